@@ -1,0 +1,276 @@
+#include "core/app_log_service.h"
+
+#include "core/records/usage_event.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace orvane {
+
+namespace {
+
+const QString kLogFileName = QStringLiteral("usage_events.log");
+
+QString locateLogFile()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (dir.isEmpty() || !QDir().mkpath(dir))
+        dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (dir.isEmpty())
+        return {};
+    QDir().mkpath(dir);
+    return dir + u'/' + kLogFileName;
+}
+
+void appendLine(const QString& path, const QByteArray& line)
+{
+    if (path.isEmpty())
+        return;
+    const QFileInfo info(path);
+    if (info.exists() && info.size() > AppLogService::kMaxFileBytes) {
+        const QString backup = path + QStringLiteral(".bak");
+        QFile::remove(backup);
+        if (!QFile::rename(path, backup))
+            return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    file.write(line);
+    file.flush();
+}
+
+// One background thread that appends lines in the order they were handed over.
+class LogWriter final {
+public:
+    LogWriter() : m_thread([this] { run(); }) {}
+
+    ~LogWriter()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+    void enqueue(QByteArray line)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_queue.push_back(std::move(line));
+        }
+        m_wake.notify_all();
+    }
+
+    void waitUntilIdle()
+    {
+        std::unique_lock lock(m_mutex);
+        m_idle.wait(lock, [this] { return m_queue.empty() && !m_writing; });
+    }
+
+    void resetLocation()
+    {
+        waitUntilIdle();
+        std::lock_guard lock(m_mutex);
+        m_path.reset();
+    }
+
+    QString path()
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_path)
+            m_path = locateLogFile();
+        return *m_path;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_queue.empty())
+                return; // stopping, and everything is written
+            QByteArray line = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_writing = true;
+            if (!m_path)
+                m_path = locateLogFile();
+            const QString path = *m_path;
+            lock.unlock();
+            appendLine(path, line);
+            lock.lock();
+            m_writing = false;
+            if (m_queue.empty())
+                m_idle.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<QByteArray> m_queue;
+    std::optional<QString> m_path;
+    bool m_writing = false;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+LogWriter& writer()
+{
+    static LogWriter instance;
+    return instance;
+}
+
+QString encodeValue(const QJsonValue& value)
+{
+    if (value.isObject())
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    // Scalars and arrays: encode inside an array and strip the brackets.
+    const QJsonArray wrapper{value};
+    const QByteArray json = QJsonDocument(wrapper).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
+QJsonValue optionalText(const std::optional<QString>& text)
+{
+    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
+}
+
+void write(const QString& category, const QString& message, const std::optional<LogData>& data)
+{
+    const QString line = AppLogService::formatLine(QDateTime::currentDateTime(), category, message, data);
+    writer().enqueue(line.toUtf8() + '\n');
+}
+
+} // namespace
+
+QString AppLogService::encodeData(const LogData& data)
+{
+    QString out = QStringLiteral("{");
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        if (i > 0)
+            out += u',';
+        out += encodeValue(QJsonValue(data[i].first));
+        out += u':';
+        out += encodeValue(data[i].second);
+    }
+    out += u'}';
+    return out;
+}
+
+QString AppLogService::formatLine(const QDateTime& at, const QString& category, const QString& message,
+                                  const std::optional<LogData>& data)
+{
+    QString line = u'[' + at.toString(Qt::ISODateWithMs) + QStringLiteral("] [") + category + QStringLiteral("] ")
+        + message;
+    if (data)
+        line += QStringLiteral(" | ") + encodeData(*data);
+    return line;
+}
+
+void AppLogService::add(const QString& message, const QString& category)
+{
+    write(category, message, std::nullopt);
+}
+
+void AppLogService::add(const QString& message, const QString& category, const LogData& data)
+{
+    write(category, message, data);
+}
+
+void AppLogService::logSystem(const QString& message)
+{
+    write(QStringLiteral("system"), message, std::nullopt);
+}
+
+void AppLogService::logSystem(const QString& message, const LogData& details)
+{
+    write(QStringLiteral("system"), message, details);
+}
+
+void AppLogService::logSync(const QString& message, std::optional<qint64> count, const std::optional<QString>& error,
+                            const std::optional<QString>& table)
+{
+    LogData data;
+    if (count)
+        data.append({QStringLiteral("count"), QJsonValue(*count)});
+    if (error)
+        data.append({QStringLiteral("error"), *error});
+    if (table)
+        data.append({QStringLiteral("table"), *table});
+    write(QStringLiteral("sync"), message, data);
+}
+
+void AppLogService::logAuth(const QString& message, const std::optional<QString>& userId)
+{
+    LogData data;
+    if (userId)
+        data.append({QStringLiteral("uid"), *userId});
+    write(QStringLiteral("auth"), message, data);
+}
+
+void AppLogService::logLimit(const QString& message, const LogData& extra, const std::optional<QString>& appKey,
+                             const std::optional<LimitRuleSummary>& rule)
+{
+    LogData data;
+    const auto set = [&data](const QString& key, const QJsonValue& value) {
+        for (auto& entry : data) {
+            if (entry.first == key) {
+                entry.second = value;
+                return;
+            }
+        }
+        data.append({key, value});
+    };
+    if (rule) {
+        set(QStringLiteral("key"), rule->appKey);
+        set(QStringLiteral("limit"), rule->dailyLimitMinutes);
+    }
+    if (appKey)
+        set(QStringLiteral("key"), *appKey);
+    for (const auto& [key, value] : extra)
+        set(key, value);
+    write(QStringLiteral("limit"), message, data);
+}
+
+void AppLogService::logEvent(const UsageEvent& event)
+{
+    write(QStringLiteral("event"), QStringLiteral("New Event Captured"),
+          LogData{{QStringLiteral("key"), event.key},
+                  {QStringLiteral("appName"), optionalText(event.appName)},
+                  {QStringLiteral("title"), optionalText(event.title)},
+                  {QStringLiteral("duration"), QJsonValue(event.durationSeconds)},
+                  {QStringLiteral("category"), event.category},
+                  {QStringLiteral("platform"), event.platform}});
+}
+
+void AppLogService::waitForWrites()
+{
+    writer().waitUntilIdle();
+}
+
+void AppLogService::resetLocation()
+{
+    writer().resetLocation();
+}
+
+QString AppLogService::currentLogPath()
+{
+    return writer().path();
+}
+
+} // namespace orvane

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace orvane::test {
+
+// Points HOME and the XDG folders at a fresh temporary tree and turns on QStandardPaths' test mode, so that
+// nothing touches the real user's files. Called once by the test main; TempHomeTest calls it per test.
+void isolateHome();
+
+// Base fixture: every test gets its own empty HOME/XDG tree and a log that writes into it.
+class TempHomeTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString homePath() const;
+    QString dataPath() const; // QStandardPaths::AppDataLocation, created
+    QString documentsPath() const;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+};
+
+} // namespace orvane::test
