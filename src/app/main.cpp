@@ -1,10 +1,12 @@
+#include "app/main_window.h"
+#include "app/tray_entry.h"
+#include "app/unix_signal_watcher.h"
 #include "build_settings.h"
 #include "core/app_log_service.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLabel>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
@@ -12,6 +14,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     QApplication::setApplicationVersion(QString::fromLatin1(orvane::build::kVersion));
+    QApplication::setQuitOnLastWindowClosed(false);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Orvane, a personal time tracker"));
@@ -24,16 +27,25 @@ int main(int argc, char* argv[])
     orvane::AppLogService::logSystem(QStringLiteral("Application started"),
                                      {{QStringLiteral("version"), QApplication::applicationVersion()}});
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Orvane"));
-    window.setMinimumSize(1000, 700);
+    orvane::MainWindow window;
     auto* label = new QLabel(QStringLiteral("Orvane"), &window);
     label->setAlignment(Qt::AlignCenter);
     window.setCentralWidget(label);
+
+    const auto exit = [&window] {
+        window.setExiting();
+        QApplication::exit(0);
+    };
+    orvane::TrayEntry tray([&window] { window.showFromTray(); }, exit);
+    window.setTrayAvailable(tray.init());
+    orvane::UnixSignalWatcher signals;
+    QObject::connect(&signals, &orvane::UnixSignalWatcher::exitRequested, exit);
+
     if (!parser.isSet(minimized))
         window.show();
 
     const int code = QApplication::exec();
+    tray.dispose();
     orvane::AppLogService::waitForWrites();
     return code;
 }
