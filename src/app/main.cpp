@@ -8,20 +8,53 @@
 #include <QCommandLineParser>
 #include <QLabel>
 
-int main(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Orvane"));
-    QApplication::setApplicationName(QStringLiteral("Orvane"));
-    QApplication::setApplicationVersion(QString::fromLatin1(orvane::build::kVersion));
-    QApplication::setQuitOnLastWindowClosed(false);
+namespace {
 
-    QCommandLineParser parser;
+void describeApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Orvane"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(orvane::build::kVersion));
+}
+
+void setUpParser(QCommandLineParser& parser, const QCommandLineOption& minimized)
+{
     parser.setApplicationDescription(QStringLiteral("Orvane, a personal time tracker"));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption minimized(QStringLiteral("minimized"), QStringLiteral("Start hidden in the tray."));
     parser.addOption(minimized);
+}
+
+// --help and --version answer without a display.
+bool asksForInformationOnly(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--help" || arg == "-h" || arg == "--version" || arg == "-v")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const QCommandLineOption minimized(QStringLiteral("minimized"), QStringLiteral("Start hidden in the tray."));
+    if (asksForInformationOnly(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        describeApplication();
+        QCommandLineParser parser;
+        setUpParser(parser, minimized);
+        parser.process(app); // prints and exits
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    describeApplication();
+    QApplication::setQuitOnLastWindowClosed(false);
+    QCommandLineParser parser;
+    setUpParser(parser, minimized);
     parser.process(app);
 
     orvane::AppLogService::logSystem(QStringLiteral("Application started"),
@@ -38,8 +71,8 @@ int main(int argc, char* argv[])
     };
     orvane::TrayEntry tray([&window] { window.showFromTray(); }, exit);
     window.setTrayAvailable(tray.init());
-    orvane::UnixSignalWatcher signals;
-    QObject::connect(&signals, &orvane::UnixSignalWatcher::exitRequested, exit);
+    orvane::UnixSignalWatcher signalWatcher;
+    QObject::connect(&signalWatcher, &orvane::UnixSignalWatcher::exitRequested, exit);
 
     if (!parser.isSet(minimized))
         window.show();
