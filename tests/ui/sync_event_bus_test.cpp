@@ -1,0 +1,39 @@
+#include "core/sync_event_bus.h"
+#include "support/fake_clock.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+TEST(SyncEventBus, PublishesEachNameAtOnceAndTheGatheredSetAfterAQuietPeriod)
+{
+    test::FakeClock clock;
+    SyncEventBus bus(clock);
+    QSignalSpy single(&bus, &SyncEventBus::tableChanged);
+    QSignalSpy batches(&bus, &SyncEventBus::tablesChanged);
+
+    bus.notifyTable(u"tasks"_s);
+    clock.advance(60);
+    bus.notifyTable(u"goals"_s);
+    bus.notifyTable(u"tasks"_s);
+    EXPECT_EQ(single.count(), 3);
+
+    clock.advance(99); // 100 ms after the last name have not passed yet
+    EXPECT_EQ(batches.count(), 0);
+    clock.advance(1);
+    ASSERT_EQ(batches.count(), 1);
+    EXPECT_EQ(batches.at(0).at(0).value<QSet<QString>>(), (QSet<QString>{u"tasks"_s, u"goals"_s}));
+
+    bus.notifyTable(u"usage_events"_s);
+    clock.advance(100);
+    ASSERT_EQ(batches.count(), 2);
+    EXPECT_EQ(batches.at(1).at(0).value<QSet<QString>>(), QSet<QString>{u"usage_events"_s});
+}
+
+} // namespace
+} // namespace orvane
