@@ -1,0 +1,84 @@
+#pragma once
+
+#include "ui/state/async_state.h"
+#include "ui/state/provider_base.h"
+
+#include <QPointer>
+
+#include <QCoro/QCoroTask>
+
+#include <exception>
+
+namespace orvane {
+
+// A provider whose value is built asynchronously. invalidate() starts a new build() and marks the state
+// loading (keeping the last value); every load carries a generation number and only the latest one may
+// publish, so a slow load that finishes after a newer one changes nothing. A failing build() becomes the
+// error state with the exception's text. A new provider stays loading until its first invalidate().
+//
+//     class TaskListState final : public AsyncProvider<QList<Tasks>> {
+//     public:
+//         explicit TaskListState(SqliteService& store) : m_store(store) {}
+//     protected:
+//         QCoro::Task<QList<Tasks>> build() override { co_return m_store.getAllTasks(); }
+//     private:
+//         SqliteService& m_store;
+//     };
+//
+//     auto tasks = std::make_shared<TaskListState>(store);
+//     tasks->listenToTables(bus, {u"tasks"_s});
+//     tasks->invalidate();
+template <typename T>
+class AsyncProvider : public ProviderBase {
+public:
+    using ProviderBase::ProviderBase;
+
+    const AsyncState<T>& state() const { return m_state; }
+
+    void invalidate() override
+    {
+        const quint64 generation = ++m_generation;
+        m_state.toLoading();
+        emit changed();
+        load(generation);
+    }
+
+protected:
+    // Builds the value; runs on the interface thread and never touches widgets.
+    virtual QCoro::Task<T> build() = 0;
+
+    // Replaces the value at once (a selection that needs no new load); a load under way is dropped.
+    void setValue(T value)
+    {
+        ++m_generation;
+        m_state.toData(std::move(value));
+        emit changed();
+    }
+
+private:
+    QCoro::Task<> load(quint64 generation)
+    {
+        QPointer<ProviderBase> self(this);
+        std::optional<T> value;
+        QString error;
+        try {
+            value = co_await build();
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        } catch (...) {
+            error = QStringLiteral("Unknown error");
+        }
+        if (!self || generation != m_generation)
+            co_return;
+        if (value)
+            m_state.toData(std::move(*value));
+        else
+            m_state.toError(error);
+        emit changed();
+    }
+
+    AsyncState<T> m_state;
+    quint64 m_generation = 0;
+};
+
+} // namespace orvane

@@ -1,0 +1,122 @@
+#include "core/sync_event_bus.h"
+#include "support/fake_clock.h"
+#include "ui/state/async_provider.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroSignal>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+// Lets a test decide when each load finishes and with what. An awaited signal resumes its coroutine
+// through the event loop, hence the processEvents().
+class Gate final : public QObject {
+    Q_OBJECT
+public:
+    void open(int value) { finish(value); }
+    void fail() { finish(-1); }
+signals:
+    void opened(int value);
+
+private:
+    void finish(int value)
+    {
+        emit opened(value);
+        QCoreApplication::processEvents();
+    }
+};
+
+class GatedProvider final : public AsyncProvider<int> {
+public:
+    std::deque<std::shared_ptr<Gate>> gates; // one per started load, oldest first
+    int builds = 0;
+
+protected:
+    QCoro::Task<int> build() override
+    {
+        ++builds;
+        auto gate = std::make_shared<Gate>();
+        gates.push_back(gate);
+        const int value = co_await qCoro(gate.get(), &Gate::opened);
+        if (value < 0)
+            throw std::runtime_error("database is locked");
+        co_return value;
+    }
+};
+
+TEST(AsyncProvider, OnlyTheLatestLoadPublishesWhateverOrderLoadsFinishIn)
+{
+    GatedProvider provider;
+    provider.invalidate();
+    provider.invalidate();
+    ASSERT_EQ(provider.gates.size(), 2u);
+
+    provider.gates[1]->open(2);
+    EXPECT_EQ(provider.state().value(), 2);
+    provider.gates[0]->open(1); // the stale load finishes last
+    EXPECT_EQ(provider.state().value(), 2);
+    EXPECT_FALSE(provider.state().isLoading());
+}
+
+TEST(AsyncProvider, KeepsTheLastValueWhileReloadingAndAfterAFailure)
+{
+    GatedProvider provider;
+    QSignalSpy changed(&provider, &ProviderBase::changed);
+    EXPECT_TRUE(provider.state().isLoading());
+    EXPECT_FALSE(provider.state().hasValue());
+
+    provider.invalidate();
+    provider.gates.back()->open(7);
+    provider.invalidate();
+    EXPECT_TRUE(provider.state().isLoading());
+    EXPECT_EQ(provider.state().value(), 7);
+
+    provider.gates.back()->fail();
+    EXPECT_TRUE(provider.state().hasError());
+    EXPECT_EQ(provider.state().error(), u"database is locked"_s);
+    EXPECT_EQ(provider.state().value(), 7);
+    EXPECT_EQ(changed.count(), 4); // loading, data, loading, error
+}
+
+TEST(AsyncProvider, ALoadFinishingAfterTheProviderIsGoneChangesNothing)
+{
+    auto provider = std::make_unique<GatedProvider>();
+    provider->invalidate();
+    const std::shared_ptr<Gate> gate = provider->gates.back();
+    provider.reset();
+    gate->open(1); // must not touch the destroyed provider
+    SUCCEED();
+}
+
+TEST(AsyncProvider, ReloadsOnceForABusBatchThatNamesOneOfItsTables)
+{
+    test::FakeClock clock;
+    SyncEventBus bus(clock);
+    GatedProvider provider;
+    provider.listenToTables(bus, {u"tasks"_s, u"task_sessions"_s});
+
+    bus.notifyTable(u"goals"_s);
+    clock.advance(SyncEventBus::kBatchDelayMs);
+    EXPECT_EQ(provider.builds, 0);
+
+    bus.notifyTable(u"tasks"_s);
+    bus.notifyTable(u"task_sessions"_s);
+    bus.notifyTable(u"usage_events"_s);
+    EXPECT_EQ(provider.builds, 0); // nothing before the batch
+    clock.advance(SyncEventBus::kBatchDelayMs);
+    EXPECT_EQ(provider.builds, 1);
+}
+
+} // namespace
+} // namespace orvane
+
+#include "async_provider_test.moc"
