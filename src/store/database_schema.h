@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <SQLiteCpp/Database.h>
+
+namespace orvane {
+
+// The layout of "timetracker.db": what a new file gets, the steps that bring an older file to the current
+// version, and the default usage categories.
+class DatabaseSchema final {
+public:
+    DatabaseSchema() = delete;
+
+    static constexpr int kVersion = 5;
+
+    // Creates every table and index of the current version, then the default categories.
+    static void create(SQLite::Database& db, qint64 nowMs, bool chinese);
+    // Runs the step to each version after oldVersion up to newVersion, in order.
+    static void upgrade(SQLite::Database& db, int oldVersion, int newVersion);
+    static void runMigration(SQLite::Database& db, int targetVersion);
+
+    // Inserts the eight default usage categories; a category whose id exists (live or deleted) stays untouched.
+    static void insertDefaultCategories(SQLite::Database& db, qint64 nowMs, bool chinese);
+    static QStringList defaultCategoryIds();
+    static bool isChineseLocale(const QString& localeName);
+
+private:
+    static void migrateV1ToV2(SQLite::Database& db);
+    static void migrateV2ToV3(SQLite::Database& db);
+    static void migrateV3ToV4(SQLite::Database& db);
+    static void migrateV4ToV5(SQLite::Database& db);
+
+    static void createDeadLettersTable(SQLite::Database& db);
+    static void createActivityBlockIndexes(SQLite::Database& db);
+    static void createLookupIndexes(SQLite::Database& db);
+};
+
+} // namespace orvane

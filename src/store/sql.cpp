@@ -1,0 +1,139 @@
+#include "store/sql.h"
+
+#include <QUuid>
+
+#include <SQLiteCpp/Exception.h>
+
+namespace orvane::sql {
+
+namespace {
+
+SQLite::Statement prepare(SQLite::Database& db, const QString& query, const QVariantList& values)
+{
+    SQLite::Statement statement(db, query.toStdString());
+    bindValues(statement, values);
+    return statement;
+}
+
+} // namespace
+
+void bindValue(SQLite::Statement& statement, int index, const QVariant& value)
+{
+    if (value.isNull()) {
+        statement.bind(index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        statement.bind(index, static_cast<int32_t>(value.toBool() ? 1 : 0));
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        statement.bind(index, static_cast<int64_t>(value.toLongLong()));
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        statement.bind(index, value.toDouble());
+        break;
+    default:
+        statement.bind(index, value.toString().toStdString());
+        break;
+    }
+}
+
+void bindValues(SQLite::Statement& statement, const QVariantList& values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        bindValue(statement, static_cast<int>(i + 1), values[i]);
+}
+
+int execute(SQLite::Database& db, const QString& query, const QVariantList& values)
+{
+    auto statement = prepare(db, query, values);
+    return statement.exec();
+}
+
+QVariant scalar(SQLite::Database& db, const QString& query, const QVariantList& values)
+{
+    auto statement = prepare(db, query, values);
+    if (!statement.executeStep())
+        return {};
+    return value(statement.getColumn(0));
+}
+
+QList<QVariantMap> rows(SQLite::Database& db, const QString& query, const QVariantList& values)
+{
+    auto statement = prepare(db, query, values);
+    QList<QVariantMap> result;
+    while (statement.executeStep())
+        result.append(currentRow(statement));
+    return result;
+}
+
+QVariantMap currentRow(const SQLite::Statement& statement)
+{
+    QVariantMap row;
+    for (int i = 0; i < statement.getColumnCount(); ++i)
+        row.insert(QString::fromUtf8(statement.getColumnName(i)), value(statement.getColumn(i)));
+    return row;
+}
+
+QVariant value(const SQLite::Column& column)
+{
+    // SQLiteCpp's type codes are not constant expressions, so no switch.
+    if (column.isInteger())
+        return QVariant::fromValue<qint64>(column.getInt64());
+    if (column.isFloat())
+        return column.getDouble();
+    if (column.isText())
+        return QString::fromUtf8(column.getText());
+    if (column.isBlob())
+        return QByteArray(static_cast<const char*>(column.getBlob()), column.getBytes());
+    return {};
+}
+
+QString text(const SQLite::Column& column)
+{
+    return column.isNull() ? QString() : QString::fromUtf8(column.getText());
+}
+
+std::optional<QString> optionalText(const SQLite::Column& column)
+{
+    if (column.isNull())
+        return std::nullopt;
+    return QString::fromUtf8(column.getText());
+}
+
+qint64 integer(const SQLite::Column& column)
+{
+    return column.isNull() ? 0 : column.getInt64();
+}
+
+QString placeholders(qsizetype count)
+{
+    QString list;
+    for (qsizetype i = 0; i < count; ++i)
+        list += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    return list;
+}
+
+bool tryExecute(SQLite::Database& db, const QString& query)
+{
+    try {
+        db.exec(query.toStdString());
+        return true;
+    } catch (const SQLite::Exception&) {
+        return false;
+    }
+}
+
+QString newUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+} // namespace orvane::sql

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <SQLiteCpp/Column.h>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <optional>
+
+// Small helpers shared by the data-access objects: binding Qt values, reading columns, placeholder lists.
+namespace orvane::sql {
+
+// Binds values from index 1 on. Null or invalid variants bind NULL; booleans bind 0 or 1.
+void bindValues(SQLite::Statement& statement, const QVariantList& values);
+void bindValue(SQLite::Statement& statement, int index, const QVariant& value);
+
+// Runs one statement with bound values and returns the number of rows it changed.
+int execute(SQLite::Database& db, const QString& query, const QVariantList& values = {});
+
+// Runs a statement and gives its first column of the first row, or an invalid QVariant when there is no row.
+QVariant scalar(SQLite::Database& db, const QString& query, const QVariantList& values = {});
+
+// Each row as a map from column name to value (NULL as an invalid QVariant).
+QList<QVariantMap> rows(SQLite::Database& db, const QString& query, const QVariantList& values = {});
+QVariantMap currentRow(const SQLite::Statement& statement);
+
+QVariant value(const SQLite::Column& column);
+QString text(const SQLite::Column& column); // NULL gives ""
+std::optional<QString> optionalText(const SQLite::Column& column);
+qint64 integer(const SQLite::Column& column); // NULL gives 0
+
+// "?, ?, ?" for an IN list of count values.
+QString placeholders(qsizetype count);
+
+// Runs a statement whose failure is expected when its object exists already (ALTER TABLE ADD COLUMN).
+bool tryExecute(SQLite::Database& db, const QString& query);
+
+QString newUuid();
+
+} // namespace orvane::sql
+
+namespace orvane::sql {
+
+// The seven sync columns that every synced table (and ai_summaries) ends with, for CREATE TABLE statements.
+inline constexpr const char* kSyncColumns =
+    "is_deleted INTEGER DEFAULT 0, local_updated_at INTEGER DEFAULT 0, server_updated_at INTEGER DEFAULT 0, "
+    "hlc_timestamp INTEGER DEFAULT 0, hlc_counter INTEGER DEFAULT 0, hlc_device_id TEXT DEFAULT '', "
+    "version_vector TEXT DEFAULT '{}'";
+
+} // namespace orvane::sql

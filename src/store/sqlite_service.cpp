@@ -1,0 +1,153 @@
+#include "store/sqlite_service.h"
+
+#include "core/app_log_service.h"
+#include "core/clock.h"
+#include "store/database_schema.h"
+#include "store/sql.h"
+#include "store/store_daos.h"
+
+#include <SQLiteCpp/Transaction.h>
+
+#include <stdexcept>
+
+namespace orvane {
+
+SqliteService::SqliteService(const Clock& clock, StoreOptions options) : m_clock(clock), m_impl(clock, std::move(options))
+{
+}
+
+SqliteService::~SqliteService() = default;
+
+SQLite::Database& SqliteService::database()
+{
+    if (!m_impl.isOpen()) {
+        m_impl.database();
+        initDaos();
+    }
+    return m_impl.database();
+}
+
+StoreDaos& SqliteService::daos()
+{
+    database();
+    return *m_impl.daos();
+}
+
+StoreDaos& SqliteService::openDaos() const
+{
+    if (!m_impl.daos())
+        throw std::logic_error("The local store is not open");
+    return *m_impl.daos();
+}
+
+UsageEventDao* SqliteService::usageEventDao() const
+{
+    return m_impl.daos() ? &m_impl.daos()->usageEvents : nullptr;
+}
+
+TaskSessionDao* SqliteService::taskSessionDao() const
+{
+    return m_impl.daos() ? &m_impl.daos()->taskSessions : nullptr;
+}
+
+SlugAliasDao* SqliteService::slugAliasDao() const
+{
+    return m_impl.daos() ? &m_impl.daos()->slugAliases : nullptr;
+}
+
+ActivityBlockDao* SqliteService::activityBlockDao() const
+{
+    return m_impl.daos() ? &m_impl.daos()->activityBlocks : nullptr;
+}
+
+AiReportDao* SqliteService::aiReportDao() const
+{
+    return m_impl.daos() ? &m_impl.daos()->aiReports : nullptr;
+}
+
+SyncCheckpointDao* SqliteService::syncCheckpointDao() const
+{
+    return m_impl.daos() ? &m_impl.daos()->syncCheckpoints : nullptr;
+}
+
+void SqliteService::initDaos()
+{
+    StoreDaos& daos = *m_impl.daos();
+    // The callbacks are looked up at each write, so one installed after the open still fires.
+    daos.tasks.changeHook().set([this] { fire(m_onTaskChanged); });
+    daos.taskSessions.changeHook().set([this] { fire(m_onTaskSessionChanged); });
+    daos.appLimits.changeHook().set([this] { fire(m_onAppLimitChanged); });
+    daos.slugAliases.changeHook().set([this] { fire(m_onSlugAliasChanged); });
+    loadCaches();
+}
+
+void SqliteService::loadCaches()
+{
+    StoreDaos& daos = *m_impl.daos();
+    try {
+        m_cache.addTypes(daos.usageTypes.getAllTypeIds());
+    } catch (const std::exception& e) {
+        AppLogService::logSystem(QStringLiteral("Error loading usage types cache"),
+                                 {{QStringLiteral("error"), QString::fromUtf8(e.what())}});
+    }
+    try {
+        m_cache.addAssignments(daos.usageTypeAssignments.getAllAssignments());
+    } catch (const std::exception& e) {
+        AppLogService::logSystem(QStringLiteral("Error loading assignment cache"),
+                                 {{QStringLiteral("error"), QString::fromUtf8(e.what())}});
+    }
+}
+
+void SqliteService::fire(const ChangeCallback& callback)
+{
+    if (callback)
+        callback();
+}
+
+void SqliteService::reloadAssignmentCache()
+{
+    m_cache.replaceAssignments(openDaos().usageTypeAssignments.getAllAssignments());
+}
+
+void SqliteService::clearAllData()
+{
+    SQLite::Database& db = database();
+    {
+        SQLite::Transaction transaction(db);
+        for (const char* table : {"tasks", "task_sessions", "usage_events", "app_limits", "slug_aliases",
+                                  "app_settings", "usage_types", "app_usage_types", "ai_summaries", "activity_blocks",
+                                  "ai_reports", "goals", "goal_records", "sync_deletions", "sync_state",
+                                  "sync_checkpoints"}) {
+            db.exec(std::string("DELETE FROM ") + table);
+        }
+        // The defaults go in with the clearing, so that a failure leaves the old data and caches in place.
+        DatabaseSchema::insertDefaultCategories(db, m_clock.nowMs(), m_impl.isChineseLocale());
+        transaction.commit();
+    }
+    m_cache.clear();
+    for (const QString& id : DatabaseSchema::defaultCategoryIds())
+        m_cache.addType(id);
+}
+
+void SqliteService::mergeLocalDeviceData(const QString& oldDeviceId, const QString& newDeviceId)
+{
+    if (oldDeviceId == newDeviceId)
+        throw std::invalid_argument("Cannot merge a device's data into itself");
+    SQLite::Database& db = database();
+    const qint64 now = m_clock.nowMs();
+    SQLite::Transaction transaction(db);
+    sql::execute(db,
+                 QStringLiteral("DELETE FROM usage_events WHERE device_id = ? AND EXISTS (SELECT 1 FROM usage_events AS n "
+                                "WHERE n.device_id = ? AND n.category IS usage_events.category "
+                                "AND n.key IS usage_events.key AND n.start_time IS usage_events.start_time)"),
+                 {oldDeviceId, newDeviceId});
+    for (const char* table : {"usage_events", "activity_blocks", "ai_reports"}) {
+        sql::execute(db,
+                     QStringLiteral("UPDATE %1 SET device_id = ?, local_updated_at = ? WHERE device_id = ?")
+                         .arg(QLatin1String(table)),
+                     {newDeviceId, now, oldDeviceId});
+    }
+    transaction.commit();
+}
+
+} // namespace orvane

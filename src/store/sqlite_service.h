@@ -1,0 +1,93 @@
+#pragma once
+
+#include "store/sqlite_service_impl.h"
+#include "store/store_options.h"
+#include "store/usage_type_cache.h"
+
+#include <QString>
+
+#include <SQLiteCpp/Database.h>
+
+#include <functional>
+#include <optional>
+
+namespace orvane {
+
+class Clock;
+class ActivityBlockDao;
+class AiReportDao;
+class SlugAliasDao;
+class SyncCheckpointDao;
+class TaskSessionDao;
+class UsageEventDao;
+struct StoreDaos;
+
+// The one object through which the rest of the system reads and writes the local store. Built once by
+// start-up and passed by reference. Every operation opens the database on first use; errors are exceptions.
+// Writes of some tables fire a change callback, which the sync engine uses to upload the table soon after.
+class SqliteService final {
+public:
+    using ChangeCallback = std::function<void()>;
+
+    explicit SqliteService(const Clock& clock, StoreOptions options = {});
+    ~SqliteService();
+    SqliteService(const SqliteService&) = delete;
+    SqliteService& operator=(const SqliteService&) = delete;
+
+    SQLite::Database& database(); // the open database; opens it on first use
+    bool isOpen() const { return m_impl.isOpen(); }
+
+    const std::optional<QString>& currentDeviceId() const { return m_currentDeviceId; }
+    void setCurrentDeviceId(std::optional<QString> deviceId) { m_currentDeviceId = std::move(deviceId); }
+
+    // Direct access to some data-access objects; null while the store is not open (they do not open it).
+    UsageEventDao* usageEventDao() const;
+    TaskSessionDao* taskSessionDao() const;
+    SlugAliasDao* slugAliasDao() const;
+    ActivityBlockDao* activityBlockDao() const;
+    AiReportDao* aiReportDao() const;
+    SyncCheckpointDao* syncCheckpointDao() const;
+
+    // Change callbacks: each replaces the previous one of its name; called after the write has completed.
+    void setOnTaskChanged(ChangeCallback callback) { m_onTaskChanged = std::move(callback); }
+    void setOnTaskSessionChanged(ChangeCallback callback) { m_onTaskSessionChanged = std::move(callback); }
+    void setOnSlugAliasChanged(ChangeCallback callback) { m_onSlugAliasChanged = std::move(callback); }
+    void setOnAppLimitChanged(ChangeCallback callback) { m_onAppLimitChanged = std::move(callback); }
+    void setOnUsageTypeChanged(ChangeCallback callback) { m_onUsageTypeChanged = std::move(callback); }
+    void setOnUsageTypeAssignmentChanged(ChangeCallback callback)
+    {
+        m_onUsageTypeAssignmentChanged = std::move(callback);
+    }
+    void setOnAppSettingChanged(ChangeCallback callback) { m_onAppSettingChanged = std::move(callback); }
+
+    // Refills the assignment cache from the table (after sync brought rows). Needs the store open.
+    void reloadAssignmentCache();
+    // Empties every synced and sync-bookkeeping table and re-creates the default categories. Notifications,
+    // their preferences and dead letters stay.
+    void clearAllData();
+    // Moves the usage events, activity blocks and AI reports of oldDeviceId to newDeviceId; an event of the old
+    // device that the new one has too (same category, key and start) is dropped. The ids must differ.
+    void mergeLocalDeviceData(const QString& oldDeviceId, const QString& newDeviceId);
+
+private:
+    StoreDaos& daos();           // opens the store when needed
+    StoreDaos& openDaos() const; // throws when the store is not open
+    void initDaos();
+    void loadCaches();
+    static void fire(const ChangeCallback& callback);
+
+    const Clock& m_clock;
+    SqliteServiceImpl m_impl;
+    std::optional<QString> m_currentDeviceId;
+    UsageTypeCache m_cache;
+
+    ChangeCallback m_onTaskChanged;
+    ChangeCallback m_onTaskSessionChanged;
+    ChangeCallback m_onSlugAliasChanged;
+    ChangeCallback m_onAppLimitChanged;
+    ChangeCallback m_onUsageTypeChanged;
+    ChangeCallback m_onUsageTypeAssignmentChanged;
+    ChangeCallback m_onAppSettingChanged;
+};
+
+} // namespace orvane

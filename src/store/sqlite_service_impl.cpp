@@ -1,0 +1,109 @@
+#include "store/sqlite_service_impl.h"
+
+#include "core/app_log_service.h"
+#include "core/clock.h"
+#include "store/database_schema.h"
+#include "store/sql.h"
+#include "store/store_daos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QStandardPaths>
+
+#include <SQLiteCpp/Transaction.h>
+
+#include <stdexcept>
+
+namespace orvane {
+
+SqliteServiceImpl::SqliteServiceImpl(const Clock& clock, StoreOptions options)
+    : m_clock(clock), m_options(std::move(options))
+{
+}
+
+SqliteServiceImpl::~SqliteServiceImpl() = default;
+
+SQLite::Database& SqliteServiceImpl::database()
+{
+    if (!m_db) {
+        auto db = initDb();
+        m_daos = std::make_unique<StoreDaos>(*db, m_clock);
+        m_db = std::move(db);
+    }
+    return *m_db;
+}
+
+bool SqliteServiceImpl::isChineseLocale() const
+{
+    return DatabaseSchema::isChineseLocale(m_options.localeName ? m_options.localeName() : QLocale::system().name());
+}
+
+QString SqliteServiceImpl::databasePath() const
+{
+    if (m_options.inMemory)
+        return QStringLiteral(":memory:");
+    const QString folder = m_options.dataFolder.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+        : m_options.dataFolder;
+    return QDir(folder).filePath(QString::fromLatin1(kFileName));
+}
+
+std::unique_ptr<SQLite::Database> SqliteServiceImpl::initDb()
+{
+    const QString path = databasePath();
+    if (!m_options.inMemory) {
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+            throw std::runtime_error("Cannot create the data folder for " + path.toStdString());
+        if (!QFile::exists(path))
+            copyFromOldFolder(path);
+    }
+    AppLogService::logSystem(QStringLiteral("SQLite database initialized"), {{QStringLiteral("path"), path}});
+
+    auto db = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db->exec("PRAGMA journal_mode = WAL");
+    db->exec("PRAGMA synchronous = NORMAL"); // with WAL: durable at checkpoints, no sync on every commit
+    db->setBusyTimeout(5000);
+    migrateSchema(*db); // on failure the transaction rolls back and the database closes with db
+    return db;
+}
+
+void SqliteServiceImpl::copyFromOldFolder(const QString& target) const
+{
+    if (m_options.oldFolder.isEmpty())
+        return;
+    const QString oldPath = QDir(m_options.oldFolder).filePath(QString::fromLatin1(kFileName));
+    if (!QFile::exists(oldPath))
+        return;
+    QFile source(oldPath);
+    if (source.copy(target)) {
+        AppLogService::logSystem(QStringLiteral("Migrated database from old path"),
+                                 {{QStringLiteral("from"), oldPath}, {QStringLiteral("to"), target}});
+    } else {
+        QFile::remove(target); // a partial copy must not be taken for a database
+        AppLogService::logSystem(QStringLiteral("Database migration failed, will create new"),
+                                 {{QStringLiteral("error"), source.errorString()}});
+    }
+}
+
+void SqliteServiceImpl::migrateSchema(SQLite::Database& db) const
+{
+    SQLite::Transaction transaction(db, SQLite::TransactionBehavior::EXCLUSIVE);
+    const int version = static_cast<int>(sql::scalar(db, QStringLiteral("PRAGMA user_version")).toLongLong());
+    if (version > DatabaseSchema::kVersion) {
+        // Written by a newer release: lowering the version would make that release repeat its own steps.
+        AppLogService::logSystem(QStringLiteral("SQLite database is newer than this version, opened unchanged"),
+                                 {{QStringLiteral("version"), version},
+                                  {QStringLiteral("supported"), DatabaseSchema::kVersion}});
+        transaction.commit();
+        return;
+    }
+    if (version == 0)
+        DatabaseSchema::create(db, m_clock.nowMs(), isChineseLocale());
+    else if (version < DatabaseSchema::kVersion)
+        DatabaseSchema::upgrade(db, version, DatabaseSchema::kVersion);
+    db.exec("PRAGMA user_version = " + std::to_string(DatabaseSchema::kVersion));
+    transaction.commit();
+}
+
+} // namespace orvane

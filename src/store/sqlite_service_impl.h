@@ -1,0 +1,44 @@
+#pragma once
+
+#include "store/store_options.h"
+
+#include <QString>
+
+#include <SQLiteCpp/Database.h>
+
+#include <memory>
+
+namespace orvane {
+
+class Clock;
+struct StoreDaos;
+
+// Owns the one open database of the process and its data-access objects. The file is located (and copied
+// once from the old folder), opened and brought to the current schema version on first use.
+class SqliteServiceImpl final {
+public:
+    SqliteServiceImpl(const Clock& clock, StoreOptions options);
+    ~SqliteServiceImpl();
+
+    // Opens the database when it is not open yet; a failed open throws and is tried again on the next call.
+    SQLite::Database& database();
+    bool isOpen() const { return m_db != nullptr; }
+    StoreDaos* daos() const { return m_daos.get(); } // null while not open
+
+    bool isChineseLocale() const;
+    QString databasePath() const;
+
+    static constexpr const char* kFileName = "timetracker.db";
+
+private:
+    std::unique_ptr<SQLite::Database> initDb();
+    void copyFromOldFolder(const QString& target) const;
+    void migrateSchema(SQLite::Database& db) const;
+
+    const Clock& m_clock;
+    StoreOptions m_options;
+    std::unique_ptr<SQLite::Database> m_db;
+    std::unique_ptr<StoreDaos> m_daos;
+};
+
+} // namespace orvane

@@ -1,0 +1,174 @@
+#include "core/app_log_service.h"
+#include "store/sql.h"
+#include "store/sqlite_service.h"
+#include "store/activity_block_dao.h"
+#include "store/ai_report_dao.h"
+#include "store/goal_dao.h"
+#include "store/notification_dao.h"
+#include "store/usage_event_dao.h"
+#include "support/store_test.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <SQLiteCpp/Database.h>
+
+#include <gtest/gtest.h>
+
+namespace orvane::test {
+namespace {
+
+QStringList names(SQLite::Database& db, const char* type)
+{
+    QStringList result;
+    for (const auto& row : sql::rows(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name NOT "
+                                                        "LIKE 'sqlite_%' ORDER BY rowid"),
+                                     {QString::fromLatin1(type)}))
+        result.append(row.value(QStringLiteral("name")).toString());
+    return result;
+}
+
+QStringList columns(SQLite::Database& db, const QString& table)
+{
+    QStringList result;
+    for (const auto& row : sql::rows(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}))
+        result.append(row.value(QStringLiteral("name")).toString());
+    return result;
+}
+
+QStringList logLines(const QString& needle)
+{
+    AppLogService::waitForWrites();
+    QFile file(AppLogService::currentLogPath());
+    QStringList lines;
+    if (!file.open(QIODevice::ReadOnly))
+        return lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (line.contains(needle))
+            lines.append(line);
+    }
+    return lines;
+}
+
+// Writes a file of the given user version holding the tables that version 1 had (app_limits in its old form,
+// without category_id unless asked) and one usage event.
+void writeOldFile(const QString& path, int version, bool limitsHaveCategoryId)
+{
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    UsageEventDao::createTable(db);
+    db.exec("CREATE TABLE usage_types (id TEXT PRIMARY KEY, label TEXT NOT NULL, description TEXT, color TEXT, "
+            "icon TEXT, created_at INTEGER NOT NULL, updated_at INTEGER NOT NULL, is_deleted INTEGER DEFAULT 0, "
+            "local_updated_at INTEGER DEFAULT 0, server_updated_at INTEGER DEFAULT 0, hlc_timestamp INTEGER DEFAULT 0, "
+            "hlc_counter INTEGER DEFAULT 0, hlc_device_id TEXT DEFAULT '', version_vector TEXT DEFAULT '{}')");
+    db.exec("CREATE TABLE app_usage_types (id TEXT PRIMARY KEY, category TEXT NOT NULL, key TEXT NOT NULL, "
+            "device_id TEXT, type_id TEXT NOT NULL, created_at INTEGER NOT NULL, is_deleted INTEGER DEFAULT 0, "
+            "local_updated_at INTEGER DEFAULT 0, UNIQUE(category, key))");
+    db.exec("CREATE TABLE tasks (id TEXT PRIMARY KEY, title TEXT NOT NULL, parent_id TEXT, is_deleted INTEGER DEFAULT 0)");
+    db.exec("CREATE TABLE task_sessions (id TEXT PRIMARY KEY, task_id TEXT NOT NULL, start_time INTEGER NOT NULL)");
+    db.exec(std::string("CREATE TABLE app_limits (id TEXT PRIMARY KEY, app_key TEXT NOT NULL, ")
+            + (limitsHaveCategoryId ? "category_id TEXT, " : "") + "daily_limit_minutes INTEGER NOT NULL)");
+    db.exec("INSERT INTO usage_events (id, device_id, category, key, start_time, created_at) "
+            "VALUES ('e1', 'linux-old', 'app', 'editor', 1000, 1000)");
+    if (version >= 2) {
+        ActivityBlockDao::createTable(db);
+        AiReportDao::createTable(db);
+        GoalDao::createTable(db);
+        NotificationDao::createTable(db);
+    }
+    if (version >= 3) {
+        db.exec("CREATE TABLE sync_dead_letters (id INTEGER PRIMARY KEY AUTOINCREMENT, table_name TEXT NOT NULL, "
+                "record_id TEXT NOT NULL, fail_count INTEGER DEFAULT 1, last_error TEXT, first_failed_at INTEGER "
+                "NOT NULL, last_failed_at INTEGER NOT NULL, UNIQUE(table_name, record_id))");
+    }
+    db.exec("PRAGMA user_version = " + std::to_string(version));
+}
+
+class DatabaseSchemaTest : public StoreTest {};
+
+TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionFive)
+{
+    EXPECT_EQ(names(db(), "table"),
+              QStringList({"usage_events", "usage_types", "app_usage_types", "tasks", "task_sessions", "app_limits",
+                           "slug_aliases", "sync_deletions", "sync_state", "app_settings", "ai_summaries",
+                           "sync_checkpoints", "activity_blocks", "ai_reports", "goals", "goal_records",
+                           "notifications", "notification_preferences", "sync_dead_letters"}));
+    QStringList indexes = names(db(), "index");
+    indexes.sort();
+    QStringList expected{"idx_usage_events_time_device", "idx_usage_events_key", "idx_usage_events_sync",
+                         "idx_usage_events_type", "idx_usage_events_local_updated", "idx_ai_summaries_date",
+                         "idx_sync_checkpoints_device", "idx_sync_checkpoints_timestamp", "idx_activity_blocks_date",
+                         "idx_activity_blocks_time", "idx_activity_blocks_local_updated",
+                         "idx_activity_blocks_server_updated", "idx_activity_blocks_is_deleted",
+                         "idx_activity_blocks_date_enriched", "idx_activity_blocks_usage_type",
+                         "idx_ai_reports_type_date", "idx_ai_reports_local_updated", "idx_ai_reports_server_updated",
+                         "idx_ai_reports_is_deleted", "idx_notifications_type", "idx_notifications_created_at",
+                         "idx_tasks_deleted_parent", "idx_task_sessions_task_start", "idx_app_usage_types_key"};
+    expected.sort();
+    EXPECT_EQ(indexes, expected);
+
+    EXPECT_EQ(value(QStringLiteral("PRAGMA user_version")).toInt(), 5);
+    EXPECT_EQ(value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    EXPECT_EQ(count(QStringLiteral("notification_preferences")), 1);
+    const auto work = sql::rows(db(), QStringLiteral("SELECT * FROM usage_types WHERE id = 'work'")).value(0);
+    EXPECT_EQ(work.value(QStringLiteral("label")).toString(), QStringLiteral("Work"));
+    EXPECT_EQ(work.value(QStringLiteral("color")).toString(), QStringLiteral("#2563EB"));
+    EXPECT_EQ(work.value(QStringLiteral("icon")).toString(), QStringLiteral("category"));
+    EXPECT_EQ(work.value(QStringLiteral("created_at")).toLongLong(), clock().nowMs());
+    EXPECT_EQ(work.value(QStringLiteral("local_updated_at")).toLongLong(), clock().nowMs());
+    EXPECT_EQ(count(QStringLiteral("usage_types")), 8);
+}
+
+TEST_F(DatabaseSchemaTest, ReopeningAVersionFiveFileRunsNoStep)
+{
+    db().exec("DELETE FROM usage_types WHERE id = 'other'");
+    reopen();
+    EXPECT_EQ(count(QStringLiteral("usage_types")), 7);
+    EXPECT_TRUE(logLines(QStringLiteral("SQLite upgrading")).isEmpty());
+}
+
+struct UpgradeCase {
+    const char* name;
+    int fromVersion;
+    bool limitsHaveCategoryId;
+    QStringList completedSteps;
+};
+
+class DatabaseUpgradeTest : public StoreTest, public ::testing::WithParamInterface<UpgradeCase> {
+protected:
+    void SetUp() override { TempHomeTest::SetUp(); } // the file is written before the store opens it
+};
+
+TEST_P(DatabaseUpgradeTest, RunsTheMissingStepsInOrderAndKeepsTheData)
+{
+    const auto& param = GetParam();
+    writeOldFile(QDir(dataPath()).filePath(QStringLiteral("timetracker.db")), param.fromVersion,
+                 param.limitsHaveCategoryId);
+    reopen();
+
+    EXPECT_EQ(value(QStringLiteral("PRAGMA user_version")).toInt(), 5);
+    EXPECT_EQ(count(QStringLiteral("usage_events")), 1);
+    EXPECT_EQ(count(QStringLiteral("usage_types")), 0) << "an upgrade never inserts the default categories";
+    EXPECT_EQ(logLines(QStringLiteral("SQLite upgrading")).size(), 1);
+    QStringList steps;
+    for (const QString& line : logLines(QStringLiteral("SQLite migration")))
+        steps.append(line.section(QStringLiteral("SQLite migration "), 1).section(u' ', 0, 0));
+    EXPECT_EQ(steps, param.completedSteps);
+
+    EXPECT_TRUE(columns(db(), QStringLiteral("app_limits")).contains(QStringLiteral("category_id")));
+    EXPECT_TRUE(columns(db(), QStringLiteral("activity_blocks")).contains(QStringLiteral("version_vector")));
+    for (const char* index : {"idx_activity_blocks_date_enriched", "idx_tasks_deleted_parent",
+                              "idx_task_sessions_task_start", "idx_app_usage_types_key", "idx_usage_events_local_updated"})
+        EXPECT_TRUE(names(db(), "index").contains(QString::fromLatin1(index))) << index;
+    EXPECT_EQ(count(QStringLiteral("sync_dead_letters")), 0);
+    EXPECT_EQ(count(QStringLiteral("notification_preferences")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, DatabaseUpgradeTest,
+    ::testing::Values(UpgradeCase{"from_v1", 1, false, {"v1→v2", "v2→v3", "v3→v4", "v4→v5"}},
+                      UpgradeCase{"from_v1_with_existing_columns", 1, true, {"v1→v2", "v2→v3", "v3→v4", "v4→v5"}},
+                      UpgradeCase{"from_v3", 3, true, {"v3→v4", "v4→v5"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace orvane::test

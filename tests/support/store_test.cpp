@@ -1,0 +1,61 @@
+#include "support/store_test.h"
+
+#include "store/sql.h"
+
+namespace orvane::test {
+
+void StoreTest::SetUp()
+{
+    TempHomeTest::SetUp();
+    reopen();
+    m_store->database();
+}
+
+void StoreTest::TearDown()
+{
+    m_store.reset();
+    TempHomeTest::TearDown();
+}
+
+void StoreTest::reopen(StoreOptions options)
+{
+    m_store.reset();
+    if (options.dataFolder.isEmpty() && !options.inMemory)
+        options.dataFolder = dataPath();
+    if (!options.localeName)
+        options.localeName = [] { return QStringLiteral("en_US"); };
+    m_store = std::make_unique<SqliteService>(m_clock, std::move(options));
+    m_store->setCurrentDeviceId(kDeviceId);
+}
+
+qint64 StoreTest::count(const QString& table, const QString& where, const QVariantList& values)
+{
+    QString query = QStringLiteral("SELECT COUNT(*) FROM ") + table;
+    if (!where.isEmpty())
+        query += QStringLiteral(" WHERE ") + where;
+    return sql::scalar(db(), query, values).toLongLong();
+}
+
+QVariant StoreTest::value(const QString& query, const QVariantList& values)
+{
+    return sql::scalar(db(), query, values);
+}
+
+UsageEvent StoreTest::appEvent(const QString& key, const QDateTime& start, qint64 seconds, const QString& deviceId)
+{
+    UsageEvent event;
+    event.platform = QStringLiteral("linux");
+    event.deviceId = deviceId;
+    event.deviceName = QStringLiteral("test-host");
+    event.deviceType = QStringLiteral("desktop");
+    event.category = QStringLiteral("app");
+    event.key = key;
+    event.appName = key;
+    event.title = key + QStringLiteral(" window");
+    event.startTime = start;
+    event.endTime = start.addSecs(seconds);
+    event.durationSeconds = seconds;
+    return event;
+}
+
+} // namespace orvane::test
