@@ -1,0 +1,147 @@
+#include "ui/dialogs/app_limit_alert_dialog.h"
+
+#include "ui/text/bi.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orvane {
+namespace {
+
+constexpr Bi kTimeWindowTitle{u"Outside Available Hours", u"非可用时段"};
+constexpr Bi kWarningTitle{u"Approaching Limit", u"即将达到上限"};
+constexpr Bi kLimitTitle{u"Usage Limit Reached", u"已达到使用上限"};
+constexpr Bi kGotIt{u"Got it", u"知道了"};
+
+const QString kWarningType = QStringLiteral("warning");
+const QString kTimeWindowType = QStringLiteral("time_window");
+
+const QColor kRed = QColor::fromRgba(0xFFEF4444);
+const QColor kAmber = QColor::fromRgba(0xFFF59E0B);
+constexpr int kIconSize = 24;
+
+} // namespace
+
+AppLimitAlertDialog::AppLimitAlertDialog(AppLimitNotice notice, QString targetName, QWidget* parent)
+    : QDialog(parent),
+      m_notice(std::move(notice)),
+      m_targetName(std::move(targetName)),
+      m_icon(new QLabel(this)),
+      m_title(new QLabel(this)),
+      m_message(new QLabel(this)),
+      m_gotIt(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("appLimitAlertDialog"));
+    setModal(true);
+    setMinimumWidth(360);
+    setMaximumWidth(480);
+
+    const Icon icon = iconFor(m_notice);
+    m_icon->setPixmap(renderIcon(icon.name, icon.color, kIconSize, devicePixelRatioF()));
+    m_icon->setFixedSize(kIconSize, kIconSize);
+
+    m_title->setObjectName(QStringLiteral("limitAlertTitle"));
+    m_title->setProperty("textStyle", QStringLiteral("dialogTitle"));
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setWordWrap(true);
+
+    m_message->setObjectName(QStringLiteral("limitAlertMessage"));
+    m_message->setTextFormat(Qt::PlainText); // the key is data and is shown as it is stored
+    m_message->setWordWrap(true);
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    m_gotIt->setObjectName(QStringLiteral("gotItButton"));
+    m_gotIt->setProperty("buttonStyle", QStringLiteral("text"));
+    m_gotIt->setCursor(Qt::PointingHandCursor);
+    m_gotIt->setDefault(true);
+    connect(m_gotIt, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    titleRow->addWidget(m_icon, 0, Qt::AlignVCenter);
+    titleRow->addWidget(m_title, 1);
+
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    actions->addWidget(m_gotIt);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 16);
+    layout->setSpacing(16);
+    layout->addLayout(titleRow);
+    layout->addWidget(m_message);
+    layout->addLayout(actions);
+
+    retranslate();
+}
+
+AppLimitAlertDialog* AppLimitAlertDialog::showFor(const AppLimitNotice& notice, QWidget* parent)
+{
+    auto* dialog = new AppLimitAlertDialog(notice, notice.appKey, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    return dialog;
+}
+
+AppLimitAlertDialog::Icon AppLimitAlertDialog::iconFor(const AppLimitNotice& notice)
+{
+    if (notice.type == kWarningType)
+        return {IconName::WarningRounded, kAmber};
+    return {IconName::Block, kRed};
+}
+
+QString AppLimitAlertDialog::buildTitle(const AppLimitNotice& notice)
+{
+    if (notice.type == kTimeWindowType)
+        return t(kTimeWindowTitle);
+    if (notice.type == kWarningType)
+        return t(kWarningTitle);
+    return t(kLimitTitle);
+}
+
+QString AppLimitAlertDialog::buildMessage(const AppLimitNotice& notice, const QString& targetName)
+{
+    const bool zh = isZh();
+    if (notice.type == kTimeWindowType) {
+        return targetName +
+            (zh ? QStringLiteral(" 当前不在可用时段内，请稍后再试。")
+                : QStringLiteral(" is not within available hours, please try again later."));
+    }
+    if (notice.type == kWarningType) {
+        const QString minutes = QString::number(notice.remainingMinutes);
+        return zh ? targetName + QStringLiteral(" 今日剩余 ") + minutes + QStringLiteral(" 分钟，请注意时间。")
+                  : targetName + QStringLiteral(" has ") + minutes +
+                QStringLiteral(" minutes remaining today, please watch your time.");
+    }
+    const QString minutes = QString::number(notice.usedMinutes);
+    return zh ? targetName + QStringLiteral(" 今日已使用 ") + minutes + QStringLiteral(" 分钟，已超过设定上限。")
+              : targetName + QStringLiteral(" has been used for ") + minutes +
+            QStringLiteral(" minutes today, exceeding the set limit.");
+}
+
+void AppLimitAlertDialog::reject()
+{
+    // Only "Got it" closes the alert.
+}
+
+void AppLimitAlertDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void AppLimitAlertDialog::retranslate()
+{
+    const QString title = buildTitle(m_notice);
+    setWindowTitle(title);
+    m_title->setText(title);
+    m_message->setText(buildMessage(m_notice, m_targetName));
+    m_gotIt->setText(t(kGotIt));
+}
+
+} // namespace orvane

@@ -1,0 +1,25 @@
+#include "ui/shell/shell_destinations.h"
+
+namespace orvane {
+
+const std::array<ShellDestination, 5>& shellDestinations()
+{
+    static const std::array<ShellDestination, 5> destinations{{
+        {ShellPage::Home, IconName::HomeOutlined, IconName::Home, {u"Home", u"首页"}, "home"},
+        {ShellPage::Tasks, IconName::CheckCircleOutlined, IconName::CheckCircle, {u"Tasks", u"任务"}, "tasks"},
+        {ShellPage::Insights, IconName::InsightsOutlined, IconName::Insights, {u"Insights", u"洞察"}, "insights"},
+        {ShellPage::Goals, IconName::FlagOutlined, IconName::Flag, {u"Goals", u"目标"}, "goals"},
+        {ShellPage::Settings, IconName::SettingsOutlined, IconName::Settings, {u"Settings", u"设置"}, "settings"},
+    }};
+    return destinations;
+}
+
+QList<NavigationDestinationData> navigationDestinations()
+{
+    QList<NavigationDestinationData> result;
+    for (const ShellDestination& d : shellDestinations())
+        result.append({d.icon, d.selectedIcon, t(d.label)});
+    return result;
+}
+
+} // namespace orvane

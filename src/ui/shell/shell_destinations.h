@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ui/shell/navigation_destination.h"
+#include "ui/text/bi.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+
+namespace orvane {
+
+// The five destinations of the shell, in their order.
+enum class ShellPage { Home, Tasks, Insights, Goals, Settings };
+
+struct ShellDestination {
+    ShellPage page;
+    IconName icon;
+    IconName selectedIcon;
+    Bi label;
+    const char* pageViewName; // the analytics page-view name
+};
+
+const std::array<ShellDestination, 5>& shellDestinations();
+
+// The destinations with their labels in the active language.
+QList<NavigationDestinationData> navigationDestinations();
+
+} // namespace orvane

@@ -1,0 +1,117 @@
+#include "ui/style/app_theme.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+namespace orvane {
+namespace {
+
+QString rgba(const QColor& color)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(QString::number(color.red()), QString::number(color.green()), QString::number(color.blue()),
+             QString::number(color.alpha()));
+}
+
+QColor withAlpha(QColor color, double opacity)
+{
+    color.setAlphaF(float(opacity));
+    return color;
+}
+
+} // namespace
+
+void AppTheme::apply(QApplication& app, ThemeMode mode)
+{
+    apply(app, resolveDark(mode));
+}
+
+void AppTheme::apply(QApplication& app, bool dark)
+{
+    systemPrefersDark(); // remember the platform's choice before it is replaced
+    const ThemeColors& colors = ThemeColors::of(dark);
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+    QApplication::setFont(font());
+    QApplication::setPalette(palette(colors));
+    app.setStyleSheet(styleSheet(colors));
+}
+
+bool AppTheme::systemPrefersDark()
+{
+    static const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+    return dark;
+}
+
+QPalette AppTheme::palette(const ThemeColors& c)
+{
+    QPalette p;
+    p.setColor(QPalette::Window, c.pageBackground);
+    p.setColor(QPalette::WindowText, c.onSurface);
+    p.setColor(QPalette::Base, c.surface);
+    p.setColor(QPalette::AlternateBase, c.surfaceContainer);
+    p.setColor(QPalette::Text, c.onSurface);
+    p.setColor(QPalette::Button, c.surfaceContainer);
+    p.setColor(QPalette::ButtonText, c.onSurface);
+    p.setColor(QPalette::Highlight, c.primary);
+    p.setColor(QPalette::HighlightedText, c.onPrimary);
+    p.setColor(QPalette::Link, c.primary);
+    p.setColor(QPalette::Mid, c.divider);
+    p.setColor(QPalette::Midlight, c.divider);
+    p.setColor(QPalette::PlaceholderText, c.onSurfaceVariant);
+    p.setColor(QPalette::ToolTipBase, c.surfaceContainer);
+    p.setColor(QPalette::ToolTipText, c.onSurface);
+    p.setColor(QPalette::BrightText, c.error);
+    p.setColor(QPalette::Disabled, QPalette::Text, withAlpha(c.onSurface, 0.38));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, withAlpha(c.onSurface, 0.38));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, withAlpha(c.onSurface, 0.38));
+    return p;
+}
+
+QFont AppTheme::font()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Microsoft YaHei"), QStringLiteral("WenQuanYi Micro Hei"),
+                      QStringLiteral("Noto Sans CJK SC"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(14);
+    return font;
+}
+
+QString AppTheme::styleSheet(const ThemeColors& c)
+{
+    const QString primary = rgba(c.primary);
+    const QString indicator = rgba(withAlpha(c.primary, 0.15));
+    const QString hover = rgba(withAlpha(c.onSurface, 0.06));
+    const QString muted = rgba(c.onSurfaceVariant);
+    QString qss;
+    qss += QStringLiteral("QToolTip { background-color: %1; color: %2; border: 1px solid %3; padding: 4px 8px; }\n")
+               .arg(rgba(c.surfaceContainer), rgba(c.onSurface), rgba(c.divider));
+    qss += QStringLiteral("#navigationRail { background-color: %1; }\n").arg(rgba(c.surfaceContainer));
+    qss += QStringLiteral("#navigationRail QToolButton { border: none; border-radius: 12px; background: transparent; }\n"
+                          "#navigationRail QToolButton:hover:!checked { background-color: %1; }\n"
+                          "#navigationRail QToolButton:checked { background-color: %2; }\n")
+               .arg(hover, indicator);
+    qss += QStringLiteral("#bottomNavigationBar { background-color: %1; border-top: 1px solid %2; }\n"
+                          "#bottomNavigationBar QToolButton { border: none; background: transparent; color: %3;"
+                          " font-size: 12px; padding: 4px 0px; }\n"
+                          "#bottomNavigationBar QToolButton:checked { color: %4; font-weight: 600; }\n")
+               .arg(rgba(c.surfaceContainer), rgba(c.divider), muted, primary);
+    qss += QStringLiteral("#verticalDivider { background-color: %1; border: none; }\n").arg(rgba(c.divider));
+    qss += QStringLiteral("QDialog { background-color: %1; }\n").arg(rgba(c.surface));
+    qss += QStringLiteral("QPushButton[buttonStyle=\"filled\"] { background-color: %1; color: %2; border: none;"
+                          " border-radius: 18px; padding: 8px 24px; font-weight: 600; }\n"
+                          "QPushButton[buttonStyle=\"filled\"]:hover { background-color: %3; }\n")
+               .arg(primary, rgba(c.onPrimary), rgba(c.primary.lighter(112)));
+    qss += QStringLiteral("QPushButton[buttonStyle=\"text\"] { background: transparent; color: %1; border: none;"
+                          " border-radius: 18px; padding: 8px 12px; font-weight: 600; }\n"
+                          "QPushButton[buttonStyle=\"text\"]:hover { background-color: %2; }\n")
+               .arg(primary, rgba(withAlpha(c.primary, 0.08)));
+    qss += QStringLiteral("QLabel[textStyle=\"appBarTitle\"] { color: %1; font-size: 17pt; font-weight: 600; }\n")
+               .arg(rgba(c.appBarTitle));
+    qss += QStringLiteral("QLabel[textStyle=\"dialogTitle\"] { color: %1; font-size: 20px; font-weight: 600; }\n")
+               .arg(rgba(c.onSurface));
+    qss += QStringLiteral("QLabel[textStyle=\"muted\"] { color: %1; }\n").arg(muted);
+    return qss;
+}
+
+} // namespace orvane

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+
+namespace orvane {
+
+// The interface's vector icons (24-unit Material paths), drawn in any colour and size.
+enum class IconName {
+    Home,
+    HomeOutlined,
+    CheckCircle,
+    CheckCircleOutlined,
+    Insights,
+    InsightsOutlined,
+    Flag,
+    FlagOutlined,
+    Settings,
+    SettingsOutlined,
+    WarningRounded,
+    Block,
+};
+
+QPixmap renderIcon(IconName name, const QColor& color, int size, qreal devicePixelRatio = 1.0);
+
+// An icon that shows `normal` when off and `selected` (in its own colour) when on, as checkable
+// buttons use it.
+QIcon makeToggleIcon(IconName normal, const QColor& normalColor, IconName selected, const QColor& selectedColor,
+                     int size, qreal devicePixelRatio = 1.0);
+
+} // namespace orvane
