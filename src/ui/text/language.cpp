@@ -1,21 +1,19 @@
 #include "ui/text/language.h"
 
+#include "core/locale_code.h"
+
+#include <QLocale>
+
 namespace orvane {
 namespace {
 
 Language g_activeLanguage = Language::English;
 
-bool isLanguage(const QString& code, QLatin1StringView language)
-{
-    const QString lower = code.trimmed().toLower();
-    return lower == language || lower.startsWith(language + u'_') || lower.startsWith(language + u'-');
-}
-
 } // namespace
 
 Language languageOfCode(const QString& code)
 {
-    return isLanguage(code, QLatin1StringView("zh")) ? Language::Chinese : Language::English;
+    return resolveLocaleCode(QLocale(code.trimmed())) == u"zh" ? Language::Chinese : Language::English;
 }
 
 Language resolveLanguage(const QString& overrideCode, const QStringList& systemLanguages)
@@ -23,9 +21,10 @@ Language resolveLanguage(const QString& overrideCode, const QStringList& systemL
     if (!overrideCode.trimmed().isEmpty())
         return languageOfCode(overrideCode);
     for (const QString& code : systemLanguages) {
-        if (isLanguage(code, QLatin1StringView("zh")))
+        const QLocale::Language language = QLocale(code).language();
+        if (language == QLocale::Chinese)
             return Language::Chinese;
-        if (isLanguage(code, QLatin1StringView("en")))
+        if (language == QLocale::English)
             return Language::English;
     }
     return Language::English;
