@@ -8,7 +8,8 @@ namespace orvane {
 class ProcessController {
 public:
     virtual ~ProcessController() = default;
-    // Asks every matching process to end; returns how many were asked. Never runs a shell.
+    // Asks every matching process to end; returns how many were asked (1 for "some" where the system cannot
+    // count). Never runs a shell.
     virtual int closeApplication(const QString& executableName) = 0;
 };
 
