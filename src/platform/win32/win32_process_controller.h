@@ -12,11 +12,10 @@ class Win32ProcessController final : public ProcessController {
 public:
     int closeApplication(const QString& executableName) override;
 
+private:
     // "<name>.exe" in lower case, or empty when the name is empty or could select other images (wildcards,
     // quotes, path characters).
     static std::wstring imageName(const std::wstring& executableName);
-
-private:
     static bool runTaskkill(const std::wstring& imageName);
 };
 
