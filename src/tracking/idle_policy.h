@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace orvane {
+
+// The user's idle preferences as the aggregator applies them. The defaults are detection on, idle after
+// 10 minutes without input, and no exempt applications.
+struct IdlePolicy {
+    bool enabled = true;
+    int thresholdSeconds = 600;
+    QStringList exemptApps; // an application whose key, name or title contains an entry never counts as idle
+
+    bool exempts(const QString& appKey, const std::optional<QString>& appName, const QString& title) const;
+};
+
+} // namespace orvane

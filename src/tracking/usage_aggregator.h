@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/records/usage_event.h"
+#include "tracking/idle_policy.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvane {
+
+class Clock;
+class ForegroundSource;
+class IdleSource;
+class Timer;
+struct ForegroundInfo;
+
+// Samples the foreground window and the idle time once a second and turns them into usage events: one open
+// segment of the same application, website or idleness, closed on a switch, when the user goes idle or comes
+// back, at the first tick of a new day and every 10 minutes. Closed segments of at least 3 seconds are emitted
+// through usageEvent.
+class UsageAggregator final : public QObject {
+    Q_OBJECT
+public:
+    // Display name of a website host; may throw, may answer nothing.
+    using SiteNameLookup = std::function<std::optional<QString>(const QString& host)>;
+
+    UsageAggregator(ForegroundSource& foreground, IdleSource& idle, const Clock& clock, QString deviceId,
+                    QString deviceName, SiteNameLookup siteNameLookup, QObject* parent = nullptr);
+    ~UsageAggregator() override;
+
+    void start();
+    void stop(); // emits the open segment
+    bool isRunning() const;
+
+    void tick();
+
+    // A tab report of the browser extension; title is empty when the tab has none.
+    void setActiveSite(const QString& url, const std::optional<QString>& title);
+    void setWsConnected(bool connected);
+    void setIdlePolicy(IdlePolicy policy);
+
+signals:
+    void usageEvent(const orvane::UsageEvent& event);
+
+private:
+    struct Segment {
+        QString category;
+        QString key;
+        std::optional<QString> appName;
+        std::optional<QString> title;
+        qint64 startMs = 0;
+    };
+
+    void handleActive(qint64 nowMs, const std::optional<ForegroundInfo>& sample);
+    void handleIdleState(qint64 nowMs);
+    void switchIfNeeded(qint64 nowMs, const QString& category, const QString& key,
+                        const std::optional<QString>& title, const std::optional<QString>& appName);
+    void closeSegment(qint64 endMs);
+    void emitCurrent(qint64 endMs);
+    QString siteName(const QString& host) const;
+
+    ForegroundSource& m_foreground;
+    IdleSource& m_idle;
+    const Clock& m_clock;
+    QString m_deviceId;
+    QString m_deviceName;
+    SiteNameLookup m_siteNameLookup;
+    IdlePolicy m_idlePolicy;
+    std::unique_ptr<Timer> m_timer;
+
+    std::optional<Segment> m_segment;
+    qint64 m_dayMarkerMs;
+    std::optional<qint64> m_lastTickMs;
+    bool m_idleFlag = false;
+    bool m_wsConnected = false;
+    std::optional<qint64> m_lastTabReportMs;
+    std::optional<QString> m_activeSite;
+    std::optional<QString> m_activeSiteTitle;
+};
+
+} // namespace orvane

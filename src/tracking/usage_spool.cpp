@@ -1,0 +1,169 @@
+#include "tracking/usage_spool.h"
+
+#include "core/records/field_readers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+namespace orvane {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QFile::Permissions kPrivateFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions kPrivateFile = QFile::ReadOwner | QFile::WriteOwner;
+
+std::runtime_error fileError(const QString& what, const QFile& file)
+{
+    return std::runtime_error((what + u' ' + file.fileName() + u": "_s + file.errorString()).toStdString());
+}
+
+// A text field: absent or null gives the fallback; any other kind makes the line unreadable.
+bool readText(const QJsonObject& object, const QString& key, std::optional<QString>& out)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return true;
+    if (!value.isString())
+        return false;
+    out = value.toString();
+    return true;
+}
+
+bool readText(const QJsonObject& object, const QString& key, QString& out)
+{
+    std::optional<QString> text;
+    if (!readText(object, key, text))
+        return false;
+    if (text)
+        out = *text;
+    return true;
+}
+
+std::optional<QDateTime> readTime(const QJsonObject& object, const QString& key)
+{
+    const QJsonValue value = object.value(key);
+    if (!value.isString())
+        return std::nullopt;
+    const std::optional<QDateTime> time = fields::isoDateTime(value.toString());
+    if (!time)
+        return std::nullopt;
+    return time->toUTC();
+}
+
+std::optional<UsageEvent> eventFromLine(const QByteArray& line)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(line);
+    if (!document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+
+    UsageEvent event;
+    event.platform = u"unknown"_s;
+    event.deviceId = u"unknown-device"_s;
+    event.category = u"app"_s;
+    event.type = u"app"_s;
+    if (!readText(object, u"platform"_s, event.platform) || !readText(object, u"device_id"_s, event.deviceId)
+        || !readText(object, u"device_name"_s, event.deviceName)
+        || !readText(object, u"device_type"_s, event.deviceType)
+        || !readText(object, u"category"_s, event.category) || !readText(object, u"key"_s, event.key)
+        || !readText(object, u"app_name"_s, event.appName) || !readText(object, u"title"_s, event.title)
+        || !readText(object, u"type"_s, event.type))
+        return std::nullopt;
+
+    const std::optional<QDateTime> start = readTime(object, u"start_time"_s);
+    const std::optional<QDateTime> end = readTime(object, u"end_time"_s);
+    if (!start || !end)
+        return std::nullopt;
+    event.startTime = *start;
+    event.endTime = *end;
+
+    const QJsonValue duration = object.value(u"duration_seconds"_s);
+    if (duration.isDouble())
+        event.durationSeconds = qint64(std::trunc(duration.toDouble()));
+    else if (!duration.isUndefined() && !duration.isNull())
+        return std::nullopt;
+    return event;
+}
+
+} // namespace
+
+UsageSpool::UsageSpool(QString path) : m_path(std::move(path)), m_asidePath(m_path + u".replaying"_s)
+{
+    const QString folder = QFileInfo(m_path).absolutePath();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, kPrivateFolder);
+}
+
+QString UsageSpool::defaultPath()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/spool"_s;
+    return folder + u"/usage_events_spool.jsonl"_s;
+}
+
+void UsageSpool::append(const QList<UsageEvent>& events) const
+{
+    if (events.isEmpty())
+        return;
+    QByteArray lines;
+    for (const UsageEvent& event : events)
+        lines += QJsonDocument(event.toJson()).toJson(QJsonDocument::Compact) + '\n';
+
+    QFile file(m_path);
+    const bool created = !file.exists();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw fileError(u"Cannot open"_s, file);
+    if (created)
+        file.setPermissions(kPrivateFile);
+    if (file.write(lines) != lines.size() || !file.flush())
+        throw fileError(u"Cannot write"_s, file);
+}
+
+void UsageSpool::replay(const Writer& writer) const
+{
+    // A file left aside by a replay that was interrupted goes first.
+    if (QFile::exists(m_asidePath))
+        replayAside(writer);
+    if (!QFile::exists(m_path))
+        return;
+    QFile spool(m_path);
+    if (!spool.rename(m_asidePath))
+        throw fileError(u"Cannot move aside"_s, spool);
+    replayAside(writer);
+}
+
+void UsageSpool::replayAside(const Writer& writer) const
+{
+    QFile file(m_asidePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw fileError(u"Cannot read"_s, file);
+    QList<UsageEvent> events;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.isEmpty())
+            continue;
+        if (std::optional<UsageEvent> event = eventFromLine(line))
+            events.append(std::move(*event));
+    }
+    file.close();
+
+    if (!events.isEmpty()) {
+        try {
+            writer(events);
+        } catch (const std::exception&) {
+            append(events);
+        }
+    }
+    file.remove();
+}
+
+} // namespace orvane

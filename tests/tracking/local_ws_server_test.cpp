@@ -1,0 +1,195 @@
+#include "support/fake_clock.h"
+#include "support/test_environment.h"
+#include "tracking/local_ws_server.h"
+
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTest>
+#include <QWebSocket>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace orvane {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class LocalWsServerTest : public test::TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        server = std::make_unique<LocalWsServer>(clock, 0);
+        server->setOnClientConnected([this] { ++connectedCalls; });
+        server->setOnAllClientsGone([this] { ++goneCalls; });
+        server->setOnActiveTab([this](const QString& url, const std::optional<QString>& title) {
+            tabs.append({url, title});
+        });
+        server->start();
+    }
+
+    void TearDown() override
+    {
+        server.reset();
+        TempHomeTest::TearDown();
+    }
+
+    std::unique_ptr<QWebSocket> connectClient()
+    {
+        auto client = std::make_unique<QWebSocket>();
+        QSignalSpy connected(client.get(), &QWebSocket::connected);
+        client->open(QUrl(u"ws://127.0.0.1:%1/"_s.arg(server->port())));
+        EXPECT_TRUE(connected.wait(3000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return server->hasClients(); }, 3000));
+        return client;
+    }
+
+    // Sends raw bytes to the port and returns the status line of the answer.
+    QByteArray statusLineFor(const QByteArray& request, QTcpSocket& socket)
+    {
+        socket.connectToHost(QHostAddress::LocalHost, server->port());
+        socket.write(request);
+        if (!QTest::qWaitFor([&] { return socket.canReadLine(); }, 3000))
+            return {};
+        return socket.readLine().trimmed();
+    }
+
+    QByteArray upgradeRequest(const QByteArray& host, const QByteArray& extraFields = {}) const
+    {
+        return "GET / HTTP/1.1\r\nHost: " + host + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+               "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n" + extraFields + "\r\n";
+    }
+
+    QByteArray loopbackHost() const { return "127.0.0.1:" + QByteArray::number(server->port()); }
+
+    test::FakeClock clock{test::localTime(2026, 3, 2, 9, 0, 0)};
+    std::unique_ptr<LocalWsServer> server;
+    int connectedCalls = 0;
+    int goneCalls = 0;
+    QList<std::pair<QString, std::optional<QString>>> tabs;
+};
+
+TEST_F(LocalWsServerTest, PlainHttpGets404)
+{
+    QTcpSocket socket;
+    EXPECT_EQ(statusLineFor("GET / HTTP/1.1\r\nHost: " + loopbackHost() + "\r\n\r\n", socket), "HTTP/1.1 404 Not Found");
+}
+
+struct UpgradeCase {
+    const char* name;
+    const char* host; // "%" stands for the port
+    const char* extraFields;
+    const char* status;
+};
+
+class LocalWsServerUpgrade : public LocalWsServerTest, public ::testing::WithParamInterface<UpgradeCase> {};
+
+TEST_P(LocalWsServerUpgrade, LetsOnlyTheExtensionThrough)
+{
+    QByteArray host = GetParam().host;
+    host.replace('%', QByteArray::number(server->port()));
+    QTcpSocket socket;
+    EXPECT_EQ(statusLineFor(upgradeRequest(host, GetParam().extraFields), socket), QByteArray(GetParam().status));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LocalWsServerUpgrade,
+    ::testing::Values(
+        UpgradeCase{"NoOrigin", "127.0.0.1:%", "", "HTTP/1.1 101 Switching Protocols"},
+        UpgradeCase{"ChromeExtension", "127.0.0.1:%", "Origin: chrome-extension://abcdef\r\n",
+                    "HTTP/1.1 101 Switching Protocols"},
+        UpgradeCase{"FirefoxExtensionOnLocalhost", "LOCALHOST:%", "Origin: moz-extension://1234-5678\r\n",
+                    "HTTP/1.1 101 Switching Protocols"},
+        UpgradeCase{"WebPage", "127.0.0.1:%", "Origin: https://evil.example\r\n", "HTTP/1.1 403 Forbidden"},
+        UpgradeCase{"NullOrigin", "127.0.0.1:%", "Origin: null\r\n", "HTTP/1.1 403 Forbidden"},
+        UpgradeCase{"SchemeAlone", "127.0.0.1:%", "Origin: chrome-extension:\r\n", "HTTP/1.1 403 Forbidden"},
+        UpgradeCase{"TwoOrigins", "127.0.0.1:%",
+                    "Origin: chrome-extension://abc\r\nOrigin: https://evil.example\r\n", "HTTP/1.1 403 Forbidden"},
+        UpgradeCase{"ReboundHostName", "evil.example:%", "", "HTTP/1.1 403 Forbidden"},
+        UpgradeCase{"HostWithoutPort", "127.0.0.1", "", "HTTP/1.1 403 Forbidden"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LocalWsServerTest, ReportsTabsAndTracksTheConnection)
+{
+    auto first = connectClient();
+    auto second = connectClient();
+    EXPECT_EQ(connectedCalls, 1);
+
+    first->sendTextMessage(uR"({"type":"activeTab","url":"https://example.org/a","title":"A"})"_s);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return tabs.size() == 1; }, 3000));
+    second->sendBinaryMessage("\"https://bad.net/\xff\""); // not UTF-8: ignored
+    second->sendBinaryMessage(R"("https://news.net/")");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return tabs.size() == 2; }, 3000));
+    EXPECT_EQ(tabs[0], std::make_pair(u"https://example.org/a"_s, std::optional(u"A"_s)));
+    EXPECT_EQ(tabs[1], std::make_pair(u"https://news.net/"_s, std::optional<QString>()));
+    ASSERT_TRUE(server->lastTabReport().has_value());
+    EXPECT_EQ(server->lastTabReport()->url, u"https://news.net/");
+    EXPECT_EQ(server->lastTabReport()->reportedAtMs, clock.nowMs());
+
+    first->close();
+    QTest::qWait(100);
+    EXPECT_EQ(goneCalls, 0);
+    EXPECT_TRUE(server->lastTabReport().has_value());
+
+    second->close();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return goneCalls == 1; }, 3000));
+    EXPECT_FALSE(server->hasClients());
+    EXPECT_FALSE(server->lastTabReport().has_value());
+}
+
+TEST_F(LocalWsServerTest, BroadcastsCloseTabToEveryClient)
+{
+    server->broadcastCommand({{u"type"_s, u"close_tab"_s}, {u"urlPattern"_s, u"example.org"_s}});
+
+    auto first = connectClient();
+    auto second = connectClient();
+    QSignalSpy firstGot(first.get(), &QWebSocket::textMessageReceived);
+    QSignalSpy secondGot(second.get(), &QWebSocket::textMessageReceived);
+    server->broadcastCommand({{u"type"_s, u"close_tab"_s}, {u"urlPattern"_s, u"example.org"_s}});
+
+    ASSERT_TRUE(firstGot.wait(3000) || firstGot.size() == 1);
+    ASSERT_TRUE(secondGot.size() == 1 || secondGot.wait(3000));
+    EXPECT_EQ(firstGot.at(0).at(0).toString(), uR"({"type":"close_tab","urlPattern":"example.org"})"_s);
+    EXPECT_EQ(secondGot.at(0).at(0).toString(), uR"({"type":"close_tab","urlPattern":"example.org"})"_s);
+}
+
+TEST_F(LocalWsServerTest, DropsAClientThatStopsAnsweringPings)
+{
+    auto answering = connectClient();
+    QTcpSocket silent; // completes the handshake, then never reads again
+    ASSERT_EQ(statusLineFor(upgradeRequest(loopbackHost()), silent), "HTTP/1.1 101 Switching Protocols");
+    for (int round = 0; round < 3; ++round) {
+        clock.advanceSeconds(10);
+        QTest::qWait(100); // the answering client's pong arrives
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.state() == QAbstractSocket::UnconnectedState; }, 3000));
+    EXPECT_TRUE(server->hasClients());
+    EXPECT_EQ(answering->state(), QAbstractSocket::ConnectedState);
+}
+
+TEST_F(LocalWsServerTest, StopClosesClientsAndForgetsTheTab)
+{
+    auto client = connectClient();
+    client->sendTextMessage(uR"({"url":"https://example.org"})"_s);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !tabs.isEmpty(); }, 3000));
+    QSignalSpy closed(client.get(), &QWebSocket::disconnected);
+
+    server->stop();
+    EXPECT_EQ(goneCalls, 1);
+    EXPECT_FALSE(server->lastTabReport().has_value());
+    EXPECT_FALSE(server->isListening());
+    EXPECT_TRUE(closed.size() == 1 || closed.wait(3000));
+}
+
+TEST_F(LocalWsServerTest, StartFailsWhenThePortIsTaken)
+{
+    LocalWsServer second(clock, server->port());
+    EXPECT_THROW(second.start(), std::runtime_error);
+}
+
+} // namespace
+} // namespace orvane

@@ -1,0 +1,126 @@
+#include "support/store_test.h"
+#include "tracking/usage_persistor.h"
+#include "tracking/usage_spool.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::appEvent;
+using test::localTime;
+
+class UsagePersistorTest : public test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        spoolPath = UsageSpool::defaultPath();
+    }
+
+    static QList<UsageEvent> events(int n, const QString& prefix = u"app"_s)
+    {
+        QList<UsageEvent> result;
+        const QDateTime start = localTime(2026, 3, 10, 8, 0, 0);
+        for (int i = 0; i < n; ++i)
+            result.append(appEvent(prefix + QString::number(i), start.addSecs(i * 10), 10));
+        return result;
+    }
+
+    static int spoolLines(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+    }
+
+    qint64 storedEvents() { return count(u"usage_events"_s); }
+
+    QString spoolPath;
+};
+
+TEST_F(UsagePersistorTest, WritesFullBatchesAtOnceAndTheRestOnTheTimer)
+{
+    UsagePersistor persistor(store(), clock(), spoolPath);
+    persistor.start();
+    persistor.start();
+    EXPECT_EQ(clock().activeTimerCount(), 1);
+
+    for (const UsageEvent& event : events(250))
+        persistor.add(event);
+    EXPECT_EQ(storedEvents(), 200);
+    EXPECT_EQ(persistor.bufferedCount(), 50);
+
+    clock().advanceSeconds(10);
+    EXPECT_EQ(storedEvents(), 250);
+    EXPECT_EQ(persistor.bufferedCount(), 0);
+}
+
+TEST_F(UsagePersistorTest, RefusedBatchIsSpooledAndWrittenAtTheNextStart)
+{
+    QFile blocker(dataPath() + u"/not-a-folder"_s);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SqliteService brokenStore(clock(), StoreOptions{blocker.fileName() + u"/db"_s, {}, false, {}});
+
+    {
+        UsagePersistor persistor(brokenStore, clock(), spoolPath);
+        for (const UsageEvent& event : events(100))
+            persistor.add(event);
+        persistor.add(events(1, u"late"_s).front());
+        persistor.flushAll();
+        EXPECT_EQ(persistor.bufferedCount(), 0);
+    }
+    EXPECT_EQ(spoolLines(spoolPath), 101);
+    // the full batch, the replay at exit and the last batch
+    EXPECT_EQ(logLines(u"Usage batch write failed"_s).size(), 3);
+
+    UsagePersistor next(store(), clock(), spoolPath);
+    next.start();
+    EXPECT_EQ(storedEvents(), 101);
+    EXPECT_FALSE(QFile::exists(spoolPath));
+}
+
+TEST_F(UsagePersistorTest, FlushAllReplaysTheSpoolThenWritesTheBuffer)
+{
+    UsageSpool(spoolPath).append(events(2, u"spooled"_s));
+    UsagePersistor persistor(store(), clock(), spoolPath);
+    for (const UsageEvent& event : events(230))
+        persistor.add(event);
+    ASSERT_EQ(persistor.bufferedCount(), 30);
+
+    persistor.flushAll();
+    EXPECT_EQ(storedEvents(), 2 + 230);
+    EXPECT_EQ(persistor.bufferedCount(), 0);
+    EXPECT_FALSE(QFile::exists(spoolPath));
+}
+
+TEST_F(UsagePersistorTest, UnreadableSpoolDoesNotCostTheBufferedEvents)
+{
+    ASSERT_TRUE(QDir().mkpath(spoolPath)); // a folder where the spool file should be
+    UsagePersistor persistor(store(), clock(), spoolPath);
+    for (const UsageEvent& event : events(5))
+        persistor.add(event);
+
+    EXPECT_THROW(persistor.flushAll(), std::runtime_error);
+    EXPECT_EQ(storedEvents(), 5);
+}
+
+TEST_F(UsagePersistorTest, SpooledLineWithoutTypeIsStoredAsDefault)
+{
+    UsagePersistor persistor(store(), clock(), spoolPath);
+    QFile file(spoolPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"device_id":"linux-test","key":"notes","start_time":"2026-03-10T08:00:00Z",)"
+               R"("end_time":"2026-03-10T08:01:00Z","duration_seconds":60})" "\n");
+    file.close();
+
+    persistor.start();
+    EXPECT_EQ(value(u"SELECT type FROM usage_events WHERE key = 'notes'"_s).toString(), u"default");
+}
+
+} // namespace
+} // namespace orvane
