@@ -1,0 +1,310 @@
+#include "cloud/backend/backend_auth.h"
+
+#include "cloud/backend/backend_error.h"
+#include "cloud/backend/http_transport.h"
+#include "cloud/backend/secret_store.h"
+#include "core/app_log_service.h"
+#include "core/clock.h"
+#include "core/spawn.h"
+
+#include <QCoroSignal>
+#include <QJsonDocument>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace orvane {
+
+namespace {
+
+const QString kSessionKey = QStringLiteral("session");
+constexpr qint64 kMinTimerMs = 1'000;
+constexpr std::chrono::milliseconds kSignOutTimeout{10'000};
+
+void logAuth(const QString& message, const QString& error = {})
+{
+    if (error.isEmpty())
+        AppLogService::add(message, QStringLiteral("auth"));
+    else
+        AppLogService::add(message, QStringLiteral("auth"), {{QStringLiteral("error"), error}});
+}
+
+HttpRequest jsonPost(QString path, QString query, const QJsonObject& body)
+{
+    HttpRequest request;
+    request.method = "POST";
+    request.path = std::move(path);
+    request.query = std::move(query);
+    request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    request.contentType = "application/json";
+    return request;
+}
+
+AuthError authErrorFrom(const HttpResponse& response)
+{
+    return AuthError(BackendError::messageFromBody(response.status, response.body), response.status, response.body);
+}
+
+} // namespace
+
+BackendAuth::BackendAuth(HttpTransport& http, SecretStore& secrets, const Clock& clock, QObject* parent)
+    : QObject(parent), m_http(http), m_secrets(secrets), m_clock(clock), m_refreshTimer(clock.createTimer())
+{
+    m_refreshTimer->setSingleShot(true);
+    m_refreshTimer->setCallback([this] { spawn(refreshSession(), QStringLiteral("auth.refreshSession")); });
+}
+
+BackendAuth::~BackendAuth() = default;
+
+QCoro::Task<> BackendAuth::restoreSession()
+{
+    if (!m_http.config().isConfigured()) {
+        publish(AuthEvent::Kind::InitialSession); // fully local: nobody is signed in
+        co_return;
+    }
+    QPointer self(this);
+    m_restoring = true;
+    std::optional<QByteArray> stored;
+    try {
+        stored = co_await m_secrets.read(kSessionKey);
+    } catch (const std::exception& e) {
+        logAuth(QStringLiteral("Stored session could not be read"), QString::fromUtf8(e.what()));
+    }
+    if (!self)
+        co_return;
+    if (stored) {
+        if (std::optional<AuthSession> session = AuthSession::deserialize(*stored)) {
+            ++m_generation;
+            m_session = std::move(session);
+            if (m_session->expiresWithin(m_clock.nowMs(), kRequestMarginMs))
+                co_await refreshSession();
+            else
+                armRefreshTimer();
+        } else {
+            logAuth(QStringLiteral("Stored session discarded"));
+            try {
+                co_await m_secrets.remove(kSessionKey);
+            } catch (const std::exception& e) {
+                logAuth(QStringLiteral("Stored session could not be removed"), QString::fromUtf8(e.what()));
+            }
+        }
+    }
+    if (!self)
+        co_return;
+    m_restoring = false;
+    publish(AuthEvent::Kind::InitialSession);
+}
+
+QCoro::Task<AuthSession> BackendAuth::requestSession(QString query, QJsonObject body)
+{
+    const HttpResponse response =
+        co_await m_http.send(jsonPost(QStringLiteral("/auth/v1/token"), std::move(query), body));
+    if (!response.isSuccess())
+        throw authErrorFrom(response);
+    std::optional<AuthSession> session = AuthSession::fromResponse(response.json().toObject(), m_clock.nowMs());
+    if (!session)
+        throw AuthError(QStringLiteral("The backend answered without a session"), response.status);
+    co_return *session;
+}
+
+QCoro::Task<AuthSession> BackendAuth::signInWithPassword(QString email, QString password)
+{
+    const QJsonObject credentials{{QStringLiteral("email"), email}, {QStringLiteral("password"), password}};
+    AuthSession session = co_await requestSession(QStringLiteral("grant_type=password"), credentials);
+    co_await adoptSession(session, AuthEvent::Kind::SignedIn);
+    co_return session;
+}
+
+QCoro::Task<SignUpResult> BackendAuth::signUp(QString email, QString password, QJsonObject data)
+{
+    const QJsonObject body{
+        {QStringLiteral("email"), email}, {QStringLiteral("password"), password}, {QStringLiteral("data"), data}};
+    const HttpResponse response = co_await m_http.send(jsonPost(QStringLiteral("/auth/v1/signup"), {}, body));
+    if (!response.isSuccess())
+        throw authErrorFrom(response);
+    const QJsonObject json = response.json().toObject();
+    SignUpResult result;
+    if (json.contains(u"access_token")) {
+        result.session = AuthSession::fromResponse(json, m_clock.nowMs());
+        if (!result.session)
+            throw AuthError(QStringLiteral("The backend answered without a session"), response.status);
+        result.user = result.session->user;
+        co_await adoptSession(*result.session, AuthEvent::Kind::SignedIn);
+        co_return result;
+    }
+    // Confirmation pending: the answer is the bare user (some servers wrap it in "user").
+    result.user = AuthUser::fromJson(json.contains(u"id") ? json : json.value(u"user").toObject());
+    co_return result;
+}
+
+QCoro::Task<> BackendAuth::signOut()
+{
+    const QString token = currentAccessToken();
+    co_await dropSession(AuthEvent::Kind::SignedOut);
+    if (!token.isEmpty())
+        spawn(revoke(token), QStringLiteral("auth.signOut"));
+}
+
+QCoro::Task<> BackendAuth::revoke(QString accessToken)
+{
+    HttpRequest request = jsonPost(QStringLiteral("/auth/v1/logout"), {}, {});
+    request.bearer = accessToken;
+    request.timeout = kSignOutTimeout;
+    try {
+        const HttpResponse response = co_await m_http.send(request);
+        if (!response.isSuccess())
+            logAuth(QStringLiteral("Sign-out request refused"), authErrorFrom(response).message());
+    } catch (const std::exception& e) {
+        logAuth(QStringLiteral("Sign-out request failed"), QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<AuthUser> BackendAuth::fetchUser()
+{
+    QPointer self(this);
+    HttpRequest request;
+    request.path = QStringLiteral("/auth/v1/user");
+    request.bearer = co_await accessToken();
+    if (request.bearer.isEmpty())
+        throw AuthError(QStringLiteral("User not logged in"));
+    const HttpResponse response = co_await m_http.send(request);
+    if (!response.isSuccess())
+        throw authErrorFrom(response);
+    const AuthUser user = AuthUser::fromJson(response.json().toObject());
+    if (self && m_session && m_session->user.id == user.id && m_session->user.raw != user.raw) {
+        m_session->user = user;
+        co_await persist();
+        if (self)
+            publish(AuthEvent::Kind::UserUpdated);
+    }
+    co_return user;
+}
+
+QCoro::Task<> BackendAuth::refreshSession()
+{
+    if (!m_session)
+        co_return;
+    if (m_refreshing) {
+        co_await qCoro(this, &BackendAuth::refreshFinished);
+        co_return;
+    }
+    QPointer self(this);
+    m_refreshing = true;
+    m_refreshTimer->stop();
+    const quint64 generation = m_generation;
+    enum class Outcome { Refreshed, Refused, Unreachable };
+    Outcome outcome = Outcome::Unreachable;
+    std::optional<AuthSession> fresh;
+    QString error;
+    try {
+        const QJsonObject body{{QStringLiteral("refresh_token"), m_session->refreshToken}};
+        fresh = co_await requestSession(QStringLiteral("grant_type=refresh_token"), body);
+        outcome = Outcome::Refreshed;
+    } catch (const BackendError& e) {
+        error = e.message();
+        // 4xx: the refresh token is used, revoked or unknown. Anything else may pass: keep the session.
+        outcome = e.status() >= 400 && e.status() < 500 ? Outcome::Refused : Outcome::Unreachable;
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (!self)
+        co_return;
+    if (generation == m_generation) { // nobody signed in or out meanwhile
+        switch (outcome) {
+        case Outcome::Refreshed:
+            co_await adoptSession(*fresh, AuthEvent::Kind::TokenRefreshed);
+            break;
+        case Outcome::Refused:
+            logAuth(QStringLiteral("Session refresh refused, signing out"), error);
+            co_await dropSession(AuthEvent::Kind::SignedOut);
+            break;
+        case Outcome::Unreachable:
+            logAuth(QStringLiteral("Session refresh failed"), error);
+            m_refreshTimer->start(std::chrono::milliseconds(kRetryMs));
+            break;
+        }
+    }
+    if (!self)
+        co_return;
+    m_refreshing = false;
+    emit refreshFinished();
+}
+
+QCoro::Task<QString> BackendAuth::accessToken()
+{
+    if (m_session && m_session->expiresWithin(m_clock.nowMs(), kRequestMarginMs))
+        co_await refreshSession();
+    co_return currentAccessToken();
+}
+
+QString BackendAuth::currentAccessToken() const
+{
+    return m_session ? m_session->accessToken : QString();
+}
+
+QMetaObject::Connection BackendAuth::listen(QObject* context, std::function<void(const AuthEvent&)> listener)
+{
+    if (m_event)
+        listener(*m_event);
+    return connect(this, &BackendAuth::authStateChanged, context, std::move(listener));
+}
+
+QCoro::Task<> BackendAuth::adoptSession(AuthSession session, AuthEvent::Kind kind)
+{
+    QPointer self(this);
+    ++m_generation;
+    m_session = std::move(session);
+    armRefreshTimer();
+    co_await persist();
+    if (self)
+        publish(kind);
+}
+
+QCoro::Task<> BackendAuth::dropSession(AuthEvent::Kind kind)
+{
+    QPointer self(this);
+    ++m_generation;
+    m_session.reset();
+    m_refreshTimer->stop();
+    try {
+        co_await m_secrets.remove(kSessionKey);
+    } catch (const std::exception& e) {
+        logAuth(QStringLiteral("Stored session could not be removed"), QString::fromUtf8(e.what()));
+    }
+    if (self)
+        publish(kind);
+}
+
+QCoro::Task<> BackendAuth::persist()
+{
+    if (!m_session)
+        co_return;
+    try {
+        co_await m_secrets.write(kSessionKey, m_session->serialize());
+    } catch (const std::exception& e) {
+        logAuth(QStringLiteral("Session could not be stored"), QString::fromUtf8(e.what()));
+    }
+}
+
+void BackendAuth::publish(AuthEvent::Kind kind)
+{
+    // While restoring, a refresh of the stored session is part of the initial state, not an event of its own.
+    if (m_restoring && kind != AuthEvent::Kind::InitialSession)
+        return;
+    m_event = AuthEvent{kind, m_session};
+    emit authStateChanged(*m_event);
+}
+
+void BackendAuth::armRefreshTimer()
+{
+    if (!m_session) {
+        m_refreshTimer->stop();
+        return;
+    }
+    // A minute ahead, or half the remaining time for short-lived tokens, so that a refresh never chases itself.
+    const qint64 remaining = m_session->expiresAtMs() - m_clock.nowMs();
+    const qint64 ahead = std::clamp<qint64>(remaining / 2, 0, kRefreshAheadMs);
+    m_refreshTimer->start(std::chrono::milliseconds(std::max(remaining - ahead, kMinTimerMs)));
+}
+
+} // namespace orvane

@@ -1,0 +1,22 @@
+#include "cloud/backend/backend_client.h"
+
+namespace orvane {
+
+BackendClient::BackendClient(BackendConfig config, SecretStore& secrets, const Clock& clock, QObject* parent)
+    : QObject(parent), m_http(config, clock), m_auth(m_http, secrets, clock), m_rest(m_http, m_auth),
+      m_functions(m_http, m_auth), m_storage(m_http, m_auth), m_realtime(config, m_auth, clock)
+{
+    connect(&m_auth, &BackendAuth::authStateChanged, this, [this](const AuthEvent& event) {
+        if (event.kind == AuthEvent::Kind::TokenRefreshed || event.kind == AuthEvent::Kind::SignedIn)
+            m_realtime.updateAccessToken();
+    });
+}
+
+BackendClient::~BackendClient() = default;
+
+QCoro::Task<> BackendClient::initialize()
+{
+    co_await m_auth.restoreSession();
+}
+
+} // namespace orvane

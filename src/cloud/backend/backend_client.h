@@ -1,0 +1,52 @@
+#pragma once
+
+#include "cloud/backend/backend_auth.h"
+#include "cloud/backend/backend_config.h"
+#include "cloud/backend/functions_client.h"
+#include "cloud/backend/http_transport.h"
+#include "cloud/backend/realtime_client.h"
+#include "cloud/backend/rest_client.h"
+#include "cloud/backend/storage_client.h"
+
+#include <QCoroTask>
+#include <QObject>
+
+namespace orvane {
+
+class Clock;
+class SecretStore;
+
+// The process's one client of the hosted backend: authentication, tables and the remote procedure, hosted
+// functions, storage and realtime channels, all speaking the backend's public HTTP/WebSocket protocol.
+// Without a configured address nothing is ever sent: isConfigured() is false, no session is restored, and
+// a call that would reach the network throws BackendError "Backend not configured".
+class BackendClient final : public QObject {
+    Q_OBJECT
+public:
+    BackendClient(BackendConfig config, SecretStore& secrets, const Clock& clock, QObject* parent = nullptr);
+    ~BackendClient() override;
+
+    bool isConfigured() const { return m_http.config().isConfigured(); }
+    const BackendConfig& config() const { return m_http.config(); }
+
+    // Restores the session kept from the last run and publishes the initial authentication state.
+    QCoro::Task<> initialize();
+
+    BackendAuth& auth() { return m_auth; }
+    RestClient& rest() { return m_rest; }
+    FunctionsClient& functions() { return m_functions; }
+    StorageClient& storage() { return m_storage; }
+    RealtimeClient& realtime() { return m_realtime; }
+
+    QString currentUserId() const { return m_auth.currentUserId(); }
+
+private:
+    HttpTransport m_http;
+    BackendAuth m_auth;
+    RestClient m_rest;
+    FunctionsClient m_functions;
+    StorageClient m_storage;
+    RealtimeClient m_realtime;
+};
+
+} // namespace orvane

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <stdexcept>
+
+namespace orvane {
+
+// A failed call to the hosted backend: the HTTP status (0 when no answer came), the readable message the
+// backend gave (or a transport message), and the raw response body. what() is the message.
+class BackendError : public std::runtime_error {
+public:
+    BackendError(int status, const QString& message, const QByteArray& body = {});
+
+    // Reads the message from an error body in any of the backend's shapes ("message", "msg",
+    // "error_description", "error"), else takes the body's text, else names the HTTP status.
+    static BackendError fromResponse(int status, const QByteArray& body);
+    static QString messageFromBody(int status, const QByteArray& body);
+
+    int status() const { return m_status; }
+    const QString& message() const { return m_message; }
+    const QByteArray& body() const { return m_body; }
+
+private:
+    int m_status;
+    QString m_message;
+    QByteArray m_body;
+};
+
+// A failure of authentication: bad credentials, an unconfirmed address, no signed-in user, an expired session.
+class AuthError final : public BackendError {
+public:
+    explicit AuthError(const QString& message, int status = 0, const QByteArray& body = {})
+        : BackendError(status, message, body)
+    {
+    }
+};
+
+// A call that got no complete answer within its time limit.
+class BackendTimeoutError final : public BackendError {
+public:
+    explicit BackendTimeoutError(const QString& message) : BackendError(0, message) {}
+};
+
+} // namespace orvane

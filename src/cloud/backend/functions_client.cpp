@@ -1,0 +1,56 @@
+#include "cloud/backend/functions_client.h"
+
+#include "cloud/backend/access_token_source.h"
+#include "cloud/backend/http_transport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+namespace orvane {
+
+namespace {
+
+QString functionPath(const QString& name)
+{
+    static const QRegularExpression slug(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    if (!slug.match(name).hasMatch())
+        throw std::invalid_argument("function names are letters, digits, '_' and '-'");
+    return QStringLiteral("/functions/v1/") + name;
+}
+
+QByteArray encode(const QJsonValue& body)
+{
+    if (body.isObject())
+        return QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact);
+    if (body.isArray())
+        return QJsonDocument(body.toArray()).toJson(QJsonDocument::Compact);
+    // A scalar: encode it inside an array and cut the brackets off.
+    const QByteArray wrapped = QJsonDocument(QJsonArray{body}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+} // namespace
+
+FunctionsClient::FunctionsClient(HttpTransport& http, AccessTokenSource& tokens) : m_http(http), m_tokens(tokens) {}
+
+QCoro::Task<FunctionResponse> FunctionsClient::invoke(QString name, QJsonValue body,
+                                                      std::chrono::milliseconds timeout)
+{
+    HttpRequest request;
+    request.method = "POST";
+    request.path = functionPath(name);
+    if (!body.isUndefined()) {
+        request.body = encode(body);
+        request.contentType = "application/json";
+    }
+    request.timeout = timeout;
+    request.bearer = co_await m_tokens.accessToken();
+    const HttpResponse response = co_await m_http.sendChecked(std::move(request));
+    co_return FunctionResponse{response.status, response.json(), response.body};
+}
+
+} // namespace orvane

@@ -1,0 +1,50 @@
+#include "cloud/backend/http_transport.h"
+
+#include "cloud/backend/backend_error.h"
+#include "cloud/backend/timed_request.h"
+
+#include <QNetworkRequest>
+
+namespace orvane {
+
+HttpTransport::HttpTransport(BackendConfig config, const Clock& clock) : m_config(std::move(config)), m_clock(clock)
+{
+    // Never follow a redirect: the bearer token must not travel to another address.
+    m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+QCoro::Task<HttpResponse> HttpTransport::send(HttpRequest request)
+{
+    if (!m_config.isConfigured())
+        throw BackendError(0, QStringLiteral("Backend not configured"));
+
+    QUrl url = m_config.baseUrl;
+    url.setPath(url.path(QUrl::FullyEncoded) + request.path, QUrl::StrictMode);
+    if (!request.query.isEmpty())
+        url.setQuery(request.query, QUrl::StrictMode);
+    if (!url.isValid())
+        throw BackendError(0, QStringLiteral("Invalid request address"));
+
+    QNetworkRequest networkRequest(url);
+    networkRequest.setRawHeader("apikey", m_config.key.toUtf8());
+    const QString bearer = request.bearer.isEmpty() ? m_config.key : request.bearer;
+    networkRequest.setRawHeader("Authorization", "Bearer " + bearer.toUtf8());
+    networkRequest.setRawHeader("Accept", "application/json");
+    if (!request.contentType.isEmpty())
+        networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
+    for (const auto& [name, value] : request.headers)
+        networkRequest.setRawHeader(name, value);
+
+    co_return co_await sendTimedRequest(m_network, m_clock, networkRequest, request.method, request.body,
+                                        request.timeout);
+}
+
+QCoro::Task<HttpResponse> HttpTransport::sendChecked(HttpRequest request)
+{
+    HttpResponse response = co_await send(std::move(request));
+    if (!response.isSuccess())
+        throw BackendError::fromResponse(response.status, response.body);
+    co_return response;
+}
+
+} // namespace orvane

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "cloud/backend/backend_config.h"
+#include "cloud/backend/http_response.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QString>
+
+#include <chrono>
+#include <utility>
+
+namespace orvane {
+
+class Clock;
+
+struct HttpRequest {
+    QByteArray method = "GET";
+    QString path;        // from the base address, segments already percent-encoded: "/rest/v1/tasks"
+    QString query;       // percent-encoded, without "?"
+    QByteArray body;
+    QByteArray contentType;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QString bearer;      // the user's access token; empty sends the publishable key instead
+    std::chrono::milliseconds timeout{30'000};
+};
+
+// Sends one request to the backend with its key and bearer and waits for the whole answer. Throws
+// BackendTimeoutError when the time limit passes and BackendError (status 0) when no answer came; an HTTP
+// error status is returned, not thrown, so that each caller can turn it into its own error.
+class HttpTransport final {
+public:
+    HttpTransport(BackendConfig config, const Clock& clock);
+
+    const BackendConfig& config() const { return m_config; }
+    QCoro::Task<HttpResponse> send(HttpRequest request);
+
+    // The same, but an HTTP error status throws BackendError::fromResponse.
+    QCoro::Task<HttpResponse> sendChecked(HttpRequest request);
+
+private:
+    BackendConfig m_config;
+    const Clock& m_clock;
+    QNetworkAccessManager m_network;
+};
+
+} // namespace orvane

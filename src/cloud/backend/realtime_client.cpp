@@ -1,0 +1,215 @@
+#include "cloud/backend/realtime_client.h"
+
+#include "cloud/backend/access_token_source.h"
+#include "cloud/backend/phoenix_message.h"
+#include "core/app_log_service.h"
+#include "core/clock.h"
+
+#include <QCoroSignal>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QUrlQuery>
+
+#include <algorithm>
+#include <array>
+
+namespace orvane {
+
+namespace {
+
+constexpr std::array kReconnectDelays{std::chrono::milliseconds(1'000), std::chrono::milliseconds(2'000),
+                                      std::chrono::milliseconds(5'000), std::chrono::milliseconds(10'000)};
+
+const QString kTopicPrefix = QStringLiteral("realtime:");
+
+void logRealtime(const QString& message)
+{
+    AppLogService::add(message, QStringLiteral("sync"));
+}
+
+} // namespace
+
+RealtimeClient::RealtimeClient(BackendConfig config, AccessTokenSource& tokens, const Clock& clock, QObject* parent)
+    : QObject(parent), m_config(std::move(config)), m_tokens(tokens), m_clock(clock),
+      m_heartbeatTimer(clock.createTimer()),
+      m_reconnectTimer(clock.createTimer())
+{
+    m_heartbeatTimer->setCallback([this] { heartbeat(); });
+    m_reconnectTimer->setSingleShot(true);
+    m_reconnectTimer->setCallback([this] { ensureConnected(); });
+    connect(&m_socket, &QWebSocket::connected, this, &RealtimeClient::onConnected);
+    connect(&m_socket, &QWebSocket::disconnected, this, &RealtimeClient::onClosed);
+    connect(&m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this] {
+        if (m_socket.state() == QAbstractSocket::UnconnectedState)
+            onClosed();
+    });
+    connect(&m_socket, &QWebSocket::textMessageReceived, this, &RealtimeClient::onText);
+}
+
+RealtimeClient::~RealtimeClient()
+{
+    m_open = false;
+    m_socket.disconnect(this);
+    m_socket.abort();
+}
+
+std::chrono::milliseconds RealtimeClient::reconnectDelay(int attempt)
+{
+    return kReconnectDelays[std::min<std::size_t>(std::max(attempt, 0), kReconnectDelays.size() - 1)];
+}
+
+RealtimeChannel* RealtimeClient::channel(const QString& name)
+{
+    const QString topic = name.startsWith(kTopicPrefix) ? name : kTopicPrefix + name;
+    auto* created = new RealtimeChannel(*this, topic, m_clock);
+    m_channels.append(created);
+    return created;
+}
+
+QCoro::Task<> RealtimeClient::removeChannel(RealtimeChannel* channel)
+{
+    QPointer self(this);
+    QPointer guard(channel);
+    if (!guard || !m_channels.contains(channel))
+        co_return;
+    if (guard->startLeave())
+        co_await qCoro(guard.data(), &RealtimeChannel::leaveFinished);
+    if (!self || !guard)
+        co_return;
+    m_channels.removeOne(guard.data());
+    guard->markRemoved();
+    guard->deleteLater();
+    closeIfUnused();
+}
+
+void RealtimeClient::updateAccessToken()
+{
+    const QString token = currentAccessToken();
+    for (RealtimeChannel* channel : m_channels)
+        channel->pushAccessToken(token);
+}
+
+bool RealtimeClient::isConnected() const
+{
+    return m_open && m_socket.state() == QAbstractSocket::ConnectedState;
+}
+
+QString RealtimeClient::makeRef()
+{
+    return QString::number(++m_nextRef);
+}
+
+QString RealtimeClient::currentAccessToken() const
+{
+    return m_tokens.currentAccessToken();
+}
+
+void RealtimeClient::push(const PhoenixMessage& message)
+{
+    if (isConnected())
+        m_socket.sendTextMessage(message.encode());
+}
+
+void RealtimeClient::ensureConnected()
+{
+    if (m_open || m_reconnectTimer->isActive())
+        return;
+    if (!m_config.isConfigured()) {
+        for (RealtimeChannel* channel : QList(m_channels))
+            channel->fail(RealtimeChannel::Status::ChannelError, QStringLiteral("Backend not configured"), false);
+        return;
+    }
+    QUrl url = m_config.baseUrl;
+    url.setScheme(url.scheme() == u"https" ? QStringLiteral("wss") : QStringLiteral("ws"));
+    url.setPath(url.path() + QStringLiteral("/realtime/v1/websocket"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("apikey"), QString::fromLatin1(QUrl::toPercentEncoding(m_config.key)));
+    query.addQueryItem(QStringLiteral("vsn"), QStringLiteral("1.0.0"));
+    url.setQuery(query);
+    m_open = true;
+    m_socket.open(QNetworkRequest(url));
+}
+
+void RealtimeClient::onConnected()
+{
+    m_reconnectAttempts = 0;
+    m_pendingHeartbeat.clear();
+    m_heartbeatTimer->start(kHeartbeatInterval);
+    for (RealtimeChannel* channel : QList(m_channels)) {
+        if (channel->m_wanted && channel->m_state != RealtimeChannel::State::Joining
+            && channel->m_state != RealtimeChannel::State::Joined)
+            channel->join();
+    }
+}
+
+void RealtimeClient::onClosed()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_heartbeatTimer->stop();
+    m_pendingHeartbeat.clear();
+    QPointer self(this);
+    for (RealtimeChannel* channel : QList(m_channels))
+        channel->socketLost();
+    if (!self)
+        return;
+    const bool wanted = std::any_of(m_channels.begin(), m_channels.end(),
+                                    [](const RealtimeChannel* channel) { return channel->m_wanted; });
+    if (!wanted)
+        return;
+    const std::chrono::milliseconds delay = reconnectDelay(m_reconnectAttempts++);
+    logRealtime(QStringLiteral("Realtime connection lost, reconnecting in %1 ms").arg(qint64(delay.count())));
+    m_reconnectTimer->start(delay);
+}
+
+void RealtimeClient::onText(const QString& text)
+{
+    const std::optional<PhoenixMessage> message = PhoenixMessage::decode(text);
+    if (!message)
+        return;
+    if (message->topic == u"phoenix") {
+        if (message->event == u"phx_reply" && message->ref == m_pendingHeartbeat)
+            m_pendingHeartbeat.clear();
+        return;
+    }
+    QPointer self(this);
+    for (RealtimeChannel* channel : QList(m_channels)) {
+        if (channel->m_topic != message->topic)
+            continue;
+        // Messages of an earlier join of the same channel are stale.
+        if (!message->joinRef.isEmpty() && !channel->m_joinRef.isEmpty() && message->joinRef != channel->m_joinRef)
+            continue;
+        channel->handle(*message);
+        if (!self)
+            return;
+    }
+}
+
+void RealtimeClient::heartbeat()
+{
+    if (!isConnected())
+        return;
+    if (!m_pendingHeartbeat.isEmpty()) {
+        logRealtime(QStringLiteral("Realtime heartbeat unanswered, reconnecting"));
+        m_socket.abort();
+        onClosed();
+        return;
+    }
+    m_pendingHeartbeat = makeRef();
+    push({QStringLiteral("phoenix"), QStringLiteral("heartbeat"), {}, m_pendingHeartbeat, {}});
+}
+
+void RealtimeClient::closeIfUnused()
+{
+    if (!m_channels.isEmpty())
+        return;
+    m_reconnectTimer->stop();
+    m_heartbeatTimer->stop();
+    if (!m_open)
+        return;
+    m_open = false;
+    m_socket.close();
+}
+
+} // namespace orvane

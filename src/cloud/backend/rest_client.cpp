@@ -1,0 +1,114 @@
+#include "cloud/backend/rest_client.h"
+
+#include "cloud/backend/access_token_source.h"
+#include "cloud/backend/http_transport.h"
+#include "cloud/backend/identifier.h"
+
+#include <QJsonDocument>
+#include <QUrl>
+
+#include <stdexcept>
+
+namespace orvane {
+
+namespace {
+
+QString resourcePath(const QString& prefix, const QString& name)
+{
+    return prefix + requireIdentifier(name);
+}
+
+QByteArray jsonBody(const QJsonValue& value)
+{
+    if (value.isArray())
+        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    if (value.isObject())
+        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    throw std::invalid_argument("a request body must be a JSON object or array");
+}
+
+QJsonArray rowsOf(const QJsonValue& value)
+{
+    if (value.isArray())
+        return value.toArray();
+    if (value.isObject())
+        return QJsonArray{value};
+    return {};
+}
+
+} // namespace
+
+RestClient::RestClient(HttpTransport& http, AccessTokenSource& tokens) : m_http(http), m_tokens(tokens) {}
+
+QCoro::Task<QJsonArray> RestClient::select(QString table, Query query)
+{
+    HttpRequest request;
+    request.path = resourcePath(QStringLiteral("/rest/v1/"), table);
+    request.query = query.toQueryString();
+    request.bearer = co_await m_tokens.accessToken();
+    const HttpResponse response = co_await m_http.sendChecked(std::move(request));
+    co_return rowsOf(response.json());
+}
+
+QCoro::Task<QJsonArray> RestClient::insert(QString table, QJsonValue rows)
+{
+    co_return co_await write("POST", std::move(table), {}, std::move(rows), "return=representation");
+}
+
+QCoro::Task<QJsonArray> RestClient::upsert(QString table, QJsonValue rows, QStringList onConflict)
+{
+    QStringList columns;
+    for (const QString& column : onConflict)
+        columns << requireIdentifier(column.trimmed());
+    QString query;
+    if (!columns.isEmpty())
+        query = QStringLiteral("on_conflict=") + QString::fromLatin1(QUrl::toPercentEncoding(columns.join(u',')));
+    co_return co_await write("POST", std::move(table), query, std::move(rows),
+                 "resolution=merge-duplicates,return=representation");
+}
+
+QCoro::Task<QJsonArray> RestClient::update(QString table, QJsonObject values, Query filters)
+{
+    if (!filters.hasFilters())
+        throw std::invalid_argument("update needs at least one filter");
+    co_return co_await write("PATCH", std::move(table), filters.toQueryString(), values, "return=representation");
+}
+
+QCoro::Task<QJsonArray> RestClient::remove(QString table, Query filters)
+{
+    if (!filters.hasFilters())
+        throw std::invalid_argument("delete needs at least one filter");
+    co_return co_await write("DELETE", std::move(table), filters.toQueryString(), QJsonValue::Undefined,
+                 "return=representation");
+}
+
+QCoro::Task<QJsonValue> RestClient::rpc(QString name, QJsonObject arguments)
+{
+    HttpRequest request;
+    request.method = "POST";
+    request.path = resourcePath(QStringLiteral("/rest/v1/rpc/"), name);
+    request.body = jsonBody(arguments);
+    request.contentType = "application/json";
+    request.bearer = co_await m_tokens.accessToken();
+    const HttpResponse response = co_await m_http.sendChecked(std::move(request));
+    co_return response.json();
+}
+
+QCoro::Task<QJsonArray> RestClient::write(QByteArray method, QString table, QString query, QJsonValue body,
+                                          QByteArray prefer)
+{
+    HttpRequest request;
+    request.method = method;
+    request.path = resourcePath(QStringLiteral("/rest/v1/"), table);
+    request.query = query;
+    if (!body.isUndefined()) {
+        request.body = jsonBody(body);
+        request.contentType = "application/json";
+    }
+    request.headers.append(std::pair<QByteArray, QByteArray>("Prefer", prefer));
+    request.bearer = co_await m_tokens.accessToken();
+    const HttpResponse response = co_await m_http.sendChecked(std::move(request));
+    co_return rowsOf(response.json());
+}
+
+} // namespace orvane

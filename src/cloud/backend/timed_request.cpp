@@ -1,0 +1,58 @@
+#include "cloud/backend/timed_request.h"
+
+#include "cloud/backend/backend_error.h"
+#include "core/clock.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+
+#include <memory>
+
+namespace orvane {
+
+namespace {
+
+// co_await does not delete a reply; this does, also when the awaiting coroutine throws.
+struct ReplyGuard {
+    QPointer<QNetworkReply> reply;
+    ~ReplyGuard()
+    {
+        if (reply)
+            reply->deleteLater();
+    }
+};
+
+} // namespace
+
+QCoro::Task<HttpResponse> sendTimedRequest(QNetworkAccessManager& network, const Clock& clock, QNetworkRequest request,
+                                         QByteArray method, QByteArray body, std::chrono::milliseconds timeout)
+{
+    ReplyGuard guard{network.sendCustomRequest(request, method, body)};
+    QNetworkReply* reply = guard.reply;
+
+    bool timedOut = false;
+    const std::unique_ptr<Timer> timer = clock.createTimer();
+    timer->setSingleShot(true);
+    timer->setCallback([&timedOut, &guard] {
+        timedOut = true;
+        if (guard.reply)
+            guard.reply->abort();
+    });
+    timer->start(timeout);
+
+    co_await reply;
+    timer->stop();
+    if (!guard.reply)
+        throw BackendError(0, QStringLiteral("Request cancelled"));
+    if (timedOut)
+        throw BackendTimeoutError(QStringLiteral("Request timed out after %1 ms").arg(qint64(timeout.count())));
+
+    HttpResponse result{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
+    if (result.status == 0)
+        throw BackendError(0, reply->errorString());
+    co_return result;
+}
+
+} // namespace orvane

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "cloud/backend/http_response.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QNetworkRequest>
+
+#include <chrono>
+
+class QNetworkAccessManager;
+
+namespace orvane {
+
+class Clock;
+
+// Sends one request and waits for the whole answer, at most `timeout` on the given clock (then the request is
+// aborted and BackendTimeoutError thrown). No answer at all throws BackendError with status 0; any HTTP
+// status is returned.
+QCoro::Task<HttpResponse> sendTimedRequest(QNetworkAccessManager& network, const Clock& clock, QNetworkRequest request,
+                                         QByteArray method, QByteArray body, std::chrono::milliseconds timeout);
+
+} // namespace orvane

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace orvane {
+
+// What an error report says about a failure: its type, its message and, where one is available, the stack
+// as text (one frame per line, innermost first).
+struct ReportedError {
+    QString type;
+    QString message;
+    QString stack;
+
+    static ReportedError from(const std::exception& error, QString stack = {});
+};
+
+} // namespace orvane

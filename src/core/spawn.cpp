@@ -1,0 +1,45 @@
+#include "core/spawn.h"
+
+#include "core/app_log_service.h"
+
+#include <stdexcept>
+
+namespace orvane {
+
+namespace {
+
+TaskFailureHook& processHook()
+{
+    static TaskFailureHook hook;
+    return hook;
+}
+
+} // namespace
+
+void setTaskFailureHook(TaskFailureHook hook)
+{
+    processHook() = std::move(hook);
+}
+
+namespace detail {
+
+void handleTaskFailure(const std::exception* error, const QString& context, const TaskFailureHook& hook)
+{
+    const std::runtime_error unknown("unknown error");
+    const std::exception& failure = error ? *error : unknown;
+    AppLogService::add(QStringLiteral("Background task failed"), QStringLiteral("system"),
+                       {{QStringLiteral("context"), context},
+                        {QStringLiteral("error"), QString::fromUtf8(failure.what())}});
+    const TaskFailureHook& report = hook ? hook : processHook();
+    if (!report)
+        return;
+    try {
+        report(failure, context);
+    } catch (...) {
+        // A reporter that fails must not turn one lost task into a crash.
+    }
+}
+
+} // namespace detail
+
+} // namespace orvane

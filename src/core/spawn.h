@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+namespace orvane {
+
+// Told about a task that failed with nobody waiting for it: the failure and the context tag of the spawn.
+using TaskFailureHook = std::function<void(const std::exception& error, const QString& context)>;
+
+// The hook used by spawn() calls that bring none of their own; start-up points it at the error reporter.
+void setTaskFailureHook(TaskFailureHook hook);
+
+namespace detail {
+void handleTaskFailure(const std::exception* error, const QString& context, const TaskFailureHook& hook);
+}
+
+// Starts a task that nobody awaits. A failure never escapes: it is written to the application log with the
+// context tag and handed to the hook (else to the process-wide one).
+template<typename T>
+void spawn(QCoro::Task<T> task, QString context, TaskFailureHook hook = {})
+{
+    [](QCoro::Task<T> running, QString tag, TaskFailureHook onFailure) -> QCoro::Task<> {
+        try {
+            co_await std::move(running);
+        } catch (const std::exception& e) {
+            detail::handleTaskFailure(&e, tag, onFailure);
+        } catch (...) {
+            detail::handleTaskFailure(nullptr, tag, onFailure);
+        }
+    }(std::move(task), std::move(context), std::move(hook));
+}
+
+} // namespace orvane
