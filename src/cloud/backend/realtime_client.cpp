@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace orvane {
 
@@ -132,6 +133,7 @@ void RealtimeClient::ensureConnected()
 
 void RealtimeClient::onConnected()
 {
+    m_connected = true;
     m_reconnectAttempts = 0;
     m_pendingHeartbeat.clear();
     m_heartbeatTimer->start(kHeartbeatInterval);
@@ -147,6 +149,7 @@ void RealtimeClient::onClosed()
     if (!m_open)
         return;
     m_open = false;
+    const bool wasConnected = std::exchange(m_connected, false);
     m_heartbeatTimer->stop();
     m_pendingHeartbeat.clear();
     QPointer self(this);
@@ -159,7 +162,8 @@ void RealtimeClient::onClosed()
     if (!wanted)
         return;
     const std::chrono::milliseconds delay = reconnectDelay(m_reconnectAttempts++);
-    logRealtime(QStringLiteral("Realtime connection lost, reconnecting in %1 ms").arg(qint64(delay.count())));
+    if (wasConnected) // failed attempts while offline stay out of the log
+        logRealtime(QStringLiteral("Realtime connection lost, reconnecting"));
     m_reconnectTimer->start(delay);
 }
 
@@ -209,6 +213,7 @@ void RealtimeClient::closeIfUnused()
     if (!m_open)
         return;
     m_open = false;
+    m_connected = false;
     m_socket.close();
 }
 

@@ -66,7 +66,8 @@ private:
     quint64 m_nextRef = 0;
     QString m_pendingHeartbeat;
     int m_reconnectAttempts = 0;
-    bool m_open = false; // between open() and the handling of its end
+    bool m_open = false;      // between open() and the handling of its end
+    bool m_connected = false; // the open socket got through
 };
 
 } // namespace orvane
