@@ -1,0 +1,37 @@
+#pragma once
+
+#include "support/standin/standin_reply.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace orvane::test {
+
+// Injected failures and delays, by path prefix (e.g. "/functions/v1/batch-sync" or "/rest/v1/").
+class FailurePlan final {
+public:
+    // The next `count` requests whose path starts with the prefix are answered with status and body instead of
+    // being handled.
+    void failNext(const QString& pathPrefix, int status, const QByteArray& body, int count);
+    // Requests whose path starts with the prefix wait this long before they are handled (0 removes the delay).
+    void setDelay(const QString& pathPrefix, int ms);
+
+    // Uses up one planned failure for the path, when there is one.
+    std::optional<StandinReply> takeFailure(const QString& path);
+    int delayFor(const QString& path) const; // the longest matching prefix wins
+    void clear();
+
+private:
+    struct Failure {
+        QString prefix;
+        StandinReply reply;
+        int remaining = 0;
+    };
+    QList<Failure> m_failures;
+    QHash<QString, int> m_delays;
+};
+
+} // namespace orvane::test

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <functional>
+
+namespace orvane::test {
+
+// What a registered function or remote procedure answers: any status, and a JSON body (undefined: no body).
+// A handler that only wants part of its work to succeed says so in its body; a refusal is a 4xx status.
+struct HandlerReply {
+    int status = 200;
+    QJsonValue body;
+};
+
+// A function or RPC handler: the caller's user id (empty for an anonymous caller) and the decoded JSON body
+// (undefined when the request had none).
+using StandinHandler = std::function<HandlerReply(const QString& userId, const QJsonValue& body)>;
+
+// One HTTP answer of the stand-in.
+struct StandinReply {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json";
+
+    static StandinReply json(int status, const QJsonValue& value)
+    {
+        StandinReply reply;
+        reply.status = status;
+        if (value.isObject())
+            reply.body = QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+        else if (value.isArray())
+            reply.body = QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+        else if (!value.isUndefined())
+            reply.body = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+        return reply;
+    }
+    static StandinReply empty(int status)
+    {
+        StandinReply reply;
+        reply.status = status;
+        reply.contentType.clear();
+        return reply;
+    }
+};
+
+} // namespace orvane::test

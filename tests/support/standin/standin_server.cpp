@@ -1,0 +1,313 @@
+#include "support/standin/standin_server.h"
+
+#include "support/standin/error_report_receiver.h"
+#include "support/standin/failure_plan.h"
+#include "support/standin/realtime_hub.h"
+#include "support/standin/standin_auth.h"
+#include "support/standin/standin_clock.h"
+#include "support/standin/standin_router.h"
+#include "support/standin/table_store.h"
+
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+#include <QWebSocket>
+
+#include <stdexcept>
+
+namespace orvane::test {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kPublishableKey = u"standin-publishable-key"_s;
+const QString kErrorReportingKey = u"standinerrorkey"_s;
+const QString kErrorReportingProject = u"1"_s;
+const QString kRealtimePath = u"/realtime/v1/websocket"_s;
+
+QString methodName(QHttpServerRequest::Method method)
+{
+    switch (method) {
+    case QHttpServerRequest::Method::Get: return u"GET"_s;
+    case QHttpServerRequest::Method::Put: return u"PUT"_s;
+    case QHttpServerRequest::Method::Delete: return u"DELETE"_s;
+    case QHttpServerRequest::Method::Post: return u"POST"_s;
+    case QHttpServerRequest::Method::Head: return u"HEAD"_s;
+    case QHttpServerRequest::Method::Options: return u"OPTIONS"_s;
+    case QHttpServerRequest::Method::Patch: return u"PATCH"_s;
+    default: return u"OTHER"_s;
+    }
+}
+
+StandinRequest toStandinRequest(const QHttpServerRequest& request)
+{
+    return {methodName(request.method()), request.url().path(QUrl::FullyEncoded),
+            request.url().query(QUrl::FullyEncoded), request.headers(), request.body()};
+}
+
+bool isWebSocketUpgrade(const QHttpServerRequest& request)
+{
+    return request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
+}
+
+void write(QHttpServerResponder& responder, const StandinReply& reply)
+{
+    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    if (!reply.contentType.isEmpty())
+        responder.writeHeader("Content-Type", reply.contentType);
+    responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+    responder.writeBody(reply.body);
+}
+
+QByteArray randomSecret()
+{
+    QByteArray secret(32, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(secret.begin(), secret.end());
+    return secret;
+}
+
+} // namespace
+
+StandinServer::StandinServer(quint16 port, QObject* parent)
+    : QAbstractHttpServer(parent),
+      m_clock(std::make_unique<StandinClock>()),
+      m_auth(std::make_unique<StandinAuth>(*m_clock, randomSecret())),
+      m_tables(std::make_unique<TableStore>(*m_clock)),
+      m_storage(std::make_unique<ObjectStorage>()),
+      m_errorReports(std::make_unique<ErrorReportReceiver>(kErrorReportingProject, kErrorReportingKey)),
+      m_failures(std::make_unique<FailurePlan>()),
+      m_router(std::make_unique<StandinRouter>(
+          StandinRouter::Services{*m_auth, *m_tables, *m_storage, *m_errorReports, m_functions, m_procedures},
+          kPublishableKey)),
+      m_realtime(std::make_unique<RealtimeHub>(*m_tables, *m_auth, *m_clock, kPublishableKey))
+{
+    for (const QString& table : {u"remote_config"_s, u"notices"_s, u"legal_documents"_s})
+        m_tables->setPublicReadable(table, true);
+    m_tables->setChangeListener([this](const RowChange& change) { m_realtime->publish(change); });
+    connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &StandinServer::acceptWebSockets);
+    m_port = listen(QHostAddress::LocalHost, port);
+    if (m_port == 0)
+        throw std::runtime_error("the stand-in backend cannot listen on 127.0.0.1:" + std::to_string(port));
+}
+
+StandinServer::~StandinServer()
+{
+    m_tables->setChangeListener({});
+}
+
+QString StandinServer::url() const
+{
+    return u"http://127.0.0.1:%1"_s.arg(m_port);
+}
+
+QString StandinServer::publishableKey() const
+{
+    return kPublishableKey;
+}
+
+QString StandinServer::errorReportingDsn() const
+{
+    return u"http://%1@127.0.0.1:%2/%3"_s.arg(kErrorReportingKey).arg(m_port).arg(kErrorReportingProject);
+}
+
+void StandinServer::setNow(const QDateTime& now)
+{
+    m_clock->setNow(now);
+}
+
+QDateTime StandinServer::now() const
+{
+    return m_clock->now();
+}
+
+void StandinServer::setAutoConfirm(bool autoConfirm)
+{
+    m_auth->setAutoConfirm(autoConfirm);
+}
+
+void StandinServer::setAccessTokenLifetime(std::chrono::seconds lifetime)
+{
+    m_auth->setAccessTokenLifetime(lifetime);
+}
+
+QString StandinServer::createUser(const QString& email, const QString& password, const QJsonObject& metadata,
+                                  bool confirmed)
+{
+    return m_auth->createUser(email, password, metadata, confirmed);
+}
+
+bool StandinServer::confirmUser(const QString& email)
+{
+    return m_auth->confirmUser(email);
+}
+
+QString StandinServer::userId(const QString& email) const
+{
+    return m_auth->userId(email);
+}
+
+QJsonObject StandinServer::createSession(const QString& userId)
+{
+    return m_auth->createSession(userId);
+}
+
+QString StandinServer::signToken(const QJsonObject& claims) const
+{
+    return m_auth->signToken(claims);
+}
+
+QList<QJsonObject> StandinServer::rows(const QString& table) const
+{
+    return m_tables->rows(table);
+}
+
+QJsonObject StandinServer::insertRow(const QString& table, const QJsonObject& row)
+{
+    return m_tables->insert(StandinCaller::administrator(), table, {row}, TableStore::OnConflict::Merge).first();
+}
+
+void StandinServer::setPublicReadable(const QString& table, bool readable)
+{
+    m_tables->setPublicReadable(table, readable);
+}
+
+TableStore& StandinServer::tables()
+{
+    return *m_tables;
+}
+
+void StandinServer::registerFunction(const QString& name, StandinHandler handler)
+{
+    m_functions.insert(name, std::move(handler));
+}
+
+void StandinServer::registerRpc(const QString& name, StandinHandler handler)
+{
+    m_procedures.insert(name, std::move(handler));
+}
+
+std::optional<StoredObject> StandinServer::storageObject(const QString& bucket, const QString& path) const
+{
+    return m_storage->object(bucket, path);
+}
+
+QString StandinServer::publicUrl(const QString& bucket, const QString& path) const
+{
+    return url() + u"/storage/v1/object/public/"_s + bucket + u'/' + path;
+}
+
+QList<ErrorReport> StandinServer::errorReports() const
+{
+    return m_errorReports->reports();
+}
+
+void StandinServer::failNext(const QString& pathPrefix, int status, const QByteArray& body, int count)
+{
+    m_failures->failNext(pathPrefix, status, body, count);
+}
+
+void StandinServer::setDelay(const QString& pathPrefix, int ms)
+{
+    m_failures->setDelay(pathPrefix, ms);
+}
+
+void StandinServer::dropRealtimeSockets()
+{
+    m_realtime->dropAll();
+}
+
+int StandinServer::realtimeConnectionCount() const
+{
+    return m_realtime->connectionCount();
+}
+
+int StandinServer::realtimeChannelCount() const
+{
+    return m_realtime->channelCount();
+}
+
+void StandinServer::clear()
+{
+    m_tables->clear();
+    m_storage->clear();
+    m_errorReports->clear();
+    m_failures->clear();
+    m_requests.clear();
+}
+
+bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    // Claiming a WebSocket upgrade without answering it lets the server complete the handshake and hand the
+    // socket to acceptWebSockets.
+    if (isWebSocketUpgrade(request))
+        return true;
+    StandinRequest incoming = toStandinRequest(request);
+    m_requests.append(incoming);
+    const int delay = m_failures->delayFor(incoming.path);
+    if (delay <= 0) {
+        auto responder = makeResponder(request, socket);
+        write(responder, respond(incoming));
+        return true;
+    }
+    // The responder stays valid while its socket lives; a client that gave up meanwhile gets nothing.
+    auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+    QPointer<QTcpSocket> alive(socket);
+    QTimer::singleShot(delay, this, [this, incoming = std::move(incoming), responder, alive] {
+        const StandinReply reply = respond(incoming);
+        if (alive && alive->state() == QAbstractSocket::ConnectedState)
+            write(*responder, reply);
+    });
+    return true;
+}
+
+void StandinServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    auto responder = makeResponder(request, socket);
+    write(responder, StandinReply::json(404, QJsonObject{{u"message"_s, u"no route matched with those values"_s}}));
+}
+
+StandinReply StandinServer::respond(const StandinRequest& request)
+{
+    if (auto failure = m_failures->takeFailure(request.path))
+        return *failure;
+    return m_router->route(request);
+}
+
+void StandinServer::acceptWebSockets()
+{
+    while (hasPendingWebSocketConnections()) {
+        std::unique_ptr<QWebSocket> socket = nextPendingWebSocketConnection();
+        StandinRequest incoming{u"GET"_s, socket->requestUrl().path(QUrl::FullyEncoded),
+                                socket->requestUrl().query(QUrl::FullyEncoded), {}, {}};
+        const QNetworkRequest handshake = socket->request();
+        for (const QByteArray& name : handshake.rawHeaderList())
+            incoming.headers.append({name, handshake.rawHeader(name)});
+        m_requests.append(incoming);
+
+        QString refusal;
+        if (incoming.path != kRealtimePath)
+            refusal = u"not found"_s;
+        else if (!m_router->hasValidApiKey(incoming))
+            refusal = u"Invalid API key"_s;
+        else if (const auto failure = m_failures->takeFailure(incoming.path))
+            refusal = QString::fromUtf8(failure->body);
+        if (refusal.isEmpty()) {
+            m_realtime->accept(std::move(socket));
+            continue;
+        }
+        QWebSocket* refused = socket.release();
+        refused->setParent(this);
+        connect(refused, &QWebSocket::disconnected, refused, &QObject::deleteLater);
+        // Closed from the event loop: the socket may still have its handshake's own work queued.
+        QTimer::singleShot(0, refused, [refused, refusal] {
+            refused->close(QWebSocketProtocol::CloseCodePolicyViolated, refusal);
+        });
+    }
+}
+
+} // namespace orvane::test

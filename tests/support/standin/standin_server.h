@@ -1,0 +1,112 @@
+#pragma once
+
+#include "support/standin/error_report.h"
+#include "support/standin/object_storage.h"
+#include "support/standin/standin_reply.h"
+#include "support/standin/standin_request.h"
+
+#include <QAbstractHttpServer>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace orvane::test {
+
+class ErrorReportReceiver;
+class FailurePlan;
+class RealtimeHub;
+class StandinAuth;
+class StandinClock;
+class StandinRouter;
+class TableStore;
+
+// A stand-in for the hosted backend, in-process on 127.0.0.1: auth (/auth/v1), tables (/rest/v1), RPC,
+// functions (/functions/v1), storage (/storage/v1), realtime (WebSocket /realtime/v1/websocket) and the
+// error-report receiver (/api/<project>/envelope/), all on one port and all in memory. Every request needs
+// the publishable key as "apikey" (except public objects and error reports) and every table, function and RPC
+// sees who calls it, so that a client bug shows. Tests drive its state and failures through this class.
+class StandinServer final : public QAbstractHttpServer {
+    Q_OBJECT
+public:
+    // Listens on 127.0.0.1 at the port (0: any free port); throws std::runtime_error when it cannot.
+    explicit StandinServer(quint16 port = 0, QObject* parent = nullptr);
+    ~StandinServer() override;
+
+    QString url() const; // "http://127.0.0.1:<port>"
+    quint16 port() const { return m_port; }
+    QString publishableKey() const;
+    QString errorReportingDsn() const; // "http://<key>@127.0.0.1:<port>/<project>"
+
+    // Time: token issue and expiry, server_updated_at stamps, realtime commit times. Invalid: wall clock.
+    void setNow(const QDateTime& now);
+    QDateTime now() const;
+
+    // Users. Sign-up answers with a session only when auto-confirm is on; otherwise the address must be
+    // confirmed (confirmUser, or POST /_standin/confirm {"email"}) before password sign-in works.
+    void setAutoConfirm(bool autoConfirm);
+    void setAccessTokenLifetime(std::chrono::seconds lifetime); // default one hour
+    QString createUser(const QString& email, const QString& password, const QJsonObject& metadata = {},
+                       bool confirmed = true);
+    bool confirmUser(const QString& email);
+    QString userId(const QString& email) const;
+    QJsonObject createSession(const QString& userId); // as the password grant answers it
+    QString signToken(const QJsonObject& claims) const; // any claims, signed with the server's secret
+
+    // Tables, as the administrator (no access rules; writes are stamped and reach realtime).
+    QList<QJsonObject> rows(const QString& table) const;
+    QJsonObject insertRow(const QString& table, const QJsonObject& row); // replaces a row with the same id
+    void setPublicReadable(const QString& table, bool readable = true); // remote_config, notices, legal_documents are
+    TableStore& tables();
+
+    // Functions and RPCs: the handler gets the caller's user id ("" when anonymous) and the JSON body.
+    void registerFunction(const QString& name, StandinHandler handler);
+    void registerRpc(const QString& name, StandinHandler handler);
+
+    std::optional<StoredObject> storageObject(const QString& bucket, const QString& path) const;
+    QString publicUrl(const QString& bucket, const QString& path) const;
+
+    QList<ErrorReport> errorReports() const;
+
+    // Failures, by path prefix. A planned failure also refuses a realtime connection (closed at once).
+    void failNext(const QString& pathPrefix, int status, const QByteArray& body = {}, int count = 1);
+    void setDelay(const QString& pathPrefix, int ms);
+    void dropRealtimeSockets();
+    int realtimeConnectionCount() const;
+    int realtimeChannelCount() const;
+
+    // Every request received, in order (realtime connections as GET of the WebSocket path).
+    QList<StandinRequest> requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
+
+    // Empties tables, storage, error reports, the request log and planned failures; users stay.
+    void clear();
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    void acceptWebSockets();
+    StandinReply respond(const StandinRequest& request);
+
+    std::unique_ptr<StandinClock> m_clock;
+    std::unique_ptr<StandinAuth> m_auth;
+    std::unique_ptr<TableStore> m_tables;
+    std::unique_ptr<ObjectStorage> m_storage;
+    std::unique_ptr<ErrorReportReceiver> m_errorReports;
+    std::unique_ptr<FailurePlan> m_failures;
+    QHash<QString, StandinHandler> m_functions;
+    QHash<QString, StandinHandler> m_procedures;
+    std::unique_ptr<StandinRouter> m_router;
+    std::unique_ptr<RealtimeHub> m_realtime;
+    QList<StandinRequest> m_requests;
+    quint16 m_port = 0;
+};
+
+} // namespace orvane::test

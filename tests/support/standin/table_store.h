@@ -1,0 +1,73 @@
+#pragma once
+
+#include "support/standin/standin_caller.h"
+#include "support/standin/table_query.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace orvane::test {
+
+class StandinClock;
+
+// One committed change of one row, as realtime reports it.
+struct RowChange {
+    enum class Type { Insert, Update, Delete };
+    QString table;
+    Type type = Type::Insert;
+    QJsonObject record;    // the row after the change (empty for a delete)
+    QJsonObject oldRecord; // the row before it (empty for an insert)
+};
+
+// The in-memory tables: any table exists once written, rows are JSON objects, "id" defaults to a random UUID.
+// Every write stamps server_updated_at (ms since the epoch) and commits as a whole or not at all; the changes
+// of a committed write go to the change listener. Access rules for non-administrators: a row belongs to the
+// user in its "user_id" column ("id" in "profiles"); a user reads and writes only their own rows, except that
+// anyone may read a table marked public-readable, which only the administrator writes.
+class TableStore final {
+public:
+    enum class OnConflict { Fail, Merge, Ignore };
+
+    explicit TableStore(const StandinClock& clock);
+
+    void setChangeListener(std::function<void(const RowChange&)> listener) { m_listener = std::move(listener); }
+    void setPublicReadable(const QString& table, bool readable);
+    bool canRead(const StandinCaller& caller, const QString& table, const QJsonObject& row) const;
+    static QString ownerColumn(const QString& table);
+
+    QList<QJsonObject> rows(const QString& table) const { return m_tables.value(table); }
+    void clear() { m_tables.clear(); }
+
+    QList<QJsonObject> select(const StandinCaller& caller, const QString& table, const TableQuery& query) const;
+    // Inserts rows; with Merge or Ignore, a row that matches an existing one on conflictColumns (default "id")
+    // updates it or is skipped. Returns the rows written, in input order.
+    QList<QJsonObject> insert(const StandinCaller& caller, const QString& table, const QList<QJsonObject>& rows,
+                              OnConflict onConflict = OnConflict::Fail, QStringList conflictColumns = {});
+    // Updates the caller's rows that match; the query must have a filter.
+    QList<QJsonObject> update(const StandinCaller& caller, const QString& table, const TableQuery& query,
+                              const QJsonObject& changes);
+    // Deletes the caller's rows that match; the query must have a filter.
+    QList<QJsonObject> remove(const StandinCaller& caller, const QString& table, const TableQuery& query);
+
+private:
+    bool owns(const StandinCaller& caller, const QString& table, const QJsonObject& row) const;
+    void checkWritable(const StandinCaller& caller, const QString& table, const QJsonObject& row) const;
+    // Writes changes over rows[index] as the caller, stamped, and logs the update.
+    QJsonObject mergeRow(const StandinCaller& caller, const QString& table, QList<QJsonObject>& rows, qsizetype index,
+                         const QJsonObject& changes, qint64 stamp, QList<RowChange>& log) const;
+    static void checkUniqueId(const QList<QJsonObject>& rows, const QString& table, qsizetype index);
+    void commit(const QString& table, QList<QJsonObject> rows, const QList<RowChange>& changes);
+
+    const StandinClock& m_clock;
+    QHash<QString, QList<QJsonObject>> m_tables;
+    QSet<QString> m_publicReadable;
+    std::function<void(const RowChange&)> m_listener;
+};
+
+} // namespace orvane::test
