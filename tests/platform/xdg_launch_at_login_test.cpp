@@ -72,7 +72,8 @@ TEST_F(XdgLaunchAtLoginTest, AnEntryTheDesktopSwitchedOffOrForAnotherPathIsNotEn
 
     EXPECT_FALSE(XdgLaunchAtLogin(u"/moved/elsewhere/orvane"_s).isEnabled());
 
-    writeFile(XdgLaunchAtLogin::filePath(), QByteArray(written).replace("Autostart-enabled=true", "Autostart-enabled=false"));
+    writeFile(XdgLaunchAtLogin::filePath(),
+              QByteArray(written).replace("Autostart-enabled=true", "Autostart-enabled=false"));
     EXPECT_FALSE(launch.isEnabled());
     writeFile(XdgLaunchAtLogin::filePath(), written + "Hidden=true\n");
     EXPECT_FALSE(launch.isEnabled());
