@@ -23,14 +23,6 @@ const QString kUuidB = u"9a8b7c6d-5e4f-4a3b-8c2d-1e0f9a8b7c6d"_s;
 
 class DeviceIdTest : public test::TempHomeTest {
 protected:
-    void SetUp() override
-    {
-        TempHomeTest::SetUp();
-        // QSettings keeps its user folder for the whole process; point it at this test's home.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-    }
-
     static QSettings preferences() { return {QSettings::NativeFormat, QSettings::UserScope, u"Orvane"_s, u"Orvane"_s}; }
     static QString storedPreference() { return preferences().value(u"device_uuid"_s).toString(); }
     static void storePreference(const QString& value) { preferences().setValue(u"device_uuid"_s, value); }

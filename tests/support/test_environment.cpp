@@ -3,6 +3,7 @@
 #include "core/app_log_service.h"
 
 #include <QDir>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace orvane::test {
@@ -21,6 +22,9 @@ void pointHomeAt(const QString& home)
     qputenv("XDG_DOCUMENTS_DIR", (home + QStringLiteral("/Documents")).toUtf8());
     QDir().mkpath(home + QStringLiteral("/Documents"));
     QStandardPaths::setTestModeEnabled(true);
+    // QSettings caches its user folder for the whole process; point it at this home.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
 } // namespace
