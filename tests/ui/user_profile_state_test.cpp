@@ -1,0 +1,115 @@
+#include "cloud/backend/backend_client.h"
+#include "cloud/backend_fake_secret_store.h"
+#include "cloud/backend_task_runner.h"
+#include "support/fake_clock.h"
+#include "support/standin/standin_server.h"
+#include "support/test_environment.h"
+#include "ui/providers/auth_controller.h"
+#include "ui/providers/user_profile_state.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+class UserProfileStateTest : public test::TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        server = std::make_unique<test::StandinServer>();
+        client = std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()),
+                                                 secrets, clock);
+    }
+    void TearDown() override
+    {
+        client.reset();
+        server.reset();
+        QCoreApplication::processEvents();
+        TempHomeTest::TearDown();
+    }
+
+    QString signIn(const QString& email)
+    {
+        const QString id = server->createUser(email, u"correct horse"_s);
+        test::runTask(client->auth().signInWithPassword(email, u"correct horse"_s));
+        return id;
+    }
+
+    void putProfile(const QString& userId, const QString& username)
+    {
+        server->insertRow(u"profiles"_s, QJsonObject{{u"id"_s, userId},
+                                                     {u"username"_s, username},
+                                                     {u"cloud_backup_enabled"_s, true},
+                                                     {u"updated_at"_s, u"2026-03-01T08:00:00Z"_s}});
+    }
+
+    // Runs the event loop until the profile state has settled on a value.
+    static std::optional<UserProfile> settled(const UserProfileState& profile)
+    {
+        const QDeadlineTimer deadline(5000);
+        while ((profile.state().isLoading() || !profile.state().hasValue()) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        EXPECT_FALSE(profile.state().isLoading());
+        return profile.state().value().value_or(std::nullopt);
+    }
+
+    std::unique_ptr<test::StandinServer> server;
+    test::FakeClock clock{QDateTime::currentMSecsSinceEpoch()};
+    test::FakeSecretStore secrets;
+    std::unique_ptr<BackendClient> client;
+};
+
+TEST_F(UserProfileStateTest, FollowsTheSignedInUserAndReadsAgainOnRefresh)
+{
+    UserProfileState profile(*client); // before the client is ready: nobody
+    EXPECT_FALSE(settled(profile).has_value());
+    test::runTask(client->initialize());
+
+    const QString ann = server->createUser(u"ann@example.com"_s, u"correct horse"_s);
+    putProfile(ann, u"ann"_s);
+    test::runTask(client->auth().signInWithPassword(u"ann@example.com"_s, u"correct horse"_s));
+    QCoreApplication::processEvents();
+    std::optional<UserProfile> loaded = settled(profile);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->id, ann);
+    EXPECT_EQ(loaded->username, u"ann"_s);
+    EXPECT_TRUE(loaded->cloudBackupEnabled);
+
+    putProfile(ann, u"ann_b"_s);
+    AuthController(profile).refreshProfile();
+    loaded = settled(profile);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->username, u"ann_b"_s);
+
+    test::runTask(client->auth().signOut());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(settled(profile).has_value());
+}
+
+TEST_F(UserProfileStateTest, AMissingRowOrAFailedReadGivesNoProfileAndNoError)
+{
+    test::runTask(client->initialize());
+    const QString bob = signIn(u"bob@example.com"_s);
+    UserProfileState profile(*client);
+    EXPECT_FALSE(settled(profile).has_value());
+    EXPECT_FALSE(profile.state().hasError());
+
+    putProfile(bob, u"bob"_s);
+    profile.invalidate();
+    ASSERT_TRUE(settled(profile).has_value());
+
+    server->failNext(u"/rest/v1/profiles"_s, 503);
+    profile.invalidate();
+    EXPECT_FALSE(settled(profile).has_value());
+    EXPECT_FALSE(profile.state().hasError());
+}
+
+} // namespace
+} // namespace orvane
