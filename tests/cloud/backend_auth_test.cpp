@@ -1,0 +1,305 @@
+#include "backend_fixture.h"
+#include "cloud/backend/backend_error.h"
+#include "core/app_log_service.h"
+
+#include <QFile>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+using test::BackendTest;
+using test::runTask;
+using Kind = AuthEvent::Kind;
+
+const QString kEmail = QStringLiteral("ann@example.com");
+const QString kPassword = QStringLiteral("correct horse");
+
+// Every event the client publishes from now on.
+struct EventLog {
+    explicit EventLog(BackendAuth& auth)
+    {
+        QObject::connect(&auth, &BackendAuth::authStateChanged, &context,
+                         [this](const AuthEvent& event) { events << event; });
+    }
+    QList<Kind> kinds() const
+    {
+        QList<Kind> result;
+        for (const AuthEvent& event : events)
+            result << event.kind;
+        return result;
+    }
+    QObject context;
+    QList<AuthEvent> events;
+};
+
+int countRequests(const test::StandinServer& server, const QString& path, const QString& query = {})
+{
+    int count = 0;
+    for (const auto& request : server.requests())
+        count += request.path == path && (query.isEmpty() || request.query.contains(query));
+    return count;
+}
+
+class BackendAuthTest : public BackendTest {};
+
+TEST_F(BackendAuthTest, SignUpNeedingConfirmationAnswersWithoutSessionUntilConfirmed)
+{
+    server->setAutoConfirm(false);
+    EventLog log(client->auth());
+
+    const SignUpResult result = runTask(client->auth().signUp(kEmail, kPassword, {{"full_name", "Ann"}}));
+    EXPECT_FALSE(result.session);
+    EXPECT_EQ(result.user.email, kEmail);
+    EXPECT_FALSE(client->auth().currentSession());
+    EXPECT_TRUE(log.events.isEmpty());
+
+    try {
+        runTask(client->auth().signInWithPassword(kEmail, kPassword));
+        FAIL() << "an unconfirmed address signed in";
+    } catch (const AuthError& e) {
+        EXPECT_EQ(e.message(), u"Email not confirmed");
+    }
+
+    ASSERT_TRUE(server->confirmUser(kEmail));
+    const AuthSession session = runTask(client->auth().signInWithPassword(kEmail, kPassword));
+    EXPECT_EQ(session.user.id, result.user.id);
+    EXPECT_EQ(client->currentUserId(), result.user.id);
+    EXPECT_EQ(log.kinds(), QList<Kind>{Kind::SignedIn});
+    EXPECT_TRUE(secrets.m_secrets.contains(QStringLiteral("session")));
+}
+
+TEST_F(BackendAuthTest, SignUpWithoutConfirmationSignsIn)
+{
+    server->setAutoConfirm(true);
+    EventLog log(client->auth());
+
+    const SignUpResult result = runTask(client->auth().signUp(kEmail, kPassword));
+    ASSERT_TRUE(result.session);
+    EXPECT_EQ(client->currentUserId(), result.user.id);
+    EXPECT_EQ(log.kinds(), QList<Kind>{Kind::SignedIn});
+
+    EXPECT_THROW(runTask(client->auth().signUp(kEmail, kPassword)), AuthError); // address taken
+}
+
+TEST_F(BackendAuthTest, BadCredentialsFailWithTheBackendsMessage)
+{
+    server->createUser(kEmail, kPassword);
+    try {
+        runTask(client->auth().signInWithPassword(kEmail, QStringLiteral("wrong")));
+        FAIL() << "signed in with a wrong password";
+    } catch (const AuthError& e) {
+        EXPECT_EQ(e.status(), 400);
+        EXPECT_STREQ(e.what(), "Invalid login credentials");
+    }
+    EXPECT_FALSE(client->auth().currentSession());
+}
+
+TEST_F(BackendAuthTest, TimerRefreshesAMinuteBeforeExpiry)
+{
+    signIn();
+    const AuthSession first = *client->auth().currentSession();
+    EventLog log(client->auth());
+
+    clock.advanceSeconds(3600 - 61);
+    EXPECT_EQ(countRequests(*server, QStringLiteral("/auth/v1/token"), QStringLiteral("refresh_token")), 0);
+    clock.advanceSeconds(2);
+    ASSERT_TRUE(waitUntil([&] { return !log.events.isEmpty(); }));
+
+    EXPECT_EQ(log.kinds(), QList<Kind>{Kind::TokenRefreshed});
+    const AuthSession second = *client->auth().currentSession();
+    EXPECT_NE(second.refreshToken, first.refreshToken);
+    EXPECT_EQ(AuthSession::deserialize(secrets.m_secrets.value(QStringLiteral("session")))->refreshToken,
+              second.refreshToken);
+    EXPECT_EQ(runTask(client->auth().fetchUser()).email, kEmail); // the new token works
+}
+
+TEST_F(BackendAuthTest, RequestFindingAnExpiredTokenRefreshesFirst)
+{
+    const QString userId = signIn();
+    server->insertRow(QStringLiteral("tasks"), {{"id", "t1"}, {"user_id", userId}});
+    clock.setNow(clock.nowMs() + 3600'000); // asleep past the expiry: the timer did not fire
+    server->clearRequests();
+
+    const QJsonArray rows = runTask(client->rest().select(QStringLiteral("tasks")));
+
+    EXPECT_EQ(rows.size(), 1);
+    const auto requests = server->requests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[0].path, u"/auth/v1/token");
+    EXPECT_EQ(requests[1].header("Authorization"), "Bearer " + client->auth().currentAccessToken().toUtf8());
+}
+
+struct RefusedRefreshCase {
+    const char* name;
+    int status;
+    bool keepsSession;
+};
+
+class BackendRefreshFailure : public BackendTest, public ::testing::WithParamInterface<RefusedRefreshCase> {};
+
+TEST_P(BackendRefreshFailure, RefusedTokenSignsOutUnreachableBackendKeepsTheSession)
+{
+    signIn();
+    EventLog log(client->auth());
+    server->failNext(QStringLiteral("/auth/v1/token"), GetParam().status,
+                     R"({"error":"invalid_grant","error_description":"Invalid Refresh Token"})");
+
+    runTask(client->auth().refreshSession());
+
+    EXPECT_EQ(client->auth().currentSession().has_value(), GetParam().keepsSession);
+    EXPECT_EQ(secrets.m_secrets.contains(QStringLiteral("session")), GetParam().keepsSession);
+    EXPECT_EQ(log.kinds(), GetParam().keepsSession ? QList<Kind>{} : QList<Kind>{Kind::SignedOut});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BackendRefreshFailure,
+                         ::testing::Values(RefusedRefreshCase{"refused", 400, false},
+                                           RefusedRefreshCase{"server_down", 503, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BackendAuthTest, SignOutEndsTheSessionAndRevokesIt)
+{
+    signIn();
+    const QByteArray token = client->auth().currentAccessToken().toUtf8();
+    EventLog log(client->auth());
+
+    runTask(client->auth().signOut());
+
+    EXPECT_EQ(log.kinds(), QList<Kind>{Kind::SignedOut});
+    EXPECT_FALSE(client->auth().currentSession());
+    EXPECT_TRUE(secrets.m_secrets.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return countRequests(*server, QStringLiteral("/auth/v1/logout")) == 1; }));
+    for (const auto& request : server->requests()) {
+        if (request.path == u"/auth/v1/logout") {
+            EXPECT_EQ(request.header("Authorization"), "Bearer " + token);
+        }
+    }
+    EXPECT_THROW(runTask(client->auth().fetchUser()), AuthError);
+}
+
+TEST_F(BackendAuthTest, RestoresTheStoredSessionAtStart)
+{
+    const QString userId = signIn();
+    const QString storedRefresh = client->auth().currentSession()->refreshToken;
+    client.reset();
+
+    client = makeClient();
+    EXPECT_FALSE(client->auth().currentEvent()); // nothing before the client is initialised
+    runTask(client->initialize());
+    ASSERT_TRUE(client->auth().currentEvent());
+    EXPECT_EQ(client->auth().currentEvent()->kind, Kind::InitialSession);
+    EXPECT_EQ(client->auth().currentEvent()->userId(), userId);
+    EXPECT_EQ(runTask(client->auth().fetchUser()).id, userId);
+
+    // Stored past its expiry: refreshed during the restore, still one initial-session event.
+    client.reset();
+    clock.setNow(clock.nowMs() + 7200'000);
+    client = makeClient();
+    EventLog log(client->auth());
+    runTask(client->initialize());
+    EXPECT_EQ(log.kinds(), QList<Kind>{Kind::InitialSession});
+    EXPECT_EQ(client->currentUserId(), userId);
+    EXPECT_NE(client->auth().currentSession()->refreshToken, storedRefresh);
+}
+
+TEST_F(BackendAuthTest, RestoreWithARevokedSessionStartsSignedOut)
+{
+    signIn();
+    AuthSession session = *AuthSession::deserialize(secrets.m_secrets.value(QStringLiteral("session")));
+    session.refreshToken = QStringLiteral("revoked-long-ago");
+    session.expiresAt = 1;
+    secrets.m_secrets.insert(QStringLiteral("session"), session.serialize());
+
+    client = makeClient();
+    runTask(client->initialize());
+    EXPECT_EQ(client->auth().currentEvent()->kind, Kind::InitialSession);
+    EXPECT_FALSE(client->auth().currentEvent()->session);
+    EXPECT_TRUE(secrets.m_secrets.isEmpty());
+}
+
+TEST_F(BackendAuthTest, NewListenerGetsTheLatestEventFirst)
+{
+    QList<Kind> seen;
+    QObject context;
+    client->auth().listen(&context, [&](const AuthEvent& event) { seen << event.kind; });
+    EXPECT_EQ(seen, QList<Kind>{Kind::InitialSession});
+
+    signIn();
+    QList<Kind> late;
+    QString lateUser;
+    client->auth().listen(&context, [&](const AuthEvent& event) {
+        late << event.kind;
+        lateUser = event.userId();
+    });
+    EXPECT_EQ(late, QList<Kind>{Kind::SignedIn});
+    EXPECT_EQ(lateUser, client->currentUserId());
+
+    runTask(client->auth().signOut());
+    EXPECT_EQ(seen, (QList<Kind>{Kind::InitialSession, Kind::SignedIn, Kind::SignedOut}));
+    EXPECT_EQ(late, (QList<Kind>{Kind::SignedIn, Kind::SignedOut}));
+}
+
+TEST_F(BackendAuthTest, NoSecretReachesTheLog)
+{
+    signIn();
+    const AuthSession session = *client->auth().currentSession();
+    server->failNext(QStringLiteral("/auth/v1/token"), 503, R"({"message":"down"})");
+    runTask(client->auth().refreshSession()); // logged as a failed refresh
+    runTask(client->auth().signOut());
+    server->failNext(QStringLiteral("/auth/v1/token"), 400, R"({"error_description":"Invalid login credentials"})");
+    EXPECT_THROW(runTask(client->auth().signInWithPassword(kEmail, kPassword)), AuthError);
+    AppLogService::waitForWrites();
+
+    QFile logFile(AppLogService::currentLogPath());
+    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+    const QByteArray text = logFile.readAll();
+    EXPECT_TRUE(text.contains("Session refresh failed"));
+    for (const QString& secret : QStringList{session.accessToken, session.refreshToken, kPassword, server->publishableKey()})
+        EXPECT_FALSE(text.contains(secret.toUtf8())) << secret.toStdString();
+}
+
+TEST(BackendNotConfigured, StaysSignedOutAndSendsNothing)
+{
+    test::FakeSecretStore secrets;
+    secrets.m_secrets.insert(QStringLiteral("session"), "left from a development run");
+    test::FakeClock clock;
+    BackendClient client(BackendConfig::make(QString(), QStringLiteral("key")), secrets, clock);
+
+    EXPECT_FALSE(client.isConfigured());
+    runTask(client.initialize());
+    ASSERT_TRUE(client.auth().currentEvent());
+    EXPECT_FALSE(client.auth().currentEvent()->session);
+    EXPECT_TRUE(client.currentUserId().isEmpty());
+    try {
+        runTask(client.rest().select(QStringLiteral("tasks")));
+        FAIL() << "an unconfigured client sent a request";
+    } catch (const BackendError& e) {
+        EXPECT_EQ(e.message(), u"Backend not configured");
+    }
+
+    for (const auto& [url, key, configured] :
+         {std::tuple{"http://127.0.0.1:5/", "k", true}, std::tuple{"https://x.example.com", "k", true},
+          std::tuple{"http://127.0.0.1:5", "", false}, std::tuple{"ftp://x.example.com", "k", false},
+          std::tuple{"not a url", "k", false}}) {
+        EXPECT_EQ(BackendConfig::make(QString::fromLatin1(url), QString::fromLatin1(key)).isConfigured(), configured)
+            << url;
+    }
+    EXPECT_EQ(BackendConfig::make(QStringLiteral("http://127.0.0.1:5//"), QStringLiteral("k")).baseUrl.toString(),
+              u"http://127.0.0.1:5");
+}
+
+TEST(BackendNotConfigured, EnvironmentOverridesTheBuildSettings)
+{
+    qputenv("ORVANE_BACKEND_URL", "http://127.0.0.1:9/");
+    qputenv("ORVANE_BACKEND_KEY", "dev-key");
+    const BackendConfig config = BackendConfig::fromBuildAndEnvironment();
+    qunsetenv("ORVANE_BACKEND_URL");
+    qunsetenv("ORVANE_BACKEND_KEY");
+    EXPECT_EQ(config.baseUrl.toString(), u"http://127.0.0.1:9");
+    EXPECT_EQ(config.key, u"dev-key");
+}
+
+} // namespace
+} // namespace orvane

@@ -1,0 +1,112 @@
+#include "backend_fixture.h"
+
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+using test::BackendTest;
+using test::runTask;
+using Status = RealtimeChannel::Status;
+
+class BackendRealtimeTest : public BackendTest {
+protected:
+    // A channel on the user's tasks that records every change and status.
+    RealtimeChannel* listenToTasks(const QString& userId)
+    {
+        RealtimeChannel* channel = client->realtime().channel(QStringLiteral("tasks"));
+        channel->onPostgresChanges(RealtimeChannel::ChangeEvent::All, QStringLiteral("tasks"),
+                                   QStringLiteral("user_id=eq.") + userId,
+                                   [this](const PostgresChange& change) { changes << change; });
+        QObject::connect(channel, &RealtimeChannel::statusChanged, channel,
+                         [this](Status status, const QString&) { statuses << status; });
+        channel->subscribe();
+        return channel;
+    }
+
+    bool waitForStatus(Status status, int count = 1)
+    {
+        return waitUntil([&] { return statuses.count(status) >= count; });
+    }
+
+    QList<PostgresChange> changes;
+    QList<Status> statuses;
+};
+
+TEST_F(BackendRealtimeTest, DeliversInsertUpdateAndDeleteWithTheOldRecord)
+{
+    const QString userId = signIn();
+    RealtimeChannel* channel = listenToTasks(userId);
+    ASSERT_TRUE(waitForStatus(Status::Subscribed));
+    EXPECT_EQ(channel->topic(), u"realtime:tasks");
+
+    const QString otherId = server->createUser(QStringLiteral("bob@example.com"), QStringLiteral("pw-bob-1"));
+    server->insertRow(QStringLiteral("tasks"), {{"id", "bobs"}, {"user_id", otherId}, {"title", "not yours"}});
+    runTask(client->rest().insert(QStringLiteral("tasks"),
+                                  QJsonObject{{"id", "t1"}, {"user_id", userId}, {"title", "draft"}}));
+    runTask(client->rest().update(QStringLiteral("tasks"), {{"title", "final"}}, Query{}.eq(QStringLiteral("id"), "t1")));
+    runTask(client->rest().remove(QStringLiteral("tasks"), Query{}.eq(QStringLiteral("id"), "t1")));
+    ASSERT_TRUE(waitUntil([&] { return changes.size() >= 3; }));
+
+    ASSERT_EQ(changes.size(), 3);
+    EXPECT_EQ(changes[0].type, PostgresChange::Type::Insert);
+    EXPECT_EQ(changes[0].table, u"tasks");
+    EXPECT_EQ(changes[0].record.value(u"title").toString(), u"draft");
+    EXPECT_EQ(changes[1].type, PostgresChange::Type::Update);
+    EXPECT_EQ(changes[1].record.value(u"title").toString(), u"final");
+    EXPECT_EQ(changes[1].oldRecord.value(u"title").toString(), u"draft");
+    EXPECT_EQ(changes[2].type, PostgresChange::Type::Delete);
+    EXPECT_TRUE(changes[2].record.isEmpty());
+    EXPECT_EQ(changes[2].oldRecord.value(u"id").toString(), u"t1");
+}
+
+TEST_F(BackendRealtimeTest, RejoinsAfterADroppedSocket)
+{
+    const QString userId = signIn();
+    listenToTasks(userId);
+    ASSERT_TRUE(waitForStatus(Status::Subscribed));
+
+    server->dropRealtimeSockets();
+    ASSERT_TRUE(waitForStatus(Status::ChannelError));
+    clock.advance(RealtimeClient::reconnectDelay(0).count() - 1);
+    EXPECT_EQ(server->realtimeConnectionCount(), 0);
+    clock.advance(1);
+    ASSERT_TRUE(waitForStatus(Status::Subscribed, 2));
+
+    runTask(client->rest().insert(QStringLiteral("tasks"), QJsonObject{{"id", "t2"}, {"user_id", userId}}));
+    ASSERT_TRUE(waitUntil([&] { return !changes.isEmpty(); }));
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(server->realtimeChannelCount(), 1);
+}
+
+TEST_F(BackendRealtimeTest, AnsweredHeartbeatsKeepTheConnection)
+{
+    listenToTasks(signIn());
+    ASSERT_TRUE(waitForStatus(Status::Subscribed));
+
+    for (int beat = 0; beat < 3; ++beat) {
+        clock.advance(RealtimeClient::kHeartbeatInterval.count());
+        waitUntil([] { return false; }, 100); // lets the reply arrive
+    }
+    EXPECT_EQ(statuses, QList<Status>{Status::Subscribed});
+    EXPECT_EQ(server->realtimeConnectionCount(), 1);
+}
+
+TEST_F(BackendRealtimeTest, RemovingTheLastChannelLeavesAndCloses)
+{
+    RealtimeChannel* channel = listenToTasks(signIn());
+    ASSERT_TRUE(waitForStatus(Status::Subscribed));
+
+    runTask(client->realtime().removeChannel(channel));
+
+    EXPECT_EQ(statuses, (QList<Status>{Status::Subscribed, Status::Closed}));
+    EXPECT_TRUE(client->realtime().channels().isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return server->realtimeConnectionCount() == 0; }));
+    clock.advance(60'000);
+    EXPECT_EQ(server->realtimeConnectionCount(), 0); // no reconnection after a deliberate close
+}
+
+} // namespace
+} // namespace orvane
