@@ -81,6 +81,21 @@ TEST_F(BackendRealtimeTest, RejoinsAfterADroppedSocket)
     EXPECT_EQ(server->realtimeChannelCount(), 1);
 }
 
+TEST_F(BackendRealtimeTest, KeepsDeliveringAfterATokenRefresh)
+{
+    const QString userId = signIn();
+    listenToTasks(userId);
+    ASSERT_TRUE(waitForStatus(Status::Subscribed));
+
+    // The first token runs out on the server only after the refresh; the channel must carry the new one.
+    server->setNow(QDateTime::currentDateTimeUtc().addSecs(3000));
+    runTask(client->auth().refreshSession());
+    server->setNow(QDateTime::currentDateTimeUtc().addSecs(4000));
+    runTask(client->rest().insert(QStringLiteral("tasks"), QJsonObject{{"id", "t3"}, {"user_id", userId}}));
+    ASSERT_TRUE(waitUntil([&] { return !changes.isEmpty(); }));
+    EXPECT_EQ(statuses, QList<Status>{Status::Subscribed});
+}
+
 TEST_F(BackendRealtimeTest, AnsweredHeartbeatsKeepTheConnection)
 {
     listenToTasks(signIn());
