@@ -168,7 +168,12 @@ QList<QJsonObject> StandinServer::rows(const QString& table) const
 
 QJsonObject StandinServer::insertRow(const QString& table, const QJsonObject& row)
 {
-    return m_tables->insert(StandinCaller::administrator(), table, {row}, TableStore::OnConflict::Merge).first();
+    return insertRows(table, {row}).first();
+}
+
+QList<QJsonObject> StandinServer::insertRows(const QString& table, const QList<QJsonObject>& rows)
+{
+    return m_tables->insert(StandinCaller::administrator(), table, rows, TableStore::OnConflict::Merge);
 }
 
 void StandinServer::setPublicReadable(const QString& table, bool readable)

@@ -61,6 +61,7 @@ public:
     // Tables, as the administrator (no access rules; writes are stamped and reach realtime).
     QList<QJsonObject> rows(const QString& table) const;
     QJsonObject insertRow(const QString& table, const QJsonObject& row); // replaces a row with the same id
+    QList<QJsonObject> insertRows(const QString& table, const QList<QJsonObject>& rows); // one write, for bulk data
     void setPublicReadable(const QString& table, bool readable = true); // remote_config, notices, legal_documents are
     TableStore& tables();
 

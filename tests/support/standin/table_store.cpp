@@ -2,8 +2,11 @@
 
 #include "support/standin/standin_clock.h"
 #include "support/standin/standin_http_error.h"
+#include "support/standin/value_compare.h"
 
 #include <QUuid>
+
+#include <optional>
 
 namespace orvane::test {
 
@@ -26,15 +29,35 @@ StandinHttpError whereRequired(const QString& verb)
     return StandinHttpError::table(400, u"21000"_s, u"%1 requires a WHERE clause"_s.arg(verb));
 }
 
-bool sameKey(const QJsonObject& a, const QJsonObject& b, const QStringList& columns)
+StandinHttpError duplicateId(const QString& table)
 {
+    return StandinHttpError::table(409, u"23505"_s,
+                                   u"duplicate key value violates unique constraint \"%1_pkey\""_s.arg(table));
+}
+
+bool isNull(const QJsonValue& value)
+{
+    return value.isNull() || value.isUndefined();
+}
+
+// A value as a hash key that keeps texts and other types apart ("1" is not 1).
+QString valueKey(const QJsonValue& value)
+{
+    return value.isString() ? u's' + value.toString() : u'v' + standin::valueText(value);
+}
+
+// The row's values in the columns as one hash key; none when one is NULL, since NULL never equals anything
+// and so a row with a NULL key column never conflicts.
+std::optional<QString> conflictKey(const QJsonObject& row, const QStringList& columns)
+{
+    QStringList parts;
     for (const QString& column : columns) {
-        const QJsonValue va = a.value(column);
-        // NULL never equals anything, so a row with a NULL key column never conflicts.
-        if (va.isNull() || va.isUndefined() || va != b.value(column))
-            return false;
+        const QJsonValue value = row.value(column);
+        if (isNull(value))
+            return std::nullopt;
+        parts.append(valueKey(value));
     }
-    return true;
+    return parts.join(u'\x1f'); // for the id alone, the key of the id index
 }
 
 } // namespace
@@ -75,133 +98,173 @@ void TableStore::checkWritable(const StandinCaller& caller, const QString& table
         throw policyViolation(caller, table, {});
 }
 
-void TableStore::checkUniqueId(const QList<QJsonObject>& rows, const QString& table, qsizetype index)
+QList<QJsonObject> TableStore::rows(const QString& table) const
 {
-    const QJsonValue id = rows[index].value(kId);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (i != index && rows[i].value(kId) == id)
-            throw StandinHttpError::table(409, u"23505"_s,
-                                          u"duplicate key value violates unique constraint \"%1_pkey\""_s.arg(table));
-    }
+    const auto it = m_tables.constFind(table);
+    return it == m_tables.constEnd() ? QList<QJsonObject>() : it->rows;
 }
 
 QList<QJsonObject> TableStore::select(const StandinCaller& caller, const QString& table, const TableQuery& query) const
 {
     QList<QJsonObject> visible;
-    for (const QJsonObject& row : m_tables.value(table)) {
+    for (const QJsonObject& row : rows(table)) {
         if (canRead(caller, table, row))
             visible.append(row);
     }
     return query.apply(visible);
 }
 
-QList<QJsonObject> TableStore::insert(const StandinCaller& caller, const QString& table, const QList<QJsonObject>& rows,
-                                      OnConflict onConflict, QStringList conflictColumns)
+template <typename Write>
+QList<QJsonObject> TableStore::write(const QString& name, Write write)
 {
-    if (conflictColumns.isEmpty())
-        conflictColumns = {kId};
-    QList<QJsonObject> working = m_tables.value(table);
-    QSet<qsizetype> touched;
-    QList<QJsonObject> written;
+    Table& table = m_tables[name];
+    const QList<QJsonObject> before = table.rows; // shared until the first change
     QList<RowChange> changes;
-    const qint64 stamp = m_clock.nowMs();
-
-    for (QJsonObject row : rows) {
-        checkWritable(caller, table, row);
-        qsizetype match = -1;
-        if (onConflict != OnConflict::Fail) {
-            for (qsizetype i = 0; i < working.size() && match < 0; ++i) {
-                if (sameKey(row, working[i], conflictColumns))
-                    match = i;
-            }
-        }
-        if (match >= 0) {
-            if (touched.contains(match))
-                throw StandinHttpError::table(400, u"21000"_s,
-                                              u"ON CONFLICT DO UPDATE command cannot affect row a second time"_s);
-            const QJsonObject existing = working[match];
-            if (!owns(caller, table, existing))
-                throw policyViolation(caller, table, u" (USING expression)"_s);
-            if (onConflict == OnConflict::Ignore)
-                continue;
-            written.append(mergeRow(caller, table, working, match, row, stamp, changes));
-            touched.insert(match);
-        } else {
-            if (!row.contains(kId) || row.value(kId).isNull())
-                row.insert(kId, QUuid::createUuid().toString(QUuid::WithoutBraces));
-            row.insert(kServerUpdatedAt, stamp);
-            working.append(row);
-            checkUniqueId(working, table, working.size() - 1);
-            touched.insert(working.size() - 1);
-            written.append(row);
-            changes.append({table, RowChange::Type::Insert, row, {}});
-        }
-    }
-    commit(table, std::move(working), changes);
-    return written;
-}
-
-QList<QJsonObject> TableStore::update(const StandinCaller& caller, const QString& table, const TableQuery& query,
-                                      const QJsonObject& changes)
-{
-    if (!query.hasFilters() && !caller.admin)
-        throw whereRequired(u"UPDATE"_s);
-    QList<QJsonObject> working = m_tables.value(table);
     QList<QJsonObject> written;
-    QList<RowChange> rowChanges;
-    const qint64 stamp = m_clock.nowMs();
-    for (qsizetype i = 0; i < working.size(); ++i) {
-        if (owns(caller, table, working[i]) && query.matches(working[i]))
-            written.append(mergeRow(caller, table, working, i, changes, stamp, rowChanges));
+    try {
+        written = write(table, changes);
+    } catch (...) {
+        table.rows = before;
+        reindex(table);
+        throw;
     }
-    commit(table, std::move(working), rowChanges);
-    return written;
-}
-
-QJsonObject TableStore::mergeRow(const StandinCaller& caller, const QString& table, QList<QJsonObject>& rows,
-                                 qsizetype index, const QJsonObject& changes, qint64 stamp,
-                                 QList<RowChange>& log) const
-{
-    const QJsonObject existing = rows[index];
-    QJsonObject merged = existing;
-    for (auto it = changes.begin(); it != changes.end(); ++it)
-        merged.insert(it.key(), it.value());
-    merged.insert(kServerUpdatedAt, stamp);
-    checkWritable(caller, table, merged);
-    rows[index] = merged;
-    checkUniqueId(rows, table, index);
-    log.append({table, RowChange::Type::Update, merged, existing});
-    return merged;
-}
-
-QList<QJsonObject> TableStore::remove(const StandinCaller& caller, const QString& table, const TableQuery& query)
-{
-    if (!query.hasFilters() && !caller.admin)
-        throw whereRequired(u"DELETE"_s);
-    QList<QJsonObject> kept;
-    QList<QJsonObject> removed;
-    QList<RowChange> changes;
-    for (const QJsonObject& row : m_tables.value(table)) {
-        if (owns(caller, table, row) && query.matches(row)) {
-            removed.append(row);
-            changes.append({table, RowChange::Type::Delete, {}, row});
-        } else {
-            kept.append(row);
-        }
-    }
-    commit(table, std::move(kept), changes);
-    return removed;
-}
-
-void TableStore::commit(const QString& table, QList<QJsonObject> rows, const QList<RowChange>& changes)
-{
-    if (changes.isEmpty())
-        return;
-    m_tables.insert(table, std::move(rows));
     if (m_listener) {
         for (const RowChange& change : changes)
             m_listener(change);
     }
+    return written;
+}
+
+QList<QJsonObject> TableStore::insert(const StandinCaller& caller, const QString& name, const QList<QJsonObject>& rows,
+                                      OnConflict onConflict, QStringList conflictColumns)
+{
+    if (conflictColumns.isEmpty())
+        conflictColumns = {kId};
+    const bool onId = conflictColumns == QStringList{kId};
+    const qint64 stamp = m_clock.nowMs();
+    return write(name, [&](Table& table, QList<RowChange>& changes) {
+        // Other conflict columns than the id get an index for this request; the first row of a key wins.
+        QHash<QString, qsizetype> positionByKey;
+        if (onConflict != OnConflict::Fail && !onId) {
+            for (qsizetype i = 0; i < table.rows.size(); ++i) {
+                if (const auto key = conflictKey(table.rows[i], conflictColumns); key && !positionByKey.contains(*key))
+                    positionByKey.insert(*key, i);
+            }
+        }
+        QSet<qsizetype> touched;
+        QList<QJsonObject> written;
+        for (QJsonObject row : rows) {
+            checkWritable(caller, name, row);
+            qsizetype match = -1;
+            const auto key = conflictKey(row, conflictColumns);
+            if (onConflict != OnConflict::Fail && key)
+                match = (onId ? table.positionById : positionByKey).value(*key, -1);
+            if (match >= 0) {
+                if (touched.contains(match))
+                    throw StandinHttpError::table(400, u"21000"_s,
+                                                  u"ON CONFLICT DO UPDATE command cannot affect row a second time"_s);
+                if (!owns(caller, name, table.rows[match]))
+                    throw policyViolation(caller, name, u" (USING expression)"_s);
+                if (onConflict == OnConflict::Ignore)
+                    continue;
+                written.append(mergeRow(caller, name, table, match, row, stamp, changes));
+                touched.insert(match);
+                continue;
+            }
+            if (isNull(row.value(kId)))
+                row.insert(kId, QUuid::createUuid().toString(QUuid::WithoutBraces));
+            row.insert(kServerUpdatedAt, stamp);
+            appendRow(name, table, row);
+            const qsizetype position = table.rows.size() - 1;
+            if (!onId && key && !positionByKey.contains(*key))
+                positionByKey.insert(*key, position);
+            touched.insert(position);
+            written.append(row);
+            changes.append({name, RowChange::Type::Insert, row, {}});
+        }
+        return written;
+    });
+}
+
+QList<QJsonObject> TableStore::update(const StandinCaller& caller, const QString& name, const TableQuery& query,
+                                      const QJsonObject& changes)
+{
+    if (!query.hasFilters() && !caller.admin)
+        throw whereRequired(u"UPDATE"_s);
+    const qint64 stamp = m_clock.nowMs();
+    return write(name, [&](Table& table, QList<RowChange>& log) {
+        QList<QJsonObject> written;
+        for (qsizetype i = 0; i < table.rows.size(); ++i) {
+            if (owns(caller, name, table.rows[i]) && query.matches(table.rows[i]))
+                written.append(mergeRow(caller, name, table, i, changes, stamp, log));
+        }
+        return written;
+    });
+}
+
+QList<QJsonObject> TableStore::remove(const StandinCaller& caller, const QString& name, const TableQuery& query)
+{
+    if (!query.hasFilters() && !caller.admin)
+        throw whereRequired(u"DELETE"_s);
+    return write(name, [&](Table& table, QList<RowChange>& changes) {
+        QList<QJsonObject> kept;
+        QList<QJsonObject> removed;
+        for (const QJsonObject& row : std::as_const(table.rows)) {
+            if (owns(caller, name, row) && query.matches(row)) {
+                removed.append(row);
+                changes.append({name, RowChange::Type::Delete, {}, row});
+            } else {
+                kept.append(row);
+            }
+        }
+        if (!removed.isEmpty()) {
+            table.rows = kept;
+            reindex(table);
+        }
+        return removed;
+    });
+}
+
+QJsonObject TableStore::mergeRow(const StandinCaller& caller, const QString& name, Table& table, qsizetype index,
+                                 const QJsonObject& changes, qint64 stamp, QList<RowChange>& log) const
+{
+    const QJsonObject existing = table.rows[index];
+    QJsonObject merged = existing;
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        merged.insert(it.key(), it.value());
+    merged.insert(kServerUpdatedAt, stamp);
+    checkWritable(caller, name, merged);
+    const QJsonValue oldId = existing.value(kId);
+    const QJsonValue newId = merged.value(kId);
+    if (isNull(newId))
+        throw StandinHttpError::table(400, u"23502"_s,
+                                      u"null value in column \"id\" of relation \"%1\" violates not-null "
+                                      u"constraint"_s.arg(name));
+    if (newId != oldId) {
+        if (table.positionById.contains(valueKey(newId)))
+            throw duplicateId(name);
+        table.positionById.remove(valueKey(oldId));
+        table.positionById.insert(valueKey(newId), index);
+    }
+    table.rows[index] = merged;
+    log.append({name, RowChange::Type::Update, merged, existing});
+    return merged;
+}
+
+void TableStore::appendRow(const QString& name, Table& table, const QJsonObject& row)
+{
+    const QString id = valueKey(row.value(kId));
+    if (table.positionById.contains(id))
+        throw duplicateId(name);
+    table.rows.append(row);
+    table.positionById.insert(id, table.rows.size() - 1);
+}
+
+void TableStore::reindex(Table& table)
+{
+    table.positionById.clear();
+    for (qsizetype i = 0; i < table.rows.size(); ++i)
+        table.positionById.insert(valueKey(table.rows[i].value(kId)), i);
 }
 
 } // namespace orvane::test

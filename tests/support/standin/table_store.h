@@ -41,7 +41,7 @@ public:
     bool canRead(const StandinCaller& caller, const QString& table, const QJsonObject& row) const;
     static QString ownerColumn(const QString& table);
 
-    QList<QJsonObject> rows(const QString& table) const { return m_tables.value(table); }
+    QList<QJsonObject> rows(const QString& table) const;
     void clear() { m_tables.clear(); }
 
     QList<QJsonObject> select(const StandinCaller& caller, const QString& table, const TableQuery& query) const;
@@ -56,16 +56,24 @@ public:
     QList<QJsonObject> remove(const StandinCaller& caller, const QString& table, const TableQuery& query);
 
 private:
+    struct Table {
+        QList<QJsonObject> rows;
+        QHash<QString, qsizetype> positionById;
+    };
+
+    // Runs a write: when it throws, the table is left as it was; when it succeeds, its changes are published.
+    template <typename Write>
+    QList<QJsonObject> write(const QString& name, Write write);
     bool owns(const StandinCaller& caller, const QString& table, const QJsonObject& row) const;
     void checkWritable(const StandinCaller& caller, const QString& table, const QJsonObject& row) const;
-    // Writes changes over rows[index] as the caller, stamped, and logs the update.
-    QJsonObject mergeRow(const StandinCaller& caller, const QString& table, QList<QJsonObject>& rows, qsizetype index,
+    // Writes changes over the row at index as the caller, stamped, and logs the update.
+    QJsonObject mergeRow(const StandinCaller& caller, const QString& name, Table& table, qsizetype index,
                          const QJsonObject& changes, qint64 stamp, QList<RowChange>& log) const;
-    static void checkUniqueId(const QList<QJsonObject>& rows, const QString& table, qsizetype index);
-    void commit(const QString& table, QList<QJsonObject> rows, const QList<RowChange>& changes);
+    static void appendRow(const QString& name, Table& table, const QJsonObject& row);
+    static void reindex(Table& table);
 
     const StandinClock& m_clock;
-    QHash<QString, QList<QJsonObject>> m_tables;
+    QHash<QString, Table> m_tables;
     QSet<QString> m_publicReadable;
     std::function<void(const RowChange&)> m_listener;
 };
