@@ -18,7 +18,7 @@
 #include "store/usage_type_assignment_dao.h"
 #include "store/usage_type_dao.h"
 
-#include <SQLiteCpp/Savepoint.h>
+#include "store/savepoint.h"
 
 namespace orvane {
 
@@ -166,7 +166,7 @@ void DatabaseSchema::createLookupIndexes(SQLite::Database& db)
 
 void DatabaseSchema::insertDefaultCategories(SQLite::Database& db, qint64 nowMs, bool chinese)
 {
-    SQLite::Savepoint batch(db, "default_categories"); // one transaction, also inside the creation's own
+    Savepoint batch(db, "default_categories"); // one transaction, also inside the creation's own
     SQLite::Statement insert(db, "INSERT OR IGNORE INTO usage_types (id, label, description, color, icon, "
                                  "created_at, updated_at, local_updated_at, server_updated_at, is_deleted) "
                                  "VALUES (?, ?, ?, ?, 'category', ?, ?, ?, 0, 0)");

@@ -1,5 +1,7 @@
 #include "store/settings_dao.h"
 
+#include "core/clock.h"
+#include "core/records/field_readers.h"
 #include "store/sql.h"
 
 namespace orvane {
@@ -10,6 +12,77 @@ void SettingsDao::createTable(SQLite::Database& db)
 {
     db.exec("CREATE TABLE IF NOT EXISTS app_settings (key TEXT NOT NULL, device_id TEXT, value TEXT NOT NULL, "
             "updated_at INTEGER NOT NULL, " + std::string(sql::kSyncColumns) + ", PRIMARY KEY (key))");
+}
+
+std::optional<QString> SettingsDao::readValue(const QString& key) const
+{
+    SQLite::Statement query(m_db, "SELECT value FROM app_settings WHERE key = ? AND is_deleted = 0 LIMIT 1");
+    sql::bindValues(query, {key});
+    if (!query.executeStep())
+        return std::nullopt;
+    return sql::text(query.getColumn(0)); // NULL reads as the empty text
+}
+
+void SettingsDao::writeValue(const std::optional<QString>& deviceId, const QString& key, const QString& value)
+{
+    const qint64 updatedAt = m_clock.nowMs();
+    sql::execute(m_db,
+                 QStringLiteral("INSERT OR REPLACE INTO app_settings (key, device_id, value, updated_at, "
+                                "local_updated_at) VALUES (?, ?, ?, ?, ?)"),
+                 {key, fields::nullable(deviceId), value, updatedAt, m_clock.nowMs()});
+}
+
+bool SettingsDao::getBoolSetting(const QString& key, bool defaultValue) const
+{
+    const auto value = readValue(key);
+    if (!value)
+        return defaultValue;
+    if (*value == QStringLiteral("1") || value->compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (*value == QStringLiteral("0") || value->compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    return defaultValue;
+}
+
+QString SettingsDao::getStringSetting(const QString& key) const
+{
+    return readValue(key).value_or(QString());
+}
+
+int SettingsDao::getIntSetting(const QString& key, int defaultValue) const
+{
+    const auto value = readValue(key);
+    if (!value)
+        return defaultValue;
+    bool ok = false;
+    const int parsed = value->toInt(&ok);
+    return ok ? parsed : defaultValue;
+}
+
+QStringList SettingsDao::getStringListSetting() const
+{
+    // Items are not trimmed: " " stays an item, only empty parts are dropped.
+    return getStringSetting(kIdleExemptAppsKey).split(u',', Qt::SkipEmptyParts);
+}
+
+void SettingsDao::setBoolSetting(const std::optional<QString>& deviceId, const QString& key, bool value)
+{
+    writeValue(deviceId, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void SettingsDao::setStringSetting(const std::optional<QString>& deviceId, const QString& key, const QString& value)
+{
+    writeValue(deviceId, key, value);
+}
+
+void SettingsDao::setIntSetting(const std::optional<QString>& deviceId, const QString& key, int value)
+{
+    writeValue(deviceId, key, QString::number(value));
+}
+
+void SettingsDao::setStringListSetting(const std::optional<QString>& deviceId, const QStringList& items)
+{
+    writeValue(deviceId, kIdleExemptAppsKey, items.join(u','));
 }
 
 } // namespace orvane

@@ -3,10 +3,10 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "store/database_schema.h"
+#include "store/savepoint.h"
 #include "store/sql.h"
 #include "store/store_daos.h"
 
-#include <SQLiteCpp/Transaction.h>
 
 #include <stdexcept>
 
@@ -113,7 +113,7 @@ void SqliteService::clearAllData()
 {
     SQLite::Database& db = database();
     {
-        SQLite::Transaction transaction(db);
+        Savepoint clearing(db, "clear_all_data");
         for (const char* table : {"tasks", "task_sessions", "usage_events", "app_limits", "slug_aliases",
                                   "app_settings", "usage_types", "app_usage_types", "ai_summaries", "activity_blocks",
                                   "ai_reports", "goals", "goal_records", "sync_deletions", "sync_state",
@@ -122,7 +122,7 @@ void SqliteService::clearAllData()
         }
         // The defaults go in with the clearing, so that a failure leaves the old data and caches in place.
         DatabaseSchema::insertDefaultCategories(db, m_clock.nowMs(), m_impl.isChineseLocale());
-        transaction.commit();
+        clearing.release();
     }
     m_cache.clear();
     for (const QString& id : DatabaseSchema::defaultCategoryIds())
@@ -135,7 +135,7 @@ void SqliteService::mergeLocalDeviceData(const QString& oldDeviceId, const QStri
         throw std::invalid_argument("Cannot merge a device's data into itself");
     SQLite::Database& db = database();
     const qint64 now = m_clock.nowMs();
-    SQLite::Transaction transaction(db);
+    Savepoint merge(db, "merge_device_data");
     sql::execute(db,
                  QStringLiteral("DELETE FROM usage_events WHERE device_id = ? AND EXISTS (SELECT 1 FROM usage_events AS n "
                                 "WHERE n.device_id = ? AND n.category IS usage_events.category "
@@ -147,7 +147,7 @@ void SqliteService::mergeLocalDeviceData(const QString& oldDeviceId, const QStri
                          .arg(QLatin1String(table)),
                      {newDeviceId, now, oldDeviceId});
     }
-    transaction.commit();
+    merge.release();
 }
 
 } // namespace orvane

@@ -4,7 +4,7 @@
 
 namespace orvane {
 
-SyncCheckpointDao::SyncCheckpointDao(SQLite::Database& db, const Clock& clock) : m_db(db), m_clock(clock) {}
+SyncCheckpointDao::SyncCheckpointDao(SQLite::Database& db, const Clock&) : m_db(db) {}
 
 void SyncCheckpointDao::createTable(SQLite::Database& db)
 {
@@ -15,6 +15,34 @@ void SyncCheckpointDao::createTable(SQLite::Database& db)
             "hlc_counter INTEGER DEFAULT 0, hlc_device_id TEXT DEFAULT '', PRIMARY KEY (table_name, device_id))");
     db.exec("CREATE INDEX IF NOT EXISTS idx_sync_checkpoints_device ON sync_checkpoints(device_id)");
     db.exec("CREATE INDEX IF NOT EXISTS idx_sync_checkpoints_timestamp ON sync_checkpoints(last_sync_timestamp)");
+}
+
+std::optional<SyncCheckpoint> SyncCheckpointDao::getCheckpoint(const QString& tableName, const QString& deviceId) const
+{
+    const auto found = sql::rows(m_db,
+                                 QStringLiteral("SELECT * FROM sync_checkpoints WHERE table_name = ? AND device_id = ? "
+                                                "LIMIT 1"),
+                                 {tableName, deviceId});
+    if (found.isEmpty())
+        return std::nullopt;
+    return SyncCheckpoint::fromMap(found.first());
+}
+
+void SyncCheckpointDao::upsertCheckpoint(const SyncCheckpoint& c)
+{
+    sql::execute(m_db,
+                 QStringLiteral("INSERT OR REPLACE INTO sync_checkpoints (table_name, device_id, last_sync_timestamp, "
+                                "last_sync_at, last_upload_timestamp, last_download_timestamp, records_synced, "
+                                "bytes_synced, hlc_timestamp, hlc_counter, hlc_device_id) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {c.tableName, c.deviceId, c.lastSyncTimestamp, c.lastSyncAt, c.lastUploadTimestamp,
+                  c.lastDownloadTimestamp, c.recordsSynced, c.bytesSynced, c.hlcTimestamp, c.hlcCounter,
+                  c.hlcDeviceId});
+}
+
+void SyncCheckpointDao::deleteAllCheckpoints()
+{
+    m_db.exec("DELETE FROM sync_checkpoints");
 }
 
 } // namespace orvane

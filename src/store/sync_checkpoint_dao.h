@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/records/sync_checkpoint.h"
+
 #include <SQLiteCpp/Database.h>
+
+#include <optional>
 
 namespace orvane {
 
@@ -13,9 +17,12 @@ public:
 
     static void createTable(SQLite::Database& db);
 
+    std::optional<SyncCheckpoint> getCheckpoint(const QString& tableName, const QString& deviceId) const;
+    void upsertCheckpoint(const SyncCheckpoint& checkpoint); // replaces the row of (table_name, device_id)
+    void deleteAllCheckpoints(); // every table then syncs from the start again
+
 private:
     SQLite::Database& m_db;
-    const Clock& m_clock;
 };
 
 } // namespace orvane

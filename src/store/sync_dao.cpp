@@ -1,5 +1,7 @@
 #include "store/sync_dao.h"
 
+#include "core/clock.h"
+#include "core/records/field_readers.h"
 #include "store/sql.h"
 
 namespace orvane {
@@ -8,10 +10,29 @@ SyncDao::SyncDao(SQLite::Database& db, const Clock& clock) : m_db(db), m_clock(c
 
 void SyncDao::createTable(SQLite::Database& db)
 {
-    db.exec("CREATE TABLE IF NOT EXISTS sync_deletions (table_name TEXT NOT NULL, record_key TEXT NOT NULL, "
-            "deleted_at TEXT NOT NULL, PRIMARY KEY (table_name, record_key))");
+    createSyncDeletionsTable(db);
     db.exec("CREATE TABLE IF NOT EXISTS sync_state (table_name TEXT NOT NULL, last_synced_at TEXT NOT NULL, "
             "PRIMARY KEY (table_name))");
+}
+
+void SyncDao::createSyncDeletionsTable(SQLite::Database& db)
+{
+    db.exec("CREATE TABLE IF NOT EXISTS sync_deletions (table_name TEXT NOT NULL, record_key TEXT NOT NULL, "
+            "deleted_at TEXT NOT NULL, PRIMARY KEY (table_name, record_key))");
+}
+
+void SyncDao::ensureSyncDeletionsTable()
+{
+    createSyncDeletionsTable(m_db);
+}
+
+void SyncDao::addSyncDeletion(const QString& tableName, const QString& recordKey)
+{
+    ensureSyncDeletionsTable();
+    sql::execute(m_db,
+                 QStringLiteral("INSERT OR REPLACE INTO sync_deletions (table_name, record_key, deleted_at) "
+                                "VALUES (?, ?, ?)"),
+                 {tableName, recordKey, fields::isoUtc(m_clock.now())});
 }
 
 } // namespace orvane

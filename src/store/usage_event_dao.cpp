@@ -1,10 +1,53 @@
 #include "store/usage_event_dao.h"
 
+#include "core/clock.h"
+#include "core/records/field_readers.h"
+#include "core/records/usage_type_assignment.h"
+#include "store/day_range.h"
+#include "store/local_time.h"
+#include "store/savepoint.h"
 #include "store/sql.h"
+
+#include <QStringList>
+
+#include <algorithm>
 
 namespace orvane {
 
+namespace {
+
+// The survivor's text when it has one, else the event's.
+std::optional<QString> preferStored(const std::optional<QString>& stored, const std::optional<QString>& incoming)
+{
+    return stored && !stored->isEmpty() ? stored : incoming;
+}
+
+QVariant nonEmptyOrNull(const std::optional<QString>& text)
+{
+    return text && !text->isEmpty() ? QVariant(*text) : QVariant();
+}
+
+const QStringList kSystemAppNames{QStringLiteral("explorer"),         QStringLiteral("explorer.exe"),
+                                  QStringLiteral("shellexperiencehost.exe"), QStringLiteral("system"),
+                                  QStringLiteral("system idle process"), QStringLiteral("loginwindow"),
+                                  QStringLiteral("loginwindow.app"),  QStringLiteral("windowserver"),
+                                  QStringLiteral("searchhost"),       QStringLiteral("com.apple.finder")};
+
+} // namespace
+
+struct UsageEventDao::Stored {
+    QString id;
+    qint64 endTime;
+    qint64 durationSeconds;
+    std::optional<QString> title;
+    std::optional<QString> appName;
+    std::optional<QString> deviceName;
+    std::optional<QString> deviceType;
+};
+
 UsageEventDao::UsageEventDao(SQLite::Database& db, const Clock& clock) : m_db(db), m_clock(clock) {}
+
+UsageEventDao::~UsageEventDao() = default;
 
 void UsageEventDao::createTable(SQLite::Database& db)
 {
@@ -21,6 +64,205 @@ void UsageEventDao::createTable(SQLite::Database& db)
     db.exec("CREATE INDEX IF NOT EXISTS idx_usage_events_key ON usage_events(key)");
     db.exec("CREATE INDEX IF NOT EXISTS idx_usage_events_sync ON usage_events(is_synced)");
     db.exec("CREATE INDEX IF NOT EXISTS idx_usage_events_type ON usage_events(type)");
+}
+
+SQLite::Statement& UsageEventDao::cached(std::unique_ptr<SQLite::Statement>& slot, const char* query)
+{
+    if (!slot)
+        slot = std::make_unique<SQLite::Statement>(m_db, query);
+    slot->tryReset(); // a failed earlier run leaves its error here; it must not fail this one
+    slot->clearBindings();
+    return *slot;
+}
+
+QString UsageEventDao::insertUsageEvent(const UsageEvent& event)
+{
+    const qint64 start = event.startTime.toMSecsSinceEpoch();
+    const qint64 end = event.endTime.toMSecsSinceEpoch();
+
+    QList<Stored> found;
+    {
+        // Soft-deleted rows count too: a segment merged into a tombstone stays deleted.
+        // "+key" keeps the planner on the (start_time, device_id) index: the key index alone grows with history.
+        auto& lookup = cached(m_lookup, "SELECT id, end_time, duration_seconds, title, app_name, device_name, "
+                                        "device_type FROM usage_events "
+                                        "WHERE device_id = ? AND category = ? AND +key = ? AND start_time = ?");
+        sql::bindValues(lookup, {event.deviceId, event.category, event.key, start});
+        while (lookup.executeStep()) {
+            found.append({sql::text(lookup.getColumn(0)),
+                          lookup.getColumn(1).isNull() ? start : lookup.getColumn(1).getInt64(),
+                          sql::integer(lookup.getColumn(2)), sql::optionalText(lookup.getColumn(3)),
+                          sql::optionalText(lookup.getColumn(4)), sql::optionalText(lookup.getColumn(5)),
+                          sql::optionalText(lookup.getColumn(6))});
+        }
+        lookup.reset();
+    }
+    if (found.isEmpty())
+        return insertNew(event, start, end);
+    merge(event, end, found);
+    return found.first().id;
+}
+
+QString UsageEventDao::insertNew(const UsageEvent& event, qint64 start, qint64 end)
+{
+    const QString id = sql::newUuid();
+    const qint64 now = m_clock.nowMs();
+    auto& insert = cached(m_insert, "INSERT OR REPLACE INTO usage_events (id, platform, device_id, device_name, "
+                                    "device_type, category, key, app_name, title, type, start_time, end_time, "
+                                    "duration_seconds, created_at, local_updated_at, is_synced) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    // A negative duration would be summed into every total; the merge path clamps the same way.
+    sql::bindValues(insert, {id, event.platform, event.deviceId, fields::nullable(event.deviceName),
+                             fields::nullable(event.deviceType), event.category, event.key,
+                             fields::nullable(event.appName), fields::nullable(event.title), event.type, start, end,
+                             std::max<qint64>(event.durationSeconds, 0), now, now, event.isSynced ? 1 : 0});
+    insert.exec();
+    return id;
+}
+
+void UsageEventDao::merge(const UsageEvent& event, qint64 end, const QList<Stored>& found)
+{
+    const Stored& survivor = found.first();
+    qint64 mergedEnd = end;
+    qint64 mergedDuration = event.durationSeconds;
+    for (const Stored& row : found) {
+        mergedEnd = std::max(mergedEnd, row.endTime);
+        mergedDuration = std::max(mergedDuration, row.durationSeconds);
+    }
+    const qint64 now = m_clock.nowMs();
+    auto& update = cached(m_update, "UPDATE usage_events SET end_time = ?, duration_seconds = ?, title = ?, "
+                                    "app_name = ?, device_name = ?, device_type = ?, type = ?, is_synced = 0, "
+                                    "local_updated_at = ? WHERE id = ?");
+    sql::bindValues(update, {mergedEnd, std::max<qint64>(mergedDuration, 0),
+                             nonEmptyOrNull(preferStored(survivor.title, event.title)),
+                             nonEmptyOrNull(preferStored(survivor.appName, event.appName)),
+                             fields::nullable(preferStored(survivor.deviceName, event.deviceName)),
+                             fields::nullable(preferStored(survivor.deviceType, event.deviceType)), event.type, now,
+                             survivor.id});
+    update.exec();
+
+    if (found.size() > 1) {
+        QVariantList values{now};
+        for (qsizetype i = 1; i < found.size(); ++i)
+            values.append(found[i].id);
+        sql::execute(m_db,
+                     QStringLiteral("UPDATE usage_events SET is_deleted = 1, local_updated_at = ? WHERE id IN (%1)")
+                         .arg(sql::placeholders(found.size() - 1)),
+                     values);
+    }
+}
+
+QString UsageEventDao::systemFilterClause(const QString& prefix)
+{
+    const QString names = sql::placeholders(kSystemAppNames.size());
+    return QStringLiteral("(%1app_name IS NULL OR LOWER(%1app_name) NOT IN (%2)) AND "
+                          "(%1key IS NULL OR LOWER(%1key) NOT IN (%2))")
+        .arg(prefix, names);
+}
+
+QVariantList UsageEventDao::systemFilterArgs()
+{
+    QVariantList values;
+    for (int column = 0; column < 2; ++column) {
+        for (const QString& name : kSystemAppNames)
+            values.append(name);
+    }
+    return values;
+}
+
+QList<UsageEvent> UsageEventDao::getUsageEventsForDate(const QDate& day) const
+{
+    const DayRange range = DayRange::of(day);
+    SQLite::Statement query(m_db, (QStringLiteral("SELECT id, platform, device_id, device_name, device_type, category, "
+                                                  "key, app_name, title, type, start_time, end_time, duration_seconds, "
+                                                  "is_synced FROM usage_events WHERE start_time >= ? AND start_time < ? "
+                                                  "AND is_deleted = 0 AND ")
+                                   + systemFilterClause() + QStringLiteral(" ORDER BY start_time DESC"))
+                                      .toStdString());
+    sql::bindValues(query, QVariantList{range.start, range.end} + systemFilterArgs());
+    const LocalTimeConverter localTime;
+    QList<UsageEvent> events;
+    while (query.executeStep()) {
+        UsageEvent event;
+        event.id = sql::optionalText(query.getColumn(0));
+        event.platform = sql::text(query.getColumn(1));
+        event.deviceId = sql::text(query.getColumn(2));
+        event.deviceName = sql::optionalText(query.getColumn(3));
+        event.deviceType = sql::optionalText(query.getColumn(4));
+        event.category = sql::text(query.getColumn(5));
+        event.key = sql::text(query.getColumn(6));
+        event.appName = sql::optionalText(query.getColumn(7));
+        event.title = sql::optionalText(query.getColumn(8));
+        event.type = sql::text(query.getColumn(9));
+        event.startTime = localTime(sql::integer(query.getColumn(10)));
+        event.endTime = localTime(sql::integer(query.getColumn(11)));
+        event.durationSeconds = sql::integer(query.getColumn(12));
+        event.isSynced = sql::integer(query.getColumn(13)) == 1;
+        events.append(std::move(event));
+    }
+    return events;
+}
+
+qint64 UsageEventDao::getMaxEventTimestampForDate(const QDate& day) const
+{
+    const DayRange range = DayRange::of(day);
+    return sql::scalar(m_db,
+                       QStringLiteral("SELECT MAX(local_updated_at) FROM usage_events "
+                                      "WHERE start_time >= ? AND start_time < ? AND is_deleted = 0"),
+                       {range.start, range.end})
+        .toLongLong();
+}
+
+int UsageEventDao::updateAppNameByKey(const QString& key, const QString& appName)
+{
+    return sql::execute(m_db,
+                        QStringLiteral("UPDATE usage_events SET app_name = ?, is_synced = 0, local_updated_at = ? "
+                                       "WHERE key = ?"),
+                        {appName, m_clock.nowMs(), key});
+}
+
+int UsageEventDao::updateTypeByKey(const QString& category, const QString& key, const QString& typeId)
+{
+    return sql::execute(m_db,
+                        QStringLiteral("UPDATE usage_events SET type = ?, is_synced = 0, local_updated_at = ? "
+                                       "WHERE category = ? AND key = ?"),
+                        {typeId, m_clock.nowMs(), category, key});
+}
+
+int UsageEventDao::migrateType(const QString& targetTypeId, const QString& oldTypeId)
+{
+    return sql::execute(m_db,
+                        QStringLiteral("UPDATE usage_events SET type = ?, is_synced = 0, local_updated_at = ? "
+                                       "WHERE type = ?"),
+                        {targetTypeId, m_clock.nowMs(), oldTypeId});
+}
+
+int UsageEventDao::updateEventCategory(const QString& eventId, const QString& typeId)
+{
+    return sql::execute(m_db,
+                        QStringLiteral("UPDATE usage_events SET type = ?, is_synced = 0, local_updated_at = ? "
+                                       "WHERE id = ?"),
+                        {typeId, m_clock.nowMs(), eventId});
+}
+
+void UsageEventDao::updateTypesByKeys(const QList<UsageTypeAssignment>& changes)
+{
+    const qint64 now = m_clock.nowMs();
+    Savepoint batch(m_db, "retype_by_keys");
+    SQLite::Statement update(m_db, "UPDATE usage_events SET type = ?, is_synced = 0, local_updated_at = ? "
+                                   "WHERE category = ? AND key = ?");
+    for (const auto& change : changes) {
+        sql::bindValues(update, {change.typeId, now, change.category, change.key});
+        update.exec();
+        update.reset();
+    }
+    batch.release();
+}
+
+void UsageEventDao::resetTypeToDefault(const QString& typeId)
+{
+    sql::execute(m_db, QStringLiteral("UPDATE usage_events SET type = 'default', local_updated_at = ? WHERE type = ?"),
+                 {m_clock.nowMs(), typeId});
 }
 
 } // namespace orvane

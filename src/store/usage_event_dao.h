@@ -1,21 +1,66 @@
 #pragma once
 
+#include "core/records/usage_event.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <memory>
 
 namespace orvane {
 
 class Clock;
+struct UsageTypeAssignment;
 
-// Recorded usage events (table usage_events).
+// Recorded usage events (table usage_events). Storing is idempotent per segment: an event whose device,
+// category, key and start match a stored row is merged into it. Rows are only ever soft-deleted here.
 class UsageEventDao final {
 public:
     UsageEventDao(SQLite::Database& db, const Clock& clock);
+    ~UsageEventDao();
 
     static void createTable(SQLite::Database& db);
 
+    // Inserts the event, or merges it into the row(s) of the same segment; returns the id of the row holding it.
+    QString insertUsageEvent(const UsageEvent& event);
+
+    // The day's live events without system applications, newest start first.
+    QList<UsageEvent> getUsageEventsForDate(const QDate& day) const;
+    // The largest local_updated_at of the day's live events; 0 when there are none.
+    qint64 getMaxEventTimestampForDate(const QDate& day) const;
+
+    // Each write below also sets is_synced 0 and local_updated_at, on deleted rows too; they return the rows changed.
+    int updateAppNameByKey(const QString& key, const QString& appName);
+    int updateTypeByKey(const QString& category, const QString& key, const QString& typeId);
+    int migrateType(const QString& targetTypeId, const QString& oldTypeId);
+    int updateEventCategory(const QString& eventId, const QString& typeId);
+    // One transaction: for each change, every event of its category and key takes its type.
+    void updateTypesByKeys(const QList<UsageTypeAssignment>& changes);
+    // Events of a deleted usage type fall back to "default" (is_synced is left as it is).
+    void resetTypeToDefault(const QString& typeId);
+
+    // The condition that leaves out shell and system processes (by app_name and by key, ignoring case), and its
+    // twenty values. `prefix` goes before each column, e.g. a table alias with its dot.
+    static QString systemFilterClause(const QString& prefix = {});
+    static QVariantList systemFilterArgs();
+
 private:
+    struct Stored;
+    SQLite::Statement& cached(std::unique_ptr<SQLite::Statement>& slot, const char* query);
+    QString insertNew(const UsageEvent& event, qint64 start, qint64 end);
+    void merge(const UsageEvent& event, qint64 end, const QList<Stored>& found);
+
     SQLite::Database& m_db;
     const Clock& m_clock;
+    // The recording path runs these for every event; prepared once.
+    std::unique_ptr<SQLite::Statement> m_lookup;
+    std::unique_ptr<SQLite::Statement> m_insert;
+    std::unique_ptr<SQLite::Statement> m_update;
 };
 
 } // namespace orvane

@@ -1,8 +1,8 @@
-#include "core/app_log_service.h"
 #include "store/sql.h"
 #include "store/sqlite_service.h"
 #include "store/activity_block_dao.h"
 #include "store/ai_report_dao.h"
+#include "store/database_schema.h"
 #include "store/goal_dao.h"
 #include "store/notification_dao.h"
 #include "store/usage_event_dao.h"
@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <SQLiteCpp/Database.h>
 
@@ -34,20 +35,6 @@ QStringList columns(SQLite::Database& db, const QString& table)
     for (const auto& row : sql::rows(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}))
         result.append(row.value(QStringLiteral("name")).toString());
     return result;
-}
-
-QStringList logLines(const QString& needle)
-{
-    AppLogService::waitForWrites();
-    QFile file(AppLogService::currentLogPath());
-    QStringList lines;
-    if (!file.open(QIODevice::ReadOnly))
-        return lines;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-        if (line.contains(needle))
-            lines.append(line);
-    }
-    return lines;
 }
 
 // Writes a file of the given user version holding the tables that version 1 had (app_limits in its old form,
@@ -169,6 +156,126 @@ INSTANTIATE_TEST_SUITE_P(
                       UpgradeCase{"from_v1_with_existing_columns", 1, true, {"v1→v2", "v2→v3", "v3→v4", "v4→v5"}},
                       UpgradeCase{"from_v3", 3, true, {"v3→v4", "v4→v5"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DatabaseSchemaTest, NewerFileIsOpenedWithoutStepsAndKeepsItsVersion)
+{
+    reopen({}); // drop the open file first
+    const QString path = QDir(dataPath()).filePath(QStringLiteral("timetracker.db"));
+    QFile::remove(path);
+    {
+        SQLite::Database newer(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        newer.exec("CREATE TABLE future_table (id TEXT)");
+        newer.exec("PRAGMA user_version = 7");
+    }
+    reopen();
+    EXPECT_EQ(value(QStringLiteral("PRAGMA user_version")).toInt(), 7);
+    EXPECT_EQ(names(db(), "table"), QStringList{QStringLiteral("future_table")});
+    EXPECT_EQ(logLines(QStringLiteral("newer than this version")).size(), 1);
+}
+
+TEST_F(DatabaseSchemaTest, FailedOpenIsReportedAndTriedAgainOnTheNextUse)
+{
+    reopen();
+    const QString path = QDir(dataPath()).filePath(QStringLiteral("timetracker.db"));
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(4096, 'x'));
+    }
+    EXPECT_ANY_THROW(store().database());
+    EXPECT_FALSE(store().isOpen());
+    EXPECT_EQ(store().usageEventDao(), nullptr);
+
+    QFile::remove(path);
+    EXPECT_NO_THROW(store().database());
+    EXPECT_NE(store().usageEventDao(), nullptr);
+    EXPECT_EQ(count(QStringLiteral("usage_types")), 8);
+}
+
+class DatabaseCopyTest : public StoreTest {
+protected:
+    void SetUp() override { TempHomeTest::SetUp(); }
+    QString oldFolder() const { return homePath() + QStringLiteral("/old-databases"); }
+    StoreOptions withOldFolder() const
+    {
+        StoreOptions options;
+        options.oldFolder = oldFolder();
+        return options;
+    }
+};
+
+TEST_F(DatabaseCopyTest, CopiesAnOldFileOnceAndUpgradesIt)
+{
+    QDir().mkpath(oldFolder());
+    const QString oldPath = QDir(oldFolder()).filePath(QStringLiteral("timetracker.db"));
+    writeOldFile(oldPath, 3, true);
+
+    reopen(withOldFolder());
+    EXPECT_EQ(count(QStringLiteral("usage_events")), 1);
+    EXPECT_EQ(value(QStringLiteral("PRAGMA user_version")).toInt(), 5);
+    EXPECT_EQ(logLines(QStringLiteral("Migrated database from old path")).size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(oldPath));
+    {
+        SQLite::Database old(oldPath.toStdString(), SQLite::OPEN_READONLY);
+        EXPECT_EQ(old.execAndGet("PRAGMA user_version").getInt(), 3) << "the old file is left as it was";
+    }
+
+    db().exec("DELETE FROM usage_events");
+    reopen(withOldFolder());
+    EXPECT_EQ(count(QStringLiteral("usage_events")), 0) << "a second start copies nothing";
+    EXPECT_EQ(logLines(QStringLiteral("Migrated database from old path")).size(), 1);
+}
+
+TEST_F(DatabaseCopyTest, WithoutAnOldFileANewDatabaseIsCreated)
+{
+    reopen(withOldFolder());
+    EXPECT_EQ(count(QStringLiteral("usage_types")), 8);
+    EXPECT_TRUE(logLines(QStringLiteral("Migrated database")).isEmpty());
+}
+
+struct LocaleCase {
+    const char* name;
+    const char* localeName;
+    bool chinese;
+};
+
+class DefaultCategoryLocaleTest : public StoreTest, public ::testing::WithParamInterface<LocaleCase> {
+protected:
+    void SetUp() override { TempHomeTest::SetUp(); }
+};
+
+TEST_P(DefaultCategoryLocaleTest, DescriptionsFollowThePlatformLanguage)
+{
+    StoreOptions options;
+    const QString localeName = QString::fromLatin1(GetParam().localeName);
+    options.localeName = [localeName] { return localeName; };
+    reopen(options);
+    EXPECT_EQ(value(QStringLiteral("SELECT description FROM usage_types WHERE id = 'work'")).toString(),
+              GetParam().chinese
+                  ? QStringLiteral("编程、办公、设计、写作、项目管理等专业工作活动")
+                  : QStringLiteral("Programming, office work, design, writing, project management and other "
+                                   "professional activities"));
+    EXPECT_EQ(value(QStringLiteral("SELECT label FROM usage_types WHERE id = 'life'")).toString(), QStringLiteral("Life"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, DefaultCategoryLocaleTest,
+                         ::testing::Values(LocaleCase{"zh_CN", "zh_CN", true}, LocaleCase{"zh_TW", "zh_TW", true},
+                                           LocaleCase{"en_US", "en_US", false},
+                                           LocaleCase{"upper_case_ZH", "ZH_CN", false},
+                                           LocaleCase{"C", "C", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DatabaseSchemaTest, InsertingDefaultsAgainKeepsEditedCategoriesAndRestoresMissingOnes)
+{
+    db().exec("UPDATE usage_types SET label = 'Job', color = '#000000', is_deleted = 1 WHERE id = 'work'");
+    db().exec("DELETE FROM usage_types WHERE id = 'life'");
+    DatabaseSchema::insertDefaultCategories(db(), clock().nowMs() + 5, false);
+    EXPECT_EQ(value(QStringLiteral("SELECT label || color || is_deleted FROM usage_types WHERE id = 'work'")).toString(),
+              QStringLiteral("Job#0000001"));
+    EXPECT_EQ(count(QStringLiteral("usage_types"), QStringLiteral("id = 'life'")), 1);
+}
 
 } // namespace
 } // namespace orvane::test

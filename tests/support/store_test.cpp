@@ -1,6 +1,11 @@
 #include "support/store_test.h"
 
+#include "core/app_log_service.h"
 #include "store/sql.h"
+
+#include <QFile>
+
+#include <ctime>
 
 namespace orvane::test {
 
@@ -41,7 +46,37 @@ QVariant StoreTest::value(const QString& query, const QVariantList& values)
     return sql::scalar(db(), query, values);
 }
 
-UsageEvent StoreTest::appEvent(const QString& key, const QDateTime& start, qint64 seconds, const QString& deviceId)
+QStringList StoreTest::logLines(const QString& needle)
+{
+    AppLogService::waitForWrites();
+    QFile file(AppLogService::currentLogPath());
+    QStringList lines;
+    if (!file.open(QIODevice::ReadOnly))
+        return lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (line.contains(needle))
+            lines.append(line);
+    }
+    return lines;
+}
+
+ScopedTimeZone::ScopedTimeZone(const char* zone)
+    : m_previous(qgetenv("TZ")), m_hadPrevious(qEnvironmentVariableIsSet("TZ"))
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone()
+{
+    if (m_hadPrevious)
+        qputenv("TZ", m_previous);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
+
+UsageEvent appEvent(const QString& key, const QDateTime& start, qint64 seconds, const QString& deviceId)
 {
     UsageEvent event;
     event.platform = QStringLiteral("linux");

@@ -6,6 +6,7 @@
 #include "support/test_environment.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
@@ -29,9 +30,8 @@ protected:
     qint64 count(const QString& table, const QString& where = {}, const QVariantList& values = {});
     QVariant value(const QString& query, const QVariantList& values = {});
 
-    // An application event of the test device starting at start, lasting seconds.
-    static UsageEvent appEvent(const QString& key, const QDateTime& start, qint64 seconds,
-                               const QString& deviceId = QStringLiteral("linux-test"));
+    // Lines of the application log that contain needle, after every pending line is written.
+    static QStringList logLines(const QString& needle);
 
     static inline const QString kDeviceId = QStringLiteral("linux-test");
 
@@ -39,5 +39,20 @@ private:
     FakeClock m_clock{localTime(2026, 3, 10, 9, 0, 0)};
     std::unique_ptr<SqliteService> m_store;
 };
+
+// Sets the process time zone (TZ) for a scope, so that tests can cover days of a clock change.
+class ScopedTimeZone final {
+public:
+    explicit ScopedTimeZone(const char* zone);
+    ~ScopedTimeZone();
+
+private:
+    QByteArray m_previous;
+    bool m_hadPrevious;
+};
+
+// An application event of the test device ("linux-test") starting at start, lasting seconds.
+UsageEvent appEvent(const QString& key, const QDateTime& start, qint64 seconds,
+                    const QString& deviceId = QStringLiteral("linux-test"));
 
 } // namespace orvane::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -23,6 +24,14 @@ struct UsageEvent {
     QDateTime endTime;
     qint64 durationSeconds = 0;
     bool isSynced = false;
+
+    // The name to show: the window title for engines and runtimes whose own name says nothing (a game engine,
+    // Java, Python), else the application name; without one, the title, else the key.
+    QString displayAppName() const;
+    // The fourteen fields under their column names; times as UTC ISO-8601 texts, a negative duration as 0.
+    QJsonObject toJson() const;
+
+    friend bool operator==(const UsageEvent&, const UsageEvent&) = default;
 };
 
 } // namespace orvane

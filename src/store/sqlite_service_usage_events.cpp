@@ -1,0 +1,72 @@
+#include "store/sqlite_service.h"
+
+#include "core/app_log_service.h"
+#include "store/store_daos.h"
+
+#include "store/savepoint.h"
+
+namespace orvane {
+
+QString SqliteService::insertUsageEvent(const UsageEvent& event)
+{
+    StoreDaos& d = daos();
+    const QString type = m_cache.resolve(event.category, event.key, event.type);
+    if (type == event.type)
+        return d.usageEvents.insertUsageEvent(event);
+    UsageEvent typed = event;
+    typed.type = type;
+    return d.usageEvents.insertUsageEvent(typed);
+}
+
+void SqliteService::insertUsageEvents(const QList<UsageEvent>& events)
+{
+    SQLite::Database& db = database();
+    QList<const UsageEvent*> stored;
+    {
+        // One transaction for the batch (one commit instead of one per event); each event in its own savepoint,
+        // so that a failing event leaves nothing half-written and the rest of the batch goes on.
+        Savepoint batch(db, "usage_batch");
+        for (const UsageEvent& event : events) {
+            try {
+                Savepoint one(db, "usage_event");
+                insertUsageEvent(event);
+                one.release();
+                stored.append(&event);
+            } catch (const std::exception& e) {
+                AppLogService::add(QStringLiteral("写入失败"), QStringLiteral("sqlite"),
+                                   {{QStringLiteral("error"), QString::fromUtf8(e.what())},
+                                    {QStringLiteral("key"), event.key}});
+            }
+        }
+        batch.release();
+    }
+    for (const UsageEvent* event : stored)
+        AppLogService::logEvent(*event);
+}
+
+QList<UsageEvent> SqliteService::getUsageEventsForDate(const QDate& day)
+{
+    return daos().usageEvents.getUsageEventsForDate(day);
+}
+
+qint64 SqliteService::getMaxEventTimestampForDate(const QDate& day)
+{
+    return daos().usageEvents.getMaxEventTimestampForDate(day);
+}
+
+void SqliteService::updateTypeByKey(const QString& category, const QString& key, const QString& typeId)
+{
+    openDaos().usageEvents.updateTypeByKey(category, key, typeId);
+}
+
+int SqliteService::migrateType(const QString& targetTypeId, const QString& oldTypeId)
+{
+    return openDaos().usageEvents.migrateType(targetTypeId, oldTypeId);
+}
+
+void SqliteService::updateEventCategory(const QString& eventId, const QString& typeId)
+{
+    openDaos().usageEvents.updateEventCategory(eventId, typeId);
+}
+
+} // namespace orvane

@@ -1,0 +1,97 @@
+#include "store/sqlite_service.h"
+
+#include "core/clock.h"
+#include "core/records/field_readers.h"
+#include "store/sql.h"
+#include "store/store_daos.h"
+
+#include "store/savepoint.h"
+
+#include <stdexcept>
+
+namespace orvane {
+
+QList<UsageType> SqliteService::getAllUsageTypes()
+{
+    return daos().usageTypes.getAllTypes();
+}
+
+void SqliteService::upsertUsageType(const UsageType& type)
+{
+    daos().usageTypes.upsertType(type);
+    m_cache.addType(type.id);
+    fire(m_onUsageTypeChanged);
+}
+
+void SqliteService::addUsageType(const QString& label, const QString& color)
+{
+    StoreDaos& d = daos();
+    const QString id = UsageType::idForLabel(label);
+    // Replacing a live type would silently drop its description and creation time; a deleted one may return.
+    if (d.usageTypes.isLive(id))
+        throw std::invalid_argument("Usage type \"" + id.toStdString() + "\" already exists");
+    UsageType type;
+    type.id = id;
+    type.label = label;
+    type.color = color;
+    type.createdAt = m_clock.now();
+    type.updatedAt = type.createdAt;
+    d.usageTypes.upsertType(type);
+    m_cache.addType(id);
+    fire(m_onUsageTypeChanged);
+}
+
+void SqliteService::deleteUsageType(const QString& id)
+{
+    StoreDaos& d = daos();
+    Savepoint deletion(database(), "delete_usage_type");
+    d.usageTypes.deleteType(id);
+    d.usageTypeAssignments.deleteAssignmentsByType(id);
+    d.usageEvents.resetTypeToDefault(id);
+    d.sync.addSyncDeletion(QStringLiteral("usage_types"), id);
+    deletion.release();
+    m_cache.removeType(id);
+    // The soft-deleted assignments travel with the next incremental sync; no assignment callback.
+    fire(m_onUsageTypeChanged);
+}
+
+QHash<QString, QString> SqliteService::getAppCategoryMappings()
+{
+    return daos().usageTypeAssignments.getAllAssignments();
+}
+
+void SqliteService::setUsageTypeAssignment(const QString& category, const QString& key, const QString& typeId)
+{
+    daos().usageTypeAssignments.setAssignment(category, key, typeId, m_currentDeviceId);
+    m_cache.setAssignment(UsageTypeCache::assignmentKey(category, key), typeId);
+    fire(m_onUsageTypeAssignmentChanged);
+}
+
+void SqliteService::batchSetUsageTypeAssignments(const QList<UsageTypeAssignment>& assignments)
+{
+    SQLite::Database& db = database();
+    const qint64 now = m_clock.nowMs();
+    {
+        Savepoint batch(db, "set_assignments");
+        SQLite::Statement insert(db, "INSERT OR REPLACE INTO app_usage_types (id, category, key, type_id, device_id, "
+                                     "created_at, local_updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        for (const auto& assignment : assignments) {
+            sql::bindValues(insert, {sql::newUuid(), assignment.category, assignment.key, assignment.typeId,
+                                     m_currentDeviceId.value_or(QString()), now, now});
+            insert.exec();
+            insert.reset();
+        }
+        batch.release();
+    }
+    // Only after the commit, so that a failed batch leaves the cache matching the table.
+    for (const auto& assignment : assignments)
+        m_cache.setAssignment(UsageTypeCache::assignmentKey(assignment.category, assignment.key), assignment.typeId);
+    fire(m_onUsageTypeAssignmentChanged);
+}
+
+void SqliteService::batchUpdateTypeByKeys(const QList<UsageTypeAssignment>& changes)
+{
+    daos().usageEvents.updateTypesByKeys(changes);
+}
+
+} // namespace orvane
