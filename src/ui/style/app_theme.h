@@ -23,7 +23,10 @@ struct AppTheme final {
 
     // Whether the platform's own palette is dark; read once, before our palette replaces it.
     static bool systemPrefersDark();
-    static bool resolveDark(ThemeMode mode) { return mode == ThemeMode::System ? systemPrefersDark() : mode == ThemeMode::Dark; }
+    static bool resolveDark(ThemeMode mode)
+    {
+        return mode == ThemeMode::System ? systemPrefersDark() : mode == ThemeMode::Dark;
+    }
 
     static QPalette palette(const ThemeColors& colors);
     static QString styleSheet(const ThemeColors& colors);
