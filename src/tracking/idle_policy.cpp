@@ -1,6 +1,24 @@
 #include "tracking/idle_policy.h"
 
+#include "store/sqlite_service.h"
+
 namespace orvane {
+
+namespace {
+
+constexpr int kDefaultThresholdMinutes = 10;
+
+} // namespace
+
+IdlePolicy IdlePolicy::fromSettings(SqliteService& store)
+{
+    IdlePolicy policy;
+    policy.enabled = store.getBoolSetting(QStringLiteral("idle_detection_enabled"), true);
+    const int minutes = store.getIntSetting(QStringLiteral("idle_threshold_minutes"), kDefaultThresholdMinutes);
+    policy.thresholdSeconds = (minutes > 0 ? minutes : kDefaultThresholdMinutes) * 60;
+    policy.exemptApps = store.getStringListSetting();
+    return policy;
+}
 
 bool IdlePolicy::exempts(const QString& appKey, const std::optional<QString>& appName, const QString& title) const
 {

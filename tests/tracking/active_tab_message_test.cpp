@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace orvane {
 namespace {
 
@@ -11,6 +13,11 @@ struct MessageCase {
     const char* url;   // nullptr: ignored
     const char* title; // nullptr: no title
 };
+
+void PrintTo(const MessageCase& testCase, std::ostream* out)
+{
+    *out << testCase.name;
+}
 
 class ActiveTabMessage : public ::testing::TestWithParam<MessageCase> {};
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 #include <stdexcept>
 
@@ -85,6 +87,11 @@ struct UpgradeCase {
     const char* extraFields;
     const char* status;
 };
+
+void PrintTo(const UpgradeCase& testCase, std::ostream* out)
+{
+    *out << testCase.name;
+}
 
 class LocalWsServerUpgrade : public LocalWsServerTest, public ::testing::WithParamInterface<UpgradeCase> {};
 

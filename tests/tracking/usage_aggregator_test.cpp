@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -69,6 +71,11 @@ struct AggregatorCase {
     std::vector<Expected> events;
     QDateTime startAt = kMorning;
 };
+
+void PrintTo(const AggregatorCase& testCase, std::ostream* out)
+{
+    *out << testCase.name;
+}
 
 class AggregatorScript : public ::testing::TestWithParam<AggregatorCase> {};
 

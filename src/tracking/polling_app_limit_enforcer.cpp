@@ -1,0 +1,244 @@
+#include "tracking/polling_app_limit_enforcer.h"
+
+#include "core/app_log_service.h"
+#include "core/clock.h"
+#include "platform/foreground_source.h"
+#include "platform/process_controller.h"
+#include "tracking/app_keys.h"
+#include "tracking/browser_detection.h"
+#include "tracking/local_ws_server.h"
+
+#include <QJsonObject>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace orvane {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kTickInterval = 2s;
+constexpr qint64 kRuleReloadSeconds = 15;
+// A tick this much later than the previous one means the machine slept or the loop stalled.
+constexpr qint64 kMaxTickGapMs = 30'000;
+
+QDate localDay(qint64 ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms).date();
+}
+
+// Both ends are inclusive; a window whose end lies before its start runs across midnight.
+bool isWithinWindow(const AppLimitRule& rule, qint64 nowMs)
+{
+    const QTime time = QDateTime::fromMSecsSinceEpoch(nowMs).time();
+    const qint64 minute = time.hour() * 60 + time.minute();
+    if (rule.startMinute <= rule.endMinute)
+        return rule.startMinute <= minute && minute <= rule.endMinute;
+    return minute >= rule.startMinute || minute <= rule.endMinute;
+}
+
+} // namespace
+
+PollingAppLimitEnforcer::PollingAppLimitEnforcer(SqliteService& store, ForegroundSource& foreground,
+                                                 ProcessController& processes, const Clock& clock,
+                                                 LocalWsServer* wsServer, QObject* parent)
+    : AppLimitEnforcer(parent)
+    , m_store(store)
+    , m_foreground(foreground)
+    , m_processes(processes)
+    , m_clock(clock)
+    , m_wsServer(wsServer)
+    , m_timer(clock.createTimer())
+    , m_currentDay(localDay(clock.nowMs()))
+{
+    m_timer->setCallback([this] {
+        try {
+            tick();
+        } catch (const std::exception& e) {
+            AppLogService::logLimit(u"Limit check failed"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        }
+    });
+}
+
+PollingAppLimitEnforcer::~PollingAppLimitEnforcer() = default;
+
+void PollingAppLimitEnforcer::start()
+{
+    m_rules = LimitRuleSet::load(m_store);
+    m_ledger.load(m_store, m_currentDay, m_rules);
+    m_lastRuleLoadMs.reset();
+    m_lastTickMs.reset();
+    m_timer->stop();
+    m_timer->start(kTickInterval);
+}
+
+void PollingAppLimitEnforcer::stop()
+{
+    m_timer->stop();
+}
+
+void PollingAppLimitEnforcer::refreshRules()
+{
+    m_ledger.book(m_clock.nowMs(), m_rules);
+    m_ledger.clear();
+    m_warnedKeys.clear();
+    m_gates.clear();
+    m_rules = LimitRuleSet::load(m_store);
+    m_ledger.load(m_store, m_currentDay, m_rules);
+}
+
+void PollingAppLimitEnforcer::tick()
+{
+    const qint64 nowMs = m_clock.nowMs();
+    if (m_lastTickMs && (nowMs - *m_lastTickMs > kMaxTickGapMs || nowMs < *m_lastTickMs)) {
+        // Nothing was in front while the machine slept: book up to the previous tick and count on from now.
+        m_ledger.book(*m_lastTickMs, m_rules);
+        if (const std::optional<QString> active = m_ledger.activeKey())
+            m_ledger.setActive(*active, nowMs);
+    }
+    m_lastTickMs = nowMs;
+
+    if (localDay(nowMs) != m_currentDay) {
+        m_currentDay = localDay(nowMs);
+        m_ledger.clear();
+        m_warnedKeys.clear();
+        m_gates.clear();
+        m_ledger.load(m_store, m_currentDay, m_rules);
+    }
+    if (!m_lastRuleLoadMs || (nowMs - *m_lastRuleLoadMs) / 1000 >= kRuleReloadSeconds) {
+        m_lastRuleLoadMs = nowMs;
+        m_rules = LimitRuleSet::load(m_store);
+        m_ledger.mergeNewKeys(m_store, m_currentDay, m_rules, nowMs);
+    }
+
+    const std::optional<Foreground> front = foreground(nowMs);
+    if (!front)
+        return; // the key in front before keeps counting
+    if (m_ledger.activeKey() != front->key) {
+        m_ledger.book(nowMs, m_rules);
+        m_ledger.setActive(front->key, nowMs);
+    }
+    checkAndEnforce(front->key, nowMs, front->name, front->web);
+}
+
+std::optional<PollingAppLimitEnforcer::Foreground> PollingAppLimitEnforcer::foreground(qint64 nowMs) const
+{
+    const std::optional<ForegroundInfo> sample = m_foreground.sample();
+    if (!sample || !sample->executablePath)
+        return std::nullopt;
+    const QString name = executableBaseName(*sample->executablePath);
+    const std::optional<QString> appKey = normalizeLimitKey(name);
+    if (!appKey)
+        return std::nullopt;
+
+    Foreground front{*appKey, name, false};
+    if (!m_wsServer || !isBrowserWindow(*sample))
+        return front;
+    // Only a fresh report describes the tab in front; an old one may name a site the user has left.
+    const std::optional<LocalWsServer::TabReport> report = m_wsServer->lastTabReport();
+    if (!report || !isFreshTabReport(report->reportedAtMs, nowMs))
+        return front;
+    QString host = QUrl(report->url).host();
+    if (host.startsWith(u"www."))
+        host.remove(0, 4);
+    if (const std::optional<QString> site = m_rules.matchDomain(host); site && !host.isEmpty()) {
+        front.key = *site;
+        front.web = *site != *appKey;
+    }
+    return front;
+}
+
+void PollingAppLimitEnforcer::checkAndEnforce(const QString& key, qint64 nowMs, const QString& target, bool web)
+{
+    const AppLimitRule* found = m_rules.rule(key);
+    if (!found || !found->isEnabled)
+        return;
+    const AppLimitRule rule = *found;
+    if (!isWithinWindow(rule, nowMs)) {
+        handleTimeWindow(rule, nowMs, target, web);
+        return;
+    }
+    const qint64 used = m_ledger.usedSeconds(key, nowMs, m_rules);
+    const qint64 limitSeconds = rule.dailyLimitMinutes * 60;
+    if (limitSeconds <= 0 || used < limitSeconds)
+        handleWarning(rule, used);
+    else
+        handleDailyLimitReached(rule, used, nowMs, target, web);
+}
+
+void PollingAppLimitEnforcer::handleWarning(const AppLimitRule& rule, qint64 used)
+{
+    const qint64 remaining = rule.dailyLimitMinutes * 60 - used;
+    if (remaining <= 0 || remaining > rule.warningMinutes * 60 || m_warnedKeys.contains(rule.appKey))
+        return;
+    m_warnedKeys.insert(rule.appKey);
+    AppLogService::logLimit(u"Warning triggered"_s,
+                            {{u"usedSeconds"_s, used}, {u"remainingSeconds"_s, remaining}}, std::nullopt,
+                            rule.summary());
+    if (rule.isShowDialog)
+        emitNotice(rule, used, u"warning"_s);
+}
+
+void PollingAppLimitEnforcer::handleDailyLimitReached(const AppLimitRule& rule, qint64 used, qint64 nowMs,
+                                                      const QString& target, bool web)
+{
+    if (rule.isAutoClose && m_gates.shouldEnforce(rule.appKey, nowMs)) {
+        AppLogService::logLimit(u"Daily limit reached, enforcing close"_s,
+                                {{u"killTarget"_s, target}, {u"bundleId"_s, QJsonValue::Null}, {u"usedSeconds"_s, used}},
+                                std::nullopt, rule.summary());
+        enforceClose(rule.appKey, nowMs, target, web);
+    }
+    if (rule.isShowDialog && m_gates.shouldNotify(rule.appKey, nowMs))
+        emitNotice(rule, used, u"limit"_s);
+}
+
+void PollingAppLimitEnforcer::handleTimeWindow(const AppLimitRule& rule, qint64 nowMs, const QString& target,
+                                               bool web)
+{
+    const QString gateKey = rule.appKey + u"_window"_s;
+    if (rule.isAutoClose && m_gates.shouldEnforce(gateKey, nowMs)) {
+        AppLogService::logLimit(u"Time window limit reached, enforcing close"_s,
+                                {{u"killTarget"_s, target}, {u"bundleId"_s, QJsonValue::Null}}, std::nullopt,
+                                rule.summary());
+        enforceClose(rule.appKey, nowMs, target, web);
+    }
+    if (rule.isShowDialog && m_gates.shouldNotify(gateKey, nowMs))
+        emitNotice(rule, rule.dailyLimitMinutes * 60, u"time_window"_s);
+}
+
+void PollingAppLimitEnforcer::enforceClose(const QString& key, qint64 nowMs, const QString& target, bool web)
+{
+    const bool connected = m_wsServer && m_wsServer->hasClients();
+    AppLogService::logLimit(u"Enforcing Close"_s,
+                            {{u"killTarget"_s, target},
+                             {u"bundleId"_s, QJsonValue::Null},
+                             {u"isWebLimit"_s, web},
+                             {u"wsConnected"_s, connected}},
+                            key);
+    if (!web) {
+        const bool success = m_processes.closeApplication(target) > 0;
+        AppLogService::logLimit(u"Kill Result"_s, {{u"success"_s, success}}, key);
+        return;
+    }
+    if (m_wsServer) {
+        m_wsServer->broadcastCommand({{u"type"_s, u"close_tab"_s}, {u"urlPattern"_s, key}});
+        m_wsServer->clearLastUrl();
+    }
+    if (m_ledger.activeKey() == key) {
+        m_ledger.book(nowMs, m_rules);
+        m_ledger.clearActive();
+    }
+}
+
+void PollingAppLimitEnforcer::emitNotice(const AppLimitRule& rule, qint64 usedSeconds, const QString& type)
+{
+    const int usedMinutes = int((std::max<qint64>(usedSeconds, 0) + 59) / 60);
+    const int limit = int(rule.dailyLimitMinutes);
+    const int remaining = std::max(0, std::min(limit, limit - usedMinutes));
+    emit notice(AppLimitNotice{type, rule.appKey, usedMinutes, remaining});
+}
+
+} // namespace orvane
