@@ -144,7 +144,9 @@ std::optional<PollingAppLimitEnforcer::Foreground> PollingAppLimitEnforcer::fore
     QString host = QUrl(report->url).host();
     if (host.startsWith(u"www."))
         host.remove(0, 4);
-    if (const std::optional<QString> site = m_rules.matchDomain(host); site && !host.isEmpty()) {
+    if (host.isEmpty())
+        return front;
+    if (const std::optional<QString> site = m_rules.matchDomain(host)) {
         front.key = *site;
         front.web = *site != *appKey;
     }
