@@ -1,6 +1,9 @@
 #pragma once
 
 #include <SQLiteCpp/Database.h>
+#include "core/records/activity_block.h"
+#include <QList>
+#include <QStringList>
 
 namespace orvane {
 
@@ -13,7 +16,16 @@ public:
 
     static void createTable(SQLite::Database& db);
 
+    // Writes the blocks whole, in one transaction, stamped with one reading of the clock.
+    void upsertBlocks(const QList<ActivityBlock>& blocks);
+    void deleteBlocks(const QStringList& ids);
+    void deleteBlocksForDate(const QString& date); // date text "yyyy-MM-dd"
+    QList<ActivityBlock> getBlocksForDate(const QString& date);    // live blocks by start
+    QList<ActivityBlock> getUnenrichedBlocks(const QString& date); // live, not yet enriched, by start
+
 private:
+    QList<ActivityBlock> readBlocks(const QString& query, const QString& date);
+
     SQLite::Database& m_db;
     const Clock& m_clock;
 };

@@ -1,6 +1,8 @@
 #include "store/ai_report_dao.h"
 
 #include "store/sql.h"
+#include "core/clock.h"
+#include <SQLiteCpp/Transaction.h>
 
 namespace orvane {
 
@@ -16,6 +18,56 @@ void AiReportDao::createTable(SQLite::Database& db)
     db.exec("CREATE INDEX IF NOT EXISTS idx_ai_reports_local_updated ON ai_reports(local_updated_at)");
     db.exec("CREATE INDEX IF NOT EXISTS idx_ai_reports_server_updated ON ai_reports(server_updated_at)");
     db.exec("CREATE INDEX IF NOT EXISTS idx_ai_reports_is_deleted ON ai_reports(is_deleted)");
+}
+
+std::optional<AiReport> AiReportDao::getReport(const QString& date)
+{
+    const QList<QVariantMap> rows = sql::rows(
+        m_db,
+        QStringLiteral("SELECT * FROM ai_reports WHERE report_type = 'daily' AND date = ? AND is_deleted = 0 LIMIT 1"),
+        {date});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return AiReport::fromMap(rows.first());
+}
+
+QList<AiReport> AiReportDao::getReportsByType(const QString& reportType, int limit)
+{
+    QList<AiReport> reports;
+    for (const QVariantMap& row :
+         sql::rows(m_db,
+                   QStringLiteral("SELECT * FROM ai_reports WHERE report_type = ? AND is_deleted = 0 "
+                                  "ORDER BY period_start DESC LIMIT ?"),
+                   {reportType, limit}))
+        reports.append(AiReport::fromMap(row));
+    return reports;
+}
+
+int AiReportDao::deduplicateReports()
+{
+    const qint64 now = m_clock.nowMs();
+    const QList<QVariantMap> pairs = sql::rows(
+        m_db, QStringLiteral("SELECT report_type, date FROM ai_reports WHERE is_deleted = 0 "
+                             "GROUP BY report_type, date HAVING COUNT(*) > 1"));
+    int removed = 0;
+    SQLite::Transaction transaction(m_db);
+    for (const QVariantMap& pair : pairs) {
+        const QVariant type = pair.value(QStringLiteral("report_type"));
+        const QVariant date = pair.value(QStringLiteral("date"));
+        const QVariant survivor = sql::scalar(
+            m_db,
+            QStringLiteral("SELECT id FROM ai_reports WHERE report_type = ? AND date = ? AND is_deleted = 0 "
+                           "ORDER BY updated_at DESC LIMIT 1"),
+            {type, date});
+        if (survivor.isNull())
+            continue;
+        removed += sql::execute(m_db,
+                                QStringLiteral("UPDATE ai_reports SET is_deleted = 1, local_updated_at = ? "
+                                               "WHERE report_type = ? AND date = ? AND is_deleted = 0 AND id != ?"),
+                                {now, type, date, survivor});
+    }
+    transaction.commit();
+    return removed;
 }
 
 } // namespace orvane

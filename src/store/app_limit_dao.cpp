@@ -1,6 +1,8 @@
 #include "store/app_limit_dao.h"
 
 #include "store/sql.h"
+#include "core/clock.h"
+#include "core/records/field_readers.h"
 
 namespace orvane {
 
@@ -13,6 +15,74 @@ void AppLimitDao::createTable(SQLite::Database& db)
         "is_auto_close INTEGER NOT NULL, is_show_dialog INTEGER NOT NULL, warning_minutes INTEGER NOT NULL, "
         "start_minute INTEGER NOT NULL, end_minute INTEGER NOT NULL, updated_at INTEGER NOT NULL, "
         + std::string(sql::kSyncColumns) + ", UNIQUE(app_key))");
+}
+
+QList<AppLimitRule> AppLimitDao::getAppLimits()
+{
+    QList<AppLimitRule> rules;
+    for (const QVariantMap& row :
+         sql::rows(m_db, QStringLiteral("SELECT * FROM app_limits WHERE is_deleted = 0 ORDER BY app_key ASC")))
+        rules.append(AppLimitRule::fromMap(row));
+    return rules;
+}
+
+std::optional<AppLimitRule> AppLimitDao::getAppLimitByKey(const QString& appKey)
+{
+    const QList<QVariantMap> rows = sql::rows(
+        m_db, QStringLiteral("SELECT * FROM app_limits WHERE app_key = ? AND is_deleted = 0 LIMIT 1"), {appKey});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return AppLimitRule::fromMap(rows.first());
+}
+
+QString AppLimitDao::upsertAppLimit(const AppLimitRule& rule)
+{
+    const QString id = rule.id.value_or(sql::newUuid());
+    sql::execute(m_db,
+                 QStringLiteral("INSERT OR REPLACE INTO app_limits (id, app_key, device_id, category_id, is_enabled, "
+                                "daily_limit_minutes, is_auto_close, is_show_dialog, warning_minutes, start_minute, "
+                                "end_minute, updated_at, local_updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {id, rule.appKey, fields::nullable(rule.deviceId), fields::nullable(rule.categoryId),
+                  rule.isEnabled ? 1 : 0, rule.dailyLimitMinutes, rule.isAutoClose ? 1 : 0, rule.isShowDialog ? 1 : 0,
+                  rule.warningMinutes, rule.startMinute, rule.endMinute, rule.updatedAt.toMSecsSinceEpoch(),
+                  m_clock.nowMs()});
+    m_changeHook.notify();
+    return id;
+}
+
+void AppLimitDao::deleteAppLimit(const QString& appKey)
+{
+    sql::execute(m_db, QStringLiteral("UPDATE app_limits SET is_deleted = 1, local_updated_at = ? WHERE app_key = ?"),
+                 {m_clock.nowMs(), appKey});
+    m_changeHook.notify();
+}
+
+QHash<QString, qint64> AppLimitDao::getAppUsageSecondsByKeysForDate(const QDate& day, const QStringList& keys)
+{
+    QHash<QString, qint64> seconds;
+    if (keys.isEmpty())
+        return seconds;
+    QVariantList values{day.startOfDay().toMSecsSinceEpoch(), day.addDays(1).startOfDay().toMSecsSinceEpoch()};
+    for (const QString& key : keys)
+        values.append(key);
+    const QList<QVariantMap> rows = sql::rows(
+        m_db,
+        QStringLiteral("SELECT key, COALESCE(SUM(duration_seconds), 0) AS seconds FROM usage_events "
+                       "WHERE start_time >= ? AND start_time < ? AND category IN ('app', 'site') AND key IN (")
+            + sql::placeholders(keys.size()) + QStringLiteral(") AND is_deleted = 0 GROUP BY key"),
+        values);
+    for (const QVariantMap& row : rows)
+        seconds.insert(row.value(QStringLiteral("key")).toString(), row.value(QStringLiteral("seconds")).toLongLong());
+    return seconds;
+}
+
+QStringList AppLimitDao::getAppKeysByCategoryId(const QString& typeId)
+{
+    QStringList keys;
+    for (const QVariantMap& row : sql::rows(
+             m_db, QStringLiteral("SELECT key FROM app_usage_types WHERE type_id = ? AND is_deleted = 0"), {typeId}))
+        keys.append(row.value(QStringLiteral("key")).toString());
+    return keys;
 }
 
 } // namespace orvane

@@ -3,6 +3,12 @@
 #include "store/change_hook.h"
 
 #include <SQLiteCpp/Database.h>
+#include "core/records/app_limit_rule.h"
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <optional>
 
 namespace orvane {
 
@@ -16,6 +22,17 @@ public:
     static void createTable(SQLite::Database& db);
 
     ChangeHook& changeHook() { return m_changeHook; } // notified after each write of the table
+
+    QList<AppLimitRule> getAppLimits(); // live rules by app_key
+    std::optional<AppLimitRule> getAppLimitByKey(const QString& appKey);
+    // Inserts or replaces the rule of its app_key (a deleted one comes back live); returns the row id.
+    QString upsertAppLimit(const AppLimitRule& rule);
+    void deleteAppLimit(const QString& appKey);
+    // Seconds of the "app" and "site" events of every device that start on the local day, per key; keys without
+    // use are absent. Keys match exactly.
+    QHash<QString, qint64> getAppUsageSecondsByKeysForDate(const QDate& day, const QStringList& keys);
+    // Keys of the live category assignments of a usage type.
+    QStringList getAppKeysByCategoryId(const QString& typeId);
 
 private:
     SQLite::Database& m_db;

@@ -1,6 +1,8 @@
 #include "store/notification_dao.h"
 
 #include "store/sql.h"
+#include "core/clock.h"
+#include "core/records/field_readers.h"
 
 namespace orvane {
 
@@ -26,6 +28,86 @@ void NotificationDao::createTable(SQLite::Database& db)
     db.exec("CREATE INDEX IF NOT EXISTS idx_notifications_created_at ON notifications(created_at DESC)");
     if (sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM notification_preferences")).toLongLong() == 0)
         sql::execute(db, QStringLiteral("INSERT INTO notification_preferences (id) VALUES (?)"), {sql::newUuid()});
+}
+
+AppNotification NotificationDao::insertNotification(const AppNotification& notification)
+{
+    AppNotification stored = notification;
+    if (!stored.id)
+        stored.id = sql::newUuid();
+    sql::execute(m_db,
+                 QStringLiteral("INSERT OR REPLACE INTO notifications "
+                                "(id, type, title, body, payload, is_read, created_at, scheduled_at) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {*stored.id, stored.type, stored.title, stored.body, fields::nullable(stored.payload),
+                  stored.isRead ? 1 : 0, stored.createdAt.toMSecsSinceEpoch(), fields::msOrNull(stored.scheduledAt)});
+    return stored;
+}
+
+QList<AppNotification> NotificationDao::getAllNotifications(const std::optional<QString>& type)
+{
+    const QList<QVariantMap> rows = type
+        ? sql::rows(m_db, QStringLiteral("SELECT * FROM notifications WHERE type = ? ORDER BY created_at DESC LIMIT 50"),
+                    {*type})
+        : sql::rows(m_db, QStringLiteral("SELECT * FROM notifications ORDER BY created_at DESC LIMIT 50"));
+    QList<AppNotification> notifications;
+    for (const QVariantMap& row : rows)
+        notifications.append(AppNotification::fromMap(row));
+    return notifications;
+}
+
+void NotificationDao::markAsRead(const QString& id)
+{
+    sql::execute(m_db, QStringLiteral("UPDATE notifications SET is_read = 1 WHERE id = ?"), {id});
+}
+
+void NotificationDao::markAllAsRead()
+{
+    sql::execute(m_db, QStringLiteral("UPDATE notifications SET is_read = 1 WHERE is_read = 0"));
+}
+
+void NotificationDao::deleteNotification(const QString& id)
+{
+    sql::execute(m_db, QStringLiteral("DELETE FROM notifications WHERE id = ?"), {id});
+}
+
+qint64 NotificationDao::getUnreadCount()
+{
+    return sql::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM notifications WHERE is_read = 0")).toLongLong();
+}
+
+NotificationPreference NotificationDao::getPreferences()
+{
+    const QList<QVariantMap> rows = sql::rows(m_db, QStringLiteral("SELECT * FROM notification_preferences LIMIT 1"));
+    return rows.isEmpty() ? NotificationPreference{} : NotificationPreference::fromMap(rows.first());
+}
+
+void NotificationDao::updatePreferences(const NotificationPreference& preferences)
+{
+    const QVariantList values{preferences.dailySummaryEnabled ? 1 : 0, preferences.dailySummaryTime,
+                              preferences.goalNotifyEnabled ? 1 : 0, preferences.focusReminderEnabled ? 1 : 0,
+                              preferences.focusReminderMinutes, preferences.dndEnabled ? 1 : 0,
+                              preferences.dndStartTime, preferences.dndEndTime,
+                              preferences.emailDigestEnabled ? 1 : 0, preferences.emailDigestFrequency};
+    const QString firstId =
+        sql::scalar(m_db, QStringLiteral("SELECT id FROM notification_preferences LIMIT 1")).toString();
+    if (firstId.isEmpty()) {
+        // The row is missing (never created, or removed by hand): the preferences must still be kept.
+        sql::execute(m_db,
+                     QStringLiteral("INSERT INTO notification_preferences (daily_summary_enabled, daily_summary_time, "
+                                    "goal_notify_enabled, focus_reminder_enabled, focus_reminder_minutes, "
+                                    "dnd_enabled, dnd_start_time, dnd_end_time, email_digest_enabled, "
+                                    "email_digest_frequency, id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     values + QVariantList{preferences.id.value_or(sql::newUuid())});
+        return;
+    }
+    const QString update = QStringLiteral(
+        "UPDATE notification_preferences SET daily_summary_enabled = ?, daily_summary_time = ?, "
+        "goal_notify_enabled = ?, focus_reminder_enabled = ?, focus_reminder_minutes = ?, dnd_enabled = ?, "
+        "dnd_start_time = ?, dnd_end_time = ?, email_digest_enabled = ?, email_digest_frequency = ? WHERE id = ?");
+    // A record whose id is stale still lands in the one row the table keeps.
+    if (sql::execute(m_db, update, values + QVariantList{preferences.id.value_or(firstId)}) == 0)
+        sql::execute(m_db, update, values + QVariantList{firstId});
 }
 
 } // namespace orvane

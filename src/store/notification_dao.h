@@ -1,6 +1,10 @@
 #pragma once
 
 #include <SQLiteCpp/Database.h>
+#include "core/records/app_notification.h"
+#include "core/records/notification_preference.h"
+#include <QList>
+#include <optional>
 
 namespace orvane {
 
@@ -14,6 +18,20 @@ public:
 
     // Also adds the e-mail digest columns to older tables and inserts the default preferences row when none exists.
     static void createTable(SQLite::Database& db);
+
+    // Stores the notification under its id, or a new one; a row with the same id is replaced.
+    AppNotification insertNotification(const AppNotification& notification);
+    // The newest 50, of one type when given.
+    QList<AppNotification> getAllNotifications(const std::optional<QString>& type = {});
+    void markAsRead(const QString& id);
+    void markAllAsRead();
+    void deleteNotification(const QString& id);
+    qint64 getUnreadCount();
+
+    // The one row, or the built-in defaults (without id) when the table is empty.
+    NotificationPreference getPreferences();
+    // Writes the row of the record's id (else the table's row); inserts the row when the table has none.
+    void updatePreferences(const NotificationPreference& preferences);
 
 private:
     SQLite::Database& m_db;

@@ -1,6 +1,8 @@
 #include "store/slug_alias_dao.h"
 
 #include "store/sql.h"
+#include "core/clock.h"
+#include "core/records/field_readers.h"
 
 namespace orvane {
 
@@ -10,6 +12,58 @@ void SlugAliasDao::createTable(SQLite::Database& db)
 {
     db.exec("CREATE TABLE IF NOT EXISTS slug_aliases (id TEXT PRIMARY KEY, key TEXT, device_id TEXT, slug TEXT, "
         "updated_at INTEGER NOT NULL, " + std::string(sql::kSyncColumns) + ", UNIQUE(key))");
+}
+
+std::optional<QString> SlugAliasDao::getAliasByKey(const QString& key)
+{
+    const QVariant slug =
+        sql::scalar(m_db, QStringLiteral("SELECT slug FROM slug_aliases WHERE key = ? AND is_deleted = 0 LIMIT 1"), {key});
+    if (slug.isNull())
+        return std::nullopt;
+    return slug.toString();
+}
+
+QList<SlugAliasRecord> SlugAliasDao::getAliasesByPrefix(const QString& prefix)
+{
+    // The prefix is matched literally: its own % and _ are escaped.
+    QString pattern = prefix;
+    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('%'), QLatin1String("\\%"))
+        .replace(QLatin1Char('_'), QLatin1String("\\_"));
+    QList<SlugAliasRecord> aliases;
+    for (const QVariantMap& row :
+         sql::rows(m_db,
+                   QStringLiteral("SELECT id, key, slug FROM slug_aliases WHERE key LIKE ? ESCAPE '\\' AND is_deleted = 0"),
+                   {pattern + QLatin1Char('%')}))
+        aliases.append(SlugAliasRecord::fromMap(row));
+    return aliases;
+}
+
+QHash<QString, QString> SlugAliasDao::getAliasMapByPrefix(const QString& prefix)
+{
+    QHash<QString, QString> map;
+    for (const SlugAliasRecord& alias : getAliasesByPrefix(prefix))
+        map.insert(alias.key.mid(prefix.size()), alias.slug);
+    return map;
+}
+
+QString SlugAliasDao::setAlias(const QString& key, const QString& slug, const std::optional<QString>& deviceId)
+{
+    const QString id = sql::newUuid();
+    const qint64 now = m_clock.nowMs();
+    sql::execute(m_db,
+                 QStringLiteral("INSERT OR REPLACE INTO slug_aliases (id, key, device_id, slug, updated_at, "
+                                "local_updated_at) VALUES (?, ?, ?, ?, ?, ?)"),
+                 {id, key, fields::nullable(deviceId), slug, now, now});
+    m_changeHook.notify();
+    return id;
+}
+
+void SlugAliasDao::deleteAlias(const QString& key)
+{
+    sql::execute(m_db, QStringLiteral("UPDATE slug_aliases SET is_deleted = 1, local_updated_at = ? WHERE key = ?"),
+                 {m_clock.nowMs(), key});
+    m_changeHook.notify();
 }
 
 } // namespace orvane

@@ -3,6 +3,10 @@
 #include "store/change_hook.h"
 
 #include <SQLiteCpp/Database.h>
+#include "core/records/slug_alias_record.h"
+#include <QHash>
+#include <QList>
+#include <optional>
 
 namespace orvane {
 
@@ -16,6 +20,15 @@ public:
     static void createTable(SQLite::Database& db);
 
     ChangeHook& changeHook() { return m_changeHook; } // notified after each write of the table
+
+    std::optional<QString> getAliasByKey(const QString& key); // the live alias's slug
+    // Live aliases whose key begins with the prefix (ASCII case ignored; the prefix is matched literally).
+    QList<SlugAliasRecord> getAliasesByPrefix(const QString& prefix);
+    // The same as a map from the key without the prefix to the slug.
+    QHash<QString, QString> getAliasMapByPrefix(const QString& prefix);
+    // Replaces the alias of the key (live or deleted) with a new row; returns its new id.
+    QString setAlias(const QString& key, const QString& slug, const std::optional<QString>& deviceId);
+    void deleteAlias(const QString& key);
 
 private:
     SQLite::Database& m_db;

@@ -1,22 +1,30 @@
 #pragma once
 
-#include "core/records/usage_event.h"
-#include "core/records/usage_type.h"
-#include "core/records/usage_type_assignment.h"
 #include "store/sqlite_service_impl.h"
 #include "store/store_options.h"
 #include "store/usage_type_cache.h"
 
-#include <QDate>
-#include <QHash>
-#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <SQLiteCpp/Database.h>
 
 #include <functional>
 #include <optional>
+#include "core/records/app_limit_rule.h"
+#include "core/records/app_notification.h"
+#include "core/records/device_overview.h"
+#include "core/records/goal.h"
+#include "core/records/goal_record.h"
+#include "core/records/notification_preference.h"
+#include "core/records/task_session.h"
+#include "core/records/tasks.h"
+#include "store/task_dao.h"
+#include "store/usage_range.h"
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <QVariantMap>
 
 namespace orvane {
 
@@ -27,6 +35,7 @@ class SlugAliasDao;
 class SyncCheckpointDao;
 class TaskSessionDao;
 class UsageEventDao;
+class UsageQueryDao;
 struct StoreDaos;
 
 // The one object through which the rest of the system reads and writes the local store. Built once by
@@ -76,45 +85,82 @@ public:
     // device that the new one has too (same category, key and start) is dropped. The ids must differ.
     void mergeLocalDeviceData(const QString& oldDeviceId, const QString& newDeviceId);
 
-    // Settings (app_settings). Writes stamp the current device id and fire onAppSettingChanged, except for the
-    // keys the sync engine manages itself.
-    bool getBoolSetting(const QString& key, bool defaultValue);
-    void setBoolSetting(const QString& key, bool value);
-    QString getStringSetting(const QString& key); // "" when missing
-    void setStringSetting(const QString& key, const QString& value);
-    int getIntSetting(const QString& key, int defaultValue);
-    void setIntSetting(const QString& key, int value);
-    QStringList getStringListSetting(); // "idle_exempt_apps"
-    void setStringListSetting(const QStringList& items);
+    // In-app notifications and their preferences (local tables).
+    AppNotification insertNotification(const AppNotification& notification);
+    QList<AppNotification> getAllNotifications(const std::optional<QString>& type = {});
+    void markNotificationAsRead(const QString& id);
+    void markAllNotificationsAsRead();
+    void deleteNotification(const QString& id);
+    qint64 getNotificationUnreadCount();
+    NotificationPreference getNotificationPreferences();
+    void updateNotificationPreferences(const NotificationPreference& preferences);
 
-    // Usage types and category assignments.
-    QList<UsageType> getAllUsageTypes();
-    void upsertUsageType(const UsageType& type); // replaces the whole row; brings a deleted type back
-    // Adds a type whose id is the label in lower case with blanks as "_"; throws when a live type has that id.
-    void addUsageType(const QString& label, const QString& color);
-    // Soft-deletes the type and its assignments; its events fall back to "default".
-    void deleteUsageType(const QString& id);
-    QHash<QString, QString> getAppCategoryMappings(); // from the table: "category:key" -> type id
-    void setUsageTypeAssignment(const QString& category, const QString& key, const QString& typeId);
-    void batchSetUsageTypeAssignments(const QList<UsageTypeAssignment>& assignments); // one transaction
-    void batchUpdateTypeByKeys(const QList<UsageTypeAssignment>& changes);           // re-types recorded events
+    // Usage totals and breakdowns; every range is [start, end) by start time.
+    UsageQueryDao* usageQueryDao() const; // null while the store is not open
+    QList<DeviceOverview> getDeviceOverviews();
+    QList<QVariantMap> getAllAppsWithDuration(const CatalogueRange& range = {});
+    QList<QVariantMap> getAllSitesWithDuration(const CatalogueRange& range = {});
+    QList<QVariantMap> getAllAppsWithDurationAndType(const CatalogueRange& range = {});
+    QList<QVariantMap> getAllSitesWithDurationAndType(const CatalogueRange& range = {});
+    QList<QVariantMap> getUncategorizedApps();
+    QList<QVariantMap> getUsageBreakdownByApp(const UsageRange& range);
+    QList<QVariantMap> getUsageBreakdownByType(const UsageRange& range);
+    QList<QVariantMap> getBreakdownByAppForTaskPeriods(const TaskPeriodFilter& filter);
+    QList<QVariantMap> getBreakdownByTypeForTaskPeriods(const TaskPeriodFilter& filter);
+    qint64 getTotalDurationForTaskPeriods(const TaskPeriodFilter& filter);
+    QList<QVariantMap> getUsageDailyTrend(const UsageRange& range);
+    qint64 getIdleTotalDuration(const UsageRange& range);
+    qint64 getUsageTotalDuration(const UsageRange& range);
 
-    // Usage events. Recording types each event from the caches and merges it with a stored row of the same
-    // segment; an event that fails is logged and skipped, a batch that cannot be committed throws.
-    void insertUsageEvents(const QList<UsageEvent>& events);
-    QList<UsageEvent> getUsageEventsForDate(const QDate& day);
-    qint64 getMaxEventTimestampForDate(const QDate& day);
-    // These three need the store open already.
-    void updateTypeByKey(const QString& category, const QString& key, const QString& typeId);
-    int migrateType(const QString& targetTypeId, const QString& oldTypeId);
-    void updateEventCategory(const QString& eventId, const QString& typeId);
+    // Daily limits and display aliases.
+    QList<AppLimitRule> getAppLimits();
+    std::optional<AppLimitRule> getAppLimitByKey(const QString& appKey);
+    QString upsertAppLimit(AppLimitRule rule); // a rule without device gets this device's id
+    void deleteAppLimit(const QString& appKey);
+    // Seconds of the "app" and "site" events of every device that start on the local day, per key (keys without
+    // use are absent).
+    QHash<QString, qint64> getAppUsageSecondsByKeysForDate(const QDate& day, const QStringList& keys);
+    QStringList getAppKeysByCategoryId(const QString& typeId);
+    QString setAlias(const QString& key, const QString& slug); // with this device's id
+
+    // Tasks, categories and their timing.
+    QList<Tasks> getAllTasks();
+    QList<Tasks> getTasksByIds(const QStringList& ids);
+    QList<Tasks> getTasksByType(const QString& taskType, const std::optional<QString>& parentId = {});
+    std::optional<Tasks> getTaskById(const QString& id);
+    QList<Tasks> getDailyRootTasks();
+    QString insertTask(const Tasks& task);
+    int updateTask(const Tasks& task);
+    int deleteTask(const QString& id);
+    int updateTaskStatus(const QString& id, const QString& status);
+    int startTask(const QString& id);
+    int resumeTask(const QString& id);
+    int pauseTask(const QString& id);
+    int stopTask(const QString& id);
+    void createDefaultCategories();
+    QString createDailyWithGeneral(const QString& title);
+    QList<QVariantMap> getTaskSummaries(const TaskSummaryQuery& query);
+    QList<TaskSession> getTaskSessionsForDate(const QDate& day);
+
+    // Goals and their daily records.
+    QList<Goal> getAllGoals(bool activeOnly = false);
+    std::optional<Goal> getGoalById(const QString& id);
+    QString insertGoal(const Goal& goal);
+    int updateGoal(const Goal& goal);
+    int deleteGoal(const QString& id);
+    void updateGoalSortOrder(const QString& id, qint64 sortOrder);
+    void updateGoalStreak(const QString& id, qint64 currentStreak, qint64 longestStreak,
+                          const std::optional<QDateTime>& lastAchievedAt);
+    QString insertGoalRecord(const GoalRecord& record);
+    int updateGoalRecord(const GoalRecord& record);
+    std::optional<GoalRecord> getGoalRecordForDate(const QString& goalId, const QDate& day);
+    QList<GoalRecord> getGoalRecords(const QString& goalId, const QDateTime& since);
 
 private:
+    int afterSessionChange(int changed); // tells of the session when the task was there
     StoreDaos& daos();           // opens the store when needed
     StoreDaos& openDaos() const; // throws when the store is not open
     void initDaos();
-    void notifyAppSettingChanged(const QString& key);
-    QString insertUsageEvent(const UsageEvent& event);
     void loadCaches();
     static void fire(const ChangeCallback& callback);
 

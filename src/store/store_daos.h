@@ -14,16 +14,17 @@
 #include "store/usage_event_dao.h"
 #include "store/usage_type_assignment_dao.h"
 #include "store/usage_type_dao.h"
+#include "store/usage_query_dao.h"
 
 namespace orvane {
 
 // The data-access objects over one open database; they live exactly as long as it does.
 struct StoreDaos {
     StoreDaos(SQLite::Database& db, const Clock& clock)
-        : usageEvents(db, clock), tasks(db, clock), taskSessions(db, clock), appLimits(db, clock),
+        : usageEvents(db, clock), tasks(db, clock, taskSessions), taskSessions(db, clock), appLimits(db, clock),
           slugAliases(db, clock), sync(db, clock), settings(db, clock), usageTypes(db, clock),
           usageTypeAssignments(db, clock), syncCheckpoints(db, clock), activityBlocks(db, clock),
-          aiReports(db, clock), goals(db, clock), notifications(db, clock)
+          aiReports(db, clock), goals(db, clock), notifications(db, clock), usageQueries(db)
     {
     }
 
@@ -41,6 +42,7 @@ struct StoreDaos {
     AiReportDao aiReports;
     GoalDao goals;
     NotificationDao notifications;
+    UsageQueryDao usageQueries;
 };
 
 } // namespace orvane

@@ -1,10 +1,15 @@
 #include "store/task_dao.h"
 
+#include "store/row_writer.h"
 #include "store/sql.h"
+#include "core/clock.h"
+#include "store/task_session_dao.h"
+#include <SQLiteCpp/Transaction.h>
+#include <QSet>
+#include <algorithm>
+#include <stdexcept>
 
 namespace orvane {
-
-TaskDao::TaskDao(SQLite::Database& db, const Clock& clock) : m_db(db), m_clock(clock) {}
 
 void TaskDao::createTable(SQLite::Database& db)
 {
@@ -14,6 +19,311 @@ void TaskDao::createTable(SQLite::Database& db)
         "estimated_duration_seconds INTEGER, actual_duration_seconds INTEGER, color TEXT, icon TEXT, "
         "created_at INTEGER NOT NULL, updated_at INTEGER, completed_at INTEGER, is_archived INTEGER DEFAULT 0, "
         "is_locked INTEGER DEFAULT 0, tags TEXT, " + std::string(sql::kSyncColumns) + ")");
+}
+
+namespace {
+
+const QStringList kColumns{
+    QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("description"), QStringLiteral("parent_id"),
+    QStringLiteral("category_id"), QStringLiteral("task_type"), QStringLiteral("status"), QStringLiteral("priority"),
+    QStringLiteral("start_time"), QStringLiteral("last_resume_time"), QStringLiteral("end_time"),
+    QStringLiteral("due_date"), QStringLiteral("estimated_duration_seconds"), QStringLiteral("actual_duration_seconds"),
+    QStringLiteral("color"), QStringLiteral("icon"), QStringLiteral("created_at"), QStringLiteral("updated_at"),
+    QStringLiteral("completed_at"), QStringLiteral("is_archived"), QStringLiteral("is_locked"), QStringLiteral("tags")};
+const QString kRunning = QStringLiteral("running");
+const QString kCompleted = QStringLiteral("completed");
+constexpr const char* kLockedDelete = "Cannot delete locked task. Please unlock it first.";
+constexpr const char* kLockedComplete = "Cannot complete locked task. Please unlock it first.";
+constexpr qsizetype kIdsPerStatement = 500;
+
+QList<Tasks> toTasks(const QList<QVariantMap>& rows)
+{
+    QList<Tasks> tasks;
+    for (const QVariantMap& row : rows)
+        tasks.append(Tasks::fromMap(row));
+    return tasks;
+}
+
+// Whole seconds since the task's latest resume (else its first start) up to now.
+qint64 elapsedSeconds(const Tasks& task, qint64 now)
+{
+    const std::optional<QDateTime> base = task.lastResumeTime ? task.lastResumeTime : task.startTime;
+    if (!base)
+        return 0;
+    return std::max<qint64>(0, (now - base->toMSecsSinceEpoch()) / 1000);
+}
+
+} // namespace
+
+TaskDao::TaskDao(SQLite::Database& db, const Clock& clock, TaskSessionDao& sessions)
+    : m_db(db), m_clock(clock), m_sessions(sessions)
+{
+}
+
+QList<Tasks> TaskDao::getAllTasks()
+{
+    return toTasks(sql::rows(
+        m_db, QStringLiteral("SELECT * FROM tasks WHERE is_deleted = 0 AND is_archived = 0 ORDER BY created_at DESC")));
+}
+
+QList<Tasks> TaskDao::getTasksByIds(const QStringList& ids)
+{
+    QList<Tasks> tasks;
+    for (qsizetype from = 0; from < ids.size(); from += kIdsPerStatement) {
+        const QStringList chunk = ids.mid(from, kIdsPerStatement);
+        QVariantList values;
+        for (const QString& id : chunk)
+            values.append(id);
+        tasks += toTasks(sql::rows(m_db,
+                                   QStringLiteral("SELECT * FROM tasks WHERE is_deleted = 0 AND id IN (")
+                                       + sql::placeholders(chunk.size()) + QStringLiteral(")"),
+                                   values));
+    }
+    return tasks;
+}
+
+QList<Tasks> TaskDao::getTasksByType(const QString& taskType, const std::optional<QString>& parentId)
+{
+    QVariantList values{taskType};
+    QString query = QStringLiteral("SELECT * FROM tasks WHERE is_deleted = 0 AND is_archived = 0 AND task_type = ?");
+    if (parentId) {
+        query += QStringLiteral(" AND parent_id = ?");
+        values.append(*parentId);
+    }
+    return toTasks(sql::rows(m_db, query + QStringLiteral(" ORDER BY created_at DESC"), values));
+}
+
+std::optional<Tasks> TaskDao::getTaskById(const QString& id)
+{
+    const QList<QVariantMap> rows =
+        sql::rows(m_db, QStringLiteral("SELECT * FROM tasks WHERE id = ? AND is_deleted = 0 LIMIT 1"), {id});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return Tasks::fromMap(rows.first());
+}
+
+QList<Tasks> TaskDao::getDailyRootTasks()
+{
+    return getTasksByType(QStringLiteral("category"));
+}
+
+QString TaskDao::insertTask(const Tasks& task)
+{
+    const QString id = rowWriter::insertNew(m_db, QStringLiteral("tasks"), kColumns, task.toMap(), m_clock.nowMs());
+    m_changeHook.notify();
+    return id;
+}
+
+int TaskDao::updateTask(const Tasks& task)
+{
+    if (!task.id)
+        return 0;
+    const int changed =
+        rowWriter::updateById(m_db, QStringLiteral("tasks"), kColumns, task.toMap(), *task.id, m_clock.nowMs());
+    m_changeHook.notify();
+    return changed;
+}
+
+int TaskDao::deleteTask(const QString& id)
+{
+    const std::optional<Tasks> task = getTaskById(id);
+    if (task && task->isLocked)
+        throw std::runtime_error(kLockedDelete);
+    const qint64 now = m_clock.nowMs();
+    SQLite::Transaction transaction(m_db);
+    if (task && task->isCategory()) {
+        // Deleting a category deletes its tasks too, so a locked task under it forbids the delete as well.
+        const QVariant lockedChildren = sql::scalar(
+            m_db, QStringLiteral("SELECT COUNT(*) FROM tasks WHERE parent_id = ? AND is_deleted = 0 AND is_locked = 1"),
+            {id});
+        if (lockedChildren.toLongLong() > 0)
+            throw std::runtime_error(kLockedDelete);
+        sql::execute(m_db,
+                     QStringLiteral("UPDATE tasks SET is_deleted = 1, local_updated_at = ? "
+                                    "WHERE parent_id = ? AND is_deleted = 0"),
+                     {now, id});
+    }
+    const int changed = sql::execute(
+        m_db, QStringLiteral("UPDATE tasks SET is_deleted = 1, local_updated_at = ? WHERE id = ?"), {now, id});
+    transaction.commit();
+    m_changeHook.notify();
+    return changed;
+}
+
+int TaskDao::startTask(const QString& id)
+{
+    const qint64 now = m_clock.nowMs();
+    const std::optional<Tasks> task = getTaskById(id);
+    if (!task)
+        return 0; // a session for a task that does not exist would be an orphan
+    // Starting a running task again must not lose the time since its last resume.
+    const qint64 booked = task->status == kRunning ? elapsedSeconds(*task, now) : 0;
+    SQLite::Transaction transaction(m_db);
+    if (!m_sessions.getOpenSession(id))
+        m_sessions.insertSession(id, QDateTime::fromMSecsSinceEpoch(now));
+    const int changed = sql::execute(
+        m_db,
+        QStringLiteral("UPDATE tasks SET status = 'running', start_time = COALESCE(start_time, ?), "
+                       "last_resume_time = ?, actual_duration_seconds = CASE WHEN ? > 0 "
+                       "THEN COALESCE(actual_duration_seconds, 0) + ? ELSE actual_duration_seconds END, "
+                       "updated_at = ?, local_updated_at = ? WHERE id = ? AND is_deleted = 0"),
+        {now, now, booked, booked, now, now, id});
+    transaction.commit();
+    m_changeHook.notify();
+    return changed;
+}
+
+int TaskDao::resumeTask(const QString& id)
+{
+    if (m_resuming.contains(id))
+        return 0;
+    m_resuming.insert(id);
+    try {
+        const int changed = startTask(id);
+        m_resuming.remove(id);
+        return changed;
+    } catch (...) {
+        m_resuming.remove(id);
+        throw;
+    }
+}
+
+int TaskDao::pauseTask(const QString& id)
+{
+    return halt(id, QStringLiteral("paused"), false);
+}
+
+int TaskDao::stopTask(const QString& id)
+{
+    return halt(id, QStringLiteral("pending"), true);
+}
+
+int TaskDao::halt(const QString& id, const QString& status, bool stop)
+{
+    const qint64 now = m_clock.nowMs();
+    const std::optional<Tasks> task = getTaskById(id);
+    if (!task)
+        return 0;
+    SQLite::Transaction transaction(m_db);
+    m_sessions.closeOpenSession(id, QDateTime::fromMSecsSinceEpoch(now));
+    int changed = 0;
+    if (task->status == kRunning && task->lastResumeTime) {
+        changed = sql::execute(
+            m_db,
+            QStringLiteral("UPDATE tasks SET status = ?, actual_duration_seconds = COALESCE(actual_duration_seconds, 0) + ?, "
+                           "last_resume_time = NULL, end_time = CASE WHEN ? THEN ? ELSE end_time END, updated_at = ?, "
+                           "local_updated_at = ? WHERE id = ?"),
+            {status, elapsedSeconds(*task, now), stop ? 1 : 0, now, now, now, id});
+    } else {
+        // Not running: there is no running stretch to book, only the status changes.
+        changed = sql::execute(
+            m_db, QStringLiteral("UPDATE tasks SET status = ?, updated_at = ?, local_updated_at = ? WHERE id = ?"),
+            {status, now, now, id});
+    }
+    transaction.commit();
+    m_changeHook.notify();
+    return changed;
+}
+
+int TaskDao::updateTaskStatus(const QString& id, const QString& status)
+{
+    const qint64 now = m_clock.nowMs();
+    const std::optional<Tasks> task = getTaskById(id);
+    if (!task)
+        return 0;
+    if (task->isLocked && status == kCompleted)
+        throw std::runtime_error(kLockedComplete);
+    SQLite::Transaction transaction(m_db);
+    int changed = 0;
+    if (status == kCompleted) {
+        m_sessions.closeOpenSession(id, QDateTime::fromMSecsSinceEpoch(now));
+        const qint64 added = task->status == kRunning ? elapsedSeconds(*task, now) : 0;
+        changed = sql::execute(
+            m_db,
+            QStringLiteral("UPDATE tasks SET status = ?, completed_at = ?, end_time = ?, last_resume_time = NULL, "
+                           "actual_duration_seconds = COALESCE(actual_duration_seconds, 0) + ?, updated_at = ?, "
+                           "local_updated_at = ? WHERE id = ?"),
+            {status, now, now, added, now, now, id});
+    } else {
+        changed = sql::execute(m_db,
+                               QStringLiteral("UPDATE tasks SET status = ?, completed_at = NULL, end_time = NULL, "
+                                              "updated_at = ?, local_updated_at = ? WHERE id = ?"),
+                               {status, now, now, id});
+    }
+    transaction.commit();
+    m_changeHook.notify();
+    return changed;
+}
+
+void TaskDao::createDefaultCategories()
+{
+    QSet<QString> existing;
+    for (const Tasks& category : getDailyRootTasks())
+        existing.insert(category.title);
+    QStringList missing;
+    for (const char* title : {"Work", "Life", "Study", "Others"})
+        if (!existing.contains(QLatin1String(title)))
+            missing.append(QLatin1String(title));
+    if (missing.isEmpty())
+        return;
+    const qint64 now = m_clock.nowMs();
+    SQLite::Transaction transaction(m_db);
+    for (const QString& title : missing)
+        insertCategory(title, now);
+    transaction.commit();
+    m_changeHook.notify();
+}
+
+QString TaskDao::createDailyWithGeneral(const QString& title)
+{
+    const QVariant existing = sql::scalar(
+        m_db, QStringLiteral("SELECT id FROM tasks WHERE title = ? AND task_type = 'category' AND is_deleted = 0 LIMIT 1"),
+        {title});
+    if (!existing.isNull())
+        return existing.toString();
+    const qint64 now = m_clock.nowMs();
+    SQLite::Transaction transaction(m_db);
+    const QString id = insertCategory(title, now);
+    sql::execute(m_db,
+                 QStringLiteral("INSERT INTO tasks (id, title, description, parent_id, task_type, status, created_at, "
+                                "is_archived, local_updated_at) VALUES (?, ?, ?, ?, 'todo', 'pending', ?, 0, ?)"),
+                 {sql::newUuid(), QStringLiteral("General ") + title,
+                  QStringLiteral("Default task for uncategorized items in ") + title, id, now, now});
+    transaction.commit();
+    m_changeHook.notify();
+    return id;
+}
+
+QString TaskDao::insertCategory(const QString& title, qint64 now)
+{
+    const QString id = sql::newUuid();
+    sql::execute(m_db,
+                 QStringLiteral("INSERT INTO tasks (id, title, task_type, status, created_at, is_archived, "
+                                "local_updated_at) VALUES (?, ?, 'category', 'pending', ?, 0, ?)"),
+                 {id, title, now, now});
+    return id;
+}
+
+QList<QVariantMap> TaskDao::getTaskSummaries(const TaskSummaryQuery& query)
+{
+    QVariantList values{query.rangeStart, query.rangeEnd};
+    QString text = QStringLiteral(
+        "SELECT t.*, COALESCE((SELECT SUM(s.duration_seconds) FROM task_sessions s WHERE s.task_id = t.id "
+        "AND s.start_time >= ? AND s.start_time < ?), 0) AS range_duration, "
+        "(SELECT MAX(s.end_time) FROM task_sessions s WHERE s.task_id = t.id) AS last_session_end "
+        "FROM tasks t WHERE t.is_archived = 0 AND t.is_deleted = 0");
+    if (query.status != QLatin1String("all")) {
+        text += QStringLiteral(" AND t.status = ?");
+        values.append(query.status);
+    }
+    if (query.parentId) {
+        text += QStringLiteral(" AND t.parent_id = ?");
+        values.append(*query.parentId);
+    } else if (query.topLevelOnly) {
+        text += QStringLiteral(" AND t.task_type != 'category'");
+    }
+    text += QStringLiteral(" ORDER BY last_session_end IS NULL, last_session_end DESC, t.updated_at DESC");
+    return sql::rows(m_db, text, values);
 }
 
 } // namespace orvane

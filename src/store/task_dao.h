@@ -3,23 +3,72 @@
 #include "store/change_hook.h"
 
 #include <SQLiteCpp/Database.h>
+#include "core/records/tasks.h"
+#include <QList>
+#include <QSet>
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
 
 namespace orvane {
 
 class Clock;
+class TaskSessionDao;
+
+// What the task list asks for: tasks (or top-level ones, or the children of one category) with their seconds
+// in [rangeStart, rangeEnd) and the end of their latest session.
+struct TaskSummaryQuery {
+    bool topLevelOnly = true; // without a parent: leave categories out
+    std::optional<QString> parentId;
+    qint64 rangeStart = 0;
+    qint64 rangeEnd = 0;
+    QString status = QStringLiteral("all"); // "all" or one status
+};
 
 // Tasks and task categories (table tasks).
 class TaskDao final {
 public:
-    TaskDao(SQLite::Database& db, const Clock& clock);
+    TaskDao(SQLite::Database& db, const Clock& clock, TaskSessionDao& sessions);
 
     static void createTable(SQLite::Database& db);
 
     ChangeHook& changeHook() { return m_changeHook; } // notified after each write of the table
 
+    QList<Tasks> getAllTasks(); // live, unarchived, newest first
+    QList<Tasks> getTasksByIds(const QStringList& ids); // live, archived ones too
+    QList<Tasks> getTasksByType(const QString& taskType, const std::optional<QString>& parentId = {});
+    std::optional<Tasks> getTaskById(const QString& id); // live, archived or not
+    QList<Tasks> getDailyRootTasks(); // every live, unarchived category
+
+    QString insertTask(const Tasks& task); // under a new id
+    int updateTask(const Tasks& task);     // every column of the task's row
+    // Soft-deletes the task (a category with its tasks). Throws for a locked task, or a category holding one.
+    int deleteTask(const QString& id);
+    // Throws when completing a locked task. Completion closes the open session and books a running stretch.
+    int updateTaskStatus(const QString& id, const QString& status);
+
+    // Status machine with work sessions. Each returns the rows changed: 0 for an id without a live task, which
+    // then gets no session either. Starting a running task books its time so far first; pausing or stopping a
+    // task that is not running only changes its status.
+    int startTask(const QString& id);
+    int resumeTask(const QString& id); // 0 while a resume of the same id is under way
+    int pauseTask(const QString& id);
+    int stopTask(const QString& id);
+
+    void createDefaultCategories(); // the missing ones of "Work", "Life", "Study", "Others"
+    // The id of the live category with this exact title, else a new one with its "General" task.
+    QString createDailyWithGeneral(const QString& title);
+    // Every column of the task plus range_duration and last_session_end; by last session end, then update.
+    QList<QVariantMap> getTaskSummaries(const TaskSummaryQuery& query);
+
 private:
+    int halt(const QString& id, const QString& status, bool stop);
+    QString insertCategory(const QString& title, qint64 now);
+
     SQLite::Database& m_db;
     const Clock& m_clock;
+    TaskSessionDao& m_sessions;
+    QSet<QString> m_resuming; // ids whose resume is under way
     ChangeHook m_changeHook;
 };
 

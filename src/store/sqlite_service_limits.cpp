@@ -1,0 +1,45 @@
+#include "store/sqlite_service.h"
+
+#include "store/store_daos.h"
+
+// Daily limits and display aliases.
+namespace orvane {
+
+QString SqliteService::upsertAppLimit(AppLimitRule rule)
+{
+    if (!rule.deviceId)
+        rule.deviceId = m_currentDeviceId;
+    return daos().appLimits.upsertAppLimit(rule);
+}
+
+QString SqliteService::setAlias(const QString& key, const QString& slug)
+{
+    return daos().slugAliases.setAlias(key, slug, m_currentDeviceId);
+}
+
+QList<AppLimitRule> SqliteService::getAppLimits()
+{
+    return daos().appLimits.getAppLimits();
+}
+
+std::optional<AppLimitRule> SqliteService::getAppLimitByKey(const QString& appKey)
+{
+    return daos().appLimits.getAppLimitByKey(appKey);
+}
+
+void SqliteService::deleteAppLimit(const QString& appKey)
+{
+    daos().appLimits.deleteAppLimit(appKey);
+}
+
+QHash<QString, qint64> SqliteService::getAppUsageSecondsByKeysForDate(const QDate& day, const QStringList& keys)
+{
+    return daos().appLimits.getAppUsageSecondsByKeysForDate(day, keys);
+}
+
+QStringList SqliteService::getAppKeysByCategoryId(const QString& typeId)
+{
+    return daos().appLimits.getAppKeysByCategoryId(typeId);
+}
+
+} // namespace orvane

@@ -1,0 +1,101 @@
+#include "store/sqlite_service.h"
+
+#include "store/store_daos.h"
+
+// Tasks, categories and the timing of their work sessions.
+namespace orvane {
+
+int SqliteService::afterSessionChange(int changed)
+{
+    if (changed > 0)
+        fire(m_onTaskSessionChanged);
+    return changed;
+}
+
+int SqliteService::startTask(const QString& id)
+{
+    return afterSessionChange(daos().tasks.startTask(id));
+}
+
+int SqliteService::pauseTask(const QString& id)
+{
+    return afterSessionChange(daos().tasks.pauseTask(id));
+}
+
+int SqliteService::stopTask(const QString& id)
+{
+    return afterSessionChange(daos().tasks.stopTask(id));
+}
+
+int SqliteService::updateTaskStatus(const QString& id, const QString& status)
+{
+    const int changed = daos().tasks.updateTaskStatus(id, status);
+    return status == QLatin1String("completed") ? afterSessionChange(changed) : changed;
+}
+
+QList<Tasks> SqliteService::getAllTasks()
+{
+    return daos().tasks.getAllTasks();
+}
+
+QList<Tasks> SqliteService::getTasksByIds(const QStringList& ids)
+{
+    return daos().tasks.getTasksByIds(ids);
+}
+
+QList<Tasks> SqliteService::getTasksByType(const QString& taskType, const std::optional<QString>& parentId)
+{
+    return daos().tasks.getTasksByType(taskType, parentId);
+}
+
+std::optional<Tasks> SqliteService::getTaskById(const QString& id)
+{
+    return daos().tasks.getTaskById(id);
+}
+
+QList<Tasks> SqliteService::getDailyRootTasks()
+{
+    return daos().tasks.getDailyRootTasks();
+}
+
+QString SqliteService::insertTask(const Tasks& task)
+{
+    return daos().tasks.insertTask(task);
+}
+
+int SqliteService::updateTask(const Tasks& task)
+{
+    return daos().tasks.updateTask(task);
+}
+
+int SqliteService::deleteTask(const QString& id)
+{
+    return daos().tasks.deleteTask(id);
+}
+
+int SqliteService::resumeTask(const QString& id)
+{
+    return daos().tasks.resumeTask(id);
+}
+
+void SqliteService::createDefaultCategories()
+{
+    daos().tasks.createDefaultCategories();
+}
+
+QString SqliteService::createDailyWithGeneral(const QString& title)
+{
+    return daos().tasks.createDailyWithGeneral(title);
+}
+
+QList<QVariantMap> SqliteService::getTaskSummaries(const TaskSummaryQuery& query)
+{
+    return daos().tasks.getTaskSummaries(query);
+}
+
+QList<TaskSession> SqliteService::getTaskSessionsForDate(const QDate& day)
+{
+    return daos().taskSessions.getTaskSessionsForDate(day);
+}
+
+} // namespace orvane

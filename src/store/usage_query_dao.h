@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/records/device_overview.h"
+#include "store/usage_range.h"
+#include "store/where_clause.h"
+
+#include <QList>
+#include <QVariantMap>
+
+#include <SQLiteCpp/Database.h>
+
+namespace orvane {
+
+// Read-only totals and breakdowns over usage_events, computed by the database. Range totals leave out idle
+// events, soft-deleted rows and the system applications; rows are maps keyed by the column names given below.
+class UsageQueryDao final {
+public:
+    explicit UsageQueryDao(SQLite::Database& db);
+
+    // app_name, type, total: the ten applications with the most seconds.
+    QList<QVariantMap> getBreakdownByApp(const UsageRange& range);
+    // type, total (range.type is not applied).
+    QList<QVariantMap> getBreakdownByType(const UsageRange& range);
+    qint64 getTotalDuration(const UsageRange& range); // range.type is not applied
+    // start_time, duration_seconds, one row per event; the caller sums them per day.
+    QList<QVariantMap> getDailyTrend(const UsageRange& range);
+    // Only idle events; no system-application filter (range.type is not applied).
+    qint64 getIdleTotalDuration(const UsageRange& range);
+    // category (the usage type), app_name, total; by type, then total descending.
+    QList<QVariantMap> getSoftwareHierarchy(qint64 start, qint64 end);
+
+    // Events overlapping a task's periods, counted whole and once; no system-application filter.
+    QList<QVariantMap> getBreakdownByAppForTaskPeriods(const TaskPeriodFilter& filter); // app_name, type, total
+    QList<QVariantMap> getBreakdownByTypeForTaskPeriods(const TaskPeriodFilter& filter); // type, total
+    qint64 getTotalDurationForTaskPeriods(const TaskPeriodFilter& filter);
+
+    // Catalogue over all time or [start, end); no system-application filter.
+    QList<QVariantMap> getAllAppsWithDuration(const CatalogueRange& range = {}); // key, app_name, duration
+    QList<QVariantMap> getAllAppsWithDurationAndType(const CatalogueRange& range = {}); // + type
+    QList<QVariantMap> getAllSitesWithDuration(const CatalogueRange& range = {}); // host, duration
+    QList<QVariantMap> getAllSitesWithDurationAndType(const CatalogueRange& range = {}); // host, duration, type
+
+    // Up to 100 distinct key, app_name, title, category of events still typed "default" (NULL as "").
+    QList<QVariantMap> getUncategorizedApps();
+    // One entry per device of the live events, most recently active first; a "device:" alias names it.
+    QList<DeviceOverview> getDeviceOverviews();
+
+private:
+    WhereClause rangeFilter(const UsageRange& range, bool withType) const;
+    std::optional<WhereClause> periodFilter(const TaskPeriodFilter& filter, bool withType) const;
+    QList<QVariantMap> catalogue(const QString& category, const CatalogueRange& range, bool withType);
+    qint64 sum(const WhereClause& where);
+
+    SQLite::Database& m_db;
+};
+
+} // namespace orvane

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace orvane {
+
+// Conditions joined by AND with their bound values in order; conditions are fixed SQL, values always bound.
+class WhereClause final {
+public:
+    WhereClause& add(const QString& condition, const QVariantList& values = {})
+    {
+        m_conditions.append(condition);
+        m_values.append(values);
+        return *this;
+    }
+    // device_id = ? for one id, device_id IN (?, …) for several, nothing for none.
+    WhereClause& addDevices(const QStringList& deviceIds, const QString& column = QStringLiteral("device_id"));
+
+    QString sql() const { return m_conditions.join(QStringLiteral(" AND ")); }
+    const QVariantList& values() const { return m_values; }
+
+private:
+    QStringList m_conditions;
+    QVariantList m_values;
+};
+
+} // namespace orvane

@@ -1,0 +1,113 @@
+#include "store/slug_alias_dao.h"
+#include "store/sql.h"
+#include "store/sqlite_service.h"
+#include "support/store_test.h"
+#include "usage_rows.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+using test::addUsageRow;
+using test::localTime;
+
+class LimitsAndAliases : public test::StoreTest {
+protected:
+    AppLimitRule rule(const QString& key)
+    {
+        AppLimitRule r;
+        r.appKey = key;
+        r.dailyLimitMinutes = 30;
+        r.updatedAt = localTime(2026, 3, 1);
+        return r;
+    }
+};
+
+TEST_F(LimitsAndAliases, RulesAreUpsertedByKeyAndSoftDeleted)
+{
+    int changes = 0;
+    store().setOnAppLimitChanged([&] { ++changes; });
+
+    const QString first = store().upsertAppLimit(rule("zoom"));
+    AppLimitRule own = rule("code");
+    own.deviceId = QStringLiteral("other-device");
+    store().upsertAppLimit(own);
+    EXPECT_EQ(store().getAppLimitByKey("zoom")->deviceId, u"linux-test");
+    EXPECT_EQ(store().getAppLimitByKey("code")->deviceId, u"other-device");
+
+    store().deleteAppLimit("zoom");
+    EXPECT_FALSE(store().getAppLimitByKey("zoom"));
+    ASSERT_EQ(store().getAppLimits().size(), 1);
+
+    // Saving the key again revives it as one live row under the new id.
+    const QString second = store().upsertAppLimit(rule("zoom"));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(count("app_limits", "app_key = 'zoom'"), 1);
+    EXPECT_EQ(store().getAppLimitByKey("zoom")->id, second);
+    EXPECT_EQ(store().getAppLimits().first().appKey, "code"); // ordered by key
+    EXPECT_EQ(changes, 4);
+}
+
+TEST_F(LimitsAndAliases, TodaysSecondsPerKeyUseTheWholeLocalDay)
+{
+    const auto add = [this](const QString& category, const QString& key, const QDateTime& start, qint64 seconds) {
+        addUsageRow(db(), {.category = category, .key = key, .start = start, .seconds = seconds, .deviceId = "any"});
+    };
+    add("app", "code", localTime(2026, 3, 9, 23, 50), 1800);         // starts the day before: not today
+    add("app", "code", localTime(2026, 3, 10, 0, 0), 100);
+    add("app", "code", localTime(2026, 3, 10, 23, 59, 59).addMSecs(500), 60); // last half second still counts
+    add("site", "www.github.com", localTime(2026, 3, 10, 12), 300);
+    add("site", "github.com", localTime(2026, 3, 10, 13), 200);
+    add("idle", "code", localTime(2026, 3, 10, 14), 900);
+    add("app", "code", localTime(2026, 3, 11, 0, 0), 700);            // tomorrow
+
+    const auto seconds = store().getAppUsageSecondsByKeysForDate(
+        QDate(2026, 3, 10), {"code", "github.com", "www.github.com", "zoom"});
+    EXPECT_EQ(seconds.value("code"), 160);
+    EXPECT_EQ(seconds.value("github.com"), 200); // keys match exactly; the caller adds the "www." form
+    EXPECT_EQ(seconds.value("www.github.com"), 300);
+    EXPECT_FALSE(seconds.contains("zoom"));
+    EXPECT_TRUE(store().getAppUsageSecondsByKeysForDate(QDate(2026, 3, 10), {}).isEmpty());
+}
+
+TEST_F(LimitsAndAliases, AliasesReplaceByKeyAndMapByPrefix)
+{
+    int changes = 0;
+    store().setOnSlugAliasChanged([&] { ++changes; });
+    const QString first = store().setAlias("site:github.com", "GH");
+    const QString second = store().setAlias("site:github.com", "GitHub");
+    store().setAlias("SITE:docs.qt.io", "Qt docs");
+    store().setAlias("app:code", "Editor");
+    store().setAlias("site_x:odd", "not a site");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(count("slug_aliases", "key = 'site:github.com'"), 1);
+
+    SlugAliasDao& aliases = *store().slugAliasDao();
+    const auto sites = aliases.getAliasMapByPrefix("site:");
+    EXPECT_EQ(sites.size(), 2); // LIKE ignores ASCII case; "_" in a prefix is no wildcard
+    EXPECT_EQ(sites.value("github.com"), "GitHub");
+    EXPECT_EQ(sites.value("docs.qt.io"), "Qt docs");
+    const auto literal = aliases.getAliasMapByPrefix("site_");
+    ASSERT_EQ(literal.size(), 1);
+    EXPECT_EQ(literal.value("x:odd"), "not a site");
+
+    aliases.deleteAlias("app:code");
+    EXPECT_FALSE(aliases.getAliasByKey("app:code"));
+    EXPECT_EQ(aliases.getAliasByKey("site:github.com"), u"GitHub");
+    EXPECT_EQ(changes, 6);
+}
+
+TEST_F(LimitsAndAliases, CategoryKeysComeFromLiveAssignments)
+{
+    const qint64 now = clock().nowMs();
+    for (const auto& [key, type, deleted] : {std::tuple{"code", "work", 0}, {"slack", "work", 1}, {"game", "fun", 0}})
+        sql::execute(db(),
+                     "INSERT INTO app_usage_types (id, category, key, type_id, created_at, is_deleted) "
+                     "VALUES (?, 'app', ?, ?, ?, ?)",
+                     {sql::newUuid(), key, type, now, deleted});
+    EXPECT_EQ(store().getAppKeysByCategoryId("work"), QStringList{"code"});
+}
+
+} // namespace
+} // namespace orvane

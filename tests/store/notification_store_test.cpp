@@ -1,0 +1,86 @@
+#include "store/sqlite_service.h"
+#include "support/store_test.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+using test::localTime;
+
+class NotificationStore : public test::StoreTest {
+protected:
+    AppNotification notification(const QString& type, int minute)
+    {
+        AppNotification n;
+        n.type = type;
+        n.title = QStringLiteral("title %1").arg(minute);
+        n.body = QStringLiteral("body");
+        n.createdAt = localTime(2026, 3, 10, 8, minute);
+        return n;
+    }
+};
+
+TEST_F(NotificationStore, ListsTheNewestFiftyAndFiltersByType)
+{
+    for (int i = 0; i < 60; ++i)
+        store().insertNotification(notification(i % 3 == 0 ? "goal" : "daily_summary", i));
+    const auto all = store().getAllNotifications();
+    ASSERT_EQ(all.size(), 50);
+    EXPECT_EQ(all.front().title, "title 59");
+    EXPECT_EQ(all.back().title, "title 10");
+
+    const auto goals = store().getAllNotifications(QStringLiteral("goal"));
+    EXPECT_EQ(goals.size(), 20);
+    for (const auto& n : goals)
+        EXPECT_EQ(n.type, "goal");
+}
+
+TEST_F(NotificationStore, InsertGivesIdsAndReplacesByIdReadStateAndDelete)
+{
+    const AppNotification stored = store().insertNotification(notification("custom", 1));
+    ASSERT_TRUE(stored.id);
+    EXPECT_FALSE(stored.id->isEmpty());
+
+    AppNotification replacement = notification("custom", 2);
+    replacement.id = stored.id;
+    store().insertNotification(replacement);
+    store().insertNotification(notification("custom", 3));
+    ASSERT_EQ(store().getAllNotifications().size(), 2);
+    EXPECT_EQ(store().getNotificationUnreadCount(), 2);
+
+    store().markNotificationAsRead(*stored.id);
+    EXPECT_EQ(store().getNotificationUnreadCount(), 1);
+    store().markAllNotificationsAsRead();
+    EXPECT_EQ(store().getNotificationUnreadCount(), 0);
+    EXPECT_TRUE(store().getAllNotifications().front().isRead);
+
+    store().deleteNotification(*stored.id);
+    EXPECT_EQ(store().getAllNotifications().size(), 1);
+}
+
+TEST_F(NotificationStore, PreferencesAreSavedEvenWhenTheRowIsMissing)
+{
+    NotificationPreference prefs = store().getNotificationPreferences();
+    ASSERT_TRUE(prefs.id); // the row made with the table
+    prefs.id.reset();
+    prefs.dndEnabled = true;
+    prefs.dailySummaryTime = QStringLiteral("20:30");
+    store().updateNotificationPreferences(prefs); // no id: the one existing row
+    EXPECT_TRUE(store().getNotificationPreferences().dndEnabled);
+    EXPECT_EQ(count("notification_preferences"), 1);
+
+    db().exec("DELETE FROM notification_preferences");
+    EXPECT_FALSE(store().getNotificationPreferences().id); // built-in defaults
+    EXPECT_FALSE(store().getNotificationPreferences().dndEnabled);
+    prefs.goalNotifyEnabled = false;
+    store().updateNotificationPreferences(prefs);
+    const NotificationPreference saved = store().getNotificationPreferences();
+    EXPECT_EQ(count("notification_preferences"), 1);
+    EXPECT_TRUE(saved.dndEnabled);
+    EXPECT_FALSE(saved.goalNotifyEnabled);
+    EXPECT_EQ(saved.dailySummaryTime, "20:30");
+}
+
+} // namespace
+} // namespace orvane

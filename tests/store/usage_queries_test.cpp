@@ -1,0 +1,181 @@
+#include "store/sqlite_service.h"
+#include "store/usage_query_dao.h"
+#include "support/store_test.h"
+#include "usage_rows.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+using test::addUsageRow;
+using test::localTime;
+using test::UsageRow;
+
+qint64 ms(const QDateTime& t)
+{
+    return t.toMSecsSinceEpoch();
+}
+
+// One day of usage with every kind of row the range filters must tell apart.
+class UsageQueries : public test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        const auto at = [](int h, int m = 0) { return localTime(2026, 3, 10, h, m); };
+        add({.key = "code", .start = at(9), .seconds = 600, .type = "work"});
+        add({.category = "site", .key = "github.com", .start = at(10), .seconds = 300, .type = "work"});
+        add({.category = "idle", .key = "idle", .start = at(11), .seconds = 900});
+        add({.key = "explorer", .start = at(12), .seconds = 100, .appName = QStringLiteral("Explorer.EXE")});
+        add({.key = "SearchHost", .start = at(12, 30), .seconds = 80});
+        add({.key = "code", .start = at(13), .seconds = 50, .deleted = true});
+        add({.key = "game", .start = at(14), .seconds = 200, .deviceId = "laptop", .type = "entertainment"});
+        add({.key = "late", .start = localTime(2026, 3, 11, 0, 0), .seconds = 70});
+        add({.key = "early", .start = localTime(2026, 3, 9, 23, 50), .seconds = 40});
+    }
+
+    void add(const UsageRow& row) { addUsageRow(db(), row); }
+
+    UsageRange day(QStringList devices = {}) const
+    {
+        return {ms(localTime(2026, 3, 10)), ms(localTime(2026, 3, 11)), std::move(devices), std::nullopt};
+    }
+};
+
+TEST_F(UsageQueries, RangeTotalsApplyDeviceIdleSystemAndDeletedFilters)
+{
+    const struct {
+        const char* name;
+        QStringList devices;
+        qint64 total;
+    } cases[] = {
+        {"every device", {}, 600 + 300 + 200},
+        {"one device is an equality", {"linux-test"}, 600 + 300},
+        {"a device list", {"linux-test", "laptop"}, 600 + 300 + 200},
+        {"an unknown device", {"nobody"}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(store().getUsageTotalDuration(day(c.devices)), c.total) << c.name;
+
+    // The day is half-open: the event at the next midnight belongs to the next day only.
+    UsageRange next = day();
+    next.start = ms(localTime(2026, 3, 11));
+    next.end = ms(localTime(2026, 3, 12));
+    EXPECT_EQ(store().getUsageTotalDuration(next), 70);
+
+    EXPECT_EQ(store().getIdleTotalDuration(day()), 900);
+    EXPECT_EQ(store().getIdleTotalDuration(day({"laptop"})), 0);
+    EXPECT_EQ(store().getUsageDailyTrend(day()).size(), 3);
+}
+
+TEST_F(UsageQueries, BreakdownsGroupAndFilterByType)
+{
+    const auto byType = store().getUsageBreakdownByType(day());
+    ASSERT_EQ(byType.size(), 2);
+    EXPECT_EQ(byType[0]["type"].toString(), "work");
+    EXPECT_EQ(byType[0]["total"].toLongLong(), 900);
+    EXPECT_EQ(byType[1]["type"].toString(), "entertainment");
+
+    UsageRange work = day();
+    work.type = QStringLiteral("work");
+    const auto byApp = store().getUsageBreakdownByApp(work);
+    ASSERT_EQ(byApp.size(), 2);
+    EXPECT_EQ(byApp[0]["app_name"].toString(), "code");
+    EXPECT_EQ(byApp[0]["total"].toLongLong(), 600);
+    EXPECT_EQ(byApp[1]["app_name"].toString(), "github.com");
+
+    const auto hierarchy = store().usageQueryDao()->getSoftwareHierarchy(day().start, day().end);
+    ASSERT_EQ(hierarchy.size(), 3);
+    EXPECT_EQ(hierarchy[0]["category"].toString(), "entertainment");
+    EXPECT_EQ(hierarchy[1]["app_name"].toString(), "code");
+}
+
+TEST_F(UsageQueries, BreakdownByAppKeepsTheTenLargest)
+{
+    for (int i = 1; i <= 12; ++i)
+        add({.key = QStringLiteral("app%1").arg(i), .start = localTime(2026, 3, 10, 15, i), .seconds = 1000 + i});
+    const auto rows = store().getUsageBreakdownByApp(day());
+    ASSERT_EQ(rows.size(), 10);
+    EXPECT_EQ(rows.front()["app_name"].toString(), "app12");
+    EXPECT_EQ(rows.back()["app_name"].toString(), "app3");
+}
+
+TEST_F(UsageQueries, TaskPeriodsCountOverlappingEventsWholeAndOnce)
+{
+    const auto period = [](int h1, int m1, int h2, int m2) {
+        const qint64 s = ms(localTime(2026, 3, 10, h1, m1));
+        const qint64 e = ms(localTime(2026, 3, 10, h2, m2));
+        return TaskPeriod{s, e, (e - s) / 1000, std::nullopt};
+    };
+    // code runs 09:00–09:10; both periods overlap it, it still counts once and whole.
+    TaskPeriodFilter filter{{period(9, 5, 9, 6), period(9, 8, 9, 20)}, {}, std::nullopt};
+    EXPECT_EQ(store().getTotalDurationForTaskPeriods(filter), 600);
+
+    // The system filter does not apply here: explorer (12:00–12:01:40) counts.
+    filter.periods = {period(8, 0, 12, 1)};
+    EXPECT_EQ(store().getTotalDurationForTaskPeriods(filter), 600 + 300 + 100);
+    filter.type = QStringLiteral("work");
+    EXPECT_EQ(store().getBreakdownByAppForTaskPeriods(filter).size(), 2);
+    EXPECT_EQ(store().getBreakdownByTypeForTaskPeriods(filter).size(), 2); // the type filter is not applied here
+
+    // A period that only touches an event's end does not overlap it.
+    filter = {{period(9, 10, 9, 30)}, {}, std::nullopt};
+    EXPECT_EQ(store().getTotalDurationForTaskPeriods(filter), 0);
+
+    filter.periods.clear();
+    EXPECT_TRUE(store().getBreakdownByAppForTaskPeriods(filter).isEmpty());
+    EXPECT_EQ(store().getTotalDurationForTaskPeriods(filter), 0);
+}
+
+TEST_F(UsageQueries, CatalogueIgnoresTheSystemFilterAndEndsBeforeItsEnd)
+{
+    const auto apps = store().getAllAppsWithDuration();
+    QStringList keys;
+    for (const auto& row : apps)
+        keys << row["key"].toString();
+    EXPECT_TRUE(keys.contains("explorer"));
+    EXPECT_FALSE(keys.contains("github.com"));
+    EXPECT_EQ(apps.front()["key"].toString(), "code"); // 600 live seconds; the deleted 50 do not count
+
+    CatalogueRange range{ms(localTime(2026, 3, 10)), ms(localTime(2026, 3, 11)), QStringLiteral("linux-test")};
+    const auto typed = store().getAllAppsWithDurationAndType(range);
+    for (const auto& row : typed)
+        EXPECT_NE(row["key"].toString(), "late");
+    EXPECT_EQ(typed.front()["type"].toString(), "work");
+
+    const auto sites = store().getAllSitesWithDurationAndType(range);
+    ASSERT_EQ(sites.size(), 1);
+    EXPECT_EQ(sites[0]["host"].toString(), "github.com");
+    EXPECT_EQ(sites[0]["duration"].toLongLong(), 300);
+}
+
+TEST_F(UsageQueries, UncategorizedListsDefaultTypedRowsWithoutSystemOrEmptyKeys)
+{
+    add({.key = "", .start = localTime(2026, 3, 10, 16), .seconds = 10});
+    add({.key = "notes", .start = localTime(2026, 3, 10, 17), .seconds = 10, .title = QStringLiteral("a")});
+    add({.key = "notes", .start = localTime(2026, 3, 10, 18), .seconds = 10, .title = QStringLiteral("b")});
+    QStringList found;
+    for (const auto& row : store().getUncategorizedApps())
+        found << row["key"].toString() + "|" + row["title"].toString() + "|" + row["category"].toString();
+    found.sort();
+    EXPECT_EQ(found, (QStringList{"early||app", "idle||idle", "late||app", "notes|a|app", "notes|b|app"}));
+}
+
+TEST_F(UsageQueries, DeviceOverviewsUseAliasesAndFallBackToUnknown)
+{
+    add({.key = "code", .start = localTime(2026, 3, 12, 9), .seconds = 60, .deviceId = "tablet",
+         .deviceName = std::nullopt});
+    store().setAlias(QStringLiteral("device:laptop"), QStringLiteral("Work laptop"));
+    const auto devices = store().getDeviceOverviews();
+    ASSERT_EQ(devices.size(), 3);
+    EXPECT_EQ(devices[0].deviceId, "tablet");
+    EXPECT_EQ(devices[0].name, "Unknown Device");
+    EXPECT_EQ(devices[1].deviceId, "linux-test"); // its latest event is the one at the next midnight
+    EXPECT_EQ(devices[1].name, "test-host");
+    EXPECT_EQ(devices[2].name, "Work laptop");
+    EXPECT_EQ(devices[2].lastActive, localTime(2026, 3, 10, 14).addSecs(200));
+}
+
+} // namespace
+} // namespace orvane
