@@ -1,10 +1,17 @@
 #pragma once
 
+#include "core/records/usage_event.h"
+#include "core/records/usage_type.h"
+#include "core/records/usage_type_assignment.h"
 #include "store/sqlite_service_impl.h"
 #include "store/store_options.h"
 #include "store/usage_type_cache.h"
 
+#include <QDate>
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <SQLiteCpp/Database.h>
 
@@ -20,10 +27,6 @@
 #include "core/records/tasks.h"
 #include "store/task_dao.h"
 #include "store/usage_range.h"
-#include <QDate>
-#include <QHash>
-#include <QList>
-#include <QStringList>
 #include <QVariantMap>
 
 namespace orvane {
@@ -84,6 +87,39 @@ public:
     // Moves the usage events, activity blocks and AI reports of oldDeviceId to newDeviceId; an event of the old
     // device that the new one has too (same category, key and start) is dropped. The ids must differ.
     void mergeLocalDeviceData(const QString& oldDeviceId, const QString& newDeviceId);
+
+    // Settings (app_settings). Writes stamp the current device id and fire onAppSettingChanged, except for the
+    // keys the sync engine manages itself.
+    bool getBoolSetting(const QString& key, bool defaultValue);
+    void setBoolSetting(const QString& key, bool value);
+    QString getStringSetting(const QString& key); // "" when missing
+    void setStringSetting(const QString& key, const QString& value);
+    int getIntSetting(const QString& key, int defaultValue);
+    void setIntSetting(const QString& key, int value);
+    QStringList getStringListSetting(); // "idle_exempt_apps"
+    void setStringListSetting(const QStringList& items);
+
+    // Usage types and category assignments.
+    QList<UsageType> getAllUsageTypes();
+    void upsertUsageType(const UsageType& type); // replaces the whole row; brings a deleted type back
+    // Adds a type whose id is the label in lower case with blanks as "_"; throws when a live type has that id.
+    void addUsageType(const QString& label, const QString& color);
+    // Soft-deletes the type and its assignments; its events fall back to "default".
+    void deleteUsageType(const QString& id);
+    QHash<QString, QString> getAppCategoryMappings(); // from the table: "category:key" -> type id
+    void setUsageTypeAssignment(const QString& category, const QString& key, const QString& typeId);
+    void batchSetUsageTypeAssignments(const QList<UsageTypeAssignment>& assignments); // one transaction
+    void batchUpdateTypeByKeys(const QList<UsageTypeAssignment>& changes);           // re-types recorded events
+
+    // Usage events. Recording types each event from the caches and merges it with a stored row of the same
+    // segment; an event that fails is logged and skipped, a batch that cannot be committed throws.
+    void insertUsageEvents(const QList<UsageEvent>& events);
+    QList<UsageEvent> getUsageEventsForDate(const QDate& day);
+    qint64 getMaxEventTimestampForDate(const QDate& day);
+    // These three need the store open already.
+    void updateTypeByKey(const QString& category, const QString& key, const QString& typeId);
+    int migrateType(const QString& targetTypeId, const QString& oldTypeId);
+    void updateEventCategory(const QString& eventId, const QString& typeId);
 
     // In-app notifications and their preferences (local tables).
     AppNotification insertNotification(const AppNotification& notification);
@@ -161,6 +197,8 @@ private:
     StoreDaos& daos();           // opens the store when needed
     StoreDaos& openDaos() const; // throws when the store is not open
     void initDaos();
+    void notifyAppSettingChanged(const QString& key);
+    QString insertUsageEvent(const UsageEvent& event);
     void loadCaches();
     static void fire(const ChangeCallback& callback);
 
