@@ -63,6 +63,10 @@ std::unique_ptr<SQLite::Database> SqliteServiceImpl::initDb()
     auto db = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     db->exec("PRAGMA journal_mode = WAL");
     db->exec("PRAGMA synchronous = NORMAL"); // with WAL: durable at checkpoints, no sync on every commit
+    // A year of history is well over the default 2 MB page cache; reading through a memory map spares a system
+    // call and a copy per page, and a larger cache keeps the index pages that every insert touches.
+    db->exec("PRAGMA mmap_size = 268435456");
+    db->exec("PRAGMA cache_size = -16000");
     db->setBusyTimeout(5000);
     migrateSchema(*db); // on failure the transaction rolls back and the database closes with db
     return db;

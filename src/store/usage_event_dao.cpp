@@ -182,6 +182,10 @@ QList<UsageEvent> UsageEventDao::getUsageEventsForDate(const QDate& day) const
     sql::bindValues(query, QVariantList{range.start, range.end} + systemFilterArgs());
     const LocalTimeConverter localTime;
     QList<UsageEvent> events;
+    // A busy day has a thousand events; growing the list step by step would move them all several times.
+    events.reserve(sql::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM usage_events WHERE start_time >= ? AND start_time < ?"),
+                               {range.start, range.end})
+                       .toLongLong());
     while (query.executeStep()) {
         UsageEvent event;
         event.id = sql::optionalText(query.getColumn(0));
