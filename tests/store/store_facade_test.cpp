@@ -7,6 +7,8 @@
 #include "store/usage_event_dao.h"
 #include "support/store_test.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -49,6 +51,17 @@ TEST_F(StoreFacadeTest, DaoGettersAreEmptyUntilTheStoreOpens)
     store().getStringSetting(QStringLiteral("theme_mode")); // any operation opens the store
     EXPECT_NE(store().usageEventDao(), nullptr);
     EXPECT_NE(store().syncCheckpointDao(), nullptr);
+}
+
+TEST_F(StoreFacadeTest, AnInMemoryStoreHasTheFullSchemaAndNoFile)
+{
+    StoreOptions options;
+    options.inMemory = true;
+    options.dataFolder = homePath() + QStringLiteral("/unused");
+    reopen(options);
+    EXPECT_EQ(count(QStringLiteral("usage_types")), 8);
+    EXPECT_EQ(count(QStringLiteral("sqlite_master"), QStringLiteral("type = 'table' AND name = 'sync_dead_letters'")), 1);
+    EXPECT_FALSE(QFileInfo::exists(options.dataFolder + QStringLiteral("/timetracker.db")));
 }
 
 struct CallbackCase {

@@ -8,6 +8,21 @@
 namespace orvane::test {
 namespace {
 
+TEST(UsageTypeRecord, ReadsTimesLenientlyAndNeedsIdAndLabel)
+{
+    const auto type = UsageType::fromMap({{QStringLiteral("id"), QStringLiteral("deep_work")},
+                                          {QStringLiteral("label"), QStringLiteral("Deep Work")},
+                                          {QStringLiteral("created_at"), QStringLiteral("1700000000000")},
+                                          {QStringLiteral("updated_at"), QStringLiteral("soon")}});
+    EXPECT_EQ(type.createdAt.toMSecsSinceEpoch(), 1700000000000);
+    EXPECT_EQ(type.updatedAt.toMSecsSinceEpoch(), 0);
+    EXPECT_EQ(type.icon, QStringLiteral("category"));
+    EXPECT_EQ(type.description, std::nullopt);
+    EXPECT_EQ(UsageType::fromMap(type.toMap()), type);
+    EXPECT_ANY_THROW(UsageType::fromMap({{QStringLiteral("id"), QStringLiteral("x")}}));
+    EXPECT_ANY_THROW(UsageType::fromMap({{QStringLiteral("id"), 5}, {QStringLiteral("label"), QStringLiteral("x")}}));
+}
+
 class UsageTypesTest : public StoreTest {
 protected:
     QStringList typeIds()
