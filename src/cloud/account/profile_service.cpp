@@ -1,0 +1,39 @@
+#include "cloud/account/profile_service.h"
+
+#include "cloud/backend/backend_client.h"
+#include "cloud/backend/backend_error.h"
+#include "core/clock.h"
+
+#include <QDateTime>
+
+namespace orvane {
+
+namespace {
+const QString kProfiles = QStringLiteral("profiles");
+const QString kId = QStringLiteral("id");
+const QStringList kConflictColumns{kId};
+const QString kNotLoggedIn = QStringLiteral("User not logged in");
+} // namespace
+
+ProfileService::ProfileService(BackendClient& client, const Clock& clock) : m_client(client), m_clock(clock) {}
+
+QCoro::Task<UserProfile> ProfileService::getOrCreateCurrentUserProfile()
+{
+    const QString userId = m_client.currentUserId();
+    if (userId.isEmpty())
+        throw AuthError(kNotLoggedIn);
+
+    const QJsonArray rows = co_await m_client.rest().select(kProfiles, Query().eq(kId, userId).limit(1));
+    if (!rows.isEmpty())
+        co_return UserProfile::fromJson(rows.first().toObject());
+
+    UserProfile created;
+    created.id = userId;
+    created.updatedAt = QDateTime::fromMSecsSinceEpoch(m_clock.nowMs(), Qt::UTC);
+    const QJsonArray written = co_await m_client.rest().upsert(kProfiles, created.toJson(), kConflictColumns);
+    if (!written.isEmpty())
+        co_return UserProfile::fromJson(written.first().toObject());
+    co_return created;
+}
+
+} // namespace orvane

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/records/user_profile.h"
+
+#include <QCoroTask>
+
+namespace orvane {
+
+class BackendClient;
+class Clock;
+
+// The signed-in user's row of the backend table "profiles".
+class ProfileService final {
+public:
+    ProfileService(BackendClient& client, const Clock& clock);
+
+    // Reads the user's row; when there is none, creates it (cloud backup off, updated now) with an upsert on
+    // "id". Throws AuthError "User not logged in" without a signed-in user; backend failures reach the caller.
+    QCoro::Task<UserProfile> getOrCreateCurrentUserProfile();
+
+private:
+    BackendClient& m_client;
+    const Clock& m_clock;
+};
+
+} // namespace orvane

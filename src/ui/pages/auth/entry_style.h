@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace orvane {
+
+// The look the entry pages add to the application's theme: text fields, outlined buttons and the error and
+// title texts. Applied to a page's root widget; follows the theme through the page's palette.
+struct EntryStyle final {
+    EntryStyle() = delete;
+
+    static void apply(QWidget& page);
+    static bool isDark(const QWidget& widget);
+};
+
+} // namespace orvane

@@ -1,0 +1,196 @@
+#include "ui/pages/auth/login_page.h"
+
+#include "ui/pages/auth/auth_flow.h"
+#include "ui/pages/auth/auth_texts.h"
+#include "ui/pages/auth/busy_button.h"
+#include "ui/pages/auth/consent_row.h"
+#include "ui/pages/auth/entry_style.h"
+#include "ui/pages/auth/verification_waiting_view.h"
+#include "ui/state/provider_base.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace orvane {
+namespace {
+constexpr int kFormMaxWidth = 400;
+constexpr int kButtonHeight = 48;
+} // namespace
+
+LoginPage::LoginPage(BackendClient& client, const Clock& clock, ProviderBase* profile, QWidget* parent)
+    : QWidget(parent)
+    , m_flow(new AuthFlow(client, clock, this))
+    , m_backArrow(new QToolButton(this))
+    , m_title(new QLabel(this))
+    , m_views(new QStackedWidget(this))
+    , m_email(new QLineEdit)
+    , m_password(new QLineEdit)
+    , m_emailLabel(new QLabel)
+    , m_passwordLabel(new QLabel)
+    , m_consent(new ConsentRow)
+    , m_error(new QLabel)
+    , m_notConfigured(new QLabel)
+    , m_signIn(new BusyButton)
+    , m_createAccount(new QPushButton)
+    , m_waiting(new VerificationWaitingView)
+{
+    setObjectName(QStringLiteral("loginPage"));
+    setAutoFillBackground(true);
+    m_backArrow->setText(QStringLiteral("\u2190"));
+    m_backArrow->setProperty("buttonStyle", QStringLiteral("back"));
+    m_backArrow->setFixedSize(40, 40);
+    m_backArrow->setCursor(Qt::PointingHandCursor);
+    connect(m_backArrow, &QToolButton::clicked, this, &LoginPage::finished);
+    m_title->setProperty("textStyle", QStringLiteral("pageTitle"));
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(8, 8, 16, 8);
+    header->setSpacing(8);
+    header->addWidget(m_backArrow);
+    header->addWidget(m_title, 1);
+
+    auto* waitingHolder = new QWidget;
+    auto* waitingLayout = new QHBoxLayout(waitingHolder);
+    m_waiting->setMaximumWidth(kFormMaxWidth);
+    waitingLayout->addWidget(m_waiting);
+    m_views->addWidget(buildForm());
+    m_views->addWidget(waitingHolder);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(header);
+    layout->addWidget(m_views, 1);
+
+    connect(m_signIn, &QPushButton::clicked, this, [this] { submit(int(AuthMode::SignIn)); });
+    connect(m_createAccount, &QPushButton::clicked, this, [this] { submit(int(AuthMode::SignUp)); });
+    connect(m_waiting, &VerificationWaitingView::backToLogin, m_flow, &AuthFlow::leaveWaiting);
+    connect(m_flow, &AuthFlow::changed, this, &LoginPage::render);
+    QPointer<ProviderBase> profileState(profile);
+    connect(m_flow, &AuthFlow::authenticated, this, [this, profileState](bool profileEnsured) {
+        if (profileEnsured && profileState)
+            profileState->invalidate();
+        emit finished();
+    });
+
+    EntryStyle::apply(*this);
+    retranslate();
+    render();
+    m_flow->start();
+}
+
+LoginPage::~LoginPage() = default;
+
+QWidget* LoginPage::buildForm()
+{
+    m_email->setObjectName(QStringLiteral("emailField"));
+    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    m_password->setObjectName(QStringLiteral("passwordField"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_emailLabel->setProperty("textStyle", QStringLiteral("fieldLabel"));
+    m_passwordLabel->setProperty("textStyle", QStringLiteral("fieldLabel"));
+    m_error->setObjectName(QStringLiteral("errorMessage"));
+    m_error->setProperty("textStyle", QStringLiteral("error"));
+    m_error->setTextFormat(Qt::PlainText); // carries the backend's message
+    m_error->setWordWrap(true);
+    m_notConfigured->setObjectName(QStringLiteral("notConfiguredNote"));
+    m_notConfigured->setProperty("textStyle", QStringLiteral("muted"));
+    m_notConfigured->setWordWrap(true);
+    m_signIn->setObjectName(QStringLiteral("signInButton"));
+    m_signIn->setProperty("buttonStyle", QStringLiteral("filled"));
+    m_signIn->setMinimumHeight(kButtonHeight);
+    m_signIn->setCursor(Qt::PointingHandCursor);
+    m_createAccount->setObjectName(QStringLiteral("createAccountButton"));
+    m_createAccount->setProperty("buttonStyle", QStringLiteral("outlined"));
+    m_createAccount->setMinimumHeight(kButtonHeight);
+    m_createAccount->setCursor(Qt::PointingHandCursor);
+    connect(m_password, &QLineEdit::returnPressed, this, [this] {
+        if (m_signIn->isEnabled())
+            submit(int(AuthMode::SignIn));
+    });
+
+    auto* form = new QWidget;
+    form->setMaximumWidth(kFormMaxWidth);
+    auto* column = new QVBoxLayout(form);
+    column->setSpacing(6);
+    column->addWidget(m_emailLabel);
+    column->addWidget(m_email);
+    column->addSpacing(10);
+    column->addWidget(m_passwordLabel);
+    column->addWidget(m_password);
+    column->addSpacing(10);
+    column->addWidget(m_consent);
+    column->addWidget(m_error);
+    column->addWidget(m_notConfigured);
+    column->addSpacing(14);
+    column->addWidget(m_signIn);
+    column->addSpacing(6);
+    column->addWidget(m_createAccount);
+
+    auto* holder = new QWidget;
+    auto* centre = new QVBoxLayout(holder);
+    centre->addStretch(1);
+    centre->addWidget(form, 0, Qt::AlignHCenter);
+    centre->addStretch(2);
+    form->setMinimumWidth(320);
+    return holder;
+}
+
+QPushButton* LoginPage::signInButton() const
+{
+    return m_signIn;
+}
+
+bool LoginPage::isShowingWaitingView() const
+{
+    return m_views->currentIndex() == 1;
+}
+
+void LoginPage::submit(int mode)
+{
+    m_flow->submit(CredentialsCheck{m_email->text(), m_password->text(), AuthMode(mode), true, m_consent->isChecked()});
+}
+
+void LoginPage::render()
+{
+    const bool configured = m_flow->isConfigured();
+    const bool loading = m_flow->isLoading();
+    m_signIn->setBusy(loading);
+    m_signIn->setEnabled(configured && !loading);
+    m_createAccount->setEnabled(configured && !loading);
+    m_notConfigured->setVisible(!configured);
+    m_error->setText(m_flow->error());
+    m_error->setVisible(!m_flow->error().isEmpty());
+    m_waiting->setEmail(m_flow->waitingEmail());
+    m_views->setCurrentIndex(m_flow->isWaiting() ? 1 : 0);
+    m_title->setText(t(m_flow->isWaiting() ? authtext::kCreateAccountTitle : authtext::kLoginTitle));
+}
+
+void LoginPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    else if (event->type() == QEvent::PaletteChange)
+        EntryStyle::apply(*this);
+}
+
+void LoginPage::retranslate()
+{
+    m_backArrow->setToolTip(t(authtext::kBack));
+    m_emailLabel->setText(t(authtext::kEmail));
+    m_passwordLabel->setText(t(authtext::kPassword));
+    m_email->setPlaceholderText(t(authtext::kEmail));
+    m_password->setPlaceholderText(t(authtext::kPassword));
+    m_signIn->setLabel(t(authtext::kSignIn));
+    m_createAccount->setText(t(authtext::kCreateAccount));
+    m_notConfigured->setText(t(authtext::kNotConfigured));
+    render();
+}
+
+} // namespace orvane

@@ -1,0 +1,80 @@
+#include "ui/pages/auth/verification_waiting_view.h"
+
+#include "ui/pages/auth/auth_texts.h"
+#include "ui/pages/auth/busy_spinner.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orvane {
+
+VerificationWaitingView::VerificationWaitingView(QWidget* parent)
+    : QWidget(parent)
+    , m_icon(new QLabel(QStringLiteral("\u2709"), this))
+    , m_heading(new QLabel(this))
+    , m_sentence(new QLabel(this))
+    , m_status(new QLabel(this))
+    , m_back(new QPushButton(this))
+    , m_footer(new QVBoxLayout)
+{
+    QFont iconFont = m_icon->font();
+    iconFont.setPixelSize(56);
+    m_icon->setFont(iconFont);
+    m_icon->setObjectName(QStringLiteral("waitingIcon"));
+    m_heading->setProperty("textStyle", QStringLiteral("dialogTitle"));
+    m_sentence->setObjectName(QStringLiteral("waitingSentence"));
+    m_sentence->setTextFormat(Qt::PlainText); // the address is what the user typed
+    m_sentence->setWordWrap(true);
+    m_status->setProperty("textStyle", QStringLiteral("muted"));
+    m_back->setObjectName(QStringLiteral("backToLoginButton"));
+    m_back->setProperty("buttonStyle", QStringLiteral("outlined"));
+    m_back->setMinimumHeight(48);
+    connect(m_back, &QPushButton::clicked, this, &VerificationWaitingView::backToLogin);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(16);
+    layout->addStretch();
+    for (QLabel* label : {m_icon, m_heading, m_sentence}) {
+        label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(label);
+    }
+    layout->addSpacing(8);
+    layout->addWidget(new BusySpinner(28, this), 0, Qt::AlignCenter);
+    m_status->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_status);
+    layout->addSpacing(8);
+    layout->addWidget(m_back);
+    layout->addLayout(m_footer);
+    layout->addStretch();
+    retranslate();
+}
+
+QString VerificationWaitingView::sentenceFor(const QString& email)
+{
+    return t(authtext::kWaitingBefore) + email + t(authtext::kWaitingAfter);
+}
+
+void VerificationWaitingView::setEmail(const QString& email)
+{
+    m_email = email;
+    retranslate();
+}
+
+void VerificationWaitingView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void VerificationWaitingView::retranslate()
+{
+    m_heading->setText(t(authtext::kWaitingHeading));
+    m_sentence->setText(sentenceFor(m_email));
+    m_status->setText(t(authtext::kWaitingStatus));
+    m_back->setText(t(authtext::kBackToLogin));
+}
+
+} // namespace orvane
