@@ -67,6 +67,7 @@ std::unique_ptr<SQLite::Database> SqliteServiceImpl::initDb()
     // call and a copy per page, and a larger cache keeps the index pages that every insert touches.
     db->exec("PRAGMA mmap_size = 268435456");
     db->exec("PRAGMA cache_size = -16000");
+    db->exec("PRAGMA temp_store = MEMORY"); // savepoint journals of batch writes stay off the disk
     db->setBusyTimeout(5000);
     migrateSchema(*db); // on failure the transaction rolls back and the database closes with db
     return db;
