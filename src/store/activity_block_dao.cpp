@@ -1,8 +1,8 @@
 #include "store/activity_block_dao.h"
 
+#include "store/savepoint.h"
 #include "store/sql.h"
 #include "core/clock.h"
-#include <SQLiteCpp/Transaction.h>
 
 namespace orvane {
 
@@ -25,7 +25,7 @@ void ActivityBlockDao::createTable(SQLite::Database& db)
 void ActivityBlockDao::upsertBlocks(const QList<ActivityBlock>& blocks)
 {
     const qint64 now = m_clock.nowMs();
-    SQLite::Transaction transaction(m_db);
+    Savepoint writes(m_db, "blocks");
     SQLite::Statement insert(
         m_db, "INSERT OR REPLACE INTO activity_blocks (id, date, start_time, end_time, duration_seconds, usage_type_id, "
               "task_id, task_name, label, description, apps, titles, block_type, is_ai_enriched, device_id, created_at, "
@@ -43,7 +43,7 @@ void ActivityBlockDao::upsertBlocks(const QList<ActivityBlock>& blocks)
                                  row["is_deleted"], row["local_updated_at"], row["server_updated_at"]});
         insert.exec();
     }
-    transaction.commit();
+    writes.release();
 }
 
 void ActivityBlockDao::deleteBlocks(const QStringList& ids)

@@ -1,8 +1,8 @@
 #include "store/ai_report_dao.h"
 
+#include "store/savepoint.h"
 #include "store/sql.h"
 #include "core/clock.h"
-#include <SQLiteCpp/Transaction.h>
 
 namespace orvane {
 
@@ -50,7 +50,7 @@ int AiReportDao::deduplicateReports()
         m_db, QStringLiteral("SELECT report_type, date FROM ai_reports WHERE is_deleted = 0 "
                              "GROUP BY report_type, date HAVING COUNT(*) > 1"));
     int removed = 0;
-    SQLite::Transaction transaction(m_db);
+    Savepoint writes(m_db, "reports");
     for (const QVariantMap& pair : pairs) {
         const QVariant type = pair.value(QStringLiteral("report_type"));
         const QVariant date = pair.value(QStringLiteral("date"));
@@ -66,7 +66,7 @@ int AiReportDao::deduplicateReports()
                                                "WHERE report_type = ? AND date = ? AND is_deleted = 0 AND id != ?"),
                                 {now, type, date, survivor});
     }
-    transaction.commit();
+    writes.release();
     return removed;
 }
 

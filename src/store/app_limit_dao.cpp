@@ -1,5 +1,6 @@
 #include "store/app_limit_dao.h"
 
+#include "store/day_range.h"
 #include "store/sql.h"
 #include "core/clock.h"
 #include "core/records/field_readers.h"
@@ -62,13 +63,15 @@ QHash<QString, qint64> AppLimitDao::getAppUsageSecondsByKeysForDate(const QDate&
     QHash<QString, qint64> seconds;
     if (keys.isEmpty())
         return seconds;
-    QVariantList values{day.startOfDay().toMSecsSinceEpoch(), day.addDays(1).startOfDay().toMSecsSinceEpoch()};
+    const DayRange range = DayRange::of(day);
+    QVariantList values{range.start, range.end};
     for (const QString& key : keys)
         values.append(key);
     const QList<QVariantMap> rows = sql::rows(
         m_db,
+        // "+key" keeps the planner on the time index: the key index would read every day of those keys.
         QStringLiteral("SELECT key, COALESCE(SUM(duration_seconds), 0) AS seconds FROM usage_events "
-                       "WHERE start_time >= ? AND start_time < ? AND category IN ('app', 'site') AND key IN (")
+                       "WHERE start_time >= ? AND start_time < ? AND category IN ('app', 'site') AND +key IN (")
             + sql::placeholders(keys.size()) + QStringLiteral(") AND is_deleted = 0 GROUP BY key"),
         values);
     for (const QVariantMap& row : rows)

@@ -1,6 +1,7 @@
 #include "store/goal_dao.h"
 
 #include "store/row_writer.h"
+#include "store/day_range.h"
 #include "store/sql.h"
 #include "core/clock.h"
 
@@ -110,11 +111,12 @@ int GoalDao::updateGoalRecord(const GoalRecord& record)
 
 std::optional<GoalRecord> GoalDao::getGoalRecordForDate(const QString& goalId, const QDate& day)
 {
+    const DayRange range = DayRange::of(day);
     const QList<QVariantMap> rows = sql::rows(
         m_db,
         QStringLiteral("SELECT * FROM goal_records WHERE goal_id = ? AND date >= ? AND date < ? AND is_deleted = 0 "
                        "LIMIT 1"),
-        {goalId, day.startOfDay().toMSecsSinceEpoch(), day.addDays(1).startOfDay().toMSecsSinceEpoch()});
+        {goalId, range.start, range.end});
     if (rows.isEmpty())
         return std::nullopt;
     return GoalRecord::fromMap(rows.first());

@@ -1,10 +1,10 @@
 #include "store/task_dao.h"
 
 #include "store/row_writer.h"
+#include "store/savepoint.h"
 #include "store/sql.h"
 #include "core/clock.h"
 #include "store/task_session_dao.h"
-#include <SQLiteCpp/Transaction.h>
 #include <QSet>
 #include <algorithm>
 #include <stdexcept>
@@ -130,7 +130,7 @@ int TaskDao::deleteTask(const QString& id)
     if (task && task->isLocked)
         throw std::runtime_error(kLockedDelete);
     const qint64 now = m_clock.nowMs();
-    SQLite::Transaction transaction(m_db);
+    Savepoint writes(m_db, "task");
     if (task && task->isCategory()) {
         // Deleting a category deletes its tasks too, so a locked task under it forbids the delete as well.
         const QVariant lockedChildren = sql::scalar(
@@ -145,7 +145,7 @@ int TaskDao::deleteTask(const QString& id)
     }
     const int changed = sql::execute(
         m_db, QStringLiteral("UPDATE tasks SET is_deleted = 1, local_updated_at = ? WHERE id = ?"), {now, id});
-    transaction.commit();
+    writes.release();
     m_changeHook.notify();
     return changed;
 }
@@ -158,7 +158,7 @@ int TaskDao::startTask(const QString& id)
         return 0; // a session for a task that does not exist would be an orphan
     // Starting a running task again must not lose the time since its last resume.
     const qint64 booked = task->status == kRunning ? elapsedSeconds(*task, now) : 0;
-    SQLite::Transaction transaction(m_db);
+    Savepoint writes(m_db, "task");
     if (!m_sessions.getOpenSession(id))
         m_sessions.insertSession(id, QDateTime::fromMSecsSinceEpoch(now));
     const int changed = sql::execute(
@@ -168,7 +168,7 @@ int TaskDao::startTask(const QString& id)
                        "THEN COALESCE(actual_duration_seconds, 0) + ? ELSE actual_duration_seconds END, "
                        "updated_at = ?, local_updated_at = ? WHERE id = ? AND is_deleted = 0"),
         {now, now, booked, booked, now, now, id});
-    transaction.commit();
+    writes.release();
     m_changeHook.notify();
     return changed;
 }
@@ -204,7 +204,7 @@ int TaskDao::halt(const QString& id, const QString& status, bool stop)
     const std::optional<Tasks> task = getTaskById(id);
     if (!task)
         return 0;
-    SQLite::Transaction transaction(m_db);
+    Savepoint writes(m_db, "task");
     m_sessions.closeOpenSession(id, QDateTime::fromMSecsSinceEpoch(now));
     int changed = 0;
     if (task->status == kRunning && task->lastResumeTime) {
@@ -220,7 +220,7 @@ int TaskDao::halt(const QString& id, const QString& status, bool stop)
             m_db, QStringLiteral("UPDATE tasks SET status = ?, updated_at = ?, local_updated_at = ? WHERE id = ?"),
             {status, now, now, id});
     }
-    transaction.commit();
+    writes.release();
     m_changeHook.notify();
     return changed;
 }
@@ -233,7 +233,7 @@ int TaskDao::updateTaskStatus(const QString& id, const QString& status)
         return 0;
     if (task->isLocked && status == kCompleted)
         throw std::runtime_error(kLockedComplete);
-    SQLite::Transaction transaction(m_db);
+    Savepoint writes(m_db, "task");
     int changed = 0;
     if (status == kCompleted) {
         m_sessions.closeOpenSession(id, QDateTime::fromMSecsSinceEpoch(now));
@@ -250,7 +250,7 @@ int TaskDao::updateTaskStatus(const QString& id, const QString& status)
                                               "updated_at = ?, local_updated_at = ? WHERE id = ?"),
                                {status, now, now, id});
     }
-    transaction.commit();
+    writes.release();
     m_changeHook.notify();
     return changed;
 }
@@ -267,10 +267,10 @@ void TaskDao::createDefaultCategories()
     if (missing.isEmpty())
         return;
     const qint64 now = m_clock.nowMs();
-    SQLite::Transaction transaction(m_db);
+    Savepoint writes(m_db, "task");
     for (const QString& title : missing)
         insertCategory(title, now);
-    transaction.commit();
+    writes.release();
     m_changeHook.notify();
 }
 
@@ -282,14 +282,14 @@ QString TaskDao::createDailyWithGeneral(const QString& title)
     if (!existing.isNull())
         return existing.toString();
     const qint64 now = m_clock.nowMs();
-    SQLite::Transaction transaction(m_db);
+    Savepoint writes(m_db, "task");
     const QString id = insertCategory(title, now);
     sql::execute(m_db,
                  QStringLiteral("INSERT INTO tasks (id, title, description, parent_id, task_type, status, created_at, "
                                 "is_archived, local_updated_at) VALUES (?, ?, ?, ?, 'todo', 'pending', ?, 0, ?)"),
                  {sql::newUuid(), QStringLiteral("General ") + title,
                   QStringLiteral("Default task for uncategorized items in ") + title, id, now, now});
-    transaction.commit();
+    writes.release();
     m_changeHook.notify();
     return id;
 }

@@ -1,5 +1,6 @@
 #include "store/task_session_dao.h"
 
+#include "store/day_range.h"
 #include "store/sql.h"
 #include "core/clock.h"
 #include "core/records/field_readers.h"
@@ -86,15 +87,14 @@ void TaskSessionDao::closeOpenSession(const QString& taskId, const QDateTime& en
 
 QList<TaskSession> TaskSessionDao::getTaskSessionsForDate(const QDate& day)
 {
-    const qint64 dayStart = day.startOfDay().toMSecsSinceEpoch();
-    const qint64 nextDay = day.addDays(1).startOfDay().toMSecsSinceEpoch();
+    const DayRange range = DayRange::of(day);
     // A session that ends exactly at midnight spent no time in the day after it.
     const QList<QVariantMap> rows = sql::rows(
         m_db,
         QStringLiteral("SELECT * FROM task_sessions WHERE start_time < ? "
                        "AND (end_time IS NULL OR end_time > ? OR start_time >= ?) AND is_deleted = 0 "
                        "ORDER BY start_time ASC"),
-        {nextDay, dayStart, dayStart});
+        {range.end, range.start, range.start});
     QList<TaskSession> sessions;
     for (const QVariantMap& row : rows)
         sessions.append(TaskSession::fromMap(row));
