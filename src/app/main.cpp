@@ -1,12 +1,35 @@
+#include "app/guarded_application.h"
 #include "app/main_window.h"
+#include "app/tracking_engine.h"
 #include "app/tray_entry.h"
 #include "app/unix_signal_watcher.h"
 #include "build_settings.h"
+#include "cloud/backend/backend_client.h"
+#include "cloud/backend/backend_config.h"
+#include "cloud/backend/file_secret_store.h"
+#include "cloud/backend/keychain_secret_store.h"
+#include "cloud/error_reporting/error_report_client.h"
+#include "cloud/error_reporting/error_reporting_service.h"
+#include "cloud/error_reporting/reported_error.h"
 #include "core/app_log_service.h"
+#include "core/clock.h"
+#include "core/device_id_service.h"
+#include "core/spawn.h"
+#include "core/sync_event_bus.h"
+#include "platform/x11/proc_process_controller.h"
+#include "platform/x11/x11_desktop.h"
+#include "store/sqlite_service.h"
+#include "tracking/usage_aggregator.h"
+#include "ui/root/app_context.h"
+#include "ui/root/orvane_app.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
-#include <QLabel>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <QCoro/QCoroTask>
+
+using namespace orvane;
 
 namespace {
 
@@ -14,7 +37,7 @@ void describeApplication()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
     QCoreApplication::setApplicationName(QStringLiteral("Orvane"));
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(orvane::build::kVersion));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(build::kVersion));
 }
 
 void setUpParser(QCommandLineParser& parser, const QCommandLineOption& minimized)
@@ -36,6 +59,19 @@ bool asksForInformationOnly(int argc, char* argv[])
     return false;
 }
 
+const QString kTaskContext = QStringLiteral("unawaited_task_uncaught");
+
+// The network part of the background start-up, after tracking runs: the backend client restores the stored
+// session, then the root application's hook learns that the backend is ready.
+QCoro::Task<> startBackgroundServices(BackendClient& client, AppContext& context)
+{
+    if (!client.isConfigured())
+        co_return; // fully local: no sign-in, no remote features
+    co_await client.initialize();
+    if (context.backendReadyHook)
+        context.backendReadyHook();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -50,35 +86,68 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     describeApplication();
     QApplication::setQuitOnLastWindowClosed(false);
     QCommandLineParser parser;
     setUpParser(parser, minimized);
     parser.process(app);
 
-    orvane::AppLogService::logSystem(QStringLiteral("Application started"),
-                                     {{QStringLiteral("version"), QApplication::applicationVersion()}});
+    SystemClock clock;
 
-    orvane::MainWindow window;
-    auto* label = new QLabel(QStringLiteral("Orvane"), &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-
-    const auto exit = [&window] {
-        window.setExiting();
-        QApplication::exit(0);
+    // Error reporting first, so that every later failure has somewhere to go.
+    ErrorReportClient reportClient(ErrorReportClient::dsnFromBuildSettings(), QApplication::applicationVersion(),
+                                   clock);
+    ErrorReportingService errorReporting(reportClient);
+    QCoro::waitFor(errorReporting.init());
+    const auto report = [&errorReporting](const std::exception& error, const QString& context) {
+        spawn(errorReporting.captureException(ReportedError::from(error), context), QStringLiteral("error_report"),
+              [](const std::exception&, const QString&) {});
     };
-    orvane::TrayEntry tray([&window] { window.showFromTray(); }, exit);
+    app.setFailureHook(report);
+    setTaskFailureHook([report](const std::exception& error, const QString&) { report(error, kTaskContext); });
+
+    MainWindow window;
+
+    // The store opens before anything of the tracking engine exists.
+    const QString deviceId = DeviceIdService::getDeviceId();
+    SqliteService store(clock);
+    X11Desktop desktop;
+    ProcProcessController processes;
+    TrackingEngine engine(clock, DesktopFacilities{desktop.foreground(), desktop.idle(), processes}, deviceId, store);
+    AppLogService::logSystem(QStringLiteral("Application started"),
+                             {{QStringLiteral("version"), QApplication::applicationVersion()},
+                              {QStringLiteral("device"), deviceId}});
+
+    SyncEventBus bus(clock);
+    AppContext context(clock, store, engine.aggregator(), engine.persistor(), deviceId, engine.enforcer(), bus);
+    context.setWsServer(&engine.wsServer());
+    context.setErrorReportingService(&errorReporting);
+
+    FileSecretStore fileSecrets(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    KeychainSecretStore secrets(QStringLiteral("Orvane"), fileSecrets);
+    BackendClient backend(BackendConfig::fromBuildAndEnvironment(), secrets, clock);
+
+    auto* root = new OrvaneApp(context, OrvaneApp::Host{[&window] { window.setExiting(); }});
+    window.setCentralWidget(root);
+
+    TrayEntry tray([&window] { window.showFromTray(); }, [root] { root->realExit(); });
     window.setTrayAvailable(tray.init());
-    orvane::UnixSignalWatcher signalWatcher;
-    QObject::connect(&signalWatcher, &orvane::UnixSignalWatcher::exitRequested, exit);
+    UnixSignalWatcher signalWatcher;
+    QObject::connect(&signalWatcher, &UnixSignalWatcher::exitRequested, root, &OrvaneApp::realExit);
 
     if (!parser.isSet(minimized))
         window.show();
 
+    // After the first frame: tracking starts, then the root application's first-frame work.
+    QTimer::singleShot(0, root, [&engine, root, &backend, &context] {
+        engine.start();
+        root->onFirstFrame();
+        spawn(startBackgroundServices(backend, context), QStringLiteral("background_startup"));
+    });
+
     const int code = QApplication::exec();
     tray.dispose();
-    orvane::AppLogService::waitForWrites();
+    AppLogService::waitForWrites();
     return code;
 }

@@ -1,0 +1,95 @@
+#include "app/tracking_engine.h"
+
+#include "core/app_log_service.h"
+#include "platform/foreground_source.h"
+#include "store/slug_alias_dao.h"
+#include "store/sqlite_service.h"
+#include "tracking/idle_policy.h"
+#include "tracking/local_ws_server.h"
+#include "tracking/polling_app_limit_enforcer.h"
+#include "tracking/usage_aggregator.h"
+#include "tracking/usage_persistor.h"
+#include "tracking/usage_spool.h"
+
+#include <QCoreApplication>
+#include <QHostInfo>
+
+namespace orvane {
+
+namespace {
+
+// Lets queued events (first paint, socket traffic) run between the start steps.
+void yieldToEventLoop()
+{
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TrackingEngine::TrackingEngine(const Clock& clock, DesktopFacilities desktop, QString deviceId, SqliteService& store,
+                               TrackingEngineOptions options)
+    : m_clock(clock), m_deviceId(std::move(deviceId)), m_store(store)
+{
+    m_store.setCurrentDeviceId(m_deviceId);
+    m_store.database(); // opened before anything of the engine exists
+
+    const QString deviceName = options.deviceName.isEmpty() ? QHostInfo::localHostName() : options.deviceName;
+    SqliteService* storePtr = &m_store;
+    m_aggregator = std::make_unique<UsageAggregator>(
+        desktop.foreground, desktop.idle, clock, m_deviceId, deviceName,
+        [storePtr](const QString& host) -> std::optional<QString> {
+            SlugAliasDao* aliases = storePtr->slugAliasDao();
+            if (!aliases)
+                return std::nullopt;
+            return aliases->getAliasByKey(QStringLiteral("site:") + host);
+        });
+
+    const QString spoolPath = options.spoolFolder.isEmpty()
+        ? UsageSpool::defaultPath()
+        : options.spoolFolder + QStringLiteral("/usage_events_spool.jsonl");
+    m_persistor = std::make_unique<UsagePersistor>(m_store, clock, spoolPath);
+    QObject::connect(m_aggregator.get(), &UsageAggregator::usageEvent, m_persistor.get(), &UsagePersistor::add);
+
+    m_wsServer = std::make_unique<LocalWsServer>(clock, options.wsPort);
+    UsageAggregator* aggregator = m_aggregator.get();
+    m_wsServer->setOnClientConnected([aggregator] { aggregator->setWsConnected(true); });
+    m_wsServer->setOnAllClientsGone([aggregator] { aggregator->setWsConnected(false); });
+    m_wsServer->setOnActiveTab([aggregator](const QString& url, const std::optional<QString>& title) {
+        aggregator->setActiveSite(url, title);
+    });
+    try {
+        m_wsServer->start();
+    } catch (const std::exception& e) {
+        // Another instance or program holds the port: tracking goes on without websites.
+        AppLogService::logSystem(QStringLiteral("WebSocket server failed to start"),
+                                 {{QStringLiteral("error"), QString::fromUtf8(e.what())}});
+    }
+
+    m_enforcer = std::make_unique<PollingAppLimitEnforcer>(m_store, desktop.foreground, desktop.processes, clock,
+                                                           m_wsServer.get());
+    applyIdlePreferences();
+}
+
+TrackingEngine::~TrackingEngine() = default;
+
+void TrackingEngine::start()
+{
+    m_aggregator->start();
+    yieldToEventLoop();
+    m_persistor->start();
+    yieldToEventLoop();
+    m_enforcer->start();
+    yieldToEventLoop();
+}
+
+void TrackingEngine::applyIdlePreferences()
+{
+    try {
+        m_aggregator->setIdlePolicy(IdlePolicy::fromSettings(m_store));
+    } catch (const std::exception& e) {
+        AppLogService::logSystem(QStringLiteral("Idle preferences could not be read"),
+                                 {{QStringLiteral("error"), QString::fromUtf8(e.what())}});
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace orvane {
+
+class AppLimitEnforcer;
+class Clock;
+class ForegroundSource;
+class IdleSource;
+class LocalWsServer;
+class ProcessController;
+class SqliteService;
+class UsageAggregator;
+class UsagePersistor;
+
+// What the engine needs of the desktop; X11 at run time, fakes in tests.
+struct DesktopFacilities {
+    ForegroundSource& foreground;
+    IdleSource& idle;
+    ProcessController& processes;
+};
+
+struct TrackingEngineOptions {
+    quint16 wsPort = 19627;
+    QString deviceName; // empty: the machine's host name
+    QString spoolFolder; // empty: the private spool folder under the data folder
+};
+
+// The store and the tracking engine as start-up builds them: the store opened first, then the aggregator, the
+// persistor fed by the aggregator's events, the local WebSocket server wired to the aggregator, and the limit
+// enforcer. Everything is built stopped; start() begins tracking. The root application's exit stops it.
+class TrackingEngine final {
+public:
+    TrackingEngine(const Clock& clock, DesktopFacilities desktop, QString deviceId, SqliteService& store,
+                   TrackingEngineOptions options = {});
+    ~TrackingEngine();
+
+    // Starts the aggregator, the persistor (replaying its spool) and the enforcer, letting the event loop run
+    // between them. Tracking never waits for the network.
+    void start();
+
+    SqliteService& store() { return m_store; }
+    UsageAggregator& aggregator() { return *m_aggregator; }
+    UsagePersistor& persistor() { return *m_persistor; }
+    LocalWsServer& wsServer() { return *m_wsServer; }
+    AppLimitEnforcer& enforcer() { return *m_enforcer; }
+    const QString& deviceId() const { return m_deviceId; }
+
+    // Reads the idle preferences from the settings into the aggregator; start-up and the settings page call it.
+    void applyIdlePreferences();
+
+private:
+    const Clock& m_clock;
+    QString m_deviceId;
+    SqliteService& m_store;
+    std::unique_ptr<UsageAggregator> m_aggregator;
+    std::unique_ptr<UsagePersistor> m_persistor;
+    std::unique_ptr<LocalWsServer> m_wsServer;
+    std::unique_ptr<AppLimitEnforcer> m_enforcer;
+};
+
+} // namespace orvane

@@ -1,0 +1,44 @@
+#include "ui/root/app_context.h"
+
+#include "ui/providers/locale_notifier.h"
+#include "ui/providers/theme_mode_notifier.h"
+
+namespace orvane {
+
+AppContext::AppContext(const Clock& clock, SqliteService& store, UsageAggregator& aggregator,
+                       UsagePersistor& persistor, QString deviceId, AppLimitEnforcer& enforcer, SyncEventBus& bus,
+                       QObject* parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_store(store)
+    , m_aggregator(aggregator)
+    , m_persistor(persistor)
+    , m_deviceId(std::move(deviceId))
+    , m_enforcer(enforcer)
+    , m_bus(bus)
+    , m_theme(new ThemeModeNotifier(store, this))
+    , m_locale(new LocaleNotifier(store, this))
+{
+}
+
+AppContext::~AppContext() = default;
+
+void AppContext::setWsServer(LocalWsServer* server)
+{
+    m_wsServer = server;
+    emit wsServerChanged();
+}
+
+void AppContext::setErrorReportingService(ErrorReportingService* service)
+{
+    m_errorReporting = service;
+    emit errorReportingServiceChanged();
+}
+
+void AppContext::setAvailableUpdate(std::optional<UpdateInfo> update)
+{
+    m_availableUpdate = std::move(update);
+    emit availableUpdateChanged();
+}
+
+} // namespace orvane

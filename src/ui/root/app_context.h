@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace orvane {
+
+class AppLimitEnforcer;
+class Clock;
+class ErrorReportingService;
+class LocalWsServer;
+class LocaleNotifier;
+class SqliteService;
+class SyncEventBus;
+class ThemeModeNotifier;
+class UsageAggregator;
+class UsagePersistor;
+
+// An optional update newer than the running version.
+struct UpdateInfo {
+    QString version;
+    QString url; // never empty
+};
+
+// The one place that holds the long-lived services for the interface. Start-up fills the services that exist
+// before the window (the constructor's arguments) and the holders right after; services built later by the
+// background start-up are set into their holders when they exist, and every caller checks for them.
+class AppContext final : public QObject {
+    Q_OBJECT
+public:
+    AppContext(const Clock& clock, SqliteService& store, UsageAggregator& aggregator, UsagePersistor& persistor,
+               QString deviceId, AppLimitEnforcer& enforcer, SyncEventBus& bus, QObject* parent = nullptr);
+    ~AppContext() override;
+
+    const Clock& clock() const { return m_clock; }
+    SqliteService& sqliteService() const { return m_store; }
+    UsageAggregator& usageAggregator() const { return m_aggregator; }
+    UsagePersistor& usagePersistor() const { return m_persistor; }
+    const QString& initialDeviceId() const { return m_deviceId; }
+    AppLimitEnforcer& appLimitEnforcer() const { return m_enforcer; }
+    SyncEventBus& syncEventBus() const { return m_bus; }
+    ThemeModeNotifier& themeMode() const { return *m_theme; }
+    LocaleNotifier& locale() const { return *m_locale; }
+
+    LocalWsServer* wsServer() const { return m_wsServer; }
+    void setWsServer(LocalWsServer* server);
+    ErrorReportingService* errorReportingService() const { return m_errorReporting; }
+    void setErrorReportingService(ErrorReportingService* service);
+    const std::optional<UpdateInfo>& availableUpdate() const { return m_availableUpdate; }
+    void setAvailableUpdate(std::optional<UpdateInfo> update);
+
+    // Process-wide hooks installed by the root application: a sign-out nobody asked for, and the backend client
+    // becoming ready after the first frame.
+    std::function<void()> sessionExpiredHook;
+    std::function<void()> backendReadyHook;
+    bool userInitiatedSignOut = false;
+
+signals:
+    void wsServerChanged();
+    void errorReportingServiceChanged();
+    void availableUpdateChanged();
+
+private:
+    const Clock& m_clock;
+    SqliteService& m_store;
+    UsageAggregator& m_aggregator;
+    UsagePersistor& m_persistor;
+    QString m_deviceId;
+    AppLimitEnforcer& m_enforcer;
+    SyncEventBus& m_bus;
+    ThemeModeNotifier* m_theme;
+    LocaleNotifier* m_locale;
+    LocalWsServer* m_wsServer = nullptr;
+    ErrorReportingService* m_errorReporting = nullptr;
+    std::optional<UpdateInfo> m_availableUpdate;
+};
+
+} // namespace orvane

@@ -1,0 +1,169 @@
+#include "ui/root/orvane_app.h"
+
+#include "core/app_log_service.h"
+#include "core/records/app_limit_notice.h"
+#include "store/sqlite_service.h"
+#include "tracking/app_limit_enforcer.h"
+#include "tracking/local_ws_server.h"
+#include "tracking/usage_aggregator.h"
+#include "tracking/usage_persistor.h"
+#include "ui/dialogs/app_limit_alert_dialog.h"
+#include "ui/providers/locale_notifier.h"
+#include "ui/providers/theme_mode_notifier.h"
+#include "ui/root/app_context.h"
+#include "ui/root/first_run_placeholder.h"
+#include "ui/shell/app_shell.h"
+#include "ui/style/app_theme.h"
+#include "ui/text/language_switcher.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QProgressBar>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace orvane {
+
+namespace {
+
+QWidget* makeLoadingView(QWidget* parent)
+{
+    auto* view = new QWidget(parent);
+    auto* layout = new QVBoxLayout(view);
+    auto* busy = new QProgressBar(view);
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    busy->setFixedWidth(120);
+    layout->addStretch();
+    layout->addWidget(busy, 0, Qt::AlignCenter);
+    layout->addStretch();
+    return view;
+}
+
+template <typename Step>
+void guardedStep(const char* name, Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception& e) {
+        AppLogService::logSystem(QStringLiteral("Exit step failed"),
+                                 {{QStringLiteral("step"), QString::fromLatin1(name)},
+                                  {QStringLiteral("error"), QString::fromUtf8(e.what())}});
+    }
+}
+
+} // namespace
+
+OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_host(std::move(host))
+    , m_stack(new QStackedLayout(this))
+    , m_loading(makeLoadingView(this))
+    , m_languageSwitcher(new LanguageSwitcher(context.locale(), QLocale::system().uiLanguages(), this))
+{
+    m_stack->addWidget(m_loading);
+    applyTheme();
+    connect(&context.themeMode(), &ThemeModeNotifier::changed, this, &OrvaneApp::applyTheme);
+}
+
+OrvaneApp::~OrvaneApp()
+{
+    m_context.sessionExpiredHook = nullptr;
+    m_context.backendReadyHook = nullptr;
+}
+
+void OrvaneApp::applyTheme()
+{
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        AppTheme::apply(*app, m_context.themeMode().mode());
+}
+
+void OrvaneApp::onFirstFrame()
+{
+    if (m_firstFrameDone)
+        return;
+    m_firstFrameDone = true;
+
+    checkOnboarding();
+    connect(&m_context.appLimitEnforcer(), &AppLimitEnforcer::notice, this, &OrvaneApp::showLimitDialog);
+    // The session-expiry message and the notices step need the backend client's services; until they exist the
+    // hooks are installed empty-handed so that the call sites stay in place.
+    m_context.sessionExpiredHook = [] {};
+    m_context.backendReadyHook = [this] { m_context.backendReadyHook = nullptr; };
+}
+
+void OrvaneApp::checkOnboarding()
+{
+    bool completed = false;
+    try {
+        completed = m_context.sqliteService().getBoolSetting(QStringLiteral("onboarding_completed"), false);
+    } catch (const std::exception& e) {
+        AppLogService::logSystem(QStringLiteral("First-run flag could not be read"),
+                                 {{QStringLiteral("error"), QString::fromUtf8(e.what())}});
+    }
+    m_onboardingCompleted = completed;
+    if (completed) {
+        showHome();
+        return;
+    }
+    m_onboarding = new FirstRunPlaceholder(m_context.sqliteService(), [this] {
+        m_onboardingCompleted = true;
+        showHome();
+    });
+    m_stack->addWidget(m_onboarding);
+    m_stack->setCurrentWidget(m_onboarding);
+}
+
+void OrvaneApp::showHome()
+{
+    if (!m_shell) {
+        m_shell = new AppShell(this);
+        m_stack->addWidget(m_shell);
+    }
+    m_stack->setCurrentWidget(m_shell);
+    if (m_onboarding) {
+        m_onboarding->deleteLater();
+        m_onboarding = nullptr;
+    }
+}
+
+void OrvaneApp::showLimitDialog(const AppLimitNotice& notice)
+{
+    auto* dialog = new AppLimitAlertDialog(notice, notice.appKey, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(true);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    emit limitAlertShown(dialog);
+}
+
+void OrvaneApp::realExit()
+{
+    if (m_exiting)
+        return;
+    m_exiting = true;
+    if (m_host.allowClose)
+        m_host.allowClose();
+    cleanupAndExit();
+}
+
+void OrvaneApp::cleanupAndExit()
+{
+    // The aggregator stops before the persistor's final flush, so that its open segment is written.
+    guardedStep("aggregator", [this] { m_context.usageAggregator().stop(); });
+    guardedStep("enforcer", [this] { m_context.appLimitEnforcer().stop(); });
+    guardedStep("websocket", [this] {
+        if (LocalWsServer* server = m_context.wsServer())
+            server->stop();
+    });
+    guardedStep("persistor", [this] { m_context.usagePersistor().flushAll(); });
+    AppLogService::waitForWrites();
+    if (m_host.exit)
+        m_host.exit(0);
+    else
+        QCoreApplication::exit(0);
+}
+
+} // namespace orvane

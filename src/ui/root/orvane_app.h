@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QStackedLayout;
+
+namespace orvane {
+
+class AppContext;
+class AppShell;
+class LanguageSwitcher;
+struct AppLimitNotice;
+
+// The root of the interface: the first-run gate in front of the five-destination shell, the stored theme and
+// language, the alerts for limit notices, the process-wide hooks, and the one way out of the program.
+class OrvaneApp final : public QWidget {
+    Q_OBJECT
+public:
+    // What the root needs of the window it lives in and of the process.
+    struct Host {
+        std::function<void()> allowClose;       // the window's close button stops hiding it
+        std::function<void(int code)> exit = {}; // ends the event loop; QCoreApplication::exit when empty
+    };
+
+    OrvaneApp(AppContext& context, Host host, QWidget* parent = nullptr);
+    ~OrvaneApp() override;
+
+    // Runs once the window has shown its first frame: reads the first-run flag, subscribes to limit notices and
+    // installs the hooks.
+    void onFirstFrame();
+
+    // The tray's exit item and SIGTERM: at most once per process. Stops tracking with its last segment written,
+    // then ends the event loop with code 0.
+    void realExit();
+    bool isExiting() const { return m_exiting; }
+
+    std::optional<bool> onboardingCompleted() const { return m_onboardingCompleted; }
+    AppShell* shell() const { return m_shell; }
+
+signals:
+    void limitAlertShown(QWidget* dialog);
+
+private:
+    void checkOnboarding();
+    void showHome();
+    void showLimitDialog(const AppLimitNotice& notice);
+    void applyTheme();
+    void cleanupAndExit();
+
+    AppContext& m_context;
+    Host m_host;
+    QStackedLayout* m_stack;
+    QWidget* m_loading;
+    QWidget* m_onboarding = nullptr;
+    AppShell* m_shell = nullptr;
+    LanguageSwitcher* m_languageSwitcher;
+    std::optional<bool> m_onboardingCompleted;
+    bool m_exiting = false;
+    bool m_firstFrameDone = false;
+};
+
+} // namespace orvane

@@ -1,0 +1,132 @@
+#include "app/tracking_engine.h"
+#include "core/records/app_limit_notice.h"
+#include "core/sync_event_bus.h"
+#include "store/sqlite_service.h"
+#include "support/fake_platform.h"
+#include "support/store_test.h"
+#include "tracking/app_limit_enforcer.h"
+#include "tracking/local_ws_server.h"
+#include "tracking/usage_aggregator.h"
+#include "tracking/usage_persistor.h"
+#include "ui/dialogs/app_limit_alert_dialog.h"
+#include "ui/root/app_context.h"
+#include "ui/root/orvane_app.h"
+#include "ui/shell/app_shell.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+
+namespace orvane {
+namespace {
+
+// The engine as start-up builds it, with fake desktop facilities, and the root application over it.
+class DesktopStartupTest : public test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        engine = std::make_unique<TrackingEngine>(clock(), DesktopFacilities{foreground, idle, processes}, kDeviceId,
+                                                  store(), TrackingEngineOptions{0, "desk", dataPath() + "/spool"});
+        bus = std::make_unique<SyncEventBus>(clock());
+        context = std::make_unique<AppContext>(clock(), store(), engine->aggregator(), engine->persistor(), kDeviceId,
+                                               engine->enforcer(), *bus);
+        context->setWsServer(&engine->wsServer());
+        root = std::make_unique<OrvaneApp>(*context, OrvaneApp::Host{[this] { ++closeAllowed; },
+                                                                      [this](int code) { exitCodes.push_back(code); }});
+    }
+
+    void TearDown() override
+    {
+        root.reset();
+        context.reset();
+        engine.reset();
+        StoreTest::TearDown();
+    }
+
+    test::FakeForegroundSource foreground;
+    test::FakeIdleSource idle;
+    test::FakeProcessController processes;
+    std::unique_ptr<TrackingEngine> engine;
+    std::unique_ptr<SyncEventBus> bus;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<OrvaneApp> root;
+    int closeAllowed = 0;
+    std::vector<int> exitCodes;
+};
+
+TEST_F(DesktopStartupTest, NothingIsTrackedBeforeTheFirstFrame)
+{
+    foreground.show("Editor", "main.cpp", "/usr/bin/editor");
+    clock().advanceSeconds(30);
+    EXPECT_FALSE(engine->aggregator().isRunning());
+    root->realExit();
+    EXPECT_EQ(count("usage_events"), 0);
+}
+
+TEST_F(DesktopStartupTest, ExitWritesTheOpenSegmentOnceAndEndsWithCodeZero)
+{
+    foreground.show("Editor", "main.cpp", "/usr/bin/editor");
+    engine->start();
+    clock().advanceSeconds(42);
+
+    root->realExit();
+    root->realExit();
+
+    ASSERT_EQ(count("usage_events"), 1);
+    EXPECT_EQ(value("SELECT key FROM usage_events").toString(), "editor");
+    EXPECT_GE(value("SELECT duration_seconds FROM usage_events").toInt(), 41);
+    EXPECT_EQ(engine->persistor().bufferedCount(), 0);
+    EXPECT_EQ(closeAllowed, 1);
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    EXPECT_FALSE(engine->wsServer().isListening());
+}
+
+TEST_F(DesktopStartupTest, IdlePreferencesReachTheAggregator)
+{
+    store().setBoolSetting("idle_detection_enabled", false);
+    engine->applyIdlePreferences();
+    foreground.show("Editor", "main.cpp", "/usr/bin/editor");
+    idle.set(3600);
+    engine->start();
+    clock().advanceSeconds(20);
+    root->realExit();
+    EXPECT_EQ(count("usage_events", "category = 'idle'"), 0);
+    EXPECT_EQ(count("usage_events", "category = 'app'"), 1);
+}
+
+TEST_F(DesktopStartupTest, FirstRunGateLeadsToTheShell)
+{
+    root->onFirstFrame();
+    ASSERT_EQ(root->onboardingCompleted(), false);
+    EXPECT_EQ(root->shell(), nullptr);
+
+    auto* start = root->findChild<QPushButton*>();
+    ASSERT_NE(start, nullptr);
+    start->click();
+
+    EXPECT_EQ(root->onboardingCompleted(), true);
+    ASSERT_NE(root->shell(), nullptr);
+    EXPECT_TRUE(store().getBoolSetting("onboarding_completed", false));
+}
+
+TEST_F(DesktopStartupTest, CompletedFirstRunOpensTheShellDirectly)
+{
+    store().setBoolSetting("onboarding_completed", true);
+    root->onFirstFrame();
+    EXPECT_NE(root->shell(), nullptr);
+}
+
+TEST_F(DesktopStartupTest, LimitNoticeOpensTheAlert)
+{
+    root->onFirstFrame();
+    QSignalSpy shown(root.get(), &OrvaneApp::limitAlertShown);
+    emit engine->enforcer().notice(AppLimitNotice{"limit", "game", 61, 0});
+    ASSERT_EQ(shown.count(), 1);
+    auto* dialog = qobject_cast<AppLimitAlertDialog*>(shown.first().first().value<QWidget*>());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isModal());
+    dialog->close();
+}
+
+} // namespace
+} // namespace orvane
