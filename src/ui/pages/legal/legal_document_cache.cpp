@@ -1,0 +1,44 @@
+#include "ui/pages/legal/legal_document_cache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+namespace orvane {
+
+LegalDocumentCache::LegalDocumentCache(QString folder) : m_folder(std::move(folder)) {}
+
+QString LegalDocumentCache::languageCode(Language language)
+{
+    return language == Language::Chinese ? QStringLiteral("zh") : QStringLiteral("en");
+}
+
+QString LegalDocumentCache::filePath(LegalDocumentKind kind, Language language) const
+{
+    return m_folder + QStringLiteral("/legal_doc_") + legalDocumentKey(kind) + u'_' + languageCode(language) +
+        QStringLiteral(".json");
+}
+
+std::optional<LegalDocument> LegalDocumentCache::read(LegalDocumentKind kind, Language language) const
+{
+    QFile file(filePath(kind, language));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonDocument json = QJsonDocument::fromJson(file.readAll());
+    if (!json.isObject())
+        return std::nullopt;
+    return LegalDocument::fromCache(json.object());
+}
+
+void LegalDocumentCache::write(LegalDocumentKind kind, Language language, const LegalDocument& document) const
+{
+    QDir().mkpath(m_folder);
+    QSaveFile file(filePath(kind, language));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(QJsonDocument(document.toJson()).toJson(QJsonDocument::Compact));
+    file.commit();
+}
+
+} // namespace orvane

@@ -1,0 +1,230 @@
+#include "ui/pages/legal/legal_page.h"
+
+#include "cloud/backend/backend_client.h"
+#include "core/spawn.h"
+#include "ui/pages/auth/busy_spinner.h"
+#include "ui/pages/auth/entry_style.h"
+#include "ui/text/bi.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace orvane {
+namespace {
+
+constexpr Bi kPrivacyPolicy{u"Privacy Policy", u"隐私协议"};
+constexpr Bi kTermsOfService{u"Terms of Service", u"用户协议"};
+constexpr Bi kNetworkError{u"Load failed, please check your network connection", u"加载失败，请检查网络连接"};
+constexpr Bi kRetry{u"Retry", u"重试"};
+constexpr Bi kBack{u"Back", u"返回"};
+
+const QString kTable = QStringLiteral("legal_documents");
+const QString kKeyColumn = QStringLiteral("key");
+const QString kLocaleColumn = QStringLiteral("locale");
+
+enum BodyView { SpinnerView, ContentView, ErrorView };
+
+// Exactly one row of the document in the language, else a failure.
+QCoro::Task<LegalDocument> fetchRow(BackendClient& client, QString key, QString locale)
+{
+    const QJsonArray rows =
+        co_await client.rest().select(kTable, Query().eq(kKeyColumn, key).eq(kLocaleColumn, locale).limit(2));
+    if (rows.size() != 1)
+        throw std::runtime_error("expected exactly one legal document row");
+    co_return LegalDocument::fromRow(rows.first().toObject());
+}
+
+} // namespace
+
+LegalPage::LegalPage(LegalDocumentKind kind, BackendClient& client, QString cacheFolder,
+                     SafeMarkdownView::UrlOpener opener, QWidget* parent)
+    : QWidget(parent)
+    , m_kind(kind)
+    , m_client(client)
+    , m_cache(std::move(cacheFolder))
+    , m_back(new QToolButton(this))
+    , m_title(new QLabel(this))
+    , m_version(new QLabel(this))
+    , m_body(new QStackedWidget(this))
+    , m_spinner(new BusySpinner(32))
+    , m_content(new SafeMarkdownView(std::move(opener)))
+    , m_errorText(new QLabel)
+    , m_retry(new QPushButton)
+{
+    setObjectName(QStringLiteral("legalPage"));
+    setAutoFillBackground(true);
+    m_back->setText(QStringLiteral("\u2190"));
+    m_back->setProperty("buttonStyle", QStringLiteral("back"));
+    m_back->setFixedSize(40, 40);
+    m_back->setCursor(Qt::PointingHandCursor);
+    connect(m_back, &QToolButton::clicked, this, &LegalPage::finished);
+    m_title->setProperty("textStyle", QStringLiteral("pageTitle"));
+    m_title->setTextFormat(Qt::PlainText); // the title comes from the backend
+    m_version->setProperty("textStyle", QStringLiteral("muted"));
+    m_version->setTextFormat(Qt::PlainText);
+    QFont small = m_version->font();
+    small.setPixelSize(12);
+    m_version->setFont(small);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(8, 8, 16, 8);
+    header->setSpacing(8);
+    header->addWidget(m_back);
+    header->addWidget(m_title, 1);
+    header->addWidget(m_version);
+
+    auto* spinnerHolder = new QWidget;
+    auto* spinnerLayout = new QVBoxLayout(spinnerHolder);
+    spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
+
+    auto* errorHolder = new QWidget;
+    auto* errorLayout = new QVBoxLayout(errorHolder);
+    auto* errorIcon = new QLabel(QStringLiteral("\u26A0"));
+    QFont iconFont = errorIcon->font();
+    iconFont.setPixelSize(48);
+    errorIcon->setFont(iconFont);
+    errorIcon->setProperty("textStyle", QStringLiteral("error"));
+    m_errorText->setWordWrap(true);
+    m_errorText->setAlignment(Qt::AlignCenter);
+    m_retry->setObjectName(QStringLiteral("retryButton"));
+    m_retry->setProperty("buttonStyle", QStringLiteral("filled"));
+    m_retry->setCursor(Qt::PointingHandCursor);
+    connect(m_retry, &QPushButton::clicked, this, &LegalPage::retry);
+    errorLayout->addStretch();
+    errorLayout->addWidget(errorIcon, 0, Qt::AlignCenter);
+    errorLayout->addWidget(m_errorText);
+    errorLayout->addSpacing(12);
+    errorLayout->addWidget(m_retry, 0, Qt::AlignCenter);
+    errorLayout->addStretch();
+
+    m_body->insertWidget(SpinnerView, spinnerHolder);
+    m_body->insertWidget(ContentView, m_content);
+    m_body->insertWidget(ErrorView, errorHolder);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(header);
+    layout->addWidget(m_body, 1);
+
+    EntryStyle::apply(*this);
+    retranslate();
+}
+
+void LegalPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    load();
+}
+
+void LegalPage::load()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    loadFromCache();
+    spawn(fetchFromNetwork(), QStringLiteral("legal_document"));
+}
+
+void LegalPage::retry()
+{
+    m_loading = true;
+    m_networkError = false;
+    render();
+    spawn(fetchFromNetwork(), QStringLiteral("legal_document"));
+}
+
+void LegalPage::loadFromCache()
+{
+    if (const std::optional<LegalDocument> cached = m_cache.read(m_kind, activeLanguage())) {
+        m_document = *cached;
+        m_loading = m_document.content.isEmpty();
+        render();
+    }
+}
+
+QCoro::Task<> LegalPage::fetchFromNetwork()
+{
+    QPointer<LegalPage> self(this);
+    const Language language = activeLanguage();
+    const QString key = legalDocumentKey(m_kind);
+    BackendClient& client = m_client;
+    std::optional<LegalDocument> fetched;
+    try {
+        fetched = co_await fetchRow(client, key, LegalDocumentCache::languageCode(language));
+    } catch (const std::exception&) {
+    }
+    if (!fetched && language != Language::Chinese) {
+        try {
+            fetched = co_await fetchRow(client, key, LegalDocumentCache::languageCode(Language::Chinese));
+        } catch (const std::exception&) {
+        }
+    }
+    if (!self)
+        co_return;
+    m_loading = false;
+    if (fetched) {
+        m_document = *fetched;
+        m_networkError = false;
+        // A Chinese copy fetched as a fallback is kept under the requested language.
+        m_cache.write(m_kind, language, *fetched);
+    } else if (m_document.content.isEmpty()) {
+        m_networkError = true;
+    }
+    render();
+    emit loaded();
+}
+
+QString LegalPage::titleText() const
+{
+    if (!m_document.title.isEmpty())
+        return m_document.title;
+    return t(m_kind == LegalDocumentKind::PrivacyPolicy ? kPrivacyPolicy : kTermsOfService);
+}
+
+bool LegalPage::isShowingError() const
+{
+    return m_body->currentIndex() == ErrorView;
+}
+
+void LegalPage::render()
+{
+    m_title->setText(titleText());
+    m_version->setText(m_document.version.isEmpty() ? QString() : QStringLiteral("v") + m_document.version);
+    m_version->setVisible(!m_document.version.isEmpty());
+    if (m_loading) {
+        m_body->setCurrentIndex(SpinnerView);
+    } else if (m_networkError && m_document.content.isEmpty()) {
+        m_body->setCurrentIndex(ErrorView);
+    } else {
+        if (m_shownContent != m_document.content) {
+            m_content->setMarkdownText(m_document.content);
+            m_shownContent = m_document.content;
+        }
+        m_body->setCurrentIndex(ContentView);
+    }
+}
+
+void LegalPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    else if (event->type() == QEvent::PaletteChange)
+        EntryStyle::apply(*this);
+}
+
+void LegalPage::retranslate()
+{
+    m_back->setToolTip(t(kBack));
+    m_errorText->setText(t(kNetworkError));
+    m_retry->setText(t(kRetry));
+    render();
+}
+
+} // namespace orvane
