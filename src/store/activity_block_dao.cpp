@@ -1,8 +1,8 @@
 #include "store/activity_block_dao.h"
 
+#include "core/clock.h"
 #include "store/savepoint.h"
 #include "store/sql.h"
-#include "core/clock.h"
 
 namespace orvane {
 

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <SQLiteCpp/Database.h>
 #include "core/records/activity_block.h"
+
 #include <QList>
 #include <QStringList>
+
+#include <SQLiteCpp/Database.h>
 
 namespace orvane {
 

@@ -1,8 +1,11 @@
 #pragma once
 
-#include <SQLiteCpp/Database.h>
 #include "core/records/ai_report.h"
+
 #include <QList>
+
+#include <SQLiteCpp/Database.h>
+
 #include <optional>
 
 namespace orvane {

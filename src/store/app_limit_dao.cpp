@@ -1,9 +1,9 @@
 #include "store/app_limit_dao.h"
 
-#include "store/day_range.h"
-#include "store/sql.h"
 #include "core/clock.h"
 #include "core/records/field_readers.h"
+#include "store/day_range.h"
+#include "store/sql.h"
 
 namespace orvane {
 

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/records/app_limit_rule.h"
 #include "store/change_hook.h"
 
-#include <SQLiteCpp/Database.h>
-#include "core/records/app_limit_rule.h"
 #include <QDate>
 #include <QHash>
 #include <QList>
 #include <QStringList>
+
+#include <SQLiteCpp/Database.h>
+
 #include <optional>
 
 namespace orvane {

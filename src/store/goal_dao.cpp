@@ -1,9 +1,9 @@
 #include "store/goal_dao.h"
 
-#include "store/row_writer.h"
-#include "store/day_range.h"
-#include "store/sql.h"
 #include "core/clock.h"
+#include "store/day_range.h"
+#include "store/row_writer.h"
+#include "store/sql.h"
 
 namespace orvane {
 

@@ -1,10 +1,13 @@
 #pragma once
 
-#include <SQLiteCpp/Database.h>
 #include "core/records/goal.h"
 #include "core/records/goal_record.h"
+
 #include <QDate>
 #include <QList>
+
+#include <SQLiteCpp/Database.h>
+
 #include <optional>
 
 namespace orvane {

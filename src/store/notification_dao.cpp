@@ -1,8 +1,8 @@
 #include "store/notification_dao.h"
 
-#include "store/sql.h"
 #include "core/clock.h"
 #include "core/records/field_readers.h"
+#include "store/sql.h"
 
 namespace orvane {
 

@@ -1,9 +1,12 @@
 #pragma once
 
-#include <SQLiteCpp/Database.h>
 #include "core/records/app_notification.h"
 #include "core/records/notification_preference.h"
+
 #include <QList>
+
+#include <SQLiteCpp/Database.h>
+
 #include <optional>
 
 namespace orvane {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/records/slug_alias_record.h"
 #include "store/change_hook.h"
 
-#include <SQLiteCpp/Database.h>
-#include "core/records/slug_alias_record.h"
 #include <QHash>
 #include <QList>
+
+#include <SQLiteCpp/Database.h>
+
 #include <optional>
 
 namespace orvane {

@@ -1,22 +1,5 @@
 #pragma once
 
-#include "core/records/usage_event.h"
-#include "core/records/usage_type.h"
-#include "core/records/usage_type_assignment.h"
-#include "store/sqlite_service_impl.h"
-#include "store/store_options.h"
-#include "store/usage_type_cache.h"
-
-#include <QDate>
-#include <QHash>
-#include <QList>
-#include <QString>
-#include <QStringList>
-
-#include <SQLiteCpp/Database.h>
-
-#include <functional>
-#include <optional>
 #include "core/records/app_limit_rule.h"
 #include "core/records/app_notification.h"
 #include "core/records/device_overview.h"
@@ -25,9 +8,26 @@
 #include "core/records/notification_preference.h"
 #include "core/records/task_session.h"
 #include "core/records/tasks.h"
+#include "core/records/usage_event.h"
+#include "core/records/usage_type.h"
+#include "core/records/usage_type_assignment.h"
+#include "store/sqlite_service_impl.h"
+#include "store/store_options.h"
 #include "store/task_dao.h"
 #include "store/usage_range.h"
+#include "store/usage_type_cache.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
 #include <QVariantMap>
+
+#include <SQLiteCpp/Database.h>
+
+#include <functional>
+#include <optional>
 
 namespace orvane {
 

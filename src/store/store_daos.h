@@ -12,9 +12,9 @@
 #include "store/task_dao.h"
 #include "store/task_session_dao.h"
 #include "store/usage_event_dao.h"
+#include "store/usage_query_dao.h"
 #include "store/usage_type_assignment_dao.h"
 #include "store/usage_type_dao.h"
-#include "store/usage_query_dao.h"
 
 namespace orvane {
 

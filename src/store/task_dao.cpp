@@ -1,11 +1,13 @@
 #include "store/task_dao.h"
 
+#include "core/clock.h"
 #include "store/row_writer.h"
 #include "store/savepoint.h"
 #include "store/sql.h"
-#include "core/clock.h"
 #include "store/task_session_dao.h"
+
 #include <QSet>
+
 #include <algorithm>
 #include <stdexcept>
 

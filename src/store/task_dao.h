@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/records/tasks.h"
 #include "store/change_hook.h"
 
-#include <SQLiteCpp/Database.h>
-#include "core/records/tasks.h"
 #include <QList>
 #include <QSet>
 #include <QStringList>
 #include <QVariantMap>
+
+#include <SQLiteCpp/Database.h>
+
 #include <optional>
 
 namespace orvane {

@@ -1,9 +1,10 @@
 #include "store/task_session_dao.h"
 
-#include "store/day_range.h"
-#include "store/sql.h"
 #include "core/clock.h"
 #include "core/records/field_readers.h"
+#include "store/day_range.h"
+#include "store/sql.h"
+
 #include <stdexcept>
 
 namespace orvane {

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "store/change_hook.h"
-
-#include <SQLiteCpp/Database.h>
 #include "core/records/task_session.h"
+#include "store/change_hook.h"
 #include "store/task_period.h"
+
 #include <QDate>
 #include <QList>
 #include <QStringList>
 #include <QVariantMap>
+
+#include <SQLiteCpp/Database.h>
+
 #include <optional>
 
 namespace orvane {

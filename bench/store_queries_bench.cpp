@@ -1,0 +1,197 @@
+// Breakdowns and totals of the insights pages, and today's totals per limit key, on a database holding a
+// synthetic year (365 days x 1,000 events, three devices). Prints the query plan of each statement first.
+
+#include "core/clock.h"
+#include "store/sql.h"
+#include "store/sqlite_service.h"
+#include "store/usage_query_dao.h"
+#include "support/store_synthetic_year.h"
+#include "support/test_environment.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <SQLiteCpp/Statement.h>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+using orvane::SqliteService;
+using orvane::UsageRange;
+using orvane::test::SyntheticYear;
+
+struct World {
+    QTemporaryDir folder;
+    orvane::SystemClock clock;
+    SyntheticYear year;
+    std::unique_ptr<SqliteService> store;
+};
+
+World* world = nullptr;
+
+enum Scope { Day, Week, Month, Year };
+
+UsageRange rangeOf(int scope)
+{
+    const QDate first = world->year.options().firstDay;
+    const QDate day = first.addDays(200);
+    QDate from = day;
+    QDate to = day.addDays(1);
+    switch (scope) {
+    case Week:
+        from = day.addDays(1 - day.dayOfWeek());
+        to = from.addDays(7);
+        break;
+    case Month:
+        from = QDate(day.year(), day.month(), 1);
+        to = from.addMonths(1);
+        break;
+    case Year:
+        from = first;
+        to = world->year.lastDay().addDays(1);
+        break;
+    default:
+        break;
+    }
+    return {from.startOfDay().toMSecsSinceEpoch(), to.startOfDay().toMSecsSinceEpoch(), {}, std::nullopt};
+}
+
+const char* scopeName(int scope)
+{
+    static const char* names[] = {"day", "week", "month", "year"};
+    return names[scope];
+}
+
+using Query = std::function<qsizetype(const UsageRange&)>;
+
+const std::vector<std::pair<const char*, Query>>& queries()
+{
+    static const std::vector<std::pair<const char*, Query>> list{
+        {"by application", [](const UsageRange& r) { return world->store->getUsageBreakdownByApp(r).size(); }},
+        {"by site",
+         [](const UsageRange& r) {
+             return world->store->getAllSitesWithDurationAndType({r.start, r.end, std::nullopt}).size();
+         }},
+        {"by usage type", [](const UsageRange& r) { return world->store->getUsageBreakdownByType(r).size(); }},
+        {"per device",
+         [](const UsageRange& r) {
+             qsizetype n = 0;
+             for (const QString& device : world->year.options().deviceIds) {
+                 UsageRange one = r;
+                 one.deviceIds = {device};
+                 n += world->store->getUsageTotalDuration(one) > 0 ? 1 : 0;
+             }
+             return n;
+         }},
+        {"total", [](const UsageRange& r) { return qsizetype(world->store->getUsageTotalDuration(r) > 0); }},
+        {"idle", [](const UsageRange& r) { return qsizetype(world->store->getIdleTotalDuration(r) > 0); }},
+    };
+    return list;
+}
+
+void BM_Breakdown(benchmark::State& state)
+{
+    const auto& [name, query] = queries()[static_cast<size_t>(state.range(0))];
+    const UsageRange range = rangeOf(static_cast<int>(state.range(1)));
+    qsizetype rows = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rows = query(range));
+    state.SetLabel(std::string(name) + ", " + scopeName(static_cast<int>(state.range(1))));
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_Breakdown)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 5, 1), benchmark::CreateDenseRange(Day, Year, 1)})
+    ->Unit(benchmark::kMillisecond);
+
+QStringList limitKeys()
+{
+    // Rule keys with the "www." forms the enforcer adds for websites.
+    QStringList keys;
+    for (const auto& row : world->store->getAllAppsWithDuration().mid(0, 10))
+        keys << row.value(QStringLiteral("key")).toString();
+    for (const auto& row : world->store->getAllSitesWithDuration().mid(0, 10)) {
+        const QString host = row.value(QStringLiteral("host")).toString();
+        keys << host << QStringLiteral("www.") + host;
+    }
+    return keys;
+}
+
+void BM_TodaysTotalsPerLimitKey(benchmark::State& state)
+{
+    const QStringList keys = limitKeys();
+    const QDate today = world->year.options().firstDay.addDays(200);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world->store->getAppUsageSecondsByKeysForDate(today, keys));
+    state.counters["keys"] = static_cast<double>(keys.size());
+}
+BENCHMARK(BM_TodaysTotalsPerLimitKey)->Unit(benchmark::kMillisecond);
+
+void BM_DeviceOverviews(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world->store->getDeviceOverviews());
+}
+BENCHMARK(BM_DeviceOverviews)->Unit(benchmark::kMillisecond);
+
+// Runs every statement once with tracing on and prints the plan SQLite picks for it.
+std::set<std::string> traced;
+
+int traceStatement(unsigned, void*, void* statement, void*)
+{
+    char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+    if (sql) {
+        const std::string text(sql);
+        if (text.rfind("SELECT", 0) == 0)
+            traced.insert(text);
+        sqlite3_free(sql);
+    }
+    return 0;
+}
+
+void printQueryPlans()
+{
+    SQLite::Database& db = world->store->database();
+    sqlite3_trace_v2(db.getHandle(), SQLITE_TRACE_STMT, traceStatement, nullptr);
+    for (const auto& entry : queries())
+        entry.second(rangeOf(Day));
+    world->store->getAppUsageSecondsByKeysForDate(world->year.options().firstDay.addDays(200), limitKeys());
+    sqlite3_trace_v2(db.getHandle(), 0, nullptr, nullptr);
+    for (const std::string& sql : traced) {
+        std::printf("%.160s...\n", sql.c_str());
+        SQLite::Statement plan(db, "EXPLAIN QUERY PLAN " + sql);
+        while (plan.executeStep())
+            std::printf("    %s\n", plan.getColumn(3).getText());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    orvane::test::isolateHome();
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    World instance;
+    world = &instance;
+    instance.folder.setAutoRemove(qEnvironmentVariableIsEmpty("ORVANE_BENCH_KEEP_DATABASE"));
+    orvane::StoreOptions options;
+    options.dataFolder = instance.folder.path();
+    instance.store = std::make_unique<SqliteService>(instance.clock, options);
+    instance.store->setCurrentDeviceId(instance.year.options().deviceIds.first());
+    std::printf("building the synthetic year...\n");
+    instance.year.fill(*instance.store);
+    printQueryPlans();
+    std::printf("database file: %s\n", qPrintable(instance.folder.filePath(QStringLiteral("timetracker.db"))));
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
