@@ -1,0 +1,211 @@
+#include "ui/pages/onboarding/auth_step.h"
+
+#include "ui/pages/auth/auth_flow.h"
+#include "ui/pages/auth/auth_texts.h"
+#include "ui/pages/auth/busy_button.h"
+#include "ui/pages/auth/consent_row.h"
+#include "ui/pages/auth/verification_waiting_view.h"
+#include "ui/pages/onboarding/onboarding_texts.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace orvane {
+namespace {
+
+enum StepView { ChoiceView, FormView, WaitingView };
+constexpr int kButtonHeight = 48;
+
+QPushButton* makeButton(const char* style, QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    button->setProperty("buttonStyle", QString::fromLatin1(style));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+AuthStep::AuthStep(BackendClient& client, const Clock& clock, std::function<void()> onComplete,
+                   std::function<void()> onSkip, QWidget* parent)
+    : QWidget(parent)
+    , m_flow(new AuthFlow(client, clock, this))
+    , m_title(new QLabel(this))
+    , m_subtitle(new QLabel(this))
+    , m_views(new QStackedWidget(this))
+    , m_notConfigured(new QLabel)
+    , m_chooseSignIn(makeButton("filled", nullptr))
+    , m_chooseCreate(makeButton("outlined", nullptr))
+    , m_email(new QLineEdit)
+    , m_password(new QLineEdit)
+    , m_consent(new ConsentRow)
+    , m_error(new QLabel)
+    , m_submit(new BusyButton)
+    , m_switchMode(makeButton("text", nullptr))
+    , m_skip(makeButton("text", this))
+    , m_waitingSkip(makeButton("text", nullptr))
+    , m_waiting(new VerificationWaitingView)
+{
+    auto* cloud = new QLabel(QStringLiteral("\u2601"), this);
+    QFont cloudFont = cloud->font();
+    cloudFont.setPixelSize(48);
+    cloud->setFont(cloudFont);
+    cloud->setProperty("textStyle", QStringLiteral("accent"));
+    m_title->setProperty("textStyle", QStringLiteral("heading"));
+    m_subtitle->setProperty("textStyle", QStringLiteral("muted"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(8);
+    layout->addWidget(cloud, 0, Qt::AlignHCenter);
+    layout->addWidget(m_title, 0, Qt::AlignHCenter);
+    layout->addWidget(m_subtitle, 0, Qt::AlignHCenter);
+    layout->addSpacing(8);
+    for (QLabel*& benefit : m_benefits) {
+        benefit = new QLabel(this);
+        layout->addWidget(benefit, 0, Qt::AlignHCenter);
+    }
+    layout->addSpacing(16);
+
+    m_views->insertWidget(ChoiceView, buildChoice());
+    m_views->insertWidget(FormView, buildForm());
+    m_waiting->footer()->addWidget(m_waitingSkip, 0, Qt::AlignHCenter);
+    m_views->insertWidget(WaitingView, m_waiting);
+    layout->addWidget(m_views);
+    layout->addWidget(m_skip, 0, Qt::AlignHCenter);
+    layout->addStretch();
+
+    m_skip->setObjectName(QStringLiteral("skipForNowButton"));
+    connect(m_skip, &QPushButton::clicked, this, [onSkip] { onSkip(); });
+    connect(m_waitingSkip, &QPushButton::clicked, this, [onSkip] { onSkip(); });
+    connect(m_waiting, &VerificationWaitingView::backToLogin, this, [this] {
+        m_flow->leaveWaiting();
+        m_flow->setMode(AuthMode::SignIn);
+    });
+    connect(m_flow, &AuthFlow::changed, this, &AuthStep::render);
+    connect(m_flow, &AuthFlow::authenticated, this, [onComplete] { onComplete(); });
+    retranslate();
+    m_flow->start();
+}
+
+QWidget* AuthStep::buildChoice()
+{
+    auto* view = new QWidget;
+    auto* column = new QVBoxLayout(view);
+    column->setSpacing(10);
+    m_notConfigured->setObjectName(QStringLiteral("notConfiguredNote"));
+    m_notConfigured->setProperty("textStyle", QStringLiteral("muted"));
+    m_notConfigured->setWordWrap(true);
+    m_notConfigured->setAlignment(Qt::AlignCenter);
+    for (QPushButton* button : {m_chooseSignIn, m_chooseCreate})
+        button->setMinimumHeight(kButtonHeight);
+    connect(m_chooseSignIn, &QPushButton::clicked, this, [this] { showForm(int(AuthMode::SignIn)); });
+    connect(m_chooseCreate, &QPushButton::clicked, this, [this] { showForm(int(AuthMode::SignUp)); });
+    column->addWidget(m_notConfigured);
+    column->addWidget(m_chooseSignIn);
+    column->addWidget(m_chooseCreate);
+    return view;
+}
+
+QWidget* AuthStep::buildForm()
+{
+    auto* view = new QWidget;
+    auto* column = new QVBoxLayout(view);
+    column->setSpacing(10);
+    m_email->setObjectName(QStringLiteral("emailField"));
+    m_password->setObjectName(QStringLiteral("passwordField"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_error->setProperty("textStyle", QStringLiteral("error"));
+    m_error->setTextFormat(Qt::PlainText);
+    m_error->setWordWrap(true);
+    m_submit->setProperty("buttonStyle", QStringLiteral("filled"));
+    m_submit->setMinimumHeight(kButtonHeight);
+    m_submit->setCursor(Qt::PointingHandCursor);
+    connect(m_submit, &QPushButton::clicked, this, &AuthStep::submit);
+    // Enter submits too, but never while a request is under way.
+    connect(m_password, &QLineEdit::returnPressed, this, [this] {
+        if (!m_flow->isLoading())
+            submit();
+    });
+    connect(m_switchMode, &QPushButton::clicked, this, [this] {
+        m_flow->setMode(m_flow->mode() == AuthMode::SignIn ? AuthMode::SignUp : AuthMode::SignIn);
+    });
+    column->addWidget(m_email);
+    column->addWidget(m_password);
+    column->addWidget(m_consent);
+    column->addWidget(m_error);
+    column->addWidget(m_submit);
+    column->addWidget(m_switchMode, 0, Qt::AlignHCenter);
+    return view;
+}
+
+QPushButton* AuthStep::submitButton() const
+{
+    return m_submit;
+}
+
+bool AuthStep::isShowingWaitingView() const
+{
+    return m_views->currentIndex() == WaitingView;
+}
+
+void AuthStep::showForm(int mode)
+{
+    m_formShown = true;
+    m_flow->setMode(AuthMode(mode));
+}
+
+void AuthStep::submit()
+{
+    const AuthMode mode = m_flow->mode();
+    m_flow->submit(CredentialsCheck{m_email->text(), m_password->text(), mode, mode == AuthMode::SignUp,
+                                    m_consent->isChecked()});
+}
+
+void AuthStep::render()
+{
+    const bool configured = m_flow->isConfigured();
+    const bool signIn = m_flow->mode() == AuthMode::SignIn;
+    m_notConfigured->setVisible(!configured);
+    m_chooseSignIn->setVisible(configured);
+    m_chooseCreate->setVisible(configured);
+    m_consent->setVisible(!signIn);
+    m_submit->setLabel(t(signIn ? authtext::kSignIn : authtext::kCreateAccount));
+    m_submit->setBusy(m_flow->isLoading());
+    m_switchMode->setText(t(signIn ? authtext::kCreateAccount : authtext::kSignIn));
+    m_error->setText(m_flow->error());
+    m_error->setVisible(!m_flow->error().isEmpty());
+    m_waiting->setEmail(m_flow->waitingEmail());
+    const bool waiting = m_flow->isWaiting();
+    m_views->setCurrentIndex(waiting ? WaitingView : m_formShown ? FormView : ChoiceView);
+    m_skip->setVisible(!waiting);
+}
+
+void AuthStep::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void AuthStep::retranslate()
+{
+    m_title->setText(t(onboardingtext::kCloudTitle));
+    m_subtitle->setText(t(onboardingtext::kCloudSubtitle));
+    const Bi benefits[] = {onboardingtext::kBenefitSync, onboardingtext::kBenefitBackup,
+                           onboardingtext::kBenefitAnywhere};
+    for (int i = 0; i < 3; ++i)
+        m_benefits[i]->setText(QStringLiteral("\u2713  ") + t(benefits[i]));
+    m_notConfigured->setText(t(authtext::kNotConfigured));
+    m_chooseSignIn->setText(t(authtext::kSignIn));
+    m_chooseCreate->setText(t(authtext::kCreateAccount));
+    m_email->setPlaceholderText(t(authtext::kEmail));
+    m_password->setPlaceholderText(t(authtext::kPassword));
+    m_skip->setText(t(onboardingtext::kSkipForNow));
+    m_waitingSkip->setText(t(onboardingtext::kSkipForNow));
+    render();
+}
+
+} // namespace orvane

@@ -1,0 +1,200 @@
+#include "ui/pages/onboarding/onboarding_page.h"
+
+#include "store/sqlite_service.h"
+#include "ui/pages/auth/entry_style.h"
+#include "ui/pages/onboarding/auth_step.h"
+#include "ui/pages/onboarding/choice_button.h"
+#include "ui/pages/onboarding/onboarding_texts.h"
+#include "ui/pages/onboarding/preferences_step.h"
+#include "ui/pages/onboarding/scenario_step.h"
+#include "ui/pages/onboarding/step_marks.h"
+#include "ui/style/theme_colors.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace orvane {
+namespace {
+
+constexpr int kContentMaxWidth = 520;
+constexpr int kHeaderSideWidth = 48;
+
+QScrollArea* scrollable(QWidget* step)
+{
+    auto* holder = new QWidget;
+    auto* centre = new QHBoxLayout(holder);
+    step->setMaximumWidth(kContentMaxWidth);
+    centre->addWidget(step);
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(holder);
+    return area;
+}
+
+} // namespace
+
+OnboardingPage::OnboardingPage(Services services, std::function<void()> onComplete, QWidget* parent)
+    : QWidget(parent)
+    , m_store(services.store)
+    , m_onComplete(std::move(onComplete))
+    , m_back(new QToolButton(this))
+    , m_marks(new StepMarks(kStepCount, this))
+    , m_skip(new QPushButton(this))
+    , m_steps(new QStackedWidget(this))
+    , m_preferences(new PreferencesStep(services.locale, services.theme))
+    , m_scenarioStep(new ScenarioStep(m_scenario))
+    , m_auth(new AuthStep(services.client, services.clock, [this] { completeOnboarding(); },
+                          [this] { completeOnboarding(); }))
+    , m_failure(new QLabel(this))
+    , m_next(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("onboardingPage"));
+    setAutoFillBackground(true);
+    m_back->setText(QStringLiteral("\u2190"));
+    m_back->setProperty("buttonStyle", QStringLiteral("back"));
+    m_back->setFixedSize(40, 40);
+    m_back->setCursor(Qt::PointingHandCursor);
+    m_skip->setObjectName(QStringLiteral("headerSkipButton"));
+    m_skip->setProperty("buttonStyle", QStringLiteral("text"));
+    m_skip->setCursor(Qt::PointingHandCursor);
+    m_next->setObjectName(QStringLiteral("nextButton"));
+    m_next->setProperty("buttonStyle", QStringLiteral("filled"));
+    m_next->setMinimumHeight(52);
+    m_next->setMaximumWidth(kContentMaxWidth);
+    m_next->setCursor(Qt::PointingHandCursor);
+    m_failure->setProperty("textStyle", QStringLiteral("error"));
+    m_failure->setAlignment(Qt::AlignCenter);
+    m_failure->hide();
+
+    // Both sides keep their width when empty, so the step marks stay centred.
+    auto* left = new QWidget(this);
+    left->setFixedWidth(kHeaderSideWidth + 40);
+    auto* leftLayout = new QHBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(m_back, 0, Qt::AlignLeft);
+    auto* right = new QWidget(this);
+    right->setFixedWidth(kHeaderSideWidth + 40);
+    auto* rightLayout = new QHBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addWidget(m_skip, 0, Qt::AlignRight);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(12, 12, 12, 12);
+    header->addWidget(left);
+    header->addStretch();
+    header->addWidget(m_marks, 0, Qt::AlignVCenter);
+    header->addStretch();
+    header->addWidget(right);
+
+    m_steps->addWidget(scrollable(m_preferences));
+    m_steps->addWidget(scrollable(m_scenarioStep));
+    m_steps->addWidget(scrollable(m_auth));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 24);
+    layout->addLayout(header);
+    layout->addWidget(m_steps, 1);
+    layout->addWidget(m_failure);
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(24, 8, 24, 0);
+    bottom->addWidget(m_next);
+    layout->addLayout(bottom);
+
+    connect(m_back, &QToolButton::clicked, this, &OnboardingPage::previousStep);
+    connect(m_skip, &QPushButton::clicked, this, &OnboardingPage::skipToAuth);
+    connect(m_next, &QPushButton::clicked, this, &OnboardingPage::nextStep);
+    connect(m_scenarioStep, &ScenarioStep::selected, this, [this](const QString& key) { m_scenario = key; });
+
+    applyStyle();
+    retranslate();
+}
+
+int OnboardingPage::currentStep() const
+{
+    return m_steps->currentIndex();
+}
+
+void OnboardingPage::goToStep(int step)
+{
+    m_steps->setCurrentIndex(qBound(0, step, kStepCount - 1));
+    render();
+}
+
+void OnboardingPage::nextStep()
+{
+    if (currentStep() >= kStepCount - 1)
+        completeOnboarding();
+    else
+        goToStep(currentStep() + 1);
+}
+
+void OnboardingPage::previousStep()
+{
+    if (currentStep() > 0)
+        goToStep(currentStep() - 1);
+}
+
+void OnboardingPage::skipToAuth()
+{
+    goToStep(kStepCount - 1);
+}
+
+void OnboardingPage::completeOnboarding()
+{
+    if (m_completing)
+        return;
+    m_completing = true;
+    m_failure->hide();
+    try {
+        m_store.setStringSetting(QStringLiteral("user_scenario"), m_scenario);
+        m_store.setBoolSetting(QStringLiteral("onboarding_completed"), true);
+    } catch (const std::exception&) {
+        m_completing = false;
+        m_failure->setText(t(onboardingtext::kSetupFailed));
+        m_failure->show();
+        return;
+    }
+    m_onComplete(); // the root replaces this page; nothing here runs after it
+}
+
+void OnboardingPage::render()
+{
+    const int step = currentStep();
+    m_marks->setCurrent(step);
+    m_back->setVisible(step > 0);
+    m_skip->setVisible(step < kStepCount - 1);
+    m_next->setVisible(step < kStepCount - 1);
+}
+
+void OnboardingPage::applyStyle()
+{
+    EntryStyle::apply(*this);
+    const ThemeColors& colors = ThemeColors::of(EntryStyle::isDark(*this));
+    setStyleSheet(styleSheet() + ChoiceButton::styleSheet(colors.primary, colors.onSurface, colors.outline));
+}
+
+void OnboardingPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    else if (event->type() == QEvent::PaletteChange)
+        applyStyle();
+}
+
+void OnboardingPage::retranslate()
+{
+    m_skip->setText(t(onboardingtext::kSkip));
+    m_next->setText(t(onboardingtext::kNext));
+    if (m_failure->isVisible())
+        m_failure->setText(t(onboardingtext::kSetupFailed));
+    render();
+}
+
+} // namespace orvane

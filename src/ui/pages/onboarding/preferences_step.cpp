@@ -1,0 +1,143 @@
+#include "ui/pages/onboarding/preferences_step.h"
+
+#include "core/app_log_service.h"
+#include "ui/pages/onboarding/choice_button.h"
+#include "ui/pages/onboarding/onboarding_texts.h"
+#include "ui/providers/locale_notifier.h"
+#include "ui/providers/theme_mode_notifier.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace orvane {
+namespace {
+
+const ThemeMode kThemeOfChoice[] = {ThemeMode::Dark, ThemeMode::Light, ThemeMode::System};
+
+// The language labels read the same in both interface languages.
+QString languageLabel(int choice)
+{
+    switch (choice) {
+    case PreferencesStep::ChineseLanguage:
+        return QStringLiteral("中文");
+    case PreferencesStep::EnglishLanguage:
+        return QStringLiteral("English");
+    default:
+        return QStringLiteral("Follow System / 跟随系统");
+    }
+}
+
+template <typename Change>
+void applyChoice(const char* what, Change&& change)
+{
+    try {
+        change();
+    } catch (const std::exception& e) {
+        // The choice stays in force for this run.
+        AppLogService::logSystem(QStringLiteral("Preference could not be stored"),
+                                 {{QStringLiteral("preference"), QString::fromLatin1(what)},
+                                  {QStringLiteral("error"), QString::fromUtf8(e.what())}});
+    }
+}
+
+} // namespace
+
+PreferencesStep::PreferencesStep(LocaleNotifier& locale, ThemeModeNotifier& theme, QWidget* parent)
+    : QWidget(parent)
+    , m_locale(locale)
+    , m_theme(theme)
+    , m_title(new QLabel(this))
+    , m_subtitle(new QLabel(this))
+    , m_languageHeading(new QLabel(this))
+    , m_themeHeading(new QLabel(this))
+{
+    m_title->setProperty("textStyle", QStringLiteral("heading"));
+    m_subtitle->setProperty("textStyle", QStringLiteral("muted"));
+    m_languageHeading->setProperty("textStyle", QStringLiteral("fieldLabel"));
+    m_themeHeading->setProperty("textStyle", QStringLiteral("fieldLabel"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(10);
+    layout->addWidget(m_title);
+    layout->addWidget(m_subtitle);
+    layout->addSpacing(18);
+    layout->addWidget(m_languageHeading);
+    for (int choice = 0; choice < 3; ++choice) {
+        m_languages[choice] = new ChoiceButton(this);
+        m_languages[choice]->setMinimumHeight(48);
+        connect(m_languages[choice], &QPushButton::clicked, this,
+                [this, choice] { chooseLanguage(LanguageChoice(choice)); });
+        layout->addWidget(m_languages[choice]);
+    }
+    layout->addSpacing(18);
+    layout->addWidget(m_themeHeading);
+    auto* tiles = new QHBoxLayout;
+    tiles->setSpacing(12);
+    for (int choice = 0; choice < 3; ++choice) {
+        m_themes[choice] = new ChoiceButton(this);
+        m_themes[choice]->setMinimumHeight(64);
+        m_themes[choice]->setStyleSheet(QStringLiteral("text-align: center;"));
+        connect(m_themes[choice], &QPushButton::clicked, this, [this, choice] { chooseTheme(ThemeChoice(choice)); });
+        tiles->addWidget(m_themes[choice], 1);
+    }
+    layout->addLayout(tiles);
+    layout->addStretch();
+
+    connect(&m_locale, &LocaleNotifier::changed, this, &PreferencesStep::render);
+    connect(&m_theme, &ThemeModeNotifier::changed, this, &PreferencesStep::render);
+    retranslate();
+}
+
+void PreferencesStep::chooseLanguage(LanguageChoice choice)
+{
+    applyChoice("language", [&] {
+        if (choice == FollowSystemLanguage)
+            m_locale.setLocale(std::nullopt);
+        else
+            m_locale.setLocale(choice == ChineseLanguage ? QStringLiteral("zh") : QStringLiteral("en"));
+    });
+}
+
+void PreferencesStep::chooseTheme(ThemeChoice choice)
+{
+    applyChoice("theme", [&] { m_theme.setThemeMode(kThemeOfChoice[choice]); });
+}
+
+void PreferencesStep::render()
+{
+    const std::optional<QString>& code = m_locale.locale();
+    LanguageChoice language = FollowSystemLanguage;
+    if (code && code->startsWith(QLatin1String("zh")))
+        language = ChineseLanguage;
+    else if (code && code->startsWith(QLatin1String("en")))
+        language = EnglishLanguage;
+    for (int choice = 0; choice < 3; ++choice) {
+        m_languages[choice]->setChosen(choice == language);
+        m_languages[choice]->setText(languageLabel(choice) +
+                                     (choice == language ? QStringLiteral("    \u2713") : QString()));
+        m_themes[choice]->setChosen(kThemeOfChoice[choice] == m_theme.mode());
+    }
+}
+
+void PreferencesStep::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void PreferencesStep::retranslate()
+{
+    m_title->setText(t(onboardingtext::kPreferencesTitle));
+    m_subtitle->setText(t(onboardingtext::kPreferencesSubtitle));
+    m_languageHeading->setText(t(onboardingtext::kLanguageHeading));
+    m_themeHeading->setText(t(onboardingtext::kThemeHeading));
+    m_themes[DarkTheme]->setText(t(onboardingtext::kDark));
+    m_themes[LightTheme]->setText(t(onboardingtext::kLight));
+    m_themes[SystemTheme]->setText(t(onboardingtext::kFollowSystem));
+    render();
+}
+
+} // namespace orvane

@@ -1,0 +1,243 @@
+#include "cloud/backend/backend_client.h"
+#include "cloud/backend_fake_secret_store.h"
+#include "cloud/backend_task_runner.h"
+#include "language_guard.h"
+#include "support/standin/standin_server.h"
+#include "support/store_test.h"
+#include "ui/pages/auth/auth_flow.h"
+#include "ui/pages/auth/consent_row.h"
+#include "ui/pages/auth/verification_waiting_view.h"
+#include "ui/pages/onboarding/auth_step.h"
+#include "ui/pages/onboarding/choice_button.h"
+#include "ui/pages/onboarding/onboarding_page.h"
+#include "ui/pages/onboarding/preferences_step.h"
+#include "ui/pages/onboarding/scenario_step.h"
+#include "ui/providers/locale_notifier.h"
+#include "ui/providers/theme_mode_notifier.h"
+#include "ui/text/language_switcher.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+class OnboardingTest : public test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        server = std::make_unique<test::StandinServer>();
+        client = std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()),
+                                                 secrets, clock());
+        test::runTask(client->initialize());
+        locale = std::make_unique<LocaleNotifier>(store());
+        theme = std::make_unique<ThemeModeNotifier>(store());
+        switcher = std::make_unique<LanguageSwitcher>(*locale, QStringList{u"en-US"_s});
+        page = std::make_unique<OnboardingPage>(OnboardingPage::Services{store(), *locale, *theme, *client, clock()},
+                                                [this] { ++completions; });
+    }
+    void TearDown() override
+    {
+        page.reset();
+        switcher.reset();
+        theme.reset();
+        locale.reset();
+        client.reset();
+        server.reset();
+        QCoreApplication::processEvents();
+        StoreTest::TearDown();
+    }
+
+    AuthStep& auth() { return *page->authStep(); }
+    void fillAuth(const QString& email, const QString& password)
+    {
+        auth().emailField()->setText(email);
+        auth().passwordField()->setText(password);
+    }
+    int requestsTo(const QString& prefix) const
+    {
+        int n = 0;
+        for (const auto& request : server->requests())
+            n += request.path.startsWith(prefix);
+        return n;
+    }
+
+    test::LanguageGuard restoreLanguage{Language::English};
+    std::unique_ptr<test::StandinServer> server;
+    test::FakeSecretStore secrets;
+    std::unique_ptr<BackendClient> client;
+    std::unique_ptr<LocaleNotifier> locale;
+    std::unique_ptr<ThemeModeNotifier> theme;
+    std::unique_ptr<LanguageSwitcher> switcher;
+    std::unique_ptr<OnboardingPage> page;
+    int completions = 0;
+};
+
+TEST_F(OnboardingTest, HeaderAndNextFollowTheStep)
+{
+    struct Expect {
+        int step;
+        bool back, skip, next;
+    };
+    const auto check = [this](const Expect& e) {
+        EXPECT_EQ(page->currentStep(), e.step);
+        EXPECT_EQ(!page->backArrow()->isHidden(), e.back) << "step " << e.step;
+        EXPECT_EQ(!page->skipButton()->isHidden(), e.skip) << "step " << e.step;
+        EXPECT_EQ(!page->nextButton()->isHidden(), e.next) << "step " << e.step;
+    };
+    check({0, false, true, true});
+    page->nextButton()->click();
+    check({1, true, true, true});
+    page->backArrow()->click();
+    check({0, false, true, true});
+    page->skipButton()->click();
+    check({2, true, false, false});
+    page->backArrow()->click();
+    check({1, true, true, true});
+    EXPECT_EQ(completions, 0);
+}
+
+TEST_F(OnboardingTest, SkipForNowCompletesOnceWithTheChosenScenario)
+{
+    page->skipButton()->click(); // from step 0 the default scenario stays
+    ASSERT_EQ(page->currentStep(), 2);
+    auth().skipButton()->click();
+    auth().skipButton()->click();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(store().getStringSetting(u"user_scenario"_s), u"worker"_s);
+    EXPECT_TRUE(store().getBoolSetting(u"onboarding_completed"_s, false));
+}
+
+TEST_F(OnboardingTest, AChosenScenarioIsStored)
+{
+    page->nextButton()->click();
+    page->scenarioStep()->card(u"freelancer"_s)->click();
+    EXPECT_TRUE(page->scenarioStep()->card(u"freelancer"_s)->isChosen());
+    EXPECT_FALSE(page->scenarioStep()->card(u"worker"_s)->isChosen());
+    page->nextButton()->click();
+    page->nextButton()->click(); // hidden on the last step; a stray call completes like "Skip for Now"
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(store().getStringSetting(u"user_scenario"_s), u"freelancer"_s);
+}
+
+TEST_F(OnboardingTest, LanguageAndThemeApplyAtOnceAndAreStored)
+{
+    PreferencesStep& prefs = *page->preferencesStep();
+    EXPECT_TRUE(prefs.languageButton(PreferencesStep::FollowSystemLanguage)->isChosen());
+
+    prefs.languageButton(PreferencesStep::ChineseLanguage)->click();
+    QCoreApplication::sendPostedEvents(); // the language change reaches every widget
+    EXPECT_TRUE(isZh());
+    EXPECT_EQ(page->nextButton()->text(), u"下一步"_s);
+    EXPECT_EQ(store().getStringSetting(u"locale_override"_s), u"zh"_s);
+    EXPECT_TRUE(prefs.languageButton(PreferencesStep::ChineseLanguage)->isChosen());
+
+    prefs.languageButton(PreferencesStep::FollowSystemLanguage)->click();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(isZh());
+    EXPECT_EQ(page->nextButton()->text(), u"Next"_s);
+    EXPECT_EQ(store().getStringSetting(u"locale_override"_s), u""_s);
+
+    prefs.themeButton(PreferencesStep::LightTheme)->click();
+    EXPECT_EQ(theme->mode(), ThemeMode::Light);
+    EXPECT_EQ(store().getStringSetting(u"theme_mode"_s), u"light"_s);
+    EXPECT_TRUE(prefs.themeButton(PreferencesStep::LightTheme)->isChosen());
+    EXPECT_FALSE(prefs.themeButton(PreferencesStep::DarkTheme)->isChosen());
+}
+
+TEST_F(OnboardingTest, AFailingWriteShowsTheMessageAndLetsTheUserTryAgain)
+{
+    db().exec("DROP TABLE app_settings");
+    page->skipButton()->click();
+    auth().skipButton()->click();
+    EXPECT_EQ(completions, 0);
+    EXPECT_FALSE(page->failureMessage()->isHidden());
+    EXPECT_EQ(page->failureMessage()->text(), u"Setup failed, please try again"_s);
+    EXPECT_EQ(page->currentStep(), 2);
+    auth().skipButton()->click(); // not blocked by the first attempt
+    EXPECT_EQ(completions, 0);
+    EXPECT_FALSE(page->failureMessage()->isHidden());
+}
+
+TEST_F(OnboardingTest, SignInNeedsNoConsentAndCompletes)
+{
+    const QString id = server->createUser(u"ann@example.com"_s, u"secret!"_s);
+    page->skipButton()->click();
+    auth().chooseSignInButton()->click();
+    ASSERT_TRUE(auth().isFormShown());
+    EXPECT_TRUE(auth().consent()->isHidden());
+    fillAuth(u" ann@example.com"_s, u"secret!"_s);
+    QTest::keyClick(auth().passwordField(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return completions == 1; }, 5000));
+    const QList<QJsonObject> profiles = server->rows(u"profiles"_s);
+    ASSERT_EQ(profiles.size(), 1);
+    EXPECT_EQ(profiles.first().value("id").toString(), id);
+    EXPECT_TRUE(store().getBoolSetting(u"onboarding_completed"_s, false));
+}
+
+TEST_F(OnboardingTest, SignUpAsksConsentThenWaitsAndCanStillBeSkipped)
+{
+    server->setAutoConfirm(false);
+    page->skipButton()->click();
+    auth().chooseCreateAccountButton()->click();
+    fillAuth(u"new@example.com"_s, u"fresh secret"_s);
+    auth().submitButton()->click();
+    EXPECT_EQ(auth().errorLabel()->text(), u"Please agree to the Privacy Policy and Terms of Service"_s);
+
+    auth().consent()->setChecked(true);
+    auth().submitButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return auth().isShowingWaitingView(); }, 5000));
+    EXPECT_TRUE(auth().waitingView()->sentence()->text().contains(u"new@example.com"_s));
+
+    auth().waitingView()->backButton()->click();
+    EXPECT_FALSE(auth().isShowingWaitingView());
+    EXPECT_EQ(auth().flow().mode(), AuthMode::SignIn);
+    EXPECT_TRUE(auth().isFormShown());
+
+    auth().switchModeButton()->click();
+    auth().emailField()->setText(u"second@example.com"_s);
+    auth().submitButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return auth().isShowingWaitingView(); }, 5000));
+    auth().waitingView()->findChildren<QPushButton*>().last()->click(); // "Skip for Now" under the waiting view
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(OnboardingTest, EnterDuringARequestSendsNothingMore)
+{
+    server->createUser(u"ann@example.com"_s, u"secret!"_s);
+    server->setDelay(u"/auth/v1/token"_s, 300);
+    page->skipButton()->click();
+    auth().chooseSignInButton()->click();
+    fillAuth(u"ann@example.com"_s, u"secret!"_s);
+    QTest::keyClick(auth().passwordField(), Qt::Key_Return);
+    ASSERT_TRUE(auth().flow().isLoading());
+    QTest::keyClick(auth().passwordField(), Qt::Key_Return);
+    auth().switchModeButton()->click(); // switching stays possible while loading
+    EXPECT_EQ(auth().flow().mode(), AuthMode::SignUp);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return completions == 1; }, 5000));
+    EXPECT_EQ(requestsTo(u"/auth/v1/token"_s), 1);
+}
+
+TEST_F(OnboardingTest, AFailurePrefixFollowsTheModeWhenItArrives)
+{
+    server->setDelay(u"/auth/v1/token"_s, 200);
+    page->skipButton()->click();
+    auth().chooseSignInButton()->click();
+    fillAuth(u"nobody@example.com"_s, u"wrong"_s);
+    auth().submitButton()->click();
+    auth().switchModeButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !auth().flow().isLoading(); }, 5000));
+    EXPECT_TRUE(auth().errorLabel()->text().startsWith(u"Registration failed: "_s)) << auth().errorLabel()->text().toStdString();
+    EXPECT_EQ(completions, 0);
+}
+
+} // namespace
+} // namespace orvane
