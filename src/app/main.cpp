@@ -20,6 +20,7 @@
 #include "platform/x11/x11_desktop.h"
 #include "store/sqlite_service.h"
 #include "tracking/usage_aggregator.h"
+#include "ui/providers/user_profile_state.h"
 #include "ui/root/app_context.h"
 #include "ui/root/orvane_app.h"
 
@@ -127,6 +128,9 @@ int main(int argc, char* argv[])
     FileSecretStore fileSecrets(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     KeychainSecretStore secrets(QStringLiteral("Orvane"), fileSecrets);
     BackendClient backend(BackendConfig::fromBuildAndEnvironment(), secrets, clock);
+    UserProfileState profile(backend);
+    context.setBackendClient(&backend);
+    context.setUserProfile(&profile);
 
     auto* root = new OrvaneApp(context, OrvaneApp::Host{[&window] { window.setExiting(); }});
     window.setCentralWidget(root);

@@ -9,6 +9,10 @@
 #include "tracking/usage_aggregator.h"
 #include "tracking/usage_persistor.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
+#include "ui/pages/auth/login_page.h"
+#include "ui/pages/auth/session_expired_bar.h"
+#include "ui/pages/onboarding/auth_step.h"
+#include "ui/pages/onboarding/onboarding_page.h"
 #include "ui/root/app_context.h"
 #include "ui/root/orvane_app.h"
 #include "ui/shell/app_shell.h"
@@ -100,9 +104,10 @@ TEST_F(DesktopStartupTest, FirstRunGateLeadsToTheShell)
     ASSERT_EQ(root->onboardingCompleted(), false);
     EXPECT_EQ(root->shell(), nullptr);
 
-    auto* start = root->findChild<QPushButton*>();
-    ASSERT_NE(start, nullptr);
-    start->click();
+    auto* guide = root->findChild<OnboardingPage*>();
+    ASSERT_NE(guide, nullptr);
+    guide->skipButton()->click();
+    guide->authStep()->skipButton()->click();
 
     EXPECT_EQ(root->onboardingCompleted(), true);
     ASSERT_NE(root->shell(), nullptr);
@@ -114,6 +119,24 @@ TEST_F(DesktopStartupTest, CompletedFirstRunOpensTheShellDirectly)
     store().setBoolSetting("onboarding_completed", true);
     root->onFirstFrame();
     EXPECT_NE(root->shell(), nullptr);
+}
+
+TEST_F(DesktopStartupTest, SessionExpiryOffersTheSignInPage)
+{
+    store().setBoolSetting("onboarding_completed", true);
+    root->onFirstFrame();
+    ASSERT_TRUE(context->sessionExpiredHook);
+    context->sessionExpiredHook();
+    ASSERT_FALSE(root->sessionExpiredBar()->isHidden());
+
+    root->sessionExpiredBar()->loginButton()->click();
+    EXPECT_TRUE(root->sessionExpiredBar()->isHidden());
+    auto* login = qobject_cast<LoginPage*>(root->currentPage());
+    ASSERT_NE(login, nullptr);
+
+    emit login->finished(); // the back arrow
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(root->currentPage(), root->shell());
 }
 
 TEST_F(DesktopStartupTest, LimitNoticeOpensTheAlert)

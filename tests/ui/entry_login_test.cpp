@@ -83,7 +83,7 @@ protected:
     {
         EntryTest::SetUp();
         test::runTask(client->initialize());
-        page = std::make_unique<LoginPage>(*client, clock, &profile);
+        page = std::make_unique<LoginPage>(client.get(), clock, &profile);
         finished = std::make_unique<QSignalSpy>(page.get(), &LoginPage::finished);
     }
     void TearDown() override
@@ -234,7 +234,7 @@ TEST_F(LoginPageTest, AnExistingSignInClosesTheNewPageAtOnce)
 {
     server->createUser(u"ann@example.com"_s, u"secret!"_s);
     test::runTask(client->auth().signInWithPassword(u"ann@example.com"_s, u"secret!"_s));
-    LoginPage second(*client, clock, nullptr);
+    LoginPage second(client.get(), clock, nullptr);
     QSignalSpy closed(&second, &LoginPage::finished);
     ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }));
 }
@@ -245,10 +245,14 @@ TEST(LoginPageUnconfigured, SaysSoAndOffersNoButtons)
     test::FakeClock clock{0};
     test::FakeSecretStore secrets;
     BackendClient client(BackendConfig{}, secrets, clock);
-    LoginPage page(client, clock, nullptr);
+    LoginPage page(&client, clock, nullptr);
     EXPECT_FALSE(page.findChild<QLabel*>(u"notConfiguredNote"_s)->isHidden());
     EXPECT_FALSE(page.signInButton()->isEnabled());
     EXPECT_FALSE(page.createAccountButton()->isEnabled());
+
+    LoginPage withoutClient(nullptr, clock, nullptr);
+    EXPECT_FALSE(withoutClient.findChild<QLabel*>(u"notConfiguredNote"_s)->isHidden());
+    EXPECT_FALSE(withoutClient.signInButton()->isEnabled());
 }
 
 } // namespace

@@ -41,7 +41,7 @@ protected:
         locale = std::make_unique<LocaleNotifier>(store());
         theme = std::make_unique<ThemeModeNotifier>(store());
         switcher = std::make_unique<LanguageSwitcher>(*locale, QStringList{u"en-US"_s});
-        page = std::make_unique<OnboardingPage>(OnboardingPage::Services{store(), *locale, *theme, *client, clock()},
+        page = std::make_unique<OnboardingPage>(OnboardingPage::Services{store(), *locale, *theme, client.get(), clock()},
                                                 [this] { ++completions; });
     }
     void TearDown() override

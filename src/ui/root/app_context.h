@@ -9,12 +9,14 @@
 namespace orvane {
 
 class AppLimitEnforcer;
+class BackendClient;
 class Clock;
 class ErrorReportingService;
 class LocalWsServer;
 class LocaleNotifier;
 class SqliteService;
 class SyncEventBus;
+class ProviderBase;
 class ThemeModeNotifier;
 class UsageAggregator;
 class UsagePersistor;
@@ -49,6 +51,11 @@ public:
     void setWsServer(LocalWsServer* server);
     ErrorReportingService* errorReportingService() const { return m_errorReporting; }
     void setErrorReportingService(ErrorReportingService* service);
+    // The hosted backend's client, set by start-up once it exists; the signed-in user's profile state.
+    BackendClient* backendClient() const { return m_backendClient; }
+    void setBackendClient(BackendClient* client) { m_backendClient = client; }
+    ProviderBase* userProfile() const { return m_userProfile; }
+    void setUserProfile(ProviderBase* profile) { m_userProfile = profile; }
     const std::optional<UpdateInfo>& availableUpdate() const { return m_availableUpdate; }
     void setAvailableUpdate(std::optional<UpdateInfo> update);
 
@@ -75,6 +82,8 @@ private:
     LocaleNotifier* m_locale;
     LocalWsServer* m_wsServer = nullptr;
     ErrorReportingService* m_errorReporting = nullptr;
+    BackendClient* m_backendClient = nullptr;
+    ProviderBase* m_userProfile = nullptr;
     std::optional<UpdateInfo> m_availableUpdate;
 };
 

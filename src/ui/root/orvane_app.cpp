@@ -8,16 +8,19 @@
 #include "tracking/usage_aggregator.h"
 #include "tracking/usage_persistor.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
+#include "ui/pages/auth/login_page.h"
+#include "ui/pages/auth/session_expired_bar.h"
+#include "ui/pages/onboarding/onboarding_page.h"
 #include "ui/providers/locale_notifier.h"
 #include "ui/providers/theme_mode_notifier.h"
 #include "ui/root/app_context.h"
-#include "ui/root/first_run_placeholder.h"
 #include "ui/shell/app_shell.h"
 #include "ui/style/app_theme.h"
 #include "ui/text/language_switcher.h"
 
 #include <QApplication>
 #include <QLocale>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -58,10 +61,18 @@ OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
     , m_host(std::move(host))
-    , m_stack(new QStackedLayout(this))
+    , m_stack(new QStackedLayout)
     , m_loading(makeLoadingView(this))
+    , m_sessionExpired(new SessionExpiredBar(this))
     , m_languageSwitcher(new LanguageSwitcher(context.locale(), QLocale::system().uiLanguages(), this))
 {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_sessionExpired);
+    layout->addLayout(m_stack, 1);
+    m_sessionExpired->hide();
+    connect(m_sessionExpired, &SessionExpiredBar::loginRequested, this, &OrvaneApp::openLoginPage);
     m_stack->addWidget(m_loading);
     applyTheme();
     connect(&context.themeMode(), &ThemeModeNotifier::changed, this, &OrvaneApp::applyTheme);
@@ -87,9 +98,9 @@ void OrvaneApp::onFirstFrame()
 
     checkOnboarding();
     connect(&m_context.appLimitEnforcer(), &AppLimitEnforcer::notice, this, &OrvaneApp::showLimitDialog);
-    // The session-expiry message and the notices step need the backend client's services; until they exist the
-    // hooks are installed empty-handed so that the call sites stay in place.
-    m_context.sessionExpiredHook = [] {};
+    m_context.sessionExpiredHook = [this] { m_sessionExpired->show(); };
+    // The notices step needs the backend client's services; until they exist the hook is installed
+    // empty-handed so that the call site stays in place.
     m_context.backendReadyHook = [this] { m_context.backendReadyHook = nullptr; };
 }
 
@@ -107,10 +118,12 @@ void OrvaneApp::checkOnboarding()
         showHome();
         return;
     }
-    m_onboarding = new FirstRunPlaceholder(m_context.sqliteService(), [this] {
-        m_onboardingCompleted = true;
-        showHome();
-    });
+    m_onboarding = new OnboardingPage({m_context.sqliteService(), m_context.locale(), m_context.themeMode(),
+                                        m_context.backendClient(), m_context.clock()},
+                                       [this] {
+                                           m_onboardingCompleted = true;
+                                           showHome();
+                                       });
     m_stack->addWidget(m_onboarding);
     m_stack->setCurrentWidget(m_onboarding);
 }
@@ -126,6 +139,29 @@ void OrvaneApp::showHome()
         m_onboarding->deleteLater();
         m_onboarding = nullptr;
     }
+}
+
+void OrvaneApp::pushPage(QWidget* page)
+{
+    QPointer<QWidget> previous = m_stack->currentWidget();
+    m_stack->addWidget(page);
+    m_stack->setCurrentWidget(page);
+    connect(page, &QObject::destroyed, this, [this, previous] {
+        if (previous)
+            m_stack->setCurrentWidget(previous);
+    });
+}
+
+void OrvaneApp::openLoginPage()
+{
+    auto* page = new LoginPage(m_context.backendClient(), m_context.clock(), m_context.userProfile());
+    connect(page, &LoginPage::finished, page, &QObject::deleteLater);
+    pushPage(page);
+}
+
+QWidget* OrvaneApp::currentPage() const
+{
+    return m_stack->currentWidget();
 }
 
 void OrvaneApp::showLimitDialog(const AppLimitNotice& notice)

@@ -12,6 +12,7 @@ namespace orvane {
 class AppContext;
 class AppShell;
 class LanguageSwitcher;
+class SessionExpiredBar;
 struct AppLimitNotice;
 
 // The root of the interface: the first-run gate in front of the five-destination shell, the stored theme and
@@ -37,6 +38,13 @@ public:
     void realExit();
     bool isExiting() const { return m_exiting; }
 
+    // Shows a page over everything else until it is deleted; then what was showing returns.
+    void pushPage(QWidget* page);
+    // The sign-in page, closed when a sign-in succeeds or the user goes back.
+    void openLoginPage();
+    QWidget* currentPage() const;
+    SessionExpiredBar* sessionExpiredBar() const { return m_sessionExpired; }
+
     std::optional<bool> onboardingCompleted() const { return m_onboardingCompleted; }
     AppShell* shell() const { return m_shell; }
 
@@ -55,6 +63,7 @@ private:
     QStackedLayout* m_stack;
     QWidget* m_loading;
     QWidget* m_onboarding = nullptr;
+    SessionExpiredBar* m_sessionExpired;
     AppShell* m_shell = nullptr;
     LanguageSwitcher* m_languageSwitcher;
     std::optional<bool> m_onboardingCompleted;

@@ -13,12 +13,12 @@
 
 namespace orvane {
 
-AuthFlow::AuthFlow(BackendClient& client, const Clock& clock, QObject* parent)
+AuthFlow::AuthFlow(BackendClient* client, const Clock& clock, QObject* parent)
     : QObject(parent), m_client(client), m_clock(clock), m_resumeTimer(clock.createTimer())
 {
     m_resumeTimer->setSingleShot(true);
     m_resumeTimer->setCallback([this] {
-        if (m_client.auth().currentSession())
+        if (m_client->auth().currentSession())
             spawn(complete(), QStringLiteral("auth_resume_check"));
     });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -31,7 +31,9 @@ AuthFlow::~AuthFlow() = default;
 
 void AuthFlow::start()
 {
-    m_client.auth().listen(this, [this](const AuthEvent& event) {
+    if (!isConfigured())
+        return;
+    m_client->auth().listen(this, [this](const AuthEvent& event) {
         if (event.kind == AuthEvent::Kind::SignedIn && event.session)
             spawn(complete(), QStringLiteral("auth_signed_in"));
     });
@@ -39,7 +41,7 @@ void AuthFlow::start()
 
 bool AuthFlow::isConfigured() const
 {
-    return m_client.isConfigured();
+    return m_client && m_client->isConfigured();
 }
 
 void AuthFlow::setMode(AuthMode mode)
@@ -50,7 +52,7 @@ void AuthFlow::setMode(AuthMode mode)
 
 bool AuthFlow::submit(const CredentialsCheck& form)
 {
-    if (m_loading)
+    if (m_loading || !isConfigured())
         return false;
     m_mode = form.mode;
     if (const std::optional<Bi> refused = form.firstError()) {
@@ -67,7 +69,7 @@ bool AuthFlow::submit(const CredentialsCheck& form)
 QCoro::Task<> AuthFlow::send(AuthMode mode, QString email, QString password)
 {
     QPointer<AuthFlow> self(this);
-    BackendAuth& auth = m_client.auth();
+    BackendAuth& auth = m_client->auth();
     std::optional<QString> failure;
     bool needsConfirmation = false;
     try {
@@ -105,7 +107,7 @@ void AuthFlow::leaveWaiting()
 
 void AuthFlow::checkSessionOnResume()
 {
-    if (m_waiting)
+    if (m_waiting && isConfigured())
         m_resumeTimer->start(std::chrono::milliseconds(kResumeDelayMs));
 }
 
@@ -116,7 +118,7 @@ QCoro::Task<> AuthFlow::complete()
         co_return;
     m_completing = true;
     QPointer<AuthFlow> self(this);
-    ProfileService profiles(m_client, m_clock);
+    ProfileService profiles(*m_client, m_clock);
     bool ensured = false;
     try {
         co_await profiles.getOrCreateCurrentUserProfile();

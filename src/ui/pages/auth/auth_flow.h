@@ -18,11 +18,12 @@ class Timer;
 // form, sends one request at a time (the e-mail trimmed, the password as typed), turns failures into the
 // prefixed message, shows the waiting state after a sign-up that needs the address confirmed, and, once a
 // signed-in session arrives (from the authentication state, or found on return to the foreground while
-// waiting), makes sure the user has a profile row and reports `authenticated` once.
+// waiting), makes sure the user has a profile row and reports `authenticated` once. Without a client, or with
+// one that has no backend configured, it refuses every submission.
 class AuthFlow final : public QObject {
     Q_OBJECT
 public:
-    AuthFlow(BackendClient& client, const Clock& clock, QObject* parent = nullptr);
+    AuthFlow(BackendClient* client, const Clock& clock, QObject* parent = nullptr);
     ~AuthFlow() override;
 
     // Starts following the authentication state; the latest event comes at once, so a sign-in that already
@@ -56,7 +57,7 @@ private:
     QCoro::Task<> complete();
     void setError(QString error);
 
-    BackendClient& m_client;
+    BackendClient* m_client;
     const Clock& m_clock;
     std::unique_ptr<Timer> m_resumeTimer;
     AuthMode m_mode = AuthMode::SignIn;

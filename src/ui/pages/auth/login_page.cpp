@@ -23,7 +23,7 @@ constexpr int kFormMaxWidth = 400;
 constexpr int kButtonHeight = 48;
 } // namespace
 
-LoginPage::LoginPage(BackendClient& client, const Clock& clock, ProviderBase* profile, QWidget* parent)
+LoginPage::LoginPage(BackendClient* client, const Clock& clock, ProviderBase* profile, QWidget* parent)
     : QWidget(parent)
     , m_flow(new AuthFlow(client, clock, this))
     , m_backArrow(new QToolButton(this))

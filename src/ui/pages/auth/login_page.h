@@ -24,7 +24,8 @@ class VerificationWaitingView;
 class LoginPage final : public QWidget {
     Q_OBJECT
 public:
-    LoginPage(BackendClient& client, const Clock& clock, ProviderBase* profile, QWidget* parent = nullptr);
+    // Without a client (no backend configured) the page says so and offers no buttons.
+    LoginPage(BackendClient* client, const Clock& clock, ProviderBase* profile, QWidget* parent = nullptr);
     ~LoginPage() override;
 
     AuthFlow& flow() const { return *m_flow; }

@@ -29,7 +29,7 @@ QPushButton* makeButton(const char* style, QWidget* parent)
 
 } // namespace
 
-AuthStep::AuthStep(BackendClient& client, const Clock& clock, std::function<void()> onComplete,
+AuthStep::AuthStep(BackendClient* client, const Clock& clock, std::function<void()> onComplete,
                    std::function<void()> onSkip, QWidget* parent)
     : QWidget(parent)
     , m_flow(new AuthFlow(client, clock, this))

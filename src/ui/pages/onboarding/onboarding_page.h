@@ -31,7 +31,7 @@ public:
         SqliteService& store;
         LocaleNotifier& locale;
         ThemeModeNotifier& theme;
-        BackendClient& client;
+        BackendClient* client; // none: the cloud step says sign-in is unavailable
         const Clock& clock;
     };
 
