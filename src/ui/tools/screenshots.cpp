@@ -1,13 +1,31 @@
-// Renders the shell and the limit alert to PNG files for looking at: every destination, both languages,
-// wide and narrow, light and dark. Usage: orvane-screenshots [output folder, default "screenshots"]
+// Renders the shell, the limit alert and the entry pages (sign-in, first-run guide, legal document) to PNG
+// files for looking at: both languages, wide and narrow, light and dark.
+// Usage: orvane-screenshots [output folder, default "screenshots"]
+#include "cloud/backend/backend_client.h"
+#include "cloud/backend/file_secret_store.h"
+#include "core/clock.h"
 #include "core/records/app_limit_notice.h"
+#include "store/sqlite_service.h"
+#include "store/store_options.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
+#include "ui/pages/auth/auth_flow.h"
+#include "ui/pages/auth/login_page.h"
+#include "ui/pages/auth/verification_waiting_view.h"
+#include "ui/pages/legal/legal_document_cache.h"
+#include "ui/pages/legal/legal_page.h"
+#include "ui/pages/onboarding/onboarding_page.h"
+#include "ui/providers/locale_notifier.h"
+#include "ui/providers/theme_mode_notifier.h"
 #include "ui/shell/app_shell.h"
 #include "ui/style/app_theme.h"
 #include "ui/text/language.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 using namespace orvane;
@@ -50,6 +68,30 @@ int main(int argc, char* argv[])
         {QStringLiteral("time_window"), QStringLiteral("www.example.com"), 0, 0},
     };
 
+    // The entry pages read and write settings and caches: keep them away from the real user's files.
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir scratch;
+    SystemClock clock;
+    StoreOptions storeOptions;
+    storeOptions.dataFolder = scratch.path();
+    SqliteService store(clock, storeOptions);
+    LocaleNotifier locale(store);
+    ThemeModeNotifier themeMode(store);
+    FileSecretStore secrets(scratch.path());
+    // Pointed nowhere: the pages are only shown, nothing is sent.
+    BackendClient backend(BackendConfig::make(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("key")), secrets,
+                          clock);
+    const LegalDocumentCache legalCache(scratch.path());
+    for (const Language language : {Language::English, Language::Chinese}) {
+        legalCache.write(LegalDocumentKind::PrivacyPolicy, language,
+                         {language == Language::Chinese ? QStringLiteral("隐私政策") : QStringLiteral("Privacy Policy"),
+                          QStringLiteral("# Privacy Policy\n\nOrvane keeps your usage data **on this device**. "
+                                         "With cloud sync on, the synced tables go to your account.\n\n"
+                                         "## What we collect\n\n- Application and website names\n- Time spent\n\n"
+                                         "Questions: [contact us](https://example.com/contact). <b>raw html</b>"),
+                          QStringLiteral("1.2")});
+    }
+
     bool ok = true;
     for (const Language language : {Language::English, Language::Chinese}) {
         setActiveLanguage(language);
@@ -67,6 +109,35 @@ int main(int argc, char* argv[])
                     ok &= save(shell, QStringLiteral("%1/shell-%2-%3-%4-%5.png")
                                           .arg(folder, page, QString::fromLatin1(size.name), theme, lang));
                 }
+            }
+            for (const Size& size : sizes) {
+                const QString tag = QStringLiteral("%1-%2-%3").arg(QString::fromLatin1(size.name), theme, lang);
+                LoginPage login(&backend, clock, nullptr);
+                login.resize(size.width, size.height);
+                login.show();
+                ok &= save(login, QStringLiteral("%1/login-form-%2.png").arg(folder, tag));
+                login.emailField()->setText(QStringLiteral("ann@example"));
+                login.signInButton()->click();
+                ok &= save(login, QStringLiteral("%1/login-error-%2.png").arg(folder, tag));
+
+                VerificationWaitingView waiting;
+                waiting.setEmail(QStringLiteral("ann@example.com"));
+                waiting.resize(420, 520);
+                waiting.show();
+                ok &= save(waiting, QStringLiteral("%1/login-waiting-%2.png").arg(folder, tag));
+
+                OnboardingPage guide({store, locale, themeMode, &backend, clock}, [] {});
+                guide.resize(size.width, size.height);
+                guide.show();
+                for (int step = 0; step < OnboardingPage::kStepCount; ++step) {
+                    guide.goToStep(step);
+                    ok &= save(guide, QStringLiteral("%1/onboarding-step%2-%3.png").arg(folder, QString::number(step), tag));
+                }
+
+                LegalPage legal(LegalDocumentKind::PrivacyPolicy, backend, scratch.path());
+                legal.resize(size.width, size.height);
+                legal.show();
+                ok &= save(legal, QStringLiteral("%1/legal-%2.png").arg(folder, tag));
             }
             for (const AppLimitNotice& notice : notices) {
                 AppLimitAlertDialog dialog(notice, notice.appKey);

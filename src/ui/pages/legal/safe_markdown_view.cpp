@@ -46,20 +46,22 @@ void SafeMarkdownView::styleBlocks()
     cursor.beginEditBlock();
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         const int level = block.blockFormat().headingLevel();
-        QTextCharFormat text;
-        text.setProperty(QTextFormat::FontSizeAdjustment, 0);
         QTextBlockFormat shape = block.blockFormat();
+        QTextCharFormat text;
+        int pixels = 14;
         if (level == 1) {
-            text.setProperty(QTextFormat::FontPixelSize, 22);
+            pixels = 22;
             text.setFontWeight(QFont::Bold);
         } else if (level == 2) {
-            text.setProperty(QTextFormat::FontPixelSize, 18);
+            pixels = 18;
             text.setFontWeight(QFont::DemiBold);
-        } else {
-            text.setProperty(QTextFormat::FontPixelSize, 14);
-            if (level == 0)
-                shape.setLineHeight(180, QTextBlockFormat::ProportionalHeight);
+        } else if (level == 0) {
+            shape.setLineHeight(180, QTextBlockFormat::ProportionalHeight);
         }
+        // The importer gives sizes in points, which win over pixel sizes: convert at the screen's resolution.
+        QFont size;
+        size.setPointSizeF(pixels * 72.0 / logicalDpiY());
+        text.setFont(size, QTextCharFormat::FontPropertiesSpecifiedOnly);
         cursor.setPosition(block.position());
         cursor.setBlockFormat(shape);
         cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);

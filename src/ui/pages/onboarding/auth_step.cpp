@@ -73,6 +73,7 @@ AuthStep::AuthStep(BackendClient* client, const Clock& clock, std::function<void
     m_views->insertWidget(FormView, buildForm());
     m_waiting->footer()->addWidget(m_waitingSkip, 0, Qt::AlignHCenter);
     m_views->insertWidget(WaitingView, m_waiting);
+    m_views->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     layout->addWidget(m_views);
     layout->addWidget(m_skip, 0, Qt::AlignHCenter);
     layout->addStretch();
@@ -106,6 +107,7 @@ QWidget* AuthStep::buildChoice()
     column->addWidget(m_notConfigured);
     column->addWidget(m_chooseSignIn);
     column->addWidget(m_chooseCreate);
+    column->addStretch();
     return view;
 }
 
@@ -138,6 +140,7 @@ QWidget* AuthStep::buildForm()
     column->addWidget(m_error);
     column->addWidget(m_submit);
     column->addWidget(m_switchMode, 0, Qt::AlignHCenter);
+    column->addStretch();
     return view;
 }
 

@@ -19,9 +19,9 @@ struct ScenarioData {
 };
 
 constexpr ScenarioData kScenarios[] = {
-    {u"student", u"\U0001F393", {u"Student", u"学生"}, {u"Study, Courses, Life, Others", u"学习、课程、生活、其他"}},
-    {u"worker", u"\U0001F4BC", {u"Worker", u"上班族"}, {u"Work, Life, Study, Others", u"工作、生活、学习、其他"}},
-    {u"freelancer", u"\U0001F58C", {u"Freelancer", u"自由职业"},
+    {u"student", u"\u270E", {u"Student", u"学生"}, {u"Study, Courses, Life, Others", u"学习、课程、生活、其他"}},
+    {u"worker", u"\u2328", {u"Worker", u"上班族"}, {u"Work, Life, Study, Others", u"工作、生活、学习、其他"}},
+    {u"freelancer", u"\u2712", {u"Freelancer", u"自由职业"},
      {u"Projects, Clients, Life, Others", u"项目、客户、生活、其他"}},
     {u"other", u"\u2630", {u"Other", u"其他"}, {u"Work, Life, Study, Others", u"工作、生活、学习、其他"}},
 };
