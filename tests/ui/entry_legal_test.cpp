@@ -1,5 +1,6 @@
 #include "entry_fixture.h"
 #include "language_guard.h"
+#include "ui/pages/legal/legal_document_cache.h"
 #include "ui/pages/legal/legal_page.h"
 #include "ui/pages/legal/safe_markdown_view.h"
 
@@ -41,7 +42,7 @@ protected:
 
     std::unique_ptr<LegalPage> openPage()
     {
-        auto page = std::make_unique<LegalPage>(LegalDocumentKind::PrivacyPolicy, *client, dataPath());
+        auto page = std::make_unique<LegalPage>(LegalDocumentKind::PrivacyPolicy, client.get(), dataPath());
         QSignalSpy loaded(page.get(), &LegalPage::loaded);
         page->load();
         EXPECT_TRUE(waitUntil([&] { return loaded.count() == 1; }));
@@ -98,7 +99,7 @@ TEST_F(LegalPageTest, OfflineWithACachedCopyShowsItWithoutError)
     putDocument(u"en"_s, u"Privacy"_s, u"Cached words"_s, u"1"_s);
     openPage();
     goOffline();
-    auto again = std::make_unique<LegalPage>(LegalDocumentKind::PrivacyPolicy, *client, dataPath());
+    auto again = std::make_unique<LegalPage>(LegalDocumentKind::PrivacyPolicy, client.get(), dataPath());
     QSignalSpy loaded(again.get(), &LegalPage::loaded);
     again->load();
     EXPECT_FALSE(again->isLoading()); // shown from the copy before the backend answers
@@ -106,6 +107,24 @@ TEST_F(LegalPageTest, OfflineWithACachedCopyShowsItWithoutError)
     ASSERT_TRUE(waitUntil([&] { return loaded.count() == 1; }));
     EXPECT_FALSE(again->isShowingError());
     EXPECT_EQ(again->document().content, u"Cached words"_s);
+}
+
+TEST_F(LegalPageTest, WithoutABackendOnlyTheCopyShows)
+{
+    LegalPage first(LegalDocumentKind::PrivacyPolicy, nullptr, dataPath());
+    QSignalSpy loaded(&first, &LegalPage::loaded);
+    first.load();
+    ASSERT_TRUE(waitUntil([&] { return loaded.count() == 1; }));
+    EXPECT_TRUE(first.isShowingError());
+
+    LegalDocumentCache(dataPath()).write(LegalDocumentKind::PrivacyPolicy, Language::English, {u"T"_s, u"Kept"_s, u""_s});
+    LegalPage second(LegalDocumentKind::PrivacyPolicy, nullptr, dataPath());
+    QSignalSpy loadedAgain(&second, &LegalPage::loaded);
+    second.load();
+    ASSERT_TRUE(waitUntil([&] { return loadedAgain.count() == 1; }));
+    EXPECT_FALSE(second.isShowingError());
+    EXPECT_EQ(second.document().content, u"Kept"_s);
+    EXPECT_TRUE(server->requests().isEmpty());
 }
 
 TEST_F(LegalPageTest, AnEmptyOrDamagedCopyKeepsTheSpinner)
@@ -117,7 +136,7 @@ TEST_F(LegalPageTest, AnEmptyOrDamagedCopyKeepsTheSpinner)
         file.write(copy);
         file.close();
         server->setDelay(u"/rest/v1/legal_documents"_s, 10000);
-        LegalPage page(LegalDocumentKind::PrivacyPolicy, *client, dataPath());
+        LegalPage page(LegalDocumentKind::PrivacyPolicy, client.get(), dataPath());
         page.load();
         EXPECT_TRUE(page.isLoading()) << copy.toStdString();
     }

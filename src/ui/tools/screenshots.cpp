@@ -134,7 +134,7 @@ int main(int argc, char* argv[])
                     ok &= save(guide, QStringLiteral("%1/onboarding-step%2-%3.png").arg(folder, QString::number(step), tag));
                 }
 
-                LegalPage legal(LegalDocumentKind::PrivacyPolicy, backend, scratch.path());
+                LegalPage legal(LegalDocumentKind::PrivacyPolicy, &backend, scratch.path());
                 legal.resize(size.width, size.height);
                 legal.show();
                 ok &= save(legal, QStringLiteral("%1/legal-%2.png").arg(folder, tag));

@@ -2,6 +2,7 @@
 
 #include "ui/style/theme_colors.h"
 
+#include <QToolButton>
 #include <QWidget>
 
 namespace orvane {
@@ -20,6 +21,16 @@ QString rgba(QColor color, double opacity = 1.0)
 bool EntryStyle::isDark(const QWidget& widget)
 {
     return widget.palette().color(QPalette::Window).lightness() < 128;
+}
+
+QToolButton* EntryStyle::makeBackArrow(QWidget* parent)
+{
+    auto* arrow = new QToolButton(parent);
+    arrow->setText(QStringLiteral("\u2190"));
+    arrow->setProperty("buttonStyle", QStringLiteral("back"));
+    arrow->setFixedSize(40, 40);
+    arrow->setCursor(Qt::PointingHandCursor);
+    return arrow;
 }
 
 void EntryStyle::apply(QWidget& page)

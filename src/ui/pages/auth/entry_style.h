@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QToolButton;
 class QWidget;
 
 namespace orvane {
@@ -13,6 +14,8 @@ struct EntryStyle final {
 
     static void apply(QWidget& page);
     static bool isDark(const QWidget& widget);
+    // The round back arrow at the left of a page's header.
+    static QToolButton* makeBackArrow(QWidget* parent);
 };
 
 } // namespace orvane

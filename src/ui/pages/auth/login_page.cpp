@@ -26,7 +26,7 @@ constexpr int kButtonHeight = 48;
 LoginPage::LoginPage(BackendClient* client, const Clock& clock, ProviderBase* profile, QWidget* parent)
     : QWidget(parent)
     , m_flow(new AuthFlow(client, clock, this))
-    , m_backArrow(new QToolButton(this))
+    , m_backArrow(EntryStyle::makeBackArrow(this))
     , m_title(new QLabel(this))
     , m_views(new QStackedWidget(this))
     , m_email(new QLineEdit)
@@ -42,10 +42,6 @@ LoginPage::LoginPage(BackendClient* client, const Clock& clock, ProviderBase* pr
 {
     setObjectName(QStringLiteral("loginPage"));
     setAutoFillBackground(true);
-    m_backArrow->setText(QStringLiteral("\u2190"));
-    m_backArrow->setProperty("buttonStyle", QStringLiteral("back"));
-    m_backArrow->setFixedSize(40, 40);
-    m_backArrow->setCursor(Qt::PointingHandCursor);
     connect(m_backArrow, &QToolButton::clicked, this, &LoginPage::finished);
     m_title->setProperty("textStyle", QStringLiteral("pageTitle"));
 

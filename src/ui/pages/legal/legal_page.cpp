@@ -42,13 +42,13 @@ QCoro::Task<LegalDocument> fetchRow(BackendClient& client, QString key, QString 
 
 } // namespace
 
-LegalPage::LegalPage(LegalDocumentKind kind, BackendClient& client, QString cacheFolder,
+LegalPage::LegalPage(LegalDocumentKind kind, BackendClient* client, QString cacheFolder,
                      SafeMarkdownView::UrlOpener opener, QWidget* parent)
     : QWidget(parent)
     , m_kind(kind)
     , m_client(client)
     , m_cache(std::move(cacheFolder))
-    , m_back(new QToolButton(this))
+    , m_back(EntryStyle::makeBackArrow(this))
     , m_title(new QLabel(this))
     , m_version(new QLabel(this))
     , m_body(new QStackedWidget(this))
@@ -59,10 +59,6 @@ LegalPage::LegalPage(LegalDocumentKind kind, BackendClient& client, QString cach
 {
     setObjectName(QStringLiteral("legalPage"));
     setAutoFillBackground(true);
-    m_back->setText(QStringLiteral("\u2190"));
-    m_back->setProperty("buttonStyle", QStringLiteral("back"));
-    m_back->setFixedSize(40, 40);
-    m_back->setCursor(Qt::PointingHandCursor);
     connect(m_back, &QToolButton::clicked, this, &LegalPage::finished);
     m_title->setProperty("textStyle", QStringLiteral("pageTitle"));
     m_title->setTextFormat(Qt::PlainText); // the title comes from the backend
@@ -153,15 +149,19 @@ QCoro::Task<> LegalPage::fetchFromNetwork()
     QPointer<LegalPage> self(this);
     const Language language = activeLanguage();
     const QString key = legalDocumentKey(m_kind);
-    BackendClient& client = m_client;
+    BackendClient* client = m_client;
     std::optional<LegalDocument> fetched;
-    try {
-        fetched = co_await fetchRow(client, key, LegalDocumentCache::languageCode(language));
-    } catch (const std::exception&) {
-    }
-    if (!fetched && language != Language::Chinese) {
+    if (!client || !client->isConfigured()) {
+        // Nothing to ask: the cached copy, if any, is all there is.
+    } else {
         try {
-            fetched = co_await fetchRow(client, key, LegalDocumentCache::languageCode(Language::Chinese));
+            fetched = co_await fetchRow(*client, key, LegalDocumentCache::languageCode(language));
+        } catch (const std::exception&) {
+        }
+    }
+    if (!fetched && client && client->isConfigured() && language != Language::Chinese) {
+        try {
+            fetched = co_await fetchRow(*client, key, LegalDocumentCache::languageCode(Language::Chinese));
         } catch (const std::exception&) {
         }
     }

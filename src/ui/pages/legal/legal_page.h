@@ -23,7 +23,8 @@ class BusySpinner;
 class LegalPage final : public QWidget {
     Q_OBJECT
 public:
-    LegalPage(LegalDocumentKind kind, BackendClient& client, QString cacheFolder,
+    // Without a client (no backend configured) only the cached copy can be shown.
+    LegalPage(LegalDocumentKind kind, BackendClient* client, QString cacheFolder,
               SafeMarkdownView::UrlOpener opener = {}, QWidget* parent = nullptr);
 
     // The cache first, then the backend. Runs once, when the page is first shown (or called by hand).
@@ -54,7 +55,7 @@ private:
     void retranslate();
 
     LegalDocumentKind m_kind;
-    BackendClient& m_client;
+    BackendClient* m_client;
     LegalDocumentCache m_cache;
     LegalDocument m_document;
     QString m_shownContent;

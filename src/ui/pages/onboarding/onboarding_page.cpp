@@ -44,7 +44,7 @@ OnboardingPage::OnboardingPage(Services services, std::function<void()> onComple
     : QWidget(parent)
     , m_store(services.store)
     , m_onComplete(std::move(onComplete))
-    , m_back(new QToolButton(this))
+    , m_back(EntryStyle::makeBackArrow(this))
     , m_marks(new StepMarks(kStepCount, this))
     , m_skip(new QPushButton(this))
     , m_steps(new QStackedWidget(this))
@@ -57,10 +57,6 @@ OnboardingPage::OnboardingPage(Services services, std::function<void()> onComple
 {
     setObjectName(QStringLiteral("onboardingPage"));
     setAutoFillBackground(true);
-    m_back->setText(QStringLiteral("\u2190"));
-    m_back->setProperty("buttonStyle", QStringLiteral("back"));
-    m_back->setFixedSize(40, 40);
-    m_back->setCursor(Qt::PointingHandCursor);
     m_skip->setObjectName(QStringLiteral("headerSkipButton"));
     m_skip->setProperty("buttonStyle", QStringLiteral("text"));
     m_skip->setCursor(Qt::PointingHandCursor);
