@@ -23,6 +23,7 @@
 #include "ui/providers/user_profile_state.h"
 #include "ui/root/app_context.h"
 #include "ui/root/orvane_app.h"
+#include "ui/root/splash_view.h"
 
 #include <QCommandLineParser>
 #include <QStandardPaths>
@@ -109,6 +110,11 @@ int main(int argc, char* argv[])
     setTaskFailureHook([report](const std::exception& error, const QString&) { report(error, kTaskContext); });
 
     MainWindow window;
+    window.setCentralWidget(new SplashView);
+    if (!parser.isSet(minimized)) {
+        window.show();
+        QCoreApplication::processEvents(); // paint the splash before the database opens
+    }
 
     // The store opens before anything of the tracking engine exists.
     const QString deviceId = DeviceIdService::getDeviceId();
@@ -133,15 +139,12 @@ int main(int argc, char* argv[])
     context.setUserProfile(&profile);
 
     auto* root = new OrvaneApp(context, OrvaneApp::Host{[&window] { window.setExiting(); }});
-    window.setCentralWidget(root);
+    window.setCentralWidget(root); // replaces the splash
 
     TrayEntry tray([&window] { window.showFromTray(); }, [root] { root->realExit(); });
     window.setTrayAvailable(tray.init());
     UnixSignalWatcher signalWatcher;
     QObject::connect(&signalWatcher, &UnixSignalWatcher::exitRequested, root, &OrvaneApp::realExit);
-
-    if (!parser.isSet(minimized))
-        window.show();
 
     // After the first frame: tracking starts, then the root application's first-frame work.
     QTimer::singleShot(0, root, [&engine, root, &backend, &context] {
