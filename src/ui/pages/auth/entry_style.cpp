@@ -50,6 +50,10 @@ void EntryStyle::apply(QWidget& page)
     qss += QStringLiteral("QPushButton[buttonStyle=\"filled\"] { border-radius: 8px; }\n"
                           "QPushButton[buttonStyle=\"filled\"]:disabled { background-color: %1; color: %2; }\n")
                .arg(rgba(c.primary, 0.5), rgba(c.onPrimary, 0.8));
+    qss += QStringLiteral("QCheckBox::indicator { width: 16px; height: 16px; border: 1.5px solid %1; border-radius: 3px;"
+                          " background: transparent; }\n"
+                          "QCheckBox::indicator:checked { background-color: %2; border-color: %2; }\n")
+               .arg(rgba(c.onSurfaceVariant.isValid() ? c.onSurfaceVariant : c.onSurface, 0.8), rgba(c.primary));
     qss += QStringLiteral("QLabel[textStyle=\"error\"] { color: %1; }\n").arg(rgba(c.error));
     qss += QStringLiteral("QLabel[textStyle=\"pageTitle\"] { color: %1; font-size: 17pt; font-weight: 600; }\n")
                .arg(rgba(c.onSurface));
