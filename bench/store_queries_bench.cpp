@@ -6,6 +6,7 @@
 #include "store/sqlite_service.h"
 #include "store/usage_query_dao.h"
 #include "support/store_synthetic_year.h"
+#include "synthetic_year_database.h"
 #include "support/test_environment.h"
 
 #include <QCoreApplication>
@@ -27,12 +28,7 @@ using orvane::SqliteService;
 using orvane::UsageRange;
 using orvane::test::SyntheticYear;
 
-struct World {
-    QTemporaryDir folder;
-    orvane::SystemClock clock;
-    SyntheticYear year;
-    std::unique_ptr<SqliteService> store;
-};
+using World = orvane::bench::SyntheticYearDatabase;
 
 World* world = nullptr;
 
@@ -181,15 +177,9 @@ int main(int argc, char** argv)
 
     World instance;
     world = &instance;
-    instance.folder.setAutoRemove(qEnvironmentVariableIsEmpty("ORVANE_BENCH_KEEP_DATABASE"));
-    orvane::StoreOptions options;
-    options.dataFolder = instance.folder.path();
-    instance.store = std::make_unique<SqliteService>(instance.clock, options);
-    instance.store->setCurrentDeviceId(instance.year.options().deviceIds.first());
-    std::printf("building the synthetic year...\n");
-    instance.year.fill(*instance.store);
+    instance.build();
     printQueryPlans();
-    std::printf("database file: %s\n", qPrintable(instance.folder.filePath(QStringLiteral("timetracker.db"))));
+    std::printf("database file: %s\n", qPrintable(instance.databasePath()));
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
