@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <set>
@@ -155,8 +156,10 @@ void printQueryPlans()
 {
     SQLite::Database& db = world->store->database();
     sqlite3_trace_v2(db.getHandle(), SQLITE_TRACE_STMT, traceStatement, nullptr);
-    for (const auto& entry : queries())
+    for (const auto& entry : queries()) {
         entry.second(rangeOf(Day));
+        entry.second(rangeOf(Year));
+    }
     world->store->getAppUsageSecondsByKeysForDate(world->year.options().firstDay.addDays(200), limitKeys());
     sqlite3_trace_v2(db.getHandle(), 0, nullptr, nullptr);
     for (const std::string& sql : traced) {
@@ -172,6 +175,9 @@ void printQueryPlans()
 int main(int argc, char** argv)
 {
     orvane::test::isolateHome();
+    // Local days that cut UTC days in two, as most users see them: ranges read the partial days from the events.
+    qputenv("TZ", "Asia/Shanghai");
+    tzset();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 

@@ -5,6 +5,7 @@
 #include "store/database_schema.h"
 #include "store/sql.h"
 #include "store/store_daos.h"
+#include "store/usage_day_totals.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,7 @@ std::unique_ptr<SQLite::Database> SqliteServiceImpl::initDb()
     db->exec("PRAGMA mmap_size = 268435456");
     db->exec("PRAGMA cache_size = -16000");
     db->exec("PRAGMA temp_store = MEMORY"); // savepoint journals of batch writes stay off the disk
+    db->exec("PRAGMA recursive_triggers = ON"); // a row that INSERT OR REPLACE replaces leaves the day totals
     db->setBusyTimeout(5000);
     migrateSchema(*db); // on failure the transaction rolls back and the database closes with db
     return db;
@@ -108,6 +110,7 @@ void SqliteServiceImpl::migrateSchema(SQLite::Database& db) const
     else if (version < DatabaseSchema::kVersion)
         DatabaseSchema::upgrade(db, version, DatabaseSchema::kVersion);
     db.exec("PRAGMA user_version = " + std::to_string(DatabaseSchema::kVersion));
+    UsageDayTotals::ensure(db);
     transaction.commit();
 }
 

@@ -2,6 +2,7 @@
 
 #include "store/sql.h"
 #include "store/system_app_filter.h"
+#include "store/usage_day_totals.h"
 
 namespace orvane {
 namespace {
@@ -10,18 +11,16 @@ const QString kEvents = QStringLiteral(" FROM usage_events WHERE ");
 
 } // namespace
 
-UsageQueryDao::UsageQueryDao(SQLite::Database& db) : m_db(db) {}
+UsageQueryDao::UsageQueryDao(SQLite::Database& db) : m_db(db), m_dayTotals(db) {}
 
-WhereClause UsageQueryDao::rangeFilter(const UsageRange& range, bool withType) const
+WhereClause UsageQueryDao::usageFilter(const UsageRange& range, bool withType) const
 {
     WhereClause where;
-    where.add(QStringLiteral("start_time >= ? AND start_time < ?"), {range.start, range.end});
     where.addDevices(range.deviceIds);
     if (withType && range.type)
         where.add(QStringLiteral("type = ?"), {*range.type});
     where.add(QStringLiteral("category != 'idle'"));
     where.add(systemAppFilter::clause(), systemAppFilter::args());
-    where.add(QStringLiteral("is_deleted = 0"));
     return where;
 }
 
@@ -56,57 +55,62 @@ qint64 UsageQueryDao::sum(const WhereClause& where)
         .toLongLong();
 }
 
+qint64 UsageQueryDao::sum(const RowSource& rows)
+{
+    return sql::scalar(m_db, QStringLiteral("SELECT COALESCE(SUM(duration_seconds), 0) FROM ") + rows.sql, rows.values)
+        .toLongLong();
+}
+
+QList<QVariantMap> UsageQueryDao::grouped(const QString& columns, const RowSource& rows, const QString& grouping)
+{
+    return sql::rows(m_db, QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + rows.sql + grouping,
+                     rows.values);
+}
+
 QList<QVariantMap> UsageQueryDao::getBreakdownByApp(const UsageRange& range)
 {
-    const WhereClause where = rangeFilter(range, true);
-    return sql::rows(m_db,
-                     QStringLiteral("SELECT app_name, MAX(type) AS type, SUM(duration_seconds) AS total") + kEvents
-                         + where.sql() + QStringLiteral(" GROUP BY app_name ORDER BY total DESC LIMIT 10"),
-                     where.values());
+    return grouped(QStringLiteral("app_name, MAX(type) AS type, SUM(duration_seconds) AS total"),
+                   m_dayTotals.liveRows(range.start, range.end, usageFilter(range, true)),
+                   QStringLiteral(" GROUP BY app_name ORDER BY total DESC LIMIT 10"));
 }
 
 QList<QVariantMap> UsageQueryDao::getBreakdownByType(const UsageRange& range)
 {
-    const WhereClause where = rangeFilter(range, false);
-    return sql::rows(m_db,
-                     QStringLiteral("SELECT type, SUM(duration_seconds) AS total") + kEvents + where.sql()
-                         + QStringLiteral(" GROUP BY type ORDER BY total DESC"),
-                     where.values());
+    return grouped(QStringLiteral("type, SUM(duration_seconds) AS total"),
+                   m_dayTotals.liveRows(range.start, range.end, usageFilter(range, false)),
+                   QStringLiteral(" GROUP BY type ORDER BY total DESC"));
 }
 
 qint64 UsageQueryDao::getTotalDuration(const UsageRange& range)
 {
-    return sum(rangeFilter(range, false));
+    return sum(m_dayTotals.liveRows(range.start, range.end, usageFilter(range, false)));
 }
 
 QList<QVariantMap> UsageQueryDao::getDailyTrend(const UsageRange& range)
 {
-    const WhereClause where = rangeFilter(range, false);
+    WhereClause where = usageFilter(range, false);
+    where.add(QStringLiteral("start_time >= ? AND start_time < ?"), {range.start, range.end});
+    where.add(QStringLiteral("is_deleted = 0"));
     return sql::rows(m_db, QStringLiteral("SELECT start_time, duration_seconds") + kEvents + where.sql(),
                      where.values());
 }
 
 qint64 UsageQueryDao::getIdleTotalDuration(const UsageRange& range)
 {
-    WhereClause where;
-    where.add(QStringLiteral("start_time >= ? AND start_time < ?"), {range.start, range.end});
-    where.add(QStringLiteral("category = 'idle'"));
-    where.add(QStringLiteral("is_deleted = 0"));
-    where.addDevices(range.deviceIds);
-    return sum(where);
+    WhereClause idle;
+    idle.add(QStringLiteral("category = 'idle'"));
+    idle.addDevices(range.deviceIds);
+    return sum(m_dayTotals.liveRows(range.start, range.end, idle));
 }
 
 QList<QVariantMap> UsageQueryDao::getSoftwareHierarchy(qint64 start, qint64 end)
 {
     WhereClause where;
-    where.add(QStringLiteral("start_time >= ? AND start_time < ?"), {start, end});
     where.add(systemAppFilter::clause(), systemAppFilter::args());
-    where.add(QStringLiteral("is_deleted = 0"));
     where.add(QStringLiteral("category != 'idle'"));
-    return sql::rows(m_db,
-                     QStringLiteral("SELECT type AS category, app_name, SUM(duration_seconds) AS total") + kEvents
-                         + where.sql() + QStringLiteral(" GROUP BY type, app_name ORDER BY type ASC, total DESC"),
-                     where.values());
+    return grouped(QStringLiteral("type AS category, app_name, SUM(duration_seconds) AS total"),
+                   m_dayTotals.liveRows(start, end, where),
+                   QStringLiteral(" GROUP BY type, app_name ORDER BY type ASC, total DESC"));
 }
 
 QList<QVariantMap> UsageQueryDao::getBreakdownByAppForTaskPeriods(const TaskPeriodFilter& filter)
@@ -140,15 +144,10 @@ qint64 UsageQueryDao::getTotalDurationForTaskPeriods(const TaskPeriodFilter& fil
 QList<QVariantMap> UsageQueryDao::catalogue(const QString& category, const CatalogueRange& range, bool withType)
 {
     WhereClause where;
-    if (range.start)
-        where.add(QStringLiteral("start_time >= ?"), {*range.start});
-    if (range.end)
-        where.add(QStringLiteral("start_time < ?"), {*range.end});
     where.add(QStringLiteral("category = ?"), {category});
     where.add(QStringLiteral("key IS NOT NULL"));
     if (category == QLatin1String("app"))
         where.add(QStringLiteral("key != ''"));
-    where.add(QStringLiteral("is_deleted = 0"));
     if (range.deviceId)
         where.add(QStringLiteral("device_id = ?"), {*range.deviceId});
 
@@ -157,10 +156,8 @@ QList<QVariantMap> UsageQueryDao::catalogue(const QString& category, const Catal
     columns += QStringLiteral(", COALESCE(SUM(duration_seconds), 0) AS duration");
     if (withType)
         columns += QStringLiteral(", COALESCE(MAX(type), 'default') AS type");
-    return sql::rows(m_db,
-                     QStringLiteral("SELECT ") + columns + kEvents + where.sql()
-                         + QStringLiteral(" GROUP BY key ORDER BY duration DESC"),
-                     where.values());
+    return grouped(columns, m_dayTotals.liveRows(range.start, range.end, where),
+                   QStringLiteral(" GROUP BY key ORDER BY duration DESC"));
 }
 
 QList<QVariantMap> UsageQueryDao::getAllAppsWithDuration(const CatalogueRange& range)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/device_overview.h"
+#include "store/usage_day_totals.h"
 #include "store/usage_range.h"
 #include "store/where_clause.h"
 
@@ -46,12 +47,16 @@ public:
     QList<DeviceOverview> getDeviceOverviews();
 
 private:
-    WhereClause rangeFilter(const UsageRange& range, bool withType) const;
+    // Devices, type, no idle, no system applications: conditions on the columns that the day totals keep.
+    WhereClause usageFilter(const UsageRange& range, bool withType) const;
     std::optional<WhereClause> periodFilter(const TaskPeriodFilter& filter, bool withType) const;
     QList<QVariantMap> catalogue(const QString& category, const CatalogueRange& range, bool withType);
     qint64 sum(const WhereClause& where);
+    qint64 sum(const RowSource& rows);
+    QList<QVariantMap> grouped(const QString& columns, const RowSource& rows, const QString& grouping);
 
     SQLite::Database& m_db;
+    UsageDayTotals m_dayTotals;
 };
 
 } // namespace orvane

@@ -78,7 +78,8 @@ TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionFiv
               QStringList({"usage_events", "usage_types", "app_usage_types", "tasks", "task_sessions", "app_limits",
                            "slug_aliases", "sync_deletions", "sync_state", "app_settings", "ai_summaries",
                            "sync_checkpoints", "activity_blocks", "ai_reports", "goals", "goal_records",
-                           "notifications", "notification_preferences", "sync_dead_letters"}));
+                           "notifications", "notification_preferences", "sync_dead_letters",
+                           "usage_day_totals"}));
     QStringList indexes = names(db(), "index");
     indexes.sort();
     QStringList expected{"idx_usage_events_time_device", "idx_usage_events_key", "idx_usage_events_sync",
@@ -89,7 +90,8 @@ TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionFiv
                          "idx_activity_blocks_date_enriched", "idx_activity_blocks_usage_type",
                          "idx_ai_reports_type_date", "idx_ai_reports_local_updated", "idx_ai_reports_server_updated",
                          "idx_ai_reports_is_deleted", "idx_notifications_type", "idx_notifications_created_at",
-                         "idx_tasks_deleted_parent", "idx_task_sessions_task_start", "idx_app_usage_types_key"};
+                         "idx_tasks_deleted_parent", "idx_task_sessions_task_start", "idx_app_usage_types_key",
+                         "idx_usage_day_totals_group"};
     expected.sort();
     EXPECT_EQ(indexes, expected);
 

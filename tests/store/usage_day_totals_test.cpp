@@ -1,0 +1,183 @@
+#include "store/savepoint.h"
+#include "store/sql.h"
+#include "store/sqlite_service.h"
+#include "store/usage_event_dao.h"
+#include "store/usage_query_dao.h"
+#include "support/store_synthetic_year.h"
+#include "support/store_test.h"
+#include "support/qt_printers.h"
+#include "usage_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace orvane::test {
+namespace {
+
+QStringList joinedRows(SQLite::Database& db, const QString& query)
+{
+    QStringList result;
+    for (const QVariantMap& row : sql::rows(db, query)) {
+        QStringList fields;
+        for (const QVariant& value : row)
+            fields << (value.isNull() ? QStringLiteral("<null>") : value.toString());
+        result << fields.join(QLatin1Char('|'));
+    }
+    result.sort();
+    return result;
+}
+
+class UsageDayTotalsTest : public StoreTest {
+protected:
+    // The kept totals must equal the live events grouped from scratch.
+    void expectTotalsMatchEvents(const char* step)
+    {
+        const QStringList kept = joinedRows(
+            db(), QStringLiteral("SELECT day, device_id, category, key, app_name, type, duration_seconds AS seconds, "
+                                 "event_count AS events FROM usage_day_totals"));
+        const QStringList fromEvents = joinedRows(
+            db(), QStringLiteral("SELECT start_time / 86400000 AS day, device_id, category, key, app_name, type, "
+                                 "SUM(duration_seconds) AS seconds, COUNT(*) AS events FROM usage_events "
+                                 "WHERE is_deleted = 0 GROUP BY 1, 2, 3, 4, 5, 6"));
+        EXPECT_EQ(kept, fromEvents) << step;
+    }
+
+    void dropTotals()
+    {
+        for (const char* trigger : {"usage_day_totals_insert", "usage_day_totals_delete", "usage_day_totals_update_old",
+                                    "usage_day_totals_update_new"})
+            db().exec(std::string("DROP TRIGGER ") + trigger);
+        db().exec("DROP TABLE usage_day_totals");
+    }
+};
+
+TEST_F(UsageDayTotalsTest, TotalsFollowEveryKindOfWrite)
+{
+    const QDateTime nearMidnightUtc = QDateTime(QDate(2026, 3, 9), QTime(23, 59, 30), Qt::UTC);
+    const auto at = [](int day, int hour) { return localTime(2026, 3, day, hour, 0); };
+    const struct {
+        const char* name;
+        std::function<void()> write;
+    } steps[] = {
+        {"recording",
+         [&] {
+             store().insertUsageEvents({appEvent("code", at(9, 9), 600), appEvent("code", at(9, 10), 300),
+                                        appEvent("slack", at(10, 9), 120), appEvent("code", nearMidnightUtc, 60),
+                                        appEvent("code", at(10, 11), 30, QStringLiteral("linux-other")),
+                                        appEvent("code", at(11, 11), 45, QStringLiteral("linux-old"))});
+         }},
+        {"recording a segment again, longer", [&] { store().insertUsageEvents({appEvent("code", at(9, 9), 900)}); }},
+        {"renaming an application", [&] { store().usageEventDao()->updateAppNameByKey("code", "Code"); }},
+        {"re-typing by key", [&] { store().updateTypeByKey("app", "slack", "communication"); }},
+        {"deleting a usage type", [&] { store().deleteUsageType("communication"); }},
+        {"soft-deleting a row", [&] { db().exec("UPDATE usage_events SET is_deleted = 1 WHERE key = 'slack'"); }},
+        {"moving a row to another day",
+         [&] { db().exec("UPDATE usage_events SET start_time = start_time + 86400000 WHERE duration_seconds = 300"); }},
+        {"replacing a row by id",
+         [&] {
+             db().exec("INSERT OR REPLACE INTO usage_events (id, device_id, category, key, app_name, type, start_time, "
+                       "duration_seconds, created_at) SELECT id, device_id, 'site', 'example.org', NULL, 'default', "
+                       "start_time, 5, created_at FROM usage_events WHERE duration_seconds = 60");
+         }},
+        {"a row without application name or key",
+         [&] {
+             db().exec("INSERT INTO usage_events (id, device_id, category, start_time, duration_seconds, created_at) "
+                       "VALUES ('bare', 'linux-test', 'app', 1773100000000, 7, 0)");
+         }},
+        {"removing a row outright", [&] { db().exec("DELETE FROM usage_events WHERE duration_seconds = 30"); }},
+        {"merging a device into another", [&] { store().mergeLocalDeviceData("linux-old", "linux-test"); }},
+        {"clearing all data", [&] { store().clearAllData(); }},
+    };
+    for (const auto& step : steps) {
+        step.write();
+        expectTotalsMatchEvents(step.name);
+    }
+    EXPECT_EQ(count(QStringLiteral("usage_day_totals")), 0);
+}
+
+TEST_F(UsageDayTotalsTest, FileWithoutTotalsGetsThemOnOpen)
+{
+    store().insertUsageEvents({appEvent("code", localTime(2026, 3, 9, 9, 0), 600),
+                               appEvent("slack", localTime(2026, 3, 10, 9, 0), 120)});
+    dropTotals();
+    reopen();
+    expectTotalsMatchEvents("after opening");
+    store().insertUsageEvents({appEvent("code", localTime(2026, 3, 9, 11, 0), 60)});
+    expectTotalsMatchEvents("after recording");
+}
+
+struct RangeCase {
+    const char* name;
+    qint64 start;
+    qint64 end;
+    QStringList devices;
+    std::optional<QString> type;
+};
+
+// Everything the range queries return for one range, as text, to compare the two ways of reading.
+QStringList answers(UsageQueryDao& queries, const RangeCase& c)
+{
+    const UsageRange range{c.start, c.end, c.devices, c.type};
+    QStringList result;
+    const auto add = [&](const char* what, const QList<QVariantMap>& rows) {
+        for (const QVariantMap& row : rows) {
+            QStringList fields;
+            for (auto it = row.begin(); it != row.end(); ++it)
+                fields << it.key() + QLatin1Char('=') + it.value().toString();
+            result << QString::fromLatin1(what) + QLatin1Char(' ') + fields.join(QLatin1Char(' '));
+        }
+    };
+    add("by app", queries.getBreakdownByApp(range));
+    add("by type", queries.getBreakdownByType(range));
+    add("hierarchy", queries.getSoftwareHierarchy(c.start, c.end));
+    const CatalogueRange catalogue{c.start, c.end, c.devices.isEmpty() ? std::nullopt : std::optional(c.devices[0])};
+    add("apps", queries.getAllAppsWithDurationAndType(catalogue));
+    add("sites", queries.getAllSitesWithDurationAndType(catalogue));
+    result << QStringLiteral("total %1").arg(queries.getTotalDuration(range));
+    result << QStringLiteral("idle %1").arg(queries.getIdleTotalDuration(range));
+    return result;
+}
+
+TEST_F(UsageDayTotalsTest, RangeQueriesGiveWhatTheEventsAloneGive)
+{
+    // Local midnight is 18:30 UTC here, so local days always cut UTC days in two.
+    ScopedTimeZone india("Asia/Kolkata");
+    SyntheticYear::Options options;
+    options.firstDay = QDate(2026, 3, 1);
+    options.days = 5;
+    options.eventsPerDay = 150;
+    SyntheticYear year(options);
+    year.fill(store());
+    addUsageRow(db(), {.key = "code", .start = localTime(2026, 3, 2, 1, 0), .seconds = 50, .deleted = true});
+    addUsageRow(db(), {.key = "nameless", .start = localTime(2026, 3, 3, 2, 0), .seconds = 70,
+                       .appName = QString()});
+
+    const auto localMidnight = [](int day) { return localTime(2026, 3, day).toMSecsSinceEpoch(); };
+    const qint64 utcMidnight = QDateTime(QDate(2026, 3, 2), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    const QString device = options.deviceIds[1];
+    const RangeCase cases[] = {
+        {"three local days", localMidnight(2), localMidnight(5), {}, std::nullopt},
+        {"whole UTC days", utcMidnight, utcMidnight + 3 * 86'400'000, {}, std::nullopt},
+        {"odd edges", localMidnight(1) + 12'345'678, localMidnight(5) + 1, {}, std::nullopt},
+        {"inside one day", localMidnight(3) + 3'600'000, localMidnight(3) + 7'200'000, {}, std::nullopt},
+        {"one device and type", localMidnight(1), localMidnight(6), {device}, QStringLiteral("work")},
+        {"two devices", localMidnight(1), localMidnight(6), options.deviceIds.mid(0, 2), std::nullopt},
+        {"from before the epoch", -86'400'000, localMidnight(4), {}, std::nullopt},
+        {"empty", localMidnight(3), localMidnight(3), {}, std::nullopt},
+    };
+
+    QList<QStringList> withTotals;
+    for (const RangeCase& c : cases)
+        withTotals << answers(*store().usageQueryDao(), c);
+
+    Savepoint withoutTotals(db(), "without_totals"); // rolled back when it goes out of scope
+    dropTotals();
+    UsageQueryDao eventsOnly(db());
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(withTotals[static_cast<qsizetype>(i)], answers(eventsOnly, cases[i])) << cases[i].name;
+    EXPECT_GT(withTotals[0].size(), 20);
+}
+
+} // namespace
+} // namespace orvane::test
