@@ -6,9 +6,11 @@
 #include "store/savepoint.h"
 #include "store/sql.h"
 #include "store/store_daos.h"
+#include "store/usage_day_totals.h"
 
 
 #include <stdexcept>
+#include <string_view>
 
 namespace orvane {
 
@@ -118,7 +120,10 @@ void SqliteService::clearAllData()
                                   "app_settings", "usage_types", "app_usage_types", "ai_summaries", "activity_blocks",
                                   "ai_reports", "goals", "goal_records", "sync_deletions", "sync_state",
                                   "sync_checkpoints"}) {
-            db.exec(std::string("DELETE FROM ") + table);
+            if (std::string_view(table) == "usage_events")
+                UsageDayTotals::deleteAllEvents(db);
+            else
+                db.exec(std::string("DELETE FROM ") + table);
         }
         // The defaults go in with the clearing, so that a failure leaves the old data and caches in place.
         DatabaseSchema::insertDefaultCategories(db, m_clock.nowMs(), m_impl.isChineseLocale());

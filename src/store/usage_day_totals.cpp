@@ -108,6 +108,23 @@ void appendEvents(RowSource& source, std::optional<qint64> from, std::optional<q
     appendRows(source, QStringLiteral("usage_events"), bounds + QStringLiteral("is_deleted = 0"), values, filter);
 }
 
+constexpr const char* kTriggers[] = {"usage_day_totals_insert", "usage_day_totals_delete",
+                                     "usage_day_totals_update_old", "usage_day_totals_update_new"};
+
+void createTriggers(SQLite::Database& db)
+{
+    const QString changedColumns =
+        QStringLiteral("UPDATE OF start_time, device_id, category, key, app_name, type, duration_seconds, is_deleted");
+    createTrigger(db, kTriggers[0], QStringLiteral("INSERT"), QStringLiteral("NEW"),
+                  addRow(QStringLiteral("NEW")));
+    createTrigger(db, kTriggers[1], QStringLiteral("DELETE"), QStringLiteral("OLD"),
+                  removeRow(QStringLiteral("OLD")));
+    createTrigger(db, kTriggers[2], changedColumns, QStringLiteral("OLD"),
+                  removeRow(QStringLiteral("OLD")));
+    createTrigger(db, kTriggers[3], changedColumns, QStringLiteral("NEW"),
+                  addRow(QStringLiteral("NEW")));
+}
+
 } // namespace
 
 UsageDayTotals::UsageDayTotals(SQLite::Database& db) : m_available(tableExists(db)) {}
@@ -120,22 +137,25 @@ void UsageDayTotals::ensure(SQLite::Database& db)
     db.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS idx_usage_day_totals_group ON usage_day_totals(%1)")
                 .arg(groupKey())
                 .toStdString());
-    const QString changedColumns =
-        QStringLiteral("UPDATE OF start_time, device_id, category, key, app_name, type, duration_seconds, is_deleted");
-    createTrigger(db, "usage_day_totals_insert", QStringLiteral("INSERT"), QStringLiteral("NEW"),
-                  addRow(QStringLiteral("NEW")));
-    createTrigger(db, "usage_day_totals_delete", QStringLiteral("DELETE"), QStringLiteral("OLD"),
-                  removeRow(QStringLiteral("OLD")));
-    createTrigger(db, "usage_day_totals_update_old", changedColumns, QStringLiteral("OLD"),
-                  removeRow(QStringLiteral("OLD")));
-    createTrigger(db, "usage_day_totals_update_new", changedColumns, QStringLiteral("NEW"),
-                  addRow(QStringLiteral("NEW")));
+    createTriggers(db);
     if (fill) {
         db.exec(QStringLiteral("INSERT INTO usage_day_totals (day, %1, duration_seconds, event_count) "
                                "SELECT %2, %1, SUM(IFNULL(duration_seconds, 0)), COUNT(*) FROM usage_events e "
                                "WHERE %3 GROUP BY 1, 2, 3, 4, 5, 6")
                     .arg(kColumns, dayOf(QStringLiteral("e")), counted(QStringLiteral("e")))
                     .toStdString());
+    }
+}
+
+void UsageDayTotals::deleteAllEvents(SQLite::Database& db)
+{
+    const bool kept = tableExists(db);
+    for (const char* trigger : kTriggers)
+        db.exec(std::string("DROP TRIGGER IF EXISTS ") + trigger);
+    db.exec("DELETE FROM usage_events");
+    if (kept) {
+        db.exec("DELETE FROM usage_day_totals");
+        createTriggers(db);
     }
 }
 

@@ -33,6 +33,10 @@ public:
     // events. Needs recursive triggers on the connection, so that INSERT OR REPLACE takes out the replaced row.
     static void ensure(SQLite::Database& db);
 
+    // Deletes every usage event and every total. The triggers are set aside meanwhile: with them SQLite would
+    // delete a year of events one by one (seconds) instead of dropping them in one go. Run it in a transaction.
+    static void deleteAllEvents(SQLite::Database& db);
+
     // The live events with start_time in [start, end) that pass `filter`, as rows of device_id, category, key,
     // app_name, type and duration_seconds. A row stands for one event or for a day's total of equal events, so
     // the rows may be summed and grouped by those columns but not counted. `filter` may use only those columns.

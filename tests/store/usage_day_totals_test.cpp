@@ -88,12 +88,13 @@ TEST_F(UsageDayTotalsTest, TotalsFollowEveryKindOfWrite)
         {"removing a row outright", [&] { db().exec("DELETE FROM usage_events WHERE duration_seconds = 30"); }},
         {"merging a device into another", [&] { store().mergeLocalDeviceData("linux-old", "linux-test"); }},
         {"clearing all data", [&] { store().clearAllData(); }},
+        {"recording after clearing", [&] { store().insertUsageEvents({appEvent("code", at(12, 9), 60)}); }},
     };
     for (const auto& step : steps) {
         step.write();
         expectTotalsMatchEvents(step.name);
     }
-    EXPECT_EQ(count(QStringLiteral("usage_day_totals")), 0);
+    EXPECT_EQ(count(QStringLiteral("usage_day_totals")), 1);
 }
 
 TEST_F(UsageDayTotalsTest, FileWithoutTotalsGetsThemOnOpen)
