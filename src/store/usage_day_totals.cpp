@@ -17,7 +17,7 @@ QString counted(const QString& row)
 
 QString dayOf(const QString& row)
 {
-    return QStringLiteral("CAST(%1.start_time / 86400000 AS INTEGER)").arg(row);
+    return QStringLiteral("CAST(%1.start_time / %2 AS INTEGER)").arg(row).arg(UsageDayTotals::kDayMs);
 }
 
 // The expressions that make a group, of the table's own row or of `row`; NULL stands as a value of its own
