@@ -4,7 +4,7 @@
 #include "core/clock.h"
 #include "store/sql.h"
 #include "store/sqlite_service.h"
-#include "store/usage_query_dao.h"
+#include "store/store_internals.h"
 #include "support/store_synthetic_year.h"
 #include "synthetic_year_database.h"
 #include "support/test_environment.h"
@@ -154,7 +154,7 @@ int traceStatement(unsigned, void*, void* statement, void*)
 
 void printQueryPlans()
 {
-    SQLite::Database& db = world->store->database();
+    SQLite::Database& db = orvane::StoreInternals::database(*world->store);
     sqlite3_trace_v2(db.getHandle(), SQLITE_TRACE_STMT, traceStatement, nullptr);
     for (const auto& entry : queries()) {
         entry.second(rangeOf(Day));

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/records/field_readers.h"
+#include "store/setting_keys.h"
 #include "store/sql.h"
 
 namespace orvane {
@@ -62,7 +63,7 @@ int SettingsDao::getIntSetting(const QString& key, int defaultValue) const
 QStringList SettingsDao::getStringListSetting() const
 {
     // Items are not trimmed: " " stays an item, only empty parts are dropped.
-    return getStringSetting(kIdleExemptAppsKey).split(u',', Qt::SkipEmptyParts);
+    return getStringSetting(setting_keys::kIdleExemptApps).split(u',', Qt::SkipEmptyParts);
 }
 
 void SettingsDao::setBoolSetting(const std::optional<QString>& deviceId, const QString& key, bool value)
@@ -82,7 +83,7 @@ void SettingsDao::setIntSetting(const std::optional<QString>& deviceId, const QS
 
 void SettingsDao::setStringListSetting(const std::optional<QString>& deviceId, const QStringList& items)
 {
-    writeValue(deviceId, kIdleExemptAppsKey, items.join(u','));
+    writeValue(deviceId, setting_keys::kIdleExemptApps, items.join(u','));
 }
 
 } // namespace orvane

@@ -5,76 +5,51 @@
 #include "store/database_schema.h"
 #include "store/savepoint.h"
 #include "store/sql.h"
+#include "store/sqlite_service_impl.h"
 #include "store/store_daos.h"
 #include "store/usage_day_totals.h"
-
 
 #include <stdexcept>
 #include <string_view>
 
 namespace orvane {
 
-SqliteService::SqliteService(const Clock& clock, StoreOptions options) : m_clock(clock), m_impl(clock, std::move(options))
+SqliteService::SqliteService(const Clock& clock, StoreOptions options)
+    : m_clock(clock), m_impl(std::make_unique<SqliteServiceImpl>(clock, std::move(options)))
 {
 }
 
 SqliteService::~SqliteService() = default;
 
-SQLite::Database& SqliteService::database()
+void SqliteService::open()
 {
-    if (!m_impl.isOpen()) {
-        m_impl.database();
-        initDaos();
-    }
-    return m_impl.database();
+    daos();
+}
+
+bool SqliteService::isOpen() const
+{
+    return m_impl->isOpen();
 }
 
 StoreDaos& SqliteService::daos()
 {
-    database();
-    return *m_impl.daos();
+    if (!m_impl->isOpen()) {
+        m_impl->database();
+        initDaos();
+    }
+    return *m_impl->daos();
 }
 
 StoreDaos& SqliteService::openDaos() const
 {
-    if (!m_impl.daos())
+    if (!m_impl->daos())
         throw std::logic_error("The local store is not open");
-    return *m_impl.daos();
-}
-
-UsageEventDao* SqliteService::usageEventDao() const
-{
-    return m_impl.daos() ? &m_impl.daos()->usageEvents : nullptr;
-}
-
-TaskSessionDao* SqliteService::taskSessionDao() const
-{
-    return m_impl.daos() ? &m_impl.daos()->taskSessions : nullptr;
-}
-
-SlugAliasDao* SqliteService::slugAliasDao() const
-{
-    return m_impl.daos() ? &m_impl.daos()->slugAliases : nullptr;
-}
-
-ActivityBlockDao* SqliteService::activityBlockDao() const
-{
-    return m_impl.daos() ? &m_impl.daos()->activityBlocks : nullptr;
-}
-
-AiReportDao* SqliteService::aiReportDao() const
-{
-    return m_impl.daos() ? &m_impl.daos()->aiReports : nullptr;
-}
-
-SyncCheckpointDao* SqliteService::syncCheckpointDao() const
-{
-    return m_impl.daos() ? &m_impl.daos()->syncCheckpoints : nullptr;
+    return *m_impl->daos();
 }
 
 void SqliteService::initDaos()
 {
-    StoreDaos& daos = *m_impl.daos();
+    StoreDaos& daos = *m_impl->daos();
     // The callbacks are looked up at each write, so one installed after the open still fires.
     daos.tasks.changeHook().set([this] { fire(m_onTaskChanged); });
     daos.taskSessions.changeHook().set([this] { fire(m_onTaskSessionChanged); });
@@ -85,7 +60,7 @@ void SqliteService::initDaos()
 
 void SqliteService::loadCaches()
 {
-    StoreDaos& daos = *m_impl.daos();
+    StoreDaos& daos = *m_impl->daos();
     try {
         m_cache.addTypes(daos.usageTypes.getAllTypeIds());
     } catch (const std::exception& e) {
@@ -113,7 +88,7 @@ void SqliteService::reloadAssignmentCache()
 
 void SqliteService::clearAllData()
 {
-    SQLite::Database& db = database();
+    SQLite::Database& db = daos().database;
     {
         Savepoint clearing(db, "clear_all_data");
         for (const char* table : {"tasks", "task_sessions", "usage_events", "app_limits", "slug_aliases",
@@ -126,7 +101,7 @@ void SqliteService::clearAllData()
                 db.exec(std::string("DELETE FROM ") + table);
         }
         // The defaults go in with the clearing, so that a failure leaves the old data and caches in place.
-        DatabaseSchema::insertDefaultCategories(db, m_clock.nowMs(), m_impl.isChineseLocale());
+        DatabaseSchema::insertDefaultCategories(db, m_clock.nowMs(), m_impl->isChineseLocale());
         clearing.release();
     }
     m_cache.clear();
@@ -138,7 +113,7 @@ void SqliteService::mergeLocalDeviceData(const QString& oldDeviceId, const QStri
 {
     if (oldDeviceId == newDeviceId)
         throw std::invalid_argument("Cannot merge a device's data into itself");
-    SQLite::Database& db = database();
+    SQLite::Database& db = daos().database;
     const qint64 now = m_clock.nowMs();
     Savepoint merge(db, "merge_device_data");
     sql::execute(db,

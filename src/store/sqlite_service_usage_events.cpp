@@ -20,7 +20,7 @@ QString SqliteService::insertUsageEvent(const UsageEvent& event)
 
 void SqliteService::insertUsageEvents(const QList<UsageEvent>& events)
 {
-    SQLite::Database& db = database();
+    SQLite::Database& db = daos().database;
     QList<const UsageEvent*> stored;
     {
         // One transaction for the batch (one commit instead of one per event); each event in its own savepoint,

@@ -44,7 +44,7 @@ void SqliteService::addUsageType(const QString& label, const QString& color)
 void SqliteService::deleteUsageType(const QString& id)
 {
     StoreDaos& d = daos();
-    Savepoint deletion(database(), "delete_usage_type");
+    Savepoint deletion(d.database, "delete_usage_type");
     d.usageTypes.deleteType(id);
     d.usageTypeAssignments.deleteAssignmentsByType(id);
     d.usageEvents.resetTypeToDefault(id);
@@ -69,7 +69,7 @@ void SqliteService::setUsageTypeAssignment(const QString& category, const QStrin
 
 void SqliteService::batchSetUsageTypeAssignments(const QList<UsageTypeAssignment>& assignments)
 {
-    SQLite::Database& db = database();
+    SQLite::Database& db = daos().database;
     const qint64 now = m_clock.nowMs();
     {
         Savepoint batch(db, "set_assignments");

@@ -5,6 +5,7 @@
 #include "store/database_schema.h"
 #include "store/goal_dao.h"
 #include "store/notification_dao.h"
+#include "store/store_internals.h"
 #include "store/usage_event_dao.h"
 #include "support/store_test.h"
 
@@ -186,13 +187,13 @@ TEST_F(DatabaseSchemaTest, FailedOpenIsReportedAndTriedAgainOnTheNextUse)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QByteArray(4096, 'x'));
     }
-    EXPECT_ANY_THROW(store().database());
+    EXPECT_ANY_THROW(store().open());
     EXPECT_FALSE(store().isOpen());
-    EXPECT_EQ(store().usageEventDao(), nullptr);
+    EXPECT_EQ(StoreInternals::openedDaos(store()), nullptr);
 
     QFile::remove(path);
-    EXPECT_NO_THROW(store().database());
-    EXPECT_NE(store().usageEventDao(), nullptr);
+    EXPECT_NO_THROW(store().open());
+    EXPECT_NE(StoreInternals::openedDaos(store()), nullptr);
     EXPECT_EQ(count(QStringLiteral("usage_types")), 8);
 }
 

@@ -1,5 +1,6 @@
 #include "store/sql.h"
 #include "store/sqlite_service.h"
+#include "store/store_internals.h"
 #include "support/store_test.h"
 
 #include <gtest/gtest.h>

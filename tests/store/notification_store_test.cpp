@@ -1,4 +1,5 @@
 #include "store/sqlite_service.h"
+#include "store/store_internals.h"
 #include "support/store_test.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 #include "store/ai_report_dao.h"
 #include "store/slug_alias_dao.h"
 #include "store/sql.h"
+#include "store/store_internals.h"
 #include "store/sync_checkpoint_dao.h"
 #include "store/task_session_dao.h"
 #include "store/usage_event_dao.h"
@@ -36,21 +37,24 @@ protected:
     std::map<std::string, int> fired;
 };
 
-TEST_F(StoreFacadeTest, DaoGettersAreEmptyUntilTheStoreOpens)
+TEST_F(StoreFacadeTest, TheStoreOpensOnItsFirstOperationOrOnOpen)
 {
     reopen();
-    EXPECT_EQ(store().usageEventDao(), nullptr);
-    EXPECT_EQ(store().taskSessionDao(), nullptr);
-    EXPECT_EQ(store().slugAliasDao(), nullptr);
-    EXPECT_EQ(store().activityBlockDao(), nullptr);
-    EXPECT_EQ(store().aiReportDao(), nullptr);
-    EXPECT_EQ(store().syncCheckpointDao(), nullptr);
+    EXPECT_FALSE(store().isOpen());
+    EXPECT_EQ(StoreInternals::openedDaos(store()), nullptr);
     EXPECT_ANY_THROW(store().reloadAssignmentCache());
     EXPECT_ANY_THROW(store().updateTypeByKey(QStringLiteral("app"), QStringLiteral("editor"), QStringLiteral("work")));
 
     store().getStringSetting(QStringLiteral("theme_mode")); // any operation opens the store
-    EXPECT_NE(store().usageEventDao(), nullptr);
-    EXPECT_NE(store().syncCheckpointDao(), nullptr);
+    EXPECT_TRUE(store().isOpen());
+    EXPECT_NE(StoreInternals::openedDaos(store()), nullptr);
+
+    reopen();
+    store().open();
+    EXPECT_TRUE(store().isOpen());
+    EXPECT_NO_THROW(store().reloadAssignmentCache());
+    store().open(); // a second open keeps the connection
+    EXPECT_EQ(StoreInternals::openedDaos(store()), &daos());
 }
 
 TEST_F(StoreFacadeTest, AnInMemoryStoreHasTheFullSchemaAndNoFile)
@@ -135,7 +139,7 @@ TEST_F(StoreFacadeTest, ClearAllDataLeavesOnlyTheDefaultsAndTheLocalNotification
     SyncCheckpoint checkpoint;
     checkpoint.tableName = QStringLiteral("tasks");
     checkpoint.deviceId = QStringLiteral("user");
-    store().syncCheckpointDao()->upsertCheckpoint(checkpoint);
+    daos().syncCheckpoints.upsertCheckpoint(checkpoint);
     db().exec("INSERT INTO tasks (id, title, created_at) VALUES ('t', 'T', 1)");
     db().exec("INSERT INTO notifications (id, title, body, created_at) VALUES ('n', 'N', 'B', 1)");
     db().exec("INSERT INTO sync_dead_letters (table_name, record_id, first_failed_at, last_failed_at) "

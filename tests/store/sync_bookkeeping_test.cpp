@@ -1,5 +1,6 @@
 #include "core/records/sync_checkpoint.h"
 #include "store/sql.h"
+#include "store/store_internals.h"
 #include "store/sync_checkpoint_dao.h"
 #include "support/store_test.h"
 
@@ -60,7 +61,7 @@ class SyncBookkeepingTest : public StoreTest {};
 
 TEST_F(SyncBookkeepingTest, CheckpointsRoundTripAndCanAllBeDropped)
 {
-    auto& dao = *store().syncCheckpointDao();
+    auto& dao = daos().syncCheckpoints;
     EXPECT_FALSE(dao.getCheckpoint(QStringLiteral("tasks"), QStringLiteral("user-1")));
     const auto written = checkpoint("tasks", 100);
     dao.upsertCheckpoint(written);

@@ -1,5 +1,6 @@
 #include "store/sql.h"
 #include "store/sqlite_service.h"
+#include "store/store_internals.h"
 #include "store/task_session_dao.h"
 #include "support/store_test.h"
 
@@ -258,7 +259,7 @@ protected:
                      {sql::newUuid(), taskId, s, end ? QVariant(end->toMSecsSinceEpoch()) : QVariant(),
                       end ? QVariant((end->toMSecsSinceEpoch() - s) / 1000) : QVariant(), s});
     }
-    TaskSessionDao& dao() { return *store().taskSessionDao(); }
+    TaskSessionDao& dao() { return daos().taskSessions; }
 };
 
 TEST_F(SessionTiming, DaysIncludeSessionsThatCrossMidnight)

@@ -1,6 +1,7 @@
 #include "store/savepoint.h"
 #include "store/sql.h"
 #include "store/sqlite_service.h"
+#include "store/store_internals.h"
 #include "store/usage_event_dao.h"
 #include "store/usage_query_dao.h"
 #include "support/store_synthetic_year.h"
@@ -68,7 +69,7 @@ TEST_F(UsageDayTotalsTest, TotalsFollowEveryKindOfWrite)
                                         appEvent("code", at(11, 11), 45, QStringLiteral("linux-old"))});
          }},
         {"recording a segment again, longer", [&] { store().insertUsageEvents({appEvent("code", at(9, 9), 900)}); }},
-        {"renaming an application", [&] { store().usageEventDao()->updateAppNameByKey("code", "Code"); }},
+        {"renaming an application", [&] { daos().usageEvents.updateAppNameByKey("code", "Code"); }},
         {"re-typing by key", [&] { store().updateTypeByKey("app", "slack", "communication"); }},
         {"deleting a usage type", [&] { store().deleteUsageType("communication"); }},
         {"soft-deleting a row", [&] { db().exec("UPDATE usage_events SET is_deleted = 1 WHERE key = 'slack'"); }},
@@ -170,7 +171,7 @@ TEST_F(UsageDayTotalsTest, RangeQueriesGiveWhatTheEventsAloneGive)
 
     QList<QStringList> withTotals;
     for (const RangeCase& c : cases)
-        withTotals << answers(*store().usageQueryDao(), c);
+        withTotals << answers(daos().usageQueries, c);
 
     Savepoint withoutTotals(db(), "without_totals"); // rolled back when it goes out of scope
     dropTotals();

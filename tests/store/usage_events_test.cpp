@@ -1,5 +1,6 @@
 #include "core/records/usage_event.h"
 #include "store/sql.h"
+#include "store/store_internals.h"
 #include "store/usage_event_dao.h"
 #include "support/store_test.h"
 
@@ -16,7 +17,7 @@ protected:
     {
         return sql::rows(db(), QStringLiteral("SELECT * FROM usage_events WHERE id = ?"), {id}).value(0);
     }
-    UsageEventDao& dao() { return *store().usageEventDao(); }
+    UsageEventDao& dao() { return daos().usageEvents; }
 
     const QDateTime m_start = localTime(2026, 3, 10, 8, 0, 0);
 };

@@ -1,4 +1,5 @@
 #include "store/sqlite_service.h"
+#include "store/store_internals.h"
 #include "store/usage_query_dao.h"
 #include "support/store_test.h"
 #include "usage_rows.h"
@@ -85,7 +86,7 @@ TEST_F(UsageQueries, BreakdownsGroupAndFilterByType)
     EXPECT_EQ(byApp[0]["total"].toLongLong(), 600);
     EXPECT_EQ(byApp[1]["app_name"].toString(), "github.com");
 
-    const auto hierarchy = store().usageQueryDao()->getSoftwareHierarchy(day().start, day().end);
+    const auto hierarchy = daos().usageQueries.getSoftwareHierarchy(day().start, day().end);
     ASSERT_EQ(hierarchy.size(), 3);
     EXPECT_EQ(hierarchy[0]["category"].toString(), "entertainment");
     EXPECT_EQ(hierarchy[1]["app_name"].toString(), "code");

@@ -1,4 +1,5 @@
 #include "store/sql.h"
+#include "store/store_internals.h"
 #include "support/store_test.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "store/savepoint.h"
 #include "store/sqlite_service.h"
-#include "store/usage_event_dao.h"
+#include "store/store_internals.h"
 
 #include <QRandomGenerator>
 
@@ -103,14 +103,14 @@ QList<UsageEvent> SyntheticYear::eventsForDay(const QDate& day) const
 
 void SyntheticYear::fill(SqliteService& store) const
 {
-    SQLite::Database& db = store.database();
+    SQLite::Database& db = StoreInternals::database(store);
     QList<UsageTypeAssignment> assignments;
     for (const auto& entry : catalogue()) {
         assignments.append({QString::fromLatin1(entry.category), QString::fromLatin1(entry.key),
                             QString::fromLatin1(entry.type)});
     }
     store.batchSetUsageTypeAssignments(assignments);
-    UsageEventDao& dao = *store.usageEventDao();
+    UsageEventDao& dao = StoreInternals::daos(store).usageEvents;
     for (int i = 0; i < m_options.days; ++i) {
         Savepoint day(db, "synthetic_day");
         for (const UsageEvent& event : eventsForDay(m_options.firstDay.addDays(i)))

@@ -2,6 +2,7 @@
 
 #include "core/app_log_service.h"
 #include "store/sql.h"
+#include "store/store_internals.h"
 
 #include <QFile>
 
@@ -13,7 +14,7 @@ void StoreTest::SetUp()
 {
     TempHomeTest::SetUp();
     reopen();
-    m_store->database();
+    m_store->open();
 }
 
 void StoreTest::TearDown()
@@ -39,6 +40,21 @@ qint64 StoreTest::count(const QString& table, const QString& where, const QVaria
     if (!where.isEmpty())
         query += QStringLiteral(" WHERE ") + where;
     return sql::scalar(db(), query, values).toLongLong();
+}
+
+SQLite::Database& StoreTest::db()
+{
+    return StoreInternals::database(*m_store);
+}
+
+StoreDaos& StoreTest::daos()
+{
+    return StoreInternals::daos(*m_store);
+}
+
+void StoreTest::execute(const QString& statement, const QVariantList& values)
+{
+    sql::execute(db(), statement, values);
 }
 
 QVariant StoreTest::value(const QString& query, const QVariantList& values)

@@ -11,6 +11,14 @@
 
 #include <memory>
 
+namespace SQLite {
+class Database;
+}
+
+namespace orvane {
+struct StoreDaos;
+}
+
 namespace orvane::test {
 
 // A fresh store per test: a database file in the test's own data folder, a fake clock at a fixed local time
@@ -21,7 +29,9 @@ protected:
     void TearDown() override;
 
     SqliteService& store() { return *m_store; }
-    SQLite::Database& db() { return m_store->database(); }
+    // The store's connection and data-access objects (store/store_internals.h), for the store's own tests.
+    SQLite::Database& db();
+    StoreDaos& daos();
     FakeClock& clock() { return m_clock; }
 
     // Drops the store object and builds a new one over the same file (not opened yet).
@@ -29,6 +39,7 @@ protected:
 
     qint64 count(const QString& table, const QString& where = {}, const QVariantList& values = {});
     QVariant value(const QString& query, const QVariantList& values = {});
+    void execute(const QString& statement, const QVariantList& values = {});
 
     // Lines of the application log that contain needle, after every pending line is written.
     static QStringList logLines(const QString& needle);

@@ -1,6 +1,5 @@
 #include "ui/pages/legal/legal_page.h"
 
-#include "cloud/backend/backend_client.h"
 #include "core/spawn.h"
 #include "ui/pages/auth/busy_spinner.h"
 #include "ui/pages/auth/entry_style.h"
@@ -24,21 +23,7 @@ constexpr Bi kNetworkError{u"Load failed, please check your network connection",
 constexpr Bi kRetry{u"Retry", u"重试"};
 constexpr Bi kBack{u"Back", u"返回"};
 
-const QString kTable = QStringLiteral("legal_documents");
-const QString kKeyColumn = QStringLiteral("key");
-const QString kLocaleColumn = QStringLiteral("locale");
-
 enum BodyView { SpinnerView, ContentView, ErrorView };
-
-// Exactly one row of the document in the language, else a failure.
-QCoro::Task<LegalDocument> fetchRow(BackendClient& client, QString key, QString locale)
-{
-    const QJsonArray rows =
-        co_await client.rest().select(kTable, Query().eq(kKeyColumn, key).eq(kLocaleColumn, locale).limit(2));
-    if (rows.size() != 1)
-        throw std::runtime_error("expected exactly one legal document row");
-    co_return LegalDocument::fromRow(rows.first().toObject());
-}
 
 } // namespace
 
@@ -46,7 +31,7 @@ LegalPage::LegalPage(LegalDocumentKind kind, BackendClient* client, QString cach
                      SafeMarkdownView::UrlOpener opener, QWidget* parent)
     : QWidget(parent)
     , m_kind(kind)
-    , m_client(client)
+    , m_documents(client)
     , m_cache(std::move(cacheFolder))
     , m_back(EntryStyle::makeBackArrow(this))
     , m_title(new QLabel(this))
@@ -148,23 +133,9 @@ QCoro::Task<> LegalPage::fetchFromNetwork()
 {
     QPointer<LegalPage> self(this);
     const Language language = activeLanguage();
-    const QString key = legalDocumentKey(m_kind);
-    BackendClient* client = m_client;
-    std::optional<LegalDocument> fetched;
-    if (!client || !client->isConfigured()) {
-        // Nothing to ask: the cached copy, if any, is all there is.
-    } else {
-        try {
-            fetched = co_await fetchRow(*client, key, LegalDocumentCache::languageCode(language));
-        } catch (const std::exception&) {
-        }
-    }
-    if (!fetched && client && client->isConfigured() && language != Language::Chinese) {
-        try {
-            fetched = co_await fetchRow(*client, key, LegalDocumentCache::languageCode(Language::Chinese));
-        } catch (const std::exception&) {
-        }
-    }
+    // Without a backend nothing arrives: the cached copy, if any, is all there is.
+    const std::optional<LegalDocument> fetched =
+        co_await m_documents.fetch(m_kind, LegalDocumentCache::languageCode(language));
     if (!self)
         co_return;
     m_loading = false;

@@ -1,4 +1,4 @@
-#include "ui/pages/legal/legal_document.h"
+#include "cloud/legal/legal_document.h"
 
 #include <QJsonValue>
 
