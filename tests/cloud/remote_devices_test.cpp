@@ -7,6 +7,7 @@
 #include "cloud/devices/security_check_service.h"
 #include "core/records/tasks.h"
 #include "store/sqlite_service.h"
+#include "store/store_internals.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -198,14 +199,14 @@ TEST_F(DeviceRegistryTest, AWipeWhoseClearingFailsStaysPendingAndRunsAtTheNextCh
     runTask(devices->registerDevice(u"linux-a"_s, u"desk"_s));
     runTask(devices->requestRemoteWipe(u"linux-a"_s));
     SecurityCheckService check(*client, *store, clock, u"linux-a"_s, {});
-    store->database().exec("CREATE TEMP TRIGGER keep_tasks BEFORE DELETE ON tasks BEGIN SELECT RAISE(ABORT, 'disk'); END");
+    StoreInternals::database(*store).exec("CREATE TEMP TRIGGER keep_tasks BEFORE DELETE ON tasks BEGIN SELECT RAISE(ABORT, 'disk'); END");
 
     runTask(check.checkAndExecute());
     EXPECT_EQ(taskCount(), 1);
     EXPECT_FALSE(client->currentUserId().isEmpty());
     EXPECT_EQ(server->rows(u"device_security_actions"_s).first().value(u"status"_s).toString(), u"pending"_s);
 
-    store->database().exec("DROP TRIGGER keep_tasks");
+    StoreInternals::database(*store).exec("DROP TRIGGER keep_tasks");
     runTask(check.checkAndExecute());
     EXPECT_EQ(taskCount(), 0);
     EXPECT_TRUE(client->currentUserId().isEmpty());

@@ -17,6 +17,19 @@ const QString kNotLoggedIn = QStringLiteral("User not logged in");
 
 ProfileService::ProfileService(BackendClient& client, const Clock& clock) : m_client(client), m_clock(clock) {}
 
+QString ProfileService::currentUserId() const
+{
+    return m_client.currentUserId();
+}
+
+QString ProfileService::requireUserId() const
+{
+    const QString userId = m_client.currentUserId();
+    if (userId.isEmpty())
+        throw AuthError(kNotLoggedIn);
+    return userId;
+}
+
 namespace {
 
 QCoro::Task<std::optional<UserProfile>> readProfile(BackendClient& client, QString userId)
@@ -39,10 +52,7 @@ QCoro::Task<std::optional<UserProfile>> ProfileService::getCurrentUserProfile()
 
 QCoro::Task<UserProfile> ProfileService::getOrCreateCurrentUserProfile()
 {
-    const QString userId = m_client.currentUserId();
-    if (userId.isEmpty())
-        throw AuthError(kNotLoggedIn);
-
+    const QString userId = requireUserId();
     if (std::optional<UserProfile> existing = co_await readProfile(m_client, userId))
         co_return *existing;
 
@@ -53,6 +63,21 @@ QCoro::Task<UserProfile> ProfileService::getOrCreateCurrentUserProfile()
     if (!written.isEmpty())
         co_return UserProfile::fromJson(written.first().toObject());
     co_return created;
+}
+
+QCoro::Task<> ProfileService::updateCurrentUserProfile(QString username, QString fullName, QString avatarUrl,
+                                                       bool cloudBackupEnabled)
+{
+    const QString userId = requireUserId();
+    const auto textOrNull = [](const QString& text) { return text.isEmpty() ? QJsonValue() : QJsonValue(text); };
+    const QJsonObject changes{
+        {QStringLiteral("username"), textOrNull(username)},
+        {QStringLiteral("full_name"), textOrNull(fullName)},
+        {QStringLiteral("avatar_url"), textOrNull(avatarUrl)},
+        {QStringLiteral("cloud_backup_enabled"), cloudBackupEnabled},
+        {QStringLiteral("updated_at"),
+         QDateTime::fromMSecsSinceEpoch(m_clock.nowMs(), Qt::UTC).toString(Qt::ISODateWithMs)}};
+    co_await m_client.rest().update(kProfiles, changes, Query().eq(kId, userId));
 }
 
 } // namespace orvane
