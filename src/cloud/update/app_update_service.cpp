@@ -208,7 +208,9 @@ QCoro::Task<QString> AppUpdateService::download(QString url, Progress onProgress
     try {
         QUrl signatureAddress = address;
         signatureAddress.setPath(address.path() + kSignatureSuffix);
-        signature = decodeSignature(co_await fetch(signatureAddress, nullptr, {}, kMaxSignatureBytes));
+        const AppUpdateService::Progress noProgress;
+        const QByteArray content = co_await fetch(signatureAddress, nullptr, noProgress, kMaxSignatureBytes);
+        signature = decodeSignature(content);
     } catch (const std::exception& e) {
         QFile::remove(partial);
         throw failure(u"The update's signature could not be fetched: "_s + QString::fromUtf8(e.what()));

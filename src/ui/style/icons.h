@@ -20,6 +20,14 @@ enum class IconName {
     SettingsOutlined,
     WarningRounded,
     Block,
+    Close,
+    Lightbulb,
+    Campaign,
+    Construction,
+    SystemUpdate,
+    Download,
+    AutoAwesome,
+    InstallDesktop,
 };
 
 QPixmap renderIcon(IconName name, const QColor& color, int size, qreal devicePixelRatio = 1.0);

@@ -1,0 +1,19 @@
+#include "ui/notices/safe_link.h"
+
+#include <QDesktopServices>
+
+namespace orvane {
+
+bool openHttpsLink(const QString& address, const UrlOpener& opener)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
+        return false;
+    if (opener)
+        opener(url);
+    else
+        QDesktopServices::openUrl(url);
+    return true;
+}
+
+} // namespace orvane
