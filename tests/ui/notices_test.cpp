@@ -1,4 +1,5 @@
 #include "cloud/remote_config/remote_config_service.h"
+#include "core/spawn.h"
 #include "entry_fixture.h"
 #include "language_guard.h"
 #include "ui/notices/notice_banner.h"
@@ -199,6 +200,25 @@ TEST(NoticeDialogs, WhatsNewCallsItsDismissalOnlyFromGotIt)
     gotIt->click();
     EXPECT_EQ(dismissed, 1);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// The awaited close arrives queued on the dialog: it must still exist then, or the waiter hangs.
+TEST(NoticeDialogs, AwaitingADialogEndsWhenItClosesAndTheDialogGoes)
+{
+    QWidget window;
+    Notice notice;
+    notice.title = u"x"_s;
+    bool done = false;
+    spawn([](QWidget* parent, Notice n, bool& finished) -> QCoro::Task<> {
+        QCoro::Task<> shown = WhatsNewDialog::showFor(parent, n, [] {});
+        co_await std::move(shown);
+        finished = true;
+    }(&window, notice, done),
+          u"test"_s);
+    QPointer<WhatsNewDialog> dialog = window.findChild<WhatsNewDialog*>();
+    ASSERT_TRUE(dialog);
+    dialog->findChild<QPushButton*>(u"whatsNewGotIt"_s)->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done && !dialog; }, 2000));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/spawn.h"
 #include "ui/notices/notice_dialogs.h"
 #include "ui/style/icons.h"
+#include "ui/notices/update_texts.h"
 #include "ui/text/bi.h"
 
 #include <QHBoxLayout>
@@ -25,7 +26,6 @@ constexpr Bi kDownloadComplete{u"Download Complete", u"下载完成"};
 constexpr Bi kUnknownError{u"Unknown error", u"未知错误"};
 constexpr Bi kSkip{u"Skip this version", u"跳过该版本"};
 constexpr Bi kLater{u"Later", u"稍后再说"};
-constexpr Bi kUpdateNow{u"Update Now", u"立即更新"};
 constexpr Bi kInstall{u"Install Update", u"安装更新"};
 constexpr Bi kRetry{u"Retry", u"重试"};
 const QColor kAccent = QColor::fromRgba(0xFF2563EB);
@@ -62,7 +62,7 @@ AppUpdateDialog::AppUpdateDialog(QString url, QString version, Actions actions, 
       m_error(new QLabel(this)),
       m_skip(button(kSkip, u"skipVersionButton"_s, u"text"_s, this)),
       m_later(button(kLater, u"laterButton"_s, u"text"_s, this)),
-      m_updateNow(button(kUpdateNow, u"updateNowButton"_s, u"filled"_s, this)),
+      m_updateNow(button(text::kUpdateNow, u"updateNowButton"_s, u"filled"_s, this)),
       m_install(button(kInstall, u"installUpdateButton"_s, u"filled"_s, this)),
       m_retry(button(kRetry, u"retryButton"_s, u"filled"_s, this))
 {
@@ -88,7 +88,7 @@ AppUpdateDialog::AppUpdateDialog(QString url, QString version, Actions actions, 
 
     m_progressBar->setRange(0, 1000);
     m_progressBar->setTextVisible(false);
-    m_progressBar->setAccessibleName(t(kUpdateNow));
+    m_progressBar->setAccessibleName(t(text::kUpdateNow));
     m_percent->setObjectName(u"updatePercent"_s);
     m_percent->setProperty("textStyle", u"muted"_s);
     m_percent->setAlignment(Qt::AlignCenter);
@@ -138,7 +138,9 @@ AppUpdateDialog::AppUpdateDialog(QString url, QString version, Actions actions, 
 
 QCoro::Task<> AppUpdateDialog::showFor(QWidget* parent, QString url, QString version, Actions actions)
 {
-    co_await showAndWait(new AppUpdateDialog(std::move(url), std::move(version), std::move(actions), parent));
+    QCoro::Task<> shown =
+        showAndWait(new AppUpdateDialog(std::move(url), std::move(version), std::move(actions), parent));
+    co_await std::move(shown);
 }
 
 QString AppUpdateDialog::percentText(double progress)

@@ -3,6 +3,7 @@
 #include "cloud/backend/backend_client.h"
 #include "cloud/notices/notice_service.h"
 #include "cloud/remote_config/remote_config_service.h"
+#include "ui/notices/update_texts.h"
 #include "ui/text/bi.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,6 @@ constexpr Bi kMaintenanceBody{u"System is under maintenance. Some features may b
 constexpr Bi kForcedUpgradeTitle{u"Update Required", u"需要更新"};
 constexpr Bi kForcedUpgradeBody{u"Your version (v{version}) is outdated. Please update to the latest version.",
                                 u"您的版本过旧（v{version}），请更新到最新版本以继续使用。"};
-constexpr Bi kUpdateNow{u"Update Now", u"立即更新"};
 
 QString pick(const Bi& text, bool zh)
 {
@@ -62,7 +62,7 @@ QList<Notice> NoticeController::synthesize(const RemoteConfigService& config, co
         const QString url = config.getUpdateUrl();
         if (!url.isEmpty())
             upgrade.actionUrl = url;
-        upgrade.actionLabel = pick(kUpdateNow, zh);
+        upgrade.actionLabel = pick(text::kUpdateNow, zh);
         upgrade.isDismissible = false;
         made.append(upgrade);
     }

@@ -2,6 +2,7 @@
 
 #include "ui/pages/legal/safe_markdown_view.h"
 #include "ui/style/icons.h"
+#include "ui/notices/update_texts.h"
 #include "ui/text/bi.h"
 
 #include <QCoroSignal>
@@ -22,7 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr Bi kUpdateNow{u"Update Now", u"立即更新"};
 constexpr Bi kUpdateFromStore{u"Please update from the app store", u"请前往应用商店更新"};
 constexpr Bi kGotIt{u"Got it", u"知道了"};
 const QColor kAccent = QColor::fromRgba(0xFF2563EB);
@@ -70,12 +70,15 @@ QPixmap coverRounded(const QImage& image, int width, int height, qreal dpr)
 
 QCoro::Task<> showAndWait(QDialog* dialog)
 {
+    // Deleted only after the wait: the awaited signal arrives queued on the dialog, and a dialog deleted on
+    // close would drop it and leave the waiter hanging.
     QPointer<QDialog> guard(dialog);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();
+    auto finished = qCoro(dialog, &QDialog::finished);
+    co_await std::move(finished);
     if (guard)
-        co_await qCoro(dialog, &QDialog::finished);
+        guard->deleteLater();
 }
 
 ForcedUpgradeDialog::ForcedUpgradeDialog(Notice notice, UrlOpener opener, QWidget* parent)
@@ -105,7 +108,7 @@ ForcedUpgradeDialog::ForcedUpgradeDialog(Notice notice, UrlOpener opener, QWidge
 
     if (m_notice.actionUrl && !m_notice.actionUrl->isEmpty()) {
         const QString label = m_notice.actionLabel && !m_notice.actionLabel->isEmpty() ? *m_notice.actionLabel
-                                                                                       : t(kUpdateNow);
+                                                                                       : t(text::kUpdateNow);
         auto* action = new QPushButton(label, this);
         action->setObjectName(u"forcedUpgradeAction"_s);
         action->setProperty("buttonStyle", u"filled"_s);
@@ -126,7 +129,8 @@ void ForcedUpgradeDialog::reject() {}
 
 QCoro::Task<> ForcedUpgradeDialog::showFor(QWidget* parent, Notice notice, UrlOpener opener)
 {
-    co_await showAndWait(new ForcedUpgradeDialog(std::move(notice), std::move(opener), parent));
+    QCoro::Task<> shown = showAndWait(new ForcedUpgradeDialog(std::move(notice), std::move(opener), parent));
+    co_await std::move(shown);
 }
 
 WhatsNewDialog::WhatsNewDialog(Notice notice, std::function<void()> onDismiss, UrlOpener opener, QWidget* parent)
@@ -220,7 +224,9 @@ void WhatsNewDialog::loadImage(const QString& address)
 
 QCoro::Task<> WhatsNewDialog::showFor(QWidget* parent, Notice notice, std::function<void()> onDismiss, UrlOpener opener)
 {
-    co_await showAndWait(new WhatsNewDialog(std::move(notice), std::move(onDismiss), std::move(opener), parent));
+    QCoro::Task<> shown =
+        showAndWait(new WhatsNewDialog(std::move(notice), std::move(onDismiss), std::move(opener), parent));
+    co_await std::move(shown);
 }
 
 } // namespace orvane
