@@ -7,6 +7,9 @@
 #include <QStringList>
 
 namespace orvane {
+
+using namespace Qt::StringLiterals;
+
 class SqliteService;
 }
 
@@ -21,9 +24,9 @@ public:
         QDate firstDay{2025, 1, 1};
         int days = 365;
         int eventsPerDay = 1000;
-        QStringList deviceIds{QStringLiteral("linux-5b8f0c2e-2c7a-4d51-9a43-0f6f3b1d7e21"),
-                              QStringLiteral("linux-a1d4e9b0-6f2c-4b88-8c17-3e5d2f9a4b60"),
-                              QStringLiteral("win-c7e2a5d1-9b3f-4e60-a2d8-71f4c0b6e395")};
+        QStringList deviceIds{u"linux-5b8f0c2e-2c7a-4d51-9a43-0f6f3b1d7e21"_s,
+                              u"linux-a1d4e9b0-6f2c-4b88-8c17-3e5d2f9a4b60"_s,
+                              u"win-c7e2a5d1-9b3f-4e60-a2d8-71f4c0b6e395"_s};
     };
 
     SyntheticYear() : SyntheticYear(Options{}) {}

@@ -12,6 +12,9 @@
 #include <memory>
 
 namespace SQLite {
+
+using namespace Qt::StringLiterals;
+
 class Database;
 }
 
@@ -44,7 +47,7 @@ protected:
     // Lines of the application log that contain needle, after every pending line is written.
     static QStringList logLines(const QString& needle);
 
-    static inline const QString kDeviceId = QStringLiteral("linux-test");
+    static inline const QString kDeviceId = u"linux-test"_s;
 
 private:
     FakeClock m_clock{localTime(2026, 3, 10, 9, 0, 0)};
@@ -64,6 +67,6 @@ private:
 
 // An application event of the test device ("linux-test") starting at start, lasting seconds.
 UsageEvent appEvent(const QString& key, const QDateTime& start, qint64 seconds,
-                    const QString& deviceId = QStringLiteral("linux-test"));
+                    const QString& deviceId = u"linux-test"_s);
 
 } // namespace orvane::test
