@@ -7,13 +7,12 @@
 #include <QStringList>
 
 namespace orvane {
-
-using namespace Qt::StringLiterals;
-
 class SqliteService;
 }
 
 namespace orvane::test {
+
+using namespace Qt::StringLiterals;
 
 // A deterministic year of realistic usage for benchmarks: every day has the same number of events spread over
 // three devices from morning to late evening (applications with their window titles, websites, some idle time).

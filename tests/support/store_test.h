@@ -12,9 +12,6 @@
 #include <memory>
 
 namespace SQLite {
-
-using namespace Qt::StringLiterals;
-
 class Database;
 }
 
@@ -23,6 +20,8 @@ struct StoreDaos;
 }
 
 namespace orvane::test {
+
+using namespace Qt::StringLiterals;
 
 // A fresh store per test: a database file in the test's own data folder, a fake clock at a fixed local time
 // and the device id "linux-test". The store is opened in SetUp.
