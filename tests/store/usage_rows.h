@@ -1,12 +1,10 @@
 #pragma once
 
 #include "core/records/field_readers.h"
-#include "store/sql.h"
+#include "store/sql.h" // the store's own statement helpers and connection type
 
 #include <QDateTime>
 #include <QString>
-
-#include <SQLiteCpp/Database.h>
 
 namespace orvane::test {
 
