@@ -23,6 +23,8 @@
 #include <set>
 #include <string>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using orvane::SqliteService;
@@ -112,10 +114,10 @@ QStringList limitKeys()
     // Rule keys with the "www." forms the enforcer adds for websites.
     QStringList keys;
     for (const auto& row : world->store->getAllAppsWithDuration().mid(0, 10))
-        keys << row.value(QStringLiteral("key")).toString();
+        keys << row.value(u"key"_s).toString();
     for (const auto& row : world->store->getAllSitesWithDuration().mid(0, 10)) {
-        const QString host = row.value(QStringLiteral("host")).toString();
-        keys << host << QStringLiteral("www.") + host;
+        const QString host = row.value(u"host"_s).toString();
+        keys << host << u"www."_s + host;
     }
     return keys;
 }

@@ -5,6 +5,8 @@
 #include "store/setting_keys.h"
 #include "store/sql.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 SettingsDao::SettingsDao(SQLite::Database& db, const Clock& clock) : m_db(db), m_clock(clock) {}
@@ -28,8 +30,8 @@ void SettingsDao::writeValue(const std::optional<QString>& deviceId, const QStri
 {
     const qint64 updatedAt = m_clock.nowMs();
     sql::execute(m_db,
-                 QStringLiteral("INSERT OR REPLACE INTO app_settings (key, device_id, value, updated_at, "
-                                "local_updated_at) VALUES (?, ?, ?, ?, ?)"),
+                 u"INSERT OR REPLACE INTO app_settings (key, device_id, value, updated_at, "
+                  "local_updated_at) VALUES (?, ?, ?, ?, ?)"_s,
                  {key, fields::nullable(deviceId), value, updatedAt, m_clock.nowMs()});
 }
 
@@ -38,9 +40,9 @@ bool SettingsDao::getBoolSetting(const QString& key, bool defaultValue) const
     const auto value = readValue(key);
     if (!value)
         return defaultValue;
-    if (*value == QStringLiteral("1") || value->compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0)
+    if (*value == u"1"_s || value->compare(u"true"_s, Qt::CaseInsensitive) == 0)
         return true;
-    if (*value == QStringLiteral("0") || value->compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0)
+    if (*value == u"0"_s || value->compare(u"false"_s, Qt::CaseInsensitive) == 0)
         return false;
     return defaultValue;
 }
@@ -68,7 +70,7 @@ QStringList SettingsDao::getStringListSetting() const
 
 void SettingsDao::setBoolSetting(const std::optional<QString>& deviceId, const QString& key, bool value)
 {
-    writeValue(deviceId, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    writeValue(deviceId, key, value ? u"1"_s : u"0"_s);
 }
 
 void SettingsDao::setStringSetting(const std::optional<QString>& deviceId, const QString& key, const QString& value)

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string_view>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 SqliteService::SqliteService(const Clock& clock, StoreOptions options)
@@ -64,14 +66,14 @@ void SqliteService::loadCaches()
     try {
         m_cache.addTypes(daos.usageTypes.getAllTypeIds());
     } catch (const std::exception& e) {
-        AppLogService::logSystem(QStringLiteral("Error loading usage types cache"),
-                                 {{QStringLiteral("error"), QString::fromUtf8(e.what())}});
+        AppLogService::logSystem(u"Error loading usage types cache"_s,
+                                 {{u"error"_s, QString::fromUtf8(e.what())}});
     }
     try {
         m_cache.addAssignments(daos.usageTypeAssignments.getAllAssignments());
     } catch (const std::exception& e) {
-        AppLogService::logSystem(QStringLiteral("Error loading assignment cache"),
-                                 {{QStringLiteral("error"), QString::fromUtf8(e.what())}});
+        AppLogService::logSystem(u"Error loading assignment cache"_s,
+                                 {{u"error"_s, QString::fromUtf8(e.what())}});
     }
 }
 
@@ -117,13 +119,13 @@ void SqliteService::mergeLocalDeviceData(const QString& oldDeviceId, const QStri
     const qint64 now = m_clock.nowMs();
     Savepoint merge(db, "merge_device_data");
     sql::execute(db,
-                 QStringLiteral("DELETE FROM usage_events WHERE device_id = ? AND EXISTS (SELECT 1 FROM usage_events AS n "
-                                "WHERE n.device_id = ? AND n.category IS usage_events.category "
-                                "AND n.key IS usage_events.key AND n.start_time IS usage_events.start_time)"),
+                 u"DELETE FROM usage_events WHERE device_id = ? AND EXISTS (SELECT 1 FROM usage_events AS n "
+                  "WHERE n.device_id = ? AND n.category IS usage_events.category "
+                  "AND n.key IS usage_events.key AND n.start_time IS usage_events.start_time)"_s,
                  {oldDeviceId, newDeviceId});
     for (const char* table : {"usage_events", "activity_blocks", "ai_reports"}) {
         sql::execute(db,
-                     QStringLiteral("UPDATE %1 SET device_id = ?, local_updated_at = ? WHERE device_id = ?")
+                     u"UPDATE %1 SET device_id = ?, local_updated_at = ? WHERE device_id = ?"_s
                          .arg(QLatin1String(table)),
                      {newDeviceId, now, oldDeviceId});
     }

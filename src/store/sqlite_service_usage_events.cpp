@@ -5,6 +5,8 @@
 
 #include "store/savepoint.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 QString SqliteService::insertUsageEvent(const UsageEvent& event)
@@ -33,9 +35,9 @@ void SqliteService::insertUsageEvents(const QList<UsageEvent>& events)
                 one.release();
                 stored.append(&event);
             } catch (const std::exception& e) {
-                AppLogService::add(QStringLiteral("写入失败"), QStringLiteral("sqlite"),
-                                   {{QStringLiteral("error"), QString::fromUtf8(e.what())},
-                                    {QStringLiteral("key"), event.key}});
+                AppLogService::add(u"写入失败"_s, u"sqlite"_s,
+                                   {{u"error"_s, QString::fromUtf8(e.what())},
+                                    {u"key"_s, event.key}});
             }
         }
         batch.release();

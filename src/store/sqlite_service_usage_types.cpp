@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 QList<UsageType> SqliteService::getAllUsageTypes()
@@ -48,7 +50,7 @@ void SqliteService::deleteUsageType(const QString& id)
     d.usageTypes.deleteType(id);
     d.usageTypeAssignments.deleteAssignmentsByType(id);
     d.usageEvents.resetTypeToDefault(id);
-    d.sync.addSyncDeletion(QStringLiteral("usage_types"), id);
+    d.sync.addSyncDeletion(u"usage_types"_s, id);
     deletion.release();
     m_cache.removeType(id);
     // The soft-deleted assignments travel with the next incremental sync; no assignment callback.

@@ -6,6 +6,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 // What the task list asks for: tasks (or top-level ones, or the children of one category) with their seconds
 // in [rangeStart, rangeEnd) and the end of their latest session.
 struct TaskSummaryQuery {
@@ -13,7 +15,7 @@ struct TaskSummaryQuery {
     std::optional<QString> parentId;
     qint64 rangeStart = 0;
     qint64 rangeEnd = 0;
-    QString status = QStringLiteral("all"); // "all" or one status
+    QString status = u"all"_s; // "all" or one status
 };
 
 } // namespace orvane

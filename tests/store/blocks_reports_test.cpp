@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
@@ -20,8 +22,8 @@ protected:
         b.startTime = start;
         b.endTime = start + 60'000;
         b.durationSeconds = 60;
-        b.label = QStringLiteral("Coding");
-        b.apps = {QStringLiteral("code")};
+        b.label = u"Coding"_s;
+        b.apps = {u"code"_s};
         b.localUpdatedAt = 1;
         return b;
     }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
@@ -32,7 +34,7 @@ TEST_F(LimitsAndAliases, RulesAreUpsertedByKeyAndSoftDeleted)
 
     const QString first = store().upsertAppLimit(rule("zoom"));
     AppLimitRule own = rule("code");
-    own.deviceId = QStringLiteral("other-device");
+    own.deviceId = u"other-device"_s;
     store().upsertAppLimit(own);
     EXPECT_EQ(store().getAppLimitByKey("zoom")->deviceId, u"linux-test");
     EXPECT_EQ(store().getAppLimitByKey("code")->deviceId, u"other-device");

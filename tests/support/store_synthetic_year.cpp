@@ -6,6 +6,8 @@
 
 #include <QRandomGenerator>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane::test {
 
 namespace {
@@ -79,11 +81,11 @@ QList<UsageEvent> SyntheticYear::eventsForDay(const QDate& day) const
             const auto& entry = entries[random.bounded(static_cast<int>(entries.size()))];
             const qint64 seconds = 3 + random.bounded(static_cast<int>(2 * span - 3));
             UsageEvent event;
-            event.platform = m_options.deviceIds[d].startsWith(QStringLiteral("win")) ? QStringLiteral("windows")
-                                                                                       : QStringLiteral("linux");
+            event.platform = m_options.deviceIds[d].startsWith(u"win"_s) ? u"windows"_s
+                                                                                       : u"linux"_s;
             event.deviceId = m_options.deviceIds[d];
-            event.deviceName = QStringLiteral("desk-%1").arg(d + 1);
-            event.deviceType = QStringLiteral("desktop");
+            event.deviceName = u"desk-%1"_s.arg(d + 1);
+            event.deviceType = u"desktop"_s;
             event.category = QString::fromLatin1(entry.category);
             event.key = QString::fromLatin1(entry.key);
             if (entry.appName)

@@ -21,6 +21,8 @@ struct StoreDaos;
 
 namespace orvane::test {
 
+using namespace Qt::StringLiterals;
+
 // A fresh store per test: a database file in the test's own data folder, a fake clock at a fixed local time
 // and the device id "linux-test". The store is opened in SetUp.
 class StoreTest : public TempHomeTest {
@@ -44,7 +46,7 @@ protected:
     // Lines of the application log that contain needle, after every pending line is written.
     static QStringList logLines(const QString& needle);
 
-    static inline const QString kDeviceId = QStringLiteral("linux-test");
+    static inline const QString kDeviceId = u"linux-test"_s;
 
 private:
     FakeClock m_clock{localTime(2026, 3, 10, 9, 0, 0)};
@@ -64,6 +66,6 @@ private:
 
 // An application event of the test device ("linux-test") starting at start, lasting seconds.
 UsageEvent appEvent(const QString& key, const QDateTime& start, qint64 seconds,
-                    const QString& deviceId = QStringLiteral("linux-test"));
+                    const QString& deviceId = u"linux-test"_s);
 
 } // namespace orvane::test

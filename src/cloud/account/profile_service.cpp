@@ -6,13 +6,15 @@
 
 #include <QDateTime>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
-const QString kProfiles = QStringLiteral("profiles");
-const QString kId = QStringLiteral("id");
+const QString kProfiles = u"profiles"_s;
+const QString kId = u"id"_s;
 const QStringList kConflictColumns{kId};
-const QString kNotLoggedIn = QStringLiteral("User not logged in");
+const QString kNotLoggedIn = u"User not logged in"_s;
 } // namespace
 
 ProfileService::ProfileService(BackendClient& client, const Clock& clock) : m_client(client), m_clock(clock) {}

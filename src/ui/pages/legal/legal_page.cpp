@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
@@ -42,12 +44,12 @@ LegalPage::LegalPage(LegalDocumentKind kind, BackendClient* client, QString cach
     , m_errorText(new QLabel)
     , m_retry(new QPushButton)
 {
-    setObjectName(QStringLiteral("legalPage"));
+    setObjectName(u"legalPage"_s);
     setAutoFillBackground(true);
     connect(m_back, &QToolButton::clicked, this, &LegalPage::finished);
-    m_title->setProperty("textStyle", QStringLiteral("pageTitle"));
+    m_title->setProperty("textStyle", u"pageTitle"_s);
     m_title->setTextFormat(Qt::PlainText); // the title comes from the backend
-    m_version->setProperty("textStyle", QStringLiteral("muted"));
+    m_version->setProperty("textStyle", u"muted"_s);
     m_version->setTextFormat(Qt::PlainText);
     QFont small = m_version->font();
     small.setPixelSize(12);
@@ -66,15 +68,15 @@ LegalPage::LegalPage(LegalDocumentKind kind, BackendClient* client, QString cach
 
     auto* errorHolder = new QWidget;
     auto* errorLayout = new QVBoxLayout(errorHolder);
-    auto* errorIcon = new QLabel(QStringLiteral("\u26A0"));
+    auto* errorIcon = new QLabel(u"\u26A0"_s);
     QFont iconFont = errorIcon->font();
     iconFont.setPixelSize(48);
     errorIcon->setFont(iconFont);
-    errorIcon->setProperty("textStyle", QStringLiteral("error"));
+    errorIcon->setProperty("textStyle", u"error"_s);
     m_errorText->setWordWrap(true);
     m_errorText->setAlignment(Qt::AlignCenter);
-    m_retry->setObjectName(QStringLiteral("retryButton"));
-    m_retry->setProperty("buttonStyle", QStringLiteral("filled"));
+    m_retry->setObjectName(u"retryButton"_s);
+    m_retry->setProperty("buttonStyle", u"filled"_s);
     m_retry->setCursor(Qt::PointingHandCursor);
     connect(m_retry, &QPushButton::clicked, this, &LegalPage::retry);
     errorLayout->addStretch();
@@ -109,7 +111,7 @@ void LegalPage::load()
         return;
     m_started = true;
     loadFromCache();
-    spawn(fetchFromNetwork(), QStringLiteral("legal_document"));
+    spawn(fetchFromNetwork(), u"legal_document"_s);
 }
 
 void LegalPage::retry()
@@ -117,7 +119,7 @@ void LegalPage::retry()
     m_loading = true;
     m_networkError = false;
     render();
-    spawn(fetchFromNetwork(), QStringLiteral("legal_document"));
+    spawn(fetchFromNetwork(), u"legal_document"_s);
 }
 
 void LegalPage::loadFromCache()
@@ -166,7 +168,7 @@ bool LegalPage::isShowingError() const
 void LegalPage::render()
 {
     m_title->setText(titleText());
-    m_version->setText(m_document.version.isEmpty() ? QString() : QStringLiteral("v") + m_document.version);
+    m_version->setText(m_document.version.isEmpty() ? QString() : u"v"_s + m_document.version);
     m_version->setVisible(!m_document.version.isEmpty());
     if (m_loading) {
         m_body->setCurrentIndex(SpinnerView);
