@@ -73,11 +73,11 @@ QCoro::Task<> ProfileService::updateCurrentUserProfile(QString username, QString
     const QString userId = requireUserId();
     const auto textOrNull = [](const QString& text) { return text.isEmpty() ? QJsonValue() : QJsonValue(text); };
     const QJsonObject changes{
-        {QStringLiteral("username"), textOrNull(username)},
-        {QStringLiteral("full_name"), textOrNull(fullName)},
-        {QStringLiteral("avatar_url"), textOrNull(avatarUrl)},
-        {QStringLiteral("cloud_backup_enabled"), cloudBackupEnabled},
-        {QStringLiteral("updated_at"),
+        {u"username"_s, textOrNull(username)},
+        {u"full_name"_s, textOrNull(fullName)},
+        {u"avatar_url"_s, textOrNull(avatarUrl)},
+        {u"cloud_backup_enabled"_s, cloudBackupEnabled},
+        {u"updated_at"_s,
          QDateTime::fromMSecsSinceEpoch(m_clock.nowMs(), Qt::UTC).toString(Qt::ISODateWithMs)}};
     co_await m_client.rest().update(kProfiles, changes, Query().eq(kId, userId));
 }

@@ -11,6 +11,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 class BackendClient;
 class Clock;
 class Timer;
@@ -58,7 +60,7 @@ private:
     BackendClient& m_client;
     const Clock& m_clock;
     QString m_deviceId;
-    QString m_appVersion = QStringLiteral("unknown");
+    QString m_appVersion = u"unknown"_s;
     QString m_userId;
     QList<Queued> m_queue;
     std::unique_ptr<Timer> m_timer;

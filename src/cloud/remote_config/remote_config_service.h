@@ -7,6 +7,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 class BackendClient;
 
 // The operators' key/value settings for every installation (backend table "remote_config"): maintenance mode
@@ -18,7 +20,7 @@ class RemoteConfigService final : public QObject {
 public:
     struct Entry {
         QString value;
-        QString valueType = QStringLiteral("string");
+        QString valueType = u"string"_s;
     };
 
     // folder: where the cache file lives; empty means the per-user data folder.
@@ -34,15 +36,15 @@ public:
     bool getBool(const QString& key, bool defaultValue = false) const;
     QString getString(const QString& key, const QString& defaultValue = {}) const;
     int getInt(const QString& key) const;
-    bool isMaintenanceMode() const { return getBool(QStringLiteral("maintenance_mode")); }
-    QString latestVersion() const { return getString(QStringLiteral("latest_version"), QStringLiteral("1.0.0")); }
+    bool isMaintenanceMode() const { return getBool(u"maintenance_mode"_s); }
+    QString latestVersion() const { return getString(u"latest_version"_s, u"1.0.0"_s); }
     QString minSupportedVersion() const
     {
-        return getString(QStringLiteral("min_supported_version"), QStringLiteral("1.0.0"));
+        return getString(u"min_supported_version"_s, u"1.0.0"_s);
     }
     QString getUpdateUrl() const { return getString(kUpdateUrlKey); }
-    bool isAiEnabled() const { return getBool(QStringLiteral("feature_ai_enabled"), true); }
-    int syncIntervalOverride() const { return getInt(QStringLiteral("sync_interval_override")); }
+    bool isAiEnabled() const { return getBool(u"feature_ai_enabled"_s, true); }
+    int syncIntervalOverride() const { return getInt(u"sync_interval_override"_s); }
     QString getMaintenanceMessage(const QString& languageCode) const;
 
     QString cacheFilePath() const;

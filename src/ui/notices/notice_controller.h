@@ -10,6 +10,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 class Clock;
 class NoticeService;
 class RemoteConfigService;
@@ -24,8 +26,8 @@ public:
                      QString folder = {}, QObject* parent = nullptr);
     ~NoticeController() override;
 
-    static inline const QString kMaintenanceId = QStringLiteral("_maintenance");
-    static inline const QString kForcedUpgradeId = QStringLiteral("_forced_upgrade");
+    static inline const QString kMaintenanceId = u"_maintenance"_s;
+    static inline const QString kForcedUpgradeId = u"_forced_upgrade"_s;
 
     void refresh() { invalidate(); }
     void dismiss(const QString& id);

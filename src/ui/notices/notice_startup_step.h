@@ -12,6 +12,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 class NoticeController;
 class RemoteConfigController;
 class SqliteService;
@@ -36,7 +38,7 @@ public:
         int settleMs = 500;
     };
 
-    static inline const QString kSkippedVersionKey = QStringLiteral("skipped_update_version");
+    static inline const QString kSkippedVersionKey = u"skipped_update_version"_s;
 
     explicit NoticeStartupStep(Deps deps, QObject* parent = nullptr);
 

@@ -5,6 +5,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 RemoteConfigController::RemoteConfigController(ClientSource client, QString folder, QObject* parent)
     : QObject(parent), m_client(std::move(client)), m_folder(std::move(folder))
 {
@@ -30,7 +32,7 @@ void RemoteConfigController::load()
 {
     if (m_service || !ensureService())
         return;
-    spawn(m_service->fetch(), QStringLiteral("remoteConfig.fetch"));
+    spawn(m_service->fetch(), u"remoteConfig.fetch"_s);
 }
 
 QCoro::Task<> RemoteConfigController::refresh()

@@ -4,10 +4,12 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 bool openHttpsLink(const QString& address, const UrlOpener& opener)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
+    if (!url.isValid() || url.scheme() != u"https"_s || url.host().isEmpty())
         return false;
     if (opener)
         opener(url);
