@@ -130,6 +130,13 @@ int NoticeBanner::itemCount() const
 
 void NoticeBanner::render()
 {
+    const auto& state = m_notices.state();
+    const bool ready = state.status() == AsyncState<QList<Notice>>::Status::Data && state.value();
+    showNotices(ready ? *state.value() : QList<Notice>());
+}
+
+void NoticeBanner::showNotices(const QList<Notice>& notices)
+{
     // Later: a close button may be the sender of the change that brought us here.
     while (QLayoutItem* item = m_layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
@@ -138,12 +145,9 @@ void NoticeBanner::render()
         }
         delete item;
     }
-    const auto& state = m_notices.state();
-    if (state.status() == AsyncState<QList<Notice>>::Status::Data && state.value()) {
-        for (const Notice& notice : *state.value()) {
-            if (showsInBanner(notice.type))
-                m_layout->addWidget(makeItem(notice));
-        }
+    for (const Notice& notice : notices) {
+        if (showsInBanner(notice.type))
+            m_layout->addWidget(makeItem(notice));
     }
     setVisible(m_layout->count() > 0);
 }
@@ -157,6 +161,7 @@ QWidget* NoticeBanner::makeItem(const Notice& notice)
         open = [address = *url, opener = m_opener] { openHttpsLink(address, opener); };
 
     auto* item = new BannerItem(open, this);
+    item->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     item->setObjectName(u"noticeItem"_s);
     item->setAccessibleName(notice.title);
     QColor muted = look.foreground;
@@ -173,20 +178,21 @@ QWidget* NoticeBanner::makeItem(const Notice& notice)
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     title->setText(notice.title);
-    title->setStyleSheet(u"color: %1; font-size: 13pt; font-weight: 600;"_s.arg(look.foreground.name()));
+    title->setStyleSheet(u"color: %1; font-size: 13px; font-weight: bold;"_s.arg(look.foreground.name()));
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
+    texts->setAlignment(Qt::AlignTop);
     texts->addWidget(title);
     if (!notice.body.isEmpty()) {
         auto* body = new ClampedLabel(notice.body, 2, item);
         body->setObjectName(u"noticeBody"_s);
-        body->setStyleSheet(u"color: %1; font-size: 12pt;"_s.arg(muted.name(QColor::HexArgb)));
+        body->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(muted.name(QColor::HexArgb)));
         texts->addWidget(body);
     }
 
     auto* row = new QHBoxLayout(item);
-    row->setContentsMargins(16, 8, 8, 8);
+    row->setContentsMargins(16, 10, 8, 10);
     row->setSpacing(12);
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addLayout(texts, 1);

@@ -2,6 +2,7 @@
 
 #include "ui/notices/safe_link.h"
 
+#include <QList>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -20,6 +21,8 @@ public:
     explicit NoticeBanner(NoticeController& notices, UrlOpener opener = {}, QWidget* parent = nullptr);
 
     int itemCount() const;
+    // Shows these notices (those of the banner's kinds); the controller's changes call it.
+    void showNotices(const QList<Notice>& notices);
 
 private:
     void render();
