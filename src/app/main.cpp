@@ -4,6 +4,7 @@
 #include "app/tray_entry.h"
 #include "app/unix_signal_watcher.h"
 #include "build_settings.h"
+#include "cloud/analytics/analytics_service.h"
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/backend_config.h"
 #include "cloud/backend/file_secret_store.h"
@@ -65,13 +66,16 @@ const QString kTaskContext = QStringLiteral("unawaited_task_uncaught");
 
 // The network part of the background start-up, after tracking runs: the backend client restores the stored
 // session, then the root application's hook learns that the backend is ready.
-QCoro::Task<> startBackgroundServices(BackendClient& client, AppContext& context)
+QCoro::Task<> startBackgroundServices(BackendClient& client, AppContext& context, AnalyticsService& analytics)
 {
     if (!client.isConfigured())
         co_return; // fully local: no sign-in, no remote features
     co_await client.initialize();
     if (context.backendReadyHook)
         context.backendReadyHook();
+    analytics.init();
+    context.setAnalytics(&analytics);
+    analytics.trackAppOpen();
 }
 
 } // namespace
@@ -135,6 +139,7 @@ int main(int argc, char* argv[])
     KeychainSecretStore secrets(QStringLiteral("Orvane"), fileSecrets);
     BackendClient backend(BackendConfig::fromBuildAndEnvironment(), secrets, clock);
     UserProfileState profile(backend);
+    AnalyticsService analytics(backend, clock, deviceId);
     context.setBackendClient(&backend);
     context.setUserProfile(&profile);
 
@@ -147,13 +152,14 @@ int main(int argc, char* argv[])
     QObject::connect(&signalWatcher, &UnixSignalWatcher::exitRequested, root, &OrvaneApp::realExit);
 
     // After the first frame: tracking starts, then the root application's first-frame work.
-    QTimer::singleShot(0, root, [&engine, root, &backend, &context] {
+    QTimer::singleShot(0, root, [&engine, root, &backend, &context, &analytics] {
         engine.start();
         root->onFirstFrame();
-        spawn(startBackgroundServices(backend, context), QStringLiteral("background_startup"));
+        spawn(startBackgroundServices(backend, context, analytics), QStringLiteral("background_startup"));
     });
 
     const int code = QApplication::exec();
+    context.setAnalytics(nullptr); // it goes before the context
     tray.dispose();
     AppLogService::waitForWrites();
     return code;

@@ -9,6 +9,7 @@
 #include "tracking/usage_aggregator.h"
 #include "tracking/usage_persistor.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
+#include "ui/notices/notice_banner.h"
 #include "ui/pages/auth/login_page.h"
 #include "ui/pages/auth/session_expired_bar.h"
 #include "ui/pages/onboarding/auth_step.h"
@@ -119,6 +120,16 @@ TEST_F(DesktopStartupTest, CompletedFirstRunOpensTheShellDirectly)
     store().setBoolSetting("onboarding_completed", true);
     root->onFirstFrame();
     EXPECT_NE(root->shell(), nullptr);
+}
+
+TEST_F(DesktopStartupTest, TheBackendReadyHookRunsOnceAndHomeCarriesTheNoticeStrip)
+{
+    store().setBoolSetting("onboarding_completed", true);
+    root->onFirstFrame();
+    ASSERT_TRUE(context->backendReadyHook); // no client yet: the step waits for it
+    context->backendReadyHook();
+    EXPECT_FALSE(context->backendReadyHook);
+    EXPECT_NE(root->shell()->currentPage()->findChild<NoticeBanner*>(), nullptr);
 }
 
 TEST_F(DesktopStartupTest, SessionExpiryOffersTheSignInPage)

@@ -8,6 +8,7 @@
 
 namespace orvane {
 
+class AnalyticsService;
 class AppLimitEnforcer;
 class BackendClient;
 class Clock;
@@ -15,6 +16,7 @@ class ErrorReportingService;
 class LocalWsServer;
 class LocaleNotifier;
 class SqliteService;
+class SyncControls;
 class SyncEventBus;
 class ProviderBase;
 class ThemeModeNotifier;
@@ -56,6 +58,11 @@ public:
     void setBackendClient(BackendClient* client) { m_backendClient = client; }
     ProviderBase* userProfile() const { return m_userProfile; }
     void setUserProfile(ProviderBase* profile) { m_userProfile = profile; }
+    // Set by start-up once they exist: usage analytics, and what the remote configuration steers of sync.
+    AnalyticsService* analytics() const { return m_analytics; }
+    void setAnalytics(AnalyticsService* analytics) { m_analytics = analytics; }
+    SyncControls* syncControls() const { return m_syncControls; }
+    void setSyncControls(SyncControls* controls) { m_syncControls = controls; }
     const std::optional<UpdateInfo>& availableUpdate() const { return m_availableUpdate; }
     void setAvailableUpdate(std::optional<UpdateInfo> update);
 
@@ -84,6 +91,8 @@ private:
     ErrorReportingService* m_errorReporting = nullptr;
     BackendClient* m_backendClient = nullptr;
     ProviderBase* m_userProfile = nullptr;
+    AnalyticsService* m_analytics = nullptr;
+    SyncControls* m_syncControls = nullptr;
     std::optional<UpdateInfo> m_availableUpdate;
 };
 

@@ -1,6 +1,9 @@
 #include "ui/root/orvane_app.h"
 
+#include "cloud/analytics/analytics_service.h"
+#include "cloud/backend/backend_client.h"
 #include "core/app_log_service.h"
+#include "core/spawn.h"
 #include "core/records/app_limit_notice.h"
 #include "store/sqlite_service.h"
 #include "tracking/app_limit_enforcer.h"
@@ -8,6 +11,8 @@
 #include "tracking/usage_aggregator.h"
 #include "tracking/usage_persistor.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
+#include "ui/notices/notice_banner.h"
+#include "ui/notices/remote_features.h"
 #include "ui/pages/auth/login_page.h"
 #include "ui/pages/auth/session_expired_bar.h"
 #include "ui/pages/onboarding/onboarding_page.h"
@@ -15,6 +20,7 @@
 #include "ui/providers/theme_mode_notifier.h"
 #include "ui/root/app_context.h"
 #include "ui/shell/app_shell.h"
+#include "ui/shell/placeholder_page.h"
 #include "ui/style/app_theme.h"
 #include "ui/text/language_switcher.h"
 
@@ -65,6 +71,7 @@ OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
     , m_loading(makeLoadingView(this))
     , m_sessionExpired(new SessionExpiredBar(this))
     , m_languageSwitcher(new LanguageSwitcher(context.locale(), QLocale::system().uiLanguages(), this))
+    , m_remote(new RemoteFeatures(context, [this] { return window(); }, [this] { realExit(); }, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -76,6 +83,7 @@ OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
     m_stack->addWidget(m_loading);
     applyTheme();
     connect(&context.themeMode(), &ThemeModeNotifier::changed, this, &OrvaneApp::applyTheme);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &OrvaneApp::onApplicationStateChanged);
 }
 
 OrvaneApp::~OrvaneApp()
@@ -99,9 +107,25 @@ void OrvaneApp::onFirstFrame()
     checkOnboarding();
     connect(&m_context.appLimitEnforcer(), &AppLimitEnforcer::notice, this, &OrvaneApp::showLimitDialog);
     m_context.sessionExpiredHook = [this] { m_sessionExpired->show(); };
-    // The notices step needs the backend client's services; until they exist the hook is installed
-    // empty-handed so that the call site stays in place.
-    m_context.backendReadyHook = [this] { m_context.backendReadyHook = nullptr; };
+    m_context.backendReadyHook = [this] {
+        m_context.backendReadyHook = nullptr;
+        m_remote->startOnce();
+    };
+    BackendClient* client = m_context.backendClient();
+    if (client && client->auth().currentEvent()) {
+        m_context.backendReadyHook = nullptr; // ready already: the later call does nothing
+        m_remote->startOnce();
+    }
+}
+
+void OrvaneApp::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive) {
+        m_remote->refresh();
+        return;
+    }
+    if (AnalyticsService* analytics = m_context.analytics())
+        spawn(analytics->flush(), QStringLiteral("analytics.flush"));
 }
 
 void OrvaneApp::checkOnboarding()
@@ -132,6 +156,20 @@ void OrvaneApp::showHome()
 {
     if (!m_shell) {
         m_shell = new AppShell(this);
+        m_shell->setPageViewHook([this](const QString& page) {
+            if (AnalyticsService* analytics = m_context.analytics())
+                analytics->trackPageView(page);
+        });
+        // The notice strip sits at the top of the home page.
+        m_shell->setPageFactory(ShellPage::Home, [this] {
+            auto* home = new QWidget;
+            auto* layout = new QVBoxLayout(home);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+            layout->addWidget(new NoticeBanner(m_remote->notices(), {}, home));
+            layout->addWidget(new PlaceholderPage(shellDestinations()[int(ShellPage::Home)].label, home), 1);
+            return home;
+        });
         m_stack->addWidget(m_shell);
     }
     m_stack->setCurrentWidget(m_shell);
@@ -180,6 +218,8 @@ void OrvaneApp::realExit()
     if (m_exiting)
         return;
     m_exiting = true;
+    if (AnalyticsService* analytics = m_context.analytics())
+        spawn(analytics->flush(), QStringLiteral("analytics.flush"));
     if (m_host.allowClose)
         m_host.allowClose();
     cleanupAndExit();
