@@ -1,7 +1,9 @@
 #include "cloud/update/app_update_service.h"
 #include "entry_fixture.h"
 #include "language_guard.h"
+#include "support/recording_url_opener.h"
 #include "support/update_signer.h"
+#include "ui/kit/overlay.h"
 #include "ui/dialogs/app_update_dialog.h"
 
 #include <QCoroTimer>
@@ -54,7 +56,7 @@ struct ManualDownload {
     }
 };
 
-QPushButton* buttonOf(QDialog& dialog, const char* name)
+QPushButton* buttonOf(QWidget& dialog, const char* name)
 {
     return dialog.findChild<QPushButton*>(QString::fromLatin1(name));
 }
@@ -100,18 +102,24 @@ TEST(AppUpdateDialogStates, ClosingDuringADownloadDropsItsResultAndSkipRecordsTh
     test::LanguageGuard chinese(Language::Chinese);
     ManualDownload download;
     QString skipped;
-    {
-        AppUpdateDialog dialog(u"https://example.com/o"_s, u"1.5.0"_s, download.actions(nullptr, &skipped));
-        dialog.show();
-        buttonOf(dialog, "updateNowButton")->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return download.progress != nullptr; }));
-        dialog.reject();
-        download.finished = true;
-        QTest::qWait(30);
-        EXPECT_EQ(dialog.state(), State::Downloading); // the result changed nothing
-    }
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    QPointer<AppUpdateDialog> shown =
+        new AppUpdateDialog(u"https://example.com/o"_s, u"1.5.0"_s, download.actions(nullptr, &skipped));
+    Overlay* overlay = Overlay::open(&window, shown, {});
+    buttonOf(*shown, "updateNowButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return download.progress != nullptr; }));
+    overlay->dismiss(); // a tap outside
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(shown);
+    download.progress(0.5); // a late report changes nothing
+    download.finished = true;
+    QTest::qWait(30); // the result arrives and is dropped
+
     AppUpdateDialog dialog(u"https://example.com/o"_s, u"1.5.0"_s, download.actions(nullptr, &skipped));
     dialog.show();
+    EXPECT_EQ(dialog.state(), State::Idle); // opened again: from the start
     EXPECT_EQ(buttonOf(dialog, "skipVersionButton")->text(), u"跳过该版本"_s);
     buttonOf(dialog, "skipVersionButton")->click();
     EXPECT_EQ(skipped, u"1.5.0"_s);
@@ -120,15 +128,15 @@ TEST(AppUpdateDialogStates, ClosingDuringADownloadDropsItsResultAndSkipRecordsTh
 
 TEST(AppUpdateDialogStates, WithoutAKeyTheUpdateIsOfferedAsALinkOnly)
 {
-    QList<QUrl> opened;
+    test::RecordingUrlOpener opener;
     AppUpdateDialog::Actions actions;
     actions.canDownload = false;
-    actions.openLink = [&](const QUrl& url) { opened.append(url); };
+    actions.openLink = &opener;
     AppUpdateDialog dialog(u"https://example.com/releases"_s, u"1.5.0"_s, actions);
     dialog.show();
     buttonOf(dialog, "updateNowButton")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }));
-    EXPECT_EQ(opened.first(), QUrl(u"https://example.com/releases"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.urls.isEmpty(); }));
+    EXPECT_EQ(opener.urls.first(), QUrl(u"https://example.com/releases"_s));
     EXPECT_FALSE(dialog.isVisible());
 }
 

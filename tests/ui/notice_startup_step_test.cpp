@@ -4,7 +4,10 @@
 #include "entry_fixture.h"
 #include "language_guard.h"
 #include "store/sqlite_service.h"
+#include "support/recording_url_opener.h"
 #include "ui/notices/notice_controller.h"
+#include "ui/notices/notice_dialogs.h"
+#include "ui/kit/overlay.h"
 #include "ui/notices/notice_startup_step.h"
 #include "ui/notices/remote_config_controller.h"
 #include "ui/root/app_context.h"
@@ -33,14 +36,6 @@ struct FakeSync final : SyncControls {
     void syncNow() override { calls.append(u"sync"_s); }
 };
 
-QDialog* openDialog(const QString& name)
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == name && widget->isVisible())
-            return qobject_cast<QDialog*>(widget);
-    }
-    return nullptr;
-}
 
 class NoticeStartupStepTest : public test::EntryTest {
 protected:
@@ -57,15 +52,15 @@ protected:
         step = std::make_unique<NoticeStartupStep>(NoticeStartupStep::Deps{
             *config, *notices, *store, [this] { return &sync; }, [this] { return &window; },
             [this](std::optional<UpdateInfo> update) { available = update; },
-            [] { return AppUpdateDialog::Actions{}; }, [](const QUrl&) {}, 5000});
+            [] { return AppUpdateDialog::Actions{}; }, opener, 5000});
+        window.resize(900, 700);
+        window.show();
     }
     void TearDown() override
     {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QDialog*>(widget))
-                widget->deleteLater();
-        }
-        QCoreApplication::processEvents();
+        for (Overlay* overlay : window.findChildren<Overlay*>())
+            overlay->finish(); // lets waiting steps end
+        QTest::qWait(10);
         step.reset();
         notices.reset();
         config.reset();
@@ -82,7 +77,14 @@ protected:
     }
 
     test::LanguageGuard english{Language::English};
+    QWidget* openDialog(const QString& name) const
+    {
+        QWidget* found = window.findChild<QWidget*>(name);
+        return found && found->isVisible() ? found : nullptr;
+    }
+
     QWidget window;
+    test::RecordingUrlOpener opener;
     FakeSync sync;
     std::optional<UpdateInfo> available;
     std::unique_ptr<SqliteService> store;
@@ -99,7 +101,7 @@ TEST_F(NoticeStartupStepTest, AForcedUpgradeIsShownAloneAndNothingFollowsIt)
     addNotice(u"new"_s, u"whats_new"_s);
     spawn(step->run(), u"test"_s);
 
-    ASSERT_TRUE(waitUntil([] { return openDialog(u"forcedUpgradeDialog"_s) != nullptr; }));
+    ASSERT_TRUE(waitUntil([this] { return openDialog(u"forcedUpgradeDialog"_s) != nullptr; }));
     settle();
     EXPECT_EQ(openDialog(u"whatsNewDialog"_s), nullptr);
     EXPECT_EQ(openDialog(u"appUpdateDialog"_s), nullptr);
@@ -117,9 +119,9 @@ TEST_F(NoticeStartupStepTest, WhatsNewThenTheOptionalUpdateAndGotItMarksTheVersi
         done = true;
     }(*step, finished), u"test"_s);
 
-    ASSERT_TRUE(waitUntil([] { return openDialog(u"whatsNewDialog"_s) != nullptr; }));
+    ASSERT_TRUE(waitUntil([this] { return openDialog(u"whatsNewDialog"_s) != nullptr; }));
     openDialog(u"whatsNewDialog"_s)->findChild<QPushButton*>(u"whatsNewGotIt"_s)->click();
-    ASSERT_TRUE(waitUntil([] { return openDialog(u"appUpdateDialog"_s) != nullptr; }));
+    ASSERT_TRUE(waitUntil([this] { return openDialog(u"appUpdateDialog"_s) != nullptr; }));
     ASSERT_TRUE(available.has_value());
     EXPECT_EQ(available->version, u"1.5.0"_s);
     openDialog(u"appUpdateDialog"_s)->findChild<QPushButton*>(u"skipVersionButton"_s)->click();

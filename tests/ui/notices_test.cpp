@@ -2,6 +2,8 @@
 #include "core/spawn.h"
 #include "entry_fixture.h"
 #include "language_guard.h"
+#include "support/recording_url_opener.h"
+#include "ui/kit/overlay.h"
 #include "ui/notices/notice_banner.h"
 #include "ui/notices/notice_controller.h"
 #include "ui/notices/notice_dialogs.h"
@@ -126,8 +128,9 @@ TEST_F(NoticesTest, BannerShowsAnnouncementsTipsAndMaintenanceAsPlainTextWithSaf
     addNotice(u"sticky"_s, u"tip"_s, {{"priority", 1}, {"is_dismissible", false}});
     addNotice(u"new"_s, u"whats_new"_s);
     runTask(config->refresh());
-    QList<QUrl> opened;
-    NoticeBanner banner(*notices, [&](const QUrl& url) { opened.append(url); });
+    test::RecordingUrlOpener opener;
+    const QList<QUrl>& opened = opener.urls;
+    NoticeBanner banner(*notices, opener);
     banner.resize(700, 300);
     EXPECT_TRUE(banner.isHidden() || banner.itemCount() == 0); // loading: nothing
 
@@ -156,69 +159,86 @@ TEST_F(NoticesTest, BannerShowsAnnouncementsTipsAndMaintenanceAsPlainTextWithSaf
 TEST(NoticeDialogs, ForcedUpgradeCannotBeClosedAndOpensOnlyItsAddress)
 {
     test::LanguageGuard english(Language::English);
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
     Notice notice;
     notice.title = u"Update Required"_s;
     notice.body = u"old"_s;
     notice.actionUrl = u"https://example.com/get"_s;
-    QList<QUrl> opened;
-    ForcedUpgradeDialog dialog(notice, [&](const QUrl& url) { opened.append(url); });
-    dialog.show();
-    QTest::keyClick(&dialog, Qt::Key_Escape);
-    dialog.reject();
-    EXPECT_TRUE(dialog.isVisible());
-    auto* action = dialog.findChild<QPushButton*>(u"forcedUpgradeAction"_s);
+    test::RecordingUrlOpener opener;
+    bool finished = false;
+    spawn([](QWidget* context, Notice n, test::RecordingUrlOpener& o, bool& done) -> QCoro::Task<> {
+        QCoro::Task<> shown = ForcedUpgradeDialog::showFor(context, n, o);
+        co_await std::move(shown);
+        done = true;
+    }(&window, notice, opener, finished),
+          u"test"_s);
+    auto* dialog = window.findChild<ForcedUpgradeDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    Overlay* overlay = Overlay::containing(dialog);
+    ASSERT_NE(overlay, nullptr);
+    QTest::keyClick(overlay, Qt::Key_Escape);
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(3, 3));
+    overlay->dismiss();
+    QTest::qWait(10);
+    EXPECT_FALSE(finished);
+    EXPECT_FALSE(overlay->isFinished());
+
+    auto* action = dialog->findChild<QPushButton*>(u"forcedUpgradeAction"_s);
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->text(), u"Update Now"_s);
     action->click();
-    EXPECT_EQ(opened, QList<QUrl>{QUrl(u"https://example.com/get"_s)});
-    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(opener.urls, QList<QUrl>{QUrl(u"https://example.com/get"_s)});
+    EXPECT_FALSE(overlay->isFinished());
+    overlay->finish(); // lets the waiting task end with the test
 
     notice.actionUrl.reset();
-    ForcedUpgradeDialog withoutUrl(notice);
+    ForcedUpgradeDialog withoutUrl(notice, opener);
     EXPECT_EQ(withoutUrl.findChild<QPushButton*>(u"forcedUpgradeAction"_s), nullptr);
     EXPECT_EQ(withoutUrl.findChild<QLabel*>(u"forcedUpgradeHint"_s)->text(), u"Please update from the app store"_s);
+    QTest::qWait(10);
 }
 
 TEST(NoticeDialogs, WhatsNewCallsItsDismissalOnlyFromGotIt)
 {
     test::LanguageGuard chinese(Language::Chinese);
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
     Notice notice;
     notice.type = NoticeType::whatsNew;
     notice.title = u"1.5"_s;
     notice.body = u"# New\n<img src=\"file:///etc/passwd\"> **bold**"_s;
+    test::RecordingUrlOpener opener;
     int dismissed = 0;
-    {
-        WhatsNewDialog dialog(notice, [&] { ++dismissed; });
-        dialog.show();
-        dialog.reject();
-        EXPECT_EQ(dismissed, 0);
-    }
-    WhatsNewDialog dialog(notice, [&] { ++dismissed; });
-    dialog.show();
-    auto* gotIt = dialog.findChild<QPushButton*>(u"whatsNewGotIt"_s);
+    int closed = 0;
+    const auto show = [&] {
+        spawn([](QWidget* context, Notice n, int& count, int& ends, UrlOpener& o) -> QCoro::Task<> {
+            QCoro::Task<> shown = WhatsNewDialog::showFor(context, n, [&count] { ++count; }, o);
+            co_await std::move(shown);
+            ++ends;
+        }(&window, notice, dismissed, closed, opener),
+              u"test"_s);
+        return window.findChild<WhatsNewDialog*>();
+    };
+
+    WhatsNewDialog* first = show();
+    ASSERT_NE(first, nullptr);
+    Overlay::containing(first)->dismiss(); // a tap outside
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed == 1; }, 2000));
+    EXPECT_EQ(dismissed, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QPointer<WhatsNewDialog> second = show();
+    ASSERT_TRUE(second);
+    auto* gotIt = second->findChild<QPushButton*>(u"whatsNewGotIt"_s);
     EXPECT_EQ(gotIt->text(), u"知道了"_s);
     gotIt->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed == 2; }, 2000));
     EXPECT_EQ(dismissed, 1);
-    EXPECT_FALSE(dialog.isVisible());
-}
-
-// The awaited close arrives queued on the dialog: it must still exist then, or the waiter hangs.
-TEST(NoticeDialogs, AwaitingADialogEndsWhenItClosesAndTheDialogGoes)
-{
-    QWidget window;
-    Notice notice;
-    notice.title = u"x"_s;
-    bool done = false;
-    spawn([](QWidget* parent, Notice n, bool& finished) -> QCoro::Task<> {
-        QCoro::Task<> shown = WhatsNewDialog::showFor(parent, n, [] {});
-        co_await std::move(shown);
-        finished = true;
-    }(&window, notice, done),
-          u"test"_s);
-    QPointer<WhatsNewDialog> dialog = window.findChild<WhatsNewDialog*>();
-    ASSERT_TRUE(dialog);
-    dialog->findChild<QPushButton*>(u"whatsNewGotIt"_s)->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done && !dialog; }, 2000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(second);
 }
 
 } // namespace

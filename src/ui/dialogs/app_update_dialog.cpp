@@ -1,7 +1,9 @@
 #include "ui/dialogs/app_update_dialog.h"
 
 #include "core/spawn.h"
-#include "ui/notices/notice_dialogs.h"
+#include "ui/kit/overlay.h"
+#include "ui/kit/url_opener.h"
+#include "ui/notices/safe_link.h"
 #include "ui/style/icons.h"
 #include "ui/notices/update_texts.h"
 #include "ui/text/bi.h"
@@ -50,7 +52,7 @@ QPushButton* button(const Bi& text, const QString& name, const QString& style, Q
 } // namespace
 
 AppUpdateDialog::AppUpdateDialog(QString url, QString version, Actions actions, QWidget* parent)
-    : QDialog(parent),
+    : QWidget(parent),
       m_url(std::move(url)),
       m_version(std::move(version)),
       m_actions(std::move(actions)),
@@ -67,10 +69,7 @@ AppUpdateDialog::AppUpdateDialog(QString url, QString version, Actions actions, 
       m_retry(button(kRetry, u"retryButton"_s, u"filled"_s, this))
 {
     setObjectName(u"appUpdateDialog"_s);
-    setModal(true);
-    setMinimumWidth(380);
-    setMaximumWidth(480);
-    setWindowTitle(t(kTitle));
+    setMinimumWidth(360);
 
     auto* icon = new QLabel(this);
     icon->setPixmap(renderIcon(IconName::SystemUpdate, kAccent, 48, devicePixelRatioF()));
@@ -107,7 +106,7 @@ AppUpdateDialog::AppUpdateDialog(QString url, QString version, Actions actions, 
     m_install->setIcon(QIcon(renderIcon(IconName::InstallDesktop, Qt::white, 18, devicePixelRatioF())));
 
     connect(m_skip, &QPushButton::clicked, this, &AppUpdateDialog::skip);
-    connect(m_later, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_later, &QPushButton::clicked, this, &AppUpdateDialog::close);
     const auto download = [this] { spawn(startDownload(), u"appUpdate.download"_s); };
     connect(m_updateNow, &QPushButton::clicked, this, download);
     connect(m_retry, &QPushButton::clicked, this, download);
@@ -136,11 +135,20 @@ AppUpdateDialog::AppUpdateDialog(QString url, QString version, Actions actions, 
     render();
 }
 
-QCoro::Task<> AppUpdateDialog::showFor(QWidget* parent, QString url, QString version, Actions actions)
+QCoro::Task<> AppUpdateDialog::showFor(QWidget* context, QString url, QString version, Actions actions)
 {
-    QCoro::Task<> shown =
-        showAndWait(new AppUpdateDialog(std::move(url), std::move(version), std::move(actions), parent));
+    auto* content = new AppUpdateDialog(std::move(url), std::move(version), std::move(actions));
+    const Overlay::Options options{.dismissible = true, .maxWidth = 480};
+    QCoro::Task<QVariant> shown = Overlay::show(context, content, options);
     co_await std::move(shown);
+}
+
+void AppUpdateDialog::close()
+{
+    if (Overlay* overlay = Overlay::containing(this))
+        overlay->finish();
+    else
+        hide();
 }
 
 QString AppUpdateDialog::percentText(double progress)
@@ -152,8 +160,8 @@ QCoro::Task<> AppUpdateDialog::startDownload()
 {
     if (!m_actions.canDownload || !m_actions.download) {
         // Nothing here can check a download: the address is offered as a link to the release page.
-        openHttpsLink(m_url, m_actions.openLink);
-        accept();
+        openHttpsLink(m_url, m_actions.openLink ? *m_actions.openLink : DesktopUrlOpener::instance());
+        close();
         co_return;
     }
     m_state = State::Downloading;
@@ -172,7 +180,7 @@ QCoro::Task<> AppUpdateDialog::startDownload()
         QCoro::Task<QString> download = m_actions.download(m_url, onProgress);
         const QString file = co_await std::move(download);
         if (!self || !self->isVisible())
-            co_return; // closed meanwhile: nothing uses the file
+            co_return; // closed meanwhile (the overlay took the dialog with it): nothing uses the file
         m_state = State::Done;
         m_downloadedFile = file;
     } catch (const std::exception& e) {
@@ -200,7 +208,7 @@ void AppUpdateDialog::skip()
 {
     if (m_actions.skipVersion)
         m_actions.skipVersion(m_version);
-    reject();
+    close();
 }
 
 void AppUpdateDialog::render()
@@ -219,7 +227,7 @@ void AppUpdateDialog::render()
     m_updateNow->setVisible(m_state == State::Idle);
     m_install->setVisible(m_state == State::Done);
     m_retry->setVisible(m_state == State::Error);
-    adjustSize();
+    updateGeometry();
 }
 
 } // namespace orvane

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "ui/notices/safe_link.h"
-
 #include <QCoroTask>
-#include <QDialog>
+#include <QWidget>
 
 #include <functional>
 
@@ -12,11 +10,15 @@ class QProgressBar;
 class QPushButton;
 
 namespace orvane {
+class UrlOpener;
+}
 
-// Offers an optional update: downloads it with visible progress, then opens the verified file on request, or
-// records that the user skips this version. A build that cannot verify updates offers the address as a link
-// instead of downloading. Closing the dialog during a download drops the download's result.
-class AppUpdateDialog final : public QDialog {
+namespace orvane {
+
+// Offers an optional update in a window-wide overlay: downloads it with visible progress, then opens the verified
+// file on request, or records that the user skips this version. A build that cannot verify updates offers the
+// address as a link instead of downloading. Closing it during a download (a tap outside) drops the result.
+class AppUpdateDialog final : public QWidget {
     Q_OBJECT
 public:
     enum class State { Idle, Downloading, Done, Error };
@@ -30,12 +32,13 @@ public:
         // the file is refused or cannot be opened.
         std::function<void(const QString& file)> install;
         std::function<void(const QString& version)> skipVersion;
-        UrlOpener openLink;
+        UrlOpener* openLink = nullptr; // none: the desktop's
     };
 
     AppUpdateDialog(QString url, QString version, Actions actions, QWidget* parent = nullptr);
 
-    static QCoro::Task<> showFor(QWidget* parent, QString url, QString version, Actions actions);
+    // Opens it over the context's window; completes when it is closed.
+    static QCoro::Task<> showFor(QWidget* context, QString url, QString version, Actions actions);
 
     State state() const { return m_state; }
     double progress() const { return m_progress; }
@@ -48,6 +51,7 @@ private:
     QCoro::Task<> startDownload();
     void install();
     void skip();
+    void close();
     void render();
 
     QString m_url;

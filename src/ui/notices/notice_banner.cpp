@@ -1,6 +1,7 @@
 #include "ui/notices/notice_banner.h"
 
 #include "ui/notices/notice_controller.h"
+#include "ui/notices/safe_link.h"
 #include "ui/style/icons.h"
 #include "ui/text/bi.h"
 
@@ -113,8 +114,8 @@ private:
 
 } // namespace
 
-NoticeBanner::NoticeBanner(NoticeController& notices, UrlOpener opener, QWidget* parent)
-    : QWidget(parent), m_notices(notices), m_opener(std::move(opener)), m_layout(new QVBoxLayout(this))
+NoticeBanner::NoticeBanner(NoticeController& notices, UrlOpener& opener, QWidget* parent)
+    : QWidget(parent), m_notices(notices), m_opener(opener), m_layout(new QVBoxLayout(this))
 {
     setObjectName(u"noticeBanner"_s);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -158,7 +159,7 @@ QWidget* NoticeBanner::makeItem(const Notice& notice)
     const std::optional<QString> url = notice.actionUrl;
     std::function<void()> open;
     if (url && !url->isEmpty())
-        open = [address = *url, opener = m_opener] { openHttpsLink(address, opener); };
+        open = [this, address = *url] { openHttpsLink(address, m_opener); };
 
     auto* item = new BannerItem(open, this);
     item->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/notices/safe_link.h"
-
 #include <QList>
 #include <QWidget>
 
@@ -10,6 +8,7 @@ class QVBoxLayout;
 namespace orvane {
 
 class NoticeController;
+class UrlOpener;
 struct Notice;
 
 // The strip of announcement, tip and maintenance notices at the top of the home page, one full-width item per
@@ -18,7 +17,7 @@ struct Notice;
 class NoticeBanner final : public QWidget {
     Q_OBJECT
 public:
-    explicit NoticeBanner(NoticeController& notices, UrlOpener opener = {}, QWidget* parent = nullptr);
+    NoticeBanner(NoticeController& notices, UrlOpener& opener, QWidget* parent = nullptr);
 
     int itemCount() const;
     // Shows these notices (those of the banner's kinds); the controller's changes call it.
@@ -29,7 +28,7 @@ private:
     QWidget* makeItem(const Notice& notice);
 
     NoticeController& m_notices;
-    UrlOpener m_opener;
+    UrlOpener& m_opener;
     QVBoxLayout* m_layout;
 };
 

@@ -1,11 +1,13 @@
 #include "ui/notices/notice_dialogs.h"
 
+#include "ui/kit/overlay.h"
+#include "ui/kit/url_opener.h"
+#include "ui/notices/safe_link.h"
 #include "ui/pages/legal/safe_markdown_view.h"
 #include "ui/style/icons.h"
 #include "ui/notices/update_texts.h"
 #include "ui/text/bi.h"
 
-#include <QCoroSignal>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -68,29 +70,11 @@ QPixmap coverRounded(const QImage& image, int width, int height, qreal dpr)
 
 } // namespace
 
-QCoro::Task<> showAndWait(QDialog* dialog)
-{
-    // Deleted only after the wait: the awaited signal arrives queued on the dialog, and a dialog deleted on
-    // close would drop it and leave the waiter hanging.
-    QPointer<QDialog> guard(dialog);
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->show();
-    auto finished = qCoro(dialog, &QDialog::finished);
-    co_await std::move(finished);
-    if (guard)
-        guard->deleteLater();
-}
-
-ForcedUpgradeDialog::ForcedUpgradeDialog(Notice notice, UrlOpener opener, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_notice(std::move(notice)),
-      m_opener(std::move(opener))
+ForcedUpgradeDialog::ForcedUpgradeDialog(Notice notice, UrlOpener& opener, QWidget* parent)
+    : QWidget(parent), m_notice(std::move(notice)), m_opener(opener)
 {
     setObjectName(u"forcedUpgradeDialog"_s);
-    setModal(true);
-    setMinimumWidth(360);
-    setMaximumWidth(480);
-    setWindowTitle(m_notice.title);
+    setMinimumWidth(320);
 
     auto* title = plainLabel(m_notice.title, u"forcedUpgradeTitle"_s, this);
     title->setProperty("textStyle", u"dialogTitle"_s);
@@ -125,25 +109,22 @@ ForcedUpgradeDialog::ForcedUpgradeDialog(Notice notice, UrlOpener opener, QWidge
     }
 }
 
-void ForcedUpgradeDialog::reject() {}
-
-QCoro::Task<> ForcedUpgradeDialog::showFor(QWidget* parent, Notice notice, UrlOpener opener)
+QCoro::Task<> ForcedUpgradeDialog::showFor(QWidget* context, Notice notice, UrlOpener& opener)
 {
-    QCoro::Task<> shown = showAndWait(new ForcedUpgradeDialog(std::move(notice), std::move(opener), parent));
+    auto* content = new ForcedUpgradeDialog(std::move(notice), opener);
+    const Overlay::Options options{.dismissible = false, .maxWidth = 480};
+    QCoro::Task<QVariant> shown = Overlay::show(context, content, options);
     co_await std::move(shown);
 }
 
-WhatsNewDialog::WhatsNewDialog(Notice notice, std::function<void()> onDismiss, UrlOpener opener, QWidget* parent)
-    : QDialog(parent),
+WhatsNewDialog::WhatsNewDialog(Notice notice, std::function<void()> onDismiss, UrlOpener& opener, QWidget* parent)
+    : QWidget(parent),
       m_notice(std::move(notice)),
       m_onDismiss(std::move(onDismiss)),
       m_image(new QLabel(this)),
-      m_body(new SafeMarkdownView(
-          [opener](const QUrl& url) { openHttpsLink(url.toString(), opener); }, this))
+      m_body(new SafeMarkdownView([&opener](const QUrl& url) { openHttpsLink(url.toString(), opener); }, this))
 {
     setObjectName(u"whatsNewDialog"_s);
-    setModal(true);
-    setWindowTitle(m_notice.title);
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
@@ -174,7 +155,8 @@ WhatsNewDialog::WhatsNewDialog(Notice notice, std::function<void()> onDismiss, U
     connect(gotIt, &QPushButton::clicked, this, [this] {
         if (m_onDismiss)
             m_onDismiss();
-        accept();
+        if (Overlay* overlay = Overlay::containing(this))
+            overlay->finish(true);
     });
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
@@ -186,8 +168,8 @@ WhatsNewDialog::WhatsNewDialog(Notice notice, std::function<void()> onDismiss, U
     layout->addLayout(titleRow);
     layout->addLayout(content, 1);
     layout->addLayout(actions);
-    setMaximumWidth(kContentSize + 48);
-    resize(kContentSize + 48, 360);
+    setMinimumWidth(kContentSize);
+    setMinimumHeight(320);
 
     if (m_notice.imageUrl && !m_notice.imageUrl->isEmpty())
         loadImage(*m_notice.imageUrl);
@@ -222,10 +204,12 @@ void WhatsNewDialog::loadImage(const QString& address)
     });
 }
 
-QCoro::Task<> WhatsNewDialog::showFor(QWidget* parent, Notice notice, std::function<void()> onDismiss, UrlOpener opener)
+QCoro::Task<> WhatsNewDialog::showFor(QWidget* context, Notice notice, std::function<void()> onDismiss,
+                                      UrlOpener& opener)
 {
-    QCoro::Task<> shown =
-        showAndWait(new WhatsNewDialog(std::move(notice), std::move(onDismiss), std::move(opener), parent));
+    auto* content = new WhatsNewDialog(std::move(notice), std::move(onDismiss), opener);
+    const Overlay::Options options{.dismissible = true, .maxWidth = kContentSize + 96};
+    QCoro::Task<QVariant> shown = Overlay::show(context, content, options);
     co_await std::move(shown);
 }
 

@@ -130,6 +130,8 @@ QCoro::Task<> NoticeStartupStep::checkOptionalUpdate()
         if (!parent)
             co_return;
         AppUpdateDialog::Actions actions = m_deps.updateActions ? m_deps.updateActions() : AppUpdateDialog::Actions{};
+        if (!actions.openLink)
+            actions.openLink = &m_deps.openLink;
         QCoro::Task<> dialog = AppUpdateDialog::showFor(parent, url, latest, std::move(actions));
         co_await std::move(dialog);
     } catch (const std::exception& e) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ui/dialogs/app_update_dialog.h"
-#include "ui/notices/safe_link.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -18,6 +17,7 @@ class NoticeController;
 class RemoteConfigController;
 class SqliteService;
 class SyncControls;
+class UrlOpener;
 struct UpdateInfo;
 
 // What the root application does once the backend client is ready: applies the remote configuration to sync
@@ -34,7 +34,7 @@ public:
         std::function<QWidget*()> dialogParent;                    // none: no dialogs
         std::function<void(std::optional<UpdateInfo>)> setAvailableUpdate;
         std::function<AppUpdateDialog::Actions()> updateActions;
-        UrlOpener openLink;
+        UrlOpener& openLink;
         int settleMs = 500;
     };
 

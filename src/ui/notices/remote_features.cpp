@@ -3,6 +3,7 @@
 #include "cloud/update/app_update_service.h"
 #include "core/spawn.h"
 #include "store/sqlite_service.h"
+#include "ui/kit/url_opener.h"
 #include "ui/notices/notice_controller.h"
 #include "ui/notices/notice_startup_step.h"
 #include "ui/notices/remote_config_controller.h"
@@ -35,7 +36,7 @@ RemoteFeatures::RemoteFeatures(AppContext& context, std::function<QWidget*()> di
         std::move(dialogParent),
         [&context](std::optional<UpdateInfo> update) { context.setAvailableUpdate(std::move(update)); },
         [this] { return updateActions(); },
-        {}});
+        DesktopUrlOpener::instance()});
 }
 
 RemoteFeatures::~RemoteFeatures() = default;

@@ -1,21 +1,17 @@
 #include "ui/notices/safe_link.h"
 
-#include <QDesktopServices>
+#include "ui/kit/url_opener.h"
+
+#include <QUrl>
 
 namespace orvane {
 
-using namespace Qt::StringLiterals;
-
-bool openHttpsLink(const QString& address, const UrlOpener& opener)
+bool openHttpsLink(const QString& address, UrlOpener& opener)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != u"https"_s || url.host().isEmpty())
+    if (!UrlOpener::isAllowedUrl(url))
         return false;
-    if (opener)
-        opener(url);
-    else
-        QDesktopServices::openUrl(url);
-    return true;
+    return opener.openUrl(url);
 }
 
 } // namespace orvane

@@ -1,15 +1,13 @@
 #pragma once
 
 #include <QString>
-#include <QUrl>
-
-#include <functional>
 
 namespace orvane {
 
-// Opens an address from outside (a notice's action, an update page) only when it is https; anything else
-// does nothing. The opener defaults to the desktop's browser.
-using UrlOpener = std::function<void(const QUrl&)>;
-bool openHttpsLink(const QString& address, const UrlOpener& opener = {});
+class UrlOpener;
+
+// Opens an address from outside (a notice's action, an update page) only when it is https with a host;
+// anything else does nothing. True when it was handed to the opener.
+bool openHttpsLink(const QString& address, UrlOpener& opener);
 
 } // namespace orvane

@@ -11,6 +11,7 @@
 #include "tracking/usage_aggregator.h"
 #include "tracking/usage_persistor.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
+#include "ui/kit/url_opener.h"
 #include "ui/notices/notice_banner.h"
 #include "ui/notices/remote_features.h"
 #include "ui/pages/auth/login_page.h"
@@ -166,7 +167,7 @@ void OrvaneApp::showHome()
             auto* layout = new QVBoxLayout(home);
             layout->setContentsMargins(0, 0, 0, 0);
             layout->setSpacing(0);
-            layout->addWidget(new NoticeBanner(m_remote->notices(), {}, home));
+            layout->addWidget(new NoticeBanner(m_remote->notices(), DesktopUrlOpener::instance(), home));
             layout->addWidget(new PlaceholderPage(shellDestinations()[int(ShellPage::Home)].label, home), 1);
             return home;
         });

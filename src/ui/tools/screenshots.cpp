@@ -9,6 +9,8 @@
 #include "store/store_options.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
 #include "ui/dialogs/app_update_dialog.h"
+#include "ui/kit/overlay.h"
+#include "ui/kit/url_opener.h"
 #include "ui/notices/notice_banner.h"
 #include "ui/notices/notice_controller.h"
 #include "ui/notices/notice_dialogs.h"
@@ -189,7 +191,7 @@ int main(int argc, char* argv[])
             {
                 RemoteConfigController config([] { return static_cast<BackendClient*>(nullptr); });
                 NoticeController controller([] { return static_cast<BackendClient*>(nullptr); }, config, clock);
-                NoticeBanner banner(controller);
+                NoticeBanner banner(controller, DesktopUrlOpener::instance());
                 banner.showNotices(
                     {makeNotice(u"_maintenance"_s, NoticeType::maintenance, zh ? u"系统维护中"_s : u"System Maintenance"_s,
                                 zh ? u"系统正在维护中，部分功能可能暂时不可用。"_s
@@ -217,13 +219,20 @@ int main(int argc, char* argv[])
                                             zh ? u"您的版本过旧（v1.0.0），请更新到最新版本以继续使用。"_s
                                                : u"Your version (v1.0.0) is outdated. Please update to the latest version."_s,
                                             false, zh ? u"立即更新"_s : u"Update Now"_s);
-                ForcedUpgradeDialog forced(upgrade);
-                forced.show();
-                ok &= save(forced, u"%1/forced-upgrade-%2-%3.png"_s.arg(folder, theme, lang));
+                // Each dialog in its overlay over an empty window, as the app shows it.
+                const auto shoot = [&](QWidget* content, bool dismissible, const QString& name) {
+                    QWidget window;
+                    window.resize(900, 640);
+                    window.show();
+                    Overlay* overlay = Overlay::open(&window, content, {.dismissible = dismissible});
+                    ok &= save(window, u"%1/%2-%3-%4.png"_s.arg(folder, name, theme, lang));
+                    overlay->finish();
+                    settle();
+                };
+                shoot(new ForcedUpgradeDialog(upgrade, DesktopUrlOpener::instance()), false, u"forced-upgrade"_s);
                 upgrade.actionUrl.reset();
-                ForcedUpgradeDialog withoutUrl(upgrade);
-                withoutUrl.show();
-                ok &= save(withoutUrl, u"%1/forced-upgrade-nourl-%2-%3.png"_s.arg(folder, theme, lang));
+                shoot(new ForcedUpgradeDialog(upgrade, DesktopUrlOpener::instance()), false,
+                      u"forced-upgrade-nourl"_s);
 
                 const Notice whatsNew = makeNotice(
                     u"w"_s, NoticeType::whatsNew, zh ? u"1.5 版更新内容"_s : u"What's new in 1.5"_s,
@@ -231,22 +240,23 @@ int main(int argc, char* argv[])
                        : u"## Highlights\n\n- **Weekly reports** at a glance\n- Faster sync\n\n"
                          u"<b>raw html</b> stays text. [Release notes](https://example.com/notes)"_s,
                     true);
-                WhatsNewDialog whats(whatsNew, {});
-                whats.show();
-                ok &= save(whats, u"%1/whats-new-%2-%3.png"_s.arg(folder, theme, lang));
+                shoot(new WhatsNewDialog(whatsNew, {}, DesktopUrlOpener::instance()), true, u"whats-new"_s);
             }
             for (const auto& [state, name] : {std::pair{AppUpdateDialog::State::Idle, "idle"},
                                               std::pair{AppUpdateDialog::State::Downloading, "downloading"},
                                               std::pair{AppUpdateDialog::State::Done, "done"},
                                               std::pair{AppUpdateDialog::State::Error, "error"}}) {
+                QWidget window;
+                window.resize(900, 640);
+                window.show();
                 auto* update = new AppUpdateDialog(u"https://example.com/orvane.tar.gz"_s, u"1.5.0"_s,
                                                    previewActions(state));
-                update->show();
+                Overlay* overlay = Overlay::open(&window, update, {});
                 if (state != AppUpdateDialog::State::Idle)
                     update->findChild<QPushButton*>(u"updateNowButton"_s)->click();
-                ok &= save(*update, u"%1/update-dialog-%2-%3-%4.png"_s.arg(folder, QString::fromLatin1(name), theme, lang));
-                update->hide();
-                update->deleteLater(); // a download may still wait on it
+                ok &= save(window, u"%1/update-dialog-%2-%3-%4.png"_s.arg(folder, QString::fromLatin1(name), theme, lang));
+                overlay->finish(); // a download still waiting drops its result
+                settle();
             }
             for (const AppLimitNotice& notice : notices) {
                 AppLimitAlertDialog dialog(notice, notice.appKey);
