@@ -24,10 +24,14 @@ RemoteFeatures::RemoteFeatures(AppContext& context, std::function<QWidget*()> di
     const auto client = [&context] { return context.backendClient(); };
     m_config = std::make_unique<RemoteConfigController>(client);
     m_notices = std::make_unique<NoticeController>(client, *m_config, context.clock());
-    connect(&context.locale(), &LocaleNotifier::changed, m_notices.get(), [this] {
-        if (m_started)
-            m_notices->refresh();
-    });
+    // Queued: the active language follows the same change, and the list is built in the new one.
+    connect(
+        &context.locale(), &LocaleNotifier::changed, m_notices.get(),
+        [this] {
+            if (m_started)
+                m_notices->refresh();
+        },
+        Qt::QueuedConnection);
     m_step = std::make_unique<NoticeStartupStep>(NoticeStartupStep::Deps{
         *m_config,
         *m_notices,
