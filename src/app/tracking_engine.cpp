@@ -11,17 +11,23 @@
 #include "tracking/usage_persistor.h"
 #include "tracking/usage_spool.h"
 
-#include <QCoreApplication>
 #include <QHostInfo>
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-// Lets queued events (first paint, socket traffic) run between the start steps.
-void yieldToEventLoop()
+template <typename Step>
+void guardedStopStep(const char* name, Step&& step)
 {
-    QCoreApplication::processEvents();
+    try {
+        step();
+    } catch (const std::exception& e) {
+        AppLogService::logSystem(u"Tracking stop step failed"_s,
+                                 {{u"step"_s, QString::fromLatin1(name)}, {u"error"_s, QString::fromUtf8(e.what())}});
+    }
 }
 
 } // namespace
@@ -74,12 +80,22 @@ TrackingEngine::~TrackingEngine() = default;
 
 void TrackingEngine::start()
 {
+    if (m_stopped)
+        return;
     m_aggregator->start();
-    yieldToEventLoop();
     m_persistor->start();
-    yieldToEventLoop();
     m_enforcer->start();
-    yieldToEventLoop();
+}
+
+void TrackingEngine::stop()
+{
+    if (m_stopped)
+        return;
+    m_stopped = true;
+    guardedStopStep("aggregator", [this] { m_aggregator->stop(); });
+    guardedStopStep("enforcer", [this] { m_enforcer->stop(); });
+    guardedStopStep("websocket", [this] { m_wsServer->stop(); });
+    guardedStopStep("persistor", [this] { m_persistor->flushAll(); });
 }
 
 void TrackingEngine::applyIdlePreferences()

@@ -55,6 +55,7 @@ public:
 
     SQLite::Database& database(); // the open database; opens it on first use
     bool isOpen() const { return m_impl.isOpen(); }
+    QString databasePath() const { return m_impl.databasePath(); } // ":memory:" for an in-memory store
 
     const std::optional<QString>& currentDeviceId() const { return m_currentDeviceId; }
     void setCurrentDeviceId(std::optional<QString> deviceId) { m_currentDeviceId = std::move(deviceId); }
