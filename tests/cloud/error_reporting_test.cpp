@@ -68,6 +68,11 @@ protected:
                                                            QStringLiteral("1.2.3"), clock);
         service = std::make_unique<ErrorReportingService>(*reportClient);
     }
+    void TearDown() override
+    {
+        test::waitForSpawnedTasks();
+        TempHomeTest::TearDown();
+    }
 
     test::FakeClock clock{QDateTime::currentMSecsSinceEpoch()};
     std::unique_ptr<test::StandinServer> server;

@@ -27,6 +27,7 @@ protected:
     }
     void TearDown() override
     {
+        test::waitForSpawnedTasks();
         client.reset();
         server.reset();
         QCoreApplication::processEvents();
