@@ -25,8 +25,15 @@ void ChoiceButton::setChosen(bool chosen)
 {
     m_chosen = chosen;
     setProperty("chosen", chosen);
+    // The labels inside are styled by this property too ("[chosen=true] QLabel"): they are polished again with
+    // the button, else the card that was left keeps its accent label.
     style()->unpolish(this);
     style()->polish(this);
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->style()->unpolish(child);
+        child->style()->polish(child);
+    }
+    update();
 }
 
 QString ChoiceButton::styleSheet(const QColor& accent, const QColor& text, const QColor& border)
