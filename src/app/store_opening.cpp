@@ -51,7 +51,7 @@ QString describeStoreFailure(const QString& path, const QString& detail)
 std::optional<QString> openLocalStore(SqliteService& store)
 {
     try {
-        store.database();
+        store.open();
         return std::nullopt;
     } catch (const std::exception& e) {
         const QString detail = QString::fromUtf8(e.what());

@@ -21,7 +21,7 @@ TrayEntry::~TrayEntry() = default;
 bool TrayEntry::init()
 {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        AppLogService::logSystem(u"初始化托盘失败"_s,
+        AppLogService::logSystem(u"Tray initialization failed"_s,
                                  {{u"error"_s, u"no system tray available"_s}});
         return false;
     }

@@ -88,7 +88,7 @@ protected:
     QString makeDatabase(const QString& folder)
     {
         SqliteService store(m_clock, StoreOptions{folder, {}, false, [] { return u"en_US"_s; }});
-        store.database();
+        store.open();
         QList<UsageEvent> events;
         for (int i = 0; i < 200; ++i)
             events.append(test::appEvent(u"app%1"_s.arg(i), test::localTime(2026, 3, 9, 8, 0, 0).addSecs(i * 60), 60));
