@@ -193,6 +193,7 @@ int main(int argc, char* argv[])
     // ---- The store opens before anything of the tracking engine exists.
     services = std::make_unique<Services>(clock, DeviceIdService::getDeviceId());
     if (const std::optional<QString> failure = openLocalStore(services->store)) {
+        QObject::disconnect(&instance, nullptr, &window, nullptr); // a later start finds only the message
         window.hide();
         showStoreFailure(*failure);
         return 1;
