@@ -2,6 +2,7 @@
 
 #include "core/app_log_service.h"
 #include "core/records/app_limit_notice.h"
+#include "store/setting_keys.h"
 #include "store/sqlite_service.h"
 #include "tracking/app_limit_enforcer.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
@@ -88,7 +89,7 @@ void OrvaneApp::checkOnboarding()
 {
     bool completed = false;
     try {
-        completed = m_context.sqliteService().getBoolSetting(u"onboarding_completed"_s, false);
+        completed = m_context.sqliteService().getBoolSetting(setting_keys::kOnboardingCompleted, false);
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"First-run flag could not be read"_s,
                                  {{u"error"_s, QString::fromUtf8(e.what())}});
