@@ -10,6 +10,8 @@
 #include "tracking/usage_persistor.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
 #include "ui/notices/notice_banner.h"
+#include "ui/notices/notice_controller.h"
+#include "ui/notices/remote_features.h"
 #include "ui/pages/auth/login_page.h"
 #include "ui/pages/auth/session_expired_bar.h"
 #include "ui/pages/onboarding/auth_step.h"
@@ -20,6 +22,7 @@
 
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace orvane {
 namespace {
@@ -37,7 +40,8 @@ protected:
                                                engine->enforcer(), *bus);
         context->setWsServer(&engine->wsServer());
         root = std::make_unique<OrvaneApp>(*context, OrvaneApp::Host{[this] { ++closeAllowed; },
-                                                                      [this](int code) { exitCodes.push_back(code); }});
+                                                                      [this](int code) { exitCodes.push_back(code); },
+                                                                      [this] { engine->stop(); }});
     }
 
     void TearDown() override
@@ -86,6 +90,33 @@ TEST_F(DesktopStartupTest, ExitWritesTheOpenSegmentOnceAndEndsWithCodeZero)
     EXPECT_FALSE(engine->wsServer().isListening());
 }
 
+TEST_F(DesktopStartupTest, ExitAskedForDuringStartRunsAfterItOnce)
+{
+    foreground.show("Editor", "main.cpp", "/usr/bin/editor");
+    QMetaObject::invokeMethod(root.get(), &OrvaneApp::realExit, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(root.get(), &OrvaneApp::realExit, Qt::QueuedConnection);
+
+    engine->start();
+    EXPECT_TRUE(exitCodes.empty()) << "start-up ran the event loop";
+    EXPECT_TRUE(engine->aggregator().isRunning());
+
+    clock().advanceSeconds(10);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    EXPECT_FALSE(engine->aggregator().isRunning());
+    EXPECT_EQ(count("usage_events"), 1);
+}
+
+TEST_F(DesktopStartupTest, StoppedEngineDoesNotStartAgain)
+{
+    foreground.show("Editor", "main.cpp", "/usr/bin/editor");
+    engine->stop();
+    engine->start();
+    clock().advanceSeconds(30);
+    EXPECT_FALSE(engine->aggregator().isRunning());
+    EXPECT_EQ(count("usage_events"), 0);
+}
+
 TEST_F(DesktopStartupTest, IdlePreferencesReachTheAggregator)
 {
     store().setBoolSetting("idle_detection_enabled", false);
@@ -122,22 +153,31 @@ TEST_F(DesktopStartupTest, CompletedFirstRunOpensTheShellDirectly)
     EXPECT_NE(root->shell(), nullptr);
 }
 
-TEST_F(DesktopStartupTest, TheBackendReadyHookRunsOnceAndHomeCarriesTheNoticeStrip)
+TEST_F(DesktopStartupTest, TheNoticeStepRunsOnceWhenTheBackendIsReadyAndHomeCarriesTheNoticeStrip)
 {
     store().setBoolSetting("onboarding_completed", true);
     root->onFirstFrame();
-    ASSERT_TRUE(context->backendReadyHook); // no client yet: the step waits for it
-    context->backendReadyHook();
-    EXPECT_FALSE(context->backendReadyHook);
     EXPECT_NE(root->shell()->currentPage()->findChild<NoticeBanner*>(), nullptr);
+
+    NoticeController& notices = root->remoteFeatures().notices();
+    QSignalSpy loads(&notices, &ProviderBase::changed);
+    context->announceBackendReady();
+    context->announceBackendReady(); // a second announcement starts nothing more
+    // Without a client the list cannot be built: one load, which ends in the error state.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.state().hasError(); }, 3000));
+    QTest::qWait(100);
+    EXPECT_EQ(loads.count(), 2);
 }
 
 TEST_F(DesktopStartupTest, SessionExpiryOffersTheSignInPage)
 {
     store().setBoolSetting("onboarding_completed", true);
     root->onFirstFrame();
-    ASSERT_TRUE(context->sessionExpiredHook);
-    context->sessionExpiredHook();
+    context->setUserInitiatedSignOut(true);
+    context->announceSessionExpired();
+    EXPECT_TRUE(root->sessionExpiredBar()->isHidden()) << "a sign-out the user asked for is no expiry";
+    context->setUserInitiatedSignOut(false);
+    context->announceSessionExpired();
     ASSERT_FALSE(root->sessionExpiredBar()->isHidden());
 
     root->sessionExpiredBar()->loginButton()->click();

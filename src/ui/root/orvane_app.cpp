@@ -5,11 +5,9 @@
 #include "core/app_log_service.h"
 #include "core/spawn.h"
 #include "core/records/app_limit_notice.h"
+#include "store/setting_keys.h"
 #include "store/sqlite_service.h"
 #include "tracking/app_limit_enforcer.h"
-#include "tracking/local_ws_server.h"
-#include "tracking/usage_aggregator.h"
-#include "tracking/usage_persistor.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
 #include "ui/kit/url_opener.h"
 #include "ui/notices/notice_banner.h"
@@ -34,6 +32,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QWidget* makeLoadingView(QWidget* parent)
@@ -48,18 +48,6 @@ QWidget* makeLoadingView(QWidget* parent)
     layout->addWidget(busy, 0, Qt::AlignCenter);
     layout->addStretch();
     return view;
-}
-
-template <typename Step>
-void guardedStep(const char* name, Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception& e) {
-        AppLogService::logSystem(QStringLiteral("Exit step failed"),
-                                 {{QStringLiteral("step"), QString::fromLatin1(name)},
-                                  {QStringLiteral("error"), QString::fromUtf8(e.what())}});
-    }
 }
 
 } // namespace
@@ -87,11 +75,7 @@ OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &OrvaneApp::onApplicationStateChanged);
 }
 
-OrvaneApp::~OrvaneApp()
-{
-    m_context.sessionExpiredHook = nullptr;
-    m_context.backendReadyHook = nullptr;
-}
+OrvaneApp::~OrvaneApp() = default;
 
 void OrvaneApp::applyTheme()
 {
@@ -107,16 +91,12 @@ void OrvaneApp::onFirstFrame()
 
     checkOnboarding();
     connect(&m_context.appLimitEnforcer(), &AppLimitEnforcer::notice, this, &OrvaneApp::showLimitDialog);
-    m_context.sessionExpiredHook = [this] { m_sessionExpired->show(); };
-    m_context.backendReadyHook = [this] {
-        m_context.backendReadyHook = nullptr;
-        m_remote->startOnce();
-    };
+    connect(&m_context, &AppContext::sessionExpired, m_sessionExpired, &QWidget::show);
+    // The notices and configuration step runs once the backend client is ready: now when it already is.
+    connect(&m_context, &AppContext::backendReady, m_remote, &RemoteFeatures::startOnce);
     BackendClient* client = m_context.backendClient();
-    if (client && client->auth().currentEvent()) {
-        m_context.backendReadyHook = nullptr; // ready already: the later call does nothing
+    if (client && client->auth().currentEvent())
         m_remote->startOnce();
-    }
 }
 
 void OrvaneApp::onApplicationStateChanged(Qt::ApplicationState state)
@@ -126,17 +106,17 @@ void OrvaneApp::onApplicationStateChanged(Qt::ApplicationState state)
         return;
     }
     if (AnalyticsService* analytics = m_context.analytics())
-        spawn(analytics->flush(), QStringLiteral("analytics.flush"));
+        spawn(analytics->flush(), u"analytics.flush"_s);
 }
 
 void OrvaneApp::checkOnboarding()
 {
     bool completed = false;
     try {
-        completed = m_context.sqliteService().getBoolSetting(QStringLiteral("onboarding_completed"), false);
+        completed = m_context.sqliteService().getBoolSetting(setting_keys::kOnboardingCompleted, false);
     } catch (const std::exception& e) {
-        AppLogService::logSystem(QStringLiteral("First-run flag could not be read"),
-                                 {{QStringLiteral("error"), QString::fromUtf8(e.what())}});
+        AppLogService::logSystem(u"First-run flag could not be read"_s,
+                                 {{u"error"_s, QString::fromUtf8(e.what())}});
     }
     m_onboardingCompleted = completed;
     if (completed) {
@@ -220,22 +200,11 @@ void OrvaneApp::realExit()
         return;
     m_exiting = true;
     if (AnalyticsService* analytics = m_context.analytics())
-        spawn(analytics->flush(), QStringLiteral("analytics.flush"));
+        spawn(analytics->flush(), u"analytics.flush"_s);
     if (m_host.allowClose)
         m_host.allowClose();
-    cleanupAndExit();
-}
-
-void OrvaneApp::cleanupAndExit()
-{
-    // The aggregator stops before the persistor's final flush, so that its open segment is written.
-    guardedStep("aggregator", [this] { m_context.usageAggregator().stop(); });
-    guardedStep("enforcer", [this] { m_context.appLimitEnforcer().stop(); });
-    guardedStep("websocket", [this] {
-        if (LocalWsServer* server = m_context.wsServer())
-            server->stop();
-    });
-    guardedStep("persistor", [this] { m_context.usagePersistor().flushAll(); });
+    if (m_host.stopTracking)
+        m_host.stopTracking();
     AppLogService::waitForWrites();
     if (m_host.exit)
         m_host.exit(0);
