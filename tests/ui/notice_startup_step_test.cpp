@@ -155,6 +155,7 @@ TEST_F(NoticeStartupStepTest, MaintenancePausesSyncAndItsEndResumesWithAFullSync
     runTask(step->refresh());
     EXPECT_FALSE(sync.paused);
     EXPECT_EQ(sync.calls, (QStringList{u"stopRealtime"_s, u"startRealtime"_s, u"sync"_s}));
+    EXPECT_TRUE(waitUntil([&] { return !notices->state().isLoading(); })); // the refresh's notices load ends
 }
 
 } // namespace
