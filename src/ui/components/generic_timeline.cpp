@@ -102,6 +102,11 @@ void GenericTimeline::setVertical(bool vertical)
     rebuild();
 }
 
+TimelineHoverCard* GenericTimeline::hoverCard() const
+{
+    return m_overlayEntry.data();
+}
+
 int GenericTimeline::scrollOffset() const
 {
     return (m_vertical ? m_scroll->verticalScrollBar() : m_scroll->horizontalScrollBar())->value();

@@ -44,7 +44,7 @@ public:
     QScrollArea* scrollArea() const { return m_scroll; }
     TimelineContent* content() const { return m_content; }
     // The card now shown, or null.
-    TimelineHoverCard* hoverCard() const { return m_overlayEntry; }
+    TimelineHoverCard* hoverCard() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
