@@ -9,6 +9,8 @@
 #include "store/sqlite_service.h"
 #include "store/store_options.h"
 #include "ui/components/generic_timeline.h"
+#include "ui/components/mini_calendar.h"
+#include "ui/components/task_duration_ticker.h"
 #include "ui/components/timeline_content.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
 #include "ui/pages/auth/auth_flow.h"
@@ -126,9 +128,25 @@ void hoverTimeline(GenericTimeline& timeline, QPoint contentPos)
     QApplication::sendEvent(timeline.content(), &move);
 }
 
-bool saveComponents(const QString& folder, const QString& tag)
+bool saveComponents(const QString& folder, const QString& tag, const Clock& clock)
 {
     bool ok = true;
+    {
+        // The calendar on a page background, as the home top bar's pop-up shows it; today is marked too.
+        QWidget page;
+        page.setAutoFillBackground(true);
+        auto* calendar = new MiniCalendar(clock, clock.now().addDays(-3), [](const QDateTime&) {}, &page);
+        calendar->move(20, 20);
+        auto* running = new TaskDurationTicker(clock, 5 * 3600 + 7 * 60 + 42, true, clock.now(), std::nullopt, &page);
+        running->move(20, calendar->sizeHint().height() + 40);
+        QFont large = TaskDurationTicker::defaultStyle();
+        large.setPixelSize(28);
+        auto* stopped = new TaskDurationTicker(clock, 360000, false, clock.now(), large, &page);
+        stopped->move(160, calendar->sizeHint().height() + 32);
+        page.resize(calendar->sizeHint().width() + 120, calendar->sizeHint().height() + 90);
+        page.show();
+        ok &= save(page, QStringLiteral("%1/calendar-ticker-%2.png").arg(folder, tag));
+    }
     {
         QWidget window;
         window.resize(900, 640);
@@ -250,7 +268,7 @@ int main(int argc, char* argv[])
                 legal.show();
                 ok &= save(legal, QStringLiteral("%1/legal-%2.png").arg(folder, tag));
             }
-            ok &= saveComponents(folder, QStringLiteral("%1-%2").arg(theme, lang));
+            ok &= saveComponents(folder, QStringLiteral("%1-%2").arg(theme, lang), clock);
             for (const AppLimitNotice& notice : notices) {
                 AppLimitAlertDialog dialog(notice, notice.appKey);
                 dialog.show();
