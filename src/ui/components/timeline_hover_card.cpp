@@ -2,13 +2,11 @@
 
 #include "ui/components/timeline_colors.h"
 #include "ui/components/timeline_geometry.h"
-#include "ui/components/track_block_painter.h"
+#include "ui/components/text_lines.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -66,8 +64,7 @@ TimelineHoverCard::Lines TimelineHoverCard::layoutLines() const
         TimelineColors::cardTitle(m_dark), 0);
     if (m_block.hasSubtitle()) {
         const QFont font = cardFont(11);
-        const auto subtitle = TrackBlockPainter::layoutLabel(*m_block.subtitle, font, kTextWidth, 2,
-                                                             std::numeric_limits<double>::max(), u"…"_s);
+        const auto subtitle = TextLines::layout(*m_block.subtitle, font, kTextWidth, 2);
         const QStringList lines = subtitle ? subtitle->lines : QStringList();
         for (int i = 0; i < lines.size(); ++i)
             add(lines[i], font, grey, i == 0 ? 2 : 0);

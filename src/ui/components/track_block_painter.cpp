@@ -6,23 +6,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace orvane {
-namespace {
-
-// Shortens `text` until it and `ellipsis` fit `width`.
-QString elide(QString text, const QString& ellipsis, const QFontMetricsF& metrics, double width)
-{
-    text = text.trimmed();
-    while (!text.isEmpty() && metrics.horizontalAdvance(text + ellipsis) > width)
-        text.chop(1);
-    return text + ellipsis;
-}
-
-} // namespace
 
 bool TrackBlockPainter::shouldRepaint(const TrackBlockPainter& old) const
 {
@@ -38,53 +25,13 @@ QFont TrackBlockPainter::labelFont()
     return font;
 }
 
-std::optional<TrackBlockPainter::Label> TrackBlockPainter::layoutLabel(const QString& text, const QFont& font,
-                                                                       double width, int maxLines, double maxHeight,
-                                                                       const QString& ellipsis)
-{
-    if (width <= 0)
-        return std::nullopt;
-    const QFontMetricsF metrics(font);
-    Label label;
-    const QStringList paragraphs = text.split(u'\n');
-    for (const QString& paragraph : paragraphs) {
-        QTextLayout layout(paragraph, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            if (label.lines.size() + 1 == maxLines) {
-                // The last allowed line: whatever is left of the text ends with "..".
-                const bool more = line.textStart() + line.textLength() < paragraph.size() ||
-                                  &paragraph != &paragraphs.constLast();
-                const QString rest = paragraph.mid(line.textStart());
-                label.lines << (more ? elide(rest, ellipsis, metrics, width) : rest);
-                break;
-            }
-            label.lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
-        }
-        layout.endLayout();
-        if (label.lines.size() >= maxLines)
-            break;
-    }
-    for (const QString& line : std::as_const(label.lines))
-        label.width = std::max(label.width, std::min(width, metrics.horizontalAdvance(line)));
-    label.height = label.lines.size() * metrics.height();
-    if (label.height > maxHeight)
-        return std::nullopt;
-    return label;
-}
-
-std::optional<TrackBlockPainter::Label> TrackBlockPainter::labelFor(const TimeBlock& block, const QRectF& rect,
-                                                                    bool vertical)
+std::optional<TextLines> TrackBlockPainter::labelFor(const TimeBlock& block, const QRectF& rect, bool vertical)
 {
     const double extent = vertical ? rect.height() : rect.width();
     if (!TimelineGeometry::hasLabelRoom(extent))
         return std::nullopt;
-    return layoutLabel(TimelineGeometry::labelText(block), labelFont(), rect.width() - 4,
-                       TimelineGeometry::maxLabelLines(vertical, rect.height()), rect.height() - 2);
+    return TextLines::layout(TimelineGeometry::labelText(block), labelFont(), rect.width() - 4,
+                             TimelineGeometry::maxLabelLines(vertical, rect.height()), rect.height() - 2, u".."_s);
 }
 
 void TrackBlockPainter::paint(QPainter& painter, const QSizeF& size, const QRectF& exposed) const
@@ -125,7 +72,7 @@ void TrackBlockPainter::drawDashedRRect(QPainter& painter, const QPainterPath& o
 
 void TrackBlockPainter::drawLabel(QPainter& painter, const TimeBlock& block, const QRectF& rect) const
 {
-    const std::optional<Label> label = labelFor(block, rect, m_vertical);
+    const std::optional<TextLines> label = labelFor(block, rect, m_vertical);
     if (!label)
         return;
     const QFont font = labelFont();

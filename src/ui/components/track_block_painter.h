@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ui/components/text_lines.h"
 #include "ui/components/time_block.h"
 
 #include <QFont>
 #include <QList>
 #include <QSizeF>
-#include <QStringList>
 
 #include <optional>
 
@@ -31,16 +31,8 @@ public:
     void paint(QPainter& painter, const QSizeF& size, const QRectF& exposed) const;
     bool shouldRepaint(const TrackBlockPainter& old) const;
 
-    // The label's lines for a block, or none when it gets no label: at most `maxLines` lines of `width`,
-    // the last one cut with `ellipsis`, and no label at all when they are taller than `maxHeight`.
-    struct Label {
-        QStringList lines;
-        double width = 0;
-        double height = 0;
-    };
-    static std::optional<Label> layoutLabel(const QString& text, const QFont& font, double width, int maxLines,
-                                            double maxHeight, const QString& ellipsis = QStringLiteral(".."));
-    static std::optional<Label> labelFor(const TimeBlock& block, const QRectF& rect, bool vertical);
+    // The label's lines for a block in `rect`, or none when it gets no label.
+    static std::optional<TextLines> labelFor(const TimeBlock& block, const QRectF& rect, bool vertical);
     static QFont labelFont();
 
 private:

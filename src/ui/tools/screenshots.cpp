@@ -9,6 +9,7 @@
 #include "store/sqlite_service.h"
 #include "store/store_options.h"
 #include "ui/components/generic_timeline.h"
+#include "ui/components/interactive_sunburst.h"
 #include "ui/components/mini_calendar.h"
 #include "ui/components/task_duration_ticker.h"
 #include "ui/components/timeline_content.h"
@@ -128,9 +129,54 @@ void hoverTimeline(GenericTimeline& timeline, QPoint contentPos)
     QApplication::sendEvent(timeline.content(), &move);
 }
 
+// A day of usage by type with its applications, the idle row last.
+QList<CategoryBreakdown> usageBreakdown()
+{
+    const bool zh = isZh();
+    auto app = [](const char* name, qint64 seconds) {
+        return ItemBreakdown{QString::fromUtf8(name), QString::fromUtf8(name), seconds, {}};
+    };
+    return {
+        {QStringLiteral("work"), zh ? QStringLiteral("工作") : QStringLiteral("Work"), 5 * 3600 + 20 * 60,
+         QColor::fromRgba(0xFF10B981),
+         {app("Code Editor", 3 * 3600 + 50 * 60), app("Terminal", 50 * 60), app("Spreadsheet", 40 * 60)}},
+        {QStringLiteral("communication"), zh ? QStringLiteral("沟通") : QStringLiteral("Communication"), 95 * 60,
+         QColor::fromRgba(0xFFF59E0B), {app("Mail", 35 * 60), app("Chat", 60 * 60)}},
+        {QStringLiteral("browsing"), zh ? QStringLiteral("浏览") : QStringLiteral("Browsing"), 70 * 60,
+         QColor::fromRgba(0xFF3B82F6), {app("Browser", 70 * 60)}},
+        {QStringLiteral("entertainment"), zh ? QStringLiteral("娱乐") : QStringLiteral("Entertainment"), 3 * 3600 + 60,
+         QColor::fromRgba(0xFFEC4899), {app("Video Player", 45 * 60), app("Game", 2 * 3600 + 16 * 60)}},
+        {QStringLiteral("idle"), zh ? QStringLiteral("空闲") : QStringLiteral("Idle"), 50 * 60,
+         QColor::fromRgba(0xFF9E9E9E), {}, true},
+    };
+}
+
 bool saveComponents(const QString& folder, const QString& tag, const Clock& clock)
 {
     bool ok = true;
+    {
+        QWidget page;
+        page.setAutoFillBackground(true);
+        page.resize(760, 320);
+        const auto subtitle = [](int n) {
+            return isZh() ? QStringLiteral("%1 个类别").arg(n) : QStringLiteral("%1 categories").arg(n);
+        };
+        auto* chart = new InteractiveSunburst(clock, usageBreakdown(), QString(), subtitle, &page);
+        chart->setGeometry(10, 10, 300, 300);
+        auto* hovered = new InteractiveSunburst(clock, usageBreakdown(), QString(), subtitle, &page);
+        hovered->setGeometry(320, 10, 300, 300);
+        auto* empty = new InteractiveSunburst(clock, {}, isZh() ? QStringLiteral("暂无数据") : QStringLiteral("No data yet"),
+                                              subtitle, &page);
+        empty->setGeometry(630, 10, 120, 300);
+        page.show();
+        settle();
+        // Point at the inner ring, at the Code Editor's arc.
+        const QPointF inner = hovered->chartRect().center() + QPointF(45, -120);
+        QMouseEvent move(QEvent::MouseMove, inner, hovered->mapToGlobal(inner), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(hovered, &move);
+        ok &= save(page, QStringLiteral("%1/sunburst-%2.png").arg(folder, tag));
+    }
     {
         // The calendar on a page background, as the home top bar's pop-up shows it; today is marked too.
         QWidget page;

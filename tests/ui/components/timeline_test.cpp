@@ -110,24 +110,24 @@ TEST(TimelineLabelRules, LayoutCutsTheLastLineWithDotsAndDropsALabelTooTall)
     const double line = QFontMetricsF(font).height();
     const QString longText = u"A rather long window title that cannot fit"_s;
 
-    const auto one = TrackBlockPainter::layoutLabel(longText, font, 80, 1, 100);
+    const auto one = TextLines::layout(longText, font, 80, 1, 100, u".."_s);
     ASSERT_TRUE(one);
     ASSERT_EQ(one->lines.size(), 1);
     EXPECT_TRUE(one->lines[0].endsWith(u".."_s)) << one->lines[0].toStdString();
     EXPECT_LE(one->width, 80);
 
-    const auto two = TrackBlockPainter::layoutLabel(u"Editor\nmain.cpp"_s, font, 200, 2, 100);
+    const auto two = TextLines::layout(u"Editor\nmain.cpp"_s, font, 200, 2, 100, u".."_s);
     ASSERT_TRUE(two);
     EXPECT_EQ(two->lines, QStringList({u"Editor"_s, u"main.cpp"_s}));
     EXPECT_DOUBLE_EQ(two->height, 2 * line);
 
     // Subtitle cut off by the line limit: the title line ends with "..".
-    const auto cut = TrackBlockPainter::layoutLabel(u"Editor\nmain.cpp"_s, font, 200, 1, 100);
+    const auto cut = TextLines::layout(u"Editor\nmain.cpp"_s, font, 200, 1, 100, u".."_s);
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->lines, QStringList({u"Editor.."_s}));
 
-    EXPECT_FALSE(TrackBlockPainter::layoutLabel(u"Editor"_s, font, 200, 1, line - 0.5));
-    EXPECT_TRUE(TrackBlockPainter::layoutLabel(u"Editor"_s, font, 200, 1, line));
+    EXPECT_FALSE(TextLines::layout(u"Editor"_s, font, 200, 1, line - 0.5));
+    EXPECT_TRUE(TextLines::layout(u"Editor"_s, font, 200, 1, line));
 }
 
 TEST(TimelineLabelRules, BlockLabelFollowsItsRectangle)
