@@ -6,6 +6,7 @@
 #include "ui/components/timeline_hover_card.h"
 #include "ui/components/timeline_labels.h"
 #include "ui/style/app_style.h"
+#include "ui/text/bi.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -16,6 +17,8 @@
 
 namespace orvane {
 namespace {
+
+constexpr Bi kTimelineName{u"Day timeline", u"当日时间线"};
 
 bool sameBlock(const TimeBlock& a, const TimeBlock& b)
 {
@@ -31,7 +34,7 @@ GenericTimeline::GenericTimeline(QList<TimelineTrack> tracks, bool vertical, QWi
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(false);
-    m_scroll->setAccessibleName(QStringLiteral("timeline"));
+    m_scroll->setAccessibleName(t(kTimelineName));
     QScrollBar& bar = vertical ? *m_scroll->verticalScrollBar() : *m_scroll->horizontalScrollBar();
     m_content = new TimelineContent(bar);
     m_scroll->setWidget(m_content);
