@@ -1,5 +1,7 @@
 #include "ui/components/thin_block_strip.h"
 
+#include "ui/components/rounded_block_shape.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -58,7 +60,7 @@ void ThinBlockStrip::flush(QPainter& painter, const QRectF& across)
     const double length = std::min<double>(m_vertical ? m_strip.height() : m_strip.width(), m_dirtyTo) - from;
     const QRectF area = m_vertical ? QRectF(across.left(), m_from + from, across.width(), length)
                                    : QRectF(m_from + from, across.top(), length, across.height());
-    painter.fillRect(area, brush);
+    RoundedBlockShape::fillInBands(painter, area, brush);
     for (const Cap& cap : m_caps) {
         const double w = cap.width;
         if (m_vertical) {

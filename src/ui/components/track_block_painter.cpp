@@ -1,11 +1,11 @@
 #include "ui/components/track_block_painter.h"
 
 #include "ui/components/timeline_colors.h"
+#include "ui/components/rounded_block_shape.h"
 #include "ui/components/thin_block_strip.h"
 #include "ui/components/timeline_geometry.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 using namespace Qt::StringLiterals;
 
@@ -85,31 +85,17 @@ void TrackBlockPainter::paint(QPainter& painter, const QSizeF& size, const QRect
             continue;
         }
         strip.flush(painter, across);
-        QPainterPath outline;
-        outline.addRoundedRect(rect, radius, radius);
-        if (block.isPlaceholder) {
-            painter.fillPath(outline, placeholderFill);
-            drawDashedRRect(painter, outline);
-        } else {
-            painter.setPen(block.isHighlighted ? highlightOutline : ordinaryOutline);
-            painter.setBrush(TimelineColors::withAlpha(block.color, block.isHighlighted ? 1.0 : 0.8));
-            painter.drawRoundedRect(rect, radius, radius);
-        }
+        if (block.isPlaceholder)
+            RoundedBlockShape::paint(painter, rect, radius, placeholderFill, QPen(placeholderDash, 1.5), true);
+        else
+            RoundedBlockShape::paint(painter, rect, radius,
+                                     TimelineColors::withAlpha(block.color, block.isHighlighted ? 1.0 : 0.8),
+                                     block.isHighlighted ? highlightOutline : ordinaryOutline);
         if (!thin)
             drawLabel(painter, i, rect, size);
     }
     strip.flush(painter, across);
     painter.restore();
-}
-
-void TrackBlockPainter::drawDashedRRect(QPainter& painter, const QPainterPath& outline) const
-{
-    // 4 pixels drawn, 3 left out, following the rounded outline; the pattern counts in pen widths.
-    constexpr double width = 1.5;
-    QPen pen(TimelineColors::placeholderOutline(m_dark), width);
-    pen.setCapStyle(Qt::FlatCap);
-    pen.setDashPattern({4 / width, 3 / width});
-    painter.strokePath(outline, pen);
 }
 
 void TrackBlockPainter::drawLabel(QPainter& painter, qsizetype index, const QRectF& rect, const QSizeF& trackSize) const

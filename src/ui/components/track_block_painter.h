@@ -13,7 +13,6 @@
 #include <vector>
 
 class QPainter;
-class QPainterPath;
 class QRectF;
 
 namespace orvane {
@@ -53,7 +52,6 @@ private:
     };
 
     const std::vector<std::pair<double, double>>& axis() const;
-    void drawDashedRRect(QPainter& painter, const QPainterPath& outline) const;
     void drawLabel(QPainter& painter, qsizetype index, const QRectF& rect, const QSizeF& trackSize) const;
 
     QList<TimeBlock> m_blocks;

@@ -218,6 +218,8 @@ bool saveComponents(const QString& folder, const QString& tag, const Clock& cloc
         timeline->scrollArea()->horizontalScrollBar()->setValue(7 * 60);
         settle();
         ok &= save(window, QStringLiteral("%1/timeline-horizontal-%2.png").arg(folder, tag));
+        hoverTimeline(*timeline, QPoint(15 * 60, 90));
+        ok &= save(window, QStringLiteral("%1/timeline-horizontal-hover-%2.png").arg(folder, tag));
         // Zoomed all the way out (Ctrl + wheel down): the whole day in view, short events as thin blocks.
         QWidget* viewport = timeline->scrollArea()->viewport();
         for (int step = 0; step < 15; ++step) {
@@ -226,8 +228,6 @@ bool saveComponents(const QString& folder, const QString& tag, const Clock& cloc
             QApplication::sendEvent(viewport, &wheel);
         }
         ok &= save(window, QStringLiteral("%1/timeline-horizontal-day-%2.png").arg(folder, tag));
-        hoverTimeline(*timeline, QPoint(15 * 60, 90));
-        ok &= save(window, QStringLiteral("%1/timeline-horizontal-hover-%2.png").arg(folder, tag));
     }
     return ok;
 }

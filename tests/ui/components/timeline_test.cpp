@@ -1,5 +1,7 @@
 #include "support/fake_clock.h"
 #include "ui/components/generic_timeline.h"
+#include "ui/components/rounded_block_shape.h"
+#include "ui/components/timeline_colors.h"
 #include "ui/components/timeline_content.h"
 #include "ui/components/timeline_geometry.h"
 #include "ui/components/timeline_hover_card.h"
@@ -211,6 +213,51 @@ TEST(TimelineThinBlocks, ShortBlocksKeepTheirColoursDashesHighlightAndOrder)
         EXPECT_GT(pixel(251, 50).red(), 150);
         EXPECT_LT(pixel(251, 50).blue(), 100);
         EXPECT_GT(pixel(260, 50).blue(), 150);
+    }
+}
+
+TEST(TimelineTallBlocks, DrawnInPiecesTheyLookLikeOneRoundedRectangle)
+{
+    struct {
+        const char* name;
+        QRectF rect;
+        QPen outline;
+    } const cases[] = {
+        {"ordinary", QRectF(10, 5.5, 20, 300.3), QPen(QColor(255, 255, 255, 51), 0.5)},
+        {"highlighted", QRectF(40, 3.25, 13, 250), QPen(QColor(255, 255, 0), 3)},
+        {"wide and long", QRectF(60, 0.75, 35, 180.5), QPen(QColor(255, 255, 255, 51), 0.5)},
+    };
+    const QColor fill = TimelineColors::withAlpha(QColor(0xFF10B981), 0.8);
+    for (const auto& c : cases) {
+        QImage pieces(100, 320, QImage::Format_ARGB32_Premultiplied);
+        pieces.fill(Qt::transparent);
+        QImage whole = pieces;
+        {
+            QPainter painter(&pieces);
+            painter.setRenderHint(QPainter::Antialiasing);
+            RoundedBlockShape::paint(painter, c.rect, 4, fill, c.outline);
+        }
+        {
+            QPainter painter(&whole);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(c.outline);
+            painter.setBrush(fill);
+            painter.drawRoundedRect(c.rect, 4, 4);
+        }
+        int different = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const QColor a = pieces.pixelColor(x, y);
+                const QColor b = whole.pixelColor(x, y);
+                // Sides snapped to whole pixels change edge pixels by at most about half their coverage.
+                if (std::abs(a.alpha() - b.alpha()) > 40 || std::abs(a.red() - b.red()) > 40 ||
+                    std::abs(a.green() - b.green()) > 40 || std::abs(a.blue() - b.blue()) > 40)
+                    ++different;
+            }
+        }
+        EXPECT_EQ(different, 0) << c.name;
+        EXPECT_EQ(pieces.pixelColor(static_cast<int>(c.rect.center().x()), 150), whole.pixelColor(
+                      static_cast<int>(c.rect.center().x()), 150)) << c.name;
     }
 }
 
