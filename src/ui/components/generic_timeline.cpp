@@ -44,6 +44,8 @@ GenericTimeline::GenericTimeline(QList<TimelineTrack> tracks, bool vertical, QWi
     m_divider = new QWidget(this);
     m_divider->setFixedHeight(1);
     m_divider->setAttribute(Qt::WA_StyledBackground);
+    m_divider->setStyleSheet(QStringLiteral("background-color: %1;")
+                                 .arg(TimelineColors::withAlpha(TimelineColors::grey500(), 0.2).name(QColor::HexArgb)));
     connect(m_content, &TimelineContent::hovered, this, &GenericTimeline::onHover);
     connect(m_content, &TimelineContent::left, this, &GenericTimeline::removeTooltip);
     connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, m_labels, qOverload<>(&QWidget::update));
@@ -120,8 +122,6 @@ void GenericTimeline::rebuild()
     m_content->setState(m_tracks, m_pixelsPerHour, m_vertical, AppStyle::isDark(*this));
     updateContentSize();
     m_labels->update();
-    m_divider->setStyleSheet(QStringLiteral("background-color: %1;")
-                                 .arg(TimelineColors::withAlpha(TimelineColors::grey500(), 0.2).name(QColor::HexArgb)));
 }
 
 void GenericTimeline::updateContentSize()
@@ -145,6 +145,19 @@ bool GenericTimeline::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void GenericTimeline::hideEvent(QHideEvent* event)
+{
+    // A card never outlives the timeline on screen. The window may be hiding its children one by one just
+    // now, the card among them: it goes once that is over.
+    if (m_overlayEntry) {
+        m_overlayEntry->hide();
+        m_overlayEntry->deleteLater();
+    }
+    m_overlayEntry = nullptr;
+    m_hoveredBlock.reset();
+    QWidget::hideEvent(event);
 }
 
 void GenericTimeline::changeEvent(QEvent* event)

@@ -438,6 +438,17 @@ TEST_F(TimelineWidget, RebuildKeepsZoomScrollAndCardAndRemovalTakesTheCard)
     EXPECT_TRUE(card.isNull());
 }
 
+TEST_F(TimelineWidget, HidingTheWindowTakesTheCard)
+{
+    moveOver({100, 90});
+    QPointer<QWidget> card = timeline->hoverCard();
+    ASSERT_FALSE(card.isNull());
+    window.hide(); // hides its children one by one, the card among them
+    EXPECT_EQ(timeline->hoverCard(), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(card.isNull());
+}
+
 TEST_F(TimelineWidget, ControlWheelZoomsAroundThePointerAndThePlainWheelOnlyScrolls)
 {
     QScrollBar* bar = timeline->scrollArea()->verticalScrollBar();
