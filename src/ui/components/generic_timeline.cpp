@@ -55,7 +55,7 @@ GenericTimeline::GenericTimeline(QList<TimelineTrack> tracks, bool vertical, QWi
 
 GenericTimeline::~GenericTimeline()
 {
-    removeTooltip();
+    delete m_overlayEntry.data();
 }
 
 void GenericTimeline::buildLayout()
@@ -149,14 +149,7 @@ bool GenericTimeline::eventFilter(QObject* watched, QEvent* event)
 
 void GenericTimeline::hideEvent(QHideEvent* event)
 {
-    // A card never outlives the timeline on screen. The window may be hiding its children one by one just
-    // now, the card among them: it goes once that is over.
-    if (m_overlayEntry) {
-        m_overlayEntry->hide();
-        m_overlayEntry->deleteLater();
-    }
-    m_overlayEntry = nullptr;
-    m_hoveredBlock.reset();
+    removeTooltip(); // a card never outlives the timeline on screen
     QWidget::hideEvent(event);
 }
 
@@ -217,7 +210,12 @@ void GenericTimeline::showTooltip(const TimeBlock& block, QPointF windowPos)
 
 void GenericTimeline::removeTooltip()
 {
-    delete m_overlayEntry.data();
+    // The card is a child of the window, which may be walking its children right now (hiding them, when
+    // the pointer leaves on a hide): it goes out of sight at once and is deleted afterwards.
+    if (m_overlayEntry) {
+        m_overlayEntry->hide();
+        m_overlayEntry->deleteLater();
+    }
     m_overlayEntry = nullptr;
     m_hoveredBlock.reset();
 }
