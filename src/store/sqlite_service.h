@@ -50,6 +50,7 @@ public:
     // Opens the database now unless it is open; a failed open throws and is tried again by the next operation.
     void open();
     bool isOpen() const;
+    QString databasePath() const; // ":memory:" for an in-memory store
 
     const std::optional<QString>& currentDeviceId() const { return m_currentDeviceId; }
     void setCurrentDeviceId(std::optional<QString> deviceId) { m_currentDeviceId = std::move(deviceId); }

@@ -15,11 +15,14 @@
 #include "ui/components/timeline_content.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
 #include "ui/pages/auth/auth_flow.h"
+#include "ui/pages/auth/consent_row.h"
 #include "ui/pages/auth/login_page.h"
 #include "ui/pages/auth/verification_waiting_view.h"
 #include "ui/pages/legal/legal_document_cache.h"
 #include "ui/pages/legal/legal_page.h"
+#include "ui/pages/onboarding/choice_button.h"
 #include "ui/pages/onboarding/onboarding_page.h"
+#include "ui/pages/onboarding/scenario_step.h"
 #include "ui/providers/locale_notifier.h"
 #include "ui/providers/theme_mode_notifier.h"
 #include "ui/shell/app_shell.h"
@@ -302,6 +305,8 @@ int main(int argc, char* argv[])
                 login.resize(size.width, size.height);
                 login.show();
                 ok &= save(login, u"%1/login-form-%2.png"_s.arg(folder, tag));
+                login.consent()->setChecked(true);
+                ok &= save(*login.consent(), u"%1/login-consent-ticked-%2.png"_s.arg(folder, tag));
                 login.emailField()->setText(u"ann@example"_s);
                 login.signInButton()->click();
                 ok &= save(login, u"%1/login-error-%2.png"_s.arg(folder, tag));
@@ -319,6 +324,13 @@ int main(int argc, char* argv[])
                     guide.goToStep(step);
                     ok &= save(guide, u"%1/onboarding-step%2-%3.png"_s.arg(folder, QString::number(step), tag));
                 }
+                // One card picked, then another: only the last one is highlighted.
+                guide.goToStep(1);
+                guide.scenarioStep()->card(u"worker"_s)->click();
+                guide.goToStep(1);
+                guide.scenarioStep()->card(u"student"_s)->click();
+                guide.goToStep(1);
+                ok &= save(guide, u"%1/onboarding-scenario-picked-again-%2.png"_s.arg(folder, tag));
 
                 LegalPage legal(LegalDocumentKind::PrivacyPolicy, &backend, scratch.path());
                 legal.resize(size.width, size.height);
