@@ -85,6 +85,11 @@ void ColumnCategory::onCategoriesChanged()
 {
     if (!m_categories.state().hasValue() || m_categories.state().isLoading() || !state().hasValue())
         return;
+    if (m_slot.columns.isEmpty()) {
+        if (!m_categories.state().value()->isEmpty())
+            invalidate(); // the first categories: the columns are chosen now
+        return;
+    }
     const QStringList refilled =
         kanbanColumns::refill(m_slot.columns, *m_categories.state().value(), m_counts.state().value().value_or(QHash<QString, int>{}));
     if (refilled != m_slot.columns)

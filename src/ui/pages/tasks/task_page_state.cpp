@@ -5,7 +5,7 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 
 TaskPageState::TaskPageState(SqliteService& store, const Clock& clock, SyncEventBus& bus, QObject* parent)
-    : QObject(parent), m_store(store), m_taskList(store, clock, m_filter), m_categories(store, clock),
+    : QObject(parent), m_store(store), m_clock(clock), m_taskList(store, clock, m_filter), m_categories(store, clock),
       m_counts(m_categories, m_taskList)
 {
     m_taskList.listenToTables(bus, {u"tasks"_s, u"task_sessions"_s});

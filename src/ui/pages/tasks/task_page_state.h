@@ -26,6 +26,7 @@ public:
     TaskPageState(SqliteService& store, const Clock& clock, SyncEventBus& bus, QObject* parent = nullptr);
 
     SqliteService& store() const { return m_store; }
+    const Clock& clock() const { return m_clock; }
     TaskFilter& filter() { return m_filter; }
     TaskViewModeNotifier& viewMode() { return m_viewMode; }
     TaskList& taskList() { return m_taskList; }
@@ -42,6 +43,7 @@ public:
 
 private:
     SqliteService& m_store;
+    const Clock& m_clock;
     TaskFilter m_filter;
     TaskViewModeNotifier m_viewMode;
     TaskList m_taskList;
