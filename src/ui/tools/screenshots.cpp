@@ -1,6 +1,7 @@
 // Renders the shell, the limit alert and the entry pages (sign-in, first-run guide, legal document) to PNG
 // files for looking at: both languages, wide and narrow, light and dark.
-// Usage: orvane-screenshots [output folder, default "screenshots"]
+// Usage: orvane-screenshots [output folder, default "screenshots"]; ORVANE_SCREENSHOTS_TASKS_ONLY=1 renders only the
+// task page.
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/file_secret_store.h"
 #include "core/clock.h"
@@ -19,6 +20,7 @@
 #include "ui/shell/app_shell.h"
 #include "ui/style/app_theme.h"
 #include "ui/text/language.h"
+#include "ui/tools/task_screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -99,6 +101,10 @@ int main(int argc, char* argv[])
         for (const bool dark : {false, true}) {
             AppTheme::apply(app, dark);
             const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+            if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_TASKS_ONLY")) { // quicker while working on that page
+                ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
+                continue;
+            }
             for (const Size& size : sizes) {
                 AppShell shell;
                 shell.resize(size.width, size.height);
@@ -139,6 +145,7 @@ int main(int argc, char* argv[])
                 legal.show();
                 ok &= save(legal, QStringLiteral("%1/legal-%2.png").arg(folder, tag));
             }
+            ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
             for (const AppLimitNotice& notice : notices) {
                 AppLimitAlertDialog dialog(notice, notice.appKey);
                 dialog.show();

@@ -25,6 +25,7 @@ AdaptiveTaskPage::AdaptiveTaskPage(SqliteService& store, const Clock& clock, Syn
     setObjectName(u"tasksPage"_s);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    m_layout->setSizeConstraint(QLayout::SetNoConstraint); // the width decides the layout, not the other way round
     auto* titleBar = new QWidget(this);
     titleBar->setObjectName(u"tasksTitleBar"_s);
     auto* titleLayout = new QHBoxLayout(titleBar);

@@ -64,6 +64,11 @@ QSize SwipeRevealRow::sizeHint() const
     return m_front->sizeHint();
 }
 
+QSize SwipeRevealRow::minimumSizeHint() const
+{
+    return {0, m_front->sizeHint().height()};
+}
+
 void SwipeRevealRow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -73,6 +78,7 @@ void SwipeRevealRow::resizeEvent(QResizeEvent* event)
 void SwipeRevealRow::place()
 {
     const int width = actionWidth();
+    m_behind->setVisible(m_value > 0); // nothing peeks out behind the rounded corners of a closed row
     m_behind->setGeometry(this->width() - width, 0, width, height());
     const double shift = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(m_value) * width;
     m_front->setGeometry(-static_cast<int>(std::round(shift)), 0, this->width(), height());
@@ -223,8 +229,7 @@ SwipeRevealRow* MobileTaskList::card(const TaskSummary& summary, QWidget* parent
     layout->setSpacing(12);
     const QColor color = taskui::statusColor(task.status);
     layout->addWidget(new taskui::Dot(color, 12, front));
-    auto* title = new QLabel(task.title, front);
-    title->setTextFormat(Qt::PlainText);
+    auto* title = new taskui::ElidedLabel(task.title, front);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont f = title->font();
     f.setPixelSize(15);
@@ -232,7 +237,7 @@ SwipeRevealRow* MobileTaskList::card(const TaskSummary& summary, QWidget* parent
     f.setStrikeOut(completed);
     title->setFont(f);
     if (completed)
-        title->setStyleSheet(u"color: %1;"_s.arg(taskui::rgba(taskui::withAlpha(c.onSurfaceVariant, 0.7))));
+        title->setColor(taskui::withAlpha(c.onSurfaceVariant, 0.7));
     layout->addWidget(title, 1);
     QFont mono(u"monospace"_s);
     mono.setStyleHint(QFont::Monospace);

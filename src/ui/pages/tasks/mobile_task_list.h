@@ -53,6 +53,7 @@ public:
     void close();
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void longPressed();

@@ -35,7 +35,7 @@ TabChip::TabChip(const QString& label, bool selected, QWidget* parent) : QPushBu
     setMinimumHeight(32);
     setStyleSheet(u"QPushButton { border: none; border-radius: 16px; padding: 6px 14px; font-size: 13px;"
                   " background-color: %1; color: %2; font-weight: 500; }"
-                  " QPushButton:checked { background-color: %3; color: white; font-weight: 600; }"_s
+                  " QPushButton:checked { background-color: %3; color: white; font-weight: 600; } QPushButton:focus { outline: none; }"_s
                       .arg(rgba(withAlpha(c.onSurfaceVariant, c.isDark ? 0.18 : 0.08)), rgba(c.onSurfaceVariant),
                            rgba(c.primary)));
     if (selected) {
@@ -148,9 +148,9 @@ QPushButton* newCategoryPill(bool outlined, QWidget* parent)
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(32);
     button->setStyleSheet(outlined ? u"QPushButton { border: 1px solid %1; border-radius: 16px; padding: 6px 12px;"
-                                     " background: transparent; color: %1; font-weight: 600; }"_s.arg(rgba(c.primary))
+                                     " background: transparent; color: %1; font-weight: 600; outline: none; }"_s.arg(rgba(c.primary))
                                    : u"QPushButton { border: 1.5px solid %1; border-radius: 16px; padding: 6px 12px;"
-                                     " background-color: %2; color: %3; font-weight: 600; }"_s.arg(
+                                     " background-color: %2; color: %3; font-weight: 600; outline: none; }"_s.arg(
                                          rgba(withAlpha(c.primary, 0.3)), rgba(withAlpha(c.primary, 0.1)), rgba(c.primary)));
     return button;
 }

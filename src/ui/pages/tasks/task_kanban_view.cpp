@@ -57,8 +57,7 @@ DraggableTaskCard::DraggableTaskCard(const TaskSummary& summary, TaskPageState& 
         lock->setPixmap(taskui::renderIconPixmap(IconName::Lock, QColor::fromRgb(0xF59E0B), 12));
         first->addWidget(lock);
     }
-    auto* title = new QLabel(task.title, this);
-    title->setTextFormat(Qt::PlainText);
+    auto* title = new taskui::ElidedLabel(task.title, this);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont f = title->font();
     f.setPixelSize(13);

@@ -95,14 +95,13 @@ TaskTableRow::TaskTableRow(const TaskSummary& summary, int position, TaskPageSta
         lock->setPixmap(taskui::renderIconPixmap(IconName::Lock, QColor::fromRgb(0xF59E0B), 14));
         taskLayout->addWidget(lock);
     }
-    auto* title = new QLabel(task.title, taskCell);
-    title->setTextFormat(Qt::PlainText);
+    auto* title = new taskui::ElidedLabel(task.title, taskCell);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     if (completed) {
         QFont f = title->font();
         f.setStrikeOut(true);
         title->setFont(f);
-        title->setStyleSheet(u"color: %1;"_s.arg(taskui::rgba(taskui::withAlpha(c.onSurfaceVariant, 0.7))));
+        title->setColor(taskui::withAlpha(c.onSurfaceVariant, 0.7));
     }
     taskLayout->addWidget(title, 1);
     layout->addWidget(taskCell, kTaskFlex);

@@ -84,6 +84,32 @@ QWidget* durationTicker(const Clock& clock, const TaskSummary& summary, const QF
     return label;
 }
 
+ElidedLabel::ElidedLabel(QString text, QWidget* parent) : QWidget(parent), m_text(std::move(text))
+{
+    setAccessibleName(m_text);
+    setToolTip(m_text.toHtmlEscaped());
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(m_text), metrics.height()};
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    return {0, QFontMetrics(font()).height()};
+}
+
+void ElidedLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(m_color.value_or(palette().color(QPalette::WindowText)));
+    const QString shown = QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, width());
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
 Dot::Dot(const QColor& color, int diameter, QWidget* parent) : QWidget(parent), m_color(color)
 {
     setFixedSize(diameter, diameter);
@@ -136,6 +162,13 @@ CompletionBox::CompletionBox(const Tasks& task, TaskPageActions& actions, QWidge
     m_box->setChecked(completed);
     m_box->setAccessibleName(task.title);
     m_box->setCursor(Qt::PointingHandCursor);
+    const ThemeColors& c = colors(*this);
+    m_box->setStyleSheet(u"QCheckBox::indicator { width: 14px; height: 14px; border: 1.5px solid %1; border-radius: 3px;"
+                         " background: transparent; }"
+                         " QCheckBox::indicator:checked { background-color: %2; border-color: %2; }"
+                         " QCheckBox::indicator:disabled { border-color: %3; }"_s
+                             .arg(rgba(withAlpha(c.onSurfaceVariant, 0.7)), rgba(statusColor(u"completed"_s)),
+                                  rgba(withAlpha(c.onSurfaceVariant, 0.3))));
     m_box->setEnabled(!(task.isLocked && !completed));
     if (!m_box->isEnabled())
         setToolTip(t(tasktext::kLockedCannotComplete).toHtmlEscaped());
