@@ -78,6 +78,9 @@ void AdaptiveTaskPage::buildActions()
     m_actions.deleteCategory = [](const Tasks&) {};
     m_actions.categoryOptions = [](const Tasks&) {};
     m_actions.filterOptions = [] {};
+    m_actions.showSuccess = [](const QString&, int) {};
+    m_actions.showWarning = [](const QString&) {};
+    m_actions.showError = [](const QString&, const QString&) {};
 }
 
 void AdaptiveTaskPage::renderTitleBar()

@@ -221,7 +221,7 @@ void TaskTableView::renderQuickAdd()
 
 QList<TaskTableRow*> TaskTableView::rows() const
 {
-    return findChildren<TaskTableRow*>();
+    return m_body ? m_body->findChildren<TaskTableRow*>() : QList<TaskTableRow*>{};
 }
 
 void TaskTableView::renderList()

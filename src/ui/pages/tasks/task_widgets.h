@@ -44,6 +44,7 @@ QWidget* durationTicker(const Clock& clock, const TaskSummary& summary, const QF
 
 // A one-line plain-text label that ends in an ellipsis when it does not fit.
 class ElidedLabel final : public QWidget {
+    Q_OBJECT
 public:
     explicit ElidedLabel(QString text, QWidget* parent = nullptr);
     const QString& text() const { return m_text; }
@@ -61,6 +62,7 @@ private:
 
 // A filled circle in a colour.
 class Dot final : public QWidget {
+    Q_OBJECT
 public:
     Dot(const QColor& color, int diameter, QWidget* parent = nullptr);
 
@@ -73,6 +75,7 @@ private:
 
 // The stored status in capitals on a tint of its colour.
 class StatusChip final : public QWidget {
+    Q_OBJECT
 public:
     explicit StatusChip(const QString& status, QWidget* parent = nullptr);
     QSize sizeHint() const override;
@@ -88,6 +91,7 @@ private:
 // The completion box of a task: ticking completes it, clearing reopens it. A locked open task cannot be
 // completed: its box is disabled and a click on it asks the page to say why (setCompleted on a locked task).
 class CompletionBox final : public QWidget {
+    Q_OBJECT
 public:
     CompletionBox(const Tasks& task, TaskPageActions& actions, QWidget* parent = nullptr);
     QCheckBox* box() const { return m_box; }
@@ -103,6 +107,7 @@ private:
 
 // A title that opens and closes the content below it; starts closed.
 class CollapsibleSection final : public QWidget {
+    Q_OBJECT
 public:
     CollapsibleSection(const QString& title, QWidget* content, QWidget* parent = nullptr);
     bool isExpanded() const;
@@ -118,6 +123,7 @@ private:
 // whose Enter adds the trimmed text as a task, clears it and keeps the focus for the next one. The text
 // typed so far is kept in `draft`, which the page shares between its layouts.
 class QuickAddRow final : public QFrame {
+    Q_OBJECT
 public:
     enum class Look { Wide, Narrow };
     QuickAddRow(TaskPageState& state, Look look, QString& draft, QWidget* parent = nullptr);
@@ -134,6 +140,7 @@ private:
 // What the list shows when it has no task: an offer to make the default categories when there are none, else a
 // pointer to the quick-add row.
 class EmptyStateView final : public QWidget {
+    Q_OBJECT
 public:
     EmptyStateView(TaskPageState& state, QWidget* parent = nullptr);
 };
