@@ -2,7 +2,7 @@
 
 #include "cloud/backend/backend_client.h"
 #include "core/spawn.h"
-#include "ui/pages/auth/busy_spinner.h"
+#include "ui/kit/busy_spinner.h"
 #include "ui/pages/auth/entry_style.h"
 #include "ui/text/bi.h"
 
