@@ -1,6 +1,11 @@
 #include "ui/pages/tasks/adaptive_task_page.h"
 
+#include "core/spawn.h"
+#include "ui/kit/overlay.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/pages/tasks/category_dialogs.h"
 #include "ui/pages/tasks/mobile_task_list.h"
+#include "ui/pages/tasks/task_dialogs.h"
 #include "ui/pages/tasks/task_filter_bars.h"
 #include "ui/pages/tasks/task_kanban_view.h"
 #include "ui/pages/tasks/task_page_state.h"
@@ -9,6 +14,7 @@
 #include "ui/pages/tasks/task_widgets.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
@@ -63,24 +69,83 @@ AdaptiveTaskPage::~AdaptiveTaskPage()
 
 void AdaptiveTaskPage::buildActions()
 {
-    m_actions.startTask = [this](const Tasks& task) { m_state->taskList().startTask(*task.id); };
-    m_actions.stopTask = [this](const Tasks& task) { m_state->taskList().stopTask(*task.id); };
-    m_actions.setCompleted = [this](const Tasks& task, bool completed) {
-        if (completed && task.isLocked)
-            return; // TODO message
-        m_state->taskList().toggleTaskStatus(*task.id, completed);
+    TaskList& tasks = m_state->taskList();
+    // Start, stop and completion show no message of their own; a refusal of the store is still told.
+    const auto attempt = [this](const std::function<void()>& write) {
+        try {
+            write();
+        } catch (const std::exception& e) {
+            m_actions.showError(t(tasktext::kErrorPrefix), QString::fromUtf8(e.what()));
+        }
     };
-    m_actions.editTask = [](const Tasks&) {};
-    m_actions.deleteTask = [](const Tasks&) {};
-    m_actions.taskOptions = [](const Tasks&) {};
-    m_actions.createCategory = [] {};
-    m_actions.renameCategory = [](const Tasks&) {};
-    m_actions.deleteCategory = [](const Tasks&) {};
-    m_actions.categoryOptions = [](const Tasks&) {};
-    m_actions.filterOptions = [] {};
-    m_actions.showSuccess = [](const QString&, int) {};
-    m_actions.showWarning = [](const QString&) {};
-    m_actions.showError = [](const QString&, const QString&) {};
+    m_actions.startTask = [&tasks, attempt](const Tasks& task) { attempt([&] { tasks.startTask(*task.id); }); };
+    m_actions.stopTask = [&tasks, attempt](const Tasks& task) { attempt([&] { tasks.stopTask(*task.id); }); };
+    m_actions.setCompleted = [this, &tasks, attempt](const Tasks& task, bool completed) {
+        if (completed && task.isLocked) {
+            m_actions.showWarning(t(tasktext::kLockedCannotComplete));
+            return;
+        }
+        attempt([&] { tasks.toggleTaskStatus(*task.id, completed); });
+    };
+    m_actions.editTask = [this](const Tasks& task) { Overlay::open(this, new EditTaskForm(task, *m_state, m_actions), {}); };
+    m_actions.deleteTask = [this](const Tasks& task) {
+        Overlay::open(this, new DeleteTaskForm(task, *m_state, m_actions), {});
+    };
+    m_actions.taskOptions = [this](const Tasks& task) { spawn(taskOptionsSheet(task), u"taskOptions"_s); };
+    m_actions.createCategory = [this] { Overlay::open(this, new CreateCategoryForm(*m_state, m_actions), {}); };
+    m_actions.renameCategory = [this](const Tasks& category) {
+        Overlay::open(this, new RenameCategoryForm(category, *m_state, m_actions), {});
+    };
+    m_actions.deleteCategory = [this](const Tasks& category) {
+        spawn(runDeleteCategoryFlow(QPointer<QWidget>(this), m_state.get(), &m_actions, category), u"deleteCategory"_s);
+    };
+    m_actions.categoryOptions = [this](const Tasks& category) { spawn(categoryOptionsSheet(category), u"categoryOptions"_s); };
+    m_actions.filterOptions = [this] {
+        Overlay::open(this, new FilterSheet(*m_state), {.kind = Overlay::Kind::Sheet});
+    };
+    m_actions.showSuccess = [this](const QString& text, int durationMs) {
+        SnackBar::show(this, {text, SnackMessage::Kind::Success, durationMs});
+    };
+    m_actions.showWarning = [this](const QString& text) { SnackBar::show(this, {text, SnackMessage::Kind::Warning}); };
+    m_actions.showError = [this](const QString& prefix, const QString& error) { SnackBar::error(this, prefix, error); };
+}
+
+QCoro::Task<> AdaptiveTaskPage::taskOptionsSheet(Tasks task)
+{
+    const ThemeColors& c = taskui::colors(*this);
+    const bool completed = task.status == QLatin1String("completed");
+    QList<SheetMenu::Row> rows;
+    if (completed)
+        rows.append({u"reopen"_s, IconName::Undo, QColor::fromRgb(0xF59E0B), t(tasktext::kReopenTask)});
+    else
+        rows.append({u"complete"_s, IconName::CheckCircleOutlined, taskui::statusColor(u"completed"_s), t(tasktext::kMarkCompleted)});
+    rows.append({u"edit"_s, IconName::Edit, c.onSurface, t(tasktext::kEdit)});
+    rows.append({u"delete"_s, IconName::Delete, c.error, t(tasktext::kDelete), true});
+    QPointer<AdaptiveTaskPage> self(this);
+    const QString choice = (co_await Overlay::show(this, new SheetMenu(rows), {.kind = Overlay::Kind::Sheet})).toString();
+    if (!self)
+        co_return;
+    if (choice == u"complete"_s || choice == u"reopen"_s)
+        m_actions.setCompleted(task, choice == u"complete"_s);
+    else if (choice == u"edit"_s)
+        m_actions.editTask(task);
+    else if (choice == u"delete"_s)
+        m_actions.deleteTask(task);
+}
+
+QCoro::Task<> AdaptiveTaskPage::categoryOptionsSheet(Tasks category)
+{
+    const ThemeColors& c = taskui::colors(*this);
+    const QList<SheetMenu::Row> rows{{u"rename"_s, IconName::Edit, c.onSurface, t(tasktext::kRename)},
+                                     {u"delete"_s, IconName::Delete, c.error, t(tasktext::kDelete), true}};
+    QPointer<AdaptiveTaskPage> self(this);
+    const QString choice = (co_await Overlay::show(this, new SheetMenu(rows), {.kind = Overlay::Kind::Sheet})).toString();
+    if (!self)
+        co_return;
+    if (choice == u"rename"_s)
+        m_actions.renameCategory(category);
+    else if (choice == u"delete"_s)
+        m_actions.deleteCategory(category);
 }
 
 void AdaptiveTaskPage::renderTitleBar()

@@ -2,6 +2,7 @@
 
 #include "ui/pages/tasks/task_page_actions.h"
 
+#include <QCoroTask>
 #include <QString>
 #include <QWidget>
 
@@ -41,6 +42,8 @@ protected:
 
 private:
     void buildActions();
+    QCoro::Task<> taskOptionsSheet(Tasks task);
+    QCoro::Task<> categoryOptionsSheet(Tasks category);
     void renderBody();
     void renderTitleBar();
 

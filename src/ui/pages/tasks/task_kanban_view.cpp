@@ -1,5 +1,6 @@
 #include "ui/pages/tasks/task_kanban_view.h"
 
+#include "ui/kit/pill.h"
 #include "ui/pages/tasks/column_category.h"
 #include "ui/pages/tasks/task_page_actions.h"
 #include "ui/pages/tasks/task_page_state.h"
@@ -205,10 +206,10 @@ KanbanColumn::KanbanColumn(int index, std::optional<QString> categoryId, TaskPag
     connect(m_dropdown, &CategorySelectorDropdown::chosen, this,
             [this](const QString& id) { m_columns.updateColumnCategory(m_index, id); });
     header->addWidget(m_dropdown, 1);
-    m_count = new QLabel(this);
-    m_count->setStyleSheet(u"QLabel { color: %1; background-color: %2; border-radius: 10px; padding: 2px 8px;"
-                           " font-weight: 700; font-size: 12px; }"_s.arg(taskui::rgba(c.primary),
-                                                                        taskui::rgba(taskui::withAlpha(c.primary, 0.1))));
+    m_count = new Pill({}, c.primary, this);
+    QFont countFont = m_count->font();
+    countFont.setBold(true);
+    m_count->setFont(countFont);
     header->addWidget(m_count);
     layout->addLayout(header);
     auto* divider = new QFrame(this);

@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace orvane {
 
 class ColumnCategory;
+class Pill;
 class TaskPageState;
 struct TaskPageActions;
 
@@ -94,7 +95,7 @@ private:
     TaskPageActions& m_actions;
     bool m_highlighted = false;
     CategorySelectorDropdown* m_dropdown;
-    QLabel* m_count;
+    Pill* m_count;
     QVBoxLayout* m_cardsLayout;
     QWidget* m_cards = nullptr;
     QLineEdit* m_addField;

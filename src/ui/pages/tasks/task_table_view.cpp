@@ -106,7 +106,7 @@ TaskTableRow::TaskTableRow(const TaskSummary& summary, int position, TaskPageSta
     taskLayout->addWidget(title, 1);
     layout->addWidget(taskCell, kTaskFlex);
 
-    layout->addWidget(cell(this, new taskui::StatusChip(task.status, this)), kOtherFlex);
+    layout->addWidget(cell(this, taskui::statusChip(task.status, this)), kOtherFlex);
 
     auto* lastActive = new QLabel(m_summary.lastSessionEnd ? m_summary.lastSessionEnd->toString(u"MM-dd HH:mm"_s) : u"-"_s, this);
     lastActive->setStyleSheet(u"color: %1;"_s.arg(taskui::rgba(c.onSurfaceVariant)));

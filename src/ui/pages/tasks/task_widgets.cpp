@@ -1,6 +1,8 @@
 #include "ui/pages/tasks/task_widgets.h"
 
 #include "core/clock.h"
+#include "ui/components/task_duration_ticker.h"
+#include "ui/kit/pill.h"
 #include "ui/pages/tasks/task_page_actions.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_summary.h"
@@ -70,18 +72,11 @@ QToolButton* iconButton(IconName icon, const QColor& color, int iconSize, const 
 QWidget* durationTicker(const Clock& clock, const TaskSummary& summary, const QFont& font, const QColor& color,
                         QWidget* parent)
 {
-    // Stand-in until the shared ticker arrives: the time at loading.
-    Q_UNUSED(clock);
-    auto* label = new QLabel(parent);
-    const qint64 s = summary.rangeDuration;
-    label->setText(u"%1:%2:%3"_s.arg(s / 3600, 2, 10, QLatin1Char('0'))
-                       .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
-                       .arg(s % 60, 2, 10, QLatin1Char('0')));
-    label->setFont(font);
-    QPalette palette = label->palette();
+    auto* ticker = new TaskDurationTicker(clock, summary.rangeDuration, summary.isRunning(), summary.fetchedAt, font, parent);
+    QPalette palette = ticker->palette();
     palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
+    ticker->setPalette(palette);
+    return ticker;
 }
 
 ElidedLabel::ElidedLabel(QString text, QWidget* parent) : QWidget(parent), m_text(std::move(text))
@@ -124,32 +119,15 @@ void Dot::paintEvent(QPaintEvent*)
     painter.drawEllipse(rect());
 }
 
-StatusChip::StatusChip(const QString& status, QWidget* parent)
-    : QWidget(parent), m_text(status.toUpper()), m_color(statusColor(status))
+QWidget* statusChip(const QString& status, QWidget* parent)
 {
-    QFont f = font();
+    auto* chip = new Pill(status.toUpper(), statusColor(status), parent);
+    QFont f = chip->font();
     f.setPointSize(10);
     f.setBold(true);
-    setFont(f);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(m_text);
-}
-
-QSize StatusChip::sizeHint() const
-{
-    const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(m_text) + 16, metrics.height() + 6};
-}
-
-void StatusChip::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(withAlpha(m_color, 0.1));
-    painter.drawRoundedRect(rect(), 4, 4);
-    painter.setPen(m_color);
-    painter.drawText(rect(), Qt::AlignCenter, m_text);
+    chip->setFont(f);
+    chip->setAccessibleName(status.toUpper());
+    return chip;
 }
 
 CompletionBox::CompletionBox(const Tasks& task, TaskPageActions& actions, QWidget* parent)

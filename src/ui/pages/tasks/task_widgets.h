@@ -73,20 +73,8 @@ private:
     QColor m_color;
 };
 
-// The stored status in capitals on a tint of its colour.
-class StatusChip final : public QWidget {
-    Q_OBJECT
-public:
-    explicit StatusChip(const QString& status, QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString m_text;
-    QColor m_color;
-};
+// The stored status in capitals, bold, on a tint of its colour.
+QWidget* statusChip(const QString& status, QWidget* parent);
 
 // The completion box of a task: ticking completes it, clearing reopens it. A locked open task cannot be
 // completed: its box is disabled and a click on it asks the page to say why (setCompleted on a locked task).
