@@ -5,6 +5,8 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/pages/tasks/adaptive_task_page.h"
+#include "ui/pages/tasks/column_category.h"
+#include "ui/shell/app_shell.h"
 #include "ui/pages/tasks/category_dialogs.h"
 #include "ui/pages/tasks/task_dialogs.h"
 #include "ui/pages/tasks/mobile_task_list.h"
@@ -44,6 +46,7 @@ public:
         draft = addTask({.title = u"Draft"_s, .parent = work, .createdMinutesAgo = 3});
         contract = addTask({.title = u"Contract"_s, .parent = work, .createdMinutesAgo = 2, .locked = true});
         done = addTask({.title = u"Filed"_s, .parent = work, .status = u"completed"_s, .createdMinutesAgo = 1});
+        ColumnCategory::processSlot() = {}; // the board's assignment outlives pages, not tests
     }
     void TearDown() override
     {
@@ -561,6 +564,31 @@ TEST_F(TaskPageTest, TheCategorySheetOfTheNarrowBarStartsTheDeletion)
     settle();
     EXPECT_EQ(takeMessage(), u"Category \"Life\" deleted"_s);
     EXPECT_FALSE(store().getTaskById(life).has_value());
+}
+
+TEST_F(TaskPageTest, LeavingTheTabDropsTheFilterAndViewButKeepsTheKanbanColumns)
+{
+    AppShell shell;
+    for (const ShellDestination& d : shellDestinations())
+        shell.setPageFactory(d.page, destinationPageFactory(d.page, {store(), clock(), bus}));
+    shell.resize(1200, 800);
+    shell.show();
+    shell.selectDestination(int(ShellPage::Tasks));
+    auto* tasks = qobject_cast<AdaptiveTaskPage*>(shell.currentPage());
+    ASSERT_NE(tasks, nullptr);
+    tasks->state().filter().setSearch(u"dra"_s);
+    tasks->viewToggle()->click();
+    settle();
+    const QStringList columns = ColumnCategory::processSlot().columns;
+    EXPECT_EQ(columns.size(), 2);
+
+    shell.selectDestination(int(ShellPage::Home));
+    shell.selectDestination(int(ShellPage::Tasks));
+    tasks = qobject_cast<AdaptiveTaskPage*>(shell.currentPage());
+    ASSERT_NE(tasks, nullptr);
+    EXPECT_EQ(tasks->state().filter().state(), TaskFilterState{});
+    EXPECT_EQ(tasks->state().viewMode().mode(), TaskViewMode::Table);
+    EXPECT_EQ(ColumnCategory::processSlot().columns, columns);
 }
 
 } // namespace
