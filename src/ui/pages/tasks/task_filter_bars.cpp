@@ -149,9 +149,9 @@ QPushButton* newCategoryPill(bool outlined, QWidget* parent)
     button->setMinimumHeight(32);
     button->setStyleSheet(outlined ? u"QPushButton { border: 1px solid %1; border-radius: 16px; padding: 6px 12px;"
                                      " background: transparent; color: %1; font-weight: 600; outline: none; }"_s.arg(rgba(c.primary))
-                                   : u"QPushButton { border: 1.5px solid %1; border-radius: 16px; padding: 6px 12px;"
+                                   : u"QPushButton { border: 1px solid %1; border-radius: 16px; padding: 6px 12px;"
                                      " background-color: %2; color: %3; font-weight: 600; outline: none; }"_s.arg(
-                                         rgba(withAlpha(c.primary, 0.3)), rgba(withAlpha(c.primary, 0.1)), rgba(c.primary)));
+                                         rgba(withAlpha(c.primary, 0.45)), rgba(withAlpha(c.primary, 0.1)), rgba(c.primary)));
     return button;
 }
 

@@ -207,9 +207,7 @@ KanbanColumn::KanbanColumn(int index, std::optional<QString> categoryId, TaskPag
             [this](const QString& id) { m_columns.updateColumnCategory(m_index, id); });
     header->addWidget(m_dropdown, 1);
     m_count = new Pill({}, c.primary, this);
-    QFont countFont = m_count->font();
-    countFont.setBold(true);
-    m_count->setFont(countFont);
+    m_count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     header->addWidget(m_count);
     layout->addLayout(header);
     auto* divider = new QFrame(this);

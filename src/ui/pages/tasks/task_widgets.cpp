@@ -122,11 +122,7 @@ void Dot::paintEvent(QPaintEvent*)
 QWidget* statusChip(const QString& status, QWidget* parent)
 {
     auto* chip = new Pill(status.toUpper(), statusColor(status), parent);
-    QFont f = chip->font();
-    f.setPointSize(10);
-    f.setBold(true);
-    chip->setFont(f);
-    chip->setAccessibleName(status.toUpper());
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // whole, beside the stretch of its cell
     return chip;
 }
 
