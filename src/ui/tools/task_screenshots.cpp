@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/sync_event_bus.h"
 #include "store/sqlite_service.h"
+#include "ui/kit/overlay.h"
 #include "ui/pages/tasks/adaptive_task_page.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/text/language.h"
@@ -120,9 +121,18 @@ bool renderTaskPages(const QString& folder, const QString& tag)
         page.resize(1280, 800);
         page.show();
         ok &= save(page, u"%1/tasks-table-%2.png"_s.arg(folder, tag));
+        const TaskSummary first = page.state().taskList().state().value()->first();
+        page.actions().editTask(first.task);
+        ok &= save(page, u"%1/tasks-edit-dialog-%2.png"_s.arg(folder, tag));
+        for (Overlay* overlay : page.findChildren<Overlay*>())
+            overlay->finish();
         const QList<Tasks> categories = *page.state().categories().state().value();
         page.state().filter().selectCategory(categories.last().id);
         ok &= save(page, u"%1/tasks-table-category-%2.png"_s.arg(folder, tag));
+        page.actions().deleteCategory(categories.first());
+        ok &= save(page, u"%1/tasks-delete-category-%2.png"_s.arg(folder, tag));
+        for (Overlay* overlay : page.findChildren<Overlay*>())
+            overlay->finish();
         page.viewToggle()->click();
         ok &= save(page, u"%1/tasks-kanban-%2.png"_s.arg(folder, tag));
     }

@@ -122,7 +122,10 @@ void Dot::paintEvent(QPaintEvent*)
 QWidget* statusChip(const QString& status, QWidget* parent)
 {
     auto* chip = new Pill(status.toUpper(), statusColor(status), parent);
-    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // whole, beside the stretch of its cell
+    // Whole beside the stretch of its cell, with room for the fraction of a pixel that the text's width is
+    // rounded down by (else the pill ends its word in an ellipsis).
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    chip->setFixedWidth(chip->sizeHint().width() + 2);
     return chip;
 }
 
