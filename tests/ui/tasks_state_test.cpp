@@ -386,6 +386,16 @@ INSTANTIATE_TEST_SUITE_P(
                       }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(TaskOperations, ASelectedCategoryDeletedBySyncReturnsTheFilterToOverall)
+{
+    state().filter().selectCategory(life);
+    store().deleteTask(life); // on another device
+    bus.notifyTable(u"tasks"_s);
+    clock().advance(SyncEventBus::kBatchDelayMs);
+    EXPECT_FALSE(state().filter().state().selectedCategoryId.has_value());
+    EXPECT_TRUE(listedTitles().contains(u"Draft"_s));
+}
+
 TEST_F(TaskOperations, CreatingACategoryReusesALiveOneAndGivesItOneGeneralTask)
 {
     clock().advanceSeconds(60);

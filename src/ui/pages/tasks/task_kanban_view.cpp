@@ -155,7 +155,7 @@ void CategorySelectorDropdown::render()
         content = label;
     } else {
         m_box = new QComboBox(this);
-        m_box->setAccessibleName(t(tasktext::kTargetCategory));
+        m_box->setAccessibleName(t(tasktext::kColumnCategory));
         QFont f = m_box->font();
         f.setPixelSize(16);
         f.setWeight(QFont::DemiBold);

@@ -1,5 +1,7 @@
 #include "ui/pages/tasks/task_page_state.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace orvane {
@@ -10,6 +12,16 @@ TaskPageState::TaskPageState(SqliteService& store, const Clock& clock, SyncEvent
 {
     m_taskList.listenToTables(bus, {u"tasks"_s, u"task_sessions"_s});
     m_categories.listenToTables(bus, {u"tasks"_s});
+    // A selected category that is gone (deleted here or by a sync) leaves the Overall view selected, so that
+    // nothing is added under it any more.
+    connect(&m_categories, &ProviderBase::changed, this, [this] {
+        const auto& categories = m_categories.state();
+        const std::optional<QString> selected = m_filter.state().selectedCategoryId;
+        if (!selected || categories.isLoading() || !categories.hasValue())
+            return;
+        if (std::ranges::none_of(*categories.value(), [&selected](const Tasks& c) { return c.id == selected; }))
+            m_filter.selectCategory(std::nullopt);
+    });
     m_categories.invalidate();
     m_taskList.invalidate();
 }
@@ -34,10 +46,9 @@ void TaskPageState::renameCategory(const QString& id, const QString& name)
 
 void TaskPageState::deleteCategory(const QString& id, bool deleteTasks, const std::optional<QString>& targetId)
 {
-    m_categories.deleteCategory(id, deleteTasks, targetId);
-    if (m_filter.state().selectedCategoryId == id)
-        m_filter.selectCategory(std::nullopt); // reloads the list
-    else
+    const bool selected = m_filter.state().selectedCategoryId == id;
+    m_categories.deleteCategory(id, deleteTasks, targetId); // a selected category returns the filter to Overall
+    if (!selected)
         m_taskList.invalidate();
 }
 

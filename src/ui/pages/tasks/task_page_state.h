@@ -18,8 +18,8 @@ class SyncEventBus;
 // owns it, so leaving the page drops it and the next visit starts from the defaults. The task list and the
 // categories reload when the sync bus names the tasks (and, for the list, the sessions) table.
 //
-// The category operations here also reload the task list, and a deleted category that the filter had
-// selected returns the filter to the Overall view.
+// The category operations here also reload the task list. When the selected category is no longer among the
+// categories (deleted here or by a sync), the filter returns to the Overall view.
 class TaskPageState final : public QObject {
     Q_OBJECT
 public:

@@ -62,6 +62,7 @@ constexpr Bi kOverall{u"Overall", u"全部"};
 constexpr Bi kErrorMovingTask{u"Error moving task: ", u"移动任务出错："};
 constexpr Bi kErrorLoadingCategories{u"Error loading categories", u"加载分类失败"};
 constexpr Bi kNoCategories{u"No categories", u"暂无分类"};
+constexpr Bi kColumnCategory{u"Column category", u"列分类"};
 inline QString movedTask(const QString& task, const QString& category)
 {
     return isZh() ? u"已移动「"_s + task + u"」到 "_s + category : u"Moved \""_s + task + u"\" to "_s + category;
