@@ -1,7 +1,8 @@
-// Renders the shell, the limit alert, the entry pages (sign-in, first-run guide, legal document) and the shared
-// components (day timeline, mini calendar, duration ticker, sunburst) to PNG files for looking at: both
-// languages, wide and narrow, light and dark.
-// Usage: orvane-screenshots [output folder, default "screenshots"]
+// Renders the shell, the limit alert, the entry pages (sign-in, first-run guide, legal document), the shared
+// components (day timeline, mini calendar, duration ticker, sunburst) and the task page to PNG files for looking
+// at: both languages, wide and narrow, light and dark.
+// Usage: orvane-screenshots [output folder, default "screenshots"]; ORVANE_SCREENSHOTS_TASKS_ONLY=1 renders only the
+// task page.
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/file_secret_store.h"
 #include "core/clock.h"
@@ -29,6 +30,7 @@
 #include "ui/style/app_theme.h"
 #include "ui/style/icons.h"
 #include "ui/text/language.h"
+#include "ui/tools/task_screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -288,6 +290,10 @@ int main(int argc, char* argv[])
         for (const bool dark : {false, true}) {
             AppTheme::apply(app, dark);
             const QString theme = dark ? u"dark"_s : u"light"_s;
+            if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_TASKS_ONLY")) { // quicker while working on that page
+                ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
+                continue;
+            }
             for (const Size& size : sizes) {
                 AppShell shell;
                 shell.resize(size.width, size.height);
@@ -338,6 +344,7 @@ int main(int argc, char* argv[])
                 ok &= save(legal, u"%1/legal-%2.png"_s.arg(folder, tag));
             }
             ok &= saveComponents(folder, QStringLiteral("%1-%2").arg(theme, lang), clock);
+            ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
             for (const AppLimitNotice& notice : notices) {
                 AppLimitAlertDialog dialog(notice, notice.appKey);
                 dialog.show();
