@@ -20,6 +20,7 @@
 #include "ui/root/app_context.h"
 #include "ui/shell/app_shell.h"
 #include "ui/shell/placeholder_page.h"
+#include "ui/shell/shell_destinations.h"
 #include "ui/style/app_theme.h"
 #include "ui/text/language_switcher.h"
 
@@ -141,14 +142,17 @@ void OrvaneApp::showHome()
             if (AnalyticsService* analytics = m_context.analytics())
                 analytics->trackPageView(page);
         });
+        for (const ShellDestination& d : shellDestinations())
+            m_shell->setPageFactory(d.page, destinationPageFactory(d.page, m_context));
         // The notice strip sits at the top of the home page.
-        m_shell->setPageFactory(ShellPage::Home, [this] {
+        m_shell->setPageFactory(ShellPage::Home, [this, content = destinationPageFactory(ShellPage::Home, m_context)] {
             auto* home = new QWidget;
             auto* layout = new QVBoxLayout(home);
             layout->setContentsMargins(0, 0, 0, 0);
             layout->setSpacing(0);
             layout->addWidget(new NoticeBanner(m_remote->notices(), DesktopUrlOpener::instance(), home));
-            layout->addWidget(new PlaceholderPage(shellDestinations()[int(ShellPage::Home)].label, home), 1);
+            QWidget* page = content ? content() : new PlaceholderPage(shellDestinations()[int(ShellPage::Home)].label);
+            layout->addWidget(page, 1);
             return home;
         });
         m_stack->addWidget(m_shell);
