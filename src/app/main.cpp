@@ -23,6 +23,7 @@
 #include "ui/providers/user_profile_state.h"
 #include "ui/root/app_context.h"
 #include "ui/root/orvane_app.h"
+#include "ui/shell/full_app_bar.h"
 #include "ui/root/splash_view.h"
 
 #include <QCommandLineParser>
@@ -140,6 +141,7 @@ int main(int argc, char* argv[])
 
     auto* root = new OrvaneApp(context, OrvaneApp::Host{[&window] { window.setExiting(); }});
     window.setCentralWidget(root); // replaces the splash
+    window.setMenuWidget(new FullAppBar(context, [root](QWidget* page) { root->pushPage(page); }));
 
     TrayEntry tray([&window] { window.showFromTray(); }, [root] { root->realExit(); });
     window.setTrayAvailable(tray.init());

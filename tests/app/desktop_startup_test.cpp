@@ -1,4 +1,5 @@
 #include "app/tracking_engine.h"
+#include "app_context_fixture.h"
 #include "core/records/app_limit_notice.h"
 #include "core/sync_event_bus.h"
 #include "store/sqlite_service.h"
@@ -24,16 +25,11 @@ namespace orvane {
 namespace {
 
 // The engine as start-up builds it, with fake desktop facilities, and the root application over it.
-class DesktopStartupTest : public test::StoreTest {
+class DesktopStartupTest : public test::AppContextTest {
 protected:
     void SetUp() override
     {
-        StoreTest::SetUp();
-        engine = std::make_unique<TrackingEngine>(clock(), DesktopFacilities{foreground, idle, processes}, kDeviceId,
-                                                  store(), TrackingEngineOptions{0, "desk", dataPath() + "/spool"});
-        bus = std::make_unique<SyncEventBus>(clock());
-        context = std::make_unique<AppContext>(clock(), store(), engine->aggregator(), engine->persistor(), kDeviceId,
-                                               engine->enforcer(), *bus);
+        AppContextTest::SetUp();
         context->setWsServer(&engine->wsServer());
         root = std::make_unique<OrvaneApp>(*context, OrvaneApp::Host{[this] { ++closeAllowed; },
                                                                       [this](int code) { exitCodes.push_back(code); }});
@@ -42,17 +38,9 @@ protected:
     void TearDown() override
     {
         root.reset();
-        context.reset();
-        engine.reset();
-        StoreTest::TearDown();
+        AppContextTest::TearDown();
     }
 
-    test::FakeForegroundSource foreground;
-    test::FakeIdleSource idle;
-    test::FakeProcessController processes;
-    std::unique_ptr<TrackingEngine> engine;
-    std::unique_ptr<SyncEventBus> bus;
-    std::unique_ptr<AppContext> context;
     std::unique_ptr<OrvaneApp> root;
     int closeAllowed = 0;
     std::vector<int> exitCodes;

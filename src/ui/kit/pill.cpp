@@ -1,5 +1,6 @@
 #include "ui/kit/pill.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace orvane {
@@ -62,6 +63,12 @@ void Pill::paintEvent(QPaintEvent*)
     painter.setPen(m_solid ? QColor(Qt::white) : m_color);
     painter.drawText(rect().adjusted(kPadding, 0, -kPadding, 0), Qt::AlignCenter | Qt::TextSingleLine,
                      fontMetrics().elidedText(m_text, Qt::ElideRight, width() - 2 * kPadding));
+}
+
+void Pill::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
 }
 
 } // namespace orvane

@@ -16,6 +16,7 @@ class LocalWsServer;
 class LocaleNotifier;
 class SqliteService;
 class SyncEventBus;
+class SyncStatus;
 class ProviderBase;
 class ThemeModeNotifier;
 class UsageAggregator;
@@ -56,6 +57,9 @@ public:
     void setBackendClient(BackendClient* client) { m_backendClient = client; }
     ProviderBase* userProfile() const { return m_userProfile; }
     void setUserProfile(ProviderBase* profile) { m_userProfile = profile; }
+    // The full sync's progress and last failure, set by start-up once the sync service exists.
+    SyncStatus* syncStatus() const { return m_syncStatus; }
+    void setSyncStatus(SyncStatus* status);
     const std::optional<UpdateInfo>& availableUpdate() const { return m_availableUpdate; }
     void setAvailableUpdate(std::optional<UpdateInfo> update);
 
@@ -69,6 +73,7 @@ signals:
     void wsServerChanged();
     void errorReportingServiceChanged();
     void availableUpdateChanged();
+    void syncStatusChanged();
 
 private:
     const Clock& m_clock;
@@ -85,6 +90,7 @@ private:
     BackendClient* m_backendClient = nullptr;
     ProviderBase* m_userProfile = nullptr;
     std::optional<UpdateInfo> m_availableUpdate;
+    SyncStatus* m_syncStatus = nullptr;
 };
 
 } // namespace orvane
