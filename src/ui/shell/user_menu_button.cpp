@@ -1,6 +1,7 @@
 #include "ui/shell/user_menu_button.h"
 
 #include "ui/kit/busy_spinner.h"
+#include "ui/kit/url_opener.h"
 #include "ui/shell/title_bar_texts.h"
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
@@ -9,7 +10,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPainter>
+#include <QPainterPath>
 #include <QWidgetAction>
 
 using namespace Qt::StringLiterals;
@@ -66,6 +70,41 @@ QString UserMenuButton::displayName(const UserProfile& profile)
     return t(text::kUser);
 }
 
+std::optional<QUrl> UserMenuButton::avatarSource(const UserProfile& profile)
+{
+    if (!hasText(profile.avatarUrl))
+        return std::nullopt;
+    const QUrl url(profile.avatarUrl->trimmed());
+    return UrlOpener::isAllowedUrl(url) ? std::optional(url) : std::nullopt;
+}
+
+void UserMenuButton::fetchAvatar(const QUrl& url)
+{
+    if (url == m_avatarUrl)
+        return;
+    m_avatarUrl = url;
+    m_avatarImage = QPixmap();
+    if (m_avatarReply)
+        m_avatarReply->abort();
+    if (url.isEmpty())
+        return;
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply* reply = m_network->get(request);
+    m_avatarReply = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
+        reply->deleteLater();
+        if (url != m_avatarUrl || reply->error() != QNetworkReply::NoError)
+            return; // the letter stays
+        QPixmap image;
+        if (image.loadFromData(reply->read(kMaxAvatarBytes)))
+            m_avatarImage = image;
+        update();
+    });
+}
+
 void UserMenuButton::render()
 {
     m_shown.reset();
@@ -81,6 +120,7 @@ void UserMenuButton::render()
     } else {
         m_look = Look::SignedOut;
     }
+    fetchAvatar(m_shown ? avatarSource(*m_shown).value_or(QUrl()) : QUrl());
     m_spinner->setVisible(m_look == Look::Loading);
     m_errorIcon->setVisible(m_look == Look::Error);
     if (m_look == Look::Error)
@@ -131,6 +171,13 @@ void UserMenuButton::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(accent);
     const QPointF centre(width() / 2.0, height() / 2.0);
+    if (!m_avatarImage.isNull()) {
+        QPainterPath circle;
+        circle.addEllipse(centre, 11, 11);
+        painter.setClipPath(circle);
+        painter.drawPixmap(QRectF(centre.x() - 11, centre.y() - 11, 22, 22), m_avatarImage, QRectF(m_avatarImage.rect()));
+        return;
+    }
     painter.drawEllipse(centre, 11, 11);
     QFont font = painter.font();
     font.setPixelSize(10);

@@ -148,6 +148,15 @@ TEST(UserMenuNames, LetterAndDisplayNameFallBackInOrder)
     EXPECT_EQ(UserMenuButton::displayName(profile(u"ann"_s, u"Ann Lee"_s)), u"Ann Lee"_s);
     EXPECT_EQ(UserMenuButton::displayName(profile(u"ann"_s, u""_s)), u"ann"_s);
     EXPECT_EQ(UserMenuButton::displayName(profile(std::nullopt, std::nullopt)), u"用户"_s);
+
+    // The picture is fetched only from an https address.
+    UserProfile withPicture = profile(u"ann"_s, std::nullopt);
+    withPicture.avatarUrl = u"https://cdn.example.com/a.png"_s;
+    EXPECT_EQ(UserMenuButton::avatarSource(withPicture), QUrl(u"https://cdn.example.com/a.png"_s));
+    for (const QString& refused : {u"http://cdn.example.com/a.png"_s, u"file:///home/ann/a.png"_s, u""_s}) {
+        withPicture.avatarUrl = refused;
+        EXPECT_EQ(UserMenuButton::avatarSource(withPicture), std::nullopt) << refused.toStdString();
+    }
 }
 
 TEST(UserMenuLook, FollowsTheProfileState)
