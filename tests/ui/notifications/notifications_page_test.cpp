@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;

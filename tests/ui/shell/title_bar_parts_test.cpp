@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
