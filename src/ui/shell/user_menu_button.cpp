@@ -147,6 +147,9 @@ QMenu* UserMenuButton::openMenu()
     font.setPixelSize(13);
     font.setWeight(QFont::DemiBold);
     name->setFont(font);
+    QPalette readable = name->palette(); // the entry cannot be chosen, but reads in full colour
+    readable.setColor(QPalette::Disabled, QPalette::WindowText, readable.color(QPalette::Active, QPalette::WindowText));
+    name->setPalette(readable);
     auto* entry = new QWidgetAction(menu);
     entry->setDefaultWidget(name);
     entry->setEnabled(false);
