@@ -1,41 +1,33 @@
 #pragma once
 
-#include "app/tracking_engine.h"
-#include "core/sync_event_bus.h"
-#include "support/fake_platform.h"
 #include "support/store_test.h"
-#include "ui/root/app_context.h"
+#include "support/test_app_context.h"
 
 #include <memory>
 
 namespace orvane::test {
 
-// The tracking engine as start-up builds it, with fake desktop facilities, and the app context over it.
+// A test store with the app context over it, as start-up builds it (the tracking engine on fake desktop
+// facilities, not started).
 class AppContextTest : public StoreTest {
 protected:
     void SetUp() override
     {
         StoreTest::SetUp();
-        engine = std::make_unique<TrackingEngine>(clock(), DesktopFacilities{foreground, idle, processes}, kDeviceId,
-                                                  store(), TrackingEngineOptions{0, "desk", dataPath() + "/spool"});
-        bus = std::make_unique<SyncEventBus>(clock());
-        context = std::make_unique<AppContext>(clock(), store(), engine->aggregator(), engine->persistor(), kDeviceId,
-                                               engine->enforcer(), *bus);
+        app = std::make_unique<TestAppContext>(clock(), store(), dataPath(), kDeviceId);
+        engine = &app->engine();
+        context = &app->context();
     }
 
     void TearDown() override
     {
-        context.reset();
-        engine.reset();
+        app.reset();
         StoreTest::TearDown();
     }
 
-    FakeForegroundSource foreground;
-    FakeIdleSource idle;
-    FakeProcessController processes;
-    std::unique_ptr<TrackingEngine> engine;
-    std::unique_ptr<SyncEventBus> bus;
-    std::unique_ptr<AppContext> context;
+    std::unique_ptr<TestAppContext> app;
+    TrackingEngine* engine = nullptr;
+    AppContext* context = nullptr;
 };
 
 } // namespace orvane::test

@@ -30,7 +30,6 @@ protected:
     void SetUp() override
     {
         AppContextTest::SetUp();
-        context->setWsServer(&engine->wsServer());
         root = std::make_unique<OrvaneApp>(*context, OrvaneApp::Host{[this] { ++closeAllowed; },
                                                                       [this](int code) { exitCodes.push_back(code); },
                                                                       [this] { engine->stop(); }});
@@ -49,7 +48,7 @@ protected:
 
 TEST_F(DesktopStartupTest, NothingIsTrackedBeforeTheFirstFrame)
 {
-    foreground.show("Editor", "main.cpp", "/usr/bin/editor");
+    app->foreground.show("Editor", "main.cpp", "/usr/bin/editor");
     clock().advanceSeconds(30);
     EXPECT_FALSE(engine->aggregator().isRunning());
     root->realExit();
@@ -58,7 +57,7 @@ TEST_F(DesktopStartupTest, NothingIsTrackedBeforeTheFirstFrame)
 
 TEST_F(DesktopStartupTest, ExitWritesTheOpenSegmentOnceAndEndsWithCodeZero)
 {
-    foreground.show("Editor", "main.cpp", "/usr/bin/editor");
+    app->foreground.show("Editor", "main.cpp", "/usr/bin/editor");
     engine->start();
     clock().advanceSeconds(42);
 
@@ -76,7 +75,7 @@ TEST_F(DesktopStartupTest, ExitWritesTheOpenSegmentOnceAndEndsWithCodeZero)
 
 TEST_F(DesktopStartupTest, ExitAskedForDuringStartRunsAfterItOnce)
 {
-    foreground.show("Editor", "main.cpp", "/usr/bin/editor");
+    app->foreground.show("Editor", "main.cpp", "/usr/bin/editor");
     QMetaObject::invokeMethod(root.get(), &OrvaneApp::realExit, Qt::QueuedConnection);
     QMetaObject::invokeMethod(root.get(), &OrvaneApp::realExit, Qt::QueuedConnection);
 
@@ -93,7 +92,7 @@ TEST_F(DesktopStartupTest, ExitAskedForDuringStartRunsAfterItOnce)
 
 TEST_F(DesktopStartupTest, StoppedEngineDoesNotStartAgain)
 {
-    foreground.show("Editor", "main.cpp", "/usr/bin/editor");
+    app->foreground.show("Editor", "main.cpp", "/usr/bin/editor");
     engine->stop();
     engine->start();
     clock().advanceSeconds(30);
@@ -105,8 +104,8 @@ TEST_F(DesktopStartupTest, IdlePreferencesReachTheAggregator)
 {
     store().setBoolSetting("idle_detection_enabled", false);
     engine->applyIdlePreferences();
-    foreground.show("Editor", "main.cpp", "/usr/bin/editor");
-    idle.set(3600);
+    app->foreground.show("Editor", "main.cpp", "/usr/bin/editor");
+    app->idle.set(3600);
     engine->start();
     clock().advanceSeconds(20);
     root->realExit();

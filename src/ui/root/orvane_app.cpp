@@ -13,6 +13,7 @@
 #include "ui/providers/theme_mode_notifier.h"
 #include "ui/root/app_context.h"
 #include "ui/shell/app_shell.h"
+#include "ui/shell/shell_destinations.h"
 #include "ui/style/app_theme.h"
 #include "ui/text/language_switcher.h"
 
@@ -113,6 +114,8 @@ void OrvaneApp::showHome()
 {
     if (!m_shell) {
         m_shell = new AppShell(this);
+        for (const ShellDestination& d : shellDestinations())
+            m_shell->setPageFactory(d.page, destinationPageFactory(d.page, m_context));
         m_stack->addWidget(m_shell);
     }
     m_stack->setCurrentWidget(m_shell);

@@ -1,7 +1,9 @@
 // Renders the shell, the limit alert, the entry pages (sign-in, first-run guide, legal document), the shared
-// components (day timeline, mini calendar, duration ticker, sunburst), the title bar, the notifications page and
-// a gallery of the interface kit to PNG files for looking at: both languages, wide and narrow, light and dark.
-// Usage: orvane-screenshots [output folder, default "screenshots"]
+// components (day timeline, mini calendar, duration ticker, sunburst), the task page, the title bar, the
+// notifications page and a gallery of the interface kit to PNG files for looking at: both languages, wide and
+// narrow, light and dark.
+// Usage: orvane-screenshots [output folder, default "screenshots"]; ORVANE_SCREENSHOTS_TASKS_ONLY=1 renders only the
+// task page.
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/file_secret_store.h"
 #include "core/clock.h"
@@ -51,6 +53,7 @@
 #include "ui/style/app_theme.h"
 #include "ui/style/icons.h"
 #include "ui/text/language.h"
+#include "ui/tools/task_screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -456,6 +459,10 @@ int main(int argc, char* argv[])
         for (const bool dark : {false, true}) {
             AppTheme::apply(app, dark);
             const QString theme = dark ? u"dark"_s : u"light"_s;
+            if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_TASKS_ONLY")) { // quicker while working on that page
+                ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
+                continue;
+            }
             for (const Size& size : sizes) {
                 AppShell shell;
                 shell.resize(size.width, size.height);
@@ -609,6 +616,7 @@ int main(int argc, char* argv[])
                 settle();
             }
             ok &= saveComponents(folder, QStringLiteral("%1-%2").arg(theme, lang), clock);
+            ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
             for (const AppLimitNotice& notice : notices) {
                 AppLimitAlertDialog dialog(notice, notice.appKey);
                 dialog.show();
