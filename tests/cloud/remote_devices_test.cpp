@@ -26,7 +26,9 @@ protected:
     void SetUp() override
     {
         BackendTest::SetUp();
-        store = std::make_unique<SqliteService>(clock, StoreOptions{.inMemory = true});
+        StoreOptions options;
+        options.inMemory = true;
+        store = std::make_unique<SqliteService>(clock, options);
         store->setCurrentDeviceId(u"linux-a"_s);
         Tasks task;
         task.title = u"Write report"_s;
@@ -153,11 +155,12 @@ TEST_F(DeviceRegistryTest, AnotherUsersDevicesActionsAndRowsAreRefused)
     EXPECT_FALSE(runTask(devices->markSecurityActionExecuted(bobsAction.value(u"id"_s).toString())));
     runTask(devices->updateDeviceAlias(u"linux-bob"_s, u"mine now"_s));
 
-    EXPECT_TRUE(server->rows(u"device_security_actions"_s).size() == 1);
+    EXPECT_EQ(server->rows(u"device_security_actions"_s).size(), 1);
     EXPECT_EQ(server->rows(u"device_security_actions"_s).first().value(u"status"_s).toString(), u"pending"_s);
     for (const QJsonObject& row : server->rows(u"user_devices"_s)) {
-        if (row.value(u"device_id"_s) == u"linux-bob"_s)
+        if (row.value(u"device_id"_s) == u"linux-bob"_s) {
             EXPECT_FALSE(row.contains(u"device_alias"_s));
+        }
     }
     EXPECT_EQ(runTask(devices->getDeviceList()).size(), 1); // only our own
 }

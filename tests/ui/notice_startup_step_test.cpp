@@ -46,7 +46,9 @@ protected:
         runTask(client->initialize());
         server->createUser(u"ann@example.com"_s, u"secret pw"_s);
         runTask(client->auth().signInWithPassword(u"ann@example.com"_s, u"secret pw"_s));
-        store = std::make_unique<SqliteService>(clock, StoreOptions{.inMemory = true});
+        StoreOptions options;
+        options.inMemory = true;
+        store = std::make_unique<SqliteService>(clock, options);
         config = std::make_unique<RemoteConfigController>([this] { return client.get(); });
         notices = std::make_unique<NoticeController>([this] { return client.get(); }, *config, clock);
         step = std::make_unique<NoticeStartupStep>(NoticeStartupStep::Deps{

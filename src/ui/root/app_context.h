@@ -17,6 +17,7 @@ class LocaleNotifier;
 class SqliteService;
 class SyncControls;
 class SyncEventBus;
+class SyncStatus;
 class ProviderBase;
 class ThemeModeNotifier;
 class UsageAggregator;
@@ -62,6 +63,9 @@ public:
     void setAnalytics(AnalyticsService* analytics) { m_analytics = analytics; }
     SyncControls* syncControls() const { return m_syncControls; }
     void setSyncControls(SyncControls* controls) { m_syncControls = controls; }
+    // The full sync's progress and last failure, set by start-up once the sync service exists.
+    SyncStatus* syncStatus() const { return m_syncStatus; }
+    void setSyncStatus(SyncStatus* status);
     const std::optional<UpdateInfo>& availableUpdate() const { return m_availableUpdate; }
     void setAvailableUpdate(std::optional<UpdateInfo> update);
 
@@ -77,6 +81,7 @@ signals:
     void wsServerChanged();
     void errorReportingServiceChanged();
     void availableUpdateChanged();
+    void syncStatusChanged();
     void sessionExpired();  // the session ended without the user signing out
     void backendReady();    // the backend client restored its session after the first frame
 
@@ -98,6 +103,7 @@ private:
     SyncControls* m_syncControls = nullptr;
     std::optional<UpdateInfo> m_availableUpdate;
     bool m_userInitiatedSignOut = false;
+    SyncStatus* m_syncStatus = nullptr;
 };
 
 } // namespace orvane
