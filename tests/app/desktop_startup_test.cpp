@@ -10,6 +10,7 @@
 #include "tracking/usage_aggregator.h"
 #include "tracking/usage_persistor.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
+#include "ui/dialogs/app_update_dialog.h"
 #include "ui/notices/notice_banner.h"
 #include "ui/notices/notice_controller.h"
 #include "ui/notices/remote_features.h"
@@ -154,6 +155,20 @@ TEST_F(DesktopStartupTest, TheNoticeStepRunsOnceWhenTheBackendIsReadyAndHomeCarr
     ASSERT_TRUE(QTest::qWaitFor([&] { return notices.state().hasError(); }, 3000));
     QTest::qWait(100);
     EXPECT_EQ(loads.count(), 2);
+}
+
+TEST_F(DesktopStartupTest, AnOfferedUpdateOpensTheUpdateDialogOverTheWindow)
+{
+    root->resize(900, 640);
+    root->show();
+    root->remoteFeatures().openUpdateDialog(UpdateInfo{u"1.5.0"_s, u"https://example.com/orvane.tar.gz"_s});
+    auto* dialog = root->findChild<AppUpdateDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->state(), AppUpdateDialog::State::Idle);
+    dialog->findChild<QPushButton*>(u"laterButton"_s)->click();
+    QTest::qWait(10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(root->findChild<AppUpdateDialog*>(), nullptr);
 }
 
 TEST_F(DesktopStartupTest, SessionExpiryOffersTheSignInPage)

@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 RemoteFeatures::RemoteFeatures(AppContext& context, std::function<QWidget*()> dialogParent,
                                std::function<void()> exitProgram, QObject* parent)
-    : QObject(parent), m_context(context), m_exitProgram(std::move(exitProgram))
+    : QObject(parent), m_context(context), m_dialogParent(dialogParent), m_exitProgram(std::move(exitProgram))
 {
     const auto client = [&context] { return context.backendClient(); };
     m_config = std::make_unique<RemoteConfigController>(client);
@@ -37,7 +37,7 @@ RemoteFeatures::RemoteFeatures(AppContext& context, std::function<QWidget*()> di
         *m_notices,
         context.sqliteService(),
         [&context] { return context.syncControls(); },
-        std::move(dialogParent),
+        dialogParent,
         [&context](std::optional<UpdateInfo> update) { context.setAvailableUpdate(std::move(update)); },
         [this] { return updateActions(); },
         DesktopUrlOpener::instance()});
@@ -57,6 +57,13 @@ void RemoteFeatures::refresh()
 {
     if (m_started)
         spawn(m_step->refresh(), u"refreshNotices"_s);
+}
+
+void RemoteFeatures::openUpdateDialog(const UpdateInfo& update)
+{
+    QWidget* parent = m_dialogParent ? m_dialogParent() : nullptr;
+    if (parent)
+        spawn(AppUpdateDialog::showFor(parent, update.url, update.version, updateActions()), u"updateDialog"_s);
 }
 
 AppUpdateDialog::Actions RemoteFeatures::updateActions() const

@@ -14,6 +14,7 @@ class AppContext;
 class NoticeController;
 class NoticeStartupStep;
 class RemoteConfigController;
+struct UpdateInfo;
 
 // The root application's remote configuration and notices: their providers, the start-up step that runs once
 // the backend client is ready, the refresh on return to the foreground, and the update dialog's actions (a
@@ -32,9 +33,12 @@ public:
     void startOnce();
     void refresh();
     AppUpdateDialog::Actions updateActions() const;
+    // The update dialog for an offered update (the title bar's badge, the settings page's check).
+    void openUpdateDialog(const UpdateInfo& update);
 
 private:
     AppContext& m_context;
+    std::function<QWidget*()> m_dialogParent;
     std::function<void()> m_exitProgram;
     std::unique_ptr<RemoteConfigController> m_config;
     std::unique_ptr<NoticeController> m_notices;
