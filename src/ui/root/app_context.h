@@ -19,6 +19,7 @@ class SyncControls;
 class SyncEventBus;
 class SyncStatus;
 class ProviderBase;
+class RemoteFeatures;
 class ThemeModeNotifier;
 class UsageAggregator;
 class UsagePersistor;
@@ -66,6 +67,9 @@ public:
     // The full sync's progress and last failure, set by start-up once the sync service exists.
     SyncStatus* syncStatus() const { return m_syncStatus; }
     void setSyncStatus(SyncStatus* status);
+    // The root application's remote configuration and update dialog; set by the root application.
+    RemoteFeatures* remoteFeatures() const { return m_remoteFeatures; }
+    void setRemoteFeatures(RemoteFeatures* features) { m_remoteFeatures = features; }
     const std::optional<UpdateInfo>& availableUpdate() const { return m_availableUpdate; }
     void setAvailableUpdate(std::optional<UpdateInfo> update);
 
@@ -104,6 +108,7 @@ private:
     std::optional<UpdateInfo> m_availableUpdate;
     bool m_userInitiatedSignOut = false;
     SyncStatus* m_syncStatus = nullptr;
+    RemoteFeatures* m_remoteFeatures = nullptr;
 };
 
 } // namespace orvane

@@ -1,5 +1,6 @@
 #include "ui/shell/shell_destinations.h"
 
+#include "ui/pages/settings/settings_page.h"
 #include "ui/pages/tasks/adaptive_task_page.h"
 #include "ui/root/app_context.h"
 
@@ -32,10 +33,13 @@ std::function<QWidget*()> destinationPageFactory(ShellPage page, AppContext& con
         return [&context] {
             return new AdaptiveTaskPage(context.sqliteService(), context.clock(), context.syncEventBus());
         };
+    case ShellPage::Settings:
+        return [&context] {
+            return new settings::SettingsPage(context, settings::SettingsServices::forApp(context));
+        };
     case ShellPage::Home:
     case ShellPage::Insights:
     case ShellPage::Goals:
-    case ShellPage::Settings:
         break;
     }
     return {};

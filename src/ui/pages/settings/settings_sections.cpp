@@ -1,0 +1,50 @@
+#include "ui/pages/settings/settings_sections.h"
+
+#include "ui/kit/date_time_picker.h"
+#include "ui/pages/settings/appearance_section.h"
+#include "ui/pages/settings/notification_section.h"
+#include "ui/pages/settings/settings_texts.h"
+#include "ui/pages/settings/settings_widgets.h"
+#include "ui/pages/settings/sync_idle_section.h"
+#include "ui/root/app_context.h"
+
+#include <QCoreApplication>
+
+namespace orvane::settings {
+
+using namespace Qt::StringLiterals;
+namespace tx = page_text;
+
+QPixmap SectionIcon::render(const QColor& color, int size) const
+{
+    if (name)
+        return renderIcon(*name, color, size, 2.0);
+    return renderIconPath(path ? path : "", color, size, 2.0);
+}
+
+QList<SettingsSectionEntry> settingsSectionEntries()
+{
+    return {
+        {u"appearance"_s, tx::kAppearance, {std::nullopt, icon_path::kPalette}, QColor(0x9C, 0x27, 0xB0),
+         tx::kAppearanceSubtitle,
+         [](SectionHost& host) -> QWidget* {
+             return new AppearanceSection(host.context.themeMode(), host.context.locale(),
+                                          host.services.launchAtLogin, host.services.updates,
+                                          QCoreApplication::applicationVersion());
+         }},
+        {u"sync"_s, tx::kSync, {IconName::Sync}, QColor(0x4C, 0xAF, 0x50), tx::kSyncSubtitle,
+         [](SectionHost& host) -> QWidget* {
+             return new SyncIdleSection(host.context.sqliteService(), host.context.clock(),
+                                        &host.context.usageAggregator(), host.services.cloudSync);
+         }},
+        {u"notifications"_s, tx::kNotifications, {IconName::NotificationsOutlined}, QColor(0xFF, 0xC1, 0x07),
+         tx::kNotificationsSubtitle,
+         [](SectionHost& host) -> QWidget* {
+             return new NotificationSection(host.context.sqliteService(),
+                                            host.services.picker ? *host.services.picker
+                                                                 : DateTimePicker::standard());
+         }},
+    };
+}
+
+} // namespace orvane::settings

@@ -1,0 +1,237 @@
+// The settings page's two layouts and the sections' widgets.
+#include "support/fake_date_time_picker.h"
+#include "support/fake_platform.h"
+#include "support/store_test.h"
+#include "support/test_app_context.h"
+#include "ui/kit/overlay.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/kit/toggle_switch.h"
+#include "ui/pages/settings/exempt_apps_dialog.h"
+#include "ui/pages/settings/notification_section.h"
+#include "ui/pages/settings/settings_page.h"
+#include "ui/pages/settings/settings_widgets.h"
+#include "ui/pages/settings/sync_idle_section.h"
+#include "ui/settings_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+
+namespace orvane {
+namespace {
+
+using namespace Qt::StringLiterals;
+using settings::SettingsPage;
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+class SettingsPageTest : public test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        m_app = std::make_unique<test::TestAppContext>(clock(), store(), dataPath());
+        m_sync = std::make_unique<test::FakeCloudSync>(store());
+    }
+
+    std::unique_ptr<SettingsPage> makePage(int width)
+    {
+        settings::SettingsServices services;
+        services.launchAtLogin = &launch;
+        services.updates = &updates;
+        services.cloudSync = m_sync.get();
+        services.picker = &picker;
+        auto page = std::make_unique<SettingsPage>(m_app->context(), std::move(services));
+        page->resize(width, 800);
+        page->show();
+        settle();
+        return page;
+    }
+
+    test::FakeCloudSync& syncFake() { return *m_sync; }
+    test::FakeLaunchAtLogin launch;
+    test::FakeUpdateSource updates;
+    test::FakeDateTimePicker picker;
+
+private:
+    std::unique_ptr<test::TestAppContext> m_app;
+    std::unique_ptr<test::FakeCloudSync> m_sync;
+};
+
+TEST(SettingsLayoutTest, ThresholdsAtSixHundredPixels)
+{
+    EXPECT_FALSE(SettingsPage::isWideLayout(600));
+    EXPECT_TRUE(SettingsPage::isWideLayout(601));
+    EXPECT_TRUE(SettingsPage::opensAsDialog(600));
+    EXPECT_FALSE(SettingsPage::opensAsDialog(599));
+}
+
+TEST_F(SettingsPageTest, TableOfContentsHighlightsTheTappedSectionAtOnce)
+{
+    auto page = makePage(1000);
+    ASSERT_TRUE(page->isWide());
+    const QString first = page->entries().first().id;
+    const QString last = page->entries().last().id;
+    EXPECT_EQ(page->selectedId(), first);
+    EXPECT_EQ(page->column()->verticalScrollBar()->value(), 0);
+    for (const auto& entry : page->entries())
+        EXPECT_NE(page->sectionBlock(entry.id), nullptr) << "every section is built in the wide layout";
+
+    QTest::mouseClick(page->tocEntry(last), Qt::LeftButton);
+    EXPECT_EQ(page->selectedId(), last) << "highlighted before the animation ends";
+    QTest::qWait(450);
+    QScrollBar* bar = page->column()->verticalScrollBar();
+    const int expected = std::min(page->sectionBlock(last)->y(), bar->maximum());
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(bar->value(), expected);
+
+    bar->setValue(0); // by hand: the highlight stays
+    EXPECT_EQ(page->selectedId(), last);
+}
+
+TEST_F(SettingsPageTest, NarrowCardsOpenOneSectionEachAndBackReturns)
+{
+    auto page = makePage(600);
+    ASSERT_FALSE(page->isWide());
+    for (const auto& entry : page->entries()) {
+        QAbstractButton* card = page->card(entry.id);
+        ASSERT_NE(card, nullptr) << entry.id.toStdString();
+        QTest::mouseClick(card, Qt::LeftButton);
+        QWidget* detail = page->topPage();
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(detail->findChild<QLabel*>(u"title"_s)->toolTip(), t(entry.title));
+        EXPECT_TRUE(detail->isVisible());
+        QTest::mouseClick(detail->findChild<QAbstractButton*>(u"back"_s), Qt::LeftButton);
+        settle();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(page->topPage(), nullptr);
+        EXPECT_TRUE(card->isVisible());
+    }
+
+    page->resize(1000, 800); // widening switches layouts and keeps the selection
+    settle();
+    EXPECT_TRUE(page->isWide());
+    EXPECT_NE(page->tocEntry(page->selectedId()), nullptr);
+}
+
+TEST_F(SettingsPageTest, CloudSwitchIsDisabledWhileSignedOutAndFollowsTheStore)
+{
+    syncFake().signedIn = false;
+    settings::SyncIdleSection signedOut(store(), clock(), nullptr, &syncFake());
+    EXPECT_FALSE(signedOut.cloudSyncRow()->toggle()->isEnabled());
+    EXPECT_EQ(signedOut.intervalChoice(), nullptr);
+
+    syncFake().signedIn = true;
+    syncFake().failEnable = true;
+    settings::SyncIdleSection section(store(), clock(), nullptr, &syncFake());
+    section.show();
+    ASSERT_TRUE(section.cloudSyncRow()->toggle()->isEnabled());
+    QTest::mouseClick(section.cloudSyncRow()->toggle(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(section.cloudSyncRow()->toggle()->isChecked()) << "the failed enable leaves it off";
+    EXPECT_EQ(section.intervalChoice(), nullptr);
+    ASSERT_NE(SnackBar::of(&section).current(), nullptr);
+    EXPECT_TRUE(SnackBar::of(&section).current()->text.contains(u"network down"_s));
+}
+
+TEST_F(SettingsPageTest, IdleControlsShowAndWriteTheStoredValues)
+{
+    settings::SyncIdleSection section(store(), clock(), nullptr, nullptr);
+    section.show();
+    ASSERT_NE(section.presetsButton(), nullptr);
+    QTest::mouseClick(section.presetsButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(section.presetsButton(), nullptr) << "the presets button goes once the list has entries";
+    EXPECT_EQ(store().getStringListSetting().size(), 35);
+
+    section.thresholdSlider()->setValue(3);
+    EXPECT_EQ(store().getIntSetting(u"idle_threshold_minutes"_s, 0), 3);
+    EXPECT_EQ(section.thresholdLabel()->text(), u"3 min"_s);
+
+    QTest::mouseClick(section.idleRow()->toggle(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(section.thresholdSlider(), nullptr);
+    EXPECT_EQ(section.exemptRow(), nullptr);
+    QTest::mouseClick(section.idleRow()->toggle(), Qt::LeftButton);
+    settle();
+    ASSERT_NE(section.thresholdSlider(), nullptr);
+    EXPECT_EQ(section.thresholdSlider()->value(), 3) << "the threshold came back unchanged";
+}
+
+TEST_F(SettingsPageTest, ExemptDialogRefusesCommasAndStaysOpenWhenSavingFails)
+{
+    QWidget window;
+    window.resize(900, 800);
+    window.show();
+    int saves = 0;
+    bool failing = true;
+    auto* dialog = new settings::ExemptAppsDialog(settings::ExemptSelection({}, {u"mine"_s}),
+                                                  [&](const QStringList& list) {
+                                                      ++saves;
+                                                      if (failing)
+                                                          throw std::runtime_error("disk full");
+                                                      EXPECT_EQ(list, (QStringList{u"mine"_s, u"Zoom Rooms"_s}));
+                                                  });
+    Overlay* overlay = Overlay::open(&window, dialog, {.maxWidth = 650});
+    QSignalSpy finished(overlay, &Overlay::finished);
+
+    dialog->keywordField()->setText(u"a, b"_s);
+    dialog->addKeyword();
+    EXPECT_FALSE(dialog->keywordError()->isHidden());
+    EXPECT_EQ(dialog->selection().selected(), QStringList{u"mine"_s});
+    dialog->keywordField()->setText(u" Zoom Rooms "_s);
+    dialog->addKeyword();
+    EXPECT_TRUE(dialog->keywordField()->text().isEmpty());
+
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(finished.count(), 0) << "a failed save keeps the dialog open";
+    ASSERT_NE(SnackBar::of(&window).current(), nullptr);
+    EXPECT_TRUE(SnackBar::of(&window).current()->text.contains(u"disk full"_s));
+
+    failing = false;
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    EXPECT_EQ(saves, 2);
+    EXPECT_EQ(finished.count(), 1);
+}
+
+TEST_F(SettingsPageTest, NotificationTimePickedIsStoredPaddedAndCancelChangesNothing)
+{
+    settings::NotificationSection section(store(), picker);
+    section.show();
+    settle();
+    ASSERT_NE(section.dndRow(), nullptr);
+    EXPECT_EQ(section.dndStartRow(), nullptr);
+    QTest::mouseClick(section.dndRow()->toggle(), Qt::LeftButton);
+    settle();
+    ASSERT_NE(section.dndStartRow(), nullptr);
+    EXPECT_EQ(section.dndStartRow()->findChild<QLabel*>(u"time"_s)->text(), u"23:00"_s);
+
+    picker.times.push_back(QTime(7, 5));
+    QTest::mouseClick(section.dndEndRow(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(store().getNotificationPreferences().dndEndTime, u"07:05"_s);
+    EXPECT_EQ(section.dndEndRow()->findChild<QLabel*>(u"time"_s)->text(), u"07:05"_s);
+
+    QTest::mouseClick(section.dndStartRow(), Qt::LeftButton); // nothing queued: cancelled
+    settle();
+    EXPECT_EQ(store().getNotificationPreferences().dndStartTime, u"23:00"_s);
+    EXPECT_EQ(picker.asked, 2);
+}
+
+} // namespace
+} // namespace orvane
