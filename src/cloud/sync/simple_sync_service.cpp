@@ -180,6 +180,12 @@ SimpleSyncService::SimpleSyncService(SyncedTableStore& tables, BackendClient& ba
 {
 }
 
+QString SimpleSyncService::userKey() const
+{
+    const QString userId = m_backend.currentUserId();
+    return userId.isEmpty() ? m_userKey : userId;
+}
+
 QString SimpleSyncService::requireUser() const
 {
     const QString userId = m_backend.currentUserId();
@@ -190,7 +196,7 @@ QString SimpleSyncService::requireUser() const
 
 std::optional<SyncCheckpoint> SimpleSyncService::checkpoint(const QString& table)
 {
-    return m_tables.checkpoint(table, m_userKey);
+    return m_tables.checkpoint(table, userKey());
 }
 
 void SimpleSyncService::updateUploadCheckpoint(qint64 mark, qint64 count, const QString& table)
@@ -202,7 +208,7 @@ void SimpleSyncService::updateUploadCheckpoint(qint64 mark, qint64 count, const 
                                   std::max(existing->lastUploadTimestamp, mark));
     } else {
         next.tableName = table;
-        next.deviceId = m_userKey;
+        next.deviceId = userKey();
         next.lastSyncTimestamp = mark;
         next.lastUploadTimestamp = mark;
         next.lastSyncAt = now;
@@ -220,7 +226,7 @@ void SimpleSyncService::updateDownloadCheckpoint(qint64 mark, qint64 count, cons
                                   std::max(existing->lastDownloadTimestamp, mark));
     } else {
         next.tableName = table;
-        next.deviceId = m_userKey;
+        next.deviceId = userKey();
         next.lastSyncTimestamp = mark;
         next.lastDownloadTimestamp = mark;
         next.lastSyncAt = now;

@@ -53,7 +53,8 @@ public:
     SimpleSyncService(SyncedTableStore& tables, BackendClient& backend, const Clock& clock, QString userKey,
                       Timings timings = {});
 
-    const QString& userKey() const { return m_userKey; }
+    // Keys this engine's checkpoints: the signed-in user's id, else the key given when it was built.
+    QString userKey() const;
 
     // The full two-way sync through one "batch-sync" call; large tables go through the per-table path.
     QCoro::Task<> syncBidirectionalBatch(Progress progress);
