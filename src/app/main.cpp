@@ -1,5 +1,6 @@
 #include "app/guarded_application.h"
 #include "app/main_window.h"
+#include "app/sync_startup.h"
 #include "app/tracking_engine.h"
 #include "app/tray_entry.h"
 #include "app/unix_signal_watcher.h"
@@ -137,6 +138,7 @@ int main(int argc, char* argv[])
     UserProfileState profile(backend);
     context.setBackendClient(&backend);
     context.setUserProfile(&profile);
+    SyncStartup cloudSync(context, backend, clock, &errorReporting);
 
     auto* root = new OrvaneApp(context, OrvaneApp::Host{[&window] { window.setExiting(); }});
     window.setCentralWidget(root); // replaces the splash

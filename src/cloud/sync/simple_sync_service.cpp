@@ -69,9 +69,9 @@ qint64 localTime(const QVariantMap& row)
 }
 
 // What the batch call is asked to download for one table.
-QJsonObject downloadRequest(qint64 since)
+QJsonObject downloadRequest(qint64 since, int limit)
 {
-    return QJsonObject{{u"since"_s, since}, {u"limit"_s, SimpleSyncService::kPageSize}};
+    return QJsonObject{{u"since"_s, since}, {u"limit"_s, limit}};
 }
 
 QJsonArray toServerRows(const QString& table, const QList<QVariantMap>& rows, const QString& userId, qint64 nowMs)
@@ -175,8 +175,8 @@ private:
 };
 
 SimpleSyncService::SimpleSyncService(SyncedTableStore& tables, BackendClient& backend, const Clock& clock,
-                                     QString userKey, Timings timings)
-    : m_tables(tables), m_backend(backend), m_clock(clock), m_userKey(std::move(userKey)), m_timings(timings)
+                                     QString userKey, Tuning tuning)
+    : m_tables(tables), m_backend(backend), m_clock(clock), m_userKey(std::move(userKey)), m_tuning(tuning)
 {
 }
 
@@ -304,7 +304,7 @@ QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(QString table, QList
         }
         if (attempt == 0) {
             logSync(u"批量上传失败，重试一次"_s, rows.size(), error, table);
-            co_await clockDelay(m_clock, m_timings.retryDelay);
+            co_await clockDelay(m_clock, m_tuning.retryDelay);
         }
     }
 
@@ -430,7 +430,7 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(QString table)
     int fetched = 0;
     int written = 0;
     while (true) {
-        const QList<QJsonObject> page = co_await fetchPage(table, userId, stamp, afterId, kPageSize);
+        const QList<QJsonObject> page = co_await fetchPage(table, userId, stamp, afterId, m_tuning.pageSize);
         if (page.isEmpty()) {
             if (pages == 0) {
                 logSync(u"无需下载"_s, std::nullopt, u"checkpoint=%1"_s.arg(since), table);
@@ -460,7 +460,7 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(QString table)
         }
         const QJsonObject& last = page.last();
         const qint64 lastStamp = synced::safeParseInt(last.value(kServerUpdatedAt));
-        const bool full = page.size() >= kPageSize;
+        const bool full = page.size() >= m_tuning.pageSize;
         const qint64 complete = full ? lastStamp - 1 : lastStamp;
         if (complete > mark) {
             mark = complete;
@@ -470,7 +470,7 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(QString table)
         afterId = last.value(u"id"_s).toString();
         if (!full)
             break;
-        if (pages >= kMaxPages && mark > since) {
+        if (pages >= m_tuning.maxPages && mark > since) {
             logSync(u"下载达到最大页数限制"_s, fetched, std::nullopt, table);
             break;
         }
@@ -629,7 +629,7 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
     }
     for (const QString& table : synced::tableNames()) {
         if (!perTable.contains(table))
-            download.insert(table, downloadRequest(downloadSince.value(table)));
+            download.insert(table, downloadRequest(downloadSince.value(table), m_tuning.pageSize));
     }
     QJsonObject body;
     if (!upload.isEmpty())
@@ -639,7 +639,7 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
     logSync(u"调用 batch-sync"_s, upload.size(), u"上传 %1 表, 下载 %2 表"_s.arg(upload.size()).arg(download.size()));
 
     const FunctionResponse response =
-        co_await m_backend.functions().invoke(u"batch-sync"_s, body, m_timings.batchTimeout);
+        co_await m_backend.functions().invoke(u"batch-sync"_s, body, m_tuning.batchTimeout);
     if (response.status != 200) {
         throw std::runtime_error(
             u"batch-sync 返回 %1: %2"_s.arg(response.status).arg(jsonText(response.data)).toStdString());
@@ -791,12 +791,12 @@ QCoro::Task<> SimpleSyncService::downloadTodayPriority()
     try {
         QJsonObject download;
         for (const QString& table : synced::tableNames())
-            download.insert(table, downloadRequest(midnight));
+            download.insert(table, downloadRequest(midnight, m_tuning.pageSize));
         logSync(u"首次同步：优先下载今天的数据"_s);
         QJsonObject body;
         body.insert(u"download"_s, download);
         const FunctionResponse response =
-            co_await m_backend.functions().invoke(u"batch-sync"_s, body, m_timings.firstSyncTimeout);
+            co_await m_backend.functions().invoke(u"batch-sync"_s, body, m_tuning.firstSyncTimeout);
         if (response.status != 200)
             co_return;
         const QJsonObject results = response.data.toObject().value(u"download_results"_s).toObject();

@@ -21,11 +21,13 @@ namespace orvane {
 class BackendClient;
 class Clock;
 
-// Time limits and waits of the sync engine (tests shorten them).
-struct SyncTimings {
+// Time limits, waits and page sizes of the sync engine (tests shrink them).
+struct SyncTuning {
     std::chrono::milliseconds batchTimeout{45'000};
     std::chrono::milliseconds firstSyncTimeout{30'000};
     std::chrono::milliseconds retryDelay{1'000};
+    int pageSize = 500; // rows per download page and per batch download
+    int maxPages = 20;  // pages per download call
 };
 
 // The sync engine: moves the rows of the twelve synced tables between the local store and the hosted backend.
@@ -39,11 +41,9 @@ struct SyncTimings {
 // row that could not be written.
 class SimpleSyncService final {
 public:
-    using Timings = SyncTimings;
+    using Tuning = SyncTuning;
     using Progress = std::function<void(int done, int total)>;
 
-    static constexpr int kPageSize = 500;        // rows per download page and per batch download
-    static constexpr int kMaxPages = 20;         // pages per download call
     static constexpr int kUploadChunk = 2000;    // rows per upsert request
     static constexpr int kApplyChunk = 100;      // rows per merge transaction
     static constexpr int kMaxFailures = 5;       // a row that failed this often is held back
@@ -51,7 +51,7 @@ public:
     static constexpr qsizetype kBatchJsonLimit = 1'048'576;
 
     SimpleSyncService(SyncedTableStore& tables, BackendClient& backend, const Clock& clock, QString userKey,
-                      Timings timings = {});
+                      Tuning tuning = {});
 
     // Keys this engine's checkpoints: the signed-in user's id, else the key given when it was built.
     QString userKey() const;
@@ -111,7 +111,7 @@ private:
     BackendClient& m_backend;
     const Clock& m_clock;
     QString m_userKey;
-    Timings m_timings;
+    Tuning m_tuning;
 };
 
 } // namespace orvane

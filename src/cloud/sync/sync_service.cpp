@@ -10,7 +10,9 @@
 #include "core/sync_event_bus.h"
 #include "store/sqlite_service.h"
 
+#include <QCoroSignal>
 #include <QPointer>
+#include <QTimer>
 
 namespace orvane {
 
@@ -32,12 +34,12 @@ QString errorText(const std::exception& e)
 } // namespace
 
 SyncService::SyncService(SqliteService& store, BackendClient& backend, SyncEventBus& bus, const Clock& clock,
-                         SyncTimings timings, QObject* parent)
+                         SyncTuning tuning, QObject* parent)
     : SyncStatus(parent), m_store(store), m_backend(backend), m_bus(bus), m_clock(clock), m_tables(store)
 {
     const QString userId = backend.currentUserId();
     m_engine = std::make_unique<SimpleSyncService>(m_tables, backend, clock,
-                                                   userId.isEmpty() ? u"unknown"_s : userId, timings);
+                                                   userId.isEmpty() ? u"unknown"_s : userId, tuning);
     m_realtime = std::make_unique<RealtimeSyncService>(*m_engine, backend, bus, clock);
     m_realtime->setOnReconnected([this] { spawn(compensationSync(), u"realtime_compensation"_s); });
     backend.auth().listen(this, [this](const AuthEvent& event) {
@@ -446,6 +448,34 @@ QCoro::Task<> SyncService::stopRealtimeSync()
 QHash<QString, int> SyncService::cleanupTombstones()
 {
     return m_engine->cleanupTombstones();
+}
+
+} // namespace orvane
+
+namespace orvane {
+
+QCoro::Task<bool> SyncService::syncBeforeExit(std::chrono::milliseconds limit)
+{
+    if (!isCloudSyncEnabled())
+        co_return true;
+    // Whichever comes first, the end of the sync or the time limit, fires the relay once.
+    auto relay = std::make_shared<QTimer>();
+    relay->setSingleShot(true);
+    auto finished = std::make_shared<bool>(false);
+    spawn([](SyncService* self, std::shared_ptr<QTimer> wake, std::shared_ptr<bool> done) -> QCoro::Task<> {
+        co_await self->syncBidirectionalIncremental();
+        *done = true;
+        wake->start(0);
+    }(this, relay, finished), u"preExitSync"_s);
+    std::unique_ptr<Timer> timeout = m_clock.createTimer();
+    timeout->setSingleShot(true);
+    timeout->setCallback([relay] { relay->start(0); });
+    timeout->start(limit);
+    if (!*finished)
+        co_await qCoro(relay.get(), &QTimer::timeout);
+    if (!*finished)
+        logSync(u"退出前同步超时"_s, std::nullopt, QString::number(limit.count()) + u" ms"_s);
+    co_return *finished;
 }
 
 } // namespace orvane

@@ -40,7 +40,7 @@ public:
     static inline const QString kIntervalSetting = QStringLiteral("setting_sync_interval");
 
     SyncService(SqliteService& store, BackendClient& backend, SyncEventBus& bus, const Clock& clock,
-                SyncTimings timings = {}, QObject* parent = nullptr);
+                SyncTuning tuning = {}, QObject* parent = nullptr);
     ~SyncService() override;
 
     std::optional<double> syncProgress() const override { return m_progress; }
@@ -74,6 +74,9 @@ public:
     QCoro::Task<> stopRealtimeSync();
 
     QHash<QString, int> cleanupTombstones();
+
+    // The last sync before the process ends: a full sync, waited for at most `limit`. True when it finished.
+    QCoro::Task<bool> syncBeforeExit(std::chrono::milliseconds limit);
 
     void setMaintenancePaused(bool paused) { m_maintenancePaused = paused; }
     bool isMaintenancePaused() const { return m_maintenancePaused; }

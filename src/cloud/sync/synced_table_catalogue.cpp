@@ -228,7 +228,7 @@ QJsonObject toServerRow(const QString& table, const QVariantMap& localRow, const
     for (const QString& column : uploadTimeColumns(table)) {
         const QVariant value = localRow.value(column);
         if (isInteger(value)) {
-            row.insert(column, QDateTime::fromMSecsSinceEpoch(value.toLongLong(), QTimeZone::utc())
+            row.insert(column, QDateTime::fromMSecsSinceEpoch(value.toLongLong(), Qt::UTC)
                                    .toString(Qt::ISODateWithMs));
         }
     }
