@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/single_instance.h"
 #include "app/store_opening.h"
+#include "app/sync_startup.h"
 #include "app/tracking_engine.h"
 #include "app/tray_entry.h"
 #include "app/unix_signal_watcher.h"
@@ -87,6 +88,7 @@ struct Services {
     std::unique_ptr<KeychainSecretStore> secrets;
     std::unique_ptr<BackendClient> backend;
     std::unique_ptr<UserProfileState> profile;
+    std::unique_ptr<SyncStartup> cloudSync;
 
     // Everything after the store, once it is open.
     void build(const Clock& clock, ErrorReportingService& errorReporting)
@@ -106,6 +108,7 @@ struct Services {
         profile = std::make_unique<UserProfileState>(*backend);
         context->setBackendClient(backend.get());
         context->setUserProfile(profile.get());
+        cloudSync = std::make_unique<SyncStartup>(*context, *backend, clock, &errorReporting);
     }
 };
 

@@ -15,6 +15,7 @@ class LocalWsServer;
 class LocaleNotifier;
 class SqliteService;
 class SyncEventBus;
+class SyncService;
 class ProviderBase;
 class ThemeModeNotifier;
 class UsageAggregator;
@@ -55,6 +56,9 @@ public:
     void setBackendClient(BackendClient* client) { m_backendClient = client; }
     ProviderBase* userProfile() const { return m_userProfile; }
     void setUserProfile(ProviderBase* profile) { m_userProfile = profile; }
+    // The cloud sync service, set by start-up once the backend client exists; null in a fully local app.
+    SyncService* syncService() const { return m_syncService; }
+    void setSyncService(SyncService* service);
     const std::optional<UpdateInfo>& availableUpdate() const { return m_availableUpdate; }
     void setAvailableUpdate(std::optional<UpdateInfo> update);
 
@@ -72,6 +76,7 @@ signals:
     void availableUpdateChanged();
     void sessionExpired();  // the session ended without the user signing out
     void backendReady();    // the backend client restored its session after the first frame
+    void syncServiceChanged();
 
 private:
     const Clock& m_clock;
@@ -87,6 +92,7 @@ private:
     ErrorReportingService* m_errorReporting = nullptr;
     BackendClient* m_backendClient = nullptr;
     ProviderBase* m_userProfile = nullptr;
+    SyncService* m_syncService = nullptr;
     std::optional<UpdateInfo> m_availableUpdate;
     bool m_userInitiatedSignOut = false;
 };

@@ -89,6 +89,9 @@ StandinServer::StandinServer(quint16 port, QObject* parent)
     for (const QString& table : {u"remote_config"_s, u"notices"_s, u"legal_documents"_s})
         m_tables->setPublicReadable(table, true);
     m_tables->setChangeListener([this](const RowChange& change) { m_realtime->publish(change); });
+    m_batchSync = std::make_unique<BatchSyncFunction>(*m_tables);
+    registerFunction(u"batch-sync"_s,
+                     [this](const QString& userId, const QJsonValue& body) { return m_batchSync->handle(userId, body); });
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &StandinServer::acceptWebSockets);
     m_port = listen(QHostAddress::LocalHost, port);
     if (m_port == 0)
@@ -196,6 +199,11 @@ void StandinServer::registerRpc(const QString& name, StandinHandler handler)
     m_procedures.insert(name, std::move(handler));
 }
 
+void StandinServer::setBatchRowFailure(BatchSyncFunction::RowFailure failure)
+{
+    m_batchSync->setRowFailure(std::move(failure));
+}
+
 std::optional<StoredObject> StandinServer::storageObject(const QString& bucket, const QString& path) const
 {
     return m_storage->object(bucket, path);
@@ -255,8 +263,13 @@ bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
     m_requests.append(incoming);
     const int delay = m_failures->delayFor(incoming.path);
     if (delay <= 0) {
+        const StandinReply reply = respond(incoming);
+        if (reply.status == 0) {
+            socket->abort();
+            return true;
+        }
         auto responder = makeResponder(request, socket);
-        write(responder, respond(incoming));
+        write(responder, reply);
         return true;
     }
     // The responder stays valid while its socket lives; a client that gave up meanwhile gets nothing.
@@ -264,7 +277,9 @@ bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
     QPointer<QTcpSocket> alive(socket);
     QTimer::singleShot(delay, this, [this, incoming = std::move(incoming), responder, alive] {
         const StandinReply reply = respond(incoming);
-        if (alive && alive->state() == QAbstractSocket::ConnectedState)
+        if (alive && reply.status == 0)
+            alive->abort();
+        else if (alive && alive->state() == QAbstractSocket::ConnectedState)
             write(*responder, reply);
     });
     return true;

@@ -141,7 +141,7 @@ QList<QJsonObject> TableStore::insert(const StandinCaller& caller, const QString
     if (conflictColumns.isEmpty())
         conflictColumns = {kId};
     const bool onId = conflictColumns == QStringList{kId};
-    const qint64 stamp = m_clock.nowMs();
+    const qint64 stamp = nextStamp();
     return write(name, [&](Table& table, QList<RowChange>& changes) {
         // Other conflict columns than the id get an index for this request; the first row of a key wins.
         QHash<QString, qsizetype> positionByKey;
@@ -191,7 +191,7 @@ QList<QJsonObject> TableStore::update(const StandinCaller& caller, const QString
 {
     if (!query.hasFilters() && !caller.admin)
         throw whereRequired(u"UPDATE"_s);
-    const qint64 stamp = m_clock.nowMs();
+    const qint64 stamp = nextStamp();
     return write(name, [&](Table& table, QList<RowChange>& log) {
         QList<QJsonObject> written;
         for (qsizetype i = 0; i < table.rows.size(); ++i) {
@@ -249,6 +249,13 @@ QJsonObject TableStore::mergeRow(const StandinCaller& caller, const QString& nam
     table.rows[index] = merged;
     log.append({name, RowChange::Type::Update, merged, existing});
     return merged;
+}
+
+qint64 TableStore::nextStamp()
+{
+    // Two writes never share a time, so that "changed after t" never splits one write from another.
+    m_lastStamp = std::max(m_clock.nowMs(), m_lastStamp + 1);
+    return m_lastStamp;
 }
 
 void TableStore::appendRow(const QString& name, Table& table, const QJsonObject& row)

@@ -69,6 +69,7 @@ private:
     // Writes changes over the row at index as the caller, stamped, and logs the update.
     QJsonObject mergeRow(const StandinCaller& caller, const QString& name, Table& table, qsizetype index,
                          const QJsonObject& changes, qint64 stamp, QList<RowChange>& log) const;
+    qint64 nextStamp(); // the clock's time, but always after the previous write's
     static void appendRow(const QString& name, Table& table, const QJsonObject& row);
     static void reindex(Table& table);
 
@@ -76,6 +77,7 @@ private:
     QHash<QString, Table> m_tables;
     QSet<QString> m_publicReadable;
     std::function<void(const RowChange&)> m_listener;
+    qint64 m_lastStamp = 0;
 };
 
 } // namespace orvane::test
