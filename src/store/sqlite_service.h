@@ -182,6 +182,8 @@ public:
 
 private:
     friend class StoreInternals;
+    friend class SyncedTableStore;   // table-level access for sync
+    friend class TableTransferStore; // and for export and import
 
     int afterSessionChange(int changed); // tells of the session when the task was there
     StoreDaos& daos();           // opens the store when needed
