@@ -98,6 +98,8 @@ public:
     void setUsageTypeAssignment(const QString& category, const QString& key, const QString& typeId);
     void batchSetUsageTypeAssignments(const QList<UsageTypeAssignment>& assignments); // one transaction
     void batchUpdateTypeByKeys(const QList<UsageTypeAssignment>& changes);           // re-types recorded events
+    // Stores the assignment and re-types every recorded event of that category and key, in one transaction.
+    void assignTypeToKey(const QString& category, const QString& key, const QString& typeId);
 
     // Usage events. Recording types each event from the caches and merges it with a stored row of the same
     // segment; an event that fails is logged and skipped, a batch that cannot be committed throws.
