@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QWidget>
+
+namespace orvane {
+
+// The content of a confirmation dialog: a title, a text (and an optional second paragraph), "Cancel" that
+// answers false and a filled confirming button that answers true. Shown with Overlay::show; any other way of
+// closing counts as no.
+class ConfirmForm final : public QWidget {
+    Q_OBJECT
+public:
+    ConfirmForm(const QString& title, const QString& text, const QString& note, QWidget* parent = nullptr);
+};
+
+} // namespace orvane
