@@ -27,6 +27,7 @@
 #include "ui/root/app_context.h"
 #include "ui/root/orvane_app.h"
 #include "ui/root/splash_view.h"
+#include "ui/shell/full_app_bar.h"
 #include "ui/text/language.h"
 
 #include <QCommandLineParser>
@@ -211,6 +212,7 @@ int main(int argc, char* argv[])
                                OrvaneApp::Host{.allowClose = [&window] { window.setExiting(); },
                                                .stopTracking = [&engine] { engine.stop(); }});
     window.setCentralWidget(root);
+    window.setMenuWidget(new FullAppBar(*services->context, [root](QWidget* page) { root->pushPage(page); }));
 
     TrayEntry tray([&window] { window.showFromTray(); }, [root] { root->realExit(); });
     window.setTrayAvailable(tray.init());

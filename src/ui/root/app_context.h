@@ -16,6 +16,7 @@ class LocaleNotifier;
 class SqliteService;
 class SyncEventBus;
 class SyncService;
+class SyncStatus;
 class ProviderBase;
 class ThemeModeNotifier;
 class UsageAggregator;
@@ -59,6 +60,9 @@ public:
     // The cloud sync service, set by start-up once the backend client exists; null in a fully local app.
     SyncService* syncService() const { return m_syncService; }
     void setSyncService(SyncService* service);
+    // The full sync's progress and last failure, set by start-up once the sync service exists.
+    SyncStatus* syncStatus() const { return m_syncStatus; }
+    void setSyncStatus(SyncStatus* status);
     const std::optional<UpdateInfo>& availableUpdate() const { return m_availableUpdate; }
     void setAvailableUpdate(std::optional<UpdateInfo> update);
 
@@ -74,6 +78,7 @@ signals:
     void wsServerChanged();
     void errorReportingServiceChanged();
     void availableUpdateChanged();
+    void syncStatusChanged();
     void sessionExpired();  // the session ended without the user signing out
     void backendReady();    // the backend client restored its session after the first frame
     void syncServiceChanged();
@@ -95,6 +100,7 @@ private:
     SyncService* m_syncService = nullptr;
     std::optional<UpdateInfo> m_availableUpdate;
     bool m_userInitiatedSignOut = false;
+    SyncStatus* m_syncStatus = nullptr;
 };
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 
 #include "core/app_log_service.h"
 #include "core/records/app_limit_notice.h"
+#include "store/setting_keys.h"
 #include "store/sqlite_service.h"
 #include "tracking/app_limit_enforcer.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
@@ -12,6 +13,7 @@
 #include "ui/providers/theme_mode_notifier.h"
 #include "ui/root/app_context.h"
 #include "ui/shell/app_shell.h"
+#include "ui/shell/shell_destinations.h"
 #include "ui/style/app_theme.h"
 #include "ui/text/language_switcher.h"
 
@@ -88,7 +90,7 @@ void OrvaneApp::checkOnboarding()
 {
     bool completed = false;
     try {
-        completed = m_context.sqliteService().getBoolSetting(u"onboarding_completed"_s, false);
+        completed = m_context.sqliteService().getBoolSetting(setting_keys::kOnboardingCompleted, false);
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"First-run flag could not be read"_s,
                                  {{u"error"_s, QString::fromUtf8(e.what())}});
@@ -112,6 +114,8 @@ void OrvaneApp::showHome()
 {
     if (!m_shell) {
         m_shell = new AppShell(this);
+        for (const ShellDestination& d : shellDestinations())
+            m_shell->setPageFactory(d.page, destinationPageFactory(d.page, m_context));
         m_stack->addWidget(m_shell);
     }
     m_stack->setCurrentWidget(m_shell);

@@ -77,8 +77,8 @@ void ConsentRow::setChecked(bool checked)
 void ConsentRow::retranslate()
 {
     const QString accent = palette().color(QPalette::Highlight).name();
-    m_text->setText(t(authtext::kConsentLead).toHtmlEscaped() + QStringLiteral(" <span style=\"color:") + accent +
-                    QStringLiteral(";\">") + t(authtext::kConsentDocuments).toHtmlEscaped() +
+    m_text->setText(t(authtext::kConsentLead).toHtmlEscaped() + u" <span style=\"color:"_s + accent +
+                    u";\">"_s + t(authtext::kConsentDocuments).toHtmlEscaped() +
                     u"</span>"_s);
 }
 
