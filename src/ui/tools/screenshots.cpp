@@ -1,9 +1,9 @@
 // Renders the shell, the limit alert, the entry pages (sign-in, first-run guide, legal document), the shared
 // components (day timeline, mini calendar, duration ticker, sunburst), the task page, the title bar, the
-// notifications page and a gallery of the interface kit to PNG files for looking at: both languages, wide and
-// narrow, light and dark.
+// notifications page, the data section with the usage record editor and a gallery of the interface kit to PNG
+// files for looking at: both languages, wide and narrow, light and dark.
 // Usage: orvane-screenshots [output folder, default "screenshots"]; ORVANE_SCREENSHOTS_TASKS_ONLY=1 renders only the
-// task page.
+// task page, ORVANE_SCREENSHOTS_DATA_ONLY=1 only the data section and the record editor.
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/file_secret_store.h"
 #include "core/clock.h"
@@ -53,6 +53,7 @@
 #include "ui/style/app_theme.h"
 #include "ui/style/icons.h"
 #include "ui/text/language.h"
+#include "ui/tools/data_screenshots.h"
 #include "ui/tools/task_screenshots.h"
 
 #include <QApplication>
@@ -463,6 +464,10 @@ int main(int argc, char* argv[])
                 ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
                 continue;
             }
+            if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_DATA_ONLY")) {
+                ok &= renderDataPages(folder, theme + QLatin1Char('-') + lang);
+                continue;
+            }
             for (const Size& size : sizes) {
                 AppShell shell;
                 shell.resize(size.width, size.height);
@@ -617,6 +622,7 @@ int main(int argc, char* argv[])
             }
             ok &= saveComponents(folder, QStringLiteral("%1-%2").arg(theme, lang), clock);
             ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
+            ok &= renderDataPages(folder, theme + QLatin1Char('-') + lang);
             for (const AppLimitNotice& notice : notices) {
                 AppLimitAlertDialog dialog(notice, notice.appKey);
                 dialog.show();

@@ -24,7 +24,8 @@ QLabel* paragraph(const QString& text, QWidget* parent)
 
 } // namespace
 
-ConfirmForm::ConfirmForm(const QString& title, const QString& text, const QString& note, QWidget* parent)
+ConfirmForm::ConfirmForm(const QString& title, const QString& text, const QString& note, bool destructive,
+                         QWidget* parent)
     : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
@@ -48,6 +49,8 @@ ConfirmForm::ConfirmForm(const QString& title, const QString& text, const QStrin
     confirm->setProperty("buttonStyle", u"filled"_s);
     confirm->setAccessibleName(confirm->text());
     confirm->setObjectName(u"confirm"_s);
+    if (destructive)
+        confirm->setStyleSheet(u"QPushButton { background-color: #DC2626; color: white; }"_s);
     cancel->setObjectName(u"cancel"_s);
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);

@@ -340,7 +340,7 @@ QWidget* DataCleanerSection::buildDesktopTable()
                                           {text::data::kColumnKey, 3},   {text::data::kColumnTitle, 3},
                                           {text::data::kColumnCategory, 2}, {text::data::kColumnAction, 1}};
     for (const auto& [title, stretch] : columns)
-        header->addWidget(textLabel(t(title).toUpper(), kGrey500, 9, table, false, QFont::Bold), stretch);
+        header->addWidget(textLabel(t(title).toUpper(), kGrey500, 11, table, false, QFont::Bold), stretch);
     rows->addLayout(header);
     rows->addWidget(divider(table, 0));
     for (const UsageEvent& event : std::as_const(m_state.rawLogs)) {

@@ -29,6 +29,7 @@ DataDetailsPage::DataDetailsPage(SqliteService& store, const Clock& clock, DateT
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(8, 8, 16, 8);
     bar->addWidget(back);
+    bar->addSpacing(8);
     bar->addWidget(title);
     bar->addStretch();
 

@@ -337,7 +337,7 @@ QCoro::Task<> DataManagementSection::doImport()
         this,
         new ConfirmForm(t(text::data::kConfirmImport),
                         t(mode == ImportMode::Replace ? text::data::kReplaceWarning : text::data::kMergeWarning),
-                        t(text::data::kLimitRulesNote)),
+                        t(text::data::kLimitRulesNote), mode == ImportMode::Replace),
         {.maxWidth = 460});
     if (!self || !answer.toBool())
         co_return;
@@ -387,7 +387,7 @@ void DataManagementSection::renderTexts()
     m_pickRange->setAccessibleName(t(text::data::kPickRange));
     m_typesLabel->setText(t(text::data::kSelectDataTypes));
     for (int i = 0; i < m_typeBoxes.size(); ++i) {
-        m_typeBoxes[i]->setText(t(kTypeTexts[i]));
+        m_typeBoxes[i]->setText(QString(t(kTypeTexts[i])).replace(u'&', u"&&"_s)); // a plain "&", no mnemonic
         m_typeBoxes[i]->setAccessibleName(t(kTypeTexts[i]));
     }
     m_csvNote->setText(t(text::data::kCsvNote));
