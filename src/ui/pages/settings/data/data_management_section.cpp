@@ -129,7 +129,8 @@ DataManagementSection::DataManagementSection(DataSectionServices services, QWidg
     setObjectName(u"dataManagementSection"_s);
     m_formatChoice->setCurrentIndex(0);
     m_modeChoice->setCurrentIndex(0);
-    m_rangeValue->setForegroundRole(QPalette::Link);
+    m_rangeValue->setObjectName(u"rangeValue"_s);
+    m_fileValue->setObjectName(u"fileValue"_s);
     m_fileValue->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     for (QToolButton* button : {m_clearRange, m_pickRange}) {
         button->setAutoRaise(true);
