@@ -121,6 +121,7 @@ QString StandinServer::errorReportingDsn() const
 void StandinServer::setNow(const QDateTime& now)
 {
     m_clock->setNow(now);
+    m_tables->restartStamps();
 }
 
 QDateTime StandinServer::now() const

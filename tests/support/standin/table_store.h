@@ -43,6 +43,7 @@ public:
 
     QList<QJsonObject> rows(const QString& table) const;
     void clear() { m_tables.clear(); }
+    void restartStamps() { m_lastStamp = 0; } // after a test moved the clock back
 
     QList<QJsonObject> select(const StandinCaller& caller, const QString& table, const TableQuery& query) const;
     // Inserts rows; with Merge or Ignore, a row that matches an existing one on conflictColumns (default "id")
