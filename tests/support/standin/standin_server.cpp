@@ -230,6 +230,11 @@ void StandinServer::setDelay(const QString& pathPrefix, int ms)
     m_failures->setDelay(pathPrefix, ms);
 }
 
+void StandinServer::clearFailures()
+{
+    m_failures->clear();
+}
+
 void StandinServer::dropRealtimeSockets()
 {
     m_realtime->dropAll();
