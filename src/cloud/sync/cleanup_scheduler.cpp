@@ -37,28 +37,31 @@ void CleanupScheduler::start()
     m_print(u"✅ CleanupScheduler started"_s);
 }
 
-std::chrono::milliseconds CleanupScheduler::untilNextRun(const QDateTime& now)
+std::chrono::milliseconds CleanupScheduler::untilNextRun(const QDateTime& now, bool justRan)
 {
     QDateTime target(now.date(), QTime(21, 0));
-    if (now > target)
+    if (now > target || (justRan && now >= target))
         target = target.addDays(1); // the next evening's 21:00, also across a clock change
     return std::chrono::milliseconds(std::max<qint64>(0, now.msecsTo(target)));
 }
 
-void CleanupScheduler::scheduleDailyCleanup()
+void CleanupScheduler::scheduleDailyCleanup(bool justRan)
 {
     const QDateTime now = m_clock.now();
-    const std::chrono::milliseconds wait = untilNextRun(now);
+    const std::chrono::milliseconds wait = untilNextRun(now, justRan);
     m_print(u"📅 Next cleanup scheduled at: "_s + now.addMSecs(wait.count()).toString(Qt::ISODate));
     m_print(u"⏰ Time until next cleanup: "_s + formatDuration(wait));
-    m_timer = m_clock.createTimer();
-    m_timer->setSingleShot(true);
-    m_timer->setCallback([this] {
-        spawn([](CleanupScheduler* self) -> QCoro::Task<> {
-            co_await self->runCleanup(u"daily-9pm"_s);
-            self->scheduleDailyCleanup();
-        }(this), u"cleanup"_s);
-    });
+    if (!m_timer) {
+        // One timer for the life of the scheduler: it is re-armed from its own run.
+        m_timer = m_clock.createTimer();
+        m_timer->setSingleShot(true);
+        m_timer->setCallback([this] {
+            spawn([](CleanupScheduler* self) -> QCoro::Task<> {
+                co_await self->runCleanup(u"daily-9pm"_s);
+                self->scheduleDailyCleanup(true);
+            }(this), u"cleanup"_s);
+        });
+    }
     m_timer->start(wait);
 }
 

@@ -31,14 +31,14 @@ public:
 
     // Text of a waiting time: "3h 5m", "12m 7s", "42s".
     static QString formatDuration(std::chrono::milliseconds duration);
-    // The wait until the next 21:00 local after now (0 at 21:00 exactly).
-    static std::chrono::milliseconds untilNextRun(const QDateTime& now);
+    // The wait until the next 21:00 local: 0 at 21:00 exactly, unless a run has just been made.
+    static std::chrono::milliseconds untilNextRun(const QDateTime& now, bool justRan = false);
 
     // Console output goes here (standard output unless a test catches it).
     void setPrinter(std::function<void(const QString&)> printer) { m_print = std::move(printer); }
 
 private:
-    void scheduleDailyCleanup();
+    void scheduleDailyCleanup(bool justRan = false);
 
     Cleanup m_cleanup;
     const Clock& m_clock;

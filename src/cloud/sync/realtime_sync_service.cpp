@@ -39,8 +39,11 @@ QString eventName(PostgresChange::Type type)
 
 RealtimeSyncService::RealtimeSyncService(SimpleSyncService& engine, BackendClient& backend, SyncEventBus& bus,
                                          const Clock& clock, QObject* parent)
-    : QObject(parent), m_engine(engine), m_backend(backend), m_bus(bus), m_clock(clock)
+    : QObject(parent), m_engine(engine), m_backend(backend), m_bus(bus), m_clock(clock),
+      m_reconnectTimer(clock.createTimer())
 {
+    m_reconnectTimer->setSingleShot(true);
+    m_reconnectTimer->setCallback([this] { spawn(reconnect(), u"realtime_reconnect"_s); });
 }
 
 RealtimeSyncService::~RealtimeSyncService()
@@ -77,7 +80,7 @@ QCoro::Task<> RealtimeSyncService::startListening(bool reconnecting)
     for (const QString& table : listenedTables())
         subscribe(table, userId);
     m_listening = true;
-    m_reconnectTimer.reset();
+    m_reconnectTimer->stop();
     m_reconnectScheduled = false;
     if (!reconnecting)
         m_reconnectAttempts = 0;
@@ -121,6 +124,7 @@ void RealtimeSyncService::scheduleReconnect()
     if (m_reconnectScheduled)
         return;
     m_reconnectScheduled = true;
+    m_reconnectTimer->stop();
     const int attempts = m_reconnectAttempts;
     const std::chrono::seconds delay = reconnectDelay(attempts);
     if (attempts >= kMaxAttempts) {
@@ -131,9 +135,6 @@ void RealtimeSyncService::scheduleReconnect()
     }
     logSync(u"Realtime: "_s + QString::number(delay.count()) + u"s 后尝试第 "_s
             + QString::number(m_reconnectAttempts) + u" 次重连"_s);
-    m_reconnectTimer = m_clock.createTimer();
-    m_reconnectTimer->setSingleShot(true);
-    m_reconnectTimer->setCallback([this] { spawn(reconnect(), u"realtime_reconnect"_s); });
     m_reconnectTimer->start(delay);
 }
 
@@ -175,7 +176,7 @@ QCoro::Task<> RealtimeSyncService::restartListening(bool reconnecting)
 QCoro::Task<> RealtimeSyncService::stopListening()
 {
     QPointer<RealtimeSyncService> self(this);
-    m_reconnectTimer.reset();
+    m_reconnectTimer->stop();
     m_reconnectScheduled = false;
     if (!m_listening)
         co_return;

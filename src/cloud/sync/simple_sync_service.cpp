@@ -400,7 +400,7 @@ QCoro::Task<QList<QJsonObject>> SimpleSyncService::fetchPage(QString table, QStr
     if (!afterId.isEmpty()) {
         const QJsonArray same = co_await m_backend.rest().select(
             table, Query{}.eq(u"user_id"_s, userId).eq(kServerUpdatedAt, stamp).gt(u"id"_s, afterId)
-                       .order(u"id"_s).limit(limit));
+                       .order(kServerUpdatedAt, true, Query::Nulls::Last).order(u"id"_s).limit(limit));
         for (const QJsonValue& row : same)
             rows.append(row.toObject());
     }

@@ -242,20 +242,20 @@ void SyncService::startPeriodicSync(int intervalSeconds, Tick onTick)
 
 void SyncService::scheduleNextSync()
 {
-    m_periodicTimer = m_clock.createTimer();
-    m_periodicTimer->setSingleShot(true);
-    Timer* armed = m_periodicTimer.get();
-    m_periodicTimer->setCallback([this, armed] {
-        if (m_periodicTimer.get() == armed)
-            spawn(runPeriodic(), u"periodicSync"_s);
-    });
+    if (!m_periodicTimer) {
+        m_periodicTimer = m_clock.createTimer();
+        m_periodicTimer->setSingleShot(true);
+        m_periodicTimer->setCallback([this] { spawn(runPeriodic(), u"periodicSync"_s); });
+    }
+    m_periodicArmed = true;
+    ++m_periodicGeneration;
     m_periodicTimer->start(std::chrono::seconds(m_intervalSeconds));
 }
 
 QCoro::Task<> SyncService::runPeriodic()
 {
     QPointer<SyncService> self(this);
-    const Timer* fired = m_periodicTimer.get();
+    const quint64 fired = m_periodicGeneration;
     if (!m_maintenancePaused && !m_backend.currentUserId().isEmpty()) {
         co_await syncBidirectionalIncremental();
         if (!self)
@@ -275,13 +275,16 @@ QCoro::Task<> SyncService::runPeriodic()
         }
     }
     // Re-armed unless stopped (or re-armed by an interval change) while the run was under way.
-    if (m_periodicTimer && m_periodicTimer.get() == fired)
+    if (m_periodicArmed && m_periodicGeneration == fired)
         scheduleNextSync();
 }
 
 void SyncService::stopPeriodicSync()
 {
-    m_periodicTimer.reset();
+    if (m_periodicTimer)
+        m_periodicTimer->stop();
+    m_periodicArmed = false;
+    ++m_periodicGeneration;
     logSync(u"定时同步已停止"_s);
 }
 
@@ -290,7 +293,7 @@ void SyncService::updateSyncInterval(int seconds)
     m_store.setIntSetting(kIntervalSetting, seconds);
     if (!m_remoteOverride || *m_remoteOverride < 1) {
         m_intervalSeconds = seconds;
-        if (m_periodicTimer) {
+        if (m_periodicArmed) {
             scheduleNextSync();
             logSync(u"同步间隔已更新为 "_s + QString::number(seconds) + u's');
         }
@@ -309,7 +312,7 @@ void SyncService::overrideSyncInterval(int seconds)
     m_remoteOverride = seconds;
     if (seconds != m_intervalSeconds) {
         m_intervalSeconds = seconds;
-        if (m_periodicTimer) {
+        if (m_periodicArmed) {
             scheduleNextSync();
             logSync(u"同步间隔被远程配置覆盖为 "_s + QString::number(seconds) + u's');
         }
@@ -325,7 +328,7 @@ QCoro::Task<> SyncService::enableCloudSync()
     QPointer<SyncService> self(this);
     m_store.setBoolSetting(kCloudSyncSetting, true);
     // Switching off stopped the periodic timer (and with it the background tick): switching on brings it back.
-    if (m_periodicStarted && !m_periodicTimer)
+    if (m_periodicStarted && !m_periodicArmed)
         scheduleNextSync();
     co_await syncBidirectionalIncremental();
     if (!self)
@@ -343,7 +346,8 @@ QCoro::Task<> SyncService::disableCloudSync()
     if (!self)
         co_return;
     stopPeriodicSync();
-    m_instantTimers.clear();
+    for (const auto& timer : std::as_const(m_instantTimers))
+        timer->stop();
     logSync(u"云同步已关闭，所有后台同步服务已停止"_s);
 }
 

@@ -57,7 +57,7 @@ public:
     void setupInstantSync(); // hooks the store's change callbacks
     void startPeriodicSync(int intervalSeconds, Tick onTick = {});
     void stopPeriodicSync();
-    bool isPeriodicSyncRunning() const { return m_periodicTimer != nullptr; }
+    bool isPeriodicSyncRunning() const { return m_periodicArmed; }
     int syncIntervalSeconds() const { return m_intervalSeconds; }
     void updateSyncInterval(int seconds);
     void overrideSyncInterval(int seconds);
@@ -103,7 +103,9 @@ private:
     std::unique_ptr<RealtimeSyncService> m_realtime;
     ErrorReporter* m_errorReporter = nullptr;
 
-    std::unique_ptr<Timer> m_periodicTimer;
+    std::unique_ptr<Timer> m_periodicTimer; // one timer, re-armed; stopped while m_periodicArmed is false
+    bool m_periodicArmed = false;
+    quint64 m_periodicGeneration = 0;     // counts armings, so that a run re-arms only the timer it came from
     bool m_periodicStarted = false; // startPeriodicSync ran: enabling cloud sync again re-arms the timer
     int m_intervalSeconds = kDefaultIntervalSeconds;
     std::optional<int> m_remoteOverride;

@@ -121,6 +121,7 @@ QString StandinServer::errorReportingDsn() const
 void StandinServer::setNow(const QDateTime& now)
 {
     m_clock->setNow(now);
+    m_tables->restartStamps();
 }
 
 QDateTime StandinServer::now() const
@@ -227,6 +228,11 @@ void StandinServer::failNext(const QString& pathPrefix, int status, const QByteA
 void StandinServer::setDelay(const QString& pathPrefix, int ms)
 {
     m_failures->setDelay(pathPrefix, ms);
+}
+
+void StandinServer::clearFailures()
+{
+    m_failures->clear();
 }
 
 void StandinServer::dropRealtimeSockets()

@@ -82,6 +82,7 @@ public:
     // planned status 0 drops the connection without an answer.
     void failNext(const QString& pathPrefix, int status, const QByteArray& body = {}, int count = 1);
     void setDelay(const QString& pathPrefix, int ms);
+    void clearFailures(); // planned failures and delays
     void dropRealtimeSockets();
     int realtimeConnectionCount() const;
     int realtimeChannelCount() const;

@@ -11,6 +11,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace orvane::test {
 
@@ -43,6 +45,7 @@ public:
 
     QList<QJsonObject> rows(const QString& table) const;
     void clear() { m_tables.clear(); }
+    void restartStamps() { m_lastStamp = 0; } // after a test moved the clock back
 
     QList<QJsonObject> select(const StandinCaller& caller, const QString& table, const TableQuery& query) const;
     // Inserts rows; with Merge or Ignore, a row that matches an existing one on conflictColumns (default "id")
@@ -59,7 +62,14 @@ private:
     struct Table {
         QList<QJsonObject> rows;
         QHash<QString, qsizetype> positionById;
+        // Built on demand, dropped by every write: positions in (server_updated_at, id) order, and the positions
+        // by the values of a set of conflict columns (keyed by the columns joined with ",").
+        mutable std::optional<std::vector<qsizetype>> byServerTime;
+        QHash<QString, QHash<QString, qsizetype>> byConflictKey;
     };
+    // A walk of the rows in server-time order from the query's lower bound (a large table's download pages).
+    QList<QJsonObject> selectByServerTime(const StandinCaller& caller, const QString& table, const Table& rows,
+                                          const TableQuery& query) const;
 
     // Runs a write: when it throws, the table is left as it was; when it succeeds, its changes are published.
     template <typename Write>
