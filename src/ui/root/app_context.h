@@ -7,6 +7,7 @@
 
 namespace orvane {
 
+class AnalyticsService;
 class AppLimitEnforcer;
 class BackendClient;
 class Clock;
@@ -14,6 +15,7 @@ class ErrorReportingService;
 class LocalWsServer;
 class LocaleNotifier;
 class SqliteService;
+class SyncControls;
 class SyncEventBus;
 class SyncService;
 class SyncStatus;
@@ -60,6 +62,11 @@ public:
     // The cloud sync service, set by start-up once the backend client exists; null in a fully local app.
     SyncService* syncService() const { return m_syncService; }
     void setSyncService(SyncService* service);
+    // Set by start-up once they exist: usage analytics, and what the remote configuration steers of sync.
+    AnalyticsService* analytics() const { return m_analytics; }
+    void setAnalytics(AnalyticsService* analytics) { m_analytics = analytics; }
+    SyncControls* syncControls() const { return m_syncControls; }
+    void setSyncControls(SyncControls* controls) { m_syncControls = controls; }
     // The full sync's progress and last failure, set by start-up once the sync service exists.
     SyncStatus* syncStatus() const { return m_syncStatus; }
     void setSyncStatus(SyncStatus* status);
@@ -98,6 +105,8 @@ private:
     BackendClient* m_backendClient = nullptr;
     ProviderBase* m_userProfile = nullptr;
     SyncService* m_syncService = nullptr;
+    AnalyticsService* m_analytics = nullptr;
+    SyncControls* m_syncControls = nullptr;
     std::optional<UpdateInfo> m_availableUpdate;
     bool m_userInitiatedSignOut = false;
     SyncStatus* m_syncStatus = nullptr;
