@@ -1,4 +1,5 @@
 #include "home_fixture.h"
+#include "support/signal_gate.h"
 #include "support/qt_printers.h"
 #include "ui/pages/home/home_tracks.h"
 
@@ -12,18 +13,7 @@ namespace {
 
 using test::localTime;
 
-// Lets a test decide when an awaited step ends.
-class Gate final : public QObject {
-    Q_OBJECT
-public:
-    void open()
-    {
-        emit opened();
-        QCoreApplication::processEvents();
-    }
-signals:
-    void opened();
-};
+using Gate = test::SignalGate;
 
 class HomeDataTest : public test::HomeTest {
 protected:
@@ -324,4 +314,3 @@ TEST_F(HomeDataTest, BusEventsRefreshTodaysTimelineAtMostEveryFiveSecondsAndOnce
 } // namespace
 } // namespace orvane
 
-#include "home_data_test.moc"

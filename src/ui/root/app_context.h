@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoroTask>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -64,6 +66,13 @@ public:
     std::function<void()> sessionExpiredHook;
     std::function<void()> backendReadyHook;
     bool userInitiatedSignOut = false;
+
+    // The home page's tracking pause (kept while the page comes and goes) and the analysis steps it offers once
+    // start-up has set them.
+    bool trackingPausedFromHome = false;
+    std::function<QCoro::Task<>(QDateTime day)> regenerateActivityBlocks;
+    std::function<QCoro::Task<>()> categorizeApps;
+    std::function<void()> openReportsPage;
 
 signals:
     void wsServerChanged();

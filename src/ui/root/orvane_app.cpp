@@ -132,6 +132,7 @@ void OrvaneApp::showHome()
 {
     if (!m_shell) {
         m_shell = new AppShell(this);
+        installShellPages(*m_shell, m_context);
         m_stack->addWidget(m_shell);
     }
     m_stack->setCurrentWidget(m_shell);

@@ -1,5 +1,8 @@
 #include "ui/shell/shell_destinations.h"
 
+#include "ui/pages/home/home_page.h"
+#include "ui/shell/app_shell.h"
+
 namespace orvane {
 
 const std::array<ShellDestination, 5>& shellDestinations()
@@ -20,6 +23,11 @@ QList<NavigationDestinationData> navigationDestinations()
     for (const ShellDestination& d : shellDestinations())
         result.append({d.icon, d.selectedIcon, t(d.label)});
     return result;
+}
+
+void installShellPages(AppShell& shell, AppContext& context)
+{
+    shell.setPageFactory(ShellPage::Home, [&context] { return new HomePage(HomeContext::from(context)); });
 }
 
 } // namespace orvane

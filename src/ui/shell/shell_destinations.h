@@ -10,6 +10,9 @@
 
 namespace orvane {
 
+class AppContext;
+class AppShell;
+
 // The five destinations of the shell, in their order.
 enum class ShellPage { Home, Tasks, Insights, Goals, Settings };
 
@@ -25,5 +28,8 @@ const std::array<ShellDestination, 5>& shellDestinations();
 
 // The destinations with their labels in the active language.
 QList<NavigationDestinationData> navigationDestinations();
+
+// Gives the shell the pages that exist, built over the application's services.
+void installShellPages(AppShell& shell, AppContext& context);
 
 } // namespace orvane

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/pages/home/home_data_state.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+namespace orvane {
+
+class AppContext;
+class Clock;
+class SqliteService;
+class SyncEventBus;
+class UsageAggregator;
+
+// What the home page needs from the running application. The analysis steps are empty while those services
+// are absent; the page then leaves out what depends on them.
+struct HomeContext {
+    SqliteService& store;
+    const Clock& clock;
+    SyncEventBus& bus;
+    UsageAggregator& aggregator;
+    bool& trackingPaused;                    // paused from the home page; lives as long as the process
+    BlockRegenerator regenerateBlocks;       // rebuilds a past day's activity blocks
+    std::function<QCoro::Task<>()> categorizeApps; // the AI categorisation of uncategorised applications
+    std::function<void()> openReports;       // opens the AI reports page
+
+    static HomeContext from(AppContext& app);
+};
+
+} // namespace orvane
