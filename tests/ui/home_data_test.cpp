@@ -130,6 +130,25 @@ TEST(HomeTracks, AnEventWithoutOverviewOrDeviceNameLandsOnTheTrackOfItsDeviceId)
     EXPECT_NEAR(tracks[0].blocks[0].color.alphaF(), 0.8, 0.01);
 }
 
+TEST(HomeTracks, DevicesAreNamedByAliasElseTheirGreatestNameElseUnknown)
+{
+    auto event = [](const char* device, std::optional<QString> name) {
+        UsageEvent e = test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 0), 60, QString::fromLatin1(device));
+        e.deviceName = std::move(name);
+        return e;
+    };
+    const QList<UsageEvent> events{event("a", u"old-name"_s), event("a", u"new-name"_s), event("b", u"desk"_s),
+                                   event("c", std::nullopt)};
+    const auto names = home::deviceNames(events, [](const QString& key) -> std::optional<QString> {
+        if (key == u"device:b")
+            return u"Office PC"_s;
+        return std::nullopt;
+    });
+    EXPECT_EQ(names.value(u"a"_s), u"old-name"_s); // the greatest, as the device list picks it
+    EXPECT_EQ(names.value(u"b"_s), u"Office PC"_s);
+    EXPECT_EQ(names.value(u"c"_s), u"Unknown Device"_s);
+}
+
 TEST(HomeTracks, ActivityBlockColoursFollowTheirKind)
 {
     auto block = [](const char* type, std::optional<QString> usageType) {

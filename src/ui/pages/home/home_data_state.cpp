@@ -84,6 +84,11 @@ void HomeDataState::selectDevice(const QString& name)
     }
 }
 
+QHash<QString, QString> HomeDataState::deviceNames(const QList<UsageEvent>& events)
+{
+    return home::deviceNames(events, [this](const QString& key) { return m_store.getAliasByKey(key); });
+}
+
 QList<ActivityBlock> HomeDataState::activityBlocks(const QDate& day)
 {
     return m_store.getActivityBlocksForDate(formatDate(day));
@@ -109,7 +114,7 @@ QCoro::Task<HomeData> HomeDataState::fetchData(QDateTime date)
 
     const QList<TaskSession> sessions = m_store.getTaskSessionsForDate(day);
     const QList<UsageEvent> events = m_store.getUsageEventsForDate(day);
-    const QHash<QString, QString> names = home::deviceNames(m_store.getDeviceOverviews());
+    const QHash<QString, QString> names = deviceNames(events);
 
     TimelineTrack taskTrack = home::buildTaskTrack(sessions, todos, day, m_clock.now());
     QList<TimelineTrack> deviceTracks =
@@ -177,7 +182,7 @@ void HomeDataState::refreshTracks()
         const QList<TaskSession> sessions = m_store.getTaskSessionsForDate(day);
         const QList<UsageEvent> events = m_store.getUsageEventsForDate(day);
         const QList<Tasks> todos = m_store.getTasksByType(u"todo"_s);
-        const QHash<QString, QString> names = home::deviceNames(m_store.getDeviceOverviews());
+        const QHash<QString, QString> names = deviceNames(events);
         const QDateTime now = m_clock.now();
 
         HomeData data = *held;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/activity_block.h"
+#include "core/records/usage_event.h"
 #include "ui/pages/home/home_data.h"
 #include "ui/state/async_provider.h"
 
@@ -57,6 +58,7 @@ protected:
 private:
     QCoro::Task<HomeData> fetchData(QDateTime date);
     QList<ActivityBlock> activityBlocks(const QDate& day);
+    QHash<QString, QString> deviceNames(const QList<UsageEvent>& events);
     void onSyncEvent();
     void refreshTracks();
     QCoro::Task<> runTaskAction(QString id, QString status, std::function<void()> storeStep);

@@ -47,12 +47,21 @@ QList<Tasks> withRunningTime(QList<Tasks> todos, const QDateTime& at)
     return todos;
 }
 
-QHash<QString, QString> deviceNames(const QList<DeviceOverview>& overviews)
+QHash<QString, QString> deviceNames(const QList<UsageEvent>& events, const AliasLookup& alias)
 {
+    QHash<QString, std::optional<QString>> recorded; // the greatest device name of each device
+    for (const UsageEvent& event : events) {
+        if (event.deviceId.isEmpty())
+            continue;
+        std::optional<QString>& name = recorded[event.deviceId];
+        if (event.deviceName && (!name || *event.deviceName > *name))
+            name = event.deviceName;
+    }
     QHash<QString, QString> names;
-    names.reserve(overviews.size());
-    for (const DeviceOverview& device : overviews)
-        names.insert(device.deviceId, device.name);
+    for (auto it = recorded.cbegin(); it != recorded.cend(); ++it) {
+        const std::optional<QString> slug = alias(u"device:"_s + it.key());
+        names.insert(it.key(), slug && !slug->isEmpty() ? *slug : it.value().value_or(u"Unknown Device"_s));
+    }
     return names;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/records/activity_block.h"
-#include "core/records/device_overview.h"
 #include "core/records/task_session.h"
 #include "core/records/tasks.h"
 #include "core/records/usage_event.h"
@@ -14,6 +13,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace orvane {
@@ -30,8 +30,11 @@ constexpr QRgb kAccent = 0xFF2563EB;
 // The todos with the time since their last resume added to running ones (at most a day).
 QList<Tasks> withRunningTime(QList<Tasks> todos, const QDateTime& at);
 
-// Device id -> the name the device overviews give it.
-QHash<QString, QString> deviceNames(const QList<DeviceOverview>& overviews);
+// Device id -> name of every device of the events, named as the device list names them: its alias, else its
+// device name (the greatest when it changed), else "Unknown Device". Reads only the day's events, not the
+// whole history that the device list goes through.
+using AliasLookup = std::function<std::optional<QString>(const QString& key)>;
+QHash<QString, QString> deviceNames(const QList<UsageEvent>& events, const AliasLookup& alias);
 // The overview name of the event's device, else its device name, else its device id.
 QString eventDeviceName(const UsageEvent& event, const QHash<QString, QString>& names);
 // "All", then the distinct device names of the events in their order.
