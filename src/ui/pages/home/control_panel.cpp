@@ -201,10 +201,7 @@ void ControlPanel::render()
         column->addWidget(m_goalStrip);
     if (const Tasks* running = home::runningTask(m_data->todoTasks))
         column->addWidget(buildRunningBanner(*running));
-    auto* divider = new QFrame(m_content);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setObjectName(u"panelDivider"_s);
-    column->addWidget(divider);
+    column->addWidget(home::divider(Qt::Horizontal, m_content));
     column->addWidget(buildCategoryChips());
     column->addWidget(buildTodoList(), 1);
     m_layout->addWidget(m_content, 1);
@@ -243,8 +240,7 @@ QWidget* ControlPanel::buildSummary(const DailySummary& summary)
     focus->addWidget(tasks);
     row->addLayout(focus, 1);
 
-    auto* rule = new QFrame(box);
-    rule->setFrameShape(QFrame::VLine);
+    QFrame* rule = home::divider(Qt::Vertical, box);
     rule->setFixedHeight(40);
     row->addWidget(rule);
 
@@ -308,6 +304,7 @@ QWidget* ControlPanel::buildCategoryChips()
         chip->setCheckable(true);
         chip->setChecked(id == m_selectedCategory);
         chip->setAccentColor(kAccent);
+        chip->setMinimumWidth(chip->sizeHint().width() + 2); // room for rounding: the label is never cut
         connect(chip, &Chip::clicked, this, [this, id] { selectCategory(id); });
         row->addWidget(chip);
     };

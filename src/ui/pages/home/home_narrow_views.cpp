@@ -119,6 +119,19 @@ QWidget* buildStatusBar(const DailySummary& summary, qint64 bestStreak, QWidget*
     return bar;
 }
 
+QFrame* divider(Qt::Orientation orientation, QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setObjectName(u"homeDivider"_s);
+    if (orientation == Qt::Horizontal)
+        line->setFixedHeight(1);
+    else
+        line->setFixedWidth(1);
+    line->setStyleSheet(u"#homeDivider { background-color: %1; border: none; }"_s.arg(
+        ThemeColors::of(AppStyle::isDark(*parent)).divider.name(QColor::HexArgb)));
+    return line;
+}
+
 QFrame* runningTaskBox(const QString& objectName, QWidget* parent, QHBoxLayout*& row)
 {
     auto* box = new QFrame(parent);

@@ -25,6 +25,8 @@ QWidget* buildDateHeader(const QDateTime& date, int width, const std::function<v
                          QWidget* parent);
 // Focus and tasks chips, and the streak chip when the best current streak is above 0.
 QWidget* buildStatusBar(const DailySummary& summary, qint64 bestStreak, QWidget* parent);
+// A thin line in the theme's divider colour.
+QFrame* divider(Qt::Orientation orientation, QWidget* parent);
 // The blue-tinted box of a running task with its row, which starts with the blue dot.
 QFrame* runningTaskBox(const QString& objectName, QWidget* parent, QHBoxLayout*& row);
 // The running task with its time and a stop button.

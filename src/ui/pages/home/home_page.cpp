@@ -39,14 +39,18 @@ void retire(QWidget*& widget)
     widget = nullptr;
 }
 
-QFrame* divider(QFrame::Shape shape, QWidget* parent)
+// Empties a layout; its widgets go later, as retire() does.
+void clearLayout(QLayout* layout)
 {
-    auto* line = new QFrame(parent);
-    line->setObjectName(shape == QFrame::VLine ? u"verticalDivider"_s : u"homeDivider"_s);
-    line->setFrameShape(shape);
-    if (shape == QFrame::VLine)
-        line->setFixedWidth(1);
-    return line;
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        if (QLayout* inner = item->layout())
+            clearLayout(inner);
+        delete item;
+    }
 }
 
 } // namespace
@@ -162,7 +166,7 @@ void HomePage::rebuildBody()
         row->setSpacing(0);
         m_panel = new ControlPanel(*m_state, m_context.clock, {}, m_body);
         row->addWidget(m_timeline, 3);
-        row->addWidget(divider(QFrame::VLine, m_body));
+        row->addWidget(home::divider(Qt::Vertical, m_body));
         row->addWidget(m_panel, 2);
         return;
     }
@@ -178,7 +182,7 @@ void HomePage::rebuildBody()
     m_aiCard = new AiInsightsCard(m_context.store, m_context.clock, m_context.categorizeApps, m_context.openReports,
                                   m_body);
     column->addWidget(m_aiCard);
-    column->addWidget(divider(QFrame::HLine, m_body));
+    column->addWidget(home::divider(Qt::Horizontal, m_body));
     column->addWidget(m_timeline, 1);
 }
 
@@ -188,13 +192,7 @@ void HomePage::fillHeader()
     if (!data || !m_header)
         return;
     QLayout* layout = m_header->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(layout);
     m_topBar = nullptr;
     if (m_wide) {
         m_topBar = new HomeTopBar(*data, m_context.trackingPaused,
@@ -215,24 +213,22 @@ void HomePage::fillNarrowTop()
     const HomeData* data = m_state->heldData();
     if (!data || !m_narrowTopLayout)
         return;
-    while (QLayoutItem* item = m_narrowTopLayout->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_narrowTopLayout);
     m_narrowTopLayout->addWidget(home::buildStatusBar(data->summary, 0, m_narrowTop));
-    m_narrowTopLayout->addWidget(divider(QFrame::HLine, m_narrowTop));
-    if (const Tasks* running = home::runningTask(data->todoTasks)) {
-        const QString id = running->id.value_or(QString());
+    m_narrowTopLayout->addWidget(home::divider(Qt::Horizontal, m_narrowTop));
+    if (const Tasks* task = home::runningTask(data->todoTasks)) {
+        const QString id = task->id.value_or(QString());
         auto* mini = home::buildRunningTaskMini(
-            m_context.clock, *running, data->fetchedAt,
+            m_context.clock, *task, data->fetchedAt,
             [this, id] { spawn(m_state->pauseTask(id), u"homeStopRunningTask"_s); }, m_narrowTop);
-        m_narrowTopLayout->addWidget(mini);
-        if (QWidget* context = home::buildContextBar(home::contextEntries(*data, *running, m_context.clock.now()),
+        auto* running = new QVBoxLayout;
+        running->setContentsMargins(12, 0, 12, 0);
+        running->setSpacing(4);
+        running->addWidget(mini);
+        if (QWidget* context = home::buildContextBar(home::contextEntries(*data, *task, m_context.clock.now()),
                                                      m_narrowTop))
-            m_narrowTopLayout->addWidget(context);
+            running->addWidget(context);
+        m_narrowTopLayout->addLayout(running);
     }
 }
 
