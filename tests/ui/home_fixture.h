@@ -4,6 +4,7 @@
 #include "core/sync_event_bus.h"
 #include "support/store_test.h"
 #include "ui/pages/home/home_data_state.h"
+#include "ui/pages/home/home_goals.h"
 
 #include <QCoreApplication>
 
@@ -75,6 +76,40 @@ protected:
     }
 
     std::unique_ptr<SyncEventBus> bus;
+};
+
+// Goals set by the test, standing in for the goals page's providers.
+class FakeGoals final : public HomeGoals {
+public:
+    void setGoals(QList<Goal> goals)
+    {
+        m_goals.toData(std::move(goals));
+        emit changed();
+    }
+    void fail()
+    {
+        m_goals.toError(QStringLiteral("disk"));
+        emit changed();
+    }
+    void setProgress(std::optional<QHash<QString, GoalProgress>> progress)
+    {
+        m_progress = std::move(progress);
+        emit changed();
+    }
+    const AsyncState<QList<Goal>>& goals() const override { return m_goals; }
+    std::optional<QHash<QString, GoalProgress>> progress() const override { return m_progress; }
+    void openGoalsPage() override { ++pagesOpened; }
+    void openGoalDetail(const Goal& goal, const std::optional<GoalProgress>& progress) override
+    {
+        detailsOpened.append({goal.title, progress});
+    }
+
+    int pagesOpened = 0;
+    QList<std::pair<QString, std::optional<GoalProgress>>> detailsOpened;
+
+private:
+    AsyncState<QList<Goal>> m_goals;
+    std::optional<QHash<QString, GoalProgress>> m_progress;
 };
 
 inline const TimelineTrack* findTrack(const HomeData& data, const QString& id)

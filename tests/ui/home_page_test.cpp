@@ -9,6 +9,7 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/home/ai_insights_card.h"
 #include "ui/pages/home/control_panel.h"
+#include "ui/pages/home/goal_progress_section.h"
 #include "ui/pages/home/home_page.h"
 #include "ui/pages/home/home_top_bar.h"
 #include "ui/pages/home/task_action_card.h"
@@ -56,7 +57,7 @@ protected:
     HomePage& makePage(int width, BlockRegenerator regenerate = {})
     {
         page = std::make_unique<HomePage>(HomeContext{store(), clock(), *bus, *aggregator, paused,
-                                                      std::move(regenerate), categorize, openReports});
+                                                      std::move(regenerate), categorize, openReports, goals});
         page->resize(width, 700);
         page->show();
         settle();
@@ -95,6 +96,7 @@ protected:
     bool paused = false;
     std::function<QCoro::Task<>()> categorize;
     std::function<void()> openReports;
+    std::function<std::shared_ptr<HomeGoals>()> goals;
     std::unique_ptr<HomePage> page;
 };
 
@@ -278,6 +280,33 @@ TEST_F(HomePageTest, TheNarrowStopButtonPausesTheRunningTaskAtOnce)
     EXPECT_EQ(store().getTaskById(id)->status, u"paused"_s);
     const auto stops = page->findChildren<QToolButton*>(u"runningStop"_s);
     EXPECT_TRUE(std::none_of(stops.begin(), stops.end(), [](QToolButton* b) { return b->isVisible(); }));
+}
+
+TEST_F(HomePageTest, TheGoalStripAndTheStreakChipAppearWhenTheGoalsExist)
+{
+    makePage(600);
+    EXPECT_EQ(page->findChild<GoalProgressSection*>(), nullptr);
+    EXPECT_EQ(page->findChild<QWidget*>(u"streakChip"_s), nullptr);
+
+    auto fake = std::make_shared<test::FakeGoals>();
+    goals = [fake] { return fake; };
+    makePage(600);
+    ASSERT_NE(page->findChild<GoalProgressSection*>(), nullptr);
+    Goal goal;
+    goal.id = u"g"_s;
+    goal.title = u"Focus"_s;
+    goal.currentStreak = 6;
+    fake->setGoals({goal});
+    settle();
+    QWidget* chip = nullptr;
+    for (QWidget* w : page->findChildren<QWidget*>(u"streakChip"_s))
+        chip = w->isVisible() ? w : chip;
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->findChild<QLabel*>(u"chipValue"_s)->text(), u"6d"_s);
+
+    page->resize(1200, 700);
+    settle();
+    EXPECT_NE(page->controlPanel()->findChild<GoalProgressSection*>(), nullptr);
 }
 
 class AiCardTest : public test::HomeTest {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace orvane {
@@ -14,6 +15,7 @@ class AppLimitEnforcer;
 class BackendClient;
 class Clock;
 class ErrorReportingService;
+class HomeGoals;
 class LocalWsServer;
 class LocaleNotifier;
 class SqliteService;
@@ -73,6 +75,7 @@ public:
     std::function<QCoro::Task<>(QDateTime day)> regenerateActivityBlocks;
     std::function<QCoro::Task<>()> categorizeApps;
     std::function<void()> openReportsPage;
+    std::function<std::shared_ptr<HomeGoals>()> homeGoals;
 
 signals:
     void wsServerChanged();

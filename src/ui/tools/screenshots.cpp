@@ -19,6 +19,7 @@
 #include "tracking/usage_aggregator.h"
 #include "core/sync_event_bus.h"
 #include "ui/pages/auth/auth_flow.h"
+#include "ui/pages/home/home_goals.h"
 #include "ui/pages/home/home_page.h"
 #include "ui/pages/auth/login_page.h"
 #include "ui/pages/auth/verification_waiting_view.h"
@@ -340,6 +341,41 @@ void fillHomeDay(SqliteService& store, ManualClock& clock, const QDate& day)
     session(report, 15, 40, 16, 30, false);
 }
 
+// Goals as the goals page's providers would give them.
+class ShownGoals final : public HomeGoals {
+public:
+    explicit ShownGoals(bool any)
+    {
+        QList<Goal> goals;
+        if (any) {
+            const bool zh = isZh();
+            goals = {goal(u"g1"_s, zh ? u"每天专注编程 2 小时"_s : u"Deep work two hours a day"_s, 4),
+                     goal(u"g2"_s, zh ? u"少看视频"_s : u"Less video"_s, 0),
+                     goal(u"g3"_s, zh ? u"每周学习"_s : u"Weekly learning"_s, 12),
+                     goal(u"g4"_s, zh ? u"新目标"_s : u"New goal"_s, 0)};
+            m_progress = QHash<QString, GoalProgress>{{u"g1"_s, {0.72, false}}, {u"g2"_s, {1.3, false}},
+                                                      {u"g3"_s, {1.0, true}}};
+        }
+        m_goals.toData(goals);
+    }
+    const AsyncState<QList<Goal>>& goals() const override { return m_goals; }
+    std::optional<QHash<QString, GoalProgress>> progress() const override { return m_progress; }
+    void openGoalsPage() override {}
+    void openGoalDetail(const Goal&, const std::optional<GoalProgress>&) override {}
+
+private:
+    static Goal goal(const QString& id, const QString& title, qint64 streak)
+    {
+        Goal g;
+        g.id = id;
+        g.title = title;
+        g.currentStreak = streak;
+        return g;
+    }
+    AsyncState<QList<Goal>> m_goals;
+    std::optional<QHash<QString, GoalProgress>> m_progress = QHash<QString, GoalProgress>{};
+};
+
 bool saveHomePages(const QString& folder, const QString& tag)
 {
     const QDate day(2026, 3, 10);
@@ -362,7 +398,7 @@ bool saveHomePages(const QString& folder, const QString& tag)
         bool paused = false;
         for (const auto& [name, width, height] : {std::tuple{"wide", 1280, 800}, std::tuple{"narrow", 600, 900}}) {
             HomePage page({store, clock, bus, aggregator, paused, {}, []() -> QCoro::Task<> { co_return; },
-                           [] {}});
+                           [] {}, [heavy] { return std::make_shared<ShownGoals>(heavy); }});
             page.resize(width, height);
             page.show();
             settle();

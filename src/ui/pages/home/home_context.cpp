@@ -8,7 +8,7 @@ HomeContext HomeContext::from(AppContext& app)
 {
     return {app.sqliteService(),       app.clock(),          app.syncEventBus(),
             app.usageAggregator(),     app.trackingPausedFromHome, app.regenerateActivityBlocks,
-            app.categorizeApps,        app.openReportsPage};
+            app.categorizeApps,        app.openReportsPage,  app.homeGoals};
 }
 
 } // namespace orvane

@@ -5,10 +5,12 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 
 namespace orvane {
 
 class AppContext;
+class HomeGoals;
 class Clock;
 class SqliteService;
 class SyncEventBus;
@@ -25,6 +27,7 @@ struct HomeContext {
     BlockRegenerator regenerateBlocks;       // rebuilds a past day's activity blocks
     std::function<QCoro::Task<>()> categorizeApps; // the AI categorisation of uncategorised applications
     std::function<void()> openReports;       // opens the AI reports page
+    std::function<std::shared_ptr<HomeGoals>()> goals; // the goals and their progress, kept while the page lives
 
     static HomeContext from(AppContext& app);
 };

@@ -9,6 +9,8 @@
 #include "ui/kit/busy_spinner.h"
 #include "ui/pages/home/ai_insights_card.h"
 #include "ui/pages/home/control_panel.h"
+#include "ui/pages/home/goal_progress_section.h"
+#include "ui/pages/home/home_goals.h"
 #include "ui/pages/home/home_data_state.h"
 #include "ui/pages/home/home_icons.h"
 #include "ui/pages/home/home_layout.h"
@@ -60,6 +62,7 @@ HomePage::HomePage(HomeContext context, QWidget* parent)
     , m_context(std::move(context))
     , m_state(std::make_unique<HomeDataState>(m_context.store, m_context.clock, m_context.bus,
                                               m_context.regenerateBlocks))
+    , m_goals(m_context.goals ? m_context.goals() : nullptr)
     , m_stack(new QStackedWidget(this))
     , m_loading(new QWidget(m_stack))
     , m_error(buildErrorView())
@@ -82,6 +85,8 @@ HomePage::HomePage(HomeContext context, QWidget* parent)
     m_stack->addWidget(m_dataView);
 
     connect(m_state.get(), &ProviderBase::changed, this, &HomePage::render);
+    if (m_goals)
+        connect(m_goals.get(), &HomeGoals::changed, this, &HomePage::fillNarrowTop); // the streak chip
     m_state->invalidate();
     render();
 }
@@ -164,7 +169,10 @@ void HomePage::rebuildBody()
         auto* row = new QHBoxLayout(m_body);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        m_panel = new ControlPanel(*m_state, m_context.clock, {}, m_body);
+        ControlPanel::WidgetFactory goalStrip;
+        if (m_goals)
+            goalStrip = [goals = m_goals](QWidget* parent) { return new GoalProgressSection(goals, parent); };
+        m_panel = new ControlPanel(*m_state, m_context.clock, std::move(goalStrip), m_body);
         row->addWidget(m_timeline, 3);
         row->addWidget(home::divider(Qt::Vertical, m_body));
         row->addWidget(m_panel, 2);
@@ -182,6 +190,8 @@ void HomePage::rebuildBody()
     m_aiCard = new AiInsightsCard(m_context.store, m_context.clock, m_context.categorizeApps, m_context.openReports,
                                   m_body);
     column->addWidget(m_aiCard);
+    if (m_goals)
+        column->addWidget(new GoalProgressSection(m_goals, m_body));
     column->addWidget(home::divider(Qt::Horizontal, m_body));
     column->addWidget(m_timeline, 1);
 }
@@ -214,7 +224,8 @@ void HomePage::fillNarrowTop()
     if (!data || !m_narrowTopLayout)
         return;
     clearLayout(m_narrowTopLayout);
-    m_narrowTopLayout->addWidget(home::buildStatusBar(data->summary, 0, m_narrowTop));
+    m_narrowTopLayout->addWidget(home::buildStatusBar(data->summary, m_goals ? home::bestStreak(m_goals->goals()) : 0,
+                                                         m_narrowTop));
     m_narrowTopLayout->addWidget(home::divider(Qt::Horizontal, m_narrowTop));
     if (const Tasks* task = home::runningTask(data->todoTasks)) {
         const QString id = task->id.value_or(QString());

@@ -16,6 +16,7 @@ class AiInsightsCard;
 class ControlPanel;
 class GenericTimeline;
 class HomeDataState;
+class HomeGoals;
 class HomeTopBar;
 
 // The home page: the shown day's timeline with, from 800 pixels of window width on, a top bar (day navigation,
@@ -54,6 +55,7 @@ private:
 
     HomeContext m_context;
     std::unique_ptr<HomeDataState> m_state;
+    std::shared_ptr<HomeGoals> m_goals; // none while the goals are not available
     QStackedWidget* m_stack;
     QWidget* m_loading;
     QWidget* m_error;
