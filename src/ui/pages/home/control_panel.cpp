@@ -45,25 +45,6 @@ QColor primaryText(bool dark)
     return dark ? QColor(Qt::white) : withAlpha(Qt::black, 0.87);
 }
 
-QLabel* label(const QString& text, QWidget* parent, int pixelSize = 0, QFont::Weight weight = QFont::Normal,
-              const QColor& color = {})
-{
-    auto* l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setText(text);
-    QFont font = l->font();
-    if (pixelSize > 0)
-        font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    l->setFont(font);
-    if (color.isValid()) {
-        QPalette palette = l->palette();
-        palette.setColor(QPalette::WindowText, color);
-        l->setPalette(palette);
-    }
-    return l;
-}
-
 // The completion ring of the day: the share of completed todos, the percentage in its middle.
 class CompletionRing final : public QWidget {
 public:
@@ -103,10 +84,10 @@ QWidget* completionQuestion(const QString& title)
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(16);
-    auto* heading = label(t(text::kCompleteTaskTitle), content);
+    auto* heading = home::plainLabel(t(text::kCompleteTaskTitle), content);
     heading->setProperty("textStyle", u"dialogTitle"_s);
     layout->addWidget(heading);
-    auto* question = label(text::completeQuestion(title), content);
+    auto* question = home::plainLabel(text::completeQuestion(title), content);
     question->setWordWrap(true);
     layout->addWidget(question);
     auto* buttons = new QHBoxLayout;
@@ -219,21 +200,21 @@ QWidget* ControlPanel::buildSummary(const DailySummary& summary)
 
     auto* focus = new QVBoxLayout;
     focus->setSpacing(2);
-    focus->addWidget(label(t(text::kTodaysFocus), box, 11, QFont::DemiBold, kGrey));
+    focus->addWidget(home::plainLabel(t(text::kTodaysFocus), box, 11, QFont::DemiBold, kGrey));
     auto* figures = new QHBoxLayout;
     figures->setSpacing(0);
     const QColor text = primaryText(dark);
-    auto* hours = label(QString::number(summary.focusSeconds / 3600), box, 22, QFont::Bold, text);
+    auto* hours = home::plainLabel(QString::number(summary.focusSeconds / 3600), box, 22, QFont::Bold, text);
     hours->setObjectName(u"focusHours"_s);
     figures->addWidget(hours);
-    figures->addWidget(label(t(text::kHoursUnit) + u" "_s, box, 13, QFont::Normal, kGrey), 0, Qt::AlignBottom);
-    auto* minutes = label(QString::number(summary.focusSeconds % 3600 / 60), box, 22, QFont::Bold, text);
+    figures->addWidget(home::plainLabel(t(text::kHoursUnit) + u" "_s, box, 13, QFont::Normal, kGrey), 0, Qt::AlignBottom);
+    auto* minutes = home::plainLabel(QString::number(summary.focusSeconds % 3600 / 60), box, 22, QFont::Bold, text);
     minutes->setObjectName(u"focusMinutes"_s);
     figures->addWidget(minutes);
-    figures->addWidget(label(t(text::kMinutesUnit), box, 13, QFont::Normal, kGrey), 0, Qt::AlignBottom);
+    figures->addWidget(home::plainLabel(t(text::kMinutesUnit), box, 13, QFont::Normal, kGrey), 0, Qt::AlignBottom);
     figures->addStretch(1);
     focus->addLayout(figures);
-    auto* tasks = label(QString::number(summary.completedTasks) + u"/"_s + QString::number(summary.totalTasks)
+    auto* tasks = home::plainLabel(QString::number(summary.completedTasks) + u"/"_s + QString::number(summary.totalTasks)
                             + t(text::kTasksDone),
                         box, 12, QFont::Normal, kGrey);
     tasks->setObjectName(u"tasksDone"_s);
@@ -246,12 +227,12 @@ QWidget* ControlPanel::buildSummary(const DailySummary& summary)
 
     auto* efficiency = new QVBoxLayout;
     efficiency->setSpacing(2);
-    efficiency->addWidget(label(t(text::kEfficiency), box, 11, QFont::DemiBold, kGrey));
+    efficiency->addWidget(home::plainLabel(t(text::kEfficiency), box, 11, QFont::DemiBold, kGrey));
     auto* value = new QHBoxLayout;
     auto* bolt = new QLabel(box);
     bolt->setPixmap(homePixmap(HomeIcon::Bolt, kAccent, 16));
     value->addWidget(bolt);
-    value->addWidget(label(QString::number(summary.efficiency) + u"%"_s, box, 18, QFont::Bold, text));
+    value->addWidget(home::plainLabel(QString::number(summary.efficiency) + u"%"_s, box, 18, QFont::Bold, text));
     value->addStretch(1);
     efficiency->addLayout(value);
     row->addLayout(efficiency);
@@ -328,8 +309,8 @@ QWidget* ControlPanel::buildTodoList()
         auto* icon = new QLabel(empty);
         icon->setPixmap(renderIcon(IconName::CheckCircleOutlined, kGrey, 40, devicePixelRatioF()));
         column->addWidget(icon, 0, Qt::AlignHCenter);
-        column->addWidget(label(t(text::kNoActiveTasks), empty, 14, QFont::DemiBold), 0, Qt::AlignHCenter);
-        column->addWidget(label(t(text::kCreateTaskHint), empty, 12, QFont::Normal, kGrey), 0, Qt::AlignHCenter);
+        column->addWidget(home::plainLabel(t(text::kNoActiveTasks), empty, 14, QFont::DemiBold), 0, Qt::AlignHCenter);
+        column->addWidget(home::plainLabel(t(text::kCreateTaskHint), empty, 12, QFont::Normal, kGrey), 0, Qt::AlignHCenter);
         column->addStretch(2);
         return empty;
     }

@@ -5,6 +5,7 @@
 #include "ui/kit/ring_painter.h"
 #include "ui/pages/home/home_goals.h"
 #include "ui/pages/home/home_icons.h"
+#include "ui/pages/home/home_narrow_views.h"
 #include "ui/pages/home/home_tracks.h"
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
@@ -41,23 +42,6 @@ QColor faint(bool dark, float alpha = 0.12f)
     QColor color = dark ? QColor(Qt::white) : QColor(Qt::black);
     color.setAlphaF(alpha);
     return color;
-}
-
-QLabel* text(const QString& value, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(value);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
-    if (color.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color);
-        label->setPalette(palette);
-    }
-    return label;
 }
 
 // A frame that runs an action when pressed anywhere on it.
@@ -188,7 +172,7 @@ void GoalProgressSection::render()
     const bool dark = AppStyle::isDark(*this);
     if (goals.hasError()) {
         column->setContentsMargins(16, 0, 16, 0);
-        auto* failed = text(t(kGoalsFailed), 12, QFont::Normal, kGrey, m_content);
+        auto* failed = home::plainLabel(t(kGoalsFailed), m_content, 12, QFont::Normal, kGrey);
         failed->setObjectName(u"goalsFailed"_s);
         column->addWidget(failed);
     } else if (!goals.hasValue()) {
@@ -209,7 +193,7 @@ void GoalProgressSection::render()
         auto* flag = new QLabel(invitation);
         flag->setPixmap(renderIcon(IconName::FlagOutlined, kGrey, 18, devicePixelRatioF()));
         row->addWidget(flag);
-        row->addWidget(text(t(kCreateFirstGoal), 12, QFont::Normal, kGrey, invitation), 1);
+        row->addWidget(home::plainLabel(t(kCreateFirstGoal), invitation, 12, QFont::Normal, kGrey), 1);
         auto* chevron = new QLabel(invitation);
         chevron->setPixmap(homePixmap(HomeIcon::ChevronRight, kGrey, 18));
         row->addWidget(chevron);
@@ -222,7 +206,7 @@ void GoalProgressSection::render()
         auto* flag = new QLabel(m_content);
         flag->setPixmap(renderIcon(IconName::Flag, kGrey, 16, devicePixelRatioF()));
         heading->addWidget(flag);
-        heading->addWidget(text(t(kGoals), 13, QFont::DemiBold, kGrey, m_content));
+        heading->addWidget(home::plainLabel(t(kGoals), m_content, 13, QFont::DemiBold, kGrey));
         heading->addStretch(1);
         auto* viewAll = new QPushButton(t(kViewAll), m_content);
         viewAll->setObjectName(u"goalsViewAll"_s);
@@ -272,7 +256,7 @@ QWidget* GoalProgressSection::buildCards()
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->addStretch(1);
-        auto* title = text(goal.title, 11, QFont::DemiBold, {}, card);
+        auto* title = home::plainLabel(goal.title, card, 11, QFont::DemiBold, {});
         title->setObjectName(u"goalTitle"_s);
         constexpr int kTitleWidth = 130 - 2 * 10 - 36 - 8;
         if (const auto lines = TextLines::layout(goal.title, title->font(), kTitleWidth, 2))
@@ -286,7 +270,7 @@ QWidget* GoalProgressSection::buildCards()
             flame->setPixmap(homePixmap(HomeIcon::Fire, kOrange, 12));
             flame->setStyleSheet(u"border: none; background: transparent;"_s);
             streak->addWidget(flame);
-            auto* days = text(QString::number(goal.currentStreak), 10, QFont::Bold, kOrange, card);
+            auto* days = home::plainLabel(QString::number(goal.currentStreak), card, 10, QFont::Bold, kOrange);
             days->setObjectName(u"goalStreak"_s);
             days->setStyleSheet(u"border: none; background: transparent;"_s);
             streak->addWidget(days);

@@ -28,14 +28,6 @@ QString rgba(QColor color, double alpha)
                                           QString::number(color.blue()), QString::number(alpha));
 }
 
-QLabel* plainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    return label;
-}
-
 QWidget* statusChip(const QPixmap& icon, const QString& name, const QString& value, const QString& objectName,
                     QWidget* parent)
 {
@@ -117,6 +109,24 @@ QWidget* buildStatusBar(const DailySummary& summary, qint64 bestStreak, QWidget*
                                   QString::number(bestStreak) + t(text::kDaysUnit), u"streakChip"_s, bar));
     row->addStretch(1);
     return bar;
+}
+
+QLabel* plainLabel(const QString& text, QWidget* parent, int pixelSize, QFont::Weight weight, const QColor& color)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    QFont font = label->font();
+    if (pixelSize > 0)
+        font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    label->setFont(font);
+    if (color.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, color);
+        label->setPalette(palette);
+    }
+    return label;
 }
 
 QFrame* divider(Qt::Orientation orientation, QWidget* parent)

@@ -9,7 +9,11 @@
 
 #include <functional>
 
+#include <QColor>
+#include <QFont>
+
 class QFrame;
+class QLabel;
 class QHBoxLayout;
 class QWidget;
 
@@ -25,6 +29,10 @@ QWidget* buildDateHeader(const QDateTime& date, int width, const std::function<v
                          QWidget* parent);
 // Focus and tasks chips, and the streak chip when the best current streak is above 0.
 QWidget* buildStatusBar(const DailySummary& summary, qint64 bestStreak, QWidget* parent);
+// A label that shows its text as plain text, in the given pixel size, weight and colour (0 or invalid: the
+// inherited ones).
+QLabel* plainLabel(const QString& text, QWidget* parent, int pixelSize = 0, QFont::Weight weight = QFont::Normal,
+                   const QColor& color = {});
 // A thin line in the theme's divider colour.
 QFrame* divider(Qt::Orientation orientation, QWidget* parent);
 // The blue-tinted box of a running task with its row, which starts with the blue dot.
