@@ -6,6 +6,7 @@
 #include "ui/components/timeline_hover_card.h"
 #include "ui/components/timeline_labels.h"
 #include "ui/style/app_style.h"
+#include "ui/text/bi.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -16,6 +17,8 @@
 
 namespace orvane {
 namespace {
+
+constexpr Bi kTimelineName{u"Day timeline", u"当日时间线"};
 
 bool sameBlock(const TimeBlock& a, const TimeBlock& b)
 {
@@ -31,7 +34,7 @@ GenericTimeline::GenericTimeline(QList<TimelineTrack> tracks, bool vertical, QWi
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(false);
-    m_scroll->setAccessibleName(QStringLiteral("timeline"));
+    m_scroll->setAccessibleName(t(kTimelineName));
     QScrollBar& bar = vertical ? *m_scroll->verticalScrollBar() : *m_scroll->horizontalScrollBar();
     m_content = new TimelineContent(bar);
     m_scroll->setWidget(m_content);
@@ -41,6 +44,8 @@ GenericTimeline::GenericTimeline(QList<TimelineTrack> tracks, bool vertical, QWi
     m_divider = new QWidget(this);
     m_divider->setFixedHeight(1);
     m_divider->setAttribute(Qt::WA_StyledBackground);
+    m_divider->setStyleSheet(QStringLiteral("background-color: %1;")
+                                 .arg(TimelineColors::withAlpha(TimelineColors::grey500(), 0.2).name(QColor::HexArgb)));
     connect(m_content, &TimelineContent::hovered, this, &GenericTimeline::onHover);
     connect(m_content, &TimelineContent::left, this, &GenericTimeline::removeTooltip);
     connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, m_labels, qOverload<>(&QWidget::update));
@@ -50,7 +55,7 @@ GenericTimeline::GenericTimeline(QList<TimelineTrack> tracks, bool vertical, QWi
 
 GenericTimeline::~GenericTimeline()
 {
-    removeTooltip();
+    delete m_overlayEntry.data();
 }
 
 void GenericTimeline::buildLayout()
@@ -117,8 +122,6 @@ void GenericTimeline::rebuild()
     m_content->setState(m_tracks, m_pixelsPerHour, m_vertical, AppStyle::isDark(*this));
     updateContentSize();
     m_labels->update();
-    m_divider->setStyleSheet(QStringLiteral("background-color: %1;")
-                                 .arg(TimelineColors::withAlpha(TimelineColors::grey500(), 0.2).name(QColor::HexArgb)));
 }
 
 void GenericTimeline::updateContentSize()
@@ -142,6 +145,12 @@ bool GenericTimeline::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void GenericTimeline::hideEvent(QHideEvent* event)
+{
+    removeTooltip(); // a card never outlives the timeline on screen
+    QWidget::hideEvent(event);
 }
 
 void GenericTimeline::changeEvent(QEvent* event)
@@ -201,7 +210,12 @@ void GenericTimeline::showTooltip(const TimeBlock& block, QPointF windowPos)
 
 void GenericTimeline::removeTooltip()
 {
-    delete m_overlayEntry.data();
+    // The card is a child of the window, which may be walking its children right now (hiding them, when
+    // the pointer leaves on a hide): it goes out of sight at once and is deleted afterwards.
+    if (m_overlayEntry) {
+        m_overlayEntry->hide();
+        m_overlayEntry->deleteLater();
+    }
     m_overlayEntry = nullptr;
     m_hoveredBlock.reset();
 }

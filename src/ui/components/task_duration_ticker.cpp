@@ -47,7 +47,7 @@ void TaskDurationTicker::applyStyle(const std::optional<QFont>& style)
     setFont(style.value_or(defaultStyle()));
 }
 
-void TaskDurationTicker::update(qint64 baseSeconds, bool isRunning, QDateTime fetchedAt, std::optional<QFont> style)
+void TaskDurationTicker::rebuild(qint64 baseSeconds, bool isRunning, QDateTime fetchedAt, std::optional<QFont> style)
 {
     applyStyle(style);
     const bool reset = fetchedAt != m_fetchedAt || baseSeconds != m_baseSeconds;

@@ -13,11 +13,11 @@ class Clock;
 class Timer;
 
 // A task's accumulated time as "HH:MM:SS". While the task runs it counts up from the seconds its owner
-// loaded at `fetchedAt`; the text changes once per second. The owner calls `update` after each reload.
+// loaded at `fetchedAt`; the text changes once per second. The owner calls `rebuild` after each reload.
 //
 //     auto* ticker = new TaskDurationTicker(clock, summary.seconds, task.isRunning(), summary.loadedAt);
 //     …
-//     ticker->update(newSummary.seconds, task.isRunning(), newSummary.loadedAt); // after a reload
+//     ticker->rebuild(newSummary.seconds, task.isRunning(), newSummary.loadedAt); // after a reload
 class TaskDurationTicker final : public QLabel {
     Q_OBJECT
 public:
@@ -26,7 +26,7 @@ public:
     ~TaskDurationTicker() override;
 
     // New values from the owner: a new base or fetch moment resets the display to the base.
-    void update(qint64 baseSeconds, bool isRunning, QDateTime fetchedAt, std::optional<QFont> style = std::nullopt);
+    void rebuild(qint64 baseSeconds, bool isRunning, QDateTime fetchedAt, std::optional<QFont> style = std::nullopt);
 
     qint64 displaySeconds() const { return m_displaySeconds; }
     bool isTicking() const;

@@ -34,10 +34,14 @@ void TimelineContent::setState(const QList<TimelineTrack>& tracks, double pixels
     std::vector<TrackBlockPainter> painters;
     painters.reserve(tracks.size());
     for (int i = 0; i < tracks.size(); ++i) {
-        painters.emplace_back(tracks[i].blocks, pixelsPerHour, vertical, dark);
-        if (layoutChanged || i >= static_cast<int>(m_trackPainters.size()) ||
-            painters.back().shouldRepaint(m_trackPainters[i]))
-            updatePart(trackRect(i));
+        TrackBlockPainter painter(tracks[i].blocks, pixelsPerHour, vertical, dark);
+        const bool known = !layoutChanged && i < static_cast<int>(m_trackPainters.size());
+        if (known && !painter.shouldRepaint(m_trackPainters[i])) {
+            painters.push_back(m_trackPainters[i]); // keeps its laid-out labels
+            continue;
+        }
+        painters.push_back(std::move(painter));
+        updatePart(trackRect(i));
     }
     m_trackPainters = std::move(painters);
     if (layoutChanged)

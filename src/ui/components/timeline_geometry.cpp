@@ -32,8 +32,11 @@ double TimelineGeometry::blockLength(const TimeBlock& block, double pixelsPerHou
 
 QRectF TimelineGeometry::blockRect(const TimeBlock& block, double pixelsPerHour, bool vertical, const QSizeF& trackSize)
 {
-    const double offset = blockOffset(block, pixelsPerHour);
-    const double length = blockLength(block, pixelsPerHour);
+    return blockRect(blockOffset(block, pixelsPerHour), blockLength(block, pixelsPerHour), vertical, trackSize);
+}
+
+QRectF TimelineGeometry::blockRect(double offset, double length, bool vertical, const QSizeF& trackSize)
+{
     if (vertical)
         return {kBlockInset, offset, trackSize.width() - 2 * kBlockInset, length};
     return {offset, kBlockInset, length, trackSize.height() - 2 * kBlockInset};

@@ -39,6 +39,7 @@ struct TimelineGeometry final {
     static double blockLength(const TimeBlock& block, double pixelsPerHour); // at least 2 pixels
     // The block's rectangle inside a track of the given size (vertical: time runs down).
     static QRectF blockRect(const TimeBlock& block, double pixelsPerHour, bool vertical, const QSizeF& trackSize);
+    static QRectF blockRect(double offset, double length, bool vertical, const QSizeF& trackSize);
 
     // The first block in list order whose [offset, offset + length] holds the coordinate; -1 for none.
     static int hitTest(const QList<TimeBlock>& blocks, double pixelsPerHour, double timeCoordinate);

@@ -4,6 +4,7 @@
 #include "ui/style/theme_colors.h"
 
 #include <QCoroSignal>
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -193,6 +194,24 @@ void Overlay::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool Overlay::focusNextPrevChild(bool next)
+{
+    QList<QWidget*> chain;
+    for (QWidget* w = m_card->nextInFocusChain(); w && w != m_card; w = w->nextInFocusChain()) {
+        if (!m_card->isAncestorOf(w))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(m_card) && w->isEnabled())
+            chain.append(w);
+    }
+    if (chain.isEmpty())
+        return true;
+    const qsizetype at = chain.indexOf(QApplication::focusWidget());
+    const qsizetype size = chain.size();
+    const qsizetype target = at < 0 ? (next ? 0 : size - 1) : (at + (next ? 1 : size - 1)) % size;
+    chain[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 } // namespace orvane

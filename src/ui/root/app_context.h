@@ -20,6 +20,7 @@ class LocalWsServer;
 class LocaleNotifier;
 class SqliteService;
 class SyncEventBus;
+class SyncStatus;
 class ProviderBase;
 class ThemeModeNotifier;
 class UsageAggregator;
@@ -60,14 +61,19 @@ public:
     void setBackendClient(BackendClient* client) { m_backendClient = client; }
     ProviderBase* userProfile() const { return m_userProfile; }
     void setUserProfile(ProviderBase* profile) { m_userProfile = profile; }
+    // The full sync's progress and last failure, set by start-up once the sync service exists.
+    SyncStatus* syncStatus() const { return m_syncStatus; }
+    void setSyncStatus(SyncStatus* status);
     const std::optional<UpdateInfo>& availableUpdate() const { return m_availableUpdate; }
     void setAvailableUpdate(std::optional<UpdateInfo> update);
 
-    // Process-wide hooks installed by the root application: a sign-out nobody asked for, and the backend client
-    // becoming ready after the first frame.
-    std::function<void()> sessionExpiredHook;
-    std::function<void()> backendReadyHook;
-    bool userInitiatedSignOut = false;
+    // Process-wide events for the interface. Whoever notices them announces them here; the root application
+    // and the pages listen to the signals. A sign-out the user asked for is marked first, so that the session
+    // ending with it is not announced as an expiry.
+    void announceSessionExpired();
+    void announceBackendReady();
+    void setUserInitiatedSignOut(bool initiated) { m_userInitiatedSignOut = initiated; }
+    bool userInitiatedSignOut() const { return m_userInitiatedSignOut; }
 
     // The home page's tracking pause (kept while the page comes and goes) and the analysis steps it offers once
     // start-up has set them.
@@ -81,6 +87,9 @@ signals:
     void wsServerChanged();
     void errorReportingServiceChanged();
     void availableUpdateChanged();
+    void syncStatusChanged();
+    void sessionExpired();  // the session ended without the user signing out
+    void backendReady();    // the backend client restored its session after the first frame
 
 private:
     const Clock& m_clock;
@@ -97,6 +106,8 @@ private:
     BackendClient* m_backendClient = nullptr;
     ProviderBase* m_userProfile = nullptr;
     std::optional<UpdateInfo> m_availableUpdate;
+    bool m_userInitiatedSignOut = false;
+    SyncStatus* m_syncStatus = nullptr;
 };
 
 } // namespace orvane

@@ -1,7 +1,8 @@
 #include "ui/shell/shell_destinations.h"
 
 #include "ui/pages/home/home_page.h"
-#include "ui/shell/app_shell.h"
+#include "ui/pages/tasks/adaptive_task_page.h"
+#include "ui/root/app_context.h"
 
 namespace orvane {
 
@@ -25,9 +26,21 @@ QList<NavigationDestinationData> navigationDestinations()
     return result;
 }
 
-void installShellPages(AppShell& shell, AppContext& context)
+std::function<QWidget*()> destinationPageFactory(ShellPage page, AppContext& context)
 {
-    shell.setPageFactory(ShellPage::Home, [&context] { return new HomePage(HomeContext::from(context)); });
+    switch (page) {
+    case ShellPage::Tasks:
+        return [&context] {
+            return new AdaptiveTaskPage(context.sqliteService(), context.clock(), context.syncEventBus());
+        };
+    case ShellPage::Home:
+        return [&context] { return new HomePage(HomeContext::from(context)); };
+    case ShellPage::Insights:
+    case ShellPage::Goals:
+    case ShellPage::Settings:
+        break;
+    }
+    return {};
 }
 
 } // namespace orvane

@@ -1,43 +1,70 @@
-// Renders the shell, the limit alert, the entry pages (sign-in, first-run guide, legal document) and the shared
-// components (day timeline, mini calendar, duration ticker, sunburst) to PNG files for looking at: both
-// languages, wide and narrow, light and dark.
-// Usage: orvane-screenshots [output folder, default "screenshots"]
+// Renders the shell, the limit alert, the entry pages (sign-in, first-run guide, legal document), the shared
+// components (day timeline, mini calendar, duration ticker, sunburst), the task page, the title bar, the
+// notifications page and a gallery of the interface kit to PNG files for looking at: both languages, wide and
+// narrow, light and dark.
+// Usage: orvane-screenshots [output folder, default "screenshots"]; ORVANE_SCREENSHOTS_TASKS_ONLY=1 renders only the
+// task page.
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/file_secret_store.h"
 #include "core/clock.h"
 #include "core/records/app_limit_notice.h"
+#include "core/sync_event_bus.h"
+#include "core/sync_status.h"
 #include "store/sqlite_service.h"
 #include "store/store_options.h"
+#include "platform/foreground_source.h"
+#include "platform/idle_source.h"
+#include "tracking/app_limit_enforcer.h"
+#include "tracking/usage_aggregator.h"
+#include "tracking/usage_persistor.h"
 #include "ui/components/generic_timeline.h"
 #include "ui/components/interactive_sunburst.h"
 #include "ui/components/mini_calendar.h"
 #include "ui/components/task_duration_ticker.h"
 #include "ui/components/timeline_content.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
-#include "platform/foreground_source.h"
-#include "platform/idle_source.h"
-#include "tracking/usage_aggregator.h"
-#include "core/sync_event_bus.h"
+#include "ui/kit/busy_spinner.h"
+#include "ui/kit/chip.h"
+#include "ui/kit/date_time_picker.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/overlay.h"
+#include "ui/kit/pill.h"
+#include "ui/kit/ring_painter.h"
+#include "ui/kit/segmented_button.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/kit/toggle_switch.h"
+#include "ui/pages/notifications/notification_row.h"
+#include "ui/pages/notifications/notifications_page.h"
+#include "ui/root/app_context.h"
+#include "ui/shell/full_app_bar.h"
+#include "ui/shell/user_menu_button.h"
 #include "ui/pages/auth/auth_flow.h"
-#include "ui/pages/home/home_goals.h"
-#include "ui/pages/home/home_page.h"
+#include "ui/pages/auth/consent_row.h"
 #include "ui/pages/auth/login_page.h"
 #include "ui/pages/auth/verification_waiting_view.h"
 #include "ui/pages/legal/legal_document_cache.h"
 #include "ui/pages/legal/legal_page.h"
+#include "ui/pages/onboarding/choice_button.h"
 #include "ui/pages/onboarding/onboarding_page.h"
+#include "ui/pages/onboarding/scenario_step.h"
 #include "ui/providers/locale_notifier.h"
 #include "ui/providers/theme_mode_notifier.h"
 #include "ui/shell/app_shell.h"
 #include "ui/style/app_theme.h"
 #include "ui/style/icons.h"
 #include "ui/text/language.h"
+#include "ui/tools/home_screenshots.h"
+#include "ui/tools/task_screenshots.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -46,10 +73,139 @@
 #include <QTextStream>
 
 using namespace orvane;
+using namespace Qt::StringLiterals;
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Stand-ins for the desktop and the tracking engine: the title bar only needs the app context to exist.
+class NoForeground final : public ForegroundSource {
+public:
+    std::optional<ForegroundInfo> sample() override { return std::nullopt; }
+};
+class NoIdle final : public IdleSource {
+public:
+    std::optional<int> idleSeconds() override { return 0; }
+};
+class NoEnforcer final : public AppLimitEnforcer {
+public:
+    void start() override {}
+    void stop() override {}
+    void refreshRules() override {}
+};
+class ShownSyncStatus final : public SyncStatus {
+public:
+    std::optional<double> syncProgress() const override { return progress; }
+    std::optional<QString> lastSyncError() const override { return error; }
+    void set(std::optional<double> p, std::optional<QString> e)
+    {
+        progress = p;
+        error = std::move(e);
+        emit syncProgressChanged();
+        emit lastSyncErrorChanged();
+    }
+    std::optional<double> progress;
+    std::optional<QString> error;
+};
+class ShownProfile final : public UserMenuButton::ProfileState {
+public:
+    void set(std::optional<UserProfile> profile) { setValue(std::move(profile)); }
+
+protected:
+    QCoro::Task<std::optional<UserProfile>> build() override { co_return std::nullopt; }
+};
+
+// A card-like ring for the gallery.
+class RingSample final : public QWidget {
+public:
+    explicit RingSample(double fraction) : m_fraction(fraction) { setFixedSize(56, 56); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        RingPainter{.stroke = 6, .inset = 2, .track = palette().color(QPalette::Mid), .color = palette().color(QPalette::Highlight)}
+            .paint(painter, QRectF(rect()), m_fraction);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), Qt::AlignCenter, QString::number(qRound(m_fraction * 100)) + u"%"_s);
+    }
+
+private:
+    double m_fraction;
+};
+
+// Every piece of the kit on one page.
+QWidget* kitGallery(bool zh)
+{
+    auto* page = new QWidget;
+    page->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(16);
+    auto* chips = new QWidget(page);
+    auto* flow = new FlowLayout(8, 8, chips);
+    const QStringList labels = zh ? QStringList{u"全部"_s, u"工作"_s, u"学习"_s, u"娱乐"_s, u"社交"_s, u"一个很长的分类名称"_s}
+                                  : QStringList{u"All"_s, u"Work"_s, u"Study"_s, u"Entertainment"_s, u"Social"_s, u"A rather long category name"_s};
+    const QRgb dots[] = {0, 0xFF2563EB, 0xFF4CAF50, 0xFFFF9800, 0xFFE91E63, 0xFF9C27B0};
+    for (int i = 0; i < labels.size(); ++i) {
+        auto* chip = new Chip(labels[i]);
+        chip->setCheckable(true);
+        chip->setChecked(i == 1);
+        if (dots[i])
+            chip->setDotColor(QColor::fromRgba(dots[i]));
+        flow->addWidget(chip);
+    }
+    layout->addWidget(chips);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    auto* segments = new SegmentedButton(zh ? QStringList{u"日"_s, u"周"_s, u"月"_s, u"年"_s}
+                                            : QStringList{u"Day"_s, u"Week"_s, u"Month"_s, u"Year"_s});
+    segments->setCurrentIndex(1);
+    row->addWidget(segments);
+    row->addWidget(new Pill(zh ? u"进行中"_s : u"Running"_s, QColor::fromRgba(0xFF2563EB)));
+    row->addWidget(new Pill(zh ? u"已完成"_s : u"Completed"_s, QColor::fromRgba(0xFF4CAF50)));
+    auto* solid = new Pill(u"NEW v1.4.0"_s, QColor::fromRgba(0xFF2563EB));
+    solid->setSolid(true);
+    row->addWidget(solid);
+    auto* on = new ToggleSwitch;
+    on->setChecked(true);
+    row->addWidget(on);
+    row->addWidget(new ToggleSwitch);
+    row->addWidget(new RingSample(0.72));
+    row->addWidget(new RingSample(0.3));
+    row->addWidget(new BusySpinner(24));
+    row->addStretch(1);
+    layout->addLayout(row);
+    layout->addStretch(1);
+    return page;
+}
+
+void settle();
+
+void finishOverlays(QWidget& window)
+{
+    for (Overlay* overlay : window.findChildren<Overlay*>())
+        overlay->finish();
+    settle();
+}
+
+void clearNotifications(SqliteService& store)
+{
+    for (const AppNotification& n : store.getAllNotifications())
+        store.deleteNotification(*n.id);
+}
+
+AppNotification shownNotification(const QString& type, const QString& title, const QString& body, bool read, qint64 minutesAgo)
+{
+    AppNotification n;
+    n.type = type;
+    n.title = title;
+    n.body = body;
+    n.isRead = read;
+    n.createdAt = QDateTime::currentDateTime().addSecs(-minutesAgo * 60);
+    return n;
+}
 
 void settle()
 {
@@ -226,189 +382,18 @@ bool saveComponents(const QString& folder, const QString& tag, const Clock& cloc
         ok &= save(window, QStringLiteral("%1/timeline-horizontal-%2.png").arg(folder, tag));
         hoverTimeline(*timeline, QPoint(15 * 60, 90));
         ok &= save(window, QStringLiteral("%1/timeline-horizontal-hover-%2.png").arg(folder, tag));
+        // Zoomed all the way out (Ctrl + wheel down): the whole day in view, short events as thin blocks.
+        QWidget* viewport = timeline->scrollArea()->viewport();
+        for (int step = 0; step < 15; ++step) {
+            QWheelEvent wheel(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &wheel);
+        }
+        ok &= save(window, QStringLiteral("%1/timeline-horizontal-day-%2.png").arg(folder, tag));
     }
     return ok;
 }
 
-
-// A clock that stays where the tool puts it (timers still run on the event loop).
-class ManualClock final : public Clock {
-public:
-    explicit ManualClock(QDateTime now) : m_now(now.toMSecsSinceEpoch()) {}
-    qint64 nowMs() const override { return m_now; }
-    std::unique_ptr<Timer> createTimer() const override { return SystemClock().createTimer(); }
-    void set(const QDateTime& at) { m_now = at.toMSecsSinceEpoch(); }
-
-private:
-    qint64 m_now;
-};
-
-class NoForeground final : public ForegroundSource {
-public:
-    std::optional<ForegroundInfo> sample() override { return std::nullopt; }
-};
-
-class NoIdle final : public IdleSource {
-public:
-    std::optional<int> idleSeconds() override { return 0; }
-};
-
-// A heavy working day: about 1,000 events on three devices, categories and todos with sessions, one task running
-// since 15:40, and a few applications without a category.
-void fillHomeDay(SqliteService& store, ManualClock& clock, const QDate& day)
-{
-    struct App {
-        const char* key;
-        const char* name;
-        const char* type;
-        const char* title;
-    };
-    const App apps[] = {{"code", "Code Editor", "work", "home_page.cpp — orvane"},
-                        {"konsole", "Terminal", "work", "ninja -C build"},
-                        {"firefox", "Firefox", "browsing", "Qt documentation — QDateTime"},
-                        {"slack", "Chat", "communication", "#team channel"},
-                        {"thunderbird", "Mail", "communication", "Inbox (12)"},
-                        {"spotify", "Music", "entertainment", "Daily Mix 2"},
-                        {"obsidian", "Notes", "productivity", "Daily note"}};
-    QList<UsageTypeAssignment> assignments;
-    for (const App& app : apps)
-        assignments.append({u"app"_s, QString::fromLatin1(app.key), QString::fromLatin1(app.type)});
-    store.batchSetUsageTypeAssignments(assignments);
-    const char* devices[][2] = {{"linux-laptop", "laptop"}, {"linux-desk", "desk-pc"}, {"win-studio", "studio"}};
-    QRandomGenerator random(42);
-    QList<UsageEvent> events;
-    for (const auto& device : devices) {
-        QDateTime at = day.startOfDay().addSecs(8 * 3600 + random.bounded(1800));
-        const QDateTime end = day.startOfDay().addSecs(16 * 3600 + 25 * 60);
-        for (int n = 0; at < end && n < 330; ++n) {
-            const App& app = apps[random.bounded(int(std::size(apps)))];
-            UsageEvent event;
-            event.platform = u"linux"_s;
-            event.deviceId = QString::fromLatin1(device[0]);
-            event.deviceName = QString::fromLatin1(device[1]);
-            event.category = u"app"_s;
-            event.key = QString::fromLatin1(app.key);
-            event.appName = QString::fromUtf8(app.name);
-            event.title = QString::fromUtf8(app.title);
-            event.startTime = at;
-            event.durationSeconds = 40 + random.bounded(80);
-            event.endTime = at.addSecs(event.durationSeconds);
-            events.append(event);
-            at = event.endTime.addSecs(random.bounded(20));
-        }
-    }
-    for (int i = 0; i < 6; ++i) {
-        UsageEvent event = events.at(i);
-        event.key = u"tool-%1"_s.arg(i);
-        event.appName = u"Tool %1"_s.arg(i + 1);
-        event.startTime = event.startTime.addSecs(5);
-        events.append(event);
-    }
-    store.setCurrentDeviceId(u"linux-laptop"_s);
-    store.insertUsageEvents(events);
-
-    auto addTask = [&](const QString& title, const std::optional<QString>& parent, const QString& type,
-                       int createdHour) {
-        Tasks task;
-        task.title = title;
-        task.taskType = type;
-        task.parentId = parent;
-        task.createdAt = QDateTime(day.addDays(-1), QTime(createdHour, 0));
-        return store.insertTask(task);
-    };
-    const bool zh = isZh();
-    const QString work = addTask(zh ? u"工作"_s : u"Work"_s, std::nullopt, u"category"_s, 8);
-    const QString study = addTask(zh ? u"学习"_s : u"Study"_s, std::nullopt, u"category"_s, 9);
-    const QString life = addTask(zh ? u"生活"_s : u"Life"_s, std::nullopt, u"category"_s, 10);
-    const QString review = addTask(zh ? u"审阅合并请求 #482"_s : u"Review pull request #482"_s, work, u"todo"_s, 11);
-    const QString report = addTask(zh ? u"撰写周报"_s : u"Write the weekly report for the planning meeting"_s, work,
-                                   u"todo"_s, 12);
-    const QString course = addTask(zh ? u"Qt 课程第 3 章"_s : u"Qt course, chapter 3"_s, study, u"todo"_s, 13);
-    addTask(zh ? u"预订牙医"_s : u"Book the dentist"_s, life, u"todo"_s, 14);
-    addTask(u"General"_s, work, u"todo"_s, 7);
-    const QString done = addTask(zh ? u"发布 1.4 版"_s : u"Release 1.4"_s, work, u"todo"_s, 15);
-    auto session = [&](const QString& id, int h1, int m1, int h2, int m2, bool pause = true) {
-        clock.set(QDateTime(day, QTime(h1, m1)));
-        store.startTask(id);
-        clock.set(QDateTime(day, QTime(h2, m2)));
-        if (pause)
-            store.pauseTask(id);
-    };
-    session(review, 8, 40, 10, 15);
-    session(course, 10, 30, 11, 45);
-    session(done, 13, 0, 14, 20);
-    store.updateTaskStatus(done, u"completed"_s);
-    session(report, 15, 40, 16, 30, false);
-}
-
-// Goals as the goals page's providers would give them.
-class ShownGoals final : public HomeGoals {
-public:
-    explicit ShownGoals(bool any)
-    {
-        QList<Goal> goals;
-        if (any) {
-            const bool zh = isZh();
-            goals = {goal(u"g1"_s, zh ? u"每天专注编程 2 小时"_s : u"Deep work two hours a day"_s, 4),
-                     goal(u"g2"_s, zh ? u"少看视频"_s : u"Less video"_s, 0),
-                     goal(u"g3"_s, zh ? u"每周学习"_s : u"Weekly learning"_s, 12),
-                     goal(u"g4"_s, zh ? u"新目标"_s : u"New goal"_s, 0)};
-            m_progress = QHash<QString, GoalProgress>{{u"g1"_s, {0.72, false}}, {u"g2"_s, {1.3, false}},
-                                                      {u"g3"_s, {1.0, true}}};
-        }
-        m_goals.toData(goals);
-    }
-    const AsyncState<QList<Goal>>& goals() const override { return m_goals; }
-    std::optional<QHash<QString, GoalProgress>> progress() const override { return m_progress; }
-    void openGoalsPage() override {}
-    void openGoalDetail(const Goal&, const std::optional<GoalProgress>&) override {}
-
-private:
-    static Goal goal(const QString& id, const QString& title, qint64 streak)
-    {
-        Goal g;
-        g.id = id;
-        g.title = title;
-        g.currentStreak = streak;
-        return g;
-    }
-    AsyncState<QList<Goal>> m_goals;
-    std::optional<QHash<QString, GoalProgress>> m_progress = QHash<QString, GoalProgress>{};
-};
-
-bool saveHomePages(const QString& folder, const QString& tag)
-{
-    const QDate day(2026, 3, 10);
-    ManualClock clock(QDateTime(day, QTime(16, 30)));
-    NoForeground foreground;
-    NoIdle idle;
-    UsageAggregator aggregator(foreground, idle, clock, u"linux-laptop"_s, u"laptop"_s,
-                               [](const QString&) { return std::optional<QString>(); });
-    SyncEventBus bus(clock);
-    bool ok = true;
-    for (const bool heavy : {false, true}) {
-        QTemporaryDir data;
-        StoreOptions options;
-        options.dataFolder = data.path();
-        SqliteService store(clock, options);
-        store.open();
-        if (heavy)
-            fillHomeDay(store, clock, day);
-        clock.set(QDateTime(day, QTime(16, 30)));
-        bool paused = false;
-        for (const auto& [name, width, height] : {std::tuple{"wide", 1280, 800}, std::tuple{"narrow", 600, 900}}) {
-            HomePage page({store, clock, bus, aggregator, paused, {}, []() -> QCoro::Task<> { co_return; },
-                           [] {}, [heavy] { return std::make_shared<ShownGoals>(heavy); }});
-            page.resize(width, height);
-            page.show();
-            settle();
-            page.timeline()->scrollArea()->verticalScrollBar()->setValue(7 * 60);
-            ok &= save(page, u"%1/home-%2-%3-%4.png"_s.arg(folder, heavy ? u"heavy"_s : u"empty"_s,
-                                                          QString::fromLatin1(name), tag));
-        }
-    }
-    return ok;
-}
 
 } // namespace
 
@@ -445,6 +430,20 @@ int main(int argc, char* argv[])
     // Pointed nowhere: the pages are only shown, nothing is sent.
     BackendClient backend(BackendConfig::make(u"http://127.0.0.1:9"_s, u"key"_s), secrets,
                           clock);
+    NoForeground foreground;
+    NoIdle idle;
+    NoEnforcer enforcer;
+    UsageAggregator aggregator(foreground, idle, clock, u"linux-shots"_s, u"desk"_s, {});
+    UsagePersistor persistor(store, clock, scratch.filePath(u"spool"_s));
+    SyncEventBus bus(clock);
+    AppContext context(clock, store, aggregator, persistor, u"linux-shots"_s, enforcer, bus);
+    ShownSyncStatus syncStatus;
+    context.setSyncStatus(&syncStatus);
+    ShownProfile profile;
+    profile.set(UserProfile{u"u1"_s, {}, u"ann"_s, u"Ann Lee"_s, std::nullopt, false});
+    context.setUserProfile(&profile);
+    context.setAvailableUpdate(UpdateInfo{u"1.4.0"_s, u"https://example.com/orvane-1.4.0"_s});
+
     const LegalDocumentCache legalCache(scratch.path());
     for (const Language language : {Language::English, Language::Chinese}) {
         legalCache.write(LegalDocumentKind::PrivacyPolicy, language,
@@ -463,6 +462,10 @@ int main(int argc, char* argv[])
         for (const bool dark : {false, true}) {
             AppTheme::apply(app, dark);
             const QString theme = dark ? u"dark"_s : u"light"_s;
+            if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_TASKS_ONLY")) { // quicker while working on that page
+                ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
+                continue;
+            }
             for (const Size& size : sizes) {
                 AppShell shell;
                 shell.resize(size.width, size.height);
@@ -480,6 +483,8 @@ int main(int argc, char* argv[])
                 login.resize(size.width, size.height);
                 login.show();
                 ok &= save(login, u"%1/login-form-%2.png"_s.arg(folder, tag));
+                login.consent()->setChecked(true);
+                ok &= save(*login.consent(), u"%1/login-consent-ticked-%2.png"_s.arg(folder, tag));
                 login.emailField()->setText(u"ann@example"_s);
                 login.signInButton()->click();
                 ok &= save(login, u"%1/login-error-%2.png"_s.arg(folder, tag));
@@ -497,14 +502,125 @@ int main(int argc, char* argv[])
                     guide.goToStep(step);
                     ok &= save(guide, u"%1/onboarding-step%2-%3.png"_s.arg(folder, QString::number(step), tag));
                 }
+                // One card picked, then another: only the last one is highlighted.
+                guide.goToStep(1);
+                guide.scenarioStep()->card(u"worker"_s)->click();
+                guide.goToStep(1);
+                guide.scenarioStep()->card(u"student"_s)->click();
+                guide.goToStep(1);
+                ok &= save(guide, u"%1/onboarding-scenario-picked-again-%2.png"_s.arg(folder, tag));
 
                 LegalPage legal(LegalDocumentKind::PrivacyPolicy, &backend, scratch.path());
                 legal.resize(size.width, size.height);
                 legal.show();
                 ok &= save(legal, u"%1/legal-%2.png"_s.arg(folder, tag));
             }
+            {
+                clearNotifications(store);
+                const bool zh = language == Language::Chinese;
+                const QList<AppNotification> shown = {
+                    shownNotification(u"daily_summary"_s, zh ? u"今日摘要"_s : u"Your day in review"_s,
+                                      zh ? u"今天你专注了 6 小时 12 分钟，比昨天多 40 分钟。最常用的应用是代码编辑器。"_s
+                                         : u"You focused for 6 h 12 min today, 40 min more than yesterday. Your most used app was the code editor, followed by the browser and the terminal."_s,
+                                      false, 12),
+                    shownNotification(u"goal_achieved"_s, zh ? u"目标达成：每天阅读"_s : u"Goal achieved: Read every day"_s,
+                                      zh ? u"你已连续 7 天完成目标。"_s : u"You met this goal 7 days in a row."_s, false, 95),
+                    shownNotification(u"focus_reminder"_s, zh ? u"该休息一下了"_s : u"Time for a break"_s,
+                                      zh ? u"你已经连续工作 90 分钟。"_s : u"You have been working for 90 minutes straight."_s, true, 60 * 26),
+                    shownNotification(u"custom"_s, u"<b>Plain</b> & text"_s, u"Line one\nline two"_s, true, 60 * 24 * 5),
+                };
+                for (const AppNotification& n : shown)
+                    store.insertNotification(n);
+                for (const Size& size : sizes) {
+                    const QString tag = u"%1-%2-%3"_s.arg(QString::fromLatin1(size.name), theme, lang);
+                    NotificationsPage notifications(store, clock);
+                    notifications.resize(size.width, size.height);
+                    notifications.show();
+                    ok &= save(notifications, u"%1/notifications-%2.png"_s.arg(folder, tag));
+                    if (NotificationRow* first = notifications.rowFor(*notifications.notifications().first().id)) {
+                        QMouseEvent press(QEvent::MouseButtonPress, QPointF(first->width() - 20, 20), first->mapToGlobal(QPointF(first->width() - 20, 20)),
+                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                        QCoreApplication::sendEvent(first, &press);
+                        const QPointF to(first->width() * 0.7, 20);
+                        QMouseEvent move(QEvent::MouseMove, to, first->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                        QCoreApplication::sendEvent(first, &move);
+                        ok &= save(notifications, u"%1/notifications-swiping-%2.png"_s.arg(folder, tag));
+                        first->resetSwipe();
+                    }
+                }
+                clearNotifications(store);
+                NotificationsPage empty(store, clock);
+                empty.resize(700, 500);
+                empty.show();
+                ok &= save(empty, u"%1/notifications-empty-%2-%3.png"_s.arg(folder, theme, lang));
+
+                // The title bar over the shell: signed in, an update, unread notifications and each sync state.
+                for (const bool failed : {false, true}) {
+                    for (int i = 0; i < 12; ++i)
+                        store.insertNotification(shownNotification(u"custom"_s, u"n"_s, u""_s, false, i));
+                    QWidget frame;
+                    auto* frameLayout = new QVBoxLayout(&frame);
+                    frameLayout->setContentsMargins(0, 0, 0, 0);
+                    frameLayout->setSpacing(0);
+                    auto* bar = new FullAppBar(context, [](QWidget* page) { delete page; }, &frame);
+                    frameLayout->addWidget(bar);
+                    auto* shell = new AppShell(&frame);
+                    frameLayout->addWidget(shell, 1);
+                    syncStatus.set(failed ? std::nullopt : std::optional(0.4),
+                                   failed ? std::optional(u"Network unreachable"_s) : std::nullopt);
+                    frame.resize(1280, 800);
+                    frame.show();
+                    ok &= save(frame, u"%1/titlebar-%2-%3-%4.png"_s.arg(folder, failed ? u"syncfailed"_s : u"syncing"_s, theme, lang));
+                    bar->userMenu()->openMenu();
+                    settle();
+                    if (QWidget* popup = QApplication::activePopupWidget()) {
+                        ok &= save(*popup, u"%1/titlebar-usermenu-%2-%3.png"_s.arg(folder, theme, lang));
+                        popup->close();
+                    }
+                    clearNotifications(store);
+                }
+                syncStatus.set(std::nullopt, std::nullopt);
+
+                // The kit: the gallery, a snack bar with an action, an error one, a date picker and a sheet.
+                QWidget galleryFrame;
+                auto* galleryLayout = new QVBoxLayout(&galleryFrame);
+                galleryLayout->setContentsMargins(0, 0, 0, 0);
+                galleryLayout->addWidget(kitGallery(zh));
+                galleryFrame.resize(900, 560);
+                galleryFrame.show();
+                SnackBar::show(&galleryFrame, {zh ? u"已删除任务「写周报」"_s : u"Deleted task \"Write weekly report\""_s,
+                                               SnackMessage::Kind::Info, 60000, false, zh ? u"撤销"_s : u"Undo"_s, [] {}});
+                ok &= save(galleryFrame, u"%1/kit-gallery-%2-%3.png"_s.arg(folder, theme, lang));
+                SnackBar::of(&galleryFrame).dismiss();
+                SnackBar::error(&galleryFrame, zh ? u"保存失败："_s : u"Save failed: "_s, u"database is locked"_s);
+                ok &= save(galleryFrame, u"%1/kit-snack-error-%2-%3.png"_s.arg(folder, theme, lang));
+                SnackBar::of(&galleryFrame).dismiss();
+                {
+                    auto picking = DateTimePicker::standard().pickDate(&galleryFrame, QDate(2026, 3, 10), {}, {});
+                    ok &= save(galleryFrame, u"%1/kit-date-picker-%2-%3.png"_s.arg(folder, theme, lang));
+                    finishOverlays(galleryFrame);
+                    settle();
+                }
+                {
+                    auto picking = DateTimePicker::standard().pickTime(&galleryFrame, QTime(9, 30));
+                    ok &= save(galleryFrame, u"%1/kit-time-picker-%2-%3.png"_s.arg(folder, theme, lang));
+                    finishOverlays(galleryFrame);
+                    settle();
+                }
+                auto* sheetContent = new QWidget;
+                auto* sheetLayout = new QVBoxLayout(sheetContent);
+                auto* sheetTitle = new QLabel(zh ? u"筛选任务"_s : u"Filter tasks"_s);
+                sheetLayout->addWidget(sheetTitle);
+                sheetLayout->addWidget(kitGallery(zh));
+                Overlay::open(&galleryFrame, sheetContent, {.kind = Overlay::Kind::Sheet, .maxWidth = 0, .draggable = true,
+                                                            .minHeight = 0.4, .maxHeight = 0.9});
+                ok &= save(galleryFrame, u"%1/kit-sheet-%2-%3.png"_s.arg(folder, theme, lang));
+                finishOverlays(galleryFrame);
+                settle();
+            }
             ok &= saveComponents(folder, QStringLiteral("%1-%2").arg(theme, lang), clock);
-            ok &= saveHomePages(folder, QStringLiteral("%1-%2").arg(theme, lang));
+            ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
+            ok &= renderHomePages(folder, theme + QLatin1Char('-') + lang, aggregator);
             for (const AppLimitNotice& notice : notices) {
                 AppLimitAlertDialog dialog(notice, notice.appKey);
                 dialog.show();

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MonthGridLayout,
                                            GridCase{2026, 2, 28, 0, 4},  // starts on Sunday: four full rows
                                            GridCase{2026, 3, 31, 0, 5},  // starts on Sunday: no empty cell
                                            GridCase{2026, 8, 31, 6, 6},  // 31 days from a Saturday: six rows
-                                           GridCase{2025, 11, 30, 6, 5}));
+                                           GridCase{2025, 11, 30, 6, 6})); // 30 days from a Saturday: six rows too
 
 TEST(MonthGridPaging, RollsOverTheYearBothWays)
 {

@@ -82,27 +82,27 @@ TEST_F(DurationTicker, RebuildRules)
     EXPECT_EQ(ticker.displaySeconds(), 105);
 
     // Same base and fetch moment: nothing resets, counting goes on.
-    ticker.update(100, true, fetched);
+    ticker.rebuild(100, true, fetched);
     EXPECT_EQ(ticker.displaySeconds(), 105);
 
     // A reload while running: the new base, caught up from its own fetch moment.
-    ticker.update(200, true, clock.now().addSecs(-2));
+    ticker.rebuild(200, true, clock.now().addSecs(-2));
     EXPECT_EQ(ticker.displaySeconds(), 202);
 
     // Stopping with a new base and fetch moment shows the new base at once and stops counting.
-    ticker.update(300, false, clock.now());
+    ticker.rebuild(300, false, clock.now());
     EXPECT_EQ(ticker.text(), u"00:05:00"_s);
     EXPECT_FALSE(ticker.isTicking());
     elapse(10);
     EXPECT_EQ(ticker.displaySeconds(), 300);
 
     // Stopped with the same values: the display stays where it was.
-    ticker.update(300, false, clock.now().addSecs(-10));
+    ticker.rebuild(300, false, clock.now().addSecs(-10));
     EXPECT_EQ(ticker.displaySeconds(), 300);
 
     // Started again with the old values: counts from the fetch moment.
     const QDateTime restarted = clock.now();
-    ticker.update(300, true, restarted);
+    ticker.rebuild(300, true, restarted);
     EXPECT_TRUE(ticker.isTicking());
     elapse(3);
     EXPECT_EQ(ticker.displaySeconds(), 303);
@@ -123,7 +123,7 @@ TEST_F(DurationTicker, DefaultStyleIsBoldMonospace)
     EXPECT_EQ(ticker.font().weight(), QFont::Bold);
     QFont custom;
     custom.setPixelSize(20);
-    ticker.update(0, false, clock.now(), custom);
+    ticker.rebuild(0, false, clock.now(), custom);
     EXPECT_EQ(ticker.font().pixelSize(), 20);
 }
 

@@ -1,5 +1,7 @@
 #include "support/fake_clock.h"
 #include "ui/components/generic_timeline.h"
+#include "ui/components/rounded_block_shape.h"
+#include "ui/components/timeline_colors.h"
 #include "ui/components/timeline_content.h"
 #include "ui/components/timeline_geometry.h"
 #include "ui/components/timeline_hover_card.h"
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -157,6 +160,105 @@ TEST(TimelineRepaintRules, PaintersRepaintOnlyWhenTheirInputsChange)
     EXPECT_TRUE(TimeColumnPainter(60, true, true).shouldRepaint(TimeColumnPainter(60, true, false)));
     EXPECT_FALSE(GridLinePainter(60, false).shouldRepaint(GridLinePainter(60, true)));
     EXPECT_TRUE(GridLinePainter(54, true).shouldRepaint(GridLinePainter(60, true)));
+}
+
+// Paints one track's blocks into an image, time running right (or down when `vertical`), 60 pixels per hour.
+QImage paintTrack(const QList<TimeBlock>& blocks, bool vertical)
+{
+    const QSize size = vertical ? QSize(100, 300) : QSize(300, 100);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    TrackBlockPainter(blocks, 60, vertical, false).paint(painter, QSizeF(size), QRectF());
+    return image;
+}
+
+TEST(TimelineThinBlocks, ShortBlocksKeepTheirColoursDashesHighlightAndOrder)
+{
+    auto at = [](int hour, int minute) { return localTime(2026, 3, 1, hour, minute); };
+    const QColor red(255, 0, 0);
+    const QColor blue(0, 0, 255);
+    QList<TimeBlock> blocks{
+        TimeBlock(u"a"_s, at(1, 0), at(1, 3), u"a"_s, red),                                   // 60..63
+        TimeBlock(u"idle"_s, at(2, 0), at(2, 5), u"idle"_s, Qt::gray, std::nullopt, false, true), // 120..125
+        TimeBlock(u"h"_s, at(3, 0), at(3, 8), u"h"_s, blue, std::nullopt, true),               // 180..188
+        TimeBlock(u"under"_s, at(4, 0), at(4, 30), u"under"_s, blue),                          // 240..270
+        TimeBlock(u"over"_s, at(4, 10), at(4, 13), u"over"_s, red),                            // 250..253
+    };
+    for (const bool vertical : {false, true}) {
+        const QImage image = paintTrack(blocks, vertical);
+        // (along the time axis, across it) to pixels.
+        auto pixel = [&](int along, int across) {
+            return vertical ? image.pixelColor(across, along) : image.pixelColor(along, across);
+        };
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        EXPECT_EQ(pixel(61, 50).red(), 255);
+        EXPECT_NEAR(pixel(61, 50).alpha(), 204, 3); // 0.8 of the colour
+        EXPECT_EQ(pixel(61, 1).alpha(), 0);          // 2 pixels of inset
+        EXPECT_EQ(pixel(58, 50).alpha(), 0);
+
+        // The placeholder's long side: dashed from the block's start across, 4 drawn and 3 left out.
+        const int dashed = pixel(120, 3).alpha();
+        const int gap = pixel(120, 7).alpha();
+        EXPECT_GT(dashed, gap + 60) << dashed << " " << gap;
+        EXPECT_GT(pixel(120, 10).alpha(), gap + 60);
+        EXPECT_NEAR(pixel(122, 7).alpha(), 77, 3); // grey 300 at 0.3 inside
+
+        // A highlighted thin block: opaque fill, yellow sides and ends.
+        EXPECT_EQ(pixel(184, 50), QColor(blue));
+        EXPECT_EQ(pixel(180, 50), QColor(255, 255, 0));
+        EXPECT_EQ(pixel(184, 2), QColor(255, 255, 0));
+
+        // A thin block later in the list is painted over the earlier long one.
+        EXPECT_GT(pixel(251, 50).red(), 150);
+        EXPECT_LT(pixel(251, 50).blue(), 100);
+        EXPECT_GT(pixel(260, 50).blue(), 150);
+    }
+}
+
+TEST(TimelineTallBlocks, DrawnInPiecesTheyLookLikeOneRoundedRectangle)
+{
+    struct {
+        const char* name;
+        QRectF rect;
+        QPen outline;
+    } const cases[] = {
+        {"ordinary", QRectF(10, 5.5, 20, 300.3), QPen(QColor(255, 255, 255, 51), 0.5)},
+        {"highlighted", QRectF(40, 3.25, 13, 250), QPen(QColor(255, 255, 0), 3)},
+        {"wide and long", QRectF(60, 0.75, 35, 180.5), QPen(QColor(255, 255, 255, 51), 0.5)},
+    };
+    const QColor fill = TimelineColors::withAlpha(QColor(0xFF10B981), 0.8);
+    for (const auto& c : cases) {
+        QImage pieces(100, 320, QImage::Format_ARGB32_Premultiplied);
+        pieces.fill(Qt::transparent);
+        QImage whole = pieces;
+        {
+            QPainter painter(&pieces);
+            painter.setRenderHint(QPainter::Antialiasing);
+            RoundedBlockShape::paint(painter, c.rect, 4, fill, c.outline);
+        }
+        {
+            QPainter painter(&whole);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(c.outline);
+            painter.setBrush(fill);
+            painter.drawRoundedRect(c.rect, 4, 4);
+        }
+        int different = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const QColor a = pieces.pixelColor(x, y);
+                const QColor b = whole.pixelColor(x, y);
+                // Sides snapped to whole pixels change edge pixels by at most about half their coverage.
+                if (std::abs(a.alpha() - b.alpha()) > 40 || std::abs(a.red() - b.red()) > 40 ||
+                    std::abs(a.green() - b.green()) > 40 || std::abs(a.blue() - b.blue()) > 40)
+                    ++different;
+            }
+        }
+        EXPECT_EQ(different, 0) << c.name;
+        EXPECT_EQ(pieces.pixelColor(static_cast<int>(c.rect.center().x()), 150), whole.pixelColor(
+                      static_cast<int>(c.rect.center().x()), 150)) << c.name;
+    }
 }
 
 struct ZoomCase {
@@ -333,6 +435,17 @@ TEST_F(TimelineWidget, RebuildKeepsZoomScrollAndCardAndRemovalTakesTheCard)
     EXPECT_EQ(timeline->hoverCard(), card.data());
 
     delete timeline;
+    EXPECT_TRUE(card.isNull());
+}
+
+TEST_F(TimelineWidget, HidingTheWindowTakesTheCard)
+{
+    moveOver({100, 90});
+    QPointer<QWidget> card = timeline->hoverCard();
+    ASSERT_FALSE(card.isNull());
+    window.hide(); // hides its children one by one, the card among them
+    EXPECT_EQ(timeline->hoverCard(), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(card.isNull());
 }
 
