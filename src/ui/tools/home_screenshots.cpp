@@ -15,7 +15,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <tuple>
 
@@ -24,14 +23,6 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 namespace {
 
-bool save(QWidget& widget, const QString& path)
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-    const bool ok = widget.grab().save(path);
-    QTextStream(stdout) << (ok ? "wrote " : "FAILED ") << path << Qt::endl;
-    return ok;
-}
 // A clock that stays where the tool puts it (timers still run on the event loop).
 class ManualClock final : public Clock {
 public:
@@ -169,7 +160,8 @@ private:
 
 } // namespace
 
-bool renderHomePages(const QString& folder, const QString& tag, UsageAggregator& aggregator)
+bool renderHomePages(const QString& folder, const QString& tag, UsageAggregator& aggregator,
+                     const ScreenshotSaver& save)
 {
     const QDate day(2026, 3, 10);
     ManualClock clock(QDateTime(day, QTime(16, 30)));

@@ -620,7 +620,7 @@ int main(int argc, char* argv[])
             }
             ok &= saveComponents(folder, QStringLiteral("%1-%2").arg(theme, lang), clock);
             ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
-            ok &= renderHomePages(folder, theme + QLatin1Char('-') + lang, aggregator);
+            ok &= renderHomePages(folder, theme + QLatin1Char('-') + lang, aggregator, save);
             for (const AppLimitNotice& notice : notices) {
                 AppLimitAlertDialog dialog(notice, notice.appKey);
                 dialog.show();

@@ -8,6 +8,7 @@
 #include "ui/kit/busy_spinner.h"
 #include "ui/pages/home/elided_label.h"
 #include "ui/pages/home/home_icons.h"
+#include "ui/pages/home/home_narrow_views.h"
 #include "ui/pages/home/home_texts.h"
 #include "ui/style/app_style.h"
 
@@ -63,12 +64,7 @@ void AiInsightsCard::changeEvent(QEvent* event)
 
 void AiInsightsCard::render()
 {
-    if (m_content) {
-        m_layout->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-        m_content = nullptr;
-    }
+    home::retire(m_content);
     const bool showReport = m_hasTodayReport && m_openReports;
     const bool showCategorize = m_uncategorizedCount >= kMinUncategorized && m_categorize;
     if (!m_loaded || (!showReport && !showCategorize)) {

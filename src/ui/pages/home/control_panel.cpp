@@ -165,12 +165,7 @@ void ControlPanel::render()
     m_layout->setContentsMargins(margin, margin, margin, margin);
     if (m_goalStrip)
         m_goalStrip->setParent(this); // kept across redraws: it watches its own providers
-    if (m_content) {
-        // Later: the press that asked for this redraw may come from inside the old content.
-        m_layout->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
+    home::retire(m_content);
     m_content = new QWidget(this);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);

@@ -161,11 +161,7 @@ void GoalProgressSection::changeEvent(QEvent* event)
 
 void GoalProgressSection::render()
 {
-    if (m_content) {
-        m_layout->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
+    home::retire(m_content);
     m_content = new QWidget(this);
     auto* column = new QVBoxLayout(m_content);
     const auto& goals = m_goals->goals();

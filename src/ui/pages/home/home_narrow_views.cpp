@@ -129,6 +129,28 @@ QLabel* plainLabel(const QString& text, QWidget* parent, int pixelSize, QFont::W
     return label;
 }
 
+void retire(QWidget*& widget)
+{
+    if (!widget)
+        return;
+    if (QWidget* parent = widget->parentWidget(); parent && parent->layout())
+        parent->layout()->removeWidget(widget);
+    widget->hide();
+    widget->deleteLater();
+    widget = nullptr;
+}
+
+void clearLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* old = item->widget())
+            retire(old);
+        if (QLayout* inner = item->layout())
+            clearLayout(inner);
+        delete item;
+    }
+}
+
 QFrame* divider(Qt::Orientation orientation, QWidget* parent)
 {
     auto* line = new QFrame(parent);

@@ -14,6 +14,7 @@
 
 class QFrame;
 class QLabel;
+class QLayout;
 class QHBoxLayout;
 class QWidget;
 
@@ -33,6 +34,11 @@ QWidget* buildStatusBar(const DailySummary& summary, qint64 bestStreak, QWidget*
 // inherited ones).
 QLabel* plainLabel(const QString& text, QWidget* parent, int pixelSize = 0, QFont::Weight weight = QFont::Normal,
                    const QColor& color = {});
+// Takes a widget out of its layout at once and deletes it later (the press that led to a redraw may come from
+// inside it); the pointer becomes null.
+void retire(QWidget*& widget);
+// Empties a layout the same way.
+void clearLayout(QLayout* layout);
 // A thin line in the theme's divider colour.
 QFrame* divider(Qt::Orientation orientation, QWidget* parent);
 // The blue-tinted box of a running task with its row, which starts with the blue dot.

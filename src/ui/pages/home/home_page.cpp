@@ -27,35 +27,9 @@
 #include <QVBoxLayout>
 
 namespace orvane {
-namespace {
 
-// Takes a widget out of its layout at once and deletes it later: the press that led here may come from inside it.
-void retire(QWidget*& widget)
-{
-    if (!widget)
-        return;
-    if (QWidget* parent = widget->parentWidget(); parent && parent->layout())
-        parent->layout()->removeWidget(widget);
-    widget->hide();
-    widget->deleteLater();
-    widget = nullptr;
-}
-
-// Empties a layout; its widgets go later, as retire() does.
-void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        if (QLayout* inner = item->layout())
-            clearLayout(inner);
-        delete item;
-    }
-}
-
-} // namespace
+using home::clearLayout;
+using home::retire;
 
 HomePage::HomePage(HomeContext context, QWidget* parent)
     : QWidget(parent)
