@@ -88,7 +88,7 @@ void BM_DayChangeToPaintedPage(benchmark::State& state)
     orvane::UsageAggregator aggregator(foreground, idle, world->clock, u"bench"_s, u"bench"_s,
                                        [](const QString&) { return std::optional<QString>(); });
     bool paused = false;
-    orvane::HomePage page({*world->store, world->clock, bus, aggregator, paused, {}, {}, {}, {}});
+    orvane::HomePage page({*world->store, world->clock, bus, aggregator, nullptr, paused, {}, {}, {}, {}});
     page.resize(1280, 800);
     page.show();
     QApplication::processEvents();

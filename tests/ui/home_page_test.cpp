@@ -4,6 +4,7 @@
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
 #include "tracking/usage_aggregator.h"
+#include "tracking/usage_persistor.h"
 #include "ui/components/generic_timeline.h"
 #include "ui/components/mini_calendar.h"
 #include "ui/kit/snack_bar.h"
@@ -45,18 +46,20 @@ protected:
         aggregator = std::make_unique<UsageAggregator>(foreground, idle, clock(), kDeviceId, u"laptop"_s,
                                                        [](const QString&) { return std::optional<QString>(); });
         aggregator->start();
+        persistor = std::make_unique<UsagePersistor>(store(), clock(), dataPath() + u"/spool"_s);
     }
 
     void TearDown() override
     {
         page.reset();
+        persistor.reset();
         aggregator.reset();
         HomeTest::TearDown();
     }
 
     HomePage& makePage(int width, BlockRegenerator regenerate = {})
     {
-        page = std::make_unique<HomePage>(HomeContext{store(), clock(), *bus, *aggregator, paused,
+        page = std::make_unique<HomePage>(HomeContext{store(), clock(), *bus, *aggregator, persistor.get(), paused,
                                                       std::move(regenerate), categorize, openReports, goals});
         page->resize(width, 700);
         page->show();
@@ -93,6 +96,7 @@ protected:
     test::FakeForegroundSource foreground;
     test::FakeIdleSource idle;
     std::unique_ptr<UsageAggregator> aggregator;
+    std::unique_ptr<UsagePersistor> persistor;
     bool paused = false;
     std::function<QCoro::Task<>()> categorize;
     std::function<void()> openReports;
@@ -123,6 +127,18 @@ TEST_F(HomePageTest, The800PixelWidthSwitchesLayoutsAndADeviceChosenWideStillFil
     EXPECT_FALSE(page->isWideLayout());
     EXPECT_EQ(page->timeline()->tracks().size(), 2);
     EXPECT_EQ(page->timeline()->tracks().at(0).label, u"Tasks"_s);
+}
+
+TEST_F(HomePageTest, EventsTrackedOnThisDeviceAppearOnTodaysTimelineOnceWritten)
+{
+    makePage(1200);
+    EXPECT_EQ(page->timeline()->tracks().size(), 2);
+    persistor->add(test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 58), 60));
+    EXPECT_EQ(page->timeline()->tracks().size(), 2);
+    persistor->flushAll();
+    settle();
+    ASSERT_EQ(page->timeline()->tracks().size(), 3);
+    EXPECT_EQ(page->timeline()->tracks().at(2).blocks.size(), 1);
 }
 
 TEST_F(HomePageTest, TwoQuickArrowPressesStepOnceFromTheShownDayAndTheFutureShowsOnlyTheFixedTracks)

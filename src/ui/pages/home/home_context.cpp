@@ -6,9 +6,10 @@ namespace orvane {
 
 HomeContext HomeContext::from(AppContext& app)
 {
-    return {app.sqliteService(),       app.clock(),          app.syncEventBus(),
-            app.usageAggregator(),     app.trackingPausedFromHome, app.regenerateActivityBlocks,
-            app.categorizeApps,        app.openReportsPage,  app.homeGoals};
+    return {app.sqliteService(),      app.clock(),          app.syncEventBus(),
+            app.usageAggregator(),    &app.usagePersistor(), app.trackingPausedFromHome,
+            app.regenerateActivityBlocks, app.categorizeApps, app.openReportsPage,
+            app.homeGoals};
 }
 
 } // namespace orvane

@@ -15,6 +15,7 @@ class Clock;
 class SqliteService;
 class SyncEventBus;
 class UsageAggregator;
+class UsagePersistor;
 
 // What the home page needs from the running application. The analysis steps are empty while those services
 // are absent; the page then leaves out what depends on them.
@@ -23,6 +24,7 @@ struct HomeContext {
     const Clock& clock;
     SyncEventBus& bus;
     UsageAggregator& aggregator;
+    UsagePersistor* persistor;               // its writes redraw today's timeline; may be null
     bool& trackingPaused;                    // paused from the home page; lives as long as the process
     BlockRegenerator regenerateBlocks;       // rebuilds a past day's activity blocks
     std::function<QCoro::Task<>()> categorizeApps; // the AI categorisation of uncategorised applications

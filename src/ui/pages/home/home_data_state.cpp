@@ -45,10 +45,7 @@ HomeDataState::HomeDataState(SqliteService& store, const Clock& clock, SyncEvent
         if (isShowingToday())
             refreshTracks();
     });
-    connect(&bus, &SyncEventBus::tablesChanged, this, [this](const QSet<QString>& tables) {
-        if (tables.intersects(kWatchedTables))
-            onSyncEvent();
-    });
+    connect(&bus, &SyncEventBus::tablesChanged, this, &HomeDataState::tablesChanged);
 }
 
 HomeDataState::~HomeDataState() = default;
@@ -154,6 +151,12 @@ QCoro::Task<HomeData> HomeDataState::fetchData(QDateTime date)
     }
     data.fetchedAt = loadInstant;
     co_return data;
+}
+
+void HomeDataState::tablesChanged(const QSet<QString>& tables)
+{
+    if (tables.intersects(kWatchedTables))
+        onSyncEvent();
 }
 
 void HomeDataState::onSyncEvent()

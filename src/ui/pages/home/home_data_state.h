@@ -43,6 +43,10 @@ public:
     QCoro::Task<> resumeTask(QString id);
     QCoro::Task<> completeTask(QString id);
 
+    // What a set of changed tables does (the sync bus's sets, and "usage_events" after local writes): today's
+    // timeline and totals are redrawn when one of the watched tables is named.
+    void tablesChanged(const QSet<QString>& tables);
+
     // The data now held; none while the first load runs or when the state is an error.
     const HomeData* heldData() const;
     const QDateTime& requestedDay() const { return m_requestedDay; }
