@@ -14,6 +14,8 @@
 #include "ui/pages/home/home_page.h"
 #include "ui/pages/home/home_top_bar.h"
 #include "ui/pages/home/task_action_card.h"
+#include "ui/style/app_theme.h"
+#include "ui/style/theme_colors.h"
 
 #include <QCoro/QCoroSignal>
 #include <QLabel>
@@ -139,6 +141,20 @@ TEST_F(HomePageTest, EventsTrackedOnThisDeviceAppearOnTodaysTimelineOnceWritten)
     settle();
     ASSERT_EQ(page->timeline()->tracks().size(), 3);
     EXPECT_EQ(page->timeline()->tracks().at(2).blocks.size(), 1);
+}
+
+TEST_F(HomePageTest, AThemeChangeRedrawsTheBarsInTheNewColours)
+{
+    makePage(1200);
+    const QString light = ThemeColors::of(false).appBarBackground.name(QColor::HexArgb);
+    const QString dark = ThemeColors::of(true).appBarBackground.name(QColor::HexArgb);
+    AppTheme::apply(*qApp, false);
+    settle();
+    EXPECT_TRUE(page->topBar()->styleSheet().contains(light));
+    AppTheme::apply(*qApp, true);
+    settle();
+    EXPECT_TRUE(page->topBar()->styleSheet().contains(dark));
+    AppTheme::apply(*qApp, false);
 }
 
 TEST_F(HomePageTest, TwoQuickArrowPressesStepOnceFromTheShownDayAndTheFutureShowsOnlyTheFixedTracks)

@@ -12,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -153,14 +154,23 @@ void clearLayout(QLayout* layout)
 
 QFrame* divider(Qt::Orientation orientation, QWidget* parent)
 {
-    auto* line = new QFrame(parent);
+    // Painted in the colour of the theme in force, so that a theme change needs no rebuild.
+    class Divider final : public QFrame {
+    public:
+        using QFrame::QFrame;
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter(this).fillRect(rect(), ThemeColors::of(AppStyle::isDark(*this)).divider);
+        }
+    };
+    auto* line = new Divider(parent);
     line->setObjectName(u"homeDivider"_s);
     if (orientation == Qt::Horizontal)
         line->setFixedHeight(1);
     else
         line->setFixedWidth(1);
-    line->setStyleSheet(u"#homeDivider { background-color: %1; border: none; }"_s.arg(
-        ThemeColors::of(AppStyle::isDark(*parent)).divider.name(QColor::HexArgb)));
     return line;
 }
 
