@@ -72,7 +72,7 @@ TEST_F(HomeDataTest, BuildsTheDayTracksPerDeviceAndTheDayTotals)
     EXPECT_EQ(data->fetchedAt, clock().now());
 }
 
-TEST_F(HomeDataTest, APastDayDrawsAnOpenSessionToItsEndAndAFutureDayOnlyTheTwoFixedTracks)
+TEST_F(HomeDataTest, AnOpenSessionRunsToAPastDaysEndAndNotIntoADayToCome)
 {
     const QString todo = addTask(u"Long task"_s, localTime(2026, 3, 1, 10, 0), u"running"_s);
     addSession(u"open"_s, todo, localTime(2026, 3, 9, 20, 0), std::nullopt);
@@ -85,9 +85,12 @@ TEST_F(HomeDataTest, APastDayDrawsAnOpenSessionToItsEndAndAFutureDayOnlyTheTwoFi
     EXPECT_EQ(test::findTrack(*past, u"manual"_s)->blocks.at(0).end, localTime(2026, 3, 10, 0, 0).addMSecs(-1));
     EXPECT_EQ(past->summary.focusSeconds, 4 * 3600);
 
+    // The open session does not run into a day still to come.
     test::runTask(state->updateDate(localTime(2026, 3, 12)));
     EXPECT_EQ(test::trackIds(*state->heldData()), (QStringList{u"manual"_s, u"activity"_s}));
     EXPECT_EQ(state->heldData()->devices, QStringList{u"All"_s});
+    EXPECT_TRUE(test::findTrack(*state->heldData(), u"manual"_s)->blocks.isEmpty());
+    EXPECT_EQ(state->heldData()->summary.focusSeconds, 0);
 }
 
 struct RunningCase {

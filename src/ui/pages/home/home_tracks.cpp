@@ -104,9 +104,12 @@ TimelineTrack buildTaskTrack(const QList<TaskSession>& sessions, const QList<Tas
         const auto title = titles.constFind(session.taskId);
         if (title == titles.constEnd())
             continue;
-        const QDateTime end = session.endTime.value_or(now);
-        blocks.append(TimeBlock(u"sess-"_s + session.id.value_or(QString()), std::max(session.startTime, start),
-                                std::min(end, lastInstant), *title, QColor::fromRgba(kAccent)));
+        const QDateTime blockStart = std::max(session.startTime, start);
+        const QDateTime blockEnd = std::min(session.endTime.value_or(now), lastInstant);
+        if (blockEnd < blockStart)
+            continue; // an open session seen from a later day's view of a day still to come
+        blocks.append(TimeBlock(u"sess-"_s + session.id.value_or(QString()), blockStart, blockEnd, *title,
+                                QColor::fromRgba(kAccent)));
     }
     return TimelineTrack(HomeData::kTaskTrackId, u"tasks_track"_s,
                          QIcon(renderIcon(IconName::CheckCircleOutlined, grey(), kTrackIconSize)), std::move(blocks),
@@ -170,10 +173,10 @@ DailySummary calculateSummary(const QList<TaskSession>& sessions, const QList<Ta
 {
     const QDateTime start = dayStart(day);
     const QDateTime end = dayEnd(day);
-    const bool isToday = now.date() == day;
     DailySummary summary;
     for (const TaskSession& session : sessions) {
-        const QDateTime sessionEnd = session.endTime.value_or(isToday ? now : end);
+        // An open session runs until now: up to the day's end for a past day, not at all into a day to come.
+        const QDateTime sessionEnd = session.endTime.value_or(now);
         const qint64 seconds = std::max(session.startTime, start).msecsTo(std::min(sessionEnd, end)) / 1000;
         if (seconds > 0)
             summary.focusSeconds += seconds;
