@@ -11,6 +11,7 @@
 
 namespace orvane {
 
+class AnalyticsService;
 class AppLimitEnforcer;
 class BackendClient;
 class Clock;
@@ -19,6 +20,7 @@ class HomeGoals;
 class LocalWsServer;
 class LocaleNotifier;
 class SqliteService;
+class SyncControls;
 class SyncEventBus;
 class SyncStatus;
 class ProviderBase;
@@ -61,6 +63,11 @@ public:
     void setBackendClient(BackendClient* client) { m_backendClient = client; }
     ProviderBase* userProfile() const { return m_userProfile; }
     void setUserProfile(ProviderBase* profile) { m_userProfile = profile; }
+    // Set by start-up once they exist: usage analytics, and what the remote configuration steers of sync.
+    AnalyticsService* analytics() const { return m_analytics; }
+    void setAnalytics(AnalyticsService* analytics) { m_analytics = analytics; }
+    SyncControls* syncControls() const { return m_syncControls; }
+    void setSyncControls(SyncControls* controls) { m_syncControls = controls; }
     // The full sync's progress and last failure, set by start-up once the sync service exists.
     SyncStatus* syncStatus() const { return m_syncStatus; }
     void setSyncStatus(SyncStatus* status);
@@ -105,6 +112,8 @@ private:
     ErrorReportingService* m_errorReporting = nullptr;
     BackendClient* m_backendClient = nullptr;
     ProviderBase* m_userProfile = nullptr;
+    AnalyticsService* m_analytics = nullptr;
+    SyncControls* m_syncControls = nullptr;
     std::optional<UpdateInfo> m_availableUpdate;
     bool m_userInitiatedSignOut = false;
     SyncStatus* m_syncStatus = nullptr;

@@ -64,6 +64,13 @@ enum class IconName {
     Trophy,
     Timer,
     ArrowBack,
+    Close,
+    Lightbulb,
+    Campaign,
+    Construction,
+    SystemUpdate,
+    Download,
+    InstallDesktop,
 };
 
 QPixmap renderIcon(IconName name, const QColor& color, int size, qreal devicePixelRatio = 1.0);
