@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/activity_block.h"
+#include "core/records/ai_report.h"
 #include "core/records/app_limit_rule.h"
 #include "core/records/app_notification.h"
 #include "core/records/device_overview.h"
@@ -187,6 +189,10 @@ public:
     int updateGoalRecord(const GoalRecord& record);
     std::optional<GoalRecord> getGoalRecordForDate(const QString& goalId, const QDate& day);
     QList<GoalRecord> getGoalRecords(const QString& goalId, const QDateTime& since);
+
+    // Activity blocks and AI reports as the home page reads them (date text "yyyy-MM-dd").
+    QList<ActivityBlock> getActivityBlocksForDate(const QString& date); // live blocks by start
+    std::optional<AiReport> getDailyAiReport(const QString& date);       // the live daily report of the date
 
 private:
     friend class StoreInternals;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QCoroTask>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace orvane {
@@ -12,6 +16,7 @@ class AppLimitEnforcer;
 class BackendClient;
 class Clock;
 class ErrorReportingService;
+class HomeGoals;
 class LocalWsServer;
 class LocaleNotifier;
 class SqliteService;
@@ -80,6 +85,14 @@ public:
     void announceBackendReady();
     void setUserInitiatedSignOut(bool initiated) { m_userInitiatedSignOut = initiated; }
     bool userInitiatedSignOut() const { return m_userInitiatedSignOut; }
+
+    // The home page's tracking pause (kept while the page comes and goes) and the analysis steps it offers once
+    // start-up has set them.
+    bool trackingPausedFromHome = false;
+    std::function<QCoro::Task<>(QDateTime day)> regenerateActivityBlocks;
+    std::function<QCoro::Task<>()> categorizeApps;
+    std::function<void()> openReportsPage;
+    std::function<std::shared_ptr<HomeGoals>()> homeGoals;
 
 signals:
     void wsServerChanged();

@@ -60,6 +60,7 @@
 #include "ui/style/icons.h"
 #include "ui/text/language.h"
 #include "ui/tools/data_screenshots.h"
+#include "ui/tools/home_screenshots.h"
 #include "ui/tools/task_screenshots.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -438,6 +440,7 @@ bool saveComponents(const QString& folder, const QString& tag, const Clock& cloc
     return ok;
 }
 
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -741,6 +744,7 @@ int main(int argc, char* argv[])
             ok &= saveComponents(folder, QStringLiteral("%1-%2").arg(theme, lang), clock);
             ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
             ok &= renderDataPages(folder, theme + QLatin1Char('-') + lang);
+            ok &= renderHomePages(folder, theme + QLatin1Char('-') + lang, aggregator, save);
             for (const AppLimitNotice& notice : notices) {
                 AppLimitAlertDialog dialog(notice, notice.appKey);
                 dialog.show();
