@@ -2,7 +2,7 @@
 
 #include "ui/pages/settings/data/category_edit_form.h"
 #include "ui/pages/settings/data/data_cleaner_section.h"
-#include "ui/pages/settings/data/elided_label.h"
+#include "ui/kit/elided_label.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "core/spawn.h"
 #include "store/sqlite_service.h"
 #include "ui/kit/busy_spinner.h"
-#include "ui/pages/home/elided_label.h"
+#include "ui/kit/elided_label.h"
 #include "ui/pages/home/home_icons.h"
 #include "ui/pages/home/home_narrow_views.h"
 #include "ui/pages/home/home_texts.h"

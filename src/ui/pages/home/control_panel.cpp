@@ -7,7 +7,7 @@
 #include "ui/kit/ring_painter.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/home/home_data_state.h"
-#include "ui/pages/home/elided_label.h"
+#include "ui/kit/elided_label.h"
 #include "ui/pages/home/home_icons.h"
 #include "ui/pages/home/home_layout.h"
 #include "ui/pages/home/home_narrow_views.h"

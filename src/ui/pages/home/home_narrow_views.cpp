@@ -1,7 +1,7 @@
 #include "ui/pages/home/home_narrow_views.h"
 
 #include "ui/components/task_duration_ticker.h"
-#include "ui/pages/home/elided_label.h"
+#include "ui/kit/elided_label.h"
 #include "ui/pages/home/home_icons.h"
 #include "ui/pages/home/home_texts.h"
 #include "ui/pages/home/home_top_bar.h"

@@ -2,7 +2,7 @@
 
 #include "ui/components/task_duration_ticker.h"
 #include "ui/kit/busy_spinner.h"
-#include "ui/pages/home/elided_label.h"
+#include "ui/kit/elided_label.h"
 #include "ui/pages/home/home_icons.h"
 #include "ui/pages/home/home_texts.h"
 #include "ui/pages/home/home_tracks.h"

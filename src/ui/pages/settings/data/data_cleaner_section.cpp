@@ -11,7 +11,7 @@
 #include "ui/pages/settings/data/category_edit_form.h"
 #include "ui/pages/settings/data/data_icons.h"
 #include "ui/pages/settings/data/data_texts.h"
-#include "ui/pages/settings/data/elided_label.h"
+#include "ui/kit/elided_label.h"
 
 #include <QEvent>
 #include <QFrame>
