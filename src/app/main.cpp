@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/single_instance.h"
 #include "app/store_opening.h"
+#include "app/sync_startup.h"
 #include "app/tracking_engine.h"
 #include "app/tray_entry.h"
 #include "app/unix_signal_watcher.h"
@@ -90,6 +91,7 @@ struct Services {
     std::unique_ptr<KeychainSecretStore> secrets;
     std::unique_ptr<BackendClient> backend;
     std::unique_ptr<UserProfileState> profile;
+    std::unique_ptr<SyncStartup> cloudSync;
     std::unique_ptr<AnalyticsService> analytics;
 
     // Everything after the store, once it is open.
@@ -111,6 +113,7 @@ struct Services {
         analytics = std::make_unique<AnalyticsService>(*backend, clock, deviceId);
         context->setBackendClient(backend.get());
         context->setUserProfile(profile.get());
+        cloudSync = std::make_unique<SyncStartup>(*context, *backend, clock, &errorReporting);
     }
 };
 
