@@ -113,7 +113,7 @@ TEST_F(SettingsPageTest, NarrowCardsOpenOneSectionEachAndBackReturns)
         QTest::mouseClick(card, Qt::LeftButton);
         QWidget* detail = page->topPage();
         ASSERT_NE(detail, nullptr);
-        EXPECT_EQ(detail->findChild<QLabel*>(u"title"_s)->toolTip(), t(entry.title));
+        EXPECT_EQ(detail->findChild<QLabel*>(u"title"_s)->text(), t(entry.title));
         EXPECT_TRUE(detail->isVisible());
         QTest::mouseClick(detail->findChild<QAbstractButton*>(u"back"_s), Qt::LeftButton);
         settle();

@@ -1,5 +1,6 @@
 #include "ui/pages/settings/settings_page.h"
 
+#include "ui/kit/elided_label.h"
 #include "ui/kit/icon_button.h"
 #include "ui/pages/settings/settings_texts.h"
 #include "ui/pages/settings/settings_widgets.h"
@@ -37,33 +38,10 @@ QScrollArea* scrollArea(QWidget* parent)
     return area;
 }
 
-// A label whose text is cut with an ellipsis to the width it is given.
-class ElidedLabel final : public QLabel {
-public:
-    using QLabel::QLabel;
-    void setFullText(const QString& text)
-    {
-        m_full = text;
-        setToolTip(text.toHtmlEscaped());
-        elide();
-    }
-    QSize minimumSizeHint() const override { return {20, QLabel::minimumSizeHint().height()}; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QLabel::resizeEvent(event);
-        elide();
-    }
-
-private:
-    void elide() { setText(fontMetrics().elidedText(m_full, Qt::ElideRight, std::max(0, width()))); }
-    QString m_full;
-};
-
 ElidedLabel* elidedLabel(QWidget* parent, int pixelSize, bool bold, QColor color = {})
 {
-    auto* label = new ElidedLabel(parent);
+    auto* label = new ElidedLabel({}, parent);
+    label->setWholeTextTooltip(true);
     styleLabel(label, pixelSize, bold, color);
     return label;
 }
@@ -306,12 +284,9 @@ QWidget* SettingsPage::buildCard(const SettingsSectionEntry& e, QWidget* parent)
             u"QPushButton { background: %1; border: 1px solid %2; border-radius: 12px; text-align: left; }"
             " QPushButton:hover { border-color: #2563EB; }"_s.arg(decoration.fill.name(QColor::HexArgb),
                                                                   dark ? u"#4B5563"_s : u"#E5E7EB"_s));
-        subtitle->setPalette(QPalette());
-        QPalette grey = subtitle->palette();
-        grey.setColor(QPalette::WindowText, greyText(*this));
-        subtitle->setPalette(grey);
-        title->setFullText(t(titleText));
-        subtitle->setFullText(t(subtitleText));
+        subtitle->setColor(greyText(*this));
+        title->setText(t(titleText));
+        subtitle->setText(t(subtitleText));
         subtitle->setVisible(!t(subtitleText).isEmpty());
         card->setAccessibleName(t(titleText));
     });
@@ -339,7 +314,7 @@ void SettingsPage::openSectionPage(const QString& id)
     barRow->addWidget(back);
     auto* title = elidedLabel(bar, 18, true);
     title->setObjectName(u"title"_s);
-    title->setFullText(t(e->title));
+    title->setText(t(e->title));
     barRow->addWidget(title, 1);
     column->addWidget(bar);
     auto* area = scrollArea(page);

@@ -1,7 +1,9 @@
 #include "ui/pages/settings/settings_sections.h"
 
 #include "ui/kit/date_time_picker.h"
+#include "ui/kit/url_opener.h"
 #include "ui/pages/settings/appearance_section.h"
+#include "ui/pages/settings/data/data_management_section.h"
 #include "ui/pages/settings/notification_section.h"
 #include "ui/pages/settings/settings_texts.h"
 #include "ui/pages/settings/settings_widgets.h"
@@ -14,6 +16,11 @@ namespace orvane::settings {
 
 using namespace Qt::StringLiterals;
 namespace tx = page_text;
+
+DateTimePicker& SectionHost::picker() const
+{
+    return services.picker ? *services.picker : DateTimePicker::standard();
+}
 
 QPixmap SectionIcon::render(const QColor& color, int size) const
 {
@@ -41,8 +48,14 @@ QList<SettingsSectionEntry> settingsSectionEntries()
          tx::kNotificationsSubtitle,
          [](SectionHost& host) -> QWidget* {
              return new NotificationSection(host.context.sqliteService(),
-                                            host.services.picker ? *host.services.picker
-                                                                 : DateTimePicker::standard());
+                                            host.picker());
+         }},
+        {u"data"_s, tx::kData, {std::nullopt, icon_path::kStorage}, QColor(0x00, 0xBC, 0xD4), tx::kDataSubtitle,
+         [](SectionHost& host) -> QWidget* {
+             return new DataManagementSection(
+                 {host.context.sqliteService(), host.context.clock(),
+                  host.picker(),
+                  DesktopUrlOpener::instance()});
          }},
     };
 }

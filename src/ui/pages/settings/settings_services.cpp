@@ -1,9 +1,12 @@
 #include "ui/pages/settings/settings_services.h"
 
+#include "cloud/backend/backend_client.h"
 #include "cloud/remote_config/remote_config_service.h"
+#include "cloud/sync/sync_service.h"
 #include "ui/notices/remote_config_controller.h"
 #include "ui/notices/remote_features.h"
 #include "ui/pages/settings/appearance_state.h"
+#include "ui/pages/settings/cloud_sync_control.h"
 #include "ui/root/app_context.h"
 
 #include <QCoreApplication>
@@ -48,6 +51,37 @@ private:
     AppContext& m_context;
 };
 
+// The cloud-sync switch over the sync service, which start-up builds after the first frame: until then, and
+// while nobody is signed in, the switch cannot be used.
+class AppCloudSync final : public CloudSyncControl {
+public:
+    explicit AppCloudSync(AppContext& context) : m_context(context) {}
+
+    bool isSignedIn() const override
+    {
+        return m_context.syncService() && m_context.backendClient()
+            && !m_context.backendClient()->currentUserId().isEmpty();
+    }
+    QCoro::Task<> enableCloudSync() override
+    {
+        if (SyncService* service = m_context.syncService())
+            co_await service->enableCloudSync();
+    }
+    QCoro::Task<> disableCloudSync() override
+    {
+        if (SyncService* service = m_context.syncService())
+            co_await service->disableCloudSync();
+    }
+    void updateSyncInterval(int seconds) override
+    {
+        if (SyncService* service = m_context.syncService())
+            service->updateSyncInterval(seconds);
+    }
+
+private:
+    AppContext& m_context;
+};
+
 std::shared_ptr<LaunchAtLogin> platformLaunchAtLogin()
 {
 #ifdef Q_OS_WIN
@@ -64,9 +98,11 @@ SettingsServices SettingsServices::forApp(AppContext& context)
     SettingsServices services;
     auto launch = platformLaunchAtLogin();
     auto updates = std::make_shared<RemoteUpdateSource>(context);
+    auto sync = std::make_shared<AppCloudSync>(context);
     services.launchAtLogin = launch.get();
     services.updates = updates.get();
-    services.owned = {launch, updates};
+    services.cloudSync = sync.get();
+    services.owned = {launch, updates, sync};
     return services;
 }
 

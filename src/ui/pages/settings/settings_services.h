@@ -39,6 +39,8 @@ struct SectionHost {
     AppContext& context;
     SettingsServices& services;
     PagePusher pushPage;
+
+    DateTimePicker& picker() const; // the given one, else the kit's standard picker
 };
 
 } // namespace settings
