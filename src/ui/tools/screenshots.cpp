@@ -3,7 +3,8 @@
 // the task page, the title bar, the notifications page, the data section with the usage record editor and a gallery
 // of the interface kit to PNG files for looking at: both languages, wide and narrow, light and dark.
 // Usage: orvane-screenshots [output folder, default "screenshots"]; ORVANE_SCREENSHOTS_TASKS_ONLY=1 renders only the
-// task page, ORVANE_SCREENSHOTS_DATA_ONLY=1 only the data section and the record editor.
+// task page, ORVANE_SCREENSHOTS_DATA_ONLY=1 only the data section and the record editor,
+// ORVANE_SCREENSHOTS_SETTINGS_ONLY=1 only the settings page.
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/file_secret_store.h"
 #include "core/clock.h"
@@ -61,6 +62,7 @@
 #include "ui/text/language.h"
 #include "ui/tools/data_screenshots.h"
 #include "ui/tools/home_screenshots.h"
+#include "ui/tools/settings_page_screenshots.h"
 #include "ui/tools/task_screenshots.h"
 
 #include <QApplication>
@@ -516,6 +518,10 @@ int main(int argc, char* argv[])
                 ok &= renderDataPages(folder, theme + QLatin1Char('-') + lang);
                 continue;
             }
+            if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_SETTINGS_ONLY")) {
+                ok &= renderSettingsPages(folder, theme + QLatin1Char('-') + lang, context, save);
+                continue;
+            }
             for (const Size& size : sizes) {
                 AppShell shell;
                 shell.resize(size.width, size.height);
@@ -745,6 +751,7 @@ int main(int argc, char* argv[])
             ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
             ok &= renderDataPages(folder, theme + QLatin1Char('-') + lang);
             ok &= renderHomePages(folder, theme + QLatin1Char('-') + lang, aggregator, save);
+            ok &= renderSettingsPages(folder, theme + QLatin1Char('-') + lang, context, save);
             for (const AppLimitNotice& notice : notices) {
                 AppLimitAlertDialog dialog(notice, notice.appKey);
                 dialog.show();

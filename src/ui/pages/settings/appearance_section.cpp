@@ -130,12 +130,8 @@ void AppearanceSection::render()
     column->addWidget(launch);
 
     // Update check: the whole row is the button.
-    m_updateRow = new QPushButton(m_content);
-    m_updateRow->setFlat(true);
-    m_updateRow->setCursor(Qt::PointingHandCursor);
-    m_updateRow->setAccessibleName(t(tx::kCheckForUpdates));
+    m_updateRow = new RowButton(t(tx::kCheckForUpdates), m_content);
     m_updateRow->setEnabled(!m_state->isChecking());
-    m_updateRow->setStyleSheet(u"QPushButton { border: none; text-align: left; padding: 0; }"_s);
     auto* updateTexts = new QVBoxLayout;
     updateTexts->setSpacing(2);
     updateTexts->addWidget(textLabel(t(tx::kCheckForUpdates), m_updateRow));
@@ -149,8 +145,7 @@ void AppearanceSection::render()
         updateRow->addWidget(iconLabel(icon_path::kChevronRight, grey, 20, m_updateRow), 0, Qt::AlignVCenter);
     }
     m_updateRow->setLayout(updateRow);
-    m_updateRow->setMinimumHeight(updateRow->sizeHint().height());
-    connect(m_updateRow, &QPushButton::clicked, this, [this] {
+    connect(m_updateRow, &QAbstractButton::clicked, this, [this] {
         spawn(checkForUpdates(), u"checkForUpdates"_s);
     });
     column->addWidget(m_updateRow);

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class QComboBox;
-class QPushButton;
+class QAbstractButton;
 class QVBoxLayout;
 
 namespace orvane {
@@ -25,7 +25,7 @@ public:
     SegmentedButton* themeChoice() const { return m_theme; }
     QComboBox* languageChoice() const { return m_language; }
     QWidget* launchSwitch() const { return m_launch; }
-    QPushButton* updateRow() const { return m_updateRow; }
+    QAbstractButton* updateRow() const { return m_updateRow; }
     QCoro::Task<> checkForUpdates();
 
 protected:
@@ -40,7 +40,7 @@ private:
     SegmentedButton* m_theme = nullptr;
     QComboBox* m_language = nullptr;
     QWidget* m_launch = nullptr;
-    QPushButton* m_updateRow = nullptr;
+    QAbstractButton* m_updateRow = nullptr;
 };
 
 } // namespace settings

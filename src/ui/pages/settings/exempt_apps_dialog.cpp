@@ -109,14 +109,14 @@ ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, Q
     m_count = textLabel({}, this, 12, false, grey);
     bulk->addWidget(m_count, 1);
     m_addAll = new QPushButton(t(tx::kAddAllPresets), this);
-    m_addAll->setFlat(true);
+    m_addAll->setProperty("buttonStyle", u"text"_s);
     connect(m_addAll, &QPushButton::clicked, this, [this] {
         m_selection.addAllPresets();
         renderList();
     });
     bulk->addWidget(m_addAll);
     m_clearAll = new QPushButton(t(tx::kClearAll), this);
-    m_clearAll->setFlat(true);
+    m_clearAll->setProperty("buttonStyle", u"text"_s);
     connect(m_clearAll, &QPushButton::clicked, this, [this] {
         m_selection.clearAll();
         renderList();
@@ -141,6 +141,7 @@ ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, Q
     connect(m_keyword, &QLineEdit::textEdited, this, [this] { m_keywordError->hide(); });
     keywordRow->addWidget(m_keyword, 1);
     auto* add = new IconButton(IconName::AddCircle, 24, t(tx::kAddKeyword), this);
+    add->setIconColor(kAccentBlue);
     connect(add, &QAbstractButton::clicked, this, &ExemptAppsDialog::addKeyword);
     keywordRow->addWidget(add);
     column->addLayout(keywordRow);
@@ -152,7 +153,7 @@ ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, Q
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
     auto* cancel = new QPushButton(t(text::kCancel), this);
-    cancel->setFlat(true);
+    cancel->setProperty("buttonStyle", u"text"_s);
     connect(cancel, &QPushButton::clicked, this, [this] {
         if (Overlay* overlay = Overlay::containing(this))
             overlay->finish(false);
@@ -160,6 +161,7 @@ ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, Q
     actions->addWidget(cancel);
     m_save = new QPushButton(t(tx::kSave), this);
     m_save->setDefault(true);
+    m_save->setProperty("buttonStyle", u"filled"_s);
     connect(m_save, &QPushButton::clicked, this, &ExemptAppsDialog::save);
     actions->addWidget(m_save);
     column->addLayout(actions);

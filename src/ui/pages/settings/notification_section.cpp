@@ -51,22 +51,17 @@ QCoro::Task<> NotificationSection::pickTime(QString current, std::function<Notif
     save(apply(NotificationPrefsState::formatTime(*picked)));
 }
 
-QPushButton* NotificationSection::timeRow(const QString& title, const NotificationPreference& shown,
+QAbstractButton* NotificationSection::timeRow(const QString& title, const NotificationPreference& shown,
                                           QString NotificationPreference::*field)
 {
-    auto* button = new QPushButton(m_content);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAccessibleName(title);
-    button->setStyleSheet(u"QPushButton { border: none; text-align: left; padding: 0; }"_s);
+    auto* button = new RowButton(title, m_content);
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(0, 10, 0, 10);
     row->addWidget(textLabel(title, button, 14), 1);
     auto* value = textLabel(shown.*field, button, 14, true, kAccentBlue);
     value->setObjectName(u"time"_s);
     row->addWidget(value);
-    button->setMinimumHeight(row->sizeHint().height());
-    connect(button, &QPushButton::clicked, this, [this, shown, field] {
+    connect(button, &QAbstractButton::clicked, this, [this, shown, field] {
         spawn(pickTime(shown.*field,
                        [shown, field](QString time) {
                            NotificationPreference next = shown;

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class QPushButton;
+class QAbstractButton;
 class QVBoxLayout;
 
 namespace orvane {
@@ -30,9 +30,9 @@ public:
     SwitchRow* dailySummaryRow() const { return m_dailySummary; }
     SwitchRow* goalRow() const { return m_goal; }
     SwitchRow* dndRow() const { return m_dnd; }
-    QPushButton* summaryTimeRow() const { return m_summaryTime; }
-    QPushButton* dndStartRow() const { return m_dndStart; }
-    QPushButton* dndEndRow() const { return m_dndEnd; }
+    QAbstractButton* summaryTimeRow() const { return m_summaryTime; }
+    QAbstractButton* dndStartRow() const { return m_dndStart; }
+    QAbstractButton* dndEndRow() const { return m_dndEnd; }
 
     // Asks for a time starting from the text and saves the record that apply() makes of the chosen one.
     QCoro::Task<> pickTime(QString current, std::function<NotificationPreference(QString)> apply);
@@ -43,7 +43,7 @@ protected:
 private:
     void render();
     void save(const NotificationPreference& record);
-    QPushButton* timeRow(const QString& title, const NotificationPreference& shown,
+    QAbstractButton* timeRow(const QString& title, const NotificationPreference& shown,
                          QString NotificationPreference::*field);
     SwitchRow* switchRow(const Bi& title, const Bi& subtitle, const NotificationPreference& shown,
                          bool NotificationPreference::*field);
@@ -55,9 +55,9 @@ private:
     SwitchRow* m_dailySummary = nullptr;
     SwitchRow* m_goal = nullptr;
     SwitchRow* m_dnd = nullptr;
-    QPushButton* m_summaryTime = nullptr;
-    QPushButton* m_dndStart = nullptr;
-    QPushButton* m_dndEnd = nullptr;
+    QAbstractButton* m_summaryTime = nullptr;
+    QAbstractButton* m_dndStart = nullptr;
+    QAbstractButton* m_dndEnd = nullptr;
 };
 
 } // namespace settings

@@ -284,7 +284,7 @@ QWidget* SettingsPage::buildCard(const SettingsSectionEntry& e, QWidget* parent)
             u"QPushButton { background: %1; border: 1px solid %2; border-radius: 12px; text-align: left; }"
             " QPushButton:hover { border-color: #2563EB; }"_s.arg(decoration.fill.name(QColor::HexArgb),
                                                                   dark ? u"#4B5563"_s : u"#E5E7EB"_s));
-        subtitle->setColor(greyText(*this));
+        styleLabel(subtitle, 12, false, greyText(*this));
         title->setText(t(titleText));
         subtitle->setText(t(subtitleText));
         subtitle->setVisible(!t(subtitleText).isEmpty());

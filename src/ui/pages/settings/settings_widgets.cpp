@@ -6,9 +6,12 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace orvane::settings {
+
+using namespace Qt::StringLiterals;
 
 QIcon pathIcon(const char* path, const QColor& color, int size)
 {
@@ -45,11 +48,9 @@ void styleLabel(QLabel* label, int pixelSize, bool bold, const QColor& color)
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     label->setFont(font);
-    if (color.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color);
-        label->setPalette(palette);
-    }
+    // A style sheet, so that no inherited sheet or palette of a parent button recolours it.
+    label->setStyleSheet(color.isValid() ? u"color: %1; background: transparent;"_s.arg(color.name(QColor::HexArgb))
+                                         : QString());
 }
 
 QColor greyText(const QWidget& context)
@@ -67,6 +68,24 @@ QFrame* divider(QWidget* parent)
     palette.setColor(QPalette::WindowText, AppStyle::cardDecoration(*parent).border);
     line->setPalette(palette);
     return line;
+}
+
+RowButton::RowButton(const QString& accessibleName, QWidget* parent) : QAbstractButton(parent)
+{
+    setAccessibleName(accessibleName);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+}
+
+void RowButton::paintEvent(QPaintEvent*)
+{
+    if (!isEnabled() || !(underMouse() || isDown() || hasFocus()))
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(128, 128, 128, isDown() ? 40 : 20));
+    painter.drawRoundedRect(rect(), 6, 6);
 }
 
 SwitchRow::SwitchRow(const QString& title, const QString& subtitle, bool on, QWidget* parent, const char* iconPath)

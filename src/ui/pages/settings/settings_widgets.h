@@ -2,6 +2,7 @@
 
 #include "ui/style/icons.h"
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QIcon>
 #include <QWidget>
@@ -72,6 +73,16 @@ void styleLabel(QLabel* label, int pixelSize, bool bold, const QColor& color = {
 QLabel* textLabel(const QString& text, QWidget* parent, int pixelSize = 14, bool bold = false, QColor color = {});
 QColor greyText(const QWidget& context);
 QFrame* divider(QWidget* parent);
+
+// A whole row that reacts to a click (hover tint, pointing hand); its content is laid out by the caller.
+class RowButton final : public QAbstractButton {
+    Q_OBJECT
+public:
+    RowButton(const QString& accessibleName, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 // A row with an optional leading icon, a title over a grey subtitle, and a switch at the right whose
 // accessible name is the title.

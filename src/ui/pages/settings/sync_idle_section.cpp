@@ -168,11 +168,7 @@ void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
     column->addWidget(divider(m_content));
 
     const int count = static_cast<int>(m_state->exemptApps().size());
-    m_exemptRow = new QPushButton(m_content);
-    m_exemptRow->setFlat(true);
-    m_exemptRow->setCursor(Qt::PointingHandCursor);
-    m_exemptRow->setAccessibleName(t(tx::kExemptApps));
-    m_exemptRow->setStyleSheet(u"QPushButton { border: none; text-align: left; padding: 0; }"_s);
+    m_exemptRow = new RowButton(t(tx::kExemptApps), m_content);
     auto* row = new QHBoxLayout(m_exemptRow);
     row->setContentsMargins(0, 8, 0, 8);
     row->setSpacing(16);
@@ -185,12 +181,14 @@ void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);
     row->addWidget(iconLabel(icon_path::kChevronRight, grey, 20, m_exemptRow));
-    m_exemptRow->setMinimumHeight(row->sizeHint().height());
-    connect(m_exemptRow, &QPushButton::clicked, this, [this] { spawn(openExemptApps(), u"openExemptApps"_s); });
+    connect(m_exemptRow, &QAbstractButton::clicked, this, [this] { spawn(openExemptApps(), u"openExemptApps"_s); });
     column->addWidget(m_exemptRow);
 
     if (count == 0) {
         m_presets = new QPushButton(pathIcon(icon_path::kMagicWand, kAccentBlue), t(tx::kUseSystemPresets), m_content);
+        m_presets->setStyleSheet(u"QPushButton { border: 1px solid #2563EB; border-radius: 18px; padding: 6px 16px;"
+                                 " color: #2563EB; background: transparent; font-weight: 600; }"
+                                 " QPushButton:hover { background: rgba(37, 99, 235, 20); }"_s);
         connect(m_presets, &QPushButton::clicked, this, [this] {
             run([this] {
                 m_state->useSystemPresets();

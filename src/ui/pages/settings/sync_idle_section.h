@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QWidget>
 
+class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -29,7 +30,7 @@ public:
     SwitchRow* idleRow() const { return m_idle; }
     QSlider* thresholdSlider() const { return m_threshold; }
     QLabel* thresholdLabel() const { return m_thresholdValue; }
-    QPushButton* exemptRow() const { return m_exemptRow; }
+    QAbstractButton* exemptRow() const { return m_exemptRow; }
     QPushButton* presetsButton() const { return m_presets; }
 
     // Reads this month's applications and opens the exemption dialog over the window.
@@ -55,7 +56,7 @@ private:
     SwitchRow* m_idle = nullptr;
     QSlider* m_threshold = nullptr;
     QLabel* m_thresholdValue = nullptr;
-    QPushButton* m_exemptRow = nullptr;
+    QAbstractButton* m_exemptRow = nullptr;
     QPushButton* m_presets = nullptr;
 };
 
