@@ -15,6 +15,11 @@ namespace orvane::test {
 class FakeCloudSync final : public settings::CloudSyncControl {
 public:
     explicit FakeCloudSync(SqliteService& store) : m_store(store) {}
+    void setSignedIn(bool on)
+    {
+        signedIn = on;
+        emit availabilityChanged();
+    }
 
     bool isSignedIn() const override { return signedIn; }
     QCoro::Task<> enableCloudSync() override

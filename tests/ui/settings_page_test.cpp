@@ -12,6 +12,8 @@
 #include "ui/pages/settings/settings_widgets.h"
 #include "ui/pages/settings/sync_idle_section.h"
 #include "ui/settings_fakes.h"
+#include "ui/language_guard.h"
+#include "ui/shell/shell_destinations.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +69,9 @@ protected:
     test::FakeUpdateSource updates;
     test::FakeDateTimePicker picker;
 
-private:
     std::unique_ptr<test::TestAppContext> m_app;
+
+private:
     std::unique_ptr<test::FakeCloudSync> m_sync;
 };
 
@@ -128,12 +131,32 @@ TEST_F(SettingsPageTest, NarrowCardsOpenOneSectionEachAndBackReturns)
     EXPECT_NE(page->tocEntry(page->selectedId()), nullptr);
 }
 
+TEST_F(SettingsPageTest, ShellTabShowsThePageRelabelledOnALanguageChange)
+{
+    std::unique_ptr<QWidget> tab(destinationPageFactory(ShellPage::Settings, m_app->context())());
+    auto* page = qobject_cast<SettingsPage*>(tab.get());
+    ASSERT_NE(page, nullptr);
+    page->resize(1000, 800);
+    page->show();
+    settle();
+    ASSERT_NE(page->tocEntry(u"appearance"_s), nullptr);
+    EXPECT_EQ(page->tocEntry(u"appearance"_s)->text(), u"Appearance"_s);
+
+    test::LanguageGuard chinese(Language::Chinese);
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(page, &change);
+    EXPECT_EQ(page->tocEntry(u"appearance"_s)->text(), u"外观"_s);
+}
+
 TEST_F(SettingsPageTest, CloudSwitchIsDisabledWhileSignedOutAndFollowsTheStore)
 {
     syncFake().signedIn = false;
     settings::SyncIdleSection signedOut(store(), clock(), nullptr, &syncFake());
     EXPECT_FALSE(signedOut.cloudSyncRow()->toggle()->isEnabled());
     EXPECT_EQ(signedOut.intervalChoice(), nullptr);
+    syncFake().setSignedIn(true); // signing in elsewhere on the page enables it
+    settle();
+    EXPECT_TRUE(signedOut.cloudSyncRow()->toggle()->isEnabled());
 
     syncFake().signedIn = true;
     syncFake().failEnable = true;

@@ -184,6 +184,11 @@ QWidget* SettingsPage::buildWide()
     m_scrollAnimation = new QPropertyAnimation(m_column->verticalScrollBar(), "value", page);
     m_scrollAnimation->setDuration(300);
     m_scrollAnimation->setEasingCurve(QEasingCurve::InOutCubic);
+    // Sections that finished laying out during the animation may have moved the block: end exactly on it.
+    connect(m_scrollAnimation, &QPropertyAnimation::finished, this, [this] {
+        if (QWidget* block = m_blocks.value(m_selectedId))
+            m_column->verticalScrollBar()->setValue(sectionOffset(block));
+    });
     styleToc();
     return page;
 }
@@ -201,13 +206,18 @@ void SettingsPage::styleToc()
     }
 }
 
+int SettingsPage::sectionOffset(QWidget* block) const
+{
+    return std::min(block->mapTo(m_column->widget(), QPoint(0, 0)).y(), m_column->verticalScrollBar()->maximum());
+}
+
 void SettingsPage::scrollToSection(const QString& id)
 {
     QWidget* block = m_blocks.value(id);
     if (!block || !m_column)
         return;
     QScrollBar* bar = m_column->verticalScrollBar();
-    const int target = std::min(block->mapTo(m_column->widget(), QPoint(0, 0)).y(), bar->maximum());
+    const int target = sectionOffset(block);
     m_scrollAnimation->stop();
     m_scrollAnimation->setStartValue(bar->value());
     m_scrollAnimation->setEndValue(target);

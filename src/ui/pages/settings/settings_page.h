@@ -61,6 +61,7 @@ private:
     void styleToc();
     void relabel();
     int windowWidth() const;
+    int sectionOffset(QWidget* block) const; // the column's scroll value that shows the block at the top
     const SettingsSectionEntry* entry(const QString& id) const;
 
     AppContext& m_context;

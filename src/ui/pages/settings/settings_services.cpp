@@ -1,5 +1,6 @@
 #include "ui/pages/settings/settings_services.h"
 
+#include "cloud/backend/backend_auth.h"
 #include "cloud/backend/backend_client.h"
 #include "cloud/remote_config/remote_config_service.h"
 #include "cloud/sync/sync_service.h"
@@ -55,7 +56,14 @@ private:
 // while nobody is signed in, the switch cannot be used.
 class AppCloudSync final : public CloudSyncControl {
 public:
-    explicit AppCloudSync(AppContext& context) : m_context(context) {}
+    explicit AppCloudSync(AppContext& context) : m_context(context)
+    {
+        connect(&context, &AppContext::syncServiceChanged, this, [this] {
+            watchSignIn();
+            emit availabilityChanged();
+        });
+        watchSignIn();
+    }
 
     bool isSignedIn() const override
     {
@@ -79,7 +87,17 @@ public:
     }
 
 private:
+    void watchSignIn()
+    {
+        BackendClient* client = m_context.backendClient();
+        if (!client || client == m_watched)
+            return;
+        m_watched = client;
+        connect(&client->auth(), &BackendAuth::authStateChanged, this, &CloudSyncControl::availabilityChanged);
+    }
+
     AppContext& m_context;
+    BackendClient* m_watched = nullptr;
 };
 
 std::shared_ptr<LaunchAtLogin> platformLaunchAtLogin()

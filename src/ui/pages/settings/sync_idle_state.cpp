@@ -35,6 +35,8 @@ SyncIdleState::SyncIdleState(SqliteService& store, UsageAggregator* aggregator, 
                              QObject* parent)
     : QObject(parent), m_store(store), m_aggregator(aggregator), m_sync(sync)
 {
+    if (m_sync)
+        connect(m_sync, &CloudSyncControl::availabilityChanged, this, &SyncIdleState::changed);
 }
 
 void SyncIdleState::load()
