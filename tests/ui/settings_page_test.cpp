@@ -258,3 +258,23 @@ TEST_F(SettingsPageTest, NotificationTimePickedIsStoredPaddedAndCancelChangesNot
 
 } // namespace
 } // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST_F(SettingsPageTest, FailedNotificationWriteKeepsTheShownRecordAndSaysSo)
+{
+    settings::NotificationSection section(store(), picker);
+    section.show();
+    settle();
+    execute(u"DROP TABLE notification_preferences"_s);
+    QTest::mouseClick(section.goalRow()->toggle(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(section.state().record()->goalNotifyEnabled);
+    EXPECT_TRUE(section.goalRow()->toggle()->isChecked()) << "the switch goes back to the stored value";
+    ASSERT_NE(SnackBar::of(&section).current(), nullptr);
+    EXPECT_EQ(SnackBar::of(&section).current()->kind, SnackMessage::Kind::Error);
+}
+
+} // namespace
+} // namespace orvane

@@ -4,6 +4,7 @@
 #include "core/spawn.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/date_time_picker.h"
+#include "ui/kit/snack_bar.h"
 #include "ui/pages/settings/settings_texts.h"
 #include "ui/pages/settings/settings_widgets.h"
 
@@ -37,6 +38,7 @@ void NotificationSection::save(const NotificationPreference& record)
         // The shown record stays; the switch that moved goes back with the next drawing.
         AppLogService::logSystem(u"Notification preferences could not be saved"_s,
                                  {{u"error"_s, QString::fromUtf8(e.what())}});
+        SnackBar::error(this, t(tx::kSaveFailed), QString::fromUtf8(e.what()));
         QMetaObject::invokeMethod(this, &NotificationSection::render, Qt::QueuedConnection);
     }
 }
