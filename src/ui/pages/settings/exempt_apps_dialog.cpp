@@ -286,6 +286,11 @@ QWidget* ExemptAppsDialog::presetHeader(QWidget* parent)
 
 void ExemptAppsDialog::renderList()
 {
+    // A filter other than "All" is marked in the accent colour.
+    m_filter->setStyleSheet(m_selection.filter == ExemptFilter::All
+                                ? QString()
+                                : u"QComboBox { border: 1px solid rgba(37, 99, 235, 128); border-radius: 8px;"
+                                  " background: rgba(37, 99, 235, 13); padding: 2px 8px; }"_s);
     m_count->setText(tx::selectedCount(static_cast<int>(m_selection.selected().size())));
     m_clearAll->setVisible(!m_selection.selected().isEmpty());
 

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -35,8 +36,7 @@ SyncIdleSection::SyncIdleSection(SqliteService& store, const Clock& clock, Usage
 
 void SyncIdleSection::scheduleRender()
 {
-    // Deferred, since the change may come from one of the controls about to be replaced; a drag of the
-    // threshold slider only relabels its value.
+    // Deferred, since the change may come from one of the controls about to be replaced.
     if (m_sliding || m_renderPending)
         return;
     m_renderPending = true;
@@ -153,15 +153,17 @@ void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
     m_threshold->setPageStep(1);
     m_threshold->setValue(std::clamp(m_state->idleThresholdMinutes(), SyncIdleState::kMinThreshold,
                                      SyncIdleState::kMaxThreshold));
-    connect(m_threshold, &QSlider::sliderPressed, this, [this] { m_sliding = true; });
-    connect(m_threshold, &QSlider::sliderReleased, this, [this] {
-        m_sliding = false;
-        scheduleRender();
-    });
+    // Each step is stored at once; the slider stays (keeping a drag and the keyboard focus) and only its
+    // value label follows.
     connect(m_threshold, &QSlider::valueChanged, this, [this](int minutes) {
+        m_sliding = true;
         run([this, minutes] { m_state->setIdleThresholdMinutes(minutes); });
-        if (m_thresholdValue)
-            m_thresholdValue->setText(tx::minutes(m_state->idleThresholdMinutes()));
+        m_sliding = false;
+        if (m_state->idleThresholdMinutes() != minutes) { // not stored: back to what is
+            const QSignalBlocker quiet(m_threshold);
+            m_threshold->setValue(m_state->idleThresholdMinutes());
+        }
+        m_thresholdValue->setText(tx::minutes(m_state->idleThresholdMinutes()));
     });
     column->addWidget(m_threshold);
     column->addWidget(textLabel(t(tx::kIdleThresholdHint), m_content, 12, false, grey));
