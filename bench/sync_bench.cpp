@@ -6,7 +6,6 @@
 #include "cloud/backend/backend_client.h"
 #include "cloud/sync/simple_sync_service.h"
 #include "core/clock.h"
-#include "store/sql.h"
 #include "store/sqlite_service.h"
 #include "store/synced_table_store.h"
 #include "synthetic_year_database.h"
@@ -72,7 +71,7 @@ struct Device {
         engine = std::make_unique<SimpleSyncService>(tables, client, clock, client.currentUserId());
     }
 
-    qint64 events() { return orvane::sql::scalar(store.database(), u"SELECT COUNT(*) FROM usage_events"_s).toLongLong(); }
+    qint64 events() { return tables.rowCount(u"usage_events"_s); }
 
     SqliteService& store;
     test::FakeSecretStore secrets;

@@ -12,6 +12,8 @@
 
 namespace orvane::bench {
 
+using namespace Qt::StringLiterals;
+
 // A store in a temporary folder filled with the synthetic year; kept after the run when
 // ORVANE_BENCH_KEEP_DATABASE is set, for inspection.
 struct SyntheticYearDatabase {
@@ -31,7 +33,7 @@ struct SyntheticYearDatabase {
         year.fill(*store);
     }
 
-    QString databasePath() const { return folder.filePath(QStringLiteral("timetracker.db")); }
+    QString databasePath() const { return folder.filePath(u"timetracker.db"_s); }
 };
 
 } // namespace orvane::bench

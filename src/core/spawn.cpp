@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
@@ -14,6 +16,8 @@ TaskFailureHook& processHook()
     return hook;
 }
 
+int runningCount = 0; // spawned tasks live on the GUI thread
+
 } // namespace
 
 void setTaskFailureHook(TaskFailureHook hook)
@@ -21,15 +25,30 @@ void setTaskFailureHook(TaskFailureHook hook)
     processHook() = std::move(hook);
 }
 
+int runningSpawnedTasks()
+{
+    return runningCount;
+}
+
 namespace detail {
+
+SpawnedTaskCount::SpawnedTaskCount()
+{
+    ++runningCount;
+}
+
+SpawnedTaskCount::~SpawnedTaskCount()
+{
+    --runningCount;
+}
 
 void handleTaskFailure(const std::exception* error, const QString& context, const TaskFailureHook& hook)
 {
     const std::runtime_error unknown("unknown error");
     const std::exception& failure = error ? *error : unknown;
-    AppLogService::add(QStringLiteral("Background task failed"), QStringLiteral("system"),
-                       {{QStringLiteral("context"), context},
-                        {QStringLiteral("error"), QString::fromUtf8(failure.what())}});
+    AppLogService::add(u"Background task failed"_s, u"system"_s,
+                       {{u"context"_s, context},
+                        {u"error"_s, QString::fromUtf8(failure.what())}});
     const TaskFailureHook& report = hook ? hook : processHook();
     if (!report)
         return;

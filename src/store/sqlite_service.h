@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/activity_block.h"
+#include "core/records/ai_report.h"
 #include "core/records/app_limit_rule.h"
 #include "core/records/app_notification.h"
 #include "core/records/device_overview.h"
@@ -11,9 +13,8 @@
 #include "core/records/usage_event.h"
 #include "core/records/usage_type.h"
 #include "core/records/usage_type_assignment.h"
-#include "store/sqlite_service_impl.h"
 #include "store/store_options.h"
-#include "store/task_dao.h"
+#include "store/task_summary_query.h"
 #include "store/usage_range.h"
 #include "store/usage_type_cache.h"
 
@@ -24,26 +25,21 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include <SQLiteCpp/Database.h>
-
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace orvane {
 
 class Clock;
-class ActivityBlockDao;
-class AiReportDao;
-class SlugAliasDao;
-class SyncCheckpointDao;
-class TaskSessionDao;
-class UsageEventDao;
-class UsageQueryDao;
+class SqliteServiceImpl;
+class StoreInternals;
 struct StoreDaos;
 
 // The one object through which the rest of the system reads and writes the local store. Built once by
 // start-up and passed by reference. Every operation opens the database on first use; errors are exceptions.
 // Writes of some tables fire a change callback, which the sync engine uses to upload the table soon after.
+// The database connection and the data-access objects stay inside src/store.
 class SqliteService final {
 public:
     using ChangeCallback = std::function<void()>;
@@ -53,19 +49,13 @@ public:
     SqliteService(const SqliteService&) = delete;
     SqliteService& operator=(const SqliteService&) = delete;
 
-    SQLite::Database& database(); // the open database; opens it on first use
-    bool isOpen() const { return m_impl.isOpen(); }
+    // Opens the database now unless it is open; a failed open throws and is tried again by the next operation.
+    void open();
+    bool isOpen() const;
+    QString databasePath() const; // ":memory:" for an in-memory store
 
     const std::optional<QString>& currentDeviceId() const { return m_currentDeviceId; }
     void setCurrentDeviceId(std::optional<QString> deviceId) { m_currentDeviceId = std::move(deviceId); }
-
-    // Direct access to some data-access objects; null while the store is not open (they do not open it).
-    UsageEventDao* usageEventDao() const;
-    TaskSessionDao* taskSessionDao() const;
-    SlugAliasDao* slugAliasDao() const;
-    ActivityBlockDao* activityBlockDao() const;
-    AiReportDao* aiReportDao() const;
-    SyncCheckpointDao* syncCheckpointDao() const;
 
     // Change callbacks: each replaces the previous one of its name; called after the write has completed.
     void setOnTaskChanged(ChangeCallback callback) { m_onTaskChanged = std::move(callback); }
@@ -110,6 +100,8 @@ public:
     void setUsageTypeAssignment(const QString& category, const QString& key, const QString& typeId);
     void batchSetUsageTypeAssignments(const QList<UsageTypeAssignment>& assignments); // one transaction
     void batchUpdateTypeByKeys(const QList<UsageTypeAssignment>& changes);           // re-types recorded events
+    // Stores the assignment and re-types every recorded event of that category and key, in one transaction.
+    void assignTypeToKey(const QString& category, const QString& key, const QString& typeId);
 
     // Usage events. Recording types each event from the caches and merges it with a stored row of the same
     // segment; an event that fails is logged and skipped, a batch that cannot be committed throws.
@@ -132,7 +124,6 @@ public:
     void updateNotificationPreferences(const NotificationPreference& preferences);
 
     // Usage totals and breakdowns; every range is [start, end) by start time.
-    UsageQueryDao* usageQueryDao() const; // null while the store is not open
     QList<DeviceOverview> getDeviceOverviews();
     QList<QVariantMap> getAllAppsWithDuration(const CatalogueRange& range = {});
     QList<QVariantMap> getAllSitesWithDuration(const CatalogueRange& range = {});
@@ -158,6 +149,7 @@ public:
     QHash<QString, qint64> getAppUsageSecondsByKeysForDate(const QDate& day, const QStringList& keys);
     QStringList getAppKeysByCategoryId(const QString& typeId);
     QString setAlias(const QString& key, const QString& slug); // with this device's id
+    std::optional<QString> getAliasByKey(const QString& key);  // the live alias's slug
 
     // Tasks, categories and their timing.
     QList<Tasks> getAllTasks();
@@ -177,6 +169,12 @@ public:
     QString createDailyWithGeneral(const QString& title);
     QList<QVariantMap> getTaskSummaries(const TaskSummaryQuery& query);
     QList<TaskSession> getTaskSessionsForDate(const QDate& day);
+    // Writes that touch only their own columns; see TaskDao.
+    int updateTaskDetails(const QString& id, const QString& title, const std::optional<QString>& description,
+                          bool isLocked);
+    int moveTaskToCategory(const QString& taskId, const QString& categoryId);
+    void renameCategory(const QString& id, const QString& name);
+    void deleteCategory(const QString& id, bool deleteTasks, const std::optional<QString>& targetId);
 
     // Goals and their daily records.
     QList<Goal> getAllGoals(bool activeOnly = false);
@@ -192,7 +190,15 @@ public:
     std::optional<GoalRecord> getGoalRecordForDate(const QString& goalId, const QDate& day);
     QList<GoalRecord> getGoalRecords(const QString& goalId, const QDateTime& since);
 
+    // Activity blocks and AI reports as the home page reads them (date text "yyyy-MM-dd").
+    QList<ActivityBlock> getActivityBlocksForDate(const QString& date); // live blocks by start
+    std::optional<AiReport> getDailyAiReport(const QString& date);       // the live daily report of the date
+
 private:
+    friend class StoreInternals;
+    friend class SyncedTableStore;   // table-level access for sync
+    friend class TableTransferStore; // and for export and import
+
     int afterSessionChange(int changed); // tells of the session when the task was there
     StoreDaos& daos();           // opens the store when needed
     StoreDaos& openDaos() const; // throws when the store is not open
@@ -203,7 +209,7 @@ private:
     static void fire(const ChangeCallback& callback);
 
     const Clock& m_clock;
-    SqliteServiceImpl m_impl;
+    std::unique_ptr<SqliteServiceImpl> m_impl;
     std::optional<QString> m_currentDeviceId;
     UsageTypeCache m_cache;
 

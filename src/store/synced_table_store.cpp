@@ -3,7 +3,9 @@
 #include "store/savepoint.h"
 #include "store/sql.h"
 #include "store/sqlite_service.h"
+#include "store/store_daos.h"
 #include "store/sync_checkpoint_dao.h"
+#include "store/table_columns.h"
 
 #include <SQLiteCpp/Statement.h>
 
@@ -17,19 +19,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString quoted(const QString& identifier)
-{
-    QString escaped = identifier;
-    escaped.replace(u'"', u"\"\""_s);
-    return u'"' + escaped + u'"';
-}
-
 // "a = ? AND b = ?" over quoted columns.
 QString equalities(const QStringList& columns, const QString& joiner)
 {
     QStringList parts;
     for (const QString& column : columns)
-        parts.append(quoted(column) + u" = ?"_s);
+        parts.append(quoteIdentifier(column) + u" = ?"_s);
     return parts.join(joiner);
 }
 
@@ -43,38 +38,14 @@ std::string utf8(const QString& text)
 struct SyncedTableStore::Impl {
     explicit Impl(SqliteService& s) : store(s) {}
 
-    SQLite::Database& db() { return store.database(); }
+    SQLite::Database& db() { return store.daos().database; }
 
-    const QStringList& columnsOf(const QString& table)
-    {
-        auto it = columns.constFind(table);
-        if (it != columns.constEnd())
-            return *it;
-        QStringList names;
-        SQLite::Statement info(db(), "SELECT name FROM pragma_table_info(?)");
-        sql::bindValues(info, {table});
-        while (info.executeStep())
-            names.append(sql::text(info.getColumn(0)));
-        if (names.isEmpty())
-            throw std::runtime_error("no such table: " + utf8(table));
-        return *columns.insert(table, names);
-    }
+    const QStringList& columnsOf(const QString& table) { return columns.names(db(), table); }
 
     // The table's name quoted, after checking that it is a local table.
-    QString tableName(const QString& table)
-    {
-        columnsOf(table);
-        return quoted(table);
-    }
+    QString tableName(const QString& table) { return columns.quotedTable(db(), table); }
 
-    void checkColumns(const QString& table, const QStringList& wanted)
-    {
-        const QStringList& known = columnsOf(table);
-        for (const QString& column : wanted) {
-            if (!known.contains(column))
-                throw std::runtime_error("no such column: " + utf8(table) + "." + utf8(column));
-        }
-    }
+    void checkColumns(const QString& table, const QStringList& wanted) { columns.check(db(), table, wanted); }
 
     // The row's columns that the local table has, in the row's order.
     QStringList localColumns(const QString& table, const QVariantMap& row, bool withoutId)
@@ -92,15 +63,11 @@ struct SyncedTableStore::Impl {
 
     SyncCheckpointDao& checkpoints()
     {
-        db(); // opens the store, which sets up its data-access objects
-        SyncCheckpointDao* dao = store.syncCheckpointDao();
-        if (!dao)
-            throw std::runtime_error("the store is not open");
-        return *dao;
+        return store.daos().syncCheckpoints; // opens the store, which sets up its data-access objects
     }
 
     SqliteService& store;
-    QHash<QString, QStringList> columns;
+    TableColumns columns;
 };
 
 SyncedTableStore::SyncedTableStore(SqliteService& store) : m_impl(std::make_unique<Impl>(store)) {}
@@ -110,6 +77,11 @@ SyncedTableStore::~SyncedTableStore() = default;
 QStringList SyncedTableStore::columns(const QString& table)
 {
     return m_impl->columnsOf(table);
+}
+
+qint64 SyncedTableStore::rowCount(const QString& table)
+{
+    return sql::scalar(m_impl->db(), u"SELECT COUNT(*) FROM %1"_s.arg(m_impl->tableName(table))).toLongLong();
 }
 
 ChangedRowsPage SyncedTableStore::changedRows(const QString& table, qint64 since, ChangeCursor cursor, int limit)
@@ -140,7 +112,7 @@ QList<QVariantMap> SyncedTableStore::rowsByKeys(const QString& table, const QStr
     m_impl->checkColumns(table, keyColumns);
     QStringList conditions;
     for (const QString& column : keyColumns)
-        conditions.append(quoted(column) + u" = ?"_s); // a column of numbers takes the text as a number
+        conditions.append(quoteIdentifier(column) + u" = ?"_s); // a column of numbers takes the text as a number
     const QString query =
         u"SELECT * FROM %1 WHERE %2 LIMIT 1"_s.arg(m_impl->tableName(table), conditions.join(u" AND "_s));
     SQLite::Statement statement(m_impl->db(), utf8(query));
@@ -173,7 +145,7 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
     // planner does not walk an index of a column with few distinct values (an application key).
     QStringList terms;
     for (const QString& column : matchColumns)
-        terms.append((terms.isEmpty() ? QString() : u"+"_s) + quoted(column) + u" = ?"_s);
+        terms.append((terms.isEmpty() ? QString() : u"+"_s) + quoteIdentifier(column) + u" = ?"_s);
     const QString match = terms.join(u" AND "_s);
     SQLite::Statement find(db, utf8(u"SELECT * FROM %1 WHERE %2 LIMIT 1"_s.arg(name, match)));
     SQLite::Statement remove(db, utf8(u"DELETE FROM %1 WHERE %2"_s.arg(name, match)));
@@ -207,7 +179,7 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
                 if (!statement) {
                     QStringList quotedCols;
                     for (const QString& c : cols)
-                        quotedCols.append(quoted(c));
+                        quotedCols.append(quoteIdentifier(c));
                     statement = std::make_shared<SQLite::Statement>(
                         db, utf8(u"INSERT OR REPLACE INTO %1 (%2) VALUES (%3)"_s.arg(
                                 name, quotedCols.join(u", "_s), sql::placeholders(cols.size()))));
@@ -265,7 +237,7 @@ void SyncedTableStore::setServerTimes(const QString& table, const QString& idCol
     m_impl->checkColumns(table, {idColumn});
     SQLite::Database& db = m_impl->db();
     SQLite::Statement update(db, utf8(u"UPDATE %1 SET server_updated_at = ? WHERE %2 = ?"_s.arg(
-                                     m_impl->tableName(table), quoted(idColumn))));
+                                     m_impl->tableName(table), quoteIdentifier(idColumn))));
     Savepoint batch(db, "server_times");
     for (const auto& [id, time] : times) {
         sql::bindValues(update, {time, id});

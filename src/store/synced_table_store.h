@@ -62,6 +62,8 @@ public:
     // The local table's columns in their declared order; throws for a table that does not exist.
     QStringList columns(const QString& table);
 
+    qint64 rowCount(const QString& table); // live rows and tombstones
+
     // Rows with local_updated_at above `since`, after `cursor`, at most `limit` of them.
     ChangedRowsPage changedRows(const QString& table, qint64 since, ChangeCursor cursor, int limit);
     // At most one row per key: the rows whose columns equal the key's values (compared as text).

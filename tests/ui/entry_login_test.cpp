@@ -1,4 +1,3 @@
-#include "cloud/account/profile_service.h"
 #include "cloud/backend/backend_error.h"
 #include "entry_fixture.h"
 #include "language_guard.h"
@@ -9,6 +8,7 @@
 #include "ui/pages/auth/verification_waiting_view.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -143,6 +143,25 @@ TEST_F(LoginPageTest, RefusedFormsSendNothing)
     EXPECT_TRUE(server->requests().isEmpty());
 }
 
+TEST_F(LoginPageTest, TickedConsentBoxShowsATickMark)
+{
+    // Pixels of the box's own inside, not its border or the filled accent: the light strokes of a tick.
+    const auto tickPixels = [this] {
+        QCheckBox* box = page->consent()->checkBox();
+        const QImage image = box->grab().toImage();
+        const QColor fill = box->palette().color(QPalette::Window);
+        int light = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < qMin(image.width(), 24); ++x)
+                light += QColor(image.pixel(x, y)).lightness() > 200 && QColor(image.pixel(x, y)) != fill;
+        }
+        return light;
+    };
+    page->show();
+    page->consent()->setChecked(true);
+    EXPECT_GT(tickPixels(), 12) << "the ticked box is a plain filled square";
+}
+
 TEST_F(LoginPageTest, BackendFailuresKeepTheFormAndShowThePrefixedMessage)
 {
     server->createUser(u"ann@example.com"_s, u"right secret"_s);
@@ -239,23 +258,6 @@ TEST_F(LoginPageTest, AnExistingSignInClosesTheNewPageAtOnce)
     LoginPage second(client.get(), clock, nullptr);
     QSignalSpy closed(&second, &LoginPage::finished);
     ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }));
-}
-
-TEST_F(LoginPageTest, ProfileServiceKeepsAnExistingRowAndNeedsASignedInUser)
-{
-    ProfileService profiles(*client, clock);
-    EXPECT_THROW(test::runTask(profiles.getOrCreateCurrentUserProfile()), AuthError);
-
-    const QString id = server->createUser(u"ann@example.com"_s, u"secret!"_s);
-    server->insertRow(u"profiles"_s, QJsonObject{{u"id"_s, id}, {u"username"_s, u"ann"_s},
-                                                 {u"cloud_backup_enabled"_s, true},
-                                                 {u"updated_at"_s, u"2026-03-01T08:00:00Z"_s}});
-    test::runTask(client->auth().signInWithPassword(u"ann@example.com"_s, u"secret!"_s));
-    const UserProfile profile = test::runTask(profiles.getOrCreateCurrentUserProfile());
-    EXPECT_EQ(profile.username, u"ann"_s);
-    EXPECT_TRUE(profile.cloudBackupEnabled);
-    ASSERT_EQ(profileRows().size(), 1);
-    EXPECT_EQ(profileRows().first().value("username").toString(), u"ann"_s);
 }
 
 TEST(LoginPageUnconfigured, SaysSoAndOffersNoButtons)

@@ -35,6 +35,17 @@ void AppContext::setErrorReportingService(ErrorReportingService* service)
     emit errorReportingServiceChanged();
 }
 
+void AppContext::announceSessionExpired()
+{
+    if (!m_userInitiatedSignOut)
+        emit sessionExpired();
+}
+
+void AppContext::announceBackendReady()
+{
+    emit backendReady();
+}
+
 void AppContext::setSyncService(SyncService* service)
 {
     if (m_syncService == service)
@@ -47,6 +58,14 @@ void AppContext::setAvailableUpdate(std::optional<UpdateInfo> update)
 {
     m_availableUpdate = std::move(update);
     emit availableUpdateChanged();
+}
+
+void AppContext::setSyncStatus(SyncStatus* status)
+{
+    if (status == m_syncStatus)
+        return;
+    m_syncStatus = status;
+    emit syncStatusChanged();
 }
 
 } // namespace orvane

@@ -1,22 +1,29 @@
 #pragma once
 
+#include <QCoroTask>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace orvane {
 
+class AnalyticsService;
 class AppLimitEnforcer;
 class BackendClient;
 class Clock;
 class ErrorReportingService;
+class HomeGoals;
 class LocalWsServer;
 class LocaleNotifier;
 class SqliteService;
+class SyncControls;
 class SyncEventBus;
 class SyncService;
+class SyncStatus;
 class ProviderBase;
 class ThemeModeNotifier;
 class UsageAggregator;
@@ -60,19 +67,40 @@ public:
     // The cloud sync service, set by start-up once the backend client exists; null in a fully local app.
     SyncService* syncService() const { return m_syncService; }
     void setSyncService(SyncService* service);
+    // Set by start-up once they exist: usage analytics, and what the remote configuration steers of sync.
+    AnalyticsService* analytics() const { return m_analytics; }
+    void setAnalytics(AnalyticsService* analytics) { m_analytics = analytics; }
+    SyncControls* syncControls() const { return m_syncControls; }
+    void setSyncControls(SyncControls* controls) { m_syncControls = controls; }
+    // The full sync's progress and last failure, set by start-up once the sync service exists.
+    SyncStatus* syncStatus() const { return m_syncStatus; }
+    void setSyncStatus(SyncStatus* status);
     const std::optional<UpdateInfo>& availableUpdate() const { return m_availableUpdate; }
     void setAvailableUpdate(std::optional<UpdateInfo> update);
 
-    // Process-wide hooks installed by the root application: a sign-out nobody asked for, and the backend client
-    // becoming ready after the first frame.
-    std::function<void()> sessionExpiredHook;
-    std::function<void()> backendReadyHook;
-    bool userInitiatedSignOut = false;
+    // Process-wide events for the interface. Whoever notices them announces them here; the root application
+    // and the pages listen to the signals. A sign-out the user asked for is marked first, so that the session
+    // ending with it is not announced as an expiry.
+    void announceSessionExpired();
+    void announceBackendReady();
+    void setUserInitiatedSignOut(bool initiated) { m_userInitiatedSignOut = initiated; }
+    bool userInitiatedSignOut() const { return m_userInitiatedSignOut; }
+
+    // The home page's tracking pause (kept while the page comes and goes) and the analysis steps it offers once
+    // start-up has set them.
+    bool trackingPausedFromHome = false;
+    std::function<QCoro::Task<>(QDateTime day)> regenerateActivityBlocks;
+    std::function<QCoro::Task<>()> categorizeApps;
+    std::function<void()> openReportsPage;
+    std::function<std::shared_ptr<HomeGoals>()> homeGoals;
 
 signals:
     void wsServerChanged();
     void errorReportingServiceChanged();
     void availableUpdateChanged();
+    void syncStatusChanged();
+    void sessionExpired();  // the session ended without the user signing out
+    void backendReady();    // the backend client restored its session after the first frame
     void syncServiceChanged();
 
 private:
@@ -90,7 +118,11 @@ private:
     BackendClient* m_backendClient = nullptr;
     ProviderBase* m_userProfile = nullptr;
     SyncService* m_syncService = nullptr;
+    AnalyticsService* m_analytics = nullptr;
+    SyncControls* m_syncControls = nullptr;
     std::optional<UpdateInfo> m_availableUpdate;
+    bool m_userInitiatedSignOut = false;
+    SyncStatus* m_syncStatus = nullptr;
 };
 
 } // namespace orvane

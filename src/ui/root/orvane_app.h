@@ -12,6 +12,7 @@ namespace orvane {
 class AppContext;
 class AppShell;
 class LanguageSwitcher;
+class RemoteFeatures;
 class SessionExpiredBar;
 struct AppLimitNotice;
 
@@ -24,13 +25,14 @@ public:
     struct Host {
         std::function<void()> allowClose;       // the window's close button stops hiding it
         std::function<void(int code)> exit = {}; // ends the event loop; QCoreApplication::exit when empty
+        std::function<void()> stopTracking = {}; // stops tracking with its last segment written
     };
 
     OrvaneApp(AppContext& context, Host host, QWidget* parent = nullptr);
     ~OrvaneApp() override;
 
-    // Runs once the window has shown its first frame: reads the first-run flag, subscribes to limit notices and
-    // installs the hooks.
+    // Runs once the window has shown its first frame: reads the first-run flag and subscribes to limit notices
+    // and to the context's session expiry.
     void onFirstFrame();
 
     // The tray's exit item and SIGTERM: at most once per process. Stops tracking with its last segment written,
@@ -47,6 +49,7 @@ public:
 
     std::optional<bool> onboardingCompleted() const { return m_onboardingCompleted; }
     AppShell* shell() const { return m_shell; }
+    RemoteFeatures& remoteFeatures() const { return *m_remote; }
 
 signals:
     void limitAlertShown(QWidget* dialog);
@@ -56,7 +59,7 @@ private:
     void showHome();
     void showLimitDialog(const AppLimitNotice& notice);
     void applyTheme();
-    void cleanupAndExit();
+    void onApplicationStateChanged(Qt::ApplicationState state);
 
     AppContext& m_context;
     Host m_host;
@@ -66,6 +69,7 @@ private:
     SessionExpiredBar* m_sessionExpired;
     AppShell* m_shell = nullptr;
     LanguageSwitcher* m_languageSwitcher;
+    RemoteFeatures* m_remote;
     std::optional<bool> m_onboardingCompleted;
     bool m_exiting = false;
     bool m_firstFrameDone = false;

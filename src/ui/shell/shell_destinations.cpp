@@ -1,5 +1,9 @@
 #include "ui/shell/shell_destinations.h"
 
+#include "ui/pages/home/home_page.h"
+#include "ui/pages/tasks/adaptive_task_page.h"
+#include "ui/root/app_context.h"
+
 namespace orvane {
 
 const std::array<ShellDestination, 5>& shellDestinations()
@@ -20,6 +24,23 @@ QList<NavigationDestinationData> navigationDestinations()
     for (const ShellDestination& d : shellDestinations())
         result.append({d.icon, d.selectedIcon, t(d.label)});
     return result;
+}
+
+std::function<QWidget*()> destinationPageFactory(ShellPage page, AppContext& context)
+{
+    switch (page) {
+    case ShellPage::Tasks:
+        return [&context] {
+            return new AdaptiveTaskPage(context.sqliteService(), context.clock(), context.syncEventBus());
+        };
+    case ShellPage::Home:
+        return [&context] { return new HomePage(HomeContext::from(context)); };
+    case ShellPage::Insights:
+    case ShellPage::Goals:
+    case ShellPage::Settings:
+        break;
+    }
+    return {};
 }
 
 } // namespace orvane

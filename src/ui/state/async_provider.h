@@ -11,6 +11,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 // A provider whose value is built asynchronously. invalidate() starts a new build() and marks the state
 // loading (keeping the last value); every load carries a generation number and only the latest one may
 // publish, so a slow load that finishes after a newer one changes nothing. A failing build() becomes the
@@ -55,6 +57,17 @@ protected:
         emit changed();
     }
 
+    // Starts a new load without the loading state: the last data or error stay until it ends. Like invalidate(),
+    // it overtakes every load under way. The task ends when this load has published or been overtaken.
+    QCoro::Task<> reload() { return load(++m_generation); }
+
+    // Replaces the value at once and leaves a load under way running (a choice that the load's result keeps).
+    void publish(T value)
+    {
+        m_state.toData(std::move(value));
+        emit changed();
+    }
+
 private:
     QCoro::Task<> load(quint64 generation)
     {
@@ -66,7 +79,7 @@ private:
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
         } catch (...) {
-            error = QStringLiteral("Unknown error");
+            error = u"Unknown error"_s;
         }
         if (!self || generation != m_generation)
             co_return;

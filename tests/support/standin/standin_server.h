@@ -73,6 +73,8 @@ public:
     // The hosted function "batch-sync" is always there; rows for which `failure` answers true are refused by it.
     void setBatchRowFailure(BatchSyncFunction::RowFailure failure);
 
+    // A public file, as the release feed serves installers and their signatures.
+    void putPublicObject(const QString& bucket, const QString& path, const QByteArray& data);
     std::optional<StoredObject> storageObject(const QString& bucket, const QString& path) const;
     QString publicUrl(const QString& bucket, const QString& path) const;
 
@@ -83,6 +85,8 @@ public:
     void failNext(const QString& pathPrefix, int status, const QByteArray& body = {}, int count = 1);
     void setDelay(const QString& pathPrefix, int ms);
     void clearFailures(); // planned failures and delays
+    // The next answer under the prefix announces its full length but ends after `bytes` bytes of its body.
+    void truncateNext(const QString& pathPrefix, int bytes);
     void dropRealtimeSockets();
     int realtimeConnectionCount() const;
     int realtimeChannelCount() const;
@@ -114,6 +118,7 @@ private:
     std::unique_ptr<RealtimeHub> m_realtime;
     std::unique_ptr<BatchSyncFunction> m_batchSync;
     QList<StandinRequest> m_requests;
+    QHash<QString, int> m_truncations;
     quint16 m_port = 0;
 };
 

@@ -44,6 +44,7 @@ public:
     static QString ownerColumn(const QString& table);
 
     QList<QJsonObject> rows(const QString& table) const;
+    QStringList tableNames() const { return m_tables.keys(); }
     void clear() { m_tables.clear(); }
     void restartStamps() { m_lastStamp = 0; } // after a test moved the clock back
 

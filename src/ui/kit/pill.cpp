@@ -1,0 +1,77 @@
+#include "ui/kit/pill.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace orvane {
+namespace {
+
+constexpr int kPadding = 8;
+
+} // namespace
+
+Pill::Pill(const QString& text, const QColor& color, QWidget* parent) : QWidget(parent), m_text(text), m_color(color)
+{
+    QFont small = font();
+    small.setPixelSize(11);
+    small.setWeight(QFont::DemiBold);
+    setFont(small);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setAccessibleName(text);
+}
+
+void Pill::setText(const QString& text)
+{
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+void Pill::setColor(const QColor& color)
+{
+    m_color = color;
+    update();
+}
+
+void Pill::setSolid(bool solid)
+{
+    m_solid = solid;
+    update();
+}
+
+QSize Pill::sizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(m_text) + 2 * kPadding, fontMetrics().height() + 6};
+}
+
+QSize Pill::minimumSizeHint() const
+{
+    return {2 * kPadding + fontMetrics().horizontalAdvance(u'…'), sizeHint().height()};
+}
+
+void Pill::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    QColor fill = m_color;
+    if (!m_solid)
+        fill.setAlphaF(0.15);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    painter.setPen(m_solid ? QColor(Qt::white) : m_color);
+    // elidedText cuts a text whose advance fits exactly, so only a squeezed pill elides.
+    const QString shown = width() >= sizeHint().width()
+        ? m_text
+        : fontMetrics().elidedText(m_text, Qt::ElideRight, width() - 2 * kPadding);
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, shown);
+}
+
+void Pill::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+} // namespace orvane
