@@ -37,6 +37,9 @@ SyncStartup::SyncStartup(AppContext& context, BackendClient& backend, const Cloc
 
 SyncStartup::~SyncStartup()
 {
+    if (!m_sync)
+        return;
+    m_context.setSyncStatus(nullptr);
     m_context.setSyncService(nullptr);
 }
 
@@ -47,6 +50,7 @@ void SyncStartup::build()
     m_sync->setErrorReporter(m_reporter);
     m_sync->setupInstantSync();
     m_context.setSyncService(m_sync.get());
+    m_context.setSyncStatus(m_sync.get());
     spawn([](SyncService* sync) -> QCoro::Task<> {
         co_await sync->syncBidirectionalIncremental();
         co_await sync->startRealtimeSync();
