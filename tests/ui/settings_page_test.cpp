@@ -5,7 +5,12 @@
 #include "support/test_app_context.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/snack_bar.h"
+#include "ui/kit/segmented_button.h"
 #include "ui/kit/toggle_switch.h"
+#include "ui/pages/settings/appearance_section.h"
+#include "ui/providers/locale_notifier.h"
+#include "ui/providers/theme_mode_notifier.h"
+#include "ui/text/language_switcher.h"
 #include "ui/pages/settings/exempt_apps_dialog.h"
 #include "ui/pages/settings/notification_section.h"
 #include "ui/pages/settings/settings_page.h"
@@ -20,6 +25,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -274,6 +280,39 @@ TEST_F(SettingsPageTest, FailedNotificationWriteKeepsTheShownRecordAndSaysSo)
     EXPECT_TRUE(section.goalRow()->toggle()->isChecked()) << "the switch goes back to the stored value";
     ASSERT_NE(SnackBar::of(&section).current(), nullptr);
     EXPECT_EQ(SnackBar::of(&section).current()->kind, SnackMessage::Kind::Error);
+}
+
+} // namespace
+} // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST_F(SettingsPageTest, LanguageAndThemeChangeAtOnce)
+{
+    test::LanguageGuard guard(Language::Chinese);
+    LocaleNotifier& locale = m_app->context().locale();
+    ThemeModeNotifier& theme = m_app->context().themeMode();
+    LanguageSwitcher switcher(locale, {u"zh-CN"_s});
+    settings::AppearanceSection section(theme, locale, &launch, &updates, u"1.2.0"_s);
+    section.show();
+    settle();
+    EXPECT_EQ(section.languageChoice()->currentData().toString(), u"system"_s);
+    EXPECT_EQ(section.themeChoice()->segment(0)->text(), u"深色"_s);
+
+    const int english = section.languageChoice()->findData(u"en"_s);
+    section.languageChoice()->setCurrentIndex(english);
+    emit section.languageChoice()->activated(english);
+    settle();
+    EXPECT_EQ(store().getStringSetting(LocaleNotifier::kSettingKey), u"en"_s);
+    EXPECT_EQ(section.themeChoice()->segment(0)->text(), u"Dark"_s) << "the section speaks English at once";
+    EXPECT_EQ(section.languageChoice()->currentData().toString(), u"en"_s);
+
+    QTest::mouseClick(section.themeChoice()->segment(1), Qt::LeftButton);
+    EXPECT_EQ(theme.mode(), ThemeMode::Light);
+    EXPECT_EQ(store().getStringSetting(ThemeModeNotifier::kSettingKey), u"light"_s);
+    QTest::mouseClick(section.launchSwitch(), Qt::LeftButton);
+    EXPECT_TRUE(launch.isEnabled());
 }
 
 } // namespace
