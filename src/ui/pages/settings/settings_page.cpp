@@ -140,12 +140,8 @@ QWidget* SettingsPage::buildWide()
     row->addWidget(toc);
 
     auto* line = new QFrame(page);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Plain);
+    line->setObjectName(u"verticalDivider"_s); // the application's style sheet follows the theme
     line->setFixedWidth(1);
-    QPalette linePalette = line->palette();
-    linePalette.setColor(QPalette::WindowText, AppStyle::cardDecoration(*this).border);
-    line->setPalette(linePalette);
     row->addWidget(line);
 
     m_column = scrollArea(page);

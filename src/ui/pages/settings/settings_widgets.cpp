@@ -60,13 +60,11 @@ QColor greyText(const QWidget& context)
 
 QFrame* divider(QWidget* parent)
 {
+    // The application's style sheet paints it in the divider colour of the theme in force.
     auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
+    line->setObjectName(u"verticalDivider"_s);
+    line->setFrameShape(QFrame::NoFrame);
     line->setFixedHeight(1);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, AppStyle::cardDecoration(*parent).border);
-    line->setPalette(palette);
     return line;
 }
 
