@@ -6,6 +6,8 @@
 #include "ui/pages/settings/cloud_sync_control.h"
 #include "ui/root/app_context.h"
 
+#include <QCoroTimer>
+
 #include <stdexcept>
 
 namespace orvane::test {
@@ -25,6 +27,8 @@ public:
     QCoro::Task<> enableCloudSync() override
     {
         ++calls;
+        if (slow) // the length of a full sync
+            co_await QCoro::sleepFor(std::chrono::milliseconds(50));
         if (failEnable)
             throw std::runtime_error("network down");
         if (signedIn)
@@ -42,6 +46,7 @@ public:
 
     bool signedIn = true;
     bool failEnable = false;
+    bool slow = false;
     int calls = 0;
     QList<int> intervals;
 

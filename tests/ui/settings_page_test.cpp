@@ -177,6 +177,19 @@ TEST_F(SettingsPageTest, CloudSwitchIsDisabledWhileSignedOutAndFollowsTheStore)
     EXPECT_TRUE(SnackBar::of(&section).current()->text.contains(u"network down"_s));
 }
 
+TEST_F(SettingsPageTest, ClosingTheSectionDuringAnEnableIsHarmless)
+{
+    syncFake().slow = true;
+    auto section = std::make_unique<settings::SyncIdleSection>(store(), clock(), nullptr, &syncFake());
+    section->show();
+    QTest::mouseClick(section->cloudSyncRow()->toggle(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(section->cloudSyncRow()->toggle()->isEnabled()) << "no second call while the first runs";
+    section.reset();
+    QTest::qWait(120);
+    EXPECT_TRUE(store().getBoolSetting(u"setting_cloud_sync_enabled"_s, false)) << "the service finished its work";
+}
+
 TEST_F(SettingsPageTest, IdleControlsShowAndWriteTheStoredValues)
 {
     settings::SyncIdleSection section(store(), clock(), nullptr, nullptr);

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -73,6 +74,7 @@ QCoro::Task<> SyncIdleState::setCloudSyncEnabled(bool on)
         co_return;
     m_toggling = true;
     emit changed();
+    QPointer self(this);
     std::exception_ptr failure;
     try {
         if (on)
@@ -82,6 +84,8 @@ QCoro::Task<> SyncIdleState::setCloudSyncEnabled(bool on)
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!self) // the section closed during the sync; the service finished on its own
+        co_return;
     m_toggling = false;
     // The switch shows what the service stored, not what was asked for.
     try {
