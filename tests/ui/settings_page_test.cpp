@@ -81,12 +81,10 @@ private:
     std::unique_ptr<test::FakeCloudSync> m_sync;
 };
 
-TEST(SettingsLayoutTest, ThresholdsAtSixHundredPixels)
+TEST(SettingsLayoutTest, NarrowUpToSixHundredPixels)
 {
     EXPECT_FALSE(SettingsPage::isWideLayout(600));
     EXPECT_TRUE(SettingsPage::isWideLayout(601));
-    EXPECT_TRUE(SettingsPage::opensAsDialog(600));
-    EXPECT_FALSE(SettingsPage::opensAsDialog(599));
 }
 
 TEST_F(SettingsPageTest, TableOfContentsHighlightsTheTappedSectionAtOnce)

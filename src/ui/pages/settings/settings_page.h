@@ -23,10 +23,10 @@ namespace orvane::settings {
 class SettingsPage final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kNarrowUpTo = 600;     // the page's narrow layout up to this width
-    static constexpr int kDialogsFrom = 600;    // sub-screens open as dialogs from this width on
+    // The narrow layout up to this window width. (The sections' own sub-screens open as dialogs from 600 on,
+    // so at exactly 600 a narrow page opens dialogs.)
+    static constexpr int kNarrowUpTo = 600;
     static bool isWideLayout(int windowWidth) { return windowWidth > kNarrowUpTo; }
-    static bool opensAsDialog(int windowWidth) { return windowWidth >= kDialogsFrom; }
 
     SettingsPage(AppContext& context, SettingsServices services,
                  QList<SettingsSectionEntry> entries = settingsSectionEntries(), QWidget* parent = nullptr);
