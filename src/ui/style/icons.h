@@ -47,6 +47,16 @@ enum class IconName {
     ArrowDropDown,
     ExpandMore,
     ExpandLess,
+    Apps,
+    Public,
+    Timer,
+    Devices,
+    DateRange,
+    Sort,
+    Close,
+    Inbox,
+    ArrowBack,
+    Check,
 };
 
 QPixmap renderIcon(IconName name, const QColor& color, int size, qreal devicePixelRatio = 1.0);

@@ -30,6 +30,7 @@
 #include "ui/style/app_theme.h"
 #include "ui/style/icons.h"
 #include "ui/text/language.h"
+#include "ui/tools/settings_screenshots.h"
 #include "ui/tools/task_screenshots.h"
 
 #include <QApplication>
@@ -290,6 +291,10 @@ int main(int argc, char* argv[])
         for (const bool dark : {false, true}) {
             AppTheme::apply(app, dark);
             const QString theme = dark ? u"dark"_s : u"light"_s;
+            if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_SETTINGS_ONLY")) { // the limits, catalogue and categories
+                ok &= renderSettingsScreens(folder, theme + QLatin1Char('-') + lang);
+                continue;
+            }
             if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_TASKS_ONLY")) { // quicker while working on that page
                 ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
                 continue;
@@ -345,6 +350,7 @@ int main(int argc, char* argv[])
             }
             ok &= saveComponents(folder, QStringLiteral("%1-%2").arg(theme, lang), clock);
             ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
+            ok &= renderSettingsScreens(folder, theme + QLatin1Char('-') + lang);
             for (const AppLimitNotice& notice : notices) {
                 AppLimitAlertDialog dialog(notice, notice.appKey);
                 dialog.show();
