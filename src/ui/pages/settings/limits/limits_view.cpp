@@ -37,19 +37,7 @@ using taskui::withAlpha;
 
 namespace {
 
-QWidget* hbox(QWidget* parent, int spacing = 8)
-{
-    auto* box = new QWidget(parent);
-    auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return box;
-}
 
-QHBoxLayout* rowOf(QWidget* box)
-{
-    return static_cast<QHBoxLayout*>(box->layout());
-}
 
 QString appsCount(int n)
 {
@@ -96,349 +84,109 @@ public:
 } // namespace
 
 LimitsView::LimitsView(AppContext& context, Presentation presentation, QWidget* parent)
-    : ScreenFrame(presentation, t({u"Limits", u"使用限制"}),
-                  t({u"Manage daily usage limits for apps and categories", u"管理应用和分类的每日使用时间限制"}), parent),
-      m_data(context), m_wide(presentation == Presentation::Dialog), m_controls(new QWidget(this)),
-      m_search(searchField(QString(), this)), m_area(new QStackedWidget(this)), m_scroll(new QScrollArea(this)),
-      m_listHolder(new QWidget(this))
+    : CatalogueScreen(m_data, presentation, t({u"Limits", u"使用限制"}),
+                      t({u"Manage daily usage limits for apps and categories", u"管理应用和分类的每日使用时间限制"}), parent),
+      m_data(context)
 {
     setObjectName(u"limitsView"_s);
-    auto* layout = new QVBoxLayout(m_controls);
-    layout->setContentsMargins(m_wide ? 0 : 12, 0, m_wide ? 0 : 12, 0);
-    layout->setSpacing(8);
-    if (m_wide) {
-        m_viewSelector = new SegmentedButton({t({u"By App", u"按应用"}), t({u"By Category", u"按分类"})}, m_controls);
+    if (isWide()) {
+        m_viewSelector = new SegmentedButton({t({u"By App", u"按应用"}), t({u"By Category", u"按分类"})}, controls());
         m_viewSelector->setCurrentIndex(0);
         connect(m_viewSelector, &SegmentedButton::currentChanged, this, [this](int index) { m_data.setViewMode(index); });
-        layout->addWidget(m_viewSelector, 0, Qt::AlignLeft);
+        controlsLayout()->addWidget(m_viewSelector, 0, Qt::AlignLeft);
+        fixedControls = 1;
+    } else {
+        m_fab = new QToolButton(this);
+        m_fab->setIcon(QIcon(taskui::renderIconPixmap(IconName::Add, Qt::white, 24)));
+        m_fab->setIconSize(QSize(24, 24));
+        m_fab->setFixedSize(56, 56);
+        m_fab->setToolTip(t({u"Add Category Rule", u"添加分类规则"}).toHtmlEscaped());
+        m_fab->setAccessibleName(t({u"Add Category Rule", u"添加分类规则"}));
+        m_fab->setCursor(Qt::PointingHandCursor);
+        m_fab->setStyleSheet(u"QToolButton { background: %1; border: none; border-radius: 16px; }"_s.arg(rgba(kAccent)));
+        connect(m_fab, &QToolButton::clicked, this, [this] { addCategoryRule(); });
+        m_add = m_fab;
     }
-    body()->addWidget(m_controls);
-
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidget(m_listHolder);
-    new QVBoxLayout(m_listHolder);
-    m_listHolder->layout()->setContentsMargins(m_wide ? 0 : 12, 0, m_wide ? 0 : 12, 12);
-
-    auto* spinner = taskui::busyIndicator(m_area);
-    auto* spinnerBox = new QWidget(m_area);
-    auto* spinnerLayout = new QVBoxLayout(spinnerBox);
-    spinnerLayout->addStretch(1);
-    spinnerLayout->addWidget(spinner);
-    spinnerLayout->addStretch(1);
-    auto* errorBox = new QWidget(m_area);
-    auto* errorLayout = new QVBoxLayout(errorBox);
-    errorLayout->addStretch(1);
-    auto* errorText = plainLabel(QString(), errorBox, 14, false, colors(*this).error);
-    errorText->setObjectName(u"loadError"_s);
-    errorText->setAlignment(Qt::AlignCenter);
-    errorText->setWordWrap(true);
-    errorLayout->addWidget(errorText);
-    auto* retry = new QPushButton(t(text::kRetry), errorBox);
-    retry->setAccessibleName(retry->text());
-    retry->setProperty("buttonStyle", u"filled"_s);
-    connect(retry, &QPushButton::clicked, this, [this] { m_data.loadData(); });
-    errorLayout->addWidget(retry, 0, Qt::AlignCenter);
-    errorLayout->addStretch(1);
-    m_area->addWidget(spinnerBox);
-    m_area->addWidget(errorBox);
-    m_area->addWidget(m_scroll);
-    body()->addWidget(m_area, 1);
-
-    connect(m_search, &QLineEdit::textChanged, &m_data, &CatalogueData::setSearch);
-    connect(&m_data, &CatalogueData::changed, this, &LimitsView::render);
-    connect(&m_data, &CatalogueData::loadStarted, this, [this](bool preserve) {
-        m_savedScroll = preserve ? m_scroll->verticalScrollBar()->value() : 0;
-    });
-    connect(&m_data, &CatalogueData::loadFinished, this, [this](bool preserve) {
-        const int offset = preserve ? m_savedScroll : 0;
-        QTimer::singleShot(0, this, [this, offset] {
-            if (m_list)
-                m_list->ensureReachable(offset);
-            m_scroll->verticalScrollBar()->setValue(offset);
-        });
-    });
-    if (!m_wide) {
-        m_add = new QToolButton(this);
-        m_add->setIcon(QIcon(taskui::renderIconPixmap(IconName::Add, Qt::white, 24)));
-        m_add->setIconSize(QSize(24, 24));
-        m_add->setFixedSize(56, 56);
-        m_add->setToolTip(t({u"Add Category Rule", u"添加分类规则"}).toHtmlEscaped());
-        m_add->setAccessibleName(t({u"Add Category Rule", u"添加分类规则"}));
-        m_add->setCursor(Qt::PointingHandCursor);
-        m_add->setStyleSheet(u"QToolButton { background: %1; border: none; border-radius: 16px; }"_s.arg(rgba(kAccent)));
-        connect(m_add, &QToolButton::clicked, this, [this] { addCategoryRule(); });
-    }
-    render();
-    m_data.loadData();
+    start();
 }
 
-QWidget* LimitsView::listContent() const
+QString LimitsView::searchHint() const
 {
-    return m_listHolder;
+    return m_data.viewMode() == 1 ? t({u"Search rules...", u"搜索规则..."}) : CatalogueScreen::searchHint();
+}
+
+QStringList LimitsView::filterLabels() const
+{
+    QStringList labels;
+    for (LimitViewFilter f : kLimitViewFilters)
+        labels << labelOf(f);
+    return labels;
 }
 
 void LimitsView::resizeEvent(QResizeEvent* event)
 {
-    ScreenFrame::resizeEvent(event);
+    CatalogueScreen::resizeEvent(event);
     placeFab();
 }
 
 void LimitsView::placeFab()
 {
-    if (!m_add || m_wide)
+    if (!m_fab)
         return;
-    m_add->move(width() - m_add->width() - 16, height() - m_add->height() - 16);
-    m_add->raise();
+    m_fab->move(width() - m_fab->width() - 16, height() - m_fab->height() - 16);
+    m_fab->raise();
 }
 
-void LimitsView::render()
+void LimitsView::afterRender()
 {
-    const bool byApp = m_data.viewMode() == 0;
-    m_search->setPlaceholderText(!byApp ? t({u"Search rules...", u"搜索规则..."})
-                                 : m_data.tab() == u"app" ? t({u"Search apps...", u"搜索应用..."})
-                                                          : t({u"Search sites...", u"搜索网站..."}));
-    m_search->setAccessibleName(m_search->placeholderText());
-    if (m_search->text() != m_data.search()) {
-        const QSignalBlocker block(m_search);
-        m_search->setText(m_data.search());
-    }
-    renderControls();
-    if (!m_wide) {
-        m_add->setVisible(!byApp);
+    if (m_fab) {
+        m_fab->setVisible(m_data.viewMode() == 1);
         placeFab();
     }
-    if (m_data.isLoading()) {
-        m_area->setCurrentIndex(0);
-        return;
-    }
-    if (!m_data.loadError().isEmpty() && m_data.appItems().isEmpty() && m_data.siteItems().isEmpty() &&
-        m_data.devices().isEmpty()) {
-        m_area->findChild<QLabel*>(u"loadError"_s)->setText(t({u"Loading failed: ", u"加载失败："}) + m_data.loadError());
-        m_area->setCurrentIndex(1);
-        return;
-    }
-    if (!m_data.loadError().isEmpty())
-        SnackBar::error(this, t({u"Loading failed: ", u"加载失败："}), m_data.loadError());
-    m_area->setCurrentIndex(2);
-    renderList();
 }
 
-void LimitsView::popupMenu(QToolButton* chip, const QStringList& labels, int current, std::function<void(int)> choose)
+void LimitsView::addWideExtras()
 {
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (int i = 0; i < labels.size(); ++i) {
-        QAction* action = menu->addAction(labels[i]);
-        action->setCheckable(true);
-        action->setChecked(i == current);
-        connect(action, &QAction::triggered, this, [choose, i] { choose(i); });
+    if (m_data.viewMode() == 0) {
+        m_add = nullptr;
+        return;
     }
-    // Dismissing the menu without a choice changes nothing.
-    menu->popup(chip->mapToGlobal(QPoint(0, chip->height() + 4)));
+    auto* header = new QWidget(controls());
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(plainLabel(t({u"Category Rules", u"分类规则"}), header, 15, true));
+    row->addStretch(1);
+    m_add = new QToolButton(header);
+    m_add->setText(u"+ "_s + t({u"Add Category Rule", u"添加分类规则"}));
+    m_add->setAccessibleName(t({u"Add Category Rule", u"添加分类规则"}));
+    m_add->setCursor(Qt::PointingHandCursor);
+    m_add->setStyleSheet(u"QToolButton { background: %1; color: white; border: none; border-radius: 8px;"
+                         " padding: 7px 14px; font-weight: 600; }"_s.arg(rgba(kAccent)));
+    connect(m_add, &QToolButton::clicked, this, [this] { addCategoryRule(); });
+    row->addWidget(m_add);
+    controlsLayout()->addWidget(header);
 }
 
-void LimitsView::renderControls()
+void LimitsView::addNarrowLeadingChips(QWidget* chips)
 {
-    // Rebuilt only when what they show changes, so that typing in the search field keeps its focus.
-    QString signature = QString::number(m_data.viewMode()) + m_data.tab() + QString::number(m_data.tabsShown()) +
-        QString::number(static_cast<int>(m_data.filter())) + QString::number(static_cast<int>(m_data.sort())) +
-        QString::number(static_cast<int>(m_data.timeRange())) + m_data.selectedDeviceId().value_or(u"-"_s) +
-        QString::number(m_data.appItems().size()) + u'/' + QString::number(m_data.siteItems().size());
-    for (const DeviceOverview& device : m_data.devices())
-        signature += u'|' + device.deviceId + device.displayName();
-    if (signature == m_controlsSignature)
-        return;
-    m_controlsSignature = signature;
-    auto* layout = static_cast<QVBoxLayout*>(m_controls->layout());
-    // Everything after the view selector is rebuilt; the search field is kept.
-    while (layout->count() > (m_wide ? 1 : 0)) {
-        QLayoutItem* item = layout->takeAt(layout->count() - 1);
-        if (item->widget() && item->widget() != m_search) {
-            item->widget()->hide();
-            item->widget()->deleteLater();
-        }
-        delete item;
-    }
-    m_search->setParent(m_controls);
     const bool byApp = m_data.viewMode() == 0;
-    const bool tabs = byApp && m_data.tabsShown();
-    QStringList deviceLabels{t({u"All Devices", u"全部设备"})};
-    int deviceIndex = 0;
-    for (const DeviceOverview& device : m_data.devices()) {
-        deviceLabels << device.displayName();
-        if (m_data.selectedDeviceId() == device.deviceId)
-            deviceIndex = static_cast<int>(deviceLabels.size()) - 1;
-    }
-    QStringList rangeLabels, filterLabels, sortLabels;
-    for (TimeRange r : kTimeRanges)
-        rangeLabels << labelOf(r);
-    for (LimitViewFilter f : kLimitViewFilters)
-        filterLabels << labelOf(f);
-    for (MappingSort s : kMappingSorts)
-        sortLabels << labelOf(s);
-    const auto chooseDevice = [this](int index) {
-        m_data.setSelectedDeviceId(index == 0 ? std::nullopt
-                                              : std::optional<QString>(m_data.devices().at(index - 1).deviceId));
-    };
-
-    if (m_wide) {
-        if (byApp) {
-            QWidget* top = hbox(m_controls);
-            if (tabs) {
-                for (const QString& key : {u"app"_s, u"site"_s}) {
-                    const bool app = key == u"app";
-                    const int n = static_cast<int>(app ? m_data.appItems().size() : m_data.siteItems().size());
-                    const QString label = (app ? t({u"Apps", u"应用"}) : t({u"Sites", u"网站"})) + u" ("_s +
-                        QString::number(n) + u")"_s;
-                    QToolButton* button = compactChip(app ? IconName::Apps : IconName::Public, label,
-                                                      m_data.tab() == key, top);
-                    connect(button, &QToolButton::clicked, this, [this, key] { m_data.setTab(key); });
-                    rowOf(top)->addWidget(button);
-                }
-            }
-            rowOf(top)->addStretch(1);
-            QWidget* box = nullptr;
-            QComboBox* device = selectorBox(IconName::Devices, t({u"All Devices", u"全部设备"}), top, &box);
-            device->addItems(deviceLabels);
-            if (m_data.selectedDeviceId() && deviceIndex == 0)
-                device->setCurrentIndex(-1); // the chosen device is gone from the data
-            else
-                device->setCurrentIndex(deviceIndex);
-            setSelectorHighlighted(box, m_data.selectedDeviceId().has_value());
-            connect(device, &QComboBox::activated, this, chooseDevice);
-            rowOf(top)->addWidget(box);
-            QComboBox* range = selectorBox(IconName::DateRange, t({u"Time range", u"时间范围"}), top, &box);
-            range->addItems(rangeLabels);
-            range->setCurrentIndex(static_cast<int>(m_data.timeRange()));
-            connect(range, &QComboBox::activated, this, [this](int i) { m_data.setTimeRange(kTimeRanges[i]); });
-            rowOf(top)->addWidget(box);
-            layout->addWidget(top);
-        }
-        QWidget* searchRow = hbox(m_controls);
-        rowOf(searchRow)->addWidget(m_search, 1);
-        m_search->show();
-        if (byApp) {
-            QWidget* box = nullptr;
-            QComboBox* filter = selectorBox(IconName::FilterList, t({u"Filter", u"筛选"}), searchRow, &box);
-            filter->addItems(filterLabels);
-            filter->setCurrentIndex(static_cast<int>(m_data.filter()));
-            setSelectorHighlighted(box, m_data.filter() != LimitViewFilter::All);
-            connect(filter, &QComboBox::activated, this, [this](int i) { m_data.setFilter(kLimitViewFilters[i]); });
-            rowOf(searchRow)->addWidget(box);
-            QComboBox* sort = selectorBox(IconName::Sort, t({u"Sort", u"排序"}), searchRow, &box);
-            sort->addItems(sortLabels);
-            sort->setCurrentIndex(static_cast<int>(m_data.sort()));
-            connect(sort, &QComboBox::activated, this, [this](int i) { m_data.setSort(kMappingSorts[i]); });
-            rowOf(searchRow)->addWidget(box);
-        }
-        layout->addWidget(searchRow);
-        if (!byApp) {
-            QWidget* header = hbox(m_controls);
-            rowOf(header)->addWidget(plainLabel(t({u"Category Rules", u"分类规则"}), header, 15, true));
-            rowOf(header)->addStretch(1);
-            m_add = new QToolButton(header);
-            m_add->setText(u"+ "_s + t({u"Add Category Rule", u"添加分类规则"}));
-            m_add->setAccessibleName(t({u"Add Category Rule", u"添加分类规则"}));
-            m_add->setCursor(Qt::PointingHandCursor);
-            m_add->setStyleSheet(u"QToolButton { background: %1; color: white; border: none; border-radius: 8px;"
-                                 " padding: 7px 14px; font-weight: 600; }"_s.arg(rgba(kAccent)));
-            connect(m_add, &QToolButton::clicked, this, [this] { addCategoryRule(); });
-            rowOf(header)->addWidget(m_add);
-            layout->addWidget(header);
-        } else {
-            m_add = nullptr;
-        }
-        return;
-    }
-
-    // Narrow: the tab toggle beside the search field, then a row of chips that scrolls sideways.
-    QWidget* searchRow = hbox(m_controls);
-    if (tabs) {
-        QToolButton* toggle = compactChip(m_data.tab() == u"app" ? IconName::Apps : IconName::Public,
-                                          t({u"App/Sites", u"应用/网站"}), true, searchRow);
-        connect(toggle, &QToolButton::clicked, this,
-                [this] { m_data.setTab(m_data.tab() == u"app" ? u"site"_s : u"app"_s); });
-        rowOf(searchRow)->addWidget(toggle);
-    }
-    rowOf(searchRow)->addWidget(m_search, 1);
-    m_search->show();
-    layout->addWidget(searchRow);
-    auto* chipScroll = new QScrollArea(m_controls);
-    chipScroll->setFrameShape(QFrame::NoFrame);
-    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // scrolled by wheel or drag
-    chipScroll->setWidgetResizable(true);
-    QWidget* chips = hbox(chipScroll, 6);
-    chipScroll->setWidget(chips);
     QToolButton* mode = compactChip(byApp ? IconName::Apps : IconName::Category,
                                     byApp ? t({u"By App", u"按应用"}) : t({u"By Category", u"按分类"}), true, chips);
+    mode->setObjectName(u"viewModeToggle"_s);
     connect(mode, &QToolButton::clicked, this, [this] { m_data.setViewMode(m_data.viewMode() == 0 ? 1 : 0); });
-    rowOf(chips)->addWidget(mode);
-    if (byApp) {
-        QToolButton* filter = compactChip(IconName::FilterList, labelOf(m_data.filter()),
-                                          m_data.filter() != LimitViewFilter::All, chips);
-        connect(filter, &QToolButton::clicked, this, [this, filter, filterLabels] {
-            popupMenu(filter, filterLabels, static_cast<int>(m_data.filter()),
-                      [this](int i) { m_data.setFilter(kLimitViewFilters[i]); });
-        });
-        QToolButton* sort = compactChip(IconName::Sort, m_data.sort() == MappingSort::Duration ? t({u"Duration", u"时长"})
-                                                                                               : t({u"Name", u"名称"}),
-                                        false, chips);
-        connect(sort, &QToolButton::clicked, this, [this, sort, sortLabels] {
-            popupMenu(sort, sortLabels, static_cast<int>(m_data.sort()), [this](int i) { m_data.setSort(kMappingSorts[i]); });
-        });
-        QToolButton* range = compactChip(IconName::DateRange, labelOf(m_data.timeRange()), false, chips);
-        connect(range, &QToolButton::clicked, this, [this, range, rangeLabels] {
-            popupMenu(range, rangeLabels, static_cast<int>(m_data.timeRange()),
-                      [this](int i) { m_data.setTimeRange(kTimeRanges[i]); });
-        });
-        rowOf(chips)->addWidget(filter);
-        rowOf(chips)->addWidget(sort);
-        rowOf(chips)->addWidget(range);
-        if (!m_data.devices().isEmpty()) {
-            const QString label = m_data.selectedDeviceId() ? m_data.selectedDeviceName() : t({u"All Devices", u"全部设备"});
-            QToolButton* device = compactChip(IconName::Devices, label, m_data.selectedDeviceId().has_value(), chips);
-            device->setAccessibleName(t({u"Device", u"设备"}) + u": "_s + label);
-            connect(device, &QToolButton::clicked, this, [this, device, deviceLabels, deviceIndex, chooseDevice] {
-                popupMenu(device, deviceLabels, deviceIndex, chooseDevice);
-            });
-            rowOf(chips)->addWidget(device);
-        }
-    }
-    rowOf(chips)->addStretch(1);
-    chipScroll->setFixedHeight(chips->sizeHint().height() + 6);
-    layout->addWidget(chipScroll);
-    layout->addWidget(divider(m_controls));
+    static_cast<QHBoxLayout*>(chips->layout())->addWidget(mode);
 }
 
 void LimitsView::renderList()
 {
-    auto* holder = static_cast<QVBoxLayout*>(m_listHolder->layout());
-    taskui::clearLayout(holder);
-    m_list = nullptr;
-    const bool searching = !m_search->text().isEmpty();
     const QString noMatch = t({u"No matching rules", u"没有匹配的规则"});
     if (m_data.viewMode() == 0) {
         const QList<AppManagementItem> items = m_data.filteredItems();
-        if (items.isEmpty()) {
-            holder->addWidget(emptyState(searching, noMatch, m_listHolder), 1);
-            return;
-        }
-        m_list = new LazyList(m_scroll, m_wide ? 0 : 8, m_listHolder);
-        m_list->setRows(static_cast<int>(items.size()), [this, items](int i) { return appRow(items[i]); });
+        showRows(static_cast<int>(items.size()), [this, items](int i) { return appRow(items[i]); }, noMatch);
     } else {
         const QList<UsageType> types = m_data.filteredCategories();
-        if (types.isEmpty()) {
-            holder->addWidget(emptyState(searching, noMatch, m_listHolder), 1);
-            return;
-        }
-        m_list = new LazyList(m_scroll, m_wide ? 0 : 8, m_listHolder);
-        m_list->setRows(static_cast<int>(types.size()), [this, types](int i) { return categoryRow(types[i]); });
+        showRows(static_cast<int>(types.size()), [this, types](int i) { return categoryRow(types[i]); }, noMatch);
     }
-    holder->addWidget(m_list);
-    holder->addStretch(1);
 }
 
 QWidget* LimitsView::limitText(const std::optional<AppLimitRule>& rule, QWidget* parent)
@@ -447,8 +195,8 @@ QWidget* LimitsView::limitText(const std::optional<AppLimitRule>& rule, QWidget*
     if (!rule)
         return plainLabel(t({u"Not Set", u"未设置"}), parent, 12, false, withAlpha(c.onSurfaceVariant, 0.6));
     QLabel* label = plainLabel(formatLimit(rule->dailyLimitMinutes), parent, 12, true,
-                               m_wide && !rule->isEnabled ? c.onSurfaceVariant : kAccent);
-    if (!m_wide)
+                               isWide() && !rule->isEnabled ? c.onSurfaceVariant : kAccent);
+    if (!isWide())
         label->setStyleSheet(u"color: %1; background: %2; border-radius: 4px; padding: 2px 6px;"_s.arg(
             rgba(kAccent), rgba(withAlpha(kAccent, 0.1))));
     return label;
@@ -458,7 +206,7 @@ QWidget* LimitsView::ruleSwitch(const QString& key, const std::optional<AppLimit
 {
     if (!rule) {
         auto* none = new QWidget(parent);
-        none->setFixedWidth(m_wide ? 50 : 0);
+        none->setFixedWidth(isWide() ? 50 : 0);
         return none;
     }
     auto* holder = new QWidget(parent);
@@ -488,7 +236,7 @@ QWidget* LimitsView::appRow(const AppManagementItem& item)
 {
     const ThemeColors& c = colors(*this);
     const std::optional<AppLimitRule> rule = m_data.ruleOf(item.key);
-    auto* row = new QFrame(m_listHolder);
+    auto* row = new QFrame(listHolder());
     row->setObjectName(u"limitRow"_s);
     row->setProperty("itemKey", item.key);
     auto* name = new taskui::ElidedLabel(item.shownName(), row);
@@ -499,10 +247,10 @@ QWidget* LimitsView::appRow(const AppManagementItem& item)
     name->setMinimumHeight(QFontMetrics(nf).height());
     auto* key = new taskui::ElidedLabel(item.key, row);
     key->setColor(c.onSurfaceVariant);
-    QLabel* chip = categoryTag(m_data.getTypeName(item.type), m_data.getTypeColor(item.type), m_wide ? 90 : 110, row);
+    QLabel* chip = categoryTag(m_data.getTypeName(item.type), m_data.getTypeColor(item.type), isWide() ? 90 : 110, row);
     QLabel* duration = plainLabel(formatDuration(item.duration), row, 12, false, c.onSurfaceVariant);
     QToolButton* edit = nullptr;
-    if (m_wide) {
+    if (isWide()) {
         row->setStyleSheet(u"QFrame#limitRow { border-bottom: 1px solid %1; }"_s.arg(rgba(withAlpha(c.onSurfaceVariant, 0.15))));
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(4, 8, 4, 8);
@@ -572,7 +320,7 @@ QWidget* LimitsView::categoryRow(const UsageType& type)
     const std::optional<AppLimitRule> rule = m_data.getCategoryRule(type.id);
     const QString key = categoryRuleKey(type.id);
     const QColor colour = parseColor(type.color);
-    auto* row = new QFrame(m_listHolder);
+    auto* row = new QFrame(listHolder());
     row->setObjectName(u"limitRow"_s);
     row->setProperty("itemKey", key);
     auto* name = new taskui::ElidedLabel(type.label, row);
@@ -585,7 +333,7 @@ QWidget* LimitsView::categoryRow(const UsageType& type)
     QLabel* duration = plainLabel(formatDuration(m_data.getCategoryDuration(type.id)), row, 12, false, c.onSurfaceVariant);
     QToolButton* edit = nullptr;
     QToolButton* remove = nullptr;
-    if (m_wide) {
+    if (isWide()) {
         row->setStyleSheet(u"QFrame#limitRow { border-bottom: 1px solid %1; }"_s.arg(rgba(withAlpha(c.onSurfaceVariant, 0.15))));
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(4, 8, 4, 8);
