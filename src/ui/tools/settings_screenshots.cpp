@@ -10,10 +10,15 @@
 #include "tracking/app_limit_enforcer.h"
 #include "tracking/usage_aggregator.h"
 #include "tracking/usage_persistor.h"
+#include "ui/kit/overlay.h"
+#include "ui/pages/settings/apps/app_management_section.h"
+#include "ui/pages/settings/apps/app_management_view.h"
+#include "ui/pages/settings/categories/category_screen.h"
 #include "ui/pages/settings/limits/limit_rule_editor.h"
 #include "ui/pages/settings/limits/limits_section.h"
 #include "ui/pages/settings/limits/limits_view.h"
 #include "ui/kit/toggle_switch.h"
+#include "ui/pages/settings/apps/tracking_rules_state.h"
 #include "ui/root/app_context.h"
 #include "ui/text/language.h"
 
@@ -150,9 +155,10 @@ bool renderSettingsScreens(const QString& folder, const QString& tag)
     for (const int width : {900, 420}) {
         QWidget host;
         host.setAutoFillBackground(true);
-        host.resize(width, 150);
+        host.resize(width, 300);
         auto* layout = new QVBoxLayout(&host);
         layout->addWidget(new LimitsSection(context, {}, &host));
+        layout->addWidget(new AppManagementSection(context, {}, &host));
         layout->addStretch(1);
         host.show();
         shot(host, width > 600 ? u"settings-limits-card-wide"_s : u"settings-limits-card-narrow"_s);
@@ -173,6 +179,45 @@ bool renderSettingsScreens(const QString& folder, const QString& tag)
         view.data().setViewMode(0);
         view.searchBox()->setText(u"zzz"_s);
         shot(view, name + u"-nomatch"_s);
+    }
+    // The app catalogue: dialog with an alias being edited, page with its cards.
+    for (const Presentation p : {Presentation::Dialog, Presentation::Page}) {
+        const bool dialog = p == Presentation::Dialog;
+        AppManagementView view(context, p);
+        view.setAutoFillBackground(true);
+        view.resize(dialog ? QSize(850, 650) : QSize(400, 760));
+        view.show();
+        const QString name = dialog ? u"settings-apps-dialog"_s : u"settings-apps-page"_s;
+        shot(view, name);
+        if (dialog && view.data().appItems().size() > 1) {
+            view.startEditing(view.data().filteredItems().at(1));
+            shot(view, name + u"-editing"_s);
+        }
+        view.data().setTab(u"site"_s);
+        shot(view, name + u"-sites"_s);
+    }
+    // The category screens, and the dialogs they open.
+    for (const auto kind : {CategoryScreen::Kind::Manager, CategoryScreen::Kind::Editor}) {
+        const QString base = kind == CategoryScreen::Kind::Manager ? u"settings-category-manager"_s : u"settings-category-editor"_s;
+        for (const Presentation p : {Presentation::Dialog, Presentation::Page}) {
+            const bool dialog = p == Presentation::Dialog;
+            CategoryScreen screen(context, kind, p);
+            screen.setAutoFillBackground(true);
+            screen.resize(dialog ? (kind == CategoryScreen::Kind::Manager ? QSize(550, 500) : QSize(600, 600)) : QSize(400, 760));
+            screen.show();
+            shot(screen, base + (dialog ? u"-dialog"_s : u"-page"_s));
+        }
+        const QList<UsageType> types = TrackingRulesState::of(context).state().value()->usageTypes;
+        CategoryForm form(TrackingRulesState::of(context), kind, true, types.value(1));
+        form.setAutoFillBackground(true);
+        form.resize(440, form.sizeHint().height());
+        form.show();
+        shot(form, base + u"-edit"_s);
+        DeleteCategoryForm removal(TrackingRulesState::of(context), types.value(1), types);
+        removal.setAutoFillBackground(true);
+        removal.resize(440, removal.sizeHint().height());
+        removal.show();
+        shot(removal, base + u"-delete"_s);
     }
     // The rule editor of an existing rule.
     {

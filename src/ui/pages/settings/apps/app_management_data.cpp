@@ -18,8 +18,7 @@ void AppManagementData::setFilter(AppStatusFilter filter)
 
 void AppManagementData::setEditingKey(std::optional<QString> key)
 {
-    m_editingKey = std::move(key);
-    emit changed();
+    m_editingKey = std::move(key); // the view swaps the one alias cell itself
 }
 
 QCoro::Task<> AppManagementData::changeCategory(AppManagementItem item, QString typeId, bool updateHistory)

@@ -1,6 +1,7 @@
 #include "ui/pages/settings/apps/screen_widgets.h"
 
 #include "ui/kit/overlay.h"
+#include "ui/kit/snack_bar.h"
 #include "ui/pages/tasks/task_dialogs.h"
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/theme_colors.h"
@@ -229,6 +230,17 @@ QLabel* categoryTag(const QString& name, const QColor& color, int width, QWidget
     return tag;
 }
 
+QWidget* rowTitle(const QString& text, QWidget* parent)
+{
+    auto* name = new taskui::ElidedLabel(text, parent);
+    QFont f = name->font();
+    f.setPixelSize(14);
+    f.setWeight(QFont::DemiBold);
+    name->setFont(f);
+    name->setMinimumHeight(QFontMetrics(f).height());
+    return name;
+}
+
 QLabel* plainLabel(const QString& text, QWidget* parent, int pixelSize, bool bold, QColor color)
 {
     auto* label = new QLabel(text, parent);
@@ -248,6 +260,34 @@ QWidget* divider(QWidget* parent)
     line->setFixedHeight(1);
     line->setStyleSheet(u"background: %1; border: none;"_s.arg(rgba(withAlpha(colors(*parent).onSurfaceVariant, 0.2))));
     return line;
+}
+
+QString saveFailedPrefix()
+{
+    return t({u"Save failed: ", u"保存失败："});
+}
+
+QString deleteFailedPrefix()
+{
+    return t({u"Delete failed: ", u"删除失败："});
+}
+
+QCoro::Task<bool> awaitWrite(QPointer<QWidget> widget, QPointer<QAbstractButton> button, QCoro::Task<> write,
+                             QString failurePrefix)
+{
+    if (button)
+        button->setEnabled(false);
+    QString failure;
+    try {
+        co_await std::move(write);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (button)
+        button->setEnabled(true);
+    if (!failure.isEmpty() && widget)
+        SnackBar::error(widget, failurePrefix, failure);
+    co_return failure.isEmpty() && widget;
 }
 
 namespace {

@@ -2,7 +2,9 @@
 
 #include "ui/style/icons.h"
 
+#include <QAbstractButton>
 #include <QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -65,9 +67,19 @@ QWidget* emptyState(bool searching, const QString& noMatchText, QWidget* parent)
 QToolButton* categoryChip(const QString& name, const QColor& color, bool small, QWidget* parent);
 // The category of an item as a tinted tag with a dot, elided to the width.
 QLabel* categoryTag(const QString& name, const QColor& color, int width, QWidget* parent);
+// A row's title: one line of semi-bold 14-pixel text, elided.
+QWidget* rowTitle(const QString& text, QWidget* parent);
 // A label for data: plain text, elided by the layout.
 QLabel* plainLabel(const QString& text, QWidget* parent, int pixelSize = 13, bool bold = false, QColor color = {});
 QWidget* divider(QWidget* parent);
+
+// Awaits a write started by the user: the button (if any) is disabled meanwhile; a failure shows the prefix
+// and the error's text over the widget and enables the button again. True when the write succeeded and the
+// widget is still there.
+QCoro::Task<bool> awaitWrite(QPointer<QWidget> widget, QPointer<QAbstractButton> button, QCoro::Task<> write,
+                             QString failurePrefix);
+QString saveFailedPrefix();
+QString deleteFailedPrefix();
 
 // Asks a yes/no question in a dialog; closing it any other way answers no.
 QCoro::Task<bool> confirm(QWidget* context, QString title, QString text, QString confirmLabel, bool danger);

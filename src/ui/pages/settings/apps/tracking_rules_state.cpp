@@ -29,7 +29,10 @@ TrackingRulesState& TrackingRulesState::of(AppContext& context)
 
 QCoro::Task<TrackingRulesData> TrackingRulesState::build()
 {
-    co_return TrackingRulesData{settings::withDefaultType(m_context.sqliteService().getAllUsageTypes(), m_context.clock().now())};
+    const QList<UsageType> stored = m_context.sqliteService().getAllUsageTypes();
+    QList<UsageType> shown = settings::withDefaultType(stored, m_context.clock().now());
+    const bool synthetic = shown.size() != stored.size();
+    co_return TrackingRulesData{std::move(shown), synthetic};
 }
 
 void TrackingRulesState::written()

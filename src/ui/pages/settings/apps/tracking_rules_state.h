@@ -11,6 +11,7 @@ class AppContext;
 
 struct TrackingRulesData {
     QList<UsageType> usageTypes; // led by the synthetic "default" when the store has none
+    bool syntheticDefault = false; // whether the first entry is that synthetic one
 };
 
 // The usage categories and the category of each application and website. Every write reloads this state and

@@ -221,34 +221,14 @@ QCoro::Task<> LimitRuleEditor::save()
         co_return;
     }
     QPointer self(this);
-    m_save->setEnabled(false);
-    try {
-        co_await m_onSave(*result.rule);
-    } catch (const std::exception& e) {
-        if (self) {
-            m_save->setEnabled(true);
-            SnackBar::error(this, t({u"Save failed: ", u"保存失败："}), QString::fromUtf8(e.what()));
-        }
-        co_return;
-    }
-    if (self)
+    if (co_await awaitWrite(this, m_save, m_onSave(*result.rule), saveFailedPrefix()) && self)
         close(true);
 }
 
 QCoro::Task<> LimitRuleEditor::remove()
 {
     QPointer self(this);
-    m_delete->setEnabled(false);
-    try {
-        co_await m_onDelete();
-    } catch (const std::exception& e) {
-        if (self) {
-            m_delete->setEnabled(true);
-            SnackBar::error(this, t({u"Delete failed: ", u"删除失败："}), QString::fromUtf8(e.what()));
-        }
-        co_return;
-    }
-    if (self)
+    if (co_await awaitWrite(this, m_delete, m_onDelete(), deleteFailedPrefix()) && self)
         close(true);
 }
 

@@ -223,13 +223,7 @@ QWidget* LimitsView::ruleSwitch(const QString& key, const std::optional<AppLimit
 
 QCoro::Task<> LimitsView::toggle(QString key, bool enabled)
 {
-    QPointer self(this);
-    try {
-        co_await m_data.toggleAppRule(key, enabled);
-    } catch (const std::exception& e) {
-        if (self)
-            SnackBar::error(this, t({u"Save failed: ", u"保存失败："}), QString::fromUtf8(e.what()));
-    }
+    co_await awaitWrite(this, nullptr, m_data.toggleAppRule(key, enabled), saveFailedPrefix());
 }
 
 QWidget* LimitsView::appRow(const AppManagementItem& item)
@@ -239,12 +233,7 @@ QWidget* LimitsView::appRow(const AppManagementItem& item)
     auto* row = new QFrame(listHolder());
     row->setObjectName(u"limitRow"_s);
     row->setProperty("itemKey", item.key);
-    auto* name = new taskui::ElidedLabel(item.shownName(), row);
-    QFont nf = name->font();
-    nf.setPixelSize(14);
-    nf.setWeight(QFont::DemiBold);
-    name->setFont(nf);
-    name->setMinimumHeight(QFontMetrics(nf).height());
+    QWidget* name = rowTitle(item.shownName(), row);
     auto* key = new taskui::ElidedLabel(item.key, row);
     key->setColor(c.onSurfaceVariant);
     QLabel* chip = categoryTag(m_data.getTypeName(item.type), m_data.getTypeColor(item.type), isWide() ? 90 : 110, row);
@@ -323,12 +312,7 @@ QWidget* LimitsView::categoryRow(const UsageType& type)
     auto* row = new QFrame(listHolder());
     row->setObjectName(u"limitRow"_s);
     row->setProperty("itemKey", key);
-    auto* name = new taskui::ElidedLabel(type.label, row);
-    QFont nf = name->font();
-    nf.setPixelSize(14);
-    nf.setWeight(QFont::DemiBold);
-    name->setFont(nf);
-    name->setMinimumHeight(QFontMetrics(nf).height());
+    QWidget* name = rowTitle(type.label, row);
     QLabel* count = plainLabel(appsCount(m_data.getAppCountForType(type.id)), row, 12, false, c.onSurfaceVariant);
     QLabel* duration = plainLabel(formatDuration(m_data.getCategoryDuration(type.id)), row, 12, false, c.onSurfaceVariant);
     QToolButton* edit = nullptr;
@@ -439,12 +423,7 @@ QCoro::Task<> LimitsView::confirmDelete(QString key)
                                       t({u"Delete", u"删除"}), true);
     if (!self || !yes)
         co_return;
-    try {
-        co_await m_data.deleteRule(key);
-    } catch (const std::exception& e) {
-        if (self)
-            SnackBar::error(this, t({u"Delete failed: ", u"删除失败："}), QString::fromUtf8(e.what()));
-    }
+    co_await awaitWrite(this, nullptr, m_data.deleteRule(key), deleteFailedPrefix());
 }
 
 QCoro::Task<> LimitsView::addCategoryRule()
