@@ -69,9 +69,17 @@ void SectionCard::refreshSummary()
     }
 }
 
+bool SectionCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window() && event->type() == QEvent::Resize)
+        arrange(window()->width() >= kWideFrom);
+    return QFrame::eventFilter(watched, event);
+}
+
 void SectionCard::showEvent(QShowEvent* event)
 {
     QFrame::showEvent(event);
+    window()->installEventFilter(this); // the layout follows the window's width, not the card's
     refreshSummary();
     arrange(window()->width() >= kWideFrom);
 }
