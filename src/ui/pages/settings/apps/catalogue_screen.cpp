@@ -146,7 +146,7 @@ void CatalogueScreen::render()
 void CatalogueScreen::showRows(int count, std::function<QWidget*(int)> build, const QString& noMatchText)
 {
     auto* holder = static_cast<QVBoxLayout*>(m_listHolder->layout());
-    taskui::clearLayout(holder);
+    clearLater(holder);
     m_list = nullptr;
     if (count == 0) {
         holder->addWidget(emptyState(!m_search->text().isEmpty(), noMatchText, m_listHolder), 1);

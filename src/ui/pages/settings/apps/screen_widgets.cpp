@@ -230,6 +230,19 @@ QLabel* categoryTag(const QString& name, const QColor& color, int width, QWidget
     return tag;
 }
 
+void clearLater(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        } else if (QLayout* inner = item->layout()) {
+            clearLater(inner);
+        }
+        delete item;
+    }
+}
+
 QWidget* rowTitle(const QString& text, QWidget* parent)
 {
     auto* name = new taskui::ElidedLabel(text, parent);
@@ -331,7 +344,8 @@ void LazyList::setRows(int count, std::function<QWidget*(int)> build)
 {
     while (m_layout->count() > 1) {
         QLayoutItem* item = m_layout->takeAt(0);
-        delete item->widget();
+        item->widget()->hide();
+        item->widget()->deleteLater();
         delete item;
     }
     m_build = std::move(build);

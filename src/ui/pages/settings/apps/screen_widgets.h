@@ -67,6 +67,9 @@ QWidget* emptyState(bool searching, const QString& noMatchText, QWidget* parent)
 QToolButton* categoryChip(const QString& name, const QColor& color, bool small, QWidget* parent);
 // The category of an item as a tinted tag with a dot, elided to the width.
 QLabel* categoryTag(const QString& name, const QColor& color, int width, QWidget* parent);
+// Empties a layout; its widgets go by deferred deletion, since the one that asked for a redraw (a field in its
+// key handler, a button in its click) may be among them.
+void clearLater(QLayout* layout);
 // A row's title: one line of semi-bold 14-pixel text, elided.
 QWidget* rowTitle(const QString& text, QWidget* parent);
 // A label for data: plain text, elided by the layout.

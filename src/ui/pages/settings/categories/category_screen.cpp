@@ -156,7 +156,7 @@ void CategoryScreen::render()
     if (m_total)
         m_total->setText(QString::number(types.size()));
     auto* list = static_cast<QVBoxLayout*>(m_listHolder->layout());
-    taskui::clearLayout(list);
+    clearLater(list);
     if (types.isEmpty()) {
         list->addWidget(taskui::centredMessage(t({u"No Data", u"暂无数据"}), colors(*this).onSurfaceVariant, m_listHolder), 1);
         return;
