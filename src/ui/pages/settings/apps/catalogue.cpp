@@ -135,10 +135,11 @@ void byDuration(QList<AppManagementItem>& items)
 } // namespace
 
 CatalogueSnapshot loadCatalogue(SqliteService& store, std::optional<qint64> startMs,
-                                const std::optional<QString>& deviceId, const QDateTime& now)
+                                const std::optional<QString>& deviceId, const QDateTime& now, bool withDevices)
 {
     CatalogueSnapshot snapshot;
-    snapshot.devices = store.getDeviceOverviews();
+    if (withDevices)
+        snapshot.devices = store.getDeviceOverviews();
     snapshot.usageTypes = withDefaultType(store.getAllUsageTypes(), now);
     const QHash<QString, QString> assignments = store.getAppCategoryMappings();
     const QHash<QString, QString> appAliases = store.getAliasMapByPrefix(u"app:"_s);

@@ -75,8 +75,9 @@ struct CatalogueSnapshot {
 UsageType syntheticDefaultType(const QDateTime& now);
 QList<UsageType> withDefaultType(QList<UsageType> types, const QDateTime& now);
 
+// The devices are read only when asked (a scan of every usage event): nothing on a catalogue screen changes them.
 CatalogueSnapshot loadCatalogue(SqliteService& store, std::optional<qint64> startMs,
-                                const std::optional<QString>& deviceId, const QDateTime& now);
+                                const std::optional<QString>& deviceId, const QDateTime& now, bool withDevices = true);
 
 // The items whose key, display name or alias matches the trimmed search (all of them for a blank one), in the
 // sort's order.

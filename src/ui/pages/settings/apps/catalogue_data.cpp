@@ -25,7 +25,9 @@ QCoro::Task<> CatalogueData::loadData(bool preserveScroll)
     try {
         SqliteService& store = m_context.sqliteService();
         const QDateTime now = m_context.clock().now();
-        snapshot = loadCatalogue(store, timeRangeStartMs(m_timeRange, now), m_deviceId, now);
+        // The device list is read once per screen: only other devices' data, which a sync brings, changes it,
+        // and these screens do not follow changes made elsewhere while they are open.
+        snapshot = loadCatalogue(store, timeRangeStartMs(m_timeRange, now), m_deviceId, now, !m_devicesLoaded);
         applyExtra = loadExtra();
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
@@ -37,6 +39,9 @@ QCoro::Task<> CatalogueData::loadData(bool preserveScroll)
     m_loading = false;
     m_error = error;
     if (snapshot) {
+        if (m_devicesLoaded)
+            snapshot->devices = m_snapshot.devices;
+        m_devicesLoaded = true;
         m_snapshot = std::move(*snapshot);
         applyExtra();
         if (m_snapshot.appItems.isEmpty() && !m_snapshot.siteItems.isEmpty())

@@ -71,6 +71,7 @@ private:
     CatalogueSnapshot m_snapshot;
     quint64 m_generation = 0;
     bool m_loading = true;
+    bool m_devicesLoaded = false;
     QString m_error;
     QString m_tab = QStringLiteral("app");
     MappingSort m_sort = MappingSort::Duration;
