@@ -1,5 +1,6 @@
 #include "ui/pages/settings/apps/app_management_view.h"
 
+#include "ui/kit/elided_label.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/tasks/task_dialogs.h"
@@ -232,7 +233,7 @@ QWidget* AppManagementView::row(const AppManagementItem& item)
     names->setSpacing(1);
     QWidget* name = rowTitle(item.hasAlias() ? *item.alias : item.displayName, row);
     names->addWidget(name);
-    auto* key = new taskui::ElidedLabel(item.key, row);
+    auto* key = new ElidedLabel(item.key, row);
     key->setColor(c.onSurfaceVariant);
     names->addWidget(key);
     layout->addLayout(names, 1);
@@ -267,7 +268,7 @@ QWidget* AppManagementView::card(const AppManagementItem& item)
     name->setWordWrap(true);
     name->setMaximumHeight(QFontMetrics(name->font()).lineSpacing() * 2 + 2);
     names->addWidget(name);
-    auto* key = new taskui::ElidedLabel(item.key, card);
+    auto* key = new ElidedLabel(item.key, card);
     key->setColor(c.onSurfaceVariant);
     names->addWidget(key);
     top->addLayout(names, 1);

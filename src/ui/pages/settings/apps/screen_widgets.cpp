@@ -1,5 +1,6 @@
 #include "ui/pages/settings/apps/screen_widgets.h"
 
+#include "ui/kit/elided_label.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/tasks/task_dialogs.h"
@@ -50,7 +51,7 @@ ScreenFrame::ScreenFrame(Presentation presentation, const QString& title, const 
     layout->setSpacing(8);
     auto* bar = new QHBoxLayout(m_titleBar);
     bar->setContentsMargins(dialog ? 0 : 4, dialog ? 0 : 6, dialog ? 0 : 12, dialog ? 0 : 6);
-    auto* heading = new taskui::ElidedLabel(title, m_titleBar);
+    auto* heading = new ElidedLabel(title, m_titleBar);
     QFont f = heading->font();
     f.setPixelSize(dialog ? 20 : 18);
     f.setWeight(QFont::Bold);
@@ -245,7 +246,7 @@ void clearLater(QLayout* layout)
 
 QWidget* rowTitle(const QString& text, QWidget* parent)
 {
-    auto* name = new taskui::ElidedLabel(text, parent);
+    auto* name = new ElidedLabel(text, parent);
     QFont f = name->font();
     f.setPixelSize(14);
     f.setWeight(QFont::DemiBold);

@@ -1,5 +1,6 @@
 #include "ui/pages/settings/limits/limit_rule_editor.h"
 
+#include "ui/kit/elided_label.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/pages/settings/apps/screen_widgets.h"
@@ -98,14 +99,14 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
     }
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto* title = new taskui::ElidedLabel(label, this);
+    auto* title = new ElidedLabel(label, this);
     QFont tf = title->font();
     tf.setPixelSize(18);
     tf.setBold(true);
     title->setFont(tf);
     title->setMinimumHeight(QFontMetrics(tf).height());
     titles->addWidget(title);
-    auto* sub = new taskui::ElidedLabel(subtitle, this);
+    auto* sub = new ElidedLabel(subtitle, this);
     sub->setColor(c.onSurfaceVariant);
     titles->addWidget(sub);
     header->addLayout(titles, 1);

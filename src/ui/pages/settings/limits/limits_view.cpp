@@ -1,6 +1,7 @@
 #include "ui/pages/settings/limits/limits_view.h"
 
 #include "core/clock.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/kit_texts.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/segmented_button.h"
@@ -234,7 +235,7 @@ QWidget* LimitsView::appRow(const AppManagementItem& item)
     row->setObjectName(u"limitRow"_s);
     row->setProperty("itemKey", item.key);
     QWidget* name = rowTitle(item.shownName(), row);
-    auto* key = new taskui::ElidedLabel(item.key, row);
+    auto* key = new ElidedLabel(item.key, row);
     key->setColor(c.onSurfaceVariant);
     QLabel* chip = categoryTag(m_data.getTypeName(item.type), m_data.getTypeColor(item.type), isWide() ? 90 : 110, row);
     QLabel* duration = plainLabel(formatDuration(item.duration), row, 12, false, c.onSurfaceVariant);
