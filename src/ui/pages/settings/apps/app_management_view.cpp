@@ -234,7 +234,7 @@ QWidget* AppManagementView::row(const AppManagementItem& item)
     QWidget* name = rowTitle(item.hasAlias() ? *item.alias : item.displayName, row);
     names->addWidget(name);
     auto* key = new ElidedLabel(item.key, row);
-    key->setColor(c.onSurfaceVariant);
+    key->setStyleSheet(u"color: %1;"_s.arg(rgba(c.onSurfaceVariant)));
     names->addWidget(key);
     layout->addLayout(names, 1);
     layout->addWidget(aliasCell(item, row));
@@ -269,7 +269,7 @@ QWidget* AppManagementView::card(const AppManagementItem& item)
     name->setMaximumHeight(QFontMetrics(name->font()).lineSpacing() * 2 + 2);
     names->addWidget(name);
     auto* key = new ElidedLabel(item.key, card);
-    key->setColor(c.onSurfaceVariant);
+    key->setStyleSheet(u"color: %1;"_s.arg(rgba(c.onSurfaceVariant)));
     names->addWidget(key);
     top->addLayout(names, 1);
     top->addWidget(categoryMenu(item, true, card), 0, Qt::AlignTop);

@@ -247,10 +247,11 @@ void clearLater(QLayout* layout)
 QWidget* rowTitle(const QString& text, QWidget* parent)
 {
     auto* name = new ElidedLabel(text, parent);
+    // A style sheet, since the rows' own style sheets would override a font set on the label.
+    name->setStyleSheet(u"font-size: 14px; font-weight: 600;"_s);
     QFont f = name->font();
     f.setPixelSize(14);
     f.setWeight(QFont::DemiBold);
-    name->setFont(f);
     name->setMinimumHeight(QFontMetrics(f).height());
     return name;
 }

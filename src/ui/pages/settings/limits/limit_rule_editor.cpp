@@ -107,7 +107,7 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
     title->setMinimumHeight(QFontMetrics(tf).height());
     titles->addWidget(title);
     auto* sub = new ElidedLabel(subtitle, this);
-    sub->setColor(c.onSurfaceVariant);
+    sub->setStyleSheet(u"color: %1;"_s.arg(rgba(c.onSurfaceVariant)));
     titles->addWidget(sub);
     header->addLayout(titles, 1);
     content()->addLayout(header);

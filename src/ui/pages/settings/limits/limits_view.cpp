@@ -196,7 +196,7 @@ QWidget* LimitsView::limitText(const std::optional<AppLimitRule>& rule, QWidget*
     if (!rule)
         return plainLabel(t({u"Not Set", u"未设置"}), parent, 12, false, withAlpha(c.onSurfaceVariant, 0.6));
     QLabel* label = plainLabel(formatLimit(rule->dailyLimitMinutes), parent, 12, true,
-                               isWide() && !rule->isEnabled ? c.onSurfaceVariant : kAccent);
+                               isWide() && !rule->isEnabled ? QColor::fromRgba(0xFF9E9E9Eu) : kAccent);
     if (!isWide())
         label->setStyleSheet(u"color: %1; background: %2; border-radius: 4px; padding: 2px 6px;"_s.arg(
             rgba(kAccent), rgba(withAlpha(kAccent, 0.1))));
@@ -236,7 +236,7 @@ QWidget* LimitsView::appRow(const AppManagementItem& item)
     row->setProperty("itemKey", item.key);
     QWidget* name = rowTitle(item.shownName(), row);
     auto* key = new ElidedLabel(item.key, row);
-    key->setColor(c.onSurfaceVariant);
+    key->setStyleSheet(u"color: %1;"_s.arg(rgba(c.onSurfaceVariant)));
     QLabel* chip = categoryTag(m_data.getTypeName(item.type), m_data.getTypeColor(item.type), isWide() ? 90 : 110, row);
     QLabel* duration = plainLabel(formatDuration(item.duration), row, 12, false, c.onSurfaceVariant);
     QToolButton* edit = nullptr;
