@@ -202,3 +202,26 @@ TEST_F(LimitsWidgets, ConfirmedDeletionOnlyDeletes)
 
 } // namespace
 } // namespace orvane::settings
+
+namespace orvane::settings {
+namespace {
+
+TEST_F(LimitsWidgets, AFailedLoadShowsItsErrorWithRetry)
+{
+    execute(u"DROP TABLE app_limits"_s);
+    auto* view = new LimitsView(context(), Presentation::Dialog);
+    Overlay::open(window.get(), view, {.maxWidth = 850});
+    settle();
+    auto* error = view->findChild<QLabel*>(u"loadError"_s);
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_TRUE(error->text().contains(u"app_limits"_s));
+    QPushButton* retry = buttonOf(view, u"Retry"_s);
+    ASSERT_TRUE(retry);
+    QSignalSpy loads(&view->data(), &CatalogueData::loadStarted);
+    retry->click();
+    EXPECT_EQ(loads.count(), 1);
+}
+
+} // namespace
+} // namespace orvane::settings

@@ -202,7 +202,10 @@ void LimitRuleEditor::refresh()
     }
     m_alertLine->setText(alertLine(m_warning->text()));
     m_warningRow->setVisible(m_alert->isChecked());
-    m_autoClose->setProperty("danger", m_autoClose->isChecked());
+    // Auto-close is drawn in red: it ends the application's process.
+    QPalette red = m_autoClose->palette();
+    red.setColor(QPalette::Highlight, kDanger);
+    m_autoClose->setPalette(red);
 }
 
 QCoro::Task<> LimitRuleEditor::save()
