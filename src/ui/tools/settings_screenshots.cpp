@@ -4,12 +4,7 @@
 
 #include "core/clock.h"
 #include "core/sync_event_bus.h"
-#include "platform/foreground_source.h"
-#include "platform/idle_source.h"
 #include "store/sqlite_service.h"
-#include "tracking/app_limit_enforcer.h"
-#include "tracking/usage_aggregator.h"
-#include "tracking/usage_persistor.h"
 #include "ui/kit/overlay.h"
 #include "ui/pages/settings/apps/app_management_section.h"
 #include "ui/pages/settings/apps/app_management_view.h"
@@ -32,21 +27,6 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 namespace {
-
-class NoForeground final : public ForegroundSource {
-public:
-    std::optional<ForegroundInfo> sample() override { return std::nullopt; }
-};
-class NoIdle final : public IdleSource {
-public:
-    std::optional<int> idleSeconds() override { return 0; }
-};
-class QuietEnforcer final : public AppLimitEnforcer {
-public:
-    void start() override {}
-    void stop() override {}
-    void refreshRules() override {}
-};
 
 bool save(QWidget& widget, const QString& path)
 {
@@ -129,7 +109,8 @@ void fill(SqliteService& store, bool zh)
 
 } // namespace
 
-bool renderSettingsScreens(const QString& folder, const QString& tag)
+bool renderSettingsScreens(const QString& folder, const QString& tag, UsageAggregator& aggregator,
+                           UsagePersistor& persistor, AppLimitEnforcer& enforcer)
 {
     using namespace settings;
     QTemporaryDir data;
@@ -139,11 +120,6 @@ bool renderSettingsScreens(const QString& folder, const QString& tag)
     SqliteService store(clock, options);
     store.setCurrentDeviceId(u"linux-desk"_s);
     fill(store, isZh());
-    NoForeground foreground;
-    NoIdle idle;
-    UsageAggregator aggregator(foreground, idle, clock, u"linux-desk"_s, u"Desk"_s, {});
-    UsagePersistor persistor(store, clock, data.filePath(u"spool"_s));
-    QuietEnforcer enforcer;
     SyncEventBus bus(clock);
     AppContext context(clock, store, aggregator, persistor, u"linux-desk"_s, enforcer, bus);
 
