@@ -227,57 +227,68 @@ QCoro::Task<> LimitsView::toggle(QString key, bool enabled)
     co_await awaitWrite(this, nullptr, m_data.toggleAppRule(key, enabled), saveFailedPrefix());
 }
 
-QWidget* LimitsView::appRow(const AppManagementItem& item)
+QWidget* LimitsView::ruleRow(const RowParts& parts)
 {
     const ThemeColors& c = colors(*this);
-    const std::optional<AppLimitRule> rule = m_data.ruleOf(item.key);
+    const std::optional<AppLimitRule> rule = m_data.ruleOf(parts.key);
     auto* row = new QFrame(listHolder());
     row->setObjectName(u"limitRow"_s);
-    row->setProperty("itemKey", item.key);
-    QWidget* name = rowTitle(item.shownName(), row);
-    auto* key = new ElidedLabel(item.key, row);
-    key->setStyleSheet(u"color: %1;"_s.arg(rgba(c.onSurfaceVariant)));
-    QLabel* chip = categoryTag(m_data.getTypeName(item.type), m_data.getTypeColor(item.type), isWide() ? 90 : 110, row);
-    QLabel* duration = plainLabel(formatDuration(item.duration), row, 12, false, c.onSurfaceVariant);
-    QToolButton* edit = nullptr;
+    row->setProperty("itemKey", parts.key);
+    QWidget* badge = parts.badge(row);
+    QWidget* name = rowTitle(parts.title, row);
+    QLabel* line = plainLabel(parts.line, row, 12, false, c.onSurfaceVariant);
+    QLabel* duration = plainLabel(formatDuration(parts.seconds), row, 12, false, c.onSurfaceVariant);
+    QLabel* chip = parts.type ? categoryTag(m_data.getTypeName(*parts.type), m_data.getTypeColor(*parts.type),
+                                            isWide() ? 90 : 110, row)
+                              : nullptr;
+    QAbstractButton* edit = nullptr;
+    QAbstractButton* remove = nullptr;
+    auto* names = new QVBoxLayout;
+    names->setSpacing(1);
+    names->addWidget(name);
+    names->addWidget(line);
     if (isWide()) {
+        // A table row: the columns keep their widths from row to row.
         row->setStyleSheet(u"QFrame#limitRow { border-bottom: 1px solid %1; }"_s.arg(rgba(withAlpha(c.onSurfaceVariant, 0.15))));
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(4, 8, 4, 8);
         layout->setSpacing(10);
-        layout->addWidget(itemBadge(item.kind, 36, row));
-        auto* names = new QVBoxLayout;
-        names->setSpacing(1);
-        names->addWidget(name);
-        names->addWidget(key);
+        layout->addWidget(badge);
         layout->addLayout(names, 1);
         duration->setFixedWidth(60);
         duration->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         layout->addWidget(duration);
-        chip->setFixedWidth(90);
-        layout->addWidget(chip);
+        if (chip) {
+            chip->setFixedWidth(90);
+            layout->addWidget(chip);
+        }
         QWidget* limit = limitText(rule, row);
         limit->setFixedWidth(70);
         static_cast<QLabel*>(limit)->setAlignment(Qt::AlignCenter);
         layout->addWidget(limit);
-        layout->addWidget(ruleSwitch(item.key, rule, row));
+        layout->addWidget(ruleSwitch(parts.key, rule, row));
         edit = taskui::iconButton(IconName::Edit, c.onSurfaceVariant, 18, t({u"Edit", u"编辑"}), row);
         layout->addWidget(edit);
+        if (parts.deletable && rule) {
+            remove = taskui::iconButton(IconName::Delete, kDanger, 18, t({u"Delete", u"删除"}), row);
+            layout->addWidget(remove);
+        } else if (parts.deletable) {
+            auto* space = new QWidget(row);
+            space->setFixedWidth(26);
+            layout->addWidget(space);
+        }
     } else {
+        // A card of two rows.
         row->setStyleSheet(u"QFrame#limitRow { background: %1; border: 1px solid %2; border-radius: 10px; }"_s.arg(
             rgba(c.cardFill), rgba(c.cardBorder)));
         auto* layout = new QVBoxLayout(row);
         layout->setContentsMargins(12, 10, 12, 10);
         layout->setSpacing(8);
         auto* top = new QHBoxLayout;
-        top->addWidget(itemBadge(item.kind, 40, row));
-        auto* names = new QVBoxLayout;
-        names->setSpacing(1);
-        names->addWidget(name);
-        names->addWidget(key);
+        top->addWidget(badge);
         top->addLayout(names, 1);
         if (rule)
-            top->addWidget(ruleSwitch(item.key, rule, row));
+            top->addWidget(ruleSwitch(parts.key, rule, row));
         layout->addLayout(top);
         auto* bottom = new QHBoxLayout;
         bottom->setSpacing(8);
@@ -285,89 +296,8 @@ QWidget* LimitsView::appRow(const AppManagementItem& item)
         timer->setPixmap(taskui::renderIconPixmap(IconName::Timer, c.onSurfaceVariant, 14));
         bottom->addWidget(timer);
         bottom->addWidget(duration);
-        chip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        bottom->addWidget(chip, 0);
-        bottom->addWidget(limitText(rule, row));
-        bottom->addStretch(1);
-        auto* text = new QToolButton(row);
-        text->setText(t({u"Edit", u"编辑"}));
-        text->setAccessibleName(text->text());
-        text->setIcon(QIcon(taskui::renderIconPixmap(IconName::Edit, kAccent, 14)));
-        text->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        text->setCursor(Qt::PointingHandCursor);
-        text->setStyleSheet(u"QToolButton { color: %1; border: none; background: transparent; }"_s.arg(rgba(kAccent)));
-        bottom->addWidget(text);
-        edit = text;
-        layout->addLayout(bottom);
-    }
-    connect(edit, &QToolButton::clicked, this, [this, item] { editItem(item); });
-    return row;
-}
-
-QWidget* LimitsView::categoryRow(const UsageType& type)
-{
-    const ThemeColors& c = colors(*this);
-    const std::optional<AppLimitRule> rule = m_data.getCategoryRule(type.id);
-    const QString key = categoryRuleKey(type.id);
-    const QColor colour = parseColor(type.color);
-    auto* row = new QFrame(listHolder());
-    row->setObjectName(u"limitRow"_s);
-    row->setProperty("itemKey", key);
-    QWidget* name = rowTitle(type.label, row);
-    QLabel* count = plainLabel(appsCount(m_data.getAppCountForType(type.id)), row, 12, false, c.onSurfaceVariant);
-    QLabel* duration = plainLabel(formatDuration(m_data.getCategoryDuration(type.id)), row, 12, false, c.onSurfaceVariant);
-    QToolButton* edit = nullptr;
-    QToolButton* remove = nullptr;
-    if (isWide()) {
-        row->setStyleSheet(u"QFrame#limitRow { border-bottom: 1px solid %1; }"_s.arg(rgba(withAlpha(c.onSurfaceVariant, 0.15))));
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(4, 8, 4, 8);
-        layout->setSpacing(10);
-        layout->addWidget(iconBadge(IconName::Category, colour, 36, row));
-        auto* names = new QVBoxLayout;
-        names->setSpacing(1);
-        names->addWidget(name);
-        names->addWidget(count);
-        layout->addLayout(names, 1);
-        duration->setFixedWidth(60);
-        duration->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        layout->addWidget(duration);
-        QWidget* limit = limitText(rule, row);
-        limit->setFixedWidth(70);
-        static_cast<QLabel*>(limit)->setAlignment(Qt::AlignCenter);
-        layout->addWidget(limit);
-        layout->addWidget(ruleSwitch(key, rule, row));
-        edit = taskui::iconButton(IconName::Edit, c.onSurfaceVariant, 18, t({u"Edit", u"编辑"}), row);
-        layout->addWidget(edit);
-        if (rule) {
-            remove = taskui::iconButton(IconName::Delete, kDanger, 18, t({u"Delete", u"删除"}), row);
-            layout->addWidget(remove);
-        } else {
-            auto* space = new QWidget(row);
-            space->setFixedWidth(26);
-            layout->addWidget(space);
-        }
-    } else {
-        row->setStyleSheet(u"QFrame#limitRow { background: %1; border: 1px solid %2; border-radius: 10px; }"_s.arg(
-            rgba(c.cardFill), rgba(c.cardBorder)));
-        auto* layout = new QVBoxLayout(row);
-        layout->setContentsMargins(12, 10, 12, 10);
-        layout->setSpacing(8);
-        auto* top = new QHBoxLayout;
-        top->addWidget(iconBadge(IconName::Category, colour, 40, row));
-        auto* names = new QVBoxLayout;
-        names->setSpacing(1);
-        names->addWidget(name);
-        names->addWidget(count);
-        top->addLayout(names, 1);
-        if (rule)
-            top->addWidget(ruleSwitch(key, rule, row));
-        layout->addLayout(top);
-        auto* bottom = new QHBoxLayout;
-        auto* timer = new QLabel(row);
-        timer->setPixmap(taskui::renderIconPixmap(IconName::Timer, c.onSurfaceVariant, 14));
-        bottom->addWidget(timer);
-        bottom->addWidget(duration);
+        if (chip)
+            bottom->addWidget(chip);
         bottom->addWidget(limitText(rule, row));
         bottom->addStretch(1);
         const auto textButton = [row](IconName icon, const QString& text, const QColor& colour) {
@@ -382,16 +312,33 @@ QWidget* LimitsView::categoryRow(const UsageType& type)
         };
         edit = textButton(IconName::Edit, t({u"Edit", u"编辑"}), kAccent);
         bottom->addWidget(edit);
-        if (rule) {
+        if (parts.deletable && rule) {
             remove = textButton(IconName::Delete, t({u"Delete", u"删除"}), kDanger);
             bottom->addWidget(remove);
         }
         layout->addLayout(bottom);
     }
-    connect(edit, &QToolButton::clicked, this, [this, type] { editCategory(type); });
+    connect(edit, &QAbstractButton::clicked, this, parts.edit);
     if (remove)
-        connect(remove, &QToolButton::clicked, this, [this, key] { confirmDelete(key); });
+        connect(remove, &QAbstractButton::clicked, this, [this, key = parts.key] { confirmDelete(key); });
     return row;
+}
+
+QWidget* LimitsView::appRow(const AppManagementItem& item)
+{
+    const int size = isWide() ? 36 : 40;
+    return ruleRow({item.key, [kind = item.kind, size](QWidget* row) { return itemBadge(kind, size, row); },
+                    item.shownName(), item.key, item.duration, item.type, false, [this, item] { editItem(item); }});
+}
+
+QWidget* LimitsView::categoryRow(const UsageType& type)
+{
+    const QColor colour = parseColor(type.color);
+    const int size = isWide() ? 36 : 40;
+    return ruleRow({categoryRuleKey(type.id),
+                    [colour, size](QWidget* row) { return iconBadge(IconName::Category, colour, size, row); },
+                    type.label, appsCount(m_data.getAppCountForType(type.id)), m_data.getCategoryDuration(type.id),
+                    std::nullopt, true, [this, type] { editCategory(type); }});
 }
 
 void LimitsView::editItem(const AppManagementItem& item)

@@ -44,6 +44,18 @@ protected:
     void afterRender() override;
 
 private:
+    // What differs between the row of an item and that of a usage type.
+    struct RowParts {
+        QString key; // the rule's
+        std::function<QWidget*(QWidget*)> badge;
+        QString title;
+        QString line; // under the title
+        qint64 seconds;
+        std::optional<QString> type; // the item's category tag, none for a usage type
+        bool deletable;              // a delete button while there is a rule
+        std::function<void()> edit;
+    };
+    QWidget* ruleRow(const RowParts& parts);
     QWidget* appRow(const AppManagementItem& item);
     QWidget* categoryRow(const UsageType& type);
     QWidget* limitText(const std::optional<AppLimitRule>& rule, QWidget* parent);
