@@ -289,14 +289,9 @@ QWidget* AppManagementView::card(const AppManagementItem& item)
         bottom->addWidget(badge);
     }
     bottom->addStretch(1);
-    auto* aliasButton = new QToolButton(card);
+    QToolButton* aliasButton =
+        textButton(IconName::Edit, item.hasAlias() ? t({u"Alias", u"别名"}) : t({u"Set Alias", u"设置别名"}), kAccent, card);
     aliasButton->setObjectName(u"aliasButton"_s);
-    aliasButton->setText(item.hasAlias() ? t({u"Alias", u"别名"}) : t({u"Set Alias", u"设置别名"}));
-    aliasButton->setAccessibleName(aliasButton->text());
-    aliasButton->setIcon(QIcon(taskui::renderIconPixmap(IconName::Edit, kAccent, 14)));
-    aliasButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    aliasButton->setCursor(Qt::PointingHandCursor);
-    aliasButton->setStyleSheet(u"QToolButton { color: %1; border: none; background: transparent; }"_s.arg(rgba(kAccent)));
     connect(aliasButton, &QToolButton::clicked, this, [this, item] { editAliasInDialog(item); });
     bottom->addWidget(aliasButton);
     layout->addLayout(bottom);

@@ -244,6 +244,18 @@ void clearLater(QLayout* layout)
     }
 }
 
+QToolButton* textButton(IconName icon, const QString& text, const QColor& colour, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setAccessibleName(text);
+    button->setIcon(QIcon(renderIconPixmap(icon, colour, 14)));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(u"QToolButton { color: %1; border: none; background: transparent; padding: 4px; }"_s.arg(rgba(colour)));
+    return button;
+}
+
 QWidget* rowTitle(const QString& text, QWidget* parent)
 {
     auto* name = new ElidedLabel(text, parent);

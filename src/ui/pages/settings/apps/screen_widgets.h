@@ -70,6 +70,8 @@ QLabel* categoryTag(const QString& name, const QColor& color, int width, QWidget
 // Empties a layout; its widgets go by deferred deletion, since the one that asked for a redraw (a field in its
 // key handler, a button in its click) may be among them.
 void clearLater(QLayout* layout);
+// A flat button of an icon and a text in a colour (a card's "Edit", "Delete").
+QToolButton* textButton(IconName icon, const QString& text, const QColor& colour, QWidget* parent);
 // A row's title: one line of semi-bold 14-pixel text, elided.
 QWidget* rowTitle(const QString& text, QWidget* parent);
 // A label for data: plain text, elided by the layout.

@@ -47,18 +47,6 @@ QString title(CategoryScreen::Kind kind, Presentation presentation)
     return presentation == Presentation::Dialog ? t({u"Manage Categories", u"管理分类"}) : t({u"Usage Categories", u"使用分类"});
 }
 
-QToolButton* textButton(IconName icon, const QString& text, const QColor& colour, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setText(text);
-    button->setAccessibleName(text);
-    button->setIcon(QIcon(taskui::renderIconPixmap(icon, colour, 14)));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(u"QToolButton { color: %1; border: none; background: transparent; padding: 4px; }"_s.arg(rgba(colour)));
-    return button;
-}
-
 } // namespace
 
 CategoryScreen::CategoryScreen(AppContext& context, Kind kind, Presentation presentation, QWidget* parent)

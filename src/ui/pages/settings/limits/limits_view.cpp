@@ -300,20 +300,10 @@ QWidget* LimitsView::ruleRow(const RowParts& parts)
             bottom->addWidget(chip);
         bottom->addWidget(limitText(rule, row));
         bottom->addStretch(1);
-        const auto textButton = [row](IconName icon, const QString& text, const QColor& colour) {
-            auto* button = new QToolButton(row);
-            button->setText(text);
-            button->setAccessibleName(text);
-            button->setIcon(QIcon(taskui::renderIconPixmap(icon, colour, 14)));
-            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-            button->setCursor(Qt::PointingHandCursor);
-            button->setStyleSheet(u"QToolButton { color: %1; border: none; background: transparent; }"_s.arg(rgba(colour)));
-            return button;
-        };
-        edit = textButton(IconName::Edit, t({u"Edit", u"编辑"}), kAccent);
+        edit = textButton(IconName::Edit, t({u"Edit", u"编辑"}), kAccent, row);
         bottom->addWidget(edit);
         if (parts.deletable && rule) {
-            remove = textButton(IconName::Delete, t({u"Delete", u"删除"}), kDanger);
+            remove = textButton(IconName::Delete, t({u"Delete", u"删除"}), kDanger, row);
             bottom->addWidget(remove);
         }
         layout->addLayout(bottom);
