@@ -7,7 +7,9 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/kit/toggle_switch.h"
+#include "ui/pages/settings/ai_section.h"
 #include "ui/pages/settings/appearance_section.h"
+#include "ui/pages/settings/categories/category_screen.h"
 #include "ui/providers/locale_notifier.h"
 #include "ui/providers/theme_mode_notifier.h"
 #include "ui/text/language_switcher.h"
@@ -324,6 +326,43 @@ TEST_F(SettingsPageTest, LanguageAndThemeChangeAtOnce)
     EXPECT_EQ(store().getStringSetting(ThemeModeNotifier::kSettingKey), u"light"_s);
     QTest::mouseClick(section.launchSwitch(), Qt::LeftButton);
     EXPECT_TRUE(launch.isEnabled());
+}
+
+} // namespace
+} // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST_F(SettingsPageTest, IntelligenceCardCountsLiveCategoriesAndOpensTheManager)
+{
+    for (const UsageType& type : store().getAllUsageTypes())
+        store().deleteUsageType(type.id);
+    {
+        settings::AiSection empty(m_app->context(), {});
+        empty.show();
+        settle();
+        EXPECT_EQ(empty.summaryLabel()->text(), u"0 categories"_s) << "the synthetic default is not counted";
+    }
+    store().addUsageType(u"Deep Work"_s, u"#2563EB"_s);
+
+    // 599 pixels: the manager is a page over the settings page; 600: a dialog over the window.
+    auto narrow = makePage(599);
+    ASSERT_NE(narrow->card(u"ai"_s), nullptr);
+    QTest::mouseClick(narrow->card(u"ai"_s), Qt::LeftButton);
+    auto* ai = narrow->topPage()->findChild<settings::AiSection*>();
+    ASSERT_NE(ai, nullptr);
+    settle();
+    EXPECT_EQ(ai->summaryLabel()->text(), u"1 categories"_s);
+    ai->openManager();
+    EXPECT_NE(qobject_cast<settings::CategoryScreen*>(narrow->topPage()), nullptr);
+
+    auto wide = makePage(600);
+    QTest::mouseClick(wide->card(u"ai"_s), Qt::LeftButton);
+    wide->topPage()->findChild<settings::AiSection*>()->openManager();
+    EXPECT_EQ(qobject_cast<settings::CategoryScreen*>(wide->topPage()), nullptr);
+    ASSERT_NE(wide->findChild<Overlay*>(), nullptr);
+    EXPECT_NE(wide->findChild<Overlay*>()->findChild<settings::CategoryScreen*>(), nullptr);
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 // of the interface kit to PNG files for looking at: both languages, wide and narrow, light and dark.
 // Usage: orvane-screenshots [output folder, default "screenshots"]; ORVANE_SCREENSHOTS_TASKS_ONLY=1 renders only the
 // task page, ORVANE_SCREENSHOTS_DATA_ONLY=1 only the data section and the record editor,
-// ORVANE_SCREENSHOTS_SETTINGS_ONLY=1 only the settings page.
+// ORVANE_SCREENSHOTS_SETTINGS_ONLY=1 only the limits, catalogue and category screens, ORVANE_SCREENSHOTS_PAGE_ONLY=1
+// only the settings page.
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/file_secret_store.h"
 #include "core/clock.h"
@@ -511,6 +512,10 @@ int main(int argc, char* argv[])
         for (const bool dark : {false, true}) {
             AppTheme::apply(app, dark);
             const QString theme = dark ? u"dark"_s : u"light"_s;
+            if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_PAGE_ONLY")) { // the settings page and its own sections
+                ok &= renderSettingsPages(folder, theme + QLatin1Char('-') + lang, context, save);
+                continue;
+            }
             if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_SETTINGS_ONLY")) { // the limits, catalogue and categories
                 ok &= renderSettingsScreens(folder, theme + QLatin1Char('-') + lang, aggregator, persistor, enforcer);
                 continue;
@@ -521,10 +526,6 @@ int main(int argc, char* argv[])
             }
             if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_DATA_ONLY")) {
                 ok &= renderDataPages(folder, theme + QLatin1Char('-') + lang);
-                continue;
-            }
-            if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_SETTINGS_ONLY")) {
-                ok &= renderSettingsPages(folder, theme + QLatin1Char('-') + lang, context, save);
                 continue;
             }
             for (const Size& size : sizes) {

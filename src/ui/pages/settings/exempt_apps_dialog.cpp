@@ -124,13 +124,13 @@ ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, Q
     bulk->addWidget(m_clearAll);
     column->addLayout(bulk);
 
-    column->addWidget(divider(this));
+    column->addWidget(themeDivider(this));
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(m_scroll, 1);
-    column->addWidget(divider(this));
+    column->addWidget(themeDivider(this));
 
     // Own keywords.
     auto* keywordRow = new QHBoxLayout;
@@ -149,7 +149,7 @@ ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, Q
     m_keywordError->hide();
     column->addWidget(m_keywordError);
 
-    column->addWidget(divider(this));
+    column->addWidget(themeDivider(this));
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
     auto* cancel = new QPushButton(t(text::kCancel), this);

@@ -108,12 +108,12 @@ void NotificationSection::render()
     column->addWidget(m_dailySummary);
     if (shown.dailySummaryEnabled)
         column->addWidget(m_summaryTime = timeRow(t(tx::kSummaryTime), shown, &NotificationPreference::dailySummaryTime));
-    column->addWidget(divider(m_content));
+    column->addWidget(themeDivider(m_content));
 
     m_goal = switchRow(tx::kGoalNotifications, tx::kGoalNotificationsSubtitle, shown,
                        &NotificationPreference::goalNotifyEnabled);
     column->addWidget(m_goal);
-    column->addWidget(divider(m_content));
+    column->addWidget(themeDivider(m_content));
 
     m_dnd = switchRow(tx::kDoNotDisturb, tx::kDoNotDisturbSubtitle, shown, &NotificationPreference::dndEnabled);
     column->addWidget(m_dnd);

@@ -63,7 +63,10 @@ SettingsPage::SettingsPage(AppContext& context, SettingsServices services, QList
     layout->addWidget(m_stack);
 }
 
-SettingsPage::~SettingsPage() = default;
+SettingsPage::~SettingsPage()
+{
+    m_closing = true; // the pushed pages go with the page; nothing is shown again
+}
 
 int SettingsPage::windowWidth() const
 {
@@ -168,7 +171,7 @@ QWidget* SettingsPage::buildWide()
         view->setParent(block);
         column->addWidget(view);
         column->addSpacing(24);
-        column->addWidget(divider(block));
+        column->addWidget(themeDivider(block));
         column->addSpacing(80);
         m_blocks.insert(e.id, block);
         blocks->addWidget(block);
@@ -342,7 +345,7 @@ void SettingsPage::pushPage(QWidget* page)
     m_stack->setCurrentWidget(page);
     connect(page, &QObject::destroyed, this, [this] {
         // QStackedWidget drops a deleted page itself; the one below it shows again.
-        if (m_stack->count() > 0)
+        if (!m_closing && m_stack->count() > 0)
             m_stack->setCurrentIndex(m_stack->count() - 1);
     });
 }

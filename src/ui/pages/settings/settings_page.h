@@ -72,6 +72,7 @@ private:
     QWidget* m_main = nullptr;
     bool m_wide = true;
     bool m_built = false;
+    bool m_closing = false;
     QString m_selectedId;
     QScrollArea* m_column = nullptr;
     QPropertyAnimation* m_scrollAnimation = nullptr;

@@ -2,8 +2,11 @@
 
 #include "ui/kit/date_time_picker.h"
 #include "ui/kit/url_opener.h"
+#include "ui/pages/settings/ai_section.h"
 #include "ui/pages/settings/appearance_section.h"
+#include "ui/pages/settings/apps/app_management_section.h"
 #include "ui/pages/settings/data/data_management_section.h"
+#include "ui/pages/settings/limits/limits_section.h"
 #include "ui/pages/settings/notification_section.h"
 #include "ui/pages/settings/settings_texts.h"
 #include "ui/pages/settings/settings_widgets.h"
@@ -44,6 +47,13 @@ QList<SettingsSectionEntry> settingsSectionEntries()
              return new SyncIdleSection(host.context.sqliteService(), host.context.clock(),
                                         &host.context.usageAggregator(), host.services.cloudSync);
          }},
+        {u"ai"_s, tx::kIntelligence, {IconName::AutoAwesome}, QColor(0xE9, 0x1E, 0x63), tx::kAiSubtitle,
+         [](SectionHost& host) -> QWidget* { return new AiSection(host.context, host.pushPage); }},
+        {u"app-management"_s, tx::kAppManagement, {std::nullopt, icon_path::kApps}, QColor(0x00, 0x96, 0x88),
+         tx::kAppManagementSubtitle,
+         [](SectionHost& host) -> QWidget* { return new AppManagementSection(host.context, host.pushPage); }},
+        {u"limits"_s, tx::kLimits, {IconName::Timer}, QColor(0xF4, 0x43, 0x36), tx::kLimitsSubtitle,
+         [](SectionHost& host) -> QWidget* { return new LimitsSection(host.context, host.pushPage); }},
         {u"notifications"_s, tx::kNotifications, {IconName::NotificationsOutlined}, QColor(0xFF, 0xC1, 0x07),
          tx::kNotificationsSubtitle,
          [](SectionHost& host) -> QWidget* {

@@ -58,7 +58,7 @@ QColor greyText(const QWidget& context)
     return AppStyle::isDark(context) ? QColor(0x9C, 0xA3, 0xAF) : QColor(0x6B, 0x72, 0x80);
 }
 
-QFrame* divider(QWidget* parent)
+QFrame* themeDivider(QWidget* parent)
 {
     // The application's style sheet paints it in the divider colour of the theme in force.
     auto* line = new QFrame(parent);

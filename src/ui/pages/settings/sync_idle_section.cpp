@@ -83,7 +83,7 @@ void SyncIdleSection::render()
 
     column->addWidget(textLabel(t(tx::kSyncAndData), m_content, 18, true));
     column->addWidget(textLabel(t(tx::kSyncAndDataSubtitle), m_content, 13, false, grey));
-    column->addWidget(divider(m_content));
+    column->addWidget(themeDivider(m_content));
 
     // Cloud sync: only a signed-in user with a sync service can switch it; the switch shows what is stored.
     const bool canToggle = m_state->canToggleCloudSync();
@@ -122,7 +122,7 @@ void SyncIdleSection::render()
         column->addLayout(row);
     }
     column->addSpacing(8);
-    column->addWidget(divider(m_content));
+    column->addWidget(themeDivider(m_content));
     column->addSpacing(8);
     buildIdlePart(column);
 }
@@ -167,7 +167,7 @@ void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
     });
     column->addWidget(m_threshold);
     column->addWidget(textLabel(t(tx::kIdleThresholdHint), m_content, 12, false, grey));
-    column->addWidget(divider(m_content));
+    column->addWidget(themeDivider(m_content));
 
     const int count = static_cast<int>(m_state->exemptApps().size());
     m_exemptRow = new RowButton(t(tx::kExemptApps), m_content);
