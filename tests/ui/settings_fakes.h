@@ -6,7 +6,8 @@
 #include "ui/pages/settings/cloud_sync_control.h"
 #include "ui/root/app_context.h"
 
-#include <QCoroTimer>
+#include <QCoroSignal>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -16,7 +17,7 @@ namespace orvane::test {
 // enable can be made to fail before it stores anything.
 class FakeCloudSync final : public settings::CloudSyncControl {
 public:
-    explicit FakeCloudSync(SqliteService& store) : m_store(store) {}
+    explicit FakeCloudSync(SqliteService& store) : m_store(store) { m_gate.setSingleShot(true); }
     void setSignedIn(bool on)
     {
         signedIn = on;
@@ -27,8 +28,8 @@ public:
     QCoro::Task<> enableCloudSync() override
     {
         ++calls;
-        if (slow) // the length of a full sync
-            co_await QCoro::sleepFor(std::chrono::milliseconds(50));
+        if (held) // a full sync that lasts until release()
+            co_await qCoro(&m_gate, &QTimer::timeout);
         if (failEnable)
             throw std::runtime_error("network down");
         if (signedIn)
@@ -46,12 +47,14 @@ public:
 
     bool signedIn = true;
     bool failEnable = false;
-    bool slow = false;
+    bool held = false;
+    void release() { m_gate.start(0); }
     int calls = 0;
     QList<int> intervals;
 
 private:
     SqliteService& m_store;
+    QTimer m_gate;
 };
 
 // A remote configuration set by hand: nothing loaded, or the two values of an update.

@@ -179,14 +179,15 @@ TEST_F(SettingsPageTest, CloudSwitchIsDisabledWhileSignedOutAndFollowsTheStore)
 
 TEST_F(SettingsPageTest, ClosingTheSectionDuringAnEnableIsHarmless)
 {
-    syncFake().slow = true;
+    syncFake().held = true;
     auto section = std::make_unique<settings::SyncIdleSection>(store(), clock(), nullptr, &syncFake());
     section->show();
     QTest::mouseClick(section->cloudSyncRow()->toggle(), Qt::LeftButton);
     settle();
     EXPECT_FALSE(section->cloudSyncRow()->toggle()->isEnabled()) << "no second call while the first runs";
     section.reset();
-    QTest::qWait(120);
+    syncFake().release();
+    QTest::qWait(20);
     EXPECT_TRUE(store().getBoolSetting(u"setting_cloud_sync_enabled"_s, false)) << "the service finished its work";
 }
 
@@ -363,6 +364,49 @@ TEST_F(SettingsPageTest, IntelligenceCardCountsLiveCategoriesAndOpensTheManager)
     EXPECT_EQ(qobject_cast<settings::CategoryScreen*>(wide->topPage()), nullptr);
     ASSERT_NE(wide->findChild<Overlay*>(), nullptr);
     EXPECT_NE(wide->findChild<Overlay*>()->findChild<settings::CategoryScreen*>(), nullptr);
+}
+
+} // namespace
+} // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST_F(SettingsPageTest, ExemptRowOpensThisMonthsAppsAndSaveStoresTheTickedOnes)
+{
+    UsageEvent e;
+    e.id = u"e1"_s;
+    e.deviceId = u"linux-test"_s;
+    e.category = u"app"_s;
+    e.key = u"mpv"_s;
+    e.appName = u"Media Player"_s;
+    e.startTime = clock().now().addSecs(-3600);
+    e.endTime = e.startTime.addSecs(1200);
+    e.durationSeconds = 1200;
+    store().insertUsageEvents({e});
+
+    QWidget window;
+    window.resize(1000, 800);
+    auto* section = new settings::SyncIdleSection(store(), clock(), &m_app->context().usageAggregator(), nullptr,
+                                                  &window);
+    window.show();
+    settle();
+    QTest::mouseClick(section->exemptRow(), Qt::LeftButton);
+    settle();
+    auto* dialog = window.findChild<settings::ExemptAppsDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    const QList<QCheckBox*> checks = dialog->rowChecks();
+    ASSERT_FALSE(checks.isEmpty());
+    EXPECT_EQ(checks.first()->accessibleName(), u"Media Player"_s);
+    checks.first()->click();
+    settle();
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(store().getStringListSetting(), QStringList{u"Media Player"_s});
+    EXPECT_FALSE(window.findChild<Overlay*>()->isVisible()) << "saved: the dialog closed";
+    ASSERT_NE(SnackBar::of(&window).current(), nullptr);
+    EXPECT_EQ(SnackBar::of(&window).current()->text, u"Exempt apps list updated"_s);
+    EXPECT_EQ(section->state().exemptApps(), QStringList{u"Media Player"_s});
 }
 
 } // namespace

@@ -210,13 +210,14 @@ QCoro::Task<> SyncIdleSection::openExemptApps()
         AppLogService::logSystem(u"Exempt apps could not be read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
         co_return;
     }
-    SyncIdleState* state = m_state;
-    co_await ExemptAppsDialog::showFor(this, ExemptSelection(std::move(candidates), m_state->exemptApps()),
-                                       [guard = QPointer<SyncIdleState>(state)](const QStringList& list) {
-                                           if (!guard)
-                                               throw std::runtime_error("The settings page was closed");
-                                           guard->setExemptApps(list);
-                                       });
+    // Named before the wait: g++ 12 mishandles temporaries with captures inside a co_await expression.
+    ExemptAppsDialog::SaveAction save = [guard = QPointer<SyncIdleState>(m_state)](const QStringList& list) {
+        if (!guard)
+            throw std::runtime_error("The settings page was closed");
+        guard->setExemptApps(list);
+    };
+    ExemptSelection selection(std::move(candidates), m_state->exemptApps());
+    co_await ExemptAppsDialog::showFor(this, std::move(selection), std::move(save));
 }
 
 void SyncIdleSection::changeEvent(QEvent* event)
