@@ -179,6 +179,7 @@ public:
     int updateGoal(const Goal& goal);
     int deleteGoal(const QString& id);
     void updateGoalSortOrder(const QString& id, qint64 sortOrder);
+    void reorderGoals(const QStringList& ids); // index as sort_order, one transaction
     void updateGoalStreak(const QString& id, qint64 currentStreak, qint64 longestStreak,
                           const std::optional<QDateTime>& lastAchievedAt);
     QString insertGoalRecord(const GoalRecord& record);

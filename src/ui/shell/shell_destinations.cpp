@@ -1,5 +1,6 @@
 #include "ui/shell/shell_destinations.h"
 
+#include "ui/pages/goals/goals_page.h"
 #include "ui/pages/tasks/adaptive_task_page.h"
 #include "ui/root/app_context.h"
 
@@ -32,9 +33,10 @@ std::function<QWidget*()> destinationPageFactory(ShellPage page, AppContext& con
         return [&context] {
             return new AdaptiveTaskPage(context.sqliteService(), context.clock(), context.syncEventBus());
         };
+    case ShellPage::Goals:
+        return [&context] { return new GoalsPage(context.sqliteService(), context.clock(), context.syncEventBus()); };
     case ShellPage::Home:
     case ShellPage::Insights:
-    case ShellPage::Goals:
     case ShellPage::Settings:
         break;
     }
