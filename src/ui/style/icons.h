@@ -64,6 +64,8 @@ enum class IconName {
     Trophy,
     Timer,
     ArrowBack,
+    Whatshot,
+    DragIndicator,
 };
 
 QPixmap renderIcon(IconName name, const QColor& color, int size, qreal devicePixelRatio = 1.0);

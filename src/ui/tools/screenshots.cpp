@@ -53,6 +53,8 @@
 #include "ui/style/app_theme.h"
 #include "ui/style/icons.h"
 #include "ui/text/language.h"
+#include "ui/tools/goal_screenshots.h"
+#include "ui/tools/screenshot_io.h"
 #include "ui/tools/task_screenshots.h"
 
 #include <QApplication>
@@ -179,7 +181,8 @@ QWidget* kitGallery(bool zh)
     return page;
 }
 
-void settle();
+using shots::save;
+using shots::settle;
 
 void finishOverlays(QWidget& window)
 {
@@ -203,20 +206,6 @@ AppNotification shownNotification(const QString& type, const QString& title, con
     n.isRead = read;
     n.createdAt = QDateTime::currentDateTime().addSecs(-minutesAgo * 60);
     return n;
-}
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
-
-bool save(QWidget& widget, const QString& path)
-{
-    settle();
-    const bool ok = widget.grab().save(path);
-    QTextStream(stdout) << (ok ? "wrote " : "FAILED ") << path << Qt::endl;
-    return ok;
 }
 
 // A realistic working day: tasks, two devices' applications with idle gaps, and activity blocks.
@@ -459,6 +448,10 @@ int main(int argc, char* argv[])
         for (const bool dark : {false, true}) {
             AppTheme::apply(app, dark);
             const QString theme = dark ? u"dark"_s : u"light"_s;
+            if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_GOALS_ONLY")) { // quicker while working on that page
+                ok &= renderGoalPages(folder, theme + QLatin1Char('-') + lang);
+                continue;
+            }
             if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_TASKS_ONLY")) { // quicker while working on that page
                 ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
                 continue;
@@ -617,6 +610,7 @@ int main(int argc, char* argv[])
             }
             ok &= saveComponents(folder, QStringLiteral("%1-%2").arg(theme, lang), clock);
             ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
+            ok &= renderGoalPages(folder, theme + QLatin1Char('-') + lang);
             for (const AppLimitNotice& notice : notices) {
                 AppLimitAlertDialog dialog(notice, notice.appKey);
                 dialog.show();

@@ -2,6 +2,8 @@
 // as the table (Overall and one category), the kanban board and the narrow list.
 #include "ui/tools/task_screenshots.h"
 
+#include "ui/tools/screenshot_io.h"
+
 #include "core/clock.h"
 #include "core/sync_event_bus.h"
 #include "store/sqlite_service.h"
@@ -95,14 +97,7 @@ void fill(SqliteService& store, SettableClock& clock, bool zh)
     clock.set(std::nullopt);
 }
 
-bool save(QWidget& widget, const QString& path)
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-    const bool ok = widget.grab().save(path);
-    QTextStream(stdout) << (ok ? "wrote " : "FAILED ") << path << Qt::endl;
-    return ok;
-}
+using shots::save;
 
 } // namespace
 

@@ -184,8 +184,19 @@ GoalCard::GoalCard(const Goal& goal, std::optional<GoalEvaluation> evaluation, b
     title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     top->addWidget(title, 1);
     if (goal.currentStreak > 0) {
-        auto* streak = new Pill(u"🔥 "_s + QString::number(goal.currentStreak), goals::decreaseColor(), this);
+        const QColor orange = goals::decreaseColor();
+        auto* streak = new QFrame(this);
         streak->setObjectName(u"goalStreak"_s);
+        streak->setStyleSheet(u"#goalStreak { background: %1; border-radius: 10px; }"_s.arg(taskui::rgba(taskui::withAlpha(orange, 0.15))));
+        auto* streakRow = new QHBoxLayout(streak);
+        streakRow->setContentsMargins(6, 2, 8, 2);
+        streakRow->setSpacing(2);
+        auto* flame = new QLabel(streak);
+        flame->setPixmap(taskui::renderIconPixmap(IconName::Whatshot, orange, 14));
+        auto* count = new QLabel(QString::number(goal.currentStreak), streak);
+        count->setStyleSheet(u"color: %1; font-size: 12px; font-weight: bold; background: transparent;"_s.arg(taskui::rgba(orange)));
+        streakRow->addWidget(flame);
+        streakRow->addWidget(count);
         top->addWidget(streak);
     }
     column->addLayout(top);
@@ -198,6 +209,7 @@ GoalCard::GoalCard(const Goal& goal, std::optional<GoalEvaluation> evaluation, b
     if (goal.isManual() && withQuickLog) {
         m_quickLog = new QuickLogInput(goals::quickLogMaximum(goal), this);
         m_quickLog->setCursor(Qt::ArrowCursor);
+        m_quickLog->setMaximumWidth(380);
         connect(m_quickLog, &QuickLogInput::logged, this, &GoalCard::logged);
         column->addWidget(m_quickLog);
     }

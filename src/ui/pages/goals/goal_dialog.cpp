@@ -56,7 +56,7 @@ GoalDialog::GoalDialog(SqliteService& store, const Clock& clock, std::optional<G
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
+    layout->setSpacing(8);
 
     const taskui::LabelledField title = taskui::labelledField(t(text::kGoalTitle), QString(), 0, false, body);
     m_title = title.edit;
@@ -72,7 +72,7 @@ GoalDialog::GoalDialog(SqliteService& store, const Clock& clock, std::optional<G
     m_description->setAcceptRichText(false);
     m_description->setAccessibleName(t(text::kDescriptionOptional));
     m_description->setPlainText(m_form.description);
-    m_description->setFixedHeight(56);
+    m_description->setFixedHeight(48);
     m_description->setStyleSheet(u"QTextEdit { border: 1px solid %1; border-radius: 6px; padding: 4px 6px; background: transparent; }"_s
                                      .arg(taskui::rgba(c.outline)));
     connect(m_description, &QTextEdit::textChanged, this, [this] { m_form.description = m_description->toPlainText(); });
@@ -133,7 +133,7 @@ GoalDialog::GoalDialog(SqliteService& store, const Clock& clock, std::optional<G
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(body);
-    scroll->setMinimumHeight(std::min(520, body->sizeHint().height() + 40));
+    scroll->setMinimumHeight(std::min(580, body->sizeHint().height() + 8));
     content()->addWidget(scroll);
     setMaximumWidth(460);
 
@@ -141,6 +141,9 @@ GoalDialog::GoalDialog(SqliteService& store, const Clock& clock, std::optional<G
     connect(cancel, &QPushButton::clicked, this, [this] { close(); });
     m_save = addButton(t(text::kSave), u"filled"_s, QColor::fromRgba(0xFF2563EB));
     m_save->setObjectName(u"goalSave"_s);
+    m_save->setStyleSheet(m_save->styleSheet()
+                          + u" QPushButton:disabled { background-color: %1; color: %2; border-radius: 18px; }"_s.arg(
+                              taskui::rgba(taskui::withAlpha(c.onSurface, 0.12)), taskui::rgba(taskui::withAlpha(c.onSurface, 0.4))));
     connect(m_save, &QPushButton::clicked, this, &GoalDialog::save);
     rebuildSelector();
     refresh();

@@ -100,7 +100,7 @@ GoalDetailSheet::GoalDetailSheet(SqliteService& store, const Clock& clock, GoalL
                  goals::formatMinutes(m_goal.targetMinutes)};
     auto* figures = new QHBoxLayout;
     figures->setSpacing(10);
-    figures->addWidget(figureTile(IconName::Trophy, m_figures[0], t(text::kStreak), goals::decreaseColor(), this), 1);
+    figures->addWidget(figureTile(IconName::Whatshot, m_figures[0], t(text::kStreak), goals::decreaseColor(), this), 1);
     figures->addWidget(figureTile(IconName::Insights, m_figures[1], t(text::kProgress), kBlue, this), 1);
     figures->addWidget(figureTile(IconName::Flag, m_figures[2], t(text::kTargetDuration), kTeal, this), 1);
     layout->addLayout(figures);

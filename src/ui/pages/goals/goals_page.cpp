@@ -26,6 +26,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QStackedWidget>
 
 using namespace Qt::StringLiterals;
@@ -90,7 +92,7 @@ GoalRow::GoalRow(GoalCard* card, int position, QWidget* parent) : QWidget(parent
     handle->setCursor(Qt::SizeAllCursor);
     QColor faded = palette().color(QPalette::WindowText);
     faded.setAlphaF(0.45);
-    handle->setPixmap(taskui::renderIconPixmap(IconName::ViewList, faded, 20));
+    handle->setPixmap(taskui::renderIconPixmap(IconName::DragIndicator, faded, 20));
     handle->setFixedWidth(24);
     handle->installEventFilter(this);
     m_handle = handle;
@@ -262,7 +264,9 @@ void GoalsPage::build()
     auto* chipScroll = new QScrollArea(goalsView);
     chipScroll->setFrameShape(QFrame::NoFrame);
     chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the wheel scrolls it sideways
+    chipScroll->viewport()->installEventFilter(this);
+    m_chipScroll = chipScroll;
     chipScroll->setFixedHeight(48);
     chipScroll->setWidgetResizable(true);
     auto* chips = new QWidget;
@@ -495,6 +499,18 @@ void GoalsPage::logMinutes(const QString& goalId, qint64 minutes)
     } catch (const std::exception& e) {
         SnackBar::error(this, t(text::kGoalLogFailed), QString::fromUtf8(e.what()));
     }
+}
+
+bool GoalsPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_chipScroll->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint delta = wheel->angleDelta();
+        QScrollBar* bar = m_chipScroll->horizontalScrollBar();
+        bar->setValue(bar->value() - (delta.x() != 0 ? delta.x() : delta.y()) / 2);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void GoalsPage::resizeEvent(QResizeEvent* event)

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -72,6 +73,7 @@ public:
     void logMinutes(const QString& goalId, qint64 minutes);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -92,6 +94,7 @@ private:
     QStackedWidget* m_stack;
     QLabel* m_errorText;
     QList<Chip*> m_chips;
+    QScrollArea* m_chipScroll;
     QStackedWidget* m_listStack;
     QWidget* m_listHost;
     QVBoxLayout* m_list;
