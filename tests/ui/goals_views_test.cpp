@@ -9,6 +9,7 @@
 #include "ui/pages/goals/goal_dialog.h"
 #include "ui/pages/goals/goal_history.h"
 #include "ui/pages/goals/goal_sheets.h"
+#include "ui/pages/goals/goal_suggestions.h"
 #include "ui/pages/goals/goals_page.h"
 
 #include <QComboBox>
@@ -34,9 +35,9 @@ public:
         GoalsFixture::TearDown();
     }
 
-    GoalsPage& showPage()
+    GoalsPage& showPage(GoalSuggestionSource suggestions = {})
     {
-        page = std::make_unique<GoalsPage>(store(), clock(), makeProviders());
+        page = std::make_unique<GoalsPage>(store(), clock(), makeProviders(), std::move(suggestions));
         page->resize(900, 700);
         page->show();
         settle();
@@ -310,6 +311,63 @@ TEST_F(GoalViews, DropReordersTheWholeListAroundHiddenGoals)
     settle();
     EXPECT_EQ(listedTitles(), (QStringList{u"A"_s, u"C"_s, u"B"_s}));
     EXPECT_EQ(cardTitles(), (QStringList{u"C"_s, u"B"_s}));
+}
+
+TEST_F(GoalViews, AiSuggestionsCreateTheChosenGoalOrSayWhyNot)
+{
+    test::LanguageGuard english(Language::English);
+    GoalSuggestion focus;
+    focus.title = u"Focus before noon"_s;
+    focus.reason = u"Mornings are your busiest hours"_s;
+    focus.metricType = u"category"_s;
+    focus.metricKey = u"work"_s;
+    focus.targetMinutes = 120;
+    GoalSuggestion social;
+    social.title = u"Less video"_s;
+    social.targetType = u"decrease"_s;
+    std::optional<QList<GoalSuggestion>> answer; // nothing: the advisor fails
+    showPage([&answer]() -> QCoro::Task<QList<GoalSuggestion>> {
+        if (!answer)
+            throw std::runtime_error("proxy unreachable");
+        co_return QList<GoalSuggestion>(*answer); // a copy: co_return of an lvalue moves it
+    });
+    const auto anyOpen = [this] {
+        for (Overlay* overlay : page->findChildren<Overlay*>())
+            if (!overlay->isFinished())
+                return true;
+        return false;
+    };
+
+    page->showAiSuggestions();
+    settle();
+    EXPECT_EQ(takeMessage(), u"No suggestions yet, please accumulate more usage data: proxy unreachable"_s);
+    EXPECT_FALSE(anyOpen()) << "the progress card is gone";
+
+    answer = QList<GoalSuggestion>{};
+    page->showAiSuggestions();
+    EXPECT_EQ(takeMessage(), u"No suggestions yet, please accumulate more usage data"_s);
+
+    answer = QList<GoalSuggestion>{focus, social};
+    page->showAiSuggestions();
+    settle();
+    auto* form = openForm<GoalSuggestionsForm>();
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->tiles().size(), 2);
+    Overlay::containing(form)->dismiss();
+    settle();
+    EXPECT_TRUE(store().getAllGoals().isEmpty());
+
+    page->showAiSuggestions();
+    settle();
+    ASSERT_NE(openForm<GoalSuggestionsForm>(), nullptr);
+    openForm<GoalSuggestionsForm>()->tiles()[0]->click();
+    settle();
+    const QList<Goal> goals = store().getAllGoals();
+    ASSERT_EQ(goals.size(), 1);
+    EXPECT_EQ(goals[0].title, u"Focus before noon"_s);
+    EXPECT_EQ(goals[0].metricKey, u"work"_s);
+    EXPECT_EQ(goals[0].targetMinutes, 120);
+    EXPECT_EQ(cardTitles(), QStringList{u"Focus before noon"_s});
 }
 
 // ---- detail sheet and history ----

@@ -34,7 +34,10 @@ std::function<QWidget*()> destinationPageFactory(ShellPage page, AppContext& con
             return new AdaptiveTaskPage(context.sqliteService(), context.clock(), context.syncEventBus());
         };
     case ShellPage::Goals:
-        return [&context] { return new GoalsPage(context.sqliteService(), context.clock(), context.syncEventBus()); };
+        return [&context] {
+            return new GoalsPage(context.sqliteService(), context.clock(), context.syncEventBus(),
+                                 appGoalSuggestions(context));
+        };
     case ShellPage::Home:
     case ShellPage::Insights:
     case ShellPage::Settings:

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/records/goal.h"
-#include "ui/pages/goals/goal_evaluation.h"
+#include "ui/pages/goals/goal_analysis.h"
 #include "ui/style/icons.h"
 
 #include <QFrame>

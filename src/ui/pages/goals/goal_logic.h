@@ -2,7 +2,7 @@
 
 #include "core/records/goal.h"
 #include "core/records/goal_record.h"
-#include "ui/pages/goals/goal_evaluation.h"
+#include "ui/pages/goals/goal_analysis.h"
 
 #include <QColor>
 #include <QDate>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/pages/goals/goal_evaluation.h"
+#include "ui/pages/goals/goal_analysis.h"
 #include "ui/state/async_provider.h"
 
 namespace orvane {

@@ -11,6 +11,8 @@
 #include "ui/pages/goals/goal_card.h"
 #include "ui/pages/goals/goal_dialog.h"
 #include "ui/pages/goals/goal_sheets.h"
+#include "ui/pages/goals/goal_suggestions.h"
+#include "ui/kit/overlay.h"
 #include "ui/pages/goals/goal_texts.h"
 #include "ui/pages/tasks/task_widgets.h"
 
@@ -194,13 +196,16 @@ void GoalRow::paintEvent(QPaintEvent*)
     painter.drawPixmap(width() - icon - 16, (height() - icon) / 2, renderIcon(IconName::Delete, red, icon, devicePixelRatioF()));
 }
 
-GoalsPage::GoalsPage(SqliteService& store, const Clock& clock, SyncEventBus& bus, QWidget* parent)
-    : GoalsPage(store, clock, makeGoalProviders(store, clock, bus), parent)
+GoalsPage::GoalsPage(SqliteService& store, const Clock& clock, SyncEventBus& bus, GoalSuggestionSource suggestions,
+                     QWidget* parent)
+    : GoalsPage(store, clock, makeGoalProviders(store, clock, bus), std::move(suggestions), parent)
 {
 }
 
-GoalsPage::GoalsPage(SqliteService& store, const Clock& clock, GoalProviders providers, QWidget* parent)
-    : QWidget(parent), m_store(store), m_clock(clock), m_providers(std::move(providers))
+GoalsPage::GoalsPage(SqliteService& store, const Clock& clock, GoalProviders providers, GoalSuggestionSource suggestions,
+                     QWidget* parent)
+    : QWidget(parent), m_store(store), m_clock(clock), m_providers(std::move(providers)),
+      m_suggestions(std::move(suggestions))
 {
     setObjectName(u"goalsPage"_s);
     setAcceptDrops(true);
@@ -215,6 +220,10 @@ void GoalsPage::build()
     const ThemeColors& c = taskui::colors(*this);
     auto* title = new QLabel(t(text::kGoalsTitle), this);
     title->setStyleSheet(u"font-size: 20px; font-weight: 600;"_s);
+    auto* suggest = new IconButton(IconName::AutoAwesome, 20, t(text::kAiSuggestions), this);
+    suggest->setObjectName(u"aiSuggestionsButton"_s);
+    suggest->setVisible(bool(m_suggestions));
+    connect(suggest, &QToolButton::clicked, this, [this] { spawn(showAiSuggestions(), u"goalSuggestions"_s); });
     auto* templates = new IconButton(IconName::GridView, 20, t(text::kGoalTemplates), this);
     templates->setObjectName(u"goalTemplatesButton"_s);
     connect(templates, &QToolButton::clicked, this, [this] { spawn(createFromTemplate(), u"goalTemplates"_s); });
@@ -225,6 +234,7 @@ void GoalsPage::build()
     header->setContentsMargins(20, 14, 16, 6);
     header->addWidget(title);
     header->addStretch(1);
+    header->addWidget(suggest);
     header->addWidget(templates);
     header->addWidget(create);
 
@@ -432,6 +442,37 @@ QCoro::Task<> GoalsPage::createGoal()
 QCoro::Task<> GoalsPage::createFromTemplate()
 {
     co_await storeNewGoal(GoalTemplateSheet::show(this, m_store, m_clock));
+}
+
+QCoro::Task<> GoalsPage::showAiSuggestions()
+{
+    if (!m_suggestions)
+        co_return;
+    QPointer self(this);
+    QPointer<Overlay> progress = Overlay::open(this, analyzingCard(), {.dismissible = false, .maxWidth = 360});
+    const auto closeProgress = [&progress] {
+        if (progress && !progress->isFinished())
+            progress->finish();
+    };
+    try {
+        const QList<GoalSuggestion> suggestions = co_await m_suggestions();
+        if (!self)
+            co_return;
+        closeProgress();
+        if (suggestions.isEmpty()) {
+            SnackBar::show(this, {t(text::kNoSuggestions)});
+            co_return;
+        }
+        const QVariant chosen = co_await Overlay::show(this, new GoalSuggestionsForm(suggestions), {.maxWidth = 480});
+        if (!self || !chosen.isValid() || chosen.toInt() < 0 || chosen.toInt() >= suggestions.size())
+            co_return;
+        m_providers.list->createGoal(goals::goalFromSuggestion(suggestions[chosen.toInt()], m_clock.now()));
+    } catch (const std::exception& e) {
+        if (!self)
+            co_return;
+        closeProgress();
+        SnackBar::error(this, t(text::kNoSuggestions) + u": "_s, QString::fromUtf8(e.what()));
+    }
 }
 
 QCoro::Task<> GoalsPage::storeNewGoal(QCoro::Task<std::optional<Goal>> chosen)

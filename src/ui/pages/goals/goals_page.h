@@ -53,8 +53,11 @@ private:
 class GoalsPage final : public QWidget {
     Q_OBJECT
 public:
-    GoalsPage(SqliteService& store, const Clock& clock, SyncEventBus& bus, QWidget* parent = nullptr);
-    GoalsPage(SqliteService& store, const Clock& clock, GoalProviders providers, QWidget* parent = nullptr);
+    // Without a suggestion source the page offers no AI suggestions.
+    GoalsPage(SqliteService& store, const Clock& clock, SyncEventBus& bus, GoalSuggestionSource suggestions = {},
+              QWidget* parent = nullptr);
+    GoalsPage(SqliteService& store, const Clock& clock, GoalProviders providers, GoalSuggestionSource suggestions = {},
+              QWidget* parent = nullptr);
 
     enum class View { Loading, Error, Empty, Goals };
     View view() const;
@@ -68,6 +71,7 @@ public:
     void dropGoal(int from, int to); // positions in the shown list
     QCoro::Task<> createGoal();
     QCoro::Task<> createFromTemplate();
+    QCoro::Task<> showAiSuggestions();
     QCoro::Task<> openDetail(QString goalId);
     QCoro::Task<> swipeDelete(QString goalId);
     void logMinutes(const QString& goalId, qint64 minutes);
@@ -90,6 +94,7 @@ private:
     SqliteService& m_store;
     const Clock& m_clock;
     GoalProviders m_providers;
+    GoalSuggestionSource m_suggestions;
     goals::GoalFilter m_filter = goals::GoalFilter::All;
     QStackedWidget* m_stack;
     QLabel* m_errorText;
