@@ -109,6 +109,23 @@ GoalEvaluateAll madeUpEvaluation(SqliteService& store)
     };
 }
 
+QCoro::Task<QList<GoalSuggestion>> sampleSuggestions()
+{
+    const bool zh = isZh();
+    GoalSuggestion focus;
+    focus.title = zh ? u"上午专注工作两小时"_s : u"Two focused hours before noon"_s;
+    focus.reason = zh ? u"你上午的编辑器使用时间最长，适合安排深度工作。"_s
+                      : u"Your editor time peaks in the morning, the best slot for deep work."_s;
+    focus.targetMinutes = 120;
+    GoalSuggestion video;
+    video.title = zh ? u"视频网站每天不超过45分钟"_s : u"Keep video sites under 45 minutes"_s;
+    video.targetType = u"decrease"_s;
+    video.targetMinutes = 45;
+    video.reason = zh ? u"过去一周视频网站平均每天占用1小时20分钟。"_s
+                      : u"Video sites took 1h 20m a day on average last week."_s;
+    co_return QList<GoalSuggestion>{focus, video};
+}
+
 } // namespace
 
 bool renderGoalPages(const QString& folder, const QString& tag)
@@ -127,7 +144,7 @@ bool renderGoalPages(const QString& folder, const QString& tag)
         ok &= save(empty, u"%1/goals-empty-%2.png"_s.arg(folder, tag));
     }
     const QString first = fill(store, clock, isZh());
-    GoalsPage page(store, clock, makeGoalProviders(store, clock, bus, madeUpEvaluation(store)));
+    GoalsPage page(store, clock, makeGoalProviders(store, clock, bus, madeUpEvaluation(store)), sampleSuggestions);
     page.resize(1100, 760);
     page.show();
     ok &= save(page, u"%1/goals-page-%2.png"_s.arg(folder, tag));
@@ -163,6 +180,9 @@ bool renderGoalPages(const QString& folder, const QString& tag)
     for (GoalHistoryView* view : page.findChildren<GoalHistoryView*>())
         view->tabs()->segment(1)->click();
     ok &= save(page, u"%1/goals-history-month-%2.png"_s.arg(folder, tag));
+    finishOverlays(page);
+    page.showAiSuggestions();
+    ok &= save(page, u"%1/goals-suggestions-%2.png"_s.arg(folder, tag));
     finishOverlays(page);
     GoalTemplateSheet::show(&page, store, clock);
     ok &= save(page, u"%1/goals-templates-%2.png"_s.arg(folder, tag));
