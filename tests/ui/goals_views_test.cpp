@@ -404,6 +404,43 @@ TEST_F(GoalViews, DetailSheetFiguresAndDeleteAfterConfirmation)
     EXPECT_TRUE(cardTitles().isEmpty());
 }
 
+TEST_F(GoalViews, DetailSheetEditsThroughTheDialogAndViewAllSwapsToTheHistory)
+{
+    const QString id = addGoal({.title = u"Focus"_s, .metricType = u"manual"_s, .target = 45});
+    showPage();
+    const Goal goal = *store().getGoalById(id);
+
+    GoalDetailSheet::show(page.get(), store(), clock(), *providers.list, goal, std::nullopt);
+    settle();
+    openForm<GoalDetailSheet>()->editButton()->click();
+    settle();
+    auto* dialog = openForm<GoalDialog>();
+    ASSERT_NE(dialog, nullptr);
+    Overlay::containing(dialog)->dismiss();
+    settle();
+    ASSERT_NE(openForm<GoalDetailSheet>(), nullptr) << "closing the dialog keeps the sheet";
+
+    openForm<GoalDetailSheet>()->editButton()->click();
+    settle();
+    openForm<GoalDialog>()->titleField()->setText(u"Deep focus"_s);
+    openForm<GoalDialog>()->saveButton()->click();
+    settle();
+    EXPECT_EQ(openForm<GoalDetailSheet>(), nullptr);
+    EXPECT_EQ(store().getGoalById(id)->title, u"Deep focus"_s);
+    EXPECT_EQ(cardTitles(), QStringList{u"Deep focus"_s});
+
+    page->openDetail(id);
+    settle();
+    openForm<GoalDetailSheet>()->viewAllButton()->click();
+    settle();
+    EXPECT_EQ(openForm<GoalDetailSheet>(), nullptr);
+    auto* history = openForm<GoalHistoryView>();
+    ASSERT_NE(history, nullptr);
+    Overlay::containing(history)->dismiss();
+    settle();
+    EXPECT_EQ(openForm<GoalDetailSheet>(), nullptr) << "closing the history returns to the page";
+}
+
 TEST_F(GoalViews, SevenDayChartScalesEachBarToItsOwnTarget)
 {
     const QString id = addGoal({.title = u"Focus"_s});
