@@ -157,5 +157,22 @@ TEST_F(GoalProvidersTest, AFailingLoadIsTheErrorState)
     EXPECT_TRUE(providers.list->state().hasError());
 }
 
+#ifdef ORVANE_HAS_ANALYSIS
+TEST_F(GoalProvidersTest, WithTheEvaluatorProgressFollowsTrackedTime)
+{
+    const QString total = addGoal({.title = u"Screen"_s, .targetType = u"decrease"_s, .target = 60});
+    providers = makeGoalProviders(store(), clock(), bus);
+    settle();
+    EXPECT_TRUE(providers.progress->state().value()->value(total).achieved);
+
+    store().insertUsageEvents({test::appEvent(u"code"_s, clock().now().addSecs(-7200), 90 * 60)});
+    publish({u"usage_events"_s});
+    const GoalEvaluation e = providers.progress->state().value()->value(total);
+    EXPECT_EQ(e.actualMinutes, 90);
+    EXPECT_FALSE(e.achieved);
+    EXPECT_DOUBLE_EQ(e.progress, 1.5);
+}
+#endif
+
 } // namespace
 } // namespace orvane
