@@ -10,6 +10,10 @@
 #include "tracking/usage_aggregator.h"
 #include "tracking/usage_persistor.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
+#include "ui/dialogs/app_update_dialog.h"
+#include "ui/notices/notice_banner.h"
+#include "ui/notices/notice_controller.h"
+#include "ui/notices/remote_features.h"
 #include "ui/pages/auth/login_page.h"
 #include "ui/pages/auth/session_expired_bar.h"
 #include "ui/pages/onboarding/auth_step.h"
@@ -20,6 +24,7 @@
 
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace orvane {
 namespace {
@@ -134,6 +139,36 @@ TEST_F(DesktopStartupTest, CompletedFirstRunOpensTheShellDirectly)
     store().setBoolSetting("onboarding_completed", true);
     root->onFirstFrame();
     EXPECT_NE(root->shell(), nullptr);
+}
+
+TEST_F(DesktopStartupTest, TheNoticeStepRunsOnceWhenTheBackendIsReadyAndHomeCarriesTheNoticeStrip)
+{
+    store().setBoolSetting("onboarding_completed", true);
+    root->onFirstFrame();
+    EXPECT_NE(root->shell()->currentPage()->findChild<NoticeBanner*>(), nullptr);
+
+    NoticeController& notices = root->remoteFeatures().notices();
+    QSignalSpy loads(&notices, &ProviderBase::changed);
+    context->announceBackendReady();
+    context->announceBackendReady(); // a second announcement starts nothing more
+    // Without a client the list cannot be built: one load, which ends in the error state.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.state().hasError(); }, 3000));
+    QTest::qWait(100);
+    EXPECT_EQ(loads.count(), 2);
+}
+
+TEST_F(DesktopStartupTest, AnOfferedUpdateOpensTheUpdateDialogOverTheWindow)
+{
+    root->resize(900, 640);
+    root->show();
+    root->remoteFeatures().openUpdateDialog(UpdateInfo{u"1.5.0"_s, u"https://example.com/orvane.tar.gz"_s});
+    auto* dialog = root->findChild<AppUpdateDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->state(), AppUpdateDialog::State::Idle);
+    dialog->findChild<QPushButton*>(u"laterButton"_s)->click();
+    QTest::qWait(10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(root->findChild<AppUpdateDialog*>(), nullptr);
 }
 
 TEST_F(DesktopStartupTest, SessionExpiryOffersTheSignInPage)

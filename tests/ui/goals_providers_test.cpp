@@ -157,7 +157,7 @@ TEST_F(GoalProvidersTest, AFailingLoadIsTheErrorState)
     EXPECT_TRUE(providers.list->state().hasError());
 }
 
-#ifdef ORVANE_HAS_ANALYSIS
+#ifdef ORVANE_HAS_GOAL_ANALYSIS
 TEST_F(GoalProvidersTest, WithTheEvaluatorProgressFollowsTrackedTime)
 {
     const QString total = addGoal({.title = u"Screen"_s, .targetType = u"decrease"_s, .target = 60});

@@ -10,6 +10,7 @@
 #include "ui/pages/goals/goal_history.h"
 #include "ui/pages/goals/goal_sheets.h"
 #include "ui/pages/goals/goal_suggestions.h"
+#include "ui/pages/goals/goals_for_home.h"
 #include "ui/pages/goals/goals_page.h"
 
 #include <QComboBox>
@@ -368,6 +369,34 @@ TEST_F(GoalViews, AiSuggestionsCreateTheChosenGoalOrSayWhyNot)
     EXPECT_EQ(goals[0].metricKey, u"work"_s);
     EXPECT_EQ(goals[0].targetMinutes, 120);
     EXPECT_EQ(cardTitles(), QStringList{u"Focus before noon"_s});
+}
+
+TEST_F(GoalViews, HomeStripReadsTheSameProvidersAndOpensTheirSheets)
+{
+    test::LanguageGuard english(Language::English);
+    const QString read = addGoal({.title = u"Read"_s, .metricType = u"manual"_s, .target = 40});
+    showPage();
+    GoalsForHome home(store(), clock(), providers);
+    home.setHost(page.get());
+    providers.progress->logManualProgress(read, 30);
+    settle();
+    ASSERT_TRUE(home.progress());
+    EXPECT_DOUBLE_EQ(home.progress()->value(read).progress, 0.75);
+    EXPECT_EQ(home.goals().value()->size(), 1);
+
+    home.openGoalDetail(*store().getGoalById(read), std::nullopt);
+    settle();
+    auto* sheet = openForm<GoalDetailSheet>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->figureText(1), u"75%"_s);
+    Overlay::containing(sheet)->dismiss();
+    settle();
+
+    home.openGoalsPage();
+    settle();
+    auto* goalsPage = openForm<GoalsPage>();
+    ASSERT_NE(goalsPage, nullptr);
+    EXPECT_EQ(goalsPage->providers().list, providers.list);
 }
 
 // ---- detail sheet and history ----

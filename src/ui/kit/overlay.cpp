@@ -39,6 +39,7 @@ Overlay::Overlay(QWidget* window, QWidget* content, Options options)
     layout->setContentsMargins(0, sheet && options.draggable ? kHandleHeight : 0, 0, 0);
     layout->addWidget(content);
     window->installEventFilter(this);
+    content->installEventFilter(this); // content that changes its size (a dialog's states) is placed again
     setGeometry(window->rect());
     place();
 }
@@ -143,6 +144,8 @@ bool Overlay::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
+        place();
+    } else if (watched == m_content && event->type() == QEvent::LayoutRequest) {
         place();
     }
     return QWidget::eventFilter(watched, event);

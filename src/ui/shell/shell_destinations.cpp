@@ -1,6 +1,8 @@
 #include "ui/shell/shell_destinations.h"
 
+#include "ui/pages/goals/goals_for_home.h"
 #include "ui/pages/goals/goals_page.h"
+#include "ui/pages/home/home_page.h"
 #include "ui/pages/tasks/adaptive_task_page.h"
 #include "ui/root/app_context.h"
 
@@ -39,6 +41,12 @@ std::function<QWidget*()> destinationPageFactory(ShellPage page, AppContext& con
                                  appGoalSuggestions(context));
         };
     case ShellPage::Home:
+        return [&context] {
+            HomeContext home = HomeContext::from(context);
+            if (!home.goals) // the goal strip reads the goals page's providers
+                home.goals = homeGoalsFactory(context);
+            return new HomePage(home);
+        };
     case ShellPage::Insights:
     case ShellPage::Settings:
         break;

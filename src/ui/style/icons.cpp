@@ -199,13 +199,40 @@ IconPath iconPath(IconName name)
         return {"M16.59 8.59L12 13.17 7.41 8.59 6 10l6 6 6-6z", false};
     case IconName::ExpandLess:
         return {"M12 8l-6 6 1.41 1.41L12 10.83l4.59 4.58L18 14z", false};
+    case IconName::Close:
+        return {"M19 6.41L17.59 5 12 10.59 6.41 5 5 6.41 10.59 12 5 17.59 6.41 19 12 13.41 17.59 19 19 17.59 "
+                "13.41 12z",
+                false};
+    case IconName::Lightbulb:
+        return {"M9 21c0 .55.45 1 1 1h4c.55 0 1-.45 1-1v-1H9v1zm3-19C8.14 2 5 5.14 5 9c0 2.38 1.19 4.47 3 "
+                "5.74V17c0 .55.45 1 1 1h6c.55 0 1-.45 1-1v-2.26c1.81-1.27 3-3.36 3-5.74 0-3.86-3.14-7-7-7z",
+                false};
+    case IconName::Campaign:
+        return {"M18 11v2h4v-2h-4zm-2 6.61c.96.71 2.21 1.65 3.2 2.39.4-.53.8-1.07 1.2-1.6-.99-.74-2.24-1.68"
+                "-3.2-2.4-.4.54-.8 1.08-1.2 1.61zM20.4 5.6c-.4-.53-.8-1.07-1.2-1.6-.99.74-2.24 1.68-3.2 2.4.4"
+                ".53.8 1.07 1.2 1.6.96-.72 2.21-1.65 3.2-2.4zM4 9c-1.1 0-2 .9-2 2v2c0 1.1.9 2 2 2h1v4h2v-4h1l5 "
+                "3V6L8 9H4zm11.5 3c0-1.33-.58-2.53-1.5-3.35v6.69c.92-.81 1.5-2.01 1.5-3.34z",
+                false};
+    case IconName::Construction:
+        return {"M22.7 19l-9.1-9.1c.9-2.3.4-5-1.5-6.9-2-2-5-2.4-7.4-1.3L9 6 6 9 1.6 4.7C.4 7.1.9 10.1 2.9 "
+                "12.1c1.9 1.9 4.6 2.4 6.9 1.5l9.1 9.1c.4.4 1 .4 1.4 0l2.3-2.3c.5-.4.5-1.1.1-1.4z",
+                false};
+    case IconName::SystemUpdate:
+        return {"M17 1.01L7 1c-1.1 0-1.99.9-1.99 2v18c0 1.1.89 2 1.99 2h10c1.1 0 2-.9 2-2V3c0-1.1-.9-1.99-2"
+                "-1.99zM17 19H7V5h10v14zm-1-6h-3V8h-2v5H8l4 4 4-4z",
+                false};
+    case IconName::Download:
+        return {"M19 9h-4V3H9v6H5l7 7 7-7zM5 18v2h14v-2H5z", false};
+    case IconName::InstallDesktop:
+        return {"M19 17H5V5h7V3H5c-1.11 0-2 .89-2 2v12c0 1.1.89 2 2 2h4v2h6v-2h4c1.1 0 2-.9 2-2v-3h-2v3zm-2"
+                "-7l-5 5-5-5 1.41-1.41L11 11.17V3h2v8.17l2.59-2.58L17 10z",
+                false};
     }
     return {"", false};
 }
 
-QByteArray iconSvg(IconName name, const QColor& color)
+QByteArray iconSvg(const IconPath& icon, const QColor& color)
 {
-    const IconPath icon = iconPath(name);
     const QByteArray hex = color.name(QColor::HexRgb).toLatin1();
     const QByteArray opacity = QByteArray::number(color.alphaF(), 'f', 3);
     const QByteArray paint = icon.outlineStroke
@@ -215,19 +242,29 @@ QByteArray iconSvg(IconName name, const QColor& color)
         QByteArray(icon.path) + "\"/></svg>";
 }
 
-} // namespace
-
-QPixmap renderIcon(IconName name, const QColor& color, int size, qreal devicePixelRatio)
+QPixmap renderSvg(const IconPath& icon, const QColor& color, int size, qreal devicePixelRatio)
 {
     const int pixels = qRound(size * devicePixelRatio);
     QPixmap pixmap(pixels, pixels);
     pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(iconSvg(name, color));
+    QSvgRenderer renderer(iconSvg(icon, color));
     QPainter painter(&pixmap);
     renderer.render(&painter, QRectF(0, 0, pixels, pixels));
     painter.end();
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
+}
+
+} // namespace
+
+QPixmap renderIcon(IconName name, const QColor& color, int size, qreal devicePixelRatio)
+{
+    return renderSvg(iconPath(name), color, size, devicePixelRatio);
+}
+
+QPixmap renderIconPath(const char* path, const QColor& color, int size, qreal devicePixelRatio)
+{
+    return renderSvg({path, false}, color, size, devicePixelRatio);
 }
 
 QIcon makeToggleIcon(IconName normal, const QColor& normalColor, IconName selected, const QColor& selectedColor,

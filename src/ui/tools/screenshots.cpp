@@ -1,9 +1,9 @@
-// Renders the shell, the limit alert, the entry pages (sign-in, first-run guide, legal document), the shared
-// components (day timeline, mini calendar, duration ticker, sunburst), the task page, the title bar, the
-// notifications page and a gallery of the interface kit to PNG files for looking at: both languages, wide and
-// narrow, light and dark.
+// Renders the shell, the limit alert, the notice banner and dialogs, the update dialog, the entry pages (sign-in,
+// first-run guide, legal document), the shared components (day timeline, mini calendar, duration ticker, sunburst),
+// the task page, the title bar, the notifications page, the data section with the usage record editor and a gallery
+// of the interface kit to PNG files for looking at: both languages, wide and narrow, light and dark.
 // Usage: orvane-screenshots [output folder, default "screenshots"]; ORVANE_SCREENSHOTS_TASKS_ONLY=1 renders only the
-// task page.
+// task page, ORVANE_SCREENSHOTS_DATA_ONLY=1 only the data section and the record editor.
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/file_secret_store.h"
 #include "core/clock.h"
@@ -23,6 +23,7 @@
 #include "ui/components/task_duration_ticker.h"
 #include "ui/components/timeline_content.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
+#include "ui/dialogs/app_update_dialog.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/chip.h"
 #include "ui/kit/date_time_picker.h"
@@ -33,6 +34,11 @@
 #include "ui/kit/segmented_button.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/toggle_switch.h"
+#include "ui/kit/url_opener.h"
+#include "ui/notices/notice_banner.h"
+#include "ui/notices/notice_controller.h"
+#include "ui/notices/notice_dialogs.h"
+#include "ui/notices/remote_config_controller.h"
 #include "ui/pages/notifications/notification_row.h"
 #include "ui/pages/notifications/notifications_page.h"
 #include "ui/root/app_context.h"
@@ -55,13 +61,18 @@
 #include "ui/text/language.h"
 #include "ui/tools/goal_screenshots.h"
 #include "ui/tools/screenshot_io.h"
+#include "ui/tools/data_screenshots.h"
+#include "ui/tools/home_screenshots.h"
 #include "ui/tools/task_screenshots.h"
 
 #include <QApplication>
+#include <QCoroTimer>
+#include <QTimer>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -206,6 +217,43 @@ AppNotification shownNotification(const QString& type, const QString& title, con
     n.isRead = read;
     n.createdAt = QDateTime::currentDateTime().addSecs(-minutesAgo * 60);
     return n;
+}
+
+Notice makeNotice(const QString& id, NoticeType type, const QString& title, const QString& body, bool dismissible,
+                  std::optional<QString> actionLabel = {})
+{
+    Notice notice;
+    notice.id = id;
+    notice.type = type;
+    notice.title = title;
+    notice.body = body;
+    notice.isDismissible = dismissible;
+    if (actionLabel) {
+        notice.actionUrl = u"https://example.com/notice"_s;
+        notice.actionLabel = actionLabel;
+    }
+    return notice;
+}
+
+// An update dialog brought to a state by a download that reports, finishes or fails as told.
+AppUpdateDialog::Actions previewActions(AppUpdateDialog::State state)
+{
+    AppUpdateDialog::Actions actions;
+    actions.canDownload = true;
+    actions.download = [state](QString, std::function<void(double)> progress) -> QCoro::Task<QString> {
+        return [](AppUpdateDialog::State wanted, std::function<void(double)> report) -> QCoro::Task<QString> {
+            if (wanted == AppUpdateDialog::State::Error)
+                throw std::runtime_error("The update's signature is not valid; the download was discarded");
+            if (wanted == AppUpdateDialog::State::Downloading) {
+                report(0.42);
+                QTimer never;
+                never.start(3'600'000);
+                co_await never;
+            }
+            co_return u"/tmp/orvane-update.tar.gz"_s;
+        }(state, progress);
+    };
+    return actions;
 }
 
 // A realistic working day: tasks, two devices' applications with idle gaps, and activity blocks.
@@ -381,6 +429,7 @@ bool saveComponents(const QString& folder, const QString& tag, const Clock& cloc
     return ok;
 }
 
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -456,6 +505,10 @@ int main(int argc, char* argv[])
                 ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
                 continue;
             }
+            if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_DATA_ONLY")) {
+                ok &= renderDataPages(folder, theme + QLatin1Char('-') + lang);
+                continue;
+            }
             for (const Size& size : sizes) {
                 AppShell shell;
                 shell.resize(size.width, size.height);
@@ -504,6 +557,79 @@ int main(int argc, char* argv[])
                 legal.resize(size.width, size.height);
                 legal.show();
                 ok &= save(legal, u"%1/legal-%2.png"_s.arg(folder, tag));
+            }
+            {
+                const bool zh = language == Language::Chinese;
+                {
+                    RemoteConfigController config([] { return static_cast<BackendClient*>(nullptr); });
+                    NoticeController controller([] { return static_cast<BackendClient*>(nullptr); }, config, clock);
+                    NoticeBanner banner(controller, DesktopUrlOpener::instance());
+                    banner.showNotices(
+                        {makeNotice(u"_maintenance"_s, NoticeType::maintenance, zh ? u"系统维护中"_s : u"System Maintenance"_s,
+                                    zh ? u"系统正在维护中，部分功能可能暂时不可用。"_s
+                                       : u"System is under maintenance. Some features may be temporarily unavailable."_s,
+                                    false),
+                         makeNotice(u"a"_s, NoticeType::announcement, zh ? u"新功能上线"_s : u"New: weekly reports"_s,
+                                    zh ? u"每周报告现已推出，打开洞察页查看。这是一段很长的说明文字，用来检查两行之后是否会以省略号截断显示。"_s
+                                       : u"Weekly reports are here. Open the insights page to see yours. This is a long "
+                                         u"text to check that the body is cut after two lines with an ellipsis at the end "
+                                         u"of the second line, however wide the window is."_s,
+                                    true, zh ? u"查看"_s : u"Read more"_s),
+                         makeNotice(u"t"_s, NoticeType::tip, zh ? u"小提示"_s : u"Tip"_s,
+                                    zh ? u"按住 Ctrl 滚动可以缩放时间轴。"_s : u"Hold Ctrl and scroll to zoom the timeline."_s,
+                                    true)});
+                    for (const Size& size : sizes) {
+                        banner.show();
+                        banner.resize(size.width, banner.heightForWidth(size.width));
+                        ok &= save(banner, u"%1/notice-banner-%2-%3-%4.png"_s.arg(folder, QString::fromLatin1(size.name),
+                                                                              theme, lang));
+                    }
+                }
+                {
+                    Notice upgrade = makeNotice(u"_forced_upgrade"_s, NoticeType::forcedUpgrade,
+                                                zh ? u"需要更新"_s : u"Update Required"_s,
+                                                zh ? u"您的版本过旧（v1.0.0），请更新到最新版本以继续使用。"_s
+                                                   : u"Your version (v1.0.0) is outdated. Please update to the latest version."_s,
+                                                false, zh ? u"立即更新"_s : u"Update Now"_s);
+                    // Each dialog in its overlay over an empty window, as the app shows it.
+                    const auto shoot = [&](QWidget* content, bool dismissible, const QString& name) {
+                        QWidget window;
+                        window.resize(900, 640);
+                        window.show();
+                        Overlay* overlay = Overlay::open(&window, content, {.dismissible = dismissible});
+                        ok &= save(window, u"%1/%2-%3-%4.png"_s.arg(folder, name, theme, lang));
+                        overlay->finish();
+                        settle();
+                    };
+                    shoot(new ForcedUpgradeDialog(upgrade, DesktopUrlOpener::instance()), false, u"forced-upgrade"_s);
+                    upgrade.actionUrl.reset();
+                    shoot(new ForcedUpgradeDialog(upgrade, DesktopUrlOpener::instance()), false,
+                          u"forced-upgrade-nourl"_s);
+
+                    const Notice whatsNew = makeNotice(
+                        u"w"_s, NoticeType::whatsNew, zh ? u"1.5 版更新内容"_s : u"What's new in 1.5"_s,
+                        zh ? u"## 亮点\n\n- **每周报告**：一目了然\n- 更快的同步\n\n<b>原始 HTML</b> 以文字显示。"_s
+                           : u"## Highlights\n\n- **Weekly reports** at a glance\n- Faster sync\n\n"
+                             u"<b>raw html</b> stays text. [Release notes](https://example.com/notes)"_s,
+                        true);
+                    shoot(new WhatsNewDialog(whatsNew, {}, DesktopUrlOpener::instance()), true, u"whats-new"_s);
+                }
+                for (const auto& [state, name] : {std::pair{AppUpdateDialog::State::Idle, "idle"},
+                                                  std::pair{AppUpdateDialog::State::Downloading, "downloading"},
+                                                  std::pair{AppUpdateDialog::State::Done, "done"},
+                                                  std::pair{AppUpdateDialog::State::Error, "error"}}) {
+                    QWidget window;
+                    window.resize(900, 640);
+                    window.show();
+                    auto* update = new AppUpdateDialog(u"https://example.com/orvane.tar.gz"_s, u"1.5.0"_s,
+                                                       previewActions(state));
+                    Overlay* overlay = Overlay::open(&window, update, {});
+                    if (state != AppUpdateDialog::State::Idle)
+                        update->findChild<QPushButton*>(u"updateNowButton"_s)->click();
+                    ok &= save(window, u"%1/update-dialog-%2-%3-%4.png"_s.arg(folder, QString::fromLatin1(name), theme, lang));
+                    overlay->finish(); // a download still waiting drops its result
+                    settle();
+                }
             }
             {
                 clearNotifications(store);
@@ -610,7 +736,8 @@ int main(int argc, char* argv[])
             }
             ok &= saveComponents(folder, QStringLiteral("%1-%2").arg(theme, lang), clock);
             ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
-            ok &= renderGoalPages(folder, theme + QLatin1Char('-') + lang);
+            ok &= renderDataPages(folder, theme + QLatin1Char('-') + lang);
+            ok &= renderHomePages(folder, theme + QLatin1Char('-') + lang, aggregator, save);
             for (const AppLimitNotice& notice : notices) {
                 AppLimitAlertDialog dialog(notice, notice.appKey);
                 dialog.show();

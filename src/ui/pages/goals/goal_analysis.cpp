@@ -2,7 +2,7 @@
 
 #include "ui/root/app_context.h"
 
-#ifdef ORVANE_HAS_ANALYSIS
+#ifdef ORVANE_HAS_GOAL_ANALYSIS
 #include "analysis/ai_proxy_client.h"
 #include "cloud/backend/backend_client.h"
 #include "cloud/error_reporting/error_reporting_service.h"
@@ -10,7 +10,7 @@
 
 namespace orvane {
 
-#ifdef ORVANE_HAS_ANALYSIS
+#ifdef ORVANE_HAS_GOAL_ANALYSIS
 namespace {
 
 QCoro::Task<QList<GoalSuggestion>> adviseGoals(AppContext* context)
@@ -28,7 +28,7 @@ QCoro::Task<QList<GoalSuggestion>> adviseGoals(AppContext* context)
 
 GoalEvaluateAll storeGoalEvaluation([[maybe_unused]] SqliteService& store, [[maybe_unused]] const Clock& clock)
 {
-#ifdef ORVANE_HAS_ANALYSIS
+#ifdef ORVANE_HAS_GOAL_ANALYSIS
     return [&store, &clock](const QDateTime& at) {
         GoalEvaluator evaluator(store, clock);
         return evaluator.evaluateAllGoals(at);
@@ -40,7 +40,7 @@ GoalEvaluateAll storeGoalEvaluation([[maybe_unused]] SqliteService& store, [[may
 
 bool goalEvaluationAvailable()
 {
-#ifdef ORVANE_HAS_ANALYSIS
+#ifdef ORVANE_HAS_GOAL_ANALYSIS
     return true;
 #else
     return false;
@@ -49,7 +49,7 @@ bool goalEvaluationAvailable()
 
 GoalSuggestionSource appGoalSuggestions([[maybe_unused]] AppContext& context)
 {
-#ifdef ORVANE_HAS_ANALYSIS
+#ifdef ORVANE_HAS_GOAL_ANALYSIS
     return [context = &context] { return adviseGoals(context); };
 #else
     return {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#ifdef ORVANE_HAS_ANALYSIS
+#ifdef ORVANE_HAS_GOAL_ANALYSIS
 #include "analysis/goal_advisor.h"
 #include "analysis/goal_evaluator.h"
 #endif
@@ -20,7 +20,7 @@ class AppContext;
 class Clock;
 class SqliteService;
 
-#ifndef ORVANE_HAS_ANALYSIS
+#ifndef ORVANE_HAS_GOAL_ANALYSIS
 // How far one goal has come in its day or week (the analysis' evaluator fills it when the build has it).
 struct GoalEvaluation {
     qint64 actualMinutes = 0;

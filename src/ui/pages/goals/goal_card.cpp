@@ -1,5 +1,6 @@
 #include "ui/pages/goals/goal_card.h"
 
+#include "ui/kit/elided_label.h"
 #include "ui/kit/pill.h"
 #include "ui/kit/ring_painter.h"
 #include "ui/pages/goals/goal_logic.h"
@@ -176,7 +177,8 @@ GoalCard::GoalCard(const Goal& goal, std::optional<GoalEvaluation> evaluation, b
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
     top->addWidget(directionBadge(goal, this));
-    auto* title = new taskui::ElidedLabel(goal.title, this);
+    auto* title = new ElidedLabel(goal.title, this);
+    title->setWholeTextTooltip(true);
     QFont tf = title->font();
     tf.setPixelSize(15);
     tf.setWeight(QFont::DemiBold);
