@@ -236,8 +236,6 @@ TEST_F(GoalViews, EmptyAndFailedListsShowTheirViews)
     execute(u"ALTER TABLE goals RENAME TO goals_away"_s);
     page->providers().list->invalidate();
     settle();
-    page.reset();
-    showPage();
     EXPECT_EQ(page->view(), GoalsPage::View::Error);
     execute(u"ALTER TABLE goals_away RENAME TO goals"_s);
     page->findChild<QPushButton*>(u"goalsRetry"_s)->click();

@@ -738,6 +738,7 @@ int main(int argc, char* argv[])
             ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
             ok &= renderDataPages(folder, theme + QLatin1Char('-') + lang);
             ok &= renderHomePages(folder, theme + QLatin1Char('-') + lang, aggregator, save);
+            ok &= renderGoalPages(folder, theme + QLatin1Char('-') + lang);
             for (const AppLimitNotice& notice : notices) {
                 AppLimitAlertDialog dialog(notice, notice.appKey);
                 dialog.show();

@@ -348,7 +348,7 @@ void GoalsPage::render()
     const auto& list = m_providers.list->state();
     m_fab->setVisible(list.hasValue() && !list.value()->isEmpty());
     m_fab->raise();
-    if (list.hasError() && !list.hasValue()) {
+    if (list.hasError()) {
         m_errorText->setText(t(text::kGoalsLoadFailed));
         m_errorText->setToolTip(list.error().toHtmlEscaped());
         m_stack->setCurrentIndex(static_cast<int>(View::Error));
