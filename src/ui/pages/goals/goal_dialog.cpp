@@ -28,11 +28,13 @@ namespace {
 struct MetricEntry {
     const char16_t* type;
     Bi label;
+    IconName icon;
 };
 
 constexpr MetricEntry kMetrics[] = {
-    {u"category", text::kMetricCategory}, {u"app", text::kMetricApp},       {u"task", text::kMetricTask},
-    {u"total", text::kMetricTotal},       {u"manual", text::kMetricManual},
+    {u"category", text::kMetricCategory, IconName::Category}, {u"app", text::kMetricApp, IconName::GridView},
+    {u"task", text::kMetricTask, IconName::CheckCircleOutlined}, {u"total", text::kMetricTotal, IconName::Timer},
+    {u"manual", text::kMetricManual, IconName::Edit},
 };
 
 QLabel* sectionLabel(const QString& text, QWidget* parent)
@@ -91,6 +93,7 @@ GoalDialog::GoalDialog(SqliteService& store, const Clock& clock, std::optional<G
     flow->setContentsMargins(0, 0, 0, 0);
     for (const MetricEntry& entry : kMetrics) {
         auto* chip = new Chip(t(entry.label), metrics);
+        chip->setLeadingIcon(entry.icon);
         chip->setCheckable(true);
         const QString type = QString::fromUtf16(entry.type);
         chip->setChecked(type == m_form.metricType);
@@ -133,7 +136,7 @@ GoalDialog::GoalDialog(SqliteService& store, const Clock& clock, std::optional<G
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(body);
-    scroll->setMinimumHeight(std::min(580, body->sizeHint().height() + 8));
+    scroll->setMinimumHeight(std::min(600, body->sizeHint().height() + 60)); // room for the chips to wrap
     content()->addWidget(scroll);
     setMaximumWidth(460);
 

@@ -43,16 +43,17 @@ struct FilterEntry {
     goals::GoalFilter filter;
     Bi label;
     const char16_t* prefix;
+    std::optional<IconName> icon;
 };
 
-constexpr FilterEntry kFilters[] = {
-    {goals::GoalFilter::All, text::kFilterAll, u""},
-    {goals::GoalFilter::Achieved, text::kAchieved, u"✓ "},
-    {goals::GoalFilter::InProgress, text::kInProgress, u"◔ "},
-    {goals::GoalFilter::AtLeast, text::kAtLeast, u"≥ "},
-    {goals::GoalFilter::NoMoreThan, text::kNoMoreThan, u"≤ "},
-    {goals::GoalFilter::Daily, text::kDaily, u""},
-    {goals::GoalFilter::Weekly, text::kWeekly, u""},
+const FilterEntry kFilters[] = {
+    {goals::GoalFilter::All, text::kFilterAll, u"", std::nullopt},
+    {goals::GoalFilter::Achieved, text::kAchieved, u"", IconName::CheckCircleOutlined},
+    {goals::GoalFilter::InProgress, text::kInProgress, u"", IconName::Timer},
+    {goals::GoalFilter::AtLeast, text::kAtLeast, u"≥ ", std::nullopt},
+    {goals::GoalFilter::NoMoreThan, text::kNoMoreThan, u"≤ ", std::nullopt},
+    {goals::GoalFilter::Daily, text::kDaily, u"", std::nullopt},
+    {goals::GoalFilter::Weekly, text::kWeekly, u"", std::nullopt},
 };
 
 QWidget* centred(QWidget* parent, std::initializer_list<QWidget*> items)
@@ -285,6 +286,7 @@ void GoalsPage::build()
     chipRow->setSpacing(8);
     for (const FilterEntry& entry : kFilters) {
         auto* chip = new Chip(QString::fromUtf16(entry.prefix) + t(entry.label), chips);
+        chip->setLeadingIcon(entry.icon);
         chip->setCheckable(true);
         connect(chip, &Chip::clicked, this, [this, filter = entry.filter] { chooseFilter(filter); });
         chipRow->addWidget(chip);
