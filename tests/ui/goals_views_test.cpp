@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -395,6 +396,9 @@ TEST_F(GoalViews, HomeStripReadsTheSameProvidersAndOpensTheirSheets)
     auto* goalsPage = openForm<GoalsPage>();
     ASSERT_NE(goalsPage, nullptr);
     EXPECT_EQ(goalsPage->providers().list, providers.list);
+    goalsPage->findChild<QToolButton*>(u"goalsBack"_s)->click();
+    settle();
+    EXPECT_EQ(openForm<GoalsPage>(), nullptr);
 }
 
 // ---- detail sheet and history ----

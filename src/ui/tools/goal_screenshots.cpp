@@ -13,6 +13,7 @@
 #include "ui/pages/goals/goal_dialog.h"
 #include "ui/pages/goals/goal_history.h"
 #include "ui/pages/goals/goal_sheets.h"
+#include "ui/pages/goals/goals_for_home.h"
 #include "ui/pages/goals/goals_page.h"
 #include "ui/text/language.h"
 
@@ -186,6 +187,12 @@ bool renderGoalPages(const QString& folder, const QString& tag)
     finishOverlays(page);
     GoalTemplateSheet::show(&page, store, clock);
     ok &= save(page, u"%1/goals-templates-%2.png"_s.arg(folder, tag));
+    finishOverlays(page);
+
+    GoalsForHome fromHome(store, clock, page.providers());
+    fromHome.setHost(&page);
+    fromHome.openGoalsPage();
+    ok &= save(page, u"%1/goals-from-home-%2.png"_s.arg(folder, tag));
     finishOverlays(page);
 
     page.resize(420, 760);

@@ -32,6 +32,7 @@ constexpr Bi kGoalDeleteFailed{u"Could not delete the goal: ", u"无法删除目
 constexpr Bi kGoalSaveFailed{u"Could not save the goal: ", u"无法保存目标："};
 constexpr Bi kGoalLogFailed{u"Could not log the minutes: ", u"无法记录时长："};
 constexpr Bi kGoalReorderFailed{u"Could not reorder the goals: ", u"无法调整目标顺序："};
+constexpr Bi kBackFromGoals{u"Back", u"返回"};
 constexpr Bi kDragToReorder{u"Drag to reorder", u"拖动以调整顺序"};
 
 // Dialog

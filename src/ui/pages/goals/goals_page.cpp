@@ -231,8 +231,17 @@ void GoalsPage::build()
     auto* create = new IconButton(IconName::Add, 22, t(text::kCreateGoal), this);
     create->setObjectName(u"createGoalButton"_s);
     connect(create, &QToolButton::clicked, this, [this] { spawn(createGoal(), u"createGoal"_s); });
+    auto* back = new IconButton(IconName::ArrowBack, 20, t(text::kBackFromGoals), this);
+    back->setObjectName(u"goalsBack"_s);
+    back->hide();
+    connect(back, &QToolButton::clicked, this, [this] {
+        if (Overlay* overlay = Overlay::containing(this))
+            overlay->finish();
+    });
+    m_back = back;
     auto* header = new QHBoxLayout;
     header->setContentsMargins(20, 14, 16, 6);
+    header->addWidget(back);
     header->addWidget(title);
     header->addStretch(1);
     header->addWidget(suggest);
@@ -329,6 +338,11 @@ void GoalsPage::build()
     m_fab->setFixedSize(56, 56);
     m_fab->setStyleSheet(u"QPushButton { background: %1; border: none; border-radius: 16px; }"_s.arg(taskui::rgba(QColor::fromRgba(0xFF2563EB))));
     connect(m_fab, &QPushButton::clicked, this, [this] { spawn(createGoal(), u"createGoal"_s); });
+}
+
+void GoalsPage::setClosable(bool closable)
+{
+    m_back->setVisible(closable);
 }
 
 GoalsPage::View GoalsPage::view() const

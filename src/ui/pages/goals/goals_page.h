@@ -59,6 +59,9 @@ public:
     GoalsPage(SqliteService& store, const Clock& clock, GoalProviders providers, GoalSuggestionSource suggestions = {},
               QWidget* parent = nullptr);
 
+    // Shows a back button that closes the overlay the page was opened in (a page opened from elsewhere).
+    void setClosable(bool closable);
+
     enum class View { Loading, Error, Empty, Goals };
     View view() const;
     const GoalProviders& providers() const { return m_providers; }
@@ -104,6 +107,7 @@ private:
     QWidget* m_listHost;
     QVBoxLayout* m_list;
     QPushButton* m_fab;
+    QWidget* m_back;
 };
 
 } // namespace orvane
