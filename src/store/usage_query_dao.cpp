@@ -88,6 +88,15 @@ qint64 UsageQueryDao::getTotalDuration(const UsageRange& range)
     return sum(m_dayTotals.liveRows(range.start, range.end, usageFilter(range, false)));
 }
 
+QList<qint64> UsageQueryDao::getTotalsByBuckets(const UsageRange& range, const QList<qint64>& boundaries)
+{
+    const WhereClause filter = usageFilter(range, false);
+    QList<qint64> totals;
+    for (qsizetype i = 0; i + 1 < boundaries.size(); ++i)
+        totals.append(sum(m_dayTotals.liveRows(boundaries[i], boundaries[i + 1], filter)));
+    return totals;
+}
+
 QList<QVariantMap> UsageQueryDao::getDailyTrend(const UsageRange& range)
 {
     WhereClause where = usageFilter(range, false);

@@ -23,6 +23,8 @@ public:
     // type, total (range.type is not applied).
     QList<QVariantMap> getBreakdownByType(const UsageRange& range);
     qint64 getTotalDuration(const UsageRange& range); // range.type is not applied
+    // getTotalDuration of each bucket [boundaries[i], boundaries[i + 1]).
+    QList<qint64> getTotalsByBuckets(const UsageRange& range, const QList<qint64>& boundaries);
     // start_time, duration_seconds, one row per event; the caller sums them per day.
     QList<QVariantMap> getDailyTrend(const UsageRange& range);
     // Only idle events; no system-application filter (range.type is not applied).
