@@ -47,9 +47,11 @@ public:
         store().insertUsageEvents({event});
     }
 
-    void addIdle(const QDateTime& start, qint64 seconds, const QString& deviceId = u"linux-test"_s)
+    void addIdle(const QDateTime& start, qint64 seconds, const QString& deviceId = u"linux-test"_s,
+                 const QString& deviceName = u"test-host"_s)
     {
-        addEvent({.key = u"idle"_s, .start = start, .seconds = seconds, .deviceId = deviceId, .category = u"idle"_s});
+        addEvent({.key = u"idle"_s, .start = start, .seconds = seconds, .deviceId = deviceId, .deviceName = deviceName,
+                  .category = u"idle"_s});
     }
 
     QString addTask(const QString& title, const std::optional<QString>& parent, const QString& type = u"todo"_s,
