@@ -137,8 +137,9 @@ public:
     // Usage seconds per bucket [boundaries[i], boundaries[i + 1]) with the filter of getUsageTotalDuration; one
     // figure fewer than boundaries (none for fewer than two). Buckets of whole days read the day totals.
     QList<qint64> getUsageTotalsByBuckets(const UsageRange& range, const QList<qint64>& boundaries);
-    // category (usage type), app_name, total of the non-idle events of every device; by type, then total.
-    QList<QVariantMap> getSoftwareHierarchy(qint64 start, qint64 end);
+    // category (usage type), app_name, total of the non-idle events (on range.deviceIds, all when empty); by type,
+    // then total descending; range.type is not applied.
+    QList<QVariantMap> getSoftwareHierarchy(const UsageRange& range);
 
     // Daily limits and display aliases.
     QList<AppLimitRule> getAppLimits();

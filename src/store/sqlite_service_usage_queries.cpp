@@ -80,9 +80,9 @@ QList<qint64> SqliteService::getUsageTotalsByBuckets(const UsageRange& range, co
     return daos().usageQueries.getTotalsByBuckets(range, boundaries);
 }
 
-QList<QVariantMap> SqliteService::getSoftwareHierarchy(qint64 start, qint64 end)
+QList<QVariantMap> SqliteService::getSoftwareHierarchy(const UsageRange& range)
 {
-    return daos().usageQueries.getSoftwareHierarchy(start, end);
+    return daos().usageQueries.getSoftwareHierarchy(range);
 }
 
 } // namespace orvane

@@ -18,6 +18,9 @@ class UsageQueryDao final {
 public:
     explicit UsageQueryDao(SQLite::Database& db);
 
+    // The index that bounds how far before a task period an overlapping event can start (the longest event).
+    static void ensureIndexes(SQLite::Database& db);
+
     // app_name, type, total: the ten applications with the most seconds.
     QList<QVariantMap> getBreakdownByApp(const UsageRange& range);
     // type, total (range.type is not applied).
@@ -31,6 +34,7 @@ public:
     qint64 getIdleTotalDuration(const UsageRange& range);
     // category (the usage type), app_name, total; by type, then total descending.
     QList<QVariantMap> getSoftwareHierarchy(qint64 start, qint64 end);
+    QList<QVariantMap> getSoftwareHierarchy(const UsageRange& range); // on range.deviceIds; range.type not applied
 
     // Events overlapping a task's periods, counted whole and once; no system-application filter.
     QList<QVariantMap> getBreakdownByAppForTaskPeriods(const TaskPeriodFilter& filter); // app_name, type, total

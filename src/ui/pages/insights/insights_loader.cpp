@@ -54,6 +54,13 @@ InsightsData InsightsLoader::load(const InsightsSelection& selection)
     return data;
 }
 
+const QList<DeviceOverview>& InsightsLoader::devices()
+{
+    if (!m_devices)
+        m_devices = m_store.getDeviceOverviews();
+    return *m_devices;
+}
+
 QHash<QString, QColor> InsightsLoader::usageTypeColors(QStringList* ids)
 {
     QHash<QString, QColor> colors;
@@ -88,7 +95,7 @@ ActivityData InsightsLoader::fetchDay(const InsightsSelection& selection, const 
     const bool filtered = !periods.isEmpty();
 
     QHash<QString, QString> deviceNames;
-    for (const DeviceOverview& device : m_store.getDeviceOverviews())
+    for (const DeviceOverview& device : devices())
         deviceNames.insert(device.deviceId, device.name);
 
     day.events = m_store.getUsageEventsForDate(selection.selectedDate.date());
@@ -123,7 +130,7 @@ ActivityData InsightsLoader::fetchDay(const InsightsSelection& selection, const 
 
     QList<QVariantMap> softwareRows;
     if (!filtered) {
-        softwareRows = m_store.getSoftwareHierarchy(s, e);
+        softwareRows = m_store.getSoftwareHierarchy({s, e, {}, std::nullopt});
     } else {
         for (const QVariantMap& typeRow : m_store.getBreakdownByTypeForTaskPeriods({periods, {}, {}})) {
             const QVariant type = typeRow.value(u"type"_s);
@@ -200,7 +207,7 @@ PeriodStatsData InsightsLoader::fetchPeriod(const InsightsSelection& selection, 
     QList<QString> names;
     QHash<QString, QStringList> idsByName;
     QHash<QString, QString> typeByName;
-    for (const DeviceOverview& device : m_store.getDeviceOverviews()) {
+    for (const DeviceOverview& device : devices()) {
         if (!idsByName.contains(device.name))
             names.append(device.name);
         idsByName[device.name].append(device.deviceId);
@@ -220,36 +227,13 @@ PeriodStatsData InsightsLoader::fetchPeriod(const InsightsSelection& selection, 
     if (selection.selectedTaskId)
         periods = m_store.getTaskTimePeriods(s, e, *selection.selectedTaskId);
 
-    if (!periods) {
-        stats.totalUsageSeconds = m_store.getUsageTotalDuration(usage);
-        stats.taskSeconds = m_store.getTaskSessionTotalDuration(selection.selectedCategoryId, s, e);
-    } else {
-        stats.totalUsageSeconds = m_store.getTotalDurationForTaskPeriods({*periods, deviceIds, {}});
-        for (const TaskPeriod& period : *periods)
-            stats.taskSeconds += period.durationSeconds;
-    }
     stats.idleSeconds = m_store.getIdleTotalDuration(usage);
     stats.trendKind = insightsRange::trendKind(range);
     stats.trend = trend(range, stats.trendKind, deviceIds, periods);
-
-    const QList<QVariantMap> typeRows =
-        periods ? m_store.getBreakdownByTypeForTaskPeriods({*periods, deviceIds, {}}) : m_store.getUsageBreakdownByType(usage);
-    for (const QVariantMap& row : typeRows) {
-        const QVariant typeValue = row.value(u"type"_s);
-        const QString type = textOr(typeValue, kUncategorized);
-        const QColor color = colorOf(colors, type);
-        CategoryBreakdown group{type, type, row.value(u"total"_s).toLongLong(), color, {}, false};
-        if (!typeValue.isNull() && !typeValue.toString().isEmpty()) {
-            const QList<QVariantMap> appRows = periods
-                ? m_store.getBreakdownByAppForTaskPeriods({*periods, deviceIds, type})
-                : m_store.getUsageBreakdownByApp({s, e, deviceIds, type});
-            for (const QVariantMap& app : appRows) {
-                const QString name = textOr(app.value(u"app_name"_s), kUnknown);
-                group.items.append({name, name, app.value(u"total"_s).toLongLong(), color});
-            }
-        }
-        stats.categories.append(std::move(group));
-    }
+    if (periods)
+        fillTaskUsage(stats, *periods, deviceIds, colors);
+    else
+        fillRangeUsage(stats, usage, colors, selection.selectedCategoryId);
 
     const QStringList activeIds = m_store.getActiveTaskIds(s, e);
     const QSet<QString> active(activeIds.begin(), activeIds.end());
@@ -261,13 +245,71 @@ PeriodStatsData InsightsLoader::fetchPeriod(const InsightsSelection& selection, 
             stats.activeTasks.append(task);
     }
 
-    const QList<QVariantMap> appRows =
-        periods ? m_store.getBreakdownByAppForTaskPeriods({*periods, deviceIds, {}}) : m_store.getUsageBreakdownByApp(usage);
-    for (const QVariantMap& row : appRows)
-        stats.apps.append({textOr(row.value(u"app_name"_s), u"Unknown App"_s), row.value(u"total"_s).toLongLong()});
-
     stats.taskBreakdown = taskBreakdown(range, colors, deviceIds);
     return stats;
+}
+
+// Usage of the range from one grouped read: per usage type its seconds and ten largest applications, the ten
+// largest applications overall and the total all agree with each other.
+void InsightsLoader::fillRangeUsage(PeriodStatsData& stats, const UsageRange& usage, const QHash<QString, QColor>& colors,
+                                    const std::optional<QString>& categoryId)
+{
+    stats.taskSeconds = m_store.getTaskSessionTotalDuration(categoryId, usage.start, usage.end);
+    QHash<QString, qsizetype> groupIndex;
+    QList<QString> appOrder;
+    QHash<QString, qint64> appSeconds;
+    for (const QVariantMap& row : m_store.getSoftwareHierarchy(usage)) {
+        const QVariant typeValue = row.value(u"category"_s);
+        const QString type = textOr(typeValue, kUncategorized);
+        const QVariant name = row.value(u"app_name"_s);
+        const qint64 seconds = row.value(u"total"_s).toLongLong();
+        stats.totalUsageSeconds += seconds;
+        auto group = groupIndex.constFind(type);
+        if (group == groupIndex.cend()) {
+            group = groupIndex.insert(type, stats.categories.size());
+            stats.categories.append({type, type, 0, colorOf(colors, type), {}, false});
+        }
+        CategoryBreakdown& breakdown = stats.categories[*group];
+        breakdown.totalSeconds += seconds;
+        // Rows come largest first within a type; a type-less group lists no applications.
+        if (breakdown.items.size() < 10 && !typeValue.isNull() && !typeValue.toString().isEmpty()) {
+            const QString item = textOr(name, kUnknown);
+            breakdown.items.append({item, item, seconds, breakdown.color});
+        }
+        const QString appKey = name.isNull() ? QString() : name.toString();
+        if (!appSeconds.contains(appKey))
+            appOrder.append(appKey);
+        appSeconds[appKey] += seconds;
+    }
+    const auto bySecondsDesc = [](const auto& a, const auto& b) { return a.totalSeconds > b.totalSeconds; };
+    std::stable_sort(stats.categories.begin(), stats.categories.end(), bySecondsDesc);
+    for (const QString& app : appOrder)
+        stats.apps.append({app.isEmpty() ? u"Unknown App"_s : app, appSeconds.value(app)});
+    std::stable_sort(stats.apps.begin(), stats.apps.end(), bySecondsDesc);
+    stats.apps = stats.apps.mid(0, 10);
+}
+
+// Usage during a task's closed sessions: every application, no limit.
+void InsightsLoader::fillTaskUsage(PeriodStatsData& stats, const QList<TaskPeriod>& periods, const QStringList& deviceIds,
+                                   const QHash<QString, QColor>& colors)
+{
+    stats.totalUsageSeconds = m_store.getTotalDurationForTaskPeriods({periods, deviceIds, {}});
+    for (const TaskPeriod& period : periods)
+        stats.taskSeconds += period.durationSeconds;
+    for (const QVariantMap& row : m_store.getBreakdownByTypeForTaskPeriods({periods, deviceIds, {}})) {
+        const QVariant typeValue = row.value(u"type"_s);
+        const QString type = textOr(typeValue, kUncategorized);
+        CategoryBreakdown group{type, type, row.value(u"total"_s).toLongLong(), colorOf(colors, type), {}, false};
+        if (!typeValue.isNull() && !typeValue.toString().isEmpty()) {
+            for (const QVariantMap& app : m_store.getBreakdownByAppForTaskPeriods({periods, deviceIds, type})) {
+                const QString name = textOr(app.value(u"app_name"_s), kUnknown);
+                group.items.append({name, name, app.value(u"total"_s).toLongLong(), group.color});
+            }
+        }
+        stats.categories.append(std::move(group));
+    }
+    for (const QVariantMap& row : m_store.getBreakdownByAppForTaskPeriods({periods, deviceIds, {}}))
+        stats.apps.append({textOr(row.value(u"app_name"_s), u"Unknown App"_s), row.value(u"total"_s).toLongLong()});
 }
 
 QList<TaskBreakdownItem> InsightsLoader::taskBreakdown(const DateTimeRange& range, const QHash<QString, QColor>& colors,

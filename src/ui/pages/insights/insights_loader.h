@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/device_overview.h"
+#include "store/usage_range.h"
 #include "ui/pages/insights/insights_records.h"
 
 #include <QColor>
@@ -22,6 +24,9 @@ public:
     InsightsLoader(SqliteService& store, const Clock& clock);
 
     InsightsData load(const InsightsSelection& selection);
+    // The device list is read once and kept (reading it walks every event); this drops it so that the next load
+    // reads it again, for when synced events may have brought a device.
+    void forgetDevices() { m_devices.reset(); }
 
     ActivityData fetchDay(const InsightsSelection& selection, const DateTimeRange& range);
     PeriodStatsData fetchPeriod(const InsightsSelection& selection, const DateTimeRange& range);
@@ -45,7 +50,12 @@ public:
     static QList<QDateTime> bucketStarts(TrendKind kind, const DateTimeRange& range);
 
 private:
+    const QList<DeviceOverview>& devices();
     QHash<QString, QColor> usageTypeColors(QStringList* ids = nullptr);
+    void fillRangeUsage(PeriodStatsData& stats, const UsageRange& usage, const QHash<QString, QColor>& colors,
+                        const std::optional<QString>& categoryId);
+    void fillTaskUsage(PeriodStatsData& stats, const QList<TaskPeriod>& periods, const QStringList& deviceIds,
+                       const QHash<QString, QColor>& colors);
     QList<DailyBarData> trend(const DateTimeRange& range, TrendKind kind, const QStringList& deviceIds,
                               const std::optional<QList<TaskPeriod>>& periods);
     QList<TaskBreakdownItem> taskBreakdown(const DateTimeRange& range, const QHash<QString, QColor>& colors,
@@ -53,6 +63,7 @@ private:
 
     SqliteService& m_store;
     const Clock& m_clock;
+    std::optional<QList<DeviceOverview>> m_devices;
 };
 
 } // namespace orvane

@@ -27,6 +27,12 @@ InsightsState::InsightsState(SqliteService& store, const Clock& clock, SyncEvent
                          u"app_usage_types"_s});
 }
 
+void InsightsState::invalidate()
+{
+    m_loader.forgetDevices();
+    AsyncProvider<InsightsData>::invalidate();
+}
+
 QCoro::Task<InsightsData> InsightsState::build()
 {
     const quint64 mine = ++m_builds;

@@ -30,6 +30,9 @@ public:
     const InsightsSelection& selection() const { return m_selection; }
     const Clock& clock() const { return m_clock; }
 
+    // Loads again from scratch (sync, retry), the device list included.
+    void invalidate() override;
+
     void navigateDate(int delta);
     void jumpToDate(const QDateTime& date); // not clamped to now
     void switchScope(InsightsScope scope);  // clears highlight, category, task and idle display
