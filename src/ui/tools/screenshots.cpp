@@ -2,7 +2,7 @@
 // components (day timeline, mini calendar, duration ticker, sunburst) and the task page to PNG files for looking
 // at: both languages, wide and narrow, light and dark.
 // Usage: orvane-screenshots [output folder, default "screenshots"]; ORVANE_SCREENSHOTS_TASKS_ONLY=1 renders only the
-// task page.
+// task page, ORVANE_SCREENSHOTS_INSIGHTS_ONLY=1 only the insights page.
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/file_secret_store.h"
 #include "core/clock.h"
@@ -30,6 +30,7 @@
 #include "ui/style/app_theme.h"
 #include "ui/style/icons.h"
 #include "ui/text/language.h"
+#include "ui/tools/insights_screenshots.h"
 #include "ui/tools/task_screenshots.h"
 
 #include <QApplication>
@@ -290,6 +291,11 @@ int main(int argc, char* argv[])
         for (const bool dark : {false, true}) {
             AppTheme::apply(app, dark);
             const QString theme = dark ? u"dark"_s : u"light"_s;
+            if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_INSIGHTS_ONLY")) { // quicker while working on that page
+                ok &= renderInsightsPages(folder, theme + QLatin1Char('-') + lang);
+                continue;
+            }
+            ok &= renderInsightsPages(folder, theme + QLatin1Char('-') + lang);
             if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_TASKS_ONLY")) { // quicker while working on that page
                 ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
                 continue;
