@@ -2,10 +2,12 @@
 #include "app/main_window.h"
 #include "app/single_instance.h"
 #include "app/store_opening.h"
+#include "app/sync_startup.h"
 #include "app/tracking_engine.h"
 #include "app/tray_entry.h"
 #include "app/unix_signal_watcher.h"
 #include "build_settings.h"
+#include "cloud/analytics/analytics_service.h"
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/backend_config.h"
 #include "cloud/backend/file_secret_store.h"
@@ -24,8 +26,10 @@
 #include "tracking/usage_aggregator.h"
 #include "ui/providers/user_profile_state.h"
 #include "ui/root/app_context.h"
+#include "ui/notices/remote_features.h"
 #include "ui/root/orvane_app.h"
 #include "ui/root/splash_view.h"
+#include "ui/shell/full_app_bar.h"
 #include "ui/text/language.h"
 
 #include <QCommandLineParser>
@@ -87,6 +91,8 @@ struct Services {
     std::unique_ptr<KeychainSecretStore> secrets;
     std::unique_ptr<BackendClient> backend;
     std::unique_ptr<UserProfileState> profile;
+    std::unique_ptr<SyncStartup> cloudSync;
+    std::unique_ptr<AnalyticsService> analytics;
 
     // Everything after the store, once it is open.
     void build(const Clock& clock, ErrorReportingService& errorReporting)
@@ -104,19 +110,24 @@ struct Services {
         secrets = std::make_unique<KeychainSecretStore>(u"Orvane"_s, *fileSecrets);
         backend = std::make_unique<BackendClient>(BackendConfig::fromBuildAndEnvironment(), *secrets, clock);
         profile = std::make_unique<UserProfileState>(*backend);
+        analytics = std::make_unique<AnalyticsService>(*backend, clock, deviceId);
         context->setBackendClient(backend.get());
         context->setUserProfile(profile.get());
+        cloudSync = std::make_unique<SyncStartup>(*context, *backend, clock, &errorReporting);
     }
 };
 
 // The network part of the background start-up, after tracking runs: the backend client restores the stored
-// session, then the context announces that the backend is ready.
-QCoro::Task<> startBackgroundServices(BackendClient& client, AppContext& context)
+// session, then the context announces that the backend is ready and analytics start.
+QCoro::Task<> startBackgroundServices(BackendClient& client, AppContext& context, AnalyticsService& analytics)
 {
     if (!client.isConfigured())
         co_return; // fully local: no sign-in, no remote features
     co_await client.initialize();
     context.announceBackendReady();
+    analytics.init();
+    context.setAnalytics(&analytics);
+    analytics.trackAppOpen();
 }
 
 // The database cannot be opened: say so and where, before the process ends.
@@ -208,6 +219,10 @@ int main(int argc, char* argv[])
                                OrvaneApp::Host{.allowClose = [&window] { window.setExiting(); },
                                                .stopTracking = [&engine] { engine.stop(); }});
     window.setCentralWidget(root);
+    auto* titleBar = new FullAppBar(*services->context, [root](QWidget* page) { root->pushPage(page); });
+    QObject::connect(titleBar, &FullAppBar::updateRequested, &root->remoteFeatures(),
+                     &RemoteFeatures::openUpdateDialog);
+    window.setMenuWidget(titleBar);
 
     TrayEntry tray([&window] { window.showFromTray(); }, [root] { root->realExit(); });
     window.setTrayAvailable(tray.init());
@@ -221,10 +236,12 @@ int main(int argc, char* argv[])
             return;
         engine.start();
         root->onFirstFrame();
-        spawn(startBackgroundServices(*services->backend, *services->context), u"background_startup"_s);
+        spawn(startBackgroundServices(*services->backend, *services->context, *services->analytics),
+              u"background_startup"_s);
     });
 
     const int code = QApplication::exec();
+    services->context->setAnalytics(nullptr); // it goes before the context
     tray.dispose();
     AppLogService::waitForWrites();
     return code;

@@ -37,8 +37,12 @@ std::optional<WhereClause> UsageQueryDao::periodFilter(const TaskPeriodFilter& f
         return std::nullopt;
     // Each period looks up its events through the time index: those starting before its end and no earlier
     // than the longest event could have begun, that end after its start. The row ids count each event once.
+    // Idle and deleted rows never count here, and idle stretches can be long: the longest of the others, found
+    // by walking the span index from its top.
     const qint64 longestMs =
-        sql::scalar(m_db, u"SELECT COALESCE(MAX(end_time - start_time), 0) FROM usage_events"_s).toLongLong();
+        sql::scalar(m_db, u"SELECT COALESCE((SELECT end_time - start_time FROM usage_events WHERE category != 'idle' "
+                           "AND is_deleted = 0 ORDER BY end_time - start_time DESC LIMIT 1), 0)"_s)
+            .toLongLong();
     QStringList rows;
     QVariantList values;
     for (const TaskPeriod& period : filter.periods) {

@@ -46,10 +46,26 @@ void AppContext::announceBackendReady()
     emit backendReady();
 }
 
+void AppContext::setSyncService(SyncService* service)
+{
+    if (m_syncService == service)
+        return;
+    m_syncService = service;
+    emit syncServiceChanged();
+}
+
 void AppContext::setAvailableUpdate(std::optional<UpdateInfo> update)
 {
     m_availableUpdate = std::move(update);
     emit availableUpdateChanged();
+}
+
+void AppContext::setSyncStatus(SyncStatus* status)
+{
+    if (status == m_syncStatus)
+        return;
+    m_syncStatus = status;
+    emit syncStatusChanged();
 }
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 #include "ui/shell/shell_destinations.h"
 
 #include "ui/kit/date_time_picker.h"
+#include "ui/pages/home/home_page.h"
 #include "ui/pages/insights/insights_page.h"
 #include "ui/pages/tasks/adaptive_task_page.h"
 #include "ui/root/app_context.h"
@@ -34,12 +35,13 @@ std::function<QWidget*()> destinationPageFactory(ShellPage page, AppContext& con
         return [&context] {
             return new AdaptiveTaskPage(context.sqliteService(), context.clock(), context.syncEventBus());
         };
+    case ShellPage::Home:
+        return [&context] { return new HomePage(HomeContext::from(context)); };
     case ShellPage::Insights:
         return [&context] {
             return new InsightsPage(context.sqliteService(), context.clock(), context.syncEventBus(),
                                     DateTimePicker::standard());
         };
-    case ShellPage::Home:
     case ShellPage::Goals:
     case ShellPage::Settings:
         break;

@@ -65,6 +65,76 @@ IconPath iconPath(IconName name)
                 "1.85 0 3.55.63 4.9 1.69L5.69 16.9C4.63 15.55 4 13.85 4 12zm8 8c-1.85 0-3.55-.63-4.9-1.69L18.31"
                 " 7.1C19.37 8.45 20 10.15 20 12c0 4.42-3.58 8-8 8z",
                 false};
+    case IconName::Logo:
+        return {"M11.99 2C6.47 2 2 6.48 2 12s4.47 10 9.99 10C17.52 22 22 17.52 22 12S17.52 2 11.99 2zM12 20c-4.42 "
+                "0-8-3.58-8-8s3.58-8 8-8 8 3.58 8 8-3.58 8-8 8zm.5-13H11v6l5.25 3.15.75-1.23-4.5-2.67z",
+                false};
+    case IconName::Sync:
+        return {"M12 4V1L8 5l4 4V6c3.31 0 6 2.69 6 6 0 1.01-.25 1.97-.7 2.8l1.46 1.46C19.54 15.03 20 13.57 20 12c0"
+                "-4.42-3.58-8-8-8zm0 14c-3.31 0-6-2.69-6-6 0-1.01.25-1.97.7-2.8L5.24 7.74C4.46 8.97 4 10.43 4 12c0 "
+                "4.42 3.58 8 8 8v3l4-4-4-4v3z",
+                false};
+    case IconName::SyncProblem:
+        return {"M3 12c0 2.21.91 4.2 2.36 5.64L3 20h6v-6l-2.24 2.24C5.68 15.15 5 13.66 5 12c0-2.61 1.67-4.83 4-5.65V4"
+                ".26C5.55 5.15 3 8.27 3 12zm8 5h2v-2h-2v2zM21 4h-6v6l2.24-2.24C18.32 8.85 19 10.34 19 12c0 2.61-1.67 "
+                "4.83-4 5.65v2.09c3.45-.89 6-4.01 6-7.74 0-2.21-.91-4.2-2.36-5.64L21 4zm-10 9h2V7h-2v6z",
+                false};
+    case IconName::Notifications:
+        return {"M12 22c1.1 0 2-.9 2-2h-4c0 1.1.89 2 2 2zm6-6v-5c0-3.07-1.64-5.64-4.5-6.32V4c0-.83-.67-1.5-1.5-1.5s"
+                "-1.5.67-1.5 1.5v.68C7.63 5.36 6 7.92 6 11v5l-2 2v1h16v-1l-2-2z",
+                false};
+    case IconName::NotificationsOutlined:
+        return {"M12 22c1.1 0 2-.9 2-2h-4c0 1.1.89 2 2 2zm6-6v-5c0-3.07-1.64-5.64-4.5-6.32V4c0-.83-.67-1.5-1.5-1.5s"
+                "-1.5.67-1.5 1.5v.68C7.63 5.36 6 7.92 6 11v5l-2 2v1h16v-1l-2-2zm-2 1H8v-6c0-2.48 1.51-4.5 4-4.5s4 "
+                "2.02 4 4.5v6z",
+                false};
+    case IconName::LightMode:
+        return {"M12 7c-2.76 0-5 2.24-5 5s2.24 5 5 5 5-2.24 5-5-2.24-5-5-5zM2 13h2c.55 0 1-.45 1-1s-.45-1-1-1H2c-.55 "
+                "0-1 .45-1 1s.45 1 1 1zm18 0h2c.55 0 1-.45 1-1s-.45-1-1-1h-2c-.55 0-1 .45-1 1s.45 1 1 1zM11 2v2c0 "
+                ".55.45 1 1 1s1-.45 1-1V2c0-.55-.45-1-1-1s-1 .45-1 1zm0 18v2c0 .55.45 1 1 1s1-.45 1-1v-2c0-.55-.45-1"
+                "-1-1s-1 .45-1 1zM5.99 4.58c-.39-.39-1.03-.39-1.41 0-.39.39-.39 1.03 0 1.41l1.06 1.06c.39.39 1.03.39 "
+                "1.41 0s.39-1.03 0-1.41L5.99 4.58zm12.37 12.37c-.39-.39-1.03-.39-1.41 0-.39.39-.39 1.03 0 1.41l1.06 "
+                "1.06c.39.39 1.03.39 1.41 0 .39-.39.39-1.03 0-1.41l-1.06-1.06zm1.06-10.96c.39-.39.39-1.03 0-1.41-.39"
+                "-.39-1.03-.39-1.41 0l-1.06 1.06c-.39.39-.39 1.03 0 1.41s1.03.39 1.41 0l1.06-1.06zM7.05 18.36c.39-.39"
+                ".39-1.03 0-1.41-.39-.39-1.03-.39-1.41 0l-1.06 1.06c-.39.39-.39 1.03 0 1.41s1.03.39 1.41 0l1.06-1.06z",
+                false};
+    case IconName::DarkMode:
+        return {"M12 3c-4.97 0-9 4.03-9 9s4.03 9 9 9 9-4.03 9-9c0-.46-.04-.92-.1-1.36-.98 1.37-2.58 2.26-4.4 2.26-2.98"
+                " 0-5.4-2.42-5.4-5.4 0-1.81.89-3.42 2.26-4.4-.44-.06-.9-.1-1.36-.1z",
+                false};
+    case IconName::ErrorOutline:
+        return {"M11 15h2v2h-2zm0-8h2v6h-2zm.99-5C6.47 2 2 6.48 2 12s4.47 10 9.99 10C17.52 22 22 17.52 22 12S17.52 2 "
+                "11.99 2zM12 20c-4.42 0-8-3.58-8-8s3.58-8 8-8 8 3.58 8 8-3.58 8-8 8z",
+                false};
+    case IconName::WindowMinimize:
+        return {"M6 11.5h12v1.2H6z", false};
+    case IconName::WindowMaximize:
+        return {"M6 6h12v12H6V6zm1.2 1.2v9.6h9.6V7.2H7.2z", false};
+    case IconName::WindowRestore:
+        return {"M8.5 5h10.5v10.5h-2.5v-1.2h1.3V6.2H9.7v1.3H8.5V5zM5 8.5h10.5V19H5V8.5zm1.2 1.2v8.1h8.1V9.7H6.2z", false};
+    case IconName::WindowClose:
+        return {"M6.85 6L6 6.85 11.15 12 6 17.15l.85.85L12 12.85 17.15 18l.85-.85L12.85 12 18 6.85 17.15 6 12 11.15z",
+                false};
+    case IconName::DoneAll:
+        return {"M18 7l-1.41-1.41-6.34 6.34 1.41 1.41L18 7zm4.24-1.41L11.66 16.17 7.48 12l-1.41 1.41L11.66 19l12-12-1"
+                ".42-1.41zM.41 13.41L6 19l1.41-1.41L1.83 12 .41 13.41z",
+                false};
+    case IconName::Summary:
+        return {"M19 3H5c-1.1 0-2 .9-2 2v14c0 1.1.9 2 2 2h14c1.1 0 2-.9 2-2V5c0-1.1-.9-2-2-2zm-5 14H7v-2h7v2zm3-4H7v-2h10"
+                "v2zm0-4H7V7h10v2z",
+                false};
+    case IconName::Trophy:
+        return {"M19 5h-2V3H7v2H5c-1.1 0-2 .9-2 2v1c0 2.55 1.92 4.63 4.39 4.94.63 1.5 1.98 2.63 3.61 2.96V19H7v2h10v-2h"
+                "-4v-3.1c1.63-.33 2.98-1.46 3.61-2.96C19.08 12.63 21 10.55 21 8V7c0-1.1-.9-2-2-2zM5 8V7h2v3.82C5.84 10"
+                ".4 5 9.3 5 8zm14 0c0 1.3-.84 2.4-2 2.82V7h2v1z",
+                false};
+    case IconName::Timer:
+        return {"M15 1H9v2h6V1zm-4 13h2V8h-2v6zm8.03-6.61l1.42-1.42c-.43-.51-.9-.99-1.41-1.41l-1.42 1.42C16.07 4.74 "
+                "14.12 4 12 4c-4.97 0-9 4.03-9 9s4.02 9 9 9 9-4.03 9-9c0-2.12-.74-4.07-1.97-5.61zM12 20c-3.87 0-7-3.13"
+                "-7-7s3.13-7 7-7 7 3.13 7 7-3.13 7-7 7z",
+                false};
+    case IconName::ArrowBack:
+        return {"M20 11H7.83l5.59-5.59L12 4l-8 8 8 8 1.41-1.41L7.83 13H20v-2z", false};
     case IconName::PlayArrow:
         return {"M8 5v14l11-7z", false};
     case IconName::Stop:
@@ -119,13 +189,40 @@ IconPath iconPath(IconName name)
         return {"M16.59 8.59L12 13.17 7.41 8.59 6 10l6 6 6-6z", false};
     case IconName::ExpandLess:
         return {"M12 8l-6 6 1.41 1.41L12 10.83l4.59 4.58L18 14z", false};
+    case IconName::Close:
+        return {"M19 6.41L17.59 5 12 10.59 6.41 5 5 6.41 10.59 12 5 17.59 6.41 19 12 13.41 17.59 19 19 17.59 "
+                "13.41 12z",
+                false};
+    case IconName::Lightbulb:
+        return {"M9 21c0 .55.45 1 1 1h4c.55 0 1-.45 1-1v-1H9v1zm3-19C8.14 2 5 5.14 5 9c0 2.38 1.19 4.47 3 "
+                "5.74V17c0 .55.45 1 1 1h6c.55 0 1-.45 1-1v-2.26c1.81-1.27 3-3.36 3-5.74 0-3.86-3.14-7-7-7z",
+                false};
+    case IconName::Campaign:
+        return {"M18 11v2h4v-2h-4zm-2 6.61c.96.71 2.21 1.65 3.2 2.39.4-.53.8-1.07 1.2-1.6-.99-.74-2.24-1.68"
+                "-3.2-2.4-.4.54-.8 1.08-1.2 1.61zM20.4 5.6c-.4-.53-.8-1.07-1.2-1.6-.99.74-2.24 1.68-3.2 2.4.4"
+                ".53.8 1.07 1.2 1.6.96-.72 2.21-1.65 3.2-2.4zM4 9c-1.1 0-2 .9-2 2v2c0 1.1.9 2 2 2h1v4h2v-4h1l5 "
+                "3V6L8 9H4zm11.5 3c0-1.33-.58-2.53-1.5-3.35v6.69c.92-.81 1.5-2.01 1.5-3.34z",
+                false};
+    case IconName::Construction:
+        return {"M22.7 19l-9.1-9.1c.9-2.3.4-5-1.5-6.9-2-2-5-2.4-7.4-1.3L9 6 6 9 1.6 4.7C.4 7.1.9 10.1 2.9 "
+                "12.1c1.9 1.9 4.6 2.4 6.9 1.5l9.1 9.1c.4.4 1 .4 1.4 0l2.3-2.3c.5-.4.5-1.1.1-1.4z",
+                false};
+    case IconName::SystemUpdate:
+        return {"M17 1.01L7 1c-1.1 0-1.99.9-1.99 2v18c0 1.1.89 2 1.99 2h10c1.1 0 2-.9 2-2V3c0-1.1-.9-1.99-2"
+                "-1.99zM17 19H7V5h10v14zm-1-6h-3V8h-2v5H8l4 4 4-4z",
+                false};
+    case IconName::Download:
+        return {"M19 9h-4V3H9v6H5l7 7 7-7zM5 18v2h14v-2H5z", false};
+    case IconName::InstallDesktop:
+        return {"M19 17H5V5h7V3H5c-1.11 0-2 .89-2 2v12c0 1.1.89 2 2 2h4v2h6v-2h4c1.1 0 2-.9 2-2v-3h-2v3zm-2"
+                "-7l-5 5-5-5 1.41-1.41L11 11.17V3h2v8.17l2.59-2.58L17 10z",
+                false};
     }
     return {"", false};
 }
 
-QByteArray iconSvg(IconName name, const QColor& color)
+QByteArray iconSvg(const IconPath& icon, const QColor& color)
 {
-    const IconPath icon = iconPath(name);
     const QByteArray hex = color.name(QColor::HexRgb).toLatin1();
     const QByteArray opacity = QByteArray::number(color.alphaF(), 'f', 3);
     const QByteArray paint = icon.outlineStroke
@@ -135,19 +232,29 @@ QByteArray iconSvg(IconName name, const QColor& color)
         QByteArray(icon.path) + "\"/></svg>";
 }
 
-} // namespace
-
-QPixmap renderIcon(IconName name, const QColor& color, int size, qreal devicePixelRatio)
+QPixmap renderSvg(const IconPath& icon, const QColor& color, int size, qreal devicePixelRatio)
 {
     const int pixels = qRound(size * devicePixelRatio);
     QPixmap pixmap(pixels, pixels);
     pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(iconSvg(name, color));
+    QSvgRenderer renderer(iconSvg(icon, color));
     QPainter painter(&pixmap);
     renderer.render(&painter, QRectF(0, 0, pixels, pixels));
     painter.end();
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
+}
+
+} // namespace
+
+QPixmap renderIcon(IconName name, const QColor& color, int size, qreal devicePixelRatio)
+{
+    return renderSvg(iconPath(name), color, size, devicePixelRatio);
+}
+
+QPixmap renderIconPath(const char* path, const QColor& color, int size, qreal devicePixelRatio)
+{
+    return renderSvg({path, false}, color, size, devicePixelRatio);
 }
 
 QIcon makeToggleIcon(IconName normal, const QColor& normalColor, IconName selected, const QColor& selectedColor,

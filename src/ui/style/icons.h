@@ -47,6 +47,30 @@ enum class IconName {
     ArrowDropDown,
     ExpandMore,
     ExpandLess,
+    Logo,
+    Sync,
+    SyncProblem,
+    Notifications,
+    NotificationsOutlined,
+    LightMode,
+    DarkMode,
+    ErrorOutline,
+    WindowMinimize,
+    WindowMaximize,
+    WindowRestore,
+    WindowClose,
+    DoneAll,
+    Summary,
+    Trophy,
+    Timer,
+    ArrowBack,
+    Close,
+    Lightbulb,
+    Campaign,
+    Construction,
+    SystemUpdate,
+    Download,
+    InstallDesktop,
 };
 
 QPixmap renderIcon(IconName name, const QColor& color, int size, qreal devicePixelRatio = 1.0);
@@ -55,5 +79,8 @@ QPixmap renderIcon(IconName name, const QColor& color, int size, qreal devicePix
 // buttons use it.
 QIcon makeToggleIcon(IconName normal, const QColor& normalColor, IconName selected, const QColor& selectedColor,
                      int size, qreal devicePixelRatio = 1.0);
+
+// A 24-unit SVG path filled in the colour, for icons that only one page uses.
+QPixmap renderIconPath(const char* path, const QColor& color, int size, qreal devicePixelRatio = 1.0);
 
 } // namespace orvane

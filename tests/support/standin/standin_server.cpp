@@ -3,6 +3,7 @@
 #include "support/standin/error_report_receiver.h"
 #include "support/standin/failure_plan.h"
 #include "support/standin/realtime_hub.h"
+#include "support/standin/remote_services.h"
 #include "support/standin/standin_auth.h"
 #include "support/standin/standin_clock.h"
 #include "support/standin/standin_router.h"
@@ -89,6 +90,10 @@ StandinServer::StandinServer(quint16 port, QObject* parent)
     for (const QString& table : {u"remote_config"_s, u"notices"_s, u"legal_documents"_s})
         m_tables->setPublicReadable(table, true);
     m_tables->setChangeListener([this](const RowChange& change) { m_realtime->publish(change); });
+    m_batchSync = std::make_unique<BatchSyncFunction>(*m_tables);
+    registerFunction(u"batch-sync"_s,
+                     [this](const QString& userId, const QJsonValue& body) { return m_batchSync->handle(userId, body); });
+    installRemoteServices(*this, *m_tables);
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &StandinServer::acceptWebSockets);
     m_port = listen(QHostAddress::LocalHost, port);
     if (m_port == 0)
@@ -118,6 +123,7 @@ QString StandinServer::errorReportingDsn() const
 void StandinServer::setNow(const QDateTime& now)
 {
     m_clock->setNow(now);
+    m_tables->restartStamps();
 }
 
 QDateTime StandinServer::now() const
@@ -196,6 +202,16 @@ void StandinServer::registerRpc(const QString& name, StandinHandler handler)
     m_procedures.insert(name, std::move(handler));
 }
 
+void StandinServer::setBatchRowFailure(BatchSyncFunction::RowFailure failure)
+{
+    m_batchSync->setRowFailure(std::move(failure));
+}
+
+void StandinServer::putPublicObject(const QString& bucket, const QString& path, const QByteArray& data)
+{
+    m_storage->put(bucket, path, {data, "application/octet-stream"});
+}
+
 std::optional<StoredObject> StandinServer::storageObject(const QString& bucket, const QString& path) const
 {
     return m_storage->object(bucket, path);
@@ -221,6 +237,16 @@ void StandinServer::setDelay(const QString& pathPrefix, int ms)
     m_failures->setDelay(pathPrefix, ms);
 }
 
+void StandinServer::clearFailures()
+{
+    m_failures->clear();
+}
+
+void StandinServer::truncateNext(const QString& pathPrefix, int bytes)
+{
+    m_truncations.insert(pathPrefix, bytes);
+}
+
 void StandinServer::dropRealtimeSockets()
 {
     m_realtime->dropAll();
@@ -243,6 +269,7 @@ void StandinServer::clear()
     m_errorReports->clear();
     m_failures->clear();
     m_requests.clear();
+    m_truncations.clear();
 }
 
 bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
@@ -254,9 +281,27 @@ bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
     StandinRequest incoming = toStandinRequest(request);
     m_requests.append(incoming);
     const int delay = m_failures->delayFor(incoming.path);
-    if (delay <= 0) {
+    for (auto it = m_truncations.begin(); it != m_truncations.end(); ++it) {
+        if (!incoming.path.startsWith(it.key()))
+            continue;
+        const int bytes = it.value();
+        m_truncations.erase(it);
+        const StandinReply reply = respond(incoming);
         auto responder = makeResponder(request, socket);
-        write(responder, respond(incoming));
+        responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
+        responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+        responder.writeBody(reply.body.left(bytes));
+        socket->disconnectFromHost();
+        return true;
+    }
+    if (delay <= 0) {
+        const StandinReply reply = respond(incoming);
+        if (reply.status == 0) {
+            socket->abort();
+            return true;
+        }
+        auto responder = makeResponder(request, socket);
+        write(responder, reply);
         return true;
     }
     // The responder stays valid while its socket lives; a client that gave up meanwhile gets nothing.
@@ -264,7 +309,9 @@ bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
     QPointer<QTcpSocket> alive(socket);
     QTimer::singleShot(delay, this, [this, incoming = std::move(incoming), responder, alive] {
         const StandinReply reply = respond(incoming);
-        if (alive && alive->state() == QAbstractSocket::ConnectedState)
+        if (alive && reply.status == 0)
+            alive->abort();
+        else if (alive && alive->state() == QAbstractSocket::ConnectedState)
             write(*responder, reply);
     });
     return true;

@@ -1,6 +1,7 @@
 #include "ui/pages/insights/period_insights_view.h"
 
 #include "ui/components/interactive_sunburst.h"
+#include "ui/kit/elided_label.h"
 #include "ui/pages/insights/insights_state.h"
 #include "ui/pages/insights/insights_texts.h"
 #include "ui/pages/tasks/task_widgets.h"
@@ -243,7 +244,8 @@ void TaskTreeItem::rebuild()
         line->setContentsMargins(indent, 6, 4, 6);
         if (icon)
             line->addWidget(icon);
-        auto* label = new taskui::ElidedLabel(title, button);
+        auto* label = new ElidedLabel(title, button);
+        label->setWholeTextTooltip(true);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         QFont f = label->font();
         f.setPixelSize(size);
