@@ -164,7 +164,9 @@ void TrendChart::paintEvent(QPaintEvent*)
     const double shares[] = {1.0, 0.75, 0.5, 0.25, 0.0};
     for (int i = 0; i < 5; ++i) {
         const double y = (chartHeight - 12) * 0.15 + (chartHeight - (chartHeight - 12) * 0.15) * i / 4.0;
-        const QString label = QString::number(qint64(max * shares[i]) / 3600) + u'h';
+        // Whole hours; below an hour of peak every label would read 0h, so minutes there.
+        const qint64 value = qint64(max * shares[i]);
+        const QString label = max >= 3600 ? QString::number(value / 3600) + u'h' : QString::number(value / 60) + u'm';
         p.drawText(QRectF(0, y - 6, 28, 12), Qt::AlignRight | Qt::AlignVCenter, label);
     }
     QFont small = font();
