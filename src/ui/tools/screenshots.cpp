@@ -63,6 +63,7 @@
 #include "ui/tools/data_screenshots.h"
 #include "ui/tools/home_screenshots.h"
 #include "ui/tools/insights_screenshots.h"
+#include "ui/tools/settings_screenshots.h"
 #include "ui/tools/task_screenshots.h"
 
 #include <QApplication>
@@ -514,6 +515,10 @@ int main(int argc, char* argv[])
                 ok &= renderInsightsPages(folder, theme + QLatin1Char('-') + lang);
                 continue;
             }
+            if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_SETTINGS_ONLY")) { // the limits, catalogue and categories
+                ok &= renderSettingsScreens(folder, theme + QLatin1Char('-') + lang, aggregator, persistor, enforcer);
+                continue;
+            }
             if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_TASKS_ONLY")) { // quicker while working on that page
                 ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
                 continue;
@@ -752,6 +757,7 @@ int main(int argc, char* argv[])
             ok &= renderDataPages(folder, theme + QLatin1Char('-') + lang);
             ok &= renderInsightsPages(folder, theme + QLatin1Char('-') + lang);
             ok &= renderHomePages(folder, theme + QLatin1Char('-') + lang, aggregator, save);
+            ok &= renderSettingsScreens(folder, theme + QLatin1Char('-') + lang, aggregator, persistor, enforcer);
             for (const AppLimitNotice& notice : notices) {
                 AppLimitAlertDialog dialog(notice, notice.appKey);
                 dialog.show();
