@@ -36,6 +36,8 @@ public:
     using ProviderBase::ProviderBase;
 
     const AsyncState<T>& state() const { return m_state; }
+    // A load has started and not yet finished (including one that will be dropped).
+    bool isBusy() const { return m_running > 0; }
 
     void invalidate() override
     {
@@ -43,6 +45,28 @@ public:
         m_state.toLoading();
         emit changed();
         load(generation);
+    }
+
+protected:
+    // Loads again while the view keeps showing the value it has: a held value stays published as data until
+    // the new one replaces it (the loading state only when there is nothing to show).
+    void refresh()
+    {
+        if (!m_state.hasValue()) {
+            invalidate();
+            return;
+        }
+        const quint64 generation = ++m_generation;
+        m_state.toData(*m_state.value());
+        emit changed();
+        load(generation);
+    }
+
+    // Replaces the shown value at once (a choice that needs no new load); a load under way still publishes.
+    void replaceValue(T value)
+    {
+        m_state.toData(std::move(value));
+        emit changed();
     }
 
 protected:
@@ -72,6 +96,7 @@ private:
     QCoro::Task<> load(quint64 generation)
     {
         QPointer<ProviderBase> self(this);
+        ++m_running;
         std::optional<T> value;
         QString error;
         try {
@@ -81,7 +106,10 @@ private:
         } catch (...) {
             error = u"Unknown error"_s;
         }
-        if (!self || generation != m_generation)
+        if (!self)
+            co_return;
+        --m_running;
+        if (generation != m_generation)
             co_return;
         if (value)
             m_state.toData(std::move(*value));
@@ -92,6 +120,7 @@ private:
 
     AsyncState<T> m_state;
     quint64 m_generation = 0;
+    int m_running = 0;
 };
 
 } // namespace orvane
