@@ -48,28 +48,6 @@ public:
     }
 
 protected:
-    // Loads again while the view keeps showing the value it has: a held value stays published as data until
-    // the new one replaces it (the loading state only when there is nothing to show).
-    void refresh()
-    {
-        if (!m_state.hasValue()) {
-            invalidate();
-            return;
-        }
-        const quint64 generation = ++m_generation;
-        m_state.toData(*m_state.value());
-        emit changed();
-        load(generation);
-    }
-
-    // Replaces the shown value at once (a choice that needs no new load); a load under way still publishes.
-    void replaceValue(T value)
-    {
-        m_state.toData(std::move(value));
-        emit changed();
-    }
-
-protected:
     // Builds the value; runs on the interface thread and never touches widgets.
     virtual QCoro::Task<T> build() = 0;
 
@@ -90,6 +68,19 @@ protected:
     {
         m_state.toData(std::move(value));
         emit changed();
+    }
+
+    // Loads again while the view keeps showing the value it has: a held value is published as data (an error
+    // shown before gives way to it) until the new one replaces it; the loading state only when there is nothing.
+    void refresh()
+    {
+        if (!m_state.hasValue()) {
+            invalidate();
+            return;
+        }
+        const quint64 generation = ++m_generation;
+        publish(*m_state.value());
+        load(generation);
     }
 
 private:

@@ -88,7 +88,7 @@ void InsightsState::selectDevice(const QString& device)
         return;
     InsightsData copy = *shown;
     copy.activity = shown->activity->copyWith(device);
-    replaceValue(std::move(copy));
+    publish(std::move(copy));
 }
 
 void InsightsState::selectSoftwareCategory(const QString& type)
@@ -103,7 +103,7 @@ void InsightsState::selectSoftwareCategory(const QString& type)
     InsightsData copy = *shown;
     copy.activity = shown->activity->copyWith(std::nullopt, m_selection.highlightedSoftwareType,
                                               !m_selection.highlightedSoftwareType);
-    replaceValue(std::move(copy));
+    publish(std::move(copy));
 }
 
 void InsightsState::selectDailyTask(const QString& categoryId)
