@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/activity_block.h"
 #include "core/records/app_limit_rule.h"
 #include "core/records/app_notification.h"
 #include "core/records/device_overview.h"
@@ -191,6 +192,17 @@ public:
     int updateGoalRecord(const GoalRecord& record);
     std::optional<GoalRecord> getGoalRecordForDate(const QString& goalId, const QDate& day);
     QList<GoalRecord> getGoalRecords(const QString& goalId, const QDateTime& since);
+
+    // Activity blocks of one local day (date text "yyyy-MM-dd"), for the block generator and cloud enrichment.
+    QList<ActivityBlock> getActivityBlocksForDate(const QString& date);    // live blocks by start
+    QList<ActivityBlock> getUnenrichedActivityBlocks(const QString& date); // live, not yet enriched, by start
+    void upsertActivityBlocks(const QList<ActivityBlock>& blocks);         // one transaction
+    void deleteActivityBlocks(const QStringList& ids);                     // soft
+    void deleteActivityBlocksForDate(const QString& date);                 // soft
+    // Keeps the latest live AI report of each type and date; returns how many others were soft-deleted.
+    int deduplicateAiReports();
+    // A task's closed, live sessions starting in [start, end), oldest first.
+    QList<TaskPeriod> getTaskTimePeriods(qint64 start, qint64 end, const QString& taskId);
 
 private:
     int afterSessionChange(int changed); // tells of the session when the task was there
