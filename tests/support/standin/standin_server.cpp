@@ -1,5 +1,6 @@
 #include "support/standin/standin_server.h"
 
+#include "support/standin/ai_functions.h"
 #include "support/standin/error_report_receiver.h"
 #include "support/standin/failure_plan.h"
 #include "support/standin/realtime_hub.h"
@@ -89,6 +90,7 @@ StandinServer::StandinServer(quint16 port, QObject* parent)
     for (const QString& table : {u"remote_config"_s, u"notices"_s, u"legal_documents"_s})
         m_tables->setPublicReadable(table, true);
     m_tables->setChangeListener([this](const RowChange& change) { m_realtime->publish(change); });
+    registerAiFunctions(*this);
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &StandinServer::acceptWebSockets);
     m_port = listen(QHostAddress::LocalHost, port);
     if (m_port == 0)
