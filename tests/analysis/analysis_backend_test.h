@@ -8,7 +8,6 @@
 #include "support/store_test.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 
 #include <memory>
 
@@ -57,17 +56,6 @@ protected:
             n += request.path == path ? 1 : 0;
         return n;
     }
-    static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
-    {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (!condition()) {
-            if (deadline.hasExpired())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-        }
-        return true;
-    }
-
     FakeClock backendClock{QDateTime::currentMSecsSinceEpoch()};
     FakeSecretStore secrets;
     std::unique_ptr<StandinServer> server;
