@@ -201,6 +201,8 @@ public:
     void deleteActivityBlocksForDate(const QString& date);                 // soft
     // Keeps the latest live AI report of each type and date; returns how many others were soft-deleted.
     int deduplicateAiReports();
+    // An alias that holds on every device (no device id), such as a registered device's name under "device:<id>".
+    QString setSharedAlias(const QString& key, const QString& slug);
     // A task's closed, live sessions starting in [start, end), oldest first.
     QList<TaskPeriod> getTaskTimePeriods(qint64 start, qint64 end, const QString& taskId);
 
