@@ -138,10 +138,10 @@ public:
     QCoro::Task<bool> isDeviceRegistered(QString deviceId) override
     {
         m_calls << u"devices.known:"_s + deviceId;
+        bool known = false;
         for (const auto& device : m_devices)
-            if (device.deviceId == deviceId)
-                co_return true;
-        co_return false;
+            known = known || device.deviceId == deviceId;
+        co_return known;
     }
     QCoro::Task<> registerDevice(QString deviceId, QString deviceName) override
     {
@@ -158,7 +158,11 @@ public:
         m_calls << (isNewDevice ? u"devices.login:new"_s : u"devices.login:known"_s);
         co_return;
     }
-    QCoro::Task<QList<RegisteredDevice>> getDeviceList() override { co_return m_devices; }
+    QCoro::Task<QList<RegisteredDevice>> getDeviceList() override
+    {
+        QList<RegisteredDevice> copy = m_devices; // g++ 12 moves from a co_returned reference member
+        co_return copy;
+    }
 
 private:
     CallLog& m_calls;
