@@ -84,15 +84,16 @@ QCoro::Task<> BackgroundStartup::run()
 {
     QPointer self(this);
     // The backend client restores the session of the last run; a build without backend stays fully local.
-    if (m_client.isConfigured())
+    if (m_client.isConfigured()) {
         co_await m_client.initialize();
-    co_await yieldToEventLoop();
-    if (!self)
-        co_return;
-    if (m_hooks.refreshProfile)
-        m_hooks.refreshProfile();
-    if (m_hooks.backendReady)
-        m_hooks.backendReady();
+        co_await yieldToEventLoop();
+        if (!self)
+            co_return;
+        if (m_hooks.refreshProfile)
+            m_hooks.refreshProfile();
+        if (m_hooks.backendReady)
+            m_hooks.backendReady();
+    }
 
     if (m_factories.sync) {
         m_sync = m_factories.sync();

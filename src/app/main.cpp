@@ -1,3 +1,5 @@
+#include "app/app_context_hooks.h"
+#include "app/background_startup.h"
 #include "app/guarded_application.h"
 #include "app/main_window.h"
 #include "app/tracking_engine.h"
@@ -16,6 +18,7 @@
 #include "core/device_id_service.h"
 #include "core/spawn.h"
 #include "core/sync_event_bus.h"
+#include "platform/dbus/dbus_system_notifier.h"
 #include "platform/x11/proc_process_controller.h"
 #include "platform/x11/x11_desktop.h"
 #include "store/sqlite_service.h"
@@ -62,17 +65,6 @@ bool asksForInformationOnly(int argc, char* argv[])
 }
 
 const QString kTaskContext = QStringLiteral("unawaited_task_uncaught");
-
-// The network part of the background start-up, after tracking runs: the backend client restores the stored
-// session, then the root application's hook learns that the backend is ready.
-QCoro::Task<> startBackgroundServices(BackendClient& client, AppContext& context)
-{
-    if (!client.isConfigured())
-        co_return; // fully local: no sign-in, no remote features
-    co_await client.initialize();
-    if (context.backendReadyHook)
-        context.backendReadyHook();
-}
 
 } // namespace
 
@@ -146,11 +138,15 @@ int main(int argc, char* argv[])
     UnixSignalWatcher signalWatcher;
     QObject::connect(&signalWatcher, &UnixSignalWatcher::exitRequested, root, &OrvaneApp::realExit);
 
-    // After the first frame: tracking starts, then the root application's first-frame work.
-    QTimer::singleShot(0, root, [&engine, root, &backend, &context] {
+    DbusSystemNotifier desktopNotifier;
+    BackgroundStartup background(store, clock, backend, bus, deviceId, &desktopNotifier, &errorReporting, {},
+                                 backgroundHooksFor(context));
+
+    // After the first frame: tracking starts, then the root application's first-frame work, then the network.
+    QTimer::singleShot(0, root, [&engine, root, &background] {
         engine.start();
         root->onFirstFrame();
-        spawn(startBackgroundServices(backend, context), QStringLiteral("background_startup"));
+        spawn(background.run(), QStringLiteral("background_startup"));
     });
 
     const int code = QApplication::exec();
