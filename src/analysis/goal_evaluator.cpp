@@ -4,6 +4,8 @@
 #include "core/clock.h"
 #include "store/sqlite_service.h"
 
+#include <QScopeGuard>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -31,7 +33,13 @@ qint64 durationOfFirst(const QList<QVariantMap>& rows, const QString& field, con
 
 } // namespace
 
+struct GoalEvaluator::Cache {
+    QHash<std::pair<qint64, qint64>, WindowTotals> windows;
+};
+
 GoalEvaluator::GoalEvaluator(SqliteService& store, const Clock& clock) : m_store(store), m_clock(clock) {}
+
+GoalEvaluator::~GoalEvaluator() = default;
 
 GoalEvaluation GoalEvaluator::evaluateGoal(const Goal& goal, const QDateTime& at)
 {
@@ -64,26 +72,37 @@ GoalEvaluation GoalEvaluator::evaluateGoal(const Goal& goal, const QDateTime& at
 qint64 GoalEvaluator::measureSeconds(const Goal& goal, qint64 start, qint64 end)
 {
     const QString& metric = goal.metricType;
-    if (metric == u"total"_s)
-        return m_store.getUsageTotalDuration(UsageRange{start, end, {}, {}});
+    WindowTotals uncached;
+    WindowTotals& totals = m_cache ? m_cache->windows[{start, end}] : uncached;
+    if (metric == u"total"_s) {
+        if (!totals.total)
+            totals.total = m_store.getUsageTotalDuration(UsageRange{start, end, {}, {}});
+        return *totals.total;
+    }
     if (!goal.metricKey)
         return 0;
     const QString key = *goal.metricKey;
     if (metric == u"category"_s) {
+        if (!totals.types)
+            totals.types = m_store.getUsageBreakdownByType(UsageRange{start, end, {}, {}});
         const QStringList ids = key.split(u',');
         qint64 seconds = 0;
-        for (const QVariantMap& row : m_store.getUsageBreakdownByType(UsageRange{start, end, {}, {}}))
+        for (const QVariantMap& row : *totals.types)
             if (ids.contains(row.value(u"type"_s).toString()))
                 seconds += row.value(u"total"_s).toLongLong();
         return seconds;
     }
     if (metric == u"app"_s) {
         const CatalogueRange range{start, end, {}};
+        if (!totals.apps)
+            totals.apps = m_store.getAllAppsWithDuration(range);
         bool found = false;
-        const qint64 seconds = durationOfFirst(m_store.getAllAppsWithDuration(range), u"key"_s, key, found);
+        const qint64 seconds = durationOfFirst(*totals.apps, u"key"_s, key, found);
         if (found)
             return seconds;
-        return durationOfFirst(m_store.getAllSitesWithDuration(range), u"host"_s, key, found);
+        if (!totals.sites)
+            totals.sites = m_store.getAllSitesWithDuration(range);
+        return durationOfFirst(*totals.sites, u"host"_s, key, found);
     }
     if (metric == u"task"_s) {
         qint64 seconds = 0;
@@ -96,6 +115,8 @@ qint64 GoalEvaluator::measureSeconds(const Goal& goal, qint64 start, qint64 end)
 
 QHash<QString, GoalEvaluation> GoalEvaluator::evaluateAllGoals(const QDateTime& at)
 {
+    m_cache = std::make_unique<Cache>(); // the window's totals are read once for all goals of this run
+    const auto dropCache = qScopeGuard([this] { m_cache.reset(); });
     QHash<QString, GoalEvaluation> result;
     for (const Goal& goal : m_store.getAllGoals(true)) {
         if (!goal.id)
@@ -112,6 +133,8 @@ QHash<QString, GoalEvaluation> GoalEvaluator::evaluateAllGoals(const QDateTime& 
 
 void GoalEvaluator::runDailyEvaluation(const QDateTime& day, bool onlyUnrecorded)
 {
+    m_cache = std::make_unique<Cache>(); // the window's totals are read once for all goals of this run
+    const auto dropCache = qScopeGuard([this] { m_cache.reset(); });
     const QDate date = day.toLocalTime().date();
     for (const Goal& goal : m_store.getAllGoals(true)) {
         if (!goal.id)

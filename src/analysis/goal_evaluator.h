@@ -4,7 +4,12 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
 
 namespace orvane {
 
@@ -25,6 +30,7 @@ struct GoalEvaluation {
 class GoalEvaluator final {
 public:
     GoalEvaluator(SqliteService& store, const Clock& clock);
+    ~GoalEvaluator();
 
     // Throws std::invalid_argument for a goal without id.
     GoalEvaluation evaluateGoal(const Goal& goal, const QDateTime& at);
@@ -35,12 +41,22 @@ public:
     void runDailyEvaluation(const QDateTime& day, bool onlyUnrecorded = false);
 
 private:
+    // Totals of one window, read once for all goals of one evaluation run.
+    struct WindowTotals {
+        std::optional<QList<QVariantMap>> apps;
+        std::optional<QList<QVariantMap>> sites;
+        std::optional<QList<QVariantMap>> types;
+        std::optional<qint64> total;
+    };
+    struct Cache;
+
     qint64 measureSeconds(const Goal& goal, qint64 start, qint64 end);
     void evaluateDay(const Goal& goal, const QDateTime& day);
     void updateStreak(const Goal& goal, bool achieved, const QDateTime& day);
 
     SqliteService& m_store;
     const Clock& m_clock;
+    std::unique_ptr<Cache> m_cache; // only while evaluateAllGoals or runDailyEvaluation runs
 };
 
 } // namespace orvane

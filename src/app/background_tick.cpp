@@ -174,12 +174,11 @@ void BackgroundTick::checkNotificationTriggers()
             }
         }
         if (preferences.goalNotifyEnabled) {
-            GoalEvaluator evaluator(m_deps.store, m_deps.clock);
+            const auto evaluations = GoalEvaluator(m_deps.store, m_deps.clock).evaluateAllGoals(now);
             for (const Goal& goal : m_deps.store.getAllGoals(true)) {
-                if (!goal.id)
-                    continue;
-                m_goalTrigger->onGoalEvaluated(*goal.id, goal.title, evaluator.evaluateGoal(goal, now),
-                                               goal.targetType == u"decrease"_s);
+                if (goal.id && evaluations.contains(*goal.id))
+                    m_goalTrigger->onGoalEvaluated(*goal.id, goal.title, evaluations.value(*goal.id),
+                                                   goal.targetType == u"decrease"_s);
             }
         }
     } catch (const std::exception&) {
