@@ -100,10 +100,7 @@ BENCHMARK(BM_TwentyWeeklyGoals)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    orvane::test::isolateHome();
-    // Local days that cut UTC days in two.
-    qputenv("TZ", "Asia/Shanghai");
-    tzset();
+    orvane::bench::isolateBenchmarkProcess();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
