@@ -3,7 +3,7 @@
 
 #include "core/clock.h"
 #include "store/sql.h"
-#include "store/sqlite_service.h"
+#include "store/store_internals.h"
 #include "support/store_synthetic_year.h"
 #include "synthetic_year_database.h"
 #include "support/test_environment.h"
@@ -17,6 +17,8 @@
 
 #include <cstdio>
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -80,10 +82,10 @@ BENCHMARK(BM_MaxTimestampOfOneDay)->Unit(benchmark::kMicrosecond);
 
 void printSizePerEvent()
 {
-    SQLite::Database& db = world->store->database();
+    SQLite::Database& db = orvane::StoreInternals::database(*world->store);
     db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
-    const qint64 events = orvane::sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM usage_events")).toLongLong();
-    const qint64 bytes = QFileInfo(world->folder.filePath(QStringLiteral("timetracker.db"))).size();
+    const qint64 events = orvane::sql::scalar(db, u"SELECT COUNT(*) FROM usage_events"_s).toLongLong();
+    const qint64 bytes = QFileInfo(world->folder.filePath(u"timetracker.db"_s)).size();
     std::printf("database: %lld events, %lld bytes, %.1f bytes per event\n", static_cast<long long>(events),
                 static_cast<long long>(bytes), static_cast<double>(bytes) / static_cast<double>(events));
 }

@@ -4,7 +4,7 @@
 #include "core/clock.h"
 #include "store/sql.h"
 #include "store/sqlite_service.h"
-#include "store/usage_query_dao.h"
+#include "store/store_internals.h"
 #include "support/store_synthetic_year.h"
 #include "synthetic_year_database.h"
 #include "support/test_environment.h"
@@ -22,6 +22,8 @@
 #include <memory>
 #include <set>
 #include <string>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -112,10 +114,10 @@ QStringList limitKeys()
     // Rule keys with the "www." forms the enforcer adds for websites.
     QStringList keys;
     for (const auto& row : world->store->getAllAppsWithDuration().mid(0, 10))
-        keys << row.value(QStringLiteral("key")).toString();
+        keys << row.value(u"key"_s).toString();
     for (const auto& row : world->store->getAllSitesWithDuration().mid(0, 10)) {
-        const QString host = row.value(QStringLiteral("host")).toString();
-        keys << host << QStringLiteral("www.") + host;
+        const QString host = row.value(u"host"_s).toString();
+        keys << host << u"www."_s + host;
     }
     return keys;
 }
@@ -154,7 +156,7 @@ int traceStatement(unsigned, void*, void* statement, void*)
 
 void printQueryPlans()
 {
-    SQLite::Database& db = world->store->database();
+    SQLite::Database& db = orvane::StoreInternals::database(*world->store);
     sqlite3_trace_v2(db.getHandle(), SQLITE_TRACE_STMT, traceStatement, nullptr);
     for (const auto& entry : queries()) {
         entry.second(rangeOf(Day));

@@ -14,6 +14,8 @@
 
 namespace orvane::bench {
 
+using namespace Qt::StringLiterals;
+
 // Before anything else in a benchmark's main: a private HOME, and local days that cut UTC days in two, as most
 // users see them (ranges then read the partial days from the events).
 inline void isolateBenchmarkProcess()
@@ -42,7 +44,7 @@ struct SyntheticYearDatabase {
         year.fill(*store);
     }
 
-    QString databasePath() const { return folder.filePath(QStringLiteral("timetracker.db")); }
+    QString databasePath() const { return folder.filePath(u"timetracker.db"_s); }
 };
 
 } // namespace orvane::bench

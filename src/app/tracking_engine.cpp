@@ -2,7 +2,6 @@
 
 #include "core/app_log_service.h"
 #include "platform/foreground_source.h"
-#include "store/slug_alias_dao.h"
 #include "store/sqlite_service.h"
 #include "tracking/idle_policy.h"
 #include "tracking/local_ws_server.h"
@@ -31,18 +30,13 @@ TrackingEngine::TrackingEngine(const Clock& clock, DesktopFacilities desktop, QS
     : m_clock(clock), m_deviceId(std::move(deviceId)), m_store(store)
 {
     m_store.setCurrentDeviceId(m_deviceId);
-    m_store.database(); // opened before anything of the engine exists
+    m_store.open(); // opened before anything of the engine exists
 
     const QString deviceName = options.deviceName.isEmpty() ? QHostInfo::localHostName() : options.deviceName;
     SqliteService* storePtr = &m_store;
     m_aggregator = std::make_unique<UsageAggregator>(
         desktop.foreground, desktop.idle, clock, m_deviceId, deviceName,
-        [storePtr](const QString& host) -> std::optional<QString> {
-            SlugAliasDao* aliases = storePtr->slugAliasDao();
-            if (!aliases)
-                return std::nullopt;
-            return aliases->getAliasByKey(QStringLiteral("site:") + host);
-        });
+        [storePtr](const QString& host) { return storePtr->getAliasByKey(QStringLiteral("site:") + host); });
 
     const QString spoolPath = options.spoolFolder.isEmpty()
         ? UsageSpool::defaultPath()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tracking/local_ws_port.h"
+
 #include <QString>
 
 #include <functional>
@@ -25,7 +27,7 @@ struct DesktopFacilities {
 };
 
 struct TrackingEngineOptions {
-    quint16 wsPort = 19627;
+    quint16 wsPort = kLocalWsPort;
     QString deviceName; // empty: the machine's host name
     QString spoolFolder; // empty: the private spool folder under the data folder
 };

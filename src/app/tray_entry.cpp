@@ -19,7 +19,7 @@ TrayEntry::~TrayEntry() = default;
 bool TrayEntry::init()
 {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        AppLogService::logSystem(QStringLiteral("初始化托盘失败"),
+        AppLogService::logSystem(QStringLiteral("Tray initialization failed"),
                                  {{QStringLiteral("error"), QStringLiteral("no system tray available")}});
         return false;
     }

@@ -16,11 +16,13 @@
 #include <mutex>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
 
-const QString kLogFileName = QStringLiteral("usage_events.log");
+const QString kLogFileName = u"usage_events.log"_s;
 
 QString locateLogFile()
 {
@@ -39,7 +41,7 @@ void appendLine(const QString& path, const QByteArray& line)
         return;
     const QFileInfo info(path);
     if (info.exists() && info.size() > AppLogService::kMaxFileBytes) {
-        const QString backup = path + QStringLiteral(".bak");
+        const QString backup = path + u".bak"_s;
         QFile::remove(backup);
         if (!QFile::rename(path, backup))
             return;
@@ -160,7 +162,7 @@ void write(const QString& category, const QString& message, const std::optional<
 
 QString AppLogService::encodeData(const LogData& data)
 {
-    QString out = QStringLiteral("{");
+    QString out = u"{"_s;
     for (qsizetype i = 0; i < data.size(); ++i) {
         if (i > 0)
             out += u',';
@@ -175,10 +177,10 @@ QString AppLogService::encodeData(const LogData& data)
 QString AppLogService::formatLine(const QDateTime& at, const QString& category, const QString& message,
                                   const std::optional<LogData>& data)
 {
-    QString line = u'[' + at.toString(Qt::ISODateWithMs) + QStringLiteral("] [") + category + QStringLiteral("] ")
+    QString line = u'[' + at.toString(Qt::ISODateWithMs) + u"] ["_s + category + u"] "_s
         + message;
     if (data)
-        line += QStringLiteral(" | ") + encodeData(*data);
+        line += u" | "_s + encodeData(*data);
     return line;
 }
 
@@ -194,12 +196,12 @@ void AppLogService::add(const QString& message, const QString& category, const L
 
 void AppLogService::logSystem(const QString& message)
 {
-    write(QStringLiteral("system"), message, std::nullopt);
+    write(u"system"_s, message, std::nullopt);
 }
 
 void AppLogService::logSystem(const QString& message, const LogData& details)
 {
-    write(QStringLiteral("system"), message, details);
+    write(u"system"_s, message, details);
 }
 
 void AppLogService::logSync(const QString& message, std::optional<qint64> count, const std::optional<QString>& error,
@@ -207,20 +209,20 @@ void AppLogService::logSync(const QString& message, std::optional<qint64> count,
 {
     LogData data;
     if (count)
-        data.append({QStringLiteral("count"), QJsonValue(*count)});
+        data.append({u"count"_s, QJsonValue(*count)});
     if (error)
-        data.append({QStringLiteral("error"), *error});
+        data.append({u"error"_s, *error});
     if (table)
-        data.append({QStringLiteral("table"), *table});
-    write(QStringLiteral("sync"), message, data);
+        data.append({u"table"_s, *table});
+    write(u"sync"_s, message, data);
 }
 
 void AppLogService::logAuth(const QString& message, const std::optional<QString>& userId)
 {
     LogData data;
     if (userId)
-        data.append({QStringLiteral("uid"), *userId});
-    write(QStringLiteral("auth"), message, data);
+        data.append({u"uid"_s, *userId});
+    write(u"auth"_s, message, data);
 }
 
 void AppLogService::logLimit(const QString& message, const LogData& extra, const std::optional<QString>& appKey,
@@ -237,25 +239,25 @@ void AppLogService::logLimit(const QString& message, const LogData& extra, const
         data.append({key, value});
     };
     if (rule) {
-        set(QStringLiteral("key"), rule->appKey);
-        set(QStringLiteral("limit"), rule->dailyLimitMinutes);
+        set(u"key"_s, rule->appKey);
+        set(u"limit"_s, rule->dailyLimitMinutes);
     }
     if (appKey)
-        set(QStringLiteral("key"), *appKey);
+        set(u"key"_s, *appKey);
     for (const auto& [key, value] : extra)
         set(key, value);
-    write(QStringLiteral("limit"), message, data);
+    write(u"limit"_s, message, data);
 }
 
 void AppLogService::logEvent(const UsageEvent& event)
 {
-    write(QStringLiteral("event"), QStringLiteral("New Event Captured"),
-          LogData{{QStringLiteral("key"), event.key},
-                  {QStringLiteral("appName"), optionalText(event.appName)},
-                  {QStringLiteral("title"), optionalText(event.title)},
-                  {QStringLiteral("duration"), QJsonValue(event.durationSeconds)},
-                  {QStringLiteral("category"), event.category},
-                  {QStringLiteral("platform"), event.platform}});
+    write(u"event"_s, u"New Event Captured"_s,
+          LogData{{u"key"_s, event.key},
+                  {u"appName"_s, optionalText(event.appName)},
+                  {u"title"_s, optionalText(event.title)},
+                  {u"duration"_s, QJsonValue(event.durationSeconds)},
+                  {u"category"_s, event.category},
+                  {u"platform"_s, event.platform}});
 }
 
 void AppLogService::waitForWrites()

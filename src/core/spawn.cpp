@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
@@ -27,9 +29,9 @@ void handleTaskFailure(const std::exception* error, const QString& context, cons
 {
     const std::runtime_error unknown("unknown error");
     const std::exception& failure = error ? *error : unknown;
-    AppLogService::add(QStringLiteral("Background task failed"), QStringLiteral("system"),
-                       {{QStringLiteral("context"), context},
-                        {QStringLiteral("error"), QString::fromUtf8(failure.what())}});
+    AppLogService::add(u"Background task failed"_s, u"system"_s,
+                       {{u"context"_s, context},
+                        {u"error"_s, QString::fromUtf8(failure.what())}});
     const TaskFailureHook& report = hook ? hook : processHook();
     if (!report)
         return;

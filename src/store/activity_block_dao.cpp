@@ -4,6 +4,8 @@
 #include "store/savepoint.h"
 #include "store/sql.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 ActivityBlockDao::ActivityBlockDao(SQLite::Database& db, const Clock& clock) : m_db(db), m_clock(clock) {}
@@ -33,7 +35,7 @@ void ActivityBlockDao::upsertBlocks(const QList<ActivityBlock>& blocks)
               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const ActivityBlock& block : blocks) {
         QVariantMap row = block.toMap();
-        row.insert(QStringLiteral("local_updated_at"), now);
+        row.insert(u"local_updated_at"_s, now);
         insert.reset();
         insert.clearBindings();
         sql::bindValues(insert, {row["id"], row["date"], row["start_time"], row["end_time"], row["duration_seconds"],
@@ -54,30 +56,30 @@ void ActivityBlockDao::deleteBlocks(const QStringList& ids)
     for (const QString& id : ids)
         values.append(id);
     sql::execute(m_db,
-                 QStringLiteral("UPDATE activity_blocks SET is_deleted = 1, local_updated_at = ? WHERE id IN (")
-                     + sql::placeholders(ids.size()) + QStringLiteral(")"),
+                 u"UPDATE activity_blocks SET is_deleted = 1, local_updated_at = ? WHERE id IN ("_s
+                     + sql::placeholders(ids.size()) + u")"_s,
                  values);
 }
 
 void ActivityBlockDao::deleteBlocksForDate(const QString& date)
 {
     sql::execute(m_db,
-                 QStringLiteral("UPDATE activity_blocks SET is_deleted = 1, local_updated_at = ? "
-                                "WHERE date = ? AND is_deleted = 0"),
+                 u"UPDATE activity_blocks SET is_deleted = 1, local_updated_at = ? "
+                  "WHERE date = ? AND is_deleted = 0"_s,
                  {m_clock.nowMs(), date});
 }
 
 QList<ActivityBlock> ActivityBlockDao::getBlocksForDate(const QString& date)
 {
-    return readBlocks(QStringLiteral("SELECT * FROM activity_blocks WHERE date = ? AND is_deleted = 0 "
-                                     "ORDER BY start_time ASC"),
+    return readBlocks(u"SELECT * FROM activity_blocks WHERE date = ? AND is_deleted = 0 "
+                       "ORDER BY start_time ASC"_s,
                       date);
 }
 
 QList<ActivityBlock> ActivityBlockDao::getUnenrichedBlocks(const QString& date)
 {
-    return readBlocks(QStringLiteral("SELECT * FROM activity_blocks WHERE date = ? AND is_deleted = 0 "
-                                     "AND is_ai_enriched = 0 ORDER BY start_time ASC"),
+    return readBlocks(u"SELECT * FROM activity_blocks WHERE date = ? AND is_deleted = 0 "
+                       "AND is_ai_enriched = 0 ORDER BY start_time ASC"_s,
                       date);
 }
 

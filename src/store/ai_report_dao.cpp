@@ -4,6 +4,8 @@
 #include "store/savepoint.h"
 #include "store/sql.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 AiReportDao::AiReportDao(SQLite::Database& db, const Clock& clock) : m_db(db), m_clock(clock) {}
@@ -24,7 +26,7 @@ std::optional<AiReport> AiReportDao::getReport(const QString& date)
 {
     const QList<QVariantMap> rows = sql::rows(
         m_db,
-        QStringLiteral("SELECT * FROM ai_reports WHERE report_type = 'daily' AND date = ? AND is_deleted = 0 LIMIT 1"),
+        u"SELECT * FROM ai_reports WHERE report_type = 'daily' AND date = ? AND is_deleted = 0 LIMIT 1"_s,
         {date});
     if (rows.isEmpty())
         return std::nullopt;
@@ -36,8 +38,8 @@ QList<AiReport> AiReportDao::getReportsByType(const QString& reportType, int lim
     QList<AiReport> reports;
     for (const QVariantMap& row :
          sql::rows(m_db,
-                   QStringLiteral("SELECT * FROM ai_reports WHERE report_type = ? AND is_deleted = 0 "
-                                  "ORDER BY period_start DESC LIMIT ?"),
+                   u"SELECT * FROM ai_reports WHERE report_type = ? AND is_deleted = 0 "
+                    "ORDER BY period_start DESC LIMIT ?"_s,
                    {reportType, limit}))
         reports.append(AiReport::fromMap(row));
     return reports;
@@ -47,23 +49,23 @@ int AiReportDao::deduplicateReports()
 {
     const qint64 now = m_clock.nowMs();
     const QList<QVariantMap> pairs = sql::rows(
-        m_db, QStringLiteral("SELECT report_type, date FROM ai_reports WHERE is_deleted = 0 "
-                             "GROUP BY report_type, date HAVING COUNT(*) > 1"));
+        m_db, u"SELECT report_type, date FROM ai_reports WHERE is_deleted = 0 "
+               "GROUP BY report_type, date HAVING COUNT(*) > 1"_s);
     int removed = 0;
     Savepoint writes(m_db, "reports");
     for (const QVariantMap& pair : pairs) {
-        const QVariant type = pair.value(QStringLiteral("report_type"));
-        const QVariant date = pair.value(QStringLiteral("date"));
+        const QVariant type = pair.value(u"report_type"_s);
+        const QVariant date = pair.value(u"date"_s);
         const QVariant survivor = sql::scalar(
             m_db,
-            QStringLiteral("SELECT id FROM ai_reports WHERE report_type = ? AND date = ? AND is_deleted = 0 "
-                           "ORDER BY updated_at DESC LIMIT 1"),
+            u"SELECT id FROM ai_reports WHERE report_type = ? AND date = ? AND is_deleted = 0 "
+             "ORDER BY updated_at DESC LIMIT 1"_s,
             {type, date});
         if (survivor.isNull())
             continue;
         removed += sql::execute(m_db,
-                                QStringLiteral("UPDATE ai_reports SET is_deleted = 1, local_updated_at = ? "
-                                               "WHERE report_type = ? AND date = ? AND is_deleted = 0 AND id != ?"),
+                                u"UPDATE ai_reports SET is_deleted = 1, local_updated_at = ? "
+                                 "WHERE report_type = ? AND date = ? AND is_deleted = 0 AND id != ?"_s,
                                 {now, type, date, survivor});
     }
     writes.release();

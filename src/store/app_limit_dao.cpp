@@ -5,6 +5,8 @@
 #include "store/day_range.h"
 #include "store/sql.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 AppLimitDao::AppLimitDao(SQLite::Database& db, const Clock& clock) : m_db(db), m_clock(clock) {}
@@ -22,7 +24,7 @@ QList<AppLimitRule> AppLimitDao::getAppLimits()
 {
     QList<AppLimitRule> rules;
     for (const QVariantMap& row :
-         sql::rows(m_db, QStringLiteral("SELECT * FROM app_limits WHERE is_deleted = 0 ORDER BY app_key ASC")))
+         sql::rows(m_db, u"SELECT * FROM app_limits WHERE is_deleted = 0 ORDER BY app_key ASC"_s))
         rules.append(AppLimitRule::fromMap(row));
     return rules;
 }
@@ -30,7 +32,7 @@ QList<AppLimitRule> AppLimitDao::getAppLimits()
 std::optional<AppLimitRule> AppLimitDao::getAppLimitByKey(const QString& appKey)
 {
     const QList<QVariantMap> rows = sql::rows(
-        m_db, QStringLiteral("SELECT * FROM app_limits WHERE app_key = ? AND is_deleted = 0 LIMIT 1"), {appKey});
+        m_db, u"SELECT * FROM app_limits WHERE app_key = ? AND is_deleted = 0 LIMIT 1"_s, {appKey});
     if (rows.isEmpty())
         return std::nullopt;
     return AppLimitRule::fromMap(rows.first());
@@ -40,9 +42,9 @@ QString AppLimitDao::upsertAppLimit(const AppLimitRule& rule)
 {
     const QString id = rule.id.value_or(sql::newUuid());
     sql::execute(m_db,
-                 QStringLiteral("INSERT OR REPLACE INTO app_limits (id, app_key, device_id, category_id, is_enabled, "
-                                "daily_limit_minutes, is_auto_close, is_show_dialog, warning_minutes, start_minute, "
-                                "end_minute, updated_at, local_updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 u"INSERT OR REPLACE INTO app_limits (id, app_key, device_id, category_id, is_enabled, "
+                  "daily_limit_minutes, is_auto_close, is_show_dialog, warning_minutes, start_minute, "
+                  "end_minute, updated_at, local_updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
                  {id, rule.appKey, fields::nullable(rule.deviceId), fields::nullable(rule.categoryId),
                   rule.isEnabled ? 1 : 0, rule.dailyLimitMinutes, rule.isAutoClose ? 1 : 0, rule.isShowDialog ? 1 : 0,
                   rule.warningMinutes, rule.startMinute, rule.endMinute, rule.updatedAt.toMSecsSinceEpoch(),
@@ -53,7 +55,7 @@ QString AppLimitDao::upsertAppLimit(const AppLimitRule& rule)
 
 void AppLimitDao::deleteAppLimit(const QString& appKey)
 {
-    sql::execute(m_db, QStringLiteral("UPDATE app_limits SET is_deleted = 1, local_updated_at = ? WHERE app_key = ?"),
+    sql::execute(m_db, u"UPDATE app_limits SET is_deleted = 1, local_updated_at = ? WHERE app_key = ?"_s,
                  {m_clock.nowMs(), appKey});
     m_changeHook.notify();
 }
@@ -70,12 +72,12 @@ QHash<QString, qint64> AppLimitDao::getAppUsageSecondsByKeysForDate(const QDate&
     const QList<QVariantMap> rows = sql::rows(
         m_db,
         // "+key" keeps the planner on the time index: the key index would read every day of those keys.
-        QStringLiteral("SELECT key, COALESCE(SUM(duration_seconds), 0) AS seconds FROM usage_events "
-                       "WHERE start_time >= ? AND start_time < ? AND category IN ('app', 'site') AND +key IN (")
-            + sql::placeholders(keys.size()) + QStringLiteral(") AND is_deleted = 0 GROUP BY key"),
+        u"SELECT key, COALESCE(SUM(duration_seconds), 0) AS seconds FROM usage_events "
+         "WHERE start_time >= ? AND start_time < ? AND category IN ('app', 'site') AND +key IN ("_s
+            + sql::placeholders(keys.size()) + u") AND is_deleted = 0 GROUP BY key"_s,
         values);
     for (const QVariantMap& row : rows)
-        seconds.insert(row.value(QStringLiteral("key")).toString(), row.value(QStringLiteral("seconds")).toLongLong());
+        seconds.insert(row.value(u"key"_s).toString(), row.value(u"seconds"_s).toLongLong());
     return seconds;
 }
 
@@ -83,8 +85,8 @@ QStringList AppLimitDao::getAppKeysByCategoryId(const QString& typeId)
 {
     QStringList keys;
     for (const QVariantMap& row : sql::rows(
-             m_db, QStringLiteral("SELECT key FROM app_usage_types WHERE type_id = ? AND is_deleted = 0"), {typeId}))
-        keys.append(row.value(QStringLiteral("key")).toString());
+             m_db, u"SELECT key FROM app_usage_types WHERE type_id = ? AND is_deleted = 0"_s, {typeId}))
+        keys.append(row.value(u"key"_s).toString());
     return keys;
 }
 

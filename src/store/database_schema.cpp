@@ -20,6 +20,8 @@
 
 #include "store/savepoint.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
@@ -51,7 +53,7 @@ constexpr DefaultCategory kDefaultCategories[] = {
 
 void logStepDone(int targetVersion)
 {
-    AppLogService::logSystem(QStringLiteral("SQLite migration v%1→v%2 completed").arg(targetVersion - 1).arg(targetVersion));
+    AppLogService::logSystem(u"SQLite migration v%1→v%2 completed"_s.arg(targetVersion - 1).arg(targetVersion));
 }
 
 } // namespace
@@ -81,8 +83,8 @@ void DatabaseSchema::create(SQLite::Database& db, qint64 nowMs, bool chinese)
 
 void DatabaseSchema::upgrade(SQLite::Database& db, int oldVersion, int newVersion)
 {
-    AppLogService::logSystem(QStringLiteral("SQLite upgrading"),
-                             {{QStringLiteral("from"), oldVersion}, {QStringLiteral("to"), newVersion}});
+    AppLogService::logSystem(u"SQLite upgrading"_s,
+                             {{u"from"_s, oldVersion}, {u"to"_s, newVersion}});
     for (int version = oldVersion + 1; version <= newVersion; ++version)
         runMigration(db, version);
 }
@@ -110,7 +112,7 @@ void DatabaseSchema::runMigration(SQLite::Database& db, int targetVersion)
 void DatabaseSchema::migrateV1ToV2(SQLite::Database& db)
 {
     // Each column addition fails harmlessly when the column is there already.
-    sql::tryExecute(db, QStringLiteral("ALTER TABLE app_limits ADD COLUMN category_id TEXT"));
+    sql::tryExecute(db, u"ALTER TABLE app_limits ADD COLUMN category_id TEXT"_s);
     ActivityBlockDao::createTable(db);
     AiReportDao::createTable(db);
     GoalDao::createTable(db);
@@ -118,7 +120,7 @@ void DatabaseSchema::migrateV1ToV2(SQLite::Database& db)
     for (const char* table : {"activity_blocks", "ai_reports"}) {
         for (const char* column : {"hlc_timestamp INTEGER DEFAULT 0", "hlc_counter INTEGER DEFAULT 0",
                                    "hlc_device_id TEXT DEFAULT ''", "version_vector TEXT DEFAULT '{}'"}) {
-            sql::tryExecute(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+            sql::tryExecute(db, u"ALTER TABLE %1 ADD COLUMN %2"_s
                                     .arg(QLatin1String(table), QLatin1String(column)));
         }
     }
@@ -191,7 +193,7 @@ QStringList DatabaseSchema::defaultCategoryIds()
 
 bool DatabaseSchema::isChineseLocale(const QString& localeName)
 {
-    return localeName.startsWith(QStringLiteral("zh"));
+    return localeName.startsWith(u"zh"_s);
 }
 
 } // namespace orvane

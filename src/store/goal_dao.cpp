@@ -5,6 +5,8 @@
 #include "store/row_writer.h"
 #include "store/sql.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 GoalDao::GoalDao(SQLite::Database& db, const Clock& clock) : m_db(db), m_clock(clock) {}
@@ -25,23 +27,23 @@ void GoalDao::createTable(SQLite::Database& db)
 namespace {
 
 const QStringList kGoalColumns{
-    QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("description"), QStringLiteral("target_type"),
-    QStringLiteral("metric_type"), QStringLiteral("metric_key"), QStringLiteral("target_minutes"),
-    QStringLiteral("period"), QStringLiteral("is_active"), QStringLiteral("current_streak"),
-    QStringLiteral("longest_streak"), QStringLiteral("sort_order"), QStringLiteral("created_at"),
-    QStringLiteral("updated_at"), QStringLiteral("last_achieved_at")};
-const QStringList kRecordColumns{QStringLiteral("id"), QStringLiteral("goal_id"), QStringLiteral("date"),
-                                 QStringLiteral("actual_minutes"), QStringLiteral("target_minutes"),
-                                 QStringLiteral("is_achieved"), QStringLiteral("created_at")};
+    u"id"_s, u"title"_s, u"description"_s, u"target_type"_s,
+    u"metric_type"_s, u"metric_key"_s, u"target_minutes"_s,
+    u"period"_s, u"is_active"_s, u"current_streak"_s,
+    u"longest_streak"_s, u"sort_order"_s, u"created_at"_s,
+    u"updated_at"_s, u"last_achieved_at"_s};
+const QStringList kRecordColumns{u"id"_s, u"goal_id"_s, u"date"_s,
+                                 u"actual_minutes"_s, u"target_minutes"_s,
+                                 u"is_achieved"_s, u"created_at"_s};
 
 } // namespace
 
 QList<Goal> GoalDao::getAllGoals(bool activeOnly)
 {
     QList<Goal> goals;
-    const QString query = QStringLiteral("SELECT * FROM goals WHERE is_deleted = 0")
-        + (activeOnly ? QStringLiteral(" AND is_active = 1") : QString())
-        + QStringLiteral(" ORDER BY sort_order ASC, created_at DESC");
+    const QString query = u"SELECT * FROM goals WHERE is_deleted = 0"_s
+        + (activeOnly ? u" AND is_active = 1"_s : QString())
+        + u" ORDER BY sort_order ASC, created_at DESC"_s;
     for (const QVariantMap& row : sql::rows(m_db, query))
         goals.append(Goal::fromMap(row));
     return goals;
@@ -50,7 +52,7 @@ QList<Goal> GoalDao::getAllGoals(bool activeOnly)
 std::optional<Goal> GoalDao::getGoalById(const QString& id)
 {
     const QList<QVariantMap> rows =
-        sql::rows(m_db, QStringLiteral("SELECT * FROM goals WHERE id = ? AND is_deleted = 0 LIMIT 1"), {id});
+        sql::rows(m_db, u"SELECT * FROM goals WHERE id = ? AND is_deleted = 0 LIMIT 1"_s, {id});
     if (rows.isEmpty())
         return std::nullopt;
     return Goal::fromMap(rows.first());
@@ -58,25 +60,25 @@ std::optional<Goal> GoalDao::getGoalById(const QString& id)
 
 QString GoalDao::insertGoal(const Goal& goal)
 {
-    return rowWriter::insertNew(m_db, QStringLiteral("goals"), kGoalColumns, goal.toMap(), m_clock.nowMs());
+    return rowWriter::insertNew(m_db, u"goals"_s, kGoalColumns, goal.toMap(), m_clock.nowMs());
 }
 
 int GoalDao::updateGoal(const Goal& goal)
 {
     if (!goal.id)
         return 0;
-    return rowWriter::updateById(m_db, QStringLiteral("goals"), kGoalColumns, goal.toMap(), *goal.id, m_clock.nowMs());
+    return rowWriter::updateById(m_db, u"goals"_s, kGoalColumns, goal.toMap(), *goal.id, m_clock.nowMs());
 }
 
 int GoalDao::deleteGoal(const QString& id)
 {
-    return sql::execute(m_db, QStringLiteral("UPDATE goals SET is_deleted = 1, local_updated_at = ? WHERE id = ?"),
+    return sql::execute(m_db, u"UPDATE goals SET is_deleted = 1, local_updated_at = ? WHERE id = ?"_s,
                         {m_clock.nowMs(), id});
 }
 
 void GoalDao::updateGoalSortOrder(const QString& id, qint64 sortOrder)
 {
-    sql::execute(m_db, QStringLiteral("UPDATE goals SET sort_order = ?, local_updated_at = ? WHERE id = ?"),
+    sql::execute(m_db, u"UPDATE goals SET sort_order = ?, local_updated_at = ? WHERE id = ?"_s,
                  {sortOrder, m_clock.nowMs(), id});
 }
 
@@ -85,27 +87,27 @@ void GoalDao::updateGoalStreak(const QString& id, qint64 currentStreak, qint64 l
 {
     if (lastAchievedAt) {
         sql::execute(m_db,
-                     QStringLiteral("UPDATE goals SET current_streak = ?, longest_streak = ?, last_achieved_at = ?, "
-                                    "local_updated_at = ? WHERE id = ?"),
+                     u"UPDATE goals SET current_streak = ?, longest_streak = ?, last_achieved_at = ?, "
+                      "local_updated_at = ? WHERE id = ?"_s,
                      {currentStreak, longestStreak, lastAchievedAt->toMSecsSinceEpoch(), m_clock.nowMs(), id});
         return;
     }
     sql::execute(m_db,
-                 QStringLiteral("UPDATE goals SET current_streak = ?, longest_streak = ?, local_updated_at = ? "
-                                "WHERE id = ?"),
+                 u"UPDATE goals SET current_streak = ?, longest_streak = ?, local_updated_at = ? "
+                  "WHERE id = ?"_s,
                  {currentStreak, longestStreak, m_clock.nowMs(), id});
 }
 
 QString GoalDao::insertGoalRecord(const GoalRecord& record)
 {
-    return rowWriter::insertNew(m_db, QStringLiteral("goal_records"), kRecordColumns, record.toMap(), m_clock.nowMs());
+    return rowWriter::insertNew(m_db, u"goal_records"_s, kRecordColumns, record.toMap(), m_clock.nowMs());
 }
 
 int GoalDao::updateGoalRecord(const GoalRecord& record)
 {
     if (!record.id)
         return 0;
-    return rowWriter::updateById(m_db, QStringLiteral("goal_records"), kRecordColumns, record.toMap(), *record.id,
+    return rowWriter::updateById(m_db, u"goal_records"_s, kRecordColumns, record.toMap(), *record.id,
                                  m_clock.nowMs());
 }
 
@@ -114,8 +116,8 @@ std::optional<GoalRecord> GoalDao::getGoalRecordForDate(const QString& goalId, c
     const DayRange range = DayRange::of(day);
     const QList<QVariantMap> rows = sql::rows(
         m_db,
-        QStringLiteral("SELECT * FROM goal_records WHERE goal_id = ? AND date >= ? AND date < ? AND is_deleted = 0 "
-                       "LIMIT 1"),
+        u"SELECT * FROM goal_records WHERE goal_id = ? AND date >= ? AND date < ? AND is_deleted = 0 "
+         "LIMIT 1"_s,
         {goalId, range.start, range.end});
     if (rows.isEmpty())
         return std::nullopt;
@@ -127,8 +129,8 @@ QList<GoalRecord> GoalDao::getGoalRecords(const QString& goalId, const QDateTime
     QList<GoalRecord> records;
     for (const QVariantMap& row :
          sql::rows(m_db,
-                   QStringLiteral("SELECT * FROM goal_records WHERE goal_id = ? AND is_deleted = 0 AND date >= ? "
-                                  "ORDER BY date DESC"),
+                   u"SELECT * FROM goal_records WHERE goal_id = ? AND is_deleted = 0 AND date >= ? "
+                    "ORDER BY date DESC"_s,
                    {goalId, since.toMSecsSinceEpoch()}))
         records.append(GoalRecord::fromMap(row));
     return records;

@@ -2,6 +2,8 @@
 
 #include "store/sql.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane::rowWriter {
 namespace {
 
@@ -20,10 +22,10 @@ QString insertNew(SQLite::Database& db, const QString& table, const QStringList&
 {
     const QString id = sql::newUuid();
     QVariantMap stored = row;
-    stored.insert(QStringLiteral("id"), id);
+    stored.insert(u"id"_s, id);
     sql::execute(db,
-                 QStringLiteral("INSERT OR REPLACE INTO %1 (%2, local_updated_at) VALUES (%3)")
-                     .arg(table, columns.join(QStringLiteral(", ")), sql::placeholders(columns.size() + 1)),
+                 u"INSERT OR REPLACE INTO %1 (%2, local_updated_at) VALUES (%3)"_s
+                     .arg(table, columns.join(u", "_s), sql::placeholders(columns.size() + 1)),
                  valuesOf(stored, columns) + QVariantList{localUpdatedAt});
     return id;
 }
@@ -32,8 +34,8 @@ int updateById(SQLite::Database& db, const QString& table, const QStringList& co
                const QString& id, qint64 localUpdatedAt)
 {
     return sql::execute(db,
-                        QStringLiteral("UPDATE %1 SET %2 = ?, local_updated_at = ? WHERE id = ?")
-                            .arg(table, columns.join(QStringLiteral(" = ?, "))),
+                        u"UPDATE %1 SET %2 = ?, local_updated_at = ? WHERE id = ?"_s
+                            .arg(table, columns.join(u" = ?, "_s)),
                         valuesOf(row, columns) + QVariantList{localUpdatedAt, id});
 }
 

@@ -2,7 +2,10 @@
 
 #include "core/clock.h"
 #include "core/records/field_readers.h"
+#include "store/setting_keys.h"
 #include "store/sql.h"
+
+using namespace Qt::StringLiterals;
 
 namespace orvane {
 
@@ -27,8 +30,8 @@ void SettingsDao::writeValue(const std::optional<QString>& deviceId, const QStri
 {
     const qint64 updatedAt = m_clock.nowMs();
     sql::execute(m_db,
-                 QStringLiteral("INSERT OR REPLACE INTO app_settings (key, device_id, value, updated_at, "
-                                "local_updated_at) VALUES (?, ?, ?, ?, ?)"),
+                 u"INSERT OR REPLACE INTO app_settings (key, device_id, value, updated_at, "
+                  "local_updated_at) VALUES (?, ?, ?, ?, ?)"_s,
                  {key, fields::nullable(deviceId), value, updatedAt, m_clock.nowMs()});
 }
 
@@ -37,9 +40,9 @@ bool SettingsDao::getBoolSetting(const QString& key, bool defaultValue) const
     const auto value = readValue(key);
     if (!value)
         return defaultValue;
-    if (*value == QStringLiteral("1") || value->compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0)
+    if (*value == u"1"_s || value->compare(u"true"_s, Qt::CaseInsensitive) == 0)
         return true;
-    if (*value == QStringLiteral("0") || value->compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0)
+    if (*value == u"0"_s || value->compare(u"false"_s, Qt::CaseInsensitive) == 0)
         return false;
     return defaultValue;
 }
@@ -62,12 +65,12 @@ int SettingsDao::getIntSetting(const QString& key, int defaultValue) const
 QStringList SettingsDao::getStringListSetting() const
 {
     // Items are not trimmed: " " stays an item, only empty parts are dropped.
-    return getStringSetting(kIdleExemptAppsKey).split(u',', Qt::SkipEmptyParts);
+    return getStringSetting(setting_keys::kIdleExemptApps).split(u',', Qt::SkipEmptyParts);
 }
 
 void SettingsDao::setBoolSetting(const std::optional<QString>& deviceId, const QString& key, bool value)
 {
-    writeValue(deviceId, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    writeValue(deviceId, key, value ? u"1"_s : u"0"_s);
 }
 
 void SettingsDao::setStringSetting(const std::optional<QString>& deviceId, const QString& key, const QString& value)
@@ -82,7 +85,7 @@ void SettingsDao::setIntSetting(const std::optional<QString>& deviceId, const QS
 
 void SettingsDao::setStringListSetting(const std::optional<QString>& deviceId, const QStringList& items)
 {
-    writeValue(deviceId, kIdleExemptAppsKey, items.join(u','));
+    writeValue(deviceId, setting_keys::kIdleExemptApps, items.join(u','));
 }
 
 } // namespace orvane

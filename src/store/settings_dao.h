@@ -31,8 +31,6 @@ public:
     void setIntSetting(const std::optional<QString>& deviceId, const QString& key, int value);
     void setStringListSetting(const std::optional<QString>& deviceId, const QStringList& items);
 
-    static inline const QString kIdleExemptAppsKey = QStringLiteral("idle_exempt_apps");
-
 private:
     std::optional<QString> readValue(const QString& key) const; // none when there is no live row
     void writeValue(const std::optional<QString>& deviceId, const QString& key, const QString& value);

@@ -4,6 +4,8 @@
 #include "core/records/field_readers.h"
 #include "store/sql.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 SlugAliasDao::SlugAliasDao(SQLite::Database& db, const Clock& clock) : m_db(db), m_clock(clock) {}
@@ -17,7 +19,7 @@ void SlugAliasDao::createTable(SQLite::Database& db)
 std::optional<QString> SlugAliasDao::getAliasByKey(const QString& key)
 {
     const QVariant slug =
-        sql::scalar(m_db, QStringLiteral("SELECT slug FROM slug_aliases WHERE key = ? AND is_deleted = 0 LIMIT 1"), {key});
+        sql::scalar(m_db, u"SELECT slug FROM slug_aliases WHERE key = ? AND is_deleted = 0 LIMIT 1"_s, {key});
     if (slug.isNull())
         return std::nullopt;
     return slug.toString();
@@ -33,7 +35,7 @@ QList<SlugAliasRecord> SlugAliasDao::getAliasesByPrefix(const QString& prefix)
     QList<SlugAliasRecord> aliases;
     for (const QVariantMap& row :
          sql::rows(m_db,
-                   QStringLiteral("SELECT id, key, slug FROM slug_aliases WHERE key LIKE ? ESCAPE '\\' AND is_deleted = 0"),
+                   u"SELECT id, key, slug FROM slug_aliases WHERE key LIKE ? ESCAPE '\\' AND is_deleted = 0"_s,
                    {pattern + QLatin1Char('%')}))
         aliases.append(SlugAliasRecord::fromMap(row));
     return aliases;
@@ -52,8 +54,8 @@ QString SlugAliasDao::setAlias(const QString& key, const QString& slug, const st
     const QString id = sql::newUuid();
     const qint64 now = m_clock.nowMs();
     sql::execute(m_db,
-                 QStringLiteral("INSERT OR REPLACE INTO slug_aliases (id, key, device_id, slug, updated_at, "
-                                "local_updated_at) VALUES (?, ?, ?, ?, ?, ?)"),
+                 u"INSERT OR REPLACE INTO slug_aliases (id, key, device_id, slug, updated_at, "
+                  "local_updated_at) VALUES (?, ?, ?, ?, ?, ?)"_s,
                  {id, key, fields::nullable(deviceId), slug, now, now});
     m_changeHook.notify();
     return id;
@@ -61,7 +63,7 @@ QString SlugAliasDao::setAlias(const QString& key, const QString& slug, const st
 
 void SlugAliasDao::deleteAlias(const QString& key)
 {
-    sql::execute(m_db, QStringLiteral("UPDATE slug_aliases SET is_deleted = 1, local_updated_at = ? WHERE key = ?"),
+    sql::execute(m_db, u"UPDATE slug_aliases SET is_deleted = 1, local_updated_at = ? WHERE key = ?"_s,
                  {m_clock.nowMs(), key});
     m_changeHook.notify();
 }

@@ -4,6 +4,8 @@
 
 #include <SQLiteCpp/Exception.h>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane::sql {
 
 namespace {
@@ -117,7 +119,7 @@ QString placeholders(qsizetype count)
 {
     QString list;
     for (qsizetype i = 0; i < count; ++i)
-        list += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+        list += i == 0 ? u"?"_s : u", ?"_s;
     return list;
 }
 

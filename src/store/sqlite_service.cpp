@@ -5,76 +5,53 @@
 #include "store/database_schema.h"
 #include "store/savepoint.h"
 #include "store/sql.h"
+#include "store/sqlite_service_impl.h"
 #include "store/store_daos.h"
 #include "store/usage_day_totals.h"
-
 
 #include <stdexcept>
 #include <string_view>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
-SqliteService::SqliteService(const Clock& clock, StoreOptions options) : m_clock(clock), m_impl(clock, std::move(options))
+SqliteService::SqliteService(const Clock& clock, StoreOptions options)
+    : m_clock(clock), m_impl(std::make_unique<SqliteServiceImpl>(clock, std::move(options)))
 {
 }
 
 SqliteService::~SqliteService() = default;
 
-SQLite::Database& SqliteService::database()
+void SqliteService::open()
 {
-    if (!m_impl.isOpen()) {
-        m_impl.database();
-        initDaos();
-    }
-    return m_impl.database();
+    daos();
+}
+
+bool SqliteService::isOpen() const
+{
+    return m_impl->isOpen();
 }
 
 StoreDaos& SqliteService::daos()
 {
-    database();
-    return *m_impl.daos();
+    if (!m_impl->isOpen()) {
+        m_impl->database();
+        initDaos();
+    }
+    return *m_impl->daos();
 }
 
 StoreDaos& SqliteService::openDaos() const
 {
-    if (!m_impl.daos())
+    if (!m_impl->daos())
         throw std::logic_error("The local store is not open");
-    return *m_impl.daos();
-}
-
-UsageEventDao* SqliteService::usageEventDao() const
-{
-    return m_impl.daos() ? &m_impl.daos()->usageEvents : nullptr;
-}
-
-TaskSessionDao* SqliteService::taskSessionDao() const
-{
-    return m_impl.daos() ? &m_impl.daos()->taskSessions : nullptr;
-}
-
-SlugAliasDao* SqliteService::slugAliasDao() const
-{
-    return m_impl.daos() ? &m_impl.daos()->slugAliases : nullptr;
-}
-
-ActivityBlockDao* SqliteService::activityBlockDao() const
-{
-    return m_impl.daos() ? &m_impl.daos()->activityBlocks : nullptr;
-}
-
-AiReportDao* SqliteService::aiReportDao() const
-{
-    return m_impl.daos() ? &m_impl.daos()->aiReports : nullptr;
-}
-
-SyncCheckpointDao* SqliteService::syncCheckpointDao() const
-{
-    return m_impl.daos() ? &m_impl.daos()->syncCheckpoints : nullptr;
+    return *m_impl->daos();
 }
 
 void SqliteService::initDaos()
 {
-    StoreDaos& daos = *m_impl.daos();
+    StoreDaos& daos = *m_impl->daos();
     // The callbacks are looked up at each write, so one installed after the open still fires.
     daos.tasks.changeHook().set([this] { fire(m_onTaskChanged); });
     daos.taskSessions.changeHook().set([this] { fire(m_onTaskSessionChanged); });
@@ -85,18 +62,18 @@ void SqliteService::initDaos()
 
 void SqliteService::loadCaches()
 {
-    StoreDaos& daos = *m_impl.daos();
+    StoreDaos& daos = *m_impl->daos();
     try {
         m_cache.addTypes(daos.usageTypes.getAllTypeIds());
     } catch (const std::exception& e) {
-        AppLogService::logSystem(QStringLiteral("Error loading usage types cache"),
-                                 {{QStringLiteral("error"), QString::fromUtf8(e.what())}});
+        AppLogService::logSystem(u"Error loading usage types cache"_s,
+                                 {{u"error"_s, QString::fromUtf8(e.what())}});
     }
     try {
         m_cache.addAssignments(daos.usageTypeAssignments.getAllAssignments());
     } catch (const std::exception& e) {
-        AppLogService::logSystem(QStringLiteral("Error loading assignment cache"),
-                                 {{QStringLiteral("error"), QString::fromUtf8(e.what())}});
+        AppLogService::logSystem(u"Error loading assignment cache"_s,
+                                 {{u"error"_s, QString::fromUtf8(e.what())}});
     }
 }
 
@@ -113,7 +90,7 @@ void SqliteService::reloadAssignmentCache()
 
 void SqliteService::clearAllData()
 {
-    SQLite::Database& db = database();
+    SQLite::Database& db = daos().database;
     {
         Savepoint clearing(db, "clear_all_data");
         for (const char* table : {"tasks", "task_sessions", "usage_events", "app_limits", "slug_aliases",
@@ -126,7 +103,7 @@ void SqliteService::clearAllData()
                 db.exec(std::string("DELETE FROM ") + table);
         }
         // The defaults go in with the clearing, so that a failure leaves the old data and caches in place.
-        DatabaseSchema::insertDefaultCategories(db, m_clock.nowMs(), m_impl.isChineseLocale());
+        DatabaseSchema::insertDefaultCategories(db, m_clock.nowMs(), m_impl->isChineseLocale());
         clearing.release();
     }
     m_cache.clear();
@@ -138,17 +115,17 @@ void SqliteService::mergeLocalDeviceData(const QString& oldDeviceId, const QStri
 {
     if (oldDeviceId == newDeviceId)
         throw std::invalid_argument("Cannot merge a device's data into itself");
-    SQLite::Database& db = database();
+    SQLite::Database& db = daos().database;
     const qint64 now = m_clock.nowMs();
     Savepoint merge(db, "merge_device_data");
     sql::execute(db,
-                 QStringLiteral("DELETE FROM usage_events WHERE device_id = ? AND EXISTS (SELECT 1 FROM usage_events AS n "
-                                "WHERE n.device_id = ? AND n.category IS usage_events.category "
-                                "AND n.key IS usage_events.key AND n.start_time IS usage_events.start_time)"),
+                 u"DELETE FROM usage_events WHERE device_id = ? AND EXISTS (SELECT 1 FROM usage_events AS n "
+                  "WHERE n.device_id = ? AND n.category IS usage_events.category "
+                  "AND n.key IS usage_events.key AND n.start_time IS usage_events.start_time)"_s,
                  {oldDeviceId, newDeviceId});
     for (const char* table : {"usage_events", "activity_blocks", "ai_reports"}) {
         sql::execute(db,
-                     QStringLiteral("UPDATE %1 SET device_id = ?, local_updated_at = ? WHERE device_id = ?")
+                     u"UPDATE %1 SET device_id = ?, local_updated_at = ? WHERE device_id = ?"_s
                          .arg(QLatin1String(table)),
                      {newDeviceId, now, oldDeviceId});
     }

@@ -12,9 +12,8 @@
 #include "core/records/usage_event.h"
 #include "core/records/usage_type.h"
 #include "core/records/usage_type_assignment.h"
-#include "store/sqlite_service_impl.h"
 #include "store/store_options.h"
-#include "store/task_dao.h"
+#include "store/task_summary_query.h"
 #include "store/usage_range.h"
 #include "store/usage_type_cache.h"
 
@@ -25,26 +24,21 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include <SQLiteCpp/Database.h>
-
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace orvane {
 
 class Clock;
-class ActivityBlockDao;
-class AiReportDao;
-class SlugAliasDao;
-class SyncCheckpointDao;
-class TaskSessionDao;
-class UsageEventDao;
-class UsageQueryDao;
+class SqliteServiceImpl;
+class StoreInternals;
 struct StoreDaos;
 
 // The one object through which the rest of the system reads and writes the local store. Built once by
 // start-up and passed by reference. Every operation opens the database on first use; errors are exceptions.
 // Writes of some tables fire a change callback, which the sync engine uses to upload the table soon after.
+// The database connection and the data-access objects stay inside src/store.
 class SqliteService final {
 public:
     using ChangeCallback = std::function<void()>;
@@ -54,19 +48,12 @@ public:
     SqliteService(const SqliteService&) = delete;
     SqliteService& operator=(const SqliteService&) = delete;
 
-    SQLite::Database& database(); // the open database; opens it on first use
-    bool isOpen() const { return m_impl.isOpen(); }
+    // Opens the database now unless it is open; a failed open throws and is tried again by the next operation.
+    void open();
+    bool isOpen() const;
 
     const std::optional<QString>& currentDeviceId() const { return m_currentDeviceId; }
     void setCurrentDeviceId(std::optional<QString> deviceId) { m_currentDeviceId = std::move(deviceId); }
-
-    // Direct access to some data-access objects; null while the store is not open (they do not open it).
-    UsageEventDao* usageEventDao() const;
-    TaskSessionDao* taskSessionDao() const;
-    SlugAliasDao* slugAliasDao() const;
-    ActivityBlockDao* activityBlockDao() const;
-    AiReportDao* aiReportDao() const;
-    SyncCheckpointDao* syncCheckpointDao() const;
 
     // Change callbacks: each replaces the previous one of its name; called after the write has completed.
     void setOnTaskChanged(ChangeCallback callback) { m_onTaskChanged = std::move(callback); }
@@ -133,7 +120,6 @@ public:
     void updateNotificationPreferences(const NotificationPreference& preferences);
 
     // Usage totals and breakdowns; every range is [start, end) by start time.
-    UsageQueryDao* usageQueryDao() const; // null while the store is not open
     QList<DeviceOverview> getDeviceOverviews();
     QList<QVariantMap> getAllAppsWithDuration(const CatalogueRange& range = {});
     QList<QVariantMap> getAllSitesWithDuration(const CatalogueRange& range = {});
@@ -159,6 +145,7 @@ public:
     QHash<QString, qint64> getAppUsageSecondsByKeysForDate(const QDate& day, const QStringList& keys);
     QStringList getAppKeysByCategoryId(const QString& typeId);
     QString setAlias(const QString& key, const QString& slug); // with this device's id
+    std::optional<QString> getAliasByKey(const QString& key);  // the live alias's slug
 
     // Tasks, categories and their timing.
     QList<Tasks> getAllTasks();
@@ -207,6 +194,8 @@ public:
     QList<TaskPeriod> getTaskTimePeriods(qint64 start, qint64 end, const QString& taskId);
 
 private:
+    friend class StoreInternals;
+
     int afterSessionChange(int changed); // tells of the session when the task was there
     StoreDaos& daos();           // opens the store when needed
     StoreDaos& openDaos() const; // throws when the store is not open
@@ -217,7 +206,7 @@ private:
     static void fire(const ChangeCallback& callback);
 
     const Clock& m_clock;
-    SqliteServiceImpl m_impl;
+    std::unique_ptr<SqliteServiceImpl> m_impl;
     std::optional<QString> m_currentDeviceId;
     UsageTypeCache m_cache;
 

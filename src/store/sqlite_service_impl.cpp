@@ -16,6 +16,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 SqliteServiceImpl::SqliteServiceImpl(const Clock& clock, StoreOptions options)
@@ -43,7 +45,7 @@ bool SqliteServiceImpl::isChineseLocale() const
 QString SqliteServiceImpl::databasePath() const
 {
     if (m_options.inMemory)
-        return QStringLiteral(":memory:");
+        return u":memory:"_s;
     const QString folder = m_options.dataFolder.isEmpty()
         ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
         : m_options.dataFolder;
@@ -59,7 +61,7 @@ std::unique_ptr<SQLite::Database> SqliteServiceImpl::initDb()
         if (!QFile::exists(path))
             copyFromOldFolder(path);
     }
-    AppLogService::logSystem(QStringLiteral("SQLite database initialized"), {{QStringLiteral("path"), path}});
+    AppLogService::logSystem(u"SQLite database initialized"_s, {{u"path"_s, path}});
 
     auto db = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     db->exec("PRAGMA journal_mode = WAL");
@@ -84,24 +86,24 @@ void SqliteServiceImpl::copyFromOldFolder(const QString& target) const
         return;
     QFile source(oldPath);
     if (source.copy(target)) {
-        AppLogService::logSystem(QStringLiteral("Migrated database from old path"),
-                                 {{QStringLiteral("from"), oldPath}, {QStringLiteral("to"), target}});
+        AppLogService::logSystem(u"Migrated database from old path"_s,
+                                 {{u"from"_s, oldPath}, {u"to"_s, target}});
     } else {
         QFile::remove(target); // a partial copy must not be taken for a database
-        AppLogService::logSystem(QStringLiteral("Database migration failed, will create new"),
-                                 {{QStringLiteral("error"), source.errorString()}});
+        AppLogService::logSystem(u"Database migration failed, will create new"_s,
+                                 {{u"error"_s, source.errorString()}});
     }
 }
 
 void SqliteServiceImpl::migrateSchema(SQLite::Database& db) const
 {
     SQLite::Transaction transaction(db, SQLite::TransactionBehavior::EXCLUSIVE);
-    const int version = static_cast<int>(sql::scalar(db, QStringLiteral("PRAGMA user_version")).toLongLong());
+    const int version = static_cast<int>(sql::scalar(db, u"PRAGMA user_version"_s).toLongLong());
     if (version > DatabaseSchema::kVersion) {
         // Written by a newer release: lowering the version would make that release repeat its own steps.
-        AppLogService::logSystem(QStringLiteral("SQLite database is newer than this version, opened unchanged"),
-                                 {{QStringLiteral("version"), version},
-                                  {QStringLiteral("supported"), DatabaseSchema::kVersion}});
+        AppLogService::logSystem(u"SQLite database is newer than this version, opened unchanged"_s,
+                                 {{u"version"_s, version},
+                                  {u"supported"_s, DatabaseSchema::kVersion}});
         transaction.commit();
         return;
     }

@@ -17,6 +17,11 @@ QString SqliteService::setAlias(const QString& key, const QString& slug)
     return daos().slugAliases.setAlias(key, slug, m_currentDeviceId);
 }
 
+std::optional<QString> SqliteService::getAliasByKey(const QString& key)
+{
+    return daos().slugAliases.getAliasByKey(key);
+}
+
 QList<AppLimitRule> SqliteService::getAppLimits()
 {
     return daos().appLimits.getAppLimits();

@@ -1,5 +1,6 @@
 #include "store/sqlite_service.h"
 
+#include "store/setting_keys.h"
 #include "store/store_daos.h"
 
 namespace orvane {
@@ -9,8 +10,8 @@ namespace {
 // The sync engine writes these itself; echoing them back as local changes would start a sync from a sync.
 bool isSyncManagedKey(const QString& key)
 {
-    return key == QStringLiteral("setting_cloud_sync_enabled") || key == QStringLiteral("setting_sync_interval")
-        || key == QStringLiteral("macos_show_in_dock");
+    return key == setting_keys::kCloudSyncEnabled || key == setting_keys::kSyncInterval
+        || key == setting_keys::kMacosShowInDock;
 }
 
 } // namespace
@@ -62,7 +63,7 @@ QStringList SqliteService::getStringListSetting()
 void SqliteService::setStringListSetting(const QStringList& items)
 {
     daos().settings.setStringListSetting(m_currentDeviceId, items);
-    notifyAppSettingChanged(SettingsDao::kIdleExemptAppsKey);
+    notifyAppSettingChanged(setting_keys::kIdleExemptApps);
 }
 
 } // namespace orvane

@@ -5,6 +5,8 @@
 
 #include "store/savepoint.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 QString SqliteService::insertUsageEvent(const UsageEvent& event)
@@ -20,7 +22,7 @@ QString SqliteService::insertUsageEvent(const UsageEvent& event)
 
 void SqliteService::insertUsageEvents(const QList<UsageEvent>& events)
 {
-    SQLite::Database& db = database();
+    SQLite::Database& db = daos().database;
     QList<const UsageEvent*> stored;
     {
         // One transaction for the batch (one commit instead of one per event); each event in its own savepoint,
@@ -33,9 +35,9 @@ void SqliteService::insertUsageEvents(const QList<UsageEvent>& events)
                 one.release();
                 stored.append(&event);
             } catch (const std::exception& e) {
-                AppLogService::add(QStringLiteral("写入失败"), QStringLiteral("sqlite"),
-                                   {{QStringLiteral("error"), QString::fromUtf8(e.what())},
-                                    {QStringLiteral("key"), event.key}});
+                AppLogService::add(u"写入失败"_s, u"sqlite"_s,
+                                   {{u"error"_s, QString::fromUtf8(e.what())},
+                                    {u"key"_s, event.key}});
             }
         }
         batch.release();

@@ -5,11 +5,6 @@
 // Usage totals and breakdowns.
 namespace orvane {
 
-UsageQueryDao* SqliteService::usageQueryDao() const
-{
-    return m_impl.daos() ? &m_impl.daos()->usageQueries : nullptr;
-}
-
 QList<DeviceOverview> SqliteService::getDeviceOverviews()
 {
     return daos().usageQueries.getDeviceOverviews();

@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 QList<UsageType> SqliteService::getAllUsageTypes()
@@ -44,11 +46,11 @@ void SqliteService::addUsageType(const QString& label, const QString& color)
 void SqliteService::deleteUsageType(const QString& id)
 {
     StoreDaos& d = daos();
-    Savepoint deletion(database(), "delete_usage_type");
+    Savepoint deletion(d.database, "delete_usage_type");
     d.usageTypes.deleteType(id);
     d.usageTypeAssignments.deleteAssignmentsByType(id);
     d.usageEvents.resetTypeToDefault(id);
-    d.sync.addSyncDeletion(QStringLiteral("usage_types"), id);
+    d.sync.addSyncDeletion(u"usage_types"_s, id);
     deletion.release();
     m_cache.removeType(id);
     // The soft-deleted assignments travel with the next incremental sync; no assignment callback.
@@ -69,7 +71,7 @@ void SqliteService::setUsageTypeAssignment(const QString& category, const QStrin
 
 void SqliteService::batchSetUsageTypeAssignments(const QList<UsageTypeAssignment>& assignments)
 {
-    SQLite::Database& db = database();
+    SQLite::Database& db = daos().database;
     const qint64 now = m_clock.nowMs();
     {
         Savepoint batch(db, "set_assignments");

@@ -21,13 +21,14 @@ namespace orvane {
 // The data-access objects over one open database; they live exactly as long as it does.
 struct StoreDaos {
     StoreDaos(SQLite::Database& db, const Clock& clock)
-        : usageEvents(db, clock), tasks(db, clock, taskSessions), taskSessions(db, clock), appLimits(db, clock),
+        : database(db), usageEvents(db, clock), tasks(db, clock, taskSessions), taskSessions(db, clock), appLimits(db, clock),
           slugAliases(db, clock), sync(db, clock), settings(db, clock), usageTypes(db, clock),
           usageTypeAssignments(db, clock), syncCheckpoints(db, clock), activityBlocks(db, clock),
           aiReports(db, clock), goals(db, clock), notifications(db, clock), usageQueries(db)
     {
     }
 
+    SQLite::Database& database;
     UsageEventDao usageEvents;
     TaskDao tasks;
     TaskSessionDao taskSessions;

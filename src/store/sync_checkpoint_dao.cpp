@@ -2,6 +2,8 @@
 
 #include "store/sql.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 SyncCheckpointDao::SyncCheckpointDao(SQLite::Database& db, const Clock&) : m_db(db) {}
@@ -20,8 +22,8 @@ void SyncCheckpointDao::createTable(SQLite::Database& db)
 std::optional<SyncCheckpoint> SyncCheckpointDao::getCheckpoint(const QString& tableName, const QString& deviceId) const
 {
     const auto found = sql::rows(m_db,
-                                 QStringLiteral("SELECT * FROM sync_checkpoints WHERE table_name = ? AND device_id = ? "
-                                                "LIMIT 1"),
+                                 u"SELECT * FROM sync_checkpoints WHERE table_name = ? AND device_id = ? "
+                                  "LIMIT 1"_s,
                                  {tableName, deviceId});
     if (found.isEmpty())
         return std::nullopt;
@@ -31,10 +33,10 @@ std::optional<SyncCheckpoint> SyncCheckpointDao::getCheckpoint(const QString& ta
 void SyncCheckpointDao::upsertCheckpoint(const SyncCheckpoint& c)
 {
     sql::execute(m_db,
-                 QStringLiteral("INSERT OR REPLACE INTO sync_checkpoints (table_name, device_id, last_sync_timestamp, "
-                                "last_sync_at, last_upload_timestamp, last_download_timestamp, records_synced, "
-                                "bytes_synced, hlc_timestamp, hlc_counter, hlc_device_id) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 u"INSERT OR REPLACE INTO sync_checkpoints (table_name, device_id, last_sync_timestamp, "
+                  "last_sync_at, last_upload_timestamp, last_download_timestamp, records_synced, "
+                  "bytes_synced, hlc_timestamp, hlc_counter, hlc_device_id) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
                  {c.tableName, c.deviceId, c.lastSyncTimestamp, c.lastSyncAt, c.lastUploadTimestamp,
                   c.lastDownloadTimestamp, c.recordsSynced, c.bytesSynced, c.hlcTimestamp, c.hlcCounter,
                   c.hlcDeviceId});

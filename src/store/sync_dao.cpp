@@ -4,6 +4,8 @@
 #include "core/records/field_readers.h"
 #include "store/sql.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 SyncDao::SyncDao(SQLite::Database& db, const Clock& clock) : m_db(db), m_clock(clock) {}
@@ -30,8 +32,8 @@ void SyncDao::addSyncDeletion(const QString& tableName, const QString& recordKey
 {
     ensureSyncDeletionsTable();
     sql::execute(m_db,
-                 QStringLiteral("INSERT OR REPLACE INTO sync_deletions (table_name, record_key, deleted_at) "
-                                "VALUES (?, ?, ?)"),
+                 u"INSERT OR REPLACE INTO sync_deletions (table_name, record_key, deleted_at) "
+                  "VALUES (?, ?, ?)"_s,
                  {tableName, recordKey, fields::isoUtc(m_clock.now())});
 }
 

@@ -4,16 +4,18 @@
 
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane::systemAppFilter {
 namespace {
 
 const QStringList& names()
 {
     static const QStringList list{
-        QStringLiteral("explorer"),       QStringLiteral("explorer.exe"),        QStringLiteral("shellexperiencehost.exe"),
-        QStringLiteral("system"),         QStringLiteral("system idle process"), QStringLiteral("loginwindow"),
-        QStringLiteral("loginwindow.app"), QStringLiteral("windowserver"),       QStringLiteral("searchhost"),
-        QStringLiteral("com.apple.finder"),
+        u"explorer"_s,       u"explorer.exe"_s,        u"shellexperiencehost.exe"_s,
+        u"system"_s,         u"system idle process"_s, u"loginwindow"_s,
+        u"loginwindow.app"_s, u"windowserver"_s,       u"searchhost"_s,
+        u"com.apple.finder"_s,
     };
     return list;
 }
@@ -23,8 +25,8 @@ const QStringList& names()
 QString clause(const QString& prefix)
 {
     const QString list = sql::placeholders(names().size());
-    return QStringLiteral("(%1app_name IS NULL OR LOWER(%1app_name) NOT IN (%2)) AND "
-                          "(%1key IS NULL OR LOWER(%1key) NOT IN (%2))")
+    return u"(%1app_name IS NULL OR LOWER(%1app_name) NOT IN (%2)) AND "
+            "(%1key IS NULL OR LOWER(%1key) NOT IN (%2))"_s
         .arg(prefix, list);
 }
 

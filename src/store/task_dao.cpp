@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 void TaskDao::createTable(SQLite::Database& db)
@@ -26,14 +28,14 @@ void TaskDao::createTable(SQLite::Database& db)
 namespace {
 
 const QStringList kColumns{
-    QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("description"), QStringLiteral("parent_id"),
-    QStringLiteral("category_id"), QStringLiteral("task_type"), QStringLiteral("status"), QStringLiteral("priority"),
-    QStringLiteral("start_time"), QStringLiteral("last_resume_time"), QStringLiteral("end_time"),
-    QStringLiteral("due_date"), QStringLiteral("estimated_duration_seconds"), QStringLiteral("actual_duration_seconds"),
-    QStringLiteral("color"), QStringLiteral("icon"), QStringLiteral("created_at"), QStringLiteral("updated_at"),
-    QStringLiteral("completed_at"), QStringLiteral("is_archived"), QStringLiteral("is_locked"), QStringLiteral("tags")};
-const QString kRunning = QStringLiteral("running");
-const QString kCompleted = QStringLiteral("completed");
+    u"id"_s, u"title"_s, u"description"_s, u"parent_id"_s,
+    u"category_id"_s, u"task_type"_s, u"status"_s, u"priority"_s,
+    u"start_time"_s, u"last_resume_time"_s, u"end_time"_s,
+    u"due_date"_s, u"estimated_duration_seconds"_s, u"actual_duration_seconds"_s,
+    u"color"_s, u"icon"_s, u"created_at"_s, u"updated_at"_s,
+    u"completed_at"_s, u"is_archived"_s, u"is_locked"_s, u"tags"_s};
+const QString kRunning = u"running"_s;
+const QString kCompleted = u"completed"_s;
 constexpr const char* kLockedDelete = "Cannot delete locked task. Please unlock it first.";
 constexpr const char* kLockedComplete = "Cannot complete locked task. Please unlock it first.";
 constexpr qsizetype kIdsPerStatement = 500;
@@ -65,7 +67,7 @@ TaskDao::TaskDao(SQLite::Database& db, const Clock& clock, TaskSessionDao& sessi
 QList<Tasks> TaskDao::getAllTasks()
 {
     return toTasks(sql::rows(
-        m_db, QStringLiteral("SELECT * FROM tasks WHERE is_deleted = 0 AND is_archived = 0 ORDER BY created_at DESC")));
+        m_db, u"SELECT * FROM tasks WHERE is_deleted = 0 AND is_archived = 0 ORDER BY created_at DESC"_s));
 }
 
 QList<Tasks> TaskDao::getTasksByIds(const QStringList& ids)
@@ -77,8 +79,8 @@ QList<Tasks> TaskDao::getTasksByIds(const QStringList& ids)
         for (const QString& id : chunk)
             values.append(id);
         tasks += toTasks(sql::rows(m_db,
-                                   QStringLiteral("SELECT * FROM tasks WHERE is_deleted = 0 AND id IN (")
-                                       + sql::placeholders(chunk.size()) + QStringLiteral(")"),
+                                   u"SELECT * FROM tasks WHERE is_deleted = 0 AND id IN ("_s
+                                       + sql::placeholders(chunk.size()) + u")"_s,
                                    values));
     }
     return tasks;
@@ -87,18 +89,18 @@ QList<Tasks> TaskDao::getTasksByIds(const QStringList& ids)
 QList<Tasks> TaskDao::getTasksByType(const QString& taskType, const std::optional<QString>& parentId)
 {
     QVariantList values{taskType};
-    QString query = QStringLiteral("SELECT * FROM tasks WHERE is_deleted = 0 AND is_archived = 0 AND task_type = ?");
+    QString query = u"SELECT * FROM tasks WHERE is_deleted = 0 AND is_archived = 0 AND task_type = ?"_s;
     if (parentId) {
-        query += QStringLiteral(" AND parent_id = ?");
+        query += u" AND parent_id = ?"_s;
         values.append(*parentId);
     }
-    return toTasks(sql::rows(m_db, query + QStringLiteral(" ORDER BY created_at DESC"), values));
+    return toTasks(sql::rows(m_db, query + u" ORDER BY created_at DESC"_s, values));
 }
 
 std::optional<Tasks> TaskDao::getTaskById(const QString& id)
 {
     const QList<QVariantMap> rows =
-        sql::rows(m_db, QStringLiteral("SELECT * FROM tasks WHERE id = ? AND is_deleted = 0 LIMIT 1"), {id});
+        sql::rows(m_db, u"SELECT * FROM tasks WHERE id = ? AND is_deleted = 0 LIMIT 1"_s, {id});
     if (rows.isEmpty())
         return std::nullopt;
     return Tasks::fromMap(rows.first());
@@ -106,12 +108,12 @@ std::optional<Tasks> TaskDao::getTaskById(const QString& id)
 
 QList<Tasks> TaskDao::getDailyRootTasks()
 {
-    return getTasksByType(QStringLiteral("category"));
+    return getTasksByType(u"category"_s);
 }
 
 QString TaskDao::insertTask(const Tasks& task)
 {
-    const QString id = rowWriter::insertNew(m_db, QStringLiteral("tasks"), kColumns, task.toMap(), m_clock.nowMs());
+    const QString id = rowWriter::insertNew(m_db, u"tasks"_s, kColumns, task.toMap(), m_clock.nowMs());
     m_changeHook.notify();
     return id;
 }
@@ -121,7 +123,7 @@ int TaskDao::updateTask(const Tasks& task)
     if (!task.id)
         return 0;
     const int changed =
-        rowWriter::updateById(m_db, QStringLiteral("tasks"), kColumns, task.toMap(), *task.id, m_clock.nowMs());
+        rowWriter::updateById(m_db, u"tasks"_s, kColumns, task.toMap(), *task.id, m_clock.nowMs());
     m_changeHook.notify();
     return changed;
 }
@@ -136,17 +138,17 @@ int TaskDao::deleteTask(const QString& id)
     if (task && task->isCategory()) {
         // Deleting a category deletes its tasks too, so a locked task under it forbids the delete as well.
         const QVariant lockedChildren = sql::scalar(
-            m_db, QStringLiteral("SELECT COUNT(*) FROM tasks WHERE parent_id = ? AND is_deleted = 0 AND is_locked = 1"),
+            m_db, u"SELECT COUNT(*) FROM tasks WHERE parent_id = ? AND is_deleted = 0 AND is_locked = 1"_s,
             {id});
         if (lockedChildren.toLongLong() > 0)
             throw std::runtime_error(kLockedDelete);
         sql::execute(m_db,
-                     QStringLiteral("UPDATE tasks SET is_deleted = 1, local_updated_at = ? "
-                                    "WHERE parent_id = ? AND is_deleted = 0"),
+                     u"UPDATE tasks SET is_deleted = 1, local_updated_at = ? "
+                      "WHERE parent_id = ? AND is_deleted = 0"_s,
                      {now, id});
     }
     const int changed = sql::execute(
-        m_db, QStringLiteral("UPDATE tasks SET is_deleted = 1, local_updated_at = ? WHERE id = ?"), {now, id});
+        m_db, u"UPDATE tasks SET is_deleted = 1, local_updated_at = ? WHERE id = ?"_s, {now, id});
     writes.release();
     m_changeHook.notify();
     return changed;
@@ -165,10 +167,10 @@ int TaskDao::startTask(const QString& id)
         m_sessions.insertSession(id, QDateTime::fromMSecsSinceEpoch(now));
     const int changed = sql::execute(
         m_db,
-        QStringLiteral("UPDATE tasks SET status = 'running', start_time = COALESCE(start_time, ?), "
-                       "last_resume_time = ?, actual_duration_seconds = CASE WHEN ? > 0 "
-                       "THEN COALESCE(actual_duration_seconds, 0) + ? ELSE actual_duration_seconds END, "
-                       "updated_at = ?, local_updated_at = ? WHERE id = ? AND is_deleted = 0"),
+        u"UPDATE tasks SET status = 'running', start_time = COALESCE(start_time, ?), "
+         "last_resume_time = ?, actual_duration_seconds = CASE WHEN ? > 0 "
+         "THEN COALESCE(actual_duration_seconds, 0) + ? ELSE actual_duration_seconds END, "
+         "updated_at = ?, local_updated_at = ? WHERE id = ? AND is_deleted = 0"_s,
         {now, now, booked, booked, now, now, id});
     writes.release();
     m_changeHook.notify();
@@ -192,12 +194,12 @@ int TaskDao::resumeTask(const QString& id)
 
 int TaskDao::pauseTask(const QString& id)
 {
-    return halt(id, QStringLiteral("paused"), false);
+    return halt(id, u"paused"_s, false);
 }
 
 int TaskDao::stopTask(const QString& id)
 {
-    return halt(id, QStringLiteral("pending"), true);
+    return halt(id, u"pending"_s, true);
 }
 
 int TaskDao::halt(const QString& id, const QString& status, bool stop)
@@ -212,14 +214,14 @@ int TaskDao::halt(const QString& id, const QString& status, bool stop)
     if (task->status == kRunning && task->lastResumeTime) {
         changed = sql::execute(
             m_db,
-            QStringLiteral("UPDATE tasks SET status = ?, actual_duration_seconds = COALESCE(actual_duration_seconds, 0) + ?, "
-                           "last_resume_time = NULL, end_time = CASE WHEN ? THEN ? ELSE end_time END, updated_at = ?, "
-                           "local_updated_at = ? WHERE id = ?"),
+            u"UPDATE tasks SET status = ?, actual_duration_seconds = COALESCE(actual_duration_seconds, 0) + ?, "
+             "last_resume_time = NULL, end_time = CASE WHEN ? THEN ? ELSE end_time END, updated_at = ?, "
+             "local_updated_at = ? WHERE id = ?"_s,
             {status, elapsedSeconds(*task, now), stop ? 1 : 0, now, now, now, id});
     } else {
         // Not running: there is no running stretch to book, only the status changes.
         changed = sql::execute(
-            m_db, QStringLiteral("UPDATE tasks SET status = ?, updated_at = ?, local_updated_at = ? WHERE id = ?"),
+            m_db, u"UPDATE tasks SET status = ?, updated_at = ?, local_updated_at = ? WHERE id = ?"_s,
             {status, now, now, id});
     }
     writes.release();
@@ -242,14 +244,14 @@ int TaskDao::updateTaskStatus(const QString& id, const QString& status)
         const qint64 added = task->status == kRunning ? elapsedSeconds(*task, now) : 0;
         changed = sql::execute(
             m_db,
-            QStringLiteral("UPDATE tasks SET status = ?, completed_at = ?, end_time = ?, last_resume_time = NULL, "
-                           "actual_duration_seconds = COALESCE(actual_duration_seconds, 0) + ?, updated_at = ?, "
-                           "local_updated_at = ? WHERE id = ?"),
+            u"UPDATE tasks SET status = ?, completed_at = ?, end_time = ?, last_resume_time = NULL, "
+             "actual_duration_seconds = COALESCE(actual_duration_seconds, 0) + ?, updated_at = ?, "
+             "local_updated_at = ? WHERE id = ?"_s,
             {status, now, now, added, now, now, id});
     } else {
         changed = sql::execute(m_db,
-                               QStringLiteral("UPDATE tasks SET status = ?, completed_at = NULL, end_time = NULL, "
-                                              "updated_at = ?, local_updated_at = ? WHERE id = ?"),
+                               u"UPDATE tasks SET status = ?, completed_at = NULL, end_time = NULL, "
+                                "updated_at = ?, local_updated_at = ? WHERE id = ?"_s,
                                {status, now, now, id});
     }
     writes.release();
@@ -279,7 +281,7 @@ void TaskDao::createDefaultCategories()
 QString TaskDao::createDailyWithGeneral(const QString& title)
 {
     const QVariant existing = sql::scalar(
-        m_db, QStringLiteral("SELECT id FROM tasks WHERE title = ? AND task_type = 'category' AND is_deleted = 0 LIMIT 1"),
+        m_db, u"SELECT id FROM tasks WHERE title = ? AND task_type = 'category' AND is_deleted = 0 LIMIT 1"_s,
         {title});
     if (!existing.isNull())
         return existing.toString();
@@ -287,10 +289,10 @@ QString TaskDao::createDailyWithGeneral(const QString& title)
     Savepoint writes(m_db, "task");
     const QString id = insertCategory(title, now);
     sql::execute(m_db,
-                 QStringLiteral("INSERT INTO tasks (id, title, description, parent_id, task_type, status, created_at, "
-                                "is_archived, local_updated_at) VALUES (?, ?, ?, ?, 'todo', 'pending', ?, 0, ?)"),
-                 {sql::newUuid(), QStringLiteral("General ") + title,
-                  QStringLiteral("Default task for uncategorized items in ") + title, id, now, now});
+                 u"INSERT INTO tasks (id, title, description, parent_id, task_type, status, created_at, "
+                  "is_archived, local_updated_at) VALUES (?, ?, ?, ?, 'todo', 'pending', ?, 0, ?)"_s,
+                 {sql::newUuid(), u"General "_s + title,
+                  u"Default task for uncategorized items in "_s + title, id, now, now});
     writes.release();
     m_changeHook.notify();
     return id;
@@ -300,8 +302,8 @@ QString TaskDao::insertCategory(const QString& title, qint64 now)
 {
     const QString id = sql::newUuid();
     sql::execute(m_db,
-                 QStringLiteral("INSERT INTO tasks (id, title, task_type, status, created_at, is_archived, "
-                                "local_updated_at) VALUES (?, ?, 'category', 'pending', ?, 0, ?)"),
+                 u"INSERT INTO tasks (id, title, task_type, status, created_at, is_archived, "
+                  "local_updated_at) VALUES (?, ?, 'category', 'pending', ?, 0, ?)"_s,
                  {id, title, now, now});
     return id;
 }
@@ -309,22 +311,21 @@ QString TaskDao::insertCategory(const QString& title, qint64 now)
 QList<QVariantMap> TaskDao::getTaskSummaries(const TaskSummaryQuery& query)
 {
     QVariantList values{query.rangeStart, query.rangeEnd};
-    QString text = QStringLiteral(
-        "SELECT t.*, COALESCE((SELECT SUM(s.duration_seconds) FROM task_sessions s WHERE s.task_id = t.id "
-        "AND s.start_time >= ? AND s.start_time < ?), 0) AS range_duration, "
-        "(SELECT MAX(s.end_time) FROM task_sessions s WHERE s.task_id = t.id) AS last_session_end "
-        "FROM tasks t WHERE t.is_archived = 0 AND t.is_deleted = 0");
+    QString text = u"SELECT t.*, COALESCE((SELECT SUM(s.duration_seconds) FROM task_sessions s WHERE s.task_id = t.id "
+                    "AND s.start_time >= ? AND s.start_time < ?), 0) AS range_duration, "
+                    "(SELECT MAX(s.end_time) FROM task_sessions s WHERE s.task_id = t.id) AS last_session_end "
+                    "FROM tasks t WHERE t.is_archived = 0 AND t.is_deleted = 0"_s;
     if (query.status != QLatin1String("all")) {
-        text += QStringLiteral(" AND t.status = ?");
+        text += u" AND t.status = ?"_s;
         values.append(query.status);
     }
     if (query.parentId) {
-        text += QStringLiteral(" AND t.parent_id = ?");
+        text += u" AND t.parent_id = ?"_s;
         values.append(*query.parentId);
     } else if (query.topLevelOnly) {
-        text += QStringLiteral(" AND t.task_type != 'category'");
+        text += u" AND t.task_type != 'category'"_s;
     }
-    text += QStringLiteral(" ORDER BY last_session_end IS NULL, last_session_end DESC, t.updated_at DESC");
+    text += u" ORDER BY last_session_end IS NULL, last_session_end DESC, t.updated_at DESC"_s;
     return sql::rows(m_db, text, values);
 }
 

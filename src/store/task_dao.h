@@ -2,6 +2,7 @@
 
 #include "core/records/tasks.h"
 #include "store/change_hook.h"
+#include "store/task_summary_query.h"
 
 #include <QList>
 #include <QSet>
@@ -16,16 +17,6 @@ namespace orvane {
 
 class Clock;
 class TaskSessionDao;
-
-// What the task list asks for: tasks (or top-level ones, or the children of one category) with their seconds
-// in [rangeStart, rangeEnd) and the end of their latest session.
-struct TaskSummaryQuery {
-    bool topLevelOnly = true; // without a parent: leave categories out
-    std::optional<QString> parentId;
-    qint64 rangeStart = 0;
-    qint64 rangeEnd = 0;
-    QString status = QStringLiteral("all"); // "all" or one status
-};
 
 // Tasks and task categories (table tasks).
 class TaskDao final {

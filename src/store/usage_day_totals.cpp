@@ -2,22 +2,24 @@
 
 #include "store/sql.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
-const QString kColumns = QStringLiteral("device_id, category, key, app_name, type");
+const QString kColumns = u"device_id, category, key, app_name, type"_s;
 
 // Rows counted in the totals: live, with a numeric start not before the epoch. The events' own range
 // conditions (start_time >= ? AND start_time < ?) leave out text and NULL starts the same way.
 QString counted(const QString& row)
 {
-    return QStringLiteral("%1.is_deleted = 0 AND typeof(%1.start_time) IN ('integer', 'real') AND %1.start_time >= 0")
+    return u"%1.is_deleted = 0 AND typeof(%1.start_time) IN ('integer', 'real') AND %1.start_time >= 0"_s
         .arg(row);
 }
 
 QString dayOf(const QString& row)
 {
-    return QStringLiteral("CAST(%1.start_time / %2 AS INTEGER)").arg(row).arg(UsageDayTotals::kDayMs);
+    return u"CAST(%1.start_time / %2 AS INTEGER)"_s.arg(row).arg(UsageDayTotals::kDayMs);
 }
 
 // The expressions that make a group, of the table's own row or of `row`; NULL stands as a value of its own
@@ -25,15 +27,15 @@ QString dayOf(const QString& row)
 QStringList groupParts(const QString& row = {})
 {
     const QString prefix = row.isEmpty() ? QString() : row + QLatin1Char('.');
-    QStringList parts{row.isEmpty() ? QStringLiteral("day") : dayOf(row)};
+    QStringList parts{row.isEmpty() ? u"day"_s : dayOf(row)};
     for (const char* column : {"device_id", "category", "key", "app_name", "type"})
-        parts << QStringLiteral("IFNULL(%1%2, x'00')").arg(prefix, QLatin1String(column));
+        parts << u"IFNULL(%1%2, x'00')"_s.arg(prefix, QLatin1String(column));
     return parts;
 }
 
 QString groupKey()
 {
-    return groupParts().join(QStringLiteral(", "));
+    return groupParts().join(u", "_s);
 }
 
 QString sameGroup(const QString& row)
@@ -42,40 +44,40 @@ QString sameGroup(const QString& row)
     const QStringList theirs = groupParts(row);
     QStringList equal;
     for (qsizetype i = 0; i < ours.size(); ++i)
-        equal << ours[i] + QStringLiteral(" = ") + theirs[i];
-    return equal.join(QStringLiteral(" AND "));
+        equal << ours[i] + u" = "_s + theirs[i];
+    return equal.join(u" AND "_s);
 }
 
 QString addRow(const QString& row)
 {
-    return QStringLiteral("INSERT INTO usage_day_totals (day, %2, duration_seconds, event_count) "
-                          "VALUES (%3, %1.device_id, %1.category, %1.key, %1.app_name, %1.type, "
-                          "IFNULL(%1.duration_seconds, 0), 1) ON CONFLICT (%4) DO UPDATE SET "
-                          "duration_seconds = duration_seconds + excluded.duration_seconds, "
-                          "event_count = event_count + 1;")
+    return u"INSERT INTO usage_day_totals (day, %2, duration_seconds, event_count) "
+            "VALUES (%3, %1.device_id, %1.category, %1.key, %1.app_name, %1.type, "
+            "IFNULL(%1.duration_seconds, 0), 1) ON CONFLICT (%4) DO UPDATE SET "
+            "duration_seconds = duration_seconds + excluded.duration_seconds, "
+            "event_count = event_count + 1;"_s
         .arg(row, kColumns, dayOf(row), groupKey());
 }
 
 QString removeRow(const QString& row)
 {
-    return QStringLiteral("UPDATE usage_day_totals SET duration_seconds = duration_seconds - "
-                          "IFNULL(%1.duration_seconds, 0), event_count = event_count - 1 WHERE %2; "
-                          "DELETE FROM usage_day_totals WHERE %2 AND event_count <= 0;")
+    return u"UPDATE usage_day_totals SET duration_seconds = duration_seconds - "
+            "IFNULL(%1.duration_seconds, 0), event_count = event_count - 1 WHERE %2; "
+            "DELETE FROM usage_day_totals WHERE %2 AND event_count <= 0;"_s
         .arg(row, sameGroup(row));
 }
 
 void createTrigger(SQLite::Database& db, const char* name, const QString& event, const QString& row,
                    const QString& body)
 {
-    db.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON usage_events WHEN %3 BEGIN %4 END")
+    db.exec(u"CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON usage_events WHEN %3 BEGIN %4 END"_s
                 .arg(QLatin1String(name), event, counted(row), body)
                 .toStdString());
 }
 
 bool tableExists(SQLite::Database& db)
 {
-    return sql::scalar(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
-                                          "'usage_day_totals'"))
+    return sql::scalar(db, u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
+                            "'usage_day_totals'"_s)
         .isValid();
 }
 
@@ -84,11 +86,11 @@ void appendRows(RowSource& source, const QString& table, const QString& bounds, 
                 const WhereClause& filter)
 {
     if (!source.sql.isEmpty())
-        source.sql += QStringLiteral(" UNION ALL ");
-    source.sql += QStringLiteral("SELECT %1, duration_seconds FROM %2 WHERE %3").arg(kColumns, table, bounds);
+        source.sql += u" UNION ALL "_s;
+    source.sql += u"SELECT %1, duration_seconds FROM %2 WHERE %3"_s.arg(kColumns, table, bounds);
     source.values.append(boundValues);
     if (!filter.sql().isEmpty()) {
-        source.sql += QStringLiteral(" AND ") + filter.sql();
+        source.sql += u" AND "_s + filter.sql();
         source.values.append(filter.values());
     }
 }
@@ -98,14 +100,14 @@ void appendEvents(RowSource& source, std::optional<qint64> from, std::optional<q
     QString bounds;
     QVariantList values;
     if (from) {
-        bounds += QStringLiteral("start_time >= ? AND ");
+        bounds += u"start_time >= ? AND "_s;
         values << *from;
     }
     if (to) {
-        bounds += QStringLiteral("start_time < ? AND ");
+        bounds += u"start_time < ? AND "_s;
         values << *to;
     }
-    appendRows(source, QStringLiteral("usage_events"), bounds + QStringLiteral("is_deleted = 0"), values, filter);
+    appendRows(source, u"usage_events"_s, bounds + u"is_deleted = 0"_s, values, filter);
 }
 
 constexpr const char* kTriggers[] = {"usage_day_totals_insert", "usage_day_totals_delete",
@@ -114,15 +116,15 @@ constexpr const char* kTriggers[] = {"usage_day_totals_insert", "usage_day_total
 void createTriggers(SQLite::Database& db)
 {
     const QString changedColumns =
-        QStringLiteral("UPDATE OF start_time, device_id, category, key, app_name, type, duration_seconds, is_deleted");
-    createTrigger(db, kTriggers[0], QStringLiteral("INSERT"), QStringLiteral("NEW"),
-                  addRow(QStringLiteral("NEW")));
-    createTrigger(db, kTriggers[1], QStringLiteral("DELETE"), QStringLiteral("OLD"),
-                  removeRow(QStringLiteral("OLD")));
-    createTrigger(db, kTriggers[2], changedColumns, QStringLiteral("OLD"),
-                  removeRow(QStringLiteral("OLD")));
-    createTrigger(db, kTriggers[3], changedColumns, QStringLiteral("NEW"),
-                  addRow(QStringLiteral("NEW")));
+        u"UPDATE OF start_time, device_id, category, key, app_name, type, duration_seconds, is_deleted"_s;
+    createTrigger(db, kTriggers[0], u"INSERT"_s, u"NEW"_s,
+                  addRow(u"NEW"_s));
+    createTrigger(db, kTriggers[1], u"DELETE"_s, u"OLD"_s,
+                  removeRow(u"OLD"_s));
+    createTrigger(db, kTriggers[2], changedColumns, u"OLD"_s,
+                  removeRow(u"OLD"_s));
+    createTrigger(db, kTriggers[3], changedColumns, u"NEW"_s,
+                  addRow(u"NEW"_s));
 }
 
 } // namespace
@@ -134,15 +136,15 @@ void UsageDayTotals::ensure(SQLite::Database& db)
     const bool fill = !tableExists(db);
     db.exec("CREATE TABLE IF NOT EXISTS usage_day_totals (day INTEGER NOT NULL, device_id TEXT, category TEXT, "
             "key TEXT, app_name TEXT, type TEXT, duration_seconds INTEGER NOT NULL, event_count INTEGER NOT NULL)");
-    db.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS idx_usage_day_totals_group ON usage_day_totals(%1)")
+    db.exec(u"CREATE UNIQUE INDEX IF NOT EXISTS idx_usage_day_totals_group ON usage_day_totals(%1)"_s
                 .arg(groupKey())
                 .toStdString());
     createTriggers(db);
     if (fill) {
-        db.exec(QStringLiteral("INSERT INTO usage_day_totals (day, %1, duration_seconds, event_count) "
-                               "SELECT %2, %1, SUM(IFNULL(duration_seconds, 0)), COUNT(*) FROM usage_events e "
-                               "WHERE %3 GROUP BY 1, 2, 3, 4, 5, 6")
-                    .arg(kColumns, dayOf(QStringLiteral("e")), counted(QStringLiteral("e")))
+        db.exec(u"INSERT INTO usage_day_totals (day, %1, duration_seconds, event_count) "
+                 "SELECT %2, %1, SUM(IFNULL(duration_seconds, 0)), COUNT(*) FROM usage_events e "
+                 "WHERE %3 GROUP BY 1, 2, 3, 4, 5, 6"_s
+                    .arg(kColumns, dayOf(u"e"_s), counted(u"e"_s))
                     .toStdString());
     }
 }
@@ -173,10 +175,10 @@ RowSource UsageDayTotals::liveRows(std::optional<qint64> start, std::optional<qi
             appendEvents(source, start, firstDay * kDayMs, filter);
         if (endDay * kDayMs < *end)
             appendEvents(source, endDay * kDayMs, end, filter);
-        appendRows(source, QStringLiteral("usage_day_totals"), QStringLiteral("day >= ? AND day < ?"),
+        appendRows(source, u"usage_day_totals"_s, u"day >= ? AND day < ?"_s,
                    {firstDay, endDay}, filter);
     }
-    source.sql = QStringLiteral("(") + source.sql + QStringLiteral(")");
+    source.sql = u"("_s + source.sql + u")"_s;
     return source;
 }
 

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
@@ -27,11 +29,11 @@ QVariant nonEmptyOrNull(const std::optional<QString>& text)
     return text && !text->isEmpty() ? QVariant(*text) : QVariant();
 }
 
-const QStringList kSystemAppNames{QStringLiteral("explorer"),         QStringLiteral("explorer.exe"),
-                                  QStringLiteral("shellexperiencehost.exe"), QStringLiteral("system"),
-                                  QStringLiteral("system idle process"), QStringLiteral("loginwindow"),
-                                  QStringLiteral("loginwindow.app"),  QStringLiteral("windowserver"),
-                                  QStringLiteral("searchhost"),       QStringLiteral("com.apple.finder")};
+const QStringList kSystemAppNames{u"explorer"_s,         u"explorer.exe"_s,
+                                  u"shellexperiencehost.exe"_s, u"system"_s,
+                                  u"system idle process"_s, u"loginwindow"_s,
+                                  u"loginwindow.app"_s,  u"windowserver"_s,
+                                  u"searchhost"_s,       u"com.apple.finder"_s};
 
 } // namespace
 
@@ -58,7 +60,7 @@ void UsageEventDao::createTable(SQLite::Database& db)
             "server_updated_at INTEGER DEFAULT 0, is_deleted INTEGER DEFAULT 0, hlc_timestamp INTEGER DEFAULT 0, "
             "hlc_counter INTEGER DEFAULT 0, hlc_device_id TEXT DEFAULT '', version_vector TEXT DEFAULT '{}')");
     // Tables from before created_at existed get the column, filled from start_time; on newer tables it fails.
-    if (sql::tryExecute(db, QStringLiteral("ALTER TABLE usage_events ADD COLUMN created_at INTEGER")))
+    if (sql::tryExecute(db, u"ALTER TABLE usage_events ADD COLUMN created_at INTEGER"_s))
         db.exec("UPDATE usage_events SET created_at = start_time WHERE created_at IS NULL");
     db.exec("CREATE INDEX IF NOT EXISTS idx_usage_events_time_device ON usage_events(start_time, device_id)");
     db.exec("CREATE INDEX IF NOT EXISTS idx_usage_events_key ON usage_events(key)");
@@ -146,7 +148,7 @@ void UsageEventDao::merge(const UsageEvent& event, qint64 end, const QList<Store
         for (qsizetype i = 1; i < found.size(); ++i)
             values.append(found[i].id);
         sql::execute(m_db,
-                     QStringLiteral("UPDATE usage_events SET is_deleted = 1, local_updated_at = ? WHERE id IN (%1)")
+                     u"UPDATE usage_events SET is_deleted = 1, local_updated_at = ? WHERE id IN (%1)"_s
                          .arg(sql::placeholders(found.size() - 1)),
                      values);
     }
@@ -155,8 +157,8 @@ void UsageEventDao::merge(const UsageEvent& event, qint64 end, const QList<Store
 QString UsageEventDao::systemFilterClause(const QString& prefix)
 {
     const QString names = sql::placeholders(kSystemAppNames.size());
-    return QStringLiteral("(%1app_name IS NULL OR LOWER(%1app_name) NOT IN (%2)) AND "
-                          "(%1key IS NULL OR LOWER(%1key) NOT IN (%2))")
+    return u"(%1app_name IS NULL OR LOWER(%1app_name) NOT IN (%2)) AND "
+            "(%1key IS NULL OR LOWER(%1key) NOT IN (%2))"_s
         .arg(prefix, names);
 }
 
@@ -173,17 +175,17 @@ QVariantList UsageEventDao::systemFilterArgs()
 QList<UsageEvent> UsageEventDao::getUsageEventsForDate(const QDate& day) const
 {
     const DayRange range = DayRange::of(day);
-    SQLite::Statement query(m_db, (QStringLiteral("SELECT id, platform, device_id, device_name, device_type, category, "
-                                                  "key, app_name, title, type, start_time, end_time, duration_seconds, "
-                                                  "is_synced FROM usage_events WHERE start_time >= ? AND start_time < ? "
-                                                  "AND is_deleted = 0 AND ")
-                                   + systemFilterClause() + QStringLiteral(" ORDER BY start_time DESC"))
+    SQLite::Statement query(m_db, (u"SELECT id, platform, device_id, device_name, device_type, category, "
+                                    "key, app_name, title, type, start_time, end_time, duration_seconds, "
+                                    "is_synced FROM usage_events WHERE start_time >= ? AND start_time < ? "
+                                    "AND is_deleted = 0 AND "_s
+                                   + systemFilterClause() + u" ORDER BY start_time DESC"_s)
                                       .toStdString());
     sql::bindValues(query, QVariantList{range.start, range.end} + systemFilterArgs());
     const LocalTimeConverter localTime;
     QList<UsageEvent> events;
     // A busy day has a thousand events; growing the list step by step would move them all several times.
-    events.reserve(sql::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM usage_events WHERE start_time >= ? AND start_time < ?"),
+    events.reserve(sql::scalar(m_db, u"SELECT COUNT(*) FROM usage_events WHERE start_time >= ? AND start_time < ?"_s,
                                {range.start, range.end})
                        .toLongLong());
     while (query.executeStep()) {
@@ -211,8 +213,8 @@ qint64 UsageEventDao::getMaxEventTimestampForDate(const QDate& day) const
 {
     const DayRange range = DayRange::of(day);
     return sql::scalar(m_db,
-                       QStringLiteral("SELECT MAX(local_updated_at) FROM usage_events "
-                                      "WHERE start_time >= ? AND start_time < ? AND is_deleted = 0"),
+                       u"SELECT MAX(local_updated_at) FROM usage_events "
+                        "WHERE start_time >= ? AND start_time < ? AND is_deleted = 0"_s,
                        {range.start, range.end})
         .toLongLong();
 }
@@ -220,32 +222,32 @@ qint64 UsageEventDao::getMaxEventTimestampForDate(const QDate& day) const
 int UsageEventDao::updateAppNameByKey(const QString& key, const QString& appName)
 {
     return sql::execute(m_db,
-                        QStringLiteral("UPDATE usage_events SET app_name = ?, is_synced = 0, local_updated_at = ? "
-                                       "WHERE key = ?"),
+                        u"UPDATE usage_events SET app_name = ?, is_synced = 0, local_updated_at = ? "
+                         "WHERE key = ?"_s,
                         {appName, m_clock.nowMs(), key});
 }
 
 int UsageEventDao::updateTypeByKey(const QString& category, const QString& key, const QString& typeId)
 {
     return sql::execute(m_db,
-                        QStringLiteral("UPDATE usage_events SET type = ?, is_synced = 0, local_updated_at = ? "
-                                       "WHERE category = ? AND key = ?"),
+                        u"UPDATE usage_events SET type = ?, is_synced = 0, local_updated_at = ? "
+                         "WHERE category = ? AND key = ?"_s,
                         {typeId, m_clock.nowMs(), category, key});
 }
 
 int UsageEventDao::migrateType(const QString& targetTypeId, const QString& oldTypeId)
 {
     return sql::execute(m_db,
-                        QStringLiteral("UPDATE usage_events SET type = ?, is_synced = 0, local_updated_at = ? "
-                                       "WHERE type = ?"),
+                        u"UPDATE usage_events SET type = ?, is_synced = 0, local_updated_at = ? "
+                         "WHERE type = ?"_s,
                         {targetTypeId, m_clock.nowMs(), oldTypeId});
 }
 
 int UsageEventDao::updateEventCategory(const QString& eventId, const QString& typeId)
 {
     return sql::execute(m_db,
-                        QStringLiteral("UPDATE usage_events SET type = ?, is_synced = 0, local_updated_at = ? "
-                                       "WHERE id = ?"),
+                        u"UPDATE usage_events SET type = ?, is_synced = 0, local_updated_at = ? "
+                         "WHERE id = ?"_s,
                         {typeId, m_clock.nowMs(), eventId});
 }
 
@@ -265,7 +267,7 @@ void UsageEventDao::updateTypesByKeys(const QList<UsageTypeAssignment>& changes)
 
 void UsageEventDao::resetTypeToDefault(const QString& typeId)
 {
-    sql::execute(m_db, QStringLiteral("UPDATE usage_events SET type = 'default', local_updated_at = ? WHERE type = ?"),
+    sql::execute(m_db, u"UPDATE usage_events SET type = 'default', local_updated_at = ? WHERE type = ?"_s,
                  {m_clock.nowMs(), typeId});
 }
 

@@ -4,10 +4,12 @@
 #include "store/system_app_filter.h"
 #include "store/usage_day_totals.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
-const QString kEvents = QStringLiteral(" FROM usage_events WHERE ");
+const QString kEvents = u" FROM usage_events WHERE "_s;
 
 } // namespace
 
@@ -18,8 +20,8 @@ WhereClause UsageQueryDao::usageFilter(const UsageRange& range, bool withType) c
     WhereClause where;
     where.addDevices(range.deviceIds);
     if (withType && range.type)
-        where.add(QStringLiteral("type = ?"), {*range.type});
-    where.add(QStringLiteral("category != 'idle'"));
+        where.add(u"type = ?"_s, {*range.type});
+    where.add(u"category != 'idle'"_s);
     where.add(systemAppFilter::clause(), systemAppFilter::args());
     return where;
 }
@@ -32,53 +34,53 @@ std::optional<WhereClause> UsageQueryDao::periodFilter(const TaskPeriodFilter& f
     QVariantList values;
     qint64 latestEnd = filter.periods.first().endTime;
     for (const TaskPeriod& period : filter.periods) {
-        overlaps.append(QStringLiteral("(start_time < ? AND end_time > ?)"));
+        overlaps.append(u"(start_time < ? AND end_time > ?)"_s);
         values << period.endTime << period.startTime;
         latestEnd = std::max(latestEnd, period.endTime);
     }
     WhereClause where;
     // The bound on start_time lets the time index end the scan at the last period.
-    where.add(QStringLiteral("start_time < ?"), {latestEnd});
-    where.add(QStringLiteral("(") + overlaps.join(QStringLiteral(" OR ")) + QStringLiteral(")"), values);
+    where.add(u"start_time < ?"_s, {latestEnd});
+    where.add(u"("_s + overlaps.join(u" OR "_s) + u")"_s, values);
     where.addDevices(filter.deviceIds);
     if (withType && filter.type)
-        where.add(QStringLiteral("type = ?"), {*filter.type});
-    where.add(QStringLiteral("category != 'idle'"));
-    where.add(QStringLiteral("is_deleted = 0"));
+        where.add(u"type = ?"_s, {*filter.type});
+    where.add(u"category != 'idle'"_s);
+    where.add(u"is_deleted = 0"_s);
     return where;
 }
 
 qint64 UsageQueryDao::sum(const WhereClause& where)
 {
-    return sql::scalar(m_db, QStringLiteral("SELECT COALESCE(SUM(duration_seconds), 0)") + kEvents + where.sql(),
+    return sql::scalar(m_db, u"SELECT COALESCE(SUM(duration_seconds), 0)"_s + kEvents + where.sql(),
                        where.values())
         .toLongLong();
 }
 
 qint64 UsageQueryDao::sum(const RowSource& rows)
 {
-    return sql::scalar(m_db, QStringLiteral("SELECT COALESCE(SUM(duration_seconds), 0) FROM ") + rows.sql, rows.values)
+    return sql::scalar(m_db, u"SELECT COALESCE(SUM(duration_seconds), 0) FROM "_s + rows.sql, rows.values)
         .toLongLong();
 }
 
 QList<QVariantMap> UsageQueryDao::grouped(const QString& columns, const RowSource& rows, const QString& grouping)
 {
-    return sql::rows(m_db, QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + rows.sql + grouping,
+    return sql::rows(m_db, u"SELECT "_s + columns + u" FROM "_s + rows.sql + grouping,
                      rows.values);
 }
 
 QList<QVariantMap> UsageQueryDao::getBreakdownByApp(const UsageRange& range)
 {
-    return grouped(QStringLiteral("app_name, MAX(type) AS type, SUM(duration_seconds) AS total"),
+    return grouped(u"app_name, MAX(type) AS type, SUM(duration_seconds) AS total"_s,
                    m_dayTotals.liveRows(range.start, range.end, usageFilter(range, true)),
-                   QStringLiteral(" GROUP BY app_name ORDER BY total DESC LIMIT 10"));
+                   u" GROUP BY app_name ORDER BY total DESC LIMIT 10"_s);
 }
 
 QList<QVariantMap> UsageQueryDao::getBreakdownByType(const UsageRange& range)
 {
-    return grouped(QStringLiteral("type, SUM(duration_seconds) AS total"),
+    return grouped(u"type, SUM(duration_seconds) AS total"_s,
                    m_dayTotals.liveRows(range.start, range.end, usageFilter(range, false)),
-                   QStringLiteral(" GROUP BY type ORDER BY total DESC"));
+                   u" GROUP BY type ORDER BY total DESC"_s);
 }
 
 qint64 UsageQueryDao::getTotalDuration(const UsageRange& range)
@@ -89,16 +91,16 @@ qint64 UsageQueryDao::getTotalDuration(const UsageRange& range)
 QList<QVariantMap> UsageQueryDao::getDailyTrend(const UsageRange& range)
 {
     WhereClause where = usageFilter(range, false);
-    where.add(QStringLiteral("start_time >= ? AND start_time < ?"), {range.start, range.end});
-    where.add(QStringLiteral("is_deleted = 0"));
-    return sql::rows(m_db, QStringLiteral("SELECT start_time, duration_seconds") + kEvents + where.sql(),
+    where.add(u"start_time >= ? AND start_time < ?"_s, {range.start, range.end});
+    where.add(u"is_deleted = 0"_s);
+    return sql::rows(m_db, u"SELECT start_time, duration_seconds"_s + kEvents + where.sql(),
                      where.values());
 }
 
 qint64 UsageQueryDao::getIdleTotalDuration(const UsageRange& range)
 {
     WhereClause idle;
-    idle.add(QStringLiteral("category = 'idle'"));
+    idle.add(u"category = 'idle'"_s);
     idle.addDevices(range.deviceIds);
     return sum(m_dayTotals.liveRows(range.start, range.end, idle));
 }
@@ -107,10 +109,10 @@ QList<QVariantMap> UsageQueryDao::getSoftwareHierarchy(qint64 start, qint64 end)
 {
     WhereClause where;
     where.add(systemAppFilter::clause(), systemAppFilter::args());
-    where.add(QStringLiteral("category != 'idle'"));
-    return grouped(QStringLiteral("type AS category, app_name, SUM(duration_seconds) AS total"),
+    where.add(u"category != 'idle'"_s);
+    return grouped(u"type AS category, app_name, SUM(duration_seconds) AS total"_s,
                    m_dayTotals.liveRows(start, end, where),
-                   QStringLiteral(" GROUP BY type, app_name ORDER BY type ASC, total DESC"));
+                   u" GROUP BY type, app_name ORDER BY type ASC, total DESC"_s);
 }
 
 QList<QVariantMap> UsageQueryDao::getBreakdownByAppForTaskPeriods(const TaskPeriodFilter& filter)
@@ -119,8 +121,8 @@ QList<QVariantMap> UsageQueryDao::getBreakdownByAppForTaskPeriods(const TaskPeri
     if (!where)
         return {};
     return sql::rows(m_db,
-                     QStringLiteral("SELECT app_name, MAX(type) AS type, SUM(duration_seconds) AS total") + kEvents
-                         + where->sql() + QStringLiteral(" GROUP BY app_name ORDER BY total DESC"),
+                     u"SELECT app_name, MAX(type) AS type, SUM(duration_seconds) AS total"_s + kEvents
+                         + where->sql() + u" GROUP BY app_name ORDER BY total DESC"_s,
                      where->values());
 }
 
@@ -130,8 +132,8 @@ QList<QVariantMap> UsageQueryDao::getBreakdownByTypeForTaskPeriods(const TaskPer
     if (!where)
         return {};
     return sql::rows(m_db,
-                     QStringLiteral("SELECT type, SUM(duration_seconds) AS total") + kEvents + where->sql()
-                         + QStringLiteral(" GROUP BY type ORDER BY total DESC"),
+                     u"SELECT type, SUM(duration_seconds) AS total"_s + kEvents + where->sql()
+                         + u" GROUP BY type ORDER BY total DESC"_s,
                      where->values());
 }
 
@@ -144,40 +146,40 @@ qint64 UsageQueryDao::getTotalDurationForTaskPeriods(const TaskPeriodFilter& fil
 QList<QVariantMap> UsageQueryDao::catalogue(const QString& category, const CatalogueRange& range, bool withType)
 {
     WhereClause where;
-    where.add(QStringLiteral("category = ?"), {category});
-    where.add(QStringLiteral("key IS NOT NULL"));
+    where.add(u"category = ?"_s, {category});
+    where.add(u"key IS NOT NULL"_s);
     if (category == QLatin1String("app"))
-        where.add(QStringLiteral("key != ''"));
+        where.add(u"key != ''"_s);
     if (range.deviceId)
-        where.add(QStringLiteral("device_id = ?"), {*range.deviceId});
+        where.add(u"device_id = ?"_s, {*range.deviceId});
 
-    QString columns = category == QLatin1String("app") ? QStringLiteral("key, MAX(app_name) AS app_name")
-                                                       : QStringLiteral("key AS host");
-    columns += QStringLiteral(", COALESCE(SUM(duration_seconds), 0) AS duration");
+    QString columns = category == QLatin1String("app") ? u"key, MAX(app_name) AS app_name"_s
+                                                       : u"key AS host"_s;
+    columns += u", COALESCE(SUM(duration_seconds), 0) AS duration"_s;
     if (withType)
-        columns += QStringLiteral(", COALESCE(MAX(type), 'default') AS type");
+        columns += u", COALESCE(MAX(type), 'default') AS type"_s;
     return grouped(columns, m_dayTotals.liveRows(range.start, range.end, where),
-                   QStringLiteral(" GROUP BY key ORDER BY duration DESC"));
+                   u" GROUP BY key ORDER BY duration DESC"_s);
 }
 
 QList<QVariantMap> UsageQueryDao::getAllAppsWithDuration(const CatalogueRange& range)
 {
-    return catalogue(QStringLiteral("app"), range, false);
+    return catalogue(u"app"_s, range, false);
 }
 
 QList<QVariantMap> UsageQueryDao::getAllAppsWithDurationAndType(const CatalogueRange& range)
 {
-    return catalogue(QStringLiteral("app"), range, true);
+    return catalogue(u"app"_s, range, true);
 }
 
 QList<QVariantMap> UsageQueryDao::getAllSitesWithDuration(const CatalogueRange& range)
 {
-    return catalogue(QStringLiteral("site"), range, false);
+    return catalogue(u"site"_s, range, false);
 }
 
 QList<QVariantMap> UsageQueryDao::getAllSitesWithDurationAndType(const CatalogueRange& range)
 {
-    return catalogue(QStringLiteral("site"), range, true);
+    return catalogue(u"site"_s, range, true);
 }
 
 QList<QVariantMap> UsageQueryDao::getUncategorizedApps()
@@ -185,10 +187,10 @@ QList<QVariantMap> UsageQueryDao::getUncategorizedApps()
     // Empty keys are dropped before the limit, so that they cannot crowd out real applications.
     QList<QVariantMap> rows = sql::rows(
         m_db,
-        QStringLiteral("SELECT DISTINCT COALESCE(key, '') AS key, COALESCE(app_name, '') AS app_name, "
-                       "COALESCE(title, '') AS title, COALESCE(category, '') AS category"
-                       " FROM usage_events WHERE type = 'default' AND key IS NOT NULL AND key != '' AND ")
-            + systemAppFilter::clause() + QStringLiteral(" AND is_deleted = 0 LIMIT 100"),
+        u"SELECT DISTINCT COALESCE(key, '') AS key, COALESCE(app_name, '') AS app_name, "
+         "COALESCE(title, '') AS title, COALESCE(category, '') AS category"
+         " FROM usage_events WHERE type = 'default' AND key IS NOT NULL AND key != '' AND "_s
+            + systemAppFilter::clause() + u" AND is_deleted = 0 LIMIT 100"_s,
         systemAppFilter::args());
     return rows;
 }
@@ -197,27 +199,27 @@ QList<DeviceOverview> UsageQueryDao::getDeviceOverviews()
 {
     const QList<QVariantMap> rows = sql::rows(
         m_db,
-        QStringLiteral("SELECT d.device_id, d.device_name, d.device_type, d.last_end, a.slug FROM ("
-                       "SELECT e.device_id AS device_id, MAX(e.device_name) AS device_name, "
-                       "MAX(e.device_type) AS device_type, MAX(e.end_time) AS last_end FROM usage_events e "
-                       "WHERE e.device_id IS NOT NULL AND e.device_id != '' AND ")
-            + systemAppFilter::clause(QStringLiteral("e."))
-            + QStringLiteral(" AND e.is_deleted = 0 GROUP BY e.device_id) d "
-                             "LEFT JOIN slug_aliases a ON a.key = 'device:' || d.device_id AND a.is_deleted = 0 "
-                             "ORDER BY d.last_end DESC"),
+        u"SELECT d.device_id, d.device_name, d.device_type, d.last_end, a.slug FROM ("
+         "SELECT e.device_id AS device_id, MAX(e.device_name) AS device_name, "
+         "MAX(e.device_type) AS device_type, MAX(e.end_time) AS last_end FROM usage_events e "
+         "WHERE e.device_id IS NOT NULL AND e.device_id != '' AND "_s
+            + systemAppFilter::clause(u"e."_s)
+            + u" AND e.is_deleted = 0 GROUP BY e.device_id) d "
+               "LEFT JOIN slug_aliases a ON a.key = 'device:' || d.device_id AND a.is_deleted = 0 "
+               "ORDER BY d.last_end DESC"_s,
         systemAppFilter::args());
 
     QList<DeviceOverview> devices;
     for (const QVariantMap& row : rows) {
         DeviceOverview device;
-        device.deviceId = row.value(QStringLiteral("device_id")).toString();
-        const QString slug = row.value(QStringLiteral("slug")).toString();
-        const QVariant name = row.value(QStringLiteral("device_name"));
+        device.deviceId = row.value(u"device_id"_s).toString();
+        const QString slug = row.value(u"slug"_s).toString();
+        const QVariant name = row.value(u"device_name"_s);
         device.name = !slug.isEmpty() ? slug
-            : name.isNull()           ? QStringLiteral("Unknown Device")
+            : name.isNull()           ? u"Unknown Device"_s
                                       : name.toString();
-        device.deviceType = row.value(QStringLiteral("device_type")).toString();
-        const QVariant lastEnd = row.value(QStringLiteral("last_end"));
+        device.deviceType = row.value(u"device_type"_s).toString();
+        const QVariant lastEnd = row.value(u"last_end"_s);
         if (!lastEnd.isNull())
             device.lastActive = QDateTime::fromMSecsSinceEpoch(lastEnd.toLongLong());
         devices.append(device);

@@ -5,6 +5,8 @@
 #include "store/sql.h"
 #include "store/usage_type_cache.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 UsageTypeAssignmentDao::UsageTypeAssignmentDao(SQLite::Database& db, const Clock& clock) : m_db(db), m_clock(clock) {}
@@ -33,8 +35,8 @@ QString UsageTypeAssignmentDao::setAssignment(const QString& category, const QSt
     const QString id = sql::newUuid();
     const qint64 now = m_clock.nowMs();
     sql::execute(m_db,
-                 QStringLiteral("INSERT OR REPLACE INTO app_usage_types (id, category, key, device_id, type_id, "
-                                "created_at, local_updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                 u"INSERT OR REPLACE INTO app_usage_types (id, category, key, device_id, type_id, "
+                  "created_at, local_updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
                  {id, category, key, fields::nullable(deviceId), typeId, now, now});
     return id;
 }
@@ -42,7 +44,7 @@ QString UsageTypeAssignmentDao::setAssignment(const QString& category, const QSt
 void UsageTypeAssignmentDao::deleteAssignmentsByType(const QString& typeId)
 {
     sql::execute(m_db,
-                 QStringLiteral("UPDATE app_usage_types SET is_deleted = 1, local_updated_at = ? WHERE type_id = ?"),
+                 u"UPDATE app_usage_types SET is_deleted = 1, local_updated_at = ? WHERE type_id = ?"_s,
                  {m_clock.nowMs(), typeId});
 }
 

@@ -1,5 +1,7 @@
 #include "store/usage_type_cache.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 QString UsageTypeCache::resolve(const QString& category, const QString& key, const QString& ownType) const
@@ -7,7 +9,7 @@ QString UsageTypeCache::resolve(const QString& category, const QString& key, con
     const auto assigned = m_assignments.constFind(assignmentKey(category, key));
     if (assigned != m_assignments.constEnd())
         return *assigned;
-    return m_typeIds.contains(ownType) ? ownType : QStringLiteral("default");
+    return m_typeIds.contains(ownType) ? ownType : u"default"_s;
 }
 
 QString UsageTypeCache::assignmentKey(const QString& category, const QString& key)

@@ -2,6 +2,8 @@
 
 #include "store/sql.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 WhereClause& WhereClause::addDevices(const QStringList& deviceIds, const QString& column)
@@ -12,8 +14,8 @@ WhereClause& WhereClause::addDevices(const QStringList& deviceIds, const QString
     for (const QString& id : deviceIds)
         values.append(id);
     if (deviceIds.size() == 1)
-        return add(column + QStringLiteral(" = ?"), values);
-    return add(column + QStringLiteral(" IN (") + sql::placeholders(deviceIds.size()) + QStringLiteral(")"), values);
+        return add(column + u" = ?"_s, values);
+    return add(column + u" IN ("_s + sql::placeholders(deviceIds.size()) + u")"_s, values);
 }
 
 } // namespace orvane

@@ -6,6 +6,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 // Conditions joined by AND with their bound values in order; conditions are fixed SQL, values always bound.
 class WhereClause final {
 public:
@@ -16,9 +18,9 @@ public:
         return *this;
     }
     // device_id = ? for one id, device_id IN (?, …) for several, nothing for none.
-    WhereClause& addDevices(const QStringList& deviceIds, const QString& column = QStringLiteral("device_id"));
+    WhereClause& addDevices(const QStringList& deviceIds, const QString& column = u"device_id"_s);
 
-    QString sql() const { return m_conditions.join(QStringLiteral(" AND ")); }
+    QString sql() const { return m_conditions.join(u" AND "_s); }
     const QVariantList& values() const { return m_values; }
 
 private:

@@ -1,5 +1,6 @@
 #include "tracking/idle_policy.h"
 
+#include "store/setting_keys.h"
 #include "store/sqlite_service.h"
 
 namespace orvane {
@@ -13,8 +14,8 @@ constexpr int kDefaultThresholdMinutes = 10;
 IdlePolicy IdlePolicy::fromSettings(SqliteService& store)
 {
     IdlePolicy policy;
-    policy.enabled = store.getBoolSetting(QStringLiteral("idle_detection_enabled"), true);
-    const int minutes = store.getIntSetting(QStringLiteral("idle_threshold_minutes"), kDefaultThresholdMinutes);
+    policy.enabled = store.getBoolSetting(setting_keys::kIdleDetectionEnabled, true);
+    const int minutes = store.getIntSetting(setting_keys::kIdleThresholdMinutes, kDefaultThresholdMinutes);
     policy.thresholdSeconds = (minutes > 0 ? minutes : kDefaultThresholdMinutes) * 60;
     policy.exemptApps = store.getStringListSetting();
     return policy;

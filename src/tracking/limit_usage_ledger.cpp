@@ -3,19 +3,21 @@
 #include "store/sqlite_service.h"
 #include "tracking/limit_rule_set.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
 
-const QString kWww = QStringLiteral("www.");
+const QString kWww = u"www."_s;
 
 // A website host rather than an application key or a reverse-order identifier such as "com.vendor.app".
 bool isDomainLike(const QString& key)
 {
     if (!key.contains(u'.') || key.endsWith(u".exe") || key.endsWith(u".app"))
         return false;
-    static const QStringList kReverseRoots{QStringLiteral("com"), QStringLiteral("org"), QStringLiteral("io"),
-                                           QStringLiteral("net")};
+    static const QStringList kReverseRoots{u"com"_s, u"org"_s, u"io"_s,
+                                           u"net"_s};
     const QStringList parts = key.split(u'.');
     return parts.size() < 3 || !kReverseRoots.contains(parts.first());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tracking/local_ws_port.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
@@ -25,7 +27,7 @@ class Timer;
 class LocalWsServer final : public QObject {
     Q_OBJECT
 public:
-    static constexpr quint16 kDefaultPort = 19627;
+    static constexpr quint16 kDefaultPort = kLocalWsPort;
 
     struct TabReport {
         QString url;

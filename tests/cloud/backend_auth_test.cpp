@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
@@ -14,8 +16,8 @@ using test::BackendTest;
 using test::runTask;
 using Kind = AuthEvent::Kind;
 
-const QString kEmail = QStringLiteral("ann@example.com");
-const QString kPassword = QStringLiteral("correct horse");
+const QString kEmail = u"ann@example.com"_s;
+const QString kPassword = u"correct horse"_s;
 
 // Every event the client publishes from now on.
 struct EventLog {
@@ -68,7 +70,7 @@ TEST_F(BackendAuthTest, SignUpNeedingConfirmationAnswersWithoutSessionUntilConfi
     EXPECT_EQ(session.user.id, result.user.id);
     EXPECT_EQ(client->currentUserId(), result.user.id);
     EXPECT_EQ(log.kinds(), QList<Kind>{Kind::SignedIn});
-    EXPECT_TRUE(secrets.m_secrets.contains(QStringLiteral("session")));
+    EXPECT_TRUE(secrets.m_secrets.contains(u"session"_s));
 }
 
 TEST_F(BackendAuthTest, SignUpWithoutConfirmationSignsIn)
@@ -88,7 +90,7 @@ TEST_F(BackendAuthTest, BadCredentialsFailWithTheBackendsMessage)
 {
     server->createUser(kEmail, kPassword);
     try {
-        runTask(client->auth().signInWithPassword(kEmail, QStringLiteral("wrong")));
+        runTask(client->auth().signInWithPassword(kEmail, u"wrong"_s));
         FAIL() << "signed in with a wrong password";
     } catch (const AuthError& e) {
         EXPECT_EQ(e.status(), 400);
@@ -104,14 +106,14 @@ TEST_F(BackendAuthTest, TimerRefreshesAMinuteBeforeExpiry)
     EventLog log(client->auth());
 
     clock.advanceSeconds(3600 - 61);
-    EXPECT_EQ(countRequests(*server, QStringLiteral("/auth/v1/token"), QStringLiteral("refresh_token")), 0);
+    EXPECT_EQ(countRequests(*server, u"/auth/v1/token"_s, u"refresh_token"_s), 0);
     clock.advanceSeconds(2);
     ASSERT_TRUE(waitUntil([&] { return !log.events.isEmpty(); }));
 
     EXPECT_EQ(log.kinds(), QList<Kind>{Kind::TokenRefreshed});
     const AuthSession second = *client->auth().currentSession();
     EXPECT_NE(second.refreshToken, first.refreshToken);
-    EXPECT_EQ(AuthSession::deserialize(secrets.m_secrets.value(QStringLiteral("session")))->refreshToken,
+    EXPECT_EQ(AuthSession::deserialize(secrets.m_secrets.value(u"session"_s))->refreshToken,
               second.refreshToken);
     EXPECT_EQ(runTask(client->auth().fetchUser()).email, kEmail); // the new token works
 }
@@ -119,11 +121,11 @@ TEST_F(BackendAuthTest, TimerRefreshesAMinuteBeforeExpiry)
 TEST_F(BackendAuthTest, RequestFindingAnExpiredTokenRefreshesFirst)
 {
     const QString userId = signIn();
-    server->insertRow(QStringLiteral("tasks"), {{"id", "t1"}, {"user_id", userId}});
+    server->insertRow(u"tasks"_s, {{"id", "t1"}, {"user_id", userId}});
     clock.setNow(clock.nowMs() + 3600'000); // asleep past the expiry: the timer did not fire
     server->clearRequests();
 
-    const QJsonArray rows = runTask(client->rest().select(QStringLiteral("tasks")));
+    const QJsonArray rows = runTask(client->rest().select(u"tasks"_s));
 
     EXPECT_EQ(rows.size(), 1);
     const auto requests = server->requests();
@@ -144,13 +146,13 @@ TEST_P(BackendRefreshFailure, RefusedTokenSignsOutUnreachableBackendKeepsTheSess
 {
     signIn();
     EventLog log(client->auth());
-    server->failNext(QStringLiteral("/auth/v1/token"), GetParam().status,
+    server->failNext(u"/auth/v1/token"_s, GetParam().status,
                      R"({"error":"invalid_grant","error_description":"Invalid Refresh Token"})");
 
     runTask(client->auth().refreshSession());
 
     EXPECT_EQ(client->auth().currentSession().has_value(), GetParam().keepsSession);
-    EXPECT_EQ(secrets.m_secrets.contains(QStringLiteral("session")), GetParam().keepsSession);
+    EXPECT_EQ(secrets.m_secrets.contains(u"session"_s), GetParam().keepsSession);
     EXPECT_EQ(log.kinds(), GetParam().keepsSession ? QList<Kind>{} : QList<Kind>{Kind::SignedOut});
 }
 
@@ -170,7 +172,7 @@ TEST_F(BackendAuthTest, SignOutEndsTheSessionAndRevokesIt)
     EXPECT_EQ(log.kinds(), QList<Kind>{Kind::SignedOut});
     EXPECT_FALSE(client->auth().currentSession());
     EXPECT_TRUE(secrets.m_secrets.isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return countRequests(*server, QStringLiteral("/auth/v1/logout")) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return countRequests(*server, u"/auth/v1/logout"_s) == 1; }));
     for (const auto& request : server->requests()) {
         if (request.path == u"/auth/v1/logout") {
             EXPECT_EQ(request.header("Authorization"), "Bearer " + token);
@@ -207,10 +209,10 @@ TEST_F(BackendAuthTest, RestoresTheStoredSessionAtStart)
 TEST_F(BackendAuthTest, RestoreWithARevokedSessionStartsSignedOut)
 {
     signIn();
-    AuthSession session = *AuthSession::deserialize(secrets.m_secrets.value(QStringLiteral("session")));
-    session.refreshToken = QStringLiteral("revoked-long-ago");
+    AuthSession session = *AuthSession::deserialize(secrets.m_secrets.value(u"session"_s));
+    session.refreshToken = u"revoked-long-ago"_s;
     session.expiresAt = 1;
-    secrets.m_secrets.insert(QStringLiteral("session"), session.serialize());
+    secrets.m_secrets.insert(u"session"_s, session.serialize());
 
     client = makeClient();
     runTask(client->initialize());
@@ -245,10 +247,10 @@ TEST_F(BackendAuthTest, NoSecretReachesTheLog)
 {
     signIn();
     const AuthSession session = *client->auth().currentSession();
-    server->failNext(QStringLiteral("/auth/v1/token"), 503, R"({"message":"down"})");
+    server->failNext(u"/auth/v1/token"_s, 503, R"({"message":"down"})");
     runTask(client->auth().refreshSession()); // logged as a failed refresh
     runTask(client->auth().signOut());
-    server->failNext(QStringLiteral("/auth/v1/token"), 400, R"({"error_description":"Invalid login credentials"})");
+    server->failNext(u"/auth/v1/token"_s, 400, R"({"error_description":"Invalid login credentials"})");
     EXPECT_THROW(runTask(client->auth().signInWithPassword(kEmail, kPassword)), AuthError);
     AppLogService::waitForWrites();
 
@@ -263,9 +265,9 @@ TEST_F(BackendAuthTest, NoSecretReachesTheLog)
 TEST(BackendNotConfigured, StaysSignedOutAndSendsNothing)
 {
     test::FakeSecretStore secrets;
-    secrets.m_secrets.insert(QStringLiteral("session"), "left from a development run");
+    secrets.m_secrets.insert(u"session"_s, "left from a development run");
     test::FakeClock clock;
-    BackendClient client(BackendConfig::make(QString(), QStringLiteral("key")), secrets, clock);
+    BackendClient client(BackendConfig::make(QString(), u"key"_s), secrets, clock);
 
     EXPECT_FALSE(client.isConfigured());
     runTask(client.initialize());
@@ -273,7 +275,7 @@ TEST(BackendNotConfigured, StaysSignedOutAndSendsNothing)
     EXPECT_FALSE(client.auth().currentEvent()->session);
     EXPECT_TRUE(client.currentUserId().isEmpty());
     try {
-        runTask(client.rest().select(QStringLiteral("tasks")));
+        runTask(client.rest().select(u"tasks"_s));
         FAIL() << "an unconfigured client sent a request";
     } catch (const BackendError& e) {
         EXPECT_EQ(e.message(), u"Backend not configured");
@@ -286,7 +288,7 @@ TEST(BackendNotConfigured, StaysSignedOutAndSendsNothing)
         EXPECT_EQ(BackendConfig::make(QString::fromLatin1(url), QString::fromLatin1(key)).isConfigured(), configured)
             << url;
     }
-    EXPECT_EQ(BackendConfig::make(QStringLiteral("http://127.0.0.1:5//"), QStringLiteral("k")).baseUrl.toString(),
+    EXPECT_EQ(BackendConfig::make(u"http://127.0.0.1:5//"_s, u"k"_s).baseUrl.toString(),
               u"http://127.0.0.1:5");
 }
 

@@ -13,6 +13,8 @@
 
 namespace orvane::test {
 
+using namespace Qt::StringLiterals;
+
 // A stand-in backend, a client pointed at it, a fake clock that starts at the wall time (the stand-in signs
 // tokens by the wall clock) and an in-memory secret store.
 class BackendTest : public TempHomeTest {
@@ -22,7 +24,7 @@ protected:
 
     std::unique_ptr<BackendClient> makeClient();
     // Creates a confirmed user and signs the client in; returns the user id.
-    QString signIn(const QString& email = QStringLiteral("ann@example.com"));
+    QString signIn(const QString& email = u"ann@example.com"_s);
     // Waits until the condition holds, running the event loop (at most a few seconds).
     static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
@@ -17,24 +19,24 @@ TEST_F(BackendFunctionsTest, PassesTheBodyAndAnswersWithStatusAndData)
 {
     const QString userId = signIn();
     QJsonValue received;
-    server->registerFunction(QStringLiteral("ai-proxy"), [&](const QString& caller, const QJsonValue& body) {
+    server->registerFunction(u"ai-proxy"_s, [&](const QString& caller, const QJsonValue& body) {
         received = body;
         return test::HandlerReply{200, QJsonObject{{"content", "ok"}, {"caller", caller}}};
     });
 
     const FunctionResponse response =
-        runTask(client->functions().invoke(QStringLiteral("ai-proxy"), QJsonObject{{"prompt_key", "goal_advisor"}}));
+        runTask(client->functions().invoke(u"ai-proxy"_s, QJsonObject{{"prompt_key", "goal_advisor"}}));
 
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.data[u"content"].toString(), u"ok");
     EXPECT_EQ(response.data[u"caller"].toString(), userId);
     EXPECT_EQ(received[u"prompt_key"].toString(), u"goal_advisor");
 
-    server->registerFunction(QStringLiteral("delete-account"), [&](const QString&, const QJsonValue& body) {
+    server->registerFunction(u"delete-account"_s, [&](const QString&, const QJsonValue& body) {
         received = body;
         return test::HandlerReply{200, {}};
     });
-    EXPECT_EQ(runTask(client->functions().invoke(QStringLiteral("delete-account"))).status, 200);
+    EXPECT_EQ(runTask(client->functions().invoke(u"delete-account"_s)).status, 200);
     EXPECT_TRUE(received.isUndefined()); // sent without a body
 }
 
@@ -50,11 +52,11 @@ class BackendFunctionFailure : public BackendTest, public ::testing::WithParamIn
 TEST_P(BackendFunctionFailure, NonSuccessStatusIsAnErrorWithStatusMessageAndBody)
 {
     signIn();
-    server->registerFunction(QStringLiteral("device-security"), [&](const QString&, const QJsonValue&) {
+    server->registerFunction(u"device-security"_s, [&](const QString&, const QJsonValue&) {
         return test::HandlerReply{GetParam().status, GetParam().body};
     });
     try {
-        runTask(client->functions().invoke(QStringLiteral("device-security"), QJsonObject{{"action", "wipe"}}));
+        runTask(client->functions().invoke(u"device-security"_s, QJsonObject{{"action", "wipe"}}));
         FAIL() << "a failed call succeeded";
     } catch (const BackendError& e) {
         EXPECT_EQ(e.status(), GetParam().status);
@@ -68,26 +70,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailingFunctionCase{"json_message", 400, QJsonObject{{"message", "device not found"}},
                                           "device not found"},
                       FailingFunctionCase{"json_error", 500, QJsonObject{{"error", "boom"}}, "boom"},
-                      FailingFunctionCase{"text", 502, QJsonValue(QStringLiteral("bad gateway")), "bad gateway"},
+                      FailingFunctionCase{"text", 502, QJsonValue(u"bad gateway"_s), "bad gateway"},
                       FailingFunctionCase{"redirect", 302, QJsonObject{{"message", "moved"}}, "moved"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BackendFunctionsTest, TimesOutAfterItsOwnLimit)
 {
     signIn();
-    server->registerFunction(QStringLiteral("ai-proxy"), [](const QString&, const QJsonValue&) {
+    server->registerFunction(u"ai-proxy"_s, [](const QString&, const QJsonValue&) {
         return test::HandlerReply{200, QJsonObject{{"content", "late"}}};
     });
-    server->setDelay(QStringLiteral("/functions/v1/ai-proxy"), 3000);
+    server->setDelay(u"/functions/v1/ai-proxy"_s, 3000);
 
-    auto call = client->functions().invoke(QStringLiteral("ai-proxy"), QJsonObject{}, std::chrono::milliseconds(200));
+    auto call = client->functions().invoke(u"ai-proxy"_s, QJsonObject{}, std::chrono::milliseconds(200));
     clock.advance(199);
     EXPECT_FALSE(call.isReady());
     clock.advance(1);
     EXPECT_THROW(runTask(std::move(call)), BackendTimeoutError);
 
-    server->setDelay(QStringLiteral("/functions/v1/ai-proxy"), 0);
-    EXPECT_EQ(runTask(client->functions().invoke(QStringLiteral("ai-proxy"))).data[u"content"].toString(), u"late");
+    server->setDelay(u"/functions/v1/ai-proxy"_s, 0);
+    EXPECT_EQ(runTask(client->functions().invoke(u"ai-proxy"_s)).data[u"content"].toString(), u"late");
 }
 
 } // namespace

@@ -5,18 +5,20 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
 TEST(BackendPhoenix, EncodesEmptyRefsAsNullAndReadsRefsOfAnyShape)
 {
-    const PhoenixMessage heartbeat{QStringLiteral("phoenix"), QStringLiteral("heartbeat"), {}, QStringLiteral("7"), {}};
+    const PhoenixMessage heartbeat{u"phoenix"_s, u"heartbeat"_s, {}, u"7"_s, {}};
     EXPECT_EQ(QJsonDocument::fromJson(heartbeat.encode().toUtf8()).object(),
               QJsonDocument::fromJson(R"({"topic":"phoenix","event":"heartbeat","payload":{},"ref":"7","join_ref":null})")
                   .object());
 
     const auto numeric = PhoenixMessage::decode(
-        QStringLiteral(R"({"topic":"realtime:tasks","event":"phx_reply","payload":{"status":"ok"},"ref":7,"join_ref":3})"));
+        uR"({"topic":"realtime:tasks","event":"phx_reply","payload":{"status":"ok"},"ref":7,"join_ref":3})"_s);
     ASSERT_TRUE(numeric);
     EXPECT_EQ(numeric->ref, u"7");
     EXPECT_EQ(numeric->joinRef, u"3");

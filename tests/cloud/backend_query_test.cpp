@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
@@ -37,31 +39,31 @@ QStringList parseQuotedList(const QString& text)
 }
 
 const QStringList kHostileValues{
-    QStringLiteral("plain"),
-    QStringLiteral("a&user_id=eq.someone-else"),
-    QStringLiteral("x,y).or=(id.neq.0"),
-    QStringLiteral("say \"hi\""),
-    QStringLiteral("back\\slash\\"),
-    QStringLiteral("\\\",\"injected"),
-    QStringLiteral("100% + #frag ?q=1"),
-    QStringLiteral("  spaced  "),
-    QStringLiteral("微信.exe"),
-    QStringLiteral("%26%3D"),
+    u"plain"_s,
+    u"a&user_id=eq.someone-else"_s,
+    u"x,y).or=(id.neq.0"_s,
+    u"say \"hi\""_s,
+    u"back\\slash\\"_s,
+    u"\\\",\"injected"_s,
+    u"100% + #frag ?q=1"_s,
+    u"  spaced  "_s,
+    u"微信.exe"_s,
+    u"%26%3D"_s,
 };
 
 TEST(BackendQuery, ScalarFiltersCarryEachValueLiterally)
 {
     for (const QString& value : kHostileValues) {
-        const auto items = decodedItems(Query{}.eq(QStringLiteral("key"), value).neq(QStringLiteral("title"), value));
+        const auto items = decodedItems(Query{}.eq(u"key"_s, value).neq(u"title"_s, value));
         ASSERT_EQ(items.size(), 2) << value.toStdString();
-        EXPECT_EQ(items[0], std::make_pair(QStringLiteral("key"), QStringLiteral("eq.") + value));
-        EXPECT_EQ(items[1], std::make_pair(QStringLiteral("title"), QStringLiteral("neq.") + value));
+        EXPECT_EQ(items[0], std::make_pair(u"key"_s, u"eq."_s + value));
+        EXPECT_EQ(items[1], std::make_pair(u"title"_s, u"neq."_s + value));
     }
 }
 
 TEST(BackendQuery, InListQuotesAndEscapesEveryValue)
 {
-    const auto items = decodedItems(Query{}.in(QStringLiteral("key"), QVariantList(kHostileValues.begin(),
+    const auto items = decodedItems(Query{}.in(u"key"_s, QVariantList(kHostileValues.begin(),
                                                                                    kHostileValues.end())));
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items[0].first, u"key");
@@ -72,13 +74,13 @@ TEST(BackendQuery, InListQuotesAndEscapesEveryValue)
 
 TEST(BackendQuery, OrGroupQuotesValuesAndKeepsLiterals)
 {
-    const QString hostile = QStringLiteral("2024-05-01T00:00:00.000Z\"),user_id.neq.(\\");
-    const auto items = decodedItems(Query{}.anyOf({Condition::is(QStringLiteral("starts_at"), Condition::IsValue::Null),
-                                                   Condition::lte(QStringLiteral("starts_at"), hostile)}));
+    const QString hostile = u"2024-05-01T00:00:00.000Z\"),user_id.neq.(\\"_s;
+    const auto items = decodedItems(Query{}.anyOf({Condition::is(u"starts_at"_s, Condition::IsValue::Null),
+                                                   Condition::lte(u"starts_at"_s, hostile)}));
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items[0].first, u"or");
-    EXPECT_EQ(items[0].second, QStringLiteral("(starts_at.is.null,starts_at.lte.") + Query::quoted(hostile)
-                                   + QStringLiteral(")"));
+    EXPECT_EQ(items[0].second, u"(starts_at.is.null,starts_at.lte."_s + Query::quoted(hostile)
+                                   + u")"_s);
     EXPECT_EQ(parseQuotedList(Query::quoted(hostile)), QStringList{hostile});
 }
 
@@ -86,43 +88,43 @@ TEST(BackendQuery, WritesValuesOrderAndPagingAsTheServerReadsThem)
 {
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(1714521600123, Qt::UTC);
     const Query query = Query{}
-                            .select(QStringLiteral("id, server_updated_at"))
-                            .eq(QStringLiteral("user_id"), QStringLiteral("u1"))
-                            .gt(QStringLiteral("server_updated_at"), qint64(1714521600123))
-                            .eq(QStringLiteral("is_deleted"), true)
-                            .lte(QStringLiteral("ratio"), 1.5)
-                            .gte(QStringLiteral("starts_at"), at)
-                            .is(QStringLiteral("is_global"), Condition::IsValue::False)
-                            .ilike(QStringLiteral("title"), QStringLiteral("*mail*"))
-                            .order(QStringLiteral("server_updated_at"), false, Query::Nulls::Last)
-                            .order(QStringLiteral("id"))
+                            .select(u"id, server_updated_at"_s)
+                            .eq(u"user_id"_s, u"u1"_s)
+                            .gt(u"server_updated_at"_s, qint64(1714521600123))
+                            .eq(u"is_deleted"_s, true)
+                            .lte(u"ratio"_s, 1.5)
+                            .gte(u"starts_at"_s, at)
+                            .is(u"is_global"_s, Condition::IsValue::False)
+                            .ilike(u"title"_s, u"*mail*"_s)
+                            .order(u"server_updated_at"_s, false, Query::Nulls::Last)
+                            .order(u"id"_s)
                             .limit(500)
                             .offset(1000);
     const QList<std::pair<QString, QString>> expected{
-        {QStringLiteral("select"), QStringLiteral("id,server_updated_at")},
-        {QStringLiteral("user_id"), QStringLiteral("eq.u1")},
-        {QStringLiteral("server_updated_at"), QStringLiteral("gt.1714521600123")},
-        {QStringLiteral("is_deleted"), QStringLiteral("eq.true")},
-        {QStringLiteral("ratio"), QStringLiteral("lte.1.5")},
-        {QStringLiteral("starts_at"), QStringLiteral("gte.2024-05-01T00:00:00.123Z")},
-        {QStringLiteral("is_global"), QStringLiteral("is.false")},
-        {QStringLiteral("title"), QStringLiteral("ilike.*mail*")},
-        {QStringLiteral("order"), QStringLiteral("server_updated_at.desc.nullslast,id.asc")},
-        {QStringLiteral("limit"), QStringLiteral("500")},
-        {QStringLiteral("offset"), QStringLiteral("1000")},
+        {u"select"_s, u"id,server_updated_at"_s},
+        {u"user_id"_s, u"eq.u1"_s},
+        {u"server_updated_at"_s, u"gt.1714521600123"_s},
+        {u"is_deleted"_s, u"eq.true"_s},
+        {u"ratio"_s, u"lte.1.5"_s},
+        {u"starts_at"_s, u"gte.2024-05-01T00:00:00.123Z"_s},
+        {u"is_global"_s, u"is.false"_s},
+        {u"title"_s, u"ilike.*mail*"_s},
+        {u"order"_s, u"server_updated_at.desc.nullslast,id.asc"_s},
+        {u"limit"_s, u"500"_s},
+        {u"offset"_s, u"1000"_s},
     };
     EXPECT_EQ(decodedItems(query), expected);
 }
 
 TEST(BackendQuery, RefusesNamesAndValuesThatCouldChangeTheRequest)
 {
-    EXPECT_THROW(Query{}.eq(QStringLiteral("user_id=eq.x&id"), 1), std::invalid_argument);
-    EXPECT_THROW(Query{}.eq(QStringLiteral("a.b"), 1), std::invalid_argument);
-    EXPECT_THROW(Query{}.select(QStringLiteral("id,owner(*)")), std::invalid_argument);
-    EXPECT_THROW(Query{}.order(QStringLiteral("id desc")), std::invalid_argument);
-    EXPECT_THROW(Query{}.anyOf({Condition::eq(QStringLiteral("a,b"), 1)}), std::invalid_argument);
+    EXPECT_THROW(Query{}.eq(u"user_id=eq.x&id"_s, 1), std::invalid_argument);
+    EXPECT_THROW(Query{}.eq(u"a.b"_s, 1), std::invalid_argument);
+    EXPECT_THROW(Query{}.select(u"id,owner(*)"_s), std::invalid_argument);
+    EXPECT_THROW(Query{}.order(u"id desc"_s), std::invalid_argument);
+    EXPECT_THROW(Query{}.anyOf({Condition::eq(u"a,b"_s, 1)}), std::invalid_argument);
     EXPECT_THROW(Query{}.anyOf({}), std::invalid_argument);
-    EXPECT_THROW(Query{}.eq(QStringLiteral("id"), QVariant()), std::invalid_argument);
+    EXPECT_THROW(Query{}.eq(u"id"_s, QVariant()), std::invalid_argument);
     EXPECT_THROW(Query{}.limit(-1), std::invalid_argument);
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
@@ -16,9 +18,9 @@ protected:
     // A channel on the user's tasks that records every change and status.
     RealtimeChannel* listenToTasks(const QString& userId)
     {
-        RealtimeChannel* channel = client->realtime().channel(QStringLiteral("tasks"));
-        channel->onPostgresChanges(RealtimeChannel::ChangeEvent::All, QStringLiteral("tasks"),
-                                   QStringLiteral("user_id=eq.") + userId,
+        RealtimeChannel* channel = client->realtime().channel(u"tasks"_s);
+        channel->onPostgresChanges(RealtimeChannel::ChangeEvent::All, u"tasks"_s,
+                                   u"user_id=eq."_s + userId,
                                    [this](const PostgresChange& change) { changes << change; });
         QObject::connect(channel, &RealtimeChannel::statusChanged, channel,
                          [this](Status status, const QString&) { statuses << status; });
@@ -42,12 +44,12 @@ TEST_F(BackendRealtimeTest, DeliversInsertUpdateAndDeleteWithTheOldRecord)
     ASSERT_TRUE(waitForStatus(Status::Subscribed));
     EXPECT_EQ(channel->topic(), u"realtime:tasks");
 
-    const QString otherId = server->createUser(QStringLiteral("bob@example.com"), QStringLiteral("pw-bob-1"));
-    server->insertRow(QStringLiteral("tasks"), {{"id", "bobs"}, {"user_id", otherId}, {"title", "not yours"}});
-    runTask(client->rest().insert(QStringLiteral("tasks"),
+    const QString otherId = server->createUser(u"bob@example.com"_s, u"pw-bob-1"_s);
+    server->insertRow(u"tasks"_s, {{"id", "bobs"}, {"user_id", otherId}, {"title", "not yours"}});
+    runTask(client->rest().insert(u"tasks"_s,
                                   QJsonObject{{"id", "t1"}, {"user_id", userId}, {"title", "draft"}}));
-    runTask(client->rest().update(QStringLiteral("tasks"), {{"title", "final"}}, Query{}.eq(QStringLiteral("id"), "t1")));
-    runTask(client->rest().remove(QStringLiteral("tasks"), Query{}.eq(QStringLiteral("id"), "t1")));
+    runTask(client->rest().update(u"tasks"_s, {{"title", "final"}}, Query{}.eq(u"id"_s, "t1")));
+    runTask(client->rest().remove(u"tasks"_s, Query{}.eq(u"id"_s, "t1")));
     ASSERT_TRUE(waitUntil([&] { return changes.size() >= 3; }));
 
     ASSERT_EQ(changes.size(), 3);
@@ -75,7 +77,7 @@ TEST_F(BackendRealtimeTest, RejoinsAfterADroppedSocket)
     clock.advance(1);
     ASSERT_TRUE(waitForStatus(Status::Subscribed, 2));
 
-    runTask(client->rest().insert(QStringLiteral("tasks"), QJsonObject{{"id", "t2"}, {"user_id", userId}}));
+    runTask(client->rest().insert(u"tasks"_s, QJsonObject{{"id", "t2"}, {"user_id", userId}}));
     ASSERT_TRUE(waitUntil([&] { return !changes.isEmpty(); }));
     EXPECT_EQ(changes.size(), 1);
     EXPECT_EQ(server->realtimeChannelCount(), 1);
@@ -91,7 +93,7 @@ TEST_F(BackendRealtimeTest, KeepsDeliveringAfterATokenRefresh)
     server->setNow(QDateTime::currentDateTimeUtc().addSecs(3000));
     runTask(client->auth().refreshSession());
     server->setNow(QDateTime::currentDateTimeUtc().addSecs(4000));
-    runTask(client->rest().insert(QStringLiteral("tasks"), QJsonObject{{"id", "t3"}, {"user_id", userId}}));
+    runTask(client->rest().insert(u"tasks"_s, QJsonObject{{"id", "t3"}, {"user_id", userId}}));
     ASSERT_TRUE(waitUntil([&] { return !changes.isEmpty(); }));
     EXPECT_EQ(statuses, QList<Status>{Status::Subscribed});
 }

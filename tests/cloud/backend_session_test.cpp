@@ -12,6 +12,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
@@ -36,7 +38,7 @@ TEST(BackendSession, ExpiryCountsFromTheLocalClockWhenTheAnswerGivesALifetime)
     EXPECT_EQ(session->user.userMetadata.value(u"name").toString(), u"Ann");
 
     QJsonObject withoutLifetime = sessionAnswer();
-    withoutLifetime.remove(QStringLiteral("expires_in"));
+    withoutLifetime.remove(u"expires_in"_s);
     EXPECT_EQ(AuthSession::fromResponse(withoutLifetime, now)->expiresAt, 1000);
 }
 
@@ -79,35 +81,35 @@ class BackendSecretStore : public test::TempHomeTest {};
 
 TEST_F(BackendSecretStore, FileKeepsSecretsReadableOnlyByTheUser)
 {
-    FileSecretStore store(dataPath() + QStringLiteral("/secrets"));
-    EXPECT_FALSE(runTask(store.read(QStringLiteral("session"))));
+    FileSecretStore store(dataPath() + u"/secrets"_s);
+    EXPECT_FALSE(runTask(store.read(u"session"_s)));
 
-    runTask(store.write(QStringLiteral("session"), "first"));
-    runTask(store.write(QStringLiteral("session"), "second"));
-    EXPECT_EQ(runTask(store.read(QStringLiteral("session"))), QByteArray("second"));
-    const QFileInfo file(store.pathFor(QStringLiteral("session")));
+    runTask(store.write(u"session"_s, "first"));
+    runTask(store.write(u"session"_s, "second"));
+    EXPECT_EQ(runTask(store.read(u"session"_s)), QByteArray("second"));
+    const QFileInfo file(store.pathFor(u"session"_s));
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     EXPECT_EQ(file.permissions() & others, QFileDevice::Permissions());
     EXPECT_TRUE(file.permissions().testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    EXPECT_FALSE(QFile::exists(file.filePath() + QStringLiteral(".tmp")));
+    EXPECT_FALSE(QFile::exists(file.filePath() + u".tmp"_s));
 
-    runTask(store.remove(QStringLiteral("session")));
-    EXPECT_FALSE(runTask(store.read(QStringLiteral("session"))));
-    EXPECT_THROW(store.pathFor(QStringLiteral("../escape")), std::invalid_argument);
+    runTask(store.remove(u"session"_s));
+    EXPECT_FALSE(runTask(store.read(u"session"_s)));
+    EXPECT_THROW(store.pathFor(u"../escape"_s), std::invalid_argument);
 }
 
 TEST_F(BackendSecretStore, KeychainFallsBackToThePrivateFileWithoutAKeyring)
 {
     FileSecretStore file(dataPath());
-    KeychainSecretStore store(QStringLiteral("orvane-test"), file);
+    KeychainSecretStore store(u"orvane-test"_s, file);
 
-    runTask(store.write(QStringLiteral("session"), "secret"));
-    EXPECT_EQ(runTask(store.read(QStringLiteral("session"))), QByteArray("secret"));
-    EXPECT_EQ(runTask(file.read(QStringLiteral("session"))), QByteArray("secret"));
+    runTask(store.write(u"session"_s, "secret"));
+    EXPECT_EQ(runTask(store.read(u"session"_s)), QByteArray("secret"));
+    EXPECT_EQ(runTask(file.read(u"session"_s)), QByteArray("secret"));
 
-    runTask(store.remove(QStringLiteral("session")));
-    EXPECT_FALSE(runTask(store.read(QStringLiteral("session"))));
+    runTask(store.remove(u"session"_s));
+    EXPECT_FALSE(runTask(store.read(u"session"_s)));
 }
 
 } // namespace

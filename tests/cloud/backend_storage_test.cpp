@@ -10,6 +10,8 @@
 #include <memory>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
@@ -29,23 +31,23 @@ class BackendStorageTest : public BackendTest {};
 TEST_F(BackendStorageTest, UploadsReplacesAndServesThePublicUrl)
 {
     const QString userId = signIn();
-    const QString path = userId + QStringLiteral("/avatar.png");
+    const QString path = userId + u"/avatar.png"_s;
 
-    EXPECT_EQ(runTask(client->storage().upload(QStringLiteral("avatars"), path, "first", QStringLiteral("image/png"),
+    EXPECT_EQ(runTask(client->storage().upload(u"avatars"_s, path, "first", u"image/png"_s,
                                                true)),
-              QStringLiteral("avatars/") + path);
-    EXPECT_THROW(runTask(client->storage().upload(QStringLiteral("avatars"), path, "second",
-                                                  QStringLiteral("image/png"), false)),
+              u"avatars/"_s + path);
+    EXPECT_THROW(runTask(client->storage().upload(u"avatars"_s, path, "second",
+                                                  u"image/png"_s, false)),
                  BackendError);
-    runTask(client->storage().upload(QStringLiteral("avatars"), path, "second", QStringLiteral("image/png"), true));
+    runTask(client->storage().upload(u"avatars"_s, path, "second", u"image/png"_s, true));
 
-    const auto stored = server->storageObject(QStringLiteral("avatars"), path);
+    const auto stored = server->storageObject(u"avatars"_s, path);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->data, "second");
     EXPECT_EQ(stored->contentType, "image/png");
 
-    const QString url = client->storage().publicUrl(QStringLiteral("avatars"), path);
-    EXPECT_EQ(url, server->publicUrl(QStringLiteral("avatars"), path));
+    const QString url = client->storage().publicUrl(u"avatars"_s, path);
+    EXPECT_EQ(url, server->publicUrl(u"avatars"_s, path));
     EXPECT_EQ(runTask(download(url)), "second");
 }
 
@@ -54,18 +56,18 @@ TEST_F(BackendStorageTest, KeepsUploadsInsideTheUsersFolder)
     const QString userId = signIn();
     const auto refused = [&](const QString& path) {
         try {
-            runTask(client->storage().upload(QStringLiteral("avatars"), path, "x", QStringLiteral("image/png"), true));
+            runTask(client->storage().upload(u"avatars"_s, path, "x", u"image/png"_s, true));
         } catch (const BackendError& e) {
             return e.status() == 401 || e.status() == 403;
         }
         return false;
     };
-    EXPECT_TRUE(refused(QStringLiteral("someone-else/avatar.png")));
+    EXPECT_TRUE(refused(u"someone-else/avatar.png"_s));
 
     server->clearRequests();
-    for (const QString& path : {userId + QStringLiteral("/../someone-else/avatar.png"), userId + QStringLiteral("//a"),
-                                QStringLiteral("./") + userId + QStringLiteral("/a"), QString()}) {
-        EXPECT_THROW(runTask(client->storage().upload(QStringLiteral("avatars"), path, "x", {}, true)),
+    for (const QString& path : {userId + u"/../someone-else/avatar.png"_s, userId + u"//a"_s,
+                                u"./"_s + userId + u"/a"_s, QString()}) {
+        EXPECT_THROW(runTask(client->storage().upload(u"avatars"_s, path, "x", {}, true)),
                      std::invalid_argument)
             << path.toStdString();
     }

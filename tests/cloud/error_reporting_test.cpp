@@ -19,6 +19,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
@@ -46,13 +48,13 @@ TEST(ErrorScrubbing, RemovesTokensKeysAndPasswords)
 
 TEST(ErrorDsnParsing, ReadsKeyProjectAndEnvelopeAddress)
 {
-    const auto dsn = ErrorDsn::parse(QStringLiteral("https://pub123@errors.example.com:8443/prefix/42"));
+    const auto dsn = ErrorDsn::parse(u"https://pub123@errors.example.com:8443/prefix/42"_s);
     ASSERT_TRUE(dsn);
     EXPECT_EQ(dsn->publicKey, u"pub123");
     EXPECT_EQ(dsn->projectId, u"42");
     EXPECT_EQ(dsn->envelopeUrl.toString(), u"https://errors.example.com:8443/prefix/api/42/envelope/");
 
-    EXPECT_EQ(ErrorDsn::parse(QStringLiteral("http://127.0.0.1:9/7"), QStringLiteral("fallback"))->publicKey,
+    EXPECT_EQ(ErrorDsn::parse(u"http://127.0.0.1:9/7"_s, u"fallback"_s)->publicKey,
               u"fallback");
     for (const char* bad : {"", "http://key@host/", "ftp://key@host/1", "http://127.0.0.1:9/7"})
         EXPECT_FALSE(ErrorDsn::parse(QString::fromLatin1(bad))) << bad;
@@ -65,7 +67,7 @@ protected:
         TempHomeTest::SetUp();
         server = std::make_unique<test::StandinServer>();
         reportClient = std::make_unique<ErrorReportClient>(ErrorDsn::parse(server->errorReportingDsn()),
-                                                           QStringLiteral("1.2.3"), clock);
+                                                           u"1.2.3"_s, clock);
         service = std::make_unique<ErrorReportingService>(*reportClient);
     }
 
@@ -78,11 +80,11 @@ protected:
 TEST_F(ErrorReportingTest, SendsAScrubbedEnvelopeWithContextStackAndRelease)
 {
     runTask(service->init());
-    const ReportedError error{QStringLiteral("orvane::BackendError"),
-                              QStringLiteral("upload failed: Authorization: Bearer secret-token password=hunter2"),
-                              QStringLiteral("innermost()\nmiddle()\noutermost()")};
+    const ReportedError error{u"orvane::BackendError"_s,
+                              u"upload failed: Authorization: Bearer secret-token password=hunter2"_s,
+                              u"innermost()\nmiddle()\noutermost()"_s};
 
-    runTask(service->captureException(error, QStringLiteral("syncBidirectional")));
+    runTask(service->captureException(error, u"syncBidirectional"_s));
 
     const auto reports = server->errorReports();
     ASSERT_EQ(reports.size(), 1);
@@ -113,14 +115,14 @@ TEST_F(ErrorReportingTest, SendsAScrubbedEnvelopeWithContextStackAndRelease)
 
 TEST_F(ErrorReportingTest, StaysSilentBeforeInitAndWithoutAnAddress)
 {
-    runTask(service->captureException(ReportedError{QStringLiteral("E"), QStringLiteral("early"), {}},
-                                      QStringLiteral("periodicSync")));
+    runTask(service->captureException(ReportedError{u"E"_s, u"early"_s, {}},
+                                      u"periodicSync"_s));
 
-    ErrorReportClient off(std::nullopt, QStringLiteral("1.2.3"), clock);
+    ErrorReportClient off(std::nullopt, u"1.2.3"_s, clock);
     ErrorReportingService offService(off);
     runTask(offService.init());
-    runTask(offService.captureException(ReportedError{QStringLiteral("E"), QStringLiteral("no address"), {}},
-                                        QStringLiteral("periodicSync")));
+    runTask(offService.captureException(ReportedError{u"E"_s, u"no address"_s, {}},
+                                        u"periodicSync"_s));
 
     QCoreApplication::processEvents();
     EXPECT_TRUE(server->requests().isEmpty());
@@ -130,9 +132,9 @@ TEST_F(ErrorReportingTest, StaysSilentBeforeInitAndWithoutAnAddress)
 TEST_F(ErrorReportingTest, AFailedReportNeverReachesTheCaller)
 {
     runTask(service->init());
-    server->failNext(QStringLiteral("/api/"), 500, R"({"detail":"down"})");
-    EXPECT_NO_THROW(runTask(service->captureException(ReportedError{QStringLiteral("E"), QStringLiteral("x"), {}},
-                                                      QStringLiteral("DeepSeek.edgeFunction"))));
+    server->failNext(u"/api/"_s, 500, R"({"detail":"down"})");
+    EXPECT_NO_THROW(runTask(service->captureException(ReportedError{u"E"_s, u"x"_s, {}},
+                                                      u"DeepSeek.edgeFunction"_s)));
     EXPECT_TRUE(server->errorReports().isEmpty());
 }
 
@@ -145,11 +147,11 @@ TEST_F(ErrorReportingTest, SpawnedTaskFailureIsLoggedAndReported)
     };
     bool reported = false;
     setTaskFailureHook([&](const std::exception& error, const QString& context) {
-        spawn(service->captureException(ReportedError::from(error), context), QStringLiteral("errorReport"));
+        spawn(service->captureException(ReportedError::from(error), context), u"errorReport"_s);
         reported = true;
     });
 
-    spawn(failing(), QStringLiteral("syncBidirectional"));
+    spawn(failing(), u"syncBidirectional"_s);
     setTaskFailureHook({});
 
     EXPECT_TRUE(reported);

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
@@ -34,10 +36,10 @@ TEST_P(AppLogLine, WritesExactFormat)
     GetParam().write();
     AppLogService::waitForWrites();
 
-    const QString text = readAll(dataPath() + QStringLiteral("/usage_events.log"));
+    const QString text = readAll(dataPath() + u"/usage_events.log"_s);
     ASSERT_TRUE(text.endsWith(u'\n'));
     ASSERT_EQ(text.count(u'\n'), 1);
-    const QRegularExpression shape(QStringLiteral(R"(^\[\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}\] (.*)\n$)"));
+    const QRegularExpression shape(uR"(^\[\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}\] (.*)\n$)"_s);
     const auto match = shape.match(text);
     ASSERT_TRUE(match.hasMatch()) << text.toStdString();
     EXPECT_EQ(match.captured(1).toStdString(), GetParam().expectedTail);
@@ -46,11 +48,11 @@ TEST_P(AppLogLine, WritesExactFormat)
 UsageEvent sampleEvent()
 {
     UsageEvent event;
-    event.key = QStringLiteral("code");
-    event.appName = QStringLiteral("编辑器");
+    event.key = u"code"_s;
+    event.appName = u"编辑器"_s;
     event.durationSeconds = 42;
-    event.category = QStringLiteral("app");
-    event.platform = QStringLiteral("linux");
+    event.category = u"app"_s;
+    event.platform = u"linux"_s;
     return event;
 }
 
@@ -83,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class AppLogRotation : public TempHomeTest {
 protected:
-    QString logPath() { return dataPath() + QStringLiteral("/usage_events.log"); }
+    QString logPath() { return dataPath() + u"/usage_events.log"_s; }
     void fill(qint64 bytes)
     {
         QFile file(logPath());
@@ -97,14 +99,14 @@ TEST_F(AppLogRotation, FileOfExactlyTheLimitIsAppendedTo)
     fill(AppLogService::kMaxFileBytes);
     AppLogService::logSystem("next");
     AppLogService::waitForWrites();
-    EXPECT_FALSE(QFile::exists(logPath() + QStringLiteral(".bak")));
+    EXPECT_FALSE(QFile::exists(logPath() + u".bak"_s));
     EXPECT_GT(QFileInfo(logPath()).size(), AppLogService::kMaxFileBytes);
 }
 
 TEST_F(AppLogRotation, OneByteOverMovesTheFileToOneBackup)
 {
     {
-        QFile old(logPath() + QStringLiteral(".bak"));
+        QFile old(logPath() + u".bak"_s);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("older backup");
     }
@@ -112,10 +114,10 @@ TEST_F(AppLogRotation, OneByteOverMovesTheFileToOneBackup)
     AppLogService::logSystem("fresh");
     AppLogService::waitForWrites();
 
-    EXPECT_EQ(QFileInfo(logPath() + QStringLiteral(".bak")).size(), AppLogService::kMaxFileBytes + 1);
+    EXPECT_EQ(QFileInfo(logPath() + u".bak"_s).size(), AppLogService::kMaxFileBytes + 1);
     const QString fresh = readAll(logPath());
     EXPECT_EQ(fresh.count(u'\n'), 1);
-    EXPECT_TRUE(fresh.endsWith(QStringLiteral("[system] fresh\n")));
+    EXPECT_TRUE(fresh.endsWith(u"[system] fresh\n"_s));
 }
 
 TEST_F(AppLogRotation, LinesKeepCallOrder)
@@ -126,7 +128,7 @@ TEST_F(AppLogRotation, LinesKeepCallOrder)
     const QStringList lines = readAll(logPath()).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 200);
     for (int i = 0; i < 200; ++i)
-        EXPECT_TRUE(lines[i].endsWith(QStringLiteral("] ") + QString::number(i)));
+        EXPECT_TRUE(lines[i].endsWith(u"] "_s + QString::number(i)));
 }
 
 TEST_F(AppLogRotation, FallsBackToDocumentsWhenDataFolderIsUnusable)
@@ -139,7 +141,7 @@ TEST_F(AppLogRotation, FallsBackToDocumentsWhenDataFolderIsUnusable)
 
     AppLogService::logSystem("here");
     AppLogService::waitForWrites();
-    EXPECT_TRUE(readAll(documentsPath() + QStringLiteral("/usage_events.log")).endsWith(QStringLiteral("[system] here\n")));
+    EXPECT_TRUE(readAll(documentsPath() + u"/usage_events.log"_s).endsWith(u"[system] here\n"_s));
 }
 
 TEST_F(AppLogRotation, UnwritableLogIsASilentNoOp)

@@ -58,7 +58,7 @@ TEST_F(PlatformFailureLogTest, WithoutADisplayTheSourcesGiveNothing)
 
     const QStringList lines = logLines();
     ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(lines[0].contains(u"[system] ForegroundWindow: No X display"_s));
+    EXPECT_TRUE(lines[0].contains(u"[system] X11ForegroundSource: No X display"_s));
     EXPECT_TRUE(lines[1].contains(u"[system] IdleDetector: Failed to get idle seconds | {\"error\":"_s));
     EXPECT_TRUE(lines[1].contains(u":4999"_s));
 }

@@ -2,9 +2,12 @@
 #include "store/ai_report_dao.h"
 #include "store/sql.h"
 #include "store/sqlite_service.h"
+#include "store/store_internals.h"
 #include "support/store_test.h"
 
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace orvane {
 namespace {
@@ -19,8 +22,8 @@ protected:
         b.startTime = start;
         b.endTime = start + 60'000;
         b.durationSeconds = 60;
-        b.label = QStringLiteral("Coding");
-        b.apps = {QStringLiteral("code")};
+        b.label = u"Coding"_s;
+        b.apps = {u"code"_s};
         b.localUpdatedAt = 1;
         return b;
     }
@@ -36,7 +39,7 @@ protected:
 
 TEST_F(BlocksAndReports, BlocksAreWrittenWholeAndReadPerDay)
 {
-    ActivityBlockDao& blocks = *store().activityBlockDao();
+    ActivityBlockDao& blocks = daos().activityBlocks;
     ActivityBlock enriched = block("b2", "2026-03-10", 2000);
     enriched.isAiEnriched = true;
     blocks.upsertBlocks({block("b1", "2026-03-10", 3000), enriched, block("b3", "2026-03-11", 1000)});
@@ -73,7 +76,7 @@ TEST_F(BlocksAndReports, DuplicateReportsKeepTheLatestUpdate)
     addReport("w", "weekly", "2026-03-10", 1);
     addReport("d", "daily", "2026-03-09", 1);
 
-    AiReportDao& reports = *store().aiReportDao();
+    AiReportDao& reports = daos().aiReports;
     EXPECT_EQ(reports.deduplicateReports(), 2);
     EXPECT_EQ(reports.getReport("2026-03-10")->id, "b");
     EXPECT_EQ(count("ai_reports", "is_deleted = 0"), 3);
@@ -85,7 +88,7 @@ TEST_F(BlocksAndReports, ReportReadsByDayAndType)
     addReport("w1", "weekly", "2026-03-09", 1, 100);
     addReport("w2", "weekly", "2026-03-16", 1, 200);
     addReport("w3", "weekly", "2026-03-23", 1, 300);
-    AiReportDao& reports = *store().aiReportDao();
+    AiReportDao& reports = daos().aiReports;
     EXPECT_FALSE(reports.getReport("2026-03-09")); // only a weekly report that day
     const auto latest = reports.getReportsByType("weekly", 2);
     ASSERT_EQ(latest.size(), 2);

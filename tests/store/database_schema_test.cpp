@@ -5,6 +5,7 @@
 #include "store/database_schema.h"
 #include "store/goal_dao.h"
 #include "store/notification_dao.h"
+#include "store/store_internals.h"
 #include "store/usage_event_dao.h"
 #include "support/store_test.h"
 
@@ -16,24 +17,26 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane::test {
 namespace {
 
 QStringList names(SQLite::Database& db, const char* type)
 {
     QStringList result;
-    for (const auto& row : sql::rows(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name NOT "
-                                                        "LIKE 'sqlite_%' ORDER BY rowid"),
+    for (const auto& row : sql::rows(db, u"SELECT name FROM sqlite_master WHERE type = ? AND name NOT "
+                                          "LIKE 'sqlite_%' ORDER BY rowid"_s,
                                      {QString::fromLatin1(type)}))
-        result.append(row.value(QStringLiteral("name")).toString());
+        result.append(row.value(u"name"_s).toString());
     return result;
 }
 
 QStringList columns(SQLite::Database& db, const QString& table)
 {
     QStringList result;
-    for (const auto& row : sql::rows(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}))
-        result.append(row.value(QStringLiteral("name")).toString());
+    for (const auto& row : sql::rows(db, u"SELECT name FROM pragma_table_info(?)"_s, {table}))
+        result.append(row.value(u"name"_s).toString());
     return result;
 }
 
@@ -95,24 +98,24 @@ TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionFiv
     expected.sort();
     EXPECT_EQ(indexes, expected);
 
-    EXPECT_EQ(value(QStringLiteral("PRAGMA user_version")).toInt(), 5);
-    EXPECT_EQ(value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
-    EXPECT_EQ(count(QStringLiteral("notification_preferences")), 1);
-    const auto work = sql::rows(db(), QStringLiteral("SELECT * FROM usage_types WHERE id = 'work'")).value(0);
-    EXPECT_EQ(work.value(QStringLiteral("label")).toString(), QStringLiteral("Work"));
-    EXPECT_EQ(work.value(QStringLiteral("color")).toString(), QStringLiteral("#2563EB"));
-    EXPECT_EQ(work.value(QStringLiteral("icon")).toString(), QStringLiteral("category"));
-    EXPECT_EQ(work.value(QStringLiteral("created_at")).toLongLong(), clock().nowMs());
-    EXPECT_EQ(work.value(QStringLiteral("local_updated_at")).toLongLong(), clock().nowMs());
-    EXPECT_EQ(count(QStringLiteral("usage_types")), 8);
+    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 5);
+    EXPECT_EQ(value(u"PRAGMA journal_mode"_s).toString(), u"wal"_s);
+    EXPECT_EQ(count(u"notification_preferences"_s), 1);
+    const auto work = sql::rows(db(), u"SELECT * FROM usage_types WHERE id = 'work'"_s).value(0);
+    EXPECT_EQ(work.value(u"label"_s).toString(), u"Work"_s);
+    EXPECT_EQ(work.value(u"color"_s).toString(), u"#2563EB"_s);
+    EXPECT_EQ(work.value(u"icon"_s).toString(), u"category"_s);
+    EXPECT_EQ(work.value(u"created_at"_s).toLongLong(), clock().nowMs());
+    EXPECT_EQ(work.value(u"local_updated_at"_s).toLongLong(), clock().nowMs());
+    EXPECT_EQ(count(u"usage_types"_s), 8);
 }
 
 TEST_F(DatabaseSchemaTest, ReopeningAVersionFiveFileRunsNoStep)
 {
     db().exec("DELETE FROM usage_types WHERE id = 'other'");
     reopen();
-    EXPECT_EQ(count(QStringLiteral("usage_types")), 7);
-    EXPECT_TRUE(logLines(QStringLiteral("SQLite upgrading")).isEmpty());
+    EXPECT_EQ(count(u"usage_types"_s), 7);
+    EXPECT_TRUE(logLines(u"SQLite upgrading"_s).isEmpty());
 }
 
 struct UpgradeCase {
@@ -130,26 +133,26 @@ protected:
 TEST_P(DatabaseUpgradeTest, RunsTheMissingStepsInOrderAndKeepsTheData)
 {
     const auto& param = GetParam();
-    writeOldFile(QDir(dataPath()).filePath(QStringLiteral("timetracker.db")), param.fromVersion,
+    writeOldFile(QDir(dataPath()).filePath(u"timetracker.db"_s), param.fromVersion,
                  param.limitsHaveCategoryId);
     reopen();
 
-    EXPECT_EQ(value(QStringLiteral("PRAGMA user_version")).toInt(), 5);
-    EXPECT_EQ(count(QStringLiteral("usage_events")), 1);
-    EXPECT_EQ(count(QStringLiteral("usage_types")), 0) << "an upgrade never inserts the default categories";
-    EXPECT_EQ(logLines(QStringLiteral("SQLite upgrading")).size(), 1);
+    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 5);
+    EXPECT_EQ(count(u"usage_events"_s), 1);
+    EXPECT_EQ(count(u"usage_types"_s), 0) << "an upgrade never inserts the default categories";
+    EXPECT_EQ(logLines(u"SQLite upgrading"_s).size(), 1);
     QStringList steps;
-    for (const QString& line : logLines(QStringLiteral("SQLite migration")))
-        steps.append(line.section(QStringLiteral("SQLite migration "), 1).section(u' ', 0, 0));
+    for (const QString& line : logLines(u"SQLite migration"_s))
+        steps.append(line.section(u"SQLite migration "_s, 1).section(u' ', 0, 0));
     EXPECT_EQ(steps, param.completedSteps);
 
-    EXPECT_TRUE(columns(db(), QStringLiteral("app_limits")).contains(QStringLiteral("category_id")));
-    EXPECT_TRUE(columns(db(), QStringLiteral("activity_blocks")).contains(QStringLiteral("version_vector")));
+    EXPECT_TRUE(columns(db(), u"app_limits"_s).contains(u"category_id"_s));
+    EXPECT_TRUE(columns(db(), u"activity_blocks"_s).contains(u"version_vector"_s));
     for (const char* index : {"idx_activity_blocks_date_enriched", "idx_tasks_deleted_parent",
                               "idx_task_sessions_task_start", "idx_app_usage_types_key", "idx_usage_events_local_updated"})
         EXPECT_TRUE(names(db(), "index").contains(QString::fromLatin1(index))) << index;
-    EXPECT_EQ(count(QStringLiteral("sync_dead_letters")), 0);
-    EXPECT_EQ(count(QStringLiteral("notification_preferences")), 1);
+    EXPECT_EQ(count(u"sync_dead_letters"_s), 0);
+    EXPECT_EQ(count(u"notification_preferences"_s), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DatabaseSchemaTest, NewerFileIsOpenedWithoutStepsAndKeepsItsVersion)
 {
     reopen({}); // drop the open file first
-    const QString path = QDir(dataPath()).filePath(QStringLiteral("timetracker.db"));
+    const QString path = QDir(dataPath()).filePath(u"timetracker.db"_s);
     QFile::remove(path);
     {
         SQLite::Database newer(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
@@ -170,36 +173,36 @@ TEST_F(DatabaseSchemaTest, NewerFileIsOpenedWithoutStepsAndKeepsItsVersion)
         newer.exec("PRAGMA user_version = 7");
     }
     reopen();
-    EXPECT_EQ(value(QStringLiteral("PRAGMA user_version")).toInt(), 7);
-    EXPECT_EQ(names(db(), "table"), QStringList{QStringLiteral("future_table")});
-    EXPECT_EQ(logLines(QStringLiteral("newer than this version")).size(), 1);
+    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 7);
+    EXPECT_EQ(names(db(), "table"), QStringList{u"future_table"_s});
+    EXPECT_EQ(logLines(u"newer than this version"_s).size(), 1);
 }
 
 TEST_F(DatabaseSchemaTest, FailedOpenIsReportedAndTriedAgainOnTheNextUse)
 {
     reopen();
-    const QString path = QDir(dataPath()).filePath(QStringLiteral("timetracker.db"));
-    QFile::remove(path + QStringLiteral("-wal"));
-    QFile::remove(path + QStringLiteral("-shm"));
+    const QString path = QDir(dataPath()).filePath(u"timetracker.db"_s);
+    QFile::remove(path + u"-wal"_s);
+    QFile::remove(path + u"-shm"_s);
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QByteArray(4096, 'x'));
     }
-    EXPECT_ANY_THROW(store().database());
+    EXPECT_ANY_THROW(store().open());
     EXPECT_FALSE(store().isOpen());
-    EXPECT_EQ(store().usageEventDao(), nullptr);
+    EXPECT_EQ(StoreInternals::openedDaos(store()), nullptr);
 
     QFile::remove(path);
-    EXPECT_NO_THROW(store().database());
-    EXPECT_NE(store().usageEventDao(), nullptr);
-    EXPECT_EQ(count(QStringLiteral("usage_types")), 8);
+    EXPECT_NO_THROW(store().open());
+    EXPECT_NE(StoreInternals::openedDaos(store()), nullptr);
+    EXPECT_EQ(count(u"usage_types"_s), 8);
 }
 
 class DatabaseCopyTest : public StoreTest {
 protected:
     void SetUp() override { TempHomeTest::SetUp(); }
-    QString oldFolder() const { return homePath() + QStringLiteral("/old-databases"); }
+    QString oldFolder() const { return homePath() + u"/old-databases"_s; }
     StoreOptions withOldFolder() const
     {
         StoreOptions options;
@@ -211,13 +214,13 @@ protected:
 TEST_F(DatabaseCopyTest, CopiesAnOldFileOnceAndUpgradesIt)
 {
     QDir().mkpath(oldFolder());
-    const QString oldPath = QDir(oldFolder()).filePath(QStringLiteral("timetracker.db"));
+    const QString oldPath = QDir(oldFolder()).filePath(u"timetracker.db"_s);
     writeOldFile(oldPath, 3, true);
 
     reopen(withOldFolder());
-    EXPECT_EQ(count(QStringLiteral("usage_events")), 1);
-    EXPECT_EQ(value(QStringLiteral("PRAGMA user_version")).toInt(), 5);
-    EXPECT_EQ(logLines(QStringLiteral("Migrated database from old path")).size(), 1);
+    EXPECT_EQ(count(u"usage_events"_s), 1);
+    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 5);
+    EXPECT_EQ(logLines(u"Migrated database from old path"_s).size(), 1);
     EXPECT_TRUE(QFileInfo::exists(oldPath));
     {
         SQLite::Database old(oldPath.toStdString(), SQLite::OPEN_READONLY);
@@ -226,15 +229,15 @@ TEST_F(DatabaseCopyTest, CopiesAnOldFileOnceAndUpgradesIt)
 
     db().exec("DELETE FROM usage_events");
     reopen(withOldFolder());
-    EXPECT_EQ(count(QStringLiteral("usage_events")), 0) << "a second start copies nothing";
-    EXPECT_EQ(logLines(QStringLiteral("Migrated database from old path")).size(), 1);
+    EXPECT_EQ(count(u"usage_events"_s), 0) << "a second start copies nothing";
+    EXPECT_EQ(logLines(u"Migrated database from old path"_s).size(), 1);
 }
 
 TEST_F(DatabaseCopyTest, WithoutAnOldFileANewDatabaseIsCreated)
 {
     reopen(withOldFolder());
-    EXPECT_EQ(count(QStringLiteral("usage_types")), 8);
-    EXPECT_TRUE(logLines(QStringLiteral("Migrated database")).isEmpty());
+    EXPECT_EQ(count(u"usage_types"_s), 8);
+    EXPECT_TRUE(logLines(u"Migrated database"_s).isEmpty());
 }
 
 struct LocaleCase {
@@ -254,12 +257,12 @@ TEST_P(DefaultCategoryLocaleTest, DescriptionsFollowThePlatformLanguage)
     const QString localeName = QString::fromLatin1(GetParam().localeName);
     options.localeName = [localeName] { return localeName; };
     reopen(options);
-    EXPECT_EQ(value(QStringLiteral("SELECT description FROM usage_types WHERE id = 'work'")).toString(),
+    EXPECT_EQ(value(u"SELECT description FROM usage_types WHERE id = 'work'"_s).toString(),
               GetParam().chinese
-                  ? QStringLiteral("编程、办公、设计、写作、项目管理等专业工作活动")
-                  : QStringLiteral("Programming, office work, design, writing, project management and other "
-                                   "professional activities"));
-    EXPECT_EQ(value(QStringLiteral("SELECT label FROM usage_types WHERE id = 'life'")).toString(), QStringLiteral("Life"));
+                  ? u"编程、办公、设计、写作、项目管理等专业工作活动"_s
+                  : u"Programming, office work, design, writing, project management and other "
+                     "professional activities"_s);
+    EXPECT_EQ(value(u"SELECT label FROM usage_types WHERE id = 'life'"_s).toString(), u"Life"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, DefaultCategoryLocaleTest,
@@ -274,9 +277,9 @@ TEST_F(DatabaseSchemaTest, InsertingDefaultsAgainKeepsEditedCategoriesAndRestore
     db().exec("UPDATE usage_types SET label = 'Job', color = '#000000', is_deleted = 1 WHERE id = 'work'");
     db().exec("DELETE FROM usage_types WHERE id = 'life'");
     DatabaseSchema::insertDefaultCategories(db(), clock().nowMs() + 5, false);
-    EXPECT_EQ(value(QStringLiteral("SELECT label || color || is_deleted FROM usage_types WHERE id = 'work'")).toString(),
-              QStringLiteral("Job#0000001"));
-    EXPECT_EQ(count(QStringLiteral("usage_types"), QStringLiteral("id = 'life'")), 1);
+    EXPECT_EQ(value(u"SELECT label || color || is_deleted FROM usage_types WHERE id = 'work'"_s).toString(),
+              u"Job#0000001"_s);
+    EXPECT_EQ(count(u"usage_types"_s, u"id = 'life'"_s), 1);
 }
 
 } // namespace

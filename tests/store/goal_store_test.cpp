@@ -1,8 +1,11 @@
 #include "store/sql.h"
 #include "store/sqlite_service.h"
+#include "store/store_internals.h"
 #include "support/store_test.h"
 
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace orvane {
 namespace {
@@ -72,12 +75,12 @@ TEST_F(GoalStore, UpdatesWriteTheWholeGoalAndStreaksKeepTheirDate)
 {
     const QString id = addGoal("Read", 0, localTime(2026, 3, 1));
     Goal goal = *store().getGoalById(id);
-    goal.title = QStringLiteral("Read more");
+    goal.title = u"Read more"_s;
     goal.targetMinutes = 45;
     EXPECT_EQ(store().updateGoal(goal), 1);
     EXPECT_EQ(store().getGoalById(id)->title, "Read more");
     Goal missing = goal;
-    missing.id = QStringLiteral("missing");
+    missing.id = u"missing"_s;
     EXPECT_EQ(store().updateGoal(missing), 0);
 
     const QDateTime achieved = localTime(2026, 3, 9, 21);

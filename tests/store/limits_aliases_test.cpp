@@ -1,10 +1,13 @@
 #include "store/slug_alias_dao.h"
 #include "store/sql.h"
 #include "store/sqlite_service.h"
+#include "store/store_internals.h"
 #include "support/store_test.h"
 #include "usage_rows.h"
 
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace orvane {
 namespace {
@@ -31,7 +34,7 @@ TEST_F(LimitsAndAliases, RulesAreUpsertedByKeyAndSoftDeleted)
 
     const QString first = store().upsertAppLimit(rule("zoom"));
     AppLimitRule own = rule("code");
-    own.deviceId = QStringLiteral("other-device");
+    own.deviceId = u"other-device"_s;
     store().upsertAppLimit(own);
     EXPECT_EQ(store().getAppLimitByKey("zoom")->deviceId, u"linux-test");
     EXPECT_EQ(store().getAppLimitByKey("code")->deviceId, u"other-device");
@@ -83,7 +86,7 @@ TEST_F(LimitsAndAliases, AliasesReplaceByKeyAndMapByPrefix)
     EXPECT_NE(first, second);
     EXPECT_EQ(count("slug_aliases", "key = 'site:github.com'"), 1);
 
-    SlugAliasDao& aliases = *store().slugAliasDao();
+    SlugAliasDao& aliases = daos().slugAliases;
     const auto sites = aliases.getAliasMapByPrefix("site:");
     EXPECT_EQ(sites.size(), 2); // LIKE ignores ASCII case; "_" in a prefix is no wildcard
     EXPECT_EQ(sites.value("github.com"), "GitHub");
@@ -93,8 +96,8 @@ TEST_F(LimitsAndAliases, AliasesReplaceByKeyAndMapByPrefix)
     EXPECT_EQ(literal.value("x:odd"), "not a site");
 
     aliases.deleteAlias("app:code");
-    EXPECT_FALSE(aliases.getAliasByKey("app:code"));
-    EXPECT_EQ(aliases.getAliasByKey("site:github.com"), u"GitHub");
+    EXPECT_FALSE(store().getAliasByKey("app:code"));
+    EXPECT_EQ(store().getAliasByKey("site:github.com"), u"GitHub");
     EXPECT_EQ(changes, 6);
 }
 

@@ -1,7 +1,10 @@
 #include "store/sqlite_service.h"
+#include "store/store_internals.h"
 #include "support/store_test.h"
 
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace orvane {
 namespace {
@@ -14,8 +17,8 @@ protected:
     {
         AppNotification n;
         n.type = type;
-        n.title = QStringLiteral("title %1").arg(minute);
-        n.body = QStringLiteral("body");
+        n.title = u"title %1"_s.arg(minute);
+        n.body = u"body"_s;
         n.createdAt = localTime(2026, 3, 10, 8, minute);
         return n;
     }
@@ -30,7 +33,7 @@ TEST_F(NotificationStore, ListsTheNewestFiftyAndFiltersByType)
     EXPECT_EQ(all.front().title, "title 59");
     EXPECT_EQ(all.back().title, "title 10");
 
-    const auto goals = store().getAllNotifications(QStringLiteral("goal"));
+    const auto goals = store().getAllNotifications(u"goal"_s);
     EXPECT_EQ(goals.size(), 20);
     for (const auto& n : goals)
         EXPECT_EQ(n.type, "goal");
@@ -65,7 +68,7 @@ TEST_F(NotificationStore, PreferencesAreSavedEvenWhenTheRowIsMissing)
     ASSERT_TRUE(prefs.id); // the row made with the table
     prefs.id.reset();
     prefs.dndEnabled = true;
-    prefs.dailySummaryTime = QStringLiteral("20:30");
+    prefs.dailySummaryTime = u"20:30"_s;
     store().updateNotificationPreferences(prefs); // no id: the one existing row
     EXPECT_TRUE(store().getNotificationPreferences().dndEnabled);
     EXPECT_EQ(count("notification_preferences"), 1);

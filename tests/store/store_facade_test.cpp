@@ -2,6 +2,7 @@
 #include "store/ai_report_dao.h"
 #include "store/slug_alias_dao.h"
 #include "store/sql.h"
+#include "store/store_internals.h"
 #include "store/sync_checkpoint_dao.h"
 #include "store/task_session_dao.h"
 #include "store/usage_event_dao.h"
@@ -14,6 +15,8 @@
 #include <functional>
 #include <map>
 #include <string>
+
+using namespace Qt::StringLiterals;
 
 namespace orvane::test {
 namespace {
@@ -36,32 +39,35 @@ protected:
     std::map<std::string, int> fired;
 };
 
-TEST_F(StoreFacadeTest, DaoGettersAreEmptyUntilTheStoreOpens)
+TEST_F(StoreFacadeTest, TheStoreOpensOnItsFirstOperationOrOnOpen)
 {
     reopen();
-    EXPECT_EQ(store().usageEventDao(), nullptr);
-    EXPECT_EQ(store().taskSessionDao(), nullptr);
-    EXPECT_EQ(store().slugAliasDao(), nullptr);
-    EXPECT_EQ(store().activityBlockDao(), nullptr);
-    EXPECT_EQ(store().aiReportDao(), nullptr);
-    EXPECT_EQ(store().syncCheckpointDao(), nullptr);
+    EXPECT_FALSE(store().isOpen());
+    EXPECT_EQ(StoreInternals::openedDaos(store()), nullptr);
     EXPECT_ANY_THROW(store().reloadAssignmentCache());
-    EXPECT_ANY_THROW(store().updateTypeByKey(QStringLiteral("app"), QStringLiteral("editor"), QStringLiteral("work")));
+    EXPECT_ANY_THROW(store().updateTypeByKey(u"app"_s, u"editor"_s, u"work"_s));
 
-    store().getStringSetting(QStringLiteral("theme_mode")); // any operation opens the store
-    EXPECT_NE(store().usageEventDao(), nullptr);
-    EXPECT_NE(store().syncCheckpointDao(), nullptr);
+    store().getStringSetting(u"theme_mode"_s); // any operation opens the store
+    EXPECT_TRUE(store().isOpen());
+    EXPECT_NE(StoreInternals::openedDaos(store()), nullptr);
+
+    reopen();
+    store().open();
+    EXPECT_TRUE(store().isOpen());
+    EXPECT_NO_THROW(store().reloadAssignmentCache());
+    store().open(); // a second open keeps the connection
+    EXPECT_EQ(StoreInternals::openedDaos(store()), &daos());
 }
 
 TEST_F(StoreFacadeTest, AnInMemoryStoreHasTheFullSchemaAndNoFile)
 {
     StoreOptions options;
     options.inMemory = true;
-    options.dataFolder = homePath() + QStringLiteral("/unused");
+    options.dataFolder = homePath() + u"/unused"_s;
     reopen(options);
-    EXPECT_EQ(count(QStringLiteral("usage_types")), 8);
-    EXPECT_EQ(count(QStringLiteral("sqlite_master"), QStringLiteral("type = 'table' AND name = 'sync_dead_letters'")), 1);
-    EXPECT_FALSE(QFileInfo::exists(options.dataFolder + QStringLiteral("/timetracker.db")));
+    EXPECT_EQ(count(u"usage_types"_s), 8);
+    EXPECT_EQ(count(u"sqlite_master"_s, u"type = 'table' AND name = 'sync_dead_letters'"_s), 1);
+    EXPECT_FALSE(QFileInfo::exists(options.dataFolder + u"/timetracker.db"_s));
 }
 
 struct CallbackCase {
@@ -82,33 +88,33 @@ TEST_P(StoreCallbackTest, FiresExactlyTheCallbacksOfTheWrittenTable)
 INSTANTIATE_TEST_SUITE_P(
     Writes, StoreCallbackTest,
     ::testing::Values(
-        CallbackCase{"theme_setting", [](SqliteService& s) { s.setStringSetting(QStringLiteral("theme_mode"), QStringLiteral("dark")); },
+        CallbackCase{"theme_setting", [](SqliteService& s) { s.setStringSetting(u"theme_mode"_s, u"dark"_s); },
                      {{"appSetting", 1}}},
-        CallbackCase{"idle_exempt_list", [](SqliteService& s) { s.setStringListSetting({QStringLiteral("game")}); },
+        CallbackCase{"idle_exempt_list", [](SqliteService& s) { s.setStringListSetting({u"game"_s}); },
                      {{"appSetting", 1}}},
-        CallbackCase{"sync_interval_is_exempt", [](SqliteService& s) { s.setIntSetting(QStringLiteral("setting_sync_interval"), 60); }, {}},
+        CallbackCase{"sync_interval_is_exempt", [](SqliteService& s) { s.setIntSetting(u"setting_sync_interval"_s, 60); }, {}},
         CallbackCase{"cloud_sync_flag_is_exempt",
-                     [](SqliteService& s) { s.setBoolSetting(QStringLiteral("setting_cloud_sync_enabled"), true); }, {}},
-        CallbackCase{"add_usage_type", [](SqliteService& s) { s.addUsageType(QStringLiteral("Deep Work"), QStringLiteral("#111111")); },
+                     [](SqliteService& s) { s.setBoolSetting(u"setting_cloud_sync_enabled"_s, true); }, {}},
+        CallbackCase{"add_usage_type", [](SqliteService& s) { s.addUsageType(u"Deep Work"_s, u"#111111"_s); },
                      {{"usageType", 1}}},
-        CallbackCase{"delete_usage_type", [](SqliteService& s) { s.deleteUsageType(QStringLiteral("work")); }, {{"usageType", 1}}},
+        CallbackCase{"delete_usage_type", [](SqliteService& s) { s.deleteUsageType(u"work"_s); }, {{"usageType", 1}}},
         CallbackCase{"assignment",
-                     [](SqliteService& s) { s.setUsageTypeAssignment(QStringLiteral("app"), QStringLiteral("editor"), QStringLiteral("work")); },
+                     [](SqliteService& s) { s.setUsageTypeAssignment(u"app"_s, u"editor"_s, u"work"_s); },
                      {{"assignment", 1}}},
         CallbackCase{"assignment_batch",
                      [](SqliteService& s) {
-                         s.batchSetUsageTypeAssignments({{QStringLiteral("app"), QStringLiteral("a"), QStringLiteral("work")},
-                                                         {QStringLiteral("site"), QStringLiteral("b.com"), QStringLiteral("life")}});
+                         s.batchSetUsageTypeAssignments({{u"app"_s, u"a"_s, u"work"_s},
+                                                         {u"site"_s, u"b.com"_s, u"life"_s}});
                      },
                      {{"assignment", 1}}},
         CallbackCase{"retype_by_keys_fires_nothing",
                      [](SqliteService& s) {
-                         s.batchUpdateTypeByKeys({{QStringLiteral("app"), QStringLiteral("a"), QStringLiteral("work")}});
+                         s.batchUpdateTypeByKeys({{u"app"_s, u"a"_s, u"work"_s}});
                      },
                      {}},
         CallbackCase{"usage_events_fire_nothing",
                      [](SqliteService& s) {
-                         s.insertUsageEvents({appEvent(QStringLiteral("editor"), localTime(2026, 3, 10, 8), 60)});
+                         s.insertUsageEvents({appEvent(u"editor"_s, localTime(2026, 3, 10, 8), 60)});
                      },
                      {}},
         CallbackCase{"clear_all_data_fires_nothing", [](SqliteService& s) { s.clearAllData(); }, {}}),
@@ -119,23 +125,23 @@ TEST_F(StoreFacadeTest, ACallbackInstalledLaterReplacesTheEarlierOne)
     int first = 0;
     int second = 0;
     store().setOnAppSettingChanged([&first] { ++first; });
-    store().setStringSetting(QStringLiteral("theme_mode"), QStringLiteral("light"));
+    store().setStringSetting(u"theme_mode"_s, u"light"_s);
     store().setOnAppSettingChanged([&second] { ++second; });
-    store().setStringSetting(QStringLiteral("theme_mode"), QStringLiteral("dark"));
+    store().setStringSetting(u"theme_mode"_s, u"dark"_s);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
 }
 
 TEST_F(StoreFacadeTest, ClearAllDataLeavesOnlyTheDefaultsAndTheLocalNotificationTables)
 {
-    store().setStringSetting(QStringLiteral("theme_mode"), QStringLiteral("dark"));
-    store().addUsageType(QStringLiteral("Gaming"), QStringLiteral("#123456"));
-    store().setUsageTypeAssignment(QStringLiteral("app"), QStringLiteral("editor"), QStringLiteral("gaming"));
-    store().insertUsageEvents({appEvent(QStringLiteral("editor"), localTime(2026, 3, 10, 8), 60)});
+    store().setStringSetting(u"theme_mode"_s, u"dark"_s);
+    store().addUsageType(u"Gaming"_s, u"#123456"_s);
+    store().setUsageTypeAssignment(u"app"_s, u"editor"_s, u"gaming"_s);
+    store().insertUsageEvents({appEvent(u"editor"_s, localTime(2026, 3, 10, 8), 60)});
     SyncCheckpoint checkpoint;
-    checkpoint.tableName = QStringLiteral("tasks");
-    checkpoint.deviceId = QStringLiteral("user");
-    store().syncCheckpointDao()->upsertCheckpoint(checkpoint);
+    checkpoint.tableName = u"tasks"_s;
+    checkpoint.deviceId = u"user"_s;
+    daos().syncCheckpoints.upsertCheckpoint(checkpoint);
     db().exec("INSERT INTO tasks (id, title, created_at) VALUES ('t', 'T', 1)");
     db().exec("INSERT INTO notifications (id, title, body, created_at) VALUES ('n', 'N', 'B', 1)");
     db().exec("INSERT INTO sync_dead_letters (table_name, record_id, first_failed_at, last_failed_at) "
@@ -145,84 +151,84 @@ TEST_F(StoreFacadeTest, ClearAllDataLeavesOnlyTheDefaultsAndTheLocalNotification
 
     for (const char* table : {"tasks", "usage_events", "app_settings", "app_usage_types", "sync_checkpoints"})
         EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
-    EXPECT_EQ(count(QStringLiteral("usage_types")), 8);
-    EXPECT_EQ(count(QStringLiteral("usage_types"), QStringLiteral("id = 'gaming'")), 0);
-    EXPECT_EQ(count(QStringLiteral("notifications")), 1);
-    EXPECT_EQ(count(QStringLiteral("notification_preferences")), 1);
-    EXPECT_EQ(count(QStringLiteral("sync_dead_letters")), 1);
+    EXPECT_EQ(count(u"usage_types"_s), 8);
+    EXPECT_EQ(count(u"usage_types"_s, u"id = 'gaming'"_s), 0);
+    EXPECT_EQ(count(u"notifications"_s), 1);
+    EXPECT_EQ(count(u"notification_preferences"_s), 1);
+    EXPECT_EQ(count(u"sync_dead_letters"_s), 1);
 
     // The caches follow: the old assignment is gone, default types are known, others are not.
-    auto editor = appEvent(QStringLiteral("editor"), localTime(2026, 3, 10, 9), 60);
-    editor.type = QStringLiteral("gaming");
-    auto browser = appEvent(QStringLiteral("browser"), localTime(2026, 3, 10, 10), 60);
-    browser.type = QStringLiteral("work");
+    auto editor = appEvent(u"editor"_s, localTime(2026, 3, 10, 9), 60);
+    editor.type = u"gaming"_s;
+    auto browser = appEvent(u"browser"_s, localTime(2026, 3, 10, 10), 60);
+    browser.type = u"work"_s;
     store().insertUsageEvents({editor, browser});
-    EXPECT_EQ(value(QStringLiteral("SELECT type FROM usage_events WHERE key = 'editor'")).toString(), QStringLiteral("default"));
-    EXPECT_EQ(value(QStringLiteral("SELECT type FROM usage_events WHERE key = 'browser'")).toString(), QStringLiteral("work"));
+    EXPECT_EQ(value(u"SELECT type FROM usage_events WHERE key = 'editor'"_s).toString(), u"default"_s);
+    EXPECT_EQ(value(u"SELECT type FROM usage_events WHERE key = 'browser'"_s).toString(), u"work"_s);
 }
 
 TEST_F(StoreFacadeTest, ReloadAssignmentCacheTakesUpRowsWrittenBehindTheStore)
 {
     db().exec("INSERT INTO app_usage_types (id, category, key, type_id, created_at) "
               "VALUES ('x', 'app', 'editor', 'learning', 1)");
-    store().insertUsageEvents({appEvent(QStringLiteral("editor"), localTime(2026, 3, 10, 8), 60)});
+    store().insertUsageEvents({appEvent(u"editor"_s, localTime(2026, 3, 10, 8), 60)});
     store().reloadAssignmentCache();
-    store().insertUsageEvents({appEvent(QStringLiteral("editor"), localTime(2026, 3, 10, 9), 60)});
-    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(type) FROM (SELECT type FROM usage_events ORDER BY start_time)"))
+    store().insertUsageEvents({appEvent(u"editor"_s, localTime(2026, 3, 10, 9), 60)});
+    EXPECT_EQ(value(u"SELECT group_concat(type) FROM (SELECT type FROM usage_events ORDER BY start_time)"_s)
                   .toString(),
-              QStringLiteral("default,learning"));
+              u"default,learning"_s);
 }
 
 TEST_F(StoreFacadeTest, AssignmentsAreLoadedIntoTheCacheWhenTheStoreOpens)
 {
-    store().setUsageTypeAssignment(QStringLiteral("site"), QStringLiteral("news.example"), QStringLiteral("browsing"));
+    store().setUsageTypeAssignment(u"site"_s, u"news.example"_s, u"browsing"_s);
     reopen();
-    auto event = appEvent(QStringLiteral("news.example"), localTime(2026, 3, 10, 8), 60);
-    event.category = QStringLiteral("site");
+    auto event = appEvent(u"news.example"_s, localTime(2026, 3, 10, 8), 60);
+    event.category = u"site"_s;
     store().insertUsageEvents({event});
-    EXPECT_EQ(value(QStringLiteral("SELECT type FROM usage_events")).toString(), QStringLiteral("browsing"));
+    EXPECT_EQ(value(u"SELECT type FROM usage_events"_s).toString(), u"browsing"_s);
 }
 
 class DeviceMergeTest : public StoreFacadeTest {};
 
 TEST_F(DeviceMergeTest, MovesTheOldDevicesRowsAndDropsItsDuplicateEvents)
 {
-    const QString oldId = QStringLiteral("linux-old");
+    const QString oldId = u"linux-old"_s;
     const QDateTime at = localTime(2026, 3, 10, 8);
-    store().insertUsageEvents({appEvent(QStringLiteral("editor"), at, 60, kDeviceId),
-                               appEvent(QStringLiteral("editor"), at, 90, oldId),
-                               appEvent(QStringLiteral("shell"), at, 30, oldId)});
+    store().insertUsageEvents({appEvent(u"editor"_s, at, 60, kDeviceId),
+                               appEvent(u"editor"_s, at, 90, oldId),
+                               appEvent(u"shell"_s, at, 30, oldId)});
     db().exec("INSERT INTO activity_blocks (id, date, start_time, end_time, duration_seconds, label, device_id, "
               "created_at, updated_at) VALUES ('b', '2026-03-10', 1, 2, 1, 'L', 'linux-old', 1, 1)");
     db().exec("INSERT INTO ai_reports (id, report_type, period_start, period_end, date, title, content, device_id, "
               "created_at, updated_at) VALUES ('r', 'daily', 1, 2, '2026-03-10', 'T', 'C', 'linux-old', 1, 1)");
-    const qint64 survivorStamp = value(QStringLiteral("SELECT local_updated_at FROM usage_events WHERE key = 'editor' "
-                                                     "AND device_id = ?"), {kDeviceId}).toLongLong();
+    const qint64 survivorStamp = value(u"SELECT local_updated_at FROM usage_events WHERE key = 'editor' "
+                                        "AND device_id = ?"_s, {kDeviceId}).toLongLong();
     clock().setNow(clock().nowMs() + 60'000);
 
     store().mergeLocalDeviceData(oldId, kDeviceId);
 
-    EXPECT_EQ(count(QStringLiteral("usage_events"), QStringLiteral("device_id = ?"), {oldId}), 0);
-    EXPECT_EQ(count(QStringLiteral("usage_events"), QStringLiteral("key = 'editor'")), 1);
-    EXPECT_EQ(value(QStringLiteral("SELECT duration_seconds || ':' || local_updated_at FROM usage_events WHERE key = 'editor'"))
+    EXPECT_EQ(count(u"usage_events"_s, u"device_id = ?"_s, {oldId}), 0);
+    EXPECT_EQ(count(u"usage_events"_s, u"key = 'editor'"_s), 1);
+    EXPECT_EQ(value(u"SELECT duration_seconds || ':' || local_updated_at FROM usage_events WHERE key = 'editor'"_s)
                   .toString(),
-              QStringLiteral("60:%1").arg(survivorStamp))
+              u"60:%1"_s.arg(survivorStamp))
         << "the new device's own event is untouched";
-    EXPECT_EQ(value(QStringLiteral("SELECT local_updated_at FROM usage_events WHERE key = 'shell' AND device_id = ?"),
+    EXPECT_EQ(value(u"SELECT local_updated_at FROM usage_events WHERE key = 'shell' AND device_id = ?"_s,
                     {kDeviceId})
                   .toLongLong(),
               clock().nowMs());
-    EXPECT_EQ(count(QStringLiteral("activity_blocks"), QStringLiteral("device_id = ? AND local_updated_at = ?"),
+    EXPECT_EQ(count(u"activity_blocks"_s, u"device_id = ? AND local_updated_at = ?"_s,
                     {kDeviceId, clock().nowMs()}),
               1);
-    EXPECT_EQ(count(QStringLiteral("ai_reports"), QStringLiteral("device_id = ?"), {kDeviceId}), 1);
+    EXPECT_EQ(count(u"ai_reports"_s, u"device_id = ?"_s, {kDeviceId}), 1);
 }
 
 TEST_F(DeviceMergeTest, RefusesToMergeADeviceIntoItself)
 {
-    store().insertUsageEvents({appEvent(QStringLiteral("editor"), localTime(2026, 3, 10, 8), 60)});
+    store().insertUsageEvents({appEvent(u"editor"_s, localTime(2026, 3, 10, 8), 60)});
     EXPECT_THROW(store().mergeLocalDeviceData(kDeviceId, kDeviceId), std::invalid_argument);
-    EXPECT_EQ(count(QStringLiteral("usage_events")), 1);
+    EXPECT_EQ(count(u"usage_events"_s), 1);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "store/sql.h"
 #include "store/sqlite_service.h"
+#include "store/store_internals.h"
 #include "store/task_session_dao.h"
 #include "support/store_test.h"
 
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace orvane {
 namespace {
@@ -20,7 +23,7 @@ protected:
     }
 
     QString addTask(const QString& title, std::optional<QString> parent = {}, bool locked = false,
-                    const QString& type = QStringLiteral("todo"))
+                    const QString& type = u"todo"_s)
     {
         Tasks t;
         t.title = title;
@@ -32,7 +35,7 @@ protected:
     }
 
     Tasks task(const QString& id) { return *store().getTaskById(id); }
-    qint64 sessions(const QString& id, const QString& where = QStringLiteral("1"))
+    qint64 sessions(const QString& id, const QString& where = u"1"_s)
     {
         return count("task_sessions", "task_id = ? AND " + where, {id});
     }
@@ -102,7 +105,7 @@ TEST_F(TaskStore, MissingTasksOpenNoSessions)
 {
     const QString gone = addTask("Gone");
     store().deleteTask(gone);
-    for (const QString& id : {gone, QStringLiteral("no-such-id")}) {
+    for (const QString& id : {gone, u"no-such-id"_s}) {
         EXPECT_EQ(store().startTask(id), 0);
         EXPECT_EQ(store().resumeTask(id), 0);
         EXPECT_EQ(store().pauseTask(id), 0);
@@ -258,7 +261,7 @@ protected:
                      {sql::newUuid(), taskId, s, end ? QVariant(end->toMSecsSinceEpoch()) : QVariant(),
                       end ? QVariant((end->toMSecsSinceEpoch() - s) / 1000) : QVariant(), s});
     }
-    TaskSessionDao& dao() { return *store().taskSessionDao(); }
+    TaskSessionDao& dao() { return daos().taskSessions; }
 };
 
 TEST_F(SessionTiming, DaysIncludeSessionsThatCrossMidnight)

@@ -1,6 +1,7 @@
 #include "store/savepoint.h"
 #include "store/sql.h"
 #include "store/sqlite_service.h"
+#include "store/store_internals.h"
 #include "store/usage_event_dao.h"
 #include "store/usage_query_dao.h"
 #include "support/store_synthetic_year.h"
@@ -12,6 +13,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane::test {
 namespace {
 
@@ -21,7 +24,7 @@ QStringList joinedRows(SQLite::Database& db, const QString& query)
     for (const QVariantMap& row : sql::rows(db, query)) {
         QStringList fields;
         for (const QVariant& value : row)
-            fields << (value.isNull() ? QStringLiteral("<null>") : value.toString());
+            fields << (value.isNull() ? u"<null>"_s : value.toString());
         result << fields.join(QLatin1Char('|'));
     }
     result.sort();
@@ -34,12 +37,12 @@ protected:
     void expectTotalsMatchEvents(const char* step)
     {
         const QStringList kept = joinedRows(
-            db(), QStringLiteral("SELECT day, device_id, category, key, app_name, type, duration_seconds AS seconds, "
-                                 "event_count AS events FROM usage_day_totals"));
+            db(), u"SELECT day, device_id, category, key, app_name, type, duration_seconds AS seconds, "
+                   "event_count AS events FROM usage_day_totals"_s);
         const QStringList fromEvents = joinedRows(
-            db(), QStringLiteral("SELECT start_time / 86400000 AS day, device_id, category, key, app_name, type, "
-                                 "SUM(duration_seconds) AS seconds, COUNT(*) AS events FROM usage_events "
-                                 "WHERE is_deleted = 0 GROUP BY 1, 2, 3, 4, 5, 6"));
+            db(), u"SELECT start_time / 86400000 AS day, device_id, category, key, app_name, type, "
+                   "SUM(duration_seconds) AS seconds, COUNT(*) AS events FROM usage_events "
+                   "WHERE is_deleted = 0 GROUP BY 1, 2, 3, 4, 5, 6"_s);
         EXPECT_EQ(kept, fromEvents) << step;
     }
 
@@ -64,11 +67,11 @@ TEST_F(UsageDayTotalsTest, TotalsFollowEveryKindOfWrite)
          [&] {
              store().insertUsageEvents({appEvent("code", at(9, 9), 600), appEvent("code", at(9, 10), 300),
                                         appEvent("slack", at(10, 9), 120), appEvent("code", nearMidnightUtc, 60),
-                                        appEvent("code", at(10, 11), 30, QStringLiteral("linux-other")),
-                                        appEvent("code", at(11, 11), 45, QStringLiteral("linux-old"))});
+                                        appEvent("code", at(10, 11), 30, u"linux-other"_s),
+                                        appEvent("code", at(11, 11), 45, u"linux-old"_s)});
          }},
         {"recording a segment again, longer", [&] { store().insertUsageEvents({appEvent("code", at(9, 9), 900)}); }},
-        {"renaming an application", [&] { store().usageEventDao()->updateAppNameByKey("code", "Code"); }},
+        {"renaming an application", [&] { daos().usageEvents.updateAppNameByKey("code", "Code"); }},
         {"re-typing by key", [&] { store().updateTypeByKey("app", "slack", "communication"); }},
         {"deleting a usage type", [&] { store().deleteUsageType("communication"); }},
         {"soft-deleting a row", [&] { db().exec("UPDATE usage_events SET is_deleted = 1 WHERE key = 'slack'"); }},
@@ -94,7 +97,7 @@ TEST_F(UsageDayTotalsTest, TotalsFollowEveryKindOfWrite)
         step.write();
         expectTotalsMatchEvents(step.name);
     }
-    EXPECT_EQ(count(QStringLiteral("usage_day_totals")), 1);
+    EXPECT_EQ(count(u"usage_day_totals"_s), 1);
 }
 
 TEST_F(UsageDayTotalsTest, FileWithoutTotalsGetsThemOnOpen)
@@ -135,8 +138,8 @@ QStringList answers(UsageQueryDao& queries, const RangeCase& c)
     const CatalogueRange catalogue{c.start, c.end, c.devices.isEmpty() ? std::nullopt : std::optional(c.devices[0])};
     add("apps", queries.getAllAppsWithDurationAndType(catalogue));
     add("sites", queries.getAllSitesWithDurationAndType(catalogue));
-    result << QStringLiteral("total %1").arg(queries.getTotalDuration(range));
-    result << QStringLiteral("idle %1").arg(queries.getIdleTotalDuration(range));
+    result << u"total %1"_s.arg(queries.getTotalDuration(range));
+    result << u"idle %1"_s.arg(queries.getIdleTotalDuration(range));
     return result;
 }
 
@@ -162,7 +165,7 @@ TEST_F(UsageDayTotalsTest, RangeQueriesGiveWhatTheEventsAloneGive)
         {"whole UTC days", utcMidnight, utcMidnight + 3 * 86'400'000, {}, std::nullopt},
         {"odd edges", localMidnight(1) + 12'345'678, localMidnight(5) + 1, {}, std::nullopt},
         {"inside one day", localMidnight(3) + 3'600'000, localMidnight(3) + 7'200'000, {}, std::nullopt},
-        {"one device and type", localMidnight(1), localMidnight(6), {device}, QStringLiteral("work")},
+        {"one device and type", localMidnight(1), localMidnight(6), {device}, u"work"_s},
         {"two devices", localMidnight(1), localMidnight(6), options.deviceIds.mid(0, 2), std::nullopt},
         {"from before the epoch", -86'400'000, localMidnight(4), {}, std::nullopt},
         {"empty", localMidnight(3), localMidnight(3), {}, std::nullopt},
@@ -170,7 +173,7 @@ TEST_F(UsageDayTotalsTest, RangeQueriesGiveWhatTheEventsAloneGive)
 
     QList<QStringList> withTotals;
     for (const RangeCase& c : cases)
-        withTotals << answers(*store().usageQueryDao(), c);
+        withTotals << answers(daos().usageQueries, c);
 
     Savepoint withoutTotals(db(), "without_totals"); // rolled back when it goes out of scope
     dropTotals();

@@ -1,11 +1,14 @@
 #include "core/records/usage_event.h"
 #include "store/sql.h"
+#include "store/store_internals.h"
 #include "store/usage_event_dao.h"
 #include "support/store_test.h"
 
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace orvane::test {
 namespace {
@@ -14,50 +17,50 @@ class UsageEventsTest : public StoreTest {
 protected:
     QVariantMap row(const QString& id)
     {
-        return sql::rows(db(), QStringLiteral("SELECT * FROM usage_events WHERE id = ?"), {id}).value(0);
+        return sql::rows(db(), u"SELECT * FROM usage_events WHERE id = ?"_s, {id}).value(0);
     }
-    UsageEventDao& dao() { return *store().usageEventDao(); }
+    UsageEventDao& dao() { return daos().usageEvents; }
 
     const QDateTime m_start = localTime(2026, 3, 10, 8, 0, 0);
 };
 
 TEST_F(UsageEventsTest, StoringASegmentTwiceKeepsOneRowWithTheLongerEnd)
 {
-    auto first = appEvent(QStringLiteral("editor"), m_start, 60);
+    auto first = appEvent(u"editor"_s, m_start, 60);
     const QString id = dao().insertUsageEvent(first);
     const QVariantMap inserted = row(id);
-    EXPECT_EQ(inserted.value(QStringLiteral("created_at")).toLongLong(), clock().nowMs());
-    EXPECT_EQ(inserted.value(QStringLiteral("start_time")).toLongLong(), m_start.toMSecsSinceEpoch());
+    EXPECT_EQ(inserted.value(u"created_at"_s).toLongLong(), clock().nowMs());
+    EXPECT_EQ(inserted.value(u"start_time"_s).toLongLong(), m_start.toMSecsSinceEpoch());
 
-    auto longer = appEvent(QStringLiteral("editor"), m_start, 300);
-    longer.type = QStringLiteral("work");
+    auto longer = appEvent(u"editor"_s, m_start, 300);
+    longer.type = u"work"_s;
     clock().setNow(clock().nowMs() + 5000);
     EXPECT_EQ(dao().insertUsageEvent(longer), id);
 
-    auto shorter = appEvent(QStringLiteral("editor"), m_start, 10);
-    shorter.type = QStringLiteral("learning");
+    auto shorter = appEvent(u"editor"_s, m_start, 10);
+    shorter.type = u"learning"_s;
     db().exec("UPDATE usage_events SET is_synced = 1");
     EXPECT_EQ(dao().insertUsageEvent(shorter), id);
 
-    EXPECT_EQ(count(QStringLiteral("usage_events")), 1);
+    EXPECT_EQ(count(u"usage_events"_s), 1);
     const QVariantMap merged = row(id);
-    EXPECT_EQ(merged.value(QStringLiteral("end_time")).toLongLong(), m_start.addSecs(300).toMSecsSinceEpoch());
-    EXPECT_EQ(merged.value(QStringLiteral("duration_seconds")).toLongLong(), 300);
-    EXPECT_EQ(merged.value(QStringLiteral("type")).toString(), QStringLiteral("learning"));
-    EXPECT_EQ(merged.value(QStringLiteral("is_synced")).toLongLong(), 0);
-    EXPECT_EQ(merged.value(QStringLiteral("local_updated_at")).toLongLong(), clock().nowMs());
-    EXPECT_EQ(merged.value(QStringLiteral("created_at")).toLongLong(), inserted.value(QStringLiteral("created_at")));
+    EXPECT_EQ(merged.value(u"end_time"_s).toLongLong(), m_start.addSecs(300).toMSecsSinceEpoch());
+    EXPECT_EQ(merged.value(u"duration_seconds"_s).toLongLong(), 300);
+    EXPECT_EQ(merged.value(u"type"_s).toString(), u"learning"_s);
+    EXPECT_EQ(merged.value(u"is_synced"_s).toLongLong(), 0);
+    EXPECT_EQ(merged.value(u"local_updated_at"_s).toLongLong(), clock().nowMs());
+    EXPECT_EQ(merged.value(u"created_at"_s).toLongLong(), inserted.value(u"created_at"_s));
 }
 
 TEST_F(UsageEventsTest, OtherDevicesCategoriesOrStartsAreSeparateSegments)
 {
-    dao().insertUsageEvent(appEvent(QStringLiteral("editor"), m_start, 60));
-    dao().insertUsageEvent(appEvent(QStringLiteral("editor"), m_start, 60, QStringLiteral("linux-other")));
-    dao().insertUsageEvent(appEvent(QStringLiteral("editor"), m_start.addMSecs(1), 60));
-    auto site = appEvent(QStringLiteral("editor"), m_start, 60);
-    site.category = QStringLiteral("site");
+    dao().insertUsageEvent(appEvent(u"editor"_s, m_start, 60));
+    dao().insertUsageEvent(appEvent(u"editor"_s, m_start, 60, u"linux-other"_s));
+    dao().insertUsageEvent(appEvent(u"editor"_s, m_start.addMSecs(1), 60));
+    auto site = appEvent(u"editor"_s, m_start, 60);
+    site.category = u"site"_s;
     dao().insertUsageEvent(site);
-    EXPECT_EQ(count(QStringLiteral("usage_events")), 4);
+    EXPECT_EQ(count(u"usage_events"_s), 4);
 }
 
 struct TextMergeCase {
@@ -71,56 +74,56 @@ class TextMergeTest : public UsageEventsTest, public ::testing::WithParamInterfa
 
 TEST_P(TextMergeTest, TitleAndAppNameKeepTheStoredTextUnlessItIsEmpty)
 {
-    auto stored = appEvent(QStringLiteral("editor"), m_start, 60);
+    auto stored = appEvent(u"editor"_s, m_start, 60);
     stored.title = GetParam().stored;
     stored.appName = GetParam().stored;
     const QString id = dao().insertUsageEvent(stored);
-    auto incoming = appEvent(QStringLiteral("editor"), m_start, 60);
+    auto incoming = appEvent(u"editor"_s, m_start, 60);
     incoming.title = GetParam().incoming;
     incoming.appName = GetParam().incoming;
     dao().insertUsageEvent(incoming);
-    EXPECT_EQ(row(id).value(QStringLiteral("title")), GetParam().expected);
-    EXPECT_EQ(row(id).value(QStringLiteral("app_name")), GetParam().expected);
+    EXPECT_EQ(row(id).value(u"title"_s), GetParam().expected);
+    EXPECT_EQ(row(id).value(u"app_name"_s), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextMergeTest,
-    ::testing::Values(TextMergeCase{"stored_wins", QStringLiteral("old"), QStringLiteral("new"), QStringLiteral("old")},
-                      TextMergeCase{"empty_stored_takes_new", QStringLiteral(""), QStringLiteral("new"), QStringLiteral("new")},
-                      TextMergeCase{"null_stored_takes_new", std::nullopt, QStringLiteral("new"), QStringLiteral("new")},
-                      TextMergeCase{"both_empty_is_null", QStringLiteral(""), QStringLiteral(""), QVariant()},
-                      TextMergeCase{"stored_kept_over_null", QStringLiteral("old"), std::nullopt, QStringLiteral("old")}),
+    ::testing::Values(TextMergeCase{"stored_wins", u"old"_s, u"new"_s, u"old"_s},
+                      TextMergeCase{"empty_stored_takes_new", u""_s, u"new"_s, u"new"_s},
+                      TextMergeCase{"null_stored_takes_new", std::nullopt, u"new"_s, u"new"_s},
+                      TextMergeCase{"both_empty_is_null", u""_s, u""_s, QVariant()},
+                      TextMergeCase{"stored_kept_over_null", u"old"_s, std::nullopt, u"old"_s}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UsageEventsTest, DuplicateRowsCollapseIntoTheFirstOnTheNextInsert)
 {
     for (const char* id : {"a", "b", "c"}) {
         sql::execute(db(),
-                     QStringLiteral("INSERT INTO usage_events (id, device_id, category, key, start_time, end_time, "
-                                    "duration_seconds, created_at) VALUES (?, ?, 'app', 'editor', ?, ?, ?, 1)"),
+                     u"INSERT INTO usage_events (id, device_id, category, key, start_time, end_time, "
+                      "duration_seconds, created_at) VALUES (?, ?, 'app', 'editor', ?, ?, ?, 1)"_s,
                      {QString::fromLatin1(id), kDeviceId, m_start.toMSecsSinceEpoch(),
                       m_start.addSecs(id[0] == 'b' ? 500 : 60).toMSecsSinceEpoch(), id[0] == 'b' ? 500 : 60});
     }
-    EXPECT_EQ(dao().insertUsageEvent(appEvent(QStringLiteral("editor"), m_start, 30)), QStringLiteral("a"));
-    EXPECT_EQ(count(QStringLiteral("usage_events"), QStringLiteral("is_deleted = 0")), 1);
-    EXPECT_EQ(count(QStringLiteral("usage_events"), QStringLiteral("is_deleted = 1 AND local_updated_at = ?"), {clock().nowMs()}), 2);
-    EXPECT_EQ(row(QStringLiteral("a")).value(QStringLiteral("duration_seconds")).toLongLong(), 500);
+    EXPECT_EQ(dao().insertUsageEvent(appEvent(u"editor"_s, m_start, 30)), u"a"_s);
+    EXPECT_EQ(count(u"usage_events"_s, u"is_deleted = 0"_s), 1);
+    EXPECT_EQ(count(u"usage_events"_s, u"is_deleted = 1 AND local_updated_at = ?"_s, {clock().nowMs()}), 2);
+    EXPECT_EQ(row(u"a"_s).value(u"duration_seconds"_s).toLongLong(), 500);
 }
 
 TEST_F(UsageEventsTest, AnEventMergedIntoATombstoneStaysDeleted)
 {
-    const QString id = dao().insertUsageEvent(appEvent(QStringLiteral("editor"), m_start, 60));
+    const QString id = dao().insertUsageEvent(appEvent(u"editor"_s, m_start, 60));
     db().exec("UPDATE usage_events SET is_deleted = 1");
-    EXPECT_EQ(dao().insertUsageEvent(appEvent(QStringLiteral("editor"), m_start, 90)), id);
-    EXPECT_EQ(count(QStringLiteral("usage_events"), QStringLiteral("is_deleted = 0")), 0);
+    EXPECT_EQ(dao().insertUsageEvent(appEvent(u"editor"_s, m_start, 90)), id);
+    EXPECT_EQ(count(u"usage_events"_s, u"is_deleted = 0"_s), 0);
 }
 
 TEST_F(UsageEventsTest, NegativeDurationsAreStoredAsZero)
 {
-    const QString id = dao().insertUsageEvent(appEvent(QStringLiteral("editor"), m_start, -40));
-    EXPECT_EQ(row(id).value(QStringLiteral("duration_seconds")).toLongLong(), 0);
-    dao().insertUsageEvent(appEvent(QStringLiteral("editor"), m_start, -10));
-    EXPECT_EQ(row(id).value(QStringLiteral("duration_seconds")).toLongLong(), 0);
+    const QString id = dao().insertUsageEvent(appEvent(u"editor"_s, m_start, -40));
+    EXPECT_EQ(row(id).value(u"duration_seconds"_s).toLongLong(), 0);
+    dao().insertUsageEvent(appEvent(u"editor"_s, m_start, -10));
+    EXPECT_EQ(row(id).value(u"duration_seconds"_s).toLongLong(), 0);
 }
 
 struct TypeCase {
@@ -135,11 +138,11 @@ class TypeResolutionTest : public UsageEventsTest, public ::testing::WithParamIn
 TEST_P(TypeResolutionTest, AssignmentWinsThenAKnownOwnTypeThenDefault)
 {
     if (GetParam().assigned)
-        store().setUsageTypeAssignment(QStringLiteral("app"), QStringLiteral("editor"), QStringLiteral("learning"));
-    auto event = appEvent(QStringLiteral("editor"), m_start, 60);
+        store().setUsageTypeAssignment(u"app"_s, u"editor"_s, u"learning"_s);
+    auto event = appEvent(u"editor"_s, m_start, 60);
     event.type = QString::fromLatin1(GetParam().ownType);
     store().insertUsageEvents({event});
-    EXPECT_EQ(value(QStringLiteral("SELECT type FROM usage_events")).toString(), QString::fromLatin1(GetParam().stored));
+    EXPECT_EQ(value(u"SELECT type FROM usage_events"_s).toString(), QString::fromLatin1(GetParam().stored));
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, TypeResolutionTest,
@@ -153,29 +156,29 @@ TEST_F(UsageEventsTest, ABatchSkipsAFailingEventLogsItAndStoresTheRest)
 {
     db().exec("CREATE TRIGGER refuse BEFORE INSERT ON usage_events WHEN NEW.key = 'bad' "
               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    store().insertUsageEvents({appEvent(QStringLiteral("editor"), m_start, 60), appEvent(QStringLiteral("bad"), m_start, 60),
-                               appEvent(QStringLiteral("shell"), m_start, 60)});
-    EXPECT_EQ(count(QStringLiteral("usage_events")), 2);
-    const QStringList failures = logLines(QStringLiteral("写入失败"));
+    store().insertUsageEvents({appEvent(u"editor"_s, m_start, 60), appEvent(u"bad"_s, m_start, 60),
+                               appEvent(u"shell"_s, m_start, 60)});
+    EXPECT_EQ(count(u"usage_events"_s), 2);
+    const QStringList failures = logLines(u"写入失败"_s);
     ASSERT_EQ(failures.size(), 1);
-    EXPECT_TRUE(failures[0].contains(QStringLiteral("[sqlite]")));
-    EXPECT_TRUE(failures[0].contains(QStringLiteral("\"key\":\"bad\"")));
-    EXPECT_EQ(logLines(QStringLiteral("New Event Captured")).size(), 2);
+    EXPECT_TRUE(failures[0].contains(u"[sqlite]"_s));
+    EXPECT_TRUE(failures[0].contains(u"\"key\":\"bad\""_s));
+    EXPECT_EQ(logLines(u"New Event Captured"_s).size(), 2);
 }
 
 TEST_F(UsageEventsTest, DayReadIsTheHalfOpenLocalDayWithoutSystemAppsNewestFirst)
 {
     const QDate day(2026, 3, 10);
-    auto explorer = appEvent(QStringLiteral("files"), localTime(2026, 3, 10, 9), 60);
-    explorer.appName = QStringLiteral("EXPLORER.EXE");
-    auto searchHost = appEvent(QStringLiteral("SearchHost"), localTime(2026, 3, 10, 9), 60);
-    auto nameless = appEvent(QStringLiteral("terminal"), localTime(2026, 3, 10, 11), 60);
+    auto explorer = appEvent(u"files"_s, localTime(2026, 3, 10, 9), 60);
+    explorer.appName = u"EXPLORER.EXE"_s;
+    auto searchHost = appEvent(u"SearchHost"_s, localTime(2026, 3, 10, 9), 60);
+    auto nameless = appEvent(u"terminal"_s, localTime(2026, 3, 10, 11), 60);
     nameless.appName = std::nullopt;
-    auto lateEvening = appEvent(QStringLiteral("late"), localTime(2026, 3, 10, 23, 59, 59).addMSecs(500), 60);
-    store().insertUsageEvents({appEvent(QStringLiteral("first"), day.startOfDay(), 60),
-                               appEvent(QStringLiteral("before"), day.startOfDay().addMSecs(-1), 60), explorer,
+    auto lateEvening = appEvent(u"late"_s, localTime(2026, 3, 10, 23, 59, 59).addMSecs(500), 60);
+    store().insertUsageEvents({appEvent(u"first"_s, day.startOfDay(), 60),
+                               appEvent(u"before"_s, day.startOfDay().addMSecs(-1), 60), explorer,
                                searchHost, nameless, lateEvening,
-                               appEvent(QStringLiteral("next_day"), day.addDays(1).startOfDay(), 60)});
+                               appEvent(u"next_day"_s, day.addDays(1).startOfDay(), 60)});
     db().exec("UPDATE usage_events SET is_synced = 1 WHERE key = 'first'");
 
     const auto events = store().getUsageEventsForDate(day);
@@ -194,12 +197,12 @@ TEST_F(UsageEventsTest, MaxTimestampCoversTheWholeDayIncludingItsLastSecond)
 {
     const QDate day(2026, 3, 10);
     EXPECT_EQ(store().getMaxEventTimestampForDate(day), 0);
-    store().insertUsageEvents({appEvent(QStringLiteral("morning"), localTime(2026, 3, 10, 8), 60)});
+    store().insertUsageEvents({appEvent(u"morning"_s, localTime(2026, 3, 10, 8), 60)});
     clock().setNow(clock().nowMs() + 1000);
-    store().insertUsageEvents({appEvent(QStringLiteral("late"), localTime(2026, 3, 10, 23, 59, 59).addMSecs(500), 1)});
+    store().insertUsageEvents({appEvent(u"late"_s, localTime(2026, 3, 10, 23, 59, 59).addMSecs(500), 1)});
     const qint64 lateStamp = clock().nowMs();
     clock().setNow(clock().nowMs() + 1000);
-    store().insertUsageEvents({appEvent(QStringLiteral("tomorrow"), day.addDays(1).startOfDay(), 60)});
+    store().insertUsageEvents({appEvent(u"tomorrow"_s, day.addDays(1).startOfDay(), 60)});
     EXPECT_EQ(store().getMaxEventTimestampForDate(day), lateStamp);
 }
 
@@ -209,32 +212,32 @@ TEST_F(UsageEventsTest, DaysOfAClockChangeSpanTheirRealLength)
     for (const QDate day : {QDate(2026, 3, 29), QDate(2026, 10, 25)}) { // 23 and 25 hours long
         const QDateTime lastMinute = day.addDays(1).startOfDay().addSecs(-60);
         ASSERT_EQ(lastMinute.time(), QTime(23, 59));
-        store().insertUsageEvents({appEvent(QStringLiteral("late"), lastMinute, 30),
-                                   appEvent(QStringLiteral("early"), day.addDays(1).startOfDay(), 30)});
+        store().insertUsageEvents({appEvent(u"late"_s, lastMinute, 30),
+                                   appEvent(u"early"_s, day.addDays(1).startOfDay(), 30)});
         ASSERT_EQ(store().getUsageEventsForDate(day).size(), 1) << day.toString(Qt::ISODate).toStdString();
-        EXPECT_EQ(store().getUsageEventsForDate(day).first().key, QStringLiteral("late"));
+        EXPECT_EQ(store().getUsageEventsForDate(day).first().key, u"late"_s);
     }
 }
 
 TEST_F(UsageEventsTest, RetypingAndRenamingTouchDeletedRowsAndMarkThemUnsynced)
 {
-    const QString editor = dao().insertUsageEvent(appEvent(QStringLiteral("editor"), m_start, 60));
-    auto site = appEvent(QStringLiteral("editor"), m_start.addSecs(60), 60);
-    site.category = QStringLiteral("site");
+    const QString editor = dao().insertUsageEvent(appEvent(u"editor"_s, m_start, 60));
+    auto site = appEvent(u"editor"_s, m_start.addSecs(60), 60);
+    site.category = u"site"_s;
     const QString siteId = dao().insertUsageEvent(site);
     db().exec("UPDATE usage_events SET is_synced = 1, is_deleted = 1");
 
-    store().updateTypeByKey(QStringLiteral("app"), QStringLiteral("editor"), QStringLiteral("work"));
-    EXPECT_EQ(row(editor).value(QStringLiteral("type")).toString(), QStringLiteral("work"));
-    EXPECT_EQ(row(siteId).value(QStringLiteral("type")).toString(), QStringLiteral("default"));
-    EXPECT_EQ(row(editor).value(QStringLiteral("is_synced")).toInt(), 0);
+    store().updateTypeByKey(u"app"_s, u"editor"_s, u"work"_s);
+    EXPECT_EQ(row(editor).value(u"type"_s).toString(), u"work"_s);
+    EXPECT_EQ(row(siteId).value(u"type"_s).toString(), u"default"_s);
+    EXPECT_EQ(row(editor).value(u"is_synced"_s).toInt(), 0);
 
-    EXPECT_EQ(store().migrateType(QStringLiteral("life"), QStringLiteral("work")), 1);
-    store().updateEventCategory(siteId, QStringLiteral("learning"));
-    EXPECT_EQ(dao().updateAppNameByKey(QStringLiteral("editor"), QStringLiteral("Editor Pro")), 2);
-    EXPECT_EQ(row(editor).value(QStringLiteral("type")).toString(), QStringLiteral("life"));
-    EXPECT_EQ(row(siteId).value(QStringLiteral("type")).toString(), QStringLiteral("learning"));
-    EXPECT_EQ(count(QStringLiteral("usage_events"), QStringLiteral("app_name = 'Editor Pro' AND is_synced = 0")), 2);
+    EXPECT_EQ(store().migrateType(u"life"_s, u"work"_s), 1);
+    store().updateEventCategory(siteId, u"learning"_s);
+    EXPECT_EQ(dao().updateAppNameByKey(u"editor"_s, u"Editor Pro"_s), 2);
+    EXPECT_EQ(row(editor).value(u"type"_s).toString(), u"life"_s);
+    EXPECT_EQ(row(siteId).value(u"type"_s).toString(), u"learning"_s);
+    EXPECT_EQ(count(u"usage_events"_s, u"app_name = 'Editor Pro' AND is_synced = 0"_s), 2);
 }
 
 struct DisplayNameCase {
@@ -249,7 +252,7 @@ class DisplayAppNameTest : public ::testing::TestWithParam<DisplayNameCase> {};
 TEST_P(DisplayAppNameTest, PicksTheMostTellingName)
 {
     UsageEvent event;
-    event.key = QStringLiteral("the_key");
+    event.key = u"the_key"_s;
     event.appName = GetParam().appName;
     event.title = GetParam().title;
     EXPECT_EQ(event.displayAppName(), QString::fromUtf8(GetParam().expected));
@@ -257,27 +260,27 @@ TEST_P(DisplayAppNameTest, PicksTheMostTellingName)
 
 INSTANTIATE_TEST_SUITE_P(
     Names, DisplayAppNameTest,
-    ::testing::Values(DisplayNameCase{"engine_shows_title", QStringLiteral("UNITY Hub"), QStringLiteral("My Game"), "My Game"},
-                      DisplayNameCase{"python_shows_title", QStringLiteral("python3"), QStringLiteral("script.py"), "script.py"},
-                      DisplayNameCase{"engine_without_title", QStringLiteral("Unity"), QStringLiteral(""), "Unity"},
-                      DisplayNameCase{"ordinary_app", QStringLiteral("Editor"), QStringLiteral("main.cpp"), "Editor"},
-                      DisplayNameCase{"no_app_name", std::nullopt, QStringLiteral("Window"), "Window"},
-                      DisplayNameCase{"nothing_but_key", QStringLiteral(""), std::nullopt, "the_key"}),
+    ::testing::Values(DisplayNameCase{"engine_shows_title", u"UNITY Hub"_s, u"My Game"_s, "My Game"},
+                      DisplayNameCase{"python_shows_title", u"python3"_s, u"script.py"_s, "script.py"},
+                      DisplayNameCase{"engine_without_title", u"Unity"_s, u""_s, "Unity"},
+                      DisplayNameCase{"ordinary_app", u"Editor"_s, u"main.cpp"_s, "Editor"},
+                      DisplayNameCase{"no_app_name", std::nullopt, u"Window"_s, "Window"},
+                      DisplayNameCase{"nothing_but_key", u""_s, std::nullopt, "the_key"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UsageEventJson, HasTheColumnKeysUtcTimesAndNoNegativeDuration)
 {
-    UsageEvent event = appEvent(QStringLiteral("editor"), localTime(2026, 3, 10, 8), -5);
+    UsageEvent event = appEvent(u"editor"_s, localTime(2026, 3, 10, 8), -5);
     event.deviceName = std::nullopt;
     const QJsonObject json = event.toJson();
     EXPECT_EQ(json.size(), 14);
-    EXPECT_EQ(json.value(QStringLiteral("duration_seconds")).toInteger(), 0);
-    EXPECT_TRUE(json.value(QStringLiteral("device_name")).isNull());
-    EXPECT_TRUE(json.value(QStringLiteral("id")).isNull());
-    EXPECT_EQ(json.value(QStringLiteral("start_time")).toString(),
+    EXPECT_EQ(json.value(u"duration_seconds"_s).toInteger(), 0);
+    EXPECT_TRUE(json.value(u"device_name"_s).isNull());
+    EXPECT_TRUE(json.value(u"id"_s).isNull());
+    EXPECT_EQ(json.value(u"start_time"_s).toString(),
               localTime(2026, 3, 10, 8).toUTC().toString(Qt::ISODateWithMs));
-    EXPECT_TRUE(json.value(QStringLiteral("start_time")).toString().endsWith(u'Z'));
-    EXPECT_EQ(json.value(QStringLiteral("is_synced")), QJsonValue(false));
+    EXPECT_TRUE(json.value(u"start_time"_s).toString().endsWith(u'Z'));
+    EXPECT_EQ(json.value(u"is_synced"_s), QJsonValue(false));
 }
 
 } // namespace

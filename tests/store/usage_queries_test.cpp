@@ -1,9 +1,12 @@
 #include "store/sqlite_service.h"
+#include "store/store_internals.h"
 #include "store/usage_query_dao.h"
 #include "support/store_test.h"
 #include "usage_rows.h"
 
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace orvane {
 namespace {
@@ -27,7 +30,7 @@ protected:
         add({.key = "code", .start = at(9), .seconds = 600, .type = "work"});
         add({.category = "site", .key = "github.com", .start = at(10), .seconds = 300, .type = "work"});
         add({.category = "idle", .key = "idle", .start = at(11), .seconds = 900});
-        add({.key = "explorer", .start = at(12), .seconds = 100, .appName = QStringLiteral("Explorer.EXE")});
+        add({.key = "explorer", .start = at(12), .seconds = 100, .appName = u"Explorer.EXE"_s});
         add({.key = "SearchHost", .start = at(12, 30), .seconds = 80});
         add({.key = "code", .start = at(13), .seconds = 50, .deleted = true});
         add({.key = "game", .start = at(14), .seconds = 200, .deviceId = "laptop", .type = "entertainment"});
@@ -78,14 +81,14 @@ TEST_F(UsageQueries, BreakdownsGroupAndFilterByType)
     EXPECT_EQ(byType[1]["type"].toString(), "entertainment");
 
     UsageRange work = day();
-    work.type = QStringLiteral("work");
+    work.type = u"work"_s;
     const auto byApp = store().getUsageBreakdownByApp(work);
     ASSERT_EQ(byApp.size(), 2);
     EXPECT_EQ(byApp[0]["app_name"].toString(), "code");
     EXPECT_EQ(byApp[0]["total"].toLongLong(), 600);
     EXPECT_EQ(byApp[1]["app_name"].toString(), "github.com");
 
-    const auto hierarchy = store().usageQueryDao()->getSoftwareHierarchy(day().start, day().end);
+    const auto hierarchy = daos().usageQueries.getSoftwareHierarchy(day().start, day().end);
     ASSERT_EQ(hierarchy.size(), 3);
     EXPECT_EQ(hierarchy[0]["category"].toString(), "entertainment");
     EXPECT_EQ(hierarchy[1]["app_name"].toString(), "code");
@@ -94,7 +97,7 @@ TEST_F(UsageQueries, BreakdownsGroupAndFilterByType)
 TEST_F(UsageQueries, BreakdownByAppKeepsTheTenLargest)
 {
     for (int i = 1; i <= 12; ++i)
-        add({.key = QStringLiteral("app%1").arg(i), .start = localTime(2026, 3, 10, 15, i), .seconds = 1000 + i});
+        add({.key = u"app%1"_s.arg(i), .start = localTime(2026, 3, 10, 15, i), .seconds = 1000 + i});
     const auto rows = store().getUsageBreakdownByApp(day());
     ASSERT_EQ(rows.size(), 10);
     EXPECT_EQ(rows.front()["app_name"].toString(), "app12");
@@ -115,7 +118,7 @@ TEST_F(UsageQueries, TaskPeriodsCountOverlappingEventsWholeAndOnce)
     // The system filter does not apply here: explorer (12:00–12:01:40) counts.
     filter.periods = {period(8, 0, 12, 1)};
     EXPECT_EQ(store().getTotalDurationForTaskPeriods(filter), 600 + 300 + 100);
-    filter.type = QStringLiteral("work");
+    filter.type = u"work"_s;
     EXPECT_EQ(store().getBreakdownByAppForTaskPeriods(filter).size(), 2);
     EXPECT_EQ(store().getBreakdownByTypeForTaskPeriods(filter).size(), 2); // the type filter is not applied here
 
@@ -138,7 +141,7 @@ TEST_F(UsageQueries, CatalogueIgnoresTheSystemFilterAndEndsBeforeItsEnd)
     EXPECT_FALSE(keys.contains("github.com"));
     EXPECT_EQ(apps.front()["key"].toString(), "code"); // 600 live seconds; the deleted 50 do not count
 
-    CatalogueRange range{ms(localTime(2026, 3, 10)), ms(localTime(2026, 3, 11)), QStringLiteral("linux-test")};
+    CatalogueRange range{ms(localTime(2026, 3, 10)), ms(localTime(2026, 3, 11)), u"linux-test"_s};
     const auto typed = store().getAllAppsWithDurationAndType(range);
     for (const auto& row : typed)
         EXPECT_NE(row["key"].toString(), "late");
@@ -153,8 +156,8 @@ TEST_F(UsageQueries, CatalogueIgnoresTheSystemFilterAndEndsBeforeItsEnd)
 TEST_F(UsageQueries, UncategorizedListsDefaultTypedRowsWithoutSystemOrEmptyKeys)
 {
     add({.key = "", .start = localTime(2026, 3, 10, 16), .seconds = 10});
-    add({.key = "notes", .start = localTime(2026, 3, 10, 17), .seconds = 10, .title = QStringLiteral("a")});
-    add({.key = "notes", .start = localTime(2026, 3, 10, 18), .seconds = 10, .title = QStringLiteral("b")});
+    add({.key = "notes", .start = localTime(2026, 3, 10, 17), .seconds = 10, .title = u"a"_s});
+    add({.key = "notes", .start = localTime(2026, 3, 10, 18), .seconds = 10, .title = u"b"_s});
     QStringList found;
     for (const auto& row : store().getUncategorizedApps())
         found << row["key"].toString() + "|" + row["title"].toString() + "|" + row["category"].toString();
@@ -166,7 +169,7 @@ TEST_F(UsageQueries, DeviceOverviewsUseAliasesAndFallBackToUnknown)
 {
     add({.key = "code", .start = localTime(2026, 3, 12, 9), .seconds = 60, .deviceId = "tablet",
          .deviceName = std::nullopt});
-    store().setAlias(QStringLiteral("device:laptop"), QStringLiteral("Work laptop"));
+    store().setAlias(u"device:laptop"_s, u"Work laptop"_s);
     const auto devices = store().getDeviceOverviews();
     ASSERT_EQ(devices.size(), 3);
     EXPECT_EQ(devices[0].deviceId, "tablet");

@@ -1,26 +1,29 @@
 #include "store/sql.h"
+#include "store/store_internals.h"
 #include "support/store_test.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane::test {
 namespace {
 
 TEST(UsageTypeRecord, ReadsTimesLenientlyAndNeedsIdAndLabel)
 {
-    const auto type = UsageType::fromMap({{QStringLiteral("id"), QStringLiteral("deep_work")},
-                                          {QStringLiteral("label"), QStringLiteral("Deep Work")},
-                                          {QStringLiteral("created_at"), QStringLiteral("1700000000000")},
-                                          {QStringLiteral("updated_at"), QStringLiteral("soon")}});
+    const auto type = UsageType::fromMap({{u"id"_s, u"deep_work"_s},
+                                          {u"label"_s, u"Deep Work"_s},
+                                          {u"created_at"_s, u"1700000000000"_s},
+                                          {u"updated_at"_s, u"soon"_s}});
     EXPECT_EQ(type.createdAt.toMSecsSinceEpoch(), 1700000000000);
     EXPECT_EQ(type.updatedAt.toMSecsSinceEpoch(), 0);
-    EXPECT_EQ(type.icon, QStringLiteral("category"));
+    EXPECT_EQ(type.icon, u"category"_s);
     EXPECT_EQ(type.description, std::nullopt);
     EXPECT_EQ(UsageType::fromMap(type.toMap()), type);
-    EXPECT_ANY_THROW(UsageType::fromMap({{QStringLiteral("id"), QStringLiteral("x")}}));
-    EXPECT_ANY_THROW(UsageType::fromMap({{QStringLiteral("id"), 5}, {QStringLiteral("label"), QStringLiteral("x")}}));
+    EXPECT_ANY_THROW(UsageType::fromMap({{u"id"_s, u"x"_s}}));
+    EXPECT_ANY_THROW(UsageType::fromMap({{u"id"_s, 5}, {u"label"_s, u"x"_s}}));
 }
 
 class UsageTypesTest : public StoreTest {
@@ -33,7 +36,7 @@ protected:
         std::sort(ids.begin(), ids.end());
         return ids;
     }
-    QString typeOf(const QString& key) { return value(QStringLiteral("SELECT type FROM usage_events WHERE key = ?"), {key}).toString(); }
+    QString typeOf(const QString& key) { return value(u"SELECT type FROM usage_events WHERE key = ?"_s, {key}).toString(); }
 };
 
 struct LabelCase {
@@ -46,14 +49,14 @@ class AddUsageTypeTest : public UsageTypesTest, public ::testing::WithParamInter
 
 TEST_P(AddUsageTypeTest, IdIsTheLabelInLowerCaseWithBlanksAsUnderscores)
 {
-    store().addUsageType(QString::fromUtf8(GetParam().label), QStringLiteral("#101010"));
-    const auto row = sql::rows(db(), QStringLiteral("SELECT * FROM usage_types WHERE id = ?"),
+    store().addUsageType(QString::fromUtf8(GetParam().label), u"#101010"_s);
+    const auto row = sql::rows(db(), u"SELECT * FROM usage_types WHERE id = ?"_s,
                                {QString::fromUtf8(GetParam().id)});
     ASSERT_EQ(row.size(), 1);
-    EXPECT_EQ(row[0].value(QStringLiteral("label")).toString(), QString::fromUtf8(GetParam().label));
-    EXPECT_EQ(row[0].value(QStringLiteral("icon")).toString(), QStringLiteral("category"));
-    EXPECT_TRUE(row[0].value(QStringLiteral("description")).isNull());
-    EXPECT_EQ(row[0].value(QStringLiteral("created_at")).toLongLong(), clock().nowMs());
+    EXPECT_EQ(row[0].value(u"label"_s).toString(), QString::fromUtf8(GetParam().label));
+    EXPECT_EQ(row[0].value(u"icon"_s).toString(), u"category"_s);
+    EXPECT_TRUE(row[0].value(u"description"_s).isNull());
+    EXPECT_EQ(row[0].value(u"created_at"_s).toLongLong(), clock().nowMs());
 }
 
 INSTANTIATE_TEST_SUITE_P(Labels, AddUsageTypeTest,
@@ -65,108 +68,108 @@ INSTANTIATE_TEST_SUITE_P(Labels, AddUsageTypeTest,
 
 TEST_F(UsageTypesTest, AddingALiveTypeAgainIsRefusedAndKeepsItsDescription)
 {
-    const QString before = value(QStringLiteral("SELECT description FROM usage_types WHERE id = 'work'")).toString();
+    const QString before = value(u"SELECT description FROM usage_types WHERE id = 'work'"_s).toString();
     int changes = 0;
     store().setOnUsageTypeChanged([&changes] { ++changes; });
-    EXPECT_THROW(store().addUsageType(QStringLiteral("Work"), QStringLiteral("#000000")), std::invalid_argument);
-    EXPECT_EQ(value(QStringLiteral("SELECT description FROM usage_types WHERE id = 'work'")).toString(), before);
+    EXPECT_THROW(store().addUsageType(u"Work"_s, u"#000000"_s), std::invalid_argument);
+    EXPECT_EQ(value(u"SELECT description FROM usage_types WHERE id = 'work'"_s).toString(), before);
     EXPECT_EQ(changes, 0);
 }
 
 TEST_F(UsageTypesTest, AddingADeletedTypeBringsItBackWhole)
 {
-    store().deleteUsageType(QStringLiteral("work"));
+    store().deleteUsageType(u"work"_s);
     db().exec("UPDATE usage_types SET server_updated_at = 77 WHERE id = 'work'");
-    store().addUsageType(QStringLiteral("Work"), QStringLiteral("#000000"));
-    EXPECT_TRUE(typeIds().contains(QStringLiteral("work")));
-    EXPECT_EQ(value(QStringLiteral("SELECT color || is_deleted || server_updated_at FROM usage_types WHERE id = 'work'"))
+    store().addUsageType(u"Work"_s, u"#000000"_s);
+    EXPECT_TRUE(typeIds().contains(u"work"_s));
+    EXPECT_EQ(value(u"SELECT color || is_deleted || server_updated_at FROM usage_types WHERE id = 'work'"_s)
                   .toString(),
-              QStringLiteral("#00000000"));
+              u"#00000000"_s);
 
-    auto event = appEvent(QStringLiteral("editor"), localTime(2026, 3, 10, 8), 60);
-    event.type = QStringLiteral("work");
+    auto event = appEvent(u"editor"_s, localTime(2026, 3, 10, 8), 60);
+    event.type = u"work"_s;
     store().insertUsageEvents({event});
-    EXPECT_EQ(typeOf(QStringLiteral("editor")), QStringLiteral("work")) << "the id is known to recording again";
+    EXPECT_EQ(typeOf(u"editor"_s), u"work"_s) << "the id is known to recording again";
 }
 
 TEST_F(UsageTypesTest, UpsertReplacesTheRowAndRevivesIt)
 {
     db().exec("UPDATE usage_types SET is_deleted = 1 WHERE id = 'life'");
     UsageType life;
-    life.id = QStringLiteral("life");
-    life.label = QStringLiteral("Home");
-    life.description = QStringLiteral("At home");
+    life.id = u"life"_s;
+    life.label = u"Home"_s;
+    life.description = u"At home"_s;
     life.createdAt = localTime(2026, 1, 1);
     life.updatedAt = localTime(2026, 2, 1);
     store().upsertUsageType(life);
     const auto types = store().getAllUsageTypes();
-    const auto found = std::find_if(types.begin(), types.end(), [](const UsageType& t) { return t.id == QStringLiteral("life"); });
+    const auto found = std::find_if(types.begin(), types.end(), [](const UsageType& t) { return t.id == u"life"_s; });
     ASSERT_NE(found, types.end());
     EXPECT_EQ(*found, life);
 }
 
 TEST_F(UsageTypesTest, DeletingATypeSoftDeletesItsAssignmentsAndRetypesItsEvents)
 {
-    store().setUsageTypeAssignment(QStringLiteral("app"), QStringLiteral("editor"), QStringLiteral("work"));
-    store().setUsageTypeAssignment(QStringLiteral("app"), QStringLiteral("player"), QStringLiteral("entertainment"));
-    store().insertUsageEvents({appEvent(QStringLiteral("editor"), localTime(2026, 3, 10, 8), 60)});
+    store().setUsageTypeAssignment(u"app"_s, u"editor"_s, u"work"_s);
+    store().setUsageTypeAssignment(u"app"_s, u"player"_s, u"entertainment"_s);
+    store().insertUsageEvents({appEvent(u"editor"_s, localTime(2026, 3, 10, 8), 60)});
     db().exec("UPDATE usage_events SET is_synced = 1");
     int typeChanges = 0;
     int assignmentChanges = 0;
     store().setOnUsageTypeChanged([&typeChanges] { ++typeChanges; });
     store().setOnUsageTypeAssignmentChanged([&assignmentChanges] { ++assignmentChanges; });
 
-    store().deleteUsageType(QStringLiteral("work"));
+    store().deleteUsageType(u"work"_s);
 
-    EXPECT_FALSE(typeIds().contains(QStringLiteral("work")));
-    EXPECT_EQ(count(QStringLiteral("usage_types"), QStringLiteral("id = 'work' AND is_deleted = 1")), 1);
+    EXPECT_FALSE(typeIds().contains(u"work"_s));
+    EXPECT_EQ(count(u"usage_types"_s, u"id = 'work' AND is_deleted = 1"_s), 1);
     EXPECT_EQ(store().getAppCategoryMappings(),
-              (QHash<QString, QString>{{QStringLiteral("app:player"), QStringLiteral("entertainment")}}));
-    EXPECT_EQ(count(QStringLiteral("app_usage_types"), QStringLiteral("is_deleted = 1")), 1);
-    EXPECT_EQ(value(QStringLiteral("SELECT type || is_synced FROM usage_events")).toString(), QStringLiteral("default1"));
+              (QHash<QString, QString>{{u"app:player"_s, u"entertainment"_s}}));
+    EXPECT_EQ(count(u"app_usage_types"_s, u"is_deleted = 1"_s), 1);
+    EXPECT_EQ(value(u"SELECT type || is_synced FROM usage_events"_s).toString(), u"default1"_s);
     EXPECT_EQ(typeChanges, 1);
     EXPECT_EQ(assignmentChanges, 0);
 
     // Neither the assignment nor the type is in the caches any more.
-    auto next = appEvent(QStringLiteral("editor"), localTime(2026, 3, 10, 9), 60);
-    next.type = QStringLiteral("work");
+    auto next = appEvent(u"editor"_s, localTime(2026, 3, 10, 9), 60);
+    next.type = u"work"_s;
     store().insertUsageEvents({next});
-    EXPECT_EQ(count(QStringLiteral("usage_events"), QStringLiteral("type = 'default'")), 2);
+    EXPECT_EQ(count(u"usage_events"_s, u"type = 'default'"_s), 2);
 }
 
 TEST_F(UsageTypesTest, AssigningAPairAgainLeavesOneLiveRowUnderANewId)
 {
-    store().setUsageTypeAssignment(QStringLiteral("app"), QStringLiteral("editor"), QStringLiteral("work"));
-    const QString firstId = value(QStringLiteral("SELECT id FROM app_usage_types")).toString();
-    store().deleteUsageType(QStringLiteral("work"));
-    store().setUsageTypeAssignment(QStringLiteral("app"), QStringLiteral("editor"), QStringLiteral("learning"));
-    EXPECT_EQ(count(QStringLiteral("app_usage_types")), 1);
-    EXPECT_NE(value(QStringLiteral("SELECT id FROM app_usage_types")).toString(), firstId);
-    EXPECT_EQ(value(QStringLiteral("SELECT type_id || is_deleted || device_id FROM app_usage_types")).toString(),
-              QStringLiteral("learning0") + kDeviceId);
+    store().setUsageTypeAssignment(u"app"_s, u"editor"_s, u"work"_s);
+    const QString firstId = value(u"SELECT id FROM app_usage_types"_s).toString();
+    store().deleteUsageType(u"work"_s);
+    store().setUsageTypeAssignment(u"app"_s, u"editor"_s, u"learning"_s);
+    EXPECT_EQ(count(u"app_usage_types"_s), 1);
+    EXPECT_NE(value(u"SELECT id FROM app_usage_types"_s).toString(), firstId);
+    EXPECT_EQ(value(u"SELECT type_id || is_deleted || device_id FROM app_usage_types"_s).toString(),
+              u"learning0"_s + kDeviceId);
 }
 
 TEST_F(UsageTypesTest, BatchAssignmentAndRetypingMoveNewAndRecordedEvents)
 {
     const QDateTime at = localTime(2026, 3, 10, 8);
-    auto site = appEvent(QStringLiteral("docs.example"), at, 60);
-    site.category = QStringLiteral("site");
-    store().insertUsageEvents({appEvent(QStringLiteral("editor"), at, 60), site});
+    auto site = appEvent(u"docs.example"_s, at, 60);
+    site.category = u"site"_s;
+    store().insertUsageEvents({appEvent(u"editor"_s, at, 60), site});
     db().exec("UPDATE usage_events SET is_synced = 1");
 
-    const QList<UsageTypeAssignment> pairs{{QStringLiteral("app"), QStringLiteral("editor"), QStringLiteral("work")},
-                                           {QStringLiteral("site"), QStringLiteral("docs.example"), QStringLiteral("learning")}};
+    const QList<UsageTypeAssignment> pairs{{u"app"_s, u"editor"_s, u"work"_s},
+                                           {u"site"_s, u"docs.example"_s, u"learning"_s}};
     store().batchSetUsageTypeAssignments(pairs);
     store().batchUpdateTypeByKeys(pairs);
     store().batchUpdateTypeByKeys({});
 
     EXPECT_EQ(store().getAppCategoryMappings().size(), 2);
-    EXPECT_EQ(typeOf(QStringLiteral("editor")), QStringLiteral("work"));
-    EXPECT_EQ(typeOf(QStringLiteral("docs.example")), QStringLiteral("learning"));
-    EXPECT_EQ(count(QStringLiteral("usage_events"), QStringLiteral("is_synced = 0 AND local_updated_at = ?"), {clock().nowMs()}), 2);
+    EXPECT_EQ(typeOf(u"editor"_s), u"work"_s);
+    EXPECT_EQ(typeOf(u"docs.example"_s), u"learning"_s);
+    EXPECT_EQ(count(u"usage_events"_s, u"is_synced = 0 AND local_updated_at = ?"_s, {clock().nowMs()}), 2);
 
-    store().insertUsageEvents({appEvent(QStringLiteral("editor"), at.addSecs(600), 60)});
-    EXPECT_EQ(count(QStringLiteral("usage_events"), QStringLiteral("type = 'work'")), 2);
+    store().insertUsageEvents({appEvent(u"editor"_s, at.addSecs(600), 60)});
+    EXPECT_EQ(count(u"usage_events"_s, u"type = 'work'"_s), 2);
 }
 
 TEST_F(UsageTypesTest, AFailedBatchStoresNoAssignmentAndLeavesTheCacheAlone)
@@ -174,11 +177,11 @@ TEST_F(UsageTypesTest, AFailedBatchStoresNoAssignmentAndLeavesTheCacheAlone)
     db().exec("CREATE TRIGGER refuse BEFORE INSERT ON app_usage_types WHEN NEW.key = 'bad' "
               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     EXPECT_ANY_THROW(store().batchSetUsageTypeAssignments(
-        {{QStringLiteral("app"), QStringLiteral("editor"), QStringLiteral("work")},
-         {QStringLiteral("app"), QStringLiteral("bad"), QStringLiteral("work")}}));
-    EXPECT_EQ(count(QStringLiteral("app_usage_types")), 0);
-    store().insertUsageEvents({appEvent(QStringLiteral("editor"), localTime(2026, 3, 10, 8), 60)});
-    EXPECT_EQ(typeOf(QStringLiteral("editor")), QStringLiteral("default"));
+        {{u"app"_s, u"editor"_s, u"work"_s},
+         {u"app"_s, u"bad"_s, u"work"_s}}));
+    EXPECT_EQ(count(u"app_usage_types"_s), 0);
+    store().insertUsageEvents({appEvent(u"editor"_s, localTime(2026, 3, 10, 8), 60)});
+    EXPECT_EQ(typeOf(u"editor"_s), u"default"_s);
     EXPECT_NO_THROW(store().clearAllData()) << "no transaction is left open";
 }
 

@@ -2,9 +2,11 @@
 
 #include "store/savepoint.h"
 #include "store/sqlite_service.h"
-#include "store/usage_event_dao.h"
+#include "store/store_internals.h"
 
 #include <QRandomGenerator>
+
+using namespace Qt::StringLiterals;
 
 namespace orvane::test {
 
@@ -79,11 +81,11 @@ QList<UsageEvent> SyntheticYear::eventsForDay(const QDate& day) const
             const auto& entry = entries[random.bounded(static_cast<int>(entries.size()))];
             const qint64 seconds = 3 + random.bounded(static_cast<int>(2 * span - 3));
             UsageEvent event;
-            event.platform = m_options.deviceIds[d].startsWith(QStringLiteral("win")) ? QStringLiteral("windows")
-                                                                                       : QStringLiteral("linux");
+            event.platform = m_options.deviceIds[d].startsWith(u"win"_s) ? u"windows"_s
+                                                                                       : u"linux"_s;
             event.deviceId = m_options.deviceIds[d];
-            event.deviceName = QStringLiteral("desk-%1").arg(d + 1);
-            event.deviceType = QStringLiteral("desktop");
+            event.deviceName = u"desk-%1"_s.arg(d + 1);
+            event.deviceType = u"desktop"_s;
             event.category = QString::fromLatin1(entry.category);
             event.key = QString::fromLatin1(entry.key);
             if (entry.appName)
@@ -103,14 +105,14 @@ QList<UsageEvent> SyntheticYear::eventsForDay(const QDate& day) const
 
 void SyntheticYear::fill(SqliteService& store) const
 {
-    SQLite::Database& db = store.database();
+    SQLite::Database& db = StoreInternals::database(store);
     QList<UsageTypeAssignment> assignments;
     for (const auto& entry : catalogue()) {
         assignments.append({QString::fromLatin1(entry.category), QString::fromLatin1(entry.key),
                             QString::fromLatin1(entry.type)});
     }
     store.batchSetUsageTypeAssignments(assignments);
-    UsageEventDao& dao = *store.usageEventDao();
+    UsageEventDao& dao = StoreInternals::daos(store).usageEvents;
     for (int i = 0; i < m_options.days; ++i) {
         Savepoint day(db, "synthetic_day");
         for (const UsageEvent& event : eventsForDay(m_options.firstDay.addDays(i)))

@@ -2,10 +2,13 @@
 
 #include "core/app_log_service.h"
 #include "store/sql.h"
+#include "store/store_internals.h"
 
 #include <QFile>
 
 #include <ctime>
+
+using namespace Qt::StringLiterals;
 
 namespace orvane::test {
 
@@ -13,7 +16,7 @@ void StoreTest::SetUp()
 {
     TempHomeTest::SetUp();
     reopen();
-    m_store->database();
+    m_store->open();
 }
 
 void StoreTest::TearDown()
@@ -28,17 +31,32 @@ void StoreTest::reopen(StoreOptions options)
     if (options.dataFolder.isEmpty() && !options.inMemory)
         options.dataFolder = dataPath();
     if (!options.localeName)
-        options.localeName = [] { return QStringLiteral("en_US"); };
+        options.localeName = [] { return u"en_US"_s; };
     m_store = std::make_unique<SqliteService>(m_clock, std::move(options));
     m_store->setCurrentDeviceId(kDeviceId);
 }
 
 qint64 StoreTest::count(const QString& table, const QString& where, const QVariantList& values)
 {
-    QString query = QStringLiteral("SELECT COUNT(*) FROM ") + table;
+    QString query = u"SELECT COUNT(*) FROM "_s + table;
     if (!where.isEmpty())
-        query += QStringLiteral(" WHERE ") + where;
+        query += u" WHERE "_s + where;
     return sql::scalar(db(), query, values).toLongLong();
+}
+
+SQLite::Database& StoreTest::db()
+{
+    return StoreInternals::database(*m_store);
+}
+
+StoreDaos& StoreTest::daos()
+{
+    return StoreInternals::daos(*m_store);
+}
+
+void StoreTest::execute(const QString& statement, const QVariantList& values)
+{
+    sql::execute(db(), statement, values);
 }
 
 QVariant StoreTest::value(const QString& query, const QVariantList& values)
@@ -79,14 +97,14 @@ ScopedTimeZone::~ScopedTimeZone()
 UsageEvent appEvent(const QString& key, const QDateTime& start, qint64 seconds, const QString& deviceId)
 {
     UsageEvent event;
-    event.platform = QStringLiteral("linux");
+    event.platform = u"linux"_s;
     event.deviceId = deviceId;
-    event.deviceName = QStringLiteral("test-host");
-    event.deviceType = QStringLiteral("desktop");
-    event.category = QStringLiteral("app");
+    event.deviceName = u"test-host"_s;
+    event.deviceType = u"desktop"_s;
+    event.category = u"app"_s;
     event.key = key;
     event.appName = key;
-    event.title = key + QStringLiteral(" window");
+    event.title = key + u" window"_s;
     event.startTime = start;
     event.endTime = start.addSecs(seconds);
     event.durationSeconds = seconds;

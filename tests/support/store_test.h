@@ -11,7 +11,17 @@
 
 #include <memory>
 
+namespace SQLite {
+class Database;
+}
+
+namespace orvane {
+struct StoreDaos;
+}
+
 namespace orvane::test {
+
+using namespace Qt::StringLiterals;
 
 // A fresh store per test: a database file in the test's own data folder, a fake clock at a fixed local time
 // and the device id "linux-test". The store is opened in SetUp.
@@ -21,7 +31,9 @@ protected:
     void TearDown() override;
 
     SqliteService& store() { return *m_store; }
-    SQLite::Database& db() { return m_store->database(); }
+    // The store's connection and data-access objects (store/store_internals.h), for the store's own tests.
+    SQLite::Database& db();
+    StoreDaos& daos();
     FakeClock& clock() { return m_clock; }
 
     // Drops the store object and builds a new one over the same file (not opened yet).
@@ -29,11 +41,12 @@ protected:
 
     qint64 count(const QString& table, const QString& where = {}, const QVariantList& values = {});
     QVariant value(const QString& query, const QVariantList& values = {});
+    void execute(const QString& statement, const QVariantList& values = {});
 
     // Lines of the application log that contain needle, after every pending line is written.
     static QStringList logLines(const QString& needle);
 
-    static inline const QString kDeviceId = QStringLiteral("linux-test");
+    static inline const QString kDeviceId = u"linux-test"_s;
 
 private:
     FakeClock m_clock{localTime(2026, 3, 10, 9, 0, 0)};
@@ -53,6 +66,6 @@ private:
 
 // An application event of the test device ("linux-test") starting at start, lasting seconds.
 UsageEvent appEvent(const QString& key, const QDateTime& start, qint64 seconds,
-                    const QString& deviceId = QStringLiteral("linux-test"));
+                    const QString& deviceId = u"linux-test"_s);
 
 } // namespace orvane::test

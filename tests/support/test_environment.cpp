@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane::test {
 
 namespace {
@@ -15,12 +17,12 @@ QTemporaryDir* processHome = nullptr;
 void pointHomeAt(const QString& home)
 {
     qputenv("HOME", home.toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
-    qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/.cache")).toUtf8());
-    qputenv("XDG_STATE_HOME", (home + QStringLiteral("/.local/state")).toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", (home + QStringLiteral("/Documents")).toUtf8());
-    QDir().mkpath(home + QStringLiteral("/Documents"));
+    qputenv("XDG_CONFIG_HOME", (home + u"/.config"_s).toUtf8());
+    qputenv("XDG_DATA_HOME", (home + u"/.local/share"_s).toUtf8());
+    qputenv("XDG_CACHE_HOME", (home + u"/.cache"_s).toUtf8());
+    qputenv("XDG_STATE_HOME", (home + u"/.local/state"_s).toUtf8());
+    qputenv("XDG_DOCUMENTS_DIR", (home + u"/Documents"_s).toUtf8());
+    QDir().mkpath(home + u"/Documents"_s);
     QStandardPaths::setTestModeEnabled(true);
     // QSettings caches its user folder for the whole process; point it at this home.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
@@ -32,13 +34,13 @@ void pointHomeAt(const QString& home)
 void isolateHome()
 {
     if (!processHome)
-        processHome = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/orvane-test-XXXXXX")); // lives for the process
+        processHome = new QTemporaryDir(QDir::tempPath() + u"/orvane-test-XXXXXX"_s); // lives for the process
     pointHomeAt(processHome->path());
 }
 
 void TempHomeTest::SetUp()
 {
-    m_home = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/orvane-test-XXXXXX"));
+    m_home = std::make_unique<QTemporaryDir>(QDir::tempPath() + u"/orvane-test-XXXXXX"_s);
     ASSERT_TRUE(m_home->isValid());
     pointHomeAt(m_home->path());
     AppLogService::resetLocation();

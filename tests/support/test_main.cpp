@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char** argv)
 {
     // Test discovery runs the binary without the test environment: default to a display-less platform.
@@ -11,8 +13,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     orvane::test::isolateHome();
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Orvane"));
-    QApplication::setApplicationName(QStringLiteral("Orvane"));
+    QApplication::setOrganizationName(u"Orvane"_s);
+    QApplication::setApplicationName(u"Orvane"_s);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
@@ -31,8 +33,8 @@ TEST_P(LimitAlertTexts, ShowsTheTitleMessageAndIconOfTheNotice)
     const AppLimitNotice notice{QString::fromUtf8(c.type), QString::fromUtf8(c.key), c.used, c.remaining};
     AppLimitAlertDialog dialog(notice, notice.appKey);
 
-    auto* title = dialog.findChild<QLabel*>(QStringLiteral("limitAlertTitle"));
-    auto* message = dialog.findChild<QLabel*>(QStringLiteral("limitAlertMessage"));
+    auto* title = dialog.findChild<QLabel*>(u"limitAlertTitle"_s);
+    auto* message = dialog.findChild<QLabel*>(u"limitAlertMessage"_s);
     ASSERT_TRUE(title && message);
     EXPECT_EQ(title->text(), QString::fromUtf8(c.title));
     EXPECT_EQ(message->text(), QString::fromUtf8(c.message));
@@ -70,16 +72,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LimitAlertDialog, OnlyGotItClosesIt)
 {
     test::LanguageGuard language(Language::Chinese);
-    AppLimitAlertDialog* dialog = AppLimitAlertDialog::showFor({QStringLiteral("limit"), QStringLiteral("steam"), 90, 0}, nullptr);
+    AppLimitAlertDialog* dialog = AppLimitAlertDialog::showFor({u"limit"_s, u"steam"_s, 90, 0}, nullptr);
     QPointer<AppLimitAlertDialog> alive(dialog);
 
     QTest::keyClick(dialog, Qt::Key_Escape);
     dialog->close();
     EXPECT_TRUE(dialog->isVisible());
 
-    auto* gotIt = dialog->findChild<QPushButton*>(QStringLiteral("gotItButton"));
+    auto* gotIt = dialog->findChild<QPushButton*>(u"gotItButton"_s);
     ASSERT_TRUE(gotIt);
-    EXPECT_EQ(gotIt->text(), QStringLiteral("知道了"));
+    EXPECT_EQ(gotIt->text(), u"知道了"_s);
     QTest::mouseClick(gotIt, Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

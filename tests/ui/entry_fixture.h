@@ -16,6 +16,8 @@
 
 namespace orvane::test {
 
+using namespace Qt::StringLiterals;
+
 // A stand-in backend and a client pointed at it, for the sign-in, first-run and legal pages.
 class EntryTest : public TempHomeTest {
 protected:
@@ -47,7 +49,7 @@ protected:
     // Lets requests that should not happen have their chance to arrive.
     static void settle(int ms = 150) { QTest::qWait(ms); }
 
-    QList<QJsonObject> profileRows() const { return server->rows(QStringLiteral("profiles")); }
+    QList<QJsonObject> profileRows() const { return server->rows(u"profiles"_s); }
 
     std::unique_ptr<StandinServer> server;
     FakeClock clock{QDateTime::currentMSecsSinceEpoch()};

@@ -1,4 +1,3 @@
-#include "cloud/account/profile_service.h"
 #include "cloud/backend/backend_error.h"
 #include "entry_fixture.h"
 #include "language_guard.h"
@@ -239,23 +238,6 @@ TEST_F(LoginPageTest, AnExistingSignInClosesTheNewPageAtOnce)
     LoginPage second(client.get(), clock, nullptr);
     QSignalSpy closed(&second, &LoginPage::finished);
     ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }));
-}
-
-TEST_F(LoginPageTest, ProfileServiceKeepsAnExistingRowAndNeedsASignedInUser)
-{
-    ProfileService profiles(*client, clock);
-    EXPECT_THROW(test::runTask(profiles.getOrCreateCurrentUserProfile()), AuthError);
-
-    const QString id = server->createUser(u"ann@example.com"_s, u"secret!"_s);
-    server->insertRow(u"profiles"_s, QJsonObject{{u"id"_s, id}, {u"username"_s, u"ann"_s},
-                                                 {u"cloud_backup_enabled"_s, true},
-                                                 {u"updated_at"_s, u"2026-03-01T08:00:00Z"_s}});
-    test::runTask(client->auth().signInWithPassword(u"ann@example.com"_s, u"secret!"_s));
-    const UserProfile profile = test::runTask(profiles.getOrCreateCurrentUserProfile());
-    EXPECT_EQ(profile.username, u"ann"_s);
-    EXPECT_TRUE(profile.cloudBackupEnabled);
-    ASSERT_EQ(profileRows().size(), 1);
-    EXPECT_EQ(profileRows().first().value("username").toString(), u"ann"_s);
 }
 
 TEST(LoginPageUnconfigured, SaysSoAndOffersNoButtons)

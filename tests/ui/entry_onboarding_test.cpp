@@ -155,7 +155,7 @@ TEST_F(OnboardingTest, LanguageAndThemeApplyAtOnceAndAreStored)
 
 TEST_F(OnboardingTest, AFailingWriteShowsTheMessageAndLetsTheUserTryAgain)
 {
-    db().exec("DROP TABLE app_settings");
+    execute(u"DROP TABLE app_settings"_s);
     page->skipButton()->click();
     auth().skipButton()->click();
     EXPECT_EQ(completions, 0);

@@ -6,16 +6,38 @@
 
 #include <QDateTime>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
-const QString kProfiles = QStringLiteral("profiles");
-const QString kId = QStringLiteral("id");
+const QString kProfiles = u"profiles"_s;
+const QString kId = u"id"_s;
 const QStringList kConflictColumns{kId};
-const QString kNotLoggedIn = QStringLiteral("User not logged in");
+const QString kNotLoggedIn = u"User not logged in"_s;
 } // namespace
 
 ProfileService::ProfileService(BackendClient& client, const Clock& clock) : m_client(client), m_clock(clock) {}
+
+namespace {
+
+QCoro::Task<std::optional<UserProfile>> readProfile(BackendClient& client, QString userId)
+{
+    const QJsonArray rows = co_await client.rest().select(kProfiles, Query().eq(kId, userId).limit(1));
+    if (rows.isEmpty())
+        co_return std::nullopt;
+    co_return UserProfile::fromJson(rows.first().toObject());
+}
+
+} // namespace
+
+QCoro::Task<std::optional<UserProfile>> ProfileService::getCurrentUserProfile()
+{
+    const QString userId = m_client.currentUserId();
+    if (userId.isEmpty())
+        co_return std::nullopt;
+    co_return co_await readProfile(m_client, userId);
+}
 
 QCoro::Task<UserProfile> ProfileService::getOrCreateCurrentUserProfile()
 {
@@ -23,9 +45,8 @@ QCoro::Task<UserProfile> ProfileService::getOrCreateCurrentUserProfile()
     if (userId.isEmpty())
         throw AuthError(kNotLoggedIn);
 
-    const QJsonArray rows = co_await m_client.rest().select(kProfiles, Query().eq(kId, userId).limit(1));
-    if (!rows.isEmpty())
-        co_return UserProfile::fromJson(rows.first().toObject());
+    if (std::optional<UserProfile> existing = co_await readProfile(m_client, userId))
+        co_return *existing;
 
     UserProfile created;
     created.id = userId;

@@ -4,6 +4,8 @@
 
 #include <QCoroTask>
 
+#include <optional>
+
 namespace orvane {
 
 class BackendClient;
@@ -13,6 +15,10 @@ class Clock;
 class ProfileService final {
 public:
     ProfileService(BackendClient& client, const Clock& clock);
+
+    // The signed-in user's row; nothing when nobody is signed in or the row is missing. Backend failures reach
+    // the caller.
+    QCoro::Task<std::optional<UserProfile>> getCurrentUserProfile();
 
     // Reads the user's row; when there is none, creates it (cloud backup off, updated now) with an upsert on
     // "id". Throws AuthError "User not logged in" without a signed-in user; backend failures reach the caller.

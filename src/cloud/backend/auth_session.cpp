@@ -2,6 +2,8 @@
 
 #include <QJsonDocument>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
@@ -35,7 +37,7 @@ std::optional<AuthSession> AuthSession::fromResponse(const QJsonObject& json, qi
     session.refreshToken = json.value(u"refresh_token").toString();
     if (session.accessToken.isEmpty() || session.refreshToken.isEmpty())
         return std::nullopt;
-    session.tokenType = json.value(u"token_type").toString(QStringLiteral("bearer"));
+    session.tokenType = json.value(u"token_type").toString(u"bearer"_s);
     const qint64 expiresIn = integerOf(json.value(u"expires_in"));
     session.expiresAt = expiresIn > 0 ? nowMs / 1000 + expiresIn : integerOf(json.value(u"expires_at"));
     session.user = AuthUser::fromJson(json.value(u"user").toObject());
@@ -47,11 +49,11 @@ std::optional<AuthSession> AuthSession::fromResponse(const QJsonObject& json, qi
 QByteArray AuthSession::serialize() const
 {
     const QJsonObject json{
-        {QStringLiteral("access_token"), accessToken},
-        {QStringLiteral("refresh_token"), refreshToken},
-        {QStringLiteral("token_type"), tokenType},
-        {QStringLiteral("expires_at"), expiresAt},
-        {QStringLiteral("user"), user.raw},
+        {u"access_token"_s, accessToken},
+        {u"refresh_token"_s, refreshToken},
+        {u"token_type"_s, tokenType},
+        {u"expires_at"_s, expiresAt},
+        {u"user"_s, user.raw},
     };
     return QJsonDocument(json).toJson(QJsonDocument::Compact);
 }

@@ -13,20 +13,22 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
 
-const QString kSessionKey = QStringLiteral("session");
+const QString kSessionKey = u"session"_s;
 constexpr qint64 kMinTimerMs = 1'000;
 constexpr std::chrono::milliseconds kSignOutTimeout{10'000};
 
 void logAuth(const QString& message, const QString& error = {})
 {
     if (error.isEmpty())
-        AppLogService::add(message, QStringLiteral("auth"));
+        AppLogService::add(message, u"auth"_s);
     else
-        AppLogService::add(message, QStringLiteral("auth"), {{QStringLiteral("error"), error}});
+        AppLogService::add(message, u"auth"_s, {{u"error"_s, error}});
 }
 
 HttpRequest jsonPost(QString path, QString query, const QJsonObject& body)
@@ -51,7 +53,7 @@ BackendAuth::BackendAuth(HttpTransport& http, SecretStore& secrets, const Clock&
     : QObject(parent), m_http(http), m_secrets(secrets), m_clock(clock), m_refreshTimer(clock.createTimer())
 {
     m_refreshTimer->setSingleShot(true);
-    m_refreshTimer->setCallback([this] { spawn(refreshSession(), QStringLiteral("auth.refreshSession")); });
+    m_refreshTimer->setCallback([this] { spawn(refreshSession(), u"auth.refreshSession"_s); });
 }
 
 BackendAuth::~BackendAuth() = default;
@@ -68,7 +70,7 @@ QCoro::Task<> BackendAuth::restoreSession()
     try {
         stored = co_await m_secrets.read(kSessionKey);
     } catch (const std::exception& e) {
-        logAuth(QStringLiteral("Stored session could not be read"), QString::fromUtf8(e.what()));
+        logAuth(u"Stored session could not be read"_s, QString::fromUtf8(e.what()));
     }
     if (!self)
         co_return;
@@ -81,11 +83,11 @@ QCoro::Task<> BackendAuth::restoreSession()
             else
                 armRefreshTimer();
         } else {
-            logAuth(QStringLiteral("Stored session discarded"));
+            logAuth(u"Stored session discarded"_s);
             try {
                 co_await m_secrets.remove(kSessionKey);
             } catch (const std::exception& e) {
-                logAuth(QStringLiteral("Stored session could not be removed"), QString::fromUtf8(e.what()));
+                logAuth(u"Stored session could not be removed"_s, QString::fromUtf8(e.what()));
             }
         }
     }
@@ -98,19 +100,19 @@ QCoro::Task<> BackendAuth::restoreSession()
 QCoro::Task<AuthSession> BackendAuth::requestSession(QString query, QJsonObject body)
 {
     const HttpResponse response =
-        co_await m_http.send(jsonPost(QStringLiteral("/auth/v1/token"), std::move(query), body));
+        co_await m_http.send(jsonPost(u"/auth/v1/token"_s, std::move(query), body));
     if (!response.isSuccess())
         throw authErrorFrom(response);
     std::optional<AuthSession> session = AuthSession::fromResponse(response.json().toObject(), m_clock.nowMs());
     if (!session)
-        throw AuthError(QStringLiteral("The backend answered without a session"), response.status);
+        throw AuthError(u"The backend answered without a session"_s, response.status);
     co_return *session;
 }
 
 QCoro::Task<AuthSession> BackendAuth::signInWithPassword(QString email, QString password)
 {
-    const QJsonObject credentials{{QStringLiteral("email"), email}, {QStringLiteral("password"), password}};
-    AuthSession session = co_await requestSession(QStringLiteral("grant_type=password"), credentials);
+    const QJsonObject credentials{{u"email"_s, email}, {u"password"_s, password}};
+    AuthSession session = co_await requestSession(u"grant_type=password"_s, credentials);
     co_await adoptSession(session, AuthEvent::Kind::SignedIn);
     co_return session;
 }
@@ -118,8 +120,8 @@ QCoro::Task<AuthSession> BackendAuth::signInWithPassword(QString email, QString 
 QCoro::Task<SignUpResult> BackendAuth::signUp(QString email, QString password, QJsonObject data)
 {
     const QJsonObject body{
-        {QStringLiteral("email"), email}, {QStringLiteral("password"), password}, {QStringLiteral("data"), data}};
-    const HttpResponse response = co_await m_http.send(jsonPost(QStringLiteral("/auth/v1/signup"), {}, body));
+        {u"email"_s, email}, {u"password"_s, password}, {u"data"_s, data}};
+    const HttpResponse response = co_await m_http.send(jsonPost(u"/auth/v1/signup"_s, {}, body));
     if (!response.isSuccess())
         throw authErrorFrom(response);
     const QJsonObject json = response.json().toObject();
@@ -127,7 +129,7 @@ QCoro::Task<SignUpResult> BackendAuth::signUp(QString email, QString password, Q
     if (json.contains(u"access_token")) {
         result.session = AuthSession::fromResponse(json, m_clock.nowMs());
         if (!result.session)
-            throw AuthError(QStringLiteral("The backend answered without a session"), response.status);
+            throw AuthError(u"The backend answered without a session"_s, response.status);
         result.user = result.session->user;
         co_await adoptSession(*result.session, AuthEvent::Kind::SignedIn);
         co_return result;
@@ -142,20 +144,20 @@ QCoro::Task<> BackendAuth::signOut()
     const QString token = currentAccessToken();
     co_await dropSession(AuthEvent::Kind::SignedOut);
     if (!token.isEmpty())
-        spawn(revoke(token), QStringLiteral("auth.signOut"));
+        spawn(revoke(token), u"auth.signOut"_s);
 }
 
 QCoro::Task<> BackendAuth::revoke(QString accessToken)
 {
-    HttpRequest request = jsonPost(QStringLiteral("/auth/v1/logout"), {}, {});
+    HttpRequest request = jsonPost(u"/auth/v1/logout"_s, {}, {});
     request.bearer = accessToken;
     request.timeout = kSignOutTimeout;
     try {
         const HttpResponse response = co_await m_http.send(request);
         if (!response.isSuccess())
-            logAuth(QStringLiteral("Sign-out request refused"), authErrorFrom(response).message());
+            logAuth(u"Sign-out request refused"_s, authErrorFrom(response).message());
     } catch (const std::exception& e) {
-        logAuth(QStringLiteral("Sign-out request failed"), QString::fromUtf8(e.what()));
+        logAuth(u"Sign-out request failed"_s, QString::fromUtf8(e.what()));
     }
 }
 
@@ -163,10 +165,10 @@ QCoro::Task<AuthUser> BackendAuth::fetchUser()
 {
     QPointer self(this);
     HttpRequest request;
-    request.path = QStringLiteral("/auth/v1/user");
+    request.path = u"/auth/v1/user"_s;
     request.bearer = co_await accessToken();
     if (request.bearer.isEmpty())
-        throw AuthError(QStringLiteral("User not logged in"));
+        throw AuthError(u"User not logged in"_s);
     const HttpResponse response = co_await m_http.send(request);
     if (!response.isSuccess())
         throw authErrorFrom(response);
@@ -197,8 +199,8 @@ QCoro::Task<> BackendAuth::refreshSession()
     std::optional<AuthSession> fresh;
     QString error;
     try {
-        const QJsonObject body{{QStringLiteral("refresh_token"), m_session->refreshToken}};
-        fresh = co_await requestSession(QStringLiteral("grant_type=refresh_token"), body);
+        const QJsonObject body{{u"refresh_token"_s, m_session->refreshToken}};
+        fresh = co_await requestSession(u"grant_type=refresh_token"_s, body);
         outcome = Outcome::Refreshed;
     } catch (const BackendError& e) {
         error = e.message();
@@ -215,11 +217,11 @@ QCoro::Task<> BackendAuth::refreshSession()
             co_await adoptSession(*fresh, AuthEvent::Kind::TokenRefreshed);
             break;
         case Outcome::Refused:
-            logAuth(QStringLiteral("Session refresh refused, signing out"), error);
+            logAuth(u"Session refresh refused, signing out"_s, error);
             co_await dropSession(AuthEvent::Kind::SignedOut);
             break;
         case Outcome::Unreachable:
-            logAuth(QStringLiteral("Session refresh failed"), error);
+            logAuth(u"Session refresh failed"_s, error);
             m_refreshTimer->start(std::chrono::milliseconds(kRetryMs));
             break;
         }
@@ -269,7 +271,7 @@ QCoro::Task<> BackendAuth::dropSession(AuthEvent::Kind kind)
     try {
         co_await m_secrets.remove(kSessionKey);
     } catch (const std::exception& e) {
-        logAuth(QStringLiteral("Stored session could not be removed"), QString::fromUtf8(e.what()));
+        logAuth(u"Stored session could not be removed"_s, QString::fromUtf8(e.what()));
     }
     if (self)
         publish(kind);
@@ -282,7 +284,7 @@ QCoro::Task<> BackendAuth::persist()
     try {
         co_await m_secrets.write(kSessionKey, m_session->serialize());
     } catch (const std::exception& e) {
-        logAuth(QStringLiteral("Session could not be stored"), QString::fromUtf8(e.what()));
+        logAuth(u"Session could not be stored"_s, QString::fromUtf8(e.what()));
     }
 }
 

@@ -3,7 +3,7 @@
 namespace orvane {
 
 BackendClient::BackendClient(BackendConfig config, SecretStore& secrets, const Clock& clock, QObject* parent)
-    : QObject(parent), m_http(config, clock), m_auth(m_http, secrets, clock), m_rest(m_http, m_auth),
+    : QObject(parent), m_clock(clock), m_http(config, clock), m_auth(m_http, secrets, clock), m_rest(m_http, m_auth),
       m_functions(m_http, m_auth), m_storage(m_http, m_auth), m_realtime(config, m_auth, clock)
 {
     connect(&m_auth, &BackendAuth::authStateChanged, this, [this](const AuthEvent& event) {

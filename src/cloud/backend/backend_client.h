@@ -39,8 +39,10 @@ public:
     RealtimeClient& realtime() { return m_realtime; }
 
     QString currentUserId() const { return m_auth.currentUserId(); }
+    const Clock& clock() const { return m_clock; }
 
 private:
+    const Clock& m_clock;
     HttpTransport m_http;
     BackendAuth m_auth;
     RestClient m_rest;

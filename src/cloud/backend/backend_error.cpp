@@ -4,6 +4,8 @@
 
 #include <QJsonObject>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
@@ -34,7 +36,7 @@ QString BackendError::messageFromBody(int status, const QByteArray& body)
     const QString text = QString::fromUtf8(body).trimmed();
     if (!text.isEmpty())
         return text.left(kMaxBodyMessage);
-    return QStringLiteral("HTTP %1").arg(status);
+    return u"HTTP %1"_s.arg(status);
 }
 
 } // namespace orvane

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
@@ -19,10 +21,10 @@ FileSecretStore::FileSecretStore(QString directory) : m_directory(std::move(dire
 
 QString FileSecretStore::pathFor(const QString& key) const
 {
-    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    static const QRegularExpression plainName(u"^[A-Za-z0-9_-]+$"_s);
     if (!plainName.match(key).hasMatch())
         throw std::invalid_argument("secret key must be a plain name");
-    return QDir(m_directory).filePath(key + QStringLiteral(".secret"));
+    return QDir(m_directory).filePath(key + u".secret"_s);
 }
 
 QCoro::Task<std::optional<QByteArray>> FileSecretStore::read(QString key)
@@ -40,7 +42,7 @@ QCoro::Task<> FileSecretStore::write(QString key, QByteArray secret)
         throw std::runtime_error("cannot create the secret folder");
     // The new content goes to a file created with owner-only rights, then replaces the old one in one rename,
     // so the secret is never readable by others, not even for a moment.
-    const QString temporary = path + QStringLiteral(".tmp");
+    const QString temporary = path + u".tmp"_s;
     QFile::remove(temporary);
     QFile file(temporary);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))

@@ -10,16 +10,18 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
 
 QString functionPath(const QString& name)
 {
-    static const QRegularExpression slug(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    static const QRegularExpression slug(u"^[A-Za-z0-9_-]+$"_s);
     if (!slug.match(name).hasMatch())
         throw std::invalid_argument("function names are letters, digits, '_' and '-'");
-    return QStringLiteral("/functions/v1/") + name;
+    return u"/functions/v1/"_s + name;
 }
 
 QByteArray encode(const QJsonValue& body)

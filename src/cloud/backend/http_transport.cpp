@@ -5,6 +5,8 @@
 
 #include <QNetworkRequest>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 HttpTransport::HttpTransport(BackendConfig config, const Clock& clock) : m_config(std::move(config)), m_clock(clock)
@@ -16,14 +18,14 @@ HttpTransport::HttpTransport(BackendConfig config, const Clock& clock) : m_confi
 QCoro::Task<HttpResponse> HttpTransport::send(HttpRequest request)
 {
     if (!m_config.isConfigured())
-        throw BackendError(0, QStringLiteral("Backend not configured"));
+        throw BackendError(0, u"Backend not configured"_s);
 
     QUrl url = m_config.baseUrl;
     url.setPath(url.path(QUrl::FullyEncoded) + request.path, QUrl::StrictMode);
     if (!request.query.isEmpty())
         url.setQuery(request.query, QUrl::StrictMode);
     if (!url.isValid())
-        throw BackendError(0, QStringLiteral("Invalid request address"));
+        throw BackendError(0, u"Invalid request address"_s);
 
     QNetworkRequest networkRequest(url);
     networkRequest.setRawHeader("apikey", m_config.key.toUtf8());

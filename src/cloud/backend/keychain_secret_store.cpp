@@ -10,6 +10,8 @@
 #include <memory>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
@@ -42,8 +44,8 @@ void logUnavailable(bool& alreadyLogged, const QString& action, const QKeychain:
 {
     if (std::exchange(alreadyLogged, true))
         return;
-    AppLogService::add(QStringLiteral("Keyring unavailable, using the private file"), QStringLiteral("auth"),
-                       {{QStringLiteral("action"), action}, {QStringLiteral("error"), job.errorString()}});
+    AppLogService::add(u"Keyring unavailable, using the private file"_s, u"auth"_s,
+                       {{u"action"_s, action}, {u"error"_s, job.errorString()}});
 }
 
 } // namespace
@@ -60,7 +62,7 @@ QCoro::Task<std::optional<QByteArray>> KeychainSecretStore::read(QString key)
     if (error == QKeychain::NoError)
         co_return job->binaryData();
     if (error != QKeychain::EntryNotFound)
-        logUnavailable(m_loggedUnavailable, QStringLiteral("read"), *job);
+        logUnavailable(m_loggedUnavailable, u"read"_s, *job);
     co_return co_await m_fallback.read(key);
 }
 
@@ -72,7 +74,7 @@ QCoro::Task<> KeychainSecretStore::write(QString key, QByteArray secret)
         co_await m_fallback.remove(key);
         co_return;
     }
-    logUnavailable(m_loggedUnavailable, QStringLiteral("write"), *job);
+    logUnavailable(m_loggedUnavailable, u"write"_s, *job);
     co_await m_fallback.write(key, secret);
 }
 
@@ -81,7 +83,7 @@ QCoro::Task<> KeychainSecretStore::remove(QString key)
     auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, key);
     const QKeychain::Error error = co_await run(job.get());
     if (error != QKeychain::NoError && error != QKeychain::EntryNotFound)
-        logUnavailable(m_loggedUnavailable, QStringLiteral("remove"), *job);
+        logUnavailable(m_loggedUnavailable, u"remove"_s, *job);
     co_await m_fallback.remove(key);
 }
 

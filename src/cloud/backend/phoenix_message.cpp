@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
@@ -26,11 +28,11 @@ QString refText(const QJsonValue& value)
 QString PhoenixMessage::encode() const
 {
     const QJsonObject json{
-        {QStringLiteral("topic"), topic},
-        {QStringLiteral("event"), event},
-        {QStringLiteral("payload"), payload},
-        {QStringLiteral("ref"), refValue(ref)},
-        {QStringLiteral("join_ref"), refValue(joinRef)},
+        {u"topic"_s, topic},
+        {u"event"_s, event},
+        {u"payload"_s, payload},
+        {u"ref"_s, refValue(ref)},
+        {u"join_ref"_s, refValue(joinRef)},
     };
     return QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
 }

@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
@@ -19,7 +21,7 @@ QString textOf(const QVariant& value)
         throw std::invalid_argument("a null value needs is(column, Null)");
     switch (value.typeId()) {
     case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        return value.toBool() ? u"true"_s : u"false"_s;
     case QMetaType::Double:
     case QMetaType::Float:
         return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
@@ -52,11 +54,11 @@ const char* opName(Condition::Op op)
 QString isText(Condition::IsValue value)
 {
     switch (value) {
-    case Condition::IsValue::Null: return QStringLiteral("null");
-    case Condition::IsValue::True: return QStringLiteral("true");
-    case Condition::IsValue::False: return QStringLiteral("false");
+    case Condition::IsValue::Null: return u"null"_s;
+    case Condition::IsValue::True: return u"true"_s;
+    case Condition::IsValue::False: return u"false"_s;
     }
-    return QStringLiteral("null");
+    return u"null"_s;
 }
 
 // "op.value" as PostgREST reads it; inside an or-group every scalar is quoted as well.
@@ -85,8 +87,8 @@ QString encoded(const QString& text)
 QString Query::quoted(const QString& value)
 {
     QString escaped = value;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    escaped.replace(QLatin1Char('\\'), u"\\\\"_s);
+    escaped.replace(QLatin1Char('"'), u"\\\""_s);
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
@@ -147,31 +149,31 @@ QString Query::toQueryString() const
 {
     QStringList parts;
     if (!m_select.isEmpty())
-        parts << QStringLiteral("select=") + encoded(m_select);
+        parts << u"select="_s + encoded(m_select);
     for (const Condition& condition : m_filters)
         parts << encoded(condition.column) + QLatin1Char('=') + encoded(operand(condition, false));
     for (const QList<Condition>& group : m_orGroups) {
         QStringList terms;
         for (const Condition& condition : group)
             terms << condition.column + QLatin1Char('.') + operand(condition, true);
-        parts << QStringLiteral("or=") + encoded(QLatin1Char('(') + terms.join(QLatin1Char(',')) + QLatin1Char(')'));
+        parts << u"or="_s + encoded(QLatin1Char('(') + terms.join(QLatin1Char(',')) + QLatin1Char(')'));
     }
     if (!m_order.isEmpty()) {
         QStringList terms;
         for (const OrderTerm& term : m_order) {
-            QString text = term.column + (term.ascending ? QStringLiteral(".asc") : QStringLiteral(".desc"));
+            QString text = term.column + (term.ascending ? u".asc"_s : u".desc"_s);
             if (term.nulls == Nulls::First)
-                text += QStringLiteral(".nullsfirst");
+                text += u".nullsfirst"_s;
             else if (term.nulls == Nulls::Last)
-                text += QStringLiteral(".nullslast");
+                text += u".nullslast"_s;
             terms << text;
         }
-        parts << QStringLiteral("order=") + encoded(terms.join(QLatin1Char(',')));
+        parts << u"order="_s + encoded(terms.join(QLatin1Char(',')));
     }
     if (m_limit)
-        parts << QStringLiteral("limit=%1").arg(*m_limit);
+        parts << u"limit=%1"_s.arg(*m_limit);
     if (m_offset)
-        parts << QStringLiteral("offset=%1").arg(*m_offset);
+        parts << u"offset=%1"_s.arg(*m_offset);
     return parts.join(QLatin1Char('&'));
 }
 

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
@@ -17,12 +19,12 @@ namespace {
 QString eventName(RealtimeChannel::ChangeEvent event)
 {
     switch (event) {
-    case RealtimeChannel::ChangeEvent::All: return QStringLiteral("*");
-    case RealtimeChannel::ChangeEvent::Insert: return QStringLiteral("INSERT");
-    case RealtimeChannel::ChangeEvent::Update: return QStringLiteral("UPDATE");
-    case RealtimeChannel::ChangeEvent::Delete: return QStringLiteral("DELETE");
+    case RealtimeChannel::ChangeEvent::All: return u"*"_s;
+    case RealtimeChannel::ChangeEvent::Insert: return u"INSERT"_s;
+    case RealtimeChannel::ChangeEvent::Update: return u"UPDATE"_s;
+    case RealtimeChannel::ChangeEvent::Delete: return u"DELETE"_s;
     }
-    return QStringLiteral("*");
+    return u"*"_s;
 }
 
 bool eventMatches(RealtimeChannel::ChangeEvent event, PostgresChange::Type type)
@@ -36,7 +38,7 @@ bool eventMatches(RealtimeChannel::ChangeEvent event, PostgresChange::Type type)
     return false;
 }
 
-const QString kSchema = QStringLiteral("public");
+const QString kSchema = u"public"_s;
 
 } // namespace
 
@@ -47,7 +49,7 @@ RealtimeChannel::RealtimeChannel(RealtimeClient& client, QString topic, const Cl
     m_joinTimer->setSingleShot(true);
     m_joinTimer->setCallback([this] {
         if (m_state == State::Joining)
-            fail(Status::TimedOut, QStringLiteral("join timed out"), true);
+            fail(Status::TimedOut, u"join timed out"_s, true);
     });
     m_rejoinTimer->setSingleShot(true);
     m_rejoinTimer->setCallback([this] {
@@ -84,7 +86,7 @@ void RealtimeChannel::join()
     m_rejoinTimer->stop();
     m_state = State::Joining;
     m_joinRef = m_client.makeRef();
-    m_client.push({m_topic, QStringLiteral("phx_join"), joinPayload(), m_joinRef, m_joinRef});
+    m_client.push({m_topic, u"phx_join"_s, joinPayload(), m_joinRef, m_joinRef});
     m_joinTimer->start(kJoinTimeout);
 }
 
@@ -92,22 +94,22 @@ QJsonObject RealtimeChannel::joinPayload() const
 {
     QJsonArray changes;
     for (const Binding& binding : m_bindings) {
-        QJsonObject change{{QStringLiteral("event"), eventName(binding.event)},
-                           {QStringLiteral("schema"), kSchema},
-                           {QStringLiteral("table"), binding.table}};
+        QJsonObject change{{u"event"_s, eventName(binding.event)},
+                           {u"schema"_s, kSchema},
+                           {u"table"_s, binding.table}};
         if (!binding.filter.isEmpty())
-            change.insert(QStringLiteral("filter"), binding.filter);
+            change.insert(u"filter"_s, binding.filter);
         changes.append(change);
     }
     const QJsonObject config{
-        {QStringLiteral("broadcast"), QJsonObject{{QStringLiteral("self"), false}}},
-        {QStringLiteral("presence"), QJsonObject{{QStringLiteral("key"), QString()}}},
-        {QStringLiteral("postgres_changes"), changes},
+        {u"broadcast"_s, QJsonObject{{u"self"_s, false}}},
+        {u"presence"_s, QJsonObject{{u"key"_s, QString()}}},
+        {u"postgres_changes"_s, changes},
     };
-    QJsonObject payload{{QStringLiteral("config"), config}};
+    QJsonObject payload{{u"config"_s, config}};
     const QString token = m_client.currentAccessToken();
     if (!token.isEmpty())
-        payload.insert(QStringLiteral("access_token"), token);
+        payload.insert(u"access_token"_s, token);
     return payload;
 }
 
@@ -123,7 +125,7 @@ void RealtimeChannel::handle(const PhoenixMessage& message)
             fail(Status::ChannelError, message.payload.value(u"message").toString(), false);
     } else if (message.event == u"phx_error") {
         if (m_state == State::Joined || m_state == State::Joining)
-            fail(Status::ChannelError, QStringLiteral("channel error"), true);
+            fail(Status::ChannelError, u"channel error"_s, true);
     } else if (message.event == u"phx_close") {
         if (m_state == State::Leaving) {
             finishLeave();
@@ -148,7 +150,7 @@ void RealtimeChannel::handleReply(const PhoenixMessage& message)
     const QJsonObject response = message.payload.value(u"response").toObject();
     if (message.payload.value(u"status").toString() != u"ok") {
         QString reason = response.value(u"reason").toString();
-        fail(Status::ChannelError, reason.isEmpty() ? QStringLiteral("join refused") : reason, false);
+        fail(Status::ChannelError, reason.isEmpty() ? u"join refused"_s : reason, false);
         return;
     }
     // The server numbers the accepted subscriptions; changes name the numbers they are for.
@@ -191,9 +193,9 @@ void RealtimeChannel::dispatch(const QJsonObject& payload)
         try {
             binding.callback(*change);
         } catch (const std::exception& e) {
-            AppLogService::add(QStringLiteral("Realtime change listener failed"), QStringLiteral("sync"),
-                               {{QStringLiteral("table"), change->table},
-                                {QStringLiteral("error"), QString::fromUtf8(e.what())}});
+            AppLogService::add(u"Realtime change listener failed"_s, u"sync"_s,
+                               {{u"table"_s, change->table},
+                                {u"error"_s, QString::fromUtf8(e.what())}});
         }
         if (!self)
             return;
@@ -215,7 +217,7 @@ void RealtimeChannel::socketLost()
     if (m_state == State::Leaving) {
         finishLeave();
     } else if (m_state == State::Joined || m_state == State::Joining) {
-        fail(Status::ChannelError, QStringLiteral("connection lost"), false); // joins again on reconnect
+        fail(Status::ChannelError, u"connection lost"_s, false); // joins again on reconnect
     }
 }
 
@@ -228,7 +230,7 @@ bool RealtimeChannel::startLeave()
         return false;
     m_state = State::Leaving;
     m_leaveRef = m_client.makeRef();
-    m_client.push({m_topic, QStringLiteral("phx_leave"), {}, m_leaveRef, m_joinRef});
+    m_client.push({m_topic, u"phx_leave"_s, {}, m_leaveRef, m_joinRef});
     m_leaveTimer->start(RealtimeClient::kLeaveTimeout);
     return true;
 }
@@ -258,7 +260,7 @@ void RealtimeChannel::pushAccessToken(const QString& token)
 {
     if (m_state != State::Joined || token.isEmpty())
         return;
-    m_client.push({m_topic, QStringLiteral("access_token"), {{QStringLiteral("access_token"), token}},
+    m_client.push({m_topic, u"access_token"_s, {{u"access_token"_s, token}},
                    m_client.makeRef(), m_joinRef});
 }
 

@@ -14,6 +14,8 @@
 #include <array>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
@@ -21,11 +23,11 @@ namespace {
 constexpr std::array kReconnectDelays{std::chrono::milliseconds(1'000), std::chrono::milliseconds(2'000),
                                       std::chrono::milliseconds(5'000), std::chrono::milliseconds(10'000)};
 
-const QString kTopicPrefix = QStringLiteral("realtime:");
+const QString kTopicPrefix = u"realtime:"_s;
 
 void logRealtime(const QString& message)
 {
-    AppLogService::add(message, QStringLiteral("sync"));
+    AppLogService::add(message, u"sync"_s);
 }
 
 } // namespace
@@ -117,15 +119,15 @@ void RealtimeClient::ensureConnected()
         return;
     if (!m_config.isConfigured()) {
         for (RealtimeChannel* channel : QList(m_channels))
-            channel->fail(RealtimeChannel::Status::ChannelError, QStringLiteral("Backend not configured"), false);
+            channel->fail(RealtimeChannel::Status::ChannelError, u"Backend not configured"_s, false);
         return;
     }
     QUrl url = m_config.baseUrl;
-    url.setScheme(url.scheme() == u"https" ? QStringLiteral("wss") : QStringLiteral("ws"));
-    url.setPath(url.path() + QStringLiteral("/realtime/v1/websocket"));
+    url.setScheme(url.scheme() == u"https" ? u"wss"_s : u"ws"_s);
+    url.setPath(url.path() + u"/realtime/v1/websocket"_s);
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("apikey"), QString::fromLatin1(QUrl::toPercentEncoding(m_config.key)));
-    query.addQueryItem(QStringLiteral("vsn"), QStringLiteral("1.0.0"));
+    query.addQueryItem(u"apikey"_s, QString::fromLatin1(QUrl::toPercentEncoding(m_config.key)));
+    query.addQueryItem(u"vsn"_s, u"1.0.0"_s);
     url.setQuery(query);
     m_open = true;
     m_socket.open(QNetworkRequest(url));
@@ -163,7 +165,7 @@ void RealtimeClient::onClosed()
         return;
     const std::chrono::milliseconds delay = reconnectDelay(m_reconnectAttempts++);
     if (wasConnected) // failed attempts while offline stay out of the log
-        logRealtime(QStringLiteral("Realtime connection lost, reconnecting"));
+        logRealtime(u"Realtime connection lost, reconnecting"_s);
     m_reconnectTimer->start(delay);
 }
 
@@ -195,13 +197,13 @@ void RealtimeClient::heartbeat()
     if (!isConnected())
         return;
     if (!m_pendingHeartbeat.isEmpty()) {
-        logRealtime(QStringLiteral("Realtime heartbeat unanswered, reconnecting"));
+        logRealtime(u"Realtime heartbeat unanswered, reconnecting"_s);
         m_socket.abort();
         onClosed();
         return;
     }
     m_pendingHeartbeat = makeRef();
-    push({QStringLiteral("phoenix"), QStringLiteral("heartbeat"), {}, m_pendingHeartbeat, {}});
+    push({u"phoenix"_s, u"heartbeat"_s, {}, m_pendingHeartbeat, {}});
 }
 
 void RealtimeClient::closeIfUnused()

@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
@@ -43,7 +45,7 @@ RestClient::RestClient(HttpTransport& http, AccessTokenSource& tokens) : m_http(
 QCoro::Task<QJsonArray> RestClient::select(QString table, Query query)
 {
     HttpRequest request;
-    request.path = resourcePath(QStringLiteral("/rest/v1/"), table);
+    request.path = resourcePath(u"/rest/v1/"_s, table);
     request.query = query.toQueryString();
     request.bearer = co_await m_tokens.accessToken();
     const HttpResponse response = co_await m_http.sendChecked(std::move(request));
@@ -62,7 +64,7 @@ QCoro::Task<QJsonArray> RestClient::upsert(QString table, QJsonValue rows, QStri
         columns << requireIdentifier(column.trimmed());
     QString query;
     if (!columns.isEmpty())
-        query = QStringLiteral("on_conflict=") + QString::fromLatin1(QUrl::toPercentEncoding(columns.join(u',')));
+        query = u"on_conflict="_s + QString::fromLatin1(QUrl::toPercentEncoding(columns.join(u',')));
     co_return co_await write("POST", std::move(table), query, std::move(rows),
                  "resolution=merge-duplicates,return=representation");
 }
@@ -86,7 +88,7 @@ QCoro::Task<QJsonValue> RestClient::rpc(QString name, QJsonObject arguments)
 {
     HttpRequest request;
     request.method = "POST";
-    request.path = resourcePath(QStringLiteral("/rest/v1/rpc/"), name);
+    request.path = resourcePath(u"/rest/v1/rpc/"_s, name);
     request.body = jsonBody(arguments);
     request.contentType = "application/json";
     request.bearer = co_await m_tokens.accessToken();
@@ -99,7 +101,7 @@ QCoro::Task<QJsonArray> RestClient::write(QByteArray method, QString table, QStr
 {
     HttpRequest request;
     request.method = method;
-    request.path = resourcePath(QStringLiteral("/rest/v1/"), table);
+    request.path = resourcePath(u"/rest/v1/"_s, table);
     request.query = query;
     if (!body.isUndefined()) {
         request.body = jsonBody(body);

@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
@@ -38,7 +40,7 @@ QCoro::Task<QString> StorageClient::upload(QString bucket, QString path, QByteAr
 {
     HttpRequest request;
     request.method = "POST";
-    request.path = QStringLiteral("/storage/v1/object/") + objectPath(bucket, path);
+    request.path = u"/storage/v1/object/"_s + objectPath(bucket, path);
     request.body = bytes;
     request.contentType = contentType.isEmpty() ? QByteArray("application/octet-stream") : contentType.toUtf8();
     if (replace)
@@ -51,7 +53,7 @@ QCoro::Task<QString> StorageClient::upload(QString bucket, QString path, QByteAr
 
 QString StorageClient::publicUrl(const QString& bucket, const QString& path) const
 {
-    return m_http.config().baseUrl.toString(QUrl::FullyEncoded) + QStringLiteral("/storage/v1/object/public/")
+    return m_http.config().baseUrl.toString(QUrl::FullyEncoded) + u"/storage/v1/object/public/"_s
         + objectPath(bucket, path);
 }
 

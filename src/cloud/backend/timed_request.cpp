@@ -10,6 +10,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
@@ -45,9 +47,9 @@ QCoro::Task<HttpResponse> sendTimedRequest(QNetworkAccessManager& network, const
     co_await reply;
     timer->stop();
     if (!guard.reply)
-        throw BackendError(0, QStringLiteral("Request cancelled"));
+        throw BackendError(0, u"Request cancelled"_s);
     if (timedOut)
-        throw BackendTimeoutError(QStringLiteral("Request timed out after %1 ms").arg(qint64(timeout.count())));
+        throw BackendTimeoutError(u"Request timed out after %1 ms"_s.arg(qint64(timeout.count())));
 
     HttpResponse result{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
     if (result.status == 0)

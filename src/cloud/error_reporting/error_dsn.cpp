@@ -1,5 +1,7 @@
 #include "cloud/error_reporting/error_dsn.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 std::optional<ErrorDsn> ErrorDsn::parse(const QString& dsn, const QString& fallbackKey)
@@ -21,7 +23,7 @@ std::optional<ErrorDsn> ErrorDsn::parse(const QString& dsn, const QString& fallb
     endpoint.setScheme(url.scheme());
     endpoint.setHost(url.host());
     endpoint.setPort(url.port());
-    endpoint.setPath(path.left(slash) + QStringLiteral("/api/") + parsed.projectId + QStringLiteral("/envelope/"));
+    endpoint.setPath(path.left(slash) + u"/api/"_s + parsed.projectId + u"/envelope/"_s);
     parsed.envelopeUrl = endpoint;
     return parsed;
 }

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QUuid>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
@@ -31,7 +33,7 @@ QJsonArray framesOf(const QString& stack)
     for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
         const QString frame = line->trimmed();
         if (!frame.isEmpty())
-            frames.append(QJsonObject{{QStringLiteral("function"), scrubSecrets(frame)}});
+            frames.append(QJsonObject{{u"function"_s, scrubSecrets(frame)}});
     }
     return frames;
 }
@@ -54,28 +56,28 @@ QByteArray ErrorReportClient::envelope(const ReportedError& error, const QString
 {
     const QString now = QDateTime::fromMSecsSinceEpoch(m_clock.nowMs(), Qt::UTC).toString(Qt::ISODateWithMs);
 
-    QJsonObject exception{{QStringLiteral("type"), scrubSecrets(error.type)},
-                          {QStringLiteral("value"), scrubSecrets(error.message)}};
+    QJsonObject exception{{u"type"_s, scrubSecrets(error.type)},
+                          {u"value"_s, scrubSecrets(error.message)}};
     const QJsonArray frames = framesOf(error.stack);
     if (!frames.isEmpty())
-        exception.insert(QStringLiteral("stacktrace"), QJsonObject{{QStringLiteral("frames"), frames}});
+        exception.insert(u"stacktrace"_s, QJsonObject{{u"frames"_s, frames}});
 
     const QJsonObject event{
-        {QStringLiteral("event_id"), eventId},
-        {QStringLiteral("timestamp"), now},
-        {QStringLiteral("platform"), QStringLiteral("native")},
-        {QStringLiteral("level"), QStringLiteral("error")},
-        {QStringLiteral("environment"), QStringLiteral("production")},
-        {QStringLiteral("release"), m_release},
-        {QStringLiteral("tags"), QJsonObject{{QStringLiteral("context"), scrubSecrets(context)}}},
-        {QStringLiteral("exception"), QJsonObject{{QStringLiteral("values"), QJsonArray{exception}}}},
+        {u"event_id"_s, eventId},
+        {u"timestamp"_s, now},
+        {u"platform"_s, u"native"_s},
+        {u"level"_s, u"error"_s},
+        {u"environment"_s, u"production"_s},
+        {u"release"_s, m_release},
+        {u"tags"_s, QJsonObject{{u"context"_s, scrubSecrets(context)}}},
+        {u"exception"_s, QJsonObject{{u"values"_s, QJsonArray{exception}}}},
     };
     const QByteArray payload = compact(event);
-    const QJsonObject header{{QStringLiteral("event_id"), eventId},
-                             {QStringLiteral("sent_at"), now},
-                             {QStringLiteral("dsn"), m_dsn ? m_dsn->text : QString()}};
-    const QJsonObject itemHeader{{QStringLiteral("type"), QStringLiteral("event")},
-                                 {QStringLiteral("length"), payload.size()}};
+    const QJsonObject header{{u"event_id"_s, eventId},
+                             {u"sent_at"_s, now},
+                             {u"dsn"_s, m_dsn ? m_dsn->text : QString()}};
+    const QJsonObject itemHeader{{u"type"_s, u"event"_s},
+                                 {u"length"_s, payload.size()}};
     return compact(header) + '\n' + compact(itemHeader) + '\n' + payload + '\n';
 }
 

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
@@ -24,10 +26,10 @@ QString scrubSecrets(const QString& text)
         caseless(R"re(eyJ[A-Za-z0-9_-]+\.[A-Za-z0-9_-]+\.[A-Za-z0-9_-]*)re");
 
     QString scrubbed = text;
-    scrubbed.replace(bearer, QStringLiteral("\\1[Filtered]"));
-    scrubbed.replace(quotedValue, QStringLiteral("\\1[Filtered]\""));
-    scrubbed.replace(plainValue, QStringLiteral("\\1[Filtered]"));
-    scrubbed.replace(signedToken, QStringLiteral("[Filtered]"));
+    scrubbed.replace(bearer, u"\\1[Filtered]"_s);
+    scrubbed.replace(quotedValue, u"\\1[Filtered]\""_s);
+    scrubbed.replace(plainValue, u"\\1[Filtered]"_s);
+    scrubbed.replace(signedToken, u"[Filtered]"_s);
     return scrubbed;
 }
 

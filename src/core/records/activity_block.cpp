@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
@@ -41,9 +43,9 @@ ActivityBlock ActivityBlock::fromMap(const QVariantMap& row)
     b.taskName = fields::optionalText(row, "task_name", kRecord);
     b.label = fields::optionalText(row, "label", kRecord).value_or(QString());
     b.description = fields::optionalText(row, "description", kRecord);
-    b.apps = parseJsonList(row.value(QStringLiteral("apps")));
-    b.titles = parseJsonList(row.value(QStringLiteral("titles")));
-    b.blockType = fields::optionalText(row, "block_type", kRecord).value_or(QStringLiteral("activity"));
+    b.apps = parseJsonList(row.value(u"apps"_s));
+    b.titles = parseJsonList(row.value(u"titles"_s));
+    b.blockType = fields::optionalText(row, "block_type", kRecord).value_or(u"activity"_s);
     b.isAiEnriched = number("is_ai_enriched") == 1;
     b.deviceId = fields::optionalText(row, "device_id", kRecord);
     b.createdAt = number("created_at");
@@ -57,26 +59,26 @@ ActivityBlock ActivityBlock::fromMap(const QVariantMap& row)
 QVariantMap ActivityBlock::toMap() const
 {
     return {
-        {QStringLiteral("id"), id},
-        {QStringLiteral("date"), date},
-        {QStringLiteral("start_time"), startTime},
-        {QStringLiteral("end_time"), endTime},
-        {QStringLiteral("duration_seconds"), durationSeconds},
-        {QStringLiteral("usage_type_id"), fields::nullable(usageTypeId)},
-        {QStringLiteral("task_id"), fields::nullable(taskId)},
-        {QStringLiteral("task_name"), fields::nullable(taskName)},
-        {QStringLiteral("label"), label},
-        {QStringLiteral("description"), fields::nullable(description)},
-        {QStringLiteral("apps"), jsonList(apps)},
-        {QStringLiteral("titles"), jsonList(titles)},
-        {QStringLiteral("block_type"), blockType},
-        {QStringLiteral("is_ai_enriched"), isAiEnriched ? 1 : 0},
-        {QStringLiteral("device_id"), fields::nullable(deviceId)},
-        {QStringLiteral("created_at"), createdAt},
-        {QStringLiteral("updated_at"), updatedAt},
-        {QStringLiteral("is_deleted"), isDeleted},
-        {QStringLiteral("local_updated_at"), localUpdatedAt},
-        {QStringLiteral("server_updated_at"), serverUpdatedAt},
+        {u"id"_s, id},
+        {u"date"_s, date},
+        {u"start_time"_s, startTime},
+        {u"end_time"_s, endTime},
+        {u"duration_seconds"_s, durationSeconds},
+        {u"usage_type_id"_s, fields::nullable(usageTypeId)},
+        {u"task_id"_s, fields::nullable(taskId)},
+        {u"task_name"_s, fields::nullable(taskName)},
+        {u"label"_s, label},
+        {u"description"_s, fields::nullable(description)},
+        {u"apps"_s, jsonList(apps)},
+        {u"titles"_s, jsonList(titles)},
+        {u"block_type"_s, blockType},
+        {u"is_ai_enriched"_s, isAiEnriched ? 1 : 0},
+        {u"device_id"_s, fields::nullable(deviceId)},
+        {u"created_at"_s, createdAt},
+        {u"updated_at"_s, updatedAt},
+        {u"is_deleted"_s, isDeleted},
+        {u"local_updated_at"_s, localUpdatedAt},
+        {u"server_updated_at"_s, serverUpdatedAt},
     };
 }
 

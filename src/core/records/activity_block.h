@@ -8,6 +8,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 // A block of one day's activity or a break; its day is the local date text "yyyy-MM-dd".
 struct ActivityBlock {
     QString id;
@@ -22,7 +24,7 @@ struct ActivityBlock {
     std::optional<QString> description;
     QStringList apps;
     QStringList titles;
-    QString blockType = QStringLiteral("activity"); // "activity" or "break"
+    QString blockType = u"activity"_s; // "activity" or "break"
     bool isAiEnriched = false;
     std::optional<QString> deviceId;
     qint64 createdAt = 0;

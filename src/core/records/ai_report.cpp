@@ -4,6 +4,8 @@
 
 #include <QJsonDocument>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
@@ -36,7 +38,7 @@ AiReport AiReport::fromMap(const QVariantMap& row)
     r.periodEnd = number("period_end");
     r.title = fields::optionalText(row, "title", kRecord).value_or(QString());
     r.content = fields::optionalText(row, "content", kRecord).value_or(QString());
-    r.highlights = parseHighlights(row.value(QStringLiteral("highlights")));
+    r.highlights = parseHighlights(row.value(u"highlights"_s));
     r.deviceId = fields::optionalText(row, "device_id", kRecord);
     r.createdAt = number("created_at");
     r.updatedAt = number("updated_at");

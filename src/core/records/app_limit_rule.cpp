@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 qint64 AppLimitRule::parseInt(const QVariant& value)
@@ -50,18 +52,18 @@ AppLimitRule AppLimitRule::fromMap(const QVariantMap& row)
 QVariantMap AppLimitRule::toMap() const
 {
     return {
-        {QStringLiteral("id"), fields::nullable(id)},
-        {QStringLiteral("app_key"), appKey},
-        {QStringLiteral("device_id"), fields::nullable(deviceId)},
-        {QStringLiteral("category_id"), fields::nullable(categoryId)},
-        {QStringLiteral("is_enabled"), isEnabled ? 1 : 0},
-        {QStringLiteral("daily_limit_minutes"), dailyLimitMinutes},
-        {QStringLiteral("is_auto_close"), isAutoClose ? 1 : 0},
-        {QStringLiteral("is_show_dialog"), isShowDialog ? 1 : 0},
-        {QStringLiteral("warning_minutes"), warningMinutes},
-        {QStringLiteral("start_minute"), startMinute},
-        {QStringLiteral("end_minute"), endMinute},
-        {QStringLiteral("updated_at"), updatedAt.toMSecsSinceEpoch()},
+        {u"id"_s, fields::nullable(id)},
+        {u"app_key"_s, appKey},
+        {u"device_id"_s, fields::nullable(deviceId)},
+        {u"category_id"_s, fields::nullable(categoryId)},
+        {u"is_enabled"_s, isEnabled ? 1 : 0},
+        {u"daily_limit_minutes"_s, dailyLimitMinutes},
+        {u"is_auto_close"_s, isAutoClose ? 1 : 0},
+        {u"is_show_dialog"_s, isShowDialog ? 1 : 0},
+        {u"warning_minutes"_s, warningMinutes},
+        {u"start_minute"_s, startMinute},
+        {u"end_minute"_s, endMinute},
+        {u"updated_at"_s, updatedAt.toMSecsSinceEpoch()},
     };
 }
 

@@ -8,10 +8,12 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 // One in-app notification (daily summary, goal achieved, …); kept locally only.
 struct AppNotification {
     std::optional<QString> id; // none until stored
-    QString type = QStringLiteral("custom");
+    QString type = u"custom"_s;
     QString title;
     QString body;
     std::optional<QString> payload;

@@ -2,6 +2,8 @@
 
 #include "core/records/field_readers.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 Goal Goal::fromMap(const QVariantMap& row)
@@ -14,11 +16,11 @@ Goal Goal::fromMap(const QVariantMap& row)
     g.id = fields::anyText(value("id"));
     g.title = fields::requiredText(row, "title", kRecord);
     g.description = text("description");
-    g.targetType = text("target_type").value_or(QStringLiteral("increase"));
-    g.metricType = text("metric_type").value_or(QStringLiteral("category"));
+    g.targetType = text("target_type").value_or(u"increase"_s);
+    g.metricType = text("metric_type").value_or(u"category"_s);
     g.metricKey = text("metric_key");
     g.targetMinutes = fields::integerOr(value("target_minutes"), 60);
-    g.period = text("period").value_or(QStringLiteral("daily"));
+    g.period = text("period").value_or(u"daily"_s);
     g.isActive = fields::flag(value("is_active"));
     g.currentStreak = fields::integerOr(value("current_streak"), 0);
     g.longestStreak = fields::integerOr(value("longest_streak"), 0);
@@ -32,21 +34,21 @@ Goal Goal::fromMap(const QVariantMap& row)
 QVariantMap Goal::toMap() const
 {
     return {
-        {QStringLiteral("id"), fields::nullable(id)},
-        {QStringLiteral("title"), title},
-        {QStringLiteral("description"), fields::nullable(description)},
-        {QStringLiteral("target_type"), targetType},
-        {QStringLiteral("metric_type"), metricType},
-        {QStringLiteral("metric_key"), fields::nullable(metricKey)},
-        {QStringLiteral("target_minutes"), targetMinutes},
-        {QStringLiteral("period"), period},
-        {QStringLiteral("is_active"), isActive ? 1 : 0},
-        {QStringLiteral("current_streak"), currentStreak},
-        {QStringLiteral("longest_streak"), longestStreak},
-        {QStringLiteral("sort_order"), sortOrder},
-        {QStringLiteral("created_at"), createdAt.toMSecsSinceEpoch()},
-        {QStringLiteral("updated_at"), fields::msOrNull(updatedAt)},
-        {QStringLiteral("last_achieved_at"), fields::msOrNull(lastAchievedAt)},
+        {u"id"_s, fields::nullable(id)},
+        {u"title"_s, title},
+        {u"description"_s, fields::nullable(description)},
+        {u"target_type"_s, targetType},
+        {u"metric_type"_s, metricType},
+        {u"metric_key"_s, fields::nullable(metricKey)},
+        {u"target_minutes"_s, targetMinutes},
+        {u"period"_s, period},
+        {u"is_active"_s, isActive ? 1 : 0},
+        {u"current_streak"_s, currentStreak},
+        {u"longest_streak"_s, longestStreak},
+        {u"sort_order"_s, sortOrder},
+        {u"created_at"_s, createdAt.toMSecsSinceEpoch()},
+        {u"updated_at"_s, fields::msOrNull(updatedAt)},
+        {u"last_achieved_at"_s, fields::msOrNull(lastAchievedAt)},
     };
 }
 

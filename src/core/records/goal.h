@@ -8,16 +8,18 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 // A daily or weekly target on the user's time.
 struct Goal {
     std::optional<QString> id;
     QString title;
     std::optional<QString> description;
-    QString targetType = QStringLiteral("increase"); // or "decrease"
-    QString metricType = QStringLiteral("category"); // "category", "app", "task", "total" or "manual"
+    QString targetType = u"increase"_s; // or "decrease"
+    QString metricType = u"category"_s; // "category", "app", "task", "total" or "manual"
     std::optional<QString> metricKey; // usage-type ids joined by ",", an app key or host, or a task id
     qint64 targetMinutes = 60;
-    QString period = QStringLiteral("daily"); // or "weekly"
+    QString period = u"daily"_s; // or "weekly"
     bool isActive = true;
     qint64 currentStreak = 0;
     qint64 longestStreak = 0;

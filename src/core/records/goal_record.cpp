@@ -2,6 +2,8 @@
 
 #include "core/records/field_readers.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 GoalRecord GoalRecord::fromMap(const QVariantMap& row)
@@ -22,13 +24,13 @@ GoalRecord GoalRecord::fromMap(const QVariantMap& row)
 QVariantMap GoalRecord::toMap() const
 {
     return {
-        {QStringLiteral("id"), fields::nullable(id)},
-        {QStringLiteral("goal_id"), goalId},
-        {QStringLiteral("date"), date.toMSecsSinceEpoch()},
-        {QStringLiteral("actual_minutes"), actualMinutes},
-        {QStringLiteral("target_minutes"), targetMinutes},
-        {QStringLiteral("is_achieved"), isAchieved ? 1 : 0},
-        {QStringLiteral("created_at"), createdAt.toMSecsSinceEpoch()},
+        {u"id"_s, fields::nullable(id)},
+        {u"goal_id"_s, goalId},
+        {u"date"_s, date.toMSecsSinceEpoch()},
+        {u"actual_minutes"_s, actualMinutes},
+        {u"target_minutes"_s, targetMinutes},
+        {u"is_achieved"_s, isAchieved ? 1 : 0},
+        {u"created_at"_s, createdAt.toMSecsSinceEpoch()},
     };
 }
 

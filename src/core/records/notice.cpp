@@ -7,23 +7,25 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 QString noticeTypeName(NoticeType type)
 {
     switch (type) {
     case NoticeType::forcedUpgrade:
-        return QStringLiteral("NoticeType.forcedUpgrade");
+        return u"NoticeType.forcedUpgrade"_s;
     case NoticeType::whatsNew:
-        return QStringLiteral("NoticeType.whatsNew");
+        return u"NoticeType.whatsNew"_s;
     case NoticeType::tip:
-        return QStringLiteral("NoticeType.tip");
+        return u"NoticeType.tip"_s;
     case NoticeType::maintenance:
-        return QStringLiteral("NoticeType.maintenance");
+        return u"NoticeType.maintenance"_s;
     case NoticeType::announcement:
         break;
     }
-    return QStringLiteral("NoticeType.announcement");
+    return u"NoticeType.announcement"_s;
 }
 
 NoticeType noticeTypeFromBackend(const QString& type)

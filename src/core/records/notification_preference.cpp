@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 NotificationPreference NotificationPreference::fromMap(const QVariantMap& row)
@@ -19,7 +21,7 @@ NotificationPreference NotificationPreference::fromMap(const QVariantMap& row)
     p.dailySummaryTime = textOf("daily_summary_time", "21:00");
     p.goalNotifyEnabled = flagOf("goal_notify_enabled");
     p.focusReminderEnabled = flagOf("focus_reminder_enabled");
-    p.focusReminderMinutes = fields::integerOr(row.value(QStringLiteral("focus_reminder_minutes")), 0);
+    p.focusReminderMinutes = fields::integerOr(row.value(u"focus_reminder_minutes"_s), 0);
     p.dndEnabled = flagOf("dnd_enabled");
     p.dndStartTime = textOf("dnd_start_time", "23:00");
     p.dndEndTime = textOf("dnd_end_time", "07:00");
@@ -31,19 +33,19 @@ NotificationPreference NotificationPreference::fromMap(const QVariantMap& row)
 QVariantMap NotificationPreference::toMap() const
 {
     QVariantMap map{
-        {QStringLiteral("daily_summary_enabled"), dailySummaryEnabled ? 1 : 0},
-        {QStringLiteral("daily_summary_time"), dailySummaryTime},
-        {QStringLiteral("goal_notify_enabled"), goalNotifyEnabled ? 1 : 0},
-        {QStringLiteral("focus_reminder_enabled"), focusReminderEnabled ? 1 : 0},
-        {QStringLiteral("focus_reminder_minutes"), focusReminderMinutes},
-        {QStringLiteral("dnd_enabled"), dndEnabled ? 1 : 0},
-        {QStringLiteral("dnd_start_time"), dndStartTime},
-        {QStringLiteral("dnd_end_time"), dndEndTime},
-        {QStringLiteral("email_digest_enabled"), emailDigestEnabled ? 1 : 0},
-        {QStringLiteral("email_digest_frequency"), emailDigestFrequency},
+        {u"daily_summary_enabled"_s, dailySummaryEnabled ? 1 : 0},
+        {u"daily_summary_time"_s, dailySummaryTime},
+        {u"goal_notify_enabled"_s, goalNotifyEnabled ? 1 : 0},
+        {u"focus_reminder_enabled"_s, focusReminderEnabled ? 1 : 0},
+        {u"focus_reminder_minutes"_s, focusReminderMinutes},
+        {u"dnd_enabled"_s, dndEnabled ? 1 : 0},
+        {u"dnd_start_time"_s, dndStartTime},
+        {u"dnd_end_time"_s, dndEndTime},
+        {u"email_digest_enabled"_s, emailDigestEnabled ? 1 : 0},
+        {u"email_digest_frequency"_s, emailDigestFrequency},
     };
     if (id)
-        map.insert(QStringLiteral("id"), *id);
+        map.insert(u"id"_s, *id);
     return map;
 }
 

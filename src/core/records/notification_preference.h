@@ -8,19 +8,21 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 // The single row of notification preferences; the defaults are those of a fresh table.
 struct NotificationPreference {
     std::optional<QString> id;
     bool dailySummaryEnabled = true;
-    QString dailySummaryTime = QStringLiteral("21:00");
+    QString dailySummaryTime = u"21:00"_s;
     bool goalNotifyEnabled = true;
     bool focusReminderEnabled = false;
     qint64 focusReminderMinutes = 120;
     bool dndEnabled = false;
-    QString dndStartTime = QStringLiteral("23:00");
-    QString dndEndTime = QStringLiteral("07:00");
+    QString dndStartTime = u"23:00"_s;
+    QString dndEndTime = u"07:00"_s;
     bool emailDigestEnabled = false;
-    QString emailDigestFrequency = QStringLiteral("weekly");
+    QString emailDigestFrequency = u"weekly"_s;
 
     static NotificationPreference fromMap(const QVariantMap& row);
     QVariantMap toMap() const; // id only when set; booleans as 1 or 0

@@ -5,6 +5,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 // A display alias: key "app:", "site:" or "device:" followed by the aliased key, and its short name.
 struct SlugAliasRecord {
     QString id;
@@ -13,8 +15,8 @@ struct SlugAliasRecord {
 
     static SlugAliasRecord fromMap(const QVariantMap& row) // null or missing values become empty texts
     {
-        return {row.value(QStringLiteral("id")).toString(), row.value(QStringLiteral("key")).toString(),
-                row.value(QStringLiteral("slug")).toString()};
+        return {row.value(u"id"_s).toString(), row.value(u"key"_s).toString(),
+                row.value(u"slug"_s).toString()};
     }
 };
 

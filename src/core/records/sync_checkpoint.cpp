@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
@@ -39,17 +41,17 @@ SyncCheckpoint SyncCheckpoint::fromMap(const QVariantMap& map)
 
 QVariantMap SyncCheckpoint::toMap() const
 {
-    return {{QStringLiteral("table_name"), tableName},
-            {QStringLiteral("device_id"), deviceId},
-            {QStringLiteral("last_sync_timestamp"), lastSyncTimestamp},
-            {QStringLiteral("last_sync_at"), lastSyncAt},
-            {QStringLiteral("last_upload_timestamp"), lastUploadTimestamp},
-            {QStringLiteral("last_download_timestamp"), lastDownloadTimestamp},
-            {QStringLiteral("records_synced"), recordsSynced},
-            {QStringLiteral("bytes_synced"), bytesSynced},
-            {QStringLiteral("hlc_timestamp"), hlcTimestamp},
-            {QStringLiteral("hlc_counter"), hlcCounter},
-            {QStringLiteral("hlc_device_id"), hlcDeviceId}};
+    return {{u"table_name"_s, tableName},
+            {u"device_id"_s, deviceId},
+            {u"last_sync_timestamp"_s, lastSyncTimestamp},
+            {u"last_sync_at"_s, lastSyncAt},
+            {u"last_upload_timestamp"_s, lastUploadTimestamp},
+            {u"last_download_timestamp"_s, lastDownloadTimestamp},
+            {u"records_synced"_s, recordsSynced},
+            {u"bytes_synced"_s, bytesSynced},
+            {u"hlc_timestamp"_s, hlcTimestamp},
+            {u"hlc_counter"_s, hlcCounter},
+            {u"hlc_device_id"_s, hlcDeviceId}};
 }
 
 QJsonObject SyncCheckpoint::toJson() const
@@ -74,8 +76,8 @@ SyncCheckpoint SyncCheckpoint::copyWith(qint64 newLastSyncTimestamp, qint64 newL
 
 QString SyncCheckpoint::toString() const
 {
-    return QStringLiteral("SyncCheckpoint{table: ") + tableName + QStringLiteral(", device: ") + deviceId
-        + QStringLiteral(", lastSync: ") + QString::number(lastSyncTimestamp) + QStringLiteral(", at: ")
+    return u"SyncCheckpoint{table: "_s + tableName + u", device: "_s + deviceId
+        + u", lastSync: "_s + QString::number(lastSyncTimestamp) + u", at: "_s
         + QString::number(lastSyncAt) + u'}';
 }
 

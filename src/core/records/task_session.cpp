@@ -2,6 +2,8 @@
 
 #include "core/records/field_readers.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 TaskSession TaskSession::fromMap(const QVariantMap& row)
@@ -10,10 +12,10 @@ TaskSession TaskSession::fromMap(const QVariantMap& row)
     fields::optionalText(row, "user_id", kRecord);
     fields::optionalText(row, "meta", kRecord);
     TaskSession s;
-    s.id = fields::anyText(row.value(QStringLiteral("id")));
-    s.taskId = fields::anyText(row.value(QStringLiteral("task_id"))).value_or(QString());
-    s.startTime = fields::dateTimeOr0(row.value(QStringLiteral("start_time")));
-    s.endTime = fields::dateTime(row.value(QStringLiteral("end_time")));
+    s.id = fields::anyText(row.value(u"id"_s));
+    s.taskId = fields::anyText(row.value(u"task_id"_s)).value_or(QString());
+    s.startTime = fields::dateTimeOr0(row.value(u"start_time"_s));
+    s.endTime = fields::dateTime(row.value(u"end_time"_s));
     return s;
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/records/field_readers.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 Tasks Tasks::fromMap(const QVariantMap& row)
@@ -16,8 +18,8 @@ Tasks Tasks::fromMap(const QVariantMap& row)
     t.description = text("description");
     t.parentId = fields::anyText(value("parent_id"));
     t.categoryId = text("category_id");
-    t.taskType = text("task_type").value_or(QStringLiteral("todo"));
-    t.status = text("status").value_or(QStringLiteral("pending"));
+    t.taskType = text("task_type").value_or(u"todo"_s);
+    t.status = text("status").value_or(u"pending"_s);
     t.priority = fields::integer(value("priority"));
     t.startTime = fields::dateTime(value("start_time"));
     t.lastResumeTime = fields::dateTime(value("last_resume_time"));
@@ -39,28 +41,28 @@ Tasks Tasks::fromMap(const QVariantMap& row)
 QVariantMap Tasks::toMap() const
 {
     return {
-        {QStringLiteral("id"), fields::nullable(id)},
-        {QStringLiteral("title"), title},
-        {QStringLiteral("description"), fields::nullable(description)},
-        {QStringLiteral("parent_id"), fields::nullable(parentId)},
-        {QStringLiteral("category_id"), fields::nullable(categoryId)},
-        {QStringLiteral("task_type"), taskType},
-        {QStringLiteral("status"), status},
-        {QStringLiteral("priority"), fields::nullable(priority)},
-        {QStringLiteral("start_time"), fields::msOrNull(startTime)},
-        {QStringLiteral("last_resume_time"), fields::msOrNull(lastResumeTime)},
-        {QStringLiteral("end_time"), fields::msOrNull(endTime)},
-        {QStringLiteral("due_date"), fields::msOrNull(dueDate)},
-        {QStringLiteral("estimated_duration_seconds"), fields::nullable(estimatedDurationSeconds)},
-        {QStringLiteral("actual_duration_seconds"), fields::nullable(actualDurationSeconds)},
-        {QStringLiteral("color"), fields::nullable(color)},
-        {QStringLiteral("icon"), fields::nullable(icon)},
-        {QStringLiteral("created_at"), createdAt.toMSecsSinceEpoch()},
-        {QStringLiteral("updated_at"), fields::msOrNull(updatedAt)},
-        {QStringLiteral("completed_at"), fields::msOrNull(completedAt)},
-        {QStringLiteral("is_archived"), isArchived ? 1 : 0},
-        {QStringLiteral("is_locked"), isLocked ? 1 : 0},
-        {QStringLiteral("tags"), fields::nullable(tags)},
+        {u"id"_s, fields::nullable(id)},
+        {u"title"_s, title},
+        {u"description"_s, fields::nullable(description)},
+        {u"parent_id"_s, fields::nullable(parentId)},
+        {u"category_id"_s, fields::nullable(categoryId)},
+        {u"task_type"_s, taskType},
+        {u"status"_s, status},
+        {u"priority"_s, fields::nullable(priority)},
+        {u"start_time"_s, fields::msOrNull(startTime)},
+        {u"last_resume_time"_s, fields::msOrNull(lastResumeTime)},
+        {u"end_time"_s, fields::msOrNull(endTime)},
+        {u"due_date"_s, fields::msOrNull(dueDate)},
+        {u"estimated_duration_seconds"_s, fields::nullable(estimatedDurationSeconds)},
+        {u"actual_duration_seconds"_s, fields::nullable(actualDurationSeconds)},
+        {u"color"_s, fields::nullable(color)},
+        {u"icon"_s, fields::nullable(icon)},
+        {u"created_at"_s, createdAt.toMSecsSinceEpoch()},
+        {u"updated_at"_s, fields::msOrNull(updatedAt)},
+        {u"completed_at"_s, fields::msOrNull(completedAt)},
+        {u"is_archived"_s, isArchived ? 1 : 0},
+        {u"is_locked"_s, isLocked ? 1 : 0},
+        {u"tags"_s, fields::nullable(tags)},
     };
 }
 

@@ -8,6 +8,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 // A row of the task tree: a category (task_type "category") or a task under it (task_type "todo").
 struct Tasks {
     std::optional<QString> id;
@@ -16,8 +18,8 @@ struct Tasks {
     std::optional<QString> description;
     std::optional<QString> parentId;
     std::optional<QString> categoryId;
-    QString taskType = QStringLiteral("todo");
-    QString status = QStringLiteral("pending"); // "pending", "running", "paused" or "completed"
+    QString taskType = u"todo"_s;
+    QString status = u"pending"_s; // "pending", "running", "paused" or "completed"
     std::optional<qint64> priority;
     std::optional<QDateTime> startTime;
     std::optional<QDateTime> lastResumeTime;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
@@ -17,8 +19,8 @@ QJsonValue optionalJson(const std::optional<QString>& text)
 
 bool isGenericHost(const QString& appName)
 {
-    static const QString kHosts[] = {QStringLiteral("Godot Engine"), QStringLiteral("Unity"),
-                                     QStringLiteral("Unreal Engine"), QStringLiteral("Java"), QStringLiteral("Python")};
+    static const QString kHosts[] = {u"Godot Engine"_s, u"Unity"_s,
+                                     u"Unreal Engine"_s, u"Java"_s, u"Python"_s};
     return std::any_of(std::begin(kHosts), std::end(kHosts),
                        [&appName](const QString& host) { return appName.contains(host, Qt::CaseInsensitive); });
 }
@@ -35,20 +37,20 @@ QString UsageEvent::displayAppName() const
 
 QJsonObject UsageEvent::toJson() const
 {
-    return {{QStringLiteral("id"), optionalJson(id)},
-            {QStringLiteral("platform"), platform},
-            {QStringLiteral("device_id"), deviceId},
-            {QStringLiteral("device_name"), optionalJson(deviceName)},
-            {QStringLiteral("device_type"), optionalJson(deviceType)},
-            {QStringLiteral("category"), category},
-            {QStringLiteral("key"), key},
-            {QStringLiteral("app_name"), optionalJson(appName)},
-            {QStringLiteral("title"), optionalJson(title)},
-            {QStringLiteral("type"), type},
-            {QStringLiteral("start_time"), fields::isoUtc(startTime)},
-            {QStringLiteral("end_time"), fields::isoUtc(endTime)},
-            {QStringLiteral("duration_seconds"), std::max<qint64>(durationSeconds, 0)},
-            {QStringLiteral("is_synced"), isSynced}};
+    return {{u"id"_s, optionalJson(id)},
+            {u"platform"_s, platform},
+            {u"device_id"_s, deviceId},
+            {u"device_name"_s, optionalJson(deviceName)},
+            {u"device_type"_s, optionalJson(deviceType)},
+            {u"category"_s, category},
+            {u"key"_s, key},
+            {u"app_name"_s, optionalJson(appName)},
+            {u"title"_s, optionalJson(title)},
+            {u"type"_s, type},
+            {u"start_time"_s, fields::isoUtc(startTime)},
+            {u"end_time"_s, fields::isoUtc(endTime)},
+            {u"duration_seconds"_s, std::max<qint64>(durationSeconds, 0)},
+            {u"is_synced"_s, isSynced}};
 }
 
 } // namespace orvane

@@ -8,6 +8,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 // One interval of foreground use: an application, a website or an idle stretch.
 struct UsageEvent {
     std::optional<QString> id; // empty until stored
@@ -19,7 +21,7 @@ struct UsageEvent {
     QString key;
     std::optional<QString> appName;
     std::optional<QString> title;
-    QString type = QStringLiteral("default");
+    QString type = u"default"_s;
     QDateTime startTime;
     QDateTime endTime;
     qint64 durationSeconds = 0;

@@ -2,6 +2,8 @@
 
 #include "core/records/field_readers.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 UsageType UsageType::fromMap(const QVariantMap& map)
@@ -11,21 +13,21 @@ UsageType UsageType::fromMap(const QVariantMap& map)
     type.label = fields::requiredText(map, "label", "UsageType");
     type.description = fields::optionalText(map, "description", "UsageType");
     type.color = fields::optionalText(map, "color", "UsageType");
-    type.icon = fields::optionalText(map, "icon", "UsageType").value_or(QStringLiteral("category"));
-    type.createdAt = fields::dateTimeOr0(map.value(QStringLiteral("created_at")));
-    type.updatedAt = fields::dateTimeOr0(map.value(QStringLiteral("updated_at")));
+    type.icon = fields::optionalText(map, "icon", "UsageType").value_or(u"category"_s);
+    type.createdAt = fields::dateTimeOr0(map.value(u"created_at"_s));
+    type.updatedAt = fields::dateTimeOr0(map.value(u"updated_at"_s));
     return type;
 }
 
 QVariantMap UsageType::toMap() const
 {
-    return {{QStringLiteral("id"), id},
-            {QStringLiteral("label"), label},
-            {QStringLiteral("description"), fields::nullable(description)},
-            {QStringLiteral("color"), fields::nullable(color)},
-            {QStringLiteral("icon"), icon},
-            {QStringLiteral("created_at"), createdAt.toMSecsSinceEpoch()},
-            {QStringLiteral("updated_at"), updatedAt.toMSecsSinceEpoch()}};
+    return {{u"id"_s, id},
+            {u"label"_s, label},
+            {u"description"_s, fields::nullable(description)},
+            {u"color"_s, fields::nullable(color)},
+            {u"icon"_s, icon},
+            {u"created_at"_s, createdAt.toMSecsSinceEpoch()},
+            {u"updated_at"_s, updatedAt.toMSecsSinceEpoch()}};
 }
 
 QString UsageType::idForLabel(const QString& label)

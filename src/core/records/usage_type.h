@@ -8,13 +8,15 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 // A usage category such as Work or Entertainment; its id is the label in lower case with blanks as "_".
 struct UsageType {
     QString id;
     QString label;
     std::optional<QString> description;
     std::optional<QString> color; // "#" and six hexadecimal digits
-    QString icon = QStringLiteral("category");
+    QString icon = u"category"_s;
     QDateTime createdAt;
     QDateTime updatedAt;
 

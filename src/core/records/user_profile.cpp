@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 UserProfile UserProfile::fromJson(const QJsonObject& row)
@@ -27,7 +29,7 @@ UserProfile UserProfile::fromJson(const QJsonObject& row)
     profile.username = fields::optionalText(map, "username", "UserProfile");
     profile.fullName = fields::optionalText(map, "full_name", "UserProfile");
     profile.avatarUrl = fields::optionalText(map, "avatar_url", "UserProfile");
-    profile.cloudBackupEnabled = fields::flag(map.value(QStringLiteral("cloud_backup_enabled")));
+    profile.cloudBackupEnabled = fields::flag(map.value(u"cloud_backup_enabled"_s));
     return profile;
 }
 
@@ -35,12 +37,12 @@ QJsonObject UserProfile::toJson() const
 {
     const auto text = [](const std::optional<QString>& value) { return value ? QJsonValue(*value) : QJsonValue(); };
     return QJsonObject{
-        {QStringLiteral("id"), id},
-        {QStringLiteral("updated_at"), fields::isoUtc(updatedAt)},
-        {QStringLiteral("username"), text(username)},
-        {QStringLiteral("full_name"), text(fullName)},
-        {QStringLiteral("avatar_url"), text(avatarUrl)},
-        {QStringLiteral("cloud_backup_enabled"), cloudBackupEnabled},
+        {u"id"_s, id},
+        {u"updated_at"_s, fields::isoUtc(updatedAt)},
+        {u"username"_s, text(username)},
+        {u"full_name"_s, text(fullName)},
+        {u"avatar_url"_s, text(avatarUrl)},
+        {u"cloud_backup_enabled"_s, cloudBackupEnabled},
     };
 }
 

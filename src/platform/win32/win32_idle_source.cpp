@@ -4,10 +4,12 @@
 
 #include <string>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 Win32IdleSource::Win32IdleSource()
-    : m_failures(QStringLiteral("IdleDetector: Failed to get idle seconds"))
+    : m_failures(u"IdleDetector: Failed to get idle seconds"_s)
 {
 }
 

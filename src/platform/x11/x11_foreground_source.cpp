@@ -42,7 +42,7 @@ X11ForegroundSource::X11ForegroundSource(const X11Connection& x11, ApplicationNa
     : m_x11(x11)
     , m_names(names)
     , m_decoder(x11)
-    , m_unavailable(u"ForegroundWindow: No X display, foreground sampling is off"_s)
+    , m_unavailable(u"X11ForegroundSource: No X display, foreground sampling is off"_s)
 {
 }
 

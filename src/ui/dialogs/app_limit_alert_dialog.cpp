@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
@@ -16,8 +18,8 @@ constexpr Bi kWarningTitle{u"Approaching Limit", u"即将达到上限"};
 constexpr Bi kLimitTitle{u"Usage Limit Reached", u"已达到使用上限"};
 constexpr Bi kGotIt{u"Got it", u"知道了"};
 
-const QString kWarningType = QStringLiteral("warning");
-const QString kTimeWindowType = QStringLiteral("time_window");
+const QString kWarningType = u"warning"_s;
+const QString kTimeWindowType = u"time_window"_s;
 
 const QColor kRed = QColor::fromRgba(0xFFEF4444);
 const QColor kAmber = QColor::fromRgba(0xFFF59E0B);
@@ -34,7 +36,7 @@ AppLimitAlertDialog::AppLimitAlertDialog(AppLimitNotice notice, QString targetNa
       m_message(new QLabel(this)),
       m_gotIt(new QPushButton(this))
 {
-    setObjectName(QStringLiteral("appLimitAlertDialog"));
+    setObjectName(u"appLimitAlertDialog"_s);
     setModal(true);
     setMinimumWidth(360);
     setMaximumWidth(480);
@@ -43,18 +45,18 @@ AppLimitAlertDialog::AppLimitAlertDialog(AppLimitNotice notice, QString targetNa
     m_icon->setPixmap(renderIcon(icon.name, icon.color, kIconSize, devicePixelRatioF()));
     m_icon->setFixedSize(kIconSize, kIconSize);
 
-    m_title->setObjectName(QStringLiteral("limitAlertTitle"));
-    m_title->setProperty("textStyle", QStringLiteral("dialogTitle"));
+    m_title->setObjectName(u"limitAlertTitle"_s);
+    m_title->setProperty("textStyle", u"dialogTitle"_s);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
 
-    m_message->setObjectName(QStringLiteral("limitAlertMessage"));
+    m_message->setObjectName(u"limitAlertMessage"_s);
     m_message->setTextFormat(Qt::PlainText); // the key is data and is shown as it is stored
     m_message->setWordWrap(true);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    m_gotIt->setObjectName(QStringLiteral("gotItButton"));
-    m_gotIt->setProperty("buttonStyle", QStringLiteral("text"));
+    m_gotIt->setObjectName(u"gotItButton"_s);
+    m_gotIt->setProperty("buttonStyle", u"text"_s);
     m_gotIt->setCursor(Qt::PointingHandCursor);
     m_gotIt->setDefault(true);
     connect(m_gotIt, &QPushButton::clicked, this, &QDialog::accept);
@@ -108,19 +110,19 @@ QString AppLimitAlertDialog::buildMessage(const AppLimitNotice& notice, const QS
     const bool zh = isZh();
     if (notice.type == kTimeWindowType) {
         return targetName +
-            (zh ? QStringLiteral(" 当前不在可用时段内，请稍后再试。")
-                : QStringLiteral(" is not within available hours, please try again later."));
+            (zh ? u" 当前不在可用时段内，请稍后再试。"_s
+                : u" is not within available hours, please try again later."_s);
     }
     if (notice.type == kWarningType) {
         const QString minutes = QString::number(notice.remainingMinutes);
-        return zh ? targetName + QStringLiteral(" 今日剩余 ") + minutes + QStringLiteral(" 分钟，请注意时间。")
-                  : targetName + QStringLiteral(" has ") + minutes +
-                QStringLiteral(" minutes remaining today, please watch your time.");
+        return zh ? targetName + u" 今日剩余 "_s + minutes + u" 分钟，请注意时间。"_s
+                  : targetName + u" has "_s + minutes +
+                u" minutes remaining today, please watch your time."_s;
     }
     const QString minutes = QString::number(notice.usedMinutes);
-    return zh ? targetName + QStringLiteral(" 今日已使用 ") + minutes + QStringLiteral(" 分钟，已超过设定上限。")
-              : targetName + QStringLiteral(" has been used for ") + minutes +
-            QStringLiteral(" minutes today, exceeding the set limit.");
+    return zh ? targetName + u" 今日已使用 "_s + minutes + u" 分钟，已超过设定上限。"_s
+              : targetName + u" has been used for "_s + minutes +
+            u" minutes today, exceeding the set limit."_s;
 }
 
 void AppLimitAlertDialog::reject()

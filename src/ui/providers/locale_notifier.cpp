@@ -3,6 +3,8 @@
 #include "core/app_log_service.h"
 #include "store/sqlite_service.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 LocaleNotifier::LocaleNotifier(SqliteService& store, QObject* parent) : QObject(parent), m_store(store)
@@ -12,8 +14,8 @@ LocaleNotifier::LocaleNotifier(SqliteService& store, QObject* parent) : QObject(
         if (!stored.isEmpty())
             m_locale = stored;
     } catch (const std::exception& e) {
-        AppLogService::logSystem(QStringLiteral("Reading the interface language failed"),
-                                 {{QStringLiteral("error"), QString::fromUtf8(e.what())}});
+        AppLogService::logSystem(u"Reading the interface language failed"_s,
+                                 {{u"error"_s, QString::fromUtf8(e.what())}});
     }
 }
 

@@ -7,6 +7,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 class SqliteService;
 
 // The interface language chosen in the settings: a language code ("en", "zh"), or none to follow the
@@ -14,7 +16,7 @@ class SqliteService;
 class LocaleNotifier final : public QObject {
     Q_OBJECT
 public:
-    static inline const QString kSettingKey = QStringLiteral("locale_override");
+    static inline const QString kSettingKey = u"locale_override"_s;
 
     explicit LocaleNotifier(SqliteService& store, QObject* parent = nullptr);
 

@@ -3,6 +3,8 @@
 #include "core/app_log_service.h"
 #include "store/sqlite_service.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
@@ -10,13 +12,13 @@ QString modeText(ThemeMode mode)
 {
     switch (mode) {
     case ThemeMode::Light:
-        return QStringLiteral("light");
+        return u"light"_s;
     case ThemeMode::Dark:
-        return QStringLiteral("dark");
+        return u"dark"_s;
     case ThemeMode::System:
         break;
     }
-    return QStringLiteral("system");
+    return u"system"_s;
 }
 
 } // namespace
@@ -39,8 +41,8 @@ void ThemeModeNotifier::load()
         else
             m_mode = m_store.getBoolSetting(kLegacyKey, false) ? ThemeMode::Light : ThemeMode::Dark;
     } catch (const std::exception& e) {
-        AppLogService::logSystem(QStringLiteral("Reading the theme mode failed"),
-                                 {{QStringLiteral("error"), QString::fromUtf8(e.what())}});
+        AppLogService::logSystem(u"Reading the theme mode failed"_s,
+                                 {{u"error"_s, QString::fromUtf8(e.what())}});
     }
 }
 

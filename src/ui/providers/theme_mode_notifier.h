@@ -7,6 +7,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 class SqliteService;
 
 // The theme mode chosen in the settings. Starts in system mode and reads the setting "theme_mode"
@@ -15,8 +17,8 @@ class SqliteService;
 class ThemeModeNotifier final : public QObject {
     Q_OBJECT
 public:
-    static inline const QString kSettingKey = QStringLiteral("theme_mode");
-    static inline const QString kLegacyKey = QStringLiteral("is_light_theme");
+    static inline const QString kSettingKey = u"theme_mode"_s;
+    static inline const QString kLegacyKey = u"is_light_theme"_s;
 
     explicit ThemeModeNotifier(SqliteService& store, QObject* parent = nullptr);
 

@@ -5,7 +5,7 @@
 namespace orvane {
 
 UserProfileState::UserProfileState(BackendClient& client, QObject* parent)
-    : AsyncProvider(parent), m_client(client), m_userId(client.currentUserId())
+    : AsyncProvider(parent), m_client(client), m_profiles(client, client.clock()), m_userId(client.currentUserId())
 {
     m_client.auth().listen(this, [this](const AuthEvent& event) {
         if (event.userId() == m_userId)
@@ -18,15 +18,8 @@ UserProfileState::UserProfileState(BackendClient& client, QObject* parent)
 
 QCoro::Task<std::optional<UserProfile>> UserProfileState::build()
 {
-    const QString userId = m_client.currentUserId();
-    if (userId.isEmpty())
-        co_return std::nullopt;
     try {
-        const QJsonArray rows = co_await m_client.rest().select(QStringLiteral("profiles"),
-                                                                Query().eq(QStringLiteral("id"), userId).limit(1));
-        if (rows.isEmpty())
-            co_return std::nullopt;
-        co_return UserProfile::fromJson(rows.first().toObject());
+        co_return co_await m_profiles.getCurrentUserProfile();
     } catch (const std::exception&) {
         co_return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloud/account/profile_service.h"
 #include "core/records/user_profile.h"
 #include "ui/state/async_provider.h"
 
@@ -23,6 +24,7 @@ protected:
 
 private:
     BackendClient& m_client;
+    ProfileService m_profiles;
     QString m_userId;
 };
 

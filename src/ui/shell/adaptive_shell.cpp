@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
@@ -30,18 +32,18 @@ AdaptiveShell::AdaptiveShell(QWidget* parent)
       m_bottomBar(new QWidget(this)),
       m_bottomLayout(new QHBoxLayout(m_bottomBar))
 {
-    m_rail->setObjectName(QStringLiteral("navigationRail"));
+    m_rail->setObjectName(u"navigationRail"_s);
     m_rail->setAttribute(Qt::WA_StyledBackground);
     m_rail->setFixedWidth(kRailWidth);
     m_railLayout->setContentsMargins(6, 12, 6, 12);
     m_railLayout->setSpacing(8);
 
-    m_divider->setObjectName(QStringLiteral("verticalDivider"));
+    m_divider->setObjectName(u"verticalDivider"_s);
     m_divider->setFixedWidth(1);
 
     m_pageLayout->setContentsMargins(0, 0, 0, 0);
 
-    m_bottomBar->setObjectName(QStringLiteral("bottomNavigationBar"));
+    m_bottomBar->setObjectName(u"bottomNavigationBar"_s);
     m_bottomBar->setAttribute(Qt::WA_StyledBackground);
     m_bottomBar->setFixedHeight(kBarHeight);
     m_bottomLayout->setContentsMargins(0, 0, 0, 0);
@@ -156,14 +158,14 @@ void AdaptiveShell::rebuildButtons()
 
     for (int i = 0; i < m_destinations.size(); ++i) {
         QToolButton* railButton = makeButton(i, true);
-        railButton->setObjectName(QStringLiteral("railDestination%1").arg(i));
+        railButton->setObjectName(u"railDestination%1"_s.arg(i));
         railButton->setToolTip(m_destinations[i].label.toHtmlEscaped());
         railButton->setAccessibleName(m_destinations[i].label);
         m_railLayout->addWidget(railButton, 0, Qt::AlignHCenter);
         m_railButtons.append(railButton);
 
         QToolButton* barButton = makeButton(i, false);
-        barButton->setObjectName(QStringLiteral("barDestination%1").arg(i));
+        barButton->setObjectName(u"barDestination%1"_s.arg(i));
         barButton->setText(m_destinations[i].label);
         m_bottomLayout->addWidget(barButton, 1);
         m_bottomButtons.append(barButton);

@@ -4,12 +4,14 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 PlaceholderPage::PlaceholderPage(Bi title, QWidget* parent)
     : QWidget(parent), m_title(title), m_label(new QLabel(this))
 {
-    m_label->setProperty("textStyle", QStringLiteral("appBarTitle"));
+    m_label->setProperty("textStyle", u"appBarTitle"_s);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setText(t(m_title));
     auto* layout = new QVBoxLayout(this);

@@ -11,6 +11,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 // A provider whose value is built asynchronously. invalidate() starts a new build() and marks the state
 // loading (keeping the last value); every load carries a generation number and only the latest one may
 // publish, so a slow load that finishes after a newer one changes nothing. A failing build() becomes the
@@ -66,7 +68,7 @@ private:
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
         } catch (...) {
-            error = QStringLiteral("Unknown error");
+            error = u"Unknown error"_s;
         }
         if (!self || generation != m_generation)
             co_return;

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 void CardDecoration::paint(QPainter& painter, const QRectF& rect) const
@@ -20,7 +22,7 @@ void CardDecoration::paint(QPainter& painter, const QRectF& rect) const
 
 QString CardDecoration::styleSheet(const QString& selector) const
 {
-    return QStringLiteral("%1 { background-color: %2; border: %3px solid %4; border-radius: %5px; }")
+    return u"%1 { background-color: %2; border: %3px solid %4; border-radius: %5px; }"_s
         .arg(selector, fill.name(QColor::HexArgb), QString::number(borderWidth), border.name(QColor::HexArgb),
              QString::number(radius));
 }

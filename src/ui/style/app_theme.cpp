@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QStyleFactory>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
 QString rgba(const QColor& color)
 {
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
+    return u"rgba(%1, %2, %3, %4)"_s
         .arg(QString::number(color.red()), QString::number(color.green()), QString::number(color.blue()),
              QString::number(color.alpha()));
 }
@@ -30,7 +32,7 @@ void AppTheme::apply(QApplication& app, bool dark)
 {
     systemPrefersDark(); // remember the platform's choice before it is replaced
     const ThemeColors& colors = ThemeColors::of(dark);
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+    if (QStyle* fusion = QStyleFactory::create(u"Fusion"_s))
         QApplication::setStyle(fusion);
     QApplication::setFont(font());
     QApplication::setPalette(palette(colors));
@@ -71,8 +73,8 @@ QPalette AppTheme::palette(const ThemeColors& c)
 QFont AppTheme::font()
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Microsoft YaHei"), QStringLiteral("WenQuanYi Micro Hei"),
-                      QStringLiteral("Noto Sans CJK SC"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies({u"Microsoft YaHei"_s, u"WenQuanYi Micro Hei"_s,
+                      u"Noto Sans CJK SC"_s, u"DejaVu Sans"_s});
     font.setPixelSize(14);
     return font;
 }
@@ -84,33 +86,33 @@ QString AppTheme::styleSheet(const ThemeColors& c)
     const QString hover = rgba(withAlpha(c.onSurface, 0.06));
     const QString muted = rgba(c.onSurfaceVariant);
     QString qss;
-    qss += QStringLiteral("QToolTip { background-color: %1; color: %2; border: 1px solid %3; padding: 4px 8px; }\n")
+    qss += u"QToolTip { background-color: %1; color: %2; border: 1px solid %3; padding: 4px 8px; }\n"_s
                .arg(rgba(c.surfaceContainer), rgba(c.onSurface), rgba(c.divider));
-    qss += QStringLiteral("#navigationRail { background-color: %1; }\n").arg(rgba(c.surfaceContainer));
-    qss += QStringLiteral("#navigationRail QToolButton { border: none; border-radius: 12px; background: transparent; }\n"
-                          "#navigationRail QToolButton:hover:!checked { background-color: %1; }\n"
-                          "#navigationRail QToolButton:checked { background-color: %2; }\n")
+    qss += u"#navigationRail { background-color: %1; }\n"_s.arg(rgba(c.surfaceContainer));
+    qss += u"#navigationRail QToolButton { border: none; border-radius: 12px; background: transparent; }\n"
+            "#navigationRail QToolButton:hover:!checked { background-color: %1; }\n"
+            "#navigationRail QToolButton:checked { background-color: %2; }\n"_s
                .arg(hover, indicator);
-    qss += QStringLiteral("#bottomNavigationBar { background-color: %1; border-top: 1px solid %2; }\n"
-                          "#bottomNavigationBar QToolButton { border: none; background: transparent; color: %3;"
-                          " font-size: 12px; padding: 4px 0px; }\n"
-                          "#bottomNavigationBar QToolButton:checked { color: %4; font-weight: 600; }\n")
+    qss += u"#bottomNavigationBar { background-color: %1; border-top: 1px solid %2; }\n"
+            "#bottomNavigationBar QToolButton { border: none; background: transparent; color: %3;"
+            " font-size: 12px; padding: 4px 0px; }\n"
+            "#bottomNavigationBar QToolButton:checked { color: %4; font-weight: 600; }\n"_s
                .arg(rgba(c.surfaceContainer), rgba(c.divider), muted, primary);
-    qss += QStringLiteral("#verticalDivider { background-color: %1; border: none; }\n").arg(rgba(c.divider));
-    qss += QStringLiteral("QDialog { background-color: %1; }\n").arg(rgba(c.surface));
-    qss += QStringLiteral("QPushButton[buttonStyle=\"filled\"] { background-color: %1; color: %2; border: none;"
-                          " border-radius: 18px; padding: 8px 24px; font-weight: 600; }\n"
-                          "QPushButton[buttonStyle=\"filled\"]:hover { background-color: %3; }\n")
+    qss += u"#verticalDivider { background-color: %1; border: none; }\n"_s.arg(rgba(c.divider));
+    qss += u"QDialog { background-color: %1; }\n"_s.arg(rgba(c.surface));
+    qss += u"QPushButton[buttonStyle=\"filled\"] { background-color: %1; color: %2; border: none;"
+            " border-radius: 18px; padding: 8px 24px; font-weight: 600; }\n"
+            "QPushButton[buttonStyle=\"filled\"]:hover { background-color: %3; }\n"_s
                .arg(primary, rgba(c.onPrimary), rgba(c.primary.lighter(112)));
-    qss += QStringLiteral("QPushButton[buttonStyle=\"text\"] { background: transparent; color: %1; border: none;"
-                          " border-radius: 18px; padding: 8px 12px; font-weight: 600; }\n"
-                          "QPushButton[buttonStyle=\"text\"]:hover { background-color: %2; }\n")
+    qss += u"QPushButton[buttonStyle=\"text\"] { background: transparent; color: %1; border: none;"
+            " border-radius: 18px; padding: 8px 12px; font-weight: 600; }\n"
+            "QPushButton[buttonStyle=\"text\"]:hover { background-color: %2; }\n"_s
                .arg(primary, rgba(withAlpha(c.primary, 0.08)));
-    qss += QStringLiteral("QLabel[textStyle=\"appBarTitle\"] { color: %1; font-size: 17pt; font-weight: 600; }\n")
+    qss += u"QLabel[textStyle=\"appBarTitle\"] { color: %1; font-size: 17pt; font-weight: 600; }\n"_s
                .arg(rgba(c.appBarTitle));
-    qss += QStringLiteral("QLabel[textStyle=\"dialogTitle\"] { color: %1; font-size: 20px; font-weight: 600; }\n")
+    qss += u"QLabel[textStyle=\"dialogTitle\"] { color: %1; font-size: 20px; font-weight: 600; }\n"_s
                .arg(rgba(c.onSurface));
-    qss += QStringLiteral("QLabel[textStyle=\"muted\"] { color: %1; }\n").arg(muted);
+    qss += u"QLabel[textStyle=\"muted\"] { color: %1; }\n"_s.arg(muted);
     return qss;
 }
 

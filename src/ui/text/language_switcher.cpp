@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QLibraryInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 LanguageSwitcher::LanguageSwitcher(LocaleNotifier& locale, QStringList systemLanguages, QObject* parent)
@@ -48,8 +50,8 @@ bool LanguageSwitcher::updateQtTranslations(Language language)
         return true;
     }
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (m_qtTranslator.isEmpty() && !m_qtTranslator.load(QStringLiteral("qtbase_zh_CN"), folder)) {
-        AppLogService::logSystem(QStringLiteral("Qt's Chinese texts not found"), {{QStringLiteral("folder"), folder}});
+    if (m_qtTranslator.isEmpty() && !m_qtTranslator.load(u"qtbase_zh_CN"_s, folder)) {
+        AppLogService::logSystem(u"Qt's Chinese texts not found"_s, {{u"folder"_s, folder}});
         return false;
     }
     m_qtTranslatorInstalled = QCoreApplication::installTranslator(&m_qtTranslator);

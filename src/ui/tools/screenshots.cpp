@@ -30,6 +30,8 @@
 
 using namespace orvane;
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void settle()
@@ -53,7 +55,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"screenshots"_s;
     QDir().mkpath(folder);
 
     struct Size {
@@ -63,9 +65,9 @@ int main(int argc, char* argv[])
     };
     const Size sizes[] = {{"wide", 1280, 800}, {"narrow", 700, 800}};
     const AppLimitNotice notices[] = {
-        {QStringLiteral("warning"), QStringLiteral("code"), 50, 10},
-        {QStringLiteral("limit"), QStringLiteral("category:entertainment"), 125, 0},
-        {QStringLiteral("time_window"), QStringLiteral("www.example.com"), 0, 0},
+        {u"warning"_s, u"code"_s, 50, 10},
+        {u"limit"_s, u"category:entertainment"_s, 125, 0},
+        {u"time_window"_s, u"www.example.com"_s, 0, 0},
     };
 
     // The entry pages read and write settings and caches: keep them away from the real user's files.
@@ -79,26 +81,26 @@ int main(int argc, char* argv[])
     ThemeModeNotifier themeMode(store);
     FileSecretStore secrets(scratch.path());
     // Pointed nowhere: the pages are only shown, nothing is sent.
-    BackendClient backend(BackendConfig::make(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("key")), secrets,
+    BackendClient backend(BackendConfig::make(u"http://127.0.0.1:9"_s, u"key"_s), secrets,
                           clock);
     const LegalDocumentCache legalCache(scratch.path());
     for (const Language language : {Language::English, Language::Chinese}) {
         legalCache.write(LegalDocumentKind::PrivacyPolicy, language,
-                         {language == Language::Chinese ? QStringLiteral("隐私政策") : QStringLiteral("Privacy Policy"),
-                          QStringLiteral("# Privacy Policy\n\nOrvane keeps your usage data **on this device**. "
-                                         "With cloud sync on, the synced tables go to your account.\n\n"
-                                         "## What we collect\n\n- Application and website names\n- Time spent\n\n"
-                                         "Questions: [contact us](https://example.com/contact). <b>raw html</b>"),
-                          QStringLiteral("1.2")});
+                         {language == Language::Chinese ? u"隐私政策"_s : u"Privacy Policy"_s,
+                          u"# Privacy Policy\n\nOrvane keeps your usage data **on this device**. "
+                           "With cloud sync on, the synced tables go to your account.\n\n"
+                           "## What we collect\n\n- Application and website names\n- Time spent\n\n"
+                           "Questions: [contact us](https://example.com/contact). <b>raw html</b>"_s,
+                          u"1.2"_s});
     }
 
     bool ok = true;
     for (const Language language : {Language::English, Language::Chinese}) {
         setActiveLanguage(language);
-        const QString lang = language == Language::Chinese ? QStringLiteral("zh") : QStringLiteral("en");
+        const QString lang = language == Language::Chinese ? u"zh"_s : u"en"_s;
         for (const bool dark : {false, true}) {
             AppTheme::apply(app, dark);
-            const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+            const QString theme = dark ? u"dark"_s : u"light"_s;
             for (const Size& size : sizes) {
                 AppShell shell;
                 shell.resize(size.width, size.height);
@@ -106,43 +108,43 @@ int main(int argc, char* argv[])
                 for (int index = 0; index < 5; ++index) {
                     shell.selectDestination(index);
                     const QString page = QString::fromLatin1(shellDestinations()[index].pageViewName);
-                    ok &= save(shell, QStringLiteral("%1/shell-%2-%3-%4-%5.png")
+                    ok &= save(shell, u"%1/shell-%2-%3-%4-%5.png"_s
                                           .arg(folder, page, QString::fromLatin1(size.name), theme, lang));
                 }
             }
             for (const Size& size : sizes) {
-                const QString tag = QStringLiteral("%1-%2-%3").arg(QString::fromLatin1(size.name), theme, lang);
+                const QString tag = u"%1-%2-%3"_s.arg(QString::fromLatin1(size.name), theme, lang);
                 LoginPage login(&backend, clock, nullptr);
                 login.resize(size.width, size.height);
                 login.show();
-                ok &= save(login, QStringLiteral("%1/login-form-%2.png").arg(folder, tag));
-                login.emailField()->setText(QStringLiteral("ann@example"));
+                ok &= save(login, u"%1/login-form-%2.png"_s.arg(folder, tag));
+                login.emailField()->setText(u"ann@example"_s);
                 login.signInButton()->click();
-                ok &= save(login, QStringLiteral("%1/login-error-%2.png").arg(folder, tag));
+                ok &= save(login, u"%1/login-error-%2.png"_s.arg(folder, tag));
 
                 VerificationWaitingView waiting;
-                waiting.setEmail(QStringLiteral("ann@example.com"));
+                waiting.setEmail(u"ann@example.com"_s);
                 waiting.resize(420, 520);
                 waiting.show();
-                ok &= save(waiting, QStringLiteral("%1/login-waiting-%2.png").arg(folder, tag));
+                ok &= save(waiting, u"%1/login-waiting-%2.png"_s.arg(folder, tag));
 
                 OnboardingPage guide({store, locale, themeMode, &backend, clock}, [] {});
                 guide.resize(size.width, size.height);
                 guide.show();
                 for (int step = 0; step < OnboardingPage::kStepCount; ++step) {
                     guide.goToStep(step);
-                    ok &= save(guide, QStringLiteral("%1/onboarding-step%2-%3.png").arg(folder, QString::number(step), tag));
+                    ok &= save(guide, u"%1/onboarding-step%2-%3.png"_s.arg(folder, QString::number(step), tag));
                 }
 
                 LegalPage legal(LegalDocumentKind::PrivacyPolicy, &backend, scratch.path());
                 legal.resize(size.width, size.height);
                 legal.show();
-                ok &= save(legal, QStringLiteral("%1/legal-%2.png").arg(folder, tag));
+                ok &= save(legal, u"%1/legal-%2.png"_s.arg(folder, tag));
             }
             for (const AppLimitNotice& notice : notices) {
                 AppLimitAlertDialog dialog(notice, notice.appKey);
                 dialog.show();
-                ok &= save(dialog, QStringLiteral("%1/limit-alert-%2-%3-%4.png").arg(folder, notice.type, theme, lang));
+                ok &= save(dialog, u"%1/limit-alert-%2-%3-%4.png"_s.arg(folder, notice.type, theme, lang));
             }
         }
     }

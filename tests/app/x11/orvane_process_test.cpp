@@ -10,6 +10,8 @@
 
 #include <csignal>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
@@ -19,7 +21,7 @@ class OrvaneProcess : public test::TempHomeTest {
 protected:
     static QString programPath()
     {
-        return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/app/orvane"))
+        return QFileInfo(QCoreApplication::applicationDirPath() + u"/../src/app/orvane"_s)
             .canonicalFilePath();
     }
 };
@@ -31,10 +33,10 @@ TEST_F(OrvaneProcess, SigtermWritesTheOpenSegment)
 
     QProcess orvane;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), homePath());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), homePath() + QStringLiteral("/.local/share"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), homePath() + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(u"HOME"_s, homePath());
+    env.insert(u"XDG_DATA_HOME"_s, homePath() + u"/.local/share"_s);
+    env.insert(u"XDG_CONFIG_HOME"_s, homePath() + u"/.config"_s);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     orvane.setProcessEnvironment(env);
     orvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     orvane.start(programPath(), {});
@@ -46,7 +48,7 @@ TEST_F(OrvaneProcess, SigtermWritesTheOpenSegment)
     EXPECT_EQ(orvane.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(orvane.exitCode(), 0);
 
-    const QString database = homePath() + QStringLiteral("/.local/share/Orvane/Orvane/timetracker.db");
+    const QString database = homePath() + u"/.local/share/Orvane/Orvane/timetracker.db"_s;
     ASSERT_TRUE(QFileInfo::exists(database));
     SQLite::Database db(database.toStdString(), SQLite::OPEN_READONLY);
     SQLite::Statement query(db, "SELECT key, duration_seconds FROM usage_events WHERE category = 'app'");

@@ -7,12 +7,14 @@
 
 namespace orvane::test {
 
+using namespace Qt::StringLiterals;
+
 // One item of a received error-report envelope: its header line and its payload bytes.
 struct EnvelopeItem {
     QJsonObject header;
     QByteArray payload;
 
-    QString type() const { return header.value(QStringLiteral("type")).toString(); }
+    QString type() const { return header.value(u"type"_s).toString(); }
     QJsonObject json() const; // the payload read as a JSON object (empty when it is not one)
 };
 

@@ -9,16 +9,18 @@
 #include <cstdio>
 #include <exception>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("orvane-standin"));
+    QCoreApplication::setApplicationName(u"orvane-standin"_s);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Stand-in for Orvane's hosted backend, on 127.0.0.1."));
+    parser.setApplicationDescription(u"Stand-in for Orvane's hosted backend, on 127.0.0.1."_s);
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."),
-                                        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption portOption(u"port"_s, u"Port to listen on (0: any free port)."_s,
+                                        u"N"_s, u"0"_s);
     parser.addOption(portOption);
     parser.process(app);
 

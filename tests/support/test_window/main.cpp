@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -13,7 +15,7 @@ int main(int argc, char** argv)
     if (argc > 2)
         QApplication::setApplicationName(QString::fromUtf8(argv[2])); // the WM_CLASS class
     QWidget window;
-    window.setWindowTitle(argc > 1 ? QString::fromUtf8(argv[1]) : QStringLiteral("Test window"));
+    window.setWindowTitle(argc > 1 ? QString::fromUtf8(argv[1]) : u"Test window"_s);
     window.resize(320, 200);
     window.show();
     QTimer::singleShot(0, &window, [&window] {

@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QPointer>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 AuthFlow::AuthFlow(BackendClient* client, const Clock& clock, QObject* parent)
@@ -19,7 +21,7 @@ AuthFlow::AuthFlow(BackendClient* client, const Clock& clock, QObject* parent)
     m_resumeTimer->setSingleShot(true);
     m_resumeTimer->setCallback([this] {
         if (m_client->auth().currentSession())
-            spawn(complete(), QStringLiteral("auth_resume_check"));
+            spawn(complete(), u"auth_resume_check"_s);
     });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
@@ -35,7 +37,7 @@ void AuthFlow::start()
         return;
     m_client->auth().listen(this, [this](const AuthEvent& event) {
         if (event.kind == AuthEvent::Kind::SignedIn && event.session)
-            spawn(complete(), QStringLiteral("auth_signed_in"));
+            spawn(complete(), u"auth_signed_in"_s);
     });
 }
 
@@ -62,7 +64,7 @@ bool AuthFlow::submit(const CredentialsCheck& form)
     m_loading = true;
     m_error.clear();
     emit changed();
-    spawn(send(form.mode, form.trimmedEmail(), form.password), QStringLiteral("auth_submit"));
+    spawn(send(form.mode, form.trimmedEmail(), form.password), u"auth_submit"_s);
     return true;
 }
 

@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 constexpr int kFormMaxWidth = 400;
@@ -40,10 +42,10 @@ LoginPage::LoginPage(BackendClient* client, const Clock& clock, ProviderBase* pr
     , m_createAccount(new QPushButton)
     , m_waiting(new VerificationWaitingView)
 {
-    setObjectName(QStringLiteral("loginPage"));
+    setObjectName(u"loginPage"_s);
     setAutoFillBackground(true);
     connect(m_backArrow, &QToolButton::clicked, this, &LoginPage::finished);
-    m_title->setProperty("textStyle", QStringLiteral("pageTitle"));
+    m_title->setProperty("textStyle", u"pageTitle"_s);
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(8, 8, 16, 8);
@@ -84,25 +86,25 @@ LoginPage::~LoginPage() = default;
 
 QWidget* LoginPage::buildForm()
 {
-    m_email->setObjectName(QStringLiteral("emailField"));
+    m_email->setObjectName(u"emailField"_s);
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_password->setObjectName(QStringLiteral("passwordField"));
+    m_password->setObjectName(u"passwordField"_s);
     m_password->setEchoMode(QLineEdit::Password);
-    m_emailLabel->setProperty("textStyle", QStringLiteral("fieldLabel"));
-    m_passwordLabel->setProperty("textStyle", QStringLiteral("fieldLabel"));
-    m_error->setObjectName(QStringLiteral("errorMessage"));
-    m_error->setProperty("textStyle", QStringLiteral("error"));
+    m_emailLabel->setProperty("textStyle", u"fieldLabel"_s);
+    m_passwordLabel->setProperty("textStyle", u"fieldLabel"_s);
+    m_error->setObjectName(u"errorMessage"_s);
+    m_error->setProperty("textStyle", u"error"_s);
     m_error->setTextFormat(Qt::PlainText); // carries the backend's message
     m_error->setWordWrap(true);
-    m_notConfigured->setObjectName(QStringLiteral("notConfiguredNote"));
-    m_notConfigured->setProperty("textStyle", QStringLiteral("muted"));
+    m_notConfigured->setObjectName(u"notConfiguredNote"_s);
+    m_notConfigured->setProperty("textStyle", u"muted"_s);
     m_notConfigured->setWordWrap(true);
-    m_signIn->setObjectName(QStringLiteral("signInButton"));
-    m_signIn->setProperty("buttonStyle", QStringLiteral("filled"));
+    m_signIn->setObjectName(u"signInButton"_s);
+    m_signIn->setProperty("buttonStyle", u"filled"_s);
     m_signIn->setMinimumHeight(kButtonHeight);
     m_signIn->setCursor(Qt::PointingHandCursor);
-    m_createAccount->setObjectName(QStringLiteral("createAccountButton"));
-    m_createAccount->setProperty("buttonStyle", QStringLiteral("outlined"));
+    m_createAccount->setObjectName(u"createAccountButton"_s);
+    m_createAccount->setProperty("buttonStyle", u"outlined"_s);
     m_createAccount->setMinimumHeight(kButtonHeight);
     m_createAccount->setCursor(Qt::PointingHandCursor);
     connect(m_password, &QLineEdit::returnPressed, this, [this] {

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 constexpr Bi kSessionExpired{u"Session expired. Please log in again to restore cloud sync.",
@@ -18,15 +20,15 @@ constexpr Bi kLogin{u"Login", u"登录"};
 SessionExpiredBar::SessionExpiredBar(QWidget* parent)
     : QFrame(parent), m_message(new QLabel(this)), m_login(new QPushButton(this)), m_close(new QToolButton(this))
 {
-    setObjectName(QStringLiteral("sessionExpiredBar"));
+    setObjectName(u"sessionExpiredBar"_s);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::AlternateBase);
     setFrameShape(QFrame::StyledPanel);
     m_message->setWordWrap(true);
-    m_login->setObjectName(QStringLiteral("sessionExpiredLogin"));
-    m_login->setProperty("buttonStyle", QStringLiteral("text"));
+    m_login->setObjectName(u"sessionExpiredLogin"_s);
+    m_login->setProperty("buttonStyle", u"text"_s);
     m_login->setCursor(Qt::PointingHandCursor);
-    m_close->setText(QStringLiteral("\u2715"));
+    m_close->setText(u"\u2715"_s);
     m_close->setAutoRaise(true);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 6, 8, 6);

@@ -8,11 +8,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 VerificationWaitingView::VerificationWaitingView(QWidget* parent)
     : QWidget(parent)
-    , m_icon(new QLabel(QStringLiteral("\u2709"), this))
+    , m_icon(new QLabel(u"\u2709"_s, this))
     , m_heading(new QLabel(this))
     , m_sentence(new QLabel(this))
     , m_status(new QLabel(this))
@@ -22,14 +24,14 @@ VerificationWaitingView::VerificationWaitingView(QWidget* parent)
     QFont iconFont = m_icon->font();
     iconFont.setPixelSize(56);
     m_icon->setFont(iconFont);
-    m_icon->setObjectName(QStringLiteral("waitingIcon"));
-    m_heading->setProperty("textStyle", QStringLiteral("dialogTitle"));
-    m_sentence->setObjectName(QStringLiteral("waitingSentence"));
+    m_icon->setObjectName(u"waitingIcon"_s);
+    m_heading->setProperty("textStyle", u"dialogTitle"_s);
+    m_sentence->setObjectName(u"waitingSentence"_s);
     m_sentence->setTextFormat(Qt::PlainText); // the address is what the user typed
     m_sentence->setWordWrap(true);
-    m_status->setProperty("textStyle", QStringLiteral("muted"));
-    m_back->setObjectName(QStringLiteral("backToLoginButton"));
-    m_back->setProperty("buttonStyle", QStringLiteral("outlined"));
+    m_status->setProperty("textStyle", u"muted"_s);
+    m_back->setObjectName(u"backToLoginButton"_s);
+    m_back->setProperty("buttonStyle", u"outlined"_s);
     m_back->setMinimumHeight(48);
     connect(m_back, &QPushButton::clicked, this, &VerificationWaitingView::backToLogin);
 

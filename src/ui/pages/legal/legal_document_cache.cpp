@@ -5,19 +5,21 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 LegalDocumentCache::LegalDocumentCache(QString folder) : m_folder(std::move(folder)) {}
 
 QString LegalDocumentCache::languageCode(Language language)
 {
-    return language == Language::Chinese ? QStringLiteral("zh") : QStringLiteral("en");
+    return language == Language::Chinese ? u"zh"_s : u"en"_s;
 }
 
 QString LegalDocumentCache::filePath(LegalDocumentKind kind, Language language) const
 {
-    return m_folder + QStringLiteral("/legal_doc_") + legalDocumentKey(kind) + u'_' + languageCode(language) +
-        QStringLiteral(".json");
+    return m_folder + u"/legal_doc_"_s + legalDocumentKey(kind) + u'_' + languageCode(language) +
+        u".json"_s;
 }
 
 std::optional<LegalDocument> LegalDocumentCache::read(LegalDocumentKind kind, Language language) const

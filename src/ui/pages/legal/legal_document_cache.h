@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/pages/legal/legal_document.h"
+#include "cloud/legal/legal_document.h"
 #include "ui/text/language.h"
 
 #include <QString>

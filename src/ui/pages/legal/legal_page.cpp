@@ -1,6 +1,5 @@
 #include "ui/pages/legal/legal_page.h"
 
-#include "cloud/backend/backend_client.h"
 #include "core/spawn.h"
 #include "ui/pages/auth/busy_spinner.h"
 #include "ui/pages/auth/entry_style.h"
@@ -15,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
@@ -24,21 +25,7 @@ constexpr Bi kNetworkError{u"Load failed, please check your network connection",
 constexpr Bi kRetry{u"Retry", u"重试"};
 constexpr Bi kBack{u"Back", u"返回"};
 
-const QString kTable = QStringLiteral("legal_documents");
-const QString kKeyColumn = QStringLiteral("key");
-const QString kLocaleColumn = QStringLiteral("locale");
-
 enum BodyView { SpinnerView, ContentView, ErrorView };
-
-// Exactly one row of the document in the language, else a failure.
-QCoro::Task<LegalDocument> fetchRow(BackendClient& client, QString key, QString locale)
-{
-    const QJsonArray rows =
-        co_await client.rest().select(kTable, Query().eq(kKeyColumn, key).eq(kLocaleColumn, locale).limit(2));
-    if (rows.size() != 1)
-        throw std::runtime_error("expected exactly one legal document row");
-    co_return LegalDocument::fromRow(rows.first().toObject());
-}
 
 } // namespace
 
@@ -46,7 +33,7 @@ LegalPage::LegalPage(LegalDocumentKind kind, BackendClient* client, QString cach
                      SafeMarkdownView::UrlOpener opener, QWidget* parent)
     : QWidget(parent)
     , m_kind(kind)
-    , m_client(client)
+    , m_documents(client)
     , m_cache(std::move(cacheFolder))
     , m_back(EntryStyle::makeBackArrow(this))
     , m_title(new QLabel(this))
@@ -57,12 +44,12 @@ LegalPage::LegalPage(LegalDocumentKind kind, BackendClient* client, QString cach
     , m_errorText(new QLabel)
     , m_retry(new QPushButton)
 {
-    setObjectName(QStringLiteral("legalPage"));
+    setObjectName(u"legalPage"_s);
     setAutoFillBackground(true);
     connect(m_back, &QToolButton::clicked, this, &LegalPage::finished);
-    m_title->setProperty("textStyle", QStringLiteral("pageTitle"));
+    m_title->setProperty("textStyle", u"pageTitle"_s);
     m_title->setTextFormat(Qt::PlainText); // the title comes from the backend
-    m_version->setProperty("textStyle", QStringLiteral("muted"));
+    m_version->setProperty("textStyle", u"muted"_s);
     m_version->setTextFormat(Qt::PlainText);
     QFont small = m_version->font();
     small.setPixelSize(12);
@@ -81,15 +68,15 @@ LegalPage::LegalPage(LegalDocumentKind kind, BackendClient* client, QString cach
 
     auto* errorHolder = new QWidget;
     auto* errorLayout = new QVBoxLayout(errorHolder);
-    auto* errorIcon = new QLabel(QStringLiteral("\u26A0"));
+    auto* errorIcon = new QLabel(u"\u26A0"_s);
     QFont iconFont = errorIcon->font();
     iconFont.setPixelSize(48);
     errorIcon->setFont(iconFont);
-    errorIcon->setProperty("textStyle", QStringLiteral("error"));
+    errorIcon->setProperty("textStyle", u"error"_s);
     m_errorText->setWordWrap(true);
     m_errorText->setAlignment(Qt::AlignCenter);
-    m_retry->setObjectName(QStringLiteral("retryButton"));
-    m_retry->setProperty("buttonStyle", QStringLiteral("filled"));
+    m_retry->setObjectName(u"retryButton"_s);
+    m_retry->setProperty("buttonStyle", u"filled"_s);
     m_retry->setCursor(Qt::PointingHandCursor);
     connect(m_retry, &QPushButton::clicked, this, &LegalPage::retry);
     errorLayout->addStretch();
@@ -124,7 +111,7 @@ void LegalPage::load()
         return;
     m_started = true;
     loadFromCache();
-    spawn(fetchFromNetwork(), QStringLiteral("legal_document"));
+    spawn(fetchFromNetwork(), u"legal_document"_s);
 }
 
 void LegalPage::retry()
@@ -132,7 +119,7 @@ void LegalPage::retry()
     m_loading = true;
     m_networkError = false;
     render();
-    spawn(fetchFromNetwork(), QStringLiteral("legal_document"));
+    spawn(fetchFromNetwork(), u"legal_document"_s);
 }
 
 void LegalPage::loadFromCache()
@@ -148,23 +135,9 @@ QCoro::Task<> LegalPage::fetchFromNetwork()
 {
     QPointer<LegalPage> self(this);
     const Language language = activeLanguage();
-    const QString key = legalDocumentKey(m_kind);
-    BackendClient* client = m_client;
-    std::optional<LegalDocument> fetched;
-    if (!client || !client->isConfigured()) {
-        // Nothing to ask: the cached copy, if any, is all there is.
-    } else {
-        try {
-            fetched = co_await fetchRow(*client, key, LegalDocumentCache::languageCode(language));
-        } catch (const std::exception&) {
-        }
-    }
-    if (!fetched && client && client->isConfigured() && language != Language::Chinese) {
-        try {
-            fetched = co_await fetchRow(*client, key, LegalDocumentCache::languageCode(Language::Chinese));
-        } catch (const std::exception&) {
-        }
-    }
+    // Without a backend nothing arrives: the cached copy, if any, is all there is.
+    const std::optional<LegalDocument> fetched =
+        co_await m_documents.fetch(m_kind, LegalDocumentCache::languageCode(language));
     if (!self)
         co_return;
     m_loading = false;
@@ -195,7 +168,7 @@ bool LegalPage::isShowingError() const
 void LegalPage::render()
 {
     m_title->setText(titleText());
-    m_version->setText(m_document.version.isEmpty() ? QString() : QStringLiteral("v") + m_document.version);
+    m_version->setText(m_document.version.isEmpty() ? QString() : u"v"_s + m_document.version);
     m_version->setVisible(!m_document.version.isEmpty());
     if (m_loading) {
         m_body->setCurrentIndex(SpinnerView);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "ui/pages/legal/legal_document.h"
+#include "cloud/legal/legal_document.h"
+#include "cloud/legal/legal_document_service.h"
 #include "ui/pages/legal/legal_document_cache.h"
 #include "ui/pages/legal/safe_markdown_view.h"
 
@@ -55,7 +56,7 @@ private:
     void retranslate();
 
     LegalDocumentKind m_kind;
-    BackendClient* m_client;
+    LegalDocumentService m_documents;
     LegalDocumentCache m_cache;
     LegalDocument m_document;
     QString m_shownContent;

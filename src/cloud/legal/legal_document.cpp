@@ -1,13 +1,15 @@
-#include "ui/pages/legal/legal_document.h"
+#include "cloud/legal/legal_document.h"
 
 #include <QJsonValue>
+
+using namespace Qt::StringLiterals;
 
 namespace orvane {
 namespace {
 
-const QString kTitle = QStringLiteral("title");
-const QString kContent = QStringLiteral("content");
-const QString kVersion = QStringLiteral("version");
+const QString kTitle = u"title"_s;
+const QString kContent = u"content"_s;
+const QString kVersion = u"version"_s;
 
 std::optional<QString> textMember(const QJsonObject& object, const QString& name)
 {
@@ -23,8 +25,8 @@ std::optional<QString> textMember(const QJsonObject& object, const QString& name
 
 QString legalDocumentKey(LegalDocumentKind kind)
 {
-    return kind == LegalDocumentKind::PrivacyPolicy ? QStringLiteral("privacy_policy")
-                                                    : QStringLiteral("terms_of_service");
+    return kind == LegalDocumentKind::PrivacyPolicy ? u"privacy_policy"_s
+                                                    : u"terms_of_service"_s;
 }
 
 LegalDocument LegalDocument::fromRow(const QJsonObject& row)

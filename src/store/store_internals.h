@@ -1,0 +1,22 @@
+#pragma once
+
+// For the store's own tests and benchmarks only: the database connection and the data-access objects behind the
+// store facade. The program itself goes through SqliteService and never includes this header.
+
+#include "store/sqlite_service.h"
+#include "store/store_daos.h"
+
+#include <SQLiteCpp/Database.h>
+
+namespace orvane {
+
+class StoreInternals final {
+public:
+    // The open database and its data-access objects; both open the store when needed.
+    static SQLite::Database& database(SqliteService& store) { return store.daos().database; }
+    static StoreDaos& daos(SqliteService& store) { return store.daos(); }
+    // Null while the store is not open; does not open it.
+    static StoreDaos* openedDaos(const SqliteService& store) { return store.isOpen() ? &store.openDaos() : nullptr; }
+};
+
+} // namespace orvane
