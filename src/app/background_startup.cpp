@@ -11,6 +11,7 @@
 #include "core/clock.h"
 #include "core/clock_delay.h"
 #include "core/spawn.h"
+#include "store/setting_keys.h"
 #include "store/sqlite_service.h"
 
 #include <QCoroTimer>
@@ -139,7 +140,7 @@ QCoro::Task<> BackgroundStartup::run()
         m_cleanup->start();
     }
 
-    const int interval = m_store.getIntSetting(u"setting_sync_interval"_s, 300);
+    const int interval = m_store.getIntSetting(setting_keys::kSyncInterval, 300);
     auto onTick = [this]() -> QCoro::Task<> { return m_tick->run(); };
     if (m_sync)
         m_sync->startPeriodicSync(interval, onTick);
