@@ -81,7 +81,7 @@ QCoro::Task<> AiCategorizer::categorize()
             m_store.batchUpdateTypeByKeys(retags);
         }
         if (offset + kBatchSize < pending.size())
-            co_await delay(m_clock, 500ms);
+            co_await clockDelay(m_clock, 500ms);
     }
 }
 

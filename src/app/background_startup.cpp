@@ -14,7 +14,6 @@
 #include "store/setting_keys.h"
 #include "store/sqlite_service.h"
 
-#include <QCoroTimer>
 #include <QDebug>
 #include <QJsonObject>
 #include <QPointer>
@@ -34,11 +33,6 @@ QString errorText(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
-// Lets the event loop run once before going on.
-QCoro::Task<> yieldToEventLoop()
-{
-    co_await QCoro::sleepFor(0ms);
-}
 
 } // namespace
 
@@ -87,7 +81,7 @@ QCoro::Task<> BackgroundStartup::run()
     // The backend client restores the session of the last run; a build without backend stays fully local.
     if (m_client.isConfigured()) {
         co_await m_client.initialize();
-        co_await yieldToEventLoop();
+        co_await clockDelay(m_clock, 0ms); // let the event loop run once
         if (!self)
             co_return;
         if (m_hooks.refreshProfile)
@@ -152,7 +146,7 @@ QCoro::Task<> BackgroundStartup::initialSyncOnLaunch()
 {
     QPointer self(this);
     AppLogService::logSync(u"User already logged in, starting sync and Realtime"_s);
-    co_await delay(m_clock, 200ms);
+    co_await clockDelay(m_clock, 200ms);
     if (!self || !m_sync)
         co_return;
     try {
@@ -166,7 +160,7 @@ QCoro::Task<> BackgroundStartup::initialSyncOnLaunch()
     } catch (const std::exception& e) {
         AppLogService::logSync(u"Initial sync failed on app launch"_s, std::nullopt, errorText(e));
     }
-    co_await yieldToEventLoop();
+    co_await clockDelay(m_clock, 0ms); // let the event loop run once
     if (self)
         co_await startRealtime(u"Realtime started on app launch"_s, u"Failed to start realtime on app launch"_s, false);
 }
@@ -233,7 +227,7 @@ QCoro::Task<> BackgroundStartup::signedInAs(QString userId)
             if (m_sync) {
                 co_await m_sync->syncBidirectionalIncremental();
                 AppLogService::logAuth(u"Initial sync completed"_s);
-                co_await delay(m_clock, 500ms);
+                co_await clockDelay(m_clock, 500ms);
             }
         } catch (const std::exception& e) {
             AppLogService::add(u"Initial sync failed"_s, u"auth"_s, {{u"error"_s, errorText(e)}});

@@ -3,7 +3,9 @@
 #include "core/clock.h"
 
 #include <QCoroSignal>
+#include <QCoroTimer>
 #include <QObject>
+#include <QTimer>
 
 namespace orvane {
 
@@ -17,13 +19,20 @@ signals:
 
 } // namespace
 
-QCoro::Task<> delay(const Clock& clock, std::chrono::milliseconds interval)
+QCoro::Task<> clockDelay(const Clock& clock, std::chrono::milliseconds wait)
 {
+    if (wait.count() <= 0) {
+        QTimer yield;
+        yield.setSingleShot(true);
+        yield.start(0);
+        co_await yield;
+        co_return;
+    }
     Elapsed elapsed;
     const std::unique_ptr<Timer> timer = clock.createTimer();
     timer->setSingleShot(true);
     timer->setCallback([&elapsed] { emit elapsed.fired(); });
-    timer->start(interval);
+    timer->start(wait);
     co_await qCoro(&elapsed, &Elapsed::fired);
 }
 

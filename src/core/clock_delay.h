@@ -8,7 +8,8 @@ namespace orvane {
 
 class Clock;
 
-// Completes after `interval` on the clock's timers (a fake clock in tests fires it when advanced).
-QCoro::Task<> delay(const Clock& clock, std::chrono::milliseconds interval);
+// Waits the given time on the clock's timers (a fake clock in tests fires it when advanced); a zero or negative
+// wait only lets the event loop run once.
+QCoro::Task<> clockDelay(const Clock& clock, std::chrono::milliseconds wait);
 
 } // namespace orvane
