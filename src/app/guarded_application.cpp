@@ -4,6 +4,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)
@@ -11,13 +13,13 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        AppLogService::logSystem(QStringLiteral("Uncaught error"),
-                                 {{QStringLiteral("context"), kContext},
-                                  {QStringLiteral("error"), QString::fromUtf8(e.what())}});
+        AppLogService::logSystem(u"Uncaught error"_s,
+                                 {{u"context"_s, kContext},
+                                  {u"error"_s, QString::fromUtf8(e.what())}});
         if (m_onFailure)
             m_onFailure(e, kContext);
     } catch (...) {
-        AppLogService::logSystem(QStringLiteral("Uncaught error"), {{QStringLiteral("context"), kContext}});
+        AppLogService::logSystem(u"Uncaught error"_s, {{u"context"_s, kContext}});
     }
     return false;
 }

@@ -2,6 +2,8 @@
 #include "app/background_startup.h"
 #include "app/guarded_application.h"
 #include "app/main_window.h"
+#include "app/single_instance.h"
+#include "app/store_opening.h"
 #include "app/tracking_engine.h"
 #include "app/tray_entry.h"
 #include "app/unix_signal_watcher.h"
@@ -27,27 +29,33 @@
 #include "ui/root/app_context.h"
 #include "ui/root/orvane_app.h"
 #include "ui/root/splash_view.h"
+#include "ui/text/language.h"
 
 #include <QCommandLineParser>
+#include <QLocale>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
+
 using namespace orvane;
+using namespace Qt::StringLiterals;
 
 namespace {
 
 void describeApplication()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Orvane"));
+    QCoreApplication::setOrganizationName(u"Orvane"_s);
+    QCoreApplication::setApplicationName(u"Orvane"_s);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(build::kVersion));
 }
 
 void setUpParser(QCommandLineParser& parser, const QCommandLineOption& minimized)
 {
-    parser.setApplicationDescription(QStringLiteral("Orvane, a personal time tracker"));
+    parser.setApplicationDescription(u"Orvane, a personal time tracker"_s);
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption(minimized);
@@ -64,13 +72,66 @@ bool asksForInformationOnly(int argc, char* argv[])
     return false;
 }
 
-const QString kTaskContext = QStringLiteral("unawaited_task_uncaught");
+const QString kTaskContext = u"unawaited_task_uncaught"_s;
+
+// The long-lived services, built once the splash shows and destroyed after every widget that uses them. Members
+// are built in the order written and destroyed in reverse: the backend client first, the store last.
+struct Services {
+    Services(const Clock& clock, QString deviceId) : deviceId(std::move(deviceId)), store(clock) {}
+
+    QString deviceId;
+    SqliteService store;
+    X11Desktop desktop;
+    ProcProcessController processes;
+    std::unique_ptr<TrackingEngine> engine; // built once the store is open
+    std::unique_ptr<SyncEventBus> bus;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<FileSecretStore> fileSecrets;
+    std::unique_ptr<KeychainSecretStore> secrets;
+    std::unique_ptr<BackendClient> backend;
+    std::unique_ptr<UserProfileState> profile;
+    std::unique_ptr<DbusSystemNotifier> notifier;
+    std::unique_ptr<BackgroundStartup> background; // the network services, started after the first frame
+
+    // Everything after the store, once it is open.
+    void build(const Clock& clock, ErrorReportingService& errorReporting)
+    {
+        engine = std::make_unique<TrackingEngine>(
+            clock, DesktopFacilities{desktop.foreground(), desktop.idle(), processes}, deviceId, store);
+        bus = std::make_unique<SyncEventBus>(clock);
+        context = std::make_unique<AppContext>(clock, store, engine->aggregator(), engine->persistor(), deviceId,
+                                               engine->enforcer(), *bus);
+        context->setWsServer(&engine->wsServer());
+        context->setErrorReportingService(&errorReporting);
+
+        fileSecrets = std::make_unique<FileSecretStore>(
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        secrets = std::make_unique<KeychainSecretStore>(u"Orvane"_s, *fileSecrets);
+        backend = std::make_unique<BackendClient>(BackendConfig::fromBuildAndEnvironment(), *secrets, clock);
+        profile = std::make_unique<UserProfileState>(*backend);
+        context->setBackendClient(backend.get());
+        context->setUserProfile(profile.get());
+        notifier = std::make_unique<DbusSystemNotifier>();
+        background = std::make_unique<BackgroundStartup>(store, clock, *backend, *bus, deviceId, notifier.get(),
+                                                         &errorReporting, BackgroundServiceFactories{},
+                                                         backgroundHooksFor(*context));
+    }
+};
+
+// The database cannot be opened: say so and where, before the process ends.
+void showStoreFailure(const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, u"Orvane"_s, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const QCommandLineOption minimized(QStringLiteral("minimized"), QStringLiteral("Start hidden in the tray."));
+    // ---- Command line
+    const QCommandLineOption minimized(u"minimized"_s, u"Start hidden in the tray."_s);
     if (asksForInformationOnly(argc, argv)) {
         QCoreApplication app(argc, argv);
         describeApplication();
@@ -87,66 +148,79 @@ int main(int argc, char* argv[])
     setUpParser(parser, minimized);
     parser.process(app);
 
+    // ---- One instance per user: a second start brings the running one's window forward and ends.
+    SingleInstance instance(SingleInstance::defaultFolder());
+    switch (instance.claim()) {
+    case SingleInstance::Claim::First:
+        break;
+    case SingleInstance::Claim::HandedOver:
+        AppLogService::waitForWrites();
+        return 0;
+    case SingleInstance::Claim::NoAnswer:
+        AppLogService::waitForWrites();
+        return 1;
+    }
+    // Until the stored language is read, texts follow the system's.
+    setActiveLanguage(resolveLanguage(QString(), QLocale::system().uiLanguages()));
+
     SystemClock clock;
 
-    // Error reporting first, so that every later failure has somewhere to go.
+    // ---- Error reporting first, so that every later failure has somewhere to go.
     ErrorReportClient reportClient(ErrorReportClient::dsnFromBuildSettings(), QApplication::applicationVersion(),
                                    clock);
     ErrorReportingService errorReporting(reportClient);
     QCoro::waitFor(errorReporting.init());
     const auto report = [&errorReporting](const std::exception& error, const QString& context) {
-        spawn(errorReporting.captureException(ReportedError::from(error), context), QStringLiteral("error_report"),
+        spawn(errorReporting.captureException(ReportedError::from(error), context), u"error_report"_s,
               [](const std::exception&, const QString&) {});
     };
     app.setFailureHook(report);
     setTaskFailureHook([report](const std::exception& error, const QString&) { report(error, kTaskContext); });
 
+    // ---- Services. Declared before the window, so that they outlive it and every widget in it.
+    std::unique_ptr<Services> services;
+
+    // ---- The window with its splash, painted before the database opens.
     MainWindow window;
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::showFromTray);
     window.setCentralWidget(new SplashView);
     if (!parser.isSet(minimized)) {
         window.show();
-        QCoreApplication::processEvents(); // paint the splash before the database opens
+        QCoreApplication::processEvents();
     }
 
-    // The store opens before anything of the tracking engine exists.
-    const QString deviceId = DeviceIdService::getDeviceId();
-    SqliteService store(clock);
-    X11Desktop desktop;
-    ProcProcessController processes;
-    TrackingEngine engine(clock, DesktopFacilities{desktop.foreground(), desktop.idle(), processes}, deviceId, store);
-    AppLogService::logSystem(QStringLiteral("Application started"),
-                             {{QStringLiteral("version"), QApplication::applicationVersion()},
-                              {QStringLiteral("device"), deviceId}});
+    // ---- The store opens before anything of the tracking engine exists.
+    services = std::make_unique<Services>(clock, DeviceIdService::getDeviceId());
+    if (const std::optional<QString> failure = openLocalStore(services->store)) {
+        QObject::disconnect(&instance, nullptr, &window, nullptr); // a later start finds only the message
+        window.hide();
+        showStoreFailure(*failure);
+        return 1;
+    }
+    services->build(clock, errorReporting);
+    AppLogService::logSystem(u"Application started"_s, {{u"version"_s, QApplication::applicationVersion()},
+                                                       {u"device"_s, services->deviceId}});
+    TrackingEngine& engine = *services->engine;
 
-    SyncEventBus bus(clock);
-    AppContext context(clock, store, engine.aggregator(), engine.persistor(), deviceId, engine.enforcer(), bus);
-    context.setWsServer(&engine.wsServer());
-    context.setErrorReportingService(&errorReporting);
-
-    FileSecretStore fileSecrets(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    KeychainSecretStore secrets(QStringLiteral("Orvane"), fileSecrets);
-    BackendClient backend(BackendConfig::fromBuildAndEnvironment(), secrets, clock);
-    UserProfileState profile(backend);
-    context.setBackendClient(&backend);
-    context.setUserProfile(&profile);
-
-    auto* root = new OrvaneApp(context, OrvaneApp::Host{[&window] { window.setExiting(); }});
-    window.setCentralWidget(root); // replaces the splash
+    // ---- The interface: the root application replaces the splash.
+    auto* root = new OrvaneApp(*services->context,
+                               OrvaneApp::Host{.allowClose = [&window] { window.setExiting(); },
+                                               .stopTracking = [&engine] { engine.stop(); }});
+    window.setCentralWidget(root);
 
     TrayEntry tray([&window] { window.showFromTray(); }, [root] { root->realExit(); });
     window.setTrayAvailable(tray.init());
     UnixSignalWatcher signalWatcher;
     QObject::connect(&signalWatcher, &UnixSignalWatcher::exitRequested, root, &OrvaneApp::realExit);
 
-    DbusSystemNotifier desktopNotifier;
-    BackgroundStartup background(store, clock, backend, bus, deviceId, &desktopNotifier, &errorReporting, {},
-                                 backgroundHooksFor(context));
-
-    // After the first frame: tracking starts, then the root application's first-frame work, then the network.
-    QTimer::singleShot(0, root, [&engine, root, &background] {
+    // ---- After the first frame: tracking starts, then the root application's first-frame work. An exit asked
+    // for before this runs has already stopped everything.
+    QTimer::singleShot(0, root, [&engine, root, &services] {
+        if (root->isExiting())
+            return;
         engine.start();
         root->onFirstFrame();
-        spawn(background.run(), QStringLiteral("background_startup"));
+        spawn(services->background->run(), u"background_startup"_s);
     });
 
     const int code = QApplication::exec();

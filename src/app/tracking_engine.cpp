@@ -10,17 +10,23 @@
 #include "tracking/usage_persistor.h"
 #include "tracking/usage_spool.h"
 
-#include <QCoreApplication>
 #include <QHostInfo>
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-// Lets queued events (first paint, socket traffic) run between the start steps.
-void yieldToEventLoop()
+template <typename Step>
+void guardedStopStep(const char* name, Step&& step)
 {
-    QCoreApplication::processEvents();
+    try {
+        step();
+    } catch (const std::exception& e) {
+        AppLogService::logSystem(u"Tracking stop step failed"_s,
+                                 {{u"step"_s, QString::fromLatin1(name)}, {u"error"_s, QString::fromUtf8(e.what())}});
+    }
 }
 
 } // namespace
@@ -36,11 +42,11 @@ TrackingEngine::TrackingEngine(const Clock& clock, DesktopFacilities desktop, QS
     SqliteService* storePtr = &m_store;
     m_aggregator = std::make_unique<UsageAggregator>(
         desktop.foreground, desktop.idle, clock, m_deviceId, deviceName,
-        [storePtr](const QString& host) { return storePtr->getAliasByKey(QStringLiteral("site:") + host); });
+        [storePtr](const QString& host) { return storePtr->getAliasByKey(u"site:"_s + host); });
 
     const QString spoolPath = options.spoolFolder.isEmpty()
         ? UsageSpool::defaultPath()
-        : options.spoolFolder + QStringLiteral("/usage_events_spool.jsonl");
+        : options.spoolFolder + u"/usage_events_spool.jsonl"_s;
     m_persistor = std::make_unique<UsagePersistor>(m_store, clock, spoolPath);
     QObject::connect(m_aggregator.get(), &UsageAggregator::usageEvent, m_persistor.get(), &UsagePersistor::add);
 
@@ -55,8 +61,8 @@ TrackingEngine::TrackingEngine(const Clock& clock, DesktopFacilities desktop, QS
         m_wsServer->start();
     } catch (const std::exception& e) {
         // Another instance or program holds the port: tracking goes on without websites.
-        AppLogService::logSystem(QStringLiteral("WebSocket server failed to start"),
-                                 {{QStringLiteral("error"), QString::fromUtf8(e.what())}});
+        AppLogService::logSystem(u"WebSocket server failed to start"_s,
+                                 {{u"error"_s, QString::fromUtf8(e.what())}});
     }
 
     m_enforcer = std::make_unique<PollingAppLimitEnforcer>(m_store, desktop.foreground, desktop.processes, clock,
@@ -68,12 +74,22 @@ TrackingEngine::~TrackingEngine() = default;
 
 void TrackingEngine::start()
 {
+    if (m_stopped)
+        return;
     m_aggregator->start();
-    yieldToEventLoop();
     m_persistor->start();
-    yieldToEventLoop();
     m_enforcer->start();
-    yieldToEventLoop();
+}
+
+void TrackingEngine::stop()
+{
+    if (m_stopped)
+        return;
+    m_stopped = true;
+    guardedStopStep("aggregator", [this] { m_aggregator->stop(); });
+    guardedStopStep("enforcer", [this] { m_enforcer->stop(); });
+    guardedStopStep("websocket", [this] { m_wsServer->stop(); });
+    guardedStopStep("persistor", [this] { m_persistor->flushAll(); });
 }
 
 void TrackingEngine::applyIdlePreferences()
@@ -81,8 +97,8 @@ void TrackingEngine::applyIdlePreferences()
     try {
         m_aggregator->setIdlePolicy(IdlePolicy::fromSettings(m_store));
     } catch (const std::exception& e) {
-        AppLogService::logSystem(QStringLiteral("Idle preferences could not be read"),
-                                 {{QStringLiteral("error"), QString::fromUtf8(e.what())}});
+        AppLogService::logSystem(u"Idle preferences could not be read"_s,
+                                 {{u"error"_s, QString::fromUtf8(e.what())}});
     }
 }
 

@@ -34,16 +34,20 @@ struct TrackingEngineOptions {
 
 // The store and the tracking engine as start-up builds them: the store opened first, then the aggregator, the
 // persistor fed by the aggregator's events, the local WebSocket server wired to the aggregator, and the limit
-// enforcer. Everything is built stopped; start() begins tracking. The root application's exit stops it.
+// enforcer. Everything is built stopped; start() begins tracking and stop() ends it for good.
 class TrackingEngine final {
 public:
     TrackingEngine(const Clock& clock, DesktopFacilities desktop, QString deviceId, SqliteService& store,
                    TrackingEngineOptions options = {});
     ~TrackingEngine();
 
-    // Starts the aggregator, the persistor (replaying its spool) and the enforcer, letting the event loop run
-    // between them. Tracking never waits for the network.
+    // Starts the aggregator, the persistor (replaying its spool) and the enforcer. It never enters the event
+    // loop, so that an exit asked for meanwhile runs after it. Tracking never waits for the network.
     void start();
+    // Stops tracking for good, at most once: the aggregator (its open segment goes to the persistor), the
+    // enforcer, the WebSocket server, then the persistor's final flush. A step that fails is logged and the
+    // next one still runs.
+    void stop();
 
     SqliteService& store() { return m_store; }
     UsageAggregator& aggregator() { return *m_aggregator; }
@@ -63,6 +67,7 @@ private:
     std::unique_ptr<UsagePersistor> m_persistor;
     std::unique_ptr<LocalWsServer> m_wsServer;
     std::unique_ptr<AppLimitEnforcer> m_enforcer;
+    bool m_stopped = false;
 };
 
 } // namespace orvane

@@ -9,6 +9,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 TrayEntry::TrayEntry(std::function<void()> showAction, std::function<void()> exitAction, QObject* parent)
     : QObject(parent), m_showAction(std::move(showAction)), m_exitAction(std::move(exitAction))
 {
@@ -19,25 +21,25 @@ TrayEntry::~TrayEntry() = default;
 bool TrayEntry::init()
 {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        AppLogService::logSystem(QStringLiteral("Tray initialization failed"),
-                                 {{QStringLiteral("error"), QStringLiteral("no system tray available")}});
+        AppLogService::logSystem(u"Tray initialization failed"_s,
+                                 {{u"error"_s, u"no system tray available"_s}});
         return false;
     }
 
     m_menu = std::make_unique<QMenu>();
-    QAction* show = m_menu->addAction(QStringLiteral("显示主界面"));
-    show->setObjectName(QStringLiteral("show_window"));
+    QAction* show = m_menu->addAction(u"显示主界面"_s);
+    show->setObjectName(u"show_window"_s);
     m_menu->addSeparator();
-    QAction* exit = m_menu->addAction(QStringLiteral("退出"));
-    exit->setObjectName(QStringLiteral("exit_app"));
+    QAction* exit = m_menu->addAction(u"退出"_s);
+    exit->setObjectName(u"exit_app"_s);
     connect(show, &QAction::triggered, this, [this] { m_showAction(); });
     connect(exit, &QAction::triggered, this, [this] { m_exitAction(); });
 
-    QIcon icon = QIcon(QStringLiteral(":/orvane/tray.svg"));
+    QIcon icon = QIcon(u":/orvane/tray.svg"_s);
     if (icon.isNull())
         icon = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
     m_icon = std::make_unique<QSystemTrayIcon>(icon);
-    m_icon->setToolTip(QStringLiteral("正在后台运行"));
+    m_icon->setToolTip(u"正在后台运行"_s);
     m_icon->setContextMenu(m_menu.get());
     connect(m_icon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)

@@ -16,6 +16,8 @@ TaskFailureHook& processHook()
     return hook;
 }
 
+int runningCount = 0; // spawned tasks live on the GUI thread
+
 } // namespace
 
 void setTaskFailureHook(TaskFailureHook hook)
@@ -23,7 +25,22 @@ void setTaskFailureHook(TaskFailureHook hook)
     processHook() = std::move(hook);
 }
 
+int runningSpawnedTasks()
+{
+    return runningCount;
+}
+
 namespace detail {
+
+SpawnedTaskCount::SpawnedTaskCount()
+{
+    ++runningCount;
+}
+
+SpawnedTaskCount::~SpawnedTaskCount()
+{
+    --runningCount;
+}
 
 void handleTaskFailure(const std::exception* error, const QString& context, const TaskFailureHook& hook)
 {

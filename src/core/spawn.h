@@ -14,9 +14,21 @@ using TaskFailureHook = std::function<void(const std::exception& error, const QS
 // The hook used by spawn() calls that bring none of their own; start-up points it at the error reporter.
 void setTaskFailureHook(TaskFailureHook hook);
 
+// How many spawned tasks have not finished yet. A task still waiting when its objects are torn down never
+// finishes: tests wait for this to reach zero before they end.
+int runningSpawnedTasks();
+
 namespace detail {
 void handleTaskFailure(const std::exception* error, const QString& context, const TaskFailureHook& hook);
-}
+
+// Counts a spawned task for as long as it runs.
+struct SpawnedTaskCount {
+    SpawnedTaskCount();
+    ~SpawnedTaskCount();
+    SpawnedTaskCount(const SpawnedTaskCount&) = delete;
+    SpawnedTaskCount& operator=(const SpawnedTaskCount&) = delete;
+};
+} // namespace detail
 
 // Starts a task that nobody awaits. A failure never escapes: it is written to the application log with the
 // context tag and handed to the hook (else to the process-wide one).
@@ -24,6 +36,7 @@ template<typename T>
 void spawn(QCoro::Task<T> task, QString context, TaskFailureHook hook = {})
 {
     [](QCoro::Task<T> running, QString tag, TaskFailureHook onFailure) -> QCoro::Task<> {
+        const detail::SpawnedTaskCount counted;
         try {
             co_await std::move(running);
         } catch (const std::exception& e) {

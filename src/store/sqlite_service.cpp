@@ -33,6 +33,11 @@ bool SqliteService::isOpen() const
     return m_impl->isOpen();
 }
 
+QString SqliteService::databasePath() const
+{
+    return m_impl->databasePath();
+}
+
 StoreDaos& SqliteService::daos()
 {
     if (!m_impl->isOpen()) {

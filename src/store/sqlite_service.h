@@ -51,6 +51,7 @@ public:
     // Opens the database now unless it is open; a failed open throws and is tried again by the next operation.
     void open();
     bool isOpen() const;
+    QString databasePath() const; // ":memory:" for an in-memory store
 
     const std::optional<QString>& currentDeviceId() const { return m_currentDeviceId; }
     void setCurrentDeviceId(std::optional<QString> deviceId) { m_currentDeviceId = std::move(deviceId); }
@@ -165,6 +166,12 @@ public:
     QString createDailyWithGeneral(const QString& title);
     QList<QVariantMap> getTaskSummaries(const TaskSummaryQuery& query);
     QList<TaskSession> getTaskSessionsForDate(const QDate& day);
+    // Writes that touch only their own columns; see TaskDao.
+    int updateTaskDetails(const QString& id, const QString& title, const std::optional<QString>& description,
+                          bool isLocked);
+    int moveTaskToCategory(const QString& taskId, const QString& categoryId);
+    void renameCategory(const QString& id, const QString& name);
+    void deleteCategory(const QString& id, bool deleteTasks, const std::optional<QString>& targetId);
 
     // Goals and their daily records.
     QList<Goal> getAllGoals(bool activeOnly = false);

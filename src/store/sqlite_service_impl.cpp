@@ -61,8 +61,6 @@ std::unique_ptr<SQLite::Database> SqliteServiceImpl::initDb()
         if (!QFile::exists(path))
             copyFromOldFolder(path);
     }
-    AppLogService::logSystem(u"SQLite database initialized"_s, {{u"path"_s, path}});
-
     auto db = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     db->exec("PRAGMA journal_mode = WAL");
     db->exec("PRAGMA synchronous = NORMAL"); // with WAL: durable at checkpoints, no sync on every commit
@@ -74,6 +72,7 @@ std::unique_ptr<SQLite::Database> SqliteServiceImpl::initDb()
     db->exec("PRAGMA recursive_triggers = ON"); // a row that INSERT OR REPLACE replaces leaves the day totals
     db->setBusyTimeout(5000);
     migrateSchema(*db); // on failure the transaction rolls back and the database closes with db
+    AppLogService::logSystem(u"SQLite database initialized"_s, {{u"path"_s, path}});
     return db;
 }
 

@@ -98,4 +98,25 @@ QList<TaskSession> SqliteService::getTaskSessionsForDate(const QDate& day)
     return daos().taskSessions.getTaskSessionsForDate(day);
 }
 
+int SqliteService::updateTaskDetails(const QString& id, const QString& title, const std::optional<QString>& description,
+                                     bool isLocked)
+{
+    return daos().tasks.updateTaskDetails(id, title, description, isLocked);
+}
+
+int SqliteService::moveTaskToCategory(const QString& taskId, const QString& categoryId)
+{
+    return daos().tasks.moveTaskToCategory(taskId, categoryId);
+}
+
+void SqliteService::renameCategory(const QString& id, const QString& name)
+{
+    daos().tasks.renameCategory(id, name);
+}
+
+void SqliteService::deleteCategory(const QString& id, bool deleteTasks, const std::optional<QString>& targetId)
+{
+    daos().tasks.deleteCategory(id, deleteTasks, targetId);
+}
+
 } // namespace orvane

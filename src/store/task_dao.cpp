@@ -330,3 +330,92 @@ QList<QVariantMap> TaskDao::getTaskSummaries(const TaskSummaryQuery& query)
 }
 
 } // namespace orvane
+
+namespace orvane {
+
+namespace {
+constexpr const char* kCategoryNotFound = "Category not found";
+} // namespace
+
+bool TaskDao::isLiveCategory(const QString& id)
+{
+    return !sql::scalar(m_db,
+                        QStringLiteral("SELECT 1 FROM tasks WHERE id = ? AND task_type = 'category' AND is_deleted = 0 "
+                                       "AND is_archived = 0"),
+                        {id})
+                .isNull();
+}
+
+int TaskDao::updateTaskDetails(const QString& id, const QString& title, const std::optional<QString>& description,
+                               bool isLocked)
+{
+    const qint64 now = m_clock.nowMs();
+    const int changed = sql::execute(
+        m_db,
+        QStringLiteral("UPDATE tasks SET title = ?, description = ?, is_locked = ?, updated_at = ?, "
+                       "local_updated_at = ? WHERE id = ? AND is_deleted = 0"),
+        {title, description ? QVariant(*description) : QVariant(), isLocked ? 1 : 0, now, now, id});
+    m_changeHook.notify();
+    return changed;
+}
+
+int TaskDao::moveTaskToCategory(const QString& taskId, const QString& categoryId)
+{
+    if (!isLiveCategory(categoryId))
+        throw std::runtime_error(kCategoryNotFound);
+    const qint64 now = m_clock.nowMs();
+    const int changed = sql::execute(m_db,
+                                     QStringLiteral("UPDATE tasks SET parent_id = ?, updated_at = ?, local_updated_at = ? "
+                                                    "WHERE id = ? AND is_deleted = 0 AND task_type != 'category'"),
+                                     {categoryId, now, now, taskId});
+    m_changeHook.notify();
+    return changed;
+}
+
+void TaskDao::renameCategory(const QString& id, const QString& name)
+{
+    if (!isLiveCategory(id))
+        throw std::runtime_error(kCategoryNotFound);
+    const qint64 now = m_clock.nowMs();
+    Savepoint writes(m_db, "task");
+    sql::execute(m_db, QStringLiteral("UPDATE tasks SET title = ?, updated_at = ?, local_updated_at = ? WHERE id = ?"),
+                 {name, now, now, id});
+    // A category made by the defaults or by sync elsewhere may have no General task: it is then left without one.
+    for (const Tasks& task : getTasksByType(QStringLiteral("todo"), id)) {
+        if (!task.isGeneral())
+            continue;
+        sql::execute(m_db,
+                     QStringLiteral("UPDATE tasks SET title = ?, description = ?, updated_at = ?, local_updated_at = ? "
+                                    "WHERE id = ?"),
+                     {QStringLiteral("General ") + name, QStringLiteral("Default task for uncategorized items in ") + name,
+                      now, now, *task.id});
+        break;
+    }
+    writes.release();
+    m_changeHook.notify();
+}
+
+void TaskDao::deleteCategory(const QString& id, bool deleteTasks, const std::optional<QString>& targetId)
+{
+    if (!isLiveCategory(id))
+        throw std::runtime_error(kCategoryNotFound);
+    if (deleteTasks) {
+        deleteTask(id); // checks every task under it for a lock before it writes, and writes in one savepoint
+        return;
+    }
+    if (!targetId || targetId->isEmpty())
+        throw std::runtime_error("Target category is required when migrating tasks");
+    if (*targetId == id || !isLiveCategory(*targetId))
+        throw std::runtime_error(kCategoryNotFound);
+    const qint64 now = m_clock.nowMs();
+    Savepoint writes(m_db, "task");
+    sql::execute(m_db,
+                 QStringLiteral("UPDATE tasks SET parent_id = ?, updated_at = ?, local_updated_at = ? "
+                                "WHERE parent_id = ? AND is_deleted = 0"),
+                 {*targetId, now, now, id});
+    deleteTask(id);
+    writes.release();
+    m_changeHook.notify();
+}
+
+} // namespace orvane

@@ -54,9 +54,24 @@ public:
     // Every column of the task plus range_duration and last_session_end; by last session end, then update.
     QList<QVariantMap> getTaskSummaries(const TaskSummaryQuery& query);
 
+    // Edits that write only their own columns, so that a start, stop or sync download that happened meanwhile
+    // is kept. Each returns the rows changed (0 for an id without a live task).
+    // Title, description (none removes it) and lock of one task.
+    int updateTaskDetails(const QString& id, const QString& title, const std::optional<QString>& description,
+                          bool isLocked);
+    // Puts a task under another category; throws "Category not found" unless that is a live, unarchived category.
+    int moveTaskToCategory(const QString& taskId, const QString& categoryId);
+    // Renames a live category and its newest General task, when it has one; throws "Category not found".
+    void renameCategory(const QString& id, const QString& name);
+    // In one transaction: deletes a live category with every task under it, or first moves every task under it
+    // (archived ones too) to the target category. Refuses before writing anything: a missing category or target,
+    // a target that is the category itself, or, when deleting, a locked task under it.
+    void deleteCategory(const QString& id, bool deleteTasks, const std::optional<QString>& targetId);
+
 private:
     int halt(const QString& id, const QString& status, bool stop);
     QString insertCategory(const QString& title, qint64 now);
+    bool isLiveCategory(const QString& id);
 
     SQLite::Database& m_db;
     const Clock& m_clock;

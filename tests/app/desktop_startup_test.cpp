@@ -36,7 +36,8 @@ protected:
                                                engine->enforcer(), *bus);
         context->setWsServer(&engine->wsServer());
         root = std::make_unique<OrvaneApp>(*context, OrvaneApp::Host{[this] { ++closeAllowed; },
-                                                                      [this](int code) { exitCodes.push_back(code); }});
+                                                                      [this](int code) { exitCodes.push_back(code); },
+                                                                      [this] { engine->stop(); }});
     }
 
     void TearDown() override
@@ -85,6 +86,33 @@ TEST_F(DesktopStartupTest, ExitWritesTheOpenSegmentOnceAndEndsWithCodeZero)
     EXPECT_FALSE(engine->wsServer().isListening());
 }
 
+TEST_F(DesktopStartupTest, ExitAskedForDuringStartRunsAfterItOnce)
+{
+    foreground.show("Editor", "main.cpp", "/usr/bin/editor");
+    QMetaObject::invokeMethod(root.get(), &OrvaneApp::realExit, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(root.get(), &OrvaneApp::realExit, Qt::QueuedConnection);
+
+    engine->start();
+    EXPECT_TRUE(exitCodes.empty()) << "start-up ran the event loop";
+    EXPECT_TRUE(engine->aggregator().isRunning());
+
+    clock().advanceSeconds(10);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    EXPECT_FALSE(engine->aggregator().isRunning());
+    EXPECT_EQ(count("usage_events"), 1);
+}
+
+TEST_F(DesktopStartupTest, StoppedEngineDoesNotStartAgain)
+{
+    foreground.show("Editor", "main.cpp", "/usr/bin/editor");
+    engine->stop();
+    engine->start();
+    clock().advanceSeconds(30);
+    EXPECT_FALSE(engine->aggregator().isRunning());
+    EXPECT_EQ(count("usage_events"), 0);
+}
+
 TEST_F(DesktopStartupTest, IdlePreferencesReachTheAggregator)
 {
     store().setBoolSetting("idle_detection_enabled", false);
@@ -125,8 +153,11 @@ TEST_F(DesktopStartupTest, SessionExpiryOffersTheSignInPage)
 {
     store().setBoolSetting("onboarding_completed", true);
     root->onFirstFrame();
-    ASSERT_TRUE(context->sessionExpiredHook);
-    context->sessionExpiredHook();
+    context->setUserInitiatedSignOut(true);
+    context->announceSessionExpired();
+    EXPECT_TRUE(root->sessionExpiredBar()->isHidden()) << "a sign-out the user asked for is no expiry";
+    context->setUserInitiatedSignOut(false);
+    context->announceSessionExpired();
     ASSERT_FALSE(root->sessionExpiredBar()->isHidden());
 
     root->sessionExpiredBar()->loginButton()->click();

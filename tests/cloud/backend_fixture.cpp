@@ -15,6 +15,7 @@ void BackendTest::SetUp()
 
 void BackendTest::TearDown()
 {
+    waitForSpawnedTasks();
     client.reset();
     server.reset();
     QCoreApplication::processEvents();

@@ -70,6 +70,11 @@ protected:
                                                            u"1.2.3"_s, clock);
         service = std::make_unique<ErrorReportingService>(*reportClient);
     }
+    void TearDown() override
+    {
+        test::waitForSpawnedTasks();
+        TempHomeTest::TearDown();
+    }
 
     test::FakeClock clock{QDateTime::currentMSecsSinceEpoch()};
     std::unique_ptr<test::StandinServer> server;

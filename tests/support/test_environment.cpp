@@ -1,10 +1,12 @@
 #include "support/test_environment.h"
 
 #include "core/app_log_service.h"
+#include "core/spawn.h"
 
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -38,12 +40,22 @@ void isolateHome()
     pointHomeAt(processHome->path());
 }
 
+namespace {
+int spawnedAtTestStart = 0; // tasks an earlier test left waiting are not this test's to wait for
+}
+
+void waitForSpawnedTasks(int timeoutMs)
+{
+    QTest::qWaitFor([] { return runningSpawnedTasks() <= spawnedAtTestStart; }, timeoutMs);
+}
+
 void TempHomeTest::SetUp()
 {
     m_home = std::make_unique<QTemporaryDir>(QDir::tempPath() + u"/orvane-test-XXXXXX"_s);
     ASSERT_TRUE(m_home->isValid());
     pointHomeAt(m_home->path());
     AppLogService::resetLocation();
+    spawnedAtTestStart = runningSpawnedTasks();
 }
 
 void TempHomeTest::TearDown()

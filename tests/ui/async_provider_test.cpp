@@ -114,6 +114,7 @@ TEST(AsyncProvider, ReloadsOnceForABusBatchThatNamesOneOfItsTables)
     EXPECT_EQ(provider.builds, 0); // nothing before the batch
     clock.advance(SyncEventBus::kBatchDelayMs);
     EXPECT_EQ(provider.builds, 1);
+    provider.gates.back()->open(1); // a load left waiting would never end
 }
 
 } // namespace

@@ -135,7 +135,7 @@ TEST_F(LegalPageTest, AnEmptyOrDamagedCopyKeepsTheSpinner)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(copy);
         file.close();
-        server->setDelay(u"/rest/v1/legal_documents"_s, 10000);
+        server->setDelay(u"/rest/v1/legal_documents"_s, 300); // still loading when checked
         LegalPage page(LegalDocumentKind::PrivacyPolicy, client.get(), dataPath());
         page.load();
         EXPECT_TRUE(page.isLoading()) << copy.toStdString();

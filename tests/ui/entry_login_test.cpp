@@ -8,6 +8,7 @@
 #include "ui/pages/auth/verification_waiting_view.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -140,6 +141,25 @@ TEST_F(LoginPageTest, RefusedFormsSendNothing)
 
     settle();
     EXPECT_TRUE(server->requests().isEmpty());
+}
+
+TEST_F(LoginPageTest, TickedConsentBoxShowsATickMark)
+{
+    // Pixels of the box's own inside, not its border or the filled accent: the light strokes of a tick.
+    const auto tickPixels = [this] {
+        QCheckBox* box = page->consent()->checkBox();
+        const QImage image = box->grab().toImage();
+        const QColor fill = box->palette().color(QPalette::Window);
+        int light = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < qMin(image.width(), 24); ++x)
+                light += QColor(image.pixel(x, y)).lightness() > 200 && QColor(image.pixel(x, y)) != fill;
+        }
+        return light;
+    };
+    page->show();
+    page->consent()->setChecked(true);
+    EXPECT_GT(tickPixels(), 12) << "the ticked box is a plain filled square";
 }
 
 TEST_F(LoginPageTest, BackendFailuresKeepTheFormAndShowThePrefixedMessage)

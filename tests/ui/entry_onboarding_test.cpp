@@ -122,6 +122,16 @@ TEST_F(OnboardingTest, AChosenScenarioIsStored)
     page->scenarioStep()->card(u"freelancer"_s)->click();
     EXPECT_TRUE(page->scenarioStep()->card(u"freelancer"_s)->isChosen());
     EXPECT_FALSE(page->scenarioStep()->card(u"worker"_s)->isChosen());
+    page->scenarioStep()->card(u"student"_s)->click();
+    page->scenarioStep()->card(u"freelancer"_s)->click();
+    // Only the picked card's label is in the accent colour; the one that was left looks like the others.
+    const auto labelColor = [this](const QString& key) {
+        auto* label = page->scenarioStep()->card(key)->findChild<QLabel*>(u"choiceLabel"_s);
+        label->ensurePolished();
+        return label->palette().color(QPalette::WindowText);
+    };
+    EXPECT_NE(labelColor(u"freelancer"_s), labelColor(u"other"_s));
+    EXPECT_EQ(labelColor(u"student"_s), labelColor(u"other"_s));
     page->nextButton()->click();
     page->nextButton()->click(); // hidden on the last step; a stray call completes like "Skip for Now"
     EXPECT_EQ(completions, 1);

@@ -29,6 +29,7 @@ protected:
     }
     void TearDown() override
     {
+        test::waitForSpawnedTasks();
         client.reset();
         server.reset();
         QCoreApplication::processEvents();

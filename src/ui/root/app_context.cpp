@@ -35,6 +35,17 @@ void AppContext::setErrorReportingService(ErrorReportingService* service)
     emit errorReportingServiceChanged();
 }
 
+void AppContext::announceSessionExpired()
+{
+    if (!m_userInitiatedSignOut)
+        emit sessionExpired();
+}
+
+void AppContext::announceBackendReady()
+{
+    emit backendReady();
+}
+
 void AppContext::setAvailableUpdate(std::optional<UpdateInfo> update)
 {
     m_availableUpdate = std::move(update);

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace orvane {
@@ -59,16 +58,20 @@ public:
     const std::optional<UpdateInfo>& availableUpdate() const { return m_availableUpdate; }
     void setAvailableUpdate(std::optional<UpdateInfo> update);
 
-    // Process-wide hooks installed by the root application: a sign-out nobody asked for, and the backend client
-    // becoming ready after the first frame.
-    std::function<void()> sessionExpiredHook;
-    std::function<void()> backendReadyHook;
-    bool userInitiatedSignOut = false;
+    // Process-wide events for the interface. Whoever notices them announces them here; the root application
+    // and the pages listen to the signals. A sign-out the user asked for is marked first, so that the session
+    // ending with it is not announced as an expiry.
+    void announceSessionExpired();
+    void announceBackendReady();
+    void setUserInitiatedSignOut(bool initiated) { m_userInitiatedSignOut = initiated; }
+    bool userInitiatedSignOut() const { return m_userInitiatedSignOut; }
 
 signals:
     void wsServerChanged();
     void errorReportingServiceChanged();
     void availableUpdateChanged();
+    void sessionExpired();  // the session ended without the user signing out
+    void backendReady();    // the backend client restored its session after the first frame
 
 private:
     const Clock& m_clock;
@@ -85,6 +88,7 @@ private:
     BackendClient* m_backendClient = nullptr;
     ProviderBase* m_userProfile = nullptr;
     std::optional<UpdateInfo> m_availableUpdate;
+    bool m_userInitiatedSignOut = false;
 };
 
 } // namespace orvane

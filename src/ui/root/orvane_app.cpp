@@ -2,11 +2,9 @@
 
 #include "core/app_log_service.h"
 #include "core/records/app_limit_notice.h"
+#include "store/setting_keys.h"
 #include "store/sqlite_service.h"
 #include "tracking/app_limit_enforcer.h"
-#include "tracking/local_ws_server.h"
-#include "tracking/usage_aggregator.h"
-#include "tracking/usage_persistor.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
 #include "ui/pages/auth/login_page.h"
 #include "ui/pages/auth/session_expired_bar.h"
@@ -27,6 +25,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QWidget* makeLoadingView(QWidget* parent)
@@ -41,18 +41,6 @@ QWidget* makeLoadingView(QWidget* parent)
     layout->addWidget(busy, 0, Qt::AlignCenter);
     layout->addStretch();
     return view;
-}
-
-template <typename Step>
-void guardedStep(const char* name, Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception& e) {
-        AppLogService::logSystem(QStringLiteral("Exit step failed"),
-                                 {{QStringLiteral("step"), QString::fromLatin1(name)},
-                                  {QStringLiteral("error"), QString::fromUtf8(e.what())}});
-    }
 }
 
 } // namespace
@@ -78,11 +66,7 @@ OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
     connect(&context.themeMode(), &ThemeModeNotifier::changed, this, &OrvaneApp::applyTheme);
 }
 
-OrvaneApp::~OrvaneApp()
-{
-    m_context.sessionExpiredHook = nullptr;
-    m_context.backendReadyHook = nullptr;
-}
+OrvaneApp::~OrvaneApp() = default;
 
 void OrvaneApp::applyTheme()
 {
@@ -98,20 +82,17 @@ void OrvaneApp::onFirstFrame()
 
     checkOnboarding();
     connect(&m_context.appLimitEnforcer(), &AppLimitEnforcer::notice, this, &OrvaneApp::showLimitDialog);
-    m_context.sessionExpiredHook = [this] { m_sessionExpired->show(); };
-    // The notices step needs the backend client's services; until they exist the hook is installed
-    // empty-handed so that the call site stays in place.
-    m_context.backendReadyHook = [this] { m_context.backendReadyHook = nullptr; };
+    connect(&m_context, &AppContext::sessionExpired, m_sessionExpired, &QWidget::show);
 }
 
 void OrvaneApp::checkOnboarding()
 {
     bool completed = false;
     try {
-        completed = m_context.sqliteService().getBoolSetting(QStringLiteral("onboarding_completed"), false);
+        completed = m_context.sqliteService().getBoolSetting(setting_keys::kOnboardingCompleted, false);
     } catch (const std::exception& e) {
-        AppLogService::logSystem(QStringLiteral("First-run flag could not be read"),
-                                 {{QStringLiteral("error"), QString::fromUtf8(e.what())}});
+        AppLogService::logSystem(u"First-run flag could not be read"_s,
+                                 {{u"error"_s, QString::fromUtf8(e.what())}});
     }
     m_onboardingCompleted = completed;
     if (completed) {
@@ -182,19 +163,8 @@ void OrvaneApp::realExit()
     m_exiting = true;
     if (m_host.allowClose)
         m_host.allowClose();
-    cleanupAndExit();
-}
-
-void OrvaneApp::cleanupAndExit()
-{
-    // The aggregator stops before the persistor's final flush, so that its open segment is written.
-    guardedStep("aggregator", [this] { m_context.usageAggregator().stop(); });
-    guardedStep("enforcer", [this] { m_context.appLimitEnforcer().stop(); });
-    guardedStep("websocket", [this] {
-        if (LocalWsServer* server = m_context.wsServer())
-            server->stop();
-    });
-    guardedStep("persistor", [this] { m_context.usagePersistor().flushAll(); });
+    if (m_host.stopTracking)
+        m_host.stopTracking();
     AppLogService::waitForWrites();
     if (m_host.exit)
         m_host.exit(0);

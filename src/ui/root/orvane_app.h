@@ -24,13 +24,14 @@ public:
     struct Host {
         std::function<void()> allowClose;       // the window's close button stops hiding it
         std::function<void(int code)> exit = {}; // ends the event loop; QCoreApplication::exit when empty
+        std::function<void()> stopTracking = {}; // stops tracking with its last segment written
     };
 
     OrvaneApp(AppContext& context, Host host, QWidget* parent = nullptr);
     ~OrvaneApp() override;
 
-    // Runs once the window has shown its first frame: reads the first-run flag, subscribes to limit notices and
-    // installs the hooks.
+    // Runs once the window has shown its first frame: reads the first-run flag and subscribes to limit notices
+    // and to the context's session expiry.
     void onFirstFrame();
 
     // The tray's exit item and SIGTERM: at most once per process. Stops tracking with its last segment written,
@@ -56,7 +57,6 @@ private:
     void showHome();
     void showLimitDialog(const AppLimitNotice& notice);
     void applyTheme();
-    void cleanupAndExit();
 
     AppContext& m_context;
     Host m_host;

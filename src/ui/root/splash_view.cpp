@@ -7,6 +7,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A 24 × 24 circular progress indicator in the accent colour.
@@ -48,13 +50,13 @@ SplashView::SplashView(QWidget* parent) : QWidget(parent)
     palette.setColor(QPalette::Window, QColor(0x1E, 0x1E, 0x1E));
     setPalette(palette);
 
-    auto* name = new QLabel(QStringLiteral("Orvane"), this);
+    auto* name = new QLabel(u"Orvane"_s, this);
     QFont font = name->font();
     font.setPixelSize(28);
     font.setWeight(QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     name->setFont(font);
-    name->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 230); background: transparent;"));
+    name->setStyleSheet(u"color: rgba(255, 255, 255, 230); background: transparent;"_s);
 
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();

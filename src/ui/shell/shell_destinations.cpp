@@ -1,5 +1,7 @@
 #include "ui/shell/shell_destinations.h"
 
+#include "ui/pages/tasks/adaptive_task_page.h"
+
 namespace orvane {
 
 const std::array<ShellDestination, 5>& shellDestinations()
@@ -20,6 +22,20 @@ QList<NavigationDestinationData> navigationDestinations()
     for (const ShellDestination& d : shellDestinations())
         result.append({d.icon, d.selectedIcon, t(d.label)});
     return result;
+}
+
+std::function<QWidget*()> destinationPageFactory(ShellPage page, PageServices services)
+{
+    switch (page) {
+    case ShellPage::Tasks:
+        return [services] { return new AdaptiveTaskPage(services.store, services.clock, services.bus); };
+    case ShellPage::Home:
+    case ShellPage::Insights:
+    case ShellPage::Goals:
+    case ShellPage::Settings:
+        break;
+    }
+    return {};
 }
 
 } // namespace orvane

@@ -1,7 +1,9 @@
 #include "support/test_environment.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -9,52 +11,176 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <csignal>
-
-using namespace Qt::StringLiterals;
+#include <memory>
 
 namespace orvane {
 namespace {
 
-// The real program on the test's X display: started, left tracking its own window, then ended by SIGTERM as a
-// logout would. The last open segment must be in the database afterwards.
+using namespace Qt::StringLiterals;
+
+// The real program on the test's X display, with the test's own home and runtime folder (so that it is the one
+// instance there), ended by SIGTERM as a logout would. A sanitizer build's report makes the exit status non-zero.
 class OrvaneProcess : public test::TempHomeTest {
 protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        ASSERT_FALSE(programPath().isEmpty()) << "the orvane program is not built";
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"));
+        ASSERT_TRUE(QDir().mkpath(runtimePath()));
+        QFile::setPermissions(runtimePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void TearDown() override
+    {
+        for (auto& process : m_processes) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+        TempHomeTest::TearDown();
+    }
+
     static QString programPath()
     {
-        return QFileInfo(QCoreApplication::applicationDirPath() + u"/../src/app/orvane"_s)
-            .canonicalFilePath();
+        return QFileInfo(QCoreApplication::applicationDirPath() + u"/../src/app/orvane"_s).canonicalFilePath();
     }
+    QString runtimePath() const { return homePath() + u"/runtime"_s; }
+    QString databasePath() const { return homePath() + u"/.local/share/Orvane/Orvane/timetracker.db"_s; }
+
+    QProcess& start(const QStringList& arguments = {})
+    {
+        auto& process = *m_processes.emplace_back(std::make_unique<QProcess>());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"HOME"_s, homePath());
+        env.insert(u"XDG_DATA_HOME"_s, homePath() + u"/.local/share"_s);
+        env.insert(u"XDG_CONFIG_HOME"_s, homePath() + u"/.config"_s);
+        env.insert(u"XDG_RUNTIME_DIR"_s, runtimePath());
+        env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        env.insert(u"LANGUAGE"_s, u"en"_s);
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(programPath(), arguments);
+        EXPECT_TRUE(process.waitForStarted(10000));
+        return process;
+    }
+
+    static void terminate(QProcess& process)
+    {
+        ::kill(pid_t(process.processId()), SIGTERM);
+        ASSERT_TRUE(process.waitForFinished(15000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+    }
+
+    // Ids of the visible windows of a process (xdotool), waiting up to timeoutMs for one to show.
+    static QStringList visibleWindows(const QProcess& process, int timeoutMs)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        for (;;) {
+            QProcess search;
+            search.start(u"xdotool"_s,
+                         {u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(process.processId())});
+            search.waitForFinished(5000);
+            const QStringList ids = QString::fromLatin1(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+            if (!ids.isEmpty() || deadline.hasExpired())
+                return ids;
+            QThread::msleep(200);
+        }
+    }
+
+    qint64 appEventSeconds()
+    {
+        SQLite::Database db(databasePath().toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement query(db, "SELECT COUNT(*), COALESCE(SUM(duration_seconds), 0) FROM usage_events "
+                                    "WHERE category = 'app'");
+        query.executeStep();
+        m_appEventCount = query.getColumn(0).getInt64();
+        return query.getColumn(1).getInt64();
+    }
+    qint64 m_appEventCount = 0;
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 
 TEST_F(OrvaneProcess, SigtermWritesTheOpenSegment)
 {
-    ASSERT_FALSE(programPath().isEmpty()) << "the orvane program is not built";
-    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"));
-
-    QProcess orvane;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"HOME"_s, homePath());
-    env.insert(u"XDG_DATA_HOME"_s, homePath() + u"/.local/share"_s);
-    env.insert(u"XDG_CONFIG_HOME"_s, homePath() + u"/.config"_s);
-    env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-    orvane.setProcessEnvironment(env);
-    orvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    orvane.start(programPath(), {});
-    ASSERT_TRUE(orvane.waitForStarted(10000));
-
+    QProcess& orvane = start();
     QThread::sleep(6); // the window comes up, gets the focus and is tracked for a few seconds
-    ::kill(pid_t(orvane.processId()), SIGTERM);
-    ASSERT_TRUE(orvane.waitForFinished(15000));
-    EXPECT_EQ(orvane.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(orvane.exitCode(), 0);
+    terminate(orvane);
 
-    const QString database = homePath() + u"/.local/share/Orvane/Orvane/timetracker.db"_s;
-    ASSERT_TRUE(QFileInfo::exists(database));
-    SQLite::Database db(database.toStdString(), SQLite::OPEN_READONLY);
+    ASSERT_TRUE(QFileInfo::exists(databasePath()));
+    SQLite::Database db(databasePath().toStdString(), SQLite::OPEN_READONLY);
     SQLite::Statement query(db, "SELECT key, duration_seconds FROM usage_events WHERE category = 'app'");
     ASSERT_TRUE(query.executeStep()) << "no usage event was written";
     EXPECT_EQ(query.getColumn(0).getString(), "orvane");
     EXPECT_GE(query.getColumn(1).getInt(), 3);
+}
+
+TEST_F(OrvaneProcess, SecondStartBringsTheRunningWindowForwardAndRecordsNothing)
+{
+    QProcess& first = start({u"--minimized"_s});
+    QThread::sleep(3);
+    ASSERT_TRUE(visibleWindows(first, 0).isEmpty()) << "--minimized showed the window";
+
+    QProcess& second = start();
+    ASSERT_TRUE(second.waitForFinished(10000)) << "the second start kept running";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_FALSE(visibleWindows(first, 5000).isEmpty()) << "the running window did not come forward";
+    EXPECT_TRUE(visibleWindows(second, 0).isEmpty());
+
+    QThread::sleep(3);
+    const QDateTime before = QDateTime::currentDateTime();
+    terminate(first);
+    const qint64 wallSeconds = before.secsTo(QDateTime::currentDateTime()) + 7;
+    EXPECT_LE(appEventSeconds(), wallSeconds) << "time was recorded twice";
+}
+
+TEST_F(OrvaneProcess, CrashedRunDoesNotBlockTheNextStart)
+{
+    QProcess& crashed = start({u"--minimized"_s});
+    QThread::sleep(3);
+    ::kill(pid_t(crashed.processId()), SIGKILL);
+    ASSERT_TRUE(crashed.waitForFinished(5000));
+
+    QProcess& next = start();
+    EXPECT_FALSE(next.waitForFinished(4000)) << "the next start handed over to a dead instance";
+    EXPECT_FALSE(visibleWindows(next, 5000).isEmpty());
+    terminate(next);
+}
+
+TEST_F(OrvaneProcess, DamagedDatabaseIsExplainedAndLeftUntouched)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(databasePath()).absolutePath()));
+    const QByteArray junk = QByteArray("not a database\n").repeated(300);
+    {
+        QFile file(databasePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(junk);
+    }
+
+    QProcess& orvane = start();
+    const QStringList windows = visibleWindows(orvane, 10000);
+    ASSERT_FALSE(windows.isEmpty()) << "no message was shown";
+    QThread::msleep(500);
+    QProcess::execute(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, windows.last()});
+    QProcess::execute(u"xdotool"_s, {u"key"_s, u"Return"_s});
+    ASSERT_TRUE(orvane.waitForFinished(10000)) << "the message did not close";
+    EXPECT_EQ(orvane.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(orvane.exitCode(), 1);
+
+    QFile file(databasePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), junk);
+
+    QFile log(QFileInfo(databasePath()).absolutePath() + u"/usage_events.log"_s);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logText = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logText.contains(u"SQLite database could not be opened"_s)) << logText.toStdString();
+    EXPECT_FALSE(logText.contains(u"SQLite database initialized"_s));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "ui/pages/auth/auth_flow.h"
 #include "ui/pages/auth/auth_texts.h"
-#include "ui/pages/auth/busy_button.h"
+#include "ui/kit/busy_button.h"
 #include "ui/pages/auth/consent_row.h"
 #include "ui/pages/auth/entry_style.h"
 #include "ui/pages/auth/verification_waiting_view.h"

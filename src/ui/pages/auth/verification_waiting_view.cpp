@@ -1,7 +1,7 @@
 #include "ui/pages/auth/verification_waiting_view.h"
 
 #include "ui/pages/auth/auth_texts.h"
-#include "ui/pages/auth/busy_spinner.h"
+#include "ui/kit/busy_spinner.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "ui/pages/legal/legal_page.h"
 
 #include "core/spawn.h"
-#include "ui/pages/auth/busy_spinner.h"
+#include "ui/kit/busy_spinner.h"
 #include "ui/pages/auth/entry_style.h"
 #include "ui/text/bi.h"
 

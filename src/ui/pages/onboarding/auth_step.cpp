@@ -2,7 +2,7 @@
 
 #include "ui/pages/auth/auth_flow.h"
 #include "ui/pages/auth/auth_texts.h"
-#include "ui/pages/auth/busy_button.h"
+#include "ui/kit/busy_button.h"
 #include "ui/pages/auth/consent_row.h"
 #include "ui/pages/auth/verification_waiting_view.h"
 #include "ui/pages/onboarding/onboarding_texts.h"
@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace orvane {
 namespace {
@@ -49,13 +51,13 @@ AuthStep::AuthStep(BackendClient* client, const Clock& clock, std::function<void
     , m_waitingSkip(makeButton("text", nullptr))
     , m_waiting(new VerificationWaitingView)
 {
-    auto* cloud = new QLabel(QStringLiteral("\u2601"), this);
+    auto* cloud = new QLabel(u"\u2601"_s, this);
     QFont cloudFont = cloud->font();
     cloudFont.setPixelSize(48);
     cloud->setFont(cloudFont);
-    cloud->setProperty("textStyle", QStringLiteral("accent"));
-    m_title->setProperty("textStyle", QStringLiteral("heading"));
-    m_subtitle->setProperty("textStyle", QStringLiteral("muted"));
+    cloud->setProperty("textStyle", u"accent"_s);
+    m_title->setProperty("textStyle", u"heading"_s);
+    m_subtitle->setProperty("textStyle", u"muted"_s);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(8);
@@ -78,7 +80,7 @@ AuthStep::AuthStep(BackendClient* client, const Clock& clock, std::function<void
     layout->addWidget(m_skip, 0, Qt::AlignHCenter);
     layout->addStretch();
 
-    m_skip->setObjectName(QStringLiteral("skipForNowButton"));
+    m_skip->setObjectName(u"skipForNowButton"_s);
     connect(m_skip, &QPushButton::clicked, this, [onSkip] { onSkip(); });
     connect(m_waitingSkip, &QPushButton::clicked, this, [onSkip] { onSkip(); });
     connect(m_waiting, &VerificationWaitingView::backToLogin, this, [this] {
@@ -96,8 +98,8 @@ QWidget* AuthStep::buildChoice()
     auto* view = new QWidget;
     auto* column = new QVBoxLayout(view);
     column->setSpacing(10);
-    m_notConfigured->setObjectName(QStringLiteral("notConfiguredNote"));
-    m_notConfigured->setProperty("textStyle", QStringLiteral("muted"));
+    m_notConfigured->setObjectName(u"notConfiguredNote"_s);
+    m_notConfigured->setProperty("textStyle", u"muted"_s);
     m_notConfigured->setWordWrap(true);
     m_notConfigured->setAlignment(Qt::AlignCenter);
     for (QPushButton* button : {m_chooseSignIn, m_chooseCreate})
@@ -116,13 +118,13 @@ QWidget* AuthStep::buildForm()
     auto* view = new QWidget;
     auto* column = new QVBoxLayout(view);
     column->setSpacing(10);
-    m_email->setObjectName(QStringLiteral("emailField"));
-    m_password->setObjectName(QStringLiteral("passwordField"));
+    m_email->setObjectName(u"emailField"_s);
+    m_password->setObjectName(u"passwordField"_s);
     m_password->setEchoMode(QLineEdit::Password);
-    m_error->setProperty("textStyle", QStringLiteral("error"));
+    m_error->setProperty("textStyle", u"error"_s);
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
-    m_submit->setProperty("buttonStyle", QStringLiteral("filled"));
+    m_submit->setProperty("buttonStyle", u"filled"_s);
     m_submit->setMinimumHeight(kButtonHeight);
     m_submit->setCursor(Qt::PointingHandCursor);
     connect(m_submit, &QPushButton::clicked, this, &AuthStep::submit);
@@ -200,7 +202,7 @@ void AuthStep::retranslate()
     const Bi benefits[] = {onboardingtext::kBenefitSync, onboardingtext::kBenefitBackup,
                            onboardingtext::kBenefitAnywhere};
     for (int i = 0; i < 3; ++i)
-        m_benefits[i]->setText(QStringLiteral("\u2713  ") + t(benefits[i]));
+        m_benefits[i]->setText(u"\u2713  "_s + t(benefits[i]));
     m_notConfigured->setText(t(authtext::kNotConfigured));
     m_chooseSignIn->setText(t(authtext::kSignIn));
     m_chooseCreate->setText(t(authtext::kCreateAccount));

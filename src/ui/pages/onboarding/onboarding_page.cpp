@@ -1,5 +1,6 @@
 #include "ui/pages/onboarding/onboarding_page.h"
 
+#include "store/setting_keys.h"
 #include "store/sqlite_service.h"
 #include "ui/pages/auth/entry_style.h"
 #include "ui/pages/onboarding/auth_step.h"
@@ -18,6 +19,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace orvane {
 namespace {
@@ -55,17 +58,17 @@ OnboardingPage::OnboardingPage(Services services, std::function<void()> onComple
     , m_failure(new QLabel(this))
     , m_next(new QPushButton(this))
 {
-    setObjectName(QStringLiteral("onboardingPage"));
+    setObjectName(u"onboardingPage"_s);
     setAutoFillBackground(true);
-    m_skip->setObjectName(QStringLiteral("headerSkipButton"));
-    m_skip->setProperty("buttonStyle", QStringLiteral("text"));
+    m_skip->setObjectName(u"headerSkipButton"_s);
+    m_skip->setProperty("buttonStyle", u"text"_s);
     m_skip->setCursor(Qt::PointingHandCursor);
-    m_next->setObjectName(QStringLiteral("nextButton"));
-    m_next->setProperty("buttonStyle", QStringLiteral("filled"));
+    m_next->setObjectName(u"nextButton"_s);
+    m_next->setProperty("buttonStyle", u"filled"_s);
     m_next->setMinimumHeight(52);
     m_next->setMaximumWidth(kContentMaxWidth);
     m_next->setCursor(Qt::PointingHandCursor);
-    m_failure->setProperty("textStyle", QStringLiteral("error"));
+    m_failure->setProperty("textStyle", u"error"_s);
     m_failure->setAlignment(Qt::AlignCenter);
     m_failure->hide();
 
@@ -148,8 +151,8 @@ void OnboardingPage::completeOnboarding()
     m_completing = true;
     m_failure->hide();
     try {
-        m_store.setStringSetting(QStringLiteral("user_scenario"), m_scenario);
-        m_store.setBoolSetting(QStringLiteral("onboarding_completed"), true);
+        m_store.setStringSetting(setting_keys::kUserScenario, m_scenario);
+        m_store.setBoolSetting(setting_keys::kOnboardingCompleted, true);
     } catch (const std::exception&) {
         m_completing = false;
         m_failure->setText(t(onboardingtext::kSetupFailed));

@@ -11,6 +11,8 @@ class QToolButton;
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 class AuthStep;
 class BackendClient;
 class Clock;
@@ -65,7 +67,7 @@ private:
 
     SqliteService& m_store;
     std::function<void()> m_onComplete;
-    QString m_scenario = QStringLiteral("worker");
+    QString m_scenario = u"worker"_s;
     bool m_completing = false;
     QToolButton* m_back;
     StepMarks* m_marks;

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
@@ -21,11 +23,11 @@ QString languageLabel(int choice)
 {
     switch (choice) {
     case PreferencesStep::ChineseLanguage:
-        return QStringLiteral("中文");
+        return u"中文"_s;
     case PreferencesStep::EnglishLanguage:
-        return QStringLiteral("English");
+        return u"English"_s;
     default:
-        return QStringLiteral("Follow System / 跟随系统");
+        return u"Follow System / 跟随系统"_s;
     }
 }
 
@@ -36,9 +38,9 @@ void applyChoice(const char* what, Change&& change)
         change();
     } catch (const std::exception& e) {
         // The choice stays in force for this run.
-        AppLogService::logSystem(QStringLiteral("Preference could not be stored"),
-                                 {{QStringLiteral("preference"), QString::fromLatin1(what)},
-                                  {QStringLiteral("error"), QString::fromUtf8(e.what())}});
+        AppLogService::logSystem(u"Preference could not be stored"_s,
+                                 {{u"preference"_s, QString::fromLatin1(what)},
+                                  {u"error"_s, QString::fromUtf8(e.what())}});
     }
 }
 
@@ -53,10 +55,10 @@ PreferencesStep::PreferencesStep(LocaleNotifier& locale, ThemeModeNotifier& them
     , m_languageHeading(new QLabel(this))
     , m_themeHeading(new QLabel(this))
 {
-    m_title->setProperty("textStyle", QStringLiteral("heading"));
-    m_subtitle->setProperty("textStyle", QStringLiteral("muted"));
-    m_languageHeading->setProperty("textStyle", QStringLiteral("fieldLabel"));
-    m_themeHeading->setProperty("textStyle", QStringLiteral("fieldLabel"));
+    m_title->setProperty("textStyle", u"heading"_s);
+    m_subtitle->setProperty("textStyle", u"muted"_s);
+    m_languageHeading->setProperty("textStyle", u"fieldLabel"_s);
+    m_themeHeading->setProperty("textStyle", u"fieldLabel"_s);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(10);
@@ -78,7 +80,7 @@ PreferencesStep::PreferencesStep(LocaleNotifier& locale, ThemeModeNotifier& them
     for (int choice = 0; choice < 3; ++choice) {
         m_themes[choice] = new ChoiceButton(this);
         m_themes[choice]->setMinimumHeight(64);
-        m_themes[choice]->setStyleSheet(QStringLiteral("text-align: center;"));
+        m_themes[choice]->setStyleSheet(u"text-align: center;"_s);
         connect(m_themes[choice], &QPushButton::clicked, this, [this, choice] { chooseTheme(ThemeChoice(choice)); });
         tiles->addWidget(m_themes[choice], 1);
     }
@@ -96,7 +98,7 @@ void PreferencesStep::chooseLanguage(LanguageChoice choice)
         if (choice == FollowSystemLanguage)
             m_locale.setLocale(std::nullopt);
         else
-            m_locale.setLocale(choice == ChineseLanguage ? QStringLiteral("zh") : QStringLiteral("en"));
+            m_locale.setLocale(choice == ChineseLanguage ? u"zh"_s : u"en"_s);
     });
 }
 
@@ -116,7 +118,7 @@ void PreferencesStep::render()
     for (int choice = 0; choice < 3; ++choice) {
         m_languages[choice]->setChosen(choice == language);
         m_languages[choice]->setText(languageLabel(choice) +
-                                     (choice == language ? QStringLiteral("    \u2713") : QString()));
+                                     (choice == language ? u"    \u2713"_s : QString()));
         m_themes[choice]->setChosen(kThemeOfChoice[choice] == m_theme.mode());
     }
 }

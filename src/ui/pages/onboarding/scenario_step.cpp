@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 namespace {
 
@@ -39,8 +41,8 @@ QStringList ScenarioStep::scenarioKeys()
 ScenarioStep::ScenarioStep(QString selectedScenario, QWidget* parent)
     : QWidget(parent), m_selected(std::move(selectedScenario)), m_title(new QLabel(this)), m_subtitle(new QLabel(this))
 {
-    m_title->setProperty("textStyle", QStringLiteral("heading"));
-    m_subtitle->setProperty("textStyle", QStringLiteral("muted"));
+    m_title->setProperty("textStyle", u"heading"_s);
+    m_subtitle->setProperty("textStyle", u"muted"_s);
     m_subtitle->setWordWrap(true);
 
     auto* grid = new QGridLayout;
@@ -52,8 +54,8 @@ ScenarioStep::ScenarioStep(QString selectedScenario, QWidget* parent)
         QFont iconFont = card.icon->font();
         iconFont.setPixelSize(26);
         card.icon->setFont(iconFont);
-        card.label->setObjectName(QStringLiteral("choiceLabel"));
-        card.description->setProperty("textStyle", QStringLiteral("muted"));
+        card.label->setObjectName(u"choiceLabel"_s);
+        card.description->setProperty("textStyle", u"muted"_s);
         card.description->setWordWrap(true);
         auto* inside = new QVBoxLayout(card.button);
         inside->setContentsMargins(16, 14, 16, 14);
@@ -109,7 +111,7 @@ void ScenarioStep::retranslate()
         const Card& card = m_cards.at(i);
         const bool chosen = m_selected == QString::fromUtf16(scenario.key);
         card.button->setChosen(chosen);
-        card.label->setText(t(scenario.label) + (chosen ? QStringLiteral("  \u2713") : QString()));
+        card.label->setText(t(scenario.label) + (chosen ? u"  \u2713"_s : QString()));
         // At most two lines, cut with an ellipsis.
         const QFontMetrics metrics(card.description->font());
         const int width = qMax(120, card.button->width() - 32);

@@ -1,6 +1,6 @@
-#include "ui/pages/auth/busy_button.h"
+#include "ui/kit/busy_button.h"
 
-#include "ui/pages/auth/busy_spinner.h"
+#include "ui/kit/busy_spinner.h"
 
 namespace orvane {
 

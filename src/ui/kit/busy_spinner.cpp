@@ -1,4 +1,6 @@
-#include "ui/pages/auth/busy_spinner.h"
+#include "ui/kit/busy_spinner.h"
+
+#include "ui/kit/ring_painter.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -22,17 +24,19 @@ void BusySpinner::setColor(const QColor& color)
     update();
 }
 
+void BusySpinner::setStrokeWidth(qreal width)
+{
+    m_stroke = width;
+    update();
+}
+
 void BusySpinner::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal pen = qMax(2.0, width() / 10.0);
-    QPen arc(m_color.isValid() ? m_color : palette().color(QPalette::Highlight), pen);
-    arc.setCapStyle(Qt::RoundCap);
-    painter.setPen(arc);
-    const QRectF box = QRectF(rect()).adjusted(pen, pen, -pen, -pen);
-    const int start = -m_turn->currentValue().toInt() * 16;
-    painter.drawArc(box, start, 270 * 16);
+    const qreal stroke = m_stroke > 0 ? m_stroke : qMax(2.0, width() / 10.0);
+    const RingPainter arc{.stroke = stroke, .inset = stroke / 2,
+                          .color = m_color.isValid() ? m_color : palette().color(QPalette::Highlight)};
+    arc.paintArc(painter, QRectF(rect()), m_turn->currentValue().toInt(), 270);
 }
 
 void BusySpinner::showEvent(QShowEvent* event)

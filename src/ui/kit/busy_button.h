@@ -7,6 +7,10 @@ namespace orvane {
 class BusySpinner;
 
 // A push button that shows a small spinner instead of its label while busy, and is disabled then.
+//
+//     auto* save = new BusyButton(this);
+//     save->setLabel(t(text::kSave));
+//     save->setBusy(true);   // while the store or the backend works
 class BusyButton final : public QPushButton {
     Q_OBJECT
 public:

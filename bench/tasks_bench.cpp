@@ -1,0 +1,153 @@
+// The task page's list on a store with 2,000 tasks over 12 categories and a year of work sessions: building the
+// filtered list with each task's time in the period (target: at most 50 ms), and one keystroke of a pinyin
+// search over the loaded list (target: at most 5 ms).
+
+#include "core/sync_event_bus.h"
+#include "store/sqlite_service.h"
+#include "support/fake_clock.h"
+#include "support/test_environment.h"
+#include "ui/pages/tasks/task_page_state.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <random>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using orvane::TaskPageState;
+using orvane::TimeRange;
+
+constexpr int kCategories = 12;
+constexpr int kTasks = 2000;
+constexpr int kSessionsPerDay = 40;
+
+struct World {
+    QTemporaryDir folder;
+    orvane::test::FakeClock clock{QDate(2026, 1, 1).startOfDay()};
+    std::unique_ptr<orvane::SqliteService> store;
+    std::unique_ptr<orvane::SyncEventBus> bus;
+    std::unique_ptr<TaskPageState> state;
+    qint64 sessions = 0;
+
+    void build()
+    {
+        orvane::StoreOptions options;
+        options.dataFolder = folder.path();
+        store = std::make_unique<orvane::SqliteService>(clock, options);
+        const QStringList categoryNames{u"工作"_s, u"学习"_s, u"生活"_s, u"健身"_s, u"阅读"_s, u"Work"_s,
+                                        u"Study"_s, u"Life"_s, u"Side project"_s, u"Family"_s, u"Finance"_s, u"Travel"_s};
+        const QStringList words{u"写周报"_s, u"整理笔记"_s, u"Review pull request"_s, u"准备会议"_s, u"Plan sprint"_s,
+                                u"背单词"_s, u"Read chapter"_s, u"跑步"_s, u"Call supplier"_s, u"修复缺陷"_s};
+        QStringList categories;
+        for (const QString& name : categoryNames)
+            categories.append(store->createDailyWithGeneral(name));
+        QStringList tasks;
+        for (int i = 0; i < kTasks; ++i) {
+            orvane::Tasks task;
+            task.title = words[i % words.size()] + u' ' + QString::number(i);
+            task.parentId = categories[i % kCategories];
+            task.status = i % 7 == 0 ? u"completed"_s : u"pending"_s;
+            task.createdAt = clock.now().addSecs(-i * 60);
+            tasks.append(store->insertTask(task));
+        }
+        // A year of sessions: each day a stretch of work on some of the tasks, through the store's own start and stop.
+        std::mt19937 random(7);
+        for (int day = 0; day < 365; ++day) {
+            clock.setNow(QDate(2025, 3, 1).addDays(day).startOfDay().addSecs(8 * 3600).toMSecsSinceEpoch());
+            for (int s = 0; s < kSessionsPerDay; ++s) {
+                const QString& id = tasks[random() % tasks.size()];
+                store->startTask(id);
+                clock.setNow(clock.nowMs() + (60 + random() % 900) * 1000);
+                store->stopTask(id);
+                ++sessions;
+            }
+        }
+        clock.setNow(QDateTime(QDate(2026, 3, 1), QTime(9, 0)).toMSecsSinceEpoch());
+        for (int i = 1; i <= 3; ++i)
+            store->startTask(tasks[i * 100]);
+        bus = std::make_unique<orvane::SyncEventBus>(clock);
+        state = std::make_unique<TaskPageState>(*store, clock, *bus);
+    }
+};
+
+World* world = nullptr;
+
+void BM_BuildFilteredTaskList(benchmark::State& state)
+{
+    const auto range = static_cast<TimeRange>(state.range(0));
+    world->state->filter().setTimeRange(range);
+    world->state->filter().setSearch({});
+    qsizetype listed = 0;
+    for (auto _ : state) {
+        world->state->taskList().invalidate();
+        listed = world->state->taskList().state().value()->size();
+    }
+    state.counters["tasks"] = static_cast<double>(listed);
+}
+BENCHMARK(BM_BuildFilteredTaskList)
+    ->Arg(static_cast<int>(TimeRange::Week))
+    ->Arg(static_cast<int>(TimeRange::Year))
+    ->Arg(static_cast<int>(TimeRange::All))
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PinyinSearchKeystroke(benchmark::State& state)
+{
+    world->state->filter().setTimeRange(TimeRange::Year);
+    world->state->filter().setSearch({});
+    const QStringList keystrokes{u"z"_s, u"zh"_s, u"zhe"_s, u"zhen"_s, u"zheng"_s, u"zhengl"_s, u"zhengli"_s};
+    int next = 0;
+    qsizetype found = 0;
+    for (auto _ : state) {
+        world->state->filter().setSearch(keystrokes[next++ % keystrokes.size()]);
+        found = world->state->taskList().state().value()->size();
+    }
+    state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_PinyinSearchKeystroke)->Unit(benchmark::kMillisecond);
+
+// Prints the two figures against their targets after the runs.
+class TargetReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const double ms = run.GetAdjustedRealTime(); // in the run's unit, milliseconds here
+            const std::string name = run.benchmark_name();
+            if (name.find("BuildFilteredTaskList") != std::string::npos)
+                std::printf("  -> building the filtered list: %.2f ms (target <= 50 ms)\n", ms);
+            else if (name.find("PinyinSearchKeystroke") != std::string::npos)
+                std::printf("  -> one pinyin search keystroke: %.3f ms (target <= 5 ms)\n", ms);
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    orvane::test::isolateHome();
+    // Weeks and months start at local midnight: a zone that is not UTC.
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    World instance;
+    world = &instance;
+    std::printf("building %d tasks over %d categories with a year of sessions...\n", kTasks, kCategories);
+    instance.build();
+    std::printf("%lld sessions\n", static_cast<long long>(instance.sessions));
+
+    TargetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

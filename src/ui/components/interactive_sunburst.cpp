@@ -1,0 +1,192 @@
+#include "ui/components/interactive_sunburst.h"
+
+#include "core/clock.h"
+#include "ui/components/text_lines.h"
+#include "ui/text/bi.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+constexpr Bi kChartName{u"Time breakdown chart", u"时间分布图"};
+constexpr auto kTapHold = std::chrono::seconds(2);
+const QColor kGrey = QColor::fromRgba(0xFF9E9E9E);
+
+QFont chartFont(int pixelSize, bool bold)
+{
+    QFont font;
+    font.setPixelSize(pixelSize);
+    if (bold)
+        font.setWeight(QFont::Bold);
+    return font;
+}
+
+} // namespace
+
+InteractiveSunburst::InteractiveSunburst(const Clock& clock, QList<CategoryBreakdown> categories, QString emptyText,
+                                         SubtitleBuilder subtitleBuilder, QWidget* parent)
+    : QWidget(parent), m_categories(std::move(categories)), m_emptyText(std::move(emptyText)),
+      m_subtitleBuilder(std::move(subtitleBuilder)), m_tapClear(clock.createTimer())
+{
+    setMouseTracking(true);
+    setAccessibleName(t(kChartName));
+    m_tapClear->setSingleShot(true);
+    m_tapClear->setCallback([this] { setHover(std::nullopt); });
+}
+
+InteractiveSunburst::~InteractiveSunburst()
+{
+    m_tapClear->stop();
+}
+
+void InteractiveSunburst::setCategories(QList<CategoryBreakdown> categories)
+{
+    const bool same = categories.isSharedWith(m_categories);
+    m_categories = std::move(categories);
+    if (!same)
+        update();
+}
+
+QRectF InteractiveSunburst::chartRect() const
+{
+    const double side = std::min(width(), height());
+    return {(width() - side) / 2, (height() - side) / 2, side, side};
+}
+
+void InteractiveSunburst::hoverAt(const QPointF& widgetPos)
+{
+    const QRectF square = chartRect();
+    const auto segments = SunburstLayout::segments(m_categories, square.width());
+    setHover(SunburstLayout::hitTest(segments, widgetPos - square.topLeft(), square.width()));
+}
+
+void InteractiveSunburst::setHover(std::optional<HoverInfo> hover)
+{
+    if (hover == m_hover)
+        return;
+    m_hover = std::move(hover);
+    setAccessibleDescription(m_hover ? SunburstLayout::tooltipText(*m_hover, SunburstLayout::total(m_categories))
+                                     : QString());
+    update();
+}
+
+void InteractiveSunburst::mouseMoveEvent(QMouseEvent* event)
+{
+    hoverAt(event->position());
+    QWidget::mouseMoveEvent(event);
+}
+
+void InteractiveSunburst::mousePressEvent(QMouseEvent* event)
+{
+    m_tapClear->stop();
+    hoverAt(event->position());
+    QWidget::mousePressEvent(event);
+}
+
+void InteractiveSunburst::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A tap's details stay for a moment, whatever the pointer does meanwhile.
+    m_tapClear->start(kTapHold);
+    QWidget::mouseReleaseEvent(event);
+}
+
+void InteractiveSunburst::leaveEvent(QEvent* event)
+{
+    setHover(std::nullopt);
+    QWidget::leaveEvent(event);
+}
+
+void InteractiveSunburst::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qint64 total = SunburstLayout::total(m_categories);
+    if (m_categories.isEmpty() || total == 0) {
+        painter.setFont(chartFont(12, false));
+        painter.setPen(kGrey);
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_emptyText);
+        return;
+    }
+    const QRectF square = chartRect();
+    const QPointF centre = square.center();
+    for (const SunburstSegment& segment : SunburstLayout::segments(m_categories, square.width())) {
+        if (segment.sweepAngle <= 0)
+            continue;
+        const bool highlighted = m_hover && m_hover->id == segment.id && m_hover->isCategory == segment.isCategory;
+        QColor color = segment.color;
+        if (highlighted)
+            color.setAlphaF(1.0f);
+        QPen pen(color, segment.outerRadius - segment.innerRadius + (highlighted ? 4 : 0));
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const double radius = (segment.innerRadius + segment.outerRadius) / 2;
+        const QRectF circle(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+        const auto [start, span] = SunburstLayout::qtArc(segment.startAngle, segment.sweepAngle);
+        painter.drawArc(circle, start, span);
+    }
+    paintCentre(painter, square, total);
+    if (m_hover)
+        paintTooltip(painter, square, total);
+}
+
+void InteractiveSunburst::paintCentre(QPainter& painter, const QRectF& square, qint64 total) const
+{
+    struct Line {
+        QString text;
+        QFont font;
+        QColor color;
+    };
+    QList<Line> lines;
+    const double width = std::max(0.0, (square.width() / 2 - 28) * 2 * 0.8);
+    if (m_hover) {
+        const QFont labelFont = chartFont(11, true);
+        if (const auto label = TextLines::layout(m_hover->label, labelFont, width, 2)) {
+            for (const QString& text : label->lines)
+                lines.append({text, labelFont, m_hover->color});
+        }
+        lines.append({SunburstLayout::shareText(m_hover->seconds, total), chartFont(10, false), kGrey});
+        lines.append({SunburstLayout::durationText(m_hover->seconds), chartFont(9, false), kGrey});
+    } else {
+        lines.append({SunburstLayout::durationText(total), chartFont(14, true), palette().color(QPalette::WindowText)});
+        const QString subtitle = m_subtitleBuilder ? m_subtitleBuilder(static_cast<int>(m_categories.size())) : QString();
+        lines.append({subtitle, chartFont(10, false), kGrey});
+    }
+    double height = 0;
+    for (const Line& line : lines)
+        height += QFontMetricsF(line.font).height();
+    double y = square.center().y() - height / 2;
+    for (const Line& line : lines) {
+        const QFontMetricsF metrics(line.font);
+        painter.setFont(line.font);
+        painter.setPen(line.color);
+        const QString text = metrics.elidedText(line.text, Qt::ElideRight, width);
+        painter.drawText(QPointF(square.center().x() - metrics.horizontalAdvance(text) / 2, y + metrics.ascent()),
+                         text);
+        y += metrics.height();
+    }
+}
+
+void InteractiveSunburst::paintTooltip(QPainter& painter, const QRectF& square, qint64 total) const
+{
+    const QFont font = chartFont(11, false);
+    const QFontMetricsF metrics(font);
+    const QString text = metrics.elidedText(SunburstLayout::tooltipText(*m_hover, total), Qt::ElideRight,
+                                            std::max(0.0, square.width() - 16));
+    const QSizeF box(metrics.horizontalAdvance(text) + 16, metrics.height() + 8);
+    const QRectF rect(square.center().x() - box.width() / 2, square.top() + 8, box.width(), box.height());
+    QPainterPath path;
+    path.addRoundedRect(rect, 4, 4);
+    painter.fillPath(path, QColor(0x21, 0x21, 0x21, 0xEE));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(rect, Qt::AlignCenter, text);
+}
+
+} // namespace orvane

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ui/components/sunburst_layout.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvane {
+
+class Clock;
+class Timer;
+
+// A square two-ring chart of how seconds divide into groups (outer ring) and their members (inner ring).
+// Pointing at an arc, or tapping it, shows its label, share and duration in the centre and in a tooltip;
+// a tap's details go away 2 seconds after the tap ends. With nothing to draw it shows `emptyText`.
+//
+//     auto* chart = new InteractiveSunburst(clock, data.softwareBreakdown, t(kNoData),
+//                                           [](int n) { return appTypesText(n); });
+class InteractiveSunburst final : public QWidget {
+    Q_OBJECT
+public:
+    using SubtitleBuilder = std::function<QString(int groupCount)>;
+
+    InteractiveSunburst(const Clock& clock, QList<CategoryBreakdown> categories, QString emptyText,
+                        SubtitleBuilder subtitleBuilder, QWidget* parent = nullptr);
+    ~InteractiveSunburst() override;
+
+    void setCategories(QList<CategoryBreakdown> categories);
+    const std::optional<HoverInfo>& hoverInfo() const { return m_hover; }
+    // The chart's square inside the widget: the smaller side, centred.
+    QRectF chartRect() const;
+
+    QSize sizeHint() const override { return {280, 280}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void hoverAt(const QPointF& widgetPos);
+    void setHover(std::optional<HoverInfo> hover);
+    void paintCentre(QPainter& painter, const QRectF& square, qint64 total) const;
+    void paintTooltip(QPainter& painter, const QRectF& square, qint64 total) const;
+
+    QList<CategoryBreakdown> m_categories;
+    QString m_emptyText;
+    SubtitleBuilder m_subtitleBuilder;
+    std::optional<HoverInfo> m_hover;
+    std::unique_ptr<Timer> m_tapClear;
+};
+
+} // namespace orvane

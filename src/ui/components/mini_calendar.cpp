@@ -1,0 +1,209 @@
+#include "ui/components/mini_calendar.h"
+
+#include "core/clock.h"
+#include "ui/style/theme_colors.h"
+#include "ui/text/bi.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+constexpr Bi kPreviousMonth{u"Previous month", u"上个月"};
+constexpr Bi kNextMonth{u"Next month", u"下个月"};
+constexpr Bi kWeekDays[7] = {{u"S", u"日"}, {u"M", u"一"}, {u"T", u"二"}, {u"W", u"三"},
+                             {u"T", u"四"}, {u"F", u"五"}, {u"S", u"六"}};
+constexpr int kCell = 32;
+
+const char* kindName(MonthGrid::DayKind kind)
+{
+    switch (kind) {
+    case MonthGrid::DayKind::Selected:
+        return "selected";
+    case MonthGrid::DayKind::Today:
+        return "today";
+    case MonthGrid::DayKind::Other:
+        break;
+    }
+    return "other";
+}
+
+} // namespace
+
+MiniCalendar::MiniCalendar(const Clock& clock, QDateTime selectedDate, DateSelected onDateSelected, QWidget* parent)
+    : QFrame(parent), m_clock(clock), m_selectedDate(std::move(selectedDate)),
+      m_onDateSelected(std::move(onDateSelected)), m_currentMonth(m_selectedDate.date())
+{
+    setObjectName(u"miniCalendar"_s);
+    setFixedWidth(kWidth);
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(10);
+    shadow->setOffset(0, 4);
+    shadow->setColor(QColor(0, 0, 0, 26));
+    setGraphicsEffect(shadow);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(0);
+    column->setSizeConstraint(QLayout::SetMinAndMaxSize);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    auto chevron = [this](Qt::ArrowType arrow, const Bi& name) {
+        auto* button = new QToolButton(this);
+        button->setArrowType(arrow);
+        button->setAutoRaise(true);
+        button->setIconSize(QSize(20, 20));
+        button->setToolTip(t(name));
+        button->setAccessibleName(t(name));
+        return button;
+    };
+    m_previous = chevron(Qt::LeftArrow, kPreviousMonth);
+    m_next = chevron(Qt::RightArrow, kNextMonth);
+    m_title = new QLabel(this);
+    m_title->setObjectName(u"miniCalendarTitle"_s);
+    m_title->setAlignment(Qt::AlignCenter);
+    header->addWidget(m_previous);
+    header->addStretch();
+    header->addWidget(m_title);
+    header->addStretch();
+    header->addWidget(m_next);
+    column->addLayout(header);
+    column->addSpacing(16);
+
+    auto* weekRow = new QHBoxLayout;
+    weekRow->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 7; ++i) {
+        auto* label = new QLabel(t(kWeekDays[i]), this);
+        label->setObjectName(u"miniCalendarWeekDay"_s);
+        label->setFixedWidth(kCell);
+        label->setAlignment(Qt::AlignCenter);
+        m_weekDays << label;
+        weekRow->addWidget(label);
+        if (i < 6)
+            weekRow->addStretch();
+    }
+    column->addLayout(weekRow);
+    column->addSpacing(8);
+
+    m_days = new QGridLayout;
+    m_days->setContentsMargins(0, 0, 0, 0);
+    m_days->setHorizontalSpacing(0);
+    m_days->setVerticalSpacing(8);
+    column->addLayout(m_days);
+
+    connect(m_previous, &QToolButton::clicked, this, [this] { showMonth(m_currentMonth.previous()); });
+    connect(m_next, &QToolButton::clicked, this, [this] { showMonth(m_currentMonth.next()); });
+    applyStyle();
+    showMonth(m_currentMonth);
+}
+
+void MiniCalendar::setSelectedDate(QDateTime selectedDate)
+{
+    m_selectedDate = std::move(selectedDate);
+    styleDays();
+}
+
+QPushButton* MiniCalendar::dayButton(int day) const
+{
+    return day >= 1 && day <= m_dayButtons.size() ? m_dayButtons[day - 1] : nullptr;
+}
+
+void MiniCalendar::showMonth(const MonthGrid& month)
+{
+    m_currentMonth = month;
+    // The month name follows the default locale of the date formatting.
+    m_title->setText(QLocale().toString(month.firstDay(), u"MMMM yyyy"_s));
+    buildDays();
+}
+
+void MiniCalendar::buildDays()
+{
+    while (QLayoutItem* item = m_days->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_dayButtons.clear();
+    const QLocale dateLocale(isZh() ? QLocale::Chinese : QLocale::English);
+    for (int row = 0; row < m_currentMonth.rows(); ++row) {
+        for (int column = 0; column < 7; ++column) {
+            const int day = m_currentMonth.dayAt(row, column);
+            if (day == 0) {
+                auto* empty = new QWidget(this);
+                empty->setFixedSize(kCell, kCell);
+                m_days->addWidget(empty, row, column, Qt::AlignCenter);
+                continue;
+            }
+            const QDate date = m_currentMonth.firstDay().addDays(day - 1);
+            auto* button = new QPushButton(QString::number(day), this);
+            button->setObjectName(u"miniCalendarDay"_s);
+            button->setFixedSize(kCell, kCell);
+            button->setCursor(Qt::PointingHandCursor);
+            button->setAccessibleName(dateLocale.toString(date, QLocale::LongFormat));
+            connect(button, &QPushButton::clicked, this, [this, date] {
+                if (m_onDateSelected)
+                    m_onDateSelected(date.startOfDay());
+            });
+            m_days->addWidget(button, row, column, Qt::AlignCenter);
+            m_dayButtons << button;
+        }
+    }
+    styleDays();
+}
+
+void MiniCalendar::styleDays()
+{
+    const QDate today = m_clock.now().date();
+    for (int i = 0; i < m_dayButtons.size(); ++i) {
+        const QDate date = m_currentMonth.firstDay().addDays(i);
+        QPushButton* button = m_dayButtons[i];
+        const char* kind = kindName(MonthGrid::kindOf(date, m_selectedDate.date(), today));
+        if (button->property("kind").toByteArray() == kind)
+            continue;
+        button->setProperty("kind", QByteArray(kind));
+        button->style()->unpolish(button);
+        button->style()->polish(button);
+    }
+}
+
+void MiniCalendar::applyStyle()
+{
+    const ThemeColors& colors = ThemeColors::of(palette().color(QPalette::Window).lightness() < 128);
+    const QString card = colors.cardFill.name(QColor::HexArgb);
+    const QString divider = colors.divider.name(QColor::HexArgb);
+    const QString text = colors.onSurface.name(QColor::HexArgb);
+    const QString sheet = uR"(
+#miniCalendar { background-color: %1; border: 1px solid %2; border-radius: 12px; }
+#miniCalendarTitle { font-size: 14px; font-weight: bold; color: %3; }
+#miniCalendarWeekDay { font-size: 12px; font-weight: bold; color: #9E9E9E; }
+#miniCalendarDay { font-size: 13px; border-radius: 8px; padding: 0;
+                   border: none; background-color: transparent; color: %3; font-weight: normal; }
+#miniCalendarDay:hover { background-color: rgba(37, 99, 235, 20); }
+#miniCalendarDay:pressed { background-color: rgba(37, 99, 235, 51); }
+#miniCalendarDay[kind="selected"] { background-color: #2563EB; color: white; font-weight: bold; }
+#miniCalendarDay[kind="today"] { background-color: rgba(37, 99, 235, 26); border: 1px solid #2563EB;
+                                 color: #2563EB; font-weight: bold; }
+)"_s.arg(card, divider, text);
+    if (sheet != styleSheet()) // restyling changes the palette again
+        setStyleSheet(sheet);
+}
+
+void MiniCalendar::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        applyStyle();
+    QFrame::changeEvent(event);
+}
+
+} // namespace orvane

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ui/components/text_lines.h"
+#include "ui/components/time_block.h"
+
+#include <QFont>
+#include <QList>
+#include <QSizeF>
+#include <QStaticText>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPainter;
+class QRectF;
+
+namespace orvane {
+
+// Paints one track's blocks in list order (a later block over an earlier one), with their labels.
+// A painter is a value: the view keeps the previous one and repaints only when `shouldRepaint` says so.
+// What it works out once is kept with it: each block's place along the time axis, and the laid-out labels
+// (for one track size), so repainting the same blocks converts no times and lays out no text.
+//
+//     TrackBlockPainter painter(track.blocks, 60, true, AppStyle::isDark(*this));
+//     painter.paint(p, size(), event->rect());
+class TrackBlockPainter final {
+public:
+    TrackBlockPainter(QList<TimeBlock> blocks, double pixelsPerHour, bool vertical, bool dark)
+        : m_blocks(std::move(blocks)), m_pixelsPerHour(pixelsPerHour), m_vertical(vertical), m_dark(dark),
+          m_cache(std::make_shared<Cache>())
+    {
+    }
+
+    // `exposed` limits the work to the blocks that meet it (the whole track when empty).
+    void paint(QPainter& painter, const QSizeF& size, const QRectF& exposed) const;
+    bool shouldRepaint(const TrackBlockPainter& old) const;
+
+    // The label's lines for a block in `rect`, or none when it gets no label.
+    static std::optional<TextLines> labelFor(const TimeBlock& block, const QRectF& rect, bool vertical);
+    static QFont labelFont();
+
+private:
+    struct CachedLabel {
+        TextLines text;
+        std::vector<QStaticText> lines;
+    };
+    struct Cache {
+        std::vector<std::pair<double, double>> axis; // offset and length of each block along the time axis
+        QSizeF trackSize;                            // of the labels below
+        std::vector<std::optional<std::optional<CachedLabel>>> labels; // outer: laid out yet
+    };
+
+    const std::vector<std::pair<double, double>>& axis() const;
+    void drawLabel(QPainter& painter, qsizetype index, const QRectF& rect, const QSizeF& trackSize) const;
+
+    QList<TimeBlock> m_blocks;
+    double m_pixelsPerHour;
+    bool m_vertical;
+    bool m_dark;
+    std::shared_ptr<Cache> m_cache;
+};
+
+} // namespace orvane

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ui/text/bi.h"
+
+namespace orvane::text {
+
+constexpr Bi kOk{u"OK", u"确定"};
+constexpr Bi kCancel{u"Cancel", u"取消"};
+constexpr Bi kPickDate{u"Select date", u"选择日期"};
+constexpr Bi kPickDateRange{u"Select date range", u"选择日期范围"};
+constexpr Bi kPickTime{u"Select time", u"选择时间"};
+constexpr Bi kRetry{u"Retry", u"重试"};
+
+} // namespace orvane::text

@@ -1,0 +1,198 @@
+#include "ui/kit/overlay.h"
+
+#include "ui/style/app_style.h"
+#include "ui/style/theme_colors.h"
+
+#include <QCoroSignal>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+constexpr int kMargin = 24;
+constexpr int kHandleHeight = 20;
+
+} // namespace
+
+Overlay::Overlay(QWidget* window, QWidget* content, Options options)
+    : QWidget(window), m_content(content), m_card(new QWidget(this)), m_done(new detail::OverlayDone), m_options(options)
+{
+    setObjectName(u"overlay"_s);
+    setFocusPolicy(Qt::StrongFocus);
+    m_card->setObjectName(u"overlayCard"_s);
+    m_card->setAttribute(Qt::WA_StyledBackground, true);
+    const ThemeColors& colors = ThemeColors::of(AppStyle::isDark(*window));
+    const bool sheet = options.kind == Kind::Sheet;
+    m_card->setStyleSheet(sheet ? u"#overlayCard { background-color: %1; border-top-left-radius: 16px; border-top-right-radius: 16px; }"_s
+                                      .arg(colors.surface.name(QColor::HexArgb))
+                                : u"#overlayCard { background-color: %1; border-radius: 16px; }"_s.arg(
+                                      colors.surface.name(QColor::HexArgb)));
+    auto* layout = new QVBoxLayout(m_card);
+    layout->setContentsMargins(0, sheet && options.draggable ? kHandleHeight : 0, 0, 0);
+    layout->addWidget(content);
+    window->installEventFilter(this);
+    setGeometry(window->rect());
+    place();
+}
+
+Overlay::~Overlay()
+{
+    if (!m_finished) {
+        m_finished = true;
+        complete(QVariant());
+    }
+}
+
+void Overlay::complete(const QVariant& value)
+{
+    emit finished(value);
+    if (m_done) {
+        emit m_done->done(value);
+        m_done->deleteLater();
+    }
+}
+
+Overlay* Overlay::open(QWidget* context, QWidget* content, Options options)
+{
+    auto* overlay = new Overlay(context->window(), content, options);
+    overlay->QWidget::show();
+    overlay->raise();
+    content->setFocus();
+    if (!content->hasFocus())
+        overlay->setFocus();
+    return overlay;
+}
+
+QCoro::Task<QVariant> Overlay::show(QWidget* context, QWidget* content, Options options)
+{
+    Overlay* overlay = open(context, content, options);
+    co_return co_await overlay->result();
+}
+
+QCoro::Task<QVariant> Overlay::result()
+{
+    if (m_finished || !m_done)
+        co_return QVariant();
+    co_return co_await qCoro(m_done.data(), &detail::OverlayDone::done);
+}
+
+Overlay* Overlay::containing(const QWidget* widget)
+{
+    for (QObject* node = widget ? widget->parent() : nullptr; node; node = node->parent()) {
+        if (auto* overlay = qobject_cast<Overlay*>(node))
+            return overlay;
+    }
+    return nullptr;
+}
+
+void Overlay::finish(QVariant value)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    hide();
+    complete(value);
+    deleteLater();
+}
+
+void Overlay::dismiss()
+{
+    if (m_options.dismissible)
+        finish();
+}
+
+QRect Overlay::cardGeometry() const
+{
+    return m_card->geometry();
+}
+
+QRect Overlay::handleRect() const
+{
+    const QRect card = m_card->geometry();
+    return {card.left(), card.top(), card.width(), kHandleHeight};
+}
+
+void Overlay::place()
+{
+    const QRect area = rect();
+    if (m_options.kind == Kind::Dialog) {
+        const int width = qMin(m_options.maxWidth, area.width() - 2 * kMargin);
+        const int wanted = m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : m_content->sizeHint().height();
+        const int height = qMin(qMax(wanted, m_content->minimumSizeHint().height()), area.height() - 2 * kMargin);
+        m_card->setGeometry((area.width() - width) / 2, (area.height() - height) / 2, width, height);
+        return;
+    }
+    const int width = qMin(m_options.maxWidth > 0 ? m_options.maxWidth : area.width(), area.width());
+    const int minHeight = qRound(area.height() * m_options.minHeight);
+    const int maxHeight = qRound(area.height() * m_options.maxHeight);
+    const int handle = m_options.draggable ? kHandleHeight : 0;
+    const int preferred = m_sheetHeight >= 0 ? m_sheetHeight : m_content->sizeHint().height() + handle;
+    const int height = std::clamp(preferred, std::min(minHeight, maxHeight), maxHeight);
+    m_card->setGeometry((area.width() - width) / 2, area.height() - height, width, height);
+}
+
+bool Overlay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        place();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Overlay::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 0x80));
+    if (m_options.kind == Kind::Sheet && m_options.draggable) {
+        const QRect handle = handleRect();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ThemeColors::of(AppStyle::isDark(*this)).outline);
+        painter.drawRoundedRect(QRectF(handle.center().x() - 16, handle.top() + 8, 32, 4), 2, 2);
+    }
+}
+
+void Overlay::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (m_options.kind == Kind::Sheet && m_options.draggable && handleRect().contains(pos)) {
+        m_dragStartY = pos.y();
+        m_dragStartHeight = m_card->height();
+        return;
+    }
+    if (!m_card->geometry().contains(pos))
+        dismiss();
+}
+
+void Overlay::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_dragStartY)
+        return;
+    m_sheetHeight = m_dragStartHeight + (*m_dragStartY - qRound(event->position().y()));
+    place();
+    update();
+}
+
+void Overlay::mouseReleaseEvent(QMouseEvent*)
+{
+    m_dragStartY.reset();
+}
+
+void Overlay::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        dismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace orvane

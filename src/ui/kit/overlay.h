@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+namespace orvane {
+
+namespace detail {
+// Carries an overlay's value to its awaiter. It outlives the overlay, since QCoro resumes a signal's
+// awaiter through a queued call that would be dropped with its sender.
+class OverlayDone final : public QObject {
+    Q_OBJECT
+signals:
+    void done(const QVariant& value);
+};
+} // namespace detail
+
+// An in-window dialog or bottom sheet: a scrim over the whole window with the content on a card, centred
+// (dialog) or along the bottom edge (sheet). It is awaited, never run in a nested event loop: the content
+// calls Overlay::finish(value) (or Overlay::containing(this)->finish(value)) and the awaiting code gets
+// the value; a dismissal (tap on the scrim or Esc, both only when `dismissible`) gives an invalid QVariant.
+// The overlay deletes itself, and its content, once finished.
+//
+//     auto* form = new RenameForm(task.title);          // calls Overlay::containing(this)->finish(newTitle)
+//     const QVariant answer = co_await Overlay::show(this, form, {.dismissible = false});
+//     if (!self || !answer.isValid()) co_return;           // closed, or the page went away meanwhile
+class Overlay final : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { Dialog, Sheet };
+    struct Options {
+        Kind kind = Kind::Dialog;
+        bool dismissible = true;  // a tap on the scrim and Esc close it (with no value)
+        int maxWidth = 560;       // the card's widest (a sheet spans the window up to this width)
+        bool draggable = false;   // sheet only: a handle drags its height between the two limits
+        double minHeight = 0.25;  // sheet height limits, as fractions of the window's height
+        double maxHeight = 0.9;
+    };
+
+    // Opens over the context's window at once; the overlay takes the content.
+    static Overlay* open(QWidget* context, QWidget* content, Options options);
+    // Opens and waits for the value.
+    static QCoro::Task<QVariant> show(QWidget* context, QWidget* content, Options options);
+    static QCoro::Task<QVariant> show(QWidget* context, QWidget* content) { return show(context, content, Options{}); }
+    static Overlay* containing(const QWidget* widget); // the overlay a content widget lives in, if any
+
+    QCoro::Task<QVariant> result(); // the value given to finish(), invalid when dismissed
+    void finish(QVariant value = {});
+    void dismiss(); // what a tap outside or Esc does when the overlay is dismissible
+    bool isFinished() const { return m_finished; }
+    QWidget* content() const { return m_content; }
+    QRect cardGeometry() const;
+    const Options& options() const { return m_options; }
+
+signals:
+    void finished(const QVariant& value);
+
+protected:
+    ~Overlay() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    Overlay(QWidget* window, QWidget* content, Options options);
+    void place();
+    QRect handleRect() const;
+
+    void complete(const QVariant& value);
+
+    QWidget* m_content;
+    QWidget* m_card;
+    QPointer<detail::OverlayDone> m_done;
+    Options m_options;
+    bool m_finished = false;
+    int m_sheetHeight = -1; // chosen by dragging; the content's preferred height until then
+    std::optional<int> m_dragStartY;
+    int m_dragStartHeight = 0;
+};
+
+} // namespace orvane

@@ -1,0 +1,67 @@
+#include "ui/kit/pill.h"
+
+#include <QPainter>
+
+namespace orvane {
+namespace {
+
+constexpr int kPadding = 8;
+
+} // namespace
+
+Pill::Pill(const QString& text, const QColor& color, QWidget* parent) : QWidget(parent), m_text(text), m_color(color)
+{
+    QFont small = font();
+    small.setPointSizeF(qMax(7.0, small.pointSizeF() - 2));
+    small.setWeight(QFont::DemiBold);
+    setFont(small);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setAccessibleName(text);
+}
+
+void Pill::setText(const QString& text)
+{
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+void Pill::setColor(const QColor& color)
+{
+    m_color = color;
+    update();
+}
+
+void Pill::setSolid(bool solid)
+{
+    m_solid = solid;
+    update();
+}
+
+QSize Pill::sizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(m_text) + 2 * kPadding, fontMetrics().height() + 6};
+}
+
+QSize Pill::minimumSizeHint() const
+{
+    return {2 * kPadding + fontMetrics().horizontalAdvance(u'…'), sizeHint().height()};
+}
+
+void Pill::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    QColor fill = m_color;
+    if (!m_solid)
+        fill.setAlphaF(0.15);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    painter.setPen(m_solid ? QColor(Qt::white) : m_color);
+    painter.drawText(rect().adjusted(kPadding, 0, -kPadding, 0), Qt::AlignCenter | Qt::TextSingleLine,
+                     fontMetrics().elidedText(m_text, Qt::ElideRight, width() - 2 * kPadding));
+}
+
+} // namespace orvane

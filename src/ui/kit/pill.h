@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+namespace orvane {
+
+// A small rounded label tinted with a colour: the colour at 15 % behind text in that colour (a status, a
+// count, a badge). The text is drawn as plain text, elided when the pill is squeezed.
+//
+//     auto* status = new Pill(t(text::kRunning), QColor::fromRgba(0xFF2563EB), this);
+//     auto* badge = new Pill(u"NEW v1.4.0"_s, accent, this);
+//     badge->setSolid(true);   // white text on the full colour
+class Pill final : public QWidget {
+    Q_OBJECT
+public:
+    Pill(const QString& text, const QColor& color, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    QString text() const { return m_text; }
+    void setColor(const QColor& color);
+    void setSolid(bool solid);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+    QColor m_color;
+    bool m_solid = false;
+};
+
+} // namespace orvane

@@ -1,0 +1,160 @@
+#include "ui/kit/snack_bar.h"
+
+#include "ui/style/app_style.h"
+#include "ui/style/theme_colors.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+constexpr int kMaxWidth = 560;
+constexpr int kBottomMargin = 24;
+
+QColor fillFor(SnackMessage::Kind kind, const ThemeColors& colors)
+{
+    switch (kind) {
+    case SnackMessage::Kind::Success:
+        return QColor::fromRgba(0xFF2E7D32);
+    case SnackMessage::Kind::Warning:
+        return QColor::fromRgba(0xFFE65100);
+    case SnackMessage::Kind::Error:
+        return colors.error;
+    case SnackMessage::Kind::Info:
+        break;
+    }
+    return colors.isDark ? QColor::fromRgba(0xFFE6E6E6) : QColor::fromRgba(0xFF323232);
+}
+
+QColor textOn(SnackMessage::Kind kind, const ThemeColors& colors)
+{
+    if (kind == SnackMessage::Kind::Error)
+        return colors.onError;
+    if (kind == SnackMessage::Kind::Info && colors.isDark)
+        return QColor::fromRgba(0xFF1A1B20);
+    return Qt::white;
+}
+
+} // namespace
+
+SnackBar::SnackBar(QWidget* window)
+    : QWidget(window), m_text(new QLabel(this)), m_action(new QPushButton(this)), m_timer(new QTimer(this))
+{
+    setObjectName(u"snackBar"_s);
+    setAttribute(Qt::WA_StyledBackground, false);
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(true);
+    m_action->setFlat(true);
+    m_action->setCursor(Qt::PointingHandCursor);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 10, 8, 10);
+    layout->setSpacing(12);
+    layout->addWidget(m_text, 1);
+    layout->addWidget(m_action);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &SnackBar::dismiss);
+    connect(m_action, &QPushButton::clicked, this, [this] {
+        auto action = m_current.action;
+        dismiss();
+        if (action)
+            action();
+    });
+    window->installEventFilter(this);
+    hide();
+}
+
+SnackBar& SnackBar::of(QWidget* context)
+{
+    QWidget* window = context->window();
+    if (auto* host = window->findChild<SnackBar*>(u"snackBar"_s, Qt::FindDirectChildrenOnly))
+        return *host;
+    return *new SnackBar(window);
+}
+
+void SnackBar::error(QWidget* context, const QString& prefix, const QString& errorText)
+{
+    show(context, {prefix + errorText, SnackMessage::Kind::Error});
+}
+
+void SnackBar::enqueue(SnackMessage message)
+{
+    m_queue.push_back(std::move(message));
+    if (!m_showing)
+        showNext();
+}
+
+void SnackBar::dismiss()
+{
+    m_timer->stop();
+    m_showing = false;
+    hide();
+    showNext();
+}
+
+const SnackMessage* SnackBar::current() const
+{
+    return m_showing ? &m_current : nullptr;
+}
+
+void SnackBar::showNext()
+{
+    if (m_queue.empty())
+        return;
+    m_current = std::move(m_queue.front());
+    m_queue.pop_front();
+    m_showing = true;
+
+    const ThemeColors& colors = ThemeColors::of(AppStyle::isDark(*parentWidget()));
+    m_fill = fillFor(m_current.kind, colors);
+    const QColor text = textOn(m_current.kind, colors);
+    m_text->setText(m_current.text);
+    m_text->setStyleSheet(u"color: %1; background: transparent;"_s.arg(text.name(QColor::HexArgb)));
+    m_action->setVisible(!m_current.actionLabel.isEmpty());
+    m_action->setText(m_current.actionLabel);
+    m_action->setAccessibleName(m_current.actionLabel);
+    const QColor actionColor = m_current.kind == SnackMessage::Kind::Info ? colors.primary.lighter(colors.isDark ? 100 : 150) : text;
+    m_action->setStyleSheet(u"QPushButton { color: %1; background: transparent; border: none; font-weight: 600; padding: 4px 8px; }"_s
+                                .arg(actionColor.name(QColor::HexArgb)));
+    setAccessibleName(m_current.text);
+    place();
+    QWidget::show();
+    raise();
+    if (!m_current.persistent)
+        m_timer->start(m_current.durationMs);
+    emit messageShown(m_current.text);
+}
+
+void SnackBar::place()
+{
+    const QWidget* window = parentWidget();
+    const int width = qMin(kMaxWidth, window->width() - 32);
+    const int height = layout()->heightForWidth(width) > 0 ? layout()->heightForWidth(width) : sizeHint().height();
+    setGeometry((window->width() - width) / 2, window->height() - height - kBottomMargin, width, height);
+}
+
+bool SnackBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize && m_showing)
+        place();
+    if (watched == parentWidget() && event->type() == QEvent::ChildAdded && m_showing)
+        QTimer::singleShot(0, this, [this] { if (m_showing) raise(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+void SnackBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_fill);
+    painter.drawRoundedRect(QRectF(rect()), 8, 8);
+}
+
+} // namespace orvane

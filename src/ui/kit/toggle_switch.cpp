@@ -1,0 +1,37 @@
+#include "ui/kit/toggle_switch.h"
+
+#include <QPainter>
+
+namespace orvane {
+
+ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent)
+{
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void ToggleSwitch::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const qreal radius = track.height() / 2;
+    QColor on = palette().color(QPalette::Highlight);
+    QColor off = palette().color(QPalette::Mid);
+    if (!isEnabled()) {
+        on.setAlphaF(0.4);
+        off.setAlphaF(0.4);
+    }
+    painter.setPen(hasFocus() ? QPen(on, 1) : Qt::NoPen);
+    painter.setBrush(isChecked() ? on : off);
+    painter.drawRoundedRect(track, radius, radius);
+    const qreal thumb = track.height() - 4;
+    const qreal x = isChecked() ? track.right() - 2 - thumb : track.left() + 2;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(x, track.top() + 2, thumb, thumb));
+}
+
+} // namespace orvane

@@ -1,0 +1,216 @@
+#include "ui/pages/tasks/adaptive_task_page.h"
+
+#include "core/spawn.h"
+#include "ui/kit/overlay.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/pages/tasks/category_dialogs.h"
+#include "ui/pages/tasks/mobile_task_list.h"
+#include "ui/pages/tasks/task_dialogs.h"
+#include "ui/pages/tasks/task_filter_bars.h"
+#include "ui/pages/tasks/task_kanban_view.h"
+#include "ui/pages/tasks/task_page_state.h"
+#include "ui/pages/tasks/task_table_view.h"
+#include "ui/pages/tasks/task_texts.h"
+#include "ui/pages/tasks/task_widgets.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+
+AdaptiveTaskPage::AdaptiveTaskPage(SqliteService& store, const Clock& clock, SyncEventBus& bus, QWidget* parent)
+    : QWidget(parent), m_state(std::make_unique<TaskPageState>(store, clock, bus)), m_layout(new QVBoxLayout(this))
+{
+    setObjectName(u"tasksPage"_s);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->setSizeConstraint(QLayout::SetNoConstraint); // the width decides the layout, not the other way round
+    auto* titleBar = new QWidget(this);
+    titleBar->setObjectName(u"tasksTitleBar"_s);
+    auto* titleLayout = new QHBoxLayout(titleBar);
+    titleLayout->setContentsMargins(20, 10, 12, 10);
+    m_title = new QLabel(titleBar);
+    m_title->setProperty("textStyle", u"appBarTitle"_s);
+    titleLayout->addWidget(m_title, 1);
+    m_viewToggle = new QToolButton(titleBar);
+    m_refresh = new QToolButton(titleBar);
+    for (QToolButton* button : {m_viewToggle, m_refresh}) {
+        button->setAutoRaise(true);
+        button->setIconSize(QSize(22, 22));
+        button->setCursor(Qt::PointingHandCursor);
+        titleLayout->addWidget(button);
+    }
+    m_layout->addWidget(titleBar);
+    connect(m_viewToggle, &QToolButton::clicked, this, [this] { m_state->toggleViewMode(); });
+    connect(m_refresh, &QToolButton::clicked, this, [this] { m_state->taskList().invalidate(); });
+    connect(&m_state->viewMode(), &TaskViewModeNotifier::changed, this, [this] {
+        renderTitleBar();
+        renderBody();
+    });
+    buildActions();
+    m_narrow = width() < kNarrowBelow;
+    renderTitleBar();
+    renderBody();
+}
+
+AdaptiveTaskPage::~AdaptiveTaskPage()
+{
+    // The views (and old ones waiting for deletion) watch the state: they go first.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    m_body = nullptr;
+}
+
+void AdaptiveTaskPage::buildActions()
+{
+    TaskList& tasks = m_state->taskList();
+    // Start, stop and completion show no message of their own; a refusal of the store is still told.
+    const auto attempt = [this](const std::function<void()>& write) {
+        try {
+            write();
+        } catch (const std::exception& e) {
+            m_actions.showError(t(tasktext::kErrorPrefix), QString::fromUtf8(e.what()));
+        }
+    };
+    m_actions.startTask = [&tasks, attempt](const Tasks& task) { attempt([&] { tasks.startTask(*task.id); }); };
+    m_actions.stopTask = [&tasks, attempt](const Tasks& task) { attempt([&] { tasks.stopTask(*task.id); }); };
+    m_actions.setCompleted = [this, &tasks, attempt](const Tasks& task, bool completed) {
+        if (completed && task.isLocked) {
+            m_actions.showWarning(t(tasktext::kLockedCannotComplete));
+            return;
+        }
+        attempt([&] { tasks.toggleTaskStatus(*task.id, completed); });
+    };
+    m_actions.editTask = [this](const Tasks& task) { Overlay::open(this, new EditTaskForm(task, *m_state, m_actions), {}); };
+    m_actions.deleteTask = [this](const Tasks& task) {
+        Overlay::open(this, new DeleteTaskForm(task, *m_state, m_actions), {});
+    };
+    m_actions.taskOptions = [this](const Tasks& task) { spawn(taskOptionsSheet(task), u"taskOptions"_s); };
+    m_actions.createCategory = [this] { Overlay::open(this, new CreateCategoryForm(*m_state, m_actions), {}); };
+    m_actions.renameCategory = [this](const Tasks& category) {
+        Overlay::open(this, new RenameCategoryForm(category, *m_state, m_actions), {});
+    };
+    m_actions.deleteCategory = [this](const Tasks& category) {
+        spawn(runDeleteCategoryFlow(QPointer<QWidget>(this), m_state.get(), &m_actions, category), u"deleteCategory"_s);
+    };
+    m_actions.categoryOptions = [this](const Tasks& category) { spawn(categoryOptionsSheet(category), u"categoryOptions"_s); };
+    m_actions.filterOptions = [this] {
+        Overlay::open(this, new FilterSheet(*m_state), {.kind = Overlay::Kind::Sheet});
+    };
+    m_actions.showSuccess = [this](const QString& text, int durationMs) {
+        SnackBar::show(this, {text, SnackMessage::Kind::Success, durationMs});
+    };
+    m_actions.showWarning = [this](const QString& text) { SnackBar::show(this, {text, SnackMessage::Kind::Warning}); };
+    m_actions.showError = [this](const QString& prefix, const QString& error) { SnackBar::error(this, prefix, error); };
+}
+
+QCoro::Task<> AdaptiveTaskPage::taskOptionsSheet(Tasks task)
+{
+    const ThemeColors& c = taskui::colors(*this);
+    const bool completed = task.status == QLatin1String("completed");
+    QList<SheetMenu::Row> rows;
+    if (completed)
+        rows.append({u"reopen"_s, IconName::Undo, QColor::fromRgb(0xF59E0B), t(tasktext::kReopenTask)});
+    else
+        rows.append({u"complete"_s, IconName::CheckCircleOutlined, taskui::statusColor(u"completed"_s), t(tasktext::kMarkCompleted)});
+    rows.append({u"edit"_s, IconName::Edit, c.onSurface, t(tasktext::kEdit)});
+    rows.append({u"delete"_s, IconName::Delete, c.error, t(tasktext::kDelete), true});
+    QPointer<AdaptiveTaskPage> self(this);
+    const QString choice = (co_await Overlay::show(this, new SheetMenu(rows), {.kind = Overlay::Kind::Sheet})).toString();
+    if (!self)
+        co_return;
+    if (choice == u"complete"_s || choice == u"reopen"_s)
+        m_actions.setCompleted(task, choice == u"complete"_s);
+    else if (choice == u"edit"_s)
+        m_actions.editTask(task);
+    else if (choice == u"delete"_s)
+        m_actions.deleteTask(task);
+}
+
+QCoro::Task<> AdaptiveTaskPage::categoryOptionsSheet(Tasks category)
+{
+    const ThemeColors& c = taskui::colors(*this);
+    const QList<SheetMenu::Row> rows{{u"rename"_s, IconName::Edit, c.onSurface, t(tasktext::kRename)},
+                                     {u"delete"_s, IconName::Delete, c.error, t(tasktext::kDelete), true}};
+    QPointer<AdaptiveTaskPage> self(this);
+    const QString choice = (co_await Overlay::show(this, new SheetMenu(rows), {.kind = Overlay::Kind::Sheet})).toString();
+    if (!self)
+        co_return;
+    if (choice == u"rename"_s)
+        m_actions.renameCategory(category);
+    else if (choice == u"delete"_s)
+        m_actions.deleteCategory(category);
+}
+
+void AdaptiveTaskPage::renderTitleBar()
+{
+    const ThemeColors& c = taskui::colors(*this);
+    m_title->setText(t(tasktext::kTasks));
+    const bool kanban = m_state->viewMode().mode() == TaskViewMode::Kanban;
+    const QString toggleName = t(kanban ? tasktext::kToTable : tasktext::kToKanban);
+    m_viewToggle->setIcon(QIcon(taskui::renderIconPixmap(kanban ? IconName::ViewList : IconName::GridView, c.onSurface, 22)));
+    m_viewToggle->setToolTip(toggleName.toHtmlEscaped());
+    m_viewToggle->setAccessibleName(toggleName);
+    m_viewToggle->setVisible(!m_narrow);
+    m_refresh->setIcon(QIcon(taskui::renderIconPixmap(IconName::Refresh, c.onSurface, 22)));
+    m_refresh->setToolTip(t(tasktext::kRefresh).toHtmlEscaped());
+    m_refresh->setAccessibleName(t(tasktext::kRefresh));
+}
+
+void AdaptiveTaskPage::renderBody()
+{
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (m_narrow) {
+        layout->addWidget(new MobileFilterBar(*m_state, m_actions, body));
+        layout->addWidget(new MobileTaskList(*m_state, m_actions, m_newTaskDraft, body), 1);
+    } else {
+        layout->addWidget(new DesktopFilterBar(*m_state, m_actions, body));
+        auto* divider = new QFrame(body);
+        divider->setFixedHeight(1);
+        divider->setStyleSheet(u"background-color: %1; border: none;"_s.arg(taskui::rgba(taskui::colors(*this).divider)));
+        layout->addWidget(divider);
+        if (m_state->viewMode().mode() == TaskViewMode::Kanban)
+            layout->addWidget(new TaskKanbanView(*m_state, m_actions, body), 1);
+        else
+            layout->addWidget(new TaskTableView(*m_state, m_actions, m_newTaskDraft, body), 1);
+    }
+    if (m_body) {
+        m_layout->replaceWidget(m_body, body);
+        m_body->hide();
+        m_body->deleteLater();
+    } else {
+        m_layout->addWidget(body, 1);
+    }
+    m_body = body;
+}
+
+void AdaptiveTaskPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool narrow = event->size().width() < kNarrowBelow;
+    if (narrow == m_narrow)
+        return;
+    m_narrow = narrow;
+    renderTitleBar();
+    renderBody();
+}
+
+void AdaptiveTaskPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) {
+        renderTitleBar();
+        renderBody();
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,245 @@
+#include "ui/pages/tasks/category_dialogs.h"
+
+#include "store/sqlite_service.h"
+#include "ui/kit/overlay.h"
+#include "ui/pages/tasks/task_page_actions.h"
+#include "ui/pages/tasks/task_page_state.h"
+#include "ui/pages/tasks/task_texts.h"
+#include "ui/pages/tasks/task_widgets.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+const QColor kOrange = QColor::fromRgb(0xF59E0B);
+
+QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style = {})
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (!style.isEmpty())
+        label->setStyleSheet(style);
+    return label;
+}
+
+} // namespace
+
+CreateCategoryForm::CreateCategoryForm(TaskPageState& state, TaskPageActions& actions, QWidget* parent)
+    : DialogForm(parent)
+{
+    setTitle(t(tasktext::kCreateCategory));
+    auto name = taskui::labelledField(t(tasktext::kCategoryName), t(tasktext::kCategoryNameHint), 100, true, this);
+    m_name = name.edit;
+    content()->addWidget(name.box);
+    content()->addWidget(taskui::noticeBox(IconName::InfoOutlined, t(tasktext::kGeneralCreated), QColor::fromRgb(0x3B82F6), this));
+    connect(addButton(t(tasktext::kCancel), u"text"_s), &QPushButton::clicked, this, [this] { close(); });
+    m_create = addButton(t(tasktext::kCreate), u"filled"_s);
+    connect(m_create, &QPushButton::clicked, this, [this, &state, &actions] {
+        const QString text = m_name->text().trimmed();
+        if (text.isEmpty())
+            return;
+        try {
+            state.createCategory(text);
+        } catch (const std::exception& e) {
+            actions.showError(t(tasktext::kErrorPrefix), QString::fromUtf8(e.what()));
+            return;
+        }
+        close(true);
+        actions.showSuccess(tasktext::categoryCreated(text), 4000);
+    });
+    connect(m_name, &QLineEdit::returnPressed, m_create, &QPushButton::click);
+    m_name->setFocus();
+}
+
+RenameCategoryForm::RenameCategoryForm(const Tasks& category, TaskPageState& state, TaskPageActions& actions, QWidget* parent)
+    : DialogForm(parent)
+{
+    setTitle(tasktext::renameTitle(category.title));
+    auto name = taskui::labelledField(t(tasktext::kNewName), {}, 100, true, this);
+    m_name = name.edit;
+    m_name->setText(category.title);
+    content()->addWidget(name.box);
+    connect(addButton(t(tasktext::kCancel), u"text"_s), &QPushButton::clicked, this, [this] { close(); });
+    m_save = addButton(t(tasktext::kSave), u"filled"_s);
+    connect(m_save, &QPushButton::clicked, this, [this, category, &state, &actions] {
+        const QString text = m_name->text().trimmed();
+        if (text.isEmpty() || text == category.title) {
+            close();
+            return;
+        }
+        try {
+            state.renameCategory(*category.id, text);
+        } catch (const std::exception& e) {
+            actions.showError(t(tasktext::kErrorPrefix), QString::fromUtf8(e.what()));
+            return;
+        }
+        close(true);
+        actions.showSuccess(tasktext::categoryRenamed(text), 4000);
+    });
+    connect(m_name, &QLineEdit::returnPressed, m_save, &QPushButton::click);
+    m_name->setFocus();
+    m_name->selectAll();
+}
+
+QString CategoryDeletion::targetTitle() const
+{
+    for (const Tasks& other : others)
+        if (other.id == target)
+            return other.title;
+    return {};
+}
+
+DeleteCategoryChoiceForm::DeleteCategoryChoiceForm(CategoryDeletion& deletion, QWidget* parent)
+    : DialogForm(parent), m_deletion(deletion)
+{
+    const ThemeColors& c = taskui::colors(*this);
+    setTitle(tasktext::deleteCategoryTitle(deletion.category.title), IconName::Warning, kOrange);
+    // The choices scroll when the window is too low for them.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget(scroll);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(plainLabel(tasktext::activeTasksCount(deletion.openCount), body, u"font-weight: 700;"_s));
+    if (deletion.completedCount > 0)
+        layout->addWidget(plainLabel(tasktext::excludingCompleted(deletion.completedCount), body,
+                                     u"color: %1; font-size: 12px;"_s.arg(taskui::rgba(c.onSurfaceVariant))));
+    layout->addWidget(plainLabel(t(tasktext::kWhatToDo), body));
+    auto* group = new QButtonGroup(this);
+    m_delete = new QRadioButton(t(tasktext::kDeleteAllTasks), body);
+    m_delete->setAccessibleName(t(tasktext::kDeleteAllTasks));
+    group->addButton(m_delete);
+    layout->addWidget(m_delete);
+    layout->addWidget(taskui::noticeBox(IconName::Warning, t(tasktext::kCannotBeUndoneBang), c.error, body));
+    if (!deletion.others.isEmpty()) {
+        m_move = new QRadioButton(t(tasktext::kMoveToOther), body);
+        m_move->setAccessibleName(t(tasktext::kMoveToOther));
+        group->addButton(m_move);
+        layout->addWidget(m_move);
+        layout->addWidget(plainLabel(t(tasktext::kTargetCategory), body,
+                                     u"color: %1; font-size: 12px;"_s.arg(taskui::rgba(c.onSurfaceVariant))));
+        m_target = new QComboBox(body);
+        m_target->setAccessibleName(t(tasktext::kTargetCategory));
+        for (const Tasks& other : deletion.others)
+            m_target->addItem(QFontMetrics(m_target->font()).elidedText(other.title, Qt::ElideRight, 280),
+                              other.id.value_or(QString()));
+        m_target->setCurrentIndex(std::max(0, m_target->findData(deletion.target.value_or(QString()))));
+        connect(m_target, &QComboBox::activated, this, [this](int index) {
+            m_deletion.target = m_target->itemData(index).toString();
+        });
+        layout->addWidget(m_target);
+    }
+    m_generalNote = plainLabel({}, body, u"color: %1;"_s.arg(taskui::rgba(c.onSurfaceVariant)));
+    auto* note = new QFrame(body);
+    note->setObjectName(u"generalNote"_s);
+    note->setStyleSheet(u"#generalNote { background-color: %1; border-radius: 8px; }"_s.arg(
+        taskui::rgba(taskui::withAlpha(c.onSurfaceVariant, 0.08))));
+    auto* noteLayout = new QHBoxLayout(note);
+    noteLayout->setContentsMargins(12, 10, 12, 10);
+    noteLayout->addWidget(m_generalNote);
+    layout->addWidget(note);
+    scroll->setWidget(body);
+    scroll->setMinimumHeight(std::min(body->sizeHint().height() + 4, 420));
+    content()->addWidget(scroll);
+    connect(m_delete, &QRadioButton::toggled, this, [this](bool on) {
+        m_deletion.deleteTasks = on;
+        refresh();
+    });
+    connect(addButton(t(tasktext::kCancel), u"text"_s), &QPushButton::clicked, this, [this] { close(); });
+    m_next = addButton(t(tasktext::kNext), u"filled"_s, kOrange);
+    connect(m_next, &QPushButton::clicked, this, [this] { close(true); });
+    (deletion.deleteTasks ? m_delete : m_move)->setChecked(true);
+    refresh();
+}
+
+void DeleteCategoryChoiceForm::refresh()
+{
+    if (m_target)
+        m_target->setEnabled(!m_deletion.deleteTasks);
+    m_generalNote->setText(m_deletion.deleteTasks ? tasktext::generalAlsoDeleted(m_deletion.category.title)
+                                                  : tasktext::generalAlsoMoved(m_deletion.category.title));
+}
+
+FinalConfirmationForm::FinalConfirmationForm(const CategoryDeletion& deletion, TaskPageActions& actions, QWidget* parent)
+    : DialogForm(parent)
+{
+    const ThemeColors& c = taskui::colors(*this);
+    setTitle(t(tasktext::kFinalConfirmation), IconName::Error, c.error);
+    content()->addWidget(plainLabel(t(tasktext::kAboutTo), this, u"font-weight: 700;"_s));
+    content()->addWidget(plainLabel(tasktext::bulletDeleteCategory(deletion.category.title), this));
+    const int count = deletion.openCount + deletion.completedCount;
+    content()->addWidget(plainLabel(deletion.deleteTasks ? tasktext::bulletDeleteTasks(count)
+                                                         : tasktext::bulletMoveTasks(count, deletion.targetTitle()),
+                                    this));
+    content()->addWidget(taskui::noticeBox(IconName::Warning, t(tasktext::kThisCannotBeUndone), c.error, this, true));
+    content()->addWidget(plainLabel(tasktext::typeToConfirm(deletion.category.title), this));
+    auto name = taskui::labelledField({}, t(tasktext::kCategoryNameField), 0, false, this);
+    m_name = name.edit;
+    m_name->setAccessibleName(t(tasktext::kCategoryNameField));
+    content()->addWidget(name.box);
+    connect(addButton(t(tasktext::kCancel), u"text"_s), &QPushButton::clicked, this, [this] { close(); });
+    m_confirm = addButton(t(tasktext::kDeleteForever), u"filled"_s, c.error);
+    const QString title = deletion.category.title;
+    connect(m_confirm, &QPushButton::clicked, this, [this, title, &actions] {
+        if (m_name->text().trimmed() != title) {
+            actions.showError(t(tasktext::kNameMismatch), {});
+            return;
+        }
+        close(true);
+    });
+    connect(m_name, &QLineEdit::returnPressed, m_confirm, &QPushButton::click);
+    m_name->setFocus();
+}
+
+QCoro::Task<> runDeleteCategoryFlow(QPointer<QWidget> page, TaskPageState* state, TaskPageActions* actions, Tasks category)
+{
+    if (!page || !category.id)
+        co_return;
+    // The set that the deletion deletes or moves, whatever the page's filter shows.
+    CategoryDeletion deletion;
+    deletion.category = category;
+    for (const Tasks& task : state->store().getTasksByType(u"todo"_s, *category.id))
+        ++(task.status == QLatin1String("completed") ? deletion.completedCount : deletion.openCount);
+    if (const auto& categories = state->categories().state().value()) {
+        for (const Tasks& other : *categories)
+            if (other.id != category.id)
+                deletion.others.append(other);
+    }
+    if (deletion.others.isEmpty() && deletion.openCount > 0) {
+        actions->showWarning(t(tasktext::kLastCategoryRefused));
+        co_return;
+    }
+    deletion.deleteTasks = deletion.others.isEmpty();
+    if (!deletion.others.isEmpty())
+        deletion.target = deletion.others.first().id;
+
+    const QVariant choice = co_await Overlay::show(page, new DeleteCategoryChoiceForm(deletion));
+    if (!page || !choice.isValid())
+        co_return;
+    const QVariant confirmed = co_await Overlay::show(page, new FinalConfirmationForm(deletion, *actions));
+    if (!page || !confirmed.isValid())
+        co_return;
+    try {
+        state->deleteCategory(*category.id, deletion.deleteTasks, deletion.deleteTasks ? std::nullopt : deletion.target);
+    } catch (const std::exception& e) {
+        actions->showError(t(tasktext::kErrorPrefix), QString::fromUtf8(e.what()));
+        co_return;
+    }
+    actions->showSuccess(tasktext::categoryDeleted(category.title), 4000);
+}
+
+} // namespace orvane

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "ui/pages/tasks/task_summary.h"
+#include "ui/style/icons.h"
+
+#include <QColor>
+#include <QFrame>
+#include <QWidget>
+
+#include <functional>
+
+class QTimer;
+class QVariantAnimation;
+class QVBoxLayout;
+
+namespace orvane {
+
+class TaskPageState;
+struct TaskPageActions;
+
+namespace taskui {
+class QuickAddRow;
+}
+
+// A button hidden behind a swipe row.
+struct SwipeAction {
+    IconName icon;
+    QColor color;
+    QString name; // accessible name
+    std::function<void()> run;
+};
+
+// A row whose front slides left to reveal its actions, 52 pixels each. The open amount (0 closed, 1 open)
+// follows a horizontal drag linearly; the front moves by its ease-out curve. Letting go above half opens the row,
+// otherwise it closes; an action's tap closes the row and runs the action. A press held still on the front is a
+// long press.
+class SwipeRevealRow final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kActionWidth = 52;
+
+    SwipeRevealRow(QWidget* front, QList<SwipeAction> actions, QWidget* parent = nullptr);
+
+    double value() const { return m_value; }
+    int actionWidth() const { return static_cast<int>(m_actions.size()) * kActionWidth; }
+    QWidget* front() const { return m_front; }
+    QList<QWidget*> actionButtons() const { return m_buttons; }
+
+    // The gesture, as the mouse drives it: a horizontal move of dx pixels (positive to the right), then the end.
+    void dragUpdate(double dx);
+    void dragEnd();
+    void open();
+    void close();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void longPressed();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setValue(double value);
+    void animateTo(double target);
+    void place();
+
+    QWidget* m_front;
+    QList<SwipeAction> m_actions;
+    QList<QWidget*> m_buttons;
+    QWidget* m_behind;
+    double m_value = 0;
+    QVariantAnimation* m_animation;
+    QTimer* m_longPress;
+    std::optional<QPointF> m_last;
+    bool m_dragging = false;
+};
+
+// The list of the narrow layout: the quick-add row, the open tasks as cards and a collapsible section with the
+// completed ones; the empty state when there is no task.
+class MobileTaskList final : public QWidget {
+    Q_OBJECT
+public:
+    MobileTaskList(TaskPageState& state, TaskPageActions& actions, QString& draft, QWidget* parent = nullptr);
+
+    taskui::QuickAddRow* quickAddRow() const { return m_quickAdd; }
+    QList<SwipeRevealRow*> rows() const;
+
+private:
+    void renderQuickAdd();
+    void renderList();
+    SwipeRevealRow* card(const TaskSummary& summary, QWidget* parent);
+
+    TaskPageState& m_state;
+    TaskPageActions& m_actions;
+    QString& m_draft;
+    QVBoxLayout* m_layout;
+    taskui::QuickAddRow* m_quickAdd = nullptr;
+    std::optional<QString> m_quickAddCategory;
+    QWidget* m_body = nullptr;
+    bool m_completedExpanded = false;
+};
+
+} // namespace orvane

@@ -1,0 +1,438 @@
+#include "ui/pages/tasks/task_filter_bars.h"
+
+#include "ui/pages/tasks/task_page_actions.h"
+#include "ui/pages/tasks/task_page_state.h"
+#include "ui/pages/tasks/task_texts.h"
+#include "ui/pages/tasks/task_widgets.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace taskui {
+
+TabChip::TabChip(const QString& label, bool selected, QWidget* parent) : QPushButton(label, parent), m_longPress(new QTimer(this))
+{
+    const ThemeColors& c = colors(*this);
+    setCheckable(true);
+    setChecked(selected);
+    setAccessibleName(label);
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(32);
+    setStyleSheet(u"QPushButton { border: none; border-radius: 16px; padding: 6px 14px; font-size: 13px;"
+                  " background-color: %1; color: %2; font-weight: 500; }"
+                  " QPushButton:checked { background-color: %3; color: white; font-weight: 600; } QPushButton:focus { outline: none; }"_s
+                      .arg(rgba(withAlpha(c.onSurfaceVariant, c.isDark ? 0.18 : 0.08)), rgba(c.onSurfaceVariant),
+                           rgba(c.primary)));
+    if (selected) {
+        auto* glow = new QGraphicsDropShadowEffect(this);
+        glow->setBlurRadius(12);
+        glow->setOffset(0, 2);
+        glow->setColor(withAlpha(c.primary, 0.35));
+        setGraphicsEffect(glow);
+    }
+    m_longPress->setSingleShot(true);
+    m_longPress->setInterval(500);
+    connect(m_longPress, &QTimer::timeout, this, [this] {
+        setDown(false);
+        emit longPressed();
+    });
+}
+
+void TabChip::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        emit secondaryClicked(event->globalPosition().toPoint());
+        return;
+    }
+    m_longPress->start();
+    QPushButton::mousePressEvent(event);
+}
+
+void TabChip::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool wasLongPress = event->button() == Qt::LeftButton && !m_longPress->isActive() && !isDown();
+    m_longPress->stop();
+    if (wasLongPress)
+        return; // the long press was the gesture: no tap
+    QPushButton::mouseReleaseEvent(event);
+}
+
+QLineEdit* searchField(TaskPageState& state, const QString& hint, int height, int fontPx, QWidget* parent)
+{
+    const ThemeColors& c = colors(*parent);
+    auto* field = new QLineEdit(state.filter().state().searchQuery, parent);
+    field->setPlaceholderText(hint);
+    field->setAccessibleName(hint);
+    field->setMaxLength(200);
+    field->setFixedHeight(height);
+    field->addAction(QIcon(renderIconPixmap(IconName::Search, c.onSurfaceVariant, 18)), QLineEdit::LeadingPosition);
+    field->setStyleSheet(u"QLineEdit { background-color: %1; border: 1.5px solid transparent; border-radius: %2px;"
+                         " padding: 0 10px; font-size: %3px; color: %4; }"
+                         " QLineEdit:focus { border-color: #2563EB; }"_s
+                             .arg(rgba(withAlpha(c.onSurfaceVariant, c.isDark ? 0.16 : 0.07)))
+                             .arg(height / 2)
+                             .arg(fontPx)
+                             .arg(rgba(c.onSurface)));
+    QObject::connect(field, &QLineEdit::textChanged, &state.filter(), &TaskFilter::setSearch);
+    return field;
+}
+
+QList<FilterChoice> statusChoices(bool narrowOrder)
+{
+    QList<FilterChoice> choices{{u"all"_s, t(tasktext::kStatusAll)},
+                                {u"pending"_s, t(tasktext::kStatusPending)},
+                                {u"completed"_s, t(tasktext::kStatusCompleted)},
+                                {u"in_progress"_s, t(tasktext::kStatusInProgress)}};
+    if (narrowOrder)
+        choices.swapItemsAt(2, 3);
+    return choices;
+}
+
+QList<FilterChoice> periodChoices(bool narrowLabels)
+{
+    return {{QString::number(static_cast<int>(TimeRange::Week)), t(tasktext::kWeek)},
+            {QString::number(static_cast<int>(TimeRange::Month)), t(tasktext::kMonth)},
+            {QString::number(static_cast<int>(TimeRange::Year)), t(tasktext::kYear)},
+            {QString::number(static_cast<int>(TimeRange::All)), t(narrowLabels ? tasktext::kAllTime : tasktext::kAll)}};
+}
+
+namespace {
+
+// A drop-down behind a small icon, on the same tinted pill as the search field.
+QWidget* iconDropdown(IconName icon, const QString& name, const QList<FilterChoice>& choices, QComboBox*& box,
+                      QWidget* parent)
+{
+    const ThemeColors& c = colors(*parent);
+    auto* pill = new QFrame(parent);
+    pill->setObjectName(u"iconDropdown"_s);
+    pill->setFixedHeight(36);
+    pill->setStyleSheet(u"#iconDropdown { background-color: %1; border-radius: 18px; }"_s.arg(
+        rgba(withAlpha(c.onSurfaceVariant, c.isDark ? 0.16 : 0.07))));
+    auto* layout = new QHBoxLayout(pill);
+    layout->setContentsMargins(10, 0, 6, 0);
+    layout->setSpacing(4);
+    auto* glyph = new QLabel(pill);
+    glyph->setPixmap(renderIconPixmap(icon, c.onSurfaceVariant, 16));
+    box = new QComboBox(pill);
+    box->setAccessibleName(name);
+    box->setToolTip(name.toHtmlEscaped());
+    for (const FilterChoice& choice : choices)
+        box->addItem(choice.label, choice.value);
+    box->setStyleSheet(u"QComboBox { border: none; background: transparent; font-size: 12px; color: %1; padding-right: 4px; }"
+                       " QComboBox::drop-down { border: none; width: 16px; }"_s.arg(rgba(c.onSurface)));
+    layout->addWidget(glyph);
+    layout->addWidget(box);
+    return pill;
+}
+
+QPushButton* newCategoryPill(bool outlined, QWidget* parent)
+{
+    const ThemeColors& c = colors(*parent);
+    auto* button = new QPushButton(QIcon(renderIconPixmap(IconName::Add, c.primary, 16)), t(tasktext::kNew), parent);
+    button->setAccessibleName(t(tasktext::kNew));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumHeight(32);
+    button->setStyleSheet(outlined ? u"QPushButton { border: 1px solid %1; border-radius: 16px; padding: 6px 12px;"
+                                     " background: transparent; color: %1; font-weight: 600; outline: none; }"_s.arg(rgba(c.primary))
+                                   : u"QPushButton { border: 1px solid %1; border-radius: 16px; padding: 6px 12px;"
+                                     " background-color: %2; color: %3; font-weight: 600; outline: none; }"_s.arg(
+                                         rgba(withAlpha(c.primary, 0.45)), rgba(withAlpha(c.primary, 0.1)), rgba(c.primary)));
+    return button;
+}
+
+bool categoriesReady(TaskPageState& state)
+{
+    const auto& s = state.categories().state();
+    return s.hasValue() && !s.hasError();
+}
+
+} // namespace
+} // namespace taskui
+
+DesktopFilterBar::DesktopFilterBar(TaskPageState& state, TaskPageActions& actions, QWidget* parent)
+    : QWidget(parent), m_state(state), m_actions(actions), m_layout(new QHBoxLayout(this))
+{
+    const ThemeColors& c = taskui::colors(*this);
+    setObjectName(u"desktopFilterBar"_s);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(u"#desktopFilterBar { background-color: %1; }"_s.arg(taskui::rgba(c.surface)));
+    setFixedHeight(56);
+    m_layout->setContentsMargins(16, 0, 16, 0);
+    m_layout->setSpacing(0);
+
+    m_controls = new QWidget(this);
+    auto* controls = new QHBoxLayout(m_controls);
+    controls->setContentsMargins(0, 0, 0, 0);
+    controls->setSpacing(0);
+    m_search = taskui::searchField(m_state, t(tasktext::kSearch), 36, 13, m_controls);
+    m_search->setFixedWidth(200);
+    controls->addWidget(m_search);
+    controls->addSpacing(8);
+    controls->addWidget(taskui::iconDropdown(IconName::FilterList, t(tasktext::kStatusFilter), taskui::statusChoices(false),
+                                             m_status, m_controls));
+    controls->addSpacing(4);
+    controls->addWidget(taskui::iconDropdown(IconName::CalendarToday, t(tasktext::kPeriodFilter),
+                                             taskui::periodChoices(false), m_period, m_controls));
+    connect(m_status, &QComboBox::activated, this, [this](int index) {
+        m_state.filter().setStatus(m_status->itemData(index).toString());
+    });
+    connect(m_period, &QComboBox::activated, this, [this](int index) {
+        m_state.filter().setTimeRange(static_cast<TimeRange>(m_period->itemData(index).toString().toInt()));
+    });
+    m_loading = taskui::busyIndicator(this);
+    m_loading->setFixedHeight(2);
+    m_failure = taskui::centredMessage(t(tasktext::kLoadFailed), c.onSurfaceVariant, this);
+    m_layout->addWidget(m_loading, 1);
+    m_layout->addWidget(m_failure, 1);
+    m_layout->addWidget(m_controls);
+
+    connect(&m_state.categories(), &ProviderBase::changed, this, &DesktopFilterBar::render);
+    connect(&m_state.filter(), &TaskFilter::changed, this, &DesktopFilterBar::render);
+    connect(&m_state.viewMode(), &TaskViewModeNotifier::changed, this, &DesktopFilterBar::render);
+    render();
+}
+
+void DesktopFilterBar::syncControls()
+{
+    const TaskFilterState& filter = m_state.filter().state();
+    m_status->setCurrentIndex(std::max(0, m_status->findData(filter.status)));
+    m_period->setCurrentIndex(std::max(0, m_period->findData(QString::number(static_cast<int>(filter.timeRange)))));
+    if (m_search->text() != filter.searchQuery)
+        m_search->setText(filter.searchQuery);
+}
+
+void DesktopFilterBar::render()
+{
+    const auto& categories = m_state.categories().state();
+    const bool loading = !categories.hasValue() && categories.isLoading();
+    m_loading->setVisible(loading);
+    m_failure->setVisible(categories.hasError());
+    m_controls->setVisible(taskui::categoriesReady(m_state));
+    syncControls();
+
+    QWidget* tabs = new QWidget(this);
+    auto* row = new QHBoxLayout(tabs);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    const ThemeColors& c = taskui::colors(*this);
+    m_more = nullptr;
+    if (!taskui::categoriesReady(m_state)) {
+        tabs->hide();
+    } else if (m_state.viewMode().mode() == TaskViewMode::Kanban) {
+        auto* hint = new QLabel(t(tasktext::kKanbanHint), tabs);
+        QFont f = hint->font();
+        f.setItalic(true);
+        hint->setFont(f);
+        hint->setProperty("textStyle", u"muted"_s);
+        row->addWidget(hint, 1);
+        row->addSpacing(16);
+    } else {
+        const std::optional<QString> selected = m_state.filter().state().selectedCategoryId;
+        const QList<Tasks>& list = *categories.value();
+        auto* overall = new taskui::TabChip(t(tasktext::kOverall), !selected, tabs);
+        connect(overall, &QPushButton::clicked, this, [this] { m_state.filter().selectCategory(std::nullopt); });
+        row->addWidget(overall);
+        for (qsizetype i = 0; i < std::min<qsizetype>(3, list.size()); ++i) {
+            const Tasks category = list[i];
+            auto* tab = new taskui::TabChip(category.title, category.id == selected, tabs);
+            connect(tab, &QPushButton::clicked, this, [this, category] { m_state.filter().selectCategory(category.id); });
+            connect(tab, &taskui::TabChip::secondaryClicked, this,
+                    [this, category](const QPoint& at) { openCategoryMenu(category, at); });
+            row->addWidget(tab);
+        }
+        if (list.size() > 3) {
+            m_more = new QPushButton(QIcon(taskui::renderIconPixmap(IconName::ArrowDropDown, c.onSurfaceVariant, 18)),
+                                     t(tasktext::kMore), tabs);
+            m_more->setLayoutDirection(Qt::RightToLeft);
+            m_more->setAccessibleName(t(tasktext::kMore));
+            m_more->setCursor(Qt::PointingHandCursor);
+            m_more->setMinimumHeight(32);
+            m_more->setStyleSheet(u"QPushButton { border: 1px solid %1; border-radius: 16px; padding: 6px 10px;"
+                                  " background: transparent; color: %2; }"_s.arg(taskui::rgba(c.outline),
+                                                                                  taskui::rgba(c.onSurfaceVariant)));
+            connect(m_more, &QPushButton::clicked, this, &DesktopFilterBar::openMoreList);
+            row->addWidget(m_more);
+        }
+        auto* add = taskui::newCategoryPill(false, tabs);
+        connect(add, &QPushButton::clicked, this, [this] { m_actions.createCategory(); });
+        row->addWidget(add);
+        row->addStretch(1);
+        auto* divider = new QFrame(tabs);
+        divider->setFixedSize(1, 28);
+        divider->setStyleSheet(u"background-color: %1;"_s.arg(taskui::rgba(c.divider)));
+        row->addSpacing(10);
+        row->addWidget(divider);
+        row->addSpacing(16);
+    }
+    if (m_tabs) {
+        m_layout->replaceWidget(m_tabs, tabs);
+        m_tabs->hide();
+        m_tabs->deleteLater();
+    } else {
+        m_layout->insertWidget(0, tabs, 1);
+    }
+    m_layout->setStretchFactor(tabs, 1);
+    m_tabs = tabs;
+}
+
+QMenu* DesktopFilterBar::openMoreList()
+{
+    if (!m_more || !m_state.categories().state().hasValue())
+        return nullptr;
+    const ThemeColors& c = taskui::colors(*this);
+    const std::optional<QString> selected = m_state.filter().state().selectedCategoryId;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setAccessibleName(t(tasktext::kMore));
+    menu->setMinimumWidth(220);
+    menu->setStyleSheet(u"QMenu::item { padding: 12px 24px 12px 12px; } QMenu::item:selected { background-color: %1; }"_s
+                            .arg(taskui::rgba(taskui::withAlpha(c.primary, 0.1))));
+    const QList<Tasks> list = m_state.categories().state().value()->mid(3);
+    for (const Tasks& category : list) {
+        const bool isSelected = category.id == selected;
+        QAction* entry = menu->addAction(
+            QIcon(taskui::renderIconPixmap(isSelected ? IconName::CheckCircle : IconName::CircleOutlined,
+                                           isSelected ? c.primary : c.onSurfaceVariant, 16)),
+            category.title);
+        QFont f = menu->font();
+        f.setWeight(isSelected ? QFont::DemiBold : QFont::Medium);
+        entry->setFont(f);
+        entry->setData(category.id.value_or(QString()));
+        connect(entry, &QAction::triggered, this, [this, category] { m_state.filter().selectCategory(category.id); });
+    }
+    // A right click on an entry opens that category's menu over the list.
+    menu->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(menu, &QWidget::customContextMenuRequested, this, [this, menu, list](const QPoint& pos) {
+        QAction* entry = menu->actionAt(pos);
+        if (!entry)
+            return;
+        for (const Tasks& category : list) {
+            if (category.id.value_or(QString()) == entry->data().toString())
+                openCategoryMenu(category, menu->mapToGlobal(pos));
+        }
+    });
+    menu->popup(m_more->mapToGlobal(QPoint(0, 40)));
+    return menu;
+}
+
+QMenu* DesktopFilterBar::openCategoryMenu(const Tasks& category, const QPoint& globalPos)
+{
+    const ThemeColors& c = taskui::colors(*this);
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setAccessibleName(category.title);
+    QAction* rename = menu->addAction(QIcon(taskui::renderIconPixmap(IconName::Edit, c.onSurface, 18)), t(tasktext::kRename));
+    QAction* remove = menu->addAction(QIcon(taskui::renderIconPixmap(IconName::Delete, c.error, 18)), t(tasktext::kDelete));
+    TaskPageActions* actions = &m_actions;
+    QObject* page = window();
+    connect(rename, &QAction::triggered, page, [actions, category, page] {
+        QTimer::singleShot(0, page, [actions, category] { actions->renameCategory(category); });
+    });
+    connect(remove, &QAction::triggered, page, [actions, category, page] {
+        QTimer::singleShot(0, page, [actions, category] { actions->deleteCategory(category); });
+    });
+    menu->popup(globalPos);
+    return menu;
+}
+
+MobileFilterBar::MobileFilterBar(TaskPageState& state, TaskPageActions& actions, QWidget* parent)
+    : QWidget(parent), m_state(state), m_actions(actions)
+{
+    const ThemeColors& c = taskui::colors(*this);
+    setObjectName(u"mobileFilterBar"_s);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(u"#mobileFilterBar { background-color: %1; }"_s.arg(taskui::rgba(c.surface)));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(8);
+    m_chipArea = new QScrollArea(this);
+    auto* scroll = static_cast<QScrollArea*>(m_chipArea);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedHeight(40);
+    scroll->setStyleSheet(u"QScrollArea { background: transparent; }"_s);
+    layout->addWidget(m_chipArea);
+    m_status = new QWidget(this);
+    auto* statusLayout = new QVBoxLayout(m_status);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_status);
+
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setSpacing(8);
+    m_search = taskui::searchField(m_state, t(tasktext::kSearchTasks), 42, 14, this);
+    searchRow->addWidget(m_search, 1);
+    auto* filters = taskui::iconButton(IconName::FilterList, c.onSurfaceVariant, 22, t(tasktext::kFilters), this);
+    filters->setFixedSize(42, 42);
+    filters->setStyleSheet(u"QToolButton { border: none; border-radius: 12px; background-color: %1; }"_s.arg(
+        taskui::rgba(taskui::withAlpha(c.onSurfaceVariant, c.isDark ? 0.16 : 0.07))));
+    connect(filters, &QToolButton::clicked, this, [this] { m_actions.filterOptions(); });
+    searchRow->addWidget(filters);
+    layout->addLayout(searchRow);
+
+    connect(&m_state.categories(), &ProviderBase::changed, this, &MobileFilterBar::render);
+    connect(&m_state.filter(), &TaskFilter::changed, this, &MobileFilterBar::render);
+    render();
+}
+
+void MobileFilterBar::render()
+{
+    const TaskFilterState& filter = m_state.filter().state();
+    if (m_search->text() != filter.searchQuery)
+        m_search->setText(filter.searchQuery);
+    const auto& categories = m_state.categories().state();
+    taskui::clearLayout(m_status->layout());
+    if (!categories.hasValue() && categories.isLoading()) {
+        auto* bar = taskui::busyIndicator(m_status);
+        bar->setFixedHeight(2);
+        m_status->layout()->addWidget(bar);
+    } else if (categories.hasError()) {
+        m_status->layout()->addWidget(taskui::centredMessage(t(tasktext::kLoadFailed), taskui::colors(*this).onSurfaceVariant, m_status));
+    }
+    m_chipArea->setVisible(taskui::categoriesReady(m_state));
+    auto* chips = new QWidget;
+    auto* row = new QHBoxLayout(chips);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto* overall = new taskui::TabChip(t(tasktext::kOverall), !filter.selectedCategoryId, chips);
+    connect(overall, &QPushButton::clicked, this, [this] { m_state.filter().selectCategory(std::nullopt); });
+    row->addWidget(overall);
+    if (categories.hasValue()) {
+        for (const Tasks& category : *categories.value()) {
+            auto* tab = new taskui::TabChip(category.title, category.id == filter.selectedCategoryId, chips);
+            connect(tab, &QPushButton::clicked, this, [this, category] { m_state.filter().selectCategory(category.id); });
+            connect(tab, &taskui::TabChip::longPressed, this, [this, category] { m_actions.categoryOptions(category); });
+            connect(tab, &taskui::TabChip::secondaryClicked, this, [this, category] { m_actions.categoryOptions(category); });
+            row->addWidget(tab);
+        }
+    }
+    auto* add = taskui::newCategoryPill(true, chips);
+    connect(add, &QPushButton::clicked, this, [this] { m_actions.createCategory(); });
+    row->addWidget(add);
+    row->addStretch(1);
+    auto* scroll = static_cast<QScrollArea*>(m_chipArea);
+    const int offset = scroll->horizontalScrollBar()->value();
+    if (QWidget* old = scroll->takeWidget())
+        old->deleteLater();
+    scroll->setWidget(chips);
+    scroll->horizontalScrollBar()->setValue(offset);
+    m_chips = chips;
+}
+
+} // namespace orvane

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/records/tasks.h"
+
+#include <QPushButton>
+#include <QWidget>
+
+class QComboBox;
+class QHBoxLayout;
+class QLineEdit;
+class QMenu;
+class QTimer;
+
+namespace orvane {
+
+class TaskPageState;
+struct TaskPageActions;
+
+namespace taskui {
+
+// One pill of a tab row: accent-filled while selected. A right click or a long press is reported, so that the
+// bar can open the category's menu or sheet.
+class TabChip final : public QPushButton {
+    Q_OBJECT
+public:
+    TabChip(const QString& label, bool selected, QWidget* parent = nullptr);
+
+signals:
+    void secondaryClicked(const QPoint& globalPos);
+    void longPressed();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QTimer* m_longPress;
+};
+
+// The search field of both bars: every change of its text sets the filter's search.
+QLineEdit* searchField(TaskPageState& state, const QString& hint, int height, int fontPx, QWidget* parent);
+
+// The status values and the period values as both bars offer them.
+struct FilterChoice {
+    QString value;
+    QString label;
+};
+QList<FilterChoice> statusChoices(bool narrowOrder);
+QList<FilterChoice> periodChoices(bool narrowLabels); // values are the TimeRange as a number
+
+} // namespace taskui
+
+// The filter bar of the wide layout: category tabs (Overall, the three newest, More, New) or the kanban hint,
+// the search field and the status and period drop-downs.
+class DesktopFilterBar final : public QWidget {
+    Q_OBJECT
+public:
+    DesktopFilterBar(TaskPageState& state, TaskPageActions& actions, QWidget* parent = nullptr);
+
+    QLineEdit* search() const { return m_search; }
+    QComboBox* statusBox() const { return m_status; }
+    QComboBox* periodBox() const { return m_period; }
+    QWidget* tabs() const { return m_tabs; }
+    QMenu* openMoreList();                                                // the More list, below its pill
+    QMenu* openCategoryMenu(const Tasks& category, const QPoint& globalPos); // Rename and Delete
+
+private:
+    void render();
+    void syncControls();
+
+    TaskPageState& m_state;
+    TaskPageActions& m_actions;
+    QHBoxLayout* m_layout;
+    QWidget* m_tabs = nullptr;
+    QWidget* m_controls;
+    QWidget* m_failure;
+    QWidget* m_loading;
+    QLineEdit* m_search;
+    QComboBox* m_status;
+    QComboBox* m_period;
+    QPushButton* m_more = nullptr;
+};
+
+// The filter bar of the narrow layout: a sideways row of every category with Overall and New, the search field
+// and a button that opens the filter sheet.
+class MobileFilterBar final : public QWidget {
+    Q_OBJECT
+public:
+    MobileFilterBar(TaskPageState& state, TaskPageActions& actions, QWidget* parent = nullptr);
+
+    QLineEdit* search() const { return m_search; }
+    QWidget* chips() const { return m_chips; }
+
+private:
+    void render();
+
+    TaskPageState& m_state;
+    TaskPageActions& m_actions;
+    QWidget* m_chipArea;
+    QWidget* m_chips = nullptr;
+    QWidget* m_status;
+    QLineEdit* m_search;
+};
+
+} // namespace orvane

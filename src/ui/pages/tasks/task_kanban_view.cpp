@@ -1,0 +1,440 @@
+#include "ui/pages/tasks/task_kanban_view.h"
+
+#include "ui/kit/pill.h"
+#include "ui/pages/tasks/column_category.h"
+#include "ui/pages/tasks/task_page_actions.h"
+#include "ui/pages/tasks/task_page_state.h"
+#include "ui/pages/tasks/task_texts.h"
+#include "ui/pages/tasks/task_widgets.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+std::optional<QString> taskIdOf(const QMimeData* data)
+{
+    if (!data || !data->hasFormat(QString::fromLatin1(kTaskMimeType)))
+        return std::nullopt;
+    return QString::fromUtf8(data->data(QString::fromLatin1(kTaskMimeType)));
+}
+
+} // namespace
+
+DraggableTaskCard::DraggableTaskCard(const TaskSummary& summary, TaskPageState& state, TaskPageActions& actions,
+                                     QWidget* parent)
+    : QFrame(parent), m_summary(summary)
+{
+    const ThemeColors& c = taskui::colors(*this);
+    const Tasks& task = m_summary.task;
+    setObjectName(u"kanbanCard"_s);
+    setStyleSheet(u"#kanbanCard { background-color: %1; border: 1px solid %2; border-radius: 4px; }"_s.arg(
+        taskui::rgba(c.cardFill), taskui::rgba(c.divider)));
+    setCursor(Qt::OpenHandCursor);
+    setAccessibleName(task.title);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(4);
+
+    auto* first = new QHBoxLayout;
+    first->setSpacing(6);
+    first->addWidget(new taskui::CompletionBox(task, actions, this));
+    if (task.isLocked) {
+        auto* lock = new QLabel(this);
+        lock->setPixmap(taskui::renderIconPixmap(IconName::Lock, QColor::fromRgb(0xF59E0B), 12));
+        first->addWidget(lock);
+    }
+    auto* title = new taskui::ElidedLabel(task.title, this);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QFont f = title->font();
+    f.setPixelSize(13);
+    f.setWeight(QFont::Medium);
+    title->setFont(f);
+    first->addWidget(title, 1);
+    first->addWidget(new taskui::Dot(taskui::statusColor(task.status), 5, this));
+    layout->addLayout(first);
+
+    auto* second = new QHBoxLayout;
+    QFont mono(u"monospace"_s);
+    mono.setStyleHint(QFont::Monospace);
+    mono.setPixelSize(11);
+    mono.setBold(true);
+    second->addWidget(taskui::durationTicker(state.clock(), m_summary, mono,
+                                             m_summary.isRunning() ? c.primary : c.onSurfaceVariant, this));
+    second->addStretch(1);
+    const bool running = m_summary.isRunning();
+    QToolButton* button = running ? taskui::iconButton(IconName::Stop, c.error, 16, t(tasktext::kStop), this)
+                                  : taskui::iconButton(IconName::PlayArrow, c.primary, 18, t(tasktext::kStart), this);
+    connect(button, &QToolButton::clicked, this, [this, &actions, running] {
+        running ? actions.stopTask(m_summary.task) : actions.startTask(m_summary.task);
+    });
+    second->addWidget(button);
+    layout->addLayout(second);
+}
+
+void DraggableTaskCard::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        m_pressAt = event->position().toPoint();
+    }
+    QFrame::mousePressEvent(event);
+}
+
+void DraggableTaskCard::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressed || (event->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_pressed = false;
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(kTaskMimeType), m_summary.task.id.value_or(QString()).toUtf8());
+    // A raised copy 280 pixels wide at 80 % opacity follows the pointer, held where it was grabbed.
+    const QPixmap shot = grab();
+    const double scale = 280.0 / std::max(1, shot.width());
+    QPixmap image(QSize(280, static_cast<int>(shot.height() * scale)) * shot.devicePixelRatio());
+    image.setDevicePixelRatio(shot.devicePixelRatio());
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setOpacity(0.8);
+        painter.drawPixmap(QRect(0, 0, 280, static_cast<int>(shot.height() * scale)), shot);
+    }
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->setPixmap(image);
+    drag->setHotSpot(QPoint(static_cast<int>(m_pressAt.x() * scale), static_cast<int>(m_pressAt.y() * scale)));
+    auto* faded = new QGraphicsOpacityEffect(this);
+    faded->setOpacity(0.3);
+    setGraphicsEffect(faded);
+    QPointer<DraggableTaskCard> self(this);
+    drag->exec(Qt::MoveAction);
+    if (self)
+        setGraphicsEffect(nullptr);
+}
+
+CategorySelectorDropdown::CategorySelectorDropdown(TaskPageState& state, std::optional<QString> selected, QWidget* parent)
+    : QWidget(parent), m_state(state), m_selected(std::move(selected))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    connect(&m_state.categories(), &ProviderBase::changed, this, &CategorySelectorDropdown::render);
+    connect(&m_state.counts(), &ProviderBase::changed, this, &CategorySelectorDropdown::render);
+    render();
+}
+
+void CategorySelectorDropdown::render()
+{
+    const ThemeColors& c = taskui::colors(*this);
+    const auto& categories = m_state.categories().state();
+    QWidget* content = nullptr;
+    m_box = nullptr;
+    if (!categories.hasValue() && categories.isLoading()) {
+        content = taskui::busyIndicator(this);
+        content->setFixedHeight(24);
+    } else if (categories.hasError()) {
+        auto* label = new QLabel(t(tasktext::kErrorLoadingCategories), this);
+        label->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(taskui::rgba(c.error)));
+        content = label;
+    } else if (categories.value()->isEmpty()) {
+        auto* label = new QLabel(t(tasktext::kNoCategories), this);
+        label->setProperty("textStyle", u"muted"_s);
+        content = label;
+    } else {
+        m_box = new QComboBox(this);
+        m_box->setAccessibleName(t(tasktext::kColumnCategory));
+        QFont f = m_box->font();
+        f.setPixelSize(16);
+        f.setWeight(QFont::DemiBold);
+        m_box->setFont(f);
+        m_box->setStyleSheet(u"QComboBox { border: none; background: transparent; color: %1; }"
+                             " QComboBox::drop-down { border: none; }"_s.arg(taskui::rgba(c.onSurface)));
+        m_box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_box->setMinimumContentsLength(6);
+        for (const Tasks& category : *categories.value()) {
+            const int count = m_state.counts().countFor(category.id);
+            m_box->addItem(category.title + u"  ("_s + QString::number(count) + u")"_s, category.id.value_or(QString()));
+            m_box->setItemData(m_box->count() - 1, category.title, Qt::AccessibleTextRole);
+        }
+        const int current = m_selected ? m_box->findData(*m_selected) : -1;
+        m_box->setCurrentIndex(current);
+        if (current >= 0)
+            m_box->setItemText(current, m_box->itemData(current, Qt::AccessibleTextRole).toString()); // no count on the face
+        connect(m_box, &QComboBox::activated, this, [this](int index) {
+            if (index >= 0)
+                emit chosen(m_box->itemData(index).toString());
+        });
+        content = m_box;
+    }
+    if (m_content) {
+        layout()->replaceWidget(m_content, content);
+        m_content->hide();
+        m_content->deleteLater();
+    } else {
+        layout()->addWidget(content);
+    }
+    m_content = content;
+}
+
+KanbanColumn::KanbanColumn(int index, std::optional<QString> categoryId, TaskPageState& state, ColumnCategory& columns,
+                           TaskPageActions& actions, QWidget* parent)
+    : QFrame(parent), m_index(index), m_categoryId(std::move(categoryId)), m_state(state), m_columns(columns),
+      m_actions(actions)
+{
+    const ThemeColors& c = taskui::colors(*this);
+    setAcceptDrops(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(10, 8, 10, 8);
+    m_dropdown = new CategorySelectorDropdown(m_state, m_categoryId, this);
+    connect(m_dropdown, &CategorySelectorDropdown::chosen, this,
+            [this](const QString& id) { m_columns.updateColumnCategory(m_index, id); });
+    header->addWidget(m_dropdown, 1);
+    m_count = new Pill({}, c.primary, this);
+    m_count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    header->addWidget(m_count);
+    layout->addLayout(header);
+    auto* divider = new QFrame(this);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(u"background-color: %1;"_s.arg(taskui::rgba(c.divider)));
+    layout->addWidget(divider);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
+    auto* cardsHost = new QWidget(scroll);
+    m_cardsLayout = new QVBoxLayout(cardsHost);
+    m_cardsLayout->setContentsMargins(8, 8, 8, 8);
+    scroll->setWidget(cardsHost);
+    layout->addWidget(scroll, 1);
+
+    auto* addRow = new QFrame(this);
+    addRow->setObjectName(u"kanbanAddRow"_s);
+    addRow->setStyleSheet(u"#kanbanAddRow { border-top: 1px solid %1; }"_s.arg(taskui::rgba(c.divider)));
+    auto* addLayout = new QHBoxLayout(addRow);
+    addLayout->setContentsMargins(10, 6, 10, 6);
+    auto* plus = new QLabel(addRow);
+    plus->setPixmap(taskui::renderIconPixmap(IconName::Add, c.primary, 18));
+    addLayout->addWidget(plus);
+    m_addField = new QLineEdit(addRow);
+    m_addField->setPlaceholderText(t(tasktext::kAddTask));
+    m_addField->setAccessibleName(t(tasktext::kAddTask));
+    m_addField->setMaxLength(200);
+    m_addField->setFrame(false);
+    m_addField->setStyleSheet(u"QLineEdit { background: transparent; border: none; font-size: 13px; }"_s);
+    connect(m_addField, &QLineEdit::returnPressed, this, [this] {
+        const QString title = m_addField->text().trimmed();
+        if (!title.isEmpty() && m_categoryId && m_columns.acceptsDrop(*m_categoryId)) {
+            m_addField->clear();
+            m_state.taskList().createTask(m_categoryId, title);
+        }
+        m_addField->setFocus();
+    });
+    addLayout->addWidget(m_addField, 1);
+    layout->addWidget(addRow);
+
+    connect(&m_state.taskList(), &ProviderBase::changed, this, &KanbanColumn::renderCards);
+    connect(&m_state.counts(), &ProviderBase::changed, this, &KanbanColumn::renderCount);
+    renderCards();
+    renderCount();
+}
+
+QList<DraggableTaskCard*> KanbanColumn::cards() const
+{
+    return m_cards ? m_cards->findChildren<DraggableTaskCard*>() : QList<DraggableTaskCard*>{};
+}
+
+void KanbanColumn::renderCount()
+{
+    m_count->setText(QString::number(m_state.counts().countFor(m_categoryId)));
+}
+
+void KanbanColumn::renderCards()
+{
+    const ThemeColors& c = taskui::colors(*this);
+    const auto& list = m_state.taskList().state();
+    if (list.isLoading() && list.hasValue())
+        return;
+    auto* cards = new QWidget;
+    auto* layout = new QVBoxLayout(cards);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    if (list.isLoading()) {
+        layout->addWidget(taskui::busyIndicator(cards));
+    } else if (list.hasError()) {
+        layout->addWidget(taskui::centredMessage(t(tasktext::kErrorLoadingColumns), c.error, cards));
+    } else {
+        int shown = 0;
+        for (const TaskSummary& summary : *list.value()) {
+            if (summary.isCompleted() || !m_categoryId || summary.task.parentId != m_categoryId)
+                continue;
+            layout->addWidget(new DraggableTaskCard(summary, m_state, m_actions, cards));
+            ++shown;
+        }
+        if (shown == 0) {
+            auto* icon = new QLabel(cards);
+            icon->setPixmap(taskui::renderIconPixmap(IconName::CheckCircleOutlined, taskui::withAlpha(c.onSurfaceVariant, 0.4), 36));
+            icon->setAlignment(Qt::AlignCenter);
+            auto* text = new QLabel(t(tasktext::kNoTasks), cards);
+            text->setAlignment(Qt::AlignCenter);
+            text->setProperty("textStyle", u"muted"_s);
+            layout->addSpacing(24);
+            layout->addWidget(icon);
+            layout->addWidget(text);
+        }
+    }
+    layout->addStretch(1);
+    if (m_cards) {
+        m_cardsLayout->removeWidget(m_cards);
+        m_cards->hide();
+        m_cards->deleteLater();
+    }
+    m_cardsLayout->addWidget(cards);
+    m_cards = cards;
+}
+
+void KanbanColumn::setHighlighted(bool on)
+{
+    m_highlighted = on;
+    update();
+}
+
+void KanbanColumn::paintEvent(QPaintEvent*)
+{
+    const ThemeColors& c = taskui::colors(*this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double width = m_highlighted ? 2.0 : 1.0;
+    painter.setPen(QPen(m_highlighted ? c.primary : c.divider, width));
+    painter.setBrush(c.surface);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2), 12, 12);
+}
+
+void KanbanColumn::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Only a live category takes tasks: a column whose category is gone refuses them.
+    if (taskIdOf(event->mimeData()) && m_categoryId && m_columns.acceptsDrop(*m_categoryId)) {
+        event->acceptProposedAction();
+        setHighlighted(true);
+    }
+}
+
+void KanbanColumn::dragLeaveEvent(QDragLeaveEvent*)
+{
+    setHighlighted(false);
+}
+
+void KanbanColumn::dropEvent(QDropEvent* event)
+{
+    setHighlighted(false);
+    const std::optional<QString> id = taskIdOf(event->mimeData());
+    if (!id)
+        return;
+    event->acceptProposedAction();
+    dropTask(*id);
+}
+
+void KanbanColumn::dropTask(const QString& taskId)
+{
+    if (!m_categoryId)
+        return;
+    QString title;
+    if (const auto& list = m_state.taskList().state().value()) {
+        for (const TaskSummary& summary : *list)
+            if (summary.task.id == taskId)
+                title = summary.task.title;
+    }
+    QString categoryName = t(tasktext::kOverall);
+    if (const auto& categories = m_state.categories().state().value()) {
+        for (const Tasks& category : *categories)
+            if (category.id == m_categoryId)
+                categoryName = category.title;
+    }
+    try {
+        m_state.taskList().moveTaskToCategory(taskId, *m_categoryId);
+    } catch (const std::exception& e) {
+        m_actions.showError(t(tasktext::kErrorMovingTask), QString::fromUtf8(e.what()));
+        return;
+    }
+    m_actions.showSuccess(tasktext::movedTask(title, categoryName), 2000);
+}
+
+TaskKanbanView::TaskKanbanView(TaskPageState& state, TaskPageActions& actions, QWidget* parent)
+    : QWidget(parent), m_state(state), m_actions(actions),
+      m_columns(std::make_unique<ColumnCategory>(state.categories(), state.counts())), m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    connect(m_columns.get(), &ProviderBase::changed, this, &TaskKanbanView::render);
+    m_columns->invalidate();
+}
+
+TaskKanbanView::~TaskKanbanView()
+{
+    delete m_content; // the columns hold the assignment
+    m_content = nullptr;
+}
+
+QList<KanbanColumn*> TaskKanbanView::columns() const
+{
+    return m_content ? m_content->findChildren<KanbanColumn*>() : QList<KanbanColumn*>{};
+}
+
+void TaskKanbanView::render()
+{
+    const ThemeColors& c = taskui::colors(*this);
+    const auto& s = m_columns->state();
+    if (s.isLoading() && s.hasValue())
+        return;
+    auto* content = new QWidget(this);
+    if (s.isLoading()) {
+        auto* layout = new QVBoxLayout(content);
+        layout->addWidget(taskui::busyIndicator(content), 0, Qt::AlignCenter);
+    } else if (s.hasError()) {
+        auto* layout = new QVBoxLayout(content);
+        layout->setAlignment(Qt::AlignCenter);
+        auto* icon = new QLabel(content);
+        icon->setPixmap(taskui::renderIconPixmap(IconName::Error, c.error, 40));
+        icon->setAlignment(Qt::AlignCenter);
+        layout->addWidget(icon);
+        layout->addWidget(taskui::centredMessage(t(tasktext::kErrorLoadingColumns), c.onSurface, content));
+        layout->addWidget(taskui::centredMessage(s.error(), c.onSurfaceVariant, content));
+    } else if (s.value()->columns.isEmpty()) {
+        auto* layout = new QVBoxLayout(content);
+        auto* empty = new taskui::EmptyStateView(m_state, content);
+        layout->addWidget(empty);
+    } else {
+        auto* layout = new QHBoxLayout(content);
+        layout->setContentsMargins(16, 16, 16, 16);
+        layout->setSpacing(16);
+        const QStringList ids = s.value()->columns;
+        for (int i = 0; i < ids.size(); ++i)
+            layout->addWidget(new KanbanColumn(i, ids[i], m_state, *m_columns, m_actions, content), 1);
+    }
+    if (m_content) {
+        m_layout->replaceWidget(m_content, content);
+        m_content->hide();
+        m_content->deleteLater();
+    } else {
+        m_layout->addWidget(content);
+    }
+    m_content = content;
+}
+
+} // namespace orvane

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "ui/pages/tasks/task_summary.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QWidget>
+
+#include <optional>
+
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+namespace orvane {
+
+class ColumnCategory;
+class Pill;
+class TaskPageState;
+struct TaskPageActions;
+
+// The MIME type of a dragged task card: the task's id as UTF-8.
+inline constexpr char kTaskMimeType[] = "application/x-orvane-task";
+
+// A small card of an open task: completion box, title, status dot, time and start or stop. It can be dragged
+// onto another column.
+class DraggableTaskCard final : public QFrame {
+    Q_OBJECT
+public:
+    DraggableTaskCard(const TaskSummary& summary, TaskPageState& state, TaskPageActions& actions,
+                      QWidget* parent = nullptr);
+    const TaskSummary& summary() const { return m_summary; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    TaskSummary m_summary;
+    QPoint m_pressAt;
+    bool m_pressed = false;
+};
+
+// The drop-down of a column: every category with its open tasks; choosing one reports its id.
+class CategorySelectorDropdown final : public QWidget {
+    Q_OBJECT
+public:
+    CategorySelectorDropdown(TaskPageState& state, std::optional<QString> selected, QWidget* parent = nullptr);
+    QComboBox* box() const { return m_box; }
+
+signals:
+    void chosen(const QString& categoryId);
+
+private:
+    void render();
+
+    TaskPageState& m_state;
+    std::optional<QString> m_selected;
+    QComboBox* m_box = nullptr;
+    QWidget* m_content = nullptr;
+};
+
+// One column of the board: a category's open tasks as cards, its drop-down and open count, and a field that adds
+// tasks to it. Dropping a card moves the task into the column's category, when that category is still there.
+class KanbanColumn final : public QFrame {
+    Q_OBJECT
+public:
+    KanbanColumn(int index, std::optional<QString> categoryId, TaskPageState& state, ColumnCategory& columns,
+                 TaskPageActions& actions, QWidget* parent = nullptr);
+
+    const std::optional<QString>& categoryId() const { return m_categoryId; }
+    QList<DraggableTaskCard*> cards() const;
+    QLineEdit* addField() const { return m_addField; }
+    CategorySelectorDropdown* dropdown() const { return m_dropdown; }
+    bool isHighlighted() const { return m_highlighted; }
+    // What a drop does: moves the task here and tells how it went.
+    void dropTask(const QString& taskId);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void renderCards();
+    void renderCount();
+    void setHighlighted(bool on);
+
+    int m_index;
+    std::optional<QString> m_categoryId;
+    TaskPageState& m_state;
+    ColumnCategory& m_columns;
+    TaskPageActions& m_actions;
+    bool m_highlighted = false;
+    CategorySelectorDropdown* m_dropdown;
+    Pill* m_count;
+    QVBoxLayout* m_cardsLayout;
+    QWidget* m_cards = nullptr;
+    QLineEdit* m_addField;
+};
+
+// The kanban board: up to four columns, one category each, chosen once and kept for the process.
+class TaskKanbanView final : public QWidget {
+    Q_OBJECT
+public:
+    TaskKanbanView(TaskPageState& state, TaskPageActions& actions, QWidget* parent = nullptr);
+    ~TaskKanbanView() override;
+
+    ColumnCategory& columnCategory() const { return *m_columns; }
+    QList<KanbanColumn*> columns() const;
+
+private:
+    void render();
+
+    TaskPageState& m_state;
+    TaskPageActions& m_actions;
+    std::unique_ptr<ColumnCategory> m_columns;
+    QVBoxLayout* m_layout;
+    QWidget* m_content = nullptr;
+};
+
+} // namespace orvane

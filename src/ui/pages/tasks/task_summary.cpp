@@ -1,0 +1,94 @@
+#include "ui/pages/tasks/task_summary.h"
+
+#include "core/pinyin_matcher.h"
+
+#include <algorithm>
+
+namespace orvane::taskSummaries {
+
+QDateTime rangeStart(TimeRange range, const QDateTime& now)
+{
+    const QDate today = now.date();
+    switch (range) {
+    case TimeRange::Week:
+        return today.addDays(1 - today.dayOfWeek()).startOfDay();
+    case TimeRange::Month:
+        return QDate(today.year(), today.month(), 1).startOfDay();
+    case TimeRange::Year:
+        return QDate(today.year(), 1, 1).startOfDay();
+    case TimeRange::All:
+        break;
+    }
+    return QDateTime::fromMSecsSinceEpoch(0);
+}
+
+bool statusMatches(const QString& filter, const QString& status)
+{
+    if (filter == QLatin1String("all"))
+        return true;
+    if (filter == QLatin1String("in_progress"))
+        return status == QLatin1String("running") || status == QLatin1String("paused");
+    return status == filter;
+}
+
+QList<TaskSummary> fromRows(const QList<QVariantMap>& rows, const QDateTime& now, const QDateTime& rangeStart,
+                            const QDateTime& fetchedAt)
+{
+    QList<TaskSummary> summaries;
+    summaries.reserve(rows.size());
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    for (const QVariantMap& row : rows) {
+        TaskSummary summary{Tasks::fromMap(row), row.value(QStringLiteral("range_duration")).toLongLong(), {},
+                            fetchedAt};
+        if (summary.isRunning() && summary.task.lastResumeTime) {
+            const qint64 from = std::max(summary.task.lastResumeTime->toMSecsSinceEpoch(), rangeStart.toMSecsSinceEpoch());
+            if (nowMs > from)
+                summary.rangeDuration += (nowMs - from) / 1000;
+        }
+        const QVariant end = row.value(QStringLiteral("last_session_end"));
+        if (!end.isNull() && end.isValid())
+            summary.lastSessionEnd = QDateTime::fromMSecsSinceEpoch(end.toLongLong());
+        summaries.append(std::move(summary));
+    }
+    return summaries;
+}
+
+void sort(QList<TaskSummary>& summaries)
+{
+    std::stable_sort(summaries.begin(), summaries.end(), [](const TaskSummary& a, const TaskSummary& b) {
+        if (a.isRunning() != b.isRunning())
+            return a.isRunning();
+        return a.task.createdAt > b.task.createdAt;
+    });
+}
+
+QList<TaskSummary> search(const QList<TaskSummary>& summaries, const QString& query)
+{
+    if (query.trimmed().isEmpty())
+        return summaries;
+    QList<TaskSummary> found;
+    for (const TaskSummary& summary : summaries) {
+        if (PinyinMatcher::matchesPinyin(summary.task.title, query))
+            found.append(summary);
+    }
+    return found;
+}
+
+QHash<QString, int> openCountsByCategory(const QList<Tasks>& categories, const QList<TaskSummary>& summaries)
+{
+    QHash<QString, int> counts;
+    for (const Tasks& category : categories) {
+        if (category.id)
+            counts.insert(*category.id, 0);
+    }
+    for (const TaskSummary& summary : summaries) {
+        if (summary.isCompleted() || !summary.task.parentId)
+            continue;
+        const auto it = counts.find(*summary.task.parentId);
+        if (it != counts.end())
+            ++*it;
+    }
+    return counts;
+}
+
+} // namespace orvane::taskSummaries

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/records/tasks.h"
+#include "ui/pages/tasks/task_filter.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace orvane {
+
+// One row of the task page: the task as loaded, its seconds in the period up to the load (a running task's
+// open stretch included), the end of its latest session and when the list was loaded. A running task's live
+// time is rangeDuration plus the time since fetchedAt.
+struct TaskSummary {
+    Tasks task;
+    qint64 rangeDuration = 0;
+    std::optional<QDateTime> lastSessionEnd;
+    QDateTime fetchedAt;
+
+    bool isRunning() const { return task.status == QLatin1String("running"); }
+    bool isCompleted() const { return task.status == QLatin1String("completed"); }
+};
+
+namespace taskSummaries {
+
+// The local start of the period that contains now: Monday 00:00 of this week, the first of the month, 1 January,
+// or the epoch.
+QDateTime rangeStart(TimeRange range, const QDateTime& now);
+
+// Whether a stored status passes the status filter; "in_progress" stands for running and paused tasks.
+bool statusMatches(const QString& filter, const QString& status);
+
+// Rows of the store's task summaries as summaries. A running task gets the whole seconds from the later of its
+// last resume and the range start up to now added (nothing when that lies after now).
+QList<TaskSummary> fromRows(const QList<QVariantMap>& rows, const QDateTime& now, const QDateTime& rangeStart,
+                            const QDateTime& fetchedAt);
+
+// Running tasks first, then the newest created; the order is otherwise kept.
+void sort(QList<TaskSummary>& summaries);
+
+// The summaries whose title matches the search by text or pinyin; a search of blanks keeps all.
+QList<TaskSummary> search(const QList<TaskSummary>& summaries, const QString& query);
+
+// Open tasks (not completed) per category id of the given categories; categories without one count 0.
+QHash<QString, int> openCountsByCategory(const QList<Tasks>& categories, const QList<TaskSummary>& summaries);
+
+} // namespace taskSummaries
+} // namespace orvane

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "core/records/tasks.h"
+#include "ui/style/icons.h"
+#include "ui/style/theme_colors.h"
+
+#include <QColor>
+#include <QFrame>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QLineEdit;
+class QToolButton;
+class QVBoxLayout;
+
+namespace orvane {
+
+class Clock;
+class TaskPageState;
+struct TaskPageActions;
+struct TaskSummary;
+
+// Small pieces shared by the table, the kanban board and the narrow list of the task page.
+namespace taskui {
+
+// "completed" green, "running" blue, "paused" orange, any other status grey.
+QColor statusColor(const QString& status);
+const ThemeColors& colors(const QWidget& context);
+QPixmap renderIconPixmap(IconName icon, const QColor& color, int size); // sharp on high-density screens
+QColor withAlpha(QColor color, double alpha);
+QString rgba(const QColor& color);
+
+// A flat icon button whose tooltip is also its accessible name.
+QToolButton* iconButton(IconName icon, const QColor& color, int iconSize, const QString& tooltip,
+                        QWidget* parent = nullptr);
+
+// The task's live time in the period: counts on by itself while the task runs.
+QWidget* durationTicker(const Clock& clock, const TaskSummary& summary, const QFont& font, const QColor& color,
+                        QWidget* parent = nullptr);
+
+// A one-line plain-text label that ends in an ellipsis when it does not fit.
+class ElidedLabel final : public QWidget {
+    Q_OBJECT
+public:
+    explicit ElidedLabel(QString text, QWidget* parent = nullptr);
+    const QString& text() const { return m_text; }
+    void setColor(const QColor& color) { m_color = color; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+    std::optional<QColor> m_color;
+};
+
+// A filled circle in a colour.
+class Dot final : public QWidget {
+    Q_OBJECT
+public:
+    Dot(const QColor& color, int diameter, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_color;
+};
+
+// The stored status in capitals, bold, on a tint of its colour.
+QWidget* statusChip(const QString& status, QWidget* parent);
+
+// The completion box of a task: ticking completes it, clearing reopens it. A locked open task cannot be
+// completed: its box is disabled and a click on it asks the page to say why (setCompleted on a locked task).
+class CompletionBox final : public QWidget {
+    Q_OBJECT
+public:
+    CompletionBox(const Tasks& task, TaskPageActions& actions, QWidget* parent = nullptr);
+    QCheckBox* box() const { return m_box; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override; // reached only through the disabled box
+
+private:
+    Tasks m_task;
+    TaskPageActions& m_actions;
+    QCheckBox* m_box;
+};
+
+// A title that opens and closes the content below it; starts closed.
+class CollapsibleSection final : public QWidget {
+    Q_OBJECT
+public:
+    CollapsibleSection(const QString& title, QWidget* content, QWidget* parent = nullptr);
+    bool isExpanded() const;
+    void setExpanded(bool expanded);
+    QToolButton* header() const { return m_header; }
+
+private:
+    QToolButton* m_header;
+    QWidget* m_content;
+};
+
+// The row that adds tasks to the selected category: with no category an information strip, otherwise a field
+// whose Enter adds the trimmed text as a task, clears it and keeps the focus for the next one. The text
+// typed so far is kept in `draft`, which the page shares between its layouts.
+class QuickAddRow final : public QFrame {
+    Q_OBJECT
+public:
+    enum class Look { Wide, Narrow };
+    QuickAddRow(TaskPageState& state, Look look, QString& draft, QWidget* parent = nullptr);
+    QLineEdit* field() const { return m_field; } // none while no category is selected
+
+private:
+    void submit();
+
+    TaskPageState& m_state;
+    QString& m_draft;
+    QLineEdit* m_field = nullptr;
+};
+
+// What the list shows when it has no task: an offer to make the default categories when there are none, else a
+// pointer to the quick-add row.
+class EmptyStateView final : public QWidget {
+    Q_OBJECT
+public:
+    EmptyStateView(TaskPageState& state, QWidget* parent = nullptr);
+};
+
+// A centred text or a progress indicator, for loading and failure.
+QWidget* centredMessage(const QString& text, const QColor& color, QWidget* parent = nullptr);
+QWidget* busyIndicator(QWidget* parent = nullptr);
+
+// Removes and deletes every item and widget of a layout.
+void clearLayout(QLayout* layout);
+
+} // namespace taskui
+} // namespace orvane

@@ -1,0 +1,176 @@
+#include "app/store_opening.h"
+#include "store/sqlite_service.h"
+#include "support/fake_clock.h"
+#include "support/store_test.h"
+#include "ui/text/language.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvane {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Runs a scope as the unprivileged user "nobody" when the tests run as root, who could write any file.
+class AsUnprivilegedUser final {
+public:
+    explicit AsUnprivilegedUser(const QString& home)
+    {
+        if (::geteuid() != 0)
+            return;
+        chownTree(home);
+        // Real and effective ids both, since access checks use the real one; the saved id lets root return.
+        m_switched = ::setresgid(kNobody, kNobody, 0) == 0 && ::setresuid(kNobody, kNobody, 0) == 0;
+    }
+    ~AsUnprivilegedUser()
+    {
+        if (m_switched) {
+            [[maybe_unused]] const int user = ::setresuid(0, 0, 0);
+            [[maybe_unused]] const int group = ::setresgid(0, 0, 0);
+        }
+    }
+    bool ok() const { return ::geteuid() != 0; }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    static void chownTree(const QString& path)
+    {
+        [[maybe_unused]] const int changed = ::lchown(QFile::encodeName(path).constData(), kNobody, kNobody);
+        const QDir dir(path);
+        for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            chownTree(dir.filePath(name));
+    }
+    bool m_switched = false;
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList logLines(const QString& needle)
+{
+    struct Reader : test::StoreTest {
+        using StoreTest::logLines;
+    };
+    return Reader::logLines(needle);
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+class StoreOpeningTest : public test::TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        setActiveLanguage(Language::English);
+        ::chmod(QFile::encodeName(homePath()).constData(), 0755);
+    }
+    void TearDown() override
+    {
+        setActiveLanguage(Language::English);
+        TempHomeTest::TearDown();
+    }
+
+    // A database as the app leaves it, with some rows, closed.
+    QString makeDatabase(const QString& folder)
+    {
+        SqliteService store(m_clock, StoreOptions{folder, {}, false, [] { return u"en_US"_s; }});
+        store.open();
+        QList<UsageEvent> events;
+        for (int i = 0; i < 200; ++i)
+            events.append(test::appEvent(u"app%1"_s.arg(i), test::localTime(2026, 3, 9, 8, 0, 0).addSecs(i * 60), 60));
+        store.insertUsageEvents(events);
+        return store.databasePath();
+    }
+
+    test::FakeClock m_clock{test::localTime(2026, 3, 10, 9, 0, 0)};
+};
+
+TEST_F(StoreOpeningTest, UnopenableDatabaseIsExplainedAndLeftAsItWas)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> damage; // leaves the file at folder/timetracker.db
+        QString reason;
+        bool unprivileged = false;
+    };
+    const QString dbName = u"timetracker.db"_s;
+    const std::vector<Case> cases = {
+        {"junk", [&](const QString& folder) {
+             writeAll(folder + u'/' + dbName, QByteArray("Orvane? no, a shopping list.\n").repeated(200));
+         }, u"The file is not a database, or it is damaged."_s},
+        {"cut short", [&](const QString& folder) {
+             const QString path = makeDatabase(folder);
+             writeAll(path, readAll(path).left(3000));
+         }, u"The file is not a database, or it is damaged."_s},
+        {"read-only file", [&](const QString& folder) {
+             writeAll(folder + u'/' + dbName, QByteArray()); // an empty file: the store would write its schema
+             ::chmod(QFile::encodeName(folder + u'/' + dbName).constData(), 0444);
+         }, u"The file is read-only."_s, true},
+        {"folder that cannot be written", [&](const QString& folder) {
+             ::chmod(QFile::encodeName(folder).constData(), 0555);
+         }, u"Its folder cannot be written."_s, true},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = homePath() + u"/data-"_s + QString::fromLatin1(c.name).replace(u' ', u'-');
+        ASSERT_TRUE(QDir().mkpath(folder));
+        c.damage(folder);
+        const QString path = folder + u'/' + dbName;
+        const bool existed = QFile::exists(path);
+        const QByteArray before = readAll(path);
+        const qsizetype initializedBefore = logLines(u"SQLite database initialized"_s).size();
+
+        std::optional<QString> failure;
+        {
+            AsUnprivilegedUser user(homePath());
+            if (c.unprivileged && !user.ok())
+                GTEST_SKIP() << "cannot drop root rights here";
+            SqliteService store(m_clock, StoreOptions{folder});
+            failure = openLocalStore(store);
+        }
+
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_TRUE(failure->contains(path)) << failure->toStdString();
+        EXPECT_TRUE(failure->contains(c.reason)) << failure->toStdString();
+        EXPECT_EQ(QFile::exists(path), existed);
+        EXPECT_EQ(readAll(path), before) << "the file was changed";
+        EXPECT_EQ(logLines(u"SQLite database initialized"_s).size(), initializedBefore);
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    }
+    EXPECT_EQ(logLines(u"SQLite database could not be opened"_s).size(), cases.size());
+}
+
+TEST_F(StoreOpeningTest, MessageFollowsTheActiveLanguage)
+{
+    setActiveLanguage(Language::Chinese);
+    const QString text = describeStoreFailure(homePath() + u"/nowhere/timetracker.db"_s, u"unable to open"_s);
+    EXPECT_TRUE(text.contains(u"无法打开它的数据库"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"unable to open"_s));
+}
+
+TEST_F(StoreOpeningTest, HealthyDatabaseOpens)
+{
+    const QString path = makeDatabase(dataPath());
+    SqliteService store(m_clock, StoreOptions{dataPath()});
+    EXPECT_EQ(openLocalStore(store), std::nullopt);
+    EXPECT_TRUE(store.isOpen());
+    EXPECT_EQ(store.databasePath(), path);
+}
+
+} // namespace
+} // namespace orvane

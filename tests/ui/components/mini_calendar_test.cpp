@@ -1,0 +1,115 @@
+#include "support/fake_clock.h"
+#include "ui/components/mini_calendar.h"
+#include "ui/language_guard.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+using test::FakeClock;
+using test::localTime;
+
+struct GridCase {
+    int year;
+    int month;
+    int days;
+    int lead;
+    int rows;
+};
+
+class MonthGridLayout : public ::testing::TestWithParam<GridCase> {};
+
+TEST_P(MonthGridLayout, DaysLeadingCellsAndRowsSundayFirst)
+{
+    const GridCase& c = GetParam();
+    const MonthGrid grid(QDate(c.year, c.month, 17));
+    EXPECT_EQ(grid.firstDay(), QDate(c.year, c.month, 1));
+    EXPECT_EQ(grid.days(), c.days);
+    EXPECT_EQ(grid.lead(), c.lead);
+    EXPECT_EQ(grid.rows(), c.rows);
+    // Every day appears once, in order, after the empty leading cells.
+    int expected = 1;
+    for (int row = 0; row < grid.rows(); ++row) {
+        for (int column = 0; column < 7; ++column) {
+            const int index = row * 7 + column;
+            const int day = grid.dayAt(row, column);
+            if (index < c.lead || expected > c.days) {
+                EXPECT_EQ(day, 0) << row << "," << column;
+            } else {
+                EXPECT_EQ(day, expected++);
+                EXPECT_EQ(QDate(c.year, c.month, day).dayOfWeek() % 7, column);
+            }
+        }
+    }
+    EXPECT_EQ(expected, c.days + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MonthGridLayout,
+                         ::testing::Values(GridCase{2024, 2, 29, 4, 5},  // leap year
+                                           GridCase{2100, 2, 28, 1, 5},  // divisible by 100: not leap
+                                           GridCase{2000, 2, 29, 2, 5},  // divisible by 400: leap
+                                           GridCase{2026, 2, 28, 0, 4},  // starts on Sunday: four full rows
+                                           GridCase{2026, 3, 31, 0, 5},  // starts on Sunday: no empty cell
+                                           GridCase{2026, 8, 31, 6, 6},  // 31 days from a Saturday: six rows
+                                           GridCase{2025, 11, 30, 6, 6})); // 30 days from a Saturday: six rows too
+
+TEST(MonthGridPaging, RollsOverTheYearBothWays)
+{
+    EXPECT_EQ(MonthGrid(QDate(2025, 1, 31)).previous().firstDay(), QDate(2024, 12, 1));
+    EXPECT_EQ(MonthGrid(QDate(2025, 12, 31)).next().firstDay(), QDate(2026, 1, 1));
+    EXPECT_EQ(MonthGrid(QDate(2024, 3, 31)).previous().days(), 29);
+}
+
+TEST(MonthGridDayKind, SelectionWinsOverToday)
+{
+    const QDate today(2026, 3, 2);
+    EXPECT_EQ(MonthGrid::kindOf(today, today, today), MonthGrid::DayKind::Selected);
+    EXPECT_EQ(MonthGrid::kindOf(today, QDate(2026, 3, 5), today), MonthGrid::DayKind::Today);
+    EXPECT_EQ(MonthGrid::kindOf(QDate(2026, 3, 5), QDate(2026, 3, 5), today), MonthGrid::DayKind::Selected);
+    EXPECT_EQ(MonthGrid::kindOf(QDate(2026, 3, 6), QDate(2026, 3, 5), today), MonthGrid::DayKind::Other);
+}
+
+TEST(MiniCalendarWidget, PagesByMonthReportsTappedDaysAndKeepsTheMonthWhenTheSelectionMoves)
+{
+    test::LanguageGuard english(Language::English);
+    FakeClock clock(localTime(2026, 3, 2, 15, 30));
+    QList<QDateTime> tapped;
+    MiniCalendar calendar(clock, localTime(2026, 1, 20, 9, 15), [&](const QDateTime& day) { tapped << day; });
+    EXPECT_EQ(calendar.currentMonth(), QDate(2026, 1, 1));
+    EXPECT_EQ(calendar.dayButton(20)->property("kind").toByteArray(), "selected");
+    EXPECT_EQ(calendar.dayButton(31)->property("kind").toByteArray(), "other");
+    EXPECT_EQ(calendar.dayButton(32), nullptr);
+
+    calendar.previousButton()->click();
+    EXPECT_EQ(calendar.currentMonth(), QDate(2025, 12, 1));
+    calendar.nextButton()->click();
+    calendar.nextButton()->click();
+    calendar.nextButton()->click();
+    EXPECT_EQ(calendar.currentMonth(), QDate(2026, 3, 1));
+    EXPECT_EQ(calendar.dayButton(2)->property("kind").toByteArray(), "today");
+    EXPECT_NE(calendar.dayButton(31), nullptr);
+
+    calendar.dayButton(28)->click(); // a future day is as selectable as a past one
+    ASSERT_EQ(tapped.size(), 1);
+    EXPECT_EQ(tapped[0], localTime(2026, 3, 28));
+    EXPECT_EQ(calendar.dayButton(28)->property("kind").toByteArray(), "other"); // the owner decides
+
+    calendar.setSelectedDate(localTime(2026, 3, 2, 8, 0));
+    EXPECT_EQ(calendar.currentMonth(), QDate(2026, 3, 1));
+    EXPECT_EQ(calendar.dayButton(2)->property("kind").toByteArray(), "selected");
+    calendar.setSelectedDate(localTime(2026, 5, 4));
+    EXPECT_EQ(calendar.currentMonth(), QDate(2026, 3, 1));
+    EXPECT_EQ(calendar.dayButton(2)->property("kind").toByteArray(), "today");
+    EXPECT_FALSE(calendar.previousButton()->accessibleName().isEmpty());
+    EXPECT_FALSE(calendar.dayButton(2)->accessibleName().isEmpty());
+}
+
+} // namespace
+} // namespace orvane

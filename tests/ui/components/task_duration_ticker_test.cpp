@@ -1,0 +1,131 @@
+#include "support/fake_clock.h"
+#include "ui/components/task_duration_ticker.h"
+#include "ui/components/ticker_time.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+using test::FakeClock;
+using test::localTime;
+
+TEST(TickerTimeFormat, HoursMinutesSecondsOfTwoDigitsHoursUncapped)
+{
+    struct {
+        qint64 seconds;
+        const char* text;
+    } const cases[] = {{0, "00:00:00"},        {59, "00:00:59"},        {3661, "01:01:01"},
+                       {86399, "23:59:59"},    {360000, "100:00:00"},   {3600 * 1234 + 5, "1234:00:05"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TickerTime::format(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
+}
+
+TEST(TickerTimeValue, AddsWholeSecondsSinceTheFetchNeverLess)
+{
+    const QDateTime fetched = localTime(2026, 3, 2, 9, 0);
+    const qint64 at = fetched.toMSecsSinceEpoch();
+    EXPECT_EQ(TickerTime::valueAt(100, fetched, at), 100);
+    EXPECT_EQ(TickerTime::valueAt(100, fetched, at + 999), 100);
+    EXPECT_EQ(TickerTime::valueAt(100, fetched, at + 1000), 101);
+    EXPECT_EQ(TickerTime::valueAt(100, fetched, at + 61'500), 161);
+    EXPECT_EQ(TickerTime::valueAt(100, fetched, at - 5'000), 100); // fetched "in the future"
+}
+
+class DurationTicker : public ::testing::Test {
+protected:
+    // Moves time on by whole seconds and one more frame, so that the frame ticker has seen the new second.
+    void elapse(int seconds) { clock.advance(seconds * 1000 + 20); }
+
+    FakeClock clock{localTime(2026, 3, 2, 9, 0)};
+};
+
+TEST_F(DurationTicker, StoppedTickerShowsItsBaseAndDoesNotTick)
+{
+    TaskDurationTicker ticker(clock, 3661, false, clock.now().addSecs(-30));
+    EXPECT_EQ(ticker.text(), u"01:01:01"_s);
+    EXPECT_FALSE(ticker.isTicking());
+    clock.advanceSeconds(5);
+    EXPECT_EQ(ticker.text(), u"01:01:01"_s);
+}
+
+TEST_F(DurationTicker, RunningTickerCountsFromTheFetchMomentOncePerSecond)
+{
+    TaskDurationTicker ticker(clock, 10, true, clock.now().addSecs(-3));
+    EXPECT_EQ(ticker.text(), u"00:00:13"_s); // caught up at once
+    EXPECT_TRUE(ticker.isTicking());
+    clock.advance(990);
+    EXPECT_EQ(ticker.displaySeconds(), 13);
+    clock.advance(20);
+    EXPECT_EQ(ticker.text(), u"00:00:14"_s);
+    clock.advanceSeconds(60);
+    EXPECT_EQ(ticker.text(), u"00:01:14"_s);
+}
+
+TEST_F(DurationTicker, FetchInTheFutureHoldsTheBaseUntilThen)
+{
+    TaskDurationTicker ticker(clock, 50, true, clock.now().addSecs(2));
+    EXPECT_EQ(ticker.displaySeconds(), 50);
+    elapse(2);
+    EXPECT_EQ(ticker.displaySeconds(), 50);
+    elapse(1);
+    EXPECT_EQ(ticker.displaySeconds(), 51);
+}
+
+TEST_F(DurationTicker, RebuildRules)
+{
+    const QDateTime fetched = clock.now();
+    TaskDurationTicker ticker(clock, 100, true, fetched);
+    elapse(5);
+    EXPECT_EQ(ticker.displaySeconds(), 105);
+
+    // Same base and fetch moment: nothing resets, counting goes on.
+    ticker.rebuild(100, true, fetched);
+    EXPECT_EQ(ticker.displaySeconds(), 105);
+
+    // A reload while running: the new base, caught up from its own fetch moment.
+    ticker.rebuild(200, true, clock.now().addSecs(-2));
+    EXPECT_EQ(ticker.displaySeconds(), 202);
+
+    // Stopping with a new base and fetch moment shows the new base at once and stops counting.
+    ticker.rebuild(300, false, clock.now());
+    EXPECT_EQ(ticker.text(), u"00:05:00"_s);
+    EXPECT_FALSE(ticker.isTicking());
+    elapse(10);
+    EXPECT_EQ(ticker.displaySeconds(), 300);
+
+    // Stopped with the same values: the display stays where it was.
+    ticker.rebuild(300, false, clock.now().addSecs(-10));
+    EXPECT_EQ(ticker.displaySeconds(), 300);
+
+    // Started again with the old values: counts from the fetch moment.
+    const QDateTime restarted = clock.now();
+    ticker.rebuild(300, true, restarted);
+    EXPECT_TRUE(ticker.isTicking());
+    elapse(3);
+    EXPECT_EQ(ticker.displaySeconds(), 303);
+}
+
+TEST_F(DurationTicker, RemovedTickerLeavesNoTimerRunning)
+{
+    {
+        TaskDurationTicker ticker(clock, 0, true, clock.now());
+        EXPECT_EQ(clock.activeTimerCount(), 1);
+    }
+    EXPECT_EQ(clock.activeTimerCount(), 0);
+}
+
+TEST_F(DurationTicker, DefaultStyleIsBoldMonospace)
+{
+    TaskDurationTicker ticker(clock, 0, false, clock.now());
+    EXPECT_EQ(ticker.font().weight(), QFont::Bold);
+    QFont custom;
+    custom.setPixelSize(20);
+    ticker.rebuild(0, false, clock.now(), custom);
+    EXPECT_EQ(ticker.font().pixelSize(), 20);
+}
+
+} // namespace
+} // namespace orvane

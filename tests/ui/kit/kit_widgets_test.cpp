@@ -1,0 +1,90 @@
+#include "cloud/backend_task_runner.h"
+#include "ui/kit/date_time_picker.h"
+#include "ui/kit/segmented_button.h"
+
+#include <QCalendarWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+TEST(SegmentedButtonTest, ReportsOnlyTheUsersChoice)
+{
+    SegmentedButton scope({u"Day"_s, u"Week"_s, u"Month"_s});
+    QSignalSpy changed(&scope, &SegmentedButton::currentChanged);
+    EXPECT_EQ(scope.currentIndex(), 0);
+    scope.setCurrentIndex(2);
+    EXPECT_EQ(scope.currentIndex(), 2);
+    EXPECT_EQ(changed.count(), 0);
+    QTest::mouseClick(scope.segment(1), Qt::LeftButton);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().first().toInt(), 1);
+    EXPECT_FALSE(scope.segment(2)->isChecked());
+    EXPECT_EQ(scope.segment(1)->accessibleName(), u"Week"_s);
+}
+
+class StandardPicker : public ::testing::Test {
+protected:
+    StandardPicker()
+    {
+        window.resize(800, 600);
+        window.show();
+    }
+    // Runs `act` on the picker's content once it is open.
+    void whenOpen(std::function<void(QWidget* overlay)> act)
+    {
+        QTimer::singleShot(0, &window, [this, act] { act(window.findChild<QWidget*>(u"overlay"_s)); });
+    }
+    static void click(QWidget* overlay, const char* name)
+    {
+        QTest::mouseClick(overlay->findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+    }
+    QWidget window;
+};
+
+TEST_F(StandardPicker, DateIsTheChosenDayOrNothingWhenCancelled)
+{
+    whenOpen([](QWidget* overlay) {
+        overlay->findChild<QCalendarWidget*>()->setSelectedDate(QDate(2026, 3, 9));
+        click(overlay, "pickerOk");
+    });
+    EXPECT_EQ(test::runTask(DateTimePicker::standard().pickDate(&window, QDate(2026, 3, 1), {}, {})),
+              QDate(2026, 3, 9));
+
+    whenOpen([](QWidget* overlay) { click(overlay, "pickerCancel"); });
+    EXPECT_EQ(test::runTask(DateTimePicker::standard().pickDate(&window, QDate(2026, 3, 1), {}, {})), std::nullopt);
+}
+
+TEST_F(StandardPicker, RangeTakesTwoClicksAndRestartsOnAnEarlierDay)
+{
+    whenOpen([](QWidget* overlay) {
+        auto* calendar = overlay->findChild<QCalendarWidget*>();
+        emit calendar->clicked(QDate(2026, 3, 10));
+        emit calendar->clicked(QDate(2026, 3, 4)); // before the start: a new start
+        emit calendar->clicked(QDate(2026, 3, 12));
+        click(overlay, "pickerOk");
+    });
+    const auto range = test::runTask(
+        DateTimePicker::standard().pickDateRange(&window, {QDate(2026, 3, 1), QDate(2026, 3, 2)}, {}, {}));
+    EXPECT_EQ(range, (DateRange{QDate(2026, 3, 4), QDate(2026, 3, 12)}));
+}
+
+TEST_F(StandardPicker, TimeIsTheEditedTime)
+{
+    whenOpen([](QWidget* overlay) {
+        overlay->findChild<QTimeEdit*>()->setTime(QTime(18, 45));
+        click(overlay, "pickerOk");
+    });
+    EXPECT_EQ(test::runTask(DateTimePicker::standard().pickTime(&window, QTime(9, 0))), QTime(18, 45));
+}
+
+} // namespace
+} // namespace orvane

@@ -1,0 +1,142 @@
+#include "cloud/backend_task_runner.h"
+#include "ui/kit/overlay.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+class OverlayTest : public ::testing::Test {
+protected:
+    OverlayTest()
+    {
+        window.resize(800, 600);
+        window.show();
+    }
+
+    // A small form whose button finishes its overlay with a value.
+    static QWidget* form(QLineEdit** field = nullptr)
+    {
+        auto* content = new QWidget;
+        auto* layout = new QVBoxLayout(content);
+        auto* edit = new QLineEdit(content);
+        auto* ok = new QPushButton(u"OK"_s, content);
+        ok->setObjectName(u"ok"_s);
+        layout->addWidget(edit);
+        layout->addWidget(ok);
+        QObject::connect(ok, &QPushButton::clicked, content,
+                         [content, edit] { Overlay::containing(content)->finish(edit->text()); });
+        if (field)
+            *field = edit;
+        return content;
+    }
+
+    QWidget window;
+};
+
+struct DismissCase {
+    const char* name;
+    bool dismissible;
+    bool byEscape; // else a tap on the scrim
+    bool closes;
+};
+
+class OverlayDismissal : public OverlayTest, public ::testing::WithParamInterface<DismissCase> {};
+
+TEST_P(OverlayDismissal, ScrimAndEscapeCloseOnlyADismissibleOverlay)
+{
+    const DismissCase& c = GetParam();
+    QLineEdit* field = nullptr;
+    QPointer<Overlay> overlay = Overlay::open(&window, form(&field), {.dismissible = c.dismissible});
+    std::optional<QVariant> answer;
+    QObject::connect(overlay, &Overlay::finished, [&](const QVariant& value) { answer = value; });
+
+    if (c.byEscape)
+        QTest::keyClick(field, Qt::Key_Escape); // the focused field lets Esc through to the overlay
+    else
+        QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(5, 5));
+
+    EXPECT_EQ(answer.has_value(), c.closes);
+    if (c.closes) {
+        EXPECT_FALSE(answer->isValid());
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(overlay.isNull());
+    } else {
+        EXPECT_TRUE(overlay->isVisible());
+        QObject::disconnect(overlay, &Overlay::finished, nullptr, nullptr);
+        overlay->finish();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, OverlayDismissal,
+                         ::testing::Values(DismissCase{"tapOutsideDismissible", true, false, true},
+                                           DismissCase{"escapeDismissible", true, true, true},
+                                           DismissCase{"tapOutsideModal", false, false, false},
+                                           DismissCase{"escapeModal", false, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OverlayTest, TapInsideTheCardKeepsItOpen)
+{
+    Overlay* overlay = Overlay::open(&window, form(), {});
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, overlay->cardGeometry().center());
+    EXPECT_FALSE(overlay->isFinished());
+    overlay->finish();
+}
+
+TEST_F(OverlayTest, AwaitedDialogHandsBackTheValueItFinishedWith)
+{
+    QLineEdit* field = nullptr;
+    QWidget* content = form(&field);
+    QTimer::singleShot(0, content, [&] {
+        field->setText(u"Write report"_s);
+        QTest::mouseClick(content->findChild<QPushButton*>(u"ok"_s), Qt::LeftButton);
+    });
+    const QVariant answer = test::runTask(Overlay::show(&window, content, {.dismissible = false}));
+    EXPECT_EQ(answer.toString(), u"Write report"_s);
+}
+
+TEST_F(OverlayTest, WindowGoingAwayEndsTheWaitWithNoValue)
+{
+    auto* host = new QWidget;
+    host->resize(400, 300);
+    host->show();
+    QTimer::singleShot(0, host, [host] { host->deleteLater(); });
+    const QVariant answer = test::runTask(Overlay::show(host, form()));
+    EXPECT_FALSE(answer.isValid());
+}
+
+TEST_F(OverlayTest, DraggedSheetStaysWithinItsHeightLimits)
+{
+    Overlay* sheet = Overlay::open(&window, form(),
+                                   {.kind = Overlay::Kind::Sheet, .draggable = true, .minHeight = 0.3, .maxHeight = 0.8});
+    const QRect start = sheet->cardGeometry();
+    EXPECT_EQ(start.bottom(), window.rect().bottom());
+    EXPECT_GE(start.height(), 180);
+
+    const QPoint handle(start.center().x(), start.top() + 5);
+    QTest::mousePress(sheet, Qt::LeftButton, {}, handle);
+    QMouseEvent up(QEvent::MouseMove, QPointF(handle.x(), 0), sheet->mapToGlobal(QPointF(handle.x(), 0)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(sheet, &up);
+    EXPECT_EQ(sheet->cardGeometry().height(), 480); // 0.8 × 600
+    QMouseEvent down(QEvent::MouseMove, QPointF(handle.x(), 590), sheet->mapToGlobal(QPointF(handle.x(), 590)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(sheet, &down);
+    EXPECT_EQ(sheet->cardGeometry().height(), 180); // 0.3 × 600
+    QTest::mouseRelease(sheet, Qt::LeftButton, {}, QPoint(handle.x(), 590));
+    EXPECT_FALSE(sheet->isFinished());
+    sheet->finish();
+}
+
+} // namespace
+} // namespace orvane

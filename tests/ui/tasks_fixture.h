@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/sync_event_bus.h"
+#include "store/sql.h"
+#include "support/qt_printers.h"
+#include "support/store_test.h"
+#include "ui/pages/tasks/task_page_state.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace orvane::test {
+
+// A store with categories and tasks made to measure, and the task page's state over it. The clock stands on
+// Tuesday 10 March 2026, 09:00 local time.
+class TasksFixture : public StoreTest {
+public:
+    using StoreTest::clock;
+    using StoreTest::db;
+    using StoreTest::store;
+
+    void SetUp() override { StoreTest::SetUp(); }
+    void TearDown() override
+    {
+        m_state.reset();
+        StoreTest::TearDown();
+    }
+
+    struct TaskSpec {
+        QString title;
+        std::optional<QString> parent;
+        QString status = QStringLiteral("pending");
+        int createdMinutesAgo = 0;
+        bool locked = false;
+        bool archived = false;
+        std::optional<QString> description = std::nullopt;
+    };
+
+    QString addCategory(const QString& title, int createdMinutesAgo = 0)
+    {
+        return addTask({.title = title, .parent = std::nullopt, .status = QStringLiteral("pending"),
+                        .createdMinutesAgo = createdMinutesAgo},
+                       QStringLiteral("category"));
+    }
+
+    QString addTask(const TaskSpec& spec, const QString& type = QStringLiteral("todo"))
+    {
+        Tasks t;
+        t.title = spec.title;
+        t.parentId = spec.parent;
+        t.taskType = type;
+        t.status = spec.status;
+        t.isLocked = spec.locked;
+        t.isArchived = spec.archived;
+        t.description = spec.description;
+        t.createdAt = clock().now().addSecs(-60LL * spec.createdMinutesAgo);
+        if (spec.status == QLatin1String("running"))
+            t.lastResumeTime = clock().now();
+        return store().insertTask(t);
+    }
+
+    // A finished session of the task.
+    void addSession(const QString& taskId, const QDateTime& start, qint64 seconds)
+    {
+        sql::execute(db(),
+                     QStringLiteral("INSERT INTO task_sessions (id, task_id, start_time, end_time, duration_seconds, "
+                                    "created_at) VALUES (?, ?, ?, ?, ?, ?)"),
+                     {sql::newUuid(), taskId, start.toMSecsSinceEpoch(), start.addSecs(seconds).toMSecsSinceEpoch(),
+                      seconds, start.toMSecsSinceEpoch()});
+    }
+
+    Tasks task(const QString& id) { return *store().getTaskById(id); }
+
+    TaskPageState& state()
+    {
+        if (!m_state)
+            m_state = std::make_unique<TaskPageState>(store(), clock(), bus);
+        return *m_state;
+    }
+
+    // The titles of the listed tasks, in the list's order.
+    QStringList listedTitles()
+    {
+        QStringList titles;
+        const auto& value = state().taskList().state().value();
+        if (value) {
+            for (const TaskSummary& summary : *value)
+                titles.append(summary.task.title);
+        }
+        return titles;
+    }
+
+    const TaskSummary* listed(const QString& title)
+    {
+        const auto& value = state().taskList().state().value();
+        if (!value)
+            return nullptr;
+        for (const TaskSummary& summary : *value) {
+            if (summary.task.title == title)
+                return &summary;
+        }
+        return nullptr;
+    }
+
+    SyncEventBus bus{clock()};
+
+private:
+    std::unique_ptr<TaskPageState> m_state;
+};
+
+} // namespace orvane::test

@@ -1,0 +1,595 @@
+#include "tasks_fixture.h"
+
+#include "ui/kit/chip.h"
+#include "ui/kit/overlay.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/kit/toggle_switch.h"
+#include "ui/pages/tasks/adaptive_task_page.h"
+#include "ui/pages/tasks/column_category.h"
+#include "ui/shell/app_shell.h"
+#include "ui/pages/tasks/category_dialogs.h"
+#include "ui/pages/tasks/task_dialogs.h"
+#include "ui/pages/tasks/mobile_task_list.h"
+#include "ui/pages/tasks/task_filter_bars.h"
+#include "ui/pages/tasks/task_kanban_view.h"
+#include "ui/pages/tasks/task_table_view.h"
+#include "ui/pages/tasks/task_widgets.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+// The task page over a store with two categories; Work holds an open, a locked and a completed task.
+class TaskPageTest : public test::TasksFixture {
+public:
+    void SetUp() override
+    {
+        TasksFixture::SetUp();
+        work = addCategory(u"Work"_s, 20);
+        life = addCategory(u"Life"_s, 10);
+        draft = addTask({.title = u"Draft"_s, .parent = work, .createdMinutesAgo = 3});
+        contract = addTask({.title = u"Contract"_s, .parent = work, .createdMinutesAgo = 2, .locked = true});
+        done = addTask({.title = u"Filed"_s, .parent = work, .status = u"completed"_s, .createdMinutesAgo = 1});
+        ColumnCategory::processSlot() = {}; // the board's assignment outlives pages, not tests
+    }
+    void TearDown() override
+    {
+        page.reset();
+        TasksFixture::TearDown();
+    }
+
+    AdaptiveTaskPage& show(int width = 1000)
+    {
+        page = std::make_unique<AdaptiveTaskPage>(store(), clock(), bus);
+        page->resize(width, 700);
+        page->show();
+        settle();
+        return *page;
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    template <typename T>
+    T* find() const
+    {
+        const QList<T*> all = page->findChildren<T*>();
+        for (T* widget : all)
+            if (widget->isVisibleTo(page.get()))
+                return widget;
+        return nullptr;
+    }
+    QStringList pageTitles() const
+    {
+        QStringList titles;
+        for (const TaskSummary& summary : *page->state().taskList().state().value())
+            titles.append(summary.task.title);
+        return titles;
+    }
+    QStringList tableTitles() const
+    {
+        QStringList titles;
+        for (TaskTableRow* row : find<TaskTableView>()->rows())
+            if (row->isVisibleTo(page.get()))
+                titles.append(row->summary().task.title);
+        return titles;
+    }
+
+    // The form of the dialog or sheet open on the page, if it is a T.
+    template <typename T>
+    T* openForm() const
+    {
+        for (Overlay* overlay : page->findChildren<Overlay*>())
+            if (!overlay->isFinished())
+                if (auto* form = qobject_cast<T*>(overlay->content()))
+                    return form;
+        return nullptr;
+    }
+    // The message shown on the page, which then goes so that the next one shows.
+    QString takeMessage() const
+    {
+        settle();
+        SnackBar& bar = SnackBar::of(page.get());
+        if (!bar.current())
+            return {};
+        const QString text = bar.current()->text;
+        bar.dismiss();
+        return text;
+    }
+    TaskTableRow* row(const QString& title) const
+    {
+        for (TaskTableRow* r : find<TaskTableView>()->rows())
+            if (r->summary().task.title == title)
+                return r;
+        return nullptr;
+    }
+
+    std::unique_ptr<AdaptiveTaskPage> page;
+    QString work, life, draft, contract, done;
+};
+
+TEST_F(TaskPageTest, SwitchesToTheNarrowLayoutBelow600PixelsKeepingTheFilter)
+{
+    show(600);
+    ASSERT_NE(find<DesktopFilterBar>(), nullptr);
+    EXPECT_NE(find<TaskTableView>(), nullptr);
+    EXPECT_TRUE(page->viewToggle()->isVisibleTo(page.get()));
+    find<DesktopFilterBar>()->search()->setText(u"dra"_s);
+    page->state().filter().selectCategory(work);
+
+    page->resize(599, 700);
+    settle();
+    EXPECT_EQ(find<DesktopFilterBar>(), nullptr);
+    ASSERT_NE(find<MobileFilterBar>(), nullptr);
+    ASSERT_NE(find<MobileTaskList>(), nullptr);
+    EXPECT_FALSE(page->viewToggle()->isVisibleTo(page.get()));
+    EXPECT_EQ(find<MobileFilterBar>()->search()->text(), u"dra"_s);
+    EXPECT_EQ(page->state().filter().state().selectedCategoryId, work);
+    EXPECT_EQ(find<MobileTaskList>()->rows().size(), 1);
+
+    page->resize(600, 700);
+    settle();
+    EXPECT_EQ(find<DesktopFilterBar>()->search()->text(), u"dra"_s);
+}
+
+TEST_F(TaskPageTest, QuickAddCreatesTrimmedTasksAndKeepsTheFocus)
+{
+    show();
+    EXPECT_EQ(find<TaskTableView>()->quickAddRow()->field(), nullptr); // Overall: nothing to type into
+    page->state().filter().selectCategory(life);
+    settle();
+    QLineEdit* field = find<TaskTableView>()->quickAddRow()->field();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->maxLength(), 200);
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+
+    field->setText(u"   "_s);
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(pageTitles().isEmpty());
+    EXPECT_TRUE(field->hasFocus());
+
+    field->setText(u"  Buy milk  "_s);
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(pageTitles(), QStringList{u"Buy milk"_s});
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(tableTitles(), QStringList{u"Buy milk"_s});
+}
+
+TEST_F(TaskPageTest, CompletedTasksGoToACollapsedSectionEvenWhenNothingIsOpen)
+{
+    show();
+    page->state().filter().setStatus(u"completed"_s);
+    settle();
+    EXPECT_EQ(pageTitles(), QStringList{u"Filed"_s});
+    EXPECT_EQ(find<taskui::EmptyStateView>(), nullptr);
+    auto* section = find<taskui::CollapsibleSection>();
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->header()->text(), u"Completed Tasks (1)"_s);
+    EXPECT_FALSE(section->isExpanded());
+    EXPECT_TRUE(tableTitles().isEmpty());
+    section->header()->click();
+    EXPECT_EQ(tableTitles(), QStringList{u"Filed"_s});
+
+    page->state().filter().setSearch(u"nothing like this"_s);
+    settle();
+    EXPECT_NE(find<taskui::EmptyStateView>(), nullptr);
+}
+
+TEST_F(TaskPageTest, ALockedTaskCannotBeTickedAndAnOpenOneCompletes)
+{
+    show();
+    for (TaskTableRow* row : find<TaskTableView>()->rows()) {
+        auto* box = row->findChild<taskui::CompletionBox*>();
+        if (row->summary().task.title == u"Contract"_s) {
+            EXPECT_FALSE(box->box()->isEnabled());
+            QTest::mouseClick(box, Qt::LeftButton, {}, box->box()->geometry().center());
+        }
+    }
+    EXPECT_EQ(takeMessage(), u"This task is locked. Unlock it before completing it."_s);
+    EXPECT_EQ(task(contract).status, u"pending"_s);
+
+    for (TaskTableRow* row : find<TaskTableView>()->rows())
+        if (row->summary().task.title == u"Draft"_s)
+            row->findChild<taskui::CompletionBox*>()->box()->click();
+    settle();
+    EXPECT_EQ(task(draft).status, u"completed"_s);
+}
+
+TEST_F(TaskPageTest, DroppingACardMovesTheTaskIntoTheColumnsCategory)
+{
+    show();
+    page->viewToggle()->click();
+    settle();
+    auto* board = find<TaskKanbanView>();
+    ASSERT_NE(board, nullptr);
+    QList<KanbanColumn*> columns = board->columns();
+    ASSERT_EQ(columns.size(), 2);
+    KanbanColumn* lifeColumn = columns[0]->categoryId() == life ? columns[0] : columns[1];
+    KanbanColumn* workColumn = columns[0]->categoryId() == work ? columns[0] : columns[1];
+    EXPECT_EQ(workColumn->cards().size(), 2); // the completed task is not on the board
+    EXPECT_TRUE(lifeColumn->cards().isEmpty());
+
+    QMimeData data;
+    data.setData(QString::fromLatin1(kTaskMimeType), draft.toUtf8());
+    QDragEnterEvent enter(lifeColumn->rect().center(), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(lifeColumn, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(lifeColumn->isHighlighted());
+    QDropEvent drop(QPointF(lifeColumn->rect().center()), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(lifeColumn, &drop);
+    settle();
+    EXPECT_FALSE(lifeColumn->isHighlighted());
+    EXPECT_EQ(task(draft).parentId, life);
+    EXPECT_EQ(takeMessage(), u"Moved \"Draft\" to Life"_s);
+
+    columns = board->columns();
+    lifeColumn = columns[0]->categoryId() == life ? columns[0] : columns[1];
+    ASSERT_EQ(lifeColumn->cards().size(), 1);
+    EXPECT_EQ(lifeColumn->cards().first()->summary().task.title, u"Draft"_s);
+}
+
+TEST_F(TaskPageTest, AColumnOfADeletedCategoryIsRefilledAndRefusesNothingLive)
+{
+    const QString study = addCategory(u"Study"_s, 5);
+    show();
+    page->viewToggle()->click();
+    settle();
+    store().deleteTask(study); // from another device
+    bus.notifyTable(u"tasks"_s);
+    clock().advance(SyncEventBus::kBatchDelayMs);
+    settle();
+    QStringList shown;
+    for (KanbanColumn* column : find<TaskKanbanView>()->columns())
+        shown.append(column->categoryId().value_or(QString()));
+    EXPECT_FALSE(shown.contains(study));
+    EXPECT_EQ(shown.size(), 2);
+}
+
+// Opening and closing by dragging: an open task has three actions (156 px), a completed one two (104 px).
+TEST_F(TaskPageTest, SwipeRowsOpenPastHalfTheirActionsAndCloseOtherwise)
+{
+    show(400);
+    page->state().filter().selectCategory(work);
+    settle();
+    QList<SwipeRevealRow*> rows = find<MobileTaskList>()->rows();
+    ASSERT_EQ(rows.size(), 3);
+    SwipeRevealRow* open = nullptr;
+    for (SwipeRevealRow* row : rows)
+        if (row->objectName() == u"swipe_"_s + draft)
+            open = row;
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->actionWidth(), 156);
+
+    const auto settleAnimation = [] { QTest::qWait(260); };
+    open->dragUpdate(30); // a closed row does not move right
+    EXPECT_EQ(open->value(), 0);
+    open->dragUpdate(-80);
+    open->dragEnd();
+    settleAnimation();
+    EXPECT_EQ(open->value(), 1);
+    open->dragUpdate(70); // back to 0.55: still open
+    open->dragEnd();
+    settleAnimation();
+    EXPECT_EQ(open->value(), 1);
+    open->dragUpdate(78); // to exactly 0.5: closes
+    open->dragEnd();
+    settleAnimation();
+    EXPECT_EQ(open->value(), 0);
+
+    find<taskui::CollapsibleSection>()->setExpanded(true);
+    rows = find<MobileTaskList>()->rows();
+    SwipeRevealRow* completed = rows.last();
+    EXPECT_EQ(completed->actionWidth(), 104);
+    completed->dragUpdate(-53);
+    completed->dragEnd();
+    settleAnimation();
+    EXPECT_EQ(completed->value(), 1);
+
+    // The complete action closes the row and completes the task.
+    open->dragUpdate(-156);
+    open->dragEnd();
+    settleAnimation();
+    static_cast<QToolButton*>(open->actionButtons().first())->click();
+    settle();
+    EXPECT_EQ(task(draft).status, u"completed"_s);
+}
+
+TEST_F(TaskPageTest, TheTaskMenuEditsOnlyTheFieldsOfTheDialog)
+{
+    show();
+    QMenu* menu = row(u"Draft"_s)->openMenu(QPoint(10, 10));
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), u"Edit"_s);
+    EXPECT_EQ(menu->actions()[1]->text(), u"Delete"_s);
+    menu->actions()[0]->trigger();
+    settle();
+    auto* edit = openForm<EditTaskForm>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->titleField()->maxLength(), 200);
+
+    store().startTask(draft); // meanwhile, from the home page
+    edit->titleField()->setText(u"   "_s);
+    edit->saveButton()->click();
+    EXPECT_EQ(takeMessage(), u"Task title cannot be empty"_s);
+    ASSERT_EQ(openForm<EditTaskForm>(), edit);
+
+    edit->titleField()->setText(u"  Draft two "_s);
+    edit->descriptionField()->setPlainText(u"  "_s);
+    edit->lockSwitch()->click();
+    edit->saveButton()->click();
+    EXPECT_EQ(takeMessage(), u"Task updated successfully"_s);
+    EXPECT_EQ(openForm<EditTaskForm>(), nullptr);
+    const Tasks saved = task(draft);
+    EXPECT_EQ(saved.title, u"Draft two"_s);
+    EXPECT_FALSE(saved.description.has_value());
+    EXPECT_TRUE(saved.isLocked);
+    EXPECT_EQ(saved.status, u"running"_s);
+
+    // Locked now: the delete dialog offers only Cancel.
+    row(u"Draft two"_s)->openMenu(QPoint(10, 10))->actions()[1]->trigger();
+    settle();
+    auto* remove = openForm<DeleteTaskForm>();
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->deleteButton(), nullptr);
+}
+
+TEST_F(TaskPageTest, DeletingATaskThatWasLockedMeanwhileKeepsTheDialogOpen)
+{
+    show();
+    page->actions().deleteTask(row(u"Draft"_s)->summary().task);
+    auto* remove = openForm<DeleteTaskForm>();
+    ASSERT_NE(remove, nullptr);
+    ASSERT_NE(remove->deleteButton(), nullptr);
+    store().updateTaskDetails(draft, u"Draft"_s, std::nullopt, true); // locked on another device
+    remove->deleteButton()->click();
+    EXPECT_EQ(takeMessage(), u"Error: Cannot delete locked task. Please unlock it first."_s);
+    EXPECT_EQ(openForm<DeleteTaskForm>(), remove);
+
+    store().updateTaskDetails(draft, u"Draft"_s, std::nullopt, false);
+    remove->deleteButton()->click();
+    EXPECT_EQ(takeMessage(), u"Task deleted"_s);
+    EXPECT_FALSE(store().getTaskById(draft).has_value());
+    EXPECT_FALSE(tableTitles().contains(u"Draft"_s));
+}
+
+TEST_F(TaskPageTest, CreatingAndRenamingCategories)
+{
+    show();
+    page->actions().createCategory();
+    auto* create = openForm<CreateCategoryForm>();
+    ASSERT_NE(create, nullptr);
+    EXPECT_EQ(create->nameField()->maxLength(), 100);
+    create->nameField()->setText(u"   "_s);
+    create->createButton()->click();
+    EXPECT_EQ(openForm<CreateCategoryForm>(), create);
+    EXPECT_TRUE(takeMessage().isEmpty());
+    create->nameField()->setText(u" Fitness "_s);
+    create->createButton()->click();
+    EXPECT_EQ(takeMessage(), u"Category \"Fitness\" created successfully"_s);
+    EXPECT_EQ(page->state().categories().state().value()->first().title, u"Fitness"_s);
+    EXPECT_TRUE(pageTitles().contains(u"General Fitness"_s));
+
+    const Tasks fitness = page->state().categories().state().value()->first();
+    page->actions().renameCategory(fitness);
+    auto* rename = openForm<RenameCategoryForm>();
+    ASSERT_NE(rename, nullptr);
+    rename->nameField()->setText(u"Fitness "_s); // unchanged once trimmed: closes without writing
+    rename->saveButton()->click();
+    EXPECT_EQ(openForm<RenameCategoryForm>(), nullptr);
+    EXPECT_TRUE(takeMessage().isEmpty());
+
+    page->actions().renameCategory(fitness);
+    rename = openForm<RenameCategoryForm>();
+    rename->nameField()->setText(u"Sport"_s);
+    rename->saveButton()->click();
+    EXPECT_EQ(takeMessage(), u"Category renamed to \"Sport\""_s);
+    EXPECT_TRUE(pageTitles().contains(u"General Sport"_s));
+}
+
+// The guarded deletion of a category, from its start to the store, with the typed confirmation.
+struct DeletionCase {
+    const char* name;
+    bool onlyCategory;   // Life is deleted first, so Work is the last one
+    bool completeOpenOnes; // Work then holds completed tasks only
+    bool chooseDelete;
+    const char* typed;   // nullptr: cancel the choice dialog
+    QStringList expectedLines;
+    const char* expectedMessage;
+    bool workDeleted;
+};
+
+class CategoryDeletionFlow : public TaskPageTest, public ::testing::WithParamInterface<DeletionCase> {};
+
+TEST_P(CategoryDeletionFlow, AsksTwiceAndDeletesOrMovesEverything)
+{
+    const DeletionCase& c = GetParam();
+    const QString archived = addTask({.title = u"Archived notes"_s, .parent = work, .archived = true});
+    if (c.onlyCategory)
+        store().deleteTask(life);
+    if (c.completeOpenOnes) {
+        store().updateTaskStatus(draft, u"completed"_s);
+        store().updateTaskDetails(contract, u"Contract"_s, std::nullopt, false);
+        store().updateTaskStatus(contract, u"completed"_s);
+    }
+    show();
+    page->state().filter().selectCategory(work);
+    page->state().filter().setStatus(u"pending"_s); // the counts do not follow the filter
+    const Tasks category = *store().getTaskById(work);
+    page->actions().deleteCategory(category);
+    settle();
+
+    auto* choice = openForm<DeleteCategoryChoiceForm>();
+    if (c.onlyCategory && !c.completeOpenOnes) {
+        EXPECT_EQ(choice, nullptr);
+        EXPECT_EQ(takeMessage(), u"Cannot delete the last category with active tasks"_s);
+        EXPECT_TRUE(store().getTaskById(work).has_value());
+        return;
+    }
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->moveChoice() == nullptr, c.onlyCategory);
+    EXPECT_EQ(choice->deleteChoice()->isChecked(), c.onlyCategory);
+    QStringList texts;
+    for (QLabel* label : choice->findChildren<QLabel*>())
+        texts.append(label->text());
+    for (const QString& line : c.expectedLines)
+        if (!line.startsWith(u"\u2022"_s))
+            EXPECT_TRUE(texts.contains(line)) << line.toStdString();
+    if (c.chooseDelete && choice->moveChoice()) {
+        choice->deleteChoice()->click();
+        EXPECT_FALSE(choice->targetBox()->isEnabled());
+        choice->moveChoice()->click();
+        EXPECT_TRUE(choice->targetBox()->isEnabled());
+        choice->deleteChoice()->click();
+    }
+    if (!c.typed) {
+        Overlay::containing(choice)->dismiss();
+        settle();
+        EXPECT_EQ(openForm<FinalConfirmationForm>(), nullptr);
+        EXPECT_TRUE(store().getTaskById(work).has_value());
+        return;
+    }
+    choice->nextButton()->click();
+    settle();
+    auto* confirm = openForm<FinalConfirmationForm>();
+    ASSERT_NE(confirm, nullptr);
+    QStringList finalTexts;
+    for (QLabel* label : confirm->findChildren<QLabel*>())
+        finalTexts.append(label->text());
+    for (const QString& line : c.expectedLines)
+        if (line.startsWith(u"\u2022"_s))
+            EXPECT_TRUE(finalTexts.contains(line)) << line.toStdString();
+    confirm->nameField()->setText(u"work"_s); // letter case counts
+    confirm->confirmButton()->click();
+    EXPECT_EQ(takeMessage(), u"Category name does not match"_s);
+    ASSERT_EQ(openForm<FinalConfirmationForm>(), confirm);
+    confirm->nameField()->setText(QString::fromUtf8(c.typed));
+    confirm->confirmButton()->click();
+    settle();
+    EXPECT_EQ(takeMessage(), QString::fromUtf8(c.expectedMessage));
+    EXPECT_EQ(!store().getTaskById(work).has_value(), c.workDeleted);
+    if (c.workDeleted) {
+        EXPECT_FALSE(page->state().filter().state().selectedCategoryId.has_value());
+        const bool moved = !c.chooseDelete;
+        // Archived tasks go with the others: moved, or deleted.
+        for (const Tasks& t : store().getTasksByIds({draft, contract, done, archived}))
+            EXPECT_EQ(t.parentId, life) << t.title.toStdString();
+        EXPECT_EQ(store().getTasksByIds({draft, contract, done, archived}).size(), moved ? 4 : 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flows, CategoryDeletionFlow,
+    ::testing::Values(
+        DeletionCase{"moving_counts_every_task_whatever_the_filter", false, false, false, " Work ",
+                     {u"This category has 2 active tasks"_s, u"(excluding 1 completed tasks)"_s,
+                      u"The \"General Work\" task will also be moved"_s, u"\u2022 Delete category \"Work\""_s,
+                      u"\u2022 Move 3 tasks to \"Life\""_s},
+                     "Category \"Work\" deleted", true},
+        DeletionCase{"a_locked_task_refuses_deleting_them", false, false, true, "Work",
+                     {u"\u2022 Delete 3 tasks"_s}, "Error: Cannot delete locked task. Please unlock it first.", false},
+        DeletionCase{"the_last_category_with_open_tasks_is_refused", true, false, true, "Work", {}, "", false},
+        DeletionCase{"the_last_category_with_completed_tasks_only_goes_with_them", true, true, true, "Work",
+                     {u"This category has 0 active tasks"_s, u"(excluding 3 completed tasks)"_s,
+                      u"The \"General Work\" task will also be deleted"_s, u"\u2022 Delete 3 tasks"_s},
+                     "Category \"Work\" deleted", true},
+        DeletionCase{"cancelling_changes_nothing", false, false, false, nullptr, {}, "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TaskPageTest, TheFilterSheetMarksTheChosenChipAtOnce)
+{
+    show(400);
+    page->actions().filterOptions();
+    auto* sheet = openForm<FilterSheet>();
+    ASSERT_NE(sheet, nullptr);
+    QStringList labels;
+    for (Chip* chip : sheet->statusChips())
+        labels.append(chip->text());
+    EXPECT_EQ(labels, (QStringList{u"All"_s, u"Pending"_s, u"In Progress"_s, u"Completed"_s}));
+    EXPECT_EQ(sheet->periodChips().last()->text(), u"All Time"_s);
+
+    Chip* completed = sheet->statusChips()[3];
+    completed->click();
+    EXPECT_TRUE(completed->isChecked());
+    EXPECT_FALSE(sheet->statusChips()[0]->isChecked());
+    EXPECT_EQ(page->state().filter().state().status, u"completed"_s);
+    EXPECT_EQ(pageTitles(), QStringList{u"Filed"_s});
+    completed->click(); // again: still the one marked
+    EXPECT_TRUE(completed->isChecked());
+    EXPECT_EQ(page->state().filter().state().status, u"completed"_s);
+}
+
+TEST_F(TaskPageTest, TheCategorySheetOfTheNarrowBarStartsTheDeletion)
+{
+    show(400);
+    taskui::TabChip* lifeTab = nullptr;
+    for (auto* chip : find<MobileFilterBar>()->chips()->findChildren<taskui::TabChip*>())
+        if (chip->text() == u"Life"_s)
+            lifeTab = chip;
+    ASSERT_NE(lifeTab, nullptr);
+    emit lifeTab->longPressed();
+    settle();
+    auto* sheet = openForm<SheetMenu>();
+    ASSERT_NE(sheet, nullptr);
+    sheet->row(u"delete"_s)->click();
+    settle();
+    auto* choice = openForm<DeleteCategoryChoiceForm>();
+    ASSERT_NE(choice, nullptr);
+    choice->nextButton()->click();
+    settle();
+    auto* confirm = openForm<FinalConfirmationForm>();
+    ASSERT_NE(confirm, nullptr);
+    confirm->nameField()->setText(u"Life"_s);
+    confirm->confirmButton()->click();
+    settle();
+    EXPECT_EQ(takeMessage(), u"Category \"Life\" deleted"_s);
+    EXPECT_FALSE(store().getTaskById(life).has_value());
+}
+
+TEST_F(TaskPageTest, LeavingTheTabDropsTheFilterAndViewButKeepsTheKanbanColumns)
+{
+    AppShell shell;
+    for (const ShellDestination& d : shellDestinations())
+        shell.setPageFactory(d.page, destinationPageFactory(d.page, {store(), clock(), bus}));
+    shell.resize(1200, 800);
+    shell.show();
+    shell.selectDestination(int(ShellPage::Tasks));
+    auto* tasks = qobject_cast<AdaptiveTaskPage*>(shell.currentPage());
+    ASSERT_NE(tasks, nullptr);
+    tasks->state().filter().setSearch(u"dra"_s);
+    tasks->viewToggle()->click();
+    settle();
+    const QStringList columns = ColumnCategory::processSlot().columns;
+    EXPECT_EQ(columns.size(), 2);
+
+    shell.selectDestination(int(ShellPage::Home));
+    shell.selectDestination(int(ShellPage::Tasks));
+    tasks = qobject_cast<AdaptiveTaskPage*>(shell.currentPage());
+    ASSERT_NE(tasks, nullptr);
+    EXPECT_EQ(tasks->state().filter().state(), TaskFilterState{});
+    EXPECT_EQ(tasks->state().viewMode().mode(), TaskViewMode::Table);
+    EXPECT_EQ(ColumnCategory::processSlot().columns, columns);
+}
+
+} // namespace
+} // namespace orvane
