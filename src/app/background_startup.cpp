@@ -96,7 +96,7 @@ QCoro::Task<> BackgroundStartup::run()
     }
     if (m_factories.remoteConfig)
         m_remoteConfig = m_factories.remoteConfig();
-    if (m_factories.analytics) {
+    if (m_factories.analytics && m_client.isConfigured()) {
         m_analytics = m_factories.analytics();
         co_await m_analytics->init();
         if (!self)

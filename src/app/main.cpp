@@ -2,12 +2,14 @@
 #include "app/background_startup.h"
 #include "app/guarded_application.h"
 #include "app/main_window.h"
+#include "app/remote_service_adapters.h"
 #include "app/single_instance.h"
 #include "app/store_opening.h"
 #include "app/tracking_engine.h"
 #include "app/tray_entry.h"
 #include "app/unix_signal_watcher.h"
 #include "build_settings.h"
+#include "cloud/analytics/analytics_service.h"
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/backend_config.h"
 #include "cloud/backend/file_secret_store.h"
@@ -26,9 +28,11 @@
 #include "store/sqlite_service.h"
 #include "tracking/usage_aggregator.h"
 #include "ui/providers/user_profile_state.h"
+#include "ui/notices/remote_features.h"
 #include "ui/root/app_context.h"
 #include "ui/root/orvane_app.h"
 #include "ui/root/splash_view.h"
+#include "ui/shell/full_app_bar.h"
 #include "ui/text/language.h"
 
 #include <QCommandLineParser>
@@ -90,7 +94,8 @@ struct Services {
     std::unique_ptr<KeychainSecretStore> secrets;
     std::unique_ptr<BackendClient> backend;
     std::unique_ptr<UserProfileState> profile;
-    std::unique_ptr<DbusSystemNotifier> notifier;
+    std::unique_ptr<AnalyticsService> analytics;
+    DbusSystemNotifier notifier;
     std::unique_ptr<BackgroundStartup> background; // the network services, started after the first frame
 
     // Everything after the store, once it is open.
@@ -109,12 +114,9 @@ struct Services {
         secrets = std::make_unique<KeychainSecretStore>(u"Orvane"_s, *fileSecrets);
         backend = std::make_unique<BackendClient>(BackendConfig::fromBuildAndEnvironment(), *secrets, clock);
         profile = std::make_unique<UserProfileState>(*backend);
+        analytics = std::make_unique<AnalyticsService>(*backend, clock, deviceId);
         context->setBackendClient(backend.get());
         context->setUserProfile(profile.get());
-        notifier = std::make_unique<DbusSystemNotifier>();
-        background = std::make_unique<BackgroundStartup>(store, clock, *backend, *bus, deviceId, notifier.get(),
-                                                         &errorReporting, BackgroundServiceFactories{},
-                                                         backgroundHooksFor(*context));
     }
 };
 
@@ -207,6 +209,7 @@ int main(int argc, char* argv[])
                                OrvaneApp::Host{.allowClose = [&window] { window.setExiting(); },
                                                .stopTracking = [&engine] { engine.stop(); }});
     window.setCentralWidget(root);
+    window.setMenuWidget(new FullAppBar(*services->context, [root](QWidget* page) { root->pushPage(page); }));
 
     TrayEntry tray([&window] { window.showFromTray(); }, [root] { root->realExit(); });
     window.setTrayAvailable(tray.init());
@@ -215,6 +218,13 @@ int main(int argc, char* argv[])
 
     // ---- After the first frame: tracking starts, then the root application's first-frame work. An exit asked
     // for before this runs has already stopped everything.
+    services->background = std::make_unique<BackgroundStartup>(
+        services->store, clock, *services->backend, *services->bus, services->deviceId, &services->notifier,
+        &errorReporting,
+        remoteServiceFactories(*services->context, *services->backend, clock, *services->analytics,
+                               root->remoteFeatures().config()),
+        backgroundHooksFor(*services->context));
+
     QTimer::singleShot(0, root, [&engine, root, &services] {
         if (root->isExiting())
             return;
@@ -224,6 +234,7 @@ int main(int argc, char* argv[])
     });
 
     const int code = QApplication::exec();
+    services->context->setAnalytics(nullptr); // it goes before the context
     tray.dispose();
     AppLogService::waitForWrites();
     return code;

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "core/app_log_service.h"
+#include "ui/shell/window_edge_resizer.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -11,6 +12,9 @@ namespace orvane {
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Orvane"));
+    // The title bar is our own (FullAppBar); the edges keep resizing through thin grips.
+    setWindowFlag(Qt::FramelessWindowHint);
+    new WindowEdgeResizer(this);
     setMinimumSize(1000, 700);
     resize(1024, 768);
     if (const QScreen* screen = QGuiApplication::primaryScreen())

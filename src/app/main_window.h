@@ -6,7 +6,7 @@
 
 namespace orvane {
 
-// The one application window. Its close button hides it to the tray while tracking goes on; where the desktop has
+// The one application window, frameless: the title bar widget moves it and the edges resize it. Its close button hides it to the tray while tracking goes on; where the desktop has
 // no tray host it only minimises, so that the user always has a way back.
 class MainWindow final : public QMainWindow {
     Q_OBJECT

@@ -1,4 +1,5 @@
 #include "app/tracking_engine.h"
+#include "app_context_fixture.h"
 #include "core/records/app_limit_notice.h"
 #include "core/sync_event_bus.h"
 #include "store/sqlite_service.h"
@@ -9,6 +10,10 @@
 #include "tracking/usage_aggregator.h"
 #include "tracking/usage_persistor.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
+#include "ui/dialogs/app_update_dialog.h"
+#include "ui/notices/notice_banner.h"
+#include "ui/notices/notice_controller.h"
+#include "ui/notices/remote_features.h"
 #include "ui/pages/auth/login_page.h"
 #include "ui/pages/auth/session_expired_bar.h"
 #include "ui/pages/onboarding/auth_step.h"
@@ -19,22 +24,17 @@
 
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace orvane {
 namespace {
 
 // The engine as start-up builds it, with fake desktop facilities, and the root application over it.
-class DesktopStartupTest : public test::StoreTest {
+class DesktopStartupTest : public test::AppContextTest {
 protected:
     void SetUp() override
     {
-        StoreTest::SetUp();
-        engine = std::make_unique<TrackingEngine>(clock(), DesktopFacilities{foreground, idle, processes}, kDeviceId,
-                                                  store(), TrackingEngineOptions{0, "desk", dataPath() + "/spool"});
-        bus = std::make_unique<SyncEventBus>(clock());
-        context = std::make_unique<AppContext>(clock(), store(), engine->aggregator(), engine->persistor(), kDeviceId,
-                                               engine->enforcer(), *bus);
-        context->setWsServer(&engine->wsServer());
+        AppContextTest::SetUp();
         root = std::make_unique<OrvaneApp>(*context, OrvaneApp::Host{[this] { ++closeAllowed; },
                                                                       [this](int code) { exitCodes.push_back(code); },
                                                                       [this] { engine->stop(); }});
@@ -43,17 +43,9 @@ protected:
     void TearDown() override
     {
         root.reset();
-        context.reset();
-        engine.reset();
-        StoreTest::TearDown();
+        AppContextTest::TearDown();
     }
 
-    test::FakeForegroundSource foreground;
-    test::FakeIdleSource idle;
-    test::FakeProcessController processes;
-    std::unique_ptr<TrackingEngine> engine;
-    std::unique_ptr<SyncEventBus> bus;
-    std::unique_ptr<AppContext> context;
     std::unique_ptr<OrvaneApp> root;
     int closeAllowed = 0;
     std::vector<int> exitCodes;
@@ -61,7 +53,7 @@ protected:
 
 TEST_F(DesktopStartupTest, NothingIsTrackedBeforeTheFirstFrame)
 {
-    foreground.show("Editor", "main.cpp", "/usr/bin/editor");
+    app->foreground.show("Editor", "main.cpp", "/usr/bin/editor");
     clock().advanceSeconds(30);
     EXPECT_FALSE(engine->aggregator().isRunning());
     root->realExit();
@@ -70,7 +62,7 @@ TEST_F(DesktopStartupTest, NothingIsTrackedBeforeTheFirstFrame)
 
 TEST_F(DesktopStartupTest, ExitWritesTheOpenSegmentOnceAndEndsWithCodeZero)
 {
-    foreground.show("Editor", "main.cpp", "/usr/bin/editor");
+    app->foreground.show("Editor", "main.cpp", "/usr/bin/editor");
     engine->start();
     clock().advanceSeconds(42);
 
@@ -88,7 +80,7 @@ TEST_F(DesktopStartupTest, ExitWritesTheOpenSegmentOnceAndEndsWithCodeZero)
 
 TEST_F(DesktopStartupTest, ExitAskedForDuringStartRunsAfterItOnce)
 {
-    foreground.show("Editor", "main.cpp", "/usr/bin/editor");
+    app->foreground.show("Editor", "main.cpp", "/usr/bin/editor");
     QMetaObject::invokeMethod(root.get(), &OrvaneApp::realExit, Qt::QueuedConnection);
     QMetaObject::invokeMethod(root.get(), &OrvaneApp::realExit, Qt::QueuedConnection);
 
@@ -105,7 +97,7 @@ TEST_F(DesktopStartupTest, ExitAskedForDuringStartRunsAfterItOnce)
 
 TEST_F(DesktopStartupTest, StoppedEngineDoesNotStartAgain)
 {
-    foreground.show("Editor", "main.cpp", "/usr/bin/editor");
+    app->foreground.show("Editor", "main.cpp", "/usr/bin/editor");
     engine->stop();
     engine->start();
     clock().advanceSeconds(30);
@@ -117,8 +109,8 @@ TEST_F(DesktopStartupTest, IdlePreferencesReachTheAggregator)
 {
     store().setBoolSetting("idle_detection_enabled", false);
     engine->applyIdlePreferences();
-    foreground.show("Editor", "main.cpp", "/usr/bin/editor");
-    idle.set(3600);
+    app->foreground.show("Editor", "main.cpp", "/usr/bin/editor");
+    app->idle.set(3600);
     engine->start();
     clock().advanceSeconds(20);
     root->realExit();
@@ -147,6 +139,36 @@ TEST_F(DesktopStartupTest, CompletedFirstRunOpensTheShellDirectly)
     store().setBoolSetting("onboarding_completed", true);
     root->onFirstFrame();
     EXPECT_NE(root->shell(), nullptr);
+}
+
+TEST_F(DesktopStartupTest, TheNoticeStepRunsOnceWhenTheBackendIsReadyAndHomeCarriesTheNoticeStrip)
+{
+    store().setBoolSetting("onboarding_completed", true);
+    root->onFirstFrame();
+    EXPECT_NE(root->shell()->currentPage()->findChild<NoticeBanner*>(), nullptr);
+
+    NoticeController& notices = root->remoteFeatures().notices();
+    QSignalSpy loads(&notices, &ProviderBase::changed);
+    context->announceBackendReady();
+    context->announceBackendReady(); // a second announcement starts nothing more
+    // Without a client the list cannot be built: one load, which ends in the error state.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.state().hasError(); }, 3000));
+    QTest::qWait(100);
+    EXPECT_EQ(loads.count(), 2);
+}
+
+TEST_F(DesktopStartupTest, AnOfferedUpdateOpensTheUpdateDialogOverTheWindow)
+{
+    root->resize(900, 640);
+    root->show();
+    root->remoteFeatures().openUpdateDialog(UpdateInfo{u"1.5.0"_s, u"https://example.com/orvane.tar.gz"_s});
+    auto* dialog = root->findChild<AppUpdateDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->state(), AppUpdateDialog::State::Idle);
+    dialog->findChild<QPushButton*>(u"laterButton"_s)->click();
+    QTest::qWait(10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(root->findChild<AppUpdateDialog*>(), nullptr);
 }
 
 TEST_F(DesktopStartupTest, SessionExpiryOffersTheSignInPage)

@@ -1,4 +1,5 @@
 #include "tasks_fixture.h"
+#include "support/test_app_context.h"
 
 #include "ui/kit/chip.h"
 #include "ui/kit/overlay.h"
@@ -568,9 +569,10 @@ TEST_F(TaskPageTest, TheCategorySheetOfTheNarrowBarStartsTheDeletion)
 
 TEST_F(TaskPageTest, LeavingTheTabDropsTheFilterAndViewButKeepsTheKanbanColumns)
 {
+    test::TestAppContext app(clock(), store(), dataPath());
     AppShell shell;
     for (const ShellDestination& d : shellDestinations())
-        shell.setPageFactory(d.page, destinationPageFactory(d.page, {store(), clock(), bus}));
+        shell.setPageFactory(d.page, destinationPageFactory(d.page, app.context()));
     shell.resize(1200, 800);
     shell.show();
     shell.selectDestination(int(ShellPage::Tasks));

@@ -19,6 +19,19 @@ const QString kNotLoggedIn = u"User not logged in"_s;
 
 ProfileService::ProfileService(BackendClient& client, const Clock& clock) : m_client(client), m_clock(clock) {}
 
+QString ProfileService::currentUserId() const
+{
+    return m_client.currentUserId();
+}
+
+QString ProfileService::requireUserId() const
+{
+    const QString userId = m_client.currentUserId();
+    if (userId.isEmpty())
+        throw AuthError(kNotLoggedIn);
+    return userId;
+}
+
 namespace {
 
 QCoro::Task<std::optional<UserProfile>> readProfile(BackendClient& client, QString userId)
@@ -41,10 +54,7 @@ QCoro::Task<std::optional<UserProfile>> ProfileService::getCurrentUserProfile()
 
 QCoro::Task<UserProfile> ProfileService::getOrCreateCurrentUserProfile()
 {
-    const QString userId = m_client.currentUserId();
-    if (userId.isEmpty())
-        throw AuthError(kNotLoggedIn);
-
+    const QString userId = requireUserId();
     if (std::optional<UserProfile> existing = co_await readProfile(m_client, userId))
         co_return *existing;
 
@@ -55,6 +65,21 @@ QCoro::Task<UserProfile> ProfileService::getOrCreateCurrentUserProfile()
     if (!written.isEmpty())
         co_return UserProfile::fromJson(written.first().toObject());
     co_return created;
+}
+
+QCoro::Task<> ProfileService::updateCurrentUserProfile(QString username, QString fullName, QString avatarUrl,
+                                                       bool cloudBackupEnabled)
+{
+    const QString userId = requireUserId();
+    const auto textOrNull = [](const QString& text) { return text.isEmpty() ? QJsonValue() : QJsonValue(text); };
+    const QJsonObject changes{
+        {u"username"_s, textOrNull(username)},
+        {u"full_name"_s, textOrNull(fullName)},
+        {u"avatar_url"_s, textOrNull(avatarUrl)},
+        {u"cloud_backup_enabled"_s, cloudBackupEnabled},
+        {u"updated_at"_s,
+         QDateTime::fromMSecsSinceEpoch(m_clock.nowMs(), Qt::UTC).toString(Qt::ISODateWithMs)}};
+    co_await m_client.rest().update(kProfiles, changes, Query().eq(kId, userId));
 }
 
 } // namespace orvane

@@ -16,6 +16,9 @@ class ProfileService final {
 public:
     ProfileService(BackendClient& client, const Clock& clock);
 
+    // The signed-in user's id; empty when nobody is signed in.
+    QString currentUserId() const;
+
     // The signed-in user's row; nothing when nobody is signed in or the row is missing. Backend failures reach
     // the caller.
     QCoro::Task<std::optional<UserProfile>> getCurrentUserProfile();
@@ -24,7 +27,14 @@ public:
     // "id". Throws AuthError "User not logged in" without a signed-in user; backend failures reach the caller.
     QCoro::Task<UserProfile> getOrCreateCurrentUserProfile();
 
+    // Writes the texts (an empty one as null), the backup flag and the update time. Throws AuthError "User not
+    // logged in" without a signed-in user; backend failures reach the caller.
+    QCoro::Task<> updateCurrentUserProfile(QString username, QString fullName, QString avatarUrl,
+                                           bool cloudBackupEnabled);
+
 private:
+    QString requireUserId() const;
+
     BackendClient& m_client;
     const Clock& m_clock;
 };

@@ -69,8 +69,11 @@ void Chip::paintEvent(QPaintEvent*)
     if (!isEnabled())
         textColor.setAlphaF(0.4);
     painter.setPen(textColor);
-    painter.drawText(QRectF(x, 0, width() - x - kPadding, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                     fontMetrics().elidedText(text(), Qt::ElideRight, int(width() - x - kPadding)));
+    // elidedText cuts a text whose advance fits exactly, so only a squeezed chip elides.
+    const QString shown = width() >= sizeHint().width()
+        ? text()
+        : fontMetrics().elidedText(text(), Qt::ElideRight, int(width() - x - kPadding));
+    painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
 }
 
 void Chip::enterEvent(QEnterEvent* event)

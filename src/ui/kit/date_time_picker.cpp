@@ -26,7 +26,7 @@ QWidget* pickerFrame(const QString& title, QWidget* field, std::function<QVarian
     auto* heading = new QLabel(title, frame);
     heading->setObjectName(u"pickerTitle"_s);
     QFont font = heading->font();
-    font.setPointSizeF(font.pointSizeF() + 2);
+    font.setPixelSize(18);
     font.setWeight(QFont::DemiBold);
     heading->setFont(font);
     layout->addWidget(heading);

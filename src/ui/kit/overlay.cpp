@@ -4,6 +4,7 @@
 #include "ui/style/theme_colors.h"
 
 #include <QCoroSignal>
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -38,6 +39,7 @@ Overlay::Overlay(QWidget* window, QWidget* content, Options options)
     layout->setContentsMargins(0, sheet && options.draggable ? kHandleHeight : 0, 0, 0);
     layout->addWidget(content);
     window->installEventFilter(this);
+    content->installEventFilter(this); // content that changes its size (a dialog's states) is placed again
     setGeometry(window->rect());
     place();
 }
@@ -143,6 +145,8 @@ bool Overlay::eventFilter(QObject* watched, QEvent* event)
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         place();
+    } else if (watched == m_content && event->type() == QEvent::LayoutRequest) {
+        place();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -193,6 +197,24 @@ void Overlay::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool Overlay::focusNextPrevChild(bool next)
+{
+    QList<QWidget*> chain;
+    for (QWidget* w = m_card->nextInFocusChain(); w && w != m_card; w = w->nextInFocusChain()) {
+        if (!m_card->isAncestorOf(w))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(m_card) && w->isEnabled())
+            chain.append(w);
+    }
+    if (chain.isEmpty())
+        return true;
+    const qsizetype at = chain.indexOf(QApplication::focusWidget());
+    const qsizetype size = chain.size();
+    const qsizetype target = at < 0 ? (next ? 0 : size - 1) : (at + (next ? 1 : size - 1)) % size;
+    chain[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 } // namespace orvane

@@ -21,7 +21,8 @@ signals:
 // (dialog) or along the bottom edge (sheet). It is awaited, never run in a nested event loop: the content
 // calls Overlay::finish(value) (or Overlay::containing(this)->finish(value)) and the awaiting code gets
 // the value; a dismissal (tap on the scrim or Esc, both only when `dismissible`) gives an invalid QVariant.
-// The overlay deletes itself, and its content, once finished.
+// The scrim takes every click meant for the page below, and Tab moves only between the card's widgets. The
+// overlay deletes itself, and its content, once finished.
 //
 //     auto* form = new RenameForm(task.title);          // calls Overlay::containing(this)->finish(newTitle)
 //     const QVariant answer = co_await Overlay::show(this, form, {.dismissible = false});
@@ -65,6 +66,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override; // Tab stays inside the card
 
 private:
     Overlay(QWidget* window, QWidget* content, Options options);

@@ -1,5 +1,6 @@
 #include "ui/kit/pill.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace orvane {
@@ -12,7 +13,7 @@ constexpr int kPadding = 8;
 Pill::Pill(const QString& text, const QColor& color, QWidget* parent) : QWidget(parent), m_text(text), m_color(color)
 {
     QFont small = font();
-    small.setPointSizeF(qMax(7.0, small.pointSizeF() - 2));
+    small.setPixelSize(11);
     small.setWeight(QFont::DemiBold);
     setFont(small);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -60,8 +61,17 @@ void Pill::paintEvent(QPaintEvent*)
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
     painter.setPen(m_solid ? QColor(Qt::white) : m_color);
-    painter.drawText(rect().adjusted(kPadding, 0, -kPadding, 0), Qt::AlignCenter | Qt::TextSingleLine,
-                     fontMetrics().elidedText(m_text, Qt::ElideRight, width() - 2 * kPadding));
+    // elidedText cuts a text whose advance fits exactly, so only a squeezed pill elides.
+    const QString shown = width() >= sizeHint().width()
+        ? m_text
+        : fontMetrics().elidedText(m_text, Qt::ElideRight, width() - 2 * kPadding);
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, shown);
+}
+
+void Pill::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
 }
 
 } // namespace orvane

@@ -52,4 +52,12 @@ void AppContext::setAvailableUpdate(std::optional<UpdateInfo> update)
     emit availableUpdateChanged();
 }
 
+void AppContext::setSyncStatus(SyncStatus* status)
+{
+    if (status == m_syncStatus)
+        return;
+    m_syncStatus = status;
+    emit syncStatusChanged();
+}
+
 } // namespace orvane

@@ -7,6 +7,7 @@
 
 namespace orvane {
 
+class AnalyticsService;
 class AppLimitEnforcer;
 class BackendClient;
 class Clock;
@@ -14,7 +15,9 @@ class ErrorReportingService;
 class LocalWsServer;
 class LocaleNotifier;
 class SqliteService;
+class SyncControls;
 class SyncEventBus;
+class SyncStatus;
 class ProviderBase;
 class ThemeModeNotifier;
 class UsageAggregator;
@@ -55,6 +58,14 @@ public:
     void setBackendClient(BackendClient* client) { m_backendClient = client; }
     ProviderBase* userProfile() const { return m_userProfile; }
     void setUserProfile(ProviderBase* profile) { m_userProfile = profile; }
+    // Set by start-up once they exist: usage analytics, and what the remote configuration steers of sync.
+    AnalyticsService* analytics() const { return m_analytics; }
+    void setAnalytics(AnalyticsService* analytics) { m_analytics = analytics; }
+    SyncControls* syncControls() const { return m_syncControls; }
+    void setSyncControls(SyncControls* controls) { m_syncControls = controls; }
+    // The full sync's progress and last failure, set by start-up once the sync service exists.
+    SyncStatus* syncStatus() const { return m_syncStatus; }
+    void setSyncStatus(SyncStatus* status);
     const std::optional<UpdateInfo>& availableUpdate() const { return m_availableUpdate; }
     void setAvailableUpdate(std::optional<UpdateInfo> update);
 
@@ -70,6 +81,7 @@ signals:
     void wsServerChanged();
     void errorReportingServiceChanged();
     void availableUpdateChanged();
+    void syncStatusChanged();
     void sessionExpired();  // the session ended without the user signing out
     void backendReady();    // the backend client restored its session after the first frame
 
@@ -87,8 +99,11 @@ private:
     ErrorReportingService* m_errorReporting = nullptr;
     BackendClient* m_backendClient = nullptr;
     ProviderBase* m_userProfile = nullptr;
+    AnalyticsService* m_analytics = nullptr;
+    SyncControls* m_syncControls = nullptr;
     std::optional<UpdateInfo> m_availableUpdate;
     bool m_userInitiatedSignOut = false;
+    SyncStatus* m_syncStatus = nullptr;
 };
 
 } // namespace orvane

@@ -1,11 +1,17 @@
 #include "ui/root/orvane_app.h"
 
+#include "cloud/analytics/analytics_service.h"
+#include "cloud/backend/backend_client.h"
 #include "core/app_log_service.h"
+#include "core/spawn.h"
 #include "core/records/app_limit_notice.h"
 #include "store/setting_keys.h"
 #include "store/sqlite_service.h"
 #include "tracking/app_limit_enforcer.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
+#include "ui/kit/url_opener.h"
+#include "ui/notices/notice_banner.h"
+#include "ui/notices/remote_features.h"
 #include "ui/pages/auth/login_page.h"
 #include "ui/pages/auth/session_expired_bar.h"
 #include "ui/pages/onboarding/onboarding_page.h"
@@ -13,6 +19,8 @@
 #include "ui/providers/theme_mode_notifier.h"
 #include "ui/root/app_context.h"
 #include "ui/shell/app_shell.h"
+#include "ui/shell/placeholder_page.h"
+#include "ui/shell/shell_destinations.h"
 #include "ui/style/app_theme.h"
 #include "ui/text/language_switcher.h"
 
@@ -53,6 +61,7 @@ OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
     , m_loading(makeLoadingView(this))
     , m_sessionExpired(new SessionExpiredBar(this))
     , m_languageSwitcher(new LanguageSwitcher(context.locale(), QLocale::system().uiLanguages(), this))
+    , m_remote(new RemoteFeatures(context, [this] { return window(); }, [this] { realExit(); }, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -64,6 +73,7 @@ OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
     m_stack->addWidget(m_loading);
     applyTheme();
     connect(&context.themeMode(), &ThemeModeNotifier::changed, this, &OrvaneApp::applyTheme);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &OrvaneApp::onApplicationStateChanged);
 }
 
 OrvaneApp::~OrvaneApp() = default;
@@ -83,6 +93,21 @@ void OrvaneApp::onFirstFrame()
     checkOnboarding();
     connect(&m_context.appLimitEnforcer(), &AppLimitEnforcer::notice, this, &OrvaneApp::showLimitDialog);
     connect(&m_context, &AppContext::sessionExpired, m_sessionExpired, &QWidget::show);
+    // The notices and configuration step runs once the backend client is ready: now when it already is.
+    connect(&m_context, &AppContext::backendReady, m_remote, &RemoteFeatures::startOnce);
+    BackendClient* client = m_context.backendClient();
+    if (client && client->auth().currentEvent())
+        m_remote->startOnce();
+}
+
+void OrvaneApp::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive) {
+        m_remote->refresh();
+        return;
+    }
+    if (AnalyticsService* analytics = m_context.analytics())
+        spawn(analytics->flush(), u"analytics.flush"_s);
 }
 
 void OrvaneApp::checkOnboarding()
@@ -113,6 +138,23 @@ void OrvaneApp::showHome()
 {
     if (!m_shell) {
         m_shell = new AppShell(this);
+        m_shell->setPageViewHook([this](const QString& page) {
+            if (AnalyticsService* analytics = m_context.analytics())
+                analytics->trackPageView(page);
+        });
+        for (const ShellDestination& d : shellDestinations())
+            m_shell->setPageFactory(d.page, destinationPageFactory(d.page, m_context));
+        // The notice strip sits at the top of the home page.
+        m_shell->setPageFactory(ShellPage::Home, [this, content = destinationPageFactory(ShellPage::Home, m_context)] {
+            auto* home = new QWidget;
+            auto* layout = new QVBoxLayout(home);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+            layout->addWidget(new NoticeBanner(m_remote->notices(), DesktopUrlOpener::instance(), home));
+            QWidget* page = content ? content() : new PlaceholderPage(shellDestinations()[int(ShellPage::Home)].label);
+            layout->addWidget(page, 1);
+            return home;
+        });
         m_stack->addWidget(m_shell);
     }
     m_stack->setCurrentWidget(m_shell);
@@ -161,6 +203,8 @@ void OrvaneApp::realExit()
     if (m_exiting)
         return;
     m_exiting = true;
+    if (AnalyticsService* analytics = m_context.analytics())
+        spawn(analytics->flush(), u"analytics.flush"_s);
     if (m_host.allowClose)
         m_host.allowClose();
     if (m_host.stopTracking)

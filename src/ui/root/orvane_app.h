@@ -12,6 +12,7 @@ namespace orvane {
 class AppContext;
 class AppShell;
 class LanguageSwitcher;
+class RemoteFeatures;
 class SessionExpiredBar;
 struct AppLimitNotice;
 
@@ -48,6 +49,7 @@ public:
 
     std::optional<bool> onboardingCompleted() const { return m_onboardingCompleted; }
     AppShell* shell() const { return m_shell; }
+    RemoteFeatures& remoteFeatures() const { return *m_remote; }
 
 signals:
     void limitAlertShown(QWidget* dialog);
@@ -57,6 +59,7 @@ private:
     void showHome();
     void showLimitDialog(const AppLimitNotice& notice);
     void applyTheme();
+    void onApplicationStateChanged(Qt::ApplicationState state);
 
     AppContext& m_context;
     Host m_host;
@@ -66,6 +69,7 @@ private:
     SessionExpiredBar* m_sessionExpired;
     AppShell* m_shell = nullptr;
     LanguageSwitcher* m_languageSwitcher;
+    RemoteFeatures* m_remote;
     std::optional<bool> m_onboardingCompleted;
     bool m_exiting = false;
     bool m_firstFrameDone = false;

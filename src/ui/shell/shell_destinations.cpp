@@ -1,6 +1,7 @@
 #include "ui/shell/shell_destinations.h"
 
 #include "ui/pages/tasks/adaptive_task_page.h"
+#include "ui/root/app_context.h"
 
 namespace orvane {
 
@@ -24,11 +25,13 @@ QList<NavigationDestinationData> navigationDestinations()
     return result;
 }
 
-std::function<QWidget*()> destinationPageFactory(ShellPage page, PageServices services)
+std::function<QWidget*()> destinationPageFactory(ShellPage page, AppContext& context)
 {
     switch (page) {
     case ShellPage::Tasks:
-        return [services] { return new AdaptiveTaskPage(services.store, services.clock, services.bus); };
+        return [&context] {
+            return new AdaptiveTaskPage(context.sqliteService(), context.clock(), context.syncEventBus());
+        };
     case ShellPage::Home:
     case ShellPage::Insights:
     case ShellPage::Goals:

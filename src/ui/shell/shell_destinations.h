@@ -13,9 +13,7 @@ class QWidget;
 
 namespace orvane {
 
-class Clock;
-class SqliteService;
-class SyncEventBus;
+class AppContext;
 
 // The five destinations of the shell, in their order.
 enum class ShellPage { Home, Tasks, Insights, Goals, Settings };
@@ -33,18 +31,11 @@ const std::array<ShellDestination, 5>& shellDestinations();
 // The destinations with their labels in the active language.
 QList<NavigationDestinationData> navigationDestinations();
 
-// What the destinations' pages are built over.
-struct PageServices {
-    SqliteService& store;
-    const Clock& clock;
-    SyncEventBus& bus;
-};
-
-// The factory of a destination's page, or an empty one while the shell shows a placeholder for it (only the
-// tasks page exists so far). Whoever builds the shell installs them:
+// The factory of a destination's page, or an empty one while the shell shows a placeholder for it. Pages are
+// built over the app context, which outlives them. Whoever builds the shell installs them:
 //
 //     for (const ShellDestination& d : shellDestinations())
-//         shell->setPageFactory(d.page, destinationPageFactory(d.page, services));
-std::function<QWidget*()> destinationPageFactory(ShellPage page, PageServices services);
+//         shell->setPageFactory(d.page, destinationPageFactory(d.page, context));
+std::function<QWidget*()> destinationPageFactory(ShellPage page, AppContext& context);
 
 } // namespace orvane

@@ -1,5 +1,6 @@
-// Renders the shell, the limit alert, the entry pages (sign-in, first-run guide, legal document), the shared
-// components (day timeline, mini calendar, duration ticker, sunburst) and the task page to PNG files for looking
+// Renders the shell, the limit alert, the notice banner and dialogs, the update dialog, the entry pages (sign-in,
+// first-run guide, legal document), the shared components (day timeline, mini calendar, duration ticker, sunburst),
+// the task page, the title bar, the notifications page and a gallery of the interface kit to PNG files for looking
 // at: both languages, wide and narrow, light and dark.
 // Usage: orvane-screenshots [output folder, default "screenshots"]; ORVANE_SCREENSHOTS_TASKS_ONLY=1 renders only the
 // task page.
@@ -7,14 +8,42 @@
 #include "cloud/backend/file_secret_store.h"
 #include "core/clock.h"
 #include "core/records/app_limit_notice.h"
+#include "core/sync_event_bus.h"
+#include "core/sync_status.h"
 #include "store/sqlite_service.h"
 #include "store/store_options.h"
+#include "platform/foreground_source.h"
+#include "platform/idle_source.h"
+#include "tracking/app_limit_enforcer.h"
+#include "tracking/usage_aggregator.h"
+#include "tracking/usage_persistor.h"
 #include "ui/components/generic_timeline.h"
 #include "ui/components/interactive_sunburst.h"
 #include "ui/components/mini_calendar.h"
 #include "ui/components/task_duration_ticker.h"
 #include "ui/components/timeline_content.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
+#include "ui/dialogs/app_update_dialog.h"
+#include "ui/kit/busy_spinner.h"
+#include "ui/kit/chip.h"
+#include "ui/kit/date_time_picker.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/overlay.h"
+#include "ui/kit/pill.h"
+#include "ui/kit/ring_painter.h"
+#include "ui/kit/segmented_button.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/kit/toggle_switch.h"
+#include "ui/kit/url_opener.h"
+#include "ui/notices/notice_banner.h"
+#include "ui/notices/notice_controller.h"
+#include "ui/notices/notice_dialogs.h"
+#include "ui/notices/remote_config_controller.h"
+#include "ui/pages/notifications/notification_row.h"
+#include "ui/pages/notifications/notifications_page.h"
+#include "ui/root/app_context.h"
+#include "ui/shell/full_app_bar.h"
+#include "ui/shell/user_menu_button.h"
 #include "ui/pages/auth/auth_flow.h"
 #include "ui/pages/auth/consent_row.h"
 #include "ui/pages/auth/login_page.h"
@@ -33,9 +62,14 @@
 #include "ui/tools/task_screenshots.h"
 
 #include <QApplication>
+#include <QCoroTimer>
+#include <QTimer>
 #include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWheelEvent>
 #include <QPushButton>
 #include <QScrollArea>
@@ -45,10 +79,139 @@
 #include <QTextStream>
 
 using namespace orvane;
+using namespace Qt::StringLiterals;
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Stand-ins for the desktop and the tracking engine: the title bar only needs the app context to exist.
+class NoForeground final : public ForegroundSource {
+public:
+    std::optional<ForegroundInfo> sample() override { return std::nullopt; }
+};
+class NoIdle final : public IdleSource {
+public:
+    std::optional<int> idleSeconds() override { return 0; }
+};
+class NoEnforcer final : public AppLimitEnforcer {
+public:
+    void start() override {}
+    void stop() override {}
+    void refreshRules() override {}
+};
+class ShownSyncStatus final : public SyncStatus {
+public:
+    std::optional<double> syncProgress() const override { return progress; }
+    std::optional<QString> lastSyncError() const override { return error; }
+    void set(std::optional<double> p, std::optional<QString> e)
+    {
+        progress = p;
+        error = std::move(e);
+        emit syncProgressChanged();
+        emit lastSyncErrorChanged();
+    }
+    std::optional<double> progress;
+    std::optional<QString> error;
+};
+class ShownProfile final : public UserMenuButton::ProfileState {
+public:
+    void set(std::optional<UserProfile> profile) { setValue(std::move(profile)); }
+
+protected:
+    QCoro::Task<std::optional<UserProfile>> build() override { co_return std::nullopt; }
+};
+
+// A card-like ring for the gallery.
+class RingSample final : public QWidget {
+public:
+    explicit RingSample(double fraction) : m_fraction(fraction) { setFixedSize(56, 56); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        RingPainter{.stroke = 6, .inset = 2, .track = palette().color(QPalette::Mid), .color = palette().color(QPalette::Highlight)}
+            .paint(painter, QRectF(rect()), m_fraction);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), Qt::AlignCenter, QString::number(qRound(m_fraction * 100)) + u"%"_s);
+    }
+
+private:
+    double m_fraction;
+};
+
+// Every piece of the kit on one page.
+QWidget* kitGallery(bool zh)
+{
+    auto* page = new QWidget;
+    page->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(16);
+    auto* chips = new QWidget(page);
+    auto* flow = new FlowLayout(8, 8, chips);
+    const QStringList labels = zh ? QStringList{u"全部"_s, u"工作"_s, u"学习"_s, u"娱乐"_s, u"社交"_s, u"一个很长的分类名称"_s}
+                                  : QStringList{u"All"_s, u"Work"_s, u"Study"_s, u"Entertainment"_s, u"Social"_s, u"A rather long category name"_s};
+    const QRgb dots[] = {0, 0xFF2563EB, 0xFF4CAF50, 0xFFFF9800, 0xFFE91E63, 0xFF9C27B0};
+    for (int i = 0; i < labels.size(); ++i) {
+        auto* chip = new Chip(labels[i]);
+        chip->setCheckable(true);
+        chip->setChecked(i == 1);
+        if (dots[i])
+            chip->setDotColor(QColor::fromRgba(dots[i]));
+        flow->addWidget(chip);
+    }
+    layout->addWidget(chips);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    auto* segments = new SegmentedButton(zh ? QStringList{u"日"_s, u"周"_s, u"月"_s, u"年"_s}
+                                            : QStringList{u"Day"_s, u"Week"_s, u"Month"_s, u"Year"_s});
+    segments->setCurrentIndex(1);
+    row->addWidget(segments);
+    row->addWidget(new Pill(zh ? u"进行中"_s : u"Running"_s, QColor::fromRgba(0xFF2563EB)));
+    row->addWidget(new Pill(zh ? u"已完成"_s : u"Completed"_s, QColor::fromRgba(0xFF4CAF50)));
+    auto* solid = new Pill(u"NEW v1.4.0"_s, QColor::fromRgba(0xFF2563EB));
+    solid->setSolid(true);
+    row->addWidget(solid);
+    auto* on = new ToggleSwitch;
+    on->setChecked(true);
+    row->addWidget(on);
+    row->addWidget(new ToggleSwitch);
+    row->addWidget(new RingSample(0.72));
+    row->addWidget(new RingSample(0.3));
+    row->addWidget(new BusySpinner(24));
+    row->addStretch(1);
+    layout->addLayout(row);
+    layout->addStretch(1);
+    return page;
+}
+
+void settle();
+
+void finishOverlays(QWidget& window)
+{
+    for (Overlay* overlay : window.findChildren<Overlay*>())
+        overlay->finish();
+    settle();
+}
+
+void clearNotifications(SqliteService& store)
+{
+    for (const AppNotification& n : store.getAllNotifications())
+        store.deleteNotification(*n.id);
+}
+
+AppNotification shownNotification(const QString& type, const QString& title, const QString& body, bool read, qint64 minutesAgo)
+{
+    AppNotification n;
+    n.type = type;
+    n.title = title;
+    n.body = body;
+    n.isRead = read;
+    n.createdAt = QDateTime::currentDateTime().addSecs(-minutesAgo * 60);
+    return n;
+}
 
 void settle()
 {
@@ -62,6 +225,43 @@ bool save(QWidget& widget, const QString& path)
     const bool ok = widget.grab().save(path);
     QTextStream(stdout) << (ok ? "wrote " : "FAILED ") << path << Qt::endl;
     return ok;
+}
+
+Notice makeNotice(const QString& id, NoticeType type, const QString& title, const QString& body, bool dismissible,
+                  std::optional<QString> actionLabel = {})
+{
+    Notice notice;
+    notice.id = id;
+    notice.type = type;
+    notice.title = title;
+    notice.body = body;
+    notice.isDismissible = dismissible;
+    if (actionLabel) {
+        notice.actionUrl = u"https://example.com/notice"_s;
+        notice.actionLabel = actionLabel;
+    }
+    return notice;
+}
+
+// An update dialog brought to a state by a download that reports, finishes or fails as told.
+AppUpdateDialog::Actions previewActions(AppUpdateDialog::State state)
+{
+    AppUpdateDialog::Actions actions;
+    actions.canDownload = true;
+    actions.download = [state](QString, std::function<void(double)> progress) -> QCoro::Task<QString> {
+        return [](AppUpdateDialog::State wanted, std::function<void(double)> report) -> QCoro::Task<QString> {
+            if (wanted == AppUpdateDialog::State::Error)
+                throw std::runtime_error("The update's signature is not valid; the download was discarded");
+            if (wanted == AppUpdateDialog::State::Downloading) {
+                report(0.42);
+                QTimer never;
+                never.start(3'600'000);
+                co_await never;
+            }
+            co_return u"/tmp/orvane-update.tar.gz"_s;
+        }(state, progress);
+    };
+    return actions;
 }
 
 // A realistic working day: tasks, two devices' applications with idle gaps, and activity blocks.
@@ -272,6 +472,20 @@ int main(int argc, char* argv[])
     // Pointed nowhere: the pages are only shown, nothing is sent.
     BackendClient backend(BackendConfig::make(u"http://127.0.0.1:9"_s, u"key"_s), secrets,
                           clock);
+    NoForeground foreground;
+    NoIdle idle;
+    NoEnforcer enforcer;
+    UsageAggregator aggregator(foreground, idle, clock, u"linux-shots"_s, u"desk"_s, {});
+    UsagePersistor persistor(store, clock, scratch.filePath(u"spool"_s));
+    SyncEventBus bus(clock);
+    AppContext context(clock, store, aggregator, persistor, u"linux-shots"_s, enforcer, bus);
+    ShownSyncStatus syncStatus;
+    context.setSyncStatus(&syncStatus);
+    ShownProfile profile;
+    profile.set(UserProfile{u"u1"_s, {}, u"ann"_s, u"Ann Lee"_s, std::nullopt, false});
+    context.setUserProfile(&profile);
+    context.setAvailableUpdate(UpdateInfo{u"1.4.0"_s, u"https://example.com/orvane-1.4.0"_s});
+
     const LegalDocumentCache legalCache(scratch.path());
     for (const Language language : {Language::English, Language::Chinese}) {
         legalCache.write(LegalDocumentKind::PrivacyPolicy, language,
@@ -342,6 +556,182 @@ int main(int argc, char* argv[])
                 legal.resize(size.width, size.height);
                 legal.show();
                 ok &= save(legal, u"%1/legal-%2.png"_s.arg(folder, tag));
+            }
+            {
+                const bool zh = language == Language::Chinese;
+                {
+                    RemoteConfigController config([] { return static_cast<BackendClient*>(nullptr); });
+                    NoticeController controller([] { return static_cast<BackendClient*>(nullptr); }, config, clock);
+                    NoticeBanner banner(controller, DesktopUrlOpener::instance());
+                    banner.showNotices(
+                        {makeNotice(u"_maintenance"_s, NoticeType::maintenance, zh ? u"系统维护中"_s : u"System Maintenance"_s,
+                                    zh ? u"系统正在维护中，部分功能可能暂时不可用。"_s
+                                       : u"System is under maintenance. Some features may be temporarily unavailable."_s,
+                                    false),
+                         makeNotice(u"a"_s, NoticeType::announcement, zh ? u"新功能上线"_s : u"New: weekly reports"_s,
+                                    zh ? u"每周报告现已推出，打开洞察页查看。这是一段很长的说明文字，用来检查两行之后是否会以省略号截断显示。"_s
+                                       : u"Weekly reports are here. Open the insights page to see yours. This is a long "
+                                         u"text to check that the body is cut after two lines with an ellipsis at the end "
+                                         u"of the second line, however wide the window is."_s,
+                                    true, zh ? u"查看"_s : u"Read more"_s),
+                         makeNotice(u"t"_s, NoticeType::tip, zh ? u"小提示"_s : u"Tip"_s,
+                                    zh ? u"按住 Ctrl 滚动可以缩放时间轴。"_s : u"Hold Ctrl and scroll to zoom the timeline."_s,
+                                    true)});
+                    for (const Size& size : sizes) {
+                        banner.show();
+                        banner.resize(size.width, banner.heightForWidth(size.width));
+                        ok &= save(banner, u"%1/notice-banner-%2-%3-%4.png"_s.arg(folder, QString::fromLatin1(size.name),
+                                                                              theme, lang));
+                    }
+                }
+                {
+                    Notice upgrade = makeNotice(u"_forced_upgrade"_s, NoticeType::forcedUpgrade,
+                                                zh ? u"需要更新"_s : u"Update Required"_s,
+                                                zh ? u"您的版本过旧（v1.0.0），请更新到最新版本以继续使用。"_s
+                                                   : u"Your version (v1.0.0) is outdated. Please update to the latest version."_s,
+                                                false, zh ? u"立即更新"_s : u"Update Now"_s);
+                    // Each dialog in its overlay over an empty window, as the app shows it.
+                    const auto shoot = [&](QWidget* content, bool dismissible, const QString& name) {
+                        QWidget window;
+                        window.resize(900, 640);
+                        window.show();
+                        Overlay* overlay = Overlay::open(&window, content, {.dismissible = dismissible});
+                        ok &= save(window, u"%1/%2-%3-%4.png"_s.arg(folder, name, theme, lang));
+                        overlay->finish();
+                        settle();
+                    };
+                    shoot(new ForcedUpgradeDialog(upgrade, DesktopUrlOpener::instance()), false, u"forced-upgrade"_s);
+                    upgrade.actionUrl.reset();
+                    shoot(new ForcedUpgradeDialog(upgrade, DesktopUrlOpener::instance()), false,
+                          u"forced-upgrade-nourl"_s);
+
+                    const Notice whatsNew = makeNotice(
+                        u"w"_s, NoticeType::whatsNew, zh ? u"1.5 版更新内容"_s : u"What's new in 1.5"_s,
+                        zh ? u"## 亮点\n\n- **每周报告**：一目了然\n- 更快的同步\n\n<b>原始 HTML</b> 以文字显示。"_s
+                           : u"## Highlights\n\n- **Weekly reports** at a glance\n- Faster sync\n\n"
+                             u"<b>raw html</b> stays text. [Release notes](https://example.com/notes)"_s,
+                        true);
+                    shoot(new WhatsNewDialog(whatsNew, {}, DesktopUrlOpener::instance()), true, u"whats-new"_s);
+                }
+                for (const auto& [state, name] : {std::pair{AppUpdateDialog::State::Idle, "idle"},
+                                                  std::pair{AppUpdateDialog::State::Downloading, "downloading"},
+                                                  std::pair{AppUpdateDialog::State::Done, "done"},
+                                                  std::pair{AppUpdateDialog::State::Error, "error"}}) {
+                    QWidget window;
+                    window.resize(900, 640);
+                    window.show();
+                    auto* update = new AppUpdateDialog(u"https://example.com/orvane.tar.gz"_s, u"1.5.0"_s,
+                                                       previewActions(state));
+                    Overlay* overlay = Overlay::open(&window, update, {});
+                    if (state != AppUpdateDialog::State::Idle)
+                        update->findChild<QPushButton*>(u"updateNowButton"_s)->click();
+                    ok &= save(window, u"%1/update-dialog-%2-%3-%4.png"_s.arg(folder, QString::fromLatin1(name), theme, lang));
+                    overlay->finish(); // a download still waiting drops its result
+                    settle();
+                }
+            }
+            {
+                clearNotifications(store);
+                const bool zh = language == Language::Chinese;
+                const QList<AppNotification> shown = {
+                    shownNotification(u"daily_summary"_s, zh ? u"今日摘要"_s : u"Your day in review"_s,
+                                      zh ? u"今天你专注了 6 小时 12 分钟，比昨天多 40 分钟。最常用的应用是代码编辑器。"_s
+                                         : u"You focused for 6 h 12 min today, 40 min more than yesterday. Your most used app was the code editor, followed by the browser and the terminal."_s,
+                                      false, 12),
+                    shownNotification(u"goal_achieved"_s, zh ? u"目标达成：每天阅读"_s : u"Goal achieved: Read every day"_s,
+                                      zh ? u"你已连续 7 天完成目标。"_s : u"You met this goal 7 days in a row."_s, false, 95),
+                    shownNotification(u"focus_reminder"_s, zh ? u"该休息一下了"_s : u"Time for a break"_s,
+                                      zh ? u"你已经连续工作 90 分钟。"_s : u"You have been working for 90 minutes straight."_s, true, 60 * 26),
+                    shownNotification(u"custom"_s, u"<b>Plain</b> & text"_s, u"Line one\nline two"_s, true, 60 * 24 * 5),
+                };
+                for (const AppNotification& n : shown)
+                    store.insertNotification(n);
+                for (const Size& size : sizes) {
+                    const QString tag = u"%1-%2-%3"_s.arg(QString::fromLatin1(size.name), theme, lang);
+                    NotificationsPage notifications(store, clock);
+                    notifications.resize(size.width, size.height);
+                    notifications.show();
+                    ok &= save(notifications, u"%1/notifications-%2.png"_s.arg(folder, tag));
+                    if (NotificationRow* first = notifications.rowFor(*notifications.notifications().first().id)) {
+                        QMouseEvent press(QEvent::MouseButtonPress, QPointF(first->width() - 20, 20), first->mapToGlobal(QPointF(first->width() - 20, 20)),
+                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                        QCoreApplication::sendEvent(first, &press);
+                        const QPointF to(first->width() * 0.7, 20);
+                        QMouseEvent move(QEvent::MouseMove, to, first->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                        QCoreApplication::sendEvent(first, &move);
+                        ok &= save(notifications, u"%1/notifications-swiping-%2.png"_s.arg(folder, tag));
+                        first->resetSwipe();
+                    }
+                }
+                clearNotifications(store);
+                NotificationsPage empty(store, clock);
+                empty.resize(700, 500);
+                empty.show();
+                ok &= save(empty, u"%1/notifications-empty-%2-%3.png"_s.arg(folder, theme, lang));
+
+                // The title bar over the shell: signed in, an update, unread notifications and each sync state.
+                for (const bool failed : {false, true}) {
+                    for (int i = 0; i < 12; ++i)
+                        store.insertNotification(shownNotification(u"custom"_s, u"n"_s, u""_s, false, i));
+                    QWidget frame;
+                    auto* frameLayout = new QVBoxLayout(&frame);
+                    frameLayout->setContentsMargins(0, 0, 0, 0);
+                    frameLayout->setSpacing(0);
+                    auto* bar = new FullAppBar(context, [](QWidget* page) { delete page; }, &frame);
+                    frameLayout->addWidget(bar);
+                    auto* shell = new AppShell(&frame);
+                    frameLayout->addWidget(shell, 1);
+                    syncStatus.set(failed ? std::nullopt : std::optional(0.4),
+                                   failed ? std::optional(u"Network unreachable"_s) : std::nullopt);
+                    frame.resize(1280, 800);
+                    frame.show();
+                    ok &= save(frame, u"%1/titlebar-%2-%3-%4.png"_s.arg(folder, failed ? u"syncfailed"_s : u"syncing"_s, theme, lang));
+                    bar->userMenu()->openMenu();
+                    settle();
+                    if (QWidget* popup = QApplication::activePopupWidget()) {
+                        ok &= save(*popup, u"%1/titlebar-usermenu-%2-%3.png"_s.arg(folder, theme, lang));
+                        popup->close();
+                    }
+                    clearNotifications(store);
+                }
+                syncStatus.set(std::nullopt, std::nullopt);
+
+                // The kit: the gallery, a snack bar with an action, an error one, a date picker and a sheet.
+                QWidget galleryFrame;
+                auto* galleryLayout = new QVBoxLayout(&galleryFrame);
+                galleryLayout->setContentsMargins(0, 0, 0, 0);
+                galleryLayout->addWidget(kitGallery(zh));
+                galleryFrame.resize(900, 560);
+                galleryFrame.show();
+                SnackBar::show(&galleryFrame, {zh ? u"已删除任务「写周报」"_s : u"Deleted task \"Write weekly report\""_s,
+                                               SnackMessage::Kind::Info, 60000, false, zh ? u"撤销"_s : u"Undo"_s, [] {}});
+                ok &= save(galleryFrame, u"%1/kit-gallery-%2-%3.png"_s.arg(folder, theme, lang));
+                SnackBar::of(&galleryFrame).dismiss();
+                SnackBar::error(&galleryFrame, zh ? u"保存失败："_s : u"Save failed: "_s, u"database is locked"_s);
+                ok &= save(galleryFrame, u"%1/kit-snack-error-%2-%3.png"_s.arg(folder, theme, lang));
+                SnackBar::of(&galleryFrame).dismiss();
+                {
+                    auto picking = DateTimePicker::standard().pickDate(&galleryFrame, QDate(2026, 3, 10), {}, {});
+                    ok &= save(galleryFrame, u"%1/kit-date-picker-%2-%3.png"_s.arg(folder, theme, lang));
+                    finishOverlays(galleryFrame);
+                    settle();
+                }
+                {
+                    auto picking = DateTimePicker::standard().pickTime(&galleryFrame, QTime(9, 30));
+                    ok &= save(galleryFrame, u"%1/kit-time-picker-%2-%3.png"_s.arg(folder, theme, lang));
+                    finishOverlays(galleryFrame);
+                    settle();
+                }
+                auto* sheetContent = new QWidget;
+                auto* sheetLayout = new QVBoxLayout(sheetContent);
+                auto* sheetTitle = new QLabel(zh ? u"筛选任务"_s : u"Filter tasks"_s);
+                sheetLayout->addWidget(sheetTitle);
+                sheetLayout->addWidget(kitGallery(zh));
+                Overlay::open(&galleryFrame, sheetContent, {.kind = Overlay::Kind::Sheet, .maxWidth = 0, .draggable = true,
+                                                            .minHeight = 0.4, .maxHeight = 0.9});
+                ok &= save(galleryFrame, u"%1/kit-sheet-%2-%3.png"_s.arg(folder, theme, lang));
+                finishOverlays(galleryFrame);
+                settle();
             }
             ok &= saveComponents(folder, QStringLiteral("%1-%2").arg(theme, lang), clock);
             ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);

@@ -44,6 +44,11 @@ void ObjectStorage::upload(const StandinCaller& caller, const QString& bucket, c
     m_objects.insert(key, object);
 }
 
+void ObjectStorage::put(const QString& bucket, const QString& path, const StoredObject& object)
+{
+    m_objects.insert(bucket + u'/' + path, object);
+}
+
 std::optional<StoredObject> ObjectStorage::object(const QString& bucket, const QString& path) const
 {
     const auto it = m_objects.find(bucket + u'/' + path);

@@ -24,6 +24,7 @@ public:
     // object exists and upsert is off.
     void upload(const StandinCaller& caller, const QString& bucket, const QString& path, const StoredObject& object,
                 bool upsert);
+    void put(const QString& bucket, const QString& path, const StoredObject& object); // as the administrator
     std::optional<StoredObject> object(const QString& bucket, const QString& path) const;
     void clear() { m_objects.clear(); }
 

@@ -4,6 +4,7 @@
 #include "support/standin/error_report_receiver.h"
 #include "support/standin/failure_plan.h"
 #include "support/standin/realtime_hub.h"
+#include "support/standin/remote_services.h"
 #include "support/standin/standin_auth.h"
 #include "support/standin/standin_clock.h"
 #include "support/standin/standin_router.h"
@@ -91,6 +92,7 @@ StandinServer::StandinServer(quint16 port, QObject* parent)
         m_tables->setPublicReadable(table, true);
     m_tables->setChangeListener([this](const RowChange& change) { m_realtime->publish(change); });
     registerAiFunctions(*this);
+    installRemoteServices(*this, *m_tables);
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &StandinServer::acceptWebSockets);
     m_port = listen(QHostAddress::LocalHost, port);
     if (m_port == 0)
@@ -198,6 +200,11 @@ void StandinServer::registerRpc(const QString& name, StandinHandler handler)
     m_procedures.insert(name, std::move(handler));
 }
 
+void StandinServer::putPublicObject(const QString& bucket, const QString& path, const QByteArray& data)
+{
+    m_storage->put(bucket, path, {data, "application/octet-stream"});
+}
+
 std::optional<StoredObject> StandinServer::storageObject(const QString& bucket, const QString& path) const
 {
     return m_storage->object(bucket, path);
@@ -223,6 +230,11 @@ void StandinServer::setDelay(const QString& pathPrefix, int ms)
     m_failures->setDelay(pathPrefix, ms);
 }
 
+void StandinServer::truncateNext(const QString& pathPrefix, int bytes)
+{
+    m_truncations.insert(pathPrefix, bytes);
+}
+
 void StandinServer::dropRealtimeSockets()
 {
     m_realtime->dropAll();
@@ -245,6 +257,7 @@ void StandinServer::clear()
     m_errorReports->clear();
     m_failures->clear();
     m_requests.clear();
+    m_truncations.clear();
 }
 
 bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
@@ -256,6 +269,19 @@ bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
     StandinRequest incoming = toStandinRequest(request);
     m_requests.append(incoming);
     const int delay = m_failures->delayFor(incoming.path);
+    for (auto it = m_truncations.begin(); it != m_truncations.end(); ++it) {
+        if (!incoming.path.startsWith(it.key()))
+            continue;
+        const int bytes = it.value();
+        m_truncations.erase(it);
+        const StandinReply reply = respond(incoming);
+        auto responder = makeResponder(request, socket);
+        responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
+        responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+        responder.writeBody(reply.body.left(bytes));
+        socket->disconnectFromHost();
+        return true;
+    }
     if (delay <= 0) {
         auto responder = makeResponder(request, socket);
         write(responder, respond(incoming));

@@ -69,6 +69,8 @@ public:
     void registerFunction(const QString& name, StandinHandler handler);
     void registerRpc(const QString& name, StandinHandler handler);
 
+    // A public file, as the release feed serves installers and their signatures.
+    void putPublicObject(const QString& bucket, const QString& path, const QByteArray& data);
     std::optional<StoredObject> storageObject(const QString& bucket, const QString& path) const;
     QString publicUrl(const QString& bucket, const QString& path) const;
 
@@ -77,6 +79,8 @@ public:
     // Failures, by path prefix. A planned failure also refuses a realtime connection (closed at once).
     void failNext(const QString& pathPrefix, int status, const QByteArray& body = {}, int count = 1);
     void setDelay(const QString& pathPrefix, int ms);
+    // The next answer under the prefix announces its full length but ends after `bytes` bytes of its body.
+    void truncateNext(const QString& pathPrefix, int bytes);
     void dropRealtimeSockets();
     int realtimeConnectionCount() const;
     int realtimeChannelCount() const;
@@ -107,6 +111,7 @@ private:
     std::unique_ptr<StandinRouter> m_router;
     std::unique_ptr<RealtimeHub> m_realtime;
     QList<StandinRequest> m_requests;
+    QHash<QString, int> m_truncations;
     quint16 m_port = 0;
 };
 

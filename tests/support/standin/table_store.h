@@ -42,6 +42,7 @@ public:
     static QString ownerColumn(const QString& table);
 
     QList<QJsonObject> rows(const QString& table) const;
+    QStringList tableNames() const { return m_tables.keys(); }
     void clear() { m_tables.clear(); }
 
     QList<QJsonObject> select(const StandinCaller& caller, const QString& table, const TableQuery& query) const;

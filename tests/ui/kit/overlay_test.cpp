@@ -1,6 +1,7 @@
 #include "cloud/backend_task_runner.h"
 #include "ui/kit/overlay.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -90,6 +91,27 @@ TEST_F(OverlayTest, TapInsideTheCardKeepsItOpen)
     Overlay* overlay = Overlay::open(&window, form(), {});
     QTest::mouseClick(overlay, Qt::LeftButton, {}, overlay->cardGeometry().center());
     EXPECT_FALSE(overlay->isFinished());
+    overlay->finish();
+}
+
+TEST_F(OverlayTest, TabCyclesInsideTheCardNeverToThePageBelow)
+{
+    auto* below = new QLineEdit(&window);
+    below->show();
+    QLineEdit* field = nullptr;
+    Overlay* overlay = Overlay::open(&window, form(&field), {});
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+    auto* ok = overlay->findChild<QPushButton*>(u"ok"_s);
+    ok->setFocusPolicy(Qt::StrongFocus);
+    std::vector<QWidget*> visited;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(visited, (std::vector<QWidget*>{ok, field, ok, field}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), ok);
     overlay->finish();
 }
 

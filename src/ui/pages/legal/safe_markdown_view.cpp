@@ -1,6 +1,7 @@
 #include "ui/pages/legal/safe_markdown_view.h"
 
-#include <QDesktopServices>
+#include "ui/kit/url_opener.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -21,7 +22,7 @@ protected:
 
 SafeMarkdownView::SafeMarkdownView(UrlOpener opener, QWidget* parent)
     : QTextBrowser(parent), m_opener(opener ? std::move(opener) : [](const QUrl& url) {
-          QDesktopServices::openUrl(url);
+          DesktopUrlOpener::instance().openUrl(url);
       })
 {
     setDocument(new ResourceFreeDocument(this));

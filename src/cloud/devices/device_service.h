@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/records/device_overview.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QList>
+
+#include <optional>
+
+namespace orvane {
+
+class BackendClient;
+class Clock;
+
+// The signed-in user's device registry (table "user_devices"), login history, device aliases and merging, and
+// the remote wipe and logout requests (table "device_security_actions"). Reads shown to the user and
+// background writes print their failure and give an empty result; the operations a user starts pass it on.
+// Without a signed-in user the reads are empty and the background writes do nothing.
+class DeviceService final {
+public:
+    DeviceService(BackendClient& client, const Clock& clock);
+
+    static constexpr int kLoginHistoryPageSize = 50;
+
+    QCoro::Task<> registerDevice(QString deviceId, QString deviceName);
+    QCoro::Task<bool> isDeviceRegistered(QString deviceId);
+    QCoro::Task<> recordLogin(QString deviceId, QString deviceName, bool isNewDevice);
+    QCoro::Task<QList<DeviceOverview>> getDeviceList();
+    QCoro::Task<QList<QJsonObject>> getLoginHistory(int offset);
+    QCoro::Task<> mergeDevice(QString sourceDeviceId, QString targetDeviceId);
+    QCoro::Task<> updateDeviceAlias(QString deviceId, std::optional<QString> alias);
+    QCoro::Task<> requestRemoteWipe(QString targetDeviceId);
+    QCoro::Task<> requestRemoteLogout(QString targetDeviceId);
+    // The newest pending action for this device, or none.
+    QCoro::Task<std::optional<QJsonObject>> checkPendingSecurityAction(QString deviceId);
+    // False (printed) when the backend did not close the action, so that a caller never takes it for closed.
+    QCoro::Task<bool> markSecurityActionExecuted(QString actionId);
+
+    static DeviceOverview overviewFromRow(const QJsonObject& row);
+
+private:
+    QCoro::Task<> requestSecurityAction(QString action, QString targetDeviceId);
+
+    BackendClient& m_client;
+    const Clock& m_clock;
+};
+
+} // namespace orvane

@@ -1,0 +1,56 @@
+#include "cloud/devices/security_check_service.h"
+
+#include "cloud/backend/backend_client.h"
+#include "cloud/devices/device_service.h"
+#include "store/sqlite_service.h"
+
+#include <QDebug>
+
+#include <stdexcept>
+
+namespace orvane {
+
+using namespace Qt::StringLiterals;
+
+SecurityCheckService::SecurityCheckService(BackendClient& client, SqliteService& store, const Clock& clock,
+                                           QString deviceId, std::function<void()> beforeSignOut)
+    : m_client(client),
+      m_store(store),
+      m_clock(clock),
+      m_deviceId(std::move(deviceId)),
+      m_beforeSignOut(std::move(beforeSignOut))
+{
+}
+
+QCoro::Task<> SecurityCheckService::checkAndExecute()
+{
+    if (m_client.currentUserId().isEmpty())
+        co_return;
+    try {
+        DeviceService devices(m_client, m_clock);
+        const auto action = co_await devices.checkPendingSecurityAction(m_deviceId);
+        if (!action)
+            co_return;
+        const QString type = action->value(u"action_type"_s).toString();
+        const QString id = action->value(u"id"_s).toString();
+        qDebug().noquote() << u"SecurityCheckService: executing "_s + type + u" for device "_s + m_deviceId;
+        const bool wipe = type == u"wipe"_s;
+        if (!wipe && type != u"logout"_s)
+            co_return; // unknown to this version: left pending
+        // Done first, closed second: a clearing that fails leaves the action pending for the next check. Closed
+        // before the sign-out, after which this device can no longer write the backend.
+        if (wipe)
+            m_store.clearAllData();
+        if (!co_await devices.markSecurityActionExecuted(id))
+            throw std::runtime_error("the action could not be marked executed");
+        if (m_beforeSignOut)
+            m_beforeSignOut();
+        co_await m_client.auth().signOut();
+        qDebug().noquote() << (wipe ? u"SecurityCheckService: wipe completed"_s
+                                    : u"SecurityCheckService: logout completed"_s);
+    } catch (const std::exception& e) {
+        qDebug().noquote() << u"SecurityCheckService: check failed: "_s + QString::fromUtf8(e.what());
+    }
+}
+
+} // namespace orvane

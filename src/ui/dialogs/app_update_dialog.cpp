@@ -1,0 +1,233 @@
+#include "ui/dialogs/app_update_dialog.h"
+
+#include "core/spawn.h"
+#include "ui/kit/overlay.h"
+#include "ui/kit/url_opener.h"
+#include "ui/notices/safe_link.h"
+#include "ui/style/icons.h"
+#include "ui/notices/update_texts.h"
+#include "ui/text/bi.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace orvane {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr Bi kTitle{u"Update Available", u"发现新版本"};
+constexpr Bi kDownloadComplete{u"Download Complete", u"下载完成"};
+constexpr Bi kUnknownError{u"Unknown error", u"未知错误"};
+constexpr Bi kSkip{u"Skip this version", u"跳过该版本"};
+constexpr Bi kLater{u"Later", u"稍后再说"};
+constexpr Bi kInstall{u"Install Update", u"安装更新"};
+constexpr Bi kRetry{u"Retry", u"重试"};
+const QColor kAccent = QColor::fromRgba(0xFF2563EB);
+const QColor kGreen = QColor::fromRgba(0xFF16A34A);
+const QColor kRed = QColor::fromRgba(0xFFDC2626);
+
+QString messageFor(const QString& version)
+{
+    return isZh() ? u"v"_s + version + u" 已发布，立即更新体验新功能。"_s
+                  : u"v"_s + version + u" is now available. Update now to enjoy new features."_s;
+}
+
+QPushButton* button(const Bi& text, const QString& name, const QString& style, QWidget* parent)
+{
+    auto* b = new QPushButton(t(text), parent);
+    b->setObjectName(name);
+    b->setProperty("buttonStyle", style);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+} // namespace
+
+AppUpdateDialog::AppUpdateDialog(QString url, QString version, Actions actions, QWidget* parent)
+    : QWidget(parent),
+      m_url(std::move(url)),
+      m_version(std::move(version)),
+      m_actions(std::move(actions)),
+      m_message(new QLabel(this)),
+      m_progressBar(new QProgressBar(this)),
+      m_percent(new QLabel(this)),
+      m_doneIcon(new QLabel(this)),
+      m_doneText(new QLabel(t(kDownloadComplete), this)),
+      m_error(new QLabel(this)),
+      m_skip(button(kSkip, u"skipVersionButton"_s, u"text"_s, this)),
+      m_later(button(kLater, u"laterButton"_s, u"text"_s, this)),
+      m_updateNow(button(text::kUpdateNow, u"updateNowButton"_s, u"filled"_s, this)),
+      m_install(button(kInstall, u"installUpdateButton"_s, u"filled"_s, this)),
+      m_retry(button(kRetry, u"retryButton"_s, u"filled"_s, this))
+{
+    setObjectName(u"appUpdateDialog"_s);
+    setMinimumWidth(360);
+
+    auto* icon = new QLabel(this);
+    icon->setPixmap(renderIcon(IconName::SystemUpdate, kAccent, 48, devicePixelRatioF()));
+    icon->setFixedSize(48, 48);
+    auto* title = new QLabel(t(kTitle), this);
+    title->setProperty("textStyle", u"dialogTitle"_s);
+    title->setAlignment(Qt::AlignCenter);
+
+    m_message->setObjectName(u"updateMessage"_s);
+    m_message->setTextFormat(Qt::PlainText); // the version comes from the remote configuration
+    m_message->setWordWrap(true);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setStyleSheet(u"font-size: 14pt;"_s);
+    m_message->setText(messageFor(m_version));
+
+    m_progressBar->setRange(0, 1000);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setAccessibleName(t(text::kUpdateNow));
+    m_percent->setObjectName(u"updatePercent"_s);
+    m_percent->setProperty("textStyle", u"muted"_s);
+    m_percent->setAlignment(Qt::AlignCenter);
+    m_percent->setStyleSheet(u"font-size: 12pt;"_s);
+    m_doneIcon->setPixmap(renderIcon(IconName::CheckCircle, kGreen, 32, devicePixelRatioF()));
+    m_doneIcon->setAlignment(Qt::AlignCenter);
+    m_doneText->setObjectName(u"updateDone"_s);
+    m_doneText->setAlignment(Qt::AlignCenter);
+    m_doneText->setStyleSheet(u"color: %1;"_s.arg(kGreen.name()));
+    m_error->setObjectName(u"updateError"_s);
+    m_error->setTextFormat(Qt::PlainText);
+    m_error->setWordWrap(true);
+    m_error->setAlignment(Qt::AlignCenter);
+    m_error->setStyleSheet(u"color: %1; font-size: 12pt;"_s.arg(kRed.name()));
+    m_updateNow->setIcon(QIcon(renderIcon(IconName::Download, Qt::white, 18, devicePixelRatioF())));
+    m_install->setIcon(QIcon(renderIcon(IconName::InstallDesktop, Qt::white, 18, devicePixelRatioF())));
+
+    connect(m_skip, &QPushButton::clicked, this, &AppUpdateDialog::skip);
+    connect(m_later, &QPushButton::clicked, this, &AppUpdateDialog::close);
+    const auto download = [this] { spawn(startDownload(), u"appUpdate.download"_s); };
+    connect(m_updateNow, &QPushButton::clicked, this, download);
+    connect(m_retry, &QPushButton::clicked, this, download);
+    connect(m_install, &QPushButton::clicked, this, &AppUpdateDialog::install);
+
+    auto* actionsRow = new QHBoxLayout;
+    actionsRow->addStretch(1);
+    for (QPushButton* b : {m_skip, m_later, m_updateNow, m_install, m_retry})
+        actionsRow->addWidget(b);
+    actionsRow->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 20);
+    layout->setSpacing(8);
+    layout->addWidget(icon, 0, Qt::AlignHCenter);
+    layout->addWidget(title);
+    layout->addWidget(m_message);
+    layout->addSpacing(12);
+    layout->addWidget(m_progressBar);
+    layout->addWidget(m_percent);
+    layout->addWidget(m_doneIcon);
+    layout->addWidget(m_doneText);
+    layout->addWidget(m_error);
+    layout->addSpacing(8);
+    layout->addLayout(actionsRow);
+    render();
+}
+
+QCoro::Task<> AppUpdateDialog::showFor(QWidget* context, QString url, QString version, Actions actions)
+{
+    auto* content = new AppUpdateDialog(std::move(url), std::move(version), std::move(actions));
+    const Overlay::Options options{.dismissible = true, .maxWidth = 480};
+    QCoro::Task<QVariant> shown = Overlay::show(context, content, options);
+    co_await std::move(shown);
+}
+
+void AppUpdateDialog::close()
+{
+    if (Overlay* overlay = Overlay::containing(this))
+        overlay->finish();
+    else
+        hide();
+}
+
+QString AppUpdateDialog::percentText(double progress)
+{
+    return QString::number(static_cast<int>(std::floor(std::clamp(progress, 0.0, 1.0) * 100))) + u'%';
+}
+
+QCoro::Task<> AppUpdateDialog::startDownload()
+{
+    if (!m_actions.canDownload || !m_actions.download) {
+        // Nothing here can check a download: the address is offered as a link to the release page.
+        openHttpsLink(m_url, m_actions.openLink ? *m_actions.openLink : DesktopUrlOpener::instance());
+        close();
+        co_return;
+    }
+    m_state = State::Downloading;
+    m_progress = 0;
+    m_errorMessage.clear();
+    render();
+    QPointer self(this);
+    try {
+        // Named, not a temporary of the co_await expression (the compiler destroys those twice).
+        const std::function<void(double)> onProgress = [self](double progress) {
+            if (!self || !self->isVisible())
+                return;
+            self->m_progress = progress;
+            self->render();
+        };
+        QCoro::Task<QString> download = m_actions.download(m_url, onProgress);
+        const QString file = co_await std::move(download);
+        if (!self || !self->isVisible())
+            co_return; // closed meanwhile (the overlay took the dialog with it): nothing uses the file
+        m_state = State::Done;
+        m_downloadedFile = file;
+    } catch (const std::exception& e) {
+        if (!self || !self->isVisible())
+            co_return;
+        m_state = State::Error;
+        m_errorMessage = QString::fromUtf8(e.what());
+    }
+    render();
+}
+
+void AppUpdateDialog::install()
+{
+    if (m_downloadedFile.isEmpty() || !m_actions.install)
+        return;
+    // A refused file keeps the dialog in its state; the failure goes to the error reporting.
+    spawn([](std::function<void(const QString&)> install, QString file) -> QCoro::Task<> {
+        install(file);
+        co_return;
+    }(m_actions.install, m_downloadedFile),
+          u"appUpdate.install"_s);
+}
+
+void AppUpdateDialog::skip()
+{
+    if (m_actions.skipVersion)
+        m_actions.skipVersion(m_version);
+    close();
+}
+
+void AppUpdateDialog::render()
+{
+    const bool downloading = m_state == State::Downloading;
+    m_progressBar->setVisible(downloading);
+    m_progressBar->setValue(static_cast<int>(std::clamp(m_progress, 0.0, 1.0) * 1000));
+    m_percent->setVisible(downloading);
+    m_percent->setText(percentText(m_progress));
+    m_doneIcon->setVisible(m_state == State::Done);
+    m_doneText->setVisible(m_state == State::Done);
+    m_error->setVisible(m_state == State::Error);
+    m_error->setText(m_errorMessage.isEmpty() ? t(kUnknownError) : m_errorMessage);
+    m_skip->setVisible(m_state == State::Idle);
+    m_later->setVisible(m_state == State::Idle);
+    m_updateNow->setVisible(m_state == State::Idle);
+    m_install->setVisible(m_state == State::Done);
+    m_retry->setVisible(m_state == State::Error);
+    updateGeometry();
+}
+
+} // namespace orvane

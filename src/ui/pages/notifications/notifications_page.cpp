@@ -1,0 +1,286 @@
+#include "ui/pages/notifications/notifications_page.h"
+
+#include "core/app_log_service.h"
+#include "core/clock.h"
+#include "store/sqlite_service.h"
+#include "ui/kit/busy_spinner.h"
+#include "ui/kit/icon_button.h"
+#include "ui/kit/kit_texts.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/pages/notifications/notification_row.h"
+#include "ui/pages/notifications/notifications_texts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+struct FilterEntry {
+    std::optional<QString> type;
+    Bi label;
+};
+
+const FilterEntry kFilters[] = {
+    {std::nullopt, text::kFilterAll},
+    {u"daily_summary"_s, text::kDailySummary},
+    {u"goal_achieved"_s, text::kGoalAchieved},
+    {u"focus_reminder"_s, text::kFocusReminder},
+};
+
+QWidget* centred(QWidget* parent, std::initializer_list<QWidget*> items)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->addStretch(1);
+    for (QWidget* item : items)
+        layout->addWidget(item, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return box;
+}
+
+} // namespace
+
+NotificationsPage::NotificationsPage(SqliteService& store, const Clock& clock, QWidget* parent)
+    : QWidget(parent), m_store(store), m_clock(clock)
+{
+    setObjectName(u"notificationsPage"_s);
+    setAttribute(Qt::WA_StyledBackground);
+
+    auto* back = new IconButton(IconName::ArrowBack, 20, t(text::kBack), this);
+    connect(back, &QToolButton::clicked, this, &QObject::deleteLater);
+    auto* title = new QLabel(t(text::kNotificationsTitle), this);
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(18);
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    m_markAll = new IconButton(IconName::DoneAll, 20, t(text::kMarkAllRead), this);
+    m_markAll->setObjectName(u"markAllRead"_s);
+    connect(m_markAll, &QToolButton::clicked, this, &NotificationsPage::markAllAsRead);
+    m_filter = new IconButton(IconName::FilterList, 20, t(text::kFilter), this);
+    m_filter->setObjectName(u"notificationFilter"_s);
+    connect(m_filter, &QToolButton::clicked, this, &NotificationsPage::openFilterMenu);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(8, 8, 8, 8);
+    header->addWidget(back);
+    header->addSpacing(4);
+    header->addWidget(title);
+    header->addStretch(1);
+    header->addWidget(m_markAll);
+    header->addWidget(m_filter);
+
+    m_stack = new QStackedWidget(this);
+    auto* spinner = new BusySpinner(32);
+    m_stack->addWidget(centred(m_stack, {spinner}));
+
+    auto* emptyIcon = new QLabel;
+    QColor faded = palette().color(QPalette::WindowText);
+    faded.setAlphaF(0.3);
+    emptyIcon->setPixmap(renderIcon(IconName::NotificationsOutlined, faded, 64, devicePixelRatioF()));
+    auto* emptyText = new QLabel(t(text::kNoNotifications));
+    QFont emptyFont = emptyText->font();
+    emptyFont.setPixelSize(16);
+    emptyText->setFont(emptyFont);
+    m_stack->addWidget(centred(m_stack, {emptyIcon, emptyText}));
+
+    auto* scroll = new QScrollArea(m_stack);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_listHost = new QWidget;
+    m_list = new QVBoxLayout(m_listHost);
+    m_list->setContentsMargins(16, 16, 16, 16);
+    m_list->setSpacing(8);
+    m_list->addStretch(1);
+    scroll->setWidget(m_listHost);
+    m_stack->addWidget(scroll);
+
+    m_errorText = new QLabel;
+    m_errorText->setObjectName(u"notificationsError"_s);
+    m_errorText->setTextFormat(Qt::PlainText);
+    m_errorText->setWordWrap(true);
+    m_errorText->setAlignment(Qt::AlignCenter);
+    auto* retry = new QPushButton(t(text::kRetry));
+    retry->setObjectName(u"notificationsRetry"_s);
+    connect(retry, &QPushButton::clicked, this, &NotificationsPage::load);
+    m_stack->addWidget(centred(m_stack, {m_errorText, retry}));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(header);
+    layout->addWidget(m_stack, 1);
+
+    load();
+}
+
+NotificationsPage::TypeLook NotificationsPage::typeLook(const QString& type)
+{
+    if (type == u"daily_summary"_s)
+        return {IconName::Summary, QColor::fromRgba(0xFF2563EB)};
+    if (type == u"goal_achieved"_s)
+        return {IconName::Trophy, QColor::fromRgba(0xFF4CAF50)};
+    if (type == u"focus_reminder"_s)
+        return {IconName::Timer, QColor::fromRgba(0xFFFF9800)};
+    return {IconName::Notifications, QColor::fromRgba(0xFF9E9E9E)};
+}
+
+QString NotificationsPage::formatTimeAgo(const QDateTime& created, const QDateTime& now)
+{
+    const qint64 seconds = created.secsTo(now);
+    if (seconds < 60)
+        return t(text::kJustNow);
+    if (seconds < 3600)
+        return text::minutesAgo(seconds / 60);
+    if (seconds < 86400)
+        return text::hoursAgo(seconds / 3600);
+    return text::daysAgo(seconds / 86400);
+}
+
+void NotificationsPage::load()
+{
+    setView(View::Loading);
+    try {
+        m_notifications = m_store.getAllNotifications(m_type);
+    } catch (const std::exception& e) {
+        AppLogService::logSystem(u"Notifications could not be read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        m_notifications.clear();
+        m_errorText->setText(t(text::kNotificationsLoadFailed) + u"\n"_s + QString::fromUtf8(e.what()));
+        rebuildRows();
+        setView(View::Error);
+        return;
+    }
+    rebuildRows();
+    setView(m_notifications.isEmpty() ? View::Empty : View::List);
+}
+
+void NotificationsPage::setTypeFilter(std::optional<QString> type)
+{
+    m_type = std::move(type);
+    load();
+}
+
+void NotificationsPage::markAsRead(const QString& id)
+{
+    const auto it = std::find_if(m_notifications.begin(), m_notifications.end(),
+                                 [&](const AppNotification& n) { return n.id == id; });
+    if (it == m_notifications.end() || it->isRead)
+        return;
+    try {
+        m_store.markNotificationAsRead(id);
+    } catch (const std::exception& e) {
+        AppLogService::logSystem(u"Notification could not be marked read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        return;
+    }
+    it->isRead = true;
+    if (NotificationRow* row = rowFor(id))
+        row->setNotification(*it);
+    refreshMarkAll();
+}
+
+void NotificationsPage::markAllAsRead()
+{
+    try {
+        m_store.markAllNotificationsAsRead();
+    } catch (const std::exception& e) {
+        AppLogService::logSystem(u"Notifications could not be marked read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        return;
+    }
+    for (AppNotification& notification : m_notifications) {
+        notification.isRead = true;
+        if (NotificationRow* row = rowFor(notification.id.value_or(QString())))
+            row->setNotification(notification);
+    }
+    refreshMarkAll();
+}
+
+void NotificationsPage::deleteNotification(const QString& id)
+{
+    NotificationRow* row = rowFor(id);
+    if (row)
+        row->hide(); // leaves the view at once; comes back if the store refuses
+    try {
+        m_store.deleteNotification(id);
+    } catch (const std::exception& e) {
+        AppLogService::logSystem(u"Notification could not be deleted"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        if (row) {
+            row->resetSwipe();
+            row->show();
+        }
+        SnackBar::error(this, t(text::kNotificationDeleteFailed), QString::fromUtf8(e.what()));
+        return;
+    }
+    m_notifications.removeIf([&](const AppNotification& n) { return n.id == id; });
+    if (row) {
+        row->setProperty("deleted", true);
+        row->deleteLater();
+    }
+    refreshMarkAll();
+    if (m_notifications.isEmpty())
+        setView(View::Empty);
+}
+
+NotificationRow* NotificationsPage::rowFor(const QString& id) const
+{
+    for (NotificationRow* row : m_listHost->findChildren<NotificationRow*>(Qt::FindDirectChildrenOnly)) {
+        if (row->notification().id == id && !row->property("deleted").toBool())
+            return row;
+    }
+    return nullptr;
+}
+
+bool NotificationsPage::markAllVisible() const
+{
+    return !m_markAll->isHidden();
+}
+
+QMenu* NotificationsPage::openFilterMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const FilterEntry& entry : kFilters) {
+        QAction* action = menu->addAction(t(entry.label));
+        connect(action, &QAction::triggered, this, [this, type = entry.type] { setTypeFilter(type); });
+    }
+    menu->popup(m_filter->mapToGlobal(QPoint(0, m_filter->height())));
+    return menu;
+}
+
+void NotificationsPage::setView(View view)
+{
+    m_view = view;
+    m_stack->setCurrentIndex(static_cast<int>(view));
+    refreshMarkAll();
+}
+
+void NotificationsPage::rebuildRows()
+{
+    for (NotificationRow* row : m_listHost->findChildren<NotificationRow*>(Qt::FindDirectChildrenOnly)) {
+        row->setProperty("deleted", true);
+        row->hide();
+        row->deleteLater();
+    }
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(m_clock.nowMs());
+    int index = 0;
+    for (const AppNotification& notification : m_notifications) {
+        auto* row = new NotificationRow(notification, formatTimeAgo(notification.createdAt, now), m_listHost);
+        const QString id = notification.id.value_or(QString());
+        connect(row, &NotificationRow::tapped, this, [this, id] { markAsRead(id); });
+        connect(row, &NotificationRow::swipedAway, this, [this, id] { deleteNotification(id); });
+        m_list->insertWidget(index++, row);
+    }
+}
+
+void NotificationsPage::refreshMarkAll()
+{
+    const bool anyUnread = std::any_of(m_notifications.begin(), m_notifications.end(),
+                                       [](const AppNotification& n) { return !n.isRead; });
+    m_markAll->setVisible(m_view == View::List && anyUnread);
+}
+
+} // namespace orvane

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/records/app_notification.h"
+#include "ui/style/icons.h"
+
+#include <QColor>
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace orvane {
+
+class Clock;
+class IconButton;
+class NotificationRow;
+class SqliteService;
+
+// The in-app notifications, newest first (the store's 50 newest), filtered by type; a tap marks one read,
+// "Mark All Read" marks every stored one read, swiping a row away deletes it. The title bar's bell pushes
+// it; its back button deletes it. A delete that fails puts the row back and says why; a read that fails
+// shows an error with Retry.
+class NotificationsPage final : public QWidget {
+    Q_OBJECT
+public:
+    enum class View { Loading, Empty, List, Error };
+    struct TypeLook {
+        IconName icon;
+        QColor color;
+    };
+
+    NotificationsPage(SqliteService& store, const Clock& clock, QWidget* parent = nullptr);
+
+    void load();
+    void setTypeFilter(std::optional<QString> type); // and loads again
+    std::optional<QString> typeFilter() const { return m_type; }
+    void markAsRead(const QString& id);
+    void markAllAsRead();
+    void deleteNotification(const QString& id); // what a swipe does
+
+    View view() const { return m_view; }
+    const QList<AppNotification>& notifications() const { return m_notifications; }
+    NotificationRow* rowFor(const QString& id) const;
+    bool markAllVisible() const;
+    QMenu* openFilterMenu();
+
+    static TypeLook typeLook(const QString& type);
+    // Whole minutes, hours or days since `created`, cut towards zero; under a minute (or in the future) "Just now".
+    static QString formatTimeAgo(const QDateTime& created, const QDateTime& now);
+
+private:
+    void setView(View view);
+    void rebuildRows();
+    void refreshMarkAll();
+
+    SqliteService& m_store;
+    const Clock& m_clock;
+    std::optional<QString> m_type;
+    QList<AppNotification> m_notifications;
+    View m_view = View::Loading;
+    IconButton* m_markAll;
+    IconButton* m_filter;
+    QStackedWidget* m_stack;
+    QWidget* m_listHost;
+    QVBoxLayout* m_list;
+    QLabel* m_errorText;
+};
+
+} // namespace orvane

@@ -1,0 +1,218 @@
+#include "ui/shell/full_app_bar.h"
+
+#include "ui/kit/icon_button.h"
+#include "ui/kit/pill.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/pages/notifications/notifications_page.h"
+#include "ui/providers/theme_mode_notifier.h"
+#include "ui/shell/notification_bell.h"
+#include "ui/shell/sync_status_icon.h"
+#include "ui/shell/title_bar_texts.h"
+#include "ui/shell/user_menu_button.h"
+#include "ui/shell/window_caption_button.h"
+#include "ui/style/app_style.h"
+#include "ui/style/theme_colors.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+constexpr int kHeight = 40;
+
+// Pressing and dragging moves the window; a double click maximises or restores it.
+class DragArea final : public QWidget {
+public:
+    DragArea(std::function<void()> toggleMaximized, QWidget* parent)
+        : QWidget(parent), m_toggle(std::move(toggleMaximized))
+    {
+        setObjectName(u"titleDragArea"_s);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        if (QWindow* handle = window()->windowHandle())
+            handle->startSystemMove();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_toggle();
+    }
+
+private:
+    std::function<void()> m_toggle;
+};
+
+} // namespace
+
+FullAppBar::FullAppBar(AppContext& context, PagePusher pushPage, QWidget* parent)
+    : QWidget(parent), m_context(context), m_pushPage(std::move(pushPage))
+{
+    setObjectName(u"fullAppBar"_s);
+    setFixedHeight(kHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    auto* drag = new DragArea([this] { toggleMaximized(); }, this);
+    auto* dragLayout = new QHBoxLayout(drag);
+    dragLayout->setContentsMargins(16, 0, 0, 0);
+    dragLayout->setSpacing(0);
+    auto* logo = new QLabel(drag);
+    logo->setPixmap(renderIcon(IconName::Logo, QColor::fromRgba(0xFF2563EB), 18, devicePixelRatioF()));
+    logo->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* name = new QLabel(t(text::kAppName), drag);
+    name->setObjectName(u"appBarName"_s);
+    name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont nameFont = name->font();
+    nameFont.setPixelSize(13);
+    nameFont.setWeight(QFont::DemiBold);
+    nameFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.2);
+    name->setFont(nameFont);
+    m_badge = new Pill(QString(), QColor::fromRgba(0xFF2563EB), drag);
+    m_badge->setSolid(true);
+    m_badge->setCursor(Qt::PointingHandCursor);
+    QFont badgeFont = m_badge->font();
+    badgeFont.setPixelSize(9);
+    badgeFont.setWeight(QFont::Bold);
+    badgeFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    m_badge->setFont(badgeFont);
+    connect(m_badge, &Pill::clicked, this, [this] {
+        if (m_context.availableUpdate())
+            emit updateRequested(*m_context.availableUpdate());
+    });
+    dragLayout->addWidget(logo);
+    dragLayout->addSpacing(8);
+    dragLayout->addWidget(name);
+    dragLayout->addSpacing(8);
+    dragLayout->addWidget(m_badge);
+    dragLayout->addStretch(1);
+
+    m_sync = new SyncStatusIcon(this);
+    m_bell = new NotificationBell(context.sqliteService(), this);
+    connect(m_bell, &QToolButton::clicked, this, &FullAppBar::openNotifications);
+    m_theme = new IconButton(IconName::DarkMode, 16, QString(), this);
+    m_theme->setObjectName(u"themeToggle"_s);
+    connect(m_theme, &QToolButton::clicked, this, [this] {
+        try {
+            m_context.themeMode().toggle();
+        } catch (const std::exception& e) {
+            // The new theme holds for this run; only storing it failed.
+            SnackBar::error(this, t(text::kThemeSaveFailed), QString::fromUtf8(e.what()));
+        }
+    });
+    m_user = new UserMenuButton(this);
+    auto* divider = new QWidget(this);
+    divider->setObjectName(u"verticalDivider"_s);
+    divider->setAttribute(Qt::WA_StyledBackground);
+    divider->setFixedSize(1, 20);
+    auto* minimize = new WindowCaptionButton(IconName::WindowMinimize, [this] { window()->showMinimized(); }, false, this);
+    minimize->setAccessibleName(t(text::kMinimize));
+    m_maximize = new WindowCaptionButton(IconName::WindowMaximize, [this] { toggleMaximized(); }, false, this);
+    auto* close = new WindowCaptionButton(IconName::WindowClose, [this] { window()->close(); }, true, this);
+    close->setObjectName(u"windowClose"_s);
+    close->setAccessibleName(t(text::kCloseWindow));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 1);
+    layout->setSpacing(2);
+    layout->addWidget(drag, 1);
+    layout->addWidget(m_sync);
+    layout->addWidget(m_bell);
+    layout->addWidget(m_theme);
+    layout->addWidget(m_user);
+    layout->addSpacing(8);
+    layout->addWidget(divider);
+    layout->addSpacing(4);
+    layout->addWidget(minimize);
+    layout->addWidget(m_maximize);
+    layout->addWidget(close);
+
+    connect(&context.themeMode(), &ThemeModeNotifier::changed, this, &FullAppBar::renderTheme);
+    connect(&context, &AppContext::availableUpdateChanged, this, &FullAppBar::renderUpdate);
+    connect(&context, &AppContext::syncStatusChanged, this, [this] { m_sync->setSource(m_context.syncStatus()); });
+    m_sync->setSource(context.syncStatus());
+    m_user->setProfileState(dynamic_cast<UserMenuButton::ProfileState*>(context.userProfile()));
+    renderTheme();
+    renderUpdate();
+    renderMaximized();
+}
+
+void FullAppBar::openNotifications()
+{
+    auto* page = new NotificationsPage(m_context.sqliteService(), m_context.clock());
+    connect(page, &QObject::destroyed, m_bell, &NotificationBell::reload);
+    m_pushPage(page);
+}
+
+void FullAppBar::renderTheme()
+{
+    const bool dark = m_context.themeMode().mode() == ThemeMode::Dark;
+    m_theme->setIconName(dark ? IconName::LightMode : IconName::DarkMode);
+    m_theme->setToolTipText(t(dark ? text::kThemeToLight : text::kThemeToDark));
+}
+
+void FullAppBar::renderUpdate()
+{
+    const std::optional<UpdateInfo>& update = m_context.availableUpdate();
+    m_badge->setVisible(update.has_value());
+    if (update)
+        m_badge->setText(u"NEW v"_s + update->version);
+}
+
+void FullAppBar::renderMaximized()
+{
+    m_maximize->setIconName(m_maximized ? IconName::WindowRestore : IconName::WindowMaximize);
+    m_maximize->setAccessibleName(t(m_maximized ? text::kRestore : text::kMaximize));
+}
+
+void FullAppBar::toggleMaximized()
+{
+    QWidget* target = window();
+    if (target->isMaximized())
+        target->showNormal();
+    else
+        target->showMaximized();
+}
+
+void FullAppBar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (window() != m_window) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = window();
+        m_window->installEventFilter(this);
+        m_maximized = m_window->isMaximized();
+        renderMaximized();
+    }
+}
+
+bool FullAppBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::WindowStateChange) {
+        m_maximized = m_window->isMaximized();
+        renderMaximized();
+        update();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FullAppBar::paintEvent(QPaintEvent*)
+{
+    const ThemeColors& colors = ThemeColors::of(AppStyle::isDark(*this));
+    QPainter painter(this);
+    painter.fillRect(rect(), colors.appBarBackground);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), colors.divider);
+}
+
+} // namespace orvane

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ui/root/app_context.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace orvane {
+
+class IconButton;
+class NotificationBell;
+class Pill;
+class SyncStatusIcon;
+class UserMenuButton;
+class WindowCaptionButton;
+
+// The 40-pixel bar that replaces the system title bar: a drag area with the logo, the name and the update
+// badge; the sync indicator; the notifications bell; the light/dark toggle; the user menu; and the three
+// window buttons (close hides the window to the tray, through the window's own close handling).
+//
+//     auto* bar = new FullAppBar(context, [root](QWidget* page) { root->pushPage(page); });
+//     window.setMenuWidget(bar);
+class FullAppBar final : public QWidget {
+    Q_OBJECT
+public:
+    using PagePusher = std::function<void(QWidget* page)>;
+
+    FullAppBar(AppContext& context, PagePusher pushPage, QWidget* parent = nullptr);
+
+    bool isMaximized() const { return m_maximized; }
+    NotificationBell* bell() const { return m_bell; }
+    SyncStatusIcon* syncIcon() const { return m_sync; }
+    UserMenuButton* userMenu() const { return m_user; }
+    Pill* updateBadge() const { return m_badge; }
+    void openNotifications(); // what the bell does
+
+signals:
+    // The update badge was pressed; the optional-update dialog answers it.
+    void updateRequested(const UpdateInfo& update);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void renderTheme();
+    void renderUpdate();
+    void renderMaximized();
+    void toggleMaximized();
+
+    AppContext& m_context;
+    PagePusher m_pushPage;
+    QWidget* m_window = nullptr;
+    bool m_maximized = false;
+    Pill* m_badge;
+    SyncStatusIcon* m_sync;
+    NotificationBell* m_bell;
+    IconButton* m_theme;
+    UserMenuButton* m_user;
+    WindowCaptionButton* m_maximize;
+};
+
+} // namespace orvane

@@ -1,0 +1,60 @@
+#include "ui/shell/notification_bell.h"
+
+#include "core/app_log_service.h"
+#include "store/sqlite_service.h"
+#include "ui/shell/title_bar_texts.h"
+
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+
+NotificationBell::NotificationBell(SqliteService& store, QWidget* parent)
+    : IconButton(IconName::NotificationsOutlined, 16, t(text::kNotificationsBell), parent), m_store(store)
+{
+    setObjectName(u"notificationBell"_s);
+    reload();
+}
+
+QString NotificationBell::badgeText(qint64 count)
+{
+    if (count <= 0)
+        return {};
+    return count >= 10 ? u"9+"_s : QString::number(count);
+}
+
+void NotificationBell::reload()
+{
+    try {
+        m_count = m_store.getNotificationUnreadCount();
+    } catch (const std::exception& e) {
+        AppLogService::logSystem(u"Unread notification count could not be read"_s,
+                                 {{u"error"_s, QString::fromUtf8(e.what())}});
+        return;
+    }
+    setAccessibleDescription(badgeText(m_count));
+    update();
+}
+
+void NotificationBell::paintEvent(QPaintEvent* event)
+{
+    IconButton::paintEvent(event);
+    const QString badge = badgeText(m_count);
+    if (badge.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF circle(width() - 6 - 14, 6, 14, 14);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(0xFFF44336));
+    painter.drawEllipse(circle);
+    QFont font = painter.font();
+    font.setPixelSize(9);
+    font.setWeight(QFont::Bold);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(circle, Qt::AlignCenter, badge);
+}
+
+} // namespace orvane

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ui/kit/icon_button.h"
+
+namespace orvane {
+
+class SqliteService;
+
+// The title bar's bell: an icon button with the unread count on a red badge at its top right ("1" to "9",
+// "9+" from 10, no badge at 0). The count is read when the bell is made and again by reload(); a read that
+// fails keeps the count it had.
+class NotificationBell final : public IconButton {
+    Q_OBJECT
+public:
+    explicit NotificationBell(SqliteService& store, QWidget* parent = nullptr);
+
+    void reload();
+    qint64 unreadCount() const { return m_count; }
+    static QString badgeText(qint64 count); // empty when no badge is shown
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    SqliteService& m_store;
+    qint64 m_count = 0;
+};
+
+} // namespace orvane

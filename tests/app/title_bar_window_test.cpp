@@ -1,0 +1,161 @@
+#include "app/main_window.h"
+#include "app_context_fixture.h"
+#include "support/fake_sync_status.h"
+#include "ui/kit/pill.h"
+#include "ui/language_guard.h"
+#include "ui/pages/notifications/notifications_page.h"
+#include "ui/providers/theme_mode_notifier.h"
+#include "ui/root/app_context.h"
+#include "ui/root/orvane_app.h"
+#include "ui/shell/full_app_bar.h"
+#include "ui/shell/notification_bell.h"
+#include "ui/shell/sync_status_icon.h"
+#include "ui/shell/user_menu_button.h"
+#include "ui/shell/window_edge_resizer.h"
+
+#include <QAbstractButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+// The window as start-up builds it: frameless, the root application inside and the title bar on top.
+class TitleBarWindowTest : public test::AppContextTest {
+protected:
+    void SetUp() override
+    {
+        AppContextTest::SetUp();
+        window = std::make_unique<MainWindow>();
+        root = new OrvaneApp(*context, OrvaneApp::Host{[] {}, [](int) {}});
+        window->setCentralWidget(root);
+        bar = new FullAppBar(*context, [this](QWidget* page) { root->pushPage(page); });
+        window->setMenuWidget(bar);
+        window->show();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        AppContextTest::TearDown();
+    }
+
+    void addUnread()
+    {
+        AppNotification n;
+        n.title = u"Goal"_s;
+        n.createdAt = QDateTime::fromMSecsSinceEpoch(clock().nowMs());
+        store().insertNotification(n);
+    }
+
+    test::LanguageGuard language{Language::English};
+    std::unique_ptr<MainWindow> window;
+    OrvaneApp* root = nullptr;
+    FullAppBar* bar = nullptr;
+};
+
+TEST_F(TitleBarWindowTest, WindowIsFramelessWithItsMinimumSizeAndTheBarOnTop)
+{
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(window->minimumSize(), QSize(1000, 700));
+    EXPECT_EQ(bar->height(), 40);
+    EXPECT_EQ(bar->mapTo(window.get(), QPoint(0, 0)), QPoint(0, 0));
+    EXPECT_EQ(bar->userMenu()->look(), UserMenuButton::Look::SignedOut); // no profile state: signed out
+    EXPECT_FALSE(bar->userMenu()->isVisible());
+    EXPECT_FALSE(bar->updateBadge()->isVisible());
+}
+
+TEST_F(TitleBarWindowTest, EdgesAndCornersResizeTheInsideDoesNot)
+{
+    auto* resizer = window->findChild<WindowEdgeResizer*>();
+    ASSERT_NE(resizer, nullptr);
+    const int w = window->width();
+    const int h = window->height();
+    const std::pair<QPoint, Qt::Edges> cases[] = {
+        {{0, 0}, Qt::TopEdge | Qt::LeftEdge},
+        {{w / 2, 2}, Qt::TopEdge},
+        {{w - 1, h - 1}, Qt::BottomEdge | Qt::RightEdge},
+        {{w - 3, h / 2}, Qt::RightEdge},
+        {{1, h / 2}, Qt::LeftEdge},
+        {{w / 2, h - 2}, Qt::BottomEdge},
+        {{w / 2, h / 2}, Qt::Edges()},
+        {{10, 10}, Qt::Edges()},
+    };
+    for (const auto& [point, edges] : cases)
+        EXPECT_EQ(resizer->edgesAt(point), edges) << point.x() << "," << point.y();
+    // The grips stay above the content and follow the window's size.
+    window->resize(1200, 800);
+    EXPECT_EQ(resizer->edgesAt({1199, 400}), Qt::RightEdge);
+}
+
+TEST_F(TitleBarWindowTest, CloseButtonHidesTheWindowToTheTray)
+{
+    auto* close = bar->findChild<QAbstractButton*>(u"windowClose"_s);
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(root->isExiting());
+}
+
+TEST_F(TitleBarWindowTest, BellOpensTheNotificationsPageAndCountsAgainWhenItCloses)
+{
+    addUnread();
+    addUnread();
+    EXPECT_EQ(bar->bell()->unreadCount(), 0); // read when the bar was made
+    bar->bell()->reload();
+    EXPECT_EQ(bar->bell()->unreadCount(), 2);
+
+    QTest::mouseClick(bar->bell(), Qt::LeftButton);
+    auto* page = qobject_cast<NotificationsPage*>(root->currentPage());
+    ASSERT_NE(page, nullptr);
+    page->markAllAsRead();
+    EXPECT_EQ(bar->bell()->unreadCount(), 2); // nothing else refreshes it
+    delete page;                               // the back button
+    EXPECT_EQ(bar->bell()->unreadCount(), 0);
+    EXPECT_NE(root->currentPage(), nullptr);
+}
+
+TEST_F(TitleBarWindowTest, ThemeToggleFlipsTheModeAndItsTooltip)
+{
+    auto* toggle = bar->findChild<QToolButton*>(u"themeToggle"_s);
+    ASSERT_NE(toggle, nullptr);
+    context->themeMode().setThemeMode(ThemeMode::Dark);
+    EXPECT_EQ(toggle->toolTip(), u"Light"_s);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_EQ(context->themeMode().mode(), ThemeMode::Light);
+    EXPECT_EQ(toggle->toolTip(), u"Dark"_s);
+}
+
+TEST_F(TitleBarWindowTest, SyncIndicatorFollowsTheStatusSetLater)
+{
+    test::FakeSyncStatus status;
+    status.setProgress(0.2);
+    context->setSyncStatus(&status);
+    EXPECT_EQ(bar->syncIcon()->state(), SyncStatusIcon::State::Syncing);
+    status.setError(u"timeout"_s);
+    status.setProgress(std::nullopt);
+    EXPECT_EQ(bar->syncIcon()->state(), SyncStatusIcon::State::Failed);
+    context->setSyncStatus(nullptr);
+    EXPECT_EQ(bar->syncIcon()->state(), SyncStatusIcon::State::Idle);
+}
+
+TEST_F(TitleBarWindowTest, UpdateBadgeShowsTheVersionAndAsksForTheDialog)
+{
+    QSignalSpy asked(bar, &FullAppBar::updateRequested);
+    context->setAvailableUpdate(UpdateInfo{u"1.4.0"_s, u"https://example.com/orvane-1.4.0"_s});
+    ASSERT_TRUE(bar->updateBadge()->isVisible());
+    EXPECT_EQ(bar->updateBadge()->text(), u"NEW v1.4.0"_s);
+    QTest::mouseClick(bar->updateBadge(), Qt::LeftButton);
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_EQ(asked.first().first().value<UpdateInfo>().version, u"1.4.0"_s);
+    context->setAvailableUpdate(std::nullopt);
+    EXPECT_FALSE(bar->updateBadge()->isVisible());
+}
+
+} // namespace
+} // namespace orvane

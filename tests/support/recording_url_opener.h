@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ui/kit/url_opener.h"
+
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+namespace orvane::test {
+
+// Remembers what it was asked to open, opening nothing; it answers as the desktop one would.
+class RecordingUrlOpener final : public UrlOpener {
+public:
+    bool openUrl(const QUrl& url) override
+    {
+        urls.append(url);
+        return isAllowedUrl(url);
+    }
+    bool openFolder(const QString& path) override
+    {
+        folders.append(path);
+        return isAllowedFolder(path);
+    }
+
+    QList<QUrl> urls;
+    QStringList folders;
+};
+
+} // namespace orvane::test

@@ -1,0 +1,188 @@
+#include "cloud/update/app_update_service.h"
+#include "entry_fixture.h"
+#include "language_guard.h"
+#include "support/recording_url_opener.h"
+#include "support/update_signer.h"
+#include "ui/kit/overlay.h"
+#include "ui/dialogs/app_update_dialog.h"
+
+#include <QCoroTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+using namespace Qt::StringLiterals;
+using State = AppUpdateDialog::State;
+
+// A download that the test finishes by hand.
+struct ManualDownload {
+    std::function<void(double)> progress;
+    bool finished = false;
+    std::optional<QString> failure;
+    int calls = 0;
+
+    // A free coroutine: a lambda's captures would die with the dialog that holds the lambda.
+    static QCoro::Task<QString> run(ManualDownload* self, std::function<void(double)> onProgress)
+    {
+        ++self->calls;
+        self->finished = false;
+        self->failure.reset();
+        self->progress = onProgress;
+        while (!self->finished) {
+            QTimer timer;
+            timer.setSingleShot(true);
+            timer.start(5);
+            co_await timer;
+        }
+        if (self->failure)
+            throw std::runtime_error(self->failure->toStdString());
+        co_return u"/tmp/orvane.tar.gz"_s;
+    }
+
+    AppUpdateDialog::Actions actions(QString* installed = nullptr, QString* skipped = nullptr)
+    {
+        AppUpdateDialog::Actions a;
+        a.canDownload = true;
+        a.download = [this](QString, std::function<void(double)> onProgress) { return run(this, onProgress); };
+        a.install = [installed](const QString& file) { if (installed) *installed = file; };
+        a.skipVersion = [skipped](const QString& version) { if (skipped) *skipped = version; };
+        return a;
+    }
+};
+
+QPushButton* buttonOf(QWidget& dialog, const char* name)
+{
+    return dialog.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+TEST(AppUpdateDialogStates, DownloadsWithProgressThenInstallsOrRetriesAfterAFailure)
+{
+    test::LanguageGuard english(Language::English);
+    ManualDownload download;
+    QString installed;
+    AppUpdateDialog dialog(u"https://example.com/o.tar.gz"_s, u"1.5.0"_s, download.actions(&installed));
+    dialog.show();
+    EXPECT_EQ(dialog.findChild<QLabel*>(u"updateMessage"_s)->text(),
+              u"v1.5.0 is now available. Update now to enjoy new features."_s);
+    EXPECT_TRUE(buttonOf(dialog, "skipVersionButton")->isVisible());
+
+    buttonOf(dialog, "updateNowButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return download.progress != nullptr; }));
+    EXPECT_EQ(dialog.state(), State::Downloading);
+    EXPECT_FALSE(buttonOf(dialog, "updateNowButton")->isVisible());
+    download.progress(0.999);
+    EXPECT_EQ(dialog.findChild<QLabel*>(u"updatePercent"_s)->text(), u"99%"_s);
+    download.progress(1.0);
+    EXPECT_EQ(dialog.findChild<QLabel*>(u"updatePercent"_s)->text(), u"100%"_s);
+
+    download.failure = u"Download failed: HTTP status 404"_s;
+    download.finished = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.state() == State::Error; }));
+    EXPECT_EQ(dialog.findChild<QLabel*>(u"updateError"_s)->text(), u"Download failed: HTTP status 404"_s);
+
+    buttonOf(dialog, "retryButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return download.calls == 2 && dialog.state() == State::Downloading; }));
+    EXPECT_EQ(dialog.progress(), 0);
+    download.finished = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.state() == State::Done; }));
+    EXPECT_TRUE(dialog.findChild<QLabel*>(u"updateDone"_s)->isVisible());
+    buttonOf(dialog, "installUpdateButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !installed.isEmpty(); }));
+    EXPECT_EQ(installed, u"/tmp/orvane.tar.gz"_s);
+}
+
+TEST(AppUpdateDialogStates, ClosingDuringADownloadDropsItsResultAndSkipRecordsTheVersion)
+{
+    test::LanguageGuard chinese(Language::Chinese);
+    ManualDownload download;
+    QString skipped;
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    QPointer<AppUpdateDialog> shown =
+        new AppUpdateDialog(u"https://example.com/o"_s, u"1.5.0"_s, download.actions(nullptr, &skipped));
+    Overlay* overlay = Overlay::open(&window, shown, {});
+    buttonOf(*shown, "updateNowButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return download.progress != nullptr; }));
+    overlay->dismiss(); // a tap outside
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(shown);
+    download.progress(0.5); // a late report changes nothing
+    download.finished = true;
+    QTest::qWait(30); // the result arrives and is dropped
+
+    AppUpdateDialog dialog(u"https://example.com/o"_s, u"1.5.0"_s, download.actions(nullptr, &skipped));
+    dialog.show();
+    EXPECT_EQ(dialog.state(), State::Idle); // opened again: from the start
+    EXPECT_EQ(buttonOf(dialog, "skipVersionButton")->text(), u"跳过该版本"_s);
+    buttonOf(dialog, "skipVersionButton")->click();
+    EXPECT_EQ(skipped, u"1.5.0"_s);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(AppUpdateDialogStates, WithoutAKeyTheUpdateIsOfferedAsALinkOnly)
+{
+    test::RecordingUrlOpener opener;
+    AppUpdateDialog::Actions actions;
+    actions.canDownload = false;
+    actions.openLink = &opener;
+    AppUpdateDialog dialog(u"https://example.com/releases"_s, u"1.5.0"_s, actions);
+    dialog.show();
+    buttonOf(dialog, "updateNowButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.urls.isEmpty(); }));
+    EXPECT_EQ(opener.urls.first(), QUrl(u"https://example.com/releases"_s));
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+// The real download against the stand-in's release feed.
+class AppUpdateDialogFeed : public test::EntryTest {
+protected:
+    AppUpdateDialog::Actions realActions()
+    {
+        UpdateDownloadOptions options{signer.publicKey(), dataPath() + u"/updates"_s, true};
+        AppUpdateDialog::Actions actions;
+        actions.canDownload = true;
+        actions.download = [options](QString url, std::function<void(double)> progress) {
+            return AppUpdateService::download(url, progress, options);
+        };
+        actions.install = [this, options](const QString& file) {
+            AppUpdateService::install(file, [this](const QString& path) { opened = path; return true; }, options);
+        };
+        return actions;
+    }
+    test::UpdateSigner signer;
+    QString opened;
+};
+
+TEST_F(AppUpdateDialogFeed, AGoodSignatureIsOfferedForInstallingAndABadOneIsRefusedClearly)
+{
+    test::LanguageGuard english(Language::English);
+    const QByteArray payload(200'000, 'u');
+    server->putPublicObject(u"releases"_s, u"good.tar.gz"_s, payload);
+    server->putPublicObject(u"releases"_s, u"good.tar.gz.sig"_s, signer.sign(payload).toBase64());
+    server->putPublicObject(u"releases"_s, u"bad.tar.gz"_s, payload);
+    server->putPublicObject(u"releases"_s, u"bad.tar.gz.sig"_s, test::UpdateSigner().sign(payload));
+
+    AppUpdateDialog good(server->publicUrl(u"releases"_s, u"good.tar.gz"_s), u"1.5.0"_s, realActions());
+    good.show();
+    buttonOf(good, "updateNowButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return good.state() == State::Done; }));
+    buttonOf(good, "installUpdateButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, good.downloadedFile());
+
+    AppUpdateDialog bad(server->publicUrl(u"releases"_s, u"bad.tar.gz"_s), u"1.5.0"_s, realActions());
+    bad.show();
+    buttonOf(bad, "updateNowButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bad.state() == State::Error; }));
+    EXPECT_TRUE(bad.errorMessage().contains(u"signature is not valid"_s)) << bad.errorMessage().toStdString();
+}
+
+} // namespace
+} // namespace orvane

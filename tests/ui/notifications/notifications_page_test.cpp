@@ -1,0 +1,230 @@
+#include "ui/language_guard.h"
+#include "support/store_test.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/pages/notifications/notification_row.h"
+#include "ui/pages/notifications/notifications_page.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <SQLiteCpp/Database.h>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+struct AgoCase {
+    const char* name;
+    qint64 secondsAgo;
+    const char* english;
+    const char* chinese;
+};
+
+class TimeAgo : public ::testing::TestWithParam<AgoCase> {};
+
+TEST_P(TimeAgo, CutsTowardsZeroInWholeUnits)
+{
+    const AgoCase& c = GetParam();
+    const QDateTime now = QDateTime(QDate(2026, 3, 10), QTime(9, 0));
+    const QDateTime created = now.addSecs(-c.secondsAgo);
+    {
+        test::LanguageGuard language(Language::English);
+        EXPECT_EQ(NotificationsPage::formatTimeAgo(created, now), QString::fromUtf8(c.english));
+    }
+    test::LanguageGuard language(Language::Chinese);
+    EXPECT_EQ(NotificationsPage::formatTimeAgo(created, now), QString::fromUtf8(c.chinese));
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, TimeAgo, ::testing::Values(
+    AgoCase{"fiftyNineSeconds", 59, "Just now", "刚刚"},
+    AgoCase{"oneMinute", 60, "1m ago", "1分钟前"},
+    AgoCase{"justUnderAnHour", 59 * 60 + 59, "59m ago", "59分钟前"},
+    AgoCase{"oneHour", 3600, "1h ago", "1小时前"},
+    AgoCase{"justUnderADay", 23 * 3600 + 59 * 60, "23h ago", "23小时前"},
+    AgoCase{"oneDay", 24 * 3600, "1d ago", "1天前"},
+    AgoCase{"fortySevenHours", 47 * 3600, "1d ago", "1天前"},
+    AgoCase{"inTheFuture", -3600, "Just now", "刚刚"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class NotificationsPageTest : public test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        window.resize(600, 800);
+    }
+
+    QString add(const QString& type, bool read, qint64 minutesAgo, const QString& title = u"Title"_s)
+    {
+        AppNotification n;
+        n.type = type;
+        n.title = title;
+        n.body = u"Body"_s;
+        n.isRead = read;
+        n.createdAt = QDateTime::fromMSecsSinceEpoch(clock().nowMs() - minutesAgo * 60'000);
+        return *store().insertNotification(n).id;
+    }
+
+    NotificationsPage* open()
+    {
+        auto* page = new NotificationsPage(store(), clock(), &window);
+        page->resize(window.size());
+        window.show();
+        page->show();
+        return page;
+    }
+
+    // Drags a row horizontally by dx pixels from its centre.
+    static void swipe(NotificationRow* row, int dx)
+    {
+        const QPoint from = row->rect().center();
+        const QPoint to = from + QPoint(dx, 0);
+        QTest::mousePress(row, Qt::LeftButton, {}, from);
+        for (const QPoint& at : {from + QPoint(dx / 2, 0), to}) {
+            QMouseEvent move(QEvent::MouseMove, at, row->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(row, &move);
+        }
+        QTest::mouseRelease(row, Qt::LeftButton, {}, to);
+    }
+
+    qint64 unread() { return store().getNotificationUnreadCount(); }
+
+    test::LanguageGuard language{Language::English};
+    QWidget window;
+};
+
+TEST_F(NotificationsPageTest, ListsTheFiftyNewestNewestFirst)
+{
+    for (int i = 0; i < 55; ++i)
+        add(u"daily_summary"_s, false, i, u"n%1"_s.arg(i));
+    NotificationsPage* page = open();
+    EXPECT_EQ(page->view(), NotificationsPage::View::List);
+    ASSERT_EQ(page->notifications().size(), 50);
+    EXPECT_EQ(page->notifications().first().title, u"n0"_s);
+    EXPECT_EQ(page->notifications().last().title, u"n49"_s);
+    EXPECT_TRUE(page->markAllVisible());
+}
+
+TEST_F(NotificationsPageTest, EmptyStoreShowsTheEmptyViewWithoutMarkAll)
+{
+    NotificationsPage* page = open();
+    EXPECT_EQ(page->view(), NotificationsPage::View::Empty);
+    EXPECT_FALSE(page->markAllVisible());
+}
+
+TEST_F(NotificationsPageTest, FilterMenuNarrowsToATypeAndAllShowsEveryType)
+{
+    add(u"daily_summary"_s, false, 1);
+    add(u"goal_achieved"_s, false, 2);
+    add(u"custom"_s, false, 3);
+    NotificationsPage* page = open();
+    QMenu* menu = page->openFilterMenu();
+    ASSERT_EQ(menu->actions().size(), 4);
+    EXPECT_EQ(menu->actions()[2]->text(), u"Goal Achieved"_s);
+    menu->actions()[2]->trigger();
+    ASSERT_EQ(page->notifications().size(), 1);
+    EXPECT_EQ(page->notifications().first().type, u"goal_achieved"_s);
+    menu->close();
+
+    page->openFilterMenu()->actions()[0]->trigger();
+    EXPECT_EQ(page->notifications().size(), 3);
+    EXPECT_EQ(page->typeFilter(), std::nullopt);
+}
+
+TEST_F(NotificationsPageTest, MarkAllReadAlsoMarksOtherTypesAndThenHides)
+{
+    add(u"daily_summary"_s, false, 1);
+    add(u"focus_reminder"_s, false, 2);
+    NotificationsPage* page = open();
+    page->setTypeFilter(u"daily_summary"_s);
+    ASSERT_TRUE(page->markAllVisible());
+    QTest::mouseClick(page->findChild<QToolButton*>(u"markAllRead"_s), Qt::LeftButton);
+    EXPECT_EQ(unread(), 0);
+    EXPECT_TRUE(page->notifications().first().isRead);
+    EXPECT_FALSE(page->markAllVisible());
+}
+
+TEST_F(NotificationsPageTest, TapMarksAnUnreadOneAndSendsNothingForARead)
+{
+    const QString fresh = add(u"goal_achieved"_s, false, 1);
+    const QString old = add(u"goal_achieved"_s, true, 2);
+    db().exec("CREATE TABLE writes (x)");
+    db().exec("CREATE TRIGGER count_writes AFTER UPDATE ON notifications BEGIN INSERT INTO writes VALUES (1); END");
+    NotificationsPage* page = open();
+
+    QTest::mouseClick(page->rowFor(old), Qt::LeftButton);
+    EXPECT_EQ(count(u"writes"_s), 0);
+
+    QTest::mouseClick(page->rowFor(fresh), Qt::LeftButton);
+    EXPECT_EQ(count(u"writes"_s), 1);
+    EXPECT_EQ(unread(), 0);
+    EXPECT_TRUE(page->rowFor(fresh)->notification().isRead);
+    EXPECT_FALSE(page->markAllVisible());
+}
+
+TEST_F(NotificationsPageTest, SwipeTowardsTheStartDeletesTheOtherWayDoesNothing)
+{
+    const QString first = add(u"daily_summary"_s, false, 1);
+    const QString second = add(u"daily_summary"_s, false, 2);
+    NotificationsPage* page = open();
+    NotificationRow* row = page->rowFor(first);
+    ASSERT_NE(row, nullptr);
+
+    swipe(row, row->width() * 0.6); // towards the end edge
+    EXPECT_EQ(row->swipeOffset(), 0);
+    swipe(row, -row->width() / 5); // not far enough: snaps back
+    EXPECT_EQ(row->swipeOffset(), 0);
+    EXPECT_EQ(count(u"notifications"_s), 2);
+
+    swipe(row, -row->width() * 0.6);
+    EXPECT_EQ(count(u"notifications"_s), 1);
+    ASSERT_EQ(page->notifications().size(), 1);
+    EXPECT_EQ(page->notifications().first().id, second);
+    EXPECT_EQ(page->rowFor(first), nullptr);
+
+    swipe(page->rowFor(second), -page->rowFor(second)->width() * 0.6);
+    EXPECT_EQ(page->view(), NotificationsPage::View::Empty);
+}
+
+TEST_F(NotificationsPageTest, FailedDeletePutsTheRowBackAndSaysWhy)
+{
+    const QString id = add(u"daily_summary"_s, false, 1);
+    db().exec("CREATE TRIGGER refuse BEFORE DELETE ON notifications BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+    NotificationsPage* page = open();
+    NotificationRow* row = page->rowFor(id);
+    swipe(row, -row->width() * 0.6);
+
+    EXPECT_EQ(count(u"notifications"_s), 1);
+    ASSERT_EQ(page->rowFor(id), row);
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_EQ(row->swipeOffset(), 0);
+    EXPECT_EQ(page->notifications().size(), 1);
+    const SnackMessage* message = SnackBar::of(page).current();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->kind, SnackMessage::Kind::Error);
+    EXPECT_TRUE(message->text.startsWith(u"Could not delete the notification: "_s));
+    EXPECT_TRUE(message->text.contains(u"disk is full"_s));
+}
+
+TEST_F(NotificationsPageTest, FailedLoadShowsAnErrorAndRetryLoadsAgain)
+{
+    add(u"daily_summary"_s, false, 1);
+    db().exec("ALTER TABLE notifications RENAME TO notifications_away");
+    NotificationsPage* page = open();
+    EXPECT_EQ(page->view(), NotificationsPage::View::Error);
+    EXPECT_FALSE(page->markAllVisible());
+
+    db().exec("ALTER TABLE notifications_away RENAME TO notifications");
+    auto* retry = page->findChild<QPushButton*>(u"notificationsRetry"_s);
+    ASSERT_TRUE(retry && retry->isVisible());
+    QTest::mouseClick(retry, Qt::LeftButton);
+    EXPECT_EQ(page->view(), NotificationsPage::View::List);
+    EXPECT_EQ(page->notifications().size(), 1);
+}
+
+} // namespace
+} // namespace orvane
