@@ -30,6 +30,7 @@
 #include "ui/providers/user_profile_state.h"
 #include "ui/notices/remote_features.h"
 #include "ui/root/app_context.h"
+#include "ui/notices/remote_features.h"
 #include "ui/root/orvane_app.h"
 #include "ui/root/splash_view.h"
 #include "ui/shell/full_app_bar.h"
@@ -209,7 +210,10 @@ int main(int argc, char* argv[])
                                OrvaneApp::Host{.allowClose = [&window] { window.setExiting(); },
                                                .stopTracking = [&engine] { engine.stop(); }});
     window.setCentralWidget(root);
-    window.setMenuWidget(new FullAppBar(*services->context, [root](QWidget* page) { root->pushPage(page); }));
+    auto* titleBar = new FullAppBar(*services->context, [root](QWidget* page) { root->pushPage(page); });
+    QObject::connect(titleBar, &FullAppBar::updateRequested, &root->remoteFeatures(),
+                     &RemoteFeatures::openUpdateDialog);
+    window.setMenuWidget(titleBar);
 
     TrayEntry tray([&window] { window.showFromTray(); }, [root] { root->realExit(); });
     window.setTrayAvailable(tray.init());
