@@ -28,7 +28,6 @@
 #include "store/sqlite_service.h"
 #include "tracking/usage_aggregator.h"
 #include "ui/providers/user_profile_state.h"
-#include "ui/notices/remote_features.h"
 #include "ui/root/app_context.h"
 #include "ui/notices/remote_features.h"
 #include "ui/root/orvane_app.h"

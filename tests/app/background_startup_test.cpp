@@ -1,10 +1,15 @@
 #include "analysis/analysis_backend_test.h"
 #include "analysis/notification_service.h"
+#include "app/app_context_hooks.h"
 #include "app/background_startup.h"
 #include "app/background_tick.h"
+#include "app/remote_service_adapters.h"
 #include "background_fakes.h"
+#include "cloud/analytics/analytics_service.h"
 #include "core/sync_event_bus.h"
 #include "support/fake_system_notifier.h"
+#include "support/test_app_context.h"
+#include "ui/notices/remote_config_controller.h"
 
 #include <QDeadlineTimer>
 #include <QTimer>
@@ -209,6 +214,63 @@ TEST_F(BackgroundStartupTest, WithoutSyncTheTickStillRunsForASignedInUser)
     clock().advance(300'000);
     ASSERT_TRUE(settle([this] { return calls.contains(u"analytics.sync_completed:12"_s); }));
     EXPECT_FALSE(store().getActivityBlocksForDate(clock().now().date().toString(Qt::ISODate)).isEmpty());
+}
+
+} // namespace
+} // namespace orvane
+
+namespace orvane {
+namespace {
+
+// The start-up with this build's real remote services against the stand-in.
+class BackgroundStartupRemote : public test::AnalysisBackendTest {
+protected:
+    void SetUp() override
+    {
+        AnalysisBackendTest::SetUp();
+        app = std::make_unique<test::TestAppContext>(clock(), store(), dataPath(), kDeviceId);
+        analytics = std::make_unique<AnalyticsService>(*client, clock(), kDeviceId);
+        config = std::make_unique<RemoteConfigController>([this] { return client.get(); }, dataPath());
+    }
+    void TearDown() override
+    {
+        startup.reset();
+        app->context().setAnalytics(nullptr);
+        config.reset();
+        analytics.reset();
+        app.reset();
+        AnalysisBackendTest::TearDown();
+    }
+
+    std::unique_ptr<test::TestAppContext> app;
+    std::unique_ptr<AnalyticsService> analytics;
+    std::unique_ptr<RemoteConfigController> config;
+    std::unique_ptr<BackgroundStartup> startup;
+    test::FakeSystemNotifier desktop;
+};
+
+TEST_F(BackgroundStartupRemote, NewDeviceIsRegisteredAndItsLoginPushedBack)
+{
+    const QString userId = signIn();
+    startup = std::make_unique<BackgroundStartup>(
+        store(), clock(), *client, app->bus(), kDeviceId, &desktop, nullptr,
+        remoteServiceFactories(app->context(), *client, clock(), *analytics, *config),
+        backgroundHooksFor(app->context()), BackgroundStartupOptions{u"desk"_s});
+    QTimer pump; // the start-up's short pauses pass on the fake clock
+    QObject::connect(&pump, &QTimer::timeout, [this] { clock().advance(50); });
+    pump.start(1);
+    runTask(startup->run());
+
+    EXPECT_EQ(app->context().analytics(), analytics.get());
+    const QDeadlineTimer deadline(5000);
+    while (store().getAllNotifications(u"new_device_login"_s).isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    const auto pushed = store().getAllNotifications(u"new_device_login"_s);
+    ASSERT_EQ(pushed.size(), 1);
+    EXPECT_EQ(pushed[0].body, u"desk (linux) logged into your account"_s);
+    ASSERT_EQ(server->rows(u"user_devices"_s).size(), 1);
+    EXPECT_EQ(server->rows(u"user_devices"_s)[0].value(u"user_id"_s).toString(), userId);
+    EXPECT_EQ(server->rows(u"login_history"_s).size(), 1);
 }
 
 } // namespace
