@@ -1,9 +1,11 @@
 // Renders the shell, the limit alert, the notice banner and dialogs, the update dialog, the entry pages (sign-in,
 // first-run guide, legal document), the shared components (day timeline, mini calendar, duration ticker, sunburst),
-// the task page, the title bar, the notifications page, the data section with the usage record editor and a gallery
-// of the interface kit to PNG files for looking at: both languages, wide and narrow, light and dark.
+// the task page, the AI reports page and its share card images, the title bar, the notifications page, the data
+// section with the usage record editor and a gallery of the interface kit to PNG files for looking at: both
+// languages, wide and narrow, light and dark.
 // Usage: orvane-screenshots [output folder, default "screenshots"]; ORVANE_SCREENSHOTS_TASKS_ONLY=1 renders only the
-// task page, ORVANE_SCREENSHOTS_DATA_ONLY=1 only the data section and the record editor.
+// task page, ORVANE_SCREENSHOTS_DATA_ONLY=1 only the data section and the record editor,
+// ORVANE_SCREENSHOTS_REPORTS_ONLY=1 only the AI reports page and share card images.
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/file_secret_store.h"
 #include "core/clock.h"
@@ -61,6 +63,7 @@
 #include "ui/text/language.h"
 #include "ui/tools/data_screenshots.h"
 #include "ui/tools/home_screenshots.h"
+#include "ui/tools/report_screenshots.h"
 #include "ui/tools/task_screenshots.h"
 
 #include <QApplication>
@@ -512,6 +515,10 @@ int main(int argc, char* argv[])
                 ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
                 continue;
             }
+            if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_REPORTS_ONLY")) {
+                ok &= renderReportPages(folder, theme + QLatin1Char('-') + lang, context, save);
+                continue;
+            }
             if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_DATA_ONLY")) {
                 ok &= renderDataPages(folder, theme + QLatin1Char('-') + lang);
                 continue;
@@ -745,6 +752,7 @@ int main(int argc, char* argv[])
             ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
             ok &= renderDataPages(folder, theme + QLatin1Char('-') + lang);
             ok &= renderHomePages(folder, theme + QLatin1Char('-') + lang, aggregator, save);
+            ok &= renderReportPages(folder, theme + QLatin1Char('-') + lang, context, save);
             for (const AppLimitNotice& notice : notices) {
                 AppLimitAlertDialog dialog(notice, notice.appKey);
                 dialog.show();
