@@ -3,7 +3,6 @@
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icon_button.h"
-#include "ui/pages/legal/safe_markdown_view.h"
 #include "ui/pages/reports/report_highlights.h"
 #include "ui/pages/reports/report_icons.h"
 #include "ui/pages/reports/report_style.h"
@@ -37,8 +36,9 @@ ReportIcon typeIcon(const QString& type)
 
 } // namespace
 
-ReportCard::ReportCard(const AiReport& report, const QString& reportType, QWidget* parent)
-    : QFrame(parent), m_report(report), m_type(reportType)
+ReportCard::ReportCard(const AiReport& report, const QString& reportType, SafeMarkdownView::UrlOpener linkOpener,
+                       QWidget* parent)
+    : QFrame(parent), m_report(report), m_type(reportType), m_linkOpener(std::move(linkOpener))
 {
     setObjectName(u"reportCard"_s);
     setAttribute(Qt::WA_StyledBackground);
@@ -145,7 +145,7 @@ void ReportCard::buildBody()
 {
     m_body = new QWidget(this);
     m_body->setObjectName(u"reportCardBody"_s);
-    m_content = new SafeMarkdownView({}, m_body);
+    m_content = new SafeMarkdownView(m_linkOpener, m_body);
     m_content->setObjectName(u"reportContent"_s);
     MarkdownLook look;
     look.bodyPixels = 14;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/ai_report.h"
+#include "ui/pages/legal/safe_markdown_view.h"
 
 #include <QFrame>
 
@@ -12,7 +13,6 @@ namespace orvane {
 class BusySpinner;
 class ElidedLabel;
 class IconButton;
-class SafeMarkdownView;
 
 // One report in a list of the AI reports page: a header (type badge, title, a subtitle of the date and the
 // highlights, share, regenerate and expand buttons; a click on it expands or collapses) and, when expanded,
@@ -20,7 +20,9 @@ class SafeMarkdownView;
 class ReportCard final : public QFrame {
     Q_OBJECT
 public:
-    ReportCard(const AiReport& report, const QString& reportType, QWidget* parent = nullptr);
+    // linkOpener: where a clicked https link in the report goes (the view refuses any other).
+    ReportCard(const AiReport& report, const QString& reportType, SafeMarkdownView::UrlOpener linkOpener = {},
+               QWidget* parent = nullptr);
 
     const AiReport& report() const { return m_report; }
     const QString& reportType() const { return m_type; }
@@ -56,6 +58,7 @@ private:
 
     AiReport m_report;
     QString m_type;
+    SafeMarkdownView::UrlOpener m_linkOpener;
     bool m_regenerating = false;
     bool m_expanded = false;
     bool m_restyling = false;

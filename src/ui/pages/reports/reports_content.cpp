@@ -226,7 +226,8 @@ QWidget* ReportsContent::buildList(const QString& reportType)
     list->setContentsMargins(16, 16, 16, 16);
     list->setSpacing(12);
     for (const AiReport& report : reports) {
-        auto* card = new ReportCard(report, reportType, host);
+        UrlOpener* opener = &m_opener;
+        auto* card = new ReportCard(report, reportType, [opener](const QUrl& url) { opener->openUrl(url); }, host);
         card->setRegenerating(m_generating.contains(report.id));
         connect(card, &ReportCard::regenerateRequested, this, [this, reportType, report] {
             spawn(regenerateReport(reportType, report), u"reports.regenerate"_s);
@@ -270,7 +271,7 @@ QCoro::Task<> ReportsContent::runGeneration(QString mark, QJsonObject body)
     try {
         if (!client)
             throw BackendError(0, u"Not connected to the cloud"_s);
-        const FunctionResponse response = co_await client->functions().invoke(kFunction, body, m_options.generationTimeout);
+        const FunctionResponse response = co_await client->functions().invoke(kFunction, body, kGenerationTimeout);
         if (response.status == 200)
             outcome = Outcome::Success;
         else

@@ -27,7 +27,6 @@ class UrlOpener;
 
 // What the reports view may be given besides the app context; the defaults are the app's.
 struct ReportsOptions {
-    std::chrono::milliseconds generationTimeout{90'000};
     UrlOpener* opener = nullptr; // null: the desktop's
     QString imageFolder{};       // empty: the documents folder's "exports/reports"
 };
@@ -43,6 +42,7 @@ public:
     static inline const QString kTodayMark = QStringLiteral("__today__");
     static constexpr int kDailyLimit = 30;
     static constexpr int kPeriodLimit = 12;
+    static constexpr std::chrono::milliseconds kGenerationTimeout{90'000}; // on the backend client's clock
     static const QStringList& reportTypes(); // "daily", "weekly", "monthly": the tabs in order
 
     explicit ReportsContent(AppContext& context, QWidget* parent = nullptr);
