@@ -70,6 +70,24 @@ TEST_F(ReportsTest, EveryEmptyTabSaysSoWithTheHintAboutDailyReports)
     EXPECT_EQ(content.tabBar()->tabText(1), u"周报"_s);
 }
 
+TEST_F(ReportsTest, AStoreThatCannotBeReadSaysSoAndRetryReadsAgain)
+{
+    // A synced row without an id cannot become a report.
+    execute(u"INSERT INTO ai_reports (id, report_type, period_start, period_end, date, title, content, created_at, "
+             "updated_at) VALUES (NULL, 'daily', 0, 1, '2026-03-07', 't', 'c', 0, 0)"_s);
+    ReportsContent& content = openContent();
+    QLabel* error = content.findChild<QLabel*>(u"reportsLoadError"_s);
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_TRUE(error->text().startsWith(u"Reports could not be loaded: "_s));
+
+    execute(u"DELETE FROM ai_reports"_s);
+    addReport(u"d1"_s, u"daily"_s, QDate(2026, 3, 7));
+    QTest::mouseClick(content.findChild<QPushButton*>(u"reportsRetry"_s), Qt::LeftButton);
+    EXPECT_FALSE(error->isVisible());
+    EXPECT_EQ(ids(content.reports(u"daily"_s)), QStringList{u"d1"_s});
+}
+
 struct SubtitleCase {
     const char* name;
     QJsonObject highlights;
