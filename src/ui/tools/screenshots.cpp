@@ -64,6 +64,7 @@
 #include "ui/tools/data_screenshots.h"
 #include "ui/tools/home_screenshots.h"
 #include "ui/tools/report_screenshots.h"
+#include "ui/tools/settings_screenshots.h"
 #include "ui/tools/task_screenshots.h"
 
 #include <QApplication>
@@ -511,6 +512,10 @@ int main(int argc, char* argv[])
         for (const bool dark : {false, true}) {
             AppTheme::apply(app, dark);
             const QString theme = dark ? u"dark"_s : u"light"_s;
+            if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_SETTINGS_ONLY")) { // the limits, catalogue and categories
+                ok &= renderSettingsScreens(folder, theme + QLatin1Char('-') + lang, aggregator, persistor, enforcer);
+                continue;
+            }
             if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_TASKS_ONLY")) { // quicker while working on that page
                 ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
                 continue;
@@ -753,6 +758,7 @@ int main(int argc, char* argv[])
             ok &= renderDataPages(folder, theme + QLatin1Char('-') + lang);
             ok &= renderHomePages(folder, theme + QLatin1Char('-') + lang, aggregator, save);
             ok &= renderReportPages(folder, theme + QLatin1Char('-') + lang, context, save);
+            ok &= renderSettingsScreens(folder, theme + QLatin1Char('-') + lang, aggregator, persistor, enforcer);
             for (const AppLimitNotice& notice : notices) {
                 AppLimitAlertDialog dialog(notice, notice.appKey);
                 dialog.show();
