@@ -1,8 +1,10 @@
 #include "ui/shell/shell_destinations.h"
 
+#include "ui/kit/date_time_picker.h"
 #include "ui/pages/goals/goals_for_home.h"
 #include "ui/pages/goals/goals_page.h"
 #include "ui/pages/home/home_page.h"
+#include "ui/pages/insights/insights_page.h"
 #include "ui/pages/tasks/adaptive_task_page.h"
 #include "ui/root/app_context.h"
 
@@ -48,6 +50,10 @@ std::function<QWidget*()> destinationPageFactory(ShellPage page, AppContext& con
             return new HomePage(home);
         };
     case ShellPage::Insights:
+        return [&context] {
+            return new InsightsPage(context.sqliteService(), context.clock(), context.syncEventBus(),
+                                    DateTimePicker::standard());
+        };
     case ShellPage::Settings:
         break;
     }

@@ -2,7 +2,7 @@
 // made up from today's records, so that the rings show every colour without the analysis' evaluator.
 #include "ui/tools/goal_screenshots.h"
 
-#include "ui/tools/screenshot_io.h"
+#include "ui/tools/screenshot_save.h"
 
 #include "core/clock.h"
 #include "core/sync_event_bus.h"
@@ -28,8 +28,16 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 namespace {
 
-using shots::save;
-using shots::settle;
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+bool save(QWidget& widget, const QString& path)
+{
+    return saveScreenshot(widget, path);
+}
 
 void finishOverlays(QWidget& page)
 {
