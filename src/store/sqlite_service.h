@@ -218,8 +218,6 @@ public:
     int deduplicateAiReports();
     // An alias that holds on every device (no device id), such as a registered device's name under "device:<id>".
     QString setSharedAlias(const QString& key, const QString& slug);
-    // A task's closed, live sessions starting in [start, end), oldest first.
-    QList<TaskPeriod> getTaskTimePeriods(qint64 start, qint64 end, const QString& taskId);
     // AI reports: the live daily report of a date (text "yyyy-MM-dd"); the live reports of a type ("daily",
     // "weekly", "monthly"), newest period first.
     std::optional<AiReport> getDailyAiReport(const QString& date);

@@ -40,9 +40,4 @@ QString SqliteService::setSharedAlias(const QString& key, const QString& slug)
     return daos().slugAliases.setAlias(key, slug, std::nullopt);
 }
 
-QList<TaskPeriod> SqliteService::getTaskTimePeriods(qint64 start, qint64 end, const QString& taskId)
-{
-    return daos().taskSessions.getTaskTimePeriods(start, end, taskId);
-}
-
 } // namespace orvane
