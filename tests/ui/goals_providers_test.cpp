@@ -157,7 +157,6 @@ TEST_F(GoalProvidersTest, AFailingLoadIsTheErrorState)
     EXPECT_TRUE(providers.list->state().hasError());
 }
 
-#ifdef ORVANE_HAS_GOAL_ANALYSIS
 TEST_F(GoalProvidersTest, WithTheEvaluatorProgressFollowsTrackedTime)
 {
     const QString total = addGoal({.title = u"Screen"_s, .targetType = u"decrease"_s, .target = 60});
@@ -172,7 +171,6 @@ TEST_F(GoalProvidersTest, WithTheEvaluatorProgressFollowsTrackedTime)
     EXPECT_FALSE(e.achieved);
     EXPECT_DOUBLE_EQ(e.progress, 1.5);
 }
-#endif
 
 } // namespace
 } // namespace orvane

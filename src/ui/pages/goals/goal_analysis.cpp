@@ -1,16 +1,11 @@
 #include "ui/pages/goals/goal_analysis.h"
 
-#include "ui/root/app_context.h"
-
-#ifdef ORVANE_HAS_GOAL_ANALYSIS
 #include "analysis/ai_proxy_client.h"
 #include "cloud/backend/backend_client.h"
 #include "cloud/error_reporting/error_reporting_service.h"
-#endif
+#include "ui/root/app_context.h"
 
 namespace orvane {
-
-#ifdef ORVANE_HAS_GOAL_ANALYSIS
 namespace {
 
 QCoro::Task<QList<GoalSuggestion>> adviseGoals(AppContext* context)
@@ -24,36 +19,18 @@ QCoro::Task<QList<GoalSuggestion>> adviseGoals(AppContext* context)
 }
 
 } // namespace
-#endif
 
-GoalEvaluateAll storeGoalEvaluation([[maybe_unused]] SqliteService& store, [[maybe_unused]] const Clock& clock)
+GoalEvaluateAll storeGoalEvaluation(SqliteService& store, const Clock& clock)
 {
-#ifdef ORVANE_HAS_GOAL_ANALYSIS
     return [&store, &clock](const QDateTime& at) {
         GoalEvaluator evaluator(store, clock);
         return evaluator.evaluateAllGoals(at);
     };
-#else
-    return [](const QDateTime&) { return GoalEvaluations{}; };
-#endif
 }
 
-bool goalEvaluationAvailable()
+GoalSuggestionSource appGoalSuggestions(AppContext& context)
 {
-#ifdef ORVANE_HAS_GOAL_ANALYSIS
-    return true;
-#else
-    return false;
-#endif
-}
-
-GoalSuggestionSource appGoalSuggestions([[maybe_unused]] AppContext& context)
-{
-#ifdef ORVANE_HAS_GOAL_ANALYSIS
     return [context = &context] { return adviseGoals(context); };
-#else
-    return {};
-#endif
 }
 
 } // namespace orvane
