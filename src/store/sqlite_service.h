@@ -139,6 +139,12 @@ public:
     QList<QVariantMap> getUsageDailyTrend(const UsageRange& range);
     qint64 getIdleTotalDuration(const UsageRange& range);
     qint64 getUsageTotalDuration(const UsageRange& range);
+    // Usage seconds per bucket [boundaries[i], boundaries[i + 1]) with the filter of getUsageTotalDuration; one
+    // figure fewer than boundaries (none for fewer than two). Buckets of whole days read the day totals.
+    QList<qint64> getUsageTotalsByBuckets(const UsageRange& range, const QList<qint64>& boundaries);
+    // category (usage type), app_name, total of the non-idle events (on range.deviceIds, all when empty); by type,
+    // then total descending; range.type is not applied.
+    QList<QVariantMap> getSoftwareHierarchy(const UsageRange& range);
 
     // Daily limits and display aliases.
     QList<AppLimitRule> getAppLimits();
@@ -175,6 +181,12 @@ public:
     QString createDailyWithGeneral(const QString& title);
     QList<QVariantMap> getTaskSummaries(const TaskSummaryQuery& query);
     QList<TaskSession> getTaskSessionsForDate(const QDate& day);
+    // Work-session figures over [start, end) in milliseconds; see TaskSessionDao.
+    QStringList getActiveTaskIds(qint64 start, qint64 end);
+    qint64 getTaskSessionTotalDuration(const std::optional<QString>& categoryId, qint64 start, qint64 end);
+    QList<TaskPeriod> getTaskTimePeriods(qint64 start, qint64 end, const QString& taskId);
+    QList<TaskPeriod> getCategoryTimePeriods(const QString& categoryId, qint64 start, qint64 end);
+    QList<QVariantMap> getTaskHierarchy(qint64 start, qint64 end);
     // Writes that touch only their own columns; see TaskDao.
     int updateTaskDetails(const QString& id, const QString& title, const std::optional<QString>& description,
                           bool isLocked);
@@ -189,6 +201,7 @@ public:
     int updateGoal(const Goal& goal);
     int deleteGoal(const QString& id);
     void updateGoalSortOrder(const QString& id, qint64 sortOrder);
+    void reorderGoals(const QStringList& ids); // index as sort_order, one transaction
     void updateGoalStreak(const QString& id, qint64 currentStreak, qint64 longestStreak,
                           const std::optional<QDateTime>& lastAchievedAt);
     QString insertGoalRecord(const GoalRecord& record);
@@ -196,9 +209,20 @@ public:
     std::optional<GoalRecord> getGoalRecordForDate(const QString& goalId, const QDate& day);
     QList<GoalRecord> getGoalRecords(const QString& goalId, const QDateTime& since);
 
-    // Activity blocks and AI reports as the home page reads them (date text "yyyy-MM-dd").
-    QList<ActivityBlock> getActivityBlocksForDate(const QString& date); // live blocks by start
-    std::optional<AiReport> getDailyAiReport(const QString& date);       // the live daily report of the date
+    // Activity blocks of one local day (date text "yyyy-MM-dd"), for the block generator and cloud enrichment.
+    QList<ActivityBlock> getActivityBlocksForDate(const QString& date);    // live blocks by start
+    QList<ActivityBlock> getUnenrichedActivityBlocks(const QString& date); // live, not yet enriched, by start
+    void upsertActivityBlocks(const QList<ActivityBlock>& blocks);         // one transaction
+    void deleteActivityBlocks(const QStringList& ids);                     // soft
+    void deleteActivityBlocksForDate(const QString& date);                 // soft
+    // Keeps the latest live AI report of each type and date; returns how many others were soft-deleted.
+    int deduplicateAiReports();
+    // An alias that holds on every device (no device id), such as a registered device's name under "device:<id>".
+    QString setSharedAlias(const QString& key, const QString& slug);
+    // AI reports: the live daily report of a date (text "yyyy-MM-dd"); the live reports of a type ("daily",
+    // "weekly", "monthly"), newest period first.
+    std::optional<AiReport> getDailyAiReport(const QString& date);
+    QList<AiReport> getAiReportsByType(const QString& reportType, int limit);
 
 private:
     friend class StoreInternals;
