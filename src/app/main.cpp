@@ -5,6 +5,7 @@
 #include "app/remote_service_adapters.h"
 #include "app/single_instance.h"
 #include "app/store_opening.h"
+#include "app/sync_startup.h"
 #include "app/tracking_engine.h"
 #include "app/tray_entry.h"
 #include "app/unix_signal_watcher.h"
@@ -94,6 +95,7 @@ struct Services {
     std::unique_ptr<KeychainSecretStore> secrets;
     std::unique_ptr<BackendClient> backend;
     std::unique_ptr<UserProfileState> profile;
+    std::unique_ptr<SyncStartup> cloudSync;
     std::unique_ptr<AnalyticsService> analytics;
     DbusSystemNotifier notifier;
     std::unique_ptr<BackgroundStartup> background; // the network services, started after the first frame
@@ -117,6 +119,7 @@ struct Services {
         analytics = std::make_unique<AnalyticsService>(*backend, clock, deviceId);
         context->setBackendClient(backend.get());
         context->setUserProfile(profile.get());
+        cloudSync = std::make_unique<SyncStartup>(*context, *backend, clock, &errorReporting);
     }
 };
 

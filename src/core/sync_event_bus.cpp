@@ -1,6 +1,7 @@
 #include "core/sync_event_bus.h"
 
 #include "core/clock.h"
+#include "core/synced_table_names.h"
 
 #include <chrono>
 
@@ -20,6 +21,15 @@ void SyncEventBus::notifyTable(const QString& table)
     m_pending.insert(table);
     m_batchTimer->start(std::chrono::milliseconds(kBatchDelayMs));
     emit tableChanged(table);
+}
+
+void SyncEventBus::notifyAll()
+{
+    for (const QString& table : syncedTableNames()) {
+        m_pending.insert(table);
+        emit tableChanged(table);
+    }
+    m_batchTimer->start(std::chrono::milliseconds(kBatchDelayMs));
 }
 
 void SyncEventBus::publishBatch()

@@ -28,6 +28,8 @@ public:
     ~SyncEventBus() override;
 
     void notifyTable(const QString& table);
+    // Names all twelve synced tables (after a full sync), published as one set.
+    void notifyAll();
 
 signals:
     void tableChanged(const QString& table);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/activity_block.h"
+#include "core/records/ai_report.h"
 #include "core/records/app_limit_rule.h"
 #include "core/records/app_notification.h"
 #include "core/records/device_overview.h"
@@ -99,6 +100,8 @@ public:
     void setUsageTypeAssignment(const QString& category, const QString& key, const QString& typeId);
     void batchSetUsageTypeAssignments(const QList<UsageTypeAssignment>& assignments); // one transaction
     void batchUpdateTypeByKeys(const QList<UsageTypeAssignment>& changes);           // re-types recorded events
+    // Stores the assignment and re-types every recorded event of that category and key, in one transaction.
+    void assignTypeToKey(const QString& category, const QString& key, const QString& typeId);
 
     // Usage events. Recording types each event from the caches and merges it with a stored row of the same
     // segment; an event that fails is logged and skipped, a batch that cannot be committed throws.
@@ -187,8 +190,10 @@ public:
     std::optional<GoalRecord> getGoalRecordForDate(const QString& goalId, const QDate& day);
     QList<GoalRecord> getGoalRecords(const QString& goalId, const QDateTime& since);
 
-    // Activity blocks of one local day (date text "yyyy-MM-dd"), for the block generator and cloud enrichment.
-    QList<ActivityBlock> getActivityBlocksForDate(const QString& date);    // live blocks by start
+    // Activity blocks and AI reports as the home page reads them (date text "yyyy-MM-dd").
+    QList<ActivityBlock> getActivityBlocksForDate(const QString& date); // live blocks by start
+    std::optional<AiReport> getDailyAiReport(const QString& date);       // the live daily report of the date
+    // The block generator and cloud enrichment write and clean up what the home page reads.
     QList<ActivityBlock> getUnenrichedActivityBlocks(const QString& date); // live, not yet enriched, by start
     void upsertActivityBlocks(const QList<ActivityBlock>& blocks);         // one transaction
     void deleteActivityBlocks(const QStringList& ids);                     // soft
@@ -202,6 +207,8 @@ public:
 
 private:
     friend class StoreInternals;
+    friend class SyncedTableStore;   // table-level access for sync
+    friend class TableTransferStore; // and for export and import
 
     int afterSessionChange(int changed); // tells of the session when the task was there
     StoreDaos& daos();           // opens the store when needed

@@ -5,11 +5,6 @@
 // Activity blocks, report clean-up and task periods for the analysis jobs.
 namespace orvane {
 
-QList<ActivityBlock> SqliteService::getActivityBlocksForDate(const QString& date)
-{
-    return daos().activityBlocks.getBlocksForDate(date);
-}
-
 QList<ActivityBlock> SqliteService::getUnenrichedActivityBlocks(const QString& date)
 {
     return daos().activityBlocks.getUnenrichedBlocks(date);

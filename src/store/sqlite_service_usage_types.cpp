@@ -91,6 +91,20 @@ void SqliteService::batchSetUsageTypeAssignments(const QList<UsageTypeAssignment
     fire(m_onUsageTypeAssignmentChanged);
 }
 
+void SqliteService::assignTypeToKey(const QString& category, const QString& key, const QString& typeId)
+{
+    StoreDaos& d = daos();
+    {
+        Savepoint both(d.database, "assign_type_to_key");
+        d.usageTypeAssignments.setAssignment(category, key, typeId, m_currentDeviceId);
+        d.usageEvents.updateTypeByKey(category, key, typeId);
+        both.release();
+    }
+    // Only after the commit, so that a failed write leaves the cache matching the table.
+    m_cache.setAssignment(UsageTypeCache::assignmentKey(category, key), typeId);
+    fire(m_onUsageTypeAssignmentChanged);
+}
+
 void SqliteService::batchUpdateTypeByKeys(const QList<UsageTypeAssignment>& changes)
 {
     daos().usageEvents.updateTypesByKeys(changes);

@@ -94,6 +94,7 @@ void UsagePersistor::write(const QList<UsageEvent>& events)
                            {{u"error"_s, errorText(e)}, {u"count"_s, int(events.size())}});
         throw;
     }
+    emit eventsWritten();
 }
 
 } // namespace orvane

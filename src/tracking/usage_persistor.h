@@ -32,6 +32,10 @@ public:
 
     static constexpr qsizetype kBatchSize = 100;
 
+signals:
+    // A batch is in the store; views of today's usage load it from there.
+    void eventsWritten();
+
 private:
     void flushOnce(); // throws when a refused batch cannot be spooled either
     void flushOnceLogged();

@@ -1,4 +1,5 @@
 #include "core/sync_event_bus.h"
+#include "core/synced_table_names.h"
 #include "support/fake_clock.h"
 
 #include <QSignalSpy>
@@ -33,6 +34,20 @@ TEST(SyncEventBus, PublishesEachNameAtOnceAndTheGatheredSetAfterAQuietPeriod)
     clock.advance(100);
     ASSERT_EQ(batches.count(), 2);
     EXPECT_EQ(batches.at(1).at(0).value<QSet<QString>>(), QSet<QString>{u"usage_events"_s});
+}
+
+TEST(SyncEventBus, NotifyAllPublishesTheTwelveSyncedTablesAsOneSet)
+{
+    test::FakeClock clock;
+    SyncEventBus bus(clock);
+    QSignalSpy batches(&bus, &SyncEventBus::tablesChanged);
+    bus.notifyTable(u"tasks"_s);
+    bus.notifyAll();
+    clock.advance(100);
+    ASSERT_EQ(batches.count(), 1);
+    const auto names = batches.at(0).at(0).value<QSet<QString>>();
+    EXPECT_EQ(names.size(), 12);
+    EXPECT_EQ(names, QSet<QString>(syncedTableNames().begin(), syncedTableNames().end()));
 }
 
 } // namespace

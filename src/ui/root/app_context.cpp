@@ -46,6 +46,14 @@ void AppContext::announceBackendReady()
     emit backendReady();
 }
 
+void AppContext::setSyncService(SyncService* service)
+{
+    if (m_syncService == service)
+        return;
+    m_syncService = service;
+    emit syncServiceChanged();
+}
+
 void AppContext::setAvailableUpdate(std::optional<UpdateInfo> update)
 {
     m_availableUpdate = std::move(update);

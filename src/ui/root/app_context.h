@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QCoroTask>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace orvane {
@@ -12,11 +16,13 @@ class AppLimitEnforcer;
 class BackendClient;
 class Clock;
 class ErrorReportingService;
+class HomeGoals;
 class LocalWsServer;
 class LocaleNotifier;
 class SqliteService;
 class SyncControls;
 class SyncEventBus;
+class SyncService;
 class SyncStatus;
 class ProviderBase;
 class ThemeModeNotifier;
@@ -58,6 +64,9 @@ public:
     void setBackendClient(BackendClient* client) { m_backendClient = client; }
     ProviderBase* userProfile() const { return m_userProfile; }
     void setUserProfile(ProviderBase* profile) { m_userProfile = profile; }
+    // The cloud sync service, set by start-up once the backend client exists; null in a fully local app.
+    SyncService* syncService() const { return m_syncService; }
+    void setSyncService(SyncService* service);
     // Set by start-up once they exist: usage analytics, and what the remote configuration steers of sync.
     AnalyticsService* analytics() const { return m_analytics; }
     void setAnalytics(AnalyticsService* analytics) { m_analytics = analytics; }
@@ -77,6 +86,14 @@ public:
     void setUserInitiatedSignOut(bool initiated) { m_userInitiatedSignOut = initiated; }
     bool userInitiatedSignOut() const { return m_userInitiatedSignOut; }
 
+    // The home page's tracking pause (kept while the page comes and goes) and the analysis steps it offers once
+    // start-up has set them.
+    bool trackingPausedFromHome = false;
+    std::function<QCoro::Task<>(QDateTime day)> regenerateActivityBlocks;
+    std::function<QCoro::Task<>()> categorizeApps;
+    std::function<void()> openReportsPage;
+    std::function<std::shared_ptr<HomeGoals>()> homeGoals;
+
 signals:
     void wsServerChanged();
     void errorReportingServiceChanged();
@@ -84,6 +101,7 @@ signals:
     void syncStatusChanged();
     void sessionExpired();  // the session ended without the user signing out
     void backendReady();    // the backend client restored its session after the first frame
+    void syncServiceChanged();
 
 private:
     const Clock& m_clock;
@@ -99,6 +117,7 @@ private:
     ErrorReportingService* m_errorReporting = nullptr;
     BackendClient* m_backendClient = nullptr;
     ProviderBase* m_userProfile = nullptr;
+    SyncService* m_syncService = nullptr;
     AnalyticsService* m_analytics = nullptr;
     SyncControls* m_syncControls = nullptr;
     std::optional<UpdateInfo> m_availableUpdate;

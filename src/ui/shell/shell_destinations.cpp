@@ -1,5 +1,6 @@
 #include "ui/shell/shell_destinations.h"
 
+#include "ui/pages/home/home_page.h"
 #include "ui/pages/tasks/adaptive_task_page.h"
 #include "ui/root/app_context.h"
 
@@ -33,6 +34,7 @@ std::function<QWidget*()> destinationPageFactory(ShellPage page, AppContext& con
             return new AdaptiveTaskPage(context.sqliteService(), context.clock(), context.syncEventBus());
         };
     case ShellPage::Home:
+        return [&context] { return new HomePage(HomeContext::from(context)); };
     case ShellPage::Insights:
     case ShellPage::Goals:
     case ShellPage::Settings:

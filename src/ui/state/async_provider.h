@@ -57,6 +57,17 @@ protected:
         emit changed();
     }
 
+    // Starts a new load without the loading state: the last data or error stay until it ends. Like invalidate(),
+    // it overtakes every load under way. The task ends when this load has published or been overtaken.
+    QCoro::Task<> reload() { return load(++m_generation); }
+
+    // Replaces the value at once and leaves a load under way running (a choice that the load's result keeps).
+    void publish(T value)
+    {
+        m_state.toData(std::move(value));
+        emit changed();
+    }
+
 private:
     QCoro::Task<> load(quint64 generation)
     {

@@ -221,9 +221,8 @@ IconPath iconPath(IconName name)
     return {"", false};
 }
 
-QByteArray iconSvg(IconName name, const QColor& color)
+QByteArray iconSvg(const IconPath& icon, const QColor& color)
 {
-    const IconPath icon = iconPath(name);
     const QByteArray hex = color.name(QColor::HexRgb).toLatin1();
     const QByteArray opacity = QByteArray::number(color.alphaF(), 'f', 3);
     const QByteArray paint = icon.outlineStroke
@@ -233,19 +232,29 @@ QByteArray iconSvg(IconName name, const QColor& color)
         QByteArray(icon.path) + "\"/></svg>";
 }
 
-} // namespace
-
-QPixmap renderIcon(IconName name, const QColor& color, int size, qreal devicePixelRatio)
+QPixmap renderSvg(const IconPath& icon, const QColor& color, int size, qreal devicePixelRatio)
 {
     const int pixels = qRound(size * devicePixelRatio);
     QPixmap pixmap(pixels, pixels);
     pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(iconSvg(name, color));
+    QSvgRenderer renderer(iconSvg(icon, color));
     QPainter painter(&pixmap);
     renderer.render(&painter, QRectF(0, 0, pixels, pixels));
     painter.end();
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
+}
+
+} // namespace
+
+QPixmap renderIcon(IconName name, const QColor& color, int size, qreal devicePixelRatio)
+{
+    return renderSvg(iconPath(name), color, size, devicePixelRatio);
+}
+
+QPixmap renderIconPath(const char* path, const QColor& color, int size, qreal devicePixelRatio)
+{
+    return renderSvg({path, false}, color, size, devicePixelRatio);
 }
 
 QIcon makeToggleIcon(IconName normal, const QColor& normalColor, IconName selected, const QColor& selectedColor,

@@ -80,4 +80,7 @@ QPixmap renderIcon(IconName name, const QColor& color, int size, qreal devicePix
 QIcon makeToggleIcon(IconName normal, const QColor& normalColor, IconName selected, const QColor& selectedColor,
                      int size, qreal devicePixelRatio = 1.0);
 
+// A 24-unit SVG path filled in the colour, for icons that only one page uses.
+QPixmap renderIconPath(const char* path, const QColor& color, int size, qreal devicePixelRatio = 1.0);
+
 } // namespace orvane

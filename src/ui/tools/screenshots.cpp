@@ -1,9 +1,9 @@
 // Renders the shell, the limit alert, the notice banner and dialogs, the update dialog, the entry pages (sign-in,
 // first-run guide, legal document), the shared components (day timeline, mini calendar, duration ticker, sunburst),
-// the task page, the title bar, the notifications page and a gallery of the interface kit to PNG files for looking
-// at: both languages, wide and narrow, light and dark.
+// the task page, the title bar, the notifications page, the data section with the usage record editor and a gallery
+// of the interface kit to PNG files for looking at: both languages, wide and narrow, light and dark.
 // Usage: orvane-screenshots [output folder, default "screenshots"]; ORVANE_SCREENSHOTS_TASKS_ONLY=1 renders only the
-// task page.
+// task page, ORVANE_SCREENSHOTS_DATA_ONLY=1 only the data section and the record editor.
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/file_secret_store.h"
 #include "core/clock.h"
@@ -59,6 +59,8 @@
 #include "ui/style/app_theme.h"
 #include "ui/style/icons.h"
 #include "ui/text/language.h"
+#include "ui/tools/data_screenshots.h"
+#include "ui/tools/home_screenshots.h"
 #include "ui/tools/task_screenshots.h"
 
 #include <QApplication>
@@ -68,6 +70,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -437,6 +440,7 @@ bool saveComponents(const QString& folder, const QString& tag, const Clock& cloc
     return ok;
 }
 
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -506,6 +510,10 @@ int main(int argc, char* argv[])
             const QString theme = dark ? u"dark"_s : u"light"_s;
             if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_TASKS_ONLY")) { // quicker while working on that page
                 ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
+                continue;
+            }
+            if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_DATA_ONLY")) {
+                ok &= renderDataPages(folder, theme + QLatin1Char('-') + lang);
                 continue;
             }
             for (const Size& size : sizes) {
@@ -735,6 +743,8 @@ int main(int argc, char* argv[])
             }
             ok &= saveComponents(folder, QStringLiteral("%1-%2").arg(theme, lang), clock);
             ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
+            ok &= renderDataPages(folder, theme + QLatin1Char('-') + lang);
+            ok &= renderHomePages(folder, theme + QLatin1Char('-') + lang, aggregator, save);
             for (const AppLimitNotice& notice : notices) {
                 AppLimitAlertDialog dialog(notice, notice.appKey);
                 dialog.show();

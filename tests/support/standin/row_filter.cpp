@@ -279,4 +279,16 @@ std::optional<bool> RowFilter::test(const QJsonObject& row) const
     }
 }
 
+std::optional<std::pair<QString, QString>> RowFilter::plainTest(const QString& column) const
+{
+    if (m_kind != Kind::Test || m_negated || m_column != column || m_values.size() != 1)
+        return std::nullopt;
+    switch (m_op) {
+    case Op::Eq: return std::pair{u"eq"_s, m_values.first()};
+    case Op::Gt: return std::pair{u"gt"_s, m_values.first()};
+    case Op::Gte: return std::pair{u"gte"_s, m_values.first()};
+    default: return std::nullopt;
+    }
+}
+
 } // namespace orvane::test

@@ -20,6 +20,8 @@ public:
     static RowFilter parseGroup(bool any, bool negated, const QString& expression);
 
     bool matches(const QJsonObject& row) const;
+    // For a plain, not negated test of the column: its operator ("eq", "gt", …) and value.
+    std::optional<std::pair<QString, QString>> plainTest(const QString& column) const;
 
 private:
     enum class Kind { Test, Any, All };

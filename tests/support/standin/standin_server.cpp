@@ -92,6 +92,9 @@ StandinServer::StandinServer(quint16 port, QObject* parent)
         m_tables->setPublicReadable(table, true);
     m_tables->setChangeListener([this](const RowChange& change) { m_realtime->publish(change); });
     registerAiFunctions(*this);
+    m_batchSync = std::make_unique<BatchSyncFunction>(*m_tables);
+    registerFunction(u"batch-sync"_s,
+                     [this](const QString& userId, const QJsonValue& body) { return m_batchSync->handle(userId, body); });
     installRemoteServices(*this, *m_tables);
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &StandinServer::acceptWebSockets);
     m_port = listen(QHostAddress::LocalHost, port);
@@ -122,6 +125,7 @@ QString StandinServer::errorReportingDsn() const
 void StandinServer::setNow(const QDateTime& now)
 {
     m_clock->setNow(now);
+    m_tables->restartStamps();
 }
 
 QDateTime StandinServer::now() const
@@ -200,6 +204,11 @@ void StandinServer::registerRpc(const QString& name, StandinHandler handler)
     m_procedures.insert(name, std::move(handler));
 }
 
+void StandinServer::setBatchRowFailure(BatchSyncFunction::RowFailure failure)
+{
+    m_batchSync->setRowFailure(std::move(failure));
+}
+
 void StandinServer::putPublicObject(const QString& bucket, const QString& path, const QByteArray& data)
 {
     m_storage->put(bucket, path, {data, "application/octet-stream"});
@@ -228,6 +237,11 @@ void StandinServer::failNext(const QString& pathPrefix, int status, const QByteA
 void StandinServer::setDelay(const QString& pathPrefix, int ms)
 {
     m_failures->setDelay(pathPrefix, ms);
+}
+
+void StandinServer::clearFailures()
+{
+    m_failures->clear();
 }
 
 void StandinServer::truncateNext(const QString& pathPrefix, int bytes)
@@ -283,8 +297,13 @@ bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
         return true;
     }
     if (delay <= 0) {
+        const StandinReply reply = respond(incoming);
+        if (reply.status == 0) {
+            socket->abort();
+            return true;
+        }
         auto responder = makeResponder(request, socket);
-        write(responder, respond(incoming));
+        write(responder, reply);
         return true;
     }
     // The responder stays valid while its socket lives; a client that gave up meanwhile gets nothing.
@@ -292,7 +311,9 @@ bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
     QPointer<QTcpSocket> alive(socket);
     QTimer::singleShot(delay, this, [this, incoming = std::move(incoming), responder, alive] {
         const StandinReply reply = respond(incoming);
-        if (alive && alive->state() == QAbstractSocket::ConnectedState)
+        if (alive && reply.status == 0)
+            alive->abort();
+        else if (alive && alive->state() == QAbstractSocket::ConnectedState)
             write(*responder, reply);
     });
     return true;

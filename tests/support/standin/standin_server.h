@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/standin/batch_sync_function.h"
 #include "support/standin/error_report.h"
 #include "support/standin/object_storage.h"
 #include "support/standin/standin_reply.h"
@@ -69,6 +70,9 @@ public:
     void registerFunction(const QString& name, StandinHandler handler);
     void registerRpc(const QString& name, StandinHandler handler);
 
+    // The hosted function "batch-sync" is always there; rows for which `failure` answers true are refused by it.
+    void setBatchRowFailure(BatchSyncFunction::RowFailure failure);
+
     // A public file, as the release feed serves installers and their signatures.
     void putPublicObject(const QString& bucket, const QString& path, const QByteArray& data);
     std::optional<StoredObject> storageObject(const QString& bucket, const QString& path) const;
@@ -76,9 +80,11 @@ public:
 
     QList<ErrorReport> errorReports() const;
 
-    // Failures, by path prefix. A planned failure also refuses a realtime connection (closed at once).
+    // Failures, by path prefix. A planned failure also refuses a realtime connection (closed at once); a
+    // planned status 0 drops the connection without an answer.
     void failNext(const QString& pathPrefix, int status, const QByteArray& body = {}, int count = 1);
     void setDelay(const QString& pathPrefix, int ms);
+    void clearFailures(); // planned failures and delays
     // The next answer under the prefix announces its full length but ends after `bytes` bytes of its body.
     void truncateNext(const QString& pathPrefix, int bytes);
     void dropRealtimeSockets();
@@ -110,6 +116,7 @@ private:
     QHash<QString, StandinHandler> m_procedures;
     std::unique_ptr<StandinRouter> m_router;
     std::unique_ptr<RealtimeHub> m_realtime;
+    std::unique_ptr<BatchSyncFunction> m_batchSync;
     QList<StandinRequest> m_requests;
     QHash<QString, int> m_truncations;
     quint16 m_port = 0;

@@ -143,6 +143,38 @@ QList<QJsonObject> TableQuery::apply(const QList<QJsonObject>& rows) const
     return result.mid(start, count);
 }
 
+bool TableQuery::ordersByServerTime() const
+{
+    if (m_order.isEmpty() || m_order.size() > 2)
+        return false;
+    const OrderTerm& first = m_order.first();
+    if (first.column != u"server_updated_at"_s || first.descending || first.nullsFirst)
+        return false;
+    return m_order.size() == 1 || (m_order[1].column == u"id"_s && !m_order[1].descending);
+}
+
+std::optional<double> TableQuery::serverTimeFloor(bool& exclusive, bool& exact) const
+{
+    std::optional<double> floor;
+    exclusive = false;
+    exact = false;
+    for (const RowFilter& filter : m_filters) {
+        const auto test = filter.plainTest(u"server_updated_at"_s);
+        if (!test)
+            continue;
+        bool ok = false;
+        const double value = test->second.toDouble(&ok);
+        if (!ok)
+            continue;
+        if (!floor || value > *floor || (value == *floor && test->first == u"gt"_s)) {
+            floor = value;
+            exclusive = test->first == u"gt"_s;
+            exact = test->first == u"eq"_s;
+        }
+    }
+    return floor;
+}
+
 QJsonObject TableQuery::project(const QJsonObject& row) const
 {
     if (m_columns.isEmpty())

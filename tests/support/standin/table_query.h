@@ -28,6 +28,14 @@ public:
     // The row reduced to the selected columns (all for "*"; a missing column reads as null).
     QJsonObject project(const QJsonObject& row) const;
     QStringList onConflict() const { return m_onConflict; }
+    qsizetype offset() const { return m_offset; }
+    std::optional<qsizetype> limit() const { return m_limit; }
+
+    // True when rows come in (server_updated_at, id) order, ascending (the sync engine's download walk).
+    bool ordersByServerTime() const;
+    // The least server time a matching row may have, from the server_updated_at filters; `exclusive` for gt.
+    // `exact` is set for an eq filter (no row after that time can match).
+    std::optional<double> serverTimeFloor(bool& exclusive, bool& exact) const;
 
 private:
     struct OrderTerm {

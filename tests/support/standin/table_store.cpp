@@ -106,12 +106,64 @@ QList<QJsonObject> TableStore::rows(const QString& table) const
 
 QList<QJsonObject> TableStore::select(const StandinCaller& caller, const QString& table, const TableQuery& query) const
 {
+    const auto found = m_tables.constFind(table);
+    if (found != m_tables.constEnd() && query.ordersByServerTime() && query.limit())
+        return selectByServerTime(caller, table, *found, query);
     QList<QJsonObject> visible;
     for (const QJsonObject& row : rows(table)) {
         if (canRead(caller, table, row))
             visible.append(row);
     }
     return query.apply(visible);
+}
+
+QList<QJsonObject> TableStore::selectByServerTime(const StandinCaller& caller, const QString& name, const Table& table,
+                                                 const TableQuery& query) const
+{
+    const auto stampOf = [&table](qsizetype position) -> std::optional<double> {
+        const QJsonValue value = table.rows[position].value(kServerUpdatedAt);
+        return value.isDouble() ? std::optional<double>(value.toDouble()) : std::nullopt;
+    };
+    if (!table.byServerTime) {
+        std::vector<qsizetype> order(table.rows.size());
+        for (qsizetype i = 0; i < table.rows.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            const auto sa = stampOf(a);
+            const auto sb = stampOf(b);
+            if (sa != sb)
+                return sb ? (sa && *sa < *sb) : bool(sa); // rows without a time last
+            return standin::compareValues(table.rows[a].value(kId), table.rows[b].value(kId)) < 0;
+        });
+        table.byServerTime = std::move(order);
+    }
+    const std::vector<qsizetype>& order = *table.byServerTime;
+    bool exclusive = false;
+    bool exact = false;
+    const std::optional<double> floor = query.serverTimeFloor(exclusive, exact);
+    auto it = order.begin();
+    if (floor) {
+        it = std::partition_point(order.begin(), order.end(), [&](qsizetype position) {
+            const auto stamp = stampOf(position);
+            return stamp && (exclusive ? *stamp <= *floor : *stamp < *floor);
+        });
+    }
+    QList<QJsonObject> result;
+    qsizetype skip = query.offset();
+    const qsizetype limit = *query.limit();
+    for (; it != order.end() && result.size() < limit; ++it) {
+        const QJsonObject& row = table.rows[*it];
+        if (exact && stampOf(*it) != floor)
+            break;
+        if (!canRead(caller, name, row) || !query.matches(row))
+            continue;
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        result.append(row);
+    }
+    return result;
 }
 
 template <typename Write>
@@ -121,6 +173,7 @@ QList<QJsonObject> TableStore::write(const QString& name, Write write)
     const QList<QJsonObject> before = table.rows; // shared until the first change
     QList<RowChange> changes;
     QList<QJsonObject> written;
+    table.byServerTime.reset();
     try {
         written = write(table, changes);
     } catch (...) {
@@ -141,16 +194,24 @@ QList<QJsonObject> TableStore::insert(const StandinCaller& caller, const QString
     if (conflictColumns.isEmpty())
         conflictColumns = {kId};
     const bool onId = conflictColumns == QStringList{kId};
-    const qint64 stamp = m_clock.nowMs();
+    const qint64 stamp = nextStamp();
     return write(name, [&](Table& table, QList<RowChange>& changes) {
-        // Other conflict columns than the id get an index for this request; the first row of a key wins.
-        QHash<QString, qsizetype> positionByKey;
-        if (onConflict != OnConflict::Fail && !onId) {
+        // Other conflict columns than the id get an index, kept between writes that use the same columns;
+        // the first row of a key wins.
+        const QString indexName = conflictColumns.join(u',');
+        for (auto other = table.byConflictKey.begin(); other != table.byConflictKey.end();) {
+            other = other.key() == indexName ? std::next(other) : table.byConflictKey.erase(other);
+        }
+        QHash<QString, qsizetype> unused;
+        const bool indexed = onConflict != OnConflict::Fail && !onId;
+        if (indexed && !table.byConflictKey.contains(indexName)) {
+            QHash<QString, qsizetype>& built = table.byConflictKey[indexName];
             for (qsizetype i = 0; i < table.rows.size(); ++i) {
-                if (const auto key = conflictKey(table.rows[i], conflictColumns); key && !positionByKey.contains(*key))
-                    positionByKey.insert(*key, i);
+                if (const auto key = conflictKey(table.rows[i], conflictColumns); key && !built.contains(*key))
+                    built.insert(*key, i);
             }
         }
+        QHash<QString, qsizetype>& positionByKey = indexed ? table.byConflictKey[indexName] : unused;
         QSet<qsizetype> touched;
         QList<QJsonObject> written;
         for (QJsonObject row : rows) {
@@ -191,8 +252,9 @@ QList<QJsonObject> TableStore::update(const StandinCaller& caller, const QString
 {
     if (!query.hasFilters() && !caller.admin)
         throw whereRequired(u"UPDATE"_s);
-    const qint64 stamp = m_clock.nowMs();
+    const qint64 stamp = nextStamp();
     return write(name, [&](Table& table, QList<RowChange>& log) {
+        table.byConflictKey.clear(); // an update may change any column
         QList<QJsonObject> written;
         for (qsizetype i = 0; i < table.rows.size(); ++i) {
             if (owns(caller, name, table.rows[i]) && query.matches(table.rows[i]))
@@ -251,6 +313,13 @@ QJsonObject TableStore::mergeRow(const StandinCaller& caller, const QString& nam
     return merged;
 }
 
+qint64 TableStore::nextStamp()
+{
+    // Two writes never share a time, so that "changed after t" never splits one write from another.
+    m_lastStamp = std::max(m_clock.nowMs(), m_lastStamp + 1);
+    return m_lastStamp;
+}
+
 void TableStore::appendRow(const QString& name, Table& table, const QJsonObject& row)
 {
     const QString id = valueKey(row.value(kId));
@@ -262,6 +331,8 @@ void TableStore::appendRow(const QString& name, Table& table, const QJsonObject&
 
 void TableStore::reindex(Table& table)
 {
+    table.byConflictKey.clear();
+    table.byServerTime.reset();
     table.positionById.clear();
     for (qsizetype i = 0; i < table.rows.size(); ++i)
         table.positionById.insert(valueKey(table.rows[i].value(kId)), i);

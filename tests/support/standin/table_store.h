@@ -11,6 +11,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace orvane::test {
 
@@ -44,6 +46,7 @@ public:
     QList<QJsonObject> rows(const QString& table) const;
     QStringList tableNames() const { return m_tables.keys(); }
     void clear() { m_tables.clear(); }
+    void restartStamps() { m_lastStamp = 0; } // after a test moved the clock back
 
     QList<QJsonObject> select(const StandinCaller& caller, const QString& table, const TableQuery& query) const;
     // Inserts rows; with Merge or Ignore, a row that matches an existing one on conflictColumns (default "id")
@@ -60,7 +63,14 @@ private:
     struct Table {
         QList<QJsonObject> rows;
         QHash<QString, qsizetype> positionById;
+        // Built on demand, dropped by every write: positions in (server_updated_at, id) order, and the positions
+        // by the values of a set of conflict columns (keyed by the columns joined with ",").
+        mutable std::optional<std::vector<qsizetype>> byServerTime;
+        QHash<QString, QHash<QString, qsizetype>> byConflictKey;
     };
+    // A walk of the rows in server-time order from the query's lower bound (a large table's download pages).
+    QList<QJsonObject> selectByServerTime(const StandinCaller& caller, const QString& table, const Table& rows,
+                                          const TableQuery& query) const;
 
     // Runs a write: when it throws, the table is left as it was; when it succeeds, its changes are published.
     template <typename Write>
@@ -70,6 +80,7 @@ private:
     // Writes changes over the row at index as the caller, stamped, and logs the update.
     QJsonObject mergeRow(const StandinCaller& caller, const QString& name, Table& table, qsizetype index,
                          const QJsonObject& changes, qint64 stamp, QList<RowChange>& log) const;
+    qint64 nextStamp(); // the clock's time, but always after the previous write's
     static void appendRow(const QString& name, Table& table, const QJsonObject& row);
     static void reindex(Table& table);
 
@@ -77,6 +88,7 @@ private:
     QHash<QString, Table> m_tables;
     QSet<QString> m_publicReadable;
     std::function<void(const RowChange&)> m_listener;
+    qint64 m_lastStamp = 0;
 };
 
 } // namespace orvane::test

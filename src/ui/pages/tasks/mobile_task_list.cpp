@@ -1,5 +1,6 @@
 #include "ui/pages/tasks/mobile_task_list.h"
 
+#include "ui/kit/elided_label.h"
 #include "ui/pages/tasks/task_page_actions.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_texts.h"
@@ -229,7 +230,8 @@ SwipeRevealRow* MobileTaskList::card(const TaskSummary& summary, QWidget* parent
     layout->setSpacing(12);
     const QColor color = taskui::statusColor(task.status);
     layout->addWidget(new taskui::Dot(color, 12, front));
-    auto* title = new taskui::ElidedLabel(task.title, front);
+    auto* title = new ElidedLabel(task.title, front);
+    title->setWholeTextTooltip(true);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont f = title->font();
     f.setPixelSize(15);

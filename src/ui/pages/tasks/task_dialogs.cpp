@@ -1,6 +1,7 @@
 #include "ui/pages/tasks/task_dialogs.h"
 
 #include "ui/kit/chip.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/toggle_switch.h"
@@ -47,6 +48,7 @@ void DialogForm::setTitle(const QString& title, std::optional<IconName> icon, QC
         row->addWidget(glyph);
     }
     auto* text = new ElidedLabel(title, this);
+    text->setWholeTextTooltip(true);
     QFont f = text->font();
     f.setPixelSize(20);
     f.setWeight(QFont::DemiBold);

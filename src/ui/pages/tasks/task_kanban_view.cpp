@@ -1,5 +1,6 @@
 #include "ui/pages/tasks/task_kanban_view.h"
 
+#include "ui/kit/elided_label.h"
 #include "ui/kit/pill.h"
 #include "ui/pages/tasks/column_category.h"
 #include "ui/pages/tasks/task_page_actions.h"
@@ -58,7 +59,8 @@ DraggableTaskCard::DraggableTaskCard(const TaskSummary& summary, TaskPageState& 
         lock->setPixmap(taskui::renderIconPixmap(IconName::Lock, QColor::fromRgb(0xF59E0B), 12));
         first->addWidget(lock);
     }
-    auto* title = new taskui::ElidedLabel(task.title, this);
+    auto* title = new ElidedLabel(task.title, this);
+    title->setWholeTextTooltip(true);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont f = title->font();
     f.setPixelSize(13);

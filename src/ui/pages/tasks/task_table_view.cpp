@@ -1,5 +1,6 @@
 #include "ui/pages/tasks/task_table_view.h"
 
+#include "ui/kit/elided_label.h"
 #include "ui/pages/tasks/task_page_actions.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_texts.h"
@@ -95,7 +96,8 @@ TaskTableRow::TaskTableRow(const TaskSummary& summary, int position, TaskPageSta
         lock->setPixmap(taskui::renderIconPixmap(IconName::Lock, QColor::fromRgb(0xF59E0B), 14));
         taskLayout->addWidget(lock);
     }
-    auto* title = new taskui::ElidedLabel(task.title, taskCell);
+    auto* title = new ElidedLabel(task.title, taskCell);
+    title->setWholeTextTooltip(true);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     if (completed) {
         QFont f = title->font();

@@ -79,32 +79,6 @@ QWidget* durationTicker(const Clock& clock, const TaskSummary& summary, const QF
     return ticker;
 }
 
-ElidedLabel::ElidedLabel(QString text, QWidget* parent) : QWidget(parent), m_text(std::move(text))
-{
-    setAccessibleName(m_text);
-    setToolTip(m_text.toHtmlEscaped());
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-}
-
-QSize ElidedLabel::sizeHint() const
-{
-    const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(m_text), metrics.height()};
-}
-
-QSize ElidedLabel::minimumSizeHint() const
-{
-    return {0, QFontMetrics(font()).height()};
-}
-
-void ElidedLabel::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setPen(m_color.value_or(palette().color(QPalette::WindowText)));
-    const QString shown = QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, width());
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
-}
-
 Dot::Dot(const QColor& color, int diameter, QWidget* parent) : QWidget(parent), m_color(color)
 {
     setFixedSize(diameter, diameter);

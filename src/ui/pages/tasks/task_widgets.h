@@ -42,24 +42,6 @@ QToolButton* iconButton(IconName icon, const QColor& color, int iconSize, const 
 QWidget* durationTicker(const Clock& clock, const TaskSummary& summary, const QFont& font, const QColor& color,
                         QWidget* parent = nullptr);
 
-// A one-line plain-text label that ends in an ellipsis when it does not fit.
-class ElidedLabel final : public QWidget {
-    Q_OBJECT
-public:
-    explicit ElidedLabel(QString text, QWidget* parent = nullptr);
-    const QString& text() const { return m_text; }
-    void setColor(const QColor& color) { m_color = color; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString m_text;
-    std::optional<QColor> m_color;
-};
-
 // A filled circle in a colour.
 class Dot final : public QWidget {
     Q_OBJECT

@@ -1,0 +1,164 @@
+// Export of the synthetic year (365 days x 1,000 events, three devices, and the rules tables) to JSON and to CSV,
+// and a replace-mode import of that JSON into an empty store. Targets: each at most 15 s, peak memory growth
+// under 300 MB. Prints the figures against the targets after the runs.
+
+#include "analysis/transfer/data_export_service.h"
+#include "analysis/transfer/data_import_service.h"
+#include "store/store_options.h"
+#include "support/test_environment.h"
+#include "synthetic_year_database.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using namespace orvane;
+
+constexpr double kTargetSeconds = 15.0;
+constexpr double kTargetGrowthMb = 300.0;
+
+bench::SyntheticYearDatabase* world = nullptr;
+QString jsonPath;
+
+// A figure of /proc/self/status in kB ("VmRSS", "VmHWM").
+long statusKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.rfind(prefix, 0) == 0)
+            return std::stol(line.substr(prefix.size()));
+    }
+    return -1;
+}
+
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5"; // the peak resident size starts again from the current one
+}
+
+struct Figures {
+    double seconds = 0;
+    double growthMb = 0;
+};
+
+// Runs the step once, measuring its time and how far the resident size rose above where it started.
+template <typename Step>
+Figures measure(Step step)
+{
+    resetPeak();
+    const long before = statusKb("VmRSS");
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    Figures figures;
+    figures.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    figures.growthMb = static_cast<double>(statusKb("VmHWM") - before) / 1024.0;
+    return figures;
+}
+
+QList<std::pair<std::string, Figures>> results;
+
+void report(benchmark::State& state, const std::string& name, const Figures& figures)
+{
+    state.SetIterationTime(figures.seconds);
+    state.counters["peak_growth_MB"] = figures.growthMb;
+    results.append({name, figures});
+}
+
+void BM_ExportYearJson(benchmark::State& state)
+{
+    for (auto _ : state) {
+        ExportResult result;
+        const Figures figures = measure([&] {
+            result = DataExportService(*world->store, world->clock, world->folder.filePath(u"exports"_s))
+                         .exportData(kAllExportDataTypes, ExportFormat::Json);
+        });
+        jsonPath = result.path;
+        state.counters["rows"] = static_cast<double>(result.recordCount);
+        state.counters["file_MB"] = static_cast<double>(result.sizeBytes) / (1024.0 * 1024.0);
+        report(state, "export JSON", figures);
+    }
+}
+BENCHMARK(BM_ExportYearJson)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+
+void BM_ExportYearCsv(benchmark::State& state)
+{
+    for (auto _ : state) {
+        ExportResult result;
+        const Figures figures = measure([&] {
+            result = DataExportService(*world->store, world->clock, world->folder.filePath(u"exports"_s))
+                         .exportData(kAllExportDataTypes, ExportFormat::Csv);
+        });
+        state.counters["rows"] = static_cast<double>(result.recordCount);
+        state.counters["folder_MB"] = static_cast<double>(result.sizeBytes) / (1024.0 * 1024.0);
+        report(state, "export CSV", figures);
+    }
+}
+BENCHMARK(BM_ExportYearCsv)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+
+void BM_ImportYearJsonReplace(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        StoreOptions options;
+        options.dataFolder = folder.path();
+        SqliteService empty(world->clock, options);
+        empty.open();
+        const qint64 size = QFileInfo(jsonPath).size();
+        if (size > DataImportService::kMaxFileBytes) {
+            std::printf("note: the year's export is %.1f MB, above the %lld MB import limit; measured with the "
+                        "limit raised to the file's size\n",
+                        static_cast<double>(size) / (1024.0 * 1024.0),
+                        static_cast<long long>(DataImportService::kMaxFileBytes / (1024 * 1024)));
+        }
+        ImportResult result;
+        const Figures figures = measure([&] {
+            result = DataImportService(empty, world->clock, std::max(size, DataImportService::kMaxFileBytes))
+                         .importFromJson(jsonPath, ImportMode::Replace);
+        });
+        if (!result.success)
+            state.SkipWithError(qPrintable(result.messages.value(0)));
+        state.counters["rows"] = static_cast<double>(result.totalCount());
+        report(state, "import JSON (replace, empty store)", figures);
+    }
+}
+BENCHMARK(BM_ImportYearJsonReplace)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    orvane::test::isolateHome();
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    bench::SyntheticYearDatabase instance;
+    world = &instance;
+    instance.build();
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::printf("\n%-36s %10s %12s   targets: <= %.0f s, < %.0f MB\n", "step", "seconds", "peak +MB",
+                kTargetSeconds, kTargetGrowthMb);
+    for (const auto& [name, figures] : results) {
+        const bool ok = figures.seconds <= kTargetSeconds && figures.growthMb < kTargetGrowthMb;
+        std::printf("%-36s %10.2f %12.1f   %s\n", name.c_str(), figures.seconds, figures.growthMb,
+                    ok ? "within target" : "OVER TARGET");
+    }
+    return 0;
+}

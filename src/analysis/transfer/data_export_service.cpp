@@ -1,0 +1,320 @@
+#include "analysis/transfer/data_export_service.h"
+
+#include "analysis/transfer/local_iso_time.h"
+#include "core/clock.h"
+#include "core/records/field_readers.h"
+#include "store/table_transfer_store.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <stdexcept>
+
+namespace orvane {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 kFlushBytes = 1 << 20;
+constexpr qint64 kYear2000Ms = 946684800000;
+
+// The columns that get an added "<column>_iso" member in JSON rows, in this order.
+const QStringList kIsoColumns{u"start_time"_s, u"end_time"_s,          u"created_at"_s,
+                              u"updated_at"_s, u"local_updated_at"_s, u"server_updated_at"_s,
+                              u"period_start"_s, u"period_end"_s,     u"last_achieved_at"_s,
+                              u"scheduled_at"_s};
+
+// A real in its shortest exact form that still reads as a real: 1.0 stays "1.0".
+QByteArray realText(double value)
+{
+    QByteArray text = QByteArray::number(value, 'g', 17);
+    if (!text.contains('.') && !text.contains('e') && !text.contains('n') && !text.contains('i'))
+        text += ".0";
+    return text;
+}
+
+void appendJsonString(QByteArray& out, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    out.append('"');
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"': out.append("\\\""); break;
+        case '\\': out.append("\\\\"); break;
+        case '\n': out.append("\\n"); break;
+        case '\r': out.append("\\r"); break;
+        case '\t': out.append("\\t"); break;
+        case '\b': out.append("\\b"); break;
+        case '\f': out.append("\\f"); break;
+        default:
+            if (c < 0x20) {
+                static const char* hex = "0123456789abcdef";
+                out.append("\\u00");
+                out.append(hex[c >> 4]);
+                out.append(hex[c & 0xF]);
+            } else {
+                out.append(ch);
+            }
+        }
+    }
+    out.append('"');
+}
+
+void appendJsonValue(QByteArray& out, const QVariant& value)
+{
+    if (value.isNull()) {
+        out.append("null");
+    } else if (fields::isInteger(value)) {
+        out.append(QByteArray::number(value.toLongLong()));
+    } else if (value.typeId() == QMetaType::Double) {
+        const double real = value.toDouble();
+        out.append(qIsFinite(real) ? realText(real) : QByteArray("null"));
+    } else {
+        appendJsonString(out, value.toString());
+    }
+}
+
+// Writes to a file that appears under its name only once it is complete.
+class OutputFile final {
+public:
+    explicit OutputFile(const QString& path) : m_file(path)
+    {
+        if (!m_file.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write " + path.toStdString() + ": " + m_file.errorString().toStdString());
+        m_buffer.reserve(kFlushBytes + 64 * 1024);
+    }
+
+    QByteArray& buffer() { return m_buffer; }
+    void flushIfFull()
+    {
+        if (m_buffer.size() >= kFlushBytes)
+            flush();
+    }
+    qint64 commit()
+    {
+        flush();
+        if (!m_file.commit())
+            throw std::runtime_error("cannot write " + m_file.fileName().toStdString() + ": "
+                                     + m_file.errorString().toStdString());
+        return QFileInfo(m_file.fileName()).size();
+    }
+
+private:
+    void flush()
+    {
+        if (m_file.write(m_buffer) != m_buffer.size())
+            throw std::runtime_error("cannot write " + m_file.fileName().toStdString() + ": "
+                                     + m_file.errorString().toStdString());
+        m_buffer.truncate(0);
+    }
+
+    QSaveFile m_file;
+    QByteArray m_buffer;
+};
+
+qint64 directorySize(const QString& folder)
+{
+    qint64 total = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        total += it.fileInfo().size();
+    }
+    return total;
+}
+
+} // namespace
+
+DataExportService::DataExportService(SqliteService& store, const Clock& clock, QString exportsFolder)
+    : m_store(store), m_clock(clock), m_exportsFolder(std::move(exportsFolder))
+{
+}
+
+QString DataExportService::defaultExportsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        throw std::runtime_error("no documents folder");
+    return documents + u"/exports"_s;
+}
+
+QString DataExportService::exportDir() const
+{
+    const QString dir = m_exportsFolder.isEmpty() ? defaultExportsFolder() : m_exportsFolder;
+    if (!QDir().mkpath(dir))
+        throw std::runtime_error("cannot create " + dir.toStdString());
+    return dir;
+}
+
+QString DataExportService::freeName(const QString& dir, const QString& stem, const QString& suffix) const
+{
+    QString name = stem + suffix;
+    for (int n = 1; QFileInfo::exists(dir + u'/' + name); ++n)
+        name = stem + u'-' + QString::number(n) + suffix;
+    return dir + u'/' + name;
+}
+
+ExportResult DataExportService::exportData(const QList<ExportDataType>& types, ExportFormat format,
+                                           std::optional<QDateTime> start, std::optional<QDateTime> end)
+{
+    QStringList tables;
+    for (ExportDataType type : types) {
+        for (const QString& table : exportTablesOf(type)) {
+            if (!tables.contains(table))
+                tables.append(table);
+        }
+    }
+    TransferFilter range;
+    if (start)
+        range.from = start->toMSecsSinceEpoch();
+    if (end)
+        range.before = end->toMSecsSinceEpoch();
+
+    const QString stamp = m_clock.now().toString(u"yyyy-MM-ddTHH:mm:ss"_s).replace(u':', u'-');
+    const QString dir = exportDir();
+    if (format == ExportFormat::Json)
+        return exportJson(tables, freeName(dir, u"delmavrik_export_"_s + stamp, u".json"_s), range);
+    return exportCsv(tables, freeName(dir, u"delmavrik_csv_"_s + stamp, QString()), range);
+}
+
+ExportResult DataExportService::exportJson(const QStringList& tables, const QString& path,
+                                           const TransferFilter& range)
+{
+    TableTransferStore source(m_store);
+    LocalIsoTime iso;
+    OutputFile file(path);
+    QByteArray& out = file.buffer();
+    out.append("{\n  \"version\": \"1.0\",\n  \"exportedAt\": \"");
+    iso.append(out, m_clock.nowMs());
+    out.append("\",\n  \"appVersion\": \"1.0.0\",\n  \"tables\": {");
+
+    ExportResult result{path, 0, 0};
+    for (qsizetype t = 0; t < tables.size(); ++t) {
+        const QString& table = tables[t];
+        const QStringList columns = source.columns(table);
+        QList<QByteArray> keys; // "      \"name\": " per column, made once
+        for (const QString& column : columns) {
+            QByteArray key("      ");
+            appendJsonString(key, column);
+            keys.append(key + ": ");
+        }
+        QList<QPair<int, QByteArray>> isoColumns; // position and "_iso" key, in the order of kIsoColumns
+        for (const QString& column : kIsoColumns) {
+            if (const qsizetype at = columns.indexOf(column); at >= 0) {
+                QByteArray key("      ");
+                appendJsonString(key, column + u"_iso"_s);
+                isoColumns.append({static_cast<int>(at), key + ": \""});
+            }
+        }
+        out.append(t == 0 ? "\n    " : ",\n    ");
+        appendJsonString(out, table);
+        out.append(": [");
+        TransferFilter filter = range;
+        filter.timeColumn = exportTimeColumn(table);
+        bool first = true;
+        result.recordCount += source.readRows(table, filter, [&](const QVariantList& values) {
+            out.append(first ? "\n    {" : ",\n    {");
+            first = false;
+            for (qsizetype i = 0; i < values.size(); ++i) {
+                out.append(i == 0 ? "\n" : ",\n");
+                out.append(keys[i]);
+                appendJsonValue(out, values[i]);
+            }
+            for (const auto& [at, key] : isoColumns) {
+                const QVariant& value = values[at];
+                if (!fields::isInteger(value) || value.toLongLong() < 1)
+                    continue;
+                const qsizetype mark = out.size();
+                out.append(",\n");
+                out.append(key);
+                if (iso.append(out, value.toLongLong()))
+                    out.append('"');
+                else
+                    out.truncate(mark); // beyond the calendar: no ISO member
+            }
+            out.append("\n    }");
+            file.flushIfFull();
+        });
+        out.append(first ? "]" : "\n    ]");
+    }
+    out.append(tables.isEmpty() ? "}\n}\n" : "\n  }\n}\n");
+    result.sizeBytes = file.commit();
+    return result;
+}
+
+ExportResult DataExportService::exportCsv(const QStringList& tables, const QString& folder,
+                                          const TransferFilter& range)
+{
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error("cannot create " + folder.toStdString());
+    TableTransferStore source(m_store);
+    LocalIsoTime iso;
+    ExportResult result{folder, 0, 0};
+    for (const QString& table : tables) {
+        const QStringList columns = source.columns(table);
+        std::optional<OutputFile> file;
+        TransferFilter filter = range;
+        filter.timeColumn = exportTimeColumn(table);
+        const qint64 rows = source.readRows(table, filter, [&](const QVariantList& values) {
+            if (!file) {
+                file.emplace(folder + u'/' + table + u".csv"_s);
+                QByteArray& header = file->buffer();
+                header.append("\xEF\xBB\xBF");
+                for (qsizetype i = 0; i < columns.size(); ++i) {
+                    if (i > 0)
+                        header.append(',');
+                    header.append(escapeCsvField(columns[i].toUtf8()));
+                }
+                header.append('\n');
+            }
+            QByteArray& out = file->buffer();
+            for (qsizetype i = 0; i < values.size(); ++i) {
+                if (i > 0)
+                    out.append(',');
+                out.append(csvField(values[i], iso));
+            }
+            out.append('\n');
+            file->flushIfFull();
+        });
+        if (file)
+            file->commit();
+        result.recordCount += rows;
+    }
+    result.sizeBytes = directorySize(folder);
+    return result;
+}
+
+QByteArray DataExportService::csvField(const QVariant& value, LocalIsoTime& iso)
+{
+    if (value.isNull())
+        return {};
+    if (fields::isInteger(value)) {
+        const qint64 number = value.toLongLong();
+        QByteArray text;
+        if (number > kYear2000Ms && iso.append(text, number))
+            return text;
+        return QByteArray::number(number);
+    }
+    if (value.typeId() == QMetaType::Double)
+        return realText(value.toDouble());
+    QByteArray text = value.toString().toUtf8();
+    if (!text.isEmpty() && QByteArrayView("=+-@\t\r").contains(text.front()))
+        text.prepend('\'');
+    return escapeCsvField(text);
+}
+
+QByteArray DataExportService::escapeCsvField(const QByteArray& text)
+{
+    if (!text.contains(',') && !text.contains('"') && !text.contains('\n') && !text.contains('\r'))
+        return text;
+    QByteArray quoted = text;
+    quoted.replace("\"", "\"\"");
+    return '"' + quoted + '"';
+}
+
+} // namespace orvane

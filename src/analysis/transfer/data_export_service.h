@@ -1,0 +1,53 @@
+#pragma once
+
+#include "analysis/transfer/transfer_types.h"
+#include "store/table_transfer_store.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace orvane {
+
+class Clock;
+class LocalIsoTime;
+class SqliteService;
+
+// Writes chosen groups of the user's data out of the local store: one JSON file (the form that import reads
+// back) or a folder with one CSV file per table, named with the local time of the export, in the documents
+// folder's "exports". Rows are streamed from the store to the file; no table is held in memory.
+class DataExportService final {
+public:
+    // exportsFolder: where exports go; empty for the documents folder's "exports".
+    DataExportService(SqliteService& store, const Clock& clock, QString exportsFolder = {});
+
+    // Rows of tables with a time column are limited to [start, end) when either bound is given (a range of days
+    // passes the first day's midnight and the midnight after the last day). Soft-deleted rows never leave.
+    // Failures (no documents folder, a folder or file that cannot be written, a table that cannot be read)
+    // are thrown; a CSV export that fails half-way keeps the files it finished.
+    ExportResult exportData(const QList<ExportDataType>& types, ExportFormat format,
+                            std::optional<QDateTime> start = {}, std::optional<QDateTime> end = {});
+
+    static QString defaultExportsFolder(); // the documents folder's "exports"
+
+    // One stored value as a CSV field: null empty, an integer above 946684800000 (1 January 2000 in
+    // milliseconds) as local ISO time, other values in their plain form; a text beginning with "=", "+", "-",
+    // "@", a tab or a carriage return gets a leading "'" so that spreadsheets never run it; then quoted as
+    // RFC 4180 asks when it holds a comma, a quote or a line break.
+    static QByteArray csvField(const QVariant& value, LocalIsoTime& iso);
+    static QByteArray escapeCsvField(const QByteArray& text);
+
+private:
+    QString exportDir() const;
+    QString freeName(const QString& dir, const QString& stem, const QString& suffix) const;
+    ExportResult exportJson(const QStringList& tables, const QString& path, const TransferFilter& range);
+    ExportResult exportCsv(const QStringList& tables, const QString& folder, const TransferFilter& range);
+
+    SqliteService& m_store;
+    const Clock& m_clock;
+    QString m_exportsFolder;
+};
+
+} // namespace orvane

@@ -1,0 +1,166 @@
+#include "analysis/transfer/data_import_service.h"
+
+#include "analysis/transfer/json_pull_reader.h"
+#include "core/clock.h"
+#include "store/sqlite_service.h"
+#include "store/table_transfer_store.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+#include <stdexcept>
+
+namespace orvane {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The failure of one table's rows, to be reported with the table's name.
+struct TableFailure {
+    QString table;
+    QString error;
+};
+
+ImportResult failed(QString message)
+{
+    ImportResult result;
+    result.messages.append(std::move(message));
+    return result;
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(static_cast<double>(bytes) / (1024.0 * 1024.0), 'f', 1);
+}
+
+} // namespace
+
+DataImportService::DataImportService(SqliteService& store, const Clock& clock, qint64 maxFileBytes)
+    : m_store(store), m_clock(clock), m_maxFileBytes(maxFileBytes)
+{
+}
+
+ImportResult DataImportService::importFromJson(const QString& path, ImportMode mode)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return failed(u"File not found"_s);
+    if (info.size() > m_maxFileBytes) {
+        return failed(u"File too large: %1 MB (at most %2 MB)"_s.arg(megabytes(info.size()),
+                                                                      megabytes(m_maxFileBytes)));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(u"Import failed: "_s + file.errorString());
+
+    ImportResult result;
+    try {
+        TableTransferStore target(m_store);
+        std::unique_ptr<TableTransferStore::Import> import = target.beginImport();
+        const bool merging = mode == ImportMode::Merge;
+        const TableTransferStore::Import::WriteOptions options{merging, merging, m_clock.nowMs()};
+
+        JsonPullReader reader(file);
+        if (reader.peek() != JsonPullReader::Kind::Object)
+            throw JsonSyntaxError("the document is not a JSON object");
+        reader.beginObject();
+        std::optional<QString> version;
+        bool sawTables = false;
+        const auto versionAccepted = [&version] { return version && version->startsWith(u"1."_s); };
+        QString member;
+        while (reader.nextMember(member)) {
+            if (member == u"version"_s) {
+                QString text;
+                if (reader.peek() == JsonPullReader::Kind::Object || reader.peek() == JsonPullReader::Kind::Array) {
+                    reader.skipValue();
+                    text = u"(not a plain value)"_s;
+                } else {
+                    reader.readScalar(&text);
+                }
+                version = text;
+                if (!versionAccepted())
+                    return failed(u"Version mismatch: expected 1.x, got "_s + text);
+                continue;
+            }
+            if (member != u"tables"_s || reader.peek() != JsonPullReader::Kind::Object) {
+                reader.skipValue();
+                continue;
+            }
+            sawTables = true;
+            reader.beginObject();
+            QString table;
+            while (reader.nextMember(table)) {
+                if (!transferableTables().contains(table)) {
+                    reader.skipValue();
+                    result.messages.append(u"Skipped unknown table: "_s + table);
+                    continue;
+                }
+                if (reader.peek() != JsonPullReader::Kind::Array) {
+                    reader.skipValue();
+                    result.messages.append(u"Invalid data for table: "_s + table);
+                    continue;
+                }
+                try {
+                    if (mode == ImportMode::Replace)
+                        import->clearTable(table);
+                    qint64& count = result.counts[table];
+                    reader.beginArray();
+                    QList<QPair<QString, QVariant>> row;
+                    while (reader.nextElement()) {
+                        if (reader.peek() != JsonPullReader::Kind::Object) {
+                            reader.skipValue();
+                            continue;
+                        }
+                        row.clear();
+                        reader.beginObject();
+                        QString column;
+                        while (reader.nextMember(column)) {
+                            if (column.endsWith(u"_iso"_s)) {
+                                reader.skipValue(); // added by the export, not a column
+                                continue;
+                            }
+                            const JsonPullReader::Kind kind = reader.peek();
+                            if (kind == JsonPullReader::Kind::Object || kind == JsonPullReader::Kind::Array)
+                                throw std::runtime_error("value of " + column.toStdString() + " is not a plain value");
+                            QVariant value = reader.readScalar();
+                            const auto same = std::find_if(row.begin(), row.end(),
+                                                           [&column](const auto& m) { return m.first == column; });
+                            if (same != row.end())
+                                same->second = std::move(value); // the last of repeated members counts
+                            else
+                                row.append({column, std::move(value)});
+                        }
+                        if (import->writeRow(table, row, options))
+                            ++count;
+                    }
+                } catch (const JsonSyntaxError&) {
+                    throw;
+                } catch (const std::exception& e) {
+                    throw TableFailure{table, QString::fromUtf8(e.what())};
+                }
+            }
+        }
+        reader.expectEnd();
+        if (!versionAccepted())
+            return failed(u"Version mismatch: expected 1.x, got "_s + version.value_or(u"null"_s));
+        if (!sawTables)
+            return failed(u"No tables data found"_s);
+        import->commit();
+        m_store.reloadAssignmentCache(); // new events take the imported category assignments
+        result.success = true;
+        return result;
+    } catch (const JsonSyntaxError& e) {
+        return failed(u"Invalid JSON format: "_s + QString::fromUtf8(e.what()));
+    } catch (const TableFailure& failure) {
+        result.messages = {u"Error importing "_s + failure.table + u": "_s + failure.error,
+                           u"Import failed: "_s + failure.error};
+        return result;
+    } catch (const std::exception& e) {
+        result.messages.append(u"Import failed: "_s + QString::fromUtf8(e.what()));
+        return result;
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace orvane {
+
+enum class ExportFormat { Json, Csv };
+
+// The groups of data that can leave the app, each with its tables.
+enum class ExportDataType { UsageEvents, Tasks, Goals, AiReports, AppRules };
+
+inline const QList<ExportDataType> kAllExportDataTypes{ExportDataType::UsageEvents, ExportDataType::Tasks,
+                                                       ExportDataType::Goals, ExportDataType::AiReports,
+                                                       ExportDataType::AppRules};
+
+// The group's tables, in the order they are written.
+QStringList exportTablesOf(ExportDataType type);
+// The eleven tables that export writes and import accepts; nothing else ever leaves or enters this way.
+const QStringList& transferableTables();
+// The column that a date range bounds in the table, "" for tables that are always taken whole.
+QString exportTimeColumn(const QString& table);
+
+struct ExportResult {
+    QString path;          // the JSON file or the CSV folder
+    qint64 recordCount = 0; // rows over all tables
+    qint64 sizeBytes = 0;   // of the file, or of every file under the folder
+};
+
+enum class ImportMode { Merge, Replace };
+
+struct ImportResult {
+    QMap<QString, qint64> counts; // rows written per table
+    QStringList messages;
+    bool success = false;
+
+    qint64 totalCount() const;
+};
+
+} // namespace orvane

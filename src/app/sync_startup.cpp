@@ -1,0 +1,100 @@
+#include "app/sync_startup.h"
+
+#include "cloud/backend/backend_client.h"
+#include "cloud/remote_config/sync_controls.h"
+#include "cloud/sync/cleanup_scheduler.h"
+#include "cloud/sync/sync_service.h"
+#include "core/spawn.h"
+#include "store/sqlite_service.h"
+#include "ui/root/app_context.h"
+
+#include <QCoroTask>
+#include <QGuiApplication>
+
+namespace orvane {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The sync service as the remote configuration steers it (maintenance mode, forced interval).
+class ServiceControls final : public SyncControls {
+public:
+    explicit ServiceControls(SyncService& sync) : m_sync(sync) {}
+
+    void overrideSyncInterval(int seconds) override { m_sync.overrideSyncInterval(seconds); }
+    bool maintenancePaused() const override { return m_sync.isMaintenancePaused(); }
+    void setMaintenancePaused(bool paused) override { m_sync.setMaintenancePaused(paused); }
+    void startRealtimeSync() override { spawn(m_sync.startRealtimeSync(), u"realtime_start"_s); }
+    void stopRealtimeSync() override { spawn(m_sync.stopRealtimeSync(), u"realtime_stop"_s); }
+    void syncNow() override { spawn(m_sync.syncBidirectionalIncremental(), u"syncBidirectional"_s); }
+
+private:
+    SyncService& m_sync;
+};
+
+} // namespace
+
+SyncStartup::SyncStartup(AppContext& context, BackendClient& backend, const Clock& clock, ErrorReporter* reporter,
+                         QObject* parent)
+    : QObject(parent), m_context(context), m_backend(backend), m_clock(clock), m_reporter(reporter)
+{
+    if (!backend.isConfigured())
+        return; // fully local: no sync at all
+    backend.auth().listen(this, [this](const AuthEvent& event) {
+        if (!m_sync) {
+            build();
+        } else if (event.kind == AuthEvent::Kind::SignedIn) {
+            spawn([](SyncService* sync) -> QCoro::Task<> {
+                co_await sync->syncBidirectionalIncremental();
+                co_await sync->startRealtimeSync();
+            }(m_sync.get()), u"sync_after_sign_in"_s);
+        } else if (event.kind == AuthEvent::Kind::SignedOut) {
+            spawn(m_sync->stopRealtimeSync(), u"realtime_stop"_s);
+        }
+    });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &SyncStartup::runBeforeExit);
+}
+
+SyncStartup::~SyncStartup()
+{
+    if (!m_sync)
+        return;
+    m_context.setSyncControls(nullptr);
+    m_context.setSyncStatus(nullptr);
+    m_context.setSyncService(nullptr);
+}
+
+void SyncStartup::build()
+{
+    SqliteService& store = m_context.sqliteService();
+    m_sync = std::make_unique<SyncService>(store, m_backend, m_context.syncEventBus(), m_clock);
+    m_sync->setErrorReporter(m_reporter);
+    m_sync->setupInstantSync();
+    m_context.setSyncService(m_sync.get());
+    m_context.setSyncStatus(m_sync.get());
+    m_controls = std::make_unique<ServiceControls>(*m_sync);
+    m_context.setSyncControls(m_controls.get());
+    spawn([](SyncService* sync) -> QCoro::Task<> {
+        co_await sync->syncBidirectionalIncremental();
+        co_await sync->startRealtimeSync();
+    }(m_sync.get()), u"first_sync"_s);
+    m_sync->startPeriodicSync(store.getIntSetting(SyncService::kIntervalSetting, SyncService::kDefaultIntervalSeconds));
+    m_cleanup = std::make_unique<CleanupScheduler>(*m_sync, m_clock);
+    m_cleanup->start();
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            spawn(m_sync->handleAppResumed(), u"app_resumed"_s);
+    });
+}
+
+void SyncStartup::runBeforeExit()
+{
+    if (!m_sync || m_exitDone)
+        return;
+    m_exitDone = true;
+    QCoro::waitFor(m_sync->syncBeforeExit(std::chrono::milliseconds(kExitSyncLimitMs)));
+    QCoro::waitFor(m_cleanup->runCleanup(u"app-exit"_s));
+}
+
+} // namespace orvane

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+namespace orvane {
+
+class AppContext;
+class BackendClient;
+class CleanupScheduler;
+class Clock;
+class ErrorReporter;
+class SyncControls;
+class SyncService;
+
+// Cloud sync in the running app. Once the backend client has restored its session (signed in or not) it
+// builds the sync service, sets it into the context, hooks instant sync to the store's change callbacks,
+// starts realtime listening and a first sync for a signed-in user (again after each sign-in), arms the
+// periodic timer last and starts the daily tombstone cleanup. It catches up when the app returns to the
+// foreground, and before the process ends it runs one more sync (at most 10 s) and the cleanup.
+class SyncStartup final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kExitSyncLimitMs = 10'000;
+
+    SyncStartup(AppContext& context, BackendClient& backend, const Clock& clock, ErrorReporter* reporter,
+                QObject* parent = nullptr);
+    ~SyncStartup() override;
+
+    SyncService* service() const { return m_sync.get(); }
+    void runBeforeExit(); // blocks in a nested event loop for at most kExitSyncLimitMs
+
+private:
+    void build();
+
+    AppContext& m_context;
+    BackendClient& m_backend;
+    const Clock& m_clock;
+    ErrorReporter* m_reporter;
+    std::unique_ptr<SyncService> m_sync;
+    std::unique_ptr<CleanupScheduler> m_cleanup;
+    std::unique_ptr<SyncControls> m_controls; // what the remote configuration steers
+    bool m_exitDone = false;
+};
+
+} // namespace orvane

@@ -1,0 +1,241 @@
+#include "cloud/sync/realtime_sync_service.h"
+
+#include "cloud/backend/backend_client.h"
+#include "cloud/backend/postgres_change.h"
+#include "cloud/backend/realtime_channel.h"
+#include "cloud/sync/clock_delay.h"
+#include "cloud/sync/simple_sync_service.h"
+#include "core/app_log_service.h"
+#include "core/clock.h"
+#include "core/spawn.h"
+#include "core/sync_event_bus.h"
+
+namespace orvane {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kMaxAttempts = 10;
+constexpr std::chrono::milliseconds kRestartPause{500};
+
+void logSync(const QString& message, std::optional<qint64> count = {}, const std::optional<QString>& error = {},
+             const std::optional<QString>& table = {})
+{
+    AppLogService::logSync(message, count, error, table);
+}
+
+QString eventName(PostgresChange::Type type)
+{
+    switch (type) {
+    case PostgresChange::Type::Insert: return u"INSERT"_s;
+    case PostgresChange::Type::Update: return u"UPDATE"_s;
+    case PostgresChange::Type::Delete: return u"DELETE"_s;
+    }
+    return {};
+}
+
+} // namespace
+
+RealtimeSyncService::RealtimeSyncService(SimpleSyncService& engine, BackendClient& backend, SyncEventBus& bus,
+                                         const Clock& clock, QObject* parent)
+    : QObject(parent), m_engine(engine), m_backend(backend), m_bus(bus), m_clock(clock),
+      m_reconnectTimer(clock.createTimer())
+{
+    m_reconnectTimer->setSingleShot(true);
+    m_reconnectTimer->setCallback([this] { spawn(reconnect(), u"realtime_reconnect"_s); });
+}
+
+RealtimeSyncService::~RealtimeSyncService()
+{
+    for (const auto& channel : std::as_const(m_channels)) {
+        if (channel)
+            disconnect(channel, nullptr, this, nullptr);
+    }
+}
+
+const QStringList& RealtimeSyncService::listenedTables()
+{
+    static const QStringList tables{u"tasks"_s, u"task_sessions"_s, u"goals"_s};
+    return tables;
+}
+
+std::chrono::seconds RealtimeSyncService::reconnectDelay(int attempts)
+{
+    if (attempts >= kMaxAttempts)
+        return std::chrono::seconds(300);
+    return std::chrono::seconds(std::clamp(1 << std::min(attempts + 1, 16), 2, 60));
+}
+
+QCoro::Task<> RealtimeSyncService::startListening(bool reconnecting)
+{
+    if (m_listening)
+        co_return;
+    const QString userId = m_backend.currentUserId();
+    if (userId.isEmpty()) {
+        logSync(u"Realtime: 用户未登录，无法开始监听"_s);
+        co_return;
+    }
+    logSync(u"Realtime: 开始监听"_s, 3);
+    for (const QString& table : listenedTables())
+        subscribe(table, userId);
+    m_listening = true;
+    m_reconnectTimer->stop();
+    m_reconnectScheduled = false;
+    if (!reconnecting)
+        m_reconnectAttempts = 0;
+}
+
+void RealtimeSyncService::subscribe(const QString& table, const QString& userId)
+{
+    logSync(u"Realtime: 开始订阅"_s, std::nullopt, std::nullopt, table);
+    RealtimeChannel* channel = m_backend.realtime().channel(u"realtime:"_s + table);
+    QPointer<RealtimeSyncService> self(this);
+    channel->onPostgresChanges(RealtimeChannel::ChangeEvent::All, table, u"user_id=eq."_s + userId,
+                               [self, table](const PostgresChange& change) {
+                                   if (self)
+                                       self->onChange(table, change);
+                               });
+    connect(channel, &RealtimeChannel::statusChanged, this,
+            [this, table](RealtimeChannel::Status status, const QString& error) {
+                switch (status) {
+                case RealtimeChannel::Status::Subscribed:
+                    logSync(u"Realtime: 订阅成功"_s, std::nullopt, std::nullopt, table);
+                    return;
+                case RealtimeChannel::Status::ChannelError:
+                    logSync(u"Realtime: 频道错误"_s, std::nullopt,
+                            error.isEmpty() ? std::nullopt : std::optional<QString>(error), table);
+                    break;
+                case RealtimeChannel::Status::Closed:
+                    logSync(u"Realtime: 订阅关闭"_s, std::nullopt, std::nullopt, table);
+                    break;
+                case RealtimeChannel::Status::TimedOut:
+                    logSync(u"Realtime: 订阅超时"_s, std::nullopt, std::nullopt, table);
+                    break;
+                }
+                scheduleReconnect();
+            });
+    channel->subscribe();
+    m_channels.append(channel);
+}
+
+void RealtimeSyncService::scheduleReconnect()
+{
+    if (m_reconnectScheduled)
+        return;
+    m_reconnectScheduled = true;
+    m_reconnectTimer->stop();
+    const int attempts = m_reconnectAttempts;
+    const std::chrono::seconds delay = reconnectDelay(attempts);
+    if (attempts >= kMaxAttempts) {
+        logSync(u"Realtime: 已达最大重连次数 (10)，300s 后以长间隔继续重试"_s);
+        m_reconnectAttempts = 0;
+    } else {
+        m_reconnectAttempts = attempts + 1;
+    }
+    logSync(u"Realtime: "_s + QString::number(delay.count()) + u"s 后尝试第 "_s
+            + QString::number(m_reconnectAttempts) + u" 次重连"_s);
+    m_reconnectTimer->start(delay);
+}
+
+QCoro::Task<> RealtimeSyncService::reconnect()
+{
+    QPointer<RealtimeSyncService> self(this);
+    m_reconnectScheduled = false;
+    std::optional<QString> failure;
+    try {
+        co_await restartListening(true);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        logSync(u"Realtime: 重连失败"_s, std::nullopt, failure);
+        scheduleReconnect();
+        co_return;
+    }
+    logSync(u"Realtime: 重连成功"_s);
+    if (m_onReconnected)
+        m_onReconnected();
+}
+
+QCoro::Task<> RealtimeSyncService::restartListening(bool reconnecting)
+{
+    QPointer<RealtimeSyncService> self(this);
+    logSync(u"Realtime: 重启监听"_s);
+    co_await stopListening();
+    if (!self)
+        co_return;
+    co_await clockDelay(m_clock, kRestartPause);
+    if (!self)
+        co_return;
+    co_await startListening(reconnecting);
+}
+
+QCoro::Task<> RealtimeSyncService::stopListening()
+{
+    QPointer<RealtimeSyncService> self(this);
+    m_reconnectTimer->stop();
+    m_reconnectScheduled = false;
+    if (!m_listening)
+        co_return;
+    logSync(u"Realtime: 停止监听"_s);
+    const QList<QPointer<RealtimeChannel>> channels = std::exchange(m_channels, {});
+    m_listening = false;
+    for (const auto& channel : channels) {
+        if (!channel)
+            continue;
+        // A channel being removed reports itself closed; that is no reason to reconnect.
+        disconnect(channel, nullptr, this, nullptr);
+        co_await m_backend.realtime().removeChannel(channel);
+        if (!self)
+            co_return;
+    }
+}
+
+void RealtimeSyncService::onChange(const QString& table, const PostgresChange& change)
+{
+    if (m_processing.contains(table)) {
+        logSync(u"Realtime: "_s + table + u" 正在处理中，跳过"_s, std::nullopt, std::nullopt, table);
+        return;
+    }
+    m_processing.insert(table);
+    spawn(handleChange(table, change), u"realtime_change"_s);
+}
+
+QCoro::Task<> RealtimeSyncService::handleChange(QString table, PostgresChange change)
+{
+    QPointer<RealtimeSyncService> self(this);
+    std::optional<QString> failure;
+    try {
+        logSync(u"Realtime: 收到变化"_s, std::nullopt, eventName(change.type), table);
+        if (change.type == PostgresChange::Type::Delete) {
+            QJsonObject row = change.oldRecord;
+            row.insert(u"is_deleted"_s, true);
+            if (!row.contains(u"server_updated_at"_s) || row.value(u"server_updated_at"_s).isNull())
+                row.insert(u"server_updated_at"_s, m_clock.nowMs());
+            QList<QJsonObject> rows;
+            rows.append(row);
+            co_await m_engine.applyServerChanges(table, rows, true);
+            logSync(u"Realtime: 删除成功"_s, std::nullopt, std::nullopt, table);
+        } else {
+            QList<QJsonObject> rows;
+            rows.append(change.record);
+            co_await m_engine.applyServerChanges(table, rows, false);
+            logSync(change.type == PostgresChange::Type::Insert ? u"Realtime: 插入成功"_s : u"Realtime: 更新成功"_s,
+                    std::nullopt, std::nullopt, table);
+        }
+        if (self)
+            m_bus.notifyTable(table);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        logSync(u"Realtime: 处理变化失败"_s, std::nullopt, failure, table);
+    m_processing.remove(table);
+}
+
+} // namespace orvane

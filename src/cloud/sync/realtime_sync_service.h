@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace orvane {
+
+class BackendClient;
+class Clock;
+class RealtimeChannel;
+class SimpleSyncService;
+class SyncEventBus;
+class Timer;
+struct PostgresChange;
+
+// Listens to the backend's change feed of tasks, task_sessions and goals for the signed-in user and merges each
+// change into the store as it arrives, naming its table on the sync event bus. A failing channel makes it
+// restart with a growing delay (2, 4, 8 … 60 s, then 300 s after ten tries); after each reconnection it asks
+// for a compensation sync, since changes made meanwhile were not received.
+class RealtimeSyncService final : public QObject {
+    Q_OBJECT
+public:
+    RealtimeSyncService(SimpleSyncService& engine, BackendClient& backend, SyncEventBus& bus, const Clock& clock,
+                        QObject* parent = nullptr);
+    ~RealtimeSyncService() override;
+
+    static const QStringList& listenedTables();
+    static std::chrono::seconds reconnectDelay(int attempts); // for the attempt count before the new one
+
+    QCoro::Task<> startListening(bool reconnecting = false);
+    QCoro::Task<> stopListening();
+    QCoro::Task<> restartListening(bool reconnecting = false);
+
+    bool isListening() const { return m_listening; }
+    int reconnectAttempts() const { return m_reconnectAttempts; }
+    bool isReconnectScheduled() const { return m_reconnectScheduled; }
+    void setOnReconnected(std::function<void()> callback) { m_onReconnected = std::move(callback); }
+
+private:
+    void subscribe(const QString& table, const QString& userId);
+    void scheduleReconnect();
+    void onChange(const QString& table, const PostgresChange& change);
+    QCoro::Task<> handleChange(QString table, PostgresChange change);
+    QCoro::Task<> reconnect();
+
+    SimpleSyncService& m_engine;
+    BackendClient& m_backend;
+    SyncEventBus& m_bus;
+    const Clock& m_clock;
+    QList<QPointer<RealtimeChannel>> m_channels;
+    bool m_listening = false;
+    QSet<QString> m_processing;
+    std::unique_ptr<Timer> m_reconnectTimer;
+    int m_reconnectAttempts = 0;
+    bool m_reconnectScheduled = false;
+    std::function<void()> m_onReconnected;
+};
+
+} // namespace orvane

@@ -1,0 +1,866 @@
+#include "cloud/sync/simple_sync_service.h"
+
+#include "cloud/backend/backend_client.h"
+#include "cloud/sync/clock_delay.h"
+#include "cloud/sync/synced_table_catalogue.h"
+#include "core/app_log_service.h"
+#include "core/clock.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace orvane {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kLocalUpdatedAt = u"local_updated_at"_s;
+const QString kServerUpdatedAt = u"server_updated_at"_s;
+
+void logSync(const QString& message, std::optional<qint64> count = {}, const std::optional<QString>& error = {},
+             const std::optional<QString>& table = {})
+{
+    AppLogService::logSync(message, count, error, table);
+}
+
+QString errorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+QString jsonText(const QJsonValue& value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isObject())
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    if (value.isArray())
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    if (value.isDouble())
+        return QString::number(value.toDouble());
+    if (value.isBool())
+        return value.toBool() ? u"true"_s : u"false"_s;
+    return {};
+}
+
+std::optional<QString> optionalError(const QJsonValue& value)
+{
+    if (value.isUndefined() || value.isNull())
+        return std::nullopt;
+    return jsonText(value);
+}
+
+// A field of a batch result that must have the given type when present.
+QJsonValue typed(const QJsonObject& result, const QString& key, QJsonValue::Type type)
+{
+    const QJsonValue value = result.value(key);
+    if (!value.isUndefined() && !value.isNull() && value.type() != type)
+        throw std::runtime_error("unexpected type of \"" + key.toStdString() + "\"");
+    return value;
+}
+
+qint64 localTime(const QVariantMap& row)
+{
+    return synced::safeParseInt(row.value(kLocalUpdatedAt));
+}
+
+// What the batch call is asked to download for one table.
+QJsonObject downloadRequest(qint64 since, int limit)
+{
+    return QJsonObject{{u"since"_s, since}, {u"limit"_s, limit}};
+}
+
+QJsonArray toServerRows(const QString& table, const QList<QVariantMap>& rows, const QString& userId, qint64 nowMs)
+{
+    QJsonArray converted;
+    for (const QVariantMap& row : rows)
+        converted.append(synced::toServerRow(table, row, userId, nowMs));
+    return converted;
+}
+
+} // namespace
+
+// Hands out a table's rows to upload, in chunks: the rows changed since the checkpoint (those held back after
+// too many failures left out, unless changed again since their last failure), then the rows whose earlier
+// upload failed and that are not among them.
+class SimpleSyncService::UploadReader final {
+public:
+    UploadReader(SyncedTableStore& tables, QString table, qint64 since)
+        : m_tables(tables), m_table(std::move(table)), m_since(since), m_cursor{since, 0}
+    {
+        for (const DeadLetter& letter : m_tables.deadLetters(m_table))
+            m_letters.insert(letter.recordId, letter);
+        qint64 heldBack = 0;
+        for (const DeadLetter& letter : std::as_const(m_letters))
+            heldBack += letter.failCount >= kMaxFailures ? 1 : 0;
+        if (heldBack > 0)
+            logSync(u"跳过 dead letter 记录"_s, heldBack, std::nullopt, m_table);
+    }
+
+    QList<QVariantMap> next(int limit)
+    {
+        QList<QVariantMap> rows;
+        QStringList cleared;
+        while (rows.size() < limit && !m_changedDone) {
+            const ChangedRowsPage page = m_tables.changedRows(m_table, m_since, m_cursor, limit - int(rows.size()));
+            for (const QVariantMap& row : page.rows) {
+                const QString id = synced::recordId(m_table, row);
+                m_seen.insert(id);
+                const auto letter = m_letters.constFind(id);
+                if (letter != m_letters.constEnd() && letter->failCount >= kMaxFailures) {
+                    if (localTime(row) <= letter->lastFailedAt)
+                        continue; // held back until the row changes again
+                    cleared.append(id);
+                    m_letters.remove(id);
+                }
+                rows.append(row);
+            }
+            m_cursor = page.next;
+            m_changedDone = !page.more;
+        }
+        m_tables.removeDeadLetters(m_table, cleared);
+        if (m_changedDone && !m_retriesDone && rows.size() < limit) {
+            m_retriesDone = true;
+            rows.append(retryRows());
+        }
+        return rows;
+    }
+
+    // The upload checkpoint that is safe once every row handed out so far has gone up (or become a dead
+    // letter): rows sharing the last change time may still follow until the walk is done.
+    qint64 safeMark() const
+    {
+        return m_changedDone ? m_cursor.localUpdatedAt : std::max(m_since, m_cursor.localUpdatedAt - 1);
+    }
+    QSet<QString> deadLetterIds() const
+    {
+        QSet<QString> ids;
+        for (auto it = m_letters.constBegin(); it != m_letters.constEnd(); ++it)
+            ids.insert(it.key());
+        return ids;
+    }
+
+private:
+    QList<QVariantMap> retryRows()
+    {
+        const QStringList keyColumns = synced::spec(m_table).businessKeys;
+        QList<QVariantList> keys;
+        for (const DeadLetter& letter : std::as_const(m_letters)) {
+            if (letter.failCount >= kMaxFailures || m_seen.contains(letter.recordId))
+                continue;
+            const QStringList parts = keyColumns.size() == 1 ? QStringList{letter.recordId}
+                                                             : letter.recordId.split(u'|');
+            if (parts.size() != keyColumns.size())
+                continue;
+            QVariantList key;
+            for (const QString& part : parts)
+                key.append(part);
+            keys.append(key);
+        }
+        return keys.isEmpty() ? QList<QVariantMap>() : m_tables.rowsByKeys(m_table, keyColumns, keys);
+    }
+
+    SyncedTableStore& m_tables;
+    QString m_table;
+    qint64 m_since;
+    ChangeCursor m_cursor;
+    QHash<QString, DeadLetter> m_letters;
+    QSet<QString> m_seen;
+    bool m_changedDone = false;
+    bool m_retriesDone = false;
+};
+
+SimpleSyncService::SimpleSyncService(SyncedTableStore& tables, BackendClient& backend, const Clock& clock,
+                                     QString userKey, Tuning tuning)
+    : m_tables(tables), m_backend(backend), m_clock(clock), m_userKey(std::move(userKey)), m_tuning(tuning)
+{
+}
+
+void SimpleSyncService::requireSyncedTable(const QString& table)
+{
+    // Table names reach the backend's paths and the store's statements only from the catalogue.
+    if (!synced::isSynced(table))
+        throw std::invalid_argument("not a synced table: " + table.toStdString());
+}
+
+QString SimpleSyncService::userKey() const
+{
+    const QString userId = m_backend.currentUserId();
+    return userId.isEmpty() ? m_userKey : userId;
+}
+
+QString SimpleSyncService::requireUser() const
+{
+    const QString userId = m_backend.currentUserId();
+    if (userId.isEmpty())
+        throw std::runtime_error("用户未登录");
+    return userId;
+}
+
+std::optional<SyncCheckpoint> SimpleSyncService::checkpoint(const QString& table)
+{
+    return m_tables.checkpoint(table, userKey());
+}
+
+void SimpleSyncService::updateUploadCheckpoint(qint64 mark, qint64 count, const QString& table)
+{
+    const qint64 now = m_clock.nowMs();
+    SyncCheckpoint next;
+    if (const auto existing = checkpoint(table)) {
+        next = existing->copyWith(std::max(existing->lastSyncTimestamp, mark), now, count,
+                                  std::max(existing->lastUploadTimestamp, mark));
+    } else {
+        next.tableName = table;
+        next.deviceId = userKey();
+        next.lastSyncTimestamp = mark;
+        next.lastUploadTimestamp = mark;
+        next.lastSyncAt = now;
+        next.recordsSynced = count;
+    }
+    m_tables.saveCheckpoint(next);
+}
+
+void SimpleSyncService::updateDownloadCheckpoint(qint64 mark, qint64 count, const QString& table)
+{
+    const qint64 now = m_clock.nowMs();
+    SyncCheckpoint next;
+    if (const auto existing = checkpoint(table)) {
+        next = existing->copyWith(std::max(existing->lastSyncTimestamp, mark), now, count, std::nullopt,
+                                  std::max(existing->lastDownloadTimestamp, mark));
+    } else {
+        next.tableName = table;
+        next.deviceId = userKey();
+        next.lastSyncTimestamp = mark;
+        next.lastDownloadTimestamp = mark;
+        next.lastSyncAt = now;
+        next.recordsSynced = count;
+    }
+    m_tables.saveCheckpoint(next);
+}
+
+// ---- upload ----
+
+QCoro::Task<int> SimpleSyncService::uploadChanges(QString table)
+{
+    requireSyncedTable(table);
+    logSync(u"检查上传"_s, std::nullopt, std::nullopt, table);
+    const auto cp = checkpoint(table);
+    const qint64 since = cp ? cp->lastUploadTimestamp : 0;
+    logSync(u"上传检查点"_s, since, std::nullopt, table);
+    UploadReader reader(m_tables, table, since);
+
+    int sent = 0;
+    int failed = 0;
+    bool any = false;
+    try {
+        while (true) {
+            const QList<QVariantMap> chunk = reader.next(kUploadChunk);
+            if (chunk.isEmpty())
+                break;
+            any = true;
+            const QList<QVariantMap> rows = synced::deduplicate(table, chunk);
+            if (rows.size() < chunk.size()) {
+                logSync(u"去重"_s, rows.size(), u"removed %1 duplicates"_s.arg(chunk.size() - rows.size()), table);
+            }
+            logSync(u"上传中"_s, rows.size(), std::nullopt, table);
+            const QList<QVariantMap> uploaded = co_await sendRows(table, rows, reader.deadLetterIds());
+            sent += int(uploaded.size());
+            failed += int(rows.size() - uploaded.size());
+            if (reader.safeMark() > since)
+                updateUploadCheckpoint(reader.safeMark(), uploaded.size(), table);
+        }
+    } catch (const std::exception& e) {
+        logSync(u"上传失败"_s, std::nullopt, errorText(e), table);
+        throw;
+    }
+    if (!any) {
+        logSync(u"无需上传"_s, std::nullopt, u"checkpoint=%1"_s.arg(since), table);
+        co_return 0;
+    }
+    if (failed == 0)
+        logSync(u"上传成功"_s, sent, std::nullopt, table);
+    else
+        logSync(u"部分上传成功"_s, sent, u"%1 records failed, tracked in dead_letters"_s.arg(failed), table);
+    co_return sent;
+}
+
+QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(QString table, QList<QVariantMap> rows,
+                                                            QSet<QString> deadLetterIds)
+{
+    if (rows.isEmpty())
+        co_return rows;
+    const QString userId = requireUser();
+    const synced::TableSpec& spec = synced::spec(table);
+    const QJsonArray converted = toServerRows(table, rows, userId, m_clock.nowMs());
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::optional<QString> error;
+        QJsonArray written;
+        try {
+            written = co_await m_backend.rest().upsert(table, converted, spec.conflictColumns);
+        } catch (const std::exception& e) {
+            error = errorText(e);
+        }
+        if (!error) {
+            clearDeadLetters(table, rows, deadLetterIds);
+            keepServerTimes(table, written);
+            co_return rows;
+        }
+        if (attempt == 0) {
+            logSync(u"批量上传失败，重试一次"_s, rows.size(), error, table);
+            co_await clockDelay(m_clock, m_tuning.retryDelay);
+        }
+    }
+
+    logSync(u"批量重试失败，逐条上传"_s, rows.size(), std::nullopt, table);
+    QList<QVariantMap> uploaded;
+    int failures = 0;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        std::optional<QString> error;
+        QJsonArray written;
+        try {
+            QJsonArray single;
+            single.append(converted.at(i));
+            written = co_await m_backend.rest().upsert(table, single, spec.conflictColumns);
+        } catch (const std::exception& e) {
+            error = errorText(e);
+        }
+        if (error) {
+            ++failures;
+            m_tables.recordDeadLetter(table, synced::recordId(table, rows[i]), *error, m_clock.nowMs());
+            logSync(u"单条记录上传失败"_s, std::nullopt, error, table);
+            continue;
+        }
+        uploaded.append(rows[i]);
+        clearDeadLetters(table, {rows[i]}, deadLetterIds);
+        keepServerTimes(table, written);
+    }
+    std::optional<QString> failureNote;
+    if (failures > 0)
+        failureNote = QString::number(failures) + u" records failed"_s;
+    logSync(u"逐条上传完成"_s, uploaded.size(), failureNote, table);
+    if (uploaded.isEmpty()) {
+        const QString message = u"所有记录上传失败: "_s + QString::number(failures) + u'/' + QString::number(rows.size());
+        throw std::runtime_error(message.toStdString());
+    }
+    co_return uploaded;
+}
+
+void SimpleSyncService::clearDeadLetters(const QString& table, const QList<QVariantMap>& done,
+                                         const QSet<QString>& deadLetterIds)
+{
+    QStringList ids;
+    for (const QVariantMap& row : done) {
+        const QString id = synced::recordId(table, row);
+        if (deadLetterIds.contains(id))
+            ids.append(id);
+    }
+    m_tables.removeDeadLetters(table, ids);
+}
+
+void SimpleSyncService::keepServerTimes(const QString& table, const QJsonArray& written)
+{
+    try {
+        storeServerTimes(table, written);
+    } catch (const std::exception& e) {
+        logSync(u"更新服务器时间戳失败（非致命错误）"_s, std::nullopt, errorText(e), table);
+    }
+}
+
+void SimpleSyncService::storeServerTimes(const QString& table, const QJsonArray& written)
+{
+    const QString idColumn = synced::spec(table).idColumn;
+    QList<QPair<QVariant, qint64>> times;
+    for (const QJsonValue& value : written) {
+        const QJsonObject row = value.toObject();
+        const QJsonValue id = row.value(idColumn);
+        const qint64 stamp = synced::safeParseInt(row.value(kServerUpdatedAt));
+        if (!id.isNull() && !id.isUndefined() && stamp > 0)
+            times.append({id.toVariant(), stamp});
+    }
+    m_tables.setServerTimes(table, idColumn, times);
+}
+
+QCoro::Task<> SimpleSyncService::uploadAllChanges()
+{
+    for (const QString& table : synced::tableNames()) {
+        try {
+            co_await uploadChanges(table);
+        } catch (const std::exception& e) {
+            logSync(u"上传失败"_s, std::nullopt, errorText(e), table);
+        }
+        co_await clockDelay(m_clock, std::chrono::milliseconds(0));
+    }
+}
+
+// ---- download ----
+
+QCoro::Task<QList<QJsonObject>> SimpleSyncService::fetchPage(QString table, QString userId, qint64 stamp,
+                                                             QString afterId, int limit)
+{
+    QList<QJsonObject> rows;
+    // Rows are walked by (server time, id), so that rows written together (one server time) are neither
+    // skipped nor fetched twice across pages.
+    if (!afterId.isEmpty()) {
+        const QJsonArray same = co_await m_backend.rest().select(
+            table, Query{}.eq(u"user_id"_s, userId).eq(kServerUpdatedAt, stamp).gt(u"id"_s, afterId)
+                       .order(kServerUpdatedAt, true, Query::Nulls::Last).order(u"id"_s).limit(limit));
+        for (const QJsonValue& row : same)
+            rows.append(row.toObject());
+    }
+    if (rows.size() < limit) {
+        const QJsonArray later = co_await m_backend.rest().select(
+            table, Query{}.eq(u"user_id"_s, userId).gt(kServerUpdatedAt, stamp)
+                       .order(kServerUpdatedAt, true, Query::Nulls::Last).order(u"id"_s)
+                       .limit(limit - int(rows.size())));
+        for (const QJsonValue& row : later)
+            rows.append(row.toObject());
+    }
+    co_return rows;
+}
+
+QCoro::Task<int> SimpleSyncService::downloadChanges(QString table)
+{
+    requireSyncedTable(table);
+    logSync(u"检查下载"_s, std::nullopt, std::nullopt, table);
+    const auto cp = checkpoint(table);
+    const qint64 since = cp ? cp->lastDownloadTimestamp : 0;
+    logSync(u"下载检查点"_s, since, std::nullopt, table);
+    const QString userId = requireUser();
+
+    qint64 stamp = since;
+    QString afterId;
+    qint64 mark = since;
+    int pages = 0;
+    int fetched = 0;
+    int written = 0;
+    while (true) {
+        const QList<QJsonObject> page = co_await fetchPage(table, userId, stamp, afterId, m_tuning.pageSize);
+        if (page.isEmpty()) {
+            if (pages == 0) {
+                logSync(u"无需下载"_s, std::nullopt, u"checkpoint=%1"_s.arg(since), table);
+                co_return 0;
+            }
+            break;
+        }
+        if (pages == 0)
+            logSync(u"下载中"_s, page.size(), std::nullopt, table);
+        ++pages;
+        fetched += int(page.size());
+        ApplyResult applied;
+        try {
+            applied = co_await applyRows(table, page, false);
+        } catch (const std::exception& e) {
+            logSync(u"下载失败"_s, std::nullopt, errorText(e), table);
+            throw;
+        }
+        written += applied.written;
+        if (applied.firstFailedStamp) {
+            // Later downloads fetch the failed row again: the checkpoint stays below it.
+            const qint64 safe = std::max(mark, *applied.firstFailedStamp - 1);
+            if (safe > since)
+                updateDownloadCheckpoint(safe, written, table);
+            logSync(u"下载失败"_s, written, u"some rows could not be written"_s, table);
+            co_return written;
+        }
+        const QJsonObject& last = page.last();
+        const qint64 lastStamp = synced::safeParseInt(last.value(kServerUpdatedAt));
+        const bool full = page.size() >= m_tuning.pageSize;
+        const qint64 complete = full ? lastStamp - 1 : lastStamp;
+        if (complete > mark) {
+            mark = complete;
+            updateDownloadCheckpoint(mark, written, table);
+        }
+        stamp = lastStamp;
+        afterId = last.value(u"id"_s).toString();
+        if (!full)
+            break;
+        if (pages >= m_tuning.maxPages && mark > since) {
+            logSync(u"下载达到最大页数限制"_s, fetched, std::nullopt, table);
+            break;
+        }
+    }
+    logSync(u"下载成功"_s, written, std::nullopt, table);
+    co_return written;
+}
+
+QCoro::Task<> SimpleSyncService::downloadAllChanges(Progress progress)
+{
+    const QStringList& tables = synced::tableNames();
+    int done = 0;
+    for (const QString& table : tables) {
+        try {
+            co_await downloadChanges(table);
+        } catch (const std::exception& e) {
+            logSync(u"下载失败"_s, std::nullopt, errorText(e), table);
+        }
+        ++done;
+        if (progress)
+            progress(done, int(tables.size()));
+        co_await clockDelay(m_clock, std::chrono::milliseconds(0));
+    }
+}
+
+QCoro::Task<> SimpleSyncService::syncBidirectional(Progress progress)
+{
+    logSync(u"开始双向增量同步"_s, 12);
+    try {
+        co_await uploadAllChanges();
+        co_await downloadAllChanges(progress);
+    } catch (const std::exception& e) {
+        logSync(u"双向增量同步失败"_s, std::nullopt, errorText(e));
+        throw;
+    }
+    logSync(u"双向增量同步完成"_s, 12);
+}
+
+// ---- applying server rows ----
+
+QCoro::Task<int> SimpleSyncService::applyServerChanges(QString table, QList<QJsonObject> rows, bool realtimeDelete)
+{
+    const ApplyResult result = co_await applyRows(table, std::move(rows), realtimeDelete);
+    co_return result.written;
+}
+
+QCoro::Task<SimpleSyncService::ApplyResult> SimpleSyncService::applyRows(QString table, QList<QJsonObject> rows,
+                                                                         bool realtimeDelete)
+{
+    ApplyResult result;
+    if (rows.isEmpty())
+        co_return result;
+    requireSyncedTable(table);
+
+    for (qsizetype start = 0; start < rows.size(); start += kApplyChunk) {
+        // Read per chunk: an upload between chunks (realtime runs beside syncs) changes what is unsent.
+        const auto cp = checkpoint(table);
+        const qint64 uploadedUpTo = cp ? cp->lastUploadTimestamp : 0;
+        QSet<QString> failing;
+        for (const DeadLetter& letter : m_tables.deadLetters(table))
+            failing.insert(letter.recordId);
+
+        QList<QVariantMap> chunk;
+        for (qsizetype i = start; i < std::min(rows.size(), start + kApplyChunk); ++i)
+            chunk.append(synced::fromServerRow(rows[i]));
+
+        const auto decide = [&](const QVariantMap& server, const std::optional<QVariantMap>& local) {
+            const bool deletion = synced::isDeleted(server.value(u"is_deleted"_s));
+            if (!local)
+                return deletion ? MergeAction::Skip : MergeAction::Insert;
+            // A local change that has not reached the backend stays; it goes up with the next upload.
+            if (localTime(*local) > uploadedUpTo || failing.contains(synced::recordId(table, *local)))
+                return MergeAction::Skip;
+            const qint64 s = synced::safeParseInt(server.value(kServerUpdatedAt));
+            const qint64 l = synced::safeParseInt(local->value(kServerUpdatedAt));
+            bool wins = false;
+            if (deletion && realtimeDelete)
+                wins = !(l > s);
+            else if (s > l)
+                wins = true;
+            else if (s == l && s > 0)
+                wins = server.value(u"device_id"_s).toString() > local->value(u"device_id"_s).toString();
+            if (!wins)
+                return MergeAction::Skip;
+            return deletion ? MergeAction::Delete : MergeAction::Update;
+        };
+        MergeOutcome outcome;
+        try {
+            outcome = m_tables.mergeRows(table, synced::spec(table).matchColumns, chunk,
+                                         [&table](const QVariantMap& row) { return synced::matchArgs(table, row); },
+                                         decide);
+        } catch (const std::exception& e) {
+            logSync(u"事务失败"_s, std::nullopt, errorText(e), table);
+            throw;
+        }
+        result.written += outcome.written;
+        for (qsizetype f = 0; f < outcome.failedPositions.size(); ++f) {
+            logSync(u"应用记录失败"_s, std::nullopt, outcome.errors.value(f), table);
+            const qint64 stamp = synced::safeParseInt(chunk[outcome.failedPositions[f]].value(kServerUpdatedAt));
+            result.firstFailedStamp = std::min(result.firstFailedStamp.value_or(stamp), stamp);
+        }
+        if (start + kApplyChunk < rows.size())
+            co_await clockDelay(m_clock, std::chrono::milliseconds(0));
+    }
+    co_return result;
+}
+
+// ---- batch exchange ----
+
+QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
+{
+    logSync(u"开始批量同步"_s, 12);
+    const QString userId = requireUser();
+    const qint64 now = m_clock.nowMs();
+
+    QJsonObject upload;
+    QJsonObject download;
+    QHash<QString, BatchUpload> kept;
+    QStringList perTable;
+    QHash<QString, qint64> downloadSince;
+    for (const QString& table : synced::tableNames()) {
+        try {
+            const auto cp = checkpoint(table);
+            downloadSince.insert(table, cp ? cp->lastDownloadTimestamp : 0);
+            UploadReader reader(m_tables, table, cp ? cp->lastUploadTimestamp : 0);
+            QList<QVariantMap> rows;
+            bool tooLarge = false;
+            if (table == u"usage_events"_s) {
+                rows = reader.next(kBatchRowLimit + 1);
+                tooLarge = rows.size() > kBatchRowLimit;
+            } else {
+                for (QList<QVariantMap> chunk = reader.next(kUploadChunk); !chunk.isEmpty();
+                     chunk = reader.next(kUploadChunk))
+                    rows.append(chunk);
+            }
+            QJsonArray converted;
+            if (!tooLarge && !rows.isEmpty()) {
+                rows = synced::deduplicate(table, rows);
+                converted = toServerRows(table, rows, userId, now);
+                tooLarge = table == u"usage_events"_s
+                           && QJsonDocument(converted).toJson(QJsonDocument::Compact).size() > kBatchJsonLimit;
+            }
+            if (tooLarge) {
+                logSync(u"usage_events 数据量过大，降级到传统通道"_s);
+                perTable.append(table);
+                continue;
+            }
+            if (rows.isEmpty())
+                continue;
+            upload.insert(table, converted);
+            kept.insert(table, {rows, reader.safeMark(), reader.deadLetterIds()});
+        } catch (const std::exception& e) {
+            logSync(u"收集上传数据失败"_s, std::nullopt, errorText(e), table);
+        }
+    }
+    for (const QString& table : synced::tableNames()) {
+        if (!perTable.contains(table))
+            download.insert(table, downloadRequest(downloadSince.value(table), m_tuning.pageSize));
+    }
+    QJsonObject body;
+    if (!upload.isEmpty())
+        body.insert(u"upload"_s, upload);
+    if (!download.isEmpty())
+        body.insert(u"download"_s, download);
+    logSync(u"调用 batch-sync"_s, upload.size(), u"上传 %1 表, 下载 %2 表"_s.arg(upload.size()).arg(download.size()));
+
+    const FunctionResponse response =
+        co_await m_backend.functions().invoke(u"batch-sync"_s, body, m_tuning.batchTimeout);
+    if (response.status != 200) {
+        throw std::runtime_error(
+            u"batch-sync 返回 %1: %2"_s.arg(response.status).arg(jsonText(response.data)).toStdString());
+    }
+    if (!response.data.isObject())
+        throw std::runtime_error("batch-sync answered without a data object");
+    const QJsonObject data = response.data.toObject();
+    const QJsonObject uploadResults = typed(data, u"upload_results"_s, QJsonValue::Object).toObject();
+    const QJsonObject downloadResults = typed(data, u"download_results"_s, QJsonValue::Object).toObject();
+
+    for (auto it = uploadResults.begin(); it != uploadResults.end(); ++it) {
+        if (!it.value().isObject())
+            throw std::runtime_error("an upload result is not an object");
+        if (!kept.contains(it.key()))
+            continue; // a table that sent nothing (or an unknown name) has nothing to settle
+        try {
+            handleBatchUploadResult(it.key(), it.value().toObject(), kept.value(it.key()));
+        } catch (const std::exception& e) {
+            logSync(u"处理上传结果失败"_s, std::nullopt, errorText(e), it.key());
+        }
+    }
+
+    const int total = int(downloadResults.size() + perTable.size());
+    int done = 0;
+    for (auto it = downloadResults.begin(); it != downloadResults.end(); ++it) {
+        if (!it.value().isObject())
+            throw std::runtime_error("a download result is not an object");
+        const QString table = it.key();
+        const QJsonObject result = it.value().toObject();
+        if (!synced::isSynced(table)) {
+            ++done;
+            continue; // names come only from the catalogue
+        }
+        if (result.value(u"has_more"_s).toBool(false)) {
+            logSync(table + u" 有更多数据，降级到传统分页下载"_s);
+            if (!perTable.contains(table))
+                perTable.append(table);
+        } else {
+            try {
+                co_await handleBatchDownloadResult(table, result);
+            } catch (const std::exception& e) {
+                logSync(u"处理下载结果失败"_s, std::nullopt, errorText(e), table);
+            }
+        }
+        ++done;
+        if (progress)
+            progress(done, total);
+    }
+    for (const QString& table : std::as_const(perTable)) {
+        try {
+            co_await uploadChanges(table);
+            co_await downloadChanges(table);
+        } catch (const std::exception& e) {
+            logSync(u"降级同步失败"_s, std::nullopt, errorText(e), table);
+        }
+        ++done;
+        if (progress)
+            progress(done, std::max(total, done));
+    }
+    logSync(u"批量同步完成"_s, 12);
+}
+
+void SimpleSyncService::handleBatchUploadResult(const QString& table, const QJsonObject& result,
+                                                const BatchUpload& upload)
+{
+    const bool success = typed(result, u"success"_s, QJsonValue::Bool).toBool(false);
+    const qint64 count = synced::safeParseInt(typed(result, u"count"_s, QJsonValue::Double));
+    const QJsonObject serverTimes = typed(result, u"server_timestamps"_s, QJsonValue::Object).toObject();
+    const QJsonValue failedValue = typed(result, u"failed_indices"_s, QJsonValue::Array);
+    const bool namesFailures = failedValue.isArray();
+
+    // Without "success" the rows count as written only when the answer names exactly which ones were not.
+    if (!success && !namesFailures) {
+        logSync(u"批量上传失败"_s, std::nullopt, optionalError(result.value(u"error"_s)), table);
+        return;
+    }
+    QSet<int> failed;
+    for (const QJsonValue& index : failedValue.toArray()) {
+        if (!index.isDouble())
+            throw std::runtime_error("a failed index is not a number");
+        failed.insert(index.toInt());
+    }
+    if (!serverTimes.isEmpty()) {
+        QList<QPair<QVariant, qint64>> times;
+        for (auto it = serverTimes.begin(); it != serverTimes.end(); ++it)
+            times.append({it.key(), synced::safeParseInt(it.value())});
+        m_tables.setServerTimes(table, synced::spec(table).idColumn, times);
+    }
+    QStringList cleared;
+    int uploaded = 0;
+    for (int i = 0; i < upload.rows.size(); ++i) {
+        const QString id = synced::recordId(table, upload.rows[i]);
+        if (failed.contains(i)) {
+            m_tables.recordDeadLetter(table, id, u"batch upload failed"_s, m_clock.nowMs());
+            continue;
+        }
+        ++uploaded;
+        if (upload.deadLetterIds.contains(id))
+            cleared.append(id);
+    }
+    m_tables.removeDeadLetters(table, cleared);
+    if (uploaded > 0)
+        updateUploadCheckpoint(upload.mark, uploaded, table);
+    logSync(u"批量上传结果"_s, count, std::nullopt, table);
+}
+
+QCoro::Task<> SimpleSyncService::handleBatchDownloadResult(QString table, QJsonObject result)
+{
+    if (typed(result, u"success"_s, QJsonValue::Bool).toBool(false) != true) {
+        logSync(u"批量下载失败"_s, std::nullopt, optionalError(result.value(u"error"_s)), table);
+        co_return;
+    }
+    const QJsonArray records = typed(result, u"records"_s, QJsonValue::Array).toArray();
+    if (records.isEmpty())
+        co_return;
+    QList<QJsonObject> rows;
+    qint64 newest = 0;
+    for (const QJsonValue& record : records) {
+        if (!record.isObject())
+            throw std::runtime_error("a downloaded record is not an object");
+        rows.append(record.toObject());
+        newest = std::max(newest, synced::safeParseInt(record.toObject().value(kServerUpdatedAt)));
+    }
+    const ApplyResult applied = co_await applyRows(table, rows, false);
+    const qint64 mark = applied.firstFailedStamp ? *applied.firstFailedStamp - 1 : newest;
+    const auto cp = checkpoint(table);
+    if (mark > (cp ? cp->lastDownloadTimestamp : 0))
+        updateDownloadCheckpoint(mark, applied.written, table);
+    logSync(u"批量下载结果"_s, applied.written, std::nullopt, table);
+}
+
+// ---- first sync, tombstones ----
+
+bool SimpleSyncService::isFirstSync()
+{
+    for (const QString& table : synced::tableNames()) {
+        const auto cp = checkpoint(table);
+        if (!cp || cp->lastDownloadTimestamp == 0)
+            return true;
+    }
+    return false;
+}
+
+QCoro::Task<> SimpleSyncService::downloadTodayPriority()
+{
+    requireUser();
+    const qint64 midnight = m_clock.now().date().startOfDay().toMSecsSinceEpoch();
+    std::optional<QString> failure;
+    try {
+        QJsonObject download;
+        for (const QString& table : synced::tableNames())
+            download.insert(table, downloadRequest(midnight, m_tuning.pageSize));
+        logSync(u"首次同步：优先下载今天的数据"_s);
+        QJsonObject body;
+        body.insert(u"download"_s, download);
+        const FunctionResponse response =
+            co_await m_backend.functions().invoke(u"batch-sync"_s, body, m_tuning.firstSyncTimeout);
+        if (response.status != 200)
+            co_return;
+        const QJsonObject results = response.data.toObject().value(u"download_results"_s).toObject();
+        int total = 0;
+        for (auto it = results.begin(); it != results.end(); ++it) {
+            const QJsonObject result = it.value().toObject();
+            if (!synced::isSynced(it.key()) || result.value(u"success"_s).toBool(false) != true)
+                continue;
+            QList<QJsonObject> rows;
+            for (const QJsonValue& record : result.value(u"records"_s).toArray())
+                rows.append(record.toObject());
+            if (!rows.isEmpty())
+                total += (co_await applyRows(it.key(), rows, false)).written;
+        }
+        logSync(u"首次同步：今天数据已加载"_s, total);
+    } catch (const std::exception& e) {
+        failure = errorText(e);
+    }
+    if (failure)
+        logSync(u"首次同步：今天数据加载失败（不影响全量同步）"_s, std::nullopt, failure);
+}
+
+QHash<QString, int> SimpleSyncService::cleanupTombstones()
+{
+    const qint64 cutoff = m_clock.now().addDays(-30).toMSecsSinceEpoch();
+    logSync(u"清理墓碑记录"_s, 12);
+    QHash<QString, int> removed;
+    for (const QString& table : synced::tableNames()) {
+        try {
+            const auto cp = checkpoint(table);
+            int count = 0;
+            if (cp) {
+                QSet<QString> failing;
+                for (const DeadLetter& letter : m_tables.deadLetters(table))
+                    failing.insert(letter.recordId);
+                QList<qint64> ids;
+                for (const QVariantMap& row : m_tables.uploadedTombstones(table, cutoff, cp->lastUploadTimestamp)) {
+                    if (!failing.contains(synced::recordId(table, row)))
+                        ids.append(row.value(u"rowid"_s).toLongLong());
+                }
+                count = m_tables.deleteRowsById(table, ids);
+            }
+            removed.insert(table, count);
+            if (count > 0)
+                logSync(u"清理完成"_s, count, std::nullopt, table);
+        } catch (const std::exception& e) {
+            logSync(u"清理失败"_s, std::nullopt, errorText(e), table);
+            removed.insert(table, 0);
+        }
+    }
+    return removed;
+}
+
+qint64 SimpleSyncService::heldBackCount()
+{
+    return m_tables.countDeadLetters(kMaxFailures);
+}
+
+} // namespace orvane

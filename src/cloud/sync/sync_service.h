@@ -1,0 +1,121 @@
+#pragma once
+
+#include "cloud/sync/simple_sync_service.h"
+#include "core/sync_status.h"
+#include "store/synced_table_store.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvane {
+
+class BackendClient;
+class Clock;
+class ErrorReporter;
+class RealtimeSyncService;
+class SqliteService;
+class SyncEventBus;
+class Timer;
+
+// Decides when the local store and the backend exchange changes, and lets at most one exchange run at a time
+// (a request that comes meanwhile is dropped, not queued): the full two-way sync, the instant sync of one table
+// 2 s after its last local change, the periodic sync (which also drives the background tick), catch-up when
+// the app returns to the foreground, per-table transfers for the AI steps, and realtime listening. It publishes
+// the progress of a full sync and the text of the last failure for the title bar.
+class SyncService final : public SyncStatus {
+    Q_OBJECT
+public:
+    using Tick = std::function<QCoro::Task<>()>;
+
+    static constexpr int kDefaultIntervalSeconds = 300;
+    static constexpr std::chrono::milliseconds kInstantDebounce{2'000};
+    static constexpr qint64 kResumeGuardMs = 10'000;
+    static constexpr std::chrono::milliseconds kTokenRestartPause{500};
+    static inline const QString kCloudSyncSetting = QStringLiteral("setting_cloud_sync_enabled");
+    static inline const QString kIntervalSetting = QStringLiteral("setting_sync_interval");
+
+    SyncService(SqliteService& store, BackendClient& backend, SyncEventBus& bus, const Clock& clock,
+                SyncTuning tuning = {}, QObject* parent = nullptr);
+    ~SyncService() override;
+
+    std::optional<double> syncProgress() const override { return m_progress; }
+    std::optional<QString> lastSyncError() const override { return m_lastError; }
+
+    SimpleSyncService& engine() { return *m_engine; }
+    RealtimeSyncService& realtime() { return *m_realtime; }
+    void setErrorReporter(ErrorReporter* reporter) { m_errorReporter = reporter; }
+
+    bool isCloudSyncEnabled();
+    // The full sync; never fails (its failure becomes lastSyncError).
+    QCoro::Task<> syncBidirectionalIncremental();
+
+    void setupInstantSync(); // hooks the store's change callbacks
+    void startPeriodicSync(int intervalSeconds, Tick onTick = {});
+    void stopPeriodicSync();
+    bool isPeriodicSyncRunning() const { return m_periodicArmed; }
+    int syncIntervalSeconds() const { return m_intervalSeconds; }
+    void updateSyncInterval(int seconds);
+    void overrideSyncInterval(int seconds);
+
+    QCoro::Task<> enableCloudSync();
+    QCoro::Task<> disableCloudSync();
+    QCoro::Task<> handleAppResumed();
+
+    // Per-table transfers of the background tick; they pass their failure on.
+    QCoro::Task<> downloadChanges(QString table);
+    QCoro::Task<> uploadChanges(); // activity_blocks
+
+    QCoro::Task<> startRealtimeSync();
+    QCoro::Task<> stopRealtimeSync();
+
+    QHash<QString, int> cleanupTombstones();
+
+    // The last sync before the process ends: a full sync, waited for at most `limit`. True when it finished.
+    QCoro::Task<bool> syncBeforeExit(std::chrono::milliseconds limit);
+
+    void setMaintenancePaused(bool paused) { m_maintenancePaused = paused; }
+    bool isMaintenancePaused() const { return m_maintenancePaused; }
+    bool isSyncInProgress() const { return m_syncInProgress; }
+
+private:
+    void debounceInstantSync(const QString& table);
+    QCoro::Task<> instantSyncTable(QString table);
+    void scheduleNextSync();
+    QCoro::Task<> runPeriodic();
+    QCoro::Task<> compensationSync();
+    QCoro::Task<> restartRealtimeAfterRefresh();
+    void setProgress(std::optional<double> progress);
+    void setLastError(std::optional<QString> error);
+    void report(const std::exception& error, const QString& context);
+    QString currentUserKey() const;
+
+    SqliteService& m_store;
+    BackendClient& m_backend;
+    SyncEventBus& m_bus;
+    const Clock& m_clock;
+    SyncedTableStore m_tables;
+    std::unique_ptr<SimpleSyncService> m_engine;
+    std::unique_ptr<RealtimeSyncService> m_realtime;
+    ErrorReporter* m_errorReporter = nullptr;
+
+    std::unique_ptr<Timer> m_periodicTimer; // one timer, re-armed; stopped while m_periodicArmed is false
+    bool m_periodicArmed = false;
+    quint64 m_periodicGeneration = 0;     // counts armings, so that a run re-arms only the timer it came from
+    bool m_periodicStarted = false; // startPeriodicSync ran: enabling cloud sync again re-arms the timer
+    int m_intervalSeconds = kDefaultIntervalSeconds;
+    std::optional<int> m_remoteOverride;
+    Tick m_onTick;
+    QHash<QString, std::shared_ptr<Timer>> m_instantTimers;
+    bool m_maintenancePaused = false;
+    bool m_syncInProgress = false;
+    std::optional<qint64> m_lastResumeAt;
+    std::optional<double> m_progress;
+    std::optional<QString> m_lastError;
+};
+
+} // namespace orvane

@@ -1,0 +1,340 @@
+#include "store/synced_table_store.h"
+
+#include "store/savepoint.h"
+#include "store/sql.h"
+#include "store/sqlite_service.h"
+#include "store/store_daos.h"
+#include "store/sync_checkpoint_dao.h"
+#include "store/table_columns.h"
+
+#include <SQLiteCpp/Statement.h>
+
+#include <QSet>
+
+#include <stdexcept>
+
+namespace orvane {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// "a = ? AND b = ?" over quoted columns.
+QString equalities(const QStringList& columns, const QString& joiner)
+{
+    QStringList parts;
+    for (const QString& column : columns)
+        parts.append(quoteIdentifier(column) + u" = ?"_s);
+    return parts.join(joiner);
+}
+
+std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+} // namespace
+
+struct SyncedTableStore::Impl {
+    explicit Impl(SqliteService& s) : store(s) {}
+
+    SQLite::Database& db() { return store.daos().database; }
+
+    const QStringList& columnsOf(const QString& table) { return columns.names(db(), table); }
+
+    // The table's name quoted, after checking that it is a local table.
+    QString tableName(const QString& table) { return columns.quotedTable(db(), table); }
+
+    void checkColumns(const QString& table, const QStringList& wanted) { columns.check(db(), table, wanted); }
+
+    // The row's columns that the local table has, in the row's order.
+    QStringList localColumns(const QString& table, const QVariantMap& row, bool withoutId)
+    {
+        const QStringList& known = columnsOf(table);
+        QStringList kept;
+        for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
+            if (withoutId && it.key() == u"id"_s)
+                continue;
+            if (known.contains(it.key()))
+                kept.append(it.key());
+        }
+        return kept;
+    }
+
+    SyncCheckpointDao& checkpoints()
+    {
+        return store.daos().syncCheckpoints; // opens the store, which sets up its data-access objects
+    }
+
+    SqliteService& store;
+    TableColumns columns;
+};
+
+SyncedTableStore::SyncedTableStore(SqliteService& store) : m_impl(std::make_unique<Impl>(store)) {}
+
+SyncedTableStore::~SyncedTableStore() = default;
+
+QStringList SyncedTableStore::columns(const QString& table)
+{
+    return m_impl->columnsOf(table);
+}
+
+qint64 SyncedTableStore::rowCount(const QString& table)
+{
+    return sql::scalar(m_impl->db(), u"SELECT COUNT(*) FROM %1"_s.arg(m_impl->tableName(table))).toLongLong();
+}
+
+ChangedRowsPage SyncedTableStore::changedRows(const QString& table, qint64 since, ChangeCursor cursor, int limit)
+{
+    // The range starts at the cursor, so that each page reads only its own rows.
+    const QString query = u"SELECT rowid, * FROM %1 WHERE local_updated_at > ? AND local_updated_at >= ? AND "
+                          u"(local_updated_at > ? OR rowid > ?) ORDER BY local_updated_at, rowid LIMIT ?"_s
+                              .arg(m_impl->tableName(table));
+    SQLite::Statement statement(m_impl->db(), utf8(query));
+    sql::bindValues(statement, {since, cursor.localUpdatedAt, cursor.localUpdatedAt, cursor.rowId, limit});
+    ChangedRowsPage page;
+    page.next = cursor;
+    while (statement.executeStep()) {
+        QVariantMap row;
+        const int count = statement.getColumnCount();
+        for (int i = 1; i < count; ++i)
+            row.insert(QString::fromUtf8(statement.getColumnName(i)), sql::value(statement.getColumn(i)));
+        page.next = {row.value(u"local_updated_at"_s).toLongLong(), qint64(statement.getColumn(0).getInt64())};
+        page.rows.append(std::move(row));
+    }
+    page.more = page.rows.size() >= limit;
+    return page;
+}
+
+QList<QVariantMap> SyncedTableStore::rowsByKeys(const QString& table, const QStringList& keyColumns,
+                                                const QList<QVariantList>& keys)
+{
+    m_impl->checkColumns(table, keyColumns);
+    QStringList conditions;
+    for (const QString& column : keyColumns)
+        conditions.append(quoteIdentifier(column) + u" = ?"_s); // a column of numbers takes the text as a number
+    const QString query =
+        u"SELECT * FROM %1 WHERE %2 LIMIT 1"_s.arg(m_impl->tableName(table), conditions.join(u" AND "_s));
+    SQLite::Statement statement(m_impl->db(), utf8(query));
+    QList<QVariantMap> found;
+    for (const QVariantList& key : keys) {
+        if (key.size() != keyColumns.size())
+            continue;
+        QVariantList asText;
+        for (const QVariant& value : key)
+            asText.append(value.toString());
+        sql::bindValues(statement, asText);
+        if (statement.executeStep())
+            found.append(sql::currentRow(statement));
+        statement.reset();
+    }
+    return found;
+}
+
+MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList& matchColumns,
+                                         const QList<QVariantMap>& rows, const MatchArgs& matchArgs,
+                                         const Decide& decide)
+{
+    MergeOutcome outcome;
+    if (rows.isEmpty())
+        return outcome;
+    m_impl->checkColumns(table, matchColumns);
+    SQLite::Database& db = m_impl->db();
+    const QString name = m_impl->tableName(table);
+    // The first match column leads the lookup; the others are compared without their indexes, so that the
+    // planner does not walk an index of a column with few distinct values (an application key).
+    QStringList terms;
+    for (const QString& column : matchColumns)
+        terms.append((terms.isEmpty() ? QString() : u"+"_s) + quoteIdentifier(column) + u" = ?"_s);
+    const QString match = terms.join(u" AND "_s);
+    SQLite::Statement find(db, utf8(u"SELECT * FROM %1 WHERE %2 LIMIT 1"_s.arg(name, match)));
+    SQLite::Statement remove(db, utf8(u"DELETE FROM %1 WHERE %2"_s.arg(name, match)));
+    QHash<QString, std::shared_ptr<SQLite::Statement>> inserts;
+    QHash<QString, std::shared_ptr<SQLite::Statement>> updates;
+
+    Savepoint batch(db, "merge_server_rows");
+    for (int position = 0; position < rows.size(); ++position) {
+        const QVariantMap& row = rows[position];
+        Savepoint single(db, "merge_server_row");
+        try {
+            const QVariantList args = matchArgs(row);
+            sql::bindValues(find, args);
+            std::optional<QVariantMap> local;
+            if (find.executeStep())
+                local = sql::currentRow(find);
+            find.reset();
+            switch (decide(row, local)) {
+            case MergeAction::Skip:
+                single.release();
+                continue;
+            case MergeAction::Delete:
+                sql::bindValues(remove, args);
+                remove.exec();
+                remove.reset();
+                break;
+            case MergeAction::Insert: {
+                const QStringList cols = m_impl->localColumns(table, row, false);
+                const QString signature = cols.join(u',');
+                auto& statement = inserts[signature];
+                if (!statement) {
+                    QStringList quotedCols;
+                    for (const QString& c : cols)
+                        quotedCols.append(quoteIdentifier(c));
+                    statement = std::make_shared<SQLite::Statement>(
+                        db, utf8(u"INSERT OR REPLACE INTO %1 (%2) VALUES (%3)"_s.arg(
+                                name, quotedCols.join(u", "_s), sql::placeholders(cols.size()))));
+                }
+                QVariantList values;
+                for (const QString& c : cols)
+                    values.append(row.value(c));
+                sql::bindValues(*statement, values);
+                statement->exec();
+                statement->reset();
+                break;
+            }
+            case MergeAction::Update: {
+                const QStringList cols = m_impl->localColumns(table, row, true);
+                if (cols.isEmpty())
+                    break;
+                const QString signature = cols.join(u',');
+                auto& statement = updates[signature];
+                if (!statement) {
+                    statement = std::make_shared<SQLite::Statement>(
+                        db, utf8(u"UPDATE %1 SET %2 WHERE %3"_s.arg(name, equalities(cols, u", "_s), match)));
+                }
+                QVariantList values;
+                for (const QString& c : cols)
+                    values.append(row.value(c));
+                values.append(args);
+                sql::bindValues(*statement, values);
+                statement->exec();
+                statement->reset();
+                break;
+            }
+            }
+            single.release();
+            ++outcome.written;
+        } catch (const std::exception& e) {
+            find.tryReset();
+            remove.tryReset();
+            for (const auto& statement : std::as_const(inserts))
+                statement->tryReset();
+            for (const auto& statement : std::as_const(updates))
+                statement->tryReset();
+            outcome.failedPositions.append(position);
+            outcome.errors.append(QString::fromUtf8(e.what()));
+        }
+    }
+    batch.release();
+    return outcome;
+}
+
+void SyncedTableStore::setServerTimes(const QString& table, const QString& idColumn,
+                                      const QList<QPair<QVariant, qint64>>& times)
+{
+    if (times.isEmpty())
+        return;
+    m_impl->checkColumns(table, {idColumn});
+    SQLite::Database& db = m_impl->db();
+    SQLite::Statement update(db, utf8(u"UPDATE %1 SET server_updated_at = ? WHERE %2 = ?"_s.arg(
+                                     m_impl->tableName(table), quoteIdentifier(idColumn))));
+    Savepoint batch(db, "server_times");
+    for (const auto& [id, time] : times) {
+        sql::bindValues(update, {time, id});
+        update.exec();
+        update.reset();
+    }
+    batch.release();
+}
+
+QList<QVariantMap> SyncedTableStore::uploadedTombstones(const QString& table, qint64 before, qint64 uploadedUpTo)
+{
+    const QString query = u"SELECT rowid, * FROM %1 WHERE is_deleted = 1 AND local_updated_at < ? AND "
+                          u"local_updated_at <= ? AND server_updated_at > 0"_s.arg(m_impl->tableName(table));
+    SQLite::Statement statement(m_impl->db(), utf8(query));
+    sql::bindValues(statement, {before, uploadedUpTo});
+    QList<QVariantMap> found;
+    while (statement.executeStep()) {
+        QVariantMap row = sql::currentRow(statement);
+        row.insert(u"rowid"_s, qint64(statement.getColumn(0).getInt64()));
+        found.append(std::move(row));
+    }
+    return found;
+}
+
+int SyncedTableStore::deleteRowsById(const QString& table, const QList<qint64>& rowIds)
+{
+    if (rowIds.isEmpty())
+        return 0;
+    SQLite::Database& db = m_impl->db();
+    SQLite::Statement remove(db, utf8(u"DELETE FROM %1 WHERE rowid = ?"_s.arg(m_impl->tableName(table))));
+    Savepoint batch(db, "delete_rows");
+    int removed = 0;
+    for (qint64 id : rowIds) {
+        remove.bind(1, static_cast<int64_t>(id));
+        removed += remove.exec();
+        remove.reset();
+    }
+    batch.release();
+    return removed;
+}
+
+std::optional<SyncCheckpoint> SyncedTableStore::checkpoint(const QString& table, const QString& key)
+{
+    return m_impl->checkpoints().getCheckpoint(table, key);
+}
+
+void SyncedTableStore::saveCheckpoint(const SyncCheckpoint& checkpoint)
+{
+    m_impl->checkpoints().upsertCheckpoint(checkpoint);
+}
+
+QList<DeadLetter> SyncedTableStore::deadLetters(const QString& table)
+{
+    QList<DeadLetter> letters;
+    for (const QVariantMap& row :
+         sql::rows(m_impl->db(),
+                   u"SELECT record_id, fail_count, last_error, first_failed_at, last_failed_at "
+                   u"FROM sync_dead_letters WHERE table_name = ?"_s,
+                   {table})) {
+        letters.append({row.value(u"record_id"_s).toString(), row.value(u"fail_count"_s).toLongLong(),
+                        row.value(u"last_error"_s).toString(), row.value(u"first_failed_at"_s).toLongLong(),
+                        row.value(u"last_failed_at"_s).toLongLong()});
+    }
+    return letters;
+}
+
+void SyncedTableStore::recordDeadLetter(const QString& table, const QString& recordId, const QString& error,
+                                        qint64 nowMs)
+{
+    sql::execute(m_impl->db(),
+                 u"INSERT INTO sync_dead_letters (table_name, record_id, fail_count, last_error, first_failed_at, "
+                 u"last_failed_at) VALUES (?, ?, 1, ?, ?, ?) ON CONFLICT(table_name, record_id) DO UPDATE SET "
+                 u"fail_count = COALESCE(fail_count, 0) + 1, last_error = excluded.last_error, "
+                 u"last_failed_at = excluded.last_failed_at"_s,
+                 {table, recordId, error, nowMs, nowMs});
+}
+
+void SyncedTableStore::removeDeadLetters(const QString& table, const QStringList& recordIds)
+{
+    if (recordIds.isEmpty())
+        return;
+    SQLite::Database& db = m_impl->db();
+    SQLite::Statement remove(db, "DELETE FROM sync_dead_letters WHERE table_name = ? AND record_id = ?");
+    Savepoint batch(db, "remove_dead_letters");
+    for (const QString& id : recordIds) {
+        sql::bindValues(remove, {table, id});
+        remove.exec();
+        remove.reset();
+    }
+    batch.release();
+}
+
+qint64 SyncedTableStore::countDeadLetters(qint64 minFailCount)
+{
+    return sql::scalar(m_impl->db(), u"SELECT COUNT(*) FROM sync_dead_letters WHERE fail_count >= ?"_s,
+                       {minFailCount})
+        .toLongLong();
+}
+
+} // namespace orvane

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/records/sync_checkpoint.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvane {
+
+class SqliteService;
+
+// Where a walk over a table's changed rows stands: the last row handed out, by local change time and row id.
+struct ChangeCursor {
+    qint64 localUpdatedAt = 0;
+    qint64 rowId = 0;
+};
+
+// One page of changed rows, in the order of their local change time (then row id).
+struct ChangedRowsPage {
+    QList<QVariantMap> rows;
+    ChangeCursor next;
+    bool more = false; // the page was full: more rows may follow after `next`
+};
+
+// A row that failed to upload, kept so that it is retried (or, after too many failures, held back).
+struct DeadLetter {
+    QString recordId;
+    qint64 failCount = 0;
+    QString lastError;
+    qint64 firstFailedAt = 0;
+    qint64 lastFailedAt = 0;
+};
+
+// What to do with one server row, decided by the caller from the server row and the local row it matches.
+enum class MergeAction { Skip, Insert, Update, Delete };
+
+// How one batch of server rows went: rows written, and the positions (in the list given) of rows that failed.
+struct MergeOutcome {
+    int written = 0;
+    QList<int> failedPositions;
+    QStringList errors; // one per failed position
+};
+
+// The sync engine's (and export/import's) narrow access to the synced tables of the local store: table-level
+// reads and writes with plain maps, identifiers taken only from the table's own columns (PRAGMA table_info,
+// read once per table), every value bound, one transaction per batch. Opens the store on first use.
+class SyncedTableStore final {
+public:
+    explicit SyncedTableStore(SqliteService& store);
+    ~SyncedTableStore();
+    SyncedTableStore(const SyncedTableStore&) = delete;
+    SyncedTableStore& operator=(const SyncedTableStore&) = delete;
+
+    // The local table's columns in their declared order; throws for a table that does not exist.
+    QStringList columns(const QString& table);
+
+    qint64 rowCount(const QString& table); // live rows and tombstones
+
+    // Rows with local_updated_at above `since`, after `cursor`, at most `limit` of them.
+    ChangedRowsPage changedRows(const QString& table, qint64 since, ChangeCursor cursor, int limit);
+    // At most one row per key: the rows whose columns equal the key's values (compared as text).
+    QList<QVariantMap> rowsByKeys(const QString& table, const QStringList& keyColumns,
+                                  const QList<QVariantList>& keys);
+
+    // Merges server rows in one transaction. For each row, the local row that matches `matchColumns` (the
+    // most selective first: it leads the lookup) with `matchArgs(row)` is read and `decide` chooses the action; Insert writes the row (replacing a row that
+    // conflicts on a key), Update writes its columns except "id" over the matching rows, Delete removes them.
+    // Columns the local table lacks are dropped. A row that fails is rolled back alone and reported.
+    using MatchArgs = std::function<QVariantList(const QVariantMap& serverRow)>;
+    using Decide = std::function<MergeAction(const QVariantMap& serverRow, const std::optional<QVariantMap>& local)>;
+    MergeOutcome mergeRows(const QString& table, const QStringList& matchColumns, const QList<QVariantMap>& rows,
+                           const MatchArgs& matchArgs, const Decide& decide);
+
+    // Sets server_updated_at of the rows whose idColumn holds the given value; one transaction.
+    void setServerTimes(const QString& table, const QString& idColumn, const QList<QPair<QVariant, qint64>>& times);
+
+    // Tombstones (is_deleted = 1) changed before `before` whose server time is set and whose local change is at
+    // or below `uploadedUpTo`, with their row id under "rowid".
+    QList<QVariantMap> uploadedTombstones(const QString& table, qint64 before, qint64 uploadedUpTo);
+    int deleteRowsById(const QString& table, const QList<qint64>& rowIds); // one transaction
+
+    // Checkpoints (sync_checkpoints), keyed by table and the engine's user key.
+    std::optional<SyncCheckpoint> checkpoint(const QString& table, const QString& key);
+    void saveCheckpoint(const SyncCheckpoint& checkpoint);
+
+    // Dead letters (sync_dead_letters), keyed by table and record id.
+    QList<DeadLetter> deadLetters(const QString& table);
+    void recordDeadLetter(const QString& table, const QString& recordId, const QString& error, qint64 nowMs);
+    void removeDeadLetters(const QString& table, const QStringList& recordIds); // one transaction
+    qint64 countDeadLetters(qint64 minFailCount);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace orvane

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvane {
+
+class SqliteService;
+
+// Which rows of a table a whole-table read hands out: those whose time column lies in [from, before) when
+// either bound is given, and only live rows (is_deleted = 0) when the table has that column.
+struct TransferFilter {
+    QString timeColumn; // empty: the table is read whole
+    std::optional<qint64> from;
+    std::optional<qint64> before;
+};
+
+// Export's and import's access to whole tables of the local store: rows streamed one by one (never a whole table
+// in memory), and imports written in one transaction. Identifiers come only from the table's own columns
+// (PRAGMA table_info); every value is bound. Opens the store on first use. Writes here raise no change
+// callbacks of the store.
+class TableTransferStore final {
+public:
+    explicit TableTransferStore(SqliteService& store);
+    ~TableTransferStore();
+    TableTransferStore(const TableTransferStore&) = delete;
+    TableTransferStore& operator=(const TableTransferStore&) = delete;
+
+    // The local table's columns in their declared order; throws for a table that does not exist.
+    QStringList columns(const QString& table);
+
+    // Hands each matching row to onRow, its values in the order of columns(table) (NULL as an invalid
+    // QVariant), in the database's order. Returns the number of rows.
+    using RowSink = std::function<void(const QVariantList& values)>;
+    qint64 readRows(const QString& table, const TransferFilter& filter, const RowSink& onRow);
+
+    // One import: everything written through it is one transaction, kept only by commit(); destroying it
+    // without commit undoes all of it.
+    class Import {
+    public:
+        virtual ~Import() = default;
+
+        // Deletes every row of the table, soft-deleted ones included.
+        virtual void clearTable(const QString& table) = 0;
+
+        // Writes one row given as (column, value) pairs. Throws, before writing anything of the row, when a
+        // member is not a column of the table, a primary-key column is missing or null, or a value does not
+        // fit its column (text in a numeric column, a number in a text column). With replaceExisting a row
+        // with the same key is replaced (a plain insert otherwise, which fails on a key conflict) unless
+        // keepNewer finds the stored row's last change (the greater of local_updated_at and
+        // server_updated_at) later than the given row's; then nothing is written and false is returned.
+        // stampLocalUpdatedAt, when given, replaces the row's local_updated_at after that comparison.
+        struct WriteOptions {
+            bool replaceExisting = false;
+            bool keepNewer = false;
+            std::optional<qint64> stampLocalUpdatedAt;
+        };
+        virtual bool writeRow(const QString& table, const QList<QPair<QString, QVariant>>& row,
+                              const WriteOptions& options) = 0;
+
+        virtual void commit() = 0;
+    };
+    std::unique_ptr<Import> beginImport();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace orvane

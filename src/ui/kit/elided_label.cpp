@@ -1,0 +1,55 @@
+#include "ui/kit/elided_label.h"
+
+#include <QPainter>
+
+namespace orvane {
+
+using namespace Qt::StringLiterals;
+
+ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setText(text);
+}
+
+void ElidedLabel::setText(const QString& text)
+{
+    QLabel::setText(text);
+    if (m_tooltip)
+        setToolTip(text.toHtmlEscaped());
+}
+
+void ElidedLabel::setWholeTextTooltip(bool on)
+{
+    m_tooltip = on;
+    setToolTip(on ? text().toHtmlEscaped() : QString());
+}
+
+void ElidedLabel::setColor(const QColor& color)
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, color);
+    setPalette(colours);
+}
+
+QString ElidedLabel::shownText() const
+{
+    QString singleLine = text();
+    singleLine.replace(u'\n', u' ');
+    return fontMetrics().elidedText(singleLine, Qt::ElideRight, contentsRect().width());
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(u"…"_s) * 2, QLabel::minimumSizeHint().height()};
+}
+
+void ElidedLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shownText());
+}
+
+} // namespace orvane

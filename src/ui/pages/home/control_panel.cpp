@@ -1,0 +1,385 @@
+#include "ui/pages/home/control_panel.h"
+
+#include "core/spawn.h"
+#include "ui/components/task_duration_ticker.h"
+#include "ui/kit/chip.h"
+#include "ui/kit/overlay.h"
+#include "ui/kit/ring_painter.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/pages/home/home_data_state.h"
+#include "ui/kit/elided_label.h"
+#include "ui/pages/home/home_icons.h"
+#include "ui/pages/home/home_layout.h"
+#include "ui/pages/home/home_narrow_views.h"
+#include "ui/pages/home/home_texts.h"
+#include "ui/pages/home/home_tracks.h"
+#include "ui/pages/home/task_action_card.h"
+#include "ui/style/app_style.h"
+#include "ui/style/icons.h"
+#include "ui/style/layout_scale.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace orvane {
+namespace {
+
+const QColor kAccent = QColor::fromRgba(home::kAccent);
+const QColor kGrey = QColor::fromRgba(0xFF9E9E9E);
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(static_cast<float>(alpha));
+    return color;
+}
+
+QColor primaryText(bool dark)
+{
+    return dark ? QColor(Qt::white) : withAlpha(Qt::black, 0.87);
+}
+
+// The completion ring of the day: the share of completed todos, the percentage in its middle.
+class CompletionRing final : public QWidget {
+public:
+    CompletionRing(int percent, QWidget* parent) : QWidget(parent), m_percent(percent)
+    {
+        setFixedSize(56, 56);
+        setObjectName(u"completionRing"_s);
+        setAccessibleName(QString::number(percent) + u"%"_s);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const RingPainter ring{.stroke = 4, .inset = 0, .track = withAlpha(kGrey, 0.15), .color = kAccent};
+        const qreal side = std::min(width(), height());
+        const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
+        ring.paint(painter, box, m_percent / 100.0);
+        QFont font = painter.font();
+        font.setPixelSize(13);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(box, Qt::AlignCenter, QString::number(m_percent) + u"%"_s);
+    }
+
+private:
+    int m_percent;
+};
+
+// The completion question: answers true (Confirm) or false (Cancel).
+QWidget* completionQuestion(const QString& title)
+{
+    auto* content = new QWidget;
+    content->setObjectName(u"completeTaskDialog"_s);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(16);
+    auto* heading = home::plainLabel(t(text::kCompleteTaskTitle), content);
+    heading->setProperty("textStyle", u"dialogTitle"_s);
+    layout->addWidget(heading);
+    auto* question = home::plainLabel(text::completeQuestion(title), content);
+    question->setWordWrap(true);
+    layout->addWidget(question);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(t(text::kCompleteCancel), content);
+    cancel->setObjectName(u"completeCancel"_s);
+    cancel->setProperty("buttonStyle", u"text"_s);
+    auto* confirm = new QPushButton(t(text::kCompleteConfirm), content);
+    confirm->setObjectName(u"completeConfirm"_s);
+    confirm->setProperty("buttonStyle", u"filled"_s);
+    confirm->setDefault(true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(confirm);
+    layout->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, content, [content] { Overlay::containing(content)->finish(false); });
+    QObject::connect(confirm, &QPushButton::clicked, content, [content] { Overlay::containing(content)->finish(true); });
+    return content;
+}
+
+struct ActionTexts {
+    Bi done;
+    Bi failed;
+    SnackMessage::Kind kind;
+};
+
+ActionTexts actionTexts(ControlPanel::Action action)
+{
+    switch (action) {
+    case ControlPanel::Action::Start:
+        return {text::kStarted, text::kStartFailed, SnackMessage::Kind::Info};
+    case ControlPanel::Action::Pause:
+        return {text::kPaused, text::kPauseFailed, SnackMessage::Kind::Info};
+    case ControlPanel::Action::Resume:
+        return {text::kResumed, text::kResumeFailed, SnackMessage::Kind::Info};
+    case ControlPanel::Action::Complete:
+        break;
+    }
+    return {text::kCompleted, text::kCompleteFailed, SnackMessage::Kind::Success};
+}
+
+} // namespace
+
+ControlPanel::ControlPanel(HomeDataState& state, const Clock& clock, WidgetFactory makeGoalStrip, QWidget* parent)
+    : QWidget(parent), m_state(state), m_clock(clock), m_makeGoalStrip(std::move(makeGoalStrip)),
+      m_layout(new QVBoxLayout(this))
+{
+    setObjectName(u"controlPanel"_s);
+    m_layout->setSpacing(12);
+}
+
+void ControlPanel::setData(const HomeData& data)
+{
+    m_data = data;
+    render();
+}
+
+void ControlPanel::selectCategory(std::optional<QString> categoryId)
+{
+    m_selectedCategory = std::move(categoryId);
+    render();
+}
+
+void ControlPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
+        render();
+}
+
+void ControlPanel::render()
+{
+    if (!m_data)
+        return;
+    const int margin = qRound(LayoutScale::of(*this).scale(16));
+    m_layout->setContentsMargins(margin, margin, margin, margin);
+    if (m_goalStrip)
+        m_goalStrip->setParent(this); // kept across redraws: it watches its own providers
+    home::retire(m_content);
+    m_content = new QWidget(this);
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(buildSummary(m_data->summary));
+    if (m_makeGoalStrip && !m_goalStrip)
+        m_goalStrip = m_makeGoalStrip(this);
+    if (m_goalStrip)
+        column->addWidget(m_goalStrip);
+    if (const Tasks* running = home::runningTask(m_data->todoTasks))
+        column->addWidget(buildRunningBanner(*running));
+    column->addWidget(home::divider(Qt::Horizontal, m_content));
+    column->addWidget(buildCategoryChips());
+    column->addWidget(buildTodoList(), 1);
+    m_layout->addWidget(m_content, 1);
+}
+
+QWidget* ControlPanel::buildSummary(const DailySummary& summary)
+{
+    const bool dark = AppStyle::isDark(*this);
+    auto* box = new QWidget(m_content);
+    box->setObjectName(u"homeSummary"_s);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(new CompletionRing(home::completionPercent(summary), box));
+
+    auto* focus = new QVBoxLayout;
+    focus->setSpacing(2);
+    focus->addWidget(home::plainLabel(t(text::kTodaysFocus), box, 11, QFont::DemiBold, kGrey));
+    auto* figures = new QHBoxLayout;
+    figures->setSpacing(0);
+    const QColor text = primaryText(dark);
+    auto* hours = home::plainLabel(QString::number(summary.focusSeconds / 3600), box, 22, QFont::Bold, text);
+    hours->setObjectName(u"focusHours"_s);
+    figures->addWidget(hours);
+    figures->addWidget(home::plainLabel(t(text::kHoursUnit) + u" "_s, box, 13, QFont::Normal, kGrey), 0, Qt::AlignBottom);
+    auto* minutes = home::plainLabel(QString::number(summary.focusSeconds % 3600 / 60), box, 22, QFont::Bold, text);
+    minutes->setObjectName(u"focusMinutes"_s);
+    figures->addWidget(minutes);
+    figures->addWidget(home::plainLabel(t(text::kMinutesUnit), box, 13, QFont::Normal, kGrey), 0, Qt::AlignBottom);
+    figures->addStretch(1);
+    focus->addLayout(figures);
+    auto* tasks = home::plainLabel(QString::number(summary.completedTasks) + u"/"_s + QString::number(summary.totalTasks)
+                            + t(text::kTasksDone),
+                        box, 12, QFont::Normal, kGrey);
+    tasks->setObjectName(u"tasksDone"_s);
+    focus->addWidget(tasks);
+    row->addLayout(focus, 1);
+
+    QFrame* rule = home::divider(Qt::Vertical, box);
+    rule->setFixedHeight(40);
+    row->addWidget(rule);
+
+    auto* efficiency = new QVBoxLayout;
+    efficiency->setSpacing(2);
+    efficiency->addWidget(home::plainLabel(t(text::kEfficiency), box, 11, QFont::DemiBold, kGrey));
+    auto* value = new QHBoxLayout;
+    auto* bolt = new QLabel(box);
+    bolt->setPixmap(homePixmap(HomeIcon::Bolt, kAccent, 16));
+    value->addWidget(bolt);
+    value->addWidget(home::plainLabel(QString::number(summary.efficiency) + u"%"_s, box, 18, QFont::Bold, text));
+    value->addStretch(1);
+    efficiency->addLayout(value);
+    row->addLayout(efficiency);
+    return box;
+}
+
+QWidget* ControlPanel::buildRunningBanner(const Tasks& task)
+{
+    QHBoxLayout* row = nullptr;
+    QFrame* banner = home::runningTaskBox(u"runningBanner"_s, m_content, row);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title = new ElidedLabel(task.title, banner);
+    title->setObjectName(u"runningTitle"_s);
+    QFont titleFont = title->font();
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    texts->addWidget(title);
+    if (task.actualDurationSeconds)
+        texts->addWidget(new TaskDurationTicker(m_clock, *task.actualDurationSeconds, true, m_data->fetchedAt,
+                                                std::nullopt, banner));
+    row->addLayout(texts, 1);
+    auto* stop = new QToolButton(banner);
+    stop->setObjectName(u"runningStop"_s);
+    stop->setIcon(homeIcon(HomeIcon::StopCircle, kAccent, 26));
+    stop->setIconSize(QSize(26, 26));
+    stop->setAutoRaise(true);
+    stop->setCursor(Qt::PointingHandCursor);
+    stop->setToolTip(t(text::kStop).toHtmlEscaped());
+    stop->setAccessibleName(t(text::kStop));
+    connect(stop, &QToolButton::clicked, this, [this, task] { spawn(runAction(task, Action::Pause), u"homePause"_s); });
+    row->addWidget(stop);
+    return banner;
+}
+
+QWidget* ControlPanel::buildCategoryChips()
+{
+    auto* scroll = new QScrollArea(m_content);
+    scroll->setObjectName(u"categoryChips"_s);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* strip = new QWidget(scroll);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto addChip = [&](const std::optional<QString>& id, const QString& text) {
+        auto* chip = new Chip(text, strip);
+        chip->setCheckable(true);
+        chip->setChecked(id == m_selectedCategory);
+        chip->setAccentColor(kAccent);
+        chip->setMinimumWidth(chip->sizeHint().width() + 2); // room for rounding: the label is never cut
+        connect(chip, &Chip::clicked, this, [this, id] { selectCategory(id); });
+        row->addWidget(chip);
+    };
+    addChip(std::nullopt, t(text::kAllCategories));
+    for (const Tasks& category : m_data->categories)
+        addChip(category.id, category.title);
+    row->addStretch(1);
+    scroll->setWidget(strip);
+    scroll->setFixedHeight(strip->sizeHint().height() + 4);
+    return scroll;
+}
+
+QWidget* ControlPanel::buildTodoList()
+{
+    const QList<Tasks> todos = home::panelTodos(m_data->todoTasks, m_selectedCategory);
+    if (todos.isEmpty()) {
+        auto* empty = new QWidget(m_content);
+        empty->setObjectName(u"emptyTodos"_s);
+        auto* column = new QVBoxLayout(empty);
+        column->addStretch(1);
+        auto* icon = new QLabel(empty);
+        icon->setPixmap(renderIcon(IconName::CheckCircleOutlined, kGrey, 40, devicePixelRatioF()));
+        column->addWidget(icon, 0, Qt::AlignHCenter);
+        column->addWidget(home::plainLabel(t(text::kNoActiveTasks), empty, 14, QFont::DemiBold), 0, Qt::AlignHCenter);
+        column->addWidget(home::plainLabel(t(text::kCreateTaskHint), empty, 12, QFont::Normal, kGrey), 0, Qt::AlignHCenter);
+        column->addStretch(2);
+        return empty;
+    }
+    auto* scroll = new QScrollArea(m_content);
+    scroll->setObjectName(u"todoList"_s);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* list = new QWidget(scroll);
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    const QColor text = primaryText(AppStyle::isDark(*this));
+    for (const Tasks& task : todos) {
+        auto act = [this, task](Action action) {
+            return [this, task, action] { spawn(runAction(task, action), u"homeTaskAction"_s); };
+        };
+        column->addWidget(new TaskActionCard(m_clock, task, m_data->fetchedAt, text,
+                                             {act(Action::Start), act(Action::Pause), act(Action::Resume),
+                                              act(Action::Complete)},
+                                             m_busyTask && task.id == m_busyTask, list));
+    }
+    column->addStretch(1);
+    scroll->setWidget(list);
+    return scroll;
+}
+
+QCoro::Task<bool> ControlPanel::confirmCompletion(QString title)
+{
+    const QVariant answer = co_await Overlay::show(this, completionQuestion(title));
+    co_return answer.isValid() && answer.toBool();
+}
+
+QCoro::Task<> ControlPanel::runAction(Tasks task, Action action)
+{
+    if (m_busyTask || !task.id)
+        co_return;
+    QPointer<ControlPanel> self(this);
+    if (action == Action::Complete) {
+        const bool confirmed = co_await confirmCompletion(task.title);
+        if (!self || !confirmed || m_busyTask)
+            co_return;
+    }
+    m_busyTask = task.id;
+    render();
+
+    const ActionTexts texts = actionTexts(action);
+    std::optional<QString> failure;
+    try {
+        switch (action) {
+        case Action::Start:
+            co_await m_state.startTask(*task.id);
+            break;
+        case Action::Pause:
+            co_await m_state.pauseTask(*task.id);
+            break;
+        case Action::Resume:
+            co_await m_state.resumeTask(*task.id);
+            break;
+        case Action::Complete:
+            co_await m_state.completeTask(*task.id);
+            break;
+        }
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        SnackBar::error(this, t(texts.failed), *failure);
+    else
+        SnackBar::show(this, {t(texts.done) + task.title, texts.kind, 2000});
+    m_busyTask.reset();
+    render();
+}
+
+} // namespace orvane

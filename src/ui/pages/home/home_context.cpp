@@ -1,0 +1,15 @@
+#include "ui/pages/home/home_context.h"
+
+#include "ui/root/app_context.h"
+
+namespace orvane {
+
+HomeContext HomeContext::from(AppContext& app)
+{
+    return {app.sqliteService(),      app.clock(),          app.syncEventBus(),
+            app.usageAggregator(),    &app.usagePersistor(), app.trackingPausedFromHome,
+            app.regenerateActivityBlocks, app.categorizeApps, app.openReportsPage,
+            app.homeGoals};
+}
+
+} // namespace orvane

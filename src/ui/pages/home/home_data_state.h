@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/records/activity_block.h"
+#include "core/records/usage_event.h"
+#include "ui/pages/home/home_data.h"
+#include "ui/state/async_provider.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+
+#include <functional>
+#include <memory>
+
+namespace orvane {
+
+class Clock;
+class SqliteService;
+class SyncEventBus;
+class Timer;
+
+// Rebuilds a past day's activity blocks from its usage events; empty when the analysis services are absent.
+using BlockRegenerator = std::function<QCoro::Task<>(QDateTime day)>;
+
+// The state behind the home page: one calendar day's timeline (tasks, activity, one track per device), its
+// totals, the task categories and the open todos. While the current day is shown it redraws the timeline and
+// totals when the sync bus names one of its tables, at most once every 5 seconds and once more after the last
+// event of a burst. Task actions show the new status at once, write it, then load the day again; a failed write
+// puts the previous status back. Only the latest load publishes.
+class HomeDataState final : public AsyncProvider<HomeData> {
+    Q_OBJECT
+public:
+    HomeDataState(SqliteService& store, const Clock& clock, SyncEventBus& bus, BlockRegenerator regenerateBlocks = {},
+                  QObject* parent = nullptr);
+    ~HomeDataState() override;
+
+    // Shows another day; the last data stay until it has loaded.
+    QCoro::Task<> updateDate(QDateTime date);
+    void selectDevice(const QString& name);
+
+    // Each sets the status at once, writes it and reloads; a failed write throws after the status is restored.
+    QCoro::Task<> startTask(QString id);
+    QCoro::Task<> pauseTask(QString id);
+    QCoro::Task<> resumeTask(QString id);
+    QCoro::Task<> completeTask(QString id);
+
+    // What a set of changed tables does (the sync bus's sets, and "usage_events" after local writes): today's
+    // timeline and totals are redrawn when one of the watched tables is named.
+    void tablesChanged(const QSet<QString>& tables);
+
+    // The data now held; none while the first load runs or when the state is an error.
+    const HomeData* heldData() const;
+    const QDateTime& requestedDay() const { return m_requestedDay; }
+    bool isShowingToday() const;
+
+    static constexpr qint64 kTrackRefreshIntervalMs = 5'000;
+    static inline const QSet<QString> kWatchedTables{u"tasks"_s, u"task_sessions"_s, u"usage_events"_s,
+                                                     u"usage_types"_s, u"activity_blocks"_s};
+
+protected:
+    QCoro::Task<HomeData> build() override;
+
+private:
+    QCoro::Task<HomeData> fetchData(QDateTime date);
+    QList<ActivityBlock> activityBlocks(const QDate& day);
+    QHash<QString, QString> deviceNames(const QList<UsageEvent>& events);
+    void onSyncEvent();
+    void refreshTracks();
+    QCoro::Task<> runTaskAction(QString id, QString status, std::function<void()> storeStep);
+    std::optional<QString> setShownStatus(const QString& id, const QString& status);
+
+    SqliteService& m_store;
+    const Clock& m_clock;
+    BlockRegenerator m_regenerateBlocks;
+    QDateTime m_requestedDay;
+    qint64 m_lastTrackRefreshMs = 0;
+    std::unique_ptr<Timer> m_trailingRefresh;
+};
+
+} // namespace orvane

@@ -1,0 +1,242 @@
+#include "ui/pages/home/home_narrow_views.h"
+
+#include "ui/components/task_duration_ticker.h"
+#include "ui/kit/elided_label.h"
+#include "ui/pages/home/home_icons.h"
+#include "ui/pages/home/home_texts.h"
+#include "ui/pages/home/home_top_bar.h"
+#include "ui/pages/home/home_tracks.h"
+#include "ui/style/app_style.h"
+#include "ui/style/icons.h"
+#include "ui/style/theme_colors.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace orvane::home {
+namespace {
+
+const QColor kAccentColor = QColor::fromRgba(home::kAccent);
+const QColor kGreen = QColor::fromRgba(0xFF4CAF50);
+const QColor kOrange = QColor::fromRgba(0xFFFF9800);
+
+QString rgba(QColor color, double alpha)
+{
+    return u"rgba(%1, %2, %3, %4)"_s.arg(QString::number(color.red()), QString::number(color.green()),
+                                          QString::number(color.blue()), QString::number(alpha));
+}
+
+QWidget* statusChip(const QPixmap& icon, const QString& name, const QString& value, const QString& objectName,
+                    QWidget* parent)
+{
+    auto* chip = new QWidget(parent);
+    chip->setObjectName(objectName);
+    chip->setAccessibleName(name + u" "_s + value);
+    auto* row = new QHBoxLayout(chip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto* iconLabel = new QLabel(chip);
+    iconLabel->setPixmap(icon);
+    row->addWidget(iconLabel);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    auto* caption = plainLabel(name, chip);
+    caption->setProperty("textStyle", u"muted"_s);
+    QFont small = caption->font();
+    small.setPixelSize(11);
+    caption->setFont(small);
+    auto* figure = plainLabel(value, chip);
+    figure->setObjectName(u"chipValue"_s);
+    QFont bold = figure->font();
+    bold.setBold(true);
+    figure->setFont(bold);
+    texts->addWidget(caption);
+    texts->addWidget(figure);
+    row->addLayout(texts);
+    return chip;
+}
+
+QString tintedBox(const QString& selector, bool dark)
+{
+    return u"%1 { background-color: %2; border: 1px solid %3; border-radius: 10px; }"_s.arg(
+        selector, rgba(QColor::fromRgba(home::kAccent), dark ? 0.15 : 0.08), QColor::fromRgba(home::kAccent).name());
+}
+
+} // namespace
+
+QWidget* buildDateHeader(const QDateTime& date, int width, const std::function<void(int days)>& stepDay,
+                         QWidget* parent)
+{
+    auto* header = new QWidget(parent);
+    header->setObjectName(u"homeDateHeader"_s);
+    const ThemeColors& colors = ThemeColors::of(AppStyle::isDark(*parent));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(8, 4, 8, 4);
+    auto* previous = dayArrowButton(false, colors.onSurfaceVariant, header);
+    auto* next = dayArrowButton(true, colors.onSurfaceVariant, header);
+    auto* text = new ElidedLabel(narrowDateText(date, width), header);
+    text->setObjectName(u"homeDateText"_s);
+    text->setAlignment(Qt::AlignCenter);
+    QFont font = text->font();
+    font.setWeight(QFont::DemiBold);
+    font.setPixelSize(15);
+    text->setFont(font);
+    row->addWidget(previous);
+    row->addWidget(text, 1);
+    row->addWidget(next);
+    QObject::connect(previous, &QToolButton::clicked, header, [stepDay] { stepDay(-1); });
+    QObject::connect(next, &QToolButton::clicked, header, [stepDay] { stepDay(1); });
+    return header;
+}
+
+QWidget* buildStatusBar(const DailySummary& summary, qint64 bestStreak, QWidget* parent)
+{
+    auto* bar = new QWidget(parent);
+    bar->setObjectName(u"homeStatusBar"_s);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(24);
+    const qreal ratio = parent->devicePixelRatioF();
+    row->addWidget(statusChip(homePixmap(HomeIcon::Timer, kAccentColor, 20), t(text::kFocusChip),
+                              focusValue(summary.focusSeconds), u"focusChip"_s, bar));
+    row->addWidget(statusChip(renderIcon(IconName::CheckCircleOutlined, kGreen, 20, ratio), t(text::kTasksChip),
+                              QString::number(summary.completedTasks) + u"/"_s + QString::number(summary.totalTasks),
+                              u"tasksChip"_s, bar));
+    if (bestStreak > 0)
+        row->addWidget(statusChip(homePixmap(HomeIcon::Fire, kOrange, 20), t(text::kStreakChip),
+                                  QString::number(bestStreak) + t(text::kDaysUnit), u"streakChip"_s, bar));
+    row->addStretch(1);
+    return bar;
+}
+
+QLabel* plainLabel(const QString& text, QWidget* parent, int pixelSize, QFont::Weight weight, const QColor& color)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    QFont font = label->font();
+    if (pixelSize > 0)
+        font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    label->setFont(font);
+    if (color.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, color);
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+void retire(QWidget*& widget)
+{
+    if (!widget)
+        return;
+    if (QWidget* parent = widget->parentWidget(); parent && parent->layout())
+        parent->layout()->removeWidget(widget);
+    widget->hide();
+    widget->deleteLater();
+    widget = nullptr;
+}
+
+void clearLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* old = item->widget())
+            retire(old);
+        if (QLayout* inner = item->layout())
+            clearLayout(inner);
+        delete item;
+    }
+}
+
+QFrame* divider(Qt::Orientation orientation, QWidget* parent)
+{
+    // Painted in the colour of the theme in force, so that a theme change needs no rebuild.
+    class Divider final : public QFrame {
+    public:
+        using QFrame::QFrame;
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter(this).fillRect(rect(), ThemeColors::of(AppStyle::isDark(*this)).divider);
+        }
+    };
+    auto* line = new Divider(parent);
+    line->setObjectName(u"homeDivider"_s);
+    if (orientation == Qt::Horizontal)
+        line->setFixedHeight(1);
+    else
+        line->setFixedWidth(1);
+    return line;
+}
+
+QFrame* runningTaskBox(const QString& objectName, QWidget* parent, QHBoxLayout*& row)
+{
+    auto* box = new QFrame(parent);
+    box->setObjectName(objectName);
+    box->setStyleSheet(tintedBox(u"#"_s + objectName, AppStyle::isDark(*parent)));
+    row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 6, 6, 6);
+    auto* dot = new QLabel(box);
+    dot->setFixedSize(8, 8);
+    dot->setStyleSheet(u"background-color: %1; border-radius: 4px; border: none;"_s.arg(kAccentColor.name()));
+    row->addWidget(dot);
+    return box;
+}
+
+QWidget* buildRunningTaskMini(const Clock& clock, const Tasks& task, const QDateTime& fetchedAt,
+                              const std::function<void()>& stop, QWidget* parent)
+{
+    QHBoxLayout* row = nullptr;
+    QFrame* box = runningTaskBox(u"runningTaskMini"_s, parent, row);
+    auto* title = new ElidedLabel(task.title, box);
+    title->setObjectName(u"runningTitle"_s);
+    QFont font = title->font();
+    font.setWeight(QFont::DemiBold);
+    title->setFont(font);
+    title->setStyleSheet(u"border: none; background: transparent;"_s);
+    row->addWidget(title, 1);
+    if (task.actualDurationSeconds) {
+        auto* ticker = new TaskDurationTicker(clock, *task.actualDurationSeconds, true, fetchedAt, std::nullopt, box);
+        ticker->setStyleSheet(u"border: none; background: transparent;"_s);
+        row->addWidget(ticker);
+    }
+    auto* stopButton = new QToolButton(box);
+    stopButton->setObjectName(u"runningStop"_s);
+    stopButton->setIcon(homeIcon(HomeIcon::StopCircle, kAccentColor, 22));
+    stopButton->setIconSize(QSize(22, 22));
+    stopButton->setAutoRaise(true);
+    stopButton->setAccessibleName(t(text::kStopRunningTask));
+    stopButton->setStyleSheet(u"border: none; background: transparent;"_s);
+    QObject::connect(stopButton, &QToolButton::clicked, box, [stop] { stop(); });
+    row->addWidget(stopButton);
+    return box;
+}
+
+QWidget* buildContextBar(const QList<ContextEntry>& entries, QWidget* parent)
+{
+    if (entries.isEmpty())
+        return nullptr;
+    auto* box = new QFrame(parent);
+    box->setObjectName(u"taskContextBar"_s);
+    box->setStyleSheet(u"#taskContextBar { background-color: %1; border-radius: 8px; }"_s.arg(
+        rgba(QColor::fromRgba(home::kAccent), 0.06)));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(10, 4, 10, 4);
+    auto* icon = new QLabel(box);
+    icon->setPixmap(homePixmap(HomeIcon::Apps, QColor::fromRgba(0xFF9E9E9E), 16));
+    row->addWidget(icon);
+    for (const ContextEntry& entry : entries) {
+        auto* label = new ElidedLabel(entry.title + u" "_s + QString::number(entry.seconds / 60) + u"m"_s, box);
+        label->setObjectName(u"contextEntry"_s);
+        label->setProperty("textStyle", u"muted"_s);
+        row->addWidget(label, 1);
+    }
+    return box;
+}
+
+} // namespace orvane::home

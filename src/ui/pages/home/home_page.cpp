@@ -1,0 +1,287 @@
+#include "ui/pages/home/home_page.h"
+
+#include "core/app_log_service.h"
+#include "core/clock.h"
+#include "core/spawn.h"
+#include "tracking/usage_aggregator.h"
+#include "tracking/usage_persistor.h"
+#include "ui/components/generic_timeline.h"
+#include "ui/components/mini_calendar.h"
+#include "ui/kit/busy_spinner.h"
+#include "ui/pages/home/ai_insights_card.h"
+#include "ui/pages/home/control_panel.h"
+#include "ui/pages/home/goal_progress_section.h"
+#include "ui/pages/home/home_goals.h"
+#include "ui/pages/home/home_data_state.h"
+#include "ui/pages/home/home_icons.h"
+#include "ui/pages/home/home_layout.h"
+#include "ui/pages/home/home_narrow_views.h"
+#include "ui/pages/home/home_texts.h"
+#include "ui/pages/home/home_top_bar.h"
+#include "ui/style/layout_scale.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace orvane {
+
+using home::clearLayout;
+using home::retire;
+
+HomePage::HomePage(HomeContext context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(std::move(context))
+    , m_state(std::make_unique<HomeDataState>(m_context.store, m_context.clock, m_context.bus,
+                                              m_context.regenerateBlocks))
+    , m_goals(m_context.goals ? m_context.goals() : nullptr)
+    , m_stack(new QStackedWidget(this))
+    , m_loading(new QWidget(m_stack))
+    , m_error(buildErrorView())
+    , m_dataView(new QWidget(m_stack))
+    , m_dataLayout(new QVBoxLayout(m_dataView))
+    , m_timeline(new GenericTimeline({}, true, m_dataView))
+{
+    setObjectName(u"homePage"_s);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_stack);
+
+    auto* loadingLayout = new QVBoxLayout(m_loading);
+    loadingLayout->addWidget(new BusySpinner(32, m_loading), 0, Qt::AlignCenter);
+    m_dataLayout->setContentsMargins(0, 0, 0, 0);
+    m_dataLayout->setSpacing(0);
+    m_timeline->setObjectName(u"homeTimeline"_s);
+    m_stack->addWidget(m_loading);
+    m_stack->addWidget(m_error);
+    m_stack->addWidget(m_dataView);
+
+    connect(m_state.get(), &ProviderBase::changed, this, &HomePage::render);
+    if (m_context.persistor) {
+        // Local tracking is not announced on the sync bus: its writes count as a change of the usage events.
+        connect(m_context.persistor, &UsagePersistor::eventsWritten, m_state.get(),
+                [state = m_state.get()] { state->tablesChanged({u"usage_events"_s}); });
+    }
+    if (m_goals)
+        connect(m_goals.get(), &HomeGoals::changed, this, &HomePage::fillNarrowTop); // the streak chip
+    m_state->invalidate();
+    render();
+}
+
+HomePage::~HomePage() = default;
+
+QWidget* HomePage::buildErrorView()
+{
+    auto* view = new QWidget(m_stack);
+    view->setObjectName(u"homeError"_s);
+    auto* column = new QVBoxLayout(view);
+    column->addStretch(1);
+    auto* icon = new QLabel(view);
+    icon->setPixmap(homePixmap(HomeIcon::ErrorOutline, QColor::fromRgba(0xFFE53935), 48));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    auto* message = new QLabel(view);
+    message->setObjectName(u"homeErrorMessage"_s);
+    column->addWidget(message, 0, Qt::AlignHCenter);
+    auto* retry = new QPushButton(view);
+    retry->setObjectName(u"homeRetry"_s);
+    retry->setProperty("buttonStyle", u"filled"_s);
+    retry->setIcon(homeIcon(HomeIcon::Refresh, Qt::white, 18));
+    retry->setCursor(Qt::PointingHandCursor);
+    column->addWidget(retry, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    connect(retry, &QPushButton::clicked, this, [this] { m_state->invalidate(); });
+    return view;
+}
+
+void HomePage::render()
+{
+    const auto& s = m_state->state();
+    if (s.hasError()) {
+        m_error->findChild<QLabel*>(u"homeErrorMessage"_s)->setText(t(text::kHomeLoadFailed));
+        auto* retry = m_error->findChild<QPushButton*>(u"homeRetry"_s);
+        retry->setText(t(text::kHomeRetry));
+        retry->setAccessibleName(retry->text());
+        m_stack->setCurrentWidget(m_error);
+        return;
+    }
+    const HomeData* data = m_state->heldData();
+    if (!data) {
+        m_stack->setCurrentWidget(m_loading);
+        return;
+    }
+    if (!m_built || LayoutScale::of(*this).isWide() != m_wide)
+        rebuildBody();
+    fillHeader();
+    if (m_wide)
+        m_panel->setData(*data);
+    else
+        fillNarrowTop();
+    m_timeline->setTracks(home::visibleTracks(*data));
+    m_stack->setCurrentWidget(m_dataView);
+}
+
+void HomePage::rebuildBody()
+{
+    m_built = true;
+    m_wide = LayoutScale::of(*this).isWide();
+    m_timeline->setParent(m_dataView);
+    m_topBar = nullptr;
+    m_narrowTop = nullptr;
+    m_narrowTopLayout = nullptr;
+    m_panel = nullptr;
+    m_aiCard = nullptr;
+    retire(m_header);
+    retire(m_body);
+
+    m_header = new QWidget(m_dataView);
+    m_header->setObjectName(u"homeHeader"_s);
+    auto* headerLayout = new QVBoxLayout(m_header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    m_headerWidth = -1;
+    m_body = new QWidget(m_dataView);
+    m_dataLayout->addWidget(m_header);
+    m_dataLayout->addWidget(m_body, 1);
+
+    if (m_wide) {
+        auto* row = new QHBoxLayout(m_body);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        ControlPanel::WidgetFactory goalStrip;
+        if (m_goals)
+            goalStrip = [goals = m_goals](QWidget* parent) { return new GoalProgressSection(goals, parent); };
+        m_panel = new ControlPanel(*m_state, m_context.clock, std::move(goalStrip), m_body);
+        row->addWidget(m_timeline, 3);
+        row->addWidget(home::divider(Qt::Vertical, m_body));
+        row->addWidget(m_panel, 2);
+        return;
+    }
+    auto* column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    m_narrowTop = new QWidget(m_body);
+    m_narrowTop->setObjectName(u"homeNarrowTop"_s);
+    m_narrowTopLayout = new QVBoxLayout(m_narrowTop);
+    m_narrowTopLayout->setContentsMargins(0, 0, 0, 0);
+    m_narrowTopLayout->setSpacing(6);
+    column->addWidget(m_narrowTop);
+    m_aiCard = new AiInsightsCard(m_context.store, m_context.clock, m_context.categorizeApps, m_context.openReports,
+                                  m_body);
+    column->addWidget(m_aiCard);
+    if (m_goals)
+        column->addWidget(new GoalProgressSection(m_goals, m_body));
+    column->addWidget(home::divider(Qt::Horizontal, m_body));
+    column->addWidget(m_timeline, 1);
+}
+
+void HomePage::fillHeader()
+{
+    const HomeData* data = m_state->heldData();
+    if (!data || !m_header)
+        return;
+    QLayout* layout = m_header->layout();
+    clearLayout(layout);
+    m_topBar = nullptr;
+    if (m_wide) {
+        m_topBar = new HomeTopBar(*data, m_context.trackingPaused,
+                                  {[this](int days) { stepDay(days); }, [this] { openCalendar(); },
+                                   [this] { toggleTracking(); },
+                                   [this](const QString& device) { m_state->selectDevice(device); }},
+                                  m_header);
+        layout->addWidget(m_topBar);
+        return;
+    }
+    const int width = int(LayoutScale::of(*this).width());
+    m_headerWidth = width;
+    layout->addWidget(home::buildDateHeader(data->date, width, [this](int days) { stepDay(days); }, m_header));
+}
+
+void HomePage::fillNarrowTop()
+{
+    const HomeData* data = m_state->heldData();
+    if (!data || !m_narrowTopLayout)
+        return;
+    clearLayout(m_narrowTopLayout);
+    m_narrowTopLayout->addWidget(home::buildStatusBar(data->summary, m_goals ? home::bestStreak(m_goals->goals()) : 0,
+                                                         m_narrowTop));
+    m_narrowTopLayout->addWidget(home::divider(Qt::Horizontal, m_narrowTop));
+    if (const Tasks* task = home::runningTask(data->todoTasks)) {
+        const QString id = task->id.value_or(QString());
+        auto* mini = home::buildRunningTaskMini(
+            m_context.clock, *task, data->fetchedAt,
+            [this, id] { spawn(m_state->pauseTask(id), u"homeStopRunningTask"_s); }, m_narrowTop);
+        auto* running = new QVBoxLayout;
+        running->setContentsMargins(12, 0, 12, 0);
+        running->setSpacing(4);
+        running->addWidget(mini);
+        if (QWidget* context = home::buildContextBar(home::contextEntries(*data, *task, m_context.clock.now()),
+                                                     m_narrowTop))
+            running->addWidget(context);
+        m_narrowTopLayout->addLayout(running);
+    }
+}
+
+void HomePage::stepDay(int days)
+{
+    if (const HomeData* data = m_state->heldData())
+        spawn(m_state->updateDate(home::stepDay(data->date, days)), u"homeDayChange"_s);
+}
+
+void HomePage::openCalendar()
+{
+    const HomeData* data = m_state->heldData();
+    if (!data)
+        return;
+    auto* popup = new QFrame(this, Qt::Popup);
+    popup->setObjectName(u"homeCalendarPopup"_s);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(popup);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QPointer<QFrame> guard(popup);
+    layout->addWidget(new MiniCalendar(m_context.clock, data->date, [this, guard](const QDateTime& day) {
+        spawn(m_state->updateDate(day), u"homeCalendarDay"_s);
+        if (guard)
+            guard->close();
+    }, popup));
+    popup->move(window()->mapToGlobal(QPoint(20, 100)));
+    popup->show();
+    m_calendar = popup;
+}
+
+void HomePage::toggleTracking()
+{
+    bool& paused = m_context.trackingPaused;
+    try {
+        if (paused)
+            m_context.aggregator.start();
+        else
+            m_context.aggregator.stop();
+        paused = !paused;
+    } catch (const std::exception& e) {
+        AppLogService::add(u"Tracking could not be paused or resumed"_s, u"Home"_s,
+                           {{u"error"_s, QString::fromUtf8(e.what())}});
+    }
+    fillHeader();
+}
+
+void HomePage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_state->heldData())
+        return;
+    if (LayoutScale::of(*this).isWide() != m_wide)
+        render();
+    else if (!m_wide && home::narrowDatePattern(int(LayoutScale::of(*this).width())) != home::narrowDatePattern(m_headerWidth))
+        fillHeader();
+}
+
+void HomePage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
+        render();
+}
+
+} // namespace orvane

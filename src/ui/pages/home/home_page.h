@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ui/pages/home/home_context.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace orvane {
+
+class AiInsightsCard;
+class ControlPanel;
+class GenericTimeline;
+class HomeDataState;
+class HomeGoals;
+class HomeTopBar;
+
+// The home page: the shown day's timeline with, from 800 pixels of window width on, a top bar (day navigation,
+// calendar, tracking pause, device filter) and the control panel beside the timeline; narrower, a date header,
+// the day totals, the running task with the applications used since it was resumed, the AI hints and the
+// timeline. It owns the home data, so leaving the page starts the next visit from today.
+class HomePage final : public QWidget {
+    Q_OBJECT
+public:
+    explicit HomePage(HomeContext context, QWidget* parent = nullptr);
+    ~HomePage() override;
+
+    HomeDataState& state() const { return *m_state; }
+    bool isWideLayout() const { return m_wide; }
+    GenericTimeline* timeline() const { return m_timeline; }
+    ControlPanel* controlPanel() const { return m_panel; }
+    HomeTopBar* topBar() const { return m_topBar; }
+    QWidget* calendarPopup() const { return m_calendar; }
+
+    // What the day arrows do: one calendar day from the day shown.
+    void stepDay(int days);
+    void openCalendar();
+    // What the pause toggle does: stops or restarts the usage aggregator.
+    void toggleTracking();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void render();
+    void rebuildBody();
+    void fillHeader();
+    void fillNarrowTop();
+    QWidget* buildErrorView();
+
+    HomeContext m_context;
+    std::unique_ptr<HomeDataState> m_state;
+    std::shared_ptr<HomeGoals> m_goals; // none while the goals are not available
+    QStackedWidget* m_stack;
+    QWidget* m_loading;
+    QWidget* m_error;
+    QWidget* m_dataView;
+    QVBoxLayout* m_dataLayout;
+    GenericTimeline* m_timeline;
+    QWidget* m_header = nullptr;
+    QWidget* m_body = nullptr;
+    QWidget* m_narrowTop = nullptr;
+    QVBoxLayout* m_narrowTopLayout = nullptr;
+    ControlPanel* m_panel = nullptr;
+    HomeTopBar* m_topBar = nullptr;
+    AiInsightsCard* m_aiCard = nullptr;
+    QPointer<QWidget> m_calendar;
+    bool m_wide = false;
+    bool m_built = false;
+    int m_headerWidth = -1;
+};
+
+} // namespace orvane

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/records/usage_event.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace orvane {
+
+class BusySpinner;
+class Clock;
+class DateTimePicker;
+class SqliteService;
+
+// What the record editor shows: the day, its events (newest first), the ids of the live usage types.
+struct DataCleanerState {
+    QDateTime date;
+    QList<UsageEvent> rawLogs;
+    QStringList categories;
+    bool isLoading = false;
+    std::optional<QString> loadError; // the last load failed
+};
+
+// The raw usage events of one day, in a table from a window width of 600 on and as cards below it, with the
+// means to give one event, or every event of its application or website, another usage type. Reads and
+// writes through the store facade; writes one application log line per change.
+class DataCleanerSection final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWideFrom = 600;
+
+    DataCleanerSection(SqliteService& store, const Clock& clock, DateTimePicker& picker, QWidget* parent = nullptr);
+
+    const DataCleanerState& state() const { return m_state; }
+    void loadData();
+    void changeDate(int days); // to a day that is not in the future
+    bool showsTable() const { return m_wide; }
+
+    // Opens the type editor for an event and applies what is saved (the dialog does not wait for the write).
+    QCoro::Task<> showEditDialog(QString eventId, QString currentType);
+    void updateEventCategory(const QString& eventId, const QString& typeId, bool batch);
+
+signals:
+    void loaded();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QCoro::Task<> pickDay();
+    bool isToday() const;
+    bool wantsTable() const;
+    void render();
+    void renderTexts();
+    QWidget* buildDesktopTable();
+    QWidget* buildMobileList();
+    QWidget* tableRow(const UsageEvent& event);
+    QWidget* card(const UsageEvent& event);
+    QLabel* chip(const UsageEvent& event, int pixelSize);
+    QToolButton* editButton(const UsageEvent& event);
+
+    SqliteService& m_store;
+    const Clock& m_clock;
+    DateTimePicker& m_picker;
+    DataCleanerState m_state;
+    bool m_loadedOnce = false;
+    bool m_wide = false;
+
+    QToolButton* m_previous;
+    QPushButton* m_dayLabel;
+    QToolButton* m_next;
+    QToolButton* m_refresh;
+    BusySpinner* m_spinner;
+    QLabel* m_message;
+    QVBoxLayout* m_bodyLayout;
+    QPointer<QWidget> m_rows;
+};
+
+} // namespace orvane

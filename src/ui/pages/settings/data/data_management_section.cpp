@@ -1,0 +1,438 @@
+#include "ui/pages/settings/data/data_management_section.h"
+
+#include "analysis/transfer/data_export_service.h"
+#include "analysis/transfer/data_import_service.h"
+#include "core/clock.h"
+#include "core/date_format.h"
+#include "core/spawn.h"
+#include "ui/kit/busy_button.h"
+#include "ui/kit/overlay.h"
+#include "ui/kit/segmented_button.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/kit/url_opener.h"
+#include "ui/pages/settings/data/confirm_form.h"
+#include "ui/pages/settings/data/data_details_page.h"
+#include "ui/pages/settings/data/data_icons.h"
+#include "ui/pages/settings/data/data_texts.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace orvane {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor kBlue(0x25, 0x63, 0xEB);
+
+constexpr Bi kTypeTexts[] = {text::data::kUsageRecords, text::data::kTasksAndSessions, text::data::kGoalsAndRecords,
+                             text::data::kAiReports, text::data::kAppRules};
+
+QLabel* label(QWidget* parent, int pixelSize, bool bold = false)
+{
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    QFont font = l->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    l->setFont(font);
+    return l;
+}
+
+QLabel* mutedLine(QWidget* parent, int pixelSize)
+{
+    QLabel* l = label(parent, pixelSize);
+    l->setProperty("textStyle", u"muted"_s);
+    l->setWordWrap(true);
+    return l;
+}
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setForegroundRole(QPalette::Mid);
+    return line;
+}
+
+// A row of a title over a value line, with room for controls at its end.
+QHBoxLayout* titledRow(QLabel* title, QLabel* value)
+{
+    auto* text = new QVBoxLayout;
+    text->setSpacing(2);
+    text->addWidget(title);
+    if (value)
+        text->addWidget(value);
+    auto* row = new QHBoxLayout;
+    row->addLayout(text, 1);
+    return row;
+}
+
+// The last element of a path, after a slash or a backslash (a Windows path shows its file name too).
+QString lastPathElement(const QString& path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.mid(cut + 1);
+}
+
+std::optional<QString> systemFilePicker(QWidget* context)
+{
+    const QString path = QFileDialog::getOpenFileName(
+        context, t(text::data::kSelectFile), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        t(text::data::kJsonFiles));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+} // namespace
+
+DataManagementSection::DataManagementSection(DataSectionServices services, QWidget* parent)
+    : QWidget(parent)
+    , m_services(std::move(services))
+    , m_exportHeading(label(this, 16, true))
+    , m_formatLabel(label(this, 14))
+    , m_formatChoice(new SegmentedButton({u"JSON"_s, u"CSV"_s}, this))
+    , m_rangeLabel(label(this, 14))
+    , m_rangeValue(label(this, 13))
+    , m_clearRange(new QToolButton(this))
+    , m_pickRange(new QToolButton(this))
+    , m_typesLabel(label(this, 14))
+    , m_exportButton(new BusyButton(this))
+    , m_csvNote(mutedLine(this, 12))
+    , m_importHeading(label(this, 16, true))
+    , m_fileLabel(label(this, 14))
+    , m_fileValue(label(this, 13))
+    , m_selectFile(new QPushButton(this))
+    , m_modeLabel(label(this, 14))
+    , m_modeChoice(new SegmentedButton({QString(), QString()}, this))
+    , m_modeNote(mutedLine(this, 12))
+    , m_importButton(new BusyButton(this))
+    , m_detailsCard(new QPushButton(this))
+    , m_detailsTitle(label(m_detailsCard, 15, true))
+    , m_detailsLine(mutedLine(m_detailsCard, 12))
+{
+    if (!m_services.pickImportFile)
+        m_services.pickImportFile = systemFilePicker;
+    setObjectName(u"dataManagementSection"_s);
+    m_formatChoice->setCurrentIndex(0);
+    m_modeChoice->setCurrentIndex(0);
+    m_rangeValue->setObjectName(u"rangeValue"_s);
+    m_fileValue->setObjectName(u"fileValue"_s);
+    m_fileValue->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    for (QToolButton* button : {m_clearRange, m_pickRange}) {
+        button->setAutoRaise(true);
+        button->setIconSize({20, 20});
+        button->setCursor(Qt::PointingHandCursor);
+    }
+    m_clearRange->setObjectName(u"clearRange"_s);
+    m_pickRange->setObjectName(u"pickRange"_s);
+    m_clearRange->setIcon(data_icons::icon(data_icons::kClose, QColor(0x75, 0x75, 0x75)));
+    m_pickRange->setIcon(data_icons::icon(data_icons::kCalendar, kBlue));
+    for (BusyButton* button : {m_exportButton, m_importButton}) {
+        button->setProperty("buttonStyle", u"filled"_s);
+        button->setMinimumHeight(40);
+        button->setIconSize({18, 18});
+    }
+    m_exportButton->setObjectName(u"export"_s);
+    m_exportButton->setIcon(data_icons::icon(data_icons::kDownload, Qt::white, 18));
+    m_importButton->setObjectName(u"startImport"_s);
+    m_importButton->setIcon(data_icons::icon(data_icons::kUpload, Qt::white, 18));
+    m_selectFile->setObjectName(u"selectFile"_s);
+    m_selectFile->setStyleSheet(u"QPushButton { border: 1px solid rgba(37, 99, 235, 0.6); border-radius: 16px; "
+                                "padding: 6px 16px; color: #2563EB; background: transparent; }"_s);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+
+    // Export.
+    layout->addWidget(m_exportHeading);
+    QHBoxLayout* formatRow = titledRow(m_formatLabel, nullptr);
+    formatRow->addWidget(m_formatChoice);
+    layout->addLayout(formatRow);
+    QHBoxLayout* rangeRow = titledRow(m_rangeLabel, m_rangeValue);
+    rangeRow->addWidget(m_clearRange);
+    rangeRow->addWidget(m_pickRange);
+    layout->addLayout(rangeRow);
+    layout->addWidget(m_typesLabel);
+    for (int i = 0; i < kAllExportDataTypes.size(); ++i) {
+        auto* box = new QCheckBox(this);
+        box->setObjectName(u"type%1"_s.arg(i));
+        box->setChecked(true);
+        const ExportDataType type = kAllExportDataTypes[i];
+        connect(box, &QCheckBox::toggled, this, [this, type](bool on) {
+            m_types.removeAll(type);
+            if (on) {
+                // Kept in the order the boxes are shown.
+                QList<ExportDataType> ordered;
+                for (ExportDataType each : kAllExportDataTypes) {
+                    if (each == type || m_types.contains(each))
+                        ordered.append(each);
+                }
+                m_types = ordered;
+            }
+        });
+        m_typeBoxes.append(box);
+        layout->addWidget(box);
+    }
+    layout->addWidget(m_exportButton);
+    layout->addWidget(m_csvNote);
+    layout->addWidget(divider(this));
+
+    // Import.
+    layout->addWidget(m_importHeading);
+    QHBoxLayout* fileRow = titledRow(m_fileLabel, m_fileValue);
+    fileRow->addWidget(m_selectFile);
+    layout->addLayout(fileRow);
+    QHBoxLayout* modeRow = titledRow(m_modeLabel, nullptr);
+    modeRow->addWidget(m_modeChoice);
+    layout->addLayout(modeRow);
+    layout->addWidget(m_modeNote);
+    layout->addWidget(m_importButton);
+    layout->addWidget(divider(this));
+
+    // The record editor's entry.
+    m_detailsCard->setObjectName(u"dataDetails"_s);
+    m_detailsCard->setMinimumHeight(64);
+    m_detailsCard->setCursor(Qt::PointingHandCursor);
+    m_detailsCard->setStyleSheet(u"QPushButton#dataDetails { text-align: left; border: 1px solid rgba(128, 128, "
+                                 "128, 0.25); border-radius: 12px; background: transparent; }"
+                                 "QPushButton#dataDetails:hover { background: rgba(128, 128, 128, 0.08); }"_s);
+    auto* cardLayout = new QHBoxLayout(m_detailsCard);
+    cardLayout->setContentsMargins(16, 10, 12, 10);
+    auto* listIcon = new QLabel(m_detailsCard);
+    listIcon->setPixmap(data_icons::icon(data_icons::kList, kBlue, 24).pixmap(24, 24));
+    auto* cardText = new QVBoxLayout;
+    cardText->setSpacing(2);
+    cardText->addWidget(m_detailsTitle);
+    cardText->addWidget(m_detailsLine);
+    auto* chevron = new QLabel(m_detailsCard);
+    chevron->setPixmap(data_icons::icon(data_icons::kChevronRight, QColor(0x9E, 0x9E, 0x9E), 22).pixmap(22, 22));
+    cardLayout->addWidget(listIcon);
+    cardLayout->addSpacing(8);
+    cardLayout->addLayout(cardText, 1);
+    cardLayout->addWidget(chevron);
+    for (QWidget* child : m_detailsCard->findChildren<QWidget*>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(m_detailsCard);
+    layout->addStretch();
+
+    connect(m_formatChoice, &SegmentedButton::currentChanged, this, [this](int index) {
+        m_format = index == 1 ? ExportFormat::Csv : ExportFormat::Json;
+        renderState();
+    });
+    connect(m_modeChoice, &SegmentedButton::currentChanged, this, [this](int index) {
+        m_mode = index == 1 ? ImportMode::Replace : ImportMode::Merge;
+        renderState();
+    });
+    connect(m_clearRange, &QToolButton::clicked, this, [this] {
+        m_range.reset();
+        renderState();
+    });
+    connect(m_pickRange, &QToolButton::clicked, this, [this] { spawn(pickDateRange(), u"data_pick_range"_s); });
+    connect(m_exportButton, &QPushButton::clicked, this, &DataManagementSection::doExport);
+    connect(m_selectFile, &QPushButton::clicked, this, &DataManagementSection::pickImportFile);
+    connect(m_importButton, &QPushButton::clicked, this, [this] { spawn(doImport(), u"data_import"_s); });
+    connect(m_detailsCard, &QPushButton::clicked, this, &DataManagementSection::openDataDetails);
+    renderTexts();
+    renderState();
+}
+
+QString DataManagementSection::formatFileSize(qint64 bytes)
+{
+    if (bytes < 1024)
+        return QString::number(bytes) + u" B"_s;
+    if (bytes < 1024 * 1024)
+        return QString::number(static_cast<double>(bytes) / 1024.0, 'f', 1) + u" KB"_s;
+    return QString::number(static_cast<double>(bytes) / (1024.0 * 1024.0), 'f', 1) + u" MB"_s;
+}
+
+void DataManagementSection::setImportFile(std::optional<QString> path)
+{
+    m_importFile = std::move(path);
+    renderState();
+}
+
+QCoro::Task<> DataManagementSection::pickDateRange()
+{
+    QPointer self(this);
+    const QDate today = m_services.clock.now().date();
+    const DateRange initial = m_range.value_or(DateRange{m_services.clock.now().addSecs(-30 * 86'400).date(), today});
+    const std::optional<DateRange> picked =
+        co_await m_services.picker.pickDateRange(this, initial, QDate(2020, 1, 1), today);
+    if (!self || !picked)
+        co_return;
+    m_range = picked;
+    renderState();
+}
+
+void DataManagementSection::doExport()
+{
+    if (m_types.isEmpty()) {
+        SnackBar::show(this, {t(text::data::kSelectAtLeastOne), SnackMessage::Kind::Warning});
+        return;
+    }
+    m_exporting = true;
+    renderState();
+    m_exportButton->repaint(); // the export runs on this thread: show the busy button before it starts
+    try {
+        std::optional<QDateTime> start;
+        std::optional<QDateTime> end;
+        if (m_range) {
+            start = m_range->start.startOfDay();
+            end = m_range->end.addDays(1).startOfDay(); // the last day is taken whole
+        }
+        const ExportResult result = DataExportService(m_services.store, m_services.clock, m_services.exportsFolder)
+                                        .exportData(m_types, m_format, start, end);
+        QPointer self(this);
+        SnackBar::show(this, {text::data::exportSuccessful(result.recordCount, formatFileSize(result.sizeBytes)),
+                              SnackMessage::Kind::Success, 6000, false, t(text::data::kOpenFolder),
+                              [self, path = result.path] {
+                                  if (self)
+                                      self->openFolder(path);
+                              }});
+    } catch (const std::exception& e) {
+        SnackBar::error(this, t(text::data::kExportFailed), QString::fromUtf8(e.what()));
+    }
+    m_exporting = false;
+    renderState();
+}
+
+void DataManagementSection::openFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+    if (!m_services.opener.openFolder(folder))
+        SnackBar::error(this, t(text::data::kCannotOpenFolder), folder);
+}
+
+void DataManagementSection::pickImportFile()
+{
+    if (std::optional<QString> path = m_services.pickImportFile(this))
+        setImportFile(std::move(path));
+}
+
+QCoro::Task<> DataManagementSection::doImport()
+{
+    if (!m_importFile) {
+        SnackBar::show(this, {t(text::data::kNoFileSelected), SnackMessage::Kind::Warning});
+        co_return;
+    }
+    QPointer self(this);
+    const ImportMode mode = m_mode;
+    const QString path = *m_importFile;
+    const QVariant answer = co_await Overlay::show(
+        this,
+        new ConfirmForm(t(text::data::kConfirmImport),
+                        t(mode == ImportMode::Replace ? text::data::kReplaceWarning : text::data::kMergeWarning),
+                        t(text::data::kLimitRulesNote), mode == ImportMode::Replace),
+        {.maxWidth = 460});
+    if (!self || !answer.toBool())
+        co_return;
+    m_importing = true;
+    renderState();
+    m_importButton->repaint();
+    const ImportResult result = DataImportService(m_services.store, m_services.clock).importFromJson(path, mode);
+    if (result.success) {
+        SnackBar::show(this, {text::data::importSuccessful(result.totalCount()), SnackMessage::Kind::Success});
+        m_importFile.reset();
+    } else {
+        SnackBar::error(this, t(text::data::kImportFailed),
+                        result.messages.isEmpty() ? t(text::data::kUnknownError) : result.messages.first());
+    }
+    m_importing = false;
+    renderState();
+}
+
+void DataManagementSection::openDataDetails()
+{
+    auto* page = new DataDetailsPage(m_services.store, m_services.clock, m_services.picker);
+    if (m_services.openPage) {
+        m_services.openPage(page);
+        return;
+    }
+    Overlay* overlay = Overlay::open(this, page, {.kind = Overlay::Kind::Sheet, .maxWidth = 1200, .minHeight = 0.9});
+    connect(page, &DataDetailsPage::backRequested, overlay, [overlay] { overlay->finish(); });
+}
+
+void DataManagementSection::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        renderTexts();
+        renderState();
+    }
+}
+
+void DataManagementSection::renderTexts()
+{
+    m_exportHeading->setText(t(text::data::kExportHeading));
+    m_formatLabel->setText(t(text::data::kExportFormat));
+    m_rangeLabel->setText(t(text::data::kDateRange));
+    m_clearRange->setToolTip(t(text::data::kClearAll));
+    m_clearRange->setAccessibleName(t(text::data::kClearAll));
+    m_pickRange->setToolTip(t(text::data::kPickRange));
+    m_pickRange->setAccessibleName(t(text::data::kPickRange));
+    m_typesLabel->setText(t(text::data::kSelectDataTypes));
+    for (int i = 0; i < m_typeBoxes.size(); ++i) {
+        m_typeBoxes[i]->setText(QString(t(kTypeTexts[i])).replace(u'&', u"&&"_s)); // a plain "&", no mnemonic
+        m_typeBoxes[i]->setAccessibleName(t(kTypeTexts[i]));
+    }
+    m_csvNote->setText(t(text::data::kCsvNote));
+    m_importHeading->setText(t(text::data::kImportHeading));
+    m_fileLabel->setText(t(text::data::kSelectFile));
+    m_selectFile->setText(t(text::data::kSelectFile));
+    m_selectFile->setAccessibleName(t(text::data::kSelectFile));
+    m_modeLabel->setText(t(text::data::kImportMode));
+    m_modeChoice->setLabels({t(text::data::kMerge), t(text::data::kReplace)});
+    m_detailsTitle->setText(t(text::data::kDataDetails));
+    m_detailsLine->setText(t(text::data::kDataDetailsLine));
+    m_detailsCard->setAccessibleName(t(text::data::kDataDetails));
+}
+
+void DataManagementSection::renderState()
+{
+    m_formatChoice->setCurrentIndex(m_format == ExportFormat::Csv ? 1 : 0);
+    m_rangeValue->setText(m_range ? formatDate(m_range->start) + u" — "_s + formatDate(m_range->end)
+                                  : t(text::data::kAllTime));
+    m_rangeValue->setForegroundRole(m_range ? QPalette::Link : QPalette::PlaceholderText);
+    m_clearRange->setVisible(m_range.has_value());
+    m_csvNote->setVisible(m_format == ExportFormat::Csv);
+
+    m_exportButton->setLabel(t(text::data::kExport));
+    m_exportButton->setBusy(m_exporting);
+    m_exportButton->setAccessibleName(t(m_exporting ? text::data::kExporting : text::data::kExport));
+
+    if (m_importFile) {
+        const QString name = lastPathElement(*m_importFile);
+        m_fileValue->setText(m_fileValue->fontMetrics().elidedText(name, Qt::ElideRight,
+                                                                   std::max(120, m_fileValue->width())));
+        m_fileValue->setToolTip(name.toHtmlEscaped());
+        m_fileValue->setForegroundRole(QPalette::Link);
+    } else {
+        m_fileValue->setText(t(text::data::kNoFileSelected));
+        m_fileValue->setToolTip(QString());
+        m_fileValue->setForegroundRole(QPalette::PlaceholderText);
+    }
+    m_modeChoice->setCurrentIndex(m_mode == ImportMode::Replace ? 1 : 0);
+    m_modeNote->setText(t(m_mode == ImportMode::Replace ? text::data::kReplaceNote : text::data::kMergeNote));
+    m_importButton->setLabel(t(text::data::kStartImport));
+    m_importButton->setBusy(m_importing);
+    m_importButton->setEnabled(!m_importing && m_importFile.has_value());
+    m_importButton->setAccessibleName(t(m_importing ? text::data::kImporting : text::data::kStartImport));
+}
+
+} // namespace orvane

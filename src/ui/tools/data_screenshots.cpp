@@ -1,0 +1,190 @@
+// The data section and the usage record editor for the screenshot tool, over a store with one day of usage
+// (applications, websites, idle time, Chinese titles, an event of a type that no longer exists).
+#include "ui/tools/data_screenshots.h"
+
+#include "core/clock.h"
+#include "store/sqlite_service.h"
+#include "store/store_options.h"
+#include "ui/kit/date_time_picker.h"
+#include "ui/kit/overlay.h"
+#include "ui/kit/url_opener.h"
+#include "ui/pages/settings/data/category_edit_form.h"
+#include "ui/pages/settings/data/data_cleaner_section.h"
+#include "ui/pages/settings/data/data_details_page.h"
+#include "ui/pages/settings/data/data_management_section.h"
+#include "ui/pages/settings/data/data_texts.h"
+#include "ui/text/language.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+bool save(QWidget& widget, const QString& path)
+{
+    settle();
+    const bool ok = widget.grab().save(path);
+    QTextStream(stdout) << (ok ? "wrote " : "FAILED ") << path << Qt::endl;
+    return ok;
+}
+
+void finishOverlays(QWidget& window)
+{
+    for (Overlay* overlay : window.findChildren<Overlay*>())
+        overlay->finish();
+    settle();
+}
+
+// Answers every range pick at once with the first week of the month.
+class WeekPicker final : public DateTimePicker {
+public:
+    QCoro::Task<std::optional<QDate>> pickDate(QWidget*, QDate initial, QDate, QDate) override { co_return initial; }
+    QCoro::Task<std::optional<DateRange>> pickDateRange(QWidget*, DateRange, QDate, QDate) override
+    {
+        const QDate today = QDate::currentDate();
+        co_return DateRange{QDate(today.year(), today.month(), 1), QDate(today.year(), today.month(), 7)};
+    }
+    QCoro::Task<std::optional<QTime>> pickTime(QWidget*, QTime initial) override { co_return initial; }
+};
+
+class NoOpener final : public UrlOpener {
+public:
+    bool openUrl(const QUrl&) override { return false; }
+    bool openFolder(const QString&) override { return false; }
+};
+
+void fillDay(SqliteService& store, bool zh)
+{
+    const QDate today = QDate::currentDate();
+    struct Item {
+        const char* category;
+        const char* key;
+        const char* app;
+        QString title;
+        int startMinute;
+        int minutes;
+    };
+    const QList<Item> items{
+        {"app", "code", "Visual Code", u"main.cpp - orvane - Code"_s, 8 * 60 + 5, 50},
+        {"site", "github.com", "github.com", zh ? u"拉取请求 #482 · 审查意见, \"已解决\""_s : u"Pull request #482 - review, \"resolved\""_s,
+         9 * 60, 20},
+        {"idle", "idle", nullptr, QString(), 9 * 60 + 25, 15},
+        {"app", "thunderbird", "Thunderbird", zh ? u"收件箱 (12) - Thunderbird"_s : u"Inbox (12) - Thunderbird"_s,
+         9 * 60 + 45, 10},
+        {"app", "wechat", zh ? "微信" : "WeChat", zh ? u"项目讨论群"_s : u"Project group"_s, 10 * 60, 12},
+        {"app", "com.example.very.long.application.identifier.that.goes.on", "Example", QString(), 10 * 60 + 15, 5},
+    };
+    QList<UsageEvent> events;
+    for (const Item& item : items) {
+        UsageEvent event;
+        event.platform = u"linux"_s;
+        event.deviceId = u"linux-screens"_s;
+        event.category = QString::fromLatin1(item.category);
+        event.key = QString::fromLatin1(item.key);
+        if (item.app)
+            event.appName = QString::fromUtf8(item.app);
+        if (!item.title.isEmpty())
+            event.title = item.title;
+        event.startTime = today.startOfDay().addSecs(item.startMinute * 60);
+        event.endTime = event.startTime.addSecs(item.minutes * 60);
+        event.durationSeconds = item.minutes * 60;
+        events.append(event);
+    }
+    store.setUsageTypeAssignment(u"app"_s, u"code"_s, u"work"_s);
+    store.insertUsageEvents(events);
+}
+
+// A window-sized host with the page's background, as the settings page would place the section.
+struct Host {
+    QWidget window;
+    QVBoxLayout* layout = new QVBoxLayout(&window);
+    Host(int width, int height)
+    {
+        window.resize(width, height);
+        window.setAutoFillBackground(true);
+        layout->setContentsMargins(24, 24, 24, 24);
+    }
+};
+
+} // namespace
+
+bool renderDataPages(const QString& folder, const QString& tag)
+{
+    const bool zh = isZh();
+    QTemporaryDir scratch;
+    SystemClock clock;
+    StoreOptions options;
+    options.dataFolder = scratch.path();
+    SqliteService store(clock, options);
+    fillDay(store, zh);
+    NoOpener opener;
+    WeekPicker weekPicker;
+    bool ok = true;
+
+    struct Size {
+        const char* name;
+        int width;
+        int height;
+    };
+    for (const Size& size : {Size{"wide", 1000, 1000}, Size{"narrow", 420, 1000}}) {
+        const QString sized = QString::fromLatin1(size.name) + u'-' + tag;
+        Host host(size.width, size.height);
+        auto* section = new DataManagementSection({store, clock, weekPicker, opener});
+        host.layout->addWidget(section);
+        host.window.show();
+        ok &= save(host.window, u"%1/data-section-%2.png"_s.arg(folder, sized));
+
+        section->setImportFile(u"C:\\Users\\ann\\Documents\\exports\\delmavrik_export_2026-03-07T21-05-09.json"_s);
+        // CSV, a range and replace mode, as a user would choose them.
+        for (QAbstractButton* button : section->findChildren<QAbstractButton*>()) {
+            if (button->text() == u"CSV"_s || button->text() == t(text::data::kReplace))
+                button->click();
+        }
+        auto picking = DateTimePicker::standard().pickDateRange(
+            section, {QDate::currentDate().addDays(-30), QDate::currentDate()}, QDate(2020, 1, 1), QDate::currentDate());
+        settle();
+        ok &= save(host.window, u"%1/data-section-range-picker-%2.png"_s.arg(folder, sized));
+        finishOverlays(host.window);
+        auto chosen = section->pickDateRange();
+        ok &= save(host.window, u"%1/data-section-filled-%2.png"_s.arg(folder, sized));
+
+        auto importing = section->doImport();
+        settle();
+        ok &= save(host.window, u"%1/data-import-confirm-%2.png"_s.arg(folder, sized));
+        finishOverlays(host.window);
+
+        Host pageHost(size.width, size.height);
+        pageHost.layout->setContentsMargins(0, 0, 0, 0);
+        auto* page = new DataDetailsPage(store, clock, DateTimePicker::standard());
+        pageHost.layout->addWidget(page);
+        pageHost.window.show();
+        settle();
+        ok &= save(pageHost.window, u"%1/data-details-%2.png"_s.arg(folder, sized));
+        if (auto* expand = page->findChild<QToolButton*>(u"expand"_s)) {
+            expand->setChecked(true);
+            ok &= save(pageHost.window, u"%1/data-details-card-open-%2.png"_s.arg(folder, sized));
+        }
+        const UsageEvent& first = page->editor()->state().rawLogs.last();
+        auto editing = page->editor()->showEditDialog(first.id.value_or(QString()), u"no_longer_a_type"_s);
+        settle();
+        ok &= save(pageHost.window, u"%1/data-edit-category-%2.png"_s.arg(folder, sized));
+        finishOverlays(pageHost.window);
+    }
+    return ok;
+}
+
+} // namespace orvane

@@ -1,0 +1,176 @@
+#include "transfer_fixture.h"
+
+#include "store/store_options.h"
+
+namespace orvane::test {
+namespace {
+
+class DataImportTest : public TransferTest {
+protected:
+    QString exportAll() { return DataExportService(store(), clock()).exportData(kAllExportDataTypes, ExportFormat::Json).path; }
+
+    std::unique_ptr<SqliteService> freshStore()
+    {
+        StoreOptions options;
+        options.dataFolder = homePath() + u"/fresh"_s;
+        options.localeName = [] { return u"en_US"_s; };
+        auto fresh = std::make_unique<SqliteService>(clock(), options);
+        fresh->open();
+        return fresh;
+    }
+
+    ImportResult import(const QString& path, ImportMode mode, SqliteService* into = nullptr)
+    {
+        return DataImportService(into ? *into : store(), clock()).importFromJson(path, mode);
+    }
+};
+
+TEST_F(DataImportTest, ReplaceIntoAnEmptyStoreGivesTheSameRows)
+{
+    fillEveryTable();
+    const QString path = exportAll();
+    auto fresh = freshStore();
+    fresh->setStringSetting(u"leftover"_s, u"gone after replace"_s);
+
+    clock().advance(60'000);
+    const ImportResult result = import(path, ImportMode::Replace, fresh.get());
+
+    ASSERT_TRUE(result.success) << result.messages.join(u"; "_s).toStdString();
+    EXPECT_TRUE(result.messages.isEmpty());
+    EXPECT_EQ(result.counts.value(u"usage_events"_s), 2);
+    EXPECT_EQ(result.counts.size(), 11);
+    execute(u"DELETE FROM tasks WHERE is_deleted = 1"_s); // soft-deleted rows never leave
+    EXPECT_EQ(dumpAll(*fresh, false), dumpAll(store(), false));
+    // Imported rows count as changed now, so that sync uploads them.
+    EXPECT_EQ(sql::scalar(StoreInternals::database(*fresh), u"SELECT local_updated_at FROM tasks"_s).toLongLong(),
+              clock().nowMs());
+}
+
+TEST_F(DataImportTest, MergeKeepsTheNewerOfTwoRows)
+{
+    execute(u"INSERT INTO tasks (id, title, created_at, local_updated_at) VALUES ('old', 'stored old', 1, 100), "
+            "('new', 'stored new', 1, 900)"_s);
+    const QString path = writeFile(u"merge.json"_s, R"({"version": "1.0", "tables": {"tasks": [
+        {"id": "old", "title": "file newer", "created_at": 1, "local_updated_at": 500},
+        {"id": "new", "title": "file older", "created_at": 1, "local_updated_at": 500},
+        {"id": "added", "title": "file only", "created_at": 1, "local_updated_at": 500}]}})");
+
+    const ImportResult result = import(path, ImportMode::Merge);
+
+    ASSERT_TRUE(result.success);
+    EXPECT_EQ(result.totalCount(), 2);
+    EXPECT_EQ(value(u"SELECT title FROM tasks WHERE id = 'old'"_s).toString(), u"file newer"_s);
+    EXPECT_EQ(value(u"SELECT title FROM tasks WHERE id = 'new'"_s).toString(), u"stored new"_s);
+    EXPECT_EQ(value(u"SELECT title FROM tasks WHERE id = 'added'"_s).toString(), u"file only"_s);
+}
+
+TEST_F(DataImportTest, MergeOfAnExportIntoItsOwnStoreChangesOnlyTheChangeTimes)
+{
+    fillEveryTable();
+    execute(u"DELETE FROM tasks WHERE is_deleted = 1"_s);
+    const QStringList before = dumpAll(store(), false);
+    const ImportResult result = import(exportAll(), ImportMode::Merge);
+    ASSERT_TRUE(result.success);
+    EXPECT_EQ(result.counts.value(u"usage_events"_s), 2);
+    EXPECT_EQ(result.counts.value(u"tasks"_s), 1);
+    EXPECT_EQ(dumpAll(store(), false), before);
+}
+
+TEST_F(DataImportTest, AcceptedShapesAndNotes)
+{
+    execute(u"INSERT INTO tasks (id, title, created_at) VALUES ('x', 'kept?', 1)"_s);
+    const ImportResult numeric = import(writeFile(u"a.json"_s, R"({"tables": {"tasks": [], "notifications": [{"id": 1}],
+        "goals": {"not": "an array"}, "usage_events": [1, "skip", {"id": "e", "category": "app", "key": "k",
+        "start_time": 5, "start_time_iso": "1970", "created_at": 5}]}, "version": 1.0})"),
+                                        ImportMode::Replace);
+    ASSERT_TRUE(numeric.success) << numeric.messages.join(u"; "_s).toStdString();
+    EXPECT_EQ(numeric.messages,
+              (QStringList{u"Skipped unknown table: notifications"_s, u"Invalid data for table: goals"_s}));
+    EXPECT_EQ(count(u"tasks"_s), 0) << "replace empties a table given as an empty array";
+    EXPECT_EQ(numeric.totalCount(), 1);
+    EXPECT_EQ(value(u"SELECT start_time FROM usage_events WHERE id = 'e'"_s).toLongLong(), 5);
+}
+
+struct HostileCase {
+    const char* name;
+    QByteArray content;
+    const char* firstMessage; // the start of the first message
+};
+
+class HostileFile : public DataImportTest, public ::testing::WithParamInterface<HostileCase> {};
+
+// Every case starts with good rows in the first table, so that a refusal must also undo them.
+constexpr char kGoodStart[] = R"({"version": "1.0", "tables": {"usage_types": [{"id": "x", "label": "X",
+    "created_at": 1, "updated_at": 1}], )";
+
+TEST_P(HostileFile, IsRefusedAndChangesNothing)
+{
+    fillEveryTable();
+    const QStringList before = dumpAll(store());
+    const ImportResult result = import(writeFile(u"hostile.json"_s, GetParam().content), ImportMode::Replace);
+
+    EXPECT_FALSE(result.success);
+    ASSERT_FALSE(result.messages.isEmpty());
+    EXPECT_TRUE(result.messages.first().startsWith(QString::fromUtf8(GetParam().firstMessage)))
+        << result.messages.first().toStdString();
+    EXPECT_EQ(dumpAll(store()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileFile,
+    ::testing::Values(
+        HostileCase{"unknown_column", QByteArray(kGoodStart) + R"("tasks": [{"id": "t", "title": "a", "created_at": 1,
+            "owner": "me"}]}})", "Error importing tasks: no such column: tasks.owner"},
+        HostileCase{"sql_in_a_key", QByteArray(kGoodStart) + R"("tasks": [{"id": "t", "created_at": 1,
+            "title\") VALUES ('x'); DROP TABLE tasks; --": "a"}]}})", "Error importing tasks: no such column"},
+        HostileCase{"text_in_a_time", QByteArray(kGoodStart) + R"("usage_events": [{"id": "e", "created_at": 1,
+            "start_time": "yesterday"}]}})", "Error importing usage_events: wrong value type for usage_events.start_time"},
+        HostileCase{"number_in_a_text", QByteArray(kGoodStart) + R"("tasks": [{"id": 7, "title": "a",
+            "created_at": 1}]}})", "Error importing tasks: wrong value type for tasks.id"},
+        HostileCase{"nested_value", QByteArray(kGoodStart) + R"("tasks": [{"id": "t", "title": {"a": 1},
+            "created_at": 1}]}})", "Error importing tasks: value of title is not a plain value"},
+        HostileCase{"row_without_key", QByteArray(kGoodStart) + R"("tasks": [{"title": "a", "created_at": 1}]}})",
+                    "Error importing tasks: missing key id"},
+        HostileCase{"missing_required_column", QByteArray(kGoodStart) + R"("tasks": [{"id": "t"}]}})",
+                    "Error importing tasks: NOT NULL constraint failed"},
+        HostileCase{"key_conflict_in_replace", QByteArray(kGoodStart) + R"("goals": [{"id": "g", "title": "a",
+            "created_at": 1}, {"id": "g", "title": "b", "created_at": 1}]}})", "Error importing goals: UNIQUE"},
+        HostileCase{"truncated", QByteArray(kGoodStart) + R"("tasks": [{"id": "t", "title": "a", "created_at": 1},
+            {"id": "u", "ti)", "Invalid JSON format"},
+        HostileCase{"trailing_garbage", QByteArray(kGoodStart) + R"("tasks": []}} {})", "Invalid JSON format"},
+        HostileCase{"array_at_the_top", R"([{"version": "1.0", "tables": {}}])", "Invalid JSON format"},
+        HostileCase{"deep_nesting", QByteArray(kGoodStart) + R"("x": )" + QByteArray(100000, '['),
+                    "Invalid JSON format"},
+        HostileCase{"version_two", R"({"version": 2.0, "tables": {"tasks": []}})",
+                    "Version mismatch: expected 1.x, got 2.0"},
+        HostileCase{"version_after_tables", QByteArray(kGoodStart) + R"("tasks": []}, "version": "2.1"})",
+                    "Version mismatch: expected 1.x, got 2.1"},
+        HostileCase{"no_version", R"({"tables": {"tasks": []}})", "Version mismatch: expected 1.x, got null"},
+        HostileCase{"no_tables", R"({"version": "1.0", "tables": [1]})", "No tables data found"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataImportTest, FilesAboveTheCapAreRefusedBeforeReading)
+{
+    const QString path = homePath() + u"/big.json"_s;
+    QFile big(path);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(201LL * 1024 * 1024)); // sparse: no disk used, and not valid JSON either
+    big.close();
+    const ImportResult result = import(path, ImportMode::Replace);
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.messages, QStringList{u"File too large: 201.0 MB (at most 200.0 MB)"_s});
+
+    EXPECT_EQ(import(homePath() + u"/missing.json"_s, ImportMode::Merge).messages, QStringList{u"File not found"_s});
+}
+
+TEST_F(DataImportTest, ImportedAssignmentsTypeNewEvents)
+{
+    const QString path = writeFile(u"rules.json"_s, R"({"version": "1.0", "tables": {"app_usage_types": [
+        {"id": "m", "category": "app", "key": "steam", "type_id": "entertainment", "created_at": 1}]}})");
+    ASSERT_TRUE(import(path, ImportMode::Merge).success);
+    store().insertUsageEvents({appEvent(u"steam"_s, localTime(2026, 3, 10, 8, 0), 60)});
+    EXPECT_EQ(value(u"SELECT type FROM usage_events WHERE key = 'steam'"_s).toString(), u"entertainment"_s);
+}
+
+} // namespace
+} // namespace orvane::test

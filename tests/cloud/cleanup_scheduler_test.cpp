@@ -1,0 +1,74 @@
+#include "cloud/sync/cleanup_scheduler.h"
+
+#include "backend_task_runner.h"
+#include "support/fake_clock.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST(CleanupScheduler, WaitsUntilTheNextNineInTheEvening)
+{
+    struct Case {
+        QDateTime now;
+        const char* shown;
+    };
+    const Case cases[] = {{localTime(2026, 3, 10, 20, 59, 30), "30s"},
+                          {localTime(2026, 3, 10, 21, 0, 0), "0s"},
+                          {localTime(2026, 3, 10, 21, 30, 0), "23h 30m"},
+                          {localTime(2026, 3, 10, 20, 47, 53), "12m 7s"},
+                          {localTime(2026, 3, 10, 17, 55, 0), "3h 5m"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(CleanupScheduler::formatDuration(CleanupScheduler::untilNextRun(c.now)),
+                  QString::fromLatin1(c.shown))
+            << c.now.toString().toStdString();
+    }
+}
+
+TEST(CleanupScheduler, RunsDailyOnceStartedAndReportsWhatWasRemoved)
+{
+    FakeClock clock{localTime(2026, 3, 10, 20, 59, 30)};
+    int runs = 0;
+    CleanupScheduler scheduler(
+        [&runs] {
+            ++runs;
+            return QHash<QString, int>{{u"tasks"_s, runs == 1 ? 2 : 0}, {u"goals"_s, 0}};
+        },
+        clock);
+    QStringList lines;
+    scheduler.setPrinter([&lines](const QString& line) { lines.append(line); });
+    scheduler.start();
+    scheduler.start();
+    EXPECT_EQ(clock.activeTimerCount(), 1);
+
+    clock.advanceSeconds(30);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(lines.contains(u"🧹 Starting cleanup (source: daily-9pm)..."_s));
+    EXPECT_TRUE(lines.contains(u"   Total records deleted: 2"_s));
+    EXPECT_TRUE(lines.contains(u"   - tasks: 2 records"_s));
+    EXPECT_FALSE(lines.join(u'\n').contains(u"goals"_s));
+    EXPECT_EQ(clock.activeTimerCount(), 1); // armed for the next evening
+
+    lines.clear();
+    runTask(scheduler.runCleanup(u"app-exit"_s));
+    EXPECT_EQ(lines, (QStringList{u"🧹 Starting cleanup (source: app-exit)..."_s,
+                                  u"✅ Cleanup completed - no old tombstones found"_s}));
+    clock.advanceSeconds(24 * 3600);
+    EXPECT_EQ(runs, 3);
+}
+
+TEST(CleanupScheduler, AFailedRunIsPrintedAndNotPassedOn)
+{
+    FakeClock clock{localTime(2026, 3, 10, 12, 0, 0)};
+    CleanupScheduler scheduler([]() -> QHash<QString, int> { throw std::runtime_error("disk gone"); }, clock);
+    QStringList lines;
+    scheduler.setPrinter([&lines](const QString& line) { lines.append(line); });
+    EXPECT_NO_THROW(runTask(scheduler.runCleanup(u"app-exit"_s)));
+    EXPECT_TRUE(lines.contains(u"❌ Cleanup failed: disk gone"_s));
+}
+
+} // namespace
+} // namespace orvane::test

@@ -1,0 +1,293 @@
+#include "sync_fixture.h"
+
+#include "core/records/tasks.h"
+#include "core/synced_table_names.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace orvane::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QJsonObject alias(const QString& slug, const QString& deviceId, qint64 serverTime)
+{
+    QJsonObject row{{u"id"_s, u"alias-1"_s}, {u"key"_s, u"code"_s}, {u"slug"_s, slug},
+                    {u"server_updated_at"_s, serverTime}, {u"updated_at"_s, 1}};
+    if (!deviceId.isEmpty())
+        row.insert(u"device_id"_s, deviceId);
+    return row;
+}
+
+QJsonObject task(const QString& id, const QString& title)
+{
+    return {{u"id"_s, id}, {u"title"_s, title}, {u"created_at"_s, 1}, {u"task_type"_s, u"todo"_s}};
+}
+
+// ---- merge rule ----
+
+struct MergeCase {
+    const char* name;
+    qint64 localTime;
+    const char* localDevice;
+    bool localUnsentEdit;
+    qint64 serverTime;
+    const char* serverDevice;
+    bool serverDeleted;
+    bool realtimeDelete;
+    const char* expectedSlug; // nullptr: the local row is gone
+};
+
+class SyncMerge : public SyncTest, public ::testing::WithParamInterface<MergeCase> {};
+
+TEST_P(SyncMerge, DecidesWhichRowStays)
+{
+    const MergeCase c = GetParam();
+    SyncDevice& device = addDevice();
+    ASSERT_EQ(runTask(device.engine().applyServerChanges(
+                  u"slug_aliases"_s, {alias(u"local"_s, QString::fromLatin1(c.localDevice), c.localTime)})),
+              1);
+    if (c.localUnsentEdit)
+        device.store.setAlias(u"code"_s, u"edited"_s);
+
+    QJsonObject incoming = alias(u"server"_s, QString::fromLatin1(c.serverDevice), c.serverTime);
+    if (c.serverDeleted)
+        incoming.insert(u"is_deleted"_s, true);
+    runTask(device.engine().applyServerChanges(u"slug_aliases"_s, {incoming}, c.realtimeDelete));
+
+    const auto row = device.row(u"slug_aliases"_s, u"key"_s, u"code"_s);
+    if (!c.expectedSlug) {
+        EXPECT_FALSE(row.has_value());
+        return;
+    }
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->value(u"slug"_s).toString(), QString::fromLatin1(c.expectedSlug));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, SyncMerge,
+    ::testing::Values(
+        MergeCase{"newer_server_wins", 100, "d-b", false, 200, "d-a", false, false, "server"},
+        MergeCase{"older_server_loses", 200, "d-a", false, 100, "d-b", false, false, "local"},
+        MergeCase{"equal_time_later_device_wins", 100, "d-a", false, 100, "d-b", false, false, "server"},
+        MergeCase{"equal_time_earlier_device_loses", 100, "d-b", false, 100, "d-a", false, false, "local"},
+        MergeCase{"own_upload_coming_back_changes_nothing", 100, "d-a", false, 100, "d-a", false, false, "local"},
+        MergeCase{"equal_time_without_device_loses", 100, "d-a", false, 100, "", false, false, "local"},
+        MergeCase{"no_times_on_either_side_keep_local", 0, "d-a", false, 0, "d-b", false, false, "local"},
+        MergeCase{"any_server_time_beats_none", 0, "d-b", false, 1, "d-a", false, false, "server"},
+        MergeCase{"unsent_local_edit_is_not_overwritten", 100, "d-a", true, 500, "d-b", false, false, "edited"},
+        MergeCase{"unsent_local_edit_survives_a_delete", 100, "d-a", true, 500, "d-b", true, true, "edited"},
+        MergeCase{"newer_tombstone_deletes", 100, "d-a", false, 200, "d-a", true, false, nullptr},
+        MergeCase{"realtime_delete_with_equal_time_deletes", 100, "d-a", false, 100, "d-a", true, true, nullptr},
+        MergeCase{"realtime_delete_loses_to_newer_local_row", 200, "d-a", false, 100, "d-a", true, true, "local"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SyncTest, OnlyCatalogueTablesAreTransferred)
+{
+    SyncDevice& device = addDevice();
+    EXPECT_THROW(runTask(device.engine().uploadChanges(u"notifications"_s)), std::invalid_argument);
+    EXPECT_THROW(runTask(device.engine().downloadChanges(u"tasks?select=*"_s)), std::invalid_argument);
+    EXPECT_THROW(runTask(device.engine().applyServerChanges(u"sync_checkpoints"_s, {QJsonObject{}})),
+                 std::invalid_argument);
+}
+
+TEST_F(SyncTest, ServerTombstoneOfAMissingRowWritesNothing)
+{
+    SyncDevice& device = addDevice();
+    QJsonObject gone = alias(u"x"_s, u"d"_s, 100);
+    gone.insert(u"is_deleted"_s, 1);
+    EXPECT_EQ(runTask(device.engine().applyServerChanges(u"slug_aliases"_s, {gone})), 0);
+    EXPECT_FALSE(device.row(u"slug_aliases"_s, u"key"_s, u"code"_s).has_value());
+}
+
+// ---- download paging and checkpoints ----
+
+TEST_F(SyncTest, CappedDownloadsPageFromTheOldestChangeAndLoseNoRowWrittenTogether)
+{
+    SyncDevice& device = addDevice(u"linux-a"_s, SyncTuning{.pageSize = 2, .maxPages = 2});
+    serverRows(u"tasks"_s, {task(u"g1"_s, u"G1"_s), task(u"g2"_s, u"G2"_s), task(u"g3"_s, u"G3"_s)}); // one time
+    for (const QString& id : {u"s1"_s, u"s2"_s, u"s3"_s, u"s4"_s})
+        serverRow(u"tasks"_s, task(id, id.toUpper()));
+
+    EXPECT_EQ(runTask(device.engine().downloadChanges(u"tasks"_s)), 4); // two pages of two
+    const qint64 newest = server->rows(u"tasks"_s).last().value(u"server_updated_at"_s).toInteger();
+    ASSERT_TRUE(device.checkpoint(u"tasks"_s).has_value());
+    EXPECT_LT(device.checkpoint(u"tasks"_s)->lastDownloadTimestamp, newest);
+
+    for (int call = 0; call < 4; ++call)
+        runTask(device.engine().downloadChanges(u"tasks"_s));
+    EXPECT_EQ(device.rows(u"tasks"_s).size(), 7);
+    EXPECT_EQ(device.checkpoint(u"tasks"_s)->lastDownloadTimestamp, newest);
+}
+
+TEST_F(SyncTest, ARowThatCannotBeWrittenKeepsTheCheckpointBelowIt)
+{
+    SyncDevice& device = addDevice();
+    QJsonObject first = task(u"t1"_s, u"First"_s);
+    first.insert(u"column_only_the_backend_has"_s, u"x"_s); // dropped, the row still lands
+    serverRow(u"tasks"_s, first);
+    QJsonObject broken = task(u"t2"_s, u"Broken"_s);
+    broken.insert(u"title"_s, QJsonValue::Null); // the local table requires a title
+    const qint64 brokenTime = serverRow(u"tasks"_s, broken).value(u"server_updated_at"_s).toInteger();
+    serverRow(u"tasks"_s, task(u"t3"_s, u"Third"_s));
+
+    runTask(device.engine().downloadChanges(u"tasks"_s));
+    EXPECT_TRUE(device.row(u"tasks"_s, u"id"_s, u"t1"_s).has_value());
+    EXPECT_TRUE(device.row(u"tasks"_s, u"id"_s, u"t3"_s).has_value());
+    EXPECT_FALSE(device.row(u"tasks"_s, u"id"_s, u"t2"_s).has_value());
+    EXPECT_LT(device.checkpoint(u"tasks"_s)->lastDownloadTimestamp, brokenTime);
+
+    serverRow(u"tasks"_s, task(u"t2"_s, u"Mended"_s));
+    runTask(device.engine().downloadChanges(u"tasks"_s));
+    ASSERT_TRUE(device.row(u"tasks"_s, u"id"_s, u"t2"_s).has_value());
+    EXPECT_EQ(device.row(u"tasks"_s, u"id"_s, u"t2"_s)->value(u"title"_s).toString(), u"Mended"_s);
+}
+
+// ---- uploads, dead letters, batch results ----
+
+QJsonObject lastBatchBody(StandinServer& server)
+{
+    const QList<StandinRequest> requests = server.requests();
+    for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
+        if (it->path.endsWith(u"/functions/v1/batch-sync"_s))
+            return QJsonDocument::fromJson(it->body).object();
+    }
+    return {};
+}
+
+bool uploads(const QJsonObject& body, const QString& table, const QString& key)
+{
+    for (const QJsonValue& row : body.value(u"upload"_s).toObject().value(table).toArray()) {
+        if (row.toObject().value(u"key"_s).toString() == key)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(SyncTest, ARowRefusedFiveTimesIsHeldBackShownAndSentAgainAfterItsNextEdit)
+{
+    SyncDevice& device = addDevice();
+    server->setBatchRowFailure([](const QString& table, const QJsonObject& row) {
+        return table == u"slug_aliases"_s && row.value(u"key"_s).toString() == u"bad"_s;
+    });
+    device.store.setAlias(u"bad"_s, u"Bad"_s);
+    device.store.setAlias(u"good"_s, u"Good"_s);
+
+    for (int run = 1; run <= 5; ++run) {
+        clock.advance(1000);
+        runTask(device.engine().syncBidirectionalBatch({}));
+        EXPECT_TRUE(uploads(lastBatchBody(*server), u"slug_aliases"_s, u"bad"_s)) << "run " << run;
+        EXPECT_FALSE(run > 1 && uploads(lastBatchBody(*server), u"slug_aliases"_s, u"good"_s)) << "run " << run;
+    }
+    EXPECT_EQ(server->rows(u"slug_aliases"_s).size(), 1); // only "good"
+
+    runTask(device.sync->syncBidirectionalIncremental());
+    EXPECT_FALSE(uploads(lastBatchBody(*server), u"slug_aliases"_s, u"bad"_s));
+    ASSERT_TRUE(device.sync->lastSyncError().has_value());
+    EXPECT_TRUE(device.sync->lastSyncError()->contains(u"1 records"_s));
+
+    server->setBatchRowFailure({});
+    clock.advance(1000);
+    device.store.setAlias(u"bad"_s, u"Better"_s);
+    runTask(device.sync->syncBidirectionalIncremental());
+    EXPECT_EQ(server->rows(u"slug_aliases"_s).size(), 2);
+    EXPECT_FALSE(device.sync->lastSyncError().has_value());
+    EXPECT_EQ(device.engine().heldBackCount(), 0);
+}
+
+TEST_F(SyncTest, AnUnsuccessfulBatchUploadWithACountIsNotTakenAsUploaded)
+{
+    SyncDevice& device = addDevice();
+    server->registerFunction(u"batch-sync"_s, [](const QString&, const QJsonValue&) {
+        return HandlerReply{200, QJsonObject{{u"upload_results"_s,
+                                              QJsonObject{{u"slug_aliases"_s, QJsonObject{{u"success"_s, false},
+                                                                                           {u"count"_s, 1}}}}}}};
+    });
+    device.store.setAlias(u"code"_s, u"Code"_s);
+    runTask(device.engine().syncBidirectionalBatch({}));
+    EXPECT_FALSE(device.checkpoint(u"slug_aliases"_s).has_value());
+}
+
+TEST_F(SyncTest, PerTablePathUploadsStoresServerTimesAndRetriesAfterServerErrors)
+{
+    SyncDevice& device = addDevice(u"linux-a"_s, SyncTuning{.retryDelay = std::chrono::milliseconds(0)});
+    device.store.setAlias(u"code"_s, u"Code"_s);
+    server->failNext(u"/rest/v1/slug_aliases"_s, 503, "{\"message\":\"busy\"}", 1);
+    EXPECT_EQ(runTask(device.engine().uploadChanges(u"slug_aliases"_s)), 1);
+    const QJsonObject stored = server->rows(u"slug_aliases"_s).first();
+    EXPECT_EQ(stored.value(u"user_id"_s).toString(), userId);
+    EXPECT_EQ(device.row(u"slug_aliases"_s, u"key"_s, u"code"_s)->value(u"server_updated_at"_s).toLongLong(),
+              stored.value(u"server_updated_at"_s).toInteger());
+    EXPECT_EQ(runTask(device.engine().uploadChanges(u"slug_aliases"_s)), 0); // nothing new
+}
+
+// ---- tombstones ----
+
+struct TombstoneCase {
+    const char* name;
+    int ageDays;
+    bool uploaded;
+    bool deadLetter;
+    bool removed;
+};
+
+class SyncTombstones : public SyncTest, public ::testing::WithParamInterface<TombstoneCase> {};
+
+TEST_P(SyncTombstones, OnlyOldTombstonesKnownToBeOnTheBackendGo)
+{
+    const TombstoneCase c = GetParam();
+    SyncDevice& device = addDevice();
+    Tasks keep;
+    keep.title = u"Live"_s;
+    const QString liveId = device.store.insertTask(keep);
+    Tasks doomed;
+    doomed.title = u"Doomed"_s;
+    const QString id = device.store.insertTask(doomed);
+    runTask(device.engine().uploadChanges(u"tasks"_s));
+    clock.advance(1000);
+    device.store.deleteTask(id);
+    if (c.uploaded)
+        runTask(device.engine().uploadChanges(u"tasks"_s));
+    if (c.deadLetter)
+        device.tables.recordDeadLetter(u"tasks"_s, id, u"refused"_s, clock.nowMs());
+
+    clock.setNow(clock.now().addDays(c.ageDays).toMSecsSinceEpoch());
+    const QHash<QString, int> removed = device.sync->cleanupTombstones();
+    EXPECT_EQ(removed.value(u"tasks"_s), c.removed ? 1 : 0);
+    EXPECT_EQ(device.row(u"tasks"_s, u"id"_s, id).has_value(), !c.removed);
+    EXPECT_TRUE(device.row(u"tasks"_s, u"id"_s, liveId).has_value());
+    EXPECT_EQ(removed.size(), 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ages, SyncTombstones,
+                         ::testing::Values(TombstoneCase{"uploaded_31_days_ago_goes", 31, true, false, true},
+                                           TombstoneCase{"uploaded_29_days_ago_stays", 29, true, false, false},
+                                           TombstoneCase{"never_uploaded_stays", 31, false, false, false},
+                                           TombstoneCase{"failing_upload_stays", 31, true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SyncTest, FirstSyncUntilEveryTableHasDownloaded)
+{
+    SyncDevice& device = addDevice();
+    EXPECT_TRUE(device.engine().isFirstSync());
+    for (const QString& table : syncedTableNames()) {
+        SyncCheckpoint cp;
+        cp.tableName = table;
+        cp.deviceId = userId;
+        cp.lastDownloadTimestamp = table == u"goals"_s ? 0 : 5;
+        device.tables.saveCheckpoint(cp);
+    }
+    EXPECT_TRUE(device.engine().isFirstSync());
+    SyncCheckpoint goals;
+    goals.tableName = u"goals"_s;
+    goals.deviceId = userId;
+    goals.lastDownloadTimestamp = 5;
+    device.tables.saveCheckpoint(goals);
+    EXPECT_FALSE(device.engine().isFirstSync());
+}
+
+} // namespace
+} // namespace orvane::test

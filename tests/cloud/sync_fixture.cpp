@@ -1,0 +1,99 @@
+#include "sync_fixture.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+namespace orvane::test {
+
+using namespace Qt::StringLiterals;
+
+SyncDevice::SyncDevice(StandinServer& server, const Clock& clock, const QString& deviceId, SyncTuning tuning)
+    : store(clock, StoreOptions{{}, {}, true, [] { return u"en_US"_s; }}),
+      client(BackendConfig::make(server.url(), server.publishableKey()), secrets, clock),
+      bus(clock),
+      tables(store)
+{
+    store.setCurrentDeviceId(deviceId);
+    runTask(client.initialize());
+    runTask(client.auth().signInWithPassword(QString::fromLatin1(SyncTest::kEmail),
+                                             QString::fromLatin1(SyncTest::kPassword)));
+    store.setBoolSetting(SyncService::kCloudSyncSetting, true);
+    sync = std::make_unique<SyncService>(store, client, bus, clock, tuning);
+}
+
+SyncDevice::~SyncDevice()
+{
+    sync.reset();
+}
+
+QList<QVariantMap> SyncDevice::rows(const QString& table)
+{
+    QList<QVariantMap> all;
+    ChangeCursor cursor{std::numeric_limits<qint64>::min(), 0};
+    while (true) {
+        const ChangedRowsPage page = tables.changedRows(table, std::numeric_limits<qint64>::min(), cursor, 1000);
+        all.append(page.rows);
+        cursor = page.next;
+        if (!page.more)
+            return all;
+    }
+}
+
+std::optional<QVariantMap> SyncDevice::row(const QString& table, const QString& column, const QVariant& value)
+{
+    const QList<QVariantMap> found = tables.rowsByKeys(table, {column}, {{value}});
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.first();
+}
+
+std::optional<SyncCheckpoint> SyncDevice::checkpoint(const QString& table)
+{
+    return tables.checkpoint(table, client.currentUserId());
+}
+
+void SyncTest::SetUp()
+{
+    TempHomeTest::SetUp();
+    server = std::make_unique<StandinServer>();
+    userId = server->createUser(QString::fromLatin1(kEmail), QString::fromLatin1(kPassword));
+}
+
+void SyncTest::TearDown()
+{
+    devices.clear();
+    server.reset();
+    QCoreApplication::processEvents();
+    TempHomeTest::TearDown();
+}
+
+SyncDevice& SyncTest::addDevice(const QString& deviceId, SyncTuning tuning)
+{
+    devices.push_back(std::make_unique<SyncDevice>(*server, clock, deviceId, tuning));
+    return *devices.back();
+}
+
+QJsonObject SyncTest::serverRow(const QString& table, QJsonObject row)
+{
+    return serverRows(table, {row}).first();
+}
+
+QList<QJsonObject> SyncTest::serverRows(const QString& table, QList<QJsonObject> rows)
+{
+    for (QJsonObject& row : rows)
+        row.insert(u"user_id"_s, userId);
+    return server->insertRows(table, rows);
+}
+
+bool SyncTest::waitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+} // namespace orvane::test

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "backend_fake_secret_store.h"
+#include "backend_task_runner.h"
+#include "cloud/backend/backend_client.h"
+#include "cloud/sync/simple_sync_service.h"
+#include "cloud/sync/sync_service.h"
+#include "core/sync_event_bus.h"
+#include "store/sqlite_service.h"
+#include "store/synced_table_store.h"
+#include "support/fake_clock.h"
+#include "support/standin/standin_server.h"
+#include "support/test_environment.h"
+
+#include <QJsonObject>
+
+#include <memory>
+
+namespace orvane::test {
+
+// One device: its own store (in memory), its own backend client signed in as the shared user, its own event
+// bus and sync service.
+struct SyncDevice {
+    SyncDevice(StandinServer& server, const Clock& clock, const QString& deviceId, SyncTuning tuning);
+    ~SyncDevice();
+
+    SimpleSyncService& engine() { return sync->engine(); }
+    // Every row of a table, live and deleted, as the store holds it.
+    QList<QVariantMap> rows(const QString& table);
+    std::optional<QVariantMap> row(const QString& table, const QString& column, const QVariant& value);
+    std::optional<SyncCheckpoint> checkpoint(const QString& table);
+
+    FakeSecretStore secrets;
+    SqliteService store;
+    BackendClient client;
+    SyncEventBus bus;
+    SyncedTableStore tables;
+    std::unique_ptr<SyncService> sync;
+};
+
+// The stand-in backend with one signed-in user and devices made on demand. The clock is fake (starting at the
+// wall time, as the stand-in signs tokens by it): timers and time-outs fire only when a test advances it.
+class SyncTest : public TempHomeTest {
+public:
+    static constexpr const char* kEmail = "sync@example.com";
+    static constexpr const char* kPassword = "correct horse";
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A device signed in as the user, cloud sync switched on.
+    SyncDevice& addDevice(const QString& deviceId = QStringLiteral("linux-a"), SyncTuning tuning = {});
+    // A server row owned by the user, written as the administrator (stamped now, reported to realtime).
+    QJsonObject serverRow(const QString& table, QJsonObject row);
+    QList<QJsonObject> serverRows(const QString& table, QList<QJsonObject> rows);
+    static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+    std::unique_ptr<StandinServer> server;
+    FakeClock clock{QDateTime::currentMSecsSinceEpoch()};
+    QString userId;
+    std::vector<std::unique_ptr<SyncDevice>> devices;
+};
+
+} // namespace orvane::test

@@ -1,0 +1,85 @@
+#include "sync_fixture.h"
+
+#include "cloud/sync/realtime_sync_service.h"
+#include "support/standin/table_query.h"
+#include "support/standin/table_store.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace orvane::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST_F(SyncTest, RealtimeAppliesInsertsUpdatesAndDeletesOfTheListenedTables)
+{
+    SyncDevice& device = addDevice();
+    QSignalSpy named(&device.bus, &SyncEventBus::tableChanged);
+    runTask(device.sync->startRealtimeSync());
+    ASSERT_TRUE(device.sync->realtime().isListening());
+    ASSERT_TRUE(waitUntil([&] { return server->realtimeChannelCount() == 3; }));
+
+    serverRow(u"tasks"_s, {{u"id"_s, u"t1"_s}, {u"title"_s, u"From elsewhere"_s}, {u"created_at"_s, 1}});
+    ASSERT_TRUE(waitUntil([&] { return device.row(u"tasks"_s, u"id"_s, u"t1"_s).has_value(); }));
+
+    serverRow(u"tasks"_s, {{u"id"_s, u"t1"_s}, {u"title"_s, u"Renamed"_s}, {u"created_at"_s, 1}});
+    ASSERT_TRUE(waitUntil([&] {
+        const auto row = device.row(u"tasks"_s, u"id"_s, u"t1"_s);
+        return row && row->value(u"title"_s).toString() == u"Renamed"_s;
+    }));
+
+    // A row removed on the backend carries its own server time: the delete still wins.
+    server->tables().remove(StandinCaller::administrator(), u"tasks"_s, TableQuery::parse(u"id=eq.t1"_s));
+    ASSERT_TRUE(waitUntil([&] { return !device.row(u"tasks"_s, u"id"_s, u"t1"_s).has_value(); }));
+
+    // Another user's rows never arrive.
+    server->insertRow(u"tasks"_s, {{u"id"_s, u"t9"_s}, {u"title"_s, u"Not mine"_s}, {u"created_at"_s, 1},
+                                   {u"user_id"_s, u"someone-else"_s}});
+    serverRow(u"goals"_s, {{u"id"_s, u"g1"_s}, {u"title"_s, u"Read"_s}, {u"created_at"_s, 1}});
+    ASSERT_TRUE(waitUntil([&] { return device.row(u"goals"_s, u"id"_s, u"g1"_s).has_value(); }));
+    EXPECT_FALSE(device.row(u"tasks"_s, u"id"_s, u"t9"_s).has_value());
+    EXPECT_GE(named.count(), 4);
+    EXPECT_EQ(named.at(0).at(0).toString(), u"tasks"_s);
+
+    runTask(device.sync->stopRealtimeSync());
+    EXPECT_FALSE(device.sync->realtime().isListening());
+    EXPECT_FALSE(device.sync->realtime().isReconnectScheduled()); // the channels' closing is no failure
+}
+
+TEST_F(SyncTest, RealtimeReconnectsAfterADroppedSocketAndAsksForACompensationSync)
+{
+    SyncDevice& device = addDevice();
+    runTask(device.sync->startRealtimeSync());
+    ASSERT_TRUE(waitUntil([&] { return server->realtimeChannelCount() == 3; }));
+    const int syncsBefore = int(server->requests().size());
+
+    server->dropRealtimeSockets();
+    ASSERT_TRUE(waitUntil([&] { return device.sync->realtime().isReconnectScheduled(); }));
+    EXPECT_EQ(device.sync->realtime().reconnectAttempts(), 1);
+    clock.advanceSeconds(2);  // the first reconnection
+    ASSERT_TRUE(waitUntil([&] {
+        clock.advance(100); // the pause between stop and start
+        return device.sync->realtime().isListening() && server->realtimeChannelCount() == 3;
+    }));
+    ASSERT_TRUE(waitUntil([&] {
+        for (qsizetype i = syncsBefore; i < server->requests().size(); ++i) {
+            if (server->requests()[i].path.endsWith(u"/functions/v1/batch-sync"_s))
+                return true;
+        }
+        return false;
+    }));
+    ASSERT_TRUE(waitUntil([&] { return !device.sync->isSyncInProgress(); }));
+    runTask(device.sync->stopRealtimeSync());
+}
+
+TEST(RealtimeSyncService, ReconnectionDelaysGrowToAMinuteThenWaitFiveMinutes)
+{
+    const std::vector<int> expected{2, 4, 8, 16, 32, 60, 60, 60, 60, 60, 300};
+    for (int attempts = 0; attempts < int(expected.size()); ++attempts)
+        EXPECT_EQ(RealtimeSyncService::reconnectDelay(attempts).count(), expected[attempts]) << attempts;
+}
+
+} // namespace
+} // namespace orvane::test

@@ -1,0 +1,210 @@
+#include "sync_fixture.h"
+
+#include "cloud/sync/realtime_sync_service.h"
+#include "core/records/tasks.h"
+#include "core/spawn.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace orvane::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+int requestsTo(StandinServer& server, const QString& method, const QString& path)
+{
+    int count = 0;
+    for (const StandinRequest& request : server.requests())
+        count += request.method == method && request.path.endsWith(path) ? 1 : 0;
+    return count;
+}
+
+int batchCalls(StandinServer& server)
+{
+    return requestsTo(server, u"POST"_s, u"/functions/v1/batch-sync"_s);
+}
+
+class SyncServiceTest : public SyncTest {
+protected:
+    void settle(SyncDevice& device) { ASSERT_TRUE(waitUntil([&] { return !device.sync->isSyncInProgress(); })); }
+
+    // Runs a task to its end, moving the fake clock on in small steps while it waits (realtime restarts pause).
+    void drive(QCoro::Task<> task)
+    {
+        bool done = false;
+        spawn([](QCoro::Task<> running, bool& finished) -> QCoro::Task<> {
+            co_await std::move(running);
+            finished = true;
+        }(std::move(task), done), u"test"_s);
+        ASSERT_TRUE(waitUntil([&] {
+            if (!done)
+                clock.advance(50);
+            return done;
+        }));
+    }
+};
+
+TEST_F(SyncServiceTest, FullSyncReportsProgressFromZeroToNothingAndPublishesAllTables)
+{
+    SyncDevice& device = addDevice();
+    std::vector<std::optional<double>> progress;
+    QObject::connect(device.sync.get(), &SyncStatus::syncProgressChanged,
+                     [&] { progress.push_back(device.sync->syncProgress()); });
+    QSignalSpy batches(&device.bus, &SyncEventBus::tablesChanged);
+
+    runTask(device.sync->syncBidirectionalIncremental()); // the account's first sync
+    ASSERT_GE(progress.size(), 3u);
+    EXPECT_EQ(progress.front(), 0.0);
+    EXPECT_EQ(progress[1], 0.1);
+    EXPECT_FALSE(progress.back().has_value());
+    for (std::size_t i = 1; i + 1 < progress.size(); ++i)
+        EXPECT_TRUE(*progress[i] >= 0.1 && *progress[i] <= 1.0);
+    EXPECT_FALSE(device.sync->lastSyncError().has_value());
+    clock.advance(100);
+    ASSERT_EQ(batches.count(), 1);
+    EXPECT_EQ(batches.at(0).at(0).value<QSet<QString>>().size(), 12);
+}
+
+TEST_F(SyncServiceTest, ASecondSyncWhileOneRunsIsDroppedAndAFailedBatchFallsBackToPerTable)
+{
+    SyncDevice& device = addDevice();
+    server->failNext(u"/functions/v1/batch-sync"_s, 500, "{\"message\":\"down\"}", 2);
+    device.store.setAlias(u"code"_s, u"Code"_s);
+    bool firstDone = false;
+    spawn([](SyncService* sync, bool& done) -> QCoro::Task<> {
+        co_await sync->syncBidirectionalIncremental();
+        done = true;
+    }(device.sync.get(), firstDone), u"test"_s);
+    runTask(device.sync->syncBidirectionalIncremental()); // returns at once: one runs already
+    EXPECT_FALSE(firstDone);
+    ASSERT_TRUE(waitUntil([&] { return firstDone; }));
+    EXPECT_EQ(server->rows(u"slug_aliases"_s).size(), 1); // through the per-table path
+    EXPECT_FALSE(device.sync->lastSyncError().has_value());
+}
+
+TEST_F(SyncServiceTest, WithoutCloudSyncNothingRuns)
+{
+    SyncDevice& device = addDevice();
+    device.store.setBoolSetting(SyncService::kCloudSyncSetting, false);
+    QSignalSpy progress(device.sync.get(), &SyncStatus::syncProgressChanged);
+    runTask(device.sync->syncBidirectionalIncremental());
+    EXPECT_EQ(progress.count(), 0);
+    EXPECT_EQ(batchCalls(*server), 0);
+}
+
+TEST_F(SyncServiceTest, PeriodicTimerRunsEachIntervalAndComesBackWhenSyncIsSwitchedOnAgain)
+{
+    SyncDevice& device = addDevice();
+    int ticks = 0;
+    device.sync->startPeriodicSync(60, [&ticks]() -> QCoro::Task<> {
+        ++ticks;
+        co_return;
+    });
+    clock.advanceSeconds(59);
+    EXPECT_EQ(batchCalls(*server), 0);
+    clock.advanceSeconds(1);
+    ASSERT_TRUE(waitUntil([&] { return ticks == 1; }));
+    EXPECT_GE(batchCalls(*server), 1);
+    EXPECT_TRUE(device.sync->isPeriodicSyncRunning());
+    clock.advanceSeconds(60);
+    ASSERT_TRUE(waitUntil([&] { return ticks == 2; }));
+
+    runTask(device.sync->disableCloudSync());
+    EXPECT_FALSE(device.sync->isPeriodicSyncRunning());
+    EXPECT_FALSE(device.sync->realtime().isListening());
+    drive(device.sync->enableCloudSync());
+    EXPECT_TRUE(device.sync->isPeriodicSyncRunning());
+    EXPECT_TRUE(device.sync->realtime().isListening());
+    settle(device);
+    clock.advanceSeconds(60);
+    ASSERT_TRUE(waitUntil([&] { return ticks >= 3; }));
+    runTask(device.sync->stopRealtimeSync());
+}
+
+TEST_F(SyncServiceTest, IntervalChangesRespectTheRemoteOverride)
+{
+    SyncDevice& device = addDevice();
+    device.sync->startPeriodicSync(300);
+    device.sync->overrideSyncInterval(120);
+    device.sync->updateSyncInterval(600);
+    EXPECT_EQ(device.store.getIntSetting(SyncService::kIntervalSetting, 0), 600);
+    EXPECT_EQ(device.sync->syncIntervalSeconds(), 120);
+    device.sync->overrideSyncInterval(0);
+    EXPECT_EQ(device.sync->syncIntervalSeconds(), 120);
+    device.sync->updateSyncInterval(600);
+    EXPECT_EQ(device.sync->syncIntervalSeconds(), 600);
+}
+
+TEST_F(SyncServiceTest, LocalEditsSyncTheirTableTwoSecondsAfterTheLastOne)
+{
+    SyncDevice& device = addDevice();
+    device.sync->setupInstantSync();
+    Tasks first;
+    first.title = u"One"_s;
+    const QString id = device.store.insertTask(first);
+    clock.advance(500);
+    first.id = id;
+    first.title = u"Two"_s;
+    device.store.updateTask(first);
+    clock.advance(1000);
+    first.title = u"Three"_s;
+    device.store.updateTask(first);
+    clock.advance(1900);
+    EXPECT_EQ(requestsTo(*server, u"POST"_s, u"/rest/v1/tasks"_s), 0);
+    clock.advance(100);
+    ASSERT_TRUE(waitUntil([&] { return server->rows(u"tasks"_s).size() == 1; }));
+    settle(device);
+    EXPECT_EQ(server->rows(u"tasks"_s).first().value(u"title"_s).toString(), u"Three"_s);
+    EXPECT_EQ(requestsTo(*server, u"POST"_s, u"/rest/v1/tasks"_s), 1);
+    EXPECT_EQ(batchCalls(*server), 0);
+}
+
+TEST_F(SyncServiceTest, ResumeCatchesUpOnceWithinTenSeconds)
+{
+    SyncDevice& device = addDevice();
+    const qint64 start = clock.nowMs();
+    drive(device.sync->handleAppResumed()); // restarts realtime, then syncs
+    const int afterFirst = batchCalls(*server);
+    EXPECT_GE(afterFirst, 1);
+    EXPECT_TRUE(device.sync->realtime().isListening());
+    clock.setNow(start + 9'000);
+    drive(device.sync->handleAppResumed());
+    EXPECT_EQ(batchCalls(*server), afterFirst);
+    clock.setNow(start + 10'000);
+    drive(device.sync->handleAppResumed());
+    EXPECT_EQ(batchCalls(*server), 2 * afterFirst); // one more full sync
+
+    device.sync->setMaintenancePaused(true);
+    clock.setNow(start + 30'000);
+    drive(device.sync->handleAppResumed());
+    EXPECT_EQ(batchCalls(*server), 2 * afterFirst); // one more full sync
+    runTask(device.sync->stopRealtimeSync());
+}
+
+TEST_F(SyncServiceTest, PreExitSyncGivesUpAfterItsTimeLimit)
+{
+    SyncDevice& device = addDevice();
+    server->setDelay(u"/functions/v1/batch-sync"_s, 1500);
+    std::optional<bool> finished;
+    spawn([](SyncService* sync, std::optional<bool>& result) -> QCoro::Task<> {
+        result = co_await sync->syncBeforeExit(std::chrono::seconds(10));
+    }(device.sync.get(), finished), u"test"_s);
+    ASSERT_TRUE(waitUntil([&] { return batchCalls(*server) == 1; }));
+    clock.advanceSeconds(10);
+    ASSERT_TRUE(waitUntil([&] { return finished.has_value(); }));
+    EXPECT_FALSE(*finished);
+    settle(device); // the sync itself goes on in the background
+
+    finished.reset();
+    server->setDelay(u"/functions/v1/batch-sync"_s, 0);
+    spawn([](SyncService* sync, std::optional<bool>& result) -> QCoro::Task<> {
+        result = co_await sync->syncBeforeExit(std::chrono::seconds(10));
+    }(device.sync.get(), finished), u"test"_s);
+    ASSERT_TRUE(waitUntil([&] { return finished.has_value(); }));
+    EXPECT_TRUE(*finished);
+}
+
+} // namespace
+} // namespace orvane::test

@@ -1,0 +1,136 @@
+#include "home_fixture.h"
+#include "language_guard.h"
+#include "support/qt_printers.h"
+#include "ui/pages/home/goal_progress_section.h"
+#include "ui/pages/home/home_goals.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+using test::FakeGoals;
+
+Goal goal(const char* id, const char* title, qint64 streak = 0)
+{
+    Goal g;
+    g.id = QString::fromLatin1(id);
+    g.title = QString::fromLatin1(title);
+    g.currentStreak = streak;
+    return g;
+}
+
+struct ColorCase {
+    const char* name;
+    GoalProgress progress;
+    QRgb color;
+    const char* centre;
+};
+
+class GoalRing : public ::testing::TestWithParam<ColorCase> {};
+
+TEST_P(GoalRing, ColourAndCentreFollowTheProgress)
+{
+    EXPECT_EQ(home::goalColor(GetParam().progress).rgb(), QColor::fromRgba(GetParam().color).rgb());
+    EXPECT_EQ(home::goalPercentText(GetParam().progress), QString::fromLatin1(GetParam().centre));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GoalRing,
+    ::testing::Values(ColorCase{"no_entry", {}, 0xFF2563EB, "0%"},
+                      ColorCase{"exactly_sixty_percent", {0.6, false}, 0xFF2563EB, "60%"},
+                      ColorCase{"above_sixty_percent", {0.61, false}, 0xFFFF9800, "61%"},
+                      ColorCase{"increase_goal_exceeded_is_achieved", {1.5, true}, 0xFF4CAF50, ""},
+                      ColorCase{"decrease_goal_over_its_limit_is_not", {1.3, false}, 0xFFFF9800, "130%"},
+                      ColorCase{"decrease_goal_unused_is_achieved", {0.0, true}, 0xFF4CAF50, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class GoalStrip : public ::testing::Test {
+protected:
+    GoalStrip()
+    {
+        goals = std::make_shared<FakeGoals>();
+        strip = new GoalProgressSection(goals, &host);
+        host.resize(600, 200);
+        strip->resize(600, 200);
+        host.show();
+    }
+
+    template <typename T>
+    QList<T*> shown(const QString& name)
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<T*> result;
+        for (T* widget : strip->findChildren<T*>(name)) {
+            if (widget->isVisibleTo(&host))
+                result.append(widget);
+        }
+        return result;
+    }
+
+    test::LanguageGuard english{Language::English};
+    QWidget host;
+    std::shared_ptr<FakeGoals> goals;
+    GoalProgressSection* strip;
+};
+
+TEST_F(GoalStrip, ShowsAFailureAndAnInvitationThatOpensTheGoalsPage)
+{
+    goals->fail();
+    ASSERT_EQ(shown<QLabel>(u"goalsFailed"_s).size(), 1);
+    EXPECT_EQ(shown<QLabel>(u"goalsFailed"_s)[0]->text(), u"Failed to load goals"_s);
+
+    goals->setGoals({});
+    const auto invitation = shown<QWidget>(u"goalInvitation"_s);
+    ASSERT_EQ(invitation.size(), 1);
+    QTest::mouseClick(invitation[0], Qt::LeftButton);
+    EXPECT_EQ(goals->pagesOpened, 1);
+}
+
+TEST_F(GoalStrip, ShowsOneCardPerGoalWithItsStreakAndOpensItsDetails)
+{
+    goals->setGoals({goal("a", "Deep work", 3), goal("b", "Less video")});
+    goals->setProgress(QHash<QString, GoalProgress>{{u"a"_s, {0.7, false}}});
+    const auto cards = shown<QWidget>(u"goalCard"_s);
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_EQ(cards[0]->findChild<QLabel*>(u"goalStreak"_s)->text(), u"3"_s);
+    EXPECT_EQ(cards[1]->findChild<QLabel*>(u"goalStreak"_s), nullptr);
+
+    QTest::mouseClick(cards[1], Qt::LeftButton);
+    QTest::mouseClick(cards[0], Qt::LeftButton);
+    ASSERT_EQ(goals->detailsOpened.size(), 2);
+    EXPECT_EQ(goals->detailsOpened[0].first, u"Less video"_s);
+    EXPECT_FALSE(goals->detailsOpened[0].second);
+    EXPECT_DOUBLE_EQ(goals->detailsOpened[1].second->progress, 0.7);
+
+    shown<QPushButton>(u"goalsViewAll"_s).at(0)->click();
+    EXPECT_EQ(goals->pagesOpened, 1);
+
+    // Progress that failed to load leaves the cards without entries, the goals still listed.
+    goals->setProgress(std::nullopt);
+    EXPECT_EQ(shown<QWidget>(u"goalCard"_s).size(), 2);
+}
+
+TEST(GoalStreak, TheBestCurrentStreakCountsOnlyLoadedGoals)
+{
+    AsyncState<QList<Goal>> state;
+    EXPECT_EQ(home::bestStreak(state), 0);
+    state.toData({goal("a", "A", 2), goal("b", "B", 5), goal("c", "C")});
+    EXPECT_EQ(home::bestStreak(state), 5);
+    state.toData({goal("a", "A")});
+    EXPECT_EQ(home::bestStreak(state), 0);
+}
+
+} // namespace
+} // namespace orvane

@@ -1,0 +1,439 @@
+#include "home_fixture.h"
+#include "support/signal_gate.h"
+#include "language_guard.h"
+#include "support/fake_platform.h"
+#include "support/qt_printers.h"
+#include "tracking/usage_aggregator.h"
+#include "tracking/usage_persistor.h"
+#include "ui/components/generic_timeline.h"
+#include "ui/components/mini_calendar.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/pages/home/ai_insights_card.h"
+#include "ui/pages/home/control_panel.h"
+#include "ui/pages/home/goal_progress_section.h"
+#include "ui/pages/home/home_page.h"
+#include "ui/pages/home/home_top_bar.h"
+#include "ui/pages/home/task_action_card.h"
+#include "ui/style/app_theme.h"
+#include "ui/style/theme_colors.h"
+
+#include <QCoro/QCoroSignal>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+using test::localTime;
+
+using Gate = test::SignalGate;
+
+// Runs what was queued (an overlay's answer reaches its awaiter that way), then the deletions it left.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+class HomePageTest : public test::HomeTest {
+protected:
+    void SetUp() override
+    {
+        HomeTest::SetUp();
+        aggregator = std::make_unique<UsageAggregator>(foreground, idle, clock(), kDeviceId, u"laptop"_s,
+                                                       [](const QString&) { return std::optional<QString>(); });
+        aggregator->start();
+        persistor = std::make_unique<UsagePersistor>(store(), clock(), dataPath() + u"/spool"_s);
+    }
+
+    void TearDown() override
+    {
+        page.reset();
+        persistor.reset();
+        aggregator.reset();
+        HomeTest::TearDown();
+    }
+
+    HomePage& makePage(int width, BlockRegenerator regenerate = {})
+    {
+        page = std::make_unique<HomePage>(HomeContext{store(), clock(), *bus, *aggregator, persistor.get(), paused,
+                                                      std::move(regenerate), categorize, openReports, goals});
+        page->resize(width, 700);
+        page->show();
+        settle();
+        return *page;
+    }
+
+    TaskActionCard* card(const QString& title)
+    {
+        settle();
+        for (TaskActionCard* c : page->findChildren<TaskActionCard*>()) {
+            if (c->isVisible() && c->task().title == title)
+                return c;
+        }
+        return nullptr;
+    }
+
+    QPushButton* visibleButton(const QString& name) const
+    {
+        for (QPushButton* button : page->window()->findChildren<QPushButton*>(name)) {
+            if (button->isVisible())
+                return button;
+        }
+        return nullptr;
+    }
+
+    QString snack() const
+    {
+        const SnackMessage* message = SnackBar::of(page.get()).current();
+        return message ? message->text : QString();
+    }
+
+    test::LanguageGuard english{Language::English};
+    test::FakeForegroundSource foreground;
+    test::FakeIdleSource idle;
+    std::unique_ptr<UsageAggregator> aggregator;
+    std::unique_ptr<UsagePersistor> persistor;
+    bool paused = false;
+    std::function<QCoro::Task<>()> categorize;
+    std::function<void()> openReports;
+    std::function<std::shared_ptr<HomeGoals>()> goals;
+    std::unique_ptr<HomePage> page;
+};
+
+TEST_F(HomePageTest, The800PixelWidthSwitchesLayoutsAndADeviceChosenWideStillFilters)
+{
+    store().insertUsageEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 0), 600),
+                               test::appEvent(u"browser"_s, localTime(2026, 3, 10, 8, 30), 600, u"desk-1"_s)});
+    makePage(799);
+    EXPECT_FALSE(page->isWideLayout());
+    EXPECT_EQ(page->controlPanel(), nullptr);
+    EXPECT_NE(page->findChild<QWidget*>(u"homeStatusBar"_s), nullptr);
+
+    page->resize(800, 700);
+    settle();
+    ASSERT_TRUE(page->isWideLayout());
+    ASSERT_NE(page->controlPanel(), nullptr);
+    ASSERT_NE(page->topBar(), nullptr);
+    EXPECT_EQ(page->timeline()->tracks().size(), 3); // tasks, activity and one track (both devices share a name)
+
+    page->state().selectDevice(u"phone"_s);
+    settle();
+    page->resize(600, 700);
+    settle();
+    EXPECT_FALSE(page->isWideLayout());
+    EXPECT_EQ(page->timeline()->tracks().size(), 2);
+    EXPECT_EQ(page->timeline()->tracks().at(0).label, u"Tasks"_s);
+}
+
+TEST_F(HomePageTest, EventsTrackedOnThisDeviceAppearOnTodaysTimelineOnceWritten)
+{
+    makePage(1200);
+    EXPECT_EQ(page->timeline()->tracks().size(), 2);
+    persistor->add(test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 58), 60));
+    EXPECT_EQ(page->timeline()->tracks().size(), 2);
+    persistor->flushAll();
+    settle();
+    ASSERT_EQ(page->timeline()->tracks().size(), 3);
+    EXPECT_EQ(page->timeline()->tracks().at(2).blocks.size(), 1);
+}
+
+TEST_F(HomePageTest, AThemeChangeRedrawsTheBarsInTheNewColours)
+{
+    makePage(1200);
+    const QString light = ThemeColors::of(false).appBarBackground.name(QColor::HexArgb);
+    const QString dark = ThemeColors::of(true).appBarBackground.name(QColor::HexArgb);
+    AppTheme::apply(*qApp, false);
+    settle();
+    EXPECT_TRUE(page->topBar()->styleSheet().contains(light));
+    AppTheme::apply(*qApp, true);
+    settle();
+    EXPECT_TRUE(page->topBar()->styleSheet().contains(dark));
+    AppTheme::apply(*qApp, false);
+}
+
+TEST_F(HomePageTest, TwoQuickArrowPressesStepOnceFromTheShownDayAndTheFutureShowsOnlyTheFixedTracks)
+{
+    store().insertUsageEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 9, 8, 0), 600)});
+    Gate gate;
+    makePage(1200, [&gate](QDateTime) -> QCoro::Task<> { co_await qCoro(&gate, &Gate::opened); });
+    auto* previous = page->topBar()->findChild<QToolButton*>(u"previousDay"_s);
+    previous->click();
+    settle();
+    page->topBar()->findChild<QToolButton*>(u"previousDay"_s)->click();
+    gate.open();
+    settle();
+    EXPECT_EQ(page->state().heldData()->date.date(), QDate(2026, 3, 9));
+    EXPECT_EQ(page->topBar()->dateButton()->text(), u"Monday, Mar 9"_s);
+
+    page->topBar()->findChild<QToolButton*>(u"nextDay"_s)->click();
+    settle();
+    page->topBar()->findChild<QToolButton*>(u"nextDay"_s)->click();
+    settle();
+    EXPECT_EQ(page->state().heldData()->date.date(), QDate(2026, 3, 11));
+    EXPECT_EQ(page->timeline()->tracks().size(), 2);
+    QStringList pills;
+    for (QToolButton* pill : page->topBar()->findChildren<QToolButton*>(u"devicePill"_s))
+        pills.append(pill->text());
+    EXPECT_EQ(pills, QStringList{u"All"_s});
+}
+
+TEST_F(HomePageTest, TheCalendarMovesToTheChosenDayAndCloses)
+{
+    makePage(1200);
+    page->topBar()->dateButton()->click();
+    settle();
+    ASSERT_NE(page->calendarPopup(), nullptr);
+    auto* calendar = page->calendarPopup()->findChild<MiniCalendar*>();
+    ASSERT_NE(calendar, nullptr);
+    calendar->dayButton(5)->click();
+    settle();
+    EXPECT_EQ(page->state().heldData()->date.date(), QDate(2026, 3, 5));
+    EXPECT_EQ(page->calendarPopup(), nullptr);
+}
+
+TEST_F(HomePageTest, ThePauseToggleStopsAndRestartsTracking)
+{
+    makePage(1200);
+    QToolButton* toggle = page->topBar()->trackingToggle();
+    EXPECT_EQ(toggle->text(), u"Tracking"_s);
+    toggle->click();
+    settle();
+    EXPECT_TRUE(paused);
+    EXPECT_FALSE(aggregator->isRunning());
+    EXPECT_EQ(page->topBar()->trackingToggle()->text(), u"Paused"_s);
+    EXPECT_EQ(page->topBar()->trackingToggle()->toolTip(), u"Resume tracking"_s);
+
+    page->topBar()->trackingToggle()->click();
+    settle();
+    EXPECT_FALSE(paused);
+    EXPECT_TRUE(aggregator->isRunning());
+}
+
+TEST_F(HomePageTest, AFailedLoadShowsTheErrorViewAndRetryLoadsTheSameDayAgain)
+{
+    makePage(1200);
+    test::runTask(page->state().updateDate(localTime(2026, 3, 7, 12, 0)));
+    execute(u"ALTER TABLE task_sessions RENAME TO task_sessions_away"_s);
+    page->state().invalidate();
+    settle();
+    auto* retry = page->findChild<QPushButton*>(u"homeRetry"_s);
+    ASSERT_TRUE(retry->isVisible());
+    EXPECT_EQ(page->findChild<QLabel*>(u"homeErrorMessage"_s)->text(), u"Failed to load"_s);
+
+    execute(u"ALTER TABLE task_sessions_away RENAME TO task_sessions"_s);
+    retry->click();
+    settle();
+    EXPECT_FALSE(retry->isVisible());
+    EXPECT_EQ(page->state().heldData()->date.date(), QDate(2026, 3, 7));
+}
+
+TEST_F(HomePageTest, OneTaskActionAtATimeAndEachOutcomeIsReported)
+{
+    const QString a = addTask(u"Alpha"_s, localTime(2026, 3, 1, 9, 0));
+    const QString b = addTask(u"Beta"_s, localTime(2026, 3, 1, 10, 0));
+    store().startTask(a);
+    store().insertUsageEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 9, 8, 0), 600)});
+    Gate gate;
+    makePage(1200, [&gate](QDateTime) -> QCoro::Task<> { co_await qCoro(&gate, &Gate::opened); });
+    // A past day keeps each reload waiting in its block rebuild until the gate opens.
+    auto load = page->state().updateDate(localTime(2026, 3, 9, 12, 0));
+    gate.open();
+    settle();
+
+    card(u"Alpha"_s)->button(u"Pause"_s)->click();
+    settle();
+    EXPECT_EQ(page->controlPanel()->busyTask(), a);
+    EXPECT_EQ(card(u"Alpha"_s)->button(u"Pause"_s), nullptr); // a spinner instead
+    card(u"Beta"_s)->button(u"Start"_s)->click();
+    settle();
+    EXPECT_EQ(store().getTaskById(b)->status, u"pending"_s);
+
+    gate.open();
+    settle();
+    EXPECT_FALSE(page->controlPanel()->busyTask());
+    EXPECT_EQ(store().getTaskById(a)->status, u"paused"_s);
+    EXPECT_EQ(snack(), u"Paused: Alpha"_s);
+}
+
+TEST_F(HomePageTest, CompletionAsksFirstAndARefusalIsShownWithTheStoreMessage)
+{
+    const QString id = addTask(u"Alpha"_s, localTime(2026, 3, 1, 9, 0));
+    makePage(1200);
+    card(u"Alpha"_s)->button(u"Complete"_s)->click();
+    settle();
+    QPushButton* cancel = visibleButton(u"completeCancel"_s);
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    settle();
+    EXPECT_EQ(store().getTaskById(id)->status, u"pending"_s);
+    EXPECT_EQ(snack(), QString());
+
+    card(u"Alpha"_s)->button(u"Complete"_s)->click();
+    settle();
+    visibleButton(u"completeConfirm"_s)->click();
+    settle();
+    EXPECT_EQ(store().getTaskById(id)->status, u"completed"_s);
+    EXPECT_EQ(snack(), u"Completed: Alpha"_s);
+    EXPECT_EQ(card(u"Alpha"_s), nullptr);
+
+    // A locked task has no complete button; the store refuses one that gets there anyway.
+    Tasks locked;
+    locked.title = u"Locked"_s;
+    locked.isLocked = true;
+    locked.createdAt = localTime(2026, 3, 1, 11, 0);
+    locked.id = store().insertTask(locked);
+    test::runTask(page->state().updateDate(clock().now()));
+    settle();
+    EXPECT_EQ(card(u"Locked"_s)->button(u"Complete"_s), nullptr);
+    SnackBar::of(page.get()).dismiss();
+    auto run = page->controlPanel()->runAction(locked, ControlPanel::Action::Complete);
+    settle();
+    visibleButton(u"completeConfirm"_s)->click();
+    settle();
+    EXPECT_TRUE(snack().startsWith(u"Failed to complete task: "_s)) << snack().toStdString();
+    EXPECT_FALSE(page->controlPanel()->busyTask());
+}
+
+TEST_F(HomePageTest, TheNarrowStopButtonPausesTheRunningTaskAtOnce)
+{
+    const QString id = addTask(u"Alpha"_s, localTime(2026, 3, 1, 9, 0));
+    store().startTask(id);
+    makePage(600);
+    auto* stop = page->findChild<QToolButton*>(u"runningStop"_s);
+    ASSERT_NE(stop, nullptr);
+    stop->click();
+    settle();
+    EXPECT_EQ(store().getTaskById(id)->status, u"paused"_s);
+    const auto stops = page->findChildren<QToolButton*>(u"runningStop"_s);
+    EXPECT_TRUE(std::none_of(stops.begin(), stops.end(), [](QToolButton* b) { return b->isVisible(); }));
+}
+
+TEST_F(HomePageTest, TheGoalStripAndTheStreakChipAppearWhenTheGoalsExist)
+{
+    makePage(600);
+    EXPECT_EQ(page->findChild<GoalProgressSection*>(), nullptr);
+    EXPECT_EQ(page->findChild<QWidget*>(u"streakChip"_s), nullptr);
+
+    auto fake = std::make_shared<test::FakeGoals>();
+    goals = [fake] { return fake; };
+    makePage(600);
+    ASSERT_NE(page->findChild<GoalProgressSection*>(), nullptr);
+    Goal goal;
+    goal.id = u"g"_s;
+    goal.title = u"Focus"_s;
+    goal.currentStreak = 6;
+    fake->setGoals({goal});
+    settle();
+    QWidget* chip = nullptr;
+    for (QWidget* w : page->findChildren<QWidget*>(u"streakChip"_s))
+        chip = w->isVisible() ? w : chip;
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->findChild<QLabel*>(u"chipValue"_s)->text(), u"6d"_s);
+
+    page->resize(1200, 700);
+    settle();
+    EXPECT_NE(page->controlPanel()->findChild<GoalProgressSection*>(), nullptr);
+}
+
+class AiCardTest : public test::HomeTest {
+protected:
+    void addUncategorized(int count)
+    {
+        QList<UsageEvent> events;
+        for (int i = 0; i < count; ++i)
+            events.append(test::appEvent(u"tool-%1"_s.arg(i), localTime(2026, 3, 10, 8, i), 60));
+        store().insertUsageEvents(events);
+    }
+    void addReport(const QString& date)
+    {
+        execute(u"INSERT INTO ai_reports (id, report_type, period_start, period_end, date, title, content, created_at, "
+                 "updated_at) VALUES (?, 'daily', 0, 0, ?, 'Day', '', 0, 0)"_s,
+                {u"r-"_s + date, date});
+    }
+    AiInsightsCard* makeCard()
+    {
+        auto* card = new AiInsightsCard(store(), clock(), categorize, [this] { ++reportsOpened; }, &host);
+        host.show();
+        QCoreApplication::processEvents();
+        return card;
+    }
+    QString tileText(AiInsightsCard& card, const QString& tile)
+    {
+        settle();
+        for (QWidget* w : card.findChildren<QWidget*>(tile)) {
+            if (w->isVisible())
+                return w->findChild<QLabel*>(u"tileText"_s)->text();
+        }
+        return {};
+    }
+
+    QWidget host;
+    test::LanguageGuard english{Language::English};
+    std::function<QCoro::Task<>()> categorize = []() -> QCoro::Task<> { co_return; };
+    int reportsOpened = 0;
+};
+
+TEST_F(AiCardTest, StaysHiddenBelowFiveUncategorisedAppsWithoutTodaysReport)
+{
+    addUncategorized(4);
+    addReport(u"2026-03-09"_s); // yesterday's does not count
+    auto card = makeCard();
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_FALSE(card->hasTodayReport());
+}
+
+TEST_F(AiCardTest, ShowsTodaysReportAndFiveUncategorisedApps)
+{
+    addUncategorized(5);
+    addReport(u"2026-03-10"_s);
+    auto card = makeCard();
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(tileText(*card, u"reportTile"_s), u"Today's AI summary is ready"_s);
+    EXPECT_EQ(tileText(*card, u"categorizeTile"_s), u"5 uncategorized apps found"_s);
+    card->findChild<QWidget*>(u"reportTile"_s)->findChild<QPushButton*>(u"tileAction"_s)->click();
+    settle();
+    EXPECT_EQ(reportsOpened, 1);
+
+    test::LanguageGuard zh(Language::Chinese);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(card, &change);
+    EXPECT_EQ(tileText(*card, u"categorizeTile"_s), u"发现 5 个未分类应用"_s);
+}
+
+TEST_F(AiCardTest, ARunIgnoresASecondTapAndHidesTheCardWhenFewAppsAreLeft)
+{
+    addUncategorized(6);
+    Gate gate;
+    int runs = 0;
+    categorize = [&]() -> QCoro::Task<> {
+        ++runs;
+        co_await qCoro(&gate, &Gate::opened);
+        execute(u"UPDATE usage_events SET type = 'work' WHERE key != 'tool-0'"_s);
+    };
+    auto card = makeCard();
+    auto first = card->runCategorization();
+    EXPECT_TRUE(card->isBusy());
+    auto second = card->runCategorization();
+    EXPECT_EQ(runs, 1);
+    gate.open();
+    EXPECT_FALSE(card->isBusy());
+    EXPECT_EQ(card->uncategorizedCount(), 1);
+    EXPECT_FALSE(card->isVisible());
+}
+
+TEST_F(AiCardTest, NeverCountsMoreThanAHundred)
+{
+    addUncategorized(120);
+    auto card = makeCard();
+    EXPECT_EQ(card->uncategorizedCount(), 100);
+}
+
+} // namespace
+} // namespace orvane
+

@@ -1,0 +1,194 @@
+#include "data_fixture.h"
+
+#include "ui/pages/settings/data/category_edit_form.h"
+#include "ui/pages/settings/data/data_cleaner_section.h"
+#include "ui/kit/elided_label.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace orvane::test {
+namespace {
+
+class DataCleanerTest : public DataViewTest {
+protected:
+    void open()
+    {
+        editor = new DataCleanerSection(store(), clock(), picker);
+        (new QVBoxLayout(&window))->addWidget(editor);
+        waitForLoad();
+    }
+
+    void waitForLoad(int loads = 1)
+    {
+        const int target = loadCount + loads;
+        if (!connected) {
+            QObject::connect(editor, &DataCleanerSection::loaded, &window, [this] { ++loadCount; });
+            connected = true;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return loadCount >= target; }, 1000));
+    }
+
+    QString dayLabel() { return child<QPushButton>(u"dayLabel"_s)->text(); }
+
+    QString typeOf(const QString& id)
+    {
+        return value(u"SELECT type FROM usage_events WHERE id = ?"_s, {id}).toString();
+    }
+
+    QString idOf(const QString& key, const QDateTime& start)
+    {
+        return value(u"SELECT id FROM usage_events WHERE key = ? AND start_time = ?"_s,
+                     {key, start.toMSecsSinceEpoch()}).toString();
+    }
+
+    // Opens the type editor of the event, chooses the type and the batch option, saves.
+    void edit(const QString& id, const QString& type, bool batch)
+    {
+        child(u"edit:"_s + id)->click();
+        QAbstractButton* save = overlayButton(u"save"_s);
+        ASSERT_NE(save, nullptr);
+        auto* form = qobject_cast<CategoryEditForm*>(save->parentWidget());
+        ASSERT_NE(form, nullptr);
+        form->categoryField()->setCurrentText(type);
+        form->batchOption()->setChecked(batch);
+        save->click();
+        waitForLoad();
+    }
+
+    DataCleanerSection* editor = nullptr;
+    int loadCount = 0;
+    bool connected = false;
+};
+
+TEST_F(DataCleanerTest, DayButtonsAndPickerMoveBetweenDaysButNeverIntoTheFuture)
+{
+    open();
+    EXPECT_EQ(dayLabel(), u"Today"_s);
+    EXPECT_FALSE(child(u"nextDay"_s)->isEnabled());
+    editor->changeDate(1);
+    EXPECT_EQ(editor->state().date.date(), QDate(2026, 3, 10));
+
+    child(u"previousDay"_s)->click();
+    EXPECT_EQ(dayLabel(), u"2026-03-09"_s);
+    EXPECT_TRUE(child(u"nextDay"_s)->isEnabled());
+    child(u"nextDay"_s)->click();
+    EXPECT_EQ(dayLabel(), u"Today"_s);
+
+    picker.dates.push_back(QDate(2020, 1, 1));
+    child(u"dayLabel"_s)->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dayLabel() == u"2020-01-01"_s; }, 1000));
+    EXPECT_EQ(picker.bounds.value(0), qMakePair(QDate(2020, 1, 1), QDate(2026, 3, 10)));
+    EXPECT_EQ(editor->state().date, QDate(2020, 1, 1).startOfDay());
+    child(u"previousDay"_s)->click(); // only the picker is bounded
+    EXPECT_EQ(dayLabel(), u"2019-12-31"_s);
+    child(u"nextDay"_s)->click();
+    child(u"nextDay"_s)->click();
+    EXPECT_EQ(editor->state().date, QDate(2020, 1, 2).startOfDay());
+
+    child(u"dayLabel"_s)->click(); // cancelled
+    QTest::qWait(5);
+    EXPECT_EQ(dayLabel(), u"2020-01-02"_s);
+}
+
+TEST_F(DataCleanerTest, ShowsTheDayNewestFirstAsTableOrCardsWithIdleRecordsLocked)
+{
+    UsageEvent idle = appEvent(u"idle"_s, localTime(2026, 3, 10, 8, 30), 600);
+    idle.category = u"idle"_s;
+    store().insertUsageEvents({appEvent(u"code"_s, localTime(2026, 3, 10, 8, 0), 600), idle,
+                               appEvent(u"firefox"_s, localTime(2026, 3, 9, 8, 0), 600)});
+    open();
+
+    ASSERT_EQ(editor->state().rawLogs.size(), 2);
+    EXPECT_EQ(editor->state().rawLogs.first().category, u"idle"_s);
+    EXPECT_TRUE(editor->showsTable());
+    const QString idleId = editor->state().rawLogs.first().id.value_or(QString());
+    QWidget* idleRow = child<QWidget>(u"record:"_s + idleId);
+    ASSERT_NE(idleRow, nullptr);
+    EXPECT_NE(idleRow->findChild<QToolButton*>(u"editOff"_s), nullptr);
+    EXPECT_EQ(idleRow->findChild<ElidedLabel*>(u"title"_s)->text(), u"Away from keyboard"_s);
+    EXPECT_EQ(idleRow->findChild<QLabel*>(u"typeChip"_s)->text(), u"idle"_s);
+    EXPECT_EQ(window.findChild<QAbstractButton*>(u"edit:"_s + idleId), nullptr);
+    EXPECT_NE(window.findChild<QAbstractButton*>(u"edit:"_s + editor->state().rawLogs.last().id.value_or(QString())),
+              nullptr);
+
+    window.resize(500, 700);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->showsTable(); }, 1000));
+    EXPECT_NE(window.findChild<QWidget*>(u"recordCards"_s), nullptr);
+    EXPECT_EQ(window.findChild<QWidget*>(u"recordTable"_s), nullptr);
+
+    EXPECT_FALSE(child(u"nextDay"_s)->isEnabled());
+    child(u"previousDay"_s)->click();
+    EXPECT_EQ(editor->state().rawLogs.size(), 1);
+    child(u"previousDay"_s)->click();
+    EXPECT_TRUE(editor->state().rawLogs.isEmpty());
+    bool empty = false;
+    for (QLabel* label : editor->findChildren<QLabel*>())
+        empty |= label->isVisible() && label->text() == u"No data available"_s;
+    EXPECT_TRUE(empty);
+}
+
+TEST_F(DataCleanerTest, ChangingOneRecordLeavesTheOthersOfItsApplication)
+{
+    store().insertUsageEvents({appEvent(u"code"_s, localTime(2026, 3, 10, 8, 0), 600),
+                               appEvent(u"code"_s, localTime(2026, 3, 10, 8, 20), 600)});
+    open();
+    const QString first = idOf(u"code"_s, localTime(2026, 3, 10, 8, 0));
+    const QString second = idOf(u"code"_s, localTime(2026, 3, 10, 8, 20));
+
+    edit(first, u"learning"_s, false);
+
+    EXPECT_EQ(typeOf(first), u"learning"_s);
+    EXPECT_EQ(typeOf(second), u"default"_s);
+    EXPECT_EQ(count(u"app_usage_types"_s, u"key = 'code' AND is_deleted = 0"_s), 0);
+    EXPECT_EQ(child<QWidget>(u"record:"_s + first)->findChild<QLabel*>(u"typeChip"_s)->text(), u"learning"_s);
+    const QStringList lines = logLines(u"Manual Category Update"_s);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().contains(u"] [DataCleaner] Manual Category Update | "_s));
+    EXPECT_TRUE(lines.first().contains(u"\"batch\":false"_s));
+    EXPECT_TRUE(lines.first().contains(u"\"new_type\":\"learning\""_s));
+}
+
+TEST_F(DataCleanerTest, ChangingAllRecordsOfAnApplicationRetypesEveryDayAndLaterRecords)
+{
+    store().insertUsageEvents({appEvent(u"code"_s, localTime(2026, 3, 10, 8, 0), 600),
+                               appEvent(u"code"_s, localTime(2026, 3, 2, 8, 0), 600),
+                               appEvent(u"firefox"_s, localTime(2026, 3, 10, 9, 0), 600)});
+    open();
+    const QString today = idOf(u"code"_s, localTime(2026, 3, 10, 8, 0));
+
+    edit(today, u"work"_s, true);
+
+    EXPECT_EQ(typeOf(today), u"work"_s);
+    EXPECT_EQ(typeOf(idOf(u"code"_s, localTime(2026, 3, 2, 8, 0))), u"work"_s);
+    EXPECT_EQ(typeOf(idOf(u"firefox"_s, localTime(2026, 3, 10, 9, 0))), u"default"_s);
+    store().insertUsageEvents({appEvent(u"code"_s, localTime(2026, 3, 10, 10, 0), 600)});
+    EXPECT_EQ(typeOf(idOf(u"code"_s, localTime(2026, 3, 10, 10, 0))), u"work"_s);
+    EXPECT_EQ(logLines(u"\"batch\":true"_s).size(), 1);
+}
+
+TEST_F(DataCleanerTest, RecordOfARemovedTypeOpensOnTheFirstTypeAndCancelChangesNothing)
+{
+    store().insertUsageEvents({appEvent(u"code"_s, localTime(2026, 3, 10, 8, 0), 600)});
+    const QString id = idOf(u"code"_s, localTime(2026, 3, 10, 8, 0));
+    execute(u"UPDATE usage_events SET type = 'gone' WHERE id = ?"_s, {id});
+    open();
+    child(u"edit:"_s + id)->click();
+    QAbstractButton* cancel = overlayButton(u"cancel"_s);
+    ASSERT_NE(cancel, nullptr);
+    auto* form = qobject_cast<CategoryEditForm*>(cancel->parentWidget());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->categoryField()->currentIndex(), 0);
+    EXPECT_EQ(form->categoryField()->currentText(), editor->state().categories.value(0));
+    EXPECT_TRUE(form->batchOption()->isChecked());
+    cancel->click();
+    QTest::qWait(5);
+    EXPECT_EQ(typeOf(id), u"gone"_s);
+}
+
+} // namespace
+} // namespace orvane::test

@@ -1,0 +1,190 @@
+#include "data_fixture.h"
+
+#include "core/spawn.h"
+#include "ui/kit/segmented_button.h"
+#include "ui/pages/settings/data/data_management_section.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace orvane::test {
+namespace {
+
+class DataSectionTest : public DataViewTest {
+protected:
+    void SetUp() override
+    {
+        DataViewTest::SetUp();
+        section = new DataManagementSection({store(), clock(), picker, opener,
+                                             [this](QWidget*) { return nextFile; }, {}, exportsFolder()});
+        (new QVBoxLayout(&window))->addWidget(section);
+        QTest::qWait(1);
+    }
+
+    QString exportsFolder() const { return homePath() + u"/out"_s; }
+    QStringList exported() const { return QDir(exportsFolder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
+    QString rangeText() { return child<QLabel>(u"rangeValue"_s)->text(); }
+
+    DataManagementSection* section = nullptr;
+    std::optional<QString> nextFile;
+};
+
+TEST_F(DataSectionTest, ExportWithoutADataTypeAsksForOneAndWritesNothing)
+{
+    for (QCheckBox* box : section->findChildren<QCheckBox*>())
+        box->click();
+    EXPECT_TRUE(section->dataTypes().isEmpty());
+    child(u"export"_s)->click();
+    EXPECT_EQ(takeMessage(), u"Please select at least one data type"_s);
+    EXPECT_TRUE(exported().isEmpty());
+}
+
+TEST_F(DataSectionTest, RangeRowPicksClearsAndPreselectsTheLastThirtyDays)
+{
+    EXPECT_EQ(rangeText(), u"All Time"_s);
+    EXPECT_FALSE(child(u"clearRange"_s)->isVisible());
+
+    picker.ranges.push_back(DateRange{QDate(2026, 3, 1), QDate(2026, 3, 7)});
+    child(u"pickRange"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section->dateRange().has_value(); }, 1000));
+    EXPECT_EQ(picker.initialRanges.value(0), (DateRange{QDate(2026, 2, 8), QDate(2026, 3, 10)}));
+    EXPECT_EQ(picker.bounds.value(0), qMakePair(QDate(2020, 1, 1), QDate(2026, 3, 10)));
+    EXPECT_EQ(rangeText(), u"2026-03-01 — 2026-03-07"_s);
+    EXPECT_TRUE(child(u"clearRange"_s)->isVisible());
+
+    child(u"pickRange"_s)->click(); // cancelled: the range stays, and the picker opened on it
+    QTest::qWait(5);
+    EXPECT_EQ(picker.initialRanges.value(1), (DateRange{QDate(2026, 3, 1), QDate(2026, 3, 7)}));
+    EXPECT_EQ(rangeText(), u"2026-03-01 — 2026-03-07"_s);
+
+    child(u"clearRange"_s)->click();
+    EXPECT_EQ(rangeText(), u"All Time"_s);
+    EXPECT_FALSE(child(u"clearRange"_s)->isVisible());
+}
+
+TEST_F(DataSectionTest, ExportTakesTheLastDayWholeAndOffersItsFolder)
+{
+    execute(u"INSERT INTO usage_events (id, category, key, start_time, created_at) VALUES "
+            "('late', 'app', 'a', ?, 1), ('next-day', 'app', 'a', ?, 1)"_s,
+            {localTime(2026, 3, 7, 23, 30).toMSecsSinceEpoch(), localTime(2026, 3, 8).toMSecsSinceEpoch()});
+    picker.ranges.push_back(DateRange{QDate(2026, 3, 1), QDate(2026, 3, 7)});
+    child(u"pickRange"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section->dateRange().has_value(); }, 1000));
+    for (QCheckBox* box : section->findChildren<QCheckBox*>())
+        box->setChecked(box->objectName() == u"type0"_s);
+
+    child(u"export"_s)->click();
+    const QString message = takeMessage();
+    EXPECT_TRUE(message.startsWith(u"Export successful: 1 records, "_s)) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(u" B"_s) || message.endsWith(u" KB"_s));
+    ASSERT_EQ(exported().size(), 1);
+    const QString file = exportsFolder() + u'/' + exported().first();
+    QFile json(file);
+    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+    const QByteArray content = json.readAll();
+    EXPECT_TRUE(content.contains("\"late\""));
+    EXPECT_FALSE(content.contains("\"next-day\""));
+    EXPECT_TRUE(child(u"export"_s)->isEnabled());
+}
+
+TEST_F(DataSectionTest, OpenFolderGoesThroughTheOpener)
+{
+    child(u"export"_s)->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SnackBar::of(&window).current() != nullptr; }, 1000));
+    const SnackMessage* shown = SnackBar::of(&window).current();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->actionLabel, u"Open Folder"_s);
+    EXPECT_EQ(shown->durationMs, 6000);
+    shown->action();
+    EXPECT_EQ(opener.folders, QStringList{QFileInfo(exportsFolder()).absoluteFilePath()});
+
+    // A CSV export opens its own folder.
+    SnackBar::of(&window).dismiss();
+    section->findChild<SegmentedButton*>()->segment(1)->click();
+    EXPECT_EQ(section->exportFormat(), ExportFormat::Csv);
+    child(u"export"_s)->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SnackBar::of(&window).current() != nullptr; }, 1000));
+    ASSERT_NE(SnackBar::of(&window).current(), nullptr);
+    SnackBar::of(&window).current()->action();
+    ASSERT_EQ(opener.folders.size(), 2);
+    EXPECT_TRUE(opener.folders[1].contains(u"/delmavrik_csv_"_s));
+}
+
+TEST_F(DataSectionTest, CsvNoteFollowsTheFormat)
+{
+    QWidget* note = nullptr;
+    for (QLabel* label : section->findChildren<QLabel*>()) {
+        if (label->text() == u"CSV mode generates a separate file for each table"_s)
+            note = label;
+    }
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isVisible());
+    auto* format = section->findChild<SegmentedButton*>();
+    format->segment(1)->click();
+    EXPECT_TRUE(note->isVisible());
+    format->segment(0)->click();
+    EXPECT_FALSE(note->isVisible());
+}
+
+TEST_F(DataSectionTest, FailedImportKeepsTheFileAndSaysWhy)
+{
+    auto* start = child(u"startImport"_s);
+    EXPECT_FALSE(start->isEnabled());
+    const QString path = homePath() + u"/bad.json"_s;
+    QFile bad(path);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(R"({"version": "1.0", "tables": {"tasks": [{"id": "t", "title": "x", "created_at": 1, "evil": 1}]}})");
+    bad.close();
+    nextFile = u"C:\\Users\\ann\\exports\\bad.json"_s;
+    child(u"selectFile"_s)->click();
+    EXPECT_EQ(child<QLabel>(u"fileValue"_s)->text(), u"bad.json"_s) << "a Windows path shows its file name";
+    section->setImportFile(path);
+    EXPECT_TRUE(start->isEnabled());
+
+    start->click();
+    overlayButton(u"confirm"_s)->click();
+    EXPECT_EQ(takeMessage(), u"Import failed: Error importing tasks: no such column: tasks.evil"_s);
+    EXPECT_EQ(section->importFile(), std::optional<QString>(path));
+    EXPECT_EQ(count(u"tasks"_s, u"id = 't'"_s), 0);
+}
+
+TEST_F(DataSectionTest, ConfirmedImportCountsRowsAndClearsTheFileCancelledImportWritesNothing)
+{
+    const QString path = homePath() + u"/good.json"_s;
+    QFile good(path);
+    ASSERT_TRUE(good.open(QIODevice::WriteOnly));
+    good.write(R"({"version": "1.0", "tables": {"tasks": [{"id": "t", "title": "x", "created_at": 1},
+        {"id": "u", "title": "y", "created_at": 1}]}})");
+    good.close();
+    section->setImportFile(path);
+
+    child(u"startImport"_s)->click();
+    overlayButton(u"cancel"_s)->click();
+    QTest::qWait(5);
+    EXPECT_EQ(count(u"tasks"_s, u"id IN ('t', 'u')"_s), 0);
+
+    section->findChildren<SegmentedButton*>().at(1)->segment(1)->click();
+    EXPECT_EQ(section->importMode(), ImportMode::Replace);
+    child(u"startImport"_s)->click();
+    overlayButton(u"confirm"_s)->click();
+    EXPECT_EQ(takeMessage(), u"Import successful: 2 records"_s);
+    EXPECT_EQ(count(u"tasks"_s), 2);
+    EXPECT_FALSE(section->importFile().has_value());
+    EXPECT_FALSE(child(u"startImport"_s)->isEnabled());
+}
+
+TEST(DataSectionFileSize, FollowsTheUnits)
+{
+    EXPECT_EQ(DataManagementSection::formatFileSize(1023), u"1023 B"_s);
+    EXPECT_EQ(DataManagementSection::formatFileSize(1536), u"1.5 KB"_s);
+    EXPECT_EQ(DataManagementSection::formatFileSize(1048576), u"1.0 MB"_s);
+}
+
+} // namespace
+} // namespace orvane::test
