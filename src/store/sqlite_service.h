@@ -92,8 +92,9 @@ public:
     // Usage types and category assignments.
     QList<UsageType> getAllUsageTypes();
     void upsertUsageType(const UsageType& type); // replaces the whole row; brings a deleted type back
-    // Adds a type whose id is the label in lower case with blanks as "_"; throws when a live type has that id.
-    void addUsageType(const QString& label, const QString& color);
+    // Adds a type whose id is the label in lower case with blanks as "_"; throws when a live type has that id
+    // (a deleted one comes back).
+    void addUsageType(const QString& label, const QString& color, const std::optional<QString>& description = {});
     // Soft-deletes the type and its assignments; its events fall back to "default".
     void deleteUsageType(const QString& id);
     QHash<QString, QString> getAppCategoryMappings(); // from the table: "category:key" -> type id
@@ -150,6 +151,11 @@ public:
     QStringList getAppKeysByCategoryId(const QString& typeId);
     QString setAlias(const QString& key, const QString& slug); // with this device's id
     std::optional<QString> getAliasByKey(const QString& key);  // the live alias's slug
+    // Live aliases whose key begins with the prefix, by the key without it.
+    QHash<QString, QString> getAliasMapByPrefix(const QString& prefix);
+    void deleteAlias(const QString& key); // marks the alias deleted
+    // Every usage event of the key (any category, device and day) takes the name and is queued for upload.
+    int updateAppNameByKey(const QString& key, const QString& appName);
 
     // Tasks, categories and their timing.
     QList<Tasks> getAllTasks();
