@@ -139,6 +139,12 @@ public:
     QList<QVariantMap> getUsageDailyTrend(const UsageRange& range);
     qint64 getIdleTotalDuration(const UsageRange& range);
     qint64 getUsageTotalDuration(const UsageRange& range);
+    // Usage seconds per bucket [boundaries[i], boundaries[i + 1]) with the filter of getUsageTotalDuration; one
+    // figure fewer than boundaries (none for fewer than two). Buckets of whole days read the day totals.
+    QList<qint64> getUsageTotalsByBuckets(const UsageRange& range, const QList<qint64>& boundaries);
+    // category (usage type), app_name, total of the non-idle events (on range.deviceIds, all when empty); by type,
+    // then total descending; range.type is not applied.
+    QList<QVariantMap> getSoftwareHierarchy(const UsageRange& range);
 
     // Daily limits and display aliases.
     QList<AppLimitRule> getAppLimits();
@@ -175,6 +181,12 @@ public:
     QString createDailyWithGeneral(const QString& title);
     QList<QVariantMap> getTaskSummaries(const TaskSummaryQuery& query);
     QList<TaskSession> getTaskSessionsForDate(const QDate& day);
+    // Work-session figures over [start, end) in milliseconds; see TaskSessionDao.
+    QStringList getActiveTaskIds(qint64 start, qint64 end);
+    qint64 getTaskSessionTotalDuration(const std::optional<QString>& categoryId, qint64 start, qint64 end);
+    QList<TaskPeriod> getTaskTimePeriods(qint64 start, qint64 end, const QString& taskId);
+    QList<TaskPeriod> getCategoryTimePeriods(const QString& categoryId, qint64 start, qint64 end);
+    QList<QVariantMap> getTaskHierarchy(qint64 start, qint64 end);
     // Writes that touch only their own columns; see TaskDao.
     int updateTaskDetails(const QString& id, const QString& title, const std::optional<QString>& description,
                           bool isLocked);
