@@ -220,8 +220,6 @@ public:
     int deduplicateAiReports();
     // An alias that holds on every device (no device id), such as a registered device's name under "device:<id>".
     QString setSharedAlias(const QString& key, const QString& slug);
-    // A task's closed, live sessions starting in [start, end), oldest first.
-    QList<TaskPeriod> getTaskTimePeriods(qint64 start, qint64 end, const QString& taskId);
 
 private:
     friend class StoreInternals;

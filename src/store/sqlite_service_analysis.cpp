@@ -2,7 +2,7 @@
 
 #include "store/store_daos.h"
 
-// Activity blocks, report clean-up and task periods for the analysis jobs.
+// Activity blocks, report clean-up and shared aliases for the analysis jobs.
 namespace orvane {
 
 QList<ActivityBlock> SqliteService::getUnenrichedActivityBlocks(const QString& date)
@@ -33,11 +33,6 @@ int SqliteService::deduplicateAiReports()
 QString SqliteService::setSharedAlias(const QString& key, const QString& slug)
 {
     return daos().slugAliases.setAlias(key, slug, std::nullopt);
-}
-
-QList<TaskPeriod> SqliteService::getTaskTimePeriods(qint64 start, qint64 end, const QString& taskId)
-{
-    return daos().taskSessions.getTaskTimePeriods(start, end, taskId);
 }
 
 } // namespace orvane
