@@ -5,6 +5,11 @@
 // Activity blocks, report clean-up and shared aliases for the analysis jobs.
 namespace orvane {
 
+QList<ActivityBlock> SqliteService::getActivityBlocksForDate(const QString& date)
+{
+    return daos().activityBlocks.getBlocksForDate(date);
+}
+
 QList<ActivityBlock> SqliteService::getUnenrichedActivityBlocks(const QString& date)
 {
     return daos().activityBlocks.getUnenrichedBlocks(date);

@@ -91,10 +91,10 @@ StandinServer::StandinServer(quint16 port, QObject* parent)
     for (const QString& table : {u"remote_config"_s, u"notices"_s, u"legal_documents"_s})
         m_tables->setPublicReadable(table, true);
     m_tables->setChangeListener([this](const RowChange& change) { m_realtime->publish(change); });
-    registerAiFunctions(*this);
     m_batchSync = std::make_unique<BatchSyncFunction>(*m_tables);
     registerFunction(u"batch-sync"_s,
                      [this](const QString& userId, const QJsonValue& body) { return m_batchSync->handle(userId, body); });
+    registerAiFunctions(*this);
     installRemoteServices(*this, *m_tables);
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &StandinServer::acceptWebSockets);
     m_port = listen(QHostAddress::LocalHost, port);
