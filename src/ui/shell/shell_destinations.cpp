@@ -3,6 +3,7 @@
 #include "ui/kit/date_time_picker.h"
 #include "ui/pages/home/home_page.h"
 #include "ui/pages/insights/insights_page.h"
+#include "ui/pages/reports/reports_content.h"
 #include "ui/pages/tasks/adaptive_task_page.h"
 #include "ui/root/app_context.h"
 
@@ -40,7 +41,7 @@ std::function<QWidget*()> destinationPageFactory(ShellPage page, AppContext& con
     case ShellPage::Insights:
         return [&context] {
             return new InsightsPage(context.sqliteService(), context.clock(), context.syncEventBus(),
-                                    DateTimePicker::standard());
+                                    DateTimePicker::standard(), [&context] { return new ReportsContent(context); });
         };
     case ShellPage::Goals:
     case ShellPage::Settings:
