@@ -209,7 +209,8 @@ public:
     std::optional<GoalRecord> getGoalRecordForDate(const QString& goalId, const QDate& day);
     QList<GoalRecord> getGoalRecords(const QString& goalId, const QDateTime& since);
 
-    // Activity blocks of one local day (date text "yyyy-MM-dd"), for the block generator and cloud enrichment.
+    // Activity blocks of one local day (date text "yyyy-MM-dd"): the home page reads them, the block generator and
+    // cloud enrichment write them.
     QList<ActivityBlock> getActivityBlocksForDate(const QString& date);    // live blocks by start
     QList<ActivityBlock> getUnenrichedActivityBlocks(const QString& date); // live, not yet enriched, by start
     void upsertActivityBlocks(const QList<ActivityBlock>& blocks);         // one transaction
