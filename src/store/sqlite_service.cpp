@@ -116,6 +116,16 @@ void SqliteService::clearAllData()
         m_cache.addType(id);
 }
 
+void SqliteService::deleteAllSyncCheckpoints()
+{
+    daos().syncCheckpoints.deleteAllCheckpoints();
+}
+
+void SqliteService::deleteAlias(const QString& key)
+{
+    daos().slugAliases.deleteAlias(key);
+}
+
 void SqliteService::mergeLocalDeviceData(const QString& oldDeviceId, const QString& newDeviceId)
 {
     if (oldDeviceId == newDeviceId)

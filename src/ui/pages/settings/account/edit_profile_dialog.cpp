@@ -199,8 +199,8 @@ QCoro::Task<> EditProfileDialog::save()
 
 QCoro::Task<> EditProfileDialog::show(QWidget* context, UserProfile profile, AccountState& account, ImagePicker picker)
 {
-    co_await Overlay::show(context, new EditProfileDialog(std::move(profile), account, std::move(picker)),
-                           {.maxWidth = 456});
+    auto* dialog = new EditProfileDialog(std::move(profile), account, std::move(picker));
+    co_await Overlay::show(context, dialog, {.maxWidth = 456});
 }
 
 } // namespace orvane
