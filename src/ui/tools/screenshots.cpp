@@ -3,7 +3,8 @@
 // the task page, the title bar, the notifications page, the data section with the usage record editor and a gallery
 // of the interface kit to PNG files for looking at: both languages, wide and narrow, light and dark.
 // Usage: orvane-screenshots [output folder, default "screenshots"]; ORVANE_SCREENSHOTS_TASKS_ONLY=1 renders only the
-// task page, ORVANE_SCREENSHOTS_DATA_ONLY=1 only the data section and the record editor.
+// task page, ORVANE_SCREENSHOTS_DATA_ONLY=1 only the data section and the record editor,
+// ORVANE_SCREENSHOTS_ACCOUNT_ONLY=1 only the account, devices and feedback sections.
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/file_secret_store.h"
 #include "core/clock.h"
@@ -59,8 +60,10 @@
 #include "ui/style/app_theme.h"
 #include "ui/style/icons.h"
 #include "ui/text/language.h"
+#include "ui/tools/account_screenshots.h"
 #include "ui/tools/data_screenshots.h"
 #include "ui/tools/home_screenshots.h"
+#include "ui/tools/screenshot_support.h"
 #include "ui/tools/task_screenshots.h"
 
 #include <QApplication>
@@ -190,14 +193,9 @@ QWidget* kitGallery(bool zh)
     return page;
 }
 
-void settle();
-
-void finishOverlays(QWidget& window)
-{
-    for (Overlay* overlay : window.findChildren<Overlay*>())
-        overlay->finish();
-    settle();
-}
+using shots::finishOverlays;
+using shots::save;
+using shots::settle;
 
 void clearNotifications(SqliteService& store)
 {
@@ -214,20 +212,6 @@ AppNotification shownNotification(const QString& type, const QString& title, con
     n.isRead = read;
     n.createdAt = QDateTime::currentDateTime().addSecs(-minutesAgo * 60);
     return n;
-}
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
-
-bool save(QWidget& widget, const QString& path)
-{
-    settle();
-    const bool ok = widget.grab().save(path);
-    QTextStream(stdout) << (ok ? "wrote " : "FAILED ") << path << Qt::endl;
-    return ok;
 }
 
 Notice makeNotice(const QString& id, NoticeType type, const QString& title, const QString& body, bool dismissible,
@@ -512,6 +496,10 @@ int main(int argc, char* argv[])
                 ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
                 continue;
             }
+            if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_ACCOUNT_ONLY")) {
+                ok &= renderAccountPages(folder, theme + QLatin1Char('-') + lang, context);
+                continue;
+            }
             if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_DATA_ONLY")) {
                 ok &= renderDataPages(folder, theme + QLatin1Char('-') + lang);
                 continue;
@@ -744,6 +732,7 @@ int main(int argc, char* argv[])
             ok &= saveComponents(folder, QStringLiteral("%1-%2").arg(theme, lang), clock);
             ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
             ok &= renderDataPages(folder, theme + QLatin1Char('-') + lang);
+            ok &= renderAccountPages(folder, theme + QLatin1Char('-') + lang, context);
             ok &= renderHomePages(folder, theme + QLatin1Char('-') + lang, aggregator, save);
             for (const AppLimitNotice& notice : notices) {
                 AppLimitAlertDialog dialog(notice, notice.appKey);

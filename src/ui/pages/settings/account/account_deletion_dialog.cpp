@@ -1,6 +1,7 @@
 #include "ui/pages/settings/account/account_deletion_dialog.h"
 
 #include "core/spawn.h"
+#include "ui/pages/settings/account/list_row.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/overlay.h"
 #include "ui/pages/settings/account/account_texts.h"
@@ -138,8 +139,7 @@ QWidget* AccountDeletionDialog::buildConfirmStep()
     layout->addSpacing(16);
     QPushButton* back = button(text::account::kBack, u"back"_s, u"text"_s, page);
     m_confirm = button(text::account::kConfirmDeletion, u"confirm"_s, u"filled"_s, page);
-    m_confirm->setStyleSheet(u"QPushButton { background-color: #DC2626; color: white; }"
-                             "QPushButton:disabled { background-color: rgba(220, 38, 38, 0.35); }"_s);
+    setDestructiveStyle(m_confirm);
     layout->addLayout(actionRow({back, m_confirm}));
     connect(m_field, &QLineEdit::textChanged, this, [this] {
         m_error.clear();

@@ -41,9 +41,9 @@ const QColor kRed = QColor::fromRgba(0xFFDC2626);
 QPushButton* compactButton(const QColor& color, const char* iconPath, const Bi& label, const QString& name,
                            QWidget* parent)
 {
-    auto* button = new QPushButton(t(label), parent);
+    auto* button = new QPushButton(QString(t(label)).replace(u'&', u"&&"_s), parent); // "&" is no shortcut
     button->setObjectName(name);
-    button->setAccessibleName(button->text());
+    button->setAccessibleName(t(label));
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(QIcon(renderIconPath(iconPath, color, 18, parent->devicePixelRatioF())));
     button->setIconSize({18, 18});

@@ -65,7 +65,7 @@ EditProfileDialog::EditProfileDialog(UserProfile profile, AccountState& account,
     , m_cancel(new QPushButton(t(text::account::kCancel), this))
     , m_save(new BusyButton(this))
 {
-    setFixedWidth(408);
+    setMinimumWidth(408);
     auto* title = new QLabel(t(text::account::kEditProfile), this);
     title->setProperty("textStyle", u"dialogTitle"_s);
     m_avatar->setLetter(UserMenuButton::avatarLetter(m_profile));
@@ -200,7 +200,7 @@ QCoro::Task<> EditProfileDialog::save()
 QCoro::Task<> EditProfileDialog::show(QWidget* context, UserProfile profile, AccountState& account, ImagePicker picker)
 {
     auto* dialog = new EditProfileDialog(std::move(profile), account, std::move(picker));
-    co_await Overlay::show(context, dialog, {.maxWidth = 456});
+    co_await Overlay::show(context, dialog, {.maxWidth = 408});
 }
 
 } // namespace orvane

@@ -13,6 +13,19 @@ namespace {
 constexpr const char* kChevronPath = "M10 6 8.59 7.41 13.17 12l-4.58 4.59L10 18l6-6z";
 }
 
+void setMutedText(QWidget* label)
+{
+    label->setForegroundRole(QPalette::PlaceholderText);
+}
+
+void setDestructiveStyle(QPushButton* button)
+{
+    button->setStyleSheet(u"QPushButton { background-color: #DC2626; color: white; border: none; border-radius: 18px;"
+                          " padding: 8px 24px; font-weight: 600; }"
+                          "QPushButton:hover { background-color: #EF4444; }"
+                          "QPushButton:disabled { background-color: rgba(220, 38, 38, 0.35); }"_s);
+}
+
 ListRow::ListRow(IconName icon, const QString& title, const QString& subtitle, bool chevron, const QColor& color,
                  QWidget* parent)
     : ListRow(static_cast<const char*>(nullptr), title, subtitle, chevron, color, parent)
@@ -29,8 +42,8 @@ ListRow::ListRow(const char* iconPath, const QString& title, const QString& subt
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(title);
     setMinimumHeight(subtitle.isEmpty() ? 48 : 60);
-    setStyleSheet(u"ListRow { border: none; border-radius: 8px; text-align: left; }"
-                  "ListRow:hover { background-color: rgba(128, 128, 128, 0.10); }"_s);
+    setStyleSheet(u"orvane--ListRow { border: none; border-radius: 8px; text-align: left; }"
+                  "orvane--ListRow:hover { background-color: rgba(128, 128, 128, 0.10); }"_s);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setObjectName(u"rowTitle"_s);
     if (color.isValid())
@@ -41,7 +54,7 @@ ListRow::ListRow(const char* iconPath, const QString& title, const QString& subt
     if (!subtitle.isEmpty()) {
         auto* sub = new QLabel(subtitle, this);
         sub->setTextFormat(Qt::PlainText);
-        sub->setProperty("textStyle", u"muted"_s);
+        setMutedText(sub);
         QFont small = sub->font();
         small.setPixelSize(12);
         sub->setFont(small);

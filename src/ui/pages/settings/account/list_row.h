@@ -8,6 +8,11 @@ class QLabel;
 
 namespace orvane {
 
+// Grey secondary text that follows the theme (the palette's placeholder colour).
+void setMutedText(QWidget* label);
+// The filled red confirming button of a destructive dialog.
+void setDestructiveStyle(QPushButton* button);
+
 // One tappable row of a settings list: a leading icon, a title (and an optional grey subtitle) and, when asked,
 // a chevron at the end. A colour, when given, tints the icon and the title (a destructive entry in red).
 class ListRow final : public QPushButton {

@@ -1,6 +1,7 @@
 #include "ui/pages/settings/account/logout_dialog.h"
 
 #include "core/spawn.h"
+#include "ui/pages/settings/account/list_row.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/overlay.h"
 #include "ui/pages/settings/account/account_texts.h"
@@ -36,7 +37,7 @@ LogoutDialog::LogoutDialog(Check check, QWidget* parent)
     m_export->setAccessibleName(m_export->text());
     m_confirm->setObjectName(u"confirm"_s);
     m_confirm->setProperty("buttonStyle", u"filled"_s);
-    m_confirm->setStyleSheet(u"QPushButton { background-color: #DC2626; color: white; }"_s);
+    setDestructiveStyle(m_confirm);
 
     auto* checking = new QHBoxLayout;
     checking->setSpacing(12);
@@ -108,7 +109,7 @@ void LogoutDialog::setCheck(const LogoutCheck& check)
         addParagraph(t(text::account::kLogoutCleared));
         addParagraph(t(text::account::kLogoutCloudSafe));
         addParagraph(t(text::account::kLogoutQuestion));
-        m_confirm->setText(t(text::account::kLogoutAndClear));
+        m_confirm->setText(t(text::account::kLogoutAndClear).replace(u'&', u"&&"_s)); // "&" is no shortcut
         m_export->hide();
     } else {
         m_title->setText(t(text::account::kLogoutUnsyncedTitle));
@@ -120,10 +121,10 @@ void LogoutDialog::setCheck(const LogoutCheck& check)
             addParagraph(t(text::account::kLogoutUnknown));
         }
         addParagraph(t(text::account::kLogoutExportOffer));
-        m_confirm->setText(t(text::account::kLogoutAndDelete));
+        m_confirm->setText(t(text::account::kLogoutAndDelete).replace(u'&', u"&&"_s));
         m_export->show();
     }
-    m_confirm->setAccessibleName(m_confirm->text());
+    m_confirm->setAccessibleName(QString(m_confirm->text()).replace(u"&&"_s, u"&"_s));
 }
 
 QString LogoutDialog::bodyText() const

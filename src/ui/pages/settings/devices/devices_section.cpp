@@ -100,6 +100,13 @@ QCoro::Task<> DevicesSection::loadDevices()
     render();
 }
 
+void DevicesSection::showDevices(QList<DeviceOverview> devices)
+{
+    m_devices = std::move(devices);
+    m_loading = false;
+    render();
+}
+
 void DevicesSection::render()
 {
     if (m_content) {
@@ -116,7 +123,7 @@ void DevicesSection::render()
     } else if (!m_devices || m_devices->isEmpty()) {
         auto* none = new QLabel(t(text::devices::kNoDevices), m_content);
         none->setObjectName(u"noDevices"_s);
-        none->setProperty("textStyle", u"muted"_s);
+        setMutedText(none);
         layout->addWidget(none, 0, Qt::AlignCenter);
     } else {
         for (const DeviceOverview& device : std::as_const(*m_devices))
@@ -124,8 +131,8 @@ void DevicesSection::render()
         layout->addSpacing(8);
         auto* history = new ListRow(account_icons::kHistory, t(text::devices::kLoginHistory), {}, true, {}, m_content);
         history->setObjectName(u"loginHistory"_s);
-        history->setStyleSheet(AppStyle::cardDecoration(*this).styleSheet(u"ListRow"_s)
-                               + u" ListRow:hover { background-color: rgba(128, 128, 128, 0.10); }"_s);
+        history->setStyleSheet(AppStyle::cardDecoration(*this).styleSheet(u"orvane--ListRow"_s)
+                               + u" orvane--ListRow:hover { background-color: rgba(128, 128, 128, 0.10); }"_s);
         connect(history, &QPushButton::clicked, this, &DevicesSection::openLoginHistory);
         layout->addWidget(history);
     }
@@ -158,13 +165,14 @@ QWidget* DevicesSection::buildTile(const DeviceOverview& device, bool isThisDevi
     QFont bold = name->font();
     bold.setWeight(QFont::DemiBold);
     name->setFont(bold);
-    titleRow->addWidget(name, 1);
+    name->setSizePolicy(QSizePolicy::Preferred, name->sizePolicy().verticalPolicy()); // as wide as its text, less when short of room
+    titleRow->addWidget(name);
     if (isThisDevice) {
         auto* badge = new Pill(t(text::devices::kCurrentDevice), kBlue, tile);
         badge->setObjectName(u"currentBadge"_s);
         titleRow->addWidget(badge);
-        titleRow->addStretch();
     }
+    titleRow->addStretch(1);
     texts->addLayout(titleRow);
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(m_context.clock().nowMs());
     auto* line = new QLabel(device_format::platformName(platform) + u" · "_s + t(text::devices::kLastActive)
@@ -172,7 +180,7 @@ QWidget* DevicesSection::buildTile(const DeviceOverview& device, bool isThisDevi
                             tile);
     line->setObjectName(u"deviceLine"_s);
     line->setTextFormat(Qt::PlainText);
-    line->setProperty("textStyle", u"muted"_s);
+    setMutedText(line);
     QFont small = line->font();
     small.setPixelSize(12);
     line->setFont(small);

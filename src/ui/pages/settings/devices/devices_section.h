@@ -35,6 +35,7 @@ public:
     QStringList menuEntries(const DeviceOverview& device) const;
 
     QCoro::Task<> loadDevices();
+    void showDevices(QList<DeviceOverview> devices); // a list given without asking the registry (screenshots)
     // The menu's actions; each asks first.
     QCoro::Task<> editAlias(DeviceOverview device);
     QCoro::Task<> mergeDevice(DeviceOverview device);

@@ -3,6 +3,7 @@
 #include "cloud/backend/backend_client.h"
 #include "cloud/devices/device_service.h"
 #include "core/spawn.h"
+#include "ui/pages/settings/account/list_row.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/pill.h"
@@ -76,6 +77,14 @@ void LoginHistoryView::loadMore()
     spawn(loadHistory(), u"loginHistory.more"_s);
 }
 
+void LoginHistoryView::showRecords(QList<QJsonObject> records, bool more)
+{
+    m_records = std::move(records);
+    m_more = more;
+    m_loading = false;
+    render();
+}
+
 void LoginHistoryView::render()
 {
     if (m_content) {
@@ -92,7 +101,7 @@ void LoginHistoryView::render()
     } else if (m_records.isEmpty()) {
         auto* none = new QLabel(t(text::devices::kNoLoginHistory), m_content);
         none->setObjectName(u"noHistory"_s);
-        none->setProperty("textStyle", u"muted"_s);
+        setMutedText(none);
         outer->addWidget(none, 0, Qt::AlignCenter);
     } else {
         auto* list = new QWidget;
@@ -150,13 +159,14 @@ QWidget* LoginHistoryView::buildTile(const QJsonObject& record)
     titleRow->setSpacing(8);
     auto* title = new ElidedLabel(device + u" ("_s + platform + u')', tile);
     title->setObjectName(u"historyTitle"_s);
-    titleRow->addWidget(title, 1);
+    title->setSizePolicy(QSizePolicy::Preferred, title->sizePolicy().verticalPolicy()); // as wide as its text, less when short of room
+    titleRow->addWidget(title);
     if (isNew) {
         auto* badge = new Pill(t(text::devices::kNew), kOrange, tile);
         badge->setObjectName(u"newBadge"_s);
         titleRow->addWidget(badge);
-        titleRow->addStretch();
     }
+    titleRow->addStretch(1);
     texts->addLayout(titleRow);
     QString line = device_format::loginTime(loggedInAt);
     if (!version.isEmpty())
@@ -164,7 +174,7 @@ QWidget* LoginHistoryView::buildTile(const QJsonObject& record)
     auto* second = new QLabel(line, tile);
     second->setObjectName(u"historyLine"_s);
     second->setTextFormat(Qt::PlainText);
-    second->setProperty("textStyle", u"muted"_s);
+    setMutedText(second);
     QFont small = second->font();
     small.setPixelSize(12);
     second->setFont(small);

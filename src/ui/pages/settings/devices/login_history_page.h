@@ -27,6 +27,7 @@ public:
 
     QCoro::Task<> loadHistory();
     void loadMore();
+    void showRecords(QList<QJsonObject> records, bool more); // rows given without asking (screenshots)
 
 private:
     void render();

@@ -1,5 +1,6 @@
 #include "ui/pages/settings/devices/prompt_form.h"
 
+#include "ui/pages/settings/account/list_row.h"
 #include "ui/kit/overlay.h"
 #include "ui/pages/settings/devices/device_texts.h"
 #include "ui/style/icons.h"
@@ -47,7 +48,7 @@ PromptForm::PromptForm(const Options& options, QWidget* parent) : QWidget(parent
         layout->addWidget(paragraph(options.text, this));
     if (!options.note.isEmpty()) {
         QLabel* note = paragraph(options.note, this);
-        note->setProperty("textStyle", u"muted"_s);
+        setMutedText(note);
         QFont small = note->font();
         small.setPixelSize(12);
         note->setFont(small);
@@ -74,7 +75,7 @@ PromptForm::PromptForm(const Options& options, QWidget* parent) : QWidget(parent
     confirmButton->setProperty("buttonStyle", u"filled"_s);
     confirmButton->setAccessibleName(confirmButton->text());
     if (options.destructive)
-        confirmButton->setStyleSheet(u"QPushButton { background-color: #DC2626; color: white; }"_s);
+        setDestructiveStyle(confirmButton);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cancel);

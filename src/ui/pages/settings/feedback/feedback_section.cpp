@@ -3,6 +3,7 @@
 #include "cloud/analytics/analytics_service.h"
 #include "cloud/feedback/feedback_service.h"
 #include "core/spawn.h"
+#include "ui/pages/settings/account/list_row.h"
 #include "ui/kit/busy_button.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/kit/snack_bar.h"
@@ -59,7 +60,7 @@ FeedbackSection::FeedbackSection(AppContext& context, QWidget* parent)
     m_description->setMinimumHeight(4 * lineHeight + 16);
     m_description->setMaximumHeight(8 * lineHeight + 16);
     m_counter->setObjectName(u"counter"_s);
-    m_counter->setProperty("textStyle", u"muted"_s);
+    setMutedText(m_counter);
     m_counter->setAlignment(Qt::AlignRight);
     QFont small = m_counter->font();
     small.setPixelSize(12);
