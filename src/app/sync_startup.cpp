@@ -1,6 +1,7 @@
 #include "app/sync_startup.h"
 
 #include "cloud/backend/backend_client.h"
+#include "cloud/remote_config/sync_controls.h"
 #include "cloud/sync/cleanup_scheduler.h"
 #include "cloud/sync/sync_service.h"
 #include "core/spawn.h"
@@ -13,6 +14,26 @@
 namespace orvane {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The sync service as the remote configuration steers it (maintenance mode, forced interval).
+class ServiceControls final : public SyncControls {
+public:
+    explicit ServiceControls(SyncService& sync) : m_sync(sync) {}
+
+    void overrideSyncInterval(int seconds) override { m_sync.overrideSyncInterval(seconds); }
+    bool maintenancePaused() const override { return m_sync.isMaintenancePaused(); }
+    void setMaintenancePaused(bool paused) override { m_sync.setMaintenancePaused(paused); }
+    void startRealtimeSync() override { spawn(m_sync.startRealtimeSync(), u"realtime_start"_s); }
+    void stopRealtimeSync() override { spawn(m_sync.stopRealtimeSync(), u"realtime_stop"_s); }
+    void syncNow() override { spawn(m_sync.syncBidirectionalIncremental(), u"syncBidirectional"_s); }
+
+private:
+    SyncService& m_sync;
+};
+
+} // namespace
 
 SyncStartup::SyncStartup(AppContext& context, BackendClient& backend, const Clock& clock, ErrorReporter* reporter,
                          QObject* parent)
@@ -37,6 +58,10 @@ SyncStartup::SyncStartup(AppContext& context, BackendClient& backend, const Cloc
 
 SyncStartup::~SyncStartup()
 {
+    if (!m_sync)
+        return;
+    m_context.setSyncControls(nullptr);
+    m_context.setSyncStatus(nullptr);
     m_context.setSyncService(nullptr);
 }
 
@@ -47,6 +72,9 @@ void SyncStartup::build()
     m_sync->setErrorReporter(m_reporter);
     m_sync->setupInstantSync();
     m_context.setSyncService(m_sync.get());
+    m_context.setSyncStatus(m_sync.get());
+    m_controls = std::make_unique<ServiceControls>(*m_sync);
+    m_context.setSyncControls(m_controls.get());
     spawn([](SyncService* sync) -> QCoro::Task<> {
         co_await sync->syncBidirectionalIncremental();
         co_await sync->startRealtimeSync();

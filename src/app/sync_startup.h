@@ -11,6 +11,7 @@ class BackendClient;
 class CleanupScheduler;
 class Clock;
 class ErrorReporter;
+class SyncControls;
 class SyncService;
 
 // Cloud sync in the running app. Once the backend client has restored its session (signed in or not) it
@@ -39,6 +40,7 @@ private:
     ErrorReporter* m_reporter;
     std::unique_ptr<SyncService> m_sync;
     std::unique_ptr<CleanupScheduler> m_cleanup;
+    std::unique_ptr<SyncControls> m_controls; // what the remote configuration steers
     bool m_exitDone = false;
 };
 

@@ -96,8 +96,9 @@ public:
     // Usage types and category assignments.
     QList<UsageType> getAllUsageTypes();
     void upsertUsageType(const UsageType& type); // replaces the whole row; brings a deleted type back
-    // Adds a type whose id is the label in lower case with blanks as "_"; throws when a live type has that id.
-    void addUsageType(const QString& label, const QString& color);
+    // Adds a type whose id is the label in lower case with blanks as "_"; throws when a live type has that id
+    // (a deleted one comes back).
+    void addUsageType(const QString& label, const QString& color, const std::optional<QString>& description = {});
     // Soft-deletes the type and its assignments; its events fall back to "default".
     void deleteUsageType(const QString& id);
     QHash<QString, QString> getAppCategoryMappings(); // from the table: "category:key" -> type id
@@ -142,6 +143,12 @@ public:
     QList<QVariantMap> getUsageDailyTrend(const UsageRange& range);
     qint64 getIdleTotalDuration(const UsageRange& range);
     qint64 getUsageTotalDuration(const UsageRange& range);
+    // Usage seconds per bucket [boundaries[i], boundaries[i + 1]) with the filter of getUsageTotalDuration; one
+    // figure fewer than boundaries (none for fewer than two). Buckets of whole days read the day totals.
+    QList<qint64> getUsageTotalsByBuckets(const UsageRange& range, const QList<qint64>& boundaries);
+    // category (usage type), app_name, total of the non-idle events (on range.deviceIds, all when empty); by type,
+    // then total descending; range.type is not applied.
+    QList<QVariantMap> getSoftwareHierarchy(const UsageRange& range);
 
     // Daily limits and display aliases.
     QList<AppLimitRule> getAppLimits();
@@ -154,6 +161,11 @@ public:
     QStringList getAppKeysByCategoryId(const QString& typeId);
     QString setAlias(const QString& key, const QString& slug); // with this device's id
     std::optional<QString> getAliasByKey(const QString& key);  // the live alias's slug
+    // Live aliases whose key begins with the prefix, by the key without it.
+    QHash<QString, QString> getAliasMapByPrefix(const QString& prefix);
+    void deleteAlias(const QString& key); // marks the alias deleted
+    // Every usage event of the key (any category, device and day) takes the name and is queued for upload.
+    int updateAppNameByKey(const QString& key, const QString& appName);
 
     // Tasks, categories and their timing.
     QList<Tasks> getAllTasks();
@@ -173,6 +185,12 @@ public:
     QString createDailyWithGeneral(const QString& title);
     QList<QVariantMap> getTaskSummaries(const TaskSummaryQuery& query);
     QList<TaskSession> getTaskSessionsForDate(const QDate& day);
+    // Work-session figures over [start, end) in milliseconds; see TaskSessionDao.
+    QStringList getActiveTaskIds(qint64 start, qint64 end);
+    qint64 getTaskSessionTotalDuration(const std::optional<QString>& categoryId, qint64 start, qint64 end);
+    QList<TaskPeriod> getTaskTimePeriods(qint64 start, qint64 end, const QString& taskId);
+    QList<TaskPeriod> getCategoryTimePeriods(const QString& categoryId, qint64 start, qint64 end);
+    QList<QVariantMap> getTaskHierarchy(qint64 start, qint64 end);
     // Writes that touch only their own columns; see TaskDao.
     int updateTaskDetails(const QString& id, const QString& title, const std::optional<QString>& description,
                           bool isLocked);

@@ -6,6 +6,7 @@
 #include "store/sql.h"
 #include "store/store_daos.h"
 #include "store/usage_day_totals.h"
+#include "store/usage_query_dao.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,6 +113,7 @@ void SqliteServiceImpl::migrateSchema(SQLite::Database& db) const
         DatabaseSchema::upgrade(db, version, DatabaseSchema::kVersion);
     db.exec("PRAGMA user_version = " + std::to_string(DatabaseSchema::kVersion));
     UsageDayTotals::ensure(db);
+    UsageQueryDao::ensureIndexes(db);
     transaction.commit();
 }
 

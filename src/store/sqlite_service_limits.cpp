@@ -22,6 +22,21 @@ std::optional<QString> SqliteService::getAliasByKey(const QString& key)
     return daos().slugAliases.getAliasByKey(key);
 }
 
+QHash<QString, QString> SqliteService::getAliasMapByPrefix(const QString& prefix)
+{
+    return daos().slugAliases.getAliasMapByPrefix(prefix);
+}
+
+void SqliteService::deleteAlias(const QString& key)
+{
+    daos().slugAliases.deleteAlias(key);
+}
+
+int SqliteService::updateAppNameByKey(const QString& key, const QString& appName)
+{
+    return daos().usageEvents.updateAppNameByKey(key, appName);
+}
+
 QList<AppLimitRule> SqliteService::getAppLimits()
 {
     return daos().appLimits.getAppLimits();

@@ -75,4 +75,14 @@ qint64 SqliteService::getUsageTotalDuration(const UsageRange& range)
     return daos().usageQueries.getTotalDuration(range);
 }
 
+QList<qint64> SqliteService::getUsageTotalsByBuckets(const UsageRange& range, const QList<qint64>& boundaries)
+{
+    return daos().usageQueries.getTotalsByBuckets(range, boundaries);
+}
+
+QList<QVariantMap> SqliteService::getSoftwareHierarchy(const UsageRange& range)
+{
+    return daos().usageQueries.getSoftwareHierarchy(range);
+}
+
 } // namespace orvane

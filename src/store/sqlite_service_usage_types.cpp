@@ -25,7 +25,8 @@ void SqliteService::upsertUsageType(const UsageType& type)
     fire(m_onUsageTypeChanged);
 }
 
-void SqliteService::addUsageType(const QString& label, const QString& color)
+void SqliteService::addUsageType(const QString& label, const QString& color,
+                                 const std::optional<QString>& description)
 {
     StoreDaos& d = daos();
     const QString id = UsageType::idForLabel(label);
@@ -36,6 +37,7 @@ void SqliteService::addUsageType(const QString& label, const QString& color)
     type.id = id;
     type.label = label;
     type.color = color;
+    type.description = description;
     type.createdAt = m_clock.now();
     type.updatedAt = type.createdAt;
     d.usageTypes.upsertType(type);

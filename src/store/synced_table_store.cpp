@@ -79,10 +79,16 @@ QStringList SyncedTableStore::columns(const QString& table)
     return m_impl->columnsOf(table);
 }
 
+qint64 SyncedTableStore::rowCount(const QString& table)
+{
+    return sql::scalar(m_impl->db(), u"SELECT COUNT(*) FROM %1"_s.arg(m_impl->tableName(table))).toLongLong();
+}
+
 ChangedRowsPage SyncedTableStore::changedRows(const QString& table, qint64 since, ChangeCursor cursor, int limit)
 {
-    const QString query = u"SELECT rowid, * FROM %1 WHERE local_updated_at > ? AND (local_updated_at > ? OR "
-                          u"(local_updated_at = ? AND rowid > ?)) ORDER BY local_updated_at, rowid LIMIT ?"_s
+    // The range starts at the cursor, so that each page reads only its own rows.
+    const QString query = u"SELECT rowid, * FROM %1 WHERE local_updated_at > ? AND local_updated_at >= ? AND "
+                          u"(local_updated_at > ? OR rowid > ?) ORDER BY local_updated_at, rowid LIMIT ?"_s
                               .arg(m_impl->tableName(table));
     SQLite::Statement statement(m_impl->db(), utf8(query));
     sql::bindValues(statement, {since, cursor.localUpdatedAt, cursor.localUpdatedAt, cursor.rowId, limit});
@@ -112,7 +118,7 @@ QList<QVariantMap> SyncedTableStore::rowsByKeys(const QString& table, const QStr
     m_impl->checkColumns(table, keyColumns);
     QStringList conditions;
     for (const QString& column : keyColumns)
-        conditions.append(u"CAST(%1 AS TEXT) = ?"_s.arg(quoteIdentifier(column)));
+        conditions.append(quoteIdentifier(column) + u" = ?"_s); // a column of numbers takes the text as a number
     const QString query =
         u"SELECT * FROM %1 WHERE %2 LIMIT 1"_s.arg(m_impl->tableName(table), conditions.join(u" AND "_s));
     SQLite::Statement statement(m_impl->db(), utf8(query));
@@ -141,7 +147,12 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
     m_impl->checkColumns(table, matchColumns);
     SQLite::Database& db = m_impl->db();
     const QString name = m_impl->tableName(table);
-    const QString match = equalities(matchColumns, u" AND "_s);
+    // The first match column leads the lookup; the others are compared without their indexes, so that the
+    // planner does not walk an index of a column with few distinct values (an application key).
+    QStringList terms;
+    for (const QString& column : matchColumns)
+        terms.append((terms.isEmpty() ? QString() : u"+"_s) + quoteIdentifier(column) + u" = ?"_s);
+    const QString match = terms.join(u" AND "_s);
     SQLite::Statement find(db, utf8(u"SELECT * FROM %1 WHERE %2 LIMIT 1"_s.arg(name, match)));
     SQLite::Statement remove(db, utf8(u"DELETE FROM %1 WHERE %2"_s.arg(name, match)));
     QHash<QString, std::shared_ptr<SQLite::Statement>> inserts;

@@ -62,6 +62,8 @@ public:
     // The local table's columns in their declared order; throws for a table that does not exist.
     QStringList columns(const QString& table);
 
+    qint64 rowCount(const QString& table); // live rows and tombstones
+
     // Rows with local_updated_at above `since`, after `cursor`, at most `limit` of them.
     ChangedRowsPage changedRows(const QString& table, qint64 since, ChangeCursor cursor, int limit);
     qint64 countChangedRows(const QString& table, qint64 since); // rows with local_updated_at above `since`
@@ -69,8 +71,8 @@ public:
     QList<QVariantMap> rowsByKeys(const QString& table, const QStringList& keyColumns,
                                   const QList<QVariantList>& keys);
 
-    // Merges server rows in one transaction. For each row, the local row that matches `matchColumns` with
-    // `matchArgs(row)` is read and `decide` chooses the action; Insert writes the row (replacing a row that
+    // Merges server rows in one transaction. For each row, the local row that matches `matchColumns` (the
+    // most selective first: it leads the lookup) with `matchArgs(row)` is read and `decide` chooses the action; Insert writes the row (replacing a row that
     // conflicts on a key), Update writes its columns except "id" over the matching rows, Delete removes them.
     // Columns the local table lacks are dropped. A row that fails is rolled back alone and reported.
     using MatchArgs = std::function<QVariantList(const QVariantMap& serverRow)>;

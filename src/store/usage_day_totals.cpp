@@ -2,6 +2,8 @@
 
 #include "store/sql.h"
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace orvane {
@@ -166,14 +168,16 @@ RowSource UsageDayTotals::liveRows(std::optional<qint64> start, std::optional<qi
 {
     RowSource source;
     // Whole days [firstDay, endDay) come from the totals; the parts of days before and after from the events.
+    // Without an end every whole day from the first one on comes from the totals (a range open to the future,
+    // such as the catalogue's "this month").
     const qint64 firstDay = start ? (std::max<qint64>(*start, 0) + kDayMs - 1) / kDayMs : 0;
-    const qint64 endDay = end && *end >= 0 ? *end / kDayMs : 0;
-    if (!m_available || !start || !end || endDay <= firstDay) {
+    const qint64 endDay = !end ? std::numeric_limits<qint64>::max() / kDayMs : *end >= 0 ? *end / kDayMs : 0;
+    if (!m_available || !start || endDay <= firstDay) {
         appendEvents(source, start, end, filter);
     } else {
         if (*start < firstDay * kDayMs)
             appendEvents(source, start, firstDay * kDayMs, filter);
-        if (endDay * kDayMs < *end)
+        if (end && endDay * kDayMs < *end)
             appendEvents(source, endDay * kDayMs, end, filter);
         appendRows(source, u"usage_day_totals"_s, u"day >= ? AND day < ?"_s,
                    {firstDay, endDay}, filter);

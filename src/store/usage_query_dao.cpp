@@ -15,6 +15,11 @@ const QString kEvents = u" FROM usage_events WHERE "_s;
 
 UsageQueryDao::UsageQueryDao(SQLite::Database& db) : m_db(db), m_dayTotals(db) {}
 
+void UsageQueryDao::ensureIndexes(SQLite::Database& db)
+{
+    db.exec("CREATE INDEX IF NOT EXISTS idx_usage_events_span ON usage_events(end_time - start_time)");
+}
+
 WhereClause UsageQueryDao::usageFilter(const UsageRange& range, bool withType) const
 {
     WhereClause where;
@@ -30,18 +35,26 @@ std::optional<WhereClause> UsageQueryDao::periodFilter(const TaskPeriodFilter& f
 {
     if (filter.periods.isEmpty())
         return std::nullopt;
-    QStringList overlaps;
+    // Each period looks up its events through the time index: those starting before its end and no earlier
+    // than the longest event could have begun, that end after its start. The row ids count each event once.
+    // Idle and deleted rows never count here, and idle stretches can be long: the longest of the others, found
+    // by walking the span index from its top.
+    const qint64 longestMs =
+        sql::scalar(m_db, u"SELECT COALESCE((SELECT end_time - start_time FROM usage_events WHERE category != 'idle' "
+                           "AND is_deleted = 0 ORDER BY end_time - start_time DESC LIMIT 1), 0)"_s)
+            .toLongLong();
+    QStringList rows;
     QVariantList values;
-    qint64 latestEnd = filter.periods.first().endTime;
     for (const TaskPeriod& period : filter.periods) {
-        overlaps.append(u"(start_time < ? AND end_time > ?)"_s);
-        values << period.endTime << period.startTime;
-        latestEnd = std::max(latestEnd, period.endTime);
+        rows.append(u"(?, ?)"_s);
+        values << period.startTime << period.endTime;
     }
+    values << longestMs;
     WhereClause where;
-    // The bound on start_time lets the time index end the scan at the last period.
-    where.add(u"start_time < ?"_s, {latestEnd});
-    where.add(u"("_s + overlaps.join(u" OR "_s) + u")"_s, values);
+    where.add(u"rowid IN (SELECT u.rowid FROM (VALUES "_s + rows.join(u", "_s)
+                  + u") AS p JOIN usage_events u ON u.start_time >= p.column1 - ? AND u.start_time < p.column2 "
+                    "AND u.end_time > p.column1)"_s,
+              values);
     where.addDevices(filter.deviceIds);
     if (withType && filter.type)
         where.add(u"type = ?"_s, {*filter.type});
@@ -88,6 +101,15 @@ qint64 UsageQueryDao::getTotalDuration(const UsageRange& range)
     return sum(m_dayTotals.liveRows(range.start, range.end, usageFilter(range, false)));
 }
 
+QList<qint64> UsageQueryDao::getTotalsByBuckets(const UsageRange& range, const QList<qint64>& boundaries)
+{
+    const WhereClause filter = usageFilter(range, false);
+    QList<qint64> totals;
+    for (qsizetype i = 0; i + 1 < boundaries.size(); ++i)
+        totals.append(sum(m_dayTotals.liveRows(boundaries[i], boundaries[i + 1], filter)));
+    return totals;
+}
+
 QList<QVariantMap> UsageQueryDao::getDailyTrend(const UsageRange& range)
 {
     WhereClause where = usageFilter(range, false);
@@ -107,11 +129,13 @@ qint64 UsageQueryDao::getIdleTotalDuration(const UsageRange& range)
 
 QList<QVariantMap> UsageQueryDao::getSoftwareHierarchy(qint64 start, qint64 end)
 {
-    WhereClause where;
-    where.add(systemAppFilter::clause(), systemAppFilter::args());
-    where.add(u"category != 'idle'"_s);
+    return getSoftwareHierarchy(UsageRange{start, end, {}, std::nullopt});
+}
+
+QList<QVariantMap> UsageQueryDao::getSoftwareHierarchy(const UsageRange& range)
+{
     return grouped(u"type AS category, app_name, SUM(duration_seconds) AS total"_s,
-                   m_dayTotals.liveRows(start, end, where),
+                   m_dayTotals.liveRows(range.start, range.end, usageFilter(range, false)),
                    u" GROUP BY type, app_name ORDER BY type ASC, total DESC"_s);
 }
 

@@ -18,17 +18,23 @@ class UsageQueryDao final {
 public:
     explicit UsageQueryDao(SQLite::Database& db);
 
+    // The index that bounds how far before a task period an overlapping event can start (the longest event).
+    static void ensureIndexes(SQLite::Database& db);
+
     // app_name, type, total: the ten applications with the most seconds.
     QList<QVariantMap> getBreakdownByApp(const UsageRange& range);
     // type, total (range.type is not applied).
     QList<QVariantMap> getBreakdownByType(const UsageRange& range);
     qint64 getTotalDuration(const UsageRange& range); // range.type is not applied
+    // getTotalDuration of each bucket [boundaries[i], boundaries[i + 1]).
+    QList<qint64> getTotalsByBuckets(const UsageRange& range, const QList<qint64>& boundaries);
     // start_time, duration_seconds, one row per event; the caller sums them per day.
     QList<QVariantMap> getDailyTrend(const UsageRange& range);
     // Only idle events; no system-application filter (range.type is not applied).
     qint64 getIdleTotalDuration(const UsageRange& range);
     // category (the usage type), app_name, total; by type, then total descending.
     QList<QVariantMap> getSoftwareHierarchy(qint64 start, qint64 end);
+    QList<QVariantMap> getSoftwareHierarchy(const UsageRange& range); // on range.deviceIds; range.type not applied
 
     // Events overlapping a task's periods, counted whole and once; no system-application filter.
     QList<QVariantMap> getBreakdownByAppForTaskPeriods(const TaskPeriodFilter& filter); // app_name, type, total

@@ -85,6 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"realtime_delete_loses_to_newer_local_row", 200, "d-a", false, 100, "d-a", true, true, "local"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SyncTest, OnlyCatalogueTablesAreTransferred)
+{
+    SyncDevice& device = addDevice();
+    EXPECT_THROW(runTask(device.engine().uploadChanges(u"notifications"_s)), std::invalid_argument);
+    EXPECT_THROW(runTask(device.engine().downloadChanges(u"tasks?select=*"_s)), std::invalid_argument);
+    EXPECT_THROW(runTask(device.engine().applyServerChanges(u"sync_checkpoints"_s, {QJsonObject{}})),
+                 std::invalid_argument);
+}
+
 TEST_F(SyncTest, ServerTombstoneOfAMissingRowWritesNothing)
 {
     SyncDevice& device = addDevice();

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 
 namespace orvane::test {
 
@@ -94,6 +95,21 @@ bool SyncTest::waitUntil(const std::function<bool()>& condition, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     }
     return true;
+}
+
+bool SyncTest::waitAdvancingClock(const std::function<bool()>& condition, int stepMs)
+{
+    QElapsedTimer sinceStep;
+    sinceStep.start();
+    return waitUntil([&] {
+        if (condition())
+            return true;
+        if (sinceStep.elapsed() >= 20) {
+            clock.advance(stepMs);
+            sinceStep.restart();
+        }
+        return false;
+    });
 }
 
 } // namespace orvane::test

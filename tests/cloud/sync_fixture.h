@@ -55,6 +55,9 @@ protected:
     QJsonObject serverRow(const QString& table, QJsonObject row);
     QList<QJsonObject> serverRows(const QString& table, QList<QJsonObject> rows);
     static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+    // Waits like waitUntil while moving the fake clock on by `stepMs` per 20 ms of real time: timed pauses pass,
+    // while a busy event loop on a loaded machine never runs the clock past a request's time limit.
+    bool waitAdvancingClock(const std::function<bool()>& condition, int stepMs);
 
     std::unique_ptr<StandinServer> server;
     FakeClock clock{QDateTime::currentMSecsSinceEpoch()};

@@ -59,10 +59,8 @@ TEST_F(SyncTest, RealtimeReconnectsAfterADroppedSocketAndAsksForACompensationSyn
     ASSERT_TRUE(waitUntil([&] { return device.sync->realtime().isReconnectScheduled(); }));
     EXPECT_EQ(device.sync->realtime().reconnectAttempts(), 1);
     clock.advanceSeconds(2);  // the first reconnection
-    ASSERT_TRUE(waitUntil([&] {
-        clock.advance(100); // the pause between stop and start
-        return device.sync->realtime().isListening() && server->realtimeChannelCount() == 3;
-    }));
+    ASSERT_TRUE(waitAdvancingClock( // past the pause between stop and start
+        [&] { return device.sync->realtime().isListening() && server->realtimeChannelCount() == 3; }, 100));
     ASSERT_TRUE(waitUntil([&] {
         for (qsizetype i = syncsBefore; i < server->requests().size(); ++i) {
             if (server->requests()[i].path.endsWith(u"/functions/v1/batch-sync"_s))

@@ -38,11 +38,7 @@ protected:
             co_await std::move(running);
             finished = true;
         }(std::move(task), done), u"test"_s);
-        ASSERT_TRUE(waitUntil([&] {
-            if (!done)
-                clock.advance(50);
-            return done;
-        }));
+        ASSERT_TRUE(waitAdvancingClock([&] { return done; }, 50));
     }
 };
 

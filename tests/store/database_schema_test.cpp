@@ -85,7 +85,7 @@ TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionFiv
                            "usage_day_totals"}));
     QStringList indexes = names(db(), "index");
     indexes.sort();
-    QStringList expected{"idx_usage_events_time_device", "idx_usage_events_key", "idx_usage_events_sync",
+    QStringList expected{"idx_usage_events_time_device", "idx_usage_events_key", "idx_usage_events_sync", "idx_usage_events_span",
                          "idx_usage_events_type", "idx_usage_events_local_updated", "idx_ai_summaries_date",
                          "idx_sync_checkpoints_device", "idx_sync_checkpoints_timestamp", "idx_activity_blocks_date",
                          "idx_activity_blocks_time", "idx_activity_blocks_local_updated",

@@ -138,6 +138,9 @@ QStringList answers(UsageQueryDao& queries, const RangeCase& c)
     const CatalogueRange catalogue{c.start, c.end, c.devices.isEmpty() ? std::nullopt : std::optional(c.devices[0])};
     add("apps", queries.getAllAppsWithDurationAndType(catalogue));
     add("sites", queries.getAllSitesWithDurationAndType(catalogue));
+    const CatalogueRange openEnded{c.start, std::nullopt, catalogue.deviceId}; // "this month" and the like
+    add("apps from start", queries.getAllAppsWithDurationAndType(openEnded));
+    add("sites from start", queries.getAllSitesWithDurationAndType(openEnded));
     result << u"total %1"_s.arg(queries.getTotalDuration(range));
     result << u"idle %1"_s.arg(queries.getIdleTotalDuration(range));
     return result;

@@ -126,6 +126,11 @@ TEST_F(UsageQueries, TaskPeriodsCountOverlappingEventsWholeAndOnce)
     filter = {{period(9, 10, 9, 30)}, {}, std::nullopt};
     EXPECT_EQ(store().getTotalDurationForTaskPeriods(filter), 0);
 
+    // An event that began hours before a period and runs through it counts too, once for several periods.
+    add({.key = u"long"_s, .start = localTime(2026, 3, 10, 2, 0), .seconds = 5 * 3600});
+    filter = {{period(6, 30, 6, 40), period(6, 50, 6, 55)}, {}, std::nullopt};
+    EXPECT_EQ(store().getTotalDurationForTaskPeriods(filter), 5 * 3600);
+
     filter.periods.clear();
     EXPECT_TRUE(store().getBreakdownByAppForTaskPeriods(filter).isEmpty());
     EXPECT_EQ(store().getTotalDurationForTaskPeriods(filter), 0);

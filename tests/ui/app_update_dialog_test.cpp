@@ -2,6 +2,7 @@
 #include "entry_fixture.h"
 #include "language_guard.h"
 #include "support/recording_url_opener.h"
+#include "support/test_environment.h"
 #include "support/update_signer.h"
 #include "ui/kit/overlay.h"
 #include "ui/dialogs/app_update_dialog.h"
@@ -115,7 +116,7 @@ TEST(AppUpdateDialogStates, ClosingDuringADownloadDropsItsResultAndSkipRecordsTh
     EXPECT_FALSE(shown);
     download.progress(0.5); // a late report changes nothing
     download.finished = true;
-    QTest::qWait(30); // the result arrives and is dropped
+    test::waitForSpawnedTasks(); // the result arrives and is dropped
 
     AppUpdateDialog dialog(u"https://example.com/o"_s, u"1.5.0"_s, download.actions(nullptr, &skipped));
     dialog.show();

@@ -3,6 +3,7 @@
 #include "cloud/sync/sync_service.h"
 #include "core/clock.h"
 #include "core/spawn.h"
+#include "core/synced_table_names.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -82,9 +83,14 @@ QCoro::Task<> CleanupScheduler::runCleanup(QString source)
         }
         m_print(u"✅ Cleanup completed in "_s + QString::number(ms) + u"ms"_s);
         m_print(u"   Total records deleted: "_s + QString::number(total));
+        QStringList tables = syncedTableNames(); // in sync order, then any other name
         for (auto it = removed.begin(); it != removed.end(); ++it) {
-            if (it.value() > 0)
-                m_print(u"   - "_s + it.key() + u": "_s + QString::number(it.value()) + u" records"_s);
+            if (!tables.contains(it.key()))
+                tables.append(it.key());
+        }
+        for (const QString& table : std::as_const(tables)) {
+            if (removed.value(table) > 0)
+                m_print(u"   - "_s + table + u": "_s + QString::number(removed.value(table)) + u" records"_s);
         }
     } catch (const std::exception& e) {
         m_print(u"❌ Cleanup failed: "_s + QString::fromUtf8(e.what()));

@@ -1,6 +1,7 @@
 #include "cloud/sync/clock_delay.h"
 
 #include "core/clock.h"
+#include "core/wake_up.h"
 
 #include <QCoroTimer>
 #include <QCoroSignal>
@@ -20,15 +21,14 @@ QCoro::Task<> clockDelay(const Clock& clock, std::chrono::milliseconds wait)
         co_await yield;
         co_return;
     }
-    // A QTimer of zero length is what the clock's callback fires; the coroutine waits on its timeout.
-    auto relay = std::make_unique<QTimer>();
-    relay->setSingleShot(true);
-    QTimer* relayPtr = relay.get();
+    // The clock's timer wakes the coroutine through the event loop.
+    auto wake = std::make_unique<WakeUp>();
+    WakeUp* wakePtr = wake.get();
     std::unique_ptr<Timer> timer = clock.createTimer();
     timer->setSingleShot(true);
-    timer->setCallback([relayPtr] { relayPtr->start(0); });
+    timer->setCallback([wakePtr] { wakePtr->fireLater(); });
     timer->start(wait);
-    co_await qCoro(relayPtr, &QTimer::timeout);
+    co_await qCoro(wakePtr, &WakeUp::fired);
 }
 
 } // namespace orvane

@@ -180,6 +180,13 @@ SimpleSyncService::SimpleSyncService(SyncedTableStore& tables, BackendClient& ba
 {
 }
 
+void SimpleSyncService::requireSyncedTable(const QString& table)
+{
+    // Table names reach the backend's paths and the store's statements only from the catalogue.
+    if (!synced::isSynced(table))
+        throw std::invalid_argument("not a synced table: " + table.toStdString());
+}
+
 QString SimpleSyncService::userKey() const
 {
     const QString userId = m_backend.currentUserId();
@@ -239,6 +246,7 @@ void SimpleSyncService::updateDownloadCheckpoint(qint64 mark, qint64 count, cons
 
 QCoro::Task<int> SimpleSyncService::uploadChanges(QString table)
 {
+    requireSyncedTable(table);
     logSync(u"检查上传"_s, std::nullopt, std::nullopt, table);
     const auto cp = checkpoint(table);
     const qint64 since = cp ? cp->lastUploadTimestamp : 0;
@@ -417,6 +425,7 @@ QCoro::Task<QList<QJsonObject>> SimpleSyncService::fetchPage(QString table, QStr
 
 QCoro::Task<int> SimpleSyncService::downloadChanges(QString table)
 {
+    requireSyncedTable(table);
     logSync(u"检查下载"_s, std::nullopt, std::nullopt, table);
     const auto cp = checkpoint(table);
     const qint64 since = cp ? cp->lastDownloadTimestamp : 0;
@@ -523,8 +532,7 @@ QCoro::Task<SimpleSyncService::ApplyResult> SimpleSyncService::applyRows(QString
     ApplyResult result;
     if (rows.isEmpty())
         co_return result;
-    if (!synced::isSynced(table))
-        throw std::runtime_error("not a synced table: " + table.toStdString());
+    requireSyncedTable(table);
 
     for (qsizetype start = 0; start < rows.size(); start += kApplyChunk) {
         // Read per chunk: an upload between chunks (realtime runs beside syncs) changes what is unsent.

@@ -88,6 +88,7 @@ private:
     class UploadReader;
 
     QString requireUser() const;
+    static void requireSyncedTable(const QString& table);
     std::optional<SyncCheckpoint> checkpoint(const QString& table);
     void updateUploadCheckpoint(qint64 mark, qint64 count, const QString& table);
     void updateDownloadCheckpoint(qint64 mark, qint64 count, const QString& table);

@@ -8,11 +8,11 @@
 #include "core/clock.h"
 #include "core/spawn.h"
 #include "core/sync_event_bus.h"
+#include "core/wake_up.h"
 #include "store/sqlite_service.h"
 
 #include <QCoroSignal>
 #include <QPointer>
-#include <QTimer>
 
 namespace orvane {
 
@@ -454,29 +454,24 @@ QHash<QString, int> SyncService::cleanupTombstones()
     return m_engine->cleanupTombstones();
 }
 
-} // namespace orvane
-
-namespace orvane {
-
 QCoro::Task<bool> SyncService::syncBeforeExit(std::chrono::milliseconds limit)
 {
     if (!isCloudSyncEnabled())
         co_return true;
-    // Whichever comes first, the end of the sync or the time limit, fires the relay once.
-    auto relay = std::make_shared<QTimer>();
-    relay->setSingleShot(true);
+    // Whichever comes first, the end of the sync or the time limit, wakes the wait.
+    auto wake = std::make_shared<WakeUp>();
     auto finished = std::make_shared<bool>(false);
-    spawn([](SyncService* self, std::shared_ptr<QTimer> wake, std::shared_ptr<bool> done) -> QCoro::Task<> {
+    spawn([](SyncService* self, std::shared_ptr<WakeUp> wakeUp, std::shared_ptr<bool> done) -> QCoro::Task<> {
         co_await self->syncBidirectionalIncremental();
         *done = true;
-        wake->start(0);
-    }(this, relay, finished), u"preExitSync"_s);
+        wakeUp->fireLater();
+    }(this, wake, finished), u"preExitSync"_s);
     std::unique_ptr<Timer> timeout = m_clock.createTimer();
     timeout->setSingleShot(true);
-    timeout->setCallback([relay] { relay->start(0); });
+    timeout->setCallback([wake] { wake->fireLater(); });
     timeout->start(limit);
     if (!*finished)
-        co_await qCoro(relay.get(), &QTimer::timeout);
+        co_await qCoro(wake.get(), &WakeUp::fired);
     if (!*finished)
         logSync(u"退出前同步超时"_s, std::nullopt, QString::number(limit.count()) + u" ms"_s);
     co_return *finished;

@@ -23,12 +23,12 @@ const QHash<QString, TableSpec>& specs()
         const auto add = [&map](TableSpec spec) { map.insert(spec.name, std::move(spec)); };
         add({u"usage_events"_s, {u"device_id"_s, u"category"_s, u"key"_s, u"start_time"_s},
              {u"user_id"_s, u"device_id"_s, u"category"_s, u"key"_s, u"start_time"_s}, u"id"_s,
-             {u"device_id"_s, u"category"_s, u"key"_s, u"start_time"_s}});
+             {u"start_time"_s, u"device_id"_s, u"category"_s, u"key"_s}});
         add({u"slug_aliases"_s, {u"key"_s}, {u"user_id"_s, u"key"_s}, u"key"_s, {u"key"_s}});
         add({u"app_limits"_s, {u"app_key"_s}, {u"user_id"_s, u"app_key"_s}, u"app_key"_s, {u"app_key"_s}});
         add({u"usage_types"_s, {u"id"_s}, {u"id"_s, u"user_id"_s}, u"id"_s, {u"id"_s}});
         add({u"app_usage_types"_s, {u"category"_s, u"key"_s}, {u"user_id"_s, u"category"_s, u"key"_s}, u"id"_s,
-             {u"category"_s, u"key"_s}});
+             {u"key"_s, u"category"_s}});
         add({u"app_settings"_s, {u"key"_s}, {u"user_id"_s, u"key"_s}, u"key"_s, {u"key"_s}});
         for (const QString& table : {u"tasks"_s, u"task_sessions"_s, u"activity_blocks"_s, u"ai_reports"_s,
                                      u"goals"_s, u"goal_records"_s})

@@ -16,7 +16,7 @@ struct TableSpec {
     QStringList businessKeys;    // identifies a row across devices: de-duplication and dead-letter key
     QStringList conflictColumns; // the backend merges an upserted row into the row with these values
     QString idColumn;            // the column by which the backend reports server times back
-    QStringList matchColumns;    // finds the local row of a server row
+    QStringList matchColumns;    // finds the local row of a server row; the most selective first
 };
 
 // The twelve synced tables in sync order.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/components/category_breakdown.h"
+#include "ui/pages/insights/breakdown_records.h"
 
 #include <QColor>
 #include <QHash>

@@ -1,6 +1,8 @@
 #include "ui/shell/shell_destinations.h"
 
+#include "ui/kit/date_time_picker.h"
 #include "ui/pages/home/home_page.h"
+#include "ui/pages/insights/insights_page.h"
 #include "ui/pages/tasks/adaptive_task_page.h"
 #include "ui/root/app_context.h"
 
@@ -36,6 +38,10 @@ std::function<QWidget*()> destinationPageFactory(ShellPage page, AppContext& con
     case ShellPage::Home:
         return [&context] { return new HomePage(HomeContext::from(context)); };
     case ShellPage::Insights:
+        return [&context] {
+            return new InsightsPage(context.sqliteService(), context.clock(), context.syncEventBus(),
+                                    DateTimePicker::standard());
+        };
     case ShellPage::Goals:
     case ShellPage::Settings:
         break;

@@ -36,6 +36,8 @@ public:
     using ProviderBase::ProviderBase;
 
     const AsyncState<T>& state() const { return m_state; }
+    // A load has started and not yet finished (including one that will be dropped).
+    bool isBusy() const { return m_running > 0; }
 
     void invalidate() override
     {
@@ -68,10 +70,24 @@ protected:
         emit changed();
     }
 
+    // Loads again while the view keeps showing the value it has: a held value is published as data (an error
+    // shown before gives way to it) until the new one replaces it; the loading state only when there is nothing.
+    void refresh()
+    {
+        if (!m_state.hasValue()) {
+            invalidate();
+            return;
+        }
+        const quint64 generation = ++m_generation;
+        publish(*m_state.value());
+        load(generation);
+    }
+
 private:
     QCoro::Task<> load(quint64 generation)
     {
         QPointer<ProviderBase> self(this);
+        ++m_running;
         std::optional<T> value;
         QString error;
         try {
@@ -81,7 +97,10 @@ private:
         } catch (...) {
             error = u"Unknown error"_s;
         }
-        if (!self || generation != m_generation)
+        if (!self)
+            co_return;
+        --m_running;
+        if (generation != m_generation)
             co_return;
         if (value)
             m_state.toData(std::move(*value));
@@ -92,6 +111,7 @@ private:
 
     AsyncState<T> m_state;
     quint64 m_generation = 0;
+    int m_running = 0;
 };
 
 } // namespace orvane

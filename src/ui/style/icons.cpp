@@ -217,6 +217,31 @@ IconPath iconPath(IconName name)
         return {"M19 17H5V5h7V3H5c-1.11 0-2 .89-2 2v12c0 1.1.89 2 2 2h4v2h6v-2h4c1.1 0 2-.9 2-2v-3h-2v3zm-2"
                 "-7l-5 5-5-5 1.41-1.41L11 11.17V3h2v8.17l2.59-2.58L17 10z",
                 false};
+    case IconName::Apps:
+        return {"M4 8h4V4H4v4zm6 12h4v-4h-4v4zm-6 0h4v-4H4v4zm0-6h4v-4H4v4zm6 0h4v-4h-4v4zm6-10v4h4V4h-4zm-6 4h4V4h-4v4"
+                "zm6 6h4v-4h-4v4zm0 6h4v-4h-4v4z",
+                false};
+    case IconName::Public:
+        return {"M12 2C6.48 2 2 6.48 2 12s4.48 10 10 10 10-4.48 10-10S17.52 2 12 2zm-1 17.93c-3.95-.49-7-3.85-7-7.93 "
+                "0-.62.08-1.21.21-1.79L9 15v1c0 1.1.9 2 2 2v1.93zm6.9-2.54c-.26-.81-1-1.39-1.9-1.39h-1v-3c0-.55-.45-1-1"
+                "-1H8v-2h2c.55 0 1-.45 1-1V7h2c1.1 0 2-.9 2-2v-.41c2.93 1.19 5 4.06 5 7.41 0 2.08-.8 3.97-2.1 5.39z",
+                false};
+    case IconName::Devices:
+        return {"M4 6h18V4H4c-1.1 0-2 .9-2 2v11H0v3h14v-3H4V6zm19 2h-6c-.55 0-1 .45-1 1v10c0 .55.45 1 1 1h6c.55 0 1-.45 "
+                "1-1V9c0-.55-.45-1-1-1zm-1 9h-4v-7h4v7z",
+                false};
+    case IconName::DateRange:
+        return {"M9 11H7v2h2v-2zm4 0h-2v2h2v-2zm4 0h-2v2h2v-2zm2-7h-1V2h-2v2H8V2H6v2H5c-1.11 0-1.99.9-1.99 2L3 20c0 "
+                "1.1.89 2 2 2h14c1.1 0 2-.9 2-2V6c0-1.1-.9-2-2-2zm0 16H5V9h14v11z",
+                false};
+    case IconName::Sort:
+        return {"M3 18h6v-2H3v2zM3 6v2h18V6H3zm0 7h12v-2H3v2z", false};
+    case IconName::Inbox:
+        return {"M19 3H4.99c-1.11 0-1.98.89-1.98 2L3 19c0 1.1.88 2 1.99 2H19c1.1 0 2-.9 2-2V5c0-1.11-.9-2-2-2zm0 12h-4c0 "
+                "1.66-1.35 3-3 3s-3-1.34-3-3H4.99V5H19v10z",
+                false};
+    case IconName::Check:
+        return {"M9 16.17L4.83 12l-1.42 1.41L9 19 21 7l-1.41-1.41z", false};
     }
     return {"", false};
 }

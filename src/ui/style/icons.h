@@ -71,6 +71,13 @@ enum class IconName {
     SystemUpdate,
     Download,
     InstallDesktop,
+    Apps,
+    Public,
+    Devices,
+    DateRange,
+    Sort,
+    Inbox,
+    Check,
 };
 
 QPixmap renderIcon(IconName name, const QColor& color, int size, qreal devicePixelRatio = 1.0);

@@ -1,10 +1,11 @@
 // Renders the shell, the limit alert, the notice banner and dialogs, the update dialog, the entry pages (sign-in,
 // first-run guide, legal document), the shared components (day timeline, mini calendar, duration ticker, sunburst),
-// the task page, the title bar, the notifications page, the data section with the usage record editor and a gallery
-// of the interface kit to PNG files for looking at: both languages, wide and narrow, light and dark.
+// the task page, the insights page, the title bar, the notifications page, the data section with the usage record
+// editor and a gallery of the interface kit to PNG files for looking at: both languages, wide and narrow, light and dark.
 // Usage: orvane-screenshots [output folder, default "screenshots"]; ORVANE_SCREENSHOTS_TASKS_ONLY=1 renders only the
 // task page, ORVANE_SCREENSHOTS_DATA_ONLY=1 only the data section and the record editor,
-// ORVANE_SCREENSHOTS_ACCOUNT_ONLY=1 only the account, devices and feedback sections.
+// ORVANE_SCREENSHOTS_INSIGHTS_ONLY=1 only the insights page, ORVANE_SCREENSHOTS_ACCOUNT_ONLY=1 only the account,
+// devices and feedback sections.
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/file_secret_store.h"
 #include "core/clock.h"
@@ -63,7 +64,9 @@
 #include "ui/tools/account_screenshots.h"
 #include "ui/tools/data_screenshots.h"
 #include "ui/tools/home_screenshots.h"
+#include "ui/tools/insights_screenshots.h"
 #include "ui/tools/screenshot_support.h"
+#include "ui/tools/settings_screenshots.h"
 #include "ui/tools/task_screenshots.h"
 
 #include <QApplication>
@@ -492,6 +495,14 @@ int main(int argc, char* argv[])
         for (const bool dark : {false, true}) {
             AppTheme::apply(app, dark);
             const QString theme = dark ? u"dark"_s : u"light"_s;
+            if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_INSIGHTS_ONLY")) { // quicker while working on that page
+                ok &= renderInsightsPages(folder, theme + QLatin1Char('-') + lang);
+                continue;
+            }
+            if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_SETTINGS_ONLY")) { // the limits, catalogue and categories
+                ok &= renderSettingsScreens(folder, theme + QLatin1Char('-') + lang, aggregator, persistor, enforcer);
+                continue;
+            }
             if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_TASKS_ONLY")) { // quicker while working on that page
                 ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
                 continue;
@@ -732,8 +743,10 @@ int main(int argc, char* argv[])
             ok &= saveComponents(folder, QStringLiteral("%1-%2").arg(theme, lang), clock);
             ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
             ok &= renderDataPages(folder, theme + QLatin1Char('-') + lang);
+            ok &= renderInsightsPages(folder, theme + QLatin1Char('-') + lang);
             ok &= renderAccountPages(folder, theme + QLatin1Char('-') + lang, context);
             ok &= renderHomePages(folder, theme + QLatin1Char('-') + lang, aggregator, save);
+            ok &= renderSettingsScreens(folder, theme + QLatin1Char('-') + lang, aggregator, persistor, enforcer);
             for (const AppLimitNotice& notice : notices) {
                 AppLimitAlertDialog dialog(notice, notice.appKey);
                 dialog.show();

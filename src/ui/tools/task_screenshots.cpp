@@ -9,6 +9,8 @@
 #include "ui/pages/tasks/adaptive_task_page.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/text/language.h"
+#include "ui/tools/screenshot_save.h"
+#include "ui/tools/settable_clock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,18 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 namespace {
-
-// The wall clock, except that the data is written at chosen moments.
-class SettableClock final : public Clock {
-public:
-    qint64 nowMs() const override { return m_now ? *m_now : m_system.nowMs(); }
-    std::unique_ptr<Timer> createTimer() const override { return m_system.createTimer(); }
-    void set(std::optional<qint64> ms) { m_now = ms; }
-
-private:
-    SystemClock m_system;
-    std::optional<qint64> m_now;
-};
 
 void fill(SqliteService& store, SettableClock& clock, bool zh)
 {
@@ -95,14 +85,6 @@ void fill(SqliteService& store, SettableClock& clock, bool zh)
     clock.set(std::nullopt);
 }
 
-bool save(QWidget& widget, const QString& path)
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-    const bool ok = widget.grab().save(path);
-    QTextStream(stdout) << (ok ? "wrote " : "FAILED ") << path << Qt::endl;
-    return ok;
-}
 
 } // namespace
 
@@ -120,27 +102,27 @@ bool renderTaskPages(const QString& folder, const QString& tag)
         AdaptiveTaskPage page(store, clock, bus);
         page.resize(1280, 800);
         page.show();
-        ok &= save(page, u"%1/tasks-table-%2.png"_s.arg(folder, tag));
+        ok &= saveScreenshot(page, u"%1/tasks-table-%2.png"_s.arg(folder, tag));
         const TaskSummary first = page.state().taskList().state().value()->first();
         page.actions().editTask(first.task);
-        ok &= save(page, u"%1/tasks-edit-dialog-%2.png"_s.arg(folder, tag));
+        ok &= saveScreenshot(page, u"%1/tasks-edit-dialog-%2.png"_s.arg(folder, tag));
         for (Overlay* overlay : page.findChildren<Overlay*>())
             overlay->finish();
         const QList<Tasks> categories = *page.state().categories().state().value();
         page.state().filter().selectCategory(categories.last().id);
-        ok &= save(page, u"%1/tasks-table-category-%2.png"_s.arg(folder, tag));
+        ok &= saveScreenshot(page, u"%1/tasks-table-category-%2.png"_s.arg(folder, tag));
         page.actions().deleteCategory(categories.first());
-        ok &= save(page, u"%1/tasks-delete-category-%2.png"_s.arg(folder, tag));
+        ok &= saveScreenshot(page, u"%1/tasks-delete-category-%2.png"_s.arg(folder, tag));
         for (Overlay* overlay : page.findChildren<Overlay*>())
             overlay->finish();
         page.viewToggle()->click();
-        ok &= save(page, u"%1/tasks-kanban-%2.png"_s.arg(folder, tag));
+        ok &= saveScreenshot(page, u"%1/tasks-kanban-%2.png"_s.arg(folder, tag));
     }
     {
         AdaptiveTaskPage page(store, clock, bus);
         page.resize(420, 800);
         page.show();
-        ok &= save(page, u"%1/tasks-narrow-%2.png"_s.arg(folder, tag));
+        ok &= saveScreenshot(page, u"%1/tasks-narrow-%2.png"_s.arg(folder, tag));
     }
     return ok;
 }

@@ -184,7 +184,7 @@ void AdaptiveTaskPage::renderBody()
             layout->addWidget(new TaskTableView(*m_state, m_actions, m_newTaskDraft, body), 1);
     }
     if (m_body) {
-        m_layout->replaceWidget(m_body, body);
+        delete m_layout->replaceWidget(m_body, body); // the replaced item is ours
         m_body->hide();
         m_body->deleteLater();
     } else {

@@ -201,7 +201,7 @@ void MobileTaskList::renderQuickAdd()
     m_quickAddCategory = category;
     auto* row = new taskui::QuickAddRow(m_state, taskui::QuickAddRow::Look::Narrow, m_draft, this);
     if (m_quickAdd) {
-        m_layout->replaceWidget(m_quickAdd, row);
+        delete m_layout->replaceWidget(m_quickAdd, row); // the replaced item is ours
         m_quickAdd->deleteLater();
     } else {
         m_layout->insertWidget(0, row);
@@ -326,7 +326,7 @@ void MobileTaskList::renderList()
         }
     }
     if (m_body) {
-        m_layout->replaceWidget(m_body, body);
+        delete m_layout->replaceWidget(m_body, body); // the replaced item is ours
         m_body->hide();
         m_body->deleteLater();
     } else {

@@ -280,7 +280,7 @@ void DesktopFilterBar::render()
         row->addSpacing(16);
     }
     if (m_tabs) {
-        m_layout->replaceWidget(m_tabs, tabs);
+        delete m_layout->replaceWidget(m_tabs, tabs); // the replaced item is ours
         m_tabs->hide();
         m_tabs->deleteLater();
     } else {

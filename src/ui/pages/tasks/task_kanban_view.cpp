@@ -182,7 +182,7 @@ void CategorySelectorDropdown::render()
         content = m_box;
     }
     if (m_content) {
-        layout()->replaceWidget(m_content, content);
+        delete layout()->replaceWidget(m_content, content); // the replaced item is ours
         m_content->hide();
         m_content->deleteLater();
     } else {
@@ -430,7 +430,7 @@ void TaskKanbanView::render()
             layout->addWidget(new KanbanColumn(i, ids[i], m_state, *m_columns, m_actions, content), 1);
     }
     if (m_content) {
-        m_layout->replaceWidget(m_content, content);
+        delete m_layout->replaceWidget(m_content, content); // the replaced item is ours
         m_content->hide();
         m_content->deleteLater();
     } else {

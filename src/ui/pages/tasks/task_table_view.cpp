@@ -213,7 +213,7 @@ void TaskTableView::renderQuickAdd()
     m_quickAddCategory = category;
     auto* row = new taskui::QuickAddRow(m_state, taskui::QuickAddRow::Look::Wide, m_draft, this);
     if (m_quickAdd) {
-        m_layout->replaceWidget(m_quickAdd, row);
+        delete m_layout->replaceWidget(m_quickAdd, row); // the replaced item is ours
         m_quickAdd->deleteLater();
     } else {
         m_layout->insertWidget(1, row);
@@ -285,7 +285,7 @@ void TaskTableView::renderList()
         }
     }
     if (m_body) {
-        m_layout->replaceWidget(m_body, body);
+        delete m_layout->replaceWidget(m_body, body); // the replaced item is ours
         m_body->hide();
         m_body->deleteLater();
     } else {

@@ -1,12 +1,21 @@
 #pragma once
 
-#include "ui/components/item_breakdown.h"
-
 #include <QColor>
 #include <QList>
 #include <QString>
 
 namespace orvane {
+
+// One member of a breakdown group (an application of a usage type, a task of a category); the inner ring
+// of the sunburst chart.
+struct ItemBreakdown {
+    QString id;
+    QString name;
+    qint64 totalSeconds = 0;
+    QColor color;
+
+    friend bool operator==(const ItemBreakdown&, const ItemBreakdown&) = default;
+};
 
 // One group of a breakdown (a usage type, a task category, or the idle row) with its members; the outer
 // ring of the sunburst chart.
@@ -19,6 +28,8 @@ struct CategoryBreakdown {
     QColor color;
     QList<ItemBreakdown> items;
     bool isIdle = false;
+
+    friend bool operator==(const CategoryBreakdown&, const CategoryBreakdown&) = default;
 };
 
 } // namespace orvane

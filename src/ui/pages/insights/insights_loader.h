@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/records/device_overview.h"
+#include "store/usage_range.h"
+#include "ui/pages/insights/insights_records.h"
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QVariantMap>
+
+namespace orvane {
+
+class Clock;
+class SqliteService;
+
+// Computes the insights of one selection from the store: the day statistics or the week, month or year
+// statistics with their trend. Reads only; every store failure escapes as the store's exception.
+//
+//     InsightsLoader loader(store, clock);
+//     const InsightsData data = loader.load(selection);
+class InsightsLoader final {
+public:
+    InsightsLoader(SqliteService& store, const Clock& clock);
+
+    InsightsData load(const InsightsSelection& selection);
+    // The device list is read once and kept (reading it walks every event); this drops it so that the next load
+    // reads it again, for when synced events may have brought a device.
+    void forgetDevices() { m_devices.reset(); }
+
+    ActivityData fetchDay(const InsightsSelection& selection, const DateTimeRange& range);
+    PeriodStatsData fetchPeriod(const InsightsSelection& selection, const DateTimeRange& range);
+
+    // Rows (category, the name column, total, and with useParentId a parentId) grouped into breakdown groups
+    // in the order their keys first appear; with useParentId a row's parent id is its group's key.
+    static QList<CategoryBreakdown> buildBreakdown(const QList<QVariantMap>& rows, const QString& nameKey,
+                                                   const QHash<QString, QColor>& colors, bool useParentId = false);
+
+    // The trend bars of a range from intervals (start in milliseconds, seconds long): hour bars split each
+    // interval at the local hours of the range's day (pieces outside that day are dropped); day and month bars
+    // add each interval whole to the local day or month of its start.
+    struct Interval {
+        qint64 startMs = 0;
+        qint64 seconds = 0;
+    };
+    static QList<DailyBarData> hourBars(const DateTimeRange& range, const QList<Interval>& intervals);
+    static QList<DailyBarData> bucketBars(TrendKind kind, const DateTimeRange& range, const QList<Interval>& intervals);
+    // Local midnights of the days, or the first days of the months, from the range's start up to and with
+    // the one after its last day or month.
+    static QList<QDateTime> bucketStarts(TrendKind kind, const DateTimeRange& range);
+
+private:
+    const QList<DeviceOverview>& devices();
+    QHash<QString, QColor> usageTypeColors(QStringList* ids = nullptr);
+    void fillRangeUsage(PeriodStatsData& stats, const UsageRange& usage, const QHash<QString, QColor>& colors,
+                        const std::optional<QString>& categoryId);
+    void fillTaskUsage(PeriodStatsData& stats, const QList<TaskPeriod>& periods, const QStringList& deviceIds,
+                       const QHash<QString, QColor>& colors);
+    QList<DailyBarData> trend(const DateTimeRange& range, TrendKind kind, const QStringList& deviceIds,
+                              const std::optional<QList<TaskPeriod>>& periods);
+    QList<TaskBreakdownItem> taskBreakdown(const DateTimeRange& range, const QHash<QString, QColor>& colors,
+                                           const QStringList& deviceIds);
+
+    SqliteService& m_store;
+    const Clock& m_clock;
+    std::optional<QList<DeviceOverview>> m_devices;
+};
+
+} // namespace orvane

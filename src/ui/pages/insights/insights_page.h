@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QGraphicsOpacityEffect;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace orvane {
+
+class Clock;
+class DateTimePicker;
+class DayInsightsView;
+class InsightsState;
+class PeriodInsightsView;
+class SqliteService;
+class SyncEventBus;
+
+// The insights tab: a header (wider than 600 pixels one bar with the title, scope, date, tabs, idle toggle and
+// the day's device choice; narrower the scope, the date with the device choice and the tabs in rows), and the
+// tabs "Overview" (the day or period view of the insights state's result) and "AI Reports". The page owns the
+// state of its visit.
+class InsightsPage final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kNarrowUpTo = 600;
+
+    InsightsPage(SqliteService& store, const Clock& clock, SyncEventBus& bus, DateTimePicker& picker,
+                 QWidget* parent = nullptr);
+    ~InsightsPage() override;
+
+    InsightsState& state() const { return *m_state; }
+    bool isDesktopHeader() const { return m_desktopHeader; }
+    QWidget* header() const { return m_header; }
+    QComboBox* deviceChoice() const { return m_deviceChoice; }
+    DayInsightsView* dayView() const { return m_dayView; }
+    PeriodInsightsView* periodView() const { return m_periodView; }
+    QWidget* overview() const { return m_overview; }
+    int currentTab() const;
+    void setCurrentTab(int index);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void render();
+    void renderHeader();
+    void renderOverview();
+    QWidget* tabBar();
+    QWidget* reportsTab();
+
+    std::unique_ptr<InsightsState> m_state;
+    DateTimePicker& m_picker;
+    QVBoxLayout* m_layout;
+    QWidget* m_header = nullptr;
+    QStackedWidget* m_tabs;
+    QWidget* m_overview;
+    QVBoxLayout* m_overviewLayout;
+    QWidget* m_overviewContent = nullptr;
+    DayInsightsView* m_dayView = nullptr;
+    PeriodInsightsView* m_periodView = nullptr;
+    QComboBox* m_deviceChoice = nullptr;
+    QGraphicsOpacityEffect* m_dim = nullptr;
+    bool m_desktopHeader = true;
+};
+
+} // namespace orvane

@@ -1,0 +1,144 @@
+#include "ui/pages/insights/insights_state.h"
+
+#include "core/clock.h"
+#include "core/sync_event_bus.h"
+#include "ui/pages/insights/insights_range.h"
+
+#include <QCoro/QCoroTimer>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace orvane {
+namespace {
+
+// Thrown by a load that a later choice has overtaken; its generation is stale, so nothing shows it.
+struct Superseded final : std::runtime_error {
+    Superseded() : std::runtime_error("superseded") {}
+};
+
+} // namespace
+
+InsightsState::InsightsState(SqliteService& store, const Clock& clock, SyncEventBus& bus, QObject* parent)
+    : AsyncProvider<InsightsData>(parent), m_clock(clock), m_loader(store, clock)
+{
+    m_selection.selectedDate = clock.now();
+    listenToTables(bus, {u"usage_events"_s, u"tasks"_s, u"task_sessions"_s, u"usage_types"_s, u"slug_aliases"_s,
+                         u"app_usage_types"_s});
+}
+
+void InsightsState::invalidate()
+{
+    m_loader.forgetDevices();
+    AsyncProvider<InsightsData>::invalidate();
+}
+
+QCoro::Task<InsightsData> InsightsState::build()
+{
+    const quint64 mine = ++m_builds;
+    QPointer<InsightsState> self(this);
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (!self || mine != m_builds)
+        throw Superseded();
+    co_return m_loader.load(m_selection);
+}
+
+void InsightsState::navigateDate(int delta)
+{
+    m_selection.selectedDate = insightsRange::step(m_selection.scope, m_selection.selectedDate, delta, m_clock.now());
+    refresh();
+}
+
+void InsightsState::jumpToDate(const QDateTime& date)
+{
+    m_selection.selectedDate = date;
+    refresh();
+}
+
+void InsightsState::switchScope(InsightsScope scope)
+{
+    if (scope == m_selection.scope)
+        return;
+    m_selection.scope = scope;
+    m_selection.highlightedSoftwareType.reset();
+    m_selection.selectedCategoryId.reset();
+    m_selection.selectedTaskId.reset();
+    m_selection.showIdle = false;
+    m_selection.hideIdle = true;
+    refresh();
+}
+
+void InsightsState::toggleIdleDisplay()
+{
+    m_selection.showIdle = !m_selection.showIdle;
+    m_selection.hideIdle = !m_selection.showIdle;
+    refresh();
+}
+
+void InsightsState::selectDevice(const QString& device)
+{
+    m_selection.selectedDevice = device;
+    if (m_selection.scope != InsightsScope::Day) {
+        refresh();
+        return;
+    }
+    // The day's figures cover every device; only the shown timeline changes.
+    const std::optional<InsightsData>& shown = state().value();
+    if (!shown || !shown->activity)
+        return;
+    InsightsData copy = *shown;
+    copy.activity = shown->activity->copyWith(device);
+    publish(std::move(copy));
+}
+
+void InsightsState::selectSoftwareCategory(const QString& type)
+{
+    const std::optional<InsightsData>& shown = state().value();
+    if (!shown || !shown->activity)
+        return;
+    if (shown->activity->highlightedSoftwareType == type)
+        m_selection.highlightedSoftwareType.reset();
+    else
+        m_selection.highlightedSoftwareType = type;
+    InsightsData copy = *shown;
+    copy.activity = shown->activity->copyWith(std::nullopt, m_selection.highlightedSoftwareType,
+                                              !m_selection.highlightedSoftwareType);
+    publish(std::move(copy));
+}
+
+void InsightsState::selectDailyTask(const QString& categoryId)
+{
+    const std::optional<InsightsData>& shown = state().value();
+    if (!shown || !shown->activity)
+        return;
+    if (shown->activity->selectedCategoryId == categoryId)
+        m_selection.selectedCategoryId.reset();
+    else
+        m_selection.selectedCategoryId = categoryId;
+    m_selection.selectedTaskId.reset();
+    refresh();
+}
+
+void InsightsState::selectTask(const QString& taskId)
+{
+    std::optional<QString> shownTask;
+    if (const std::optional<InsightsData>& shown = state().value()) {
+        if (m_selection.scope == InsightsScope::Day && shown->activity)
+            shownTask = shown->activity->selectedTaskId;
+        else if (m_selection.scope != InsightsScope::Day && shown->periodStats)
+            shownTask = shown->periodStats->selectedTaskId;
+    }
+    if (shownTask == taskId)
+        m_selection.selectedTaskId.reset();
+    else
+        m_selection.selectedTaskId = taskId;
+    refresh();
+}
+
+void InsightsState::selectCategory(const std::optional<QString>& categoryId)
+{
+    m_selection.selectedCategoryId = categoryId;
+    refresh();
+}
+
+} // namespace orvane

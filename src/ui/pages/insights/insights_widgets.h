@@ -1,0 +1,137 @@
+#pragma once
+
+#include "ui/pages/insights/insights_records.h"
+
+#include <QColor>
+#include <QFrame>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+namespace orvane {
+
+class DateTimePicker;
+class SegmentedButton;
+
+// Pieces shared by the insights page's header and its day and period views.
+namespace insightsui {
+
+inline const QColor kAccent = QColor::fromRgba(0xFF2563EB);
+
+// 45m, 0m, 2h, 1h 5m: whole minutes below an hour, whole hours alone when no minute is left.
+QString formatDuration(qint64 seconds);
+// 1:05:09, 5:09, 0:09.
+QString formatClock(qint64 seconds);
+// Always hours and minutes: 0h 5m, 2h 0m.
+QString formatHourMinute(qint64 seconds);
+// The summary strip's "1h 5m", with 时 and 分 in Chinese.
+QString formatSummaryDuration(qint64 seconds);
+// A task's recorded time in the period lists: minutes below an hour, else the hour-minute form.
+QString formatTaskDuration(qint64 seconds);
+
+// The date navigator's label: Today / MM-dd, the week's first and last day, yyyy-MM, the year.
+QString dateLabel(InsightsScope scope, const QDateTime& selected, const DateTimeRange& range, const QDateTime& now);
+
+// A device icon drawn in a colour: all devices, phone, tablet, laptop, desktop or another computer.
+enum class DeviceKind { All, IPhone, Tablet, Android, Laptop, Desktop, Computer };
+QPixmap deviceIcon(DeviceKind kind, const QColor& color, int size);
+// Small line icons of these views.
+enum class Glyph { ChevronLeft, ChevronRight, Clock, Focus, TaskDone, Eye, EyeOff, Sleep, Coffee, App, Task };
+QPixmap glyph(Glyph glyph, const QColor& color, int size);
+
+// A titled card: the card surface, the title in capitals, the content below at full width (filling the rest of
+// the card unless compact).
+class BentoCard final : public QFrame {
+    Q_OBJECT
+public:
+    BentoCard(const QString& title, QWidget* child, bool compact = false, QWidget* parent = nullptr);
+    QWidget* child() const { return m_child; }
+    QString title() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLabel* m_title;
+    QWidget* m_child;
+};
+
+// One figure with an icon above its label.
+QWidget* summaryChip(Glyph icon, const QString& value, const QString& label, QWidget* parent = nullptr);
+// Total, focus and task count in three chips with thin rules between them.
+QWidget* summaryStrip(qint64 totalSeconds, qint64 focusSeconds, qsizetype taskCount, QWidget* parent = nullptr);
+
+// A row of a selectable list: a dot, the label and a trailing figure. Selected rows are tinted with the dot's
+// colour (or a given tint) and bold; while another row is selected the others are dimmed.
+class ListRow final : public QWidget {
+    Q_OBJECT
+public:
+    struct Look {
+        QColor dot;
+        QString text;
+        QString trailing;
+        bool selected = false;
+        bool dimmed = false;
+        std::optional<QColor> tint;        // default: the dot's colour at 10 %
+        bool accentTitle = false;          // selected title in the accent colour
+        bool monospaceTrailing = false;
+        int textLines = 1;
+    };
+    ListRow(const Look& look, std::function<void()> onTap = {}, QWidget* parent = nullptr);
+
+    bool isSelected() const { return m_look.selected; }
+    bool isDimmed() const { return m_look.dimmed; }
+    QColor tint() const;
+    const QString& text() const { return m_look.text; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    Look m_look;
+    std::function<void()> m_onTap;
+};
+
+// Takes the old body out of the layout (deleted later: a tap inside it may still be running), puts a new one in
+// its place and returns the new body's column.
+QVBoxLayout* replaceBody(QVBoxLayout* layout, QWidget*& body, QWidget* owner);
+// A thin horizontal rule in the theme's divider colour.
+QFrame* divider(QWidget* parent);
+
+// Rows stacked with thin dividers in a scrolling column, or a centred text when there is none.
+QWidget* rowList(const QList<QWidget*>& rows, const QString& emptyText, QWidget* parent = nullptr);
+
+// The previous and next arrows around the date or range label; the label opens the date picker.
+class DateNavigator final : public QFrame {
+    Q_OBJECT
+public:
+    DateNavigator(InsightsScope scope, const QDateTime& selected, const DateTimeRange& range, const QDateTime& now,
+                  DateTimePicker& picker, QWidget* parent = nullptr);
+
+    QToolButton* previousButton() const { return m_previous; }
+    QToolButton* nextButton() const { return m_next; }
+    QToolButton* labelButton() const { return m_label; }
+
+signals:
+    void previous();
+    void next();
+    void datePicked(const QDate& date);
+
+private:
+    QToolButton* m_previous;
+    QToolButton* m_label;
+    QToolButton* m_next;
+};
+
+// The four scopes as one segmented control.
+SegmentedButton* scopeSelector(InsightsScope scope, std::function<void(InsightsScope)> onChanged,
+                               QWidget* parent = nullptr);
+
+} // namespace insightsui
+} // namespace orvane

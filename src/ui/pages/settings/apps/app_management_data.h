@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ui/pages/settings/apps/catalogue_data.h"
+
+namespace orvane::settings {
+
+// The app management catalogue: the status filter, the item whose alias is being edited in place, and the
+// writes (category, alias set and removed), each followed by a reload that keeps the scroll position. Store
+// failures reach the caller, which shows them; nothing reloads then.
+class AppManagementData final : public CatalogueData {
+    Q_OBJECT
+public:
+    using CatalogueData::CatalogueData;
+
+    AppStatusFilter filter() const { return m_filter; }
+    void setFilter(AppStatusFilter filter);
+    const std::optional<QString>& editingKey() const { return m_editingKey; }
+    void setEditingKey(std::optional<QString> key);
+
+    // Assigns the type to the item (and with updateHistory to its recorded events), then reloads.
+    QCoro::Task<> changeCategory(AppManagementItem item, QString typeId, bool updateHistory);
+    // Stores the alias of the item, ends the in-place editing, then reloads.
+    QCoro::Task<> saveSlug(AppManagementItem item, QString alias);
+    // Removes the alias of the item (past records keep any name written into them), then reloads.
+    QCoro::Task<> deleteSlug(AppManagementItem item);
+    // Writes the alias as the application name of every recorded event of the item's key.
+    void syncHistory(const AppManagementItem& item, const QString& alias);
+
+protected:
+    bool keepsItem(const AppManagementItem& item) const override { return keeps(m_filter, item); }
+
+private:
+    AppStatusFilter m_filter = AppStatusFilter::All;
+    std::optional<QString> m_editingKey;
+};
+
+// Counts of the app management card: every application and website ever recorded, the live aliases of
+// applications and websites, and the category assignments.
+struct CatalogueSummary {
+    qsizetype apps = 0;
+    qsizetype sites = 0;
+    qsizetype named = 0;
+    qsizetype categorized = 0;
+};
+CatalogueSummary catalogueSummary(SqliteService& store);
+
+} // namespace orvane::settings

@@ -1,0 +1,49 @@
+#include "ui/pages/settings/apps/app_management_section.h"
+
+#include "ui/pages/settings/apps/app_management_view.h"
+#include "ui/pages/settings/categories/category_screen.h"
+#include "ui/root/app_context.h"
+#include "ui/text/bi.h"
+
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane::settings {
+
+QString catalogueSummaryLine(const CatalogueSummary& summary)
+{
+    // The same in both languages.
+    return QString::number(summary.apps) + u" apps, "_s + QString::number(summary.sites) + u" sites | "_s +
+        QString::number(summary.named) + u" named, "_s + QString::number(summary.categorized) + u" categorized"_s;
+}
+
+AppManagementSection::AppManagementSection(AppContext& context, PagePusher pushPage, QWidget* parent)
+    : SectionCard(IconName::Apps, t({u"App Management", u"应用管理"}),
+                  {{t({u"Categories", u"分类"}), false}, {t({u"Manage Apps", u"管理应用"}), true}},
+                  {{t({u"Manage Apps", u"管理应用"}), true}, {t({u"Categories", u"分类"}), false}},
+                  [&context] { return catalogueSummaryLine(catalogueSummary(context.sqliteService())); }, parent),
+      m_context(context), m_pushPage(std::move(pushPage))
+{
+    connect(button(t({u"Manage Apps", u"管理应用"})), &QPushButton::clicked, this, &AppManagementSection::openCatalogue);
+    connect(button(t({u"Categories", u"分类"})), &QPushButton::clicked, this, &AppManagementSection::openCategories);
+}
+
+void AppManagementSection::openCatalogue()
+{
+    AppContext& context = m_context;
+    openScreen(this, [&context](Presentation p) -> QWidget* { return new AppManagementView(context, p); }, m_pushPage,
+               QSize(850, 650));
+}
+
+void AppManagementSection::openCategories()
+{
+    AppContext& context = m_context;
+    openScreen(this,
+               [&context](Presentation p) -> QWidget* {
+                   return new CategoryScreen(context, CategoryScreen::Kind::Editor, p);
+               },
+               m_pushPage, QSize(600, 600));
+}
+
+} // namespace orvane::settings

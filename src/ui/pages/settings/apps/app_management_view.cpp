@@ -1,0 +1,417 @@
+#include "ui/pages/settings/apps/app_management_view.h"
+
+#include "ui/kit/elided_label.h"
+#include "ui/kit/overlay.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/pages/tasks/task_dialogs.h"
+#include "ui/pages/tasks/task_widgets.h"
+#include "ui/style/theme_colors.h"
+#include "ui/text/bi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane::settings {
+
+using taskui::colors;
+using taskui::rgba;
+using taskui::withAlpha;
+
+std::optional<QString> aliasToStore(const QString& typed, const std::optional<QString>& current, bool submitted)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    if (!submitted && text == current.value_or(QString()))
+        return std::nullopt;
+    return text;
+}
+
+namespace {
+
+// "Change Category": whether the recorded history takes the new type too. Confirm runs the write and closes
+// only when it succeeded; a failure is shown and the question stays.
+class ChangeCategoryForm final : public taskui::DialogForm {
+public:
+    explicit ChangeCategoryForm(std::function<QCoro::Task<>(bool)> write) : m_write(std::move(write))
+    {
+        setTitle(t({u"Change Category", u"更改分类"}));
+        m_history = new QCheckBox(t({u"Also update history", u"同时更新历史记录"}), this);
+        m_history->setAccessibleName(m_history->text());
+        m_history->setChecked(true);
+        content()->addWidget(m_history);
+        auto* line = plainLabel(t({u"Update all usage records of this app/site to the new type",
+                                   u"将所有该应用/网站的历史记录更新为新类型"}),
+                                this, 12, false, colors(*this).onSurfaceVariant);
+        line->setWordWrap(true);
+        content()->addWidget(line);
+        QPushButton* cancel = addButton(t({u"Cancel", u"取消"}), u"text"_s);
+        m_confirm = addButton(t({u"Confirm", u"确定"}), u"filled"_s);
+        connect(cancel, &QPushButton::clicked, this, [this] { close(); });
+        connect(m_confirm, &QPushButton::clicked, this, [this] { run(); });
+    }
+
+private:
+    QCoro::Task<> run()
+    {
+        QPointer self(this);
+        const bool history = m_history->isChecked();
+        if (co_await awaitWrite(this, m_confirm, m_write(history), saveFailedPrefix()) && self)
+            close(history);
+    }
+
+    std::function<QCoro::Task<>(bool)> m_write;
+    QCheckBox* m_history;
+    QPushButton* m_confirm;
+};
+
+// The page's alias dialog: the field starts with the alias, else the display name.
+class AliasForm final : public taskui::DialogForm {
+public:
+    explicit AliasForm(const AppManagementItem& item)
+    {
+        setTitle(item.hasAlias() ? t({u"Edit Alias", u"编辑别名"}) : t({u"Set Alias", u"设置别名"}));
+        auto* key = plainLabel(item.key, this, 12, false, colors(*this).onSurfaceVariant);
+        key->setWordWrap(true);
+        content()->addWidget(key);
+        const taskui::LabelledField field = taskui::labelledField(
+            t({u"Display Name", u"显示名称"}),
+            item.kind == u"app" ? t({u"e.g. Chrome Browser", u"例如：Chrome浏览器"}) : t({u"e.g. GitHub", u"例如：GitHub"}),
+            0, false, this);
+        m_field = field.edit;
+        m_field->setText(item.alias.value_or(item.displayName));
+        content()->addWidget(field.box);
+        if (item.hasAlias()) {
+            QPushButton* remove = addButton(t({u"Delete Alias", u"删除别名"}), u"text"_s);
+            remove->setStyleSheet(u"QPushButton { color: %1; background: transparent; border: none; padding: 8px 12px; }"_s.arg(rgba(kDanger)));
+            connect(remove, &QPushButton::clicked, this, [this] { close(u"\x01delete"_s); });
+        }
+        QPushButton* cancel = addButton(t({u"Cancel", u"取消"}), u"text"_s);
+        QPushButton* save = addButton(t({u"Save", u"保存"}), u"filled"_s);
+        connect(cancel, &QPushButton::clicked, this, [this] { close(); });
+        connect(save, &QPushButton::clicked, this, [this] {
+            const QString text = m_field->text().trimmed();
+            if (text.isEmpty()) {
+                SnackBar::show(this, {t({u"Name cannot be empty", u"名称不能为空"}), SnackMessage::Kind::Warning});
+                return;
+            }
+            close(text);
+        });
+        QMetaObject::invokeMethod(m_field, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+    }
+    QLineEdit* field() const { return m_field; }
+
+private:
+    QLineEdit* m_field;
+};
+
+QCoro::Task<> assignVia(QPointer<AppManagementData> data, AppManagementItem item, QString typeId, bool history)
+{
+    if (data)
+        co_await data->changeCategory(std::move(item), std::move(typeId), history);
+}
+
+} // namespace
+
+AppManagementView::AppManagementView(AppContext& context, Presentation presentation, QWidget* parent)
+    : CatalogueScreen(m_data, presentation, t({u"App Management", u"应用管理"}),
+                      t({u"Manage app and site name mappings and categories", u"管理应用和网站的名称映射与分类"}), parent),
+      m_data(context)
+{
+    setObjectName(u"appManagementView"_s);
+    start();
+}
+
+QStringList AppManagementView::filterLabels() const
+{
+    QStringList labels;
+    for (AppStatusFilter f : kAppStatusFilters)
+        labels << labelOf(f);
+    return labels;
+}
+
+void AppManagementView::renderList()
+{
+    stopEditing();
+    const QList<AppManagementItem> items = m_data.filteredItems();
+    showRows(static_cast<int>(items.size()),
+             [this, items](int i) { return isWide() ? row(items[i]) : card(items[i]); },
+             t({u"No matches found", u"未找到匹配项"}));
+}
+
+QToolButton* AppManagementView::categoryMenu(const AppManagementItem& item, bool small, QWidget* parent)
+{
+    QToolButton* chip = categoryChip(m_data.getTypeName(item.type), m_data.getTypeColor(item.type), small, parent);
+    chip->setObjectName(u"categoryMenu"_s);
+    connect(chip, &QToolButton::clicked, this, [this, chip, item] {
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        for (const UsageType& type : m_data.usageTypes()) {
+            QPixmap square(12, 12);
+            square.fill(parseColor(type.color));
+            QAction* action = menu->addAction(QIcon(square), type.label);
+            QFont f = action->font();
+            f.setBold(type.id == item.type);
+            action->setFont(f);
+            connect(action, &QAction::triggered, this, [this, item, id = type.id] { changeCategory(item, id); });
+            if (type.id == item.type)
+                menu->setActiveAction(action);
+        }
+        menu->popup(chip->mapToGlobal(QPoint(0, chip->height() + 2)));
+    });
+    return chip;
+}
+
+QWidget* AppManagementView::aliasCell(const AppManagementItem& item, QWidget* parent)
+{
+    const ThemeColors& c = colors(*this);
+    auto* stack = new QStackedWidget(parent);
+    stack->setFixedWidth(140);
+    auto* box = new QFrame(stack);
+    box->setObjectName(u"aliasBox"_s);
+    box->setCursor(Qt::PointingHandCursor);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(8, 4, 4, 4);
+    layout->setSpacing(4);
+    auto* open = new QToolButton(box);
+    open->setObjectName(u"aliasOpen"_s);
+    open->setAutoRaise(true);
+    open->setCursor(Qt::PointingHandCursor);
+    QFont f = open->font();
+    f.setPixelSize(12);
+    if (item.hasAlias()) {
+        box->setStyleSheet(u"QFrame#aliasBox { border: 1px solid %1; border-radius: 4px; background: %2; }"_s.arg(
+            rgba(withAlpha(kAccent, 0.3)), rgba(withAlpha(kAccent, 0.05))));
+        open->setText(QFontMetrics(f).elidedText(*item.alias, Qt::ElideRight, 100));
+        open->setAccessibleName(*item.alias);
+        open->setStyleSheet(u"QToolButton { border: none; background: transparent; color: %1; font-size: 12px; }"_s.arg(rgba(kAccent)));
+    } else {
+        box->setStyleSheet(u"QFrame#aliasBox { border: 1px solid %1; border-radius: 4px; }"_s.arg(
+            rgba(withAlpha(c.onSurfaceVariant, 0.2))));
+        open->setText(t({u"Click to set alias", u"点击设置别名"}));
+        open->setAccessibleName(open->text());
+        open->setStyleSheet(u"QToolButton { border: none; background: transparent; color: %1; font-size: 12px;"
+                            " font-style: italic; }"_s.arg(rgba(c.onSurfaceVariant)));
+    }
+    layout->addWidget(open, 1, Qt::AlignLeft);
+    connect(open, &QToolButton::clicked, this, [this, item] { startEditing(item); });
+    if (item.hasAlias()) {
+        QToolButton* cross = taskui::iconButton(IconName::Close, withAlpha(c.onSurfaceVariant, 0.6), 12,
+                                                t({u"Delete Alias", u"删除别名"}), box);
+        cross->setObjectName(u"aliasDelete"_s);
+        connect(cross, &QToolButton::clicked, this, [this, item] { removeAlias(item); });
+        layout->addWidget(cross);
+    }
+    stack->addWidget(box);
+    stack->setProperty("itemKey", item.key);
+    return stack;
+}
+
+QWidget* AppManagementView::row(const AppManagementItem& item)
+{
+    const ThemeColors& c = colors(*this);
+    auto* row = new QFrame(listHolder());
+    row->setObjectName(u"catalogueRow"_s);
+    row->setProperty("itemKey", item.key);
+    row->setStyleSheet(u"QFrame#catalogueRow { border-bottom: 1px solid %1; }"_s.arg(rgba(withAlpha(c.onSurfaceVariant, 0.15))));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(4, 8, 4, 8);
+    layout->setSpacing(10);
+    layout->addWidget(itemBadge(item.kind, 40, row));
+    auto* names = new QVBoxLayout;
+    names->setSpacing(1);
+    QWidget* name = rowTitle(item.hasAlias() ? *item.alias : item.displayName, row);
+    names->addWidget(name);
+    auto* key = new ElidedLabel(item.key, row);
+    key->setStyleSheet(u"color: %1;"_s.arg(rgba(c.onSurfaceVariant)));
+    names->addWidget(key);
+    layout->addLayout(names, 1);
+    layout->addWidget(aliasCell(item, row));
+    QLabel* duration = plainLabel(formatDuration(item.duration), row, 12, false, c.onSurfaceVariant);
+    duration->setFixedWidth(60);
+    duration->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(duration);
+    QToolButton* menu = categoryMenu(item, false, row);
+    menu->setFixedWidth(120);
+    layout->addWidget(menu);
+    return row;
+}
+
+QWidget* AppManagementView::card(const AppManagementItem& item)
+{
+    const ThemeColors& c = colors(*this);
+    auto* card = new QFrame(listHolder());
+    card->setObjectName(u"catalogueRow"_s);
+    card->setProperty("itemKey", item.key);
+    card->setStyleSheet(u"QFrame#catalogueRow { background: %1; border: 1px solid %2; border-radius: 10px; }"_s.arg(
+        rgba(c.cardFill), rgba(c.cardBorder)));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(12);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(12);
+    top->addWidget(itemBadge(item.kind, 40, card));
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    QLabel* name = plainLabel(item.hasAlias() ? *item.alias : item.displayName, card, 14, true);
+    name->setWordWrap(true);
+    name->setMaximumHeight(QFontMetrics(name->font()).lineSpacing() * 2 + 2);
+    names->addWidget(name);
+    auto* key = new ElidedLabel(item.key, card);
+    key->setStyleSheet(u"color: %1;"_s.arg(rgba(c.onSurfaceVariant)));
+    names->addWidget(key);
+    top->addLayout(names, 1);
+    top->addWidget(categoryMenu(item, true, card), 0, Qt::AlignTop);
+    layout->addLayout(top);
+    auto* bottom = new QHBoxLayout;
+    auto* timer = new QLabel(card);
+    timer->setPixmap(taskui::renderIconPixmap(IconName::Timer, c.onSurfaceVariant, 14));
+    bottom->addWidget(timer);
+    bottom->addWidget(plainLabel(formatDuration(item.duration), card, 12, false, c.onSurfaceVariant));
+    if (item.hasAlias()) {
+        bottom->addSpacing(12);
+        QLabel* badge = plainLabel(*item.alias, card, 11, true);
+        badge->setObjectName(u"aliasBadge"_s);
+        badge->setMaximumWidth(120);
+        badge->setStyleSheet(u"color: %1; background: %2; border-radius: 4px; padding: 2px 6px;"_s.arg(
+            rgba(kAccent), rgba(withAlpha(kAccent, 0.1))));
+        bottom->addWidget(badge);
+    }
+    bottom->addStretch(1);
+    QToolButton* aliasButton =
+        textButton(IconName::Edit, item.hasAlias() ? t({u"Alias", u"别名"}) : t({u"Set Alias", u"设置别名"}), kAccent, card);
+    aliasButton->setObjectName(u"aliasButton"_s);
+    connect(aliasButton, &QToolButton::clicked, this, [this, item] { editAliasInDialog(item); });
+    bottom->addWidget(aliasButton);
+    layout->addLayout(bottom);
+    return card;
+}
+
+void AppManagementView::startEditing(const AppManagementItem& item)
+{
+    stopEditing();
+    QStackedWidget* cell = nullptr;
+    for (QStackedWidget* stack : listHolder()->findChildren<QStackedWidget*>()) {
+        if (stack->property("itemKey").toString() == item.key)
+            cell = stack;
+    }
+    if (!cell)
+        return;
+    m_data.setEditingKey(item.key);
+    m_editingItem = item;
+    m_editingCell = cell;
+    m_editor = new QLineEdit(cell);
+    m_editor->setPlaceholderText(t({u"Enter alias", u"输入别名"}));
+    m_editor->setAccessibleName(m_editor->placeholderText());
+    m_editor->setText(item.alias.value_or(QString()));
+    m_editor->setStyleSheet(u"QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 2px 6px; }"_s.arg(rgba(kAccent)));
+    cell->addWidget(m_editor);
+    cell->setCurrentWidget(m_editor);
+    m_editor->setFocus();
+    connect(m_editor, &QLineEdit::returnPressed, this, [this] { finishEditing(true); });
+    qApp->installEventFilter(this);
+}
+
+bool AppManagementView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_editor && event->type() == QEvent::MouseButtonPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget != m_editor.data() && !m_editor->isAncestorOf(widget) && widget->isWindow() == false)
+            finishEditing(false);
+    }
+    return CatalogueScreen::eventFilter(watched, event);
+}
+
+void AppManagementView::stopEditing()
+{
+    qApp->removeEventFilter(this);
+    if (m_editingCell && m_editor) {
+        m_editingCell->setCurrentIndex(0);
+        m_editor->hide();
+        m_editor->deleteLater();
+    }
+    m_editor = nullptr;
+    m_editingCell = nullptr;
+    m_editingItem.reset();
+    m_data.setEditingKey(std::nullopt);
+}
+
+void AppManagementView::finishEditing(bool submitted)
+{
+    if (!m_editor || !m_editingItem)
+        return;
+    const AppManagementItem item = *m_editingItem;
+    const std::optional<QString> alias = aliasToStore(m_editor->text(), item.alias, submitted);
+    stopEditing();
+    if (alias)
+        storeAlias(item, *alias, true);
+}
+
+QCoro::Task<> AppManagementView::storeAlias(AppManagementItem item, QString alias, bool tell)
+{
+    QPointer self(this);
+    if (!co_await awaitWrite(this, nullptr, m_data.saveSlug(item, alias), saveFailedPrefix()) || !self || !tell)
+        co_return;
+    QPointer<AppManagementData> data(&m_data);
+    QPointer<QWidget> view(this);
+    SnackBar::show(this, {t({u"Alias updated", u"别名已更新"}), SnackMessage::Kind::Success, 6000, false,
+                          t({u"Sync History", u"同步历史记录"}), [data, view, item, alias] {
+                              if (!data)
+                                  return;
+                              try {
+                                  data->syncHistory(item, alias);
+                                  if (view)
+                                      SnackBar::show(view, {t({u"History synced", u"历史记录已同步"}), SnackMessage::Kind::Success});
+                              } catch (const std::exception& e) {
+                                  if (view)
+                                      SnackBar::error(view, saveFailedPrefix(), QString::fromUtf8(e.what()));
+                              }
+                          }});
+}
+
+QCoro::Task<> AppManagementView::removeAlias(AppManagementItem item)
+{
+    stopEditing();
+    QPointer self(this);
+    if (co_await awaitWrite(this, nullptr, m_data.deleteSlug(item), deleteFailedPrefix()) && self)
+        SnackBar::show(this, {t({u"Alias deleted", u"别名已删除"}), SnackMessage::Kind::Success});
+}
+
+QCoro::Task<> AppManagementView::editAliasInDialog(AppManagementItem item)
+{
+    QPointer self(this);
+    const QVariant answer = co_await Overlay::show(this, new AliasForm(item));
+    if (!self || !answer.isValid())
+        co_return;
+    if (answer.toString() == u"\x01delete")
+        co_await removeAlias(item);
+    else
+        co_await storeAlias(item, answer.toString(), true);
+}
+
+QCoro::Task<> AppManagementView::changeCategory(AppManagementItem item, QString typeId)
+{
+    QPointer self(this);
+    QPointer<AppManagementData> data(&m_data);
+    auto* form = new ChangeCategoryForm(
+        [data, item, typeId](bool history) { return assignVia(data, item, typeId, history); });
+    const QVariant answer = co_await Overlay::show(this, form);
+    if (!self || !answer.isValid())
+        co_return;
+    SnackBar::show(this, {answer.toBool() ? t({u"Category updated, history synced", u"分类已更新，历史记录已同步"})
+                                          : t({u"Category updated (future records only)", u"分类已更新（仅影响未来记录）"}),
+                          SnackMessage::Kind::Success});
+}
+
+} // namespace orvane::settings

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ui/pages/settings/apps/app_management_data.h"
+#include "ui/pages/settings/apps/catalogue_screen.h"
+
+#include <QCoroTask>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStackedWidget>
+
+class QLineEdit;
+class QStackedWidget;
+
+namespace orvane::settings {
+
+// The catalogue of applications and websites: each with its usage, its alias and its category. The 850 × 650
+// dialog edits aliases in place (Enter stores the trimmed text, a tap elsewhere stores it when it changed, an
+// empty field keeps the alias, the cross removes it); the page edits them in a small dialog. The category menu
+// of a row asks whether the history is retyped too, and closes its question only when the write succeeded.
+class AppManagementView final : public CatalogueScreen {
+    Q_OBJECT
+public:
+    AppManagementView(AppContext& context, Presentation presentation, QWidget* parent = nullptr);
+
+    AppManagementData& data() { return m_data; }
+    QLineEdit* aliasEditor() const { return m_editor; } // the in-place field while one is open
+    void startEditing(const AppManagementItem& item);
+    QCoro::Task<> changeCategory(AppManagementItem item, QString typeId); // asks, writes, tells
+    QCoro::Task<> editAliasInDialog(AppManagementItem item);              // the page's alias dialog
+    QCoro::Task<> removeAlias(AppManagementItem item);
+
+protected:
+    QStringList filterLabels() const override;
+    int filterIndex() const override { return static_cast<int>(m_data.filter()); }
+    void chooseFilter(int index) override { m_data.setFilter(kAppStatusFilters[index]); }
+    bool highlightsFilterBox() const override { return false; }
+    void renderList() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* row(const AppManagementItem& item);
+    QWidget* card(const AppManagementItem& item);
+    QWidget* aliasCell(const AppManagementItem& item, QWidget* parent);
+    QToolButton* categoryMenu(const AppManagementItem& item, bool small, QWidget* parent);
+    void finishEditing(bool submitted); // Enter, or a tap outside the field
+    void stopEditing();
+    QCoro::Task<> storeAlias(AppManagementItem item, QString alias, bool tell);
+
+    AppManagementData m_data;
+    QPointer<QStackedWidget> m_editingCell;
+    QPointer<QLineEdit> m_editor;
+    std::optional<AppManagementItem> m_editingItem;
+};
+
+// The alias text a finished in-place edit stores, or none: Enter stores any non-empty text (also an unchanged
+// one); a tap outside stores only a non-empty text that differs from the current alias.
+std::optional<QString> aliasToStore(const QString& typed, const std::optional<QString>& current, bool submitted);
+
+} // namespace orvane::settings

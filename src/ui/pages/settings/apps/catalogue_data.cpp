@@ -1,0 +1,123 @@
+#include "ui/pages/settings/apps/catalogue_data.h"
+
+#include "core/clock.h"
+#include "store/sqlite_service.h"
+#include "ui/root/app_context.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane::settings {
+
+CatalogueData::CatalogueData(AppContext& context, QObject* parent) : QObject(parent), m_context(context) {}
+
+QCoro::Task<> CatalogueData::loadData(bool preserveScroll)
+{
+    const quint64 generation = ++m_generation;
+    m_loading = true;
+    emit loadStarted(preserveScroll);
+    emit changed();
+    QPointer self(this);
+    std::optional<CatalogueSnapshot> snapshot;
+    std::function<void()> applyExtra;
+    QString error;
+    try {
+        SqliteService& store = m_context.sqliteService();
+        const QDateTime now = m_context.clock().now();
+        // The device list is read once per screen: only other devices' data, which a sync brings, changes it,
+        // and these screens do not follow changes made elsewhere while they are open.
+        snapshot = loadCatalogue(store, timeRangeStartMs(m_timeRange, now), m_deviceId, now, !m_devicesLoaded);
+        applyExtra = loadExtra();
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+        snapshot.reset(); // nothing of a failed load is shown
+    }
+    // The store answers at once today; the check keeps a slower reader from assigning stale lists.
+    if (!self || generation != m_generation)
+        co_return;
+    m_loading = false;
+    m_error = error;
+    if (snapshot) {
+        if (m_devicesLoaded)
+            snapshot->devices = m_snapshot.devices;
+        m_devicesLoaded = true;
+        m_snapshot = std::move(*snapshot);
+        applyExtra();
+        if (m_snapshot.appItems.isEmpty() && !m_snapshot.siteItems.isEmpty())
+            m_tab = u"site"_s;
+    }
+    emit changed();
+    emit loadFinished(preserveScroll && snapshot.has_value());
+}
+
+void CatalogueData::setTab(const QString& tab)
+{
+    m_tab = tab;
+    emit changed();
+}
+
+void CatalogueData::setSort(MappingSort sort)
+{
+    m_sort = sort;
+    emit changed();
+}
+
+void CatalogueData::setSearch(const QString& text)
+{
+    m_search = text;
+    emit changed();
+}
+
+QCoro::Task<> CatalogueData::setTimeRange(TimeRange range)
+{
+    m_timeRange = range;
+    return loadData(false);
+}
+
+QCoro::Task<> CatalogueData::setSelectedDeviceId(std::optional<QString> deviceId)
+{
+    m_deviceId = std::move(deviceId);
+    return loadData(false);
+}
+
+QString CatalogueData::selectedDeviceName() const
+{
+    for (const DeviceOverview& device : devices()) {
+        if (m_deviceId && device.deviceId == *m_deviceId)
+            return device.displayName();
+    }
+    return {};
+}
+
+QList<AppManagementItem> CatalogueData::filteredItems() const
+{
+    const QList<AppManagementItem>& source = m_tab == u"app" ? appItems() : siteItems();
+    QList<AppManagementItem> kept;
+    kept.reserve(source.size());
+    for (const AppManagementItem& item : source) {
+        if (keepsItem(item))
+            kept.append(item);
+    }
+    return searchAndSort(kept, m_search, m_sort);
+}
+
+QString CatalogueData::getTypeName(const QString& typeId) const
+{
+    for (const UsageType& type : usageTypes()) {
+        if (type.id == typeId)
+            return type.label;
+    }
+    return typeId;
+}
+
+QColor CatalogueData::getTypeColor(const QString& typeId) const
+{
+    for (const UsageType& type : usageTypes()) {
+        if (type.id == typeId)
+            return parseColor(type.color);
+    }
+    return parseColor(std::nullopt);
+}
+
+} // namespace orvane::settings

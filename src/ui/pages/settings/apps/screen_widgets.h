@@ -1,0 +1,116 @@
+#pragma once
+
+#include "ui/style/icons.h"
+
+#include <QAbstractButton>
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace orvane::settings {
+
+// How a settings sub-screen is shown: a modal dialog in a window at least 600 pixels wide, else a page pushed
+// on the navigation stack (which shows it until it is deleted).
+enum class Presentation { Dialog, Page };
+using PagePusher = std::function<void(QWidget*)>;
+inline constexpr int kWideFrom = 600;
+
+// Measures the window at the moment of the press and opens the screen made for that presentation. The
+// caller does not wait for it.
+void openScreen(QWidget* from, const std::function<QWidget*(Presentation)>& make, const PagePusher& pushPage,
+                QSize dialogSize);
+
+// The frame of a sub-screen: a dialog's bold title with a close cross and an optional grey subtitle over a
+// divider, or a page's flat top bar with a back arrow. Either closes the screen.
+class ScreenFrame : public QWidget {
+    Q_OBJECT
+public:
+    ScreenFrame(Presentation presentation, const QString& title, const QString& subtitle, QWidget* parent = nullptr);
+    Presentation presentation() const { return m_presentation; }
+    QVBoxLayout* body() const { return m_body; }
+    QWidget* titleBar() const { return m_titleBar; }
+    QToolButton* closeButton() const { return m_close; }
+    void closeScreen();
+
+private:
+    Presentation m_presentation;
+    QWidget* m_titleBar;
+    QVBoxLayout* m_body;
+    QToolButton* m_close;
+};
+
+// A search box with a search icon and a clear cross while it holds text.
+QLineEdit* searchField(const QString& hint, QWidget* parent);
+// A compact drop-down in an outlined box marked by an icon; outlined in the accent while highlighted.
+QComboBox* selectorBox(IconName icon, const QString& accessibleName, QWidget* parent, QWidget** box);
+void setSelectorHighlighted(QWidget* box, bool on);
+// A small rounded chip with an icon and a label; drawn in the accent while active.
+QToolButton* compactChip(IconName icon, const QString& label, bool active, QWidget* parent);
+// The square badge of an application (blue apps icon) or website (green globe).
+QWidget* itemBadge(const QString& kind, int size, QWidget* parent);
+// A square tinted with a colour holding an icon in that colour.
+QWidget* iconBadge(IconName icon, const QColor& color, int size, QWidget* parent);
+// A rounded square filled with a colour.
+QWidget* colourSquare(const QColor& color, int size, int radius, QWidget* parent);
+// The empty list: a crossed search and the no-match text while searching, else an inbox and "No Data".
+QWidget* emptyState(bool searching, const QString& noMatchText, QWidget* parent);
+// The chip of an item's category: tinted with the colour, a dot, the name and an arrow.
+QToolButton* categoryChip(const QString& name, const QColor& color, bool small, QWidget* parent);
+// The category of an item as a tinted tag with a dot, elided to the width.
+QLabel* categoryTag(const QString& name, const QColor& color, int width, QWidget* parent);
+// Empties a layout; its widgets go by deferred deletion, since the one that asked for a redraw (a field in its
+// key handler, a button in its click) may be among them.
+void clearLater(QLayout* layout);
+// A flat button of an icon and a text in a colour (a card's "Edit", "Delete").
+QToolButton* textButton(IconName icon, const QString& text, const QColor& colour, QWidget* parent);
+// A row's title: one line of semi-bold 14-pixel text, elided.
+QWidget* rowTitle(const QString& text, QWidget* parent);
+// A label for data: plain text, elided by the layout.
+QLabel* plainLabel(const QString& text, QWidget* parent, int pixelSize = 13, bool bold = false, QColor color = {});
+QWidget* divider(QWidget* parent);
+
+// Awaits a write started by the user: the button (if any) is disabled meanwhile; a failure shows the prefix
+// and the error's text over the widget and enables the button again. True when the write succeeded and the
+// widget is still there.
+QCoro::Task<bool> awaitWrite(QPointer<QWidget> widget, QPointer<QAbstractButton> button, QCoro::Task<> write,
+                             QString failurePrefix);
+QString saveFailedPrefix();
+QString deleteFailedPrefix();
+
+// Asks a yes/no question in a dialog; closing it any other way answers no.
+QCoro::Task<bool> confirm(QWidget* context, QString title, QString text, QString confirmLabel, bool danger);
+
+inline const QColor kAccent = QColor::fromRgba(0xFF2563EBu);
+inline const QColor kSiteGreen = QColor::fromRgba(0xFF16A34Au);
+inline const QColor kDanger = QColor::fromRgba(0xFFDC2626u);
+
+// Rows of a long list built as they come into view: the first batch at once, the next when the list is
+// scrolled near its end.
+class LazyList final : public QWidget {
+    Q_OBJECT
+public:
+    LazyList(QScrollArea* area, int spacing, QWidget* parent = nullptr);
+    void setRows(int count, std::function<QWidget*(int)> build); // replaces the rows
+    void ensureReachable(int offset); // builds rows until the offset can be scrolled to
+    int built() const { return m_built; }
+
+private:
+    void buildMore();
+
+    QScrollArea* m_area;
+    QVBoxLayout* m_layout;
+    std::function<QWidget*(int)> m_build;
+    int m_count = 0;
+    int m_built = 0;
+};
+
+} // namespace orvane::settings

@@ -1,0 +1,125 @@
+#include "ui/pages/settings/apps/section_card.h"
+
+#include "ui/pages/tasks/task_widgets.h"
+#include "ui/style/theme_colors.h"
+#include "ui/text/bi.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane::settings {
+
+using taskui::colors;
+using taskui::rgba;
+using taskui::withAlpha;
+
+SectionCard::SectionCard(IconName icon, const QString& title, QList<Button> wideButtons, QList<Button> narrowButtons,
+                         std::function<QString()> summary, QWidget* parent)
+    : QFrame(parent), m_wideOrder(std::move(wideButtons)), m_narrowOrder(std::move(narrowButtons)),
+      m_summaryOf(std::move(summary)), m_grid(new QGridLayout(this)), m_icon(new QLabel(this)),
+      m_title(plainLabel(title, this, 15, true)), m_summary(plainLabel(QString(), this, 13)), m_buttons(new QWidget(this))
+{
+    const ThemeColors& c = colors(*this);
+    setObjectName(u"sectionCard"_s);
+    setStyleSheet(u"QFrame#sectionCard { background: %1; border: 1px solid %2; border-radius: 8px; }"_s.arg(
+        rgba(c.surfaceContainer.isValid() ? c.surfaceContainer : c.surface), rgba(withAlpha(c.divider, 0.5))));
+    m_grid->setContentsMargins(16, 16, 16, 16);
+    m_grid->setHorizontalSpacing(12);
+    m_grid->setVerticalSpacing(12);
+    m_icon->setPixmap(taskui::renderIconPixmap(icon, kAccent, 28));
+    m_icon->setAlignment(Qt::AlignTop);
+    m_summary->setStyleSheet(u"color: %1;"_s.arg(rgba(c.onSurfaceVariant)));
+    auto* row = new QHBoxLayout(m_buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    for (const Button& b : m_wideOrder) {
+        auto* button = new QPushButton(b.label, m_buttons);
+        button->setAccessibleName(b.label);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setProperty("buttonStyle", b.raised ? u"filled"_s : u"outlined"_s);
+        if (!b.raised)
+            button->setStyleSheet(u"QPushButton { border: 1px solid %1; border-radius: 18px; padding: 7px 18px;"
+                                  " background: transparent; color: %2; }"_s.arg(rgba(c.outline), rgba(c.primary)));
+        m_buttonList.append(button);
+    }
+    m_summary->setText(t({u"Loading...", u"加载中..."}));
+    arrange(true);
+}
+
+QPushButton* SectionCard::button(const QString& label) const
+{
+    for (QPushButton* b : m_buttonList) {
+        if (b->text() == label)
+            return b;
+    }
+    return nullptr;
+}
+
+void SectionCard::refreshSummary()
+{
+    m_summary->setText(t({u"Loading...", u"加载中..."}));
+    try {
+        m_summary->setText(m_summaryOf());
+    } catch (const std::exception&) {
+        // The line keeps reading "Loading..." until the next time the card is shown.
+    }
+}
+
+bool SectionCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window() && event->type() == QEvent::Resize)
+        arrange(window()->width() >= kWideFrom);
+    return QFrame::eventFilter(watched, event);
+}
+
+void SectionCard::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    window()->installEventFilter(this); // the layout follows the window's width, not the card's
+    refreshSummary();
+    arrange(window()->width() >= kWideFrom);
+}
+
+void SectionCard::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    arrange(window()->width() >= kWideFrom);
+}
+
+void SectionCard::arrange(bool wide)
+{
+    if (m_wideNow == wide)
+        return;
+    m_wideNow = wide;
+    m_wide = wide;
+    while (m_grid->count() > 0)
+        delete m_grid->takeAt(0);
+    auto* row = static_cast<QHBoxLayout*>(m_buttons->layout());
+    while (row->count() > 0)
+        delete row->takeAt(0);
+    const QList<Button>& order = wide ? m_wideOrder : m_narrowOrder;
+    for (const Button& b : order) {
+        QPushButton* button = this->button(b.label);
+        button->setSizePolicy(wide ? QSizePolicy::Preferred : QSizePolicy::Expanding, QSizePolicy::Fixed);
+        row->addWidget(button, wide ? 0 : 1);
+    }
+    m_title->setWordWrap(!wide);
+    m_summary->setWordWrap(!wide);
+    m_grid->addWidget(m_icon, 0, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(m_title);
+    texts->addWidget(m_summary);
+    m_grid->addLayout(texts, 0, 1);
+    if (wide)
+        m_grid->addWidget(m_buttons, 0, 2, Qt::AlignVCenter);
+    else
+        m_grid->addWidget(m_buttons, 1, 0, 1, 2);
+    m_grid->setColumnStretch(1, 1);
+}
+
+} // namespace orvane::settings

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ui/pages/settings/apps/screen_widgets.h"
+
+#include <QFrame>
+
+#include <functional>
+
+class QGridLayout;
+class QLabel;
+class QPushButton;
+
+namespace orvane::settings {
+
+// A settings section's card: an icon, a bold title over a summary line, and its buttons. From a window width of
+// 600 it is one row with the buttons at the right; below, the buttons share a row under the text. The summary
+// is computed each time the card is shown ("Loading..." until then, and when it fails).
+class SectionCard : public QFrame {
+    Q_OBJECT
+public:
+    struct Button {
+        QString label;
+        bool raised;
+    };
+    SectionCard(IconName icon, const QString& title, QList<Button> wideButtons, QList<Button> narrowButtons,
+                std::function<QString()> summary, QWidget* parent = nullptr);
+
+    QPushButton* button(const QString& label) const;
+    QLabel* summaryLabel() const { return m_summary; }
+    bool isWideLayout() const { return m_wide; }
+    void refreshSummary();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void arrange(bool wide);
+
+    QList<Button> m_wideOrder;
+    QList<Button> m_narrowOrder;
+    std::function<QString()> m_summaryOf;
+    QGridLayout* m_grid;
+    QLabel* m_icon;
+    QLabel* m_title;
+    QLabel* m_summary;
+    QWidget* m_buttons;
+    QList<QPushButton*> m_buttonList;
+    std::optional<bool> m_wideNow;
+    bool m_wide = true;
+};
+
+} // namespace orvane::settings

@@ -1,0 +1,106 @@
+#include "ui/pages/settings/apps/tracking_rules_state.h"
+
+#include "core/clock.h"
+#include "store/sqlite_service.h"
+#include "ui/pages/settings/apps/catalogue.h"
+#include "ui/pages/settings/categories/category_color_state.h"
+#include "ui/root/app_context.h"
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+
+TrackingRulesState::TrackingRulesState(AppContext& context) : AsyncProvider(&context), m_context(context)
+{
+    setObjectName(u"trackingRulesStateProvider"_s);
+    listenToTables(context.syncEventBus(), {u"app_usage_types"_s, u"usage_types"_s});
+}
+
+TrackingRulesState& TrackingRulesState::of(AppContext& context)
+{
+    if (auto* existing = context.findChild<TrackingRulesState*>(u"trackingRulesStateProvider"_s, Qt::FindDirectChildrenOnly))
+        return *existing;
+    auto* state = new TrackingRulesState(context);
+    state->invalidate();
+    return *state;
+}
+
+QCoro::Task<TrackingRulesData> TrackingRulesState::build()
+{
+    const QList<UsageType> stored = m_context.sqliteService().getAllUsageTypes();
+    QList<UsageType> shown = settings::withDefaultType(stored, m_context.clock().now());
+    const bool synthetic = shown.size() != stored.size();
+    co_return TrackingRulesData{std::move(shown), synthetic};
+}
+
+void TrackingRulesState::written()
+{
+    CategoryColorState::of(m_context).invalidate();
+    invalidate();
+}
+
+QCoro::Task<> TrackingRulesState::setAssignment(QString slug, QString typeId, bool updateHistory)
+{
+    const qsizetype colon = slug.indexOf(u':');
+    QString kind = u"App"_s;
+    QString key = slug;
+    if (colon >= 0) {
+        if (colon > 0)
+            kind = slug.left(colon);
+        key = slug.mid(colon + 1);
+    }
+    SqliteService& store = m_context.sqliteService();
+    store.open();
+    store.setUsageTypeAssignment(kind, key, typeId);
+    if (updateHistory)
+        store.updateTypeByKey(kind, key, typeId);
+    invalidate();
+    co_return;
+}
+
+QCoro::Task<> TrackingRulesState::addUsageType(QString label, QString color, std::optional<QString> description)
+{
+    const QString name = label.trimmed();
+    if (name.isEmpty())
+        throw std::invalid_argument("The name is empty");
+    m_context.sqliteService().addUsageType(name, color, description);
+    written();
+    co_return;
+}
+
+QCoro::Task<> TrackingRulesState::updateUsageType(QString id, QString color, std::optional<QString> description)
+{
+    SqliteService& store = m_context.sqliteService();
+    const QDateTime now = m_context.clock().now();
+    std::optional<UsageType> type;
+    for (const UsageType& stored : store.getAllUsageTypes()) {
+        if (stored.id == id)
+            type = stored;
+    }
+    if (!type && id == u"default")
+        type = settings::syntheticDefaultType(now);
+    if (!type)
+        throw std::runtime_error("Usage type \"" + id.toStdString() + "\" no longer exists");
+    type->color = color;
+    if (description)
+        type->description = description;
+    type->updatedAt = now;
+    store.upsertUsageType(*type);
+    written();
+    co_return;
+}
+
+QCoro::Task<> TrackingRulesState::deleteUsageType(QString id, std::optional<QString> target)
+{
+    SqliteService& store = m_context.sqliteService();
+    store.open();
+    if (target && !target->isEmpty())
+        store.migrateType(*target, id);
+    store.deleteUsageType(id);
+    written();
+    co_return;
+}
+
+} // namespace orvane

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/records/usage_type.h"
+#include "ui/state/async_provider.h"
+
+#include <QList>
+
+namespace orvane {
+
+class AppContext;
+
+struct TrackingRulesData {
+    QList<UsageType> usageTypes; // led by the synthetic "default" when the store has none
+    bool syntheticDefault = false; // whether the first entry is that synthetic one
+};
+
+// The usage categories and the category of each application and website. Every write reloads this state and
+// the category colours at once; a sync that names "app_usage_types" or "usage_types" reloads it too. Store
+// failures reach the caller, and then nothing is reloaded.
+class TrackingRulesState final : public AsyncProvider<TrackingRulesData> {
+    Q_OBJECT
+public:
+    static TrackingRulesState& of(AppContext& context); // the one state of the app context
+
+    // Gives the item of the slug ("app:key", "site:host") the type; with updateHistory its recorded events too.
+    QCoro::Task<> setAssignment(QString slug, QString typeId, bool updateHistory);
+    // A new category under the id made from the trimmed label; refuses an empty label and one whose id a live
+    // category has ("already exists"); a deleted one comes back.
+    QCoro::Task<> addUsageType(QString label, QString color, std::optional<QString> description = {});
+    // Changes the colour (and, when given, the description) of a category and keeps the rest of it. The
+    // synthetic "default" becomes a stored category.
+    QCoro::Task<> updateUsageType(QString id, QString color, std::optional<QString> description = {});
+    // Moves the category's events to target first when given, then deletes it (its events left fall back to
+    // "default", its assignments go).
+    QCoro::Task<> deleteUsageType(QString id, std::optional<QString> target);
+
+protected:
+    QCoro::Task<TrackingRulesData> build() override;
+
+private:
+    explicit TrackingRulesState(AppContext& context);
+    void written(); // reloads this state and the colours
+
+    AppContext& m_context;
+};
+
+} // namespace orvane

@@ -1,0 +1,43 @@
+#include "ui/pages/settings/limits/limits_section.h"
+
+#include "store/sqlite_service.h"
+#include "ui/pages/settings/limits/limits_view.h"
+#include "ui/root/app_context.h"
+#include "ui/text/bi.h"
+
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane::settings {
+
+QString limitsSummary(int rules, int enabled)
+{
+    return isZh() ? QString::number(rules) + u" 条规则，"_s + QString::number(enabled) + u" 条启用"_s
+                  : QString::number(rules) + u" rules, "_s + QString::number(enabled) + u" active"_s;
+}
+
+LimitsSection::LimitsSection(AppContext& context, PagePusher pushPage, QWidget* parent)
+    : SectionCard(IconName::Timer, t({u"Limits", u"使用限制"}), {{t({u"Manage Rules", u"管理规则"}), true}},
+                  {{t({u"Manage Rules", u"管理规则"}), true}},
+                  [&context] {
+                      const QList<AppLimitRule> rules = context.sqliteService().getAppLimits();
+                      const auto enabled = std::count_if(rules.cbegin(), rules.cend(),
+                                                         [](const AppLimitRule& r) { return r.isEnabled; });
+                      return limitsSummary(static_cast<int>(rules.size()), static_cast<int>(enabled));
+                  },
+                  parent),
+      m_context(context), m_pushPage(std::move(pushPage))
+{
+    setObjectName(u"sectionCard"_s);
+    connect(button(t({u"Manage Rules", u"管理规则"})), &QPushButton::clicked, this, &LimitsSection::openLimits);
+}
+
+void LimitsSection::openLimits()
+{
+    AppContext& context = m_context;
+    openScreen(this, [&context](Presentation p) -> QWidget* { return new LimitsView(context, p); }, m_pushPage,
+               QSize(850, 650));
+}
+
+} // namespace orvane::settings

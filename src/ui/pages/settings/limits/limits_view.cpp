@@ -1,0 +1,382 @@
+#include "ui/pages/settings/limits/limits_view.h"
+
+#include "core/clock.h"
+#include "ui/kit/elided_label.h"
+#include "ui/kit/kit_texts.h"
+#include "ui/kit/overlay.h"
+#include "ui/kit/segmented_button.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/kit/toggle_switch.h"
+#include "ui/pages/settings/limits/limit_rule_editor.h"
+#include "ui/pages/tasks/task_dialogs.h"
+#include "ui/pages/tasks/task_widgets.h"
+#include "ui/root/app_context.h"
+#include "ui/style/theme_colors.h"
+#include "ui/text/bi.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane::settings {
+
+using taskui::colors;
+using taskui::rgba;
+using taskui::withAlpha;
+
+namespace {
+
+
+
+QString appsCount(int n)
+{
+    return QString::number(n) + (isZh() ? u" 个应用"_s : u" apps"_s);
+}
+
+QCoro::Task<> saveVia(QPointer<LimitsData> data, AppLimitRule rule)
+{
+    if (data)
+        co_await data->saveRule(std::move(rule));
+}
+
+QCoro::Task<> deleteVia(QPointer<LimitsData> data, QString key)
+{
+    if (data)
+        co_await data->deleteRule(std::move(key));
+}
+
+// "Add Category Rule": a drop-down of the types without a rule; Next gives the chosen id.
+class AddCategoryRuleForm final : public taskui::DialogForm {
+public:
+    explicit AddCategoryRuleForm(const QList<UsageType>& candidates)
+    {
+        setTitle(t({u"Add Category Rule", u"添加分类规则"}), IconName::Category, kAccent);
+        auto* box = new QComboBox(this);
+        box->setAccessibleName(t({u"Select a category", u"选择分类"}));
+        box->setPlaceholderText(t({u"Select a category", u"选择分类"}));
+        for (const UsageType& type : candidates) {
+            QPixmap dot(12, 12);
+            dot.fill(parseColor(type.color));
+            box->addItem(QIcon(dot), type.label, type.id);
+        }
+        box->setCurrentIndex(-1);
+        content()->addWidget(box);
+        QPushButton* cancel = addButton(t({u"Cancel", u"取消"}), u"text"_s);
+        QPushButton* next = addButton(t({u"Next", u"下一步"}), u"filled"_s);
+        next->setEnabled(false);
+        connect(box, &QComboBox::currentIndexChanged, next, [next](int index) { next->setEnabled(index >= 0); });
+        connect(cancel, &QPushButton::clicked, this, [this] { close(); });
+        connect(next, &QPushButton::clicked, this, [this, box] { close(box->currentData()); });
+    }
+};
+
+} // namespace
+
+LimitsView::LimitsView(AppContext& context, Presentation presentation, QWidget* parent)
+    : CatalogueScreen(m_data, presentation, t({u"Limits", u"使用限制"}),
+                      t({u"Manage daily usage limits for apps and categories", u"管理应用和分类的每日使用时间限制"}), parent),
+      m_data(context)
+{
+    setObjectName(u"limitsView"_s);
+    if (isWide()) {
+        m_viewSelector = new SegmentedButton({t({u"By App", u"按应用"}), t({u"By Category", u"按分类"})}, controls());
+        m_viewSelector->setCurrentIndex(0);
+        connect(m_viewSelector, &SegmentedButton::currentChanged, this, [this](int index) { m_data.setViewMode(index); });
+        controlsLayout()->addWidget(m_viewSelector, 0, Qt::AlignLeft);
+        fixedControls = 1;
+    } else {
+        m_fab = new QToolButton(this);
+        m_fab->setIcon(QIcon(taskui::renderIconPixmap(IconName::Add, Qt::white, 24)));
+        m_fab->setIconSize(QSize(24, 24));
+        m_fab->setFixedSize(56, 56);
+        m_fab->setToolTip(t({u"Add Category Rule", u"添加分类规则"}).toHtmlEscaped());
+        m_fab->setAccessibleName(t({u"Add Category Rule", u"添加分类规则"}));
+        m_fab->setCursor(Qt::PointingHandCursor);
+        m_fab->setStyleSheet(u"QToolButton { background: %1; border: none; border-radius: 16px; }"_s.arg(rgba(kAccent)));
+        connect(m_fab, &QToolButton::clicked, this, [this] { addCategoryRule(); });
+        m_add = m_fab;
+    }
+    start();
+}
+
+QString LimitsView::searchHint() const
+{
+    return m_data.viewMode() == 1 ? t({u"Search rules...", u"搜索规则..."}) : CatalogueScreen::searchHint();
+}
+
+QStringList LimitsView::filterLabels() const
+{
+    QStringList labels;
+    for (LimitViewFilter f : kLimitViewFilters)
+        labels << labelOf(f);
+    return labels;
+}
+
+void LimitsView::resizeEvent(QResizeEvent* event)
+{
+    CatalogueScreen::resizeEvent(event);
+    placeFab();
+}
+
+void LimitsView::placeFab()
+{
+    if (!m_fab)
+        return;
+    m_fab->move(width() - m_fab->width() - 16, height() - m_fab->height() - 16);
+    m_fab->raise();
+}
+
+void LimitsView::afterRender()
+{
+    if (m_fab) {
+        m_fab->setVisible(m_data.viewMode() == 1);
+        placeFab();
+    }
+}
+
+void LimitsView::addWideExtras()
+{
+    if (m_data.viewMode() == 0) {
+        m_add = nullptr;
+        return;
+    }
+    auto* header = new QWidget(controls());
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(plainLabel(t({u"Category Rules", u"分类规则"}), header, 15, true));
+    row->addStretch(1);
+    m_add = new QToolButton(header);
+    m_add->setText(u"+ "_s + t({u"Add Category Rule", u"添加分类规则"}));
+    m_add->setAccessibleName(t({u"Add Category Rule", u"添加分类规则"}));
+    m_add->setCursor(Qt::PointingHandCursor);
+    m_add->setStyleSheet(u"QToolButton { background: %1; color: white; border: none; border-radius: 8px;"
+                         " padding: 7px 14px; font-weight: 600; }"_s.arg(rgba(kAccent)));
+    connect(m_add, &QToolButton::clicked, this, [this] { addCategoryRule(); });
+    row->addWidget(m_add);
+    controlsLayout()->addWidget(header);
+}
+
+void LimitsView::addNarrowLeadingChips(QWidget* chips)
+{
+    const bool byApp = m_data.viewMode() == 0;
+    QToolButton* mode = compactChip(byApp ? IconName::Apps : IconName::Category,
+                                    byApp ? t({u"By App", u"按应用"}) : t({u"By Category", u"按分类"}), true, chips);
+    mode->setObjectName(u"viewModeToggle"_s);
+    connect(mode, &QToolButton::clicked, this, [this] { m_data.setViewMode(m_data.viewMode() == 0 ? 1 : 0); });
+    static_cast<QHBoxLayout*>(chips->layout())->addWidget(mode);
+}
+
+void LimitsView::renderList()
+{
+    const QString noMatch = t({u"No matching rules", u"没有匹配的规则"});
+    if (m_data.viewMode() == 0) {
+        const QList<AppManagementItem> items = m_data.filteredItems();
+        showRows(static_cast<int>(items.size()), [this, items](int i) { return appRow(items[i]); }, noMatch);
+    } else {
+        const QList<UsageType> types = m_data.filteredCategories();
+        showRows(static_cast<int>(types.size()), [this, types](int i) { return categoryRow(types[i]); }, noMatch);
+    }
+}
+
+QWidget* LimitsView::limitText(const std::optional<AppLimitRule>& rule, QWidget* parent)
+{
+    const ThemeColors& c = colors(*this);
+    if (!rule)
+        return plainLabel(t({u"Not Set", u"未设置"}), parent, 12, false, withAlpha(c.onSurfaceVariant, 0.6));
+    QLabel* label = plainLabel(formatLimit(rule->dailyLimitMinutes), parent, 12, true,
+                               isWide() && !rule->isEnabled ? QColor::fromRgba(0xFF9E9E9Eu) : kAccent);
+    if (!isWide())
+        label->setStyleSheet(u"color: %1; background: %2; border-radius: 4px; padding: 2px 6px;"_s.arg(
+            rgba(kAccent), rgba(withAlpha(kAccent, 0.1))));
+    return label;
+}
+
+QWidget* LimitsView::ruleSwitch(const QString& key, const std::optional<AppLimitRule>& rule, QWidget* parent)
+{
+    if (!rule) {
+        auto* none = new QWidget(parent);
+        none->setFixedWidth(isWide() ? 50 : 0);
+        return none;
+    }
+    auto* holder = new QWidget(parent);
+    holder->setFixedWidth(50);
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* toggle = new ToggleSwitch(holder);
+    toggle->setAccessibleName(t({u"Enable Limit", u"启用限制"}) + u": "_s + key);
+    toggle->setChecked(rule->isEnabled);
+    connect(toggle, &ToggleSwitch::toggled, this, [this, key](bool on) { this->toggle(key, on); });
+    layout->addWidget(toggle);
+    return holder;
+}
+
+QCoro::Task<> LimitsView::toggle(QString key, bool enabled)
+{
+    co_await awaitWrite(this, nullptr, m_data.toggleAppRule(key, enabled), saveFailedPrefix());
+}
+
+QWidget* LimitsView::ruleRow(const RowParts& parts)
+{
+    const ThemeColors& c = colors(*this);
+    const std::optional<AppLimitRule> rule = m_data.ruleOf(parts.key);
+    auto* row = new QFrame(listHolder());
+    row->setObjectName(u"limitRow"_s);
+    row->setProperty("itemKey", parts.key);
+    QWidget* badge = parts.badge(row);
+    QWidget* name = rowTitle(parts.title, row);
+    QLabel* line = plainLabel(parts.line, row, 12, false, c.onSurfaceVariant);
+    QLabel* duration = plainLabel(formatDuration(parts.seconds), row, 12, false, c.onSurfaceVariant);
+    QLabel* chip = parts.type ? categoryTag(m_data.getTypeName(*parts.type), m_data.getTypeColor(*parts.type),
+                                            isWide() ? 90 : 110, row)
+                              : nullptr;
+    QAbstractButton* edit = nullptr;
+    QAbstractButton* remove = nullptr;
+    auto* names = new QVBoxLayout;
+    names->setSpacing(1);
+    names->addWidget(name);
+    names->addWidget(line);
+    if (isWide()) {
+        // A table row: the columns keep their widths from row to row.
+        row->setStyleSheet(u"QFrame#limitRow { border-bottom: 1px solid %1; }"_s.arg(rgba(withAlpha(c.onSurfaceVariant, 0.15))));
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(4, 8, 4, 8);
+        layout->setSpacing(10);
+        layout->addWidget(badge);
+        layout->addLayout(names, 1);
+        duration->setFixedWidth(60);
+        duration->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        layout->addWidget(duration);
+        if (chip) {
+            chip->setFixedWidth(90);
+            layout->addWidget(chip);
+        }
+        QWidget* limit = limitText(rule, row);
+        limit->setFixedWidth(70);
+        static_cast<QLabel*>(limit)->setAlignment(Qt::AlignCenter);
+        layout->addWidget(limit);
+        layout->addWidget(ruleSwitch(parts.key, rule, row));
+        edit = taskui::iconButton(IconName::Edit, c.onSurfaceVariant, 18, t({u"Edit", u"编辑"}), row);
+        layout->addWidget(edit);
+        if (parts.deletable && rule) {
+            remove = taskui::iconButton(IconName::Delete, kDanger, 18, t({u"Delete", u"删除"}), row);
+            layout->addWidget(remove);
+        } else if (parts.deletable) {
+            auto* space = new QWidget(row);
+            space->setFixedWidth(26);
+            layout->addWidget(space);
+        }
+    } else {
+        // A card of two rows.
+        row->setStyleSheet(u"QFrame#limitRow { background: %1; border: 1px solid %2; border-radius: 10px; }"_s.arg(
+            rgba(c.cardFill), rgba(c.cardBorder)));
+        auto* layout = new QVBoxLayout(row);
+        layout->setContentsMargins(12, 10, 12, 10);
+        layout->setSpacing(8);
+        auto* top = new QHBoxLayout;
+        top->addWidget(badge);
+        top->addLayout(names, 1);
+        if (rule)
+            top->addWidget(ruleSwitch(parts.key, rule, row));
+        layout->addLayout(top);
+        auto* bottom = new QHBoxLayout;
+        bottom->setSpacing(8);
+        auto* timer = new QLabel(row);
+        timer->setPixmap(taskui::renderIconPixmap(IconName::Timer, c.onSurfaceVariant, 14));
+        bottom->addWidget(timer);
+        bottom->addWidget(duration);
+        if (chip)
+            bottom->addWidget(chip);
+        bottom->addWidget(limitText(rule, row));
+        bottom->addStretch(1);
+        edit = textButton(IconName::Edit, t({u"Edit", u"编辑"}), kAccent, row);
+        bottom->addWidget(edit);
+        if (parts.deletable && rule) {
+            remove = textButton(IconName::Delete, t({u"Delete", u"删除"}), kDanger, row);
+            bottom->addWidget(remove);
+        }
+        layout->addLayout(bottom);
+    }
+    connect(edit, &QAbstractButton::clicked, this, parts.edit);
+    if (remove)
+        connect(remove, &QAbstractButton::clicked, this, [this, key = parts.key] { confirmDelete(key); });
+    return row;
+}
+
+QWidget* LimitsView::appRow(const AppManagementItem& item)
+{
+    const int size = isWide() ? 36 : 40;
+    return ruleRow({item.key, [kind = item.kind, size](QWidget* row) { return itemBadge(kind, size, row); },
+                    item.shownName(), item.key, item.duration, item.type, false, [this, item] { editItem(item); }});
+}
+
+QWidget* LimitsView::categoryRow(const UsageType& type)
+{
+    const QColor colour = parseColor(type.color);
+    const int size = isWide() ? 36 : 40;
+    return ruleRow({categoryRuleKey(type.id),
+                    [colour, size](QWidget* row) { return iconBadge(IconName::Category, colour, size, row); },
+                    type.label, appsCount(m_data.getAppCountForType(type.id)), m_data.getCategoryDuration(type.id),
+                    std::nullopt, true, [this, type] { editCategory(type); }});
+}
+
+void LimitsView::editItem(const AppManagementItem& item)
+{
+    openEditor(item.key, item.shownName(), item.key, std::nullopt);
+}
+
+void LimitsView::editCategory(const UsageType& type)
+{
+    openEditor(categoryRuleKey(type.id), type.label, categoryRuleKey(type.id), type.id);
+}
+
+void LimitsView::openEditor(QString key, QString label, QString subtitle, std::optional<QString> categoryId)
+{
+    const std::optional<AppLimitRule> existing = m_data.ruleOf(key);
+    const QPointer<LimitsData> data(&m_data);
+    LimitRuleEditor::DeleteAction onDelete;
+    if (existing)
+        onDelete = [data, key] { return deleteVia(data, key); };
+    auto* editor = new LimitRuleEditor(key, label, subtitle, categoryId, existing,
+                                       [data](AppLimitRule rule) { return saveVia(data, std::move(rule)); }, onDelete,
+                                       m_data.context().clock().now());
+    Overlay::open(this, editor, {.maxWidth = 520});
+}
+
+QCoro::Task<> LimitsView::confirmDelete(QString key)
+{
+    QPointer self(this);
+    const bool yes = co_await confirm(this, t({u"Delete", u"删除"}), t({u"Delete this rule?", u"确定删除此规则？"}),
+                                      t({u"Delete", u"删除"}), true);
+    if (!self || !yes)
+        co_return;
+    co_await awaitWrite(this, nullptr, m_data.deleteRule(key), deleteFailedPrefix());
+}
+
+QCoro::Task<> LimitsView::addCategoryRule()
+{
+    const QList<UsageType> candidates = m_data.addCategoryCandidates();
+    if (candidates.isEmpty())
+        co_return;
+    QPointer self(this);
+    const QVariant chosen = co_await Overlay::show(this, new AddCategoryRuleForm(candidates));
+    if (!self || !chosen.isValid())
+        co_return;
+    for (const UsageType& type : candidates) {
+        if (type.id == chosen.toString())
+            editCategory(type);
+    }
+}
+
+} // namespace orvane::settings

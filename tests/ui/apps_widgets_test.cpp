@@ -1,0 +1,198 @@
+#include "settings_widgets_fixture.h"
+
+#include "cloud/backend_task_runner.h"
+#include "ui/pages/settings/apps/app_management_section.h"
+#include "ui/pages/settings/apps/app_management_view.h"
+#include "ui/pages/settings/categories/category_screen.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane::settings {
+namespace {
+
+struct AliasCase {
+    const char* name;
+    const char* typed;
+    std::optional<QString> current;
+    bool submitted;
+    std::optional<QString> stored;
+};
+
+class AliasToStore : public ::testing::TestWithParam<AliasCase> {};
+
+TEST_P(AliasToStore, FollowsEnterAndBlurRules)
+{
+    const AliasCase& c = GetParam();
+    EXPECT_EQ(aliasToStore(QString::fromUtf8(c.typed), c.current, c.submitted), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AliasToStore,
+    ::testing::Values(AliasCase{"enter_unchanged_stores_again", "Editor", u"Editor"_s, true, u"Editor"_s},
+                      AliasCase{"blur_unchanged_does_nothing", "Editor", u"Editor"_s, false, std::nullopt},
+                      AliasCase{"enter_empty_keeps_the_alias", "   ", u"Editor"_s, true, std::nullopt},
+                      AliasCase{"blur_empty_keeps_the_alias", "", u"Editor"_s, false, std::nullopt},
+                      AliasCase{"blur_changed_stores_trimmed", " Code ", u"Editor"_s, false, u"Code"_s},
+                      AliasCase{"blur_new_alias", "Code", std::nullopt, false, u"Code"_s}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class AppsWidgets : public test::SettingsWidgetsFixture {
+protected:
+    AppManagementView* openDialog()
+    {
+        auto* view = new AppManagementView(context(), Presentation::Dialog);
+        Overlay::open(window.get(), view, {.maxWidth = 850});
+        settle();
+        return view;
+    }
+    static QToolButton* toolButton(QWidget* in, const QString& objectName, const QString& key)
+    {
+        for (QToolButton* b : in->findChildren<QToolButton*>(objectName)) {
+            for (QWidget* w = b; w; w = w->parentWidget())
+                if (w->property("itemKey").toString() == key)
+                    return b;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(AppsWidgets, InPlaceAliasEditing)
+{
+    use(u"code"_s, 600);
+    use(u"slack"_s, 300);
+    store().setAlias(u"app:code"_s, u"Editor"_s);
+    AppManagementView* view = openDialog();
+
+    // Enter on the unchanged alias stores it again and offers to sync the history.
+    toolButton(view->listContent(), u"aliasOpen"_s, u"code"_s)->click();
+    ASSERT_TRUE(view->aliasEditor());
+    EXPECT_EQ(view->aliasEditor()->text(), u"Editor"_s);
+    QTest::keyClick(view->aliasEditor(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(view->aliasEditor());
+    EXPECT_EQ(snack(), u"Alias updated"_s);
+    EXPECT_EQ(SnackBar::of(window.get()).current()->actionLabel, u"Sync History"_s);
+    SnackBar::of(window.get()).current()->action();
+    EXPECT_EQ(count(u"usage_events"_s, u"app_name = 'Editor'"_s), 1);
+    clearSnacks();
+
+    // A tap elsewhere with a new name stores it; an empty field keeps the alias.
+    toolButton(view->listContent(), u"aliasOpen"_s, u"slack"_s)->click();
+    view->aliasEditor()->setText(u"  Chat "_s);
+    QTest::mouseClick(view->searchBox(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(store().getAliasByKey(u"app:slack"_s), u"Chat"_s);
+    toolButton(view->listContent(), u"aliasOpen"_s, u"slack"_s)->click();
+    view->aliasEditor()->clear();
+    QTest::keyClick(view->aliasEditor(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(store().getAliasByKey(u"app:slack"_s), u"Chat"_s);
+
+    // The cross removes the alias at once.
+    clearSnacks();
+    toolButton(view->listContent(), u"aliasDelete"_s, u"slack"_s)->click();
+    settle();
+    EXPECT_FALSE(store().getAliasByKey(u"app:slack"_s));
+    EXPECT_EQ(snack(), u"Alias deleted"_s);
+}
+
+TEST_F(AppsWidgets, CategoryMenuAsksAndWritesOnlyOnConfirm)
+{
+    use(u"code"_s, 600);
+    AppManagementView* view = openDialog();
+    const AppManagementItem item = view->data().appItems().first();
+
+    view->changeCategory(item, u"work"_s);
+    QWidget* question = overlayContent<QWidget>();
+    ASSERT_TRUE(question);
+    Overlay::containing(question)->dismiss();
+    settle();
+    EXPECT_FALSE(store().getAppCategoryMappings().contains(u"app:code"_s));
+
+    // The menu lists the types; choosing one asks again.
+    QToolButton* menuButton = toolButton(view->listContent(), u"categoryMenu"_s, u"code"_s);
+    ASSERT_TRUE(menuButton);
+    menuButton->click();
+    QMenu* menu = view->findChild<QMenu*>();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->actions().size(), view->data().usageTypes().size());
+    menu->actions().at(1)->trigger();
+    question = overlayContent<QWidget>();
+    ASSERT_TRUE(question);
+    auto* history = question->findChild<QCheckBox*>();
+    ASSERT_TRUE(history);
+    EXPECT_TRUE(history->isChecked());
+    history->setChecked(false);
+    buttonOf(question, u"Confirm"_s)->click();
+    settle();
+    const QString chosen = view->data().usageTypes().at(1).id;
+    EXPECT_EQ(store().getAppCategoryMappings().value(u"app:code"_s), chosen);
+    EXPECT_EQ(count(u"usage_events"_s, u"type = 'default'"_s), 1); // history untouched
+    EXPECT_EQ(snack(), u"Category updated (future records only)"_s);
+}
+
+TEST_F(AppsWidgets, PageAliasDialogRefusesBlankNames)
+{
+    use(u"code"_s, 600);
+    auto* page = new AppManagementView(context(), Presentation::Page, window.get());
+    page->resize(400, 700);
+    page->show();
+    settle();
+    EXPECT_FALSE(page->controls()->findChild<QToolButton*>(u"tabToggle"_s)); // only apps
+    auto* aliasButton = toolButton(page->listContent(), u"aliasButton"_s, u"code"_s);
+    ASSERT_TRUE(aliasButton);
+    EXPECT_EQ(aliasButton->text(), u"Set Alias"_s);
+    aliasButton->click();
+    QWidget* form = overlayContent<QWidget>();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(buttonOf(form, u"Delete Alias"_s));
+    QLineEdit* field = form->findChild<QLineEdit*>();
+    EXPECT_EQ(field->text(), u"code"_s); // the display name
+    field->setText(u"   "_s);
+    buttonOf(form, u"Save"_s)->click();
+    settle();
+    EXPECT_EQ(snack(), u"Name cannot be empty"_s);
+    EXPECT_FALSE(Overlay::containing(form)->isFinished());
+    field->setText(u"Editor"_s);
+    buttonOf(form, u"Save"_s)->click();
+    settle();
+    EXPECT_EQ(store().getAliasByKey(u"app:code"_s), u"Editor"_s);
+    EXPECT_EQ(toolButton(page->listContent(), u"aliasButton"_s, u"code"_s)->text(), u"Alias"_s);
+    EXPECT_TRUE(page->listContent()->findChild<QLabel*>(u"aliasBadge"_s));
+}
+
+TEST_F(AppsWidgets, CardOpensBothScreensByWidth)
+{
+    use(u"code"_s, 600);
+    QList<QWidget*> pushed;
+    auto* card = new AppManagementSection(context(), [&](QWidget* page) { pushed << page; }, window.get());
+    card->show();
+    settle();
+    EXPECT_EQ(card->summaryLabel()->text(), u"1 apps, 0 sites | 0 named, 0 categorized"_s);
+    window->resize(600, 700);
+    settle();
+    card->button(u"Categories"_s)->click();
+    auto* editor = overlayContent<CategoryScreen>();
+    ASSERT_TRUE(editor);
+    Overlay::containing(editor)->finish();
+    window->resize(599, 700);
+    settle();
+    card->button(u"Manage Apps"_s)->click();
+    settle();
+    ASSERT_EQ(pushed.size(), 1);
+    EXPECT_TRUE(qobject_cast<AppManagementView*>(pushed.first()));
+    delete pushed.first();
+}
+
+} // namespace
+} // namespace orvane::settings

@@ -1,0 +1,133 @@
+#include "settings_fixture.h"
+
+#include "cloud/backend_task_runner.h"
+#include "ui/pages/settings/apps/tracking_rules_state.h"
+#include "ui/pages/settings/categories/category_color_state.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+using test::runTask;
+
+class CategoriesState : public test::SettingsFixture {
+protected:
+    std::optional<UsageType> stored(const QString& id)
+    {
+        for (const UsageType& type : store().getAllUsageTypes())
+            if (type.id == id)
+                return type;
+        return std::nullopt;
+    }
+    UsageType described(const QString& id, const QString& label, const QString& description)
+    {
+        UsageType type;
+        type.id = id;
+        type.label = label;
+        type.description = description;
+        type.color = u"#111111"_s;
+        type.icon = u"work_icon"_s;
+        type.createdAt = test::localTime(2025, 1, 1, 8, 0, 0);
+        type.updatedAt = type.createdAt;
+        store().upsertUsageType(type);
+        return type;
+    }
+};
+
+TEST_F(CategoriesState, AddingTrimsRefusesBlankAndExistingNamesAndRevivesDeletedOnes)
+{
+    TrackingRulesState& rules = TrackingRulesState::of(context());
+    runTask(rules.addUsageType(u"  Deep Work "_s, u"#7C3AED"_s, u"Focus"_s));
+    ASSERT_TRUE(stored(u"deep_work"_s));
+    EXPECT_EQ(stored(u"deep_work"_s)->label, u"Deep Work"_s);
+    EXPECT_EQ(stored(u"deep_work"_s)->description, u"Focus"_s);
+
+    EXPECT_THROW(runTask(rules.addUsageType(u"   "_s, u"#7C3AED"_s)), std::invalid_argument);
+    try {
+        runTask(rules.addUsageType(u"deep work"_s, u"#EF4444"_s));
+        ADD_FAILURE() << "a second deep_work was accepted";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(u"already exists"_s));
+    }
+    EXPECT_EQ(stored(u"deep_work"_s)->description, u"Focus"_s); // untouched
+
+    runTask(rules.deleteUsageType(u"deep_work"_s, std::nullopt));
+    runTask(rules.addUsageType(u"Deep Work"_s, u"#EF4444"_s));
+    EXPECT_EQ(stored(u"deep_work"_s)->color, u"#EF4444"_s);
+}
+
+TEST_F(CategoriesState, RecolouringKeepsEverythingElse)
+{
+    const UsageType original = described(u"focus_time"_s, u"Work"_s, u"Editors and terminals"_s); // id not from label
+    const qsizetype before = store().getAllUsageTypes().size();
+    runTask(TrackingRulesState::of(context()).updateUsageType(u"focus_time"_s, u"#10B981"_s));
+    const UsageType after = *stored(u"focus_time"_s);
+    EXPECT_EQ(after.color, u"#10B981"_s);
+    EXPECT_EQ(after.description, original.description);
+    EXPECT_EQ(after.icon, original.icon);
+    EXPECT_EQ(after.createdAt, original.createdAt);
+    EXPECT_EQ(after.label, original.label);
+    EXPECT_EQ(store().getAllUsageTypes().size(), before); // no duplicate under "work"
+
+    // The manager edits the description as well.
+    runTask(TrackingRulesState::of(context()).updateUsageType(u"focus_time"_s, u"#10B981"_s, u""_s));
+    EXPECT_EQ(stored(u"focus_time"_s)->description.value_or(u"x"_s), u""_s);
+
+    // The synthetic "default" becomes a stored category.
+    runTask(TrackingRulesState::of(context()).updateUsageType(u"default"_s, u"#64748B"_s));
+    ASSERT_TRUE(stored(u"default"_s));
+    EXPECT_EQ(stored(u"default"_s)->color, u"#64748B"_s);
+}
+
+TEST_F(CategoriesState, DeletingMovesRecordsToTheTargetOrToDefault)
+{
+    described(u"games"_s, u"Games"_s, u"Play"_s);
+    described(u"fun"_s, u"Fun"_s, u"Play too"_s);
+    use(u"steam"_s, 600);
+    use(u"chess"_s, 600);
+    execute(u"UPDATE usage_events SET type = 'games'"_s);
+    store().setUsageTypeAssignment(u"app"_s, u"steam"_s, u"games"_s);
+    TrackingRulesState& rules = TrackingRulesState::of(context());
+
+    runTask(rules.deleteUsageType(u"games"_s, u"fun"_s));
+    EXPECT_FALSE(stored(u"games"_s));
+    EXPECT_EQ(count(u"usage_events"_s, u"type = 'fun'"_s), 2);
+    EXPECT_FALSE(store().getAppCategoryMappings().contains(u"app:steam"_s)); // assignments go, not moved
+
+    runTask(rules.deleteUsageType(u"fun"_s, u""_s)); // an empty target is none
+    EXPECT_EQ(count(u"usage_events"_s, u"type = 'default'"_s), 2);
+}
+
+TEST_F(CategoriesState, ColoursAndRulesReloadAtOnceAfterALocalWrite)
+{
+    CategoryColorState& colours = CategoryColorState::of(context());
+    TrackingRulesState& rules = TrackingRulesState::of(context());
+    ASSERT_TRUE(colours.state().hasValue());
+    EXPECT_FALSE(colours.state().value()->contains(u"default"_s)); // ids without a category have no entry
+
+    runTask(rules.addUsageType(u"Reading"_s, u"#802563EB"_s));
+    ASSERT_TRUE(colours.state().value()->contains(u"reading"_s));
+    EXPECT_EQ(colours.state().value()->value(u"reading"_s), QColor::fromRgba(0x802563EBu));
+    const auto& types = rules.state().value()->usageTypes;
+    EXPECT_TRUE(std::any_of(types.cbegin(), types.cend(), [](const UsageType& t) { return t.id == u"reading"; }));
+
+    runTask(rules.deleteUsageType(u"reading"_s, std::nullopt));
+    EXPECT_FALSE(colours.state().value()->contains(u"reading"_s));
+}
+
+TEST(CategoryColours, ReadsOpaqueAndAlphaColours)
+{
+    const QColor fallback = QColor::fromRgba(0x809E9E9Eu);
+    const std::pair<std::optional<QString>, QColor> cases[]{
+        {u"#2563EB"_s, QColor::fromRgba(0xFF2563EBu)}, {u"2563EB"_s, QColor::fromRgba(0xFF2563EBu)},
+        {u"#802563EB"_s, QColor::fromRgba(0x802563EBu)}, {u"#ff0000"_s, QColor::fromRgba(0xFFFF0000u)},
+        {u"#FFF"_s, fallback}, {u""_s, fallback}, {std::nullopt, fallback}, {u"#GG63EB"_s, fallback}};
+    for (const auto& [text, colour] : cases)
+        EXPECT_EQ(CategoryColorState::parseColor(text), colour) << text.value_or(u"(none)"_s).toStdString();
+}
+
+} // namespace
+} // namespace orvane

@@ -1,0 +1,122 @@
+#include "settings_widgets_fixture.h"
+
+#include "ui/pages/settings/apps/tracking_rules_state.h"
+#include "ui/pages/settings/categories/category_screen.h"
+#include "ui/pages/settings/categories/color_picker.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane::settings {
+namespace {
+
+class CategoriesWidgets : public test::SettingsWidgetsFixture {
+protected:
+    CategoryScreen* open(CategoryScreen::Kind kind)
+    {
+        auto* screen = new CategoryScreen(context(), kind, Presentation::Dialog);
+        Overlay::open(window.get(), screen, {.maxWidth = 600});
+        settle();
+        return screen;
+    }
+    std::optional<UsageType> stored(const QString& id)
+    {
+        for (const UsageType& type : store().getAllUsageTypes())
+            if (type.id == id)
+                return type;
+        return std::nullopt;
+    }
+};
+
+TEST_F(CategoriesWidgets, ManagerAddsRefusesDuplicatesAndKeepsDescriptions)
+{
+    CategoryScreen* manager = open(CategoryScreen::Kind::Manager);
+    ASSERT_FALSE(manager->shownCategories().isEmpty());
+    const UsageType work = manager->shownCategories().first();
+    EXPECT_NE(work.id, u"default"_s); // no synthetic entry here
+
+    manager->addOrEdit(std::nullopt);
+    auto* form = overlayContent<CategoryForm>();
+    ASSERT_TRUE(form);
+    form->nameField()->setText(u" "_s + work.label + u" "_s);
+    form->saveButton()->click();
+    settle();
+    EXPECT_FALSE(Overlay::containing(form)->isFinished());
+    EXPECT_TRUE(snack().contains(u"already exists"_s));
+    EXPECT_EQ(stored(work.id)->description, work.description);
+
+    clearSnacks();
+    form->nameField()->setText(u"Deep Work"_s);
+    form->descriptionField()->setPlainText(u"  Focus time "_s);
+    form->picker()->swatch(u"#10B981"_s)->click();
+    form->saveButton()->click();
+    settle();
+    ASSERT_TRUE(stored(u"deep_work"_s));
+    EXPECT_EQ(stored(u"deep_work"_s)->description, u"Focus time"_s);
+    EXPECT_EQ(stored(u"deep_work"_s)->color, u"#10B981"_s);
+
+    // Editing changes colour and description only.
+    manager->addOrEdit(work);
+    form = overlayContent<CategoryForm>();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->nameField()->isEnabled());
+    form->picker()->swatch(u"#EC4899"_s)->click();
+    form->saveButton()->click();
+    settle();
+    EXPECT_EQ(stored(work.id)->color, u"#EC4899"_s);
+    EXPECT_EQ(stored(work.id)->description, work.description);
+    EXPECT_EQ(stored(work.id)->createdAt, work.createdAt);
+}
+
+TEST_F(CategoriesWidgets, EditorDeletesWithMigrationAndNeverOffersTheSyntheticDefault)
+{
+    CategoryScreen* editor = open(CategoryScreen::Kind::Editor);
+    const QList<UsageType> shown = editor->shownCategories();
+    ASSERT_EQ(shown.first().id, u"default"_s);
+    int deleteButtons = 0;
+    for (QAbstractButton* b : editor->listContent()->findChildren<QAbstractButton*>())
+        deleteButtons += b->accessibleName() == u"Delete Category" ? 1 : 0;
+    EXPECT_EQ(deleteButtons, shown.size() - 1);
+
+    const UsageType victim = shown.at(1);
+    use(u"code"_s, 600);
+    execute(u"UPDATE usage_events SET type = ?"_s, {victim.id});
+    editor->remove(victim);
+    auto* form = overlayContent<DeleteCategoryForm>();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->migrateBox());
+    EXPECT_TRUE(form->migrateBox()->isChecked());
+    EXPECT_FALSE(form->deleteButton()->isEnabled()); // no target yet
+    form->targetBox()->setCurrentIndex(0);           // the synthetic "default" is a target
+    EXPECT_TRUE(form->deleteButton()->isEnabled());
+    form->deleteButton()->click();
+    settle();
+    EXPECT_FALSE(stored(victim.id));
+    EXPECT_EQ(count(u"usage_events"_s, u"type = 'default'"_s), 1);
+    EXPECT_EQ(snack(), u"Category deleted, records migrated to default"_s);
+    EXPECT_EQ(editor->shownCategories().size(), shown.size() - 1); // reloaded at once
+}
+
+TEST_F(CategoriesWidgets, TheOnlyCategoryIsDeletedWithAWarningAndNoChoice)
+{
+    UsageType only;
+    only.id = u"default"_s;
+    only.label = u"default"_s;
+    for (const UsageType& type : store().getAllUsageTypes())
+        store().deleteUsageType(type.id);
+    store().upsertUsageType(only);
+    TrackingRulesState::of(context()).invalidate();
+    DeleteCategoryForm form(TrackingRulesState::of(context()), only, {only});
+    EXPECT_FALSE(form.migrateBox());
+    EXPECT_TRUE(form.deleteButton()->isEnabled());
+}
+
+} // namespace
+} // namespace orvane::settings

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/sync_event_bus.h"
+#include "store/sql.h"
+#include "store/store_internals.h"
+#include "support/qt_printers.h"
+#include "support/store_test.h"
+#include "ui/pages/insights/insights_state.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <memory>
+#include <optional>
+
+namespace orvane::test {
+
+// A store filled to measure and the insights state over it. The clock stands on Tuesday 10 March 2026, 09:00.
+class InsightsFixture : public StoreTest {
+public:
+    using StoreTest::clock;
+    using StoreTest::store;
+
+    void TearDown() override
+    {
+        m_state.reset();
+        StoreTest::TearDown();
+    }
+
+    struct EventSpec {
+        QString key;
+        QDateTime start;
+        qint64 seconds = 60;
+        std::optional<QString> type = std::nullopt; // a usage type assigned to the key first
+        QString deviceId = u"linux-test"_s;
+        QString deviceName = u"test-host"_s;
+        QString category = u"app"_s;
+    };
+
+    void addEvent(const EventSpec& spec)
+    {
+        if (spec.type)
+            store().setUsageTypeAssignment(spec.category, spec.key, *spec.type);
+        UsageEvent event = appEvent(spec.key, spec.start, spec.seconds, spec.deviceId);
+        event.deviceName = spec.deviceName;
+        event.category = spec.category;
+        store().insertUsageEvents({event});
+    }
+
+    void addIdle(const QDateTime& start, qint64 seconds, const QString& deviceId = u"linux-test"_s,
+                 const QString& deviceName = u"test-host"_s)
+    {
+        addEvent({.key = u"idle"_s, .start = start, .seconds = seconds, .deviceId = deviceId, .deviceName = deviceName,
+                  .category = u"idle"_s});
+    }
+
+    QString addTask(const QString& title, const std::optional<QString>& parent, const QString& type = u"todo"_s,
+                    int createdMinutesAgo = 0)
+    {
+        Tasks t;
+        t.title = title;
+        t.parentId = parent;
+        t.taskType = type;
+        t.createdAt = clock().now().addSecs(-60LL * createdMinutesAgo);
+        return store().insertTask(t);
+    }
+
+    // A session of the task; without seconds it is still running.
+    void addSession(const QString& taskId, const QDateTime& start, std::optional<qint64> seconds)
+    {
+        sql::execute(StoreInternals::database(store()),
+                     u"INSERT INTO task_sessions (id, task_id, start_time, end_time, duration_seconds, created_at) "
+                     "VALUES (?, ?, ?, ?, ?, ?)"_s,
+                     {sql::newUuid(), taskId, start.toMSecsSinceEpoch(),
+                      seconds ? QVariant(start.addSecs(*seconds).toMSecsSinceEpoch()) : QVariant(),
+                      seconds ? QVariant(*seconds) : QVariant(), start.toMSecsSinceEpoch()});
+    }
+
+    InsightsState& state()
+    {
+        if (!m_state)
+            m_state = std::make_unique<InsightsState>(store(), clock(), bus);
+        return *m_state;
+    }
+
+    // Runs the event loop until no load of the state is under way.
+    void settle()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        do
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (state().isBusy() && waited.elapsed() < 5000);
+        ASSERT_FALSE(state().isBusy()) << "a load never finished";
+    }
+
+    // Loads the state for the choices made so far and returns the published result.
+    const InsightsData& loaded()
+    {
+        if (!state().state().hasValue() && !state().isBusy())
+            state().invalidate();
+        settle();
+        const auto& value = state().state().value();
+        EXPECT_TRUE(value.has_value()) << state().state().error().toStdString();
+        return *value;
+    }
+
+    SyncEventBus bus{clock()};
+
+private:
+    std::unique_ptr<InsightsState> m_state;
+};
+
+} // namespace orvane::test

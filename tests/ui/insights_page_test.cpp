@@ -1,0 +1,305 @@
+#include "insights_fixture.h"
+#include "language_guard.h"
+#include "support/fake_date_time_picker.h"
+#include "ui/components/generic_timeline.h"
+#include "ui/pages/insights/day_insights_view.h"
+#include "ui/pages/insights/insights_page.h"
+#include "ui/pages/insights/insights_range.h"
+#include "ui/pages/insights/insights_widgets.h"
+#include "ui/pages/insights/period_insights_view.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+using test::localTime;
+using Scope = InsightsScope;
+using insightsui::ListRow;
+
+// ---- texts and formats -----------------------------------------------------------------------------------------
+
+TEST(InsightsFormats, DurationsInListsAndClockForm)
+{
+    struct Case { qint64 seconds; const char* list; const char* clock; const char* hourMinute; };
+    const Case cases[] = {{59, "0m", "0:59", "0h 0m"},
+                          {309, "5m", "5:09", "0h 5m"},
+                          {3600, "1h", "1:00:00", "1h 0m"},
+                          {3660, "1h 1m", "1:01:00", "1h 1m"},
+                          {3909, "1h 5m", "1:05:09", "1h 5m"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(insightsui::formatDuration(c.seconds), QString::fromLatin1(c.list));
+        EXPECT_EQ(insightsui::formatClock(c.seconds), QString::fromLatin1(c.clock));
+        EXPECT_EQ(insightsui::formatHourMinute(c.seconds), QString::fromLatin1(c.hourMinute));
+    }
+    EXPECT_EQ(insightsui::formatTaskDuration(7200), u"2h 0m"_s);
+    test::LanguageGuard zh(Language::Chinese);
+    EXPECT_EQ(insightsui::formatSummaryDuration(3660), u"1时 1分"_s);
+}
+
+TEST(InsightsDateLabel, NamesTheShownPeriodPerScope)
+{
+    test::LanguageGuard en(Language::English);
+    const QDateTime now = localTime(2026, 3, 18, 10);
+    struct Case { Scope scope; QDateTime selected; const char* label; };
+    const Case cases[] = {
+        {Scope::Day, localTime(2026, 3, 18, 0, 5), "Today"},
+        {Scope::Day, localTime(2026, 3, 9, 12), "03-09"},
+        {Scope::Week, localTime(2026, 3, 11), "03/09 - 03/15"}, // a past week: Monday to Sunday
+        {Scope::Week, localTime(2026, 3, 17), "03/16 - 03/18"}, // this week: up to today
+        {Scope::Month, localTime(2026, 2, 10), "2026-02"},
+        {Scope::Year, localTime(2025, 7, 1), "2025"},
+    };
+    for (const Case& c : cases) {
+        const DateTimeRange range = insightsRange::compute(c.scope, c.selected, now);
+        EXPECT_EQ(insightsui::dateLabel(c.scope, c.selected, range, now), QString::fromLatin1(c.label));
+    }
+}
+
+TEST(InsightsTrendLabels, SparseLabelsPerKindOfBar)
+{
+    test::LanguageGuard en(Language::English);
+    const auto labels = [](TrendKind kind, int count, QDateTime first, bool months) {
+        QStringList out;
+        for (int i = 0; i < count; ++i)
+            out.append(TrendChart::barLabel(kind, count, i, months ? first.addMonths(i) : (kind == TrendKind::Hours ? first.addSecs(3600 * i) : first.addDays(i))));
+        return out.join(u',');
+    };
+    EXPECT_EQ(labels(TrendKind::Hours, 24, localTime(2026, 3, 9), false),
+              u"0h,,,,,,6h,,,,,,12h,,,,,,18h,,,,,"_s);
+    EXPECT_EQ(labels(TrendKind::Days, 7, localTime(2026, 3, 9), false), u"Mon,Tue,Wed,Thu,Fri,Sat,Sun"_s);
+    EXPECT_EQ(labels(TrendKind::Days, 12, localTime(2026, 3, 1), false), u"1,,,,,6,,,,,11,"_s);
+    EXPECT_EQ(labels(TrendKind::Months, 3, localTime(2026, 1, 1), true), u"Jan,,Mar"_s);
+}
+
+TEST(InsightsDevices, AllFirstAndIconsByType)
+{
+    test::LanguageGuard en(Language::English);
+    EXPECT_EQ(PeriodInsightsView::deviceName({u"All"_s, u"all_devices"_s, std::nullopt}), u"All Devices"_s);
+    EXPECT_EQ(PeriodInsightsView::deviceKind({u"All"_s, u"all_devices"_s, std::nullopt}), insightsui::DeviceKind::All);
+    EXPECT_EQ(PeriodInsightsView::deviceKind({u"p"_s, u"p"_s, u"iOS 17"_s}), insightsui::DeviceKind::IPhone);
+    EXPECT_EQ(PeriodInsightsView::deviceKind({u"l"_s, u"l"_s, u"Linux"_s}), insightsui::DeviceKind::Computer);
+    EXPECT_EQ(PeriodInsightsView::deviceKind({u"MacBook"_s, u"MacBook"_s, std::nullopt}), insightsui::DeviceKind::Laptop);
+}
+
+// ---- the page --------------------------------------------------------------------------------------------------
+
+class InsightsPageTest : public test::InsightsFixture {
+public:
+    void SetUp() override
+    {
+        InsightsFixture::SetUp();
+        addEvent({.key = u"editor"_s, .start = localTime(2026, 3, 10, 8), .seconds = 1200, .type = u"work"_s,
+                  .deviceId = u"dev-a"_s, .deviceName = u"laptop"_s});
+        addEvent({.key = u"player"_s, .start = localTime(2026, 3, 10, 8, 30), .seconds = 300,
+                  .type = u"entertainment"_s, .deviceId = u"dev-b"_s, .deviceName = u"desk"_s});
+        addIdle(localTime(2026, 3, 10, 8, 40), 200, u"dev-b"_s, u"desk"_s);
+    }
+
+    void TearDown() override
+    {
+        m_page.reset();
+        InsightsFixture::TearDown();
+    }
+
+    InsightsPage& page(int width = 1280)
+    {
+        if (!m_page) {
+            m_page = std::make_unique<InsightsPage>(store(), clock(), bus, picker);
+            m_page->resize(width, 800);
+            m_page->show();
+            settlePage();
+        }
+        return *m_page;
+    }
+
+    void settlePage()
+    {
+        for (int i = 0; i < 200 && m_page->state().isBusy(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    QList<ListRow*> rowsOf(QWidget* card) { return card->findChildren<ListRow*>(); }
+
+    QWidget* card(const QString& title)
+    {
+        for (insightsui::BentoCard* c : m_page->findChildren<insightsui::BentoCard*>()) {
+            if (c->isVisible() && c->title() == title.toUpper())
+                return c;
+        }
+        return nullptr;
+    }
+
+    test::FakeDateTimePicker picker;
+
+private:
+    std::unique_ptr<InsightsPage> m_page;
+};
+
+TEST_F(InsightsPageTest, HeaderAndViewsFollowTheWidth)
+{
+    test::LanguageGuard en(Language::English);
+    InsightsPage& p = page(600);
+    EXPECT_FALSE(p.isDesktopHeader()); // exactly 600 is still narrow
+    ASSERT_NE(p.dayView(), nullptr);
+    EXPECT_FALSE(p.dayView()->isWide());
+    p.resize(601, 800);
+    settlePage();
+    EXPECT_TRUE(p.isDesktopHeader());
+    p.resize(799, 800);
+    settlePage();
+    EXPECT_FALSE(p.dayView()->isWide());
+    p.resize(800, 800);
+    settlePage();
+    EXPECT_TRUE(p.dayView()->isWide());
+}
+
+TEST_F(InsightsPageTest, DeviceChoiceListsAllThenTheDaysTracks)
+{
+    test::LanguageGuard en(Language::English);
+    InsightsPage& p = page();
+    QComboBox* devices = p.deviceChoice();
+    ASSERT_NE(devices, nullptr);
+    QStringList shown;
+    for (int i = 0; i < devices->count(); ++i)
+        shown.append(devices->itemText(i));
+    EXPECT_EQ(shown, (QStringList{u"ALL"_s, u"DESK"_s, u"LAPTOP"_s})); // the newest event's device first
+    EXPECT_EQ(devices->currentIndex(), 0);
+    EXPECT_EQ(p.dayView()->timeline()->tracks().size(), 2);
+
+    devices->setCurrentIndex(2);
+    emit devices->activated(2);
+    settlePage();
+    EXPECT_FALSE(p.state().isBusy()); // no reload for the day's device choice
+    ASSERT_EQ(p.dayView()->timeline()->tracks().size(), 1);
+    EXPECT_EQ(p.dayView()->timeline()->tracks().first().label, u"laptop"_s);
+    EXPECT_EQ(p.deviceChoice()->currentText(), u"LAPTOP"_s);
+
+    // A device without a track on the day: no current choice and one empty track.
+    p.state().navigateDate(-1);
+    settlePage();
+    EXPECT_EQ(p.deviceChoice()->currentIndex(), -1);
+    ASSERT_EQ(p.dayView()->timeline()->tracks().size(), 1);
+    EXPECT_TRUE(p.dayView()->timeline()->tracks().first().blocks.isEmpty());
+}
+
+TEST_F(InsightsPageTest, HighlightTintsItsRowAndDimsTheOthers)
+{
+    test::LanguageGuard en(Language::English);
+    InsightsPage& p = page();
+    p.state().toggleIdleDisplay();
+    settlePage();
+    QList<ListRow*> rows = rowsOf(card(u"Software Types"_s));
+    ASSERT_EQ(rows.size(), 2); // the idle row is not a selectable row
+    QTest::mouseClick(rows.last(), Qt::LeftButton);
+    settlePage();
+    rows = rowsOf(card(u"Software Types"_s));
+    ASSERT_EQ(rows.size(), 2);
+    const ListRow* entertainment = rows.last();
+    EXPECT_TRUE(entertainment->isSelected());
+    EXPECT_NEAR(entertainment->tint().alphaF(), 0.1, 0.01);
+    EXPECT_TRUE(rows.first()->isDimmed());
+    // Only the highlighted group's applications are listed.
+    const QList<ListRow*> apps = rowsOf(card(u"Specific Apps"_s));
+    ASSERT_EQ(apps.size(), 1);
+    EXPECT_EQ(apps.first()->text(), u"player"_s);
+}
+
+TEST_F(InsightsPageTest, IdleToggleOnlyForADayWithIdleTime)
+{
+    test::LanguageGuard en(Language::English);
+    InsightsPage& p = page();
+    const auto idleButton = [&p]() -> QToolButton* {
+        for (QToolButton* b : p.header()->findChildren<QToolButton*>()) {
+            if (b->text() == u"Show Idle"_s || b->text() == u"Hide Idle"_s)
+                return b;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(idleButton(), nullptr);
+    idleButton()->click();
+    settlePage();
+    ASSERT_NE(idleButton(), nullptr);
+    EXPECT_EQ(idleButton()->text(), u"Hide Idle"_s);
+    p.state().switchScope(Scope::Week);
+    settlePage();
+    EXPECT_EQ(idleButton(), nullptr);
+    EXPECT_EQ(p.deviceChoice(), nullptr);
+    ASSERT_NE(p.periodView(), nullptr);
+}
+
+TEST_F(InsightsPageTest, NavigatorStepsAndPicksDates)
+{
+    test::LanguageGuard en(Language::English);
+    InsightsPage& p = page();
+    auto* navigator = p.header()->findChild<insightsui::DateNavigator*>();
+    ASSERT_NE(navigator, nullptr);
+    EXPECT_FALSE(navigator->nextButton()->isEnabled()); // today
+    navigator->previousButton()->click();
+    settlePage();
+    navigator = p.header()->findChild<insightsui::DateNavigator*>();
+    EXPECT_EQ(navigator->labelButton()->text(), u"03-09"_s);
+    EXPECT_TRUE(navigator->nextButton()->isEnabled());
+
+    picker.dates.push_back(QDate(2026, 2, 14));
+    navigator->labelButton()->click();
+    settlePage();
+    EXPECT_EQ(p.state().selection().selectedDate, localTime(2026, 2, 14));
+    EXPECT_EQ(p.header()->findChild<insightsui::DateNavigator*>()->labelButton()->text(), u"02-14"_s);
+}
+
+TEST_F(InsightsPageTest, PeriodDevicesAndCategoriesSelectInTheirLists)
+{
+    test::LanguageGuard en(Language::English);
+    const QString work = addTask(u"Work"_s, std::nullopt, u"category"_s);
+    InsightsPage& p = page();
+    p.state().switchScope(Scope::Week);
+    settlePage();
+    QList<QPushButton*> devices = card(u"Devices"_s)->findChildren<QPushButton*>();
+    ASSERT_EQ(devices.size(), 3);
+    EXPECT_EQ(devices[0]->text(), u"All Devices"_s);
+    EXPECT_TRUE(devices[0]->isChecked());
+    devices[2]->click();
+    settlePage();
+    EXPECT_EQ(p.periodView()->stats().selectedDevice, u"laptop"_s);
+    EXPECT_EQ(p.periodView()->stats().totalUsageSeconds, 1200);
+
+    QList<ListRow*> categories = rowsOf(card(u"Categories"_s));
+    ASSERT_EQ(categories.size(), 2);
+    EXPECT_TRUE(categories[0]->isSelected()); // All Categories while none is chosen
+    QTest::mouseClick(categories[1], Qt::LeftButton);
+    settlePage();
+    categories = rowsOf(card(u"Categories"_s));
+    EXPECT_FALSE(categories[0]->isSelected());
+    EXPECT_TRUE(categories[1]->isSelected());
+    EXPECT_EQ(p.state().selection().selectedCategoryId, work);
+}
+
+TEST_F(InsightsPageTest, AFailedLoadOffersRetry)
+{
+    test::LanguageGuard en(Language::English);
+    InsightsPage& p = page();
+    sql::execute(StoreInternals::database(store()), u"ALTER TABLE usage_events RENAME TO usage_events_away"_s);
+    p.state().navigateDate(-1);
+    settlePage();
+    auto* retry = p.overview()->findChild<QPushButton*>(u"retryButton"_s);
+    ASSERT_NE(retry, nullptr);
+    EXPECT_EQ(retry->text(), u"Retry"_s);
+    sql::execute(StoreInternals::database(store()), u"ALTER TABLE usage_events_away RENAME TO usage_events"_s);
+    retry->click();
+    settlePage();
+    EXPECT_FALSE(p.state().state().hasError());
+    ASSERT_NE(p.dayView(), nullptr);
+    EXPECT_EQ(p.state().state().value()->selectedDate, localTime(2026, 3, 9, 9));
+}
+
+} // namespace
+} // namespace orvane

@@ -1,0 +1,227 @@
+#include "settings_widgets_fixture.h"
+
+#include "cloud/backend_task_runner.h"
+
+#include "ui/kit/toggle_switch.h"
+#include "ui/pages/settings/limits/limit_rule_editor.h"
+#include "ui/pages/settings/limits/limits_section.h"
+#include "ui/pages/settings/limits/limits_view.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane::settings {
+namespace {
+
+using test::runTask;
+
+class LimitsWidgets : public test::SettingsWidgetsFixture {};
+
+TEST_F(LimitsWidgets, TheCardOpensADialogFrom600PixelsAndPushesAPageBelow)
+{
+    AppLimitRule rule;
+    rule.appKey = u"code"_s;
+    rule.dailyLimitMinutes = 30;
+    store().upsertAppLimit(rule);
+    rule.appKey = u"slack"_s;
+    rule.isEnabled = false;
+    store().upsertAppLimit(rule);
+    rule.appKey = u"zoom"_s;
+    store().upsertAppLimit(rule);
+    store().deleteAppLimit(u"zoom"_s);
+
+    QList<QWidget*> pushed;
+    auto* card = new LimitsSection(context(), [&](QWidget* page) { pushed << page; }, window.get());
+    card->show();
+    for (const auto& [width, dialog] : {std::pair{600, true}, std::pair{599, false}}) {
+        window->resize(width, 700);
+        settle();
+        EXPECT_EQ(card->isWideLayout(), dialog) << width;
+        EXPECT_EQ(card->summaryLabel()->text(), u"2 rules, 1 active"_s);
+        card->button(u"Manage Rules"_s)->click();
+        auto* view = overlayContent<LimitsView>();
+        if (dialog) {
+            ASSERT_TRUE(view);
+            EXPECT_EQ(view->presentation(), Presentation::Dialog);
+            Overlay::containing(view)->finish();
+        } else {
+            EXPECT_FALSE(view);
+            ASSERT_EQ(pushed.size(), 1);
+            auto* page = qobject_cast<LimitsView*>(pushed.first());
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->presentation(), Presentation::Page);
+            delete page;
+        }
+    }
+}
+
+TEST_F(LimitsWidgets, RuleEditorStartsWithDefaultsRefusesOutOfRangeAndWaitsForItsWrite)
+{
+    QList<AppLimitRule> saved;
+    bool failing = false;
+    auto* editor = new LimitRuleEditor(
+        u"code"_s, u"Code"_s, u"code"_s, std::nullopt, std::nullopt,
+        [&](AppLimitRule rule) -> QCoro::Task<> {
+            if (failing)
+                throw std::runtime_error("disk full");
+            saved << rule;
+            co_return;
+        },
+        {}, clock().now());
+    QPointer<Overlay> overlay = Overlay::open(window.get(), editor, {});
+    EXPECT_EQ(editor->limitField()->text(), u"60"_s);
+    EXPECT_EQ(editor->warningField()->text(), u"5"_s);
+    EXPECT_TRUE(editor->enabledSwitch()->isChecked());
+    EXPECT_FALSE(editor->autoCloseSwitch()->isChecked());
+    EXPECT_TRUE(editor->alertSwitch()->isChecked());
+    EXPECT_FALSE(editor->deleteButton());
+    int selected = 0;
+    for (QPushButton* chip : editor->presetChips())
+        selected += chip->property("selected").toBool() ? 1 : 0;
+    EXPECT_EQ(selected, 1); // "1h"
+
+    editor->alertSwitch()->click();
+    EXPECT_TRUE(editor->warningRow()->isHidden());
+
+    editor->limitField()->setText(u"0"_s);
+    editor->saveButton()->click();
+    settle();
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_FALSE(overlay->isFinished());
+    EXPECT_FALSE(snack().isEmpty());
+
+    clearSnacks();
+    failing = true;
+    editor->limitField()->setText(u"45"_s);
+    editor->saveButton()->click();
+    settle();
+    EXPECT_FALSE(overlay->isFinished()); // a failed write keeps the editor
+    EXPECT_TRUE(snack().contains(u"disk full"_s));
+    EXPECT_TRUE(editor->saveButton()->isEnabled());
+
+    failing = false;
+    editor->autoCloseSwitch()->click();
+    editor->saveButton()->click();
+    settle();
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.first().dailyLimitMinutes, 45);
+    EXPECT_TRUE(saved.first().isAutoClose);
+    EXPECT_FALSE(saved.first().isShowDialog);
+    EXPECT_EQ(saved.first().warningMinutes, 5);
+    EXPECT_TRUE(!overlay || overlay->isFinished());
+}
+
+TEST_F(LimitsWidgets, EditorSavesThroughTheViewAndRefreshesTheEnforcer)
+{
+    use(u"code"_s, 600);
+    auto* view = new LimitsView(context(), Presentation::Dialog);
+    Overlay::open(window.get(), view, {.maxWidth = 850});
+    settle();
+    ASSERT_EQ(view->data().appItems().size(), 1);
+    view->editItem(view->data().appItems().first());
+    auto* editor = overlayContent<LimitRuleEditor>();
+    ASSERT_TRUE(editor);
+    editor->presetChips().at(0)->click(); // 30m
+    editor->saveButton()->click();
+    settle();
+    ASSERT_TRUE(store().getAppLimitByKey(u"code"_s));
+    EXPECT_EQ(store().getAppLimitByKey(u"code"_s)->dailyLimitMinutes, 30);
+    EXPECT_EQ(enforcer.refreshes, 1);
+    EXPECT_TRUE(view->data().ruleOf(u"code"_s));
+}
+
+TEST_F(LimitsWidgets, DismissedMenusChangeNothingAndTheFloatingButtonOnlyInCategories)
+{
+    use(u"code"_s, 600);
+    use(u"code"_s, 600, false, u"win-other"_s);
+    auto* page = new LimitsView(context(), Presentation::Page, window.get());
+    page->resize(400, 700);
+    page->show();
+    settle();
+    EXPECT_TRUE(page->addCategoryButton()->isHidden());
+    runTask(page->data().setSelectedDeviceId(u"win-other"_s));
+    settle();
+    auto* device = page->controls()->findChild<QToolButton*>(u"deviceChip"_s);
+    ASSERT_TRUE(device);
+    EXPECT_TRUE(device->property("active").toBool());
+    QSignalSpy loads(&page->data(), &CatalogueData::loadStarted);
+    device->click();
+    settle();
+    QMenu* menu = page->findChild<QMenu*>();
+    ASSERT_TRUE(menu);
+    menu->close(); // dismissed without a choice
+    settle();
+    EXPECT_EQ(page->data().selectedDeviceId(), u"win-other"_s);
+    EXPECT_EQ(loads.count(), 0);
+
+    page->controls()->findChild<QToolButton*>(u"viewModeToggle"_s)->click();
+    settle();
+    EXPECT_FALSE(page->addCategoryButton()->isHidden());
+    EXPECT_FALSE(page->controls()->findChild<QToolButton*>(u"filterChip"_s));
+}
+
+TEST_F(LimitsWidgets, ConfirmedDeletionOnlyDeletes)
+{
+    AppLimitRule rule;
+    rule.appKey = u"category:default"_s;
+    rule.categoryId = u"default"_s;
+    rule.dailyLimitMinutes = 30;
+    store().upsertAppLimit(rule);
+    auto* view = new LimitsView(context(), Presentation::Dialog);
+    Overlay::open(window.get(), view, {.maxWidth = 850});
+    settle();
+    view->data().setViewMode(1);
+    settle();
+    const auto deleteButton = [&] {
+        for (QToolButton* b : view->listContent()->findChildren<QToolButton*>())
+            if (b->accessibleName() == u"Delete")
+                return b;
+        return static_cast<QToolButton*>(nullptr);
+    };
+    ASSERT_TRUE(deleteButton());
+    deleteButton()->click();
+    QWidget* question = overlayContent<QWidget>();
+    ASSERT_TRUE(question);
+    Overlay::containing(question)->dismiss();
+    settle();
+    EXPECT_TRUE(store().getAppLimitByKey(u"category:default"_s));
+    deleteButton()->click();
+    question = overlayContent<QWidget>();
+    buttonOf(question, u"Delete"_s)->click();
+    settle();
+    EXPECT_FALSE(store().getAppLimitByKey(u"category:default"_s));
+    EXPECT_EQ(enforcer.refreshes, 1);
+}
+
+} // namespace
+} // namespace orvane::settings
+
+namespace orvane::settings {
+namespace {
+
+TEST_F(LimitsWidgets, AFailedLoadShowsItsErrorWithRetry)
+{
+    execute(u"DROP TABLE app_limits"_s);
+    auto* view = new LimitsView(context(), Presentation::Dialog);
+    Overlay::open(window.get(), view, {.maxWidth = 850});
+    settle();
+    auto* error = view->findChild<QLabel*>(u"loadError"_s);
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_TRUE(error->text().contains(u"app_limits"_s));
+    QPushButton* retry = buttonOf(view, u"Retry"_s);
+    ASSERT_TRUE(retry);
+    QSignalSpy loads(&view->data(), &CatalogueData::loadStarted);
+    retry->click();
+    EXPECT_EQ(loads.count(), 1);
+}
+
+} // namespace
+} // namespace orvane::settings

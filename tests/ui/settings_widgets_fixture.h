@@ -1,0 +1,75 @@
+#pragma once
+
+#include "settings_fixture.h"
+
+#include "ui/kit/overlay.h"
+#include "ui/kit/snack_bar.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QWidget>
+
+namespace orvane::test {
+
+// The settings fixture with a shown window to put screens in, and helpers to reach what they open.
+class SettingsWidgetsFixture : public SettingsFixture {
+protected:
+    void SetUp() override
+    {
+        SettingsFixture::SetUp();
+        window = std::make_unique<QWidget>();
+        window->resize(900, 700);
+        window->show();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        settle();
+        SettingsFixture::TearDown();
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 10; ++i) {
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    // The content of the topmost overlay of the window, of a type.
+    template <typename T>
+    T* overlayContent()
+    {
+        settle();
+        T* found = nullptr;
+        for (Overlay* overlay : window->findChildren<Overlay*>()) {
+            if (!overlay->isFinished())
+                if (auto* content = qobject_cast<T*>(overlay->content()))
+                    found = content;
+        }
+        return found;
+    }
+    QString snack()
+    {
+        settle();
+        const SnackMessage* message = SnackBar::of(window.get()).current();
+        return message ? message->text : QString();
+    }
+    void clearSnacks()
+    {
+        SnackBar& bar = SnackBar::of(window.get());
+        while (bar.current())
+            bar.dismiss();
+    }
+    template <typename T>
+    static QPushButton* buttonOf(T* parent, const QString& text)
+    {
+        for (QPushButton* button : parent->template findChildren<QPushButton*>())
+            if (button->text() == text)
+                return button;
+        return nullptr;
+    }
+
+    std::unique_ptr<QWidget> window;
+};
+
+} // namespace orvane::test
