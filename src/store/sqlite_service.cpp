@@ -121,11 +121,6 @@ void SqliteService::deleteAllSyncCheckpoints()
     daos().syncCheckpoints.deleteAllCheckpoints();
 }
 
-void SqliteService::deleteAlias(const QString& key)
-{
-    daos().slugAliases.deleteAlias(key);
-}
-
 void SqliteService::mergeLocalDeviceData(const QString& oldDeviceId, const QString& newDeviceId)
 {
     if (oldDeviceId == newDeviceId)

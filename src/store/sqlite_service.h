@@ -79,8 +79,6 @@ public:
     void mergeLocalDeviceData(const QString& oldDeviceId, const QString& newDeviceId);
     // Forgets every sync checkpoint, so that the next sync of each table is a full one.
     void deleteAllSyncCheckpoints();
-    // Marks the display alias of the key deleted (a tombstone that syncs); nothing when there is none.
-    void deleteAlias(const QString& key);
 
     // Settings (app_settings). Writes stamp the current device id and fire onAppSettingChanged, except for the
     // keys the sync engine manages itself.
