@@ -176,10 +176,7 @@ void printQueryPlans()
 
 int main(int argc, char** argv)
 {
-    orvane::test::isolateHome();
-    // Local days that cut UTC days in two, as most users see them: ranges read the partial days from the events.
-    qputenv("TZ", "Asia/Shanghai");
-    tzset();
+    orvane::bench::isolateBenchmarkProcess();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 

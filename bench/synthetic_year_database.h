@@ -4,15 +4,26 @@
 #include "store/sqlite_service.h"
 #include "store/store_options.h"
 #include "support/store_synthetic_year.h"
+#include "support/test_environment.h"
 
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace orvane::bench {
 
 using namespace Qt::StringLiterals;
+
+// Before anything else in a benchmark's main: a private HOME, and local days that cut UTC days in two, as most
+// users see them (ranges then read the partial days from the events).
+inline void isolateBenchmarkProcess()
+{
+    test::isolateHome();
+    qputenv("TZ", "Asia/Shanghai");
+    tzset();
+}
 
 // A store in a temporary folder filled with the synthetic year; kept after the run when
 // ORVANE_BENCH_KEEP_DATABASE is set, for inspection.

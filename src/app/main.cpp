@@ -1,5 +1,8 @@
+#include "app/app_context_hooks.h"
+#include "app/background_startup.h"
 #include "app/guarded_application.h"
 #include "app/main_window.h"
+#include "app/remote_service_adapters.h"
 #include "app/single_instance.h"
 #include "app/store_opening.h"
 #include "app/sync_startup.h"
@@ -20,6 +23,7 @@
 #include "core/device_id_service.h"
 #include "core/spawn.h"
 #include "core/sync_event_bus.h"
+#include "platform/dbus/dbus_system_notifier.h"
 #include "platform/x11/proc_process_controller.h"
 #include "platform/x11/x11_desktop.h"
 #include "store/sqlite_service.h"
@@ -93,6 +97,8 @@ struct Services {
     std::unique_ptr<UserProfileState> profile;
     std::unique_ptr<SyncStartup> cloudSync;
     std::unique_ptr<AnalyticsService> analytics;
+    DbusSystemNotifier notifier;
+    std::unique_ptr<BackgroundStartup> background; // the network services, started after the first frame
 
     // Everything after the store, once it is open.
     void build(const Clock& clock, ErrorReportingService& errorReporting)
@@ -116,19 +122,6 @@ struct Services {
         cloudSync = std::make_unique<SyncStartup>(*context, *backend, clock, &errorReporting);
     }
 };
-
-// The network part of the background start-up, after tracking runs: the backend client restores the stored
-// session, then the context announces that the backend is ready and analytics start.
-QCoro::Task<> startBackgroundServices(BackendClient& client, AppContext& context, AnalyticsService& analytics)
-{
-    if (!client.isConfigured())
-        co_return; // fully local: no sign-in, no remote features
-    co_await client.initialize();
-    context.announceBackendReady();
-    analytics.init();
-    context.setAnalytics(&analytics);
-    analytics.trackAppOpen();
-}
 
 // The database cannot be opened: say so and where, before the process ends.
 void showStoreFailure(const QString& text)
@@ -231,13 +224,19 @@ int main(int argc, char* argv[])
 
     // ---- After the first frame: tracking starts, then the root application's first-frame work. An exit asked
     // for before this runs has already stopped everything.
+    services->background = std::make_unique<BackgroundStartup>(
+        services->store, clock, *services->backend, *services->bus, services->deviceId, &services->notifier,
+        &errorReporting,
+        remoteServiceFactories(*services->context, *services->backend, clock, *services->analytics,
+                               root->remoteFeatures().config()),
+        backgroundHooksFor(*services->context));
+
     QTimer::singleShot(0, root, [&engine, root, &services] {
         if (root->isExiting())
             return;
         engine.start();
         root->onFirstFrame();
-        spawn(startBackgroundServices(*services->backend, *services->context, *services->analytics),
-              u"background_startup"_s);
+        spawn(services->background->run(), u"background_startup"_s);
     });
 
     const int code = QApplication::exec();

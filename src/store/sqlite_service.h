@@ -210,9 +210,20 @@ public:
     std::optional<GoalRecord> getGoalRecordForDate(const QString& goalId, const QDate& day);
     QList<GoalRecord> getGoalRecords(const QString& goalId, const QDateTime& since);
 
-    // Activity blocks and AI reports as the home page reads them (date text "yyyy-MM-dd").
-    QList<ActivityBlock> getActivityBlocksForDate(const QString& date); // live blocks by start
-    std::optional<AiReport> getDailyAiReport(const QString& date);       // the live daily report of the date
+    // Activity blocks of one local day (date text "yyyy-MM-dd"), for the block generator and cloud enrichment.
+    QList<ActivityBlock> getActivityBlocksForDate(const QString& date);    // live blocks by start
+    QList<ActivityBlock> getUnenrichedActivityBlocks(const QString& date); // live, not yet enriched, by start
+    void upsertActivityBlocks(const QList<ActivityBlock>& blocks);         // one transaction
+    void deleteActivityBlocks(const QStringList& ids);                     // soft
+    void deleteActivityBlocksForDate(const QString& date);                 // soft
+    // Keeps the latest live AI report of each type and date; returns how many others were soft-deleted.
+    int deduplicateAiReports();
+    // An alias that holds on every device (no device id), such as a registered device's name under "device:<id>".
+    QString setSharedAlias(const QString& key, const QString& slug);
+    // AI reports: the live daily report of a date (text "yyyy-MM-dd"); the live reports of a type ("daily",
+    // "weekly", "monthly"), newest period first.
+    std::optional<AiReport> getDailyAiReport(const QString& date);
+    QList<AiReport> getAiReportsByType(const QString& reportType, int limit);
 
 private:
     friend class StoreInternals;

@@ -2,17 +2,17 @@
 
 #include "store/store_daos.h"
 
-// Reads of the home page: a day's activity blocks and its daily AI report.
+// Reads of the AI reports: a day's daily report for the home page, and the lists of the reports page.
 namespace orvane {
-
-QList<ActivityBlock> SqliteService::getActivityBlocksForDate(const QString& date)
-{
-    return daos().activityBlocks.getBlocksForDate(date);
-}
 
 std::optional<AiReport> SqliteService::getDailyAiReport(const QString& date)
 {
     return daos().aiReports.getReport(date);
+}
+
+QList<AiReport> SqliteService::getAiReportsByType(const QString& reportType, int limit)
+{
+    return daos().aiReports.getReportsByType(reportType, limit);
 }
 
 } // namespace orvane

@@ -33,6 +33,7 @@ enum class IconName {
     Search,
     FilterList,
     CalendarToday,
+    Share,
     GridView,
     ViewList,
     Refresh,

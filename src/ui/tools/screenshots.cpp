@@ -1,11 +1,11 @@
 // Renders the shell, the limit alert, the notice banner and dialogs, the update dialog, the entry pages (sign-in,
 // first-run guide, legal document), the shared components (day timeline, mini calendar, duration ticker, sunburst),
-// the task page, the insights page, the title bar, the notifications page, the data section with the usage record
-// editor and a gallery of the interface kit to PNG files for looking at: both languages, wide and narrow, light and dark.
-// Usage: orvane-screenshots [output folder, default "screenshots"]; ORVANE_SCREENSHOTS_TASKS_ONLY=1 renders only the
-// task page, ORVANE_SCREENSHOTS_DATA_ONLY=1 only the data section and the record editor,
-// ORVANE_SCREENSHOTS_INSIGHTS_ONLY=1 only the insights page, ORVANE_SCREENSHOTS_ACCOUNT_ONLY=1 only the account,
-// devices and feedback sections.
+// the task page, the insights page, the AI reports page and its share card images, the title bar, the notifications
+// page, the data section with the usage record editor, the settings screens, the account, devices and feedback
+// sections and a gallery of the interface kit to PNG
+// files for looking at: both languages, wide and narrow, light and dark.
+// Usage: orvane-screenshots [output folder, default "screenshots"]; ORVANE_SCREENSHOTS_ONLY=<part> renders only one
+// part (tasks, data, insights, reports, settings, account, home) while working on it.
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/file_secret_store.h"
 #include "core/clock.h"
@@ -65,6 +65,7 @@
 #include "ui/tools/data_screenshots.h"
 #include "ui/tools/home_screenshots.h"
 #include "ui/tools/insights_screenshots.h"
+#include "ui/tools/report_screenshots.h"
 #include "ui/tools/screenshot_support.h"
 #include "ui/tools/settings_screenshots.h"
 #include "ui/tools/task_screenshots.h"
@@ -86,6 +87,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace orvane;
 using namespace Qt::StringLiterals;
@@ -265,57 +270,57 @@ QList<TimelineTrack> dayTracks(bool insights)
     const QColor chat = QColor::fromRgba(0xFFF59E0B);
     const QColor fun = QColor::fromRgba(0xFFEC4899);
     const bool zh = isZh();
-    const QString idle = QStringLiteral("idle");
+    const QString idle = u"idle"_s;
     auto event = [&](int h1, int m1, int h2, int m2, const QString& app, const QString& title, const QColor& color,
                      bool highlighted = false) {
-        return TimeBlock(QStringLiteral("evt-%1%2").arg(h1).arg(m1), at(h1, m1), at(h2, m2), app, color, title,
+        return TimeBlock(u"evt-%1%2"_s.arg(h1).arg(m1), at(h1, m1), at(h2, m2), app, color, title,
                          highlighted);
     };
     auto idleBlock = [&](int h1, int m1, int h2, int m2) {
-        return TimeBlock(QStringLiteral("evt-idle-%1").arg(h1), at(h1, m1), at(h2, m2), idle, Qt::gray, idle, false,
+        return TimeBlock(u"evt-idle-%1"_s.arg(h1), at(h1, m1), at(h2, m2), idle, Qt::gray, idle, false,
                          insights);
     };
     const QList<TimeBlock> laptop{
-        event(8, 5, 8, 40, QStringLiteral("Mail"), zh ? QStringLiteral("收件箱 (12)") : QStringLiteral("Inbox (12)"), chat),
-        event(8, 40, 10, 20, QStringLiteral("Code Editor"), QStringLiteral("timeline_content.cpp — orvane"), code, insights),
+        event(8, 5, 8, 40, u"Mail"_s, zh ? u"收件箱 (12)"_s : u"Inbox (12)"_s, chat),
+        event(8, 40, 10, 20, u"Code Editor"_s, u"timeline_content.cpp — orvane"_s, code, insights),
         idleBlock(10, 20, 10, 45),
-        event(10, 45, 11, 5, QStringLiteral("Browser"), QStringLiteral("Qt Documentation — QPainterPath"), web, insights),
-        event(11, 5, 11, 9, QStringLiteral("Terminal"), QStringLiteral("ninja -C build"), code),
-        event(11, 9, 12, 30, QStringLiteral("Code Editor"), QStringLiteral("generic_timeline.h — orvane"), code, insights),
+        event(10, 45, 11, 5, u"Browser"_s, u"Qt Documentation — QPainterPath"_s, web, insights),
+        event(11, 5, 11, 9, u"Terminal"_s, u"ninja -C build"_s, code),
+        event(11, 9, 12, 30, u"Code Editor"_s, u"generic_timeline.h — orvane"_s, code, insights),
         idleBlock(12, 30, 13, 20),
-        event(13, 20, 14, 0, QStringLiteral("Chat"), zh ? QStringLiteral("团队频道") : QStringLiteral("#team channel"), chat),
-        event(14, 0, 16, 45, QStringLiteral("Code Editor"), QStringLiteral("interactive_sunburst.cpp — orvane"), code),
-        event(16, 45, 17, 30, QStringLiteral("Video Player"), zh ? QStringLiteral("周末电影") : QStringLiteral("A weekend film"), fun),
+        event(13, 20, 14, 0, u"Chat"_s, zh ? u"团队频道"_s : u"#team channel"_s, chat),
+        event(14, 0, 16, 45, u"Code Editor"_s, u"interactive_sunburst.cpp — orvane"_s, code),
+        event(16, 45, 17, 30, u"Video Player"_s, zh ? u"周末电影"_s : u"A weekend film"_s, fun),
     };
     const QList<TimeBlock> desktop{
-        event(7, 30, 8, 0, QStringLiteral("Browser"), QStringLiteral("News"), web),
-        event(9, 0, 9, 20, QStringLiteral("Spreadsheet"), zh ? QStringLiteral("预算 2026") : QStringLiteral("Budget 2026"), web),
+        event(7, 30, 8, 0, u"Browser"_s, u"News"_s, web),
+        event(9, 0, 9, 20, u"Spreadsheet"_s, zh ? u"预算 2026"_s : u"Budget 2026"_s, web),
         idleBlock(9, 20, 12, 0),
-        event(12, 0, 12, 50, QStringLiteral("Browser"), QStringLiteral("Recipes"), web),
-        event(19, 0, 21, 15, QStringLiteral("Game"), QStringLiteral("Chess"), fun),
+        event(12, 0, 12, 50, u"Browser"_s, u"Recipes"_s, web),
+        event(19, 0, 21, 15, u"Game"_s, u"Chess"_s, fun),
     };
     const QIcon deviceIcon(renderIcon(IconName::Home, Qt::black, 14));
     if (insights)
-        return {TimelineTrack(QStringLiteral("laptop"), QStringLiteral("laptop"), deviceIcon, laptop),
-                TimelineTrack(QStringLiteral("desktop-pc"), QStringLiteral("desktop-pc"), deviceIcon, desktop)};
+        return {TimelineTrack(u"laptop"_s, u"laptop"_s, deviceIcon, laptop),
+                TimelineTrack(u"desktop-pc"_s, u"desktop-pc"_s, deviceIcon, desktop)};
     const QList<TimeBlock> tasks{
-        TimeBlock(QStringLiteral("sess-1"), at(8, 40), at(12, 30),
-                  zh ? QStringLiteral("时间线组件") : QStringLiteral("Timeline component"), task),
-        TimeBlock(QStringLiteral("sess-2"), at(14, 0), at(16, 45),
-                  zh ? QStringLiteral("旭日图") : QStringLiteral("Sunburst chart"), task),
+        TimeBlock(u"sess-1"_s, at(8, 40), at(12, 30),
+                  zh ? u"时间线组件"_s : u"Timeline component"_s, task),
+        TimeBlock(u"sess-2"_s, at(14, 0), at(16, 45),
+                  zh ? u"旭日图"_s : u"Sunburst chart"_s, task),
     };
     const QList<TimeBlock> activity{
-        TimeBlock(QStringLiteral("ab-1"), at(8, 5), at(8, 40), zh ? QStringLiteral("沟通") : QStringLiteral("Communication"),
-                  chat, zh ? QStringLiteral("处理邮件") : QStringLiteral("Answering mail")),
-        TimeBlock(QStringLiteral("ab-2"), at(8, 40), at(12, 30), zh ? QStringLiteral("深度工作") : QStringLiteral("Deep work"),
-                  code, zh ? QStringLiteral("编写时间线的绘制与缩放") : QStringLiteral("Writing the timeline's painting and zoom")),
-        TimeBlock(QStringLiteral("ab-3"), at(14, 0), at(16, 45), zh ? QStringLiteral("深度工作") : QStringLiteral("Deep work"),
-                  code, zh ? QStringLiteral("旭日图") : QStringLiteral("Sunburst chart")),
+        TimeBlock(u"ab-1"_s, at(8, 5), at(8, 40), zh ? u"沟通"_s : u"Communication"_s,
+                  chat, zh ? u"处理邮件"_s : u"Answering mail"_s),
+        TimeBlock(u"ab-2"_s, at(8, 40), at(12, 30), zh ? u"深度工作"_s : u"Deep work"_s,
+                  code, zh ? u"编写时间线的绘制与缩放"_s : u"Writing the timeline's painting and zoom"_s),
+        TimeBlock(u"ab-3"_s, at(14, 0), at(16, 45), zh ? u"深度工作"_s : u"Deep work"_s,
+                  code, zh ? u"旭日图"_s : u"Sunburst chart"_s),
     };
-    return {TimelineTrack(QStringLiteral("manual"), zh ? QStringLiteral("任务") : QStringLiteral("Tasks"),
+    return {TimelineTrack(u"manual"_s, zh ? u"任务"_s : u"Tasks"_s,
                           QIcon(renderIcon(IconName::CheckCircle, Qt::black, 14)), tasks, true),
-            TimelineTrack(QStringLiteral("dev-laptop"), QStringLiteral("laptop"), deviceIcon, laptop),
-            TimelineTrack(QStringLiteral("activity"), zh ? QStringLiteral("活动") : QStringLiteral("Activity"),
+            TimelineTrack(u"dev-laptop"_s, u"laptop"_s, deviceIcon, laptop),
+            TimelineTrack(u"activity"_s, zh ? u"活动"_s : u"Activity"_s,
                           QIcon(renderIcon(IconName::Insights, Qt::black, 14)), activity)};
 }
 
@@ -335,16 +340,16 @@ QList<CategoryBreakdown> usageBreakdown()
         return ItemBreakdown{QString::fromUtf8(name), QString::fromUtf8(name), seconds, {}};
     };
     return {
-        {QStringLiteral("work"), zh ? QStringLiteral("工作") : QStringLiteral("Work"), 5 * 3600 + 20 * 60,
+        {u"work"_s, zh ? u"工作"_s : u"Work"_s, 5 * 3600 + 20 * 60,
          QColor::fromRgba(0xFF10B981),
          {app("Code Editor", 3 * 3600 + 50 * 60), app("Terminal", 50 * 60), app("Spreadsheet", 40 * 60)}},
-        {QStringLiteral("communication"), zh ? QStringLiteral("沟通") : QStringLiteral("Communication"), 95 * 60,
+        {u"communication"_s, zh ? u"沟通"_s : u"Communication"_s, 95 * 60,
          QColor::fromRgba(0xFFF59E0B), {app("Mail", 35 * 60), app("Chat", 60 * 60)}},
-        {QStringLiteral("browsing"), zh ? QStringLiteral("浏览") : QStringLiteral("Browsing"), 70 * 60,
+        {u"browsing"_s, zh ? u"浏览"_s : u"Browsing"_s, 70 * 60,
          QColor::fromRgba(0xFF3B82F6), {app("Browser", 70 * 60)}},
-        {QStringLiteral("entertainment"), zh ? QStringLiteral("娱乐") : QStringLiteral("Entertainment"), 3 * 3600 + 60,
+        {u"entertainment"_s, zh ? u"娱乐"_s : u"Entertainment"_s, 3 * 3600 + 60,
          QColor::fromRgba(0xFFEC4899), {app("Video Player", 45 * 60), app("Game", 2 * 3600 + 16 * 60)}},
-        {QStringLiteral("idle"), zh ? QStringLiteral("空闲") : QStringLiteral("Idle"), 50 * 60,
+        {u"idle"_s, zh ? u"空闲"_s : u"Idle"_s, 50 * 60,
          QColor::fromRgba(0xFF9E9E9E), {}, true},
     };
 }
@@ -357,13 +362,13 @@ bool saveComponents(const QString& folder, const QString& tag, const Clock& cloc
         page.setAutoFillBackground(true);
         page.resize(760, 320);
         const auto subtitle = [](int n) {
-            return isZh() ? QStringLiteral("%1 个类别").arg(n) : QStringLiteral("%1 categories").arg(n);
+            return isZh() ? u"%1 个类别"_s.arg(n) : u"%1 categories"_s.arg(n);
         };
         auto* chart = new InteractiveSunburst(clock, usageBreakdown(), QString(), subtitle, &page);
         chart->setGeometry(10, 10, 300, 300);
         auto* hovered = new InteractiveSunburst(clock, usageBreakdown(), QString(), subtitle, &page);
         hovered->setGeometry(320, 10, 300, 300);
-        auto* empty = new InteractiveSunburst(clock, {}, isZh() ? QStringLiteral("暂无数据") : QStringLiteral("No data yet"),
+        auto* empty = new InteractiveSunburst(clock, {}, isZh() ? u"暂无数据"_s : u"No data yet"_s,
                                               subtitle, &page);
         empty->setGeometry(630, 10, 120, 300);
         page.show();
@@ -373,7 +378,7 @@ bool saveComponents(const QString& folder, const QString& tag, const Clock& cloc
         QMouseEvent move(QEvent::MouseMove, inner, hovered->mapToGlobal(inner), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QApplication::sendEvent(hovered, &move);
-        ok &= save(page, QStringLiteral("%1/sunburst-%2.png").arg(folder, tag));
+        ok &= save(page, u"%1/sunburst-%2.png"_s.arg(folder, tag));
     }
     {
         // The calendar on a page background, as the home top bar's pop-up shows it; today is marked too.
@@ -389,7 +394,7 @@ bool saveComponents(const QString& folder, const QString& tag, const Clock& cloc
         stopped->move(160, calendar->sizeHint().height() + 32);
         page.resize(calendar->sizeHint().width() + 120, calendar->sizeHint().height() + 90);
         page.show();
-        ok &= save(page, QStringLiteral("%1/calendar-ticker-%2.png").arg(folder, tag));
+        ok &= save(page, u"%1/calendar-ticker-%2.png"_s.arg(folder, tag));
     }
     {
         QWidget window;
@@ -401,7 +406,7 @@ bool saveComponents(const QString& folder, const QString& tag, const Clock& cloc
         timeline->scrollArea()->verticalScrollBar()->setValue(7 * 60 + 30);
         settle();
         hoverTimeline(*timeline, QPoint(400, 10 * 60 + 30));
-        ok &= save(window, QStringLiteral("%1/timeline-vertical-%2.png").arg(folder, tag));
+        ok &= save(window, u"%1/timeline-vertical-%2.png"_s.arg(folder, tag));
     }
     {
         QWidget window;
@@ -412,9 +417,9 @@ bool saveComponents(const QString& folder, const QString& tag, const Clock& cloc
         settle();
         timeline->scrollArea()->horizontalScrollBar()->setValue(7 * 60);
         settle();
-        ok &= save(window, QStringLiteral("%1/timeline-horizontal-%2.png").arg(folder, tag));
+        ok &= save(window, u"%1/timeline-horizontal-%2.png"_s.arg(folder, tag));
         hoverTimeline(*timeline, QPoint(15 * 60, 90));
-        ok &= save(window, QStringLiteral("%1/timeline-horizontal-hover-%2.png").arg(folder, tag));
+        ok &= save(window, u"%1/timeline-horizontal-hover-%2.png"_s.arg(folder, tag));
         // Zoomed all the way out (Ctrl + wheel down): the whole day in view, short events as thin blocks.
         QWidget* viewport = timeline->scrollArea()->viewport();
         for (int step = 0; step < 15; ++step) {
@@ -422,7 +427,7 @@ bool saveComponents(const QString& folder, const QString& tag, const Clock& cloc
                               Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(viewport, &wheel);
         }
-        ok &= save(window, QStringLiteral("%1/timeline-horizontal-day-%2.png").arg(folder, tag));
+        ok &= save(window, u"%1/timeline-horizontal-day-%2.png"_s.arg(folder, tag));
     }
     return ok;
 }
@@ -495,24 +500,23 @@ int main(int argc, char* argv[])
         for (const bool dark : {false, true}) {
             AppTheme::apply(app, dark);
             const QString theme = dark ? u"dark"_s : u"light"_s;
-            if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_INSIGHTS_ONLY")) { // quicker while working on that page
-                ok &= renderInsightsPages(folder, theme + QLatin1Char('-') + lang);
-                continue;
-            }
-            if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_SETTINGS_ONLY")) { // the limits, catalogue and categories
-                ok &= renderSettingsScreens(folder, theme + QLatin1Char('-') + lang, aggregator, persistor, enforcer);
-                continue;
-            }
-            if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_TASKS_ONLY")) { // quicker while working on that page
-                ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
-                continue;
-            }
-            if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_ACCOUNT_ONLY")) {
-                ok &= renderAccountPages(folder, theme + QLatin1Char('-') + lang, context);
-                continue;
-            }
-            if (qEnvironmentVariableIsSet("ORVANE_SCREENSHOTS_DATA_ONLY")) {
-                ok &= renderDataPages(folder, theme + QLatin1Char('-') + lang);
+            const QString suffix = theme + QLatin1Char('-') + lang;
+            // The pages that have their own renderer; ORVANE_SCREENSHOTS_ONLY=<name> renders just one of them.
+            const std::vector<std::pair<QString, std::function<bool()>>> parts{
+                {u"tasks"_s, [&] { return renderTaskPages(folder, suffix); }},
+                {u"data"_s, [&] { return renderDataPages(folder, suffix); }},
+                {u"insights"_s, [&] { return renderInsightsPages(folder, suffix); }},
+                {u"home"_s, [&] { return renderHomePages(folder, suffix, aggregator, save); }},
+                {u"reports"_s, [&] { return renderReportPages(folder, suffix, context, save); }},
+                {u"settings"_s, [&] { return renderSettingsScreens(folder, suffix, aggregator, persistor, enforcer); }},
+                {u"account"_s, [&] { return renderAccountPages(folder, suffix, context); }},
+            };
+            const QString only = qEnvironmentVariable("ORVANE_SCREENSHOTS_ONLY");
+            if (!only.isEmpty()) {
+                for (const auto& [name, render] : parts) {
+                    if (name == only)
+                        ok &= render();
+                }
                 continue;
             }
             for (const Size& size : sizes) {
@@ -740,13 +744,9 @@ int main(int argc, char* argv[])
                 finishOverlays(galleryFrame);
                 settle();
             }
-            ok &= saveComponents(folder, QStringLiteral("%1-%2").arg(theme, lang), clock);
-            ok &= renderTaskPages(folder, theme + QLatin1Char('-') + lang);
-            ok &= renderDataPages(folder, theme + QLatin1Char('-') + lang);
-            ok &= renderInsightsPages(folder, theme + QLatin1Char('-') + lang);
-            ok &= renderAccountPages(folder, theme + QLatin1Char('-') + lang, context);
-            ok &= renderHomePages(folder, theme + QLatin1Char('-') + lang, aggregator, save);
-            ok &= renderSettingsScreens(folder, theme + QLatin1Char('-') + lang, aggregator, persistor, enforcer);
+            ok &= saveComponents(folder, suffix, clock);
+            for (const auto& part : parts)
+                ok &= part.second();
             for (const AppLimitNotice& notice : notices) {
                 AppLimitAlertDialog dialog(notice, notice.appKey);
                 dialog.show();

@@ -1,5 +1,6 @@
 #include "support/standin/standin_server.h"
 
+#include "support/standin/ai_functions.h"
 #include "support/standin/error_report_receiver.h"
 #include "support/standin/failure_plan.h"
 #include "support/standin/realtime_hub.h"
@@ -93,6 +94,7 @@ StandinServer::StandinServer(quint16 port, QObject* parent)
     m_batchSync = std::make_unique<BatchSyncFunction>(*m_tables);
     registerFunction(u"batch-sync"_s,
                      [this](const QString& userId, const QJsonValue& body) { return m_batchSync->handle(userId, body); });
+    registerAiFunctions(*this);
     installRemoteServices(*this, *m_tables);
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &StandinServer::acceptWebSockets);
     m_port = listen(QHostAddress::LocalHost, port);

@@ -254,7 +254,7 @@ QCoro::Task<> DevicesSection::editAlias(DeviceOverview device)
         if (alias.isEmpty())
             m_context.sqliteService().deleteAlias(key);
         else
-            m_context.sqliteService().setAlias(key, alias);
+            m_context.sqliteService().setSharedAlias(key, alias); // the same name on every device
         co_await loadDevices();
     } catch (const std::exception&) {
         if (self)

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/records/notification_preference.h"
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace orvane {
+
+class Clock;
+class SqliteService;
+class SystemNotifier;
+
+// The in-app notification was stored, but showing it on the desktop failed.
+class DesktopNotificationError final : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Raises the system's notifications: each is stored in the in-app list and then shown on the desktop, unless
+// do-not-disturb is in force (then it is dropped). Without a desktop notification service (none given, or its
+// initialisation failed) notifications are stored only.
+class NotificationService final {
+public:
+    NotificationService(SqliteService& store, const Clock& clock, SystemNotifier* notifier);
+
+    void init(); // once; never throws
+    bool isInitialized() const { return m_initialized; }
+
+    // Throws when storing fails; DesktopNotificationError when the desktop notification fails after the in-app
+    // one was stored.
+    void showNotification(const QString& title, const QString& body, const QString& type);
+    NotificationPreference getPreferences();
+
+private:
+    SqliteService& m_store;
+    const Clock& m_clock;
+    SystemNotifier* m_notifier;
+    bool m_initialized = false;
+    int m_counter = 1;
+};
+
+} // namespace orvane

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDate>
+#include <QSet>
+#include <QString>
+
+namespace orvane {
+
+class Clock;
+class NotificationService;
+class SqliteService;
+struct GoalEvaluation;
+
+// Posts the summary of today's use (active time, idle left out). Never throws.
+class DailySummaryTrigger final {
+public:
+    DailySummaryTrigger(SqliteService& store, const Clock& clock, NotificationService& notifications);
+    void trigger();
+
+private:
+    SqliteService& m_store;
+    const Clock& m_clock;
+    NotificationService& m_notifications;
+};
+
+// Announces an achieved goal once per goal and local day; decrease goals only from 22:00, when the day's use can
+// hardly change any more. Never throws.
+class GoalAchievementTrigger final {
+public:
+    GoalAchievementTrigger(const Clock& clock, NotificationService& notifications);
+    void onGoalEvaluated(const QString& goalId, const QString& title, const GoalEvaluation& evaluation,
+                         bool isDecrease);
+
+private:
+    const Clock& m_clock;
+    NotificationService& m_notifications;
+    QSet<QString> m_notifiedToday;
+    QDate m_day;
+};
+
+} // namespace orvane

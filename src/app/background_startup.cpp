@@ -1,0 +1,363 @@
+#include "app/background_startup.h"
+
+#include "analysis/activity_block_generator.h"
+#include "analysis/ai_categorizer.h"
+#include "analysis/ai_proxy_client.h"
+#include "analysis/notification_service.h"
+#include "app/background_tick.h"
+#include "app/periodic_tick_driver.h"
+#include "cloud/backend/backend_client.h"
+#include "core/app_log_service.h"
+#include "core/clock.h"
+#include "core/clock_delay.h"
+#include "core/spawn.h"
+#include "store/setting_keys.h"
+#include "store/sqlite_service.h"
+
+#include <QDebug>
+#include <QJsonObject>
+#include <QPointer>
+#include <QSysInfo>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace orvane {
+
+namespace {
+
+constexpr qint64 kRegistrationIntervalMs = 3'600'000;
+
+QString errorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+
+} // namespace
+
+BackgroundStartup::BackgroundStartup(SqliteService& store, const Clock& clock, BackendClient& client,
+                                     SyncEventBus& bus, QString deviceId, SystemNotifier* notifier,
+                                     ErrorReporter* reporter, BackgroundServiceFactories factories,
+                                     BackgroundStartupHooks hooks, BackgroundStartupOptions options, QObject* parent)
+    : QObject(parent), m_store(store), m_clock(clock), m_client(client), m_deviceId(std::move(deviceId)),
+      m_notifier(notifier), m_factories(std::move(factories)), m_hooks(std::move(hooks)), m_options(std::move(options)),
+      m_notifications(std::make_unique<NotificationService>(store, clock, notifier)),
+      m_ai(std::make_unique<DeepSeekService>(client.functions(), reporter)),
+      m_categorizer(std::make_unique<AiCategorizer>(store, *m_ai, clock)),
+      m_blocks(std::make_unique<ActivityBlockGenerator>(store, clock, &bus, [&client] { return client.currentUserId(); })),
+      m_driver(std::make_unique<PeriodicTickDriver>(clock, [this] { return signedIn(); }))
+{
+    if (m_options.deviceName.isEmpty())
+        m_options.deviceName = QSysInfo::machineHostName();
+    m_tick = std::make_unique<BackgroundTick>(BackgroundTickDependencies{
+        store, clock, client, *m_notifications, *m_categorizer, *m_blocks,
+        [this] { return m_sync.get(); },
+        [this] { return m_remoteConfig.get(); },
+        [this] { return m_securityCheck.get(); },
+        [this] { return m_analytics.get(); },
+        [this] { registerCurrentDevice(false); },
+        [this] {
+            if (m_hooks.refreshProfile)
+                m_hooks.refreshProfile();
+        }});
+}
+
+BackgroundStartup::~BackgroundStartup() = default;
+
+bool BackgroundStartup::signedIn() const
+{
+    return !m_client.currentUserId().isEmpty();
+}
+
+bool BackgroundStartup::isPeriodicTickRunning() const
+{
+    return m_driver->isRunning();
+}
+
+QCoro::Task<> BackgroundStartup::run()
+{
+    QPointer self(this);
+    // The backend client restores the session of the last run; a build without backend stays fully local.
+    if (m_client.isConfigured()) {
+        co_await m_client.initialize();
+        co_await clockDelay(m_clock, 0ms); // let the event loop run once
+        if (!self)
+            co_return;
+        if (m_hooks.refreshProfile)
+            m_hooks.refreshProfile();
+        if (m_hooks.backendReady)
+            m_hooks.backendReady();
+    }
+
+    if (m_factories.sync) {
+        m_sync = m_factories.sync();
+        m_sync->setupInstantSync();
+    }
+    if (m_factories.remoteConfig)
+        m_remoteConfig = m_factories.remoteConfig();
+    if (m_factories.analytics && m_client.isConfigured()) {
+        m_analytics = m_factories.analytics();
+        co_await m_analytics->init();
+        if (!self)
+            co_return;
+        m_analytics->trackAppOpen();
+    }
+    m_notifications->init();
+
+    if (signedIn()) {
+        co_await initialSyncOnLaunch();
+        if (!self)
+            co_return;
+    }
+
+    // The authentication listener.
+    m_lastUserId = signedIn() ? std::optional(m_client.currentUserId()) : std::nullopt;
+    connect(&m_client.auth(), &BackendAuth::authStateChanged, this, &BackgroundStartup::onAuthStateChanged);
+    m_listening = true;
+
+    if (signedIn()) {
+        if (m_factories.securityCheck) {
+            m_securityCheck = m_factories.securityCheck();
+            co_await m_securityCheck->checkAndExecute();
+            if (!self)
+                co_return;
+        }
+        registerCurrentDevice(true);
+        co_await startPushListener(m_client.currentUserId());
+        if (!self)
+            co_return;
+    }
+
+    if (m_sync && m_factories.cleanupScheduler) {
+        m_cleanup = m_factories.cleanupScheduler(*m_sync);
+        m_cleanup->start();
+    }
+
+    const int interval = m_store.getIntSetting(setting_keys::kSyncInterval, 300);
+    auto onTick = [this]() -> QCoro::Task<> { return m_tick->run(); };
+    if (m_sync)
+        m_sync->startPeriodicSync(interval, onTick);
+    else
+        m_driver->start(interval, onTick);
+}
+
+QCoro::Task<> BackgroundStartup::initialSyncOnLaunch()
+{
+    QPointer self(this);
+    AppLogService::logSync(u"User already logged in, starting sync and Realtime"_s);
+    co_await clockDelay(m_clock, 200ms);
+    if (!self || !m_sync)
+        co_return;
+    try {
+        co_await m_sync->syncBidirectionalIncremental();
+        if (!self)
+            co_return;
+        AppLogService::logSync(u"Initial sync completed on app launch"_s);
+        const int cleaned = m_store.deduplicateAiReports();
+        if (cleaned > 0)
+            AppLogService::add(u"清理重复报告"_s, u"AiReport"_s, {{u"cleaned"_s, cleaned}});
+    } catch (const std::exception& e) {
+        AppLogService::logSync(u"Initial sync failed on app launch"_s, std::nullopt, errorText(e));
+    }
+    co_await clockDelay(m_clock, 0ms); // let the event loop run once
+    if (self)
+        co_await startRealtime(u"Realtime started on app launch"_s, u"Failed to start realtime on app launch"_s, false);
+}
+
+QCoro::Task<> BackgroundStartup::startRealtime(QString okMessage, QString failMessage, bool authLog)
+{
+    if (!m_sync)
+        co_return;
+    try {
+        co_await m_sync->startRealtimeSync();
+        authLog ? AppLogService::logAuth(okMessage) : AppLogService::logSync(okMessage);
+    } catch (const std::exception& e) {
+        if (authLog)
+            AppLogService::add(failMessage, u"auth"_s, {{u"error"_s, errorText(e)}});
+        else
+            AppLogService::logSync(failMessage, std::nullopt, errorText(e));
+    }
+}
+
+void BackgroundStartup::onAuthStateChanged(const AuthEvent& event)
+{
+    spawn(handleAuthEvent(event), u"auth_listener"_s);
+}
+
+QCoro::Task<> BackgroundStartup::handleAuthEvent(AuthEvent event)
+{
+    const QString userId = event.userId();
+    switch (event.kind) {
+    case AuthEvent::Kind::SignedIn:
+        co_await signedInAs(userId);
+        co_return;
+    case AuthEvent::Kind::SignedOut:
+        co_await signedOut();
+        co_return;
+    default:
+        m_lastUserId = userId.isEmpty() ? std::nullopt : std::optional(userId);
+        co_return;
+    }
+}
+
+QCoro::Task<> BackgroundStartup::signedInAs(QString userId)
+{
+    QPointer self(this);
+    // The same user again after the client signed itself out (a failed token refresh) resumes like a sign-in,
+    // keeping the local data; the same user without such a sign-out is nothing new.
+    const bool resumed = m_sessionExpired && m_lastUserId == userId;
+    const bool switched = m_lastUserId && *m_lastUserId != userId;
+    m_sessionExpired = false;
+    if (m_lastUserId == userId && !resumed)
+        co_return;
+    m_lastUserId = userId.isEmpty() ? std::nullopt : std::optional(userId);
+
+    if (m_hooks.refreshProfile)
+        m_hooks.refreshProfile();
+    registerCurrentDevice(true);
+    if (!userId.isEmpty())
+        co_await startPushListener(userId);
+    if (!self)
+        co_return;
+
+    if (!switched) {
+        AppLogService::logAuth(resumed ? u"Signed in again after session expiry"_s : u"First login detected"_s, userId);
+        try {
+            if (m_sync) {
+                co_await m_sync->syncBidirectionalIncremental();
+                AppLogService::logAuth(u"Initial sync completed"_s);
+                co_await clockDelay(m_clock, 500ms);
+            }
+        } catch (const std::exception& e) {
+            AppLogService::add(u"Initial sync failed"_s, u"auth"_s, {{u"error"_s, errorText(e)}});
+        }
+    } else {
+        AppLogService::logAuth(u"Account switched detected"_s, userId);
+        try {
+            m_store.clearAllData();
+            AppLogService::logSystem(u"Old account data cleared, defaults reinitialized"_s);
+        } catch (const std::exception& e) {
+            AppLogService::add(u"Failed to clear data"_s, u"auth"_s, {{u"error"_s, errorText(e)}});
+        }
+    }
+    if (self)
+        co_await startRealtime(u"Realtime sync started"_s, u"Failed to start realtime sync"_s, true);
+}
+
+QCoro::Task<> BackgroundStartup::signedOut()
+{
+    QPointer self(this);
+    const bool asked = m_hooks.takeUserInitiatedSignOut ? m_hooks.takeUserInitiatedSignOut() : false;
+    if (m_push) {
+        try {
+            co_await m_push->stop();
+        } catch (const std::exception&) {
+        }
+        if (!self)
+            co_return;
+        m_push.reset();
+    }
+    if (m_sync) {
+        try {
+            co_await m_sync->stopRealtimeSync();
+            AppLogService::logAuth(u"Realtime sync stopped"_s);
+        } catch (const std::exception& e) {
+            AppLogService::add(u"Failed to stop realtime sync"_s, u"auth"_s, {{u"error"_s, errorText(e)}});
+        }
+        if (!self)
+            co_return;
+    }
+    if (!asked) {
+        AppLogService::logAuth(u"SDK-triggered sign out (token refresh failure), local data preserved"_s);
+        m_sessionExpired = true;
+        if (m_hooks.sessionExpired)
+            m_hooks.sessionExpired();
+        co_return; // the last user stays, so that the same user signing in again resumes
+    }
+    AppLogService::logAuth(u"User-initiated sign out"_s);
+    try {
+        m_store.clearAllData();
+        AppLogService::logAuth(u"Local data cleared, defaults reinitialized"_s);
+    } catch (const std::exception& e) {
+        AppLogService::add(u"Failed to clear data"_s, u"auth"_s, {{u"error"_s, errorText(e)}});
+    }
+    m_lastUserId.reset();
+}
+
+void BackgroundStartup::registerCurrentDevice(bool force)
+{
+    if (!force && m_clock.nowMs() - m_lastDeviceRegistration < kRegistrationIntervalMs)
+        return;
+    spawn(registerDevice(force), u"device_registration"_s);
+}
+
+QCoro::Task<> BackgroundStartup::registerDevice(bool force)
+{
+    if (!m_factories.deviceRegistry)
+        co_return;
+    QPointer self(this);
+    try {
+        const std::unique_ptr<DeviceRegistry> registry = m_factories.deviceRegistry();
+        const QString name = m_options.deviceName;
+        const bool known = co_await registry->isDeviceRegistered(m_deviceId);
+        co_await registry->registerDevice(m_deviceId, name);
+        if (!self)
+            co_return;
+        m_lastDeviceRegistration = m_clock.nowMs();
+        if (force) {
+            co_await registry->recordLogin(m_deviceId, name, !known);
+            if (!known && self && signedIn())
+                co_await sendNewDeviceNotification(name);
+        }
+        if (self)
+            co_await syncDeviceAliasesToLocal(*registry);
+    } catch (const std::exception& e) {
+        qInfo().noquote() << u"Device registration failed: "_s + errorText(e);
+    }
+}
+
+QCoro::Task<> BackgroundStartup::sendNewDeviceNotification(QString deviceName)
+{
+    try {
+        const QJsonObject body{
+            {u"user_id"_s, m_client.currentUserId()},
+            {u"title"_s, u"New device login"_s},
+            {u"body"_s, deviceName + u" ("_s + m_options.platform + u") logged into your account"_s},
+            {u"type"_s, u"new_device_login"_s},
+            {u"payload"_s, QJsonObject{{u"device_id"_s, m_deviceId}, {u"device_name"_s, deviceName},
+                                       {u"platform"_s, m_options.platform}}}};
+        co_await m_client.functions().invoke(u"send-push"_s, body);
+    } catch (const std::exception& e) {
+        qInfo().noquote() << u"New device notification failed: "_s + errorText(e);
+    }
+}
+
+QCoro::Task<> BackgroundStartup::syncDeviceAliasesToLocal(DeviceRegistry& registry)
+{
+    try {
+        QList<RegisteredDevice> devices;
+        try {
+            devices = co_await registry.getDeviceList();
+        } catch (const std::exception&) {
+        }
+        for (const RegisteredDevice& device : devices)
+            if (!device.alias.isEmpty())
+                m_store.setSharedAlias(u"device:"_s + device.deviceId, device.alias);
+    } catch (const std::exception& e) {
+        qInfo().noquote() << u"Sync device aliases to local failed: "_s + errorText(e);
+    }
+}
+
+QCoro::Task<> BackgroundStartup::startPushListener(QString userId)
+{
+    if (!m_factories.pushListener || (m_push && m_push->isStarted()))
+        co_return;
+    std::function<void()> onSecurityAction;
+    if (m_securityCheck)
+        onSecurityAction = [this] { spawn(m_securityCheck->checkAndExecute(), u"security_check"_s); };
+    m_push = m_factories.pushListener(*m_notifications, std::move(onSecurityAction));
+    co_await m_push->start(userId);
+}
+
+} // namespace orvane

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "app/background_services.h"
+#include "cloud/backend/auth_event.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvane {
+
+class ActivityBlockGenerator;
+class AiCategorizer;
+class BackendClient;
+class BackgroundTick;
+class Clock;
+class DeepSeekService;
+class ErrorReporter;
+class NotificationService;
+class PeriodicTickDriver;
+class SqliteService;
+class SyncEventBus;
+class SystemNotifier;
+
+// What the background start-up tells the interface, and what it asks of it.
+struct BackgroundStartupHooks {
+    std::function<void()> backendReady;              // once, right after the backend client is initialised
+    std::function<void()> refreshProfile;            // reads the signed-in user's profile again; returns at once
+    std::function<bool()> takeUserInitiatedSignOut;  // reads the flag and resets it
+    std::function<void()> sessionExpired;            // a sign-out that nobody asked for
+};
+
+struct BackgroundStartupOptions {
+    QString deviceName;                       // empty: the machine's host name
+    QString platform = QStringLiteral("linux");
+};
+
+// The network part of start-up, run once after tracking has started: the backend client, sync, analytics and
+// notifications, the first sync and realtime of a signed-in user, the authentication listener, the security
+// check, device registration and the push listener, tombstone clean-up, and last the periodic sync with the
+// background tick. Services that this build does not have are skipped. It also keeps reacting to sign-in and
+// sign-out for the rest of the process.
+class BackgroundStartup final : public QObject {
+    Q_OBJECT
+public:
+    BackgroundStartup(SqliteService& store, const Clock& clock, BackendClient& client, SyncEventBus& bus,
+                      QString deviceId, SystemNotifier* notifier, ErrorReporter* reporter,
+                      BackgroundServiceFactories factories, BackgroundStartupHooks hooks,
+                      BackgroundStartupOptions options = {}, QObject* parent = nullptr);
+    ~BackgroundStartup() override;
+
+    QCoro::Task<> run();
+
+    // Registers this device with the user's registry in the background; unforced, only when the last
+    // registration is an hour or more old.
+    void registerCurrentDevice(bool force = true);
+
+    NotificationService& notifications() { return *m_notifications; }
+    BackgroundTick& tick() { return *m_tick; }
+    BackgroundSync* sync() const { return m_sync.get(); }
+    PushListener* pushListener() const { return m_push.get(); }
+    bool isPeriodicTickRunning() const;
+
+private:
+    bool signedIn() const;
+    void onAuthStateChanged(const AuthEvent& event);
+    QCoro::Task<> handleAuthEvent(AuthEvent event);
+    QCoro::Task<> signedInAs(QString userId);
+    QCoro::Task<> signedOut();
+    QCoro::Task<> initialSyncOnLaunch();
+    QCoro::Task<> startRealtime(QString okMessage, QString failMessage, bool authLog);
+    QCoro::Task<> registerDevice(bool force);
+    QCoro::Task<> syncDeviceAliasesToLocal(DeviceRegistry& registry);
+    QCoro::Task<> startPushListener(QString userId);
+    QCoro::Task<> sendNewDeviceNotification(QString deviceName);
+
+    SqliteService& m_store;
+    const Clock& m_clock;
+    BackendClient& m_client;
+    QString m_deviceId;
+    SystemNotifier* m_notifier;
+    BackgroundServiceFactories m_factories;
+    BackgroundStartupHooks m_hooks;
+    BackgroundStartupOptions m_options;
+
+    std::unique_ptr<NotificationService> m_notifications;
+    std::unique_ptr<DeepSeekService> m_ai;
+    std::unique_ptr<AiCategorizer> m_categorizer;
+    std::unique_ptr<ActivityBlockGenerator> m_blocks;
+    std::unique_ptr<BackgroundTick> m_tick;
+    std::unique_ptr<PeriodicTickDriver> m_driver;
+
+    std::unique_ptr<BackgroundSync> m_sync;
+    std::unique_ptr<AnalyticsSink> m_analytics;
+    std::unique_ptr<RemoteConfigSource> m_remoteConfig;
+    std::unique_ptr<SecurityCheck> m_securityCheck;
+    std::unique_ptr<PushListener> m_push;
+    std::unique_ptr<CleanupScheduler> m_cleanup;
+
+    qint64 m_lastDeviceRegistration = 0;
+    std::optional<QString> m_lastUserId;
+    bool m_listening = false;
+    bool m_sessionExpired = false; // signed out by the client itself; the same user signing in again resumes
+};
+
+} // namespace orvane

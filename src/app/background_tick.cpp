@@ -1,0 +1,189 @@
+#include "app/background_tick.h"
+
+#include "analysis/activity_block_generator.h"
+#include "analysis/ai_categorizer.h"
+#include "analysis/goal_evaluator.h"
+#include "analysis/notification_service.h"
+#include "analysis/notification_triggers.h"
+#include "app/background_services.h"
+#include "cloud/backend/backend_client.h"
+#include "core/app_log_service.h"
+#include "core/clock.h"
+#include "core/date_format.h"
+#include "store/sqlite_service.h"
+
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+
+namespace {
+
+QString errorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+// "HH:mm" of the daily summary; an hour that does not read is 21, a minute that does not read is 0.
+std::pair<int, int> summaryTime(const QString& text)
+{
+    const QStringList parts = text.split(u':');
+    bool ok = false;
+    int hour = parts.value(0).toInt(&ok);
+    if (!ok)
+        hour = 21;
+    int minute = parts.value(1).toInt(&ok);
+    if (!ok)
+        minute = 0;
+    return {hour, minute};
+}
+
+} // namespace
+
+BackgroundTick::BackgroundTick(BackgroundTickDependencies dependencies)
+    : m_deps(std::move(dependencies)),
+      m_goalTrigger(std::make_unique<GoalAchievementTrigger>(m_deps.clock, m_deps.notifications))
+{
+}
+
+BackgroundTick::~BackgroundTick() = default;
+
+bool BackgroundTick::signedIn() const
+{
+    return !m_deps.client.currentUserId().isEmpty();
+}
+
+QString BackgroundTick::todayText() const
+{
+    return formatDate(m_deps.clock.now().date());
+}
+
+QCoro::Task<> BackgroundTick::run()
+{
+    RemoteConfigSource* config = m_deps.remoteConfig ? m_deps.remoteConfig() : nullptr;
+    if (config) {
+        try {
+            co_await config->refresh();
+        } catch (const std::exception&) {
+            // a stale configuration serves until the next tick
+        }
+    }
+    if (!config || !config->isLoaded() || config->isAiEnabled())
+        co_await m_deps.categorizer.run();
+    syncTzOffset();
+    m_deps.blocks.generateForDate(m_deps.clock.now());
+    co_await enrichActivityBlocksCloud();
+    co_await triggerCloudReport();
+    runGoalEvaluation();
+    checkNotificationTriggers();
+    if (m_deps.registerDevice)
+        m_deps.registerDevice();
+    if (SecurityCheck* check = m_deps.securityCheck ? m_deps.securityCheck() : nullptr)
+        co_await check->checkAndExecute();
+    if (m_deps.refreshProfile)
+        m_deps.refreshProfile();
+    if (AnalyticsSink* analytics = m_deps.analytics ? m_deps.analytics() : nullptr)
+        analytics->trackSyncCompleted(12);
+}
+
+void BackgroundTick::syncTzOffset()
+{
+    const int offset = m_deps.clock.now().offsetFromUtc() / 60; // truncated toward zero
+    if (m_lastTzOffset == offset)
+        return;
+    try {
+        m_deps.store.setStringSetting(u"tz_offset_minutes"_s, QString::number(offset));
+        m_lastTzOffset = offset;
+    } catch (const std::exception&) {
+        // tried again at the next tick
+    }
+}
+
+QCoro::Task<> BackgroundTick::enrichActivityBlocksCloud()
+{
+    if (!signedIn())
+        co_return;
+    const QString today = todayText();
+    try {
+        if (m_deps.store.getUnenrichedActivityBlocks(today).isEmpty())
+            co_return;
+        BackgroundSync* sync = m_deps.sync ? m_deps.sync() : nullptr;
+        if (sync)
+            co_await sync->uploadChanges(u"activity_blocks"_s);
+        const QJsonObject body{{u"date"_s, today},
+                               {u"tz_offset_minutes"_s, m_deps.clock.now().offsetFromUtc() / 60}};
+        const FunctionResponse response = co_await m_deps.client.functions().invoke(u"ai-enrich"_s, body);
+        if (response.status != 200) {
+            AppLogService::add(u"Cloud AI enrichment failed"_s, u"AI"_s, {{u"status"_s, response.status}});
+            co_return;
+        }
+        if (!response.data.isObject())
+            throw std::runtime_error("ai-enrich answered something other than an object");
+        const int enriched = response.data.toObject().value(u"enriched"_s).toInt(0);
+        if (enriched <= 0)
+            co_return;
+        AppLogService::add(u"Cloud AI enrichment completed"_s, u"AI"_s,
+                           {{u"date"_s, today}, {u"enriched"_s, enriched}});
+        if (sync)
+            co_await sync->downloadChanges(u"activity_blocks"_s);
+    } catch (const std::exception& e) {
+        AppLogService::add(u"Cloud AI enrichment error"_s, u"AI"_s, {{u"error"_s, errorText(e)}});
+    }
+}
+
+QCoro::Task<> BackgroundTick::triggerCloudReport()
+{
+    const QString today = todayText();
+    if (!signedIn() || m_lastCloudReportDate == today)
+        co_return;
+    try {
+        const QJsonObject body{{u"type"_s, u"daily"_s}};
+        co_await m_deps.client.functions().invoke(u"generate-reports"_s, body, kReportTimeout);
+        m_lastCloudReportDate = today;
+        if (BackgroundSync* sync = m_deps.sync ? m_deps.sync() : nullptr)
+            co_await sync->downloadChanges(u"ai_reports"_s);
+        AppLogService::add(u"Cloud report generation triggered"_s, u"AI"_s, {{u"date"_s, today}});
+    } catch (const std::exception& e) {
+        AppLogService::add(u"Cloud report trigger error"_s, u"AI"_s, {{u"error"_s, errorText(e)}});
+    }
+}
+
+// Yesterday is the previous calendar day. Each goal is evaluated once for it: a goal that already has
+// yesterday's record (evaluated earlier, or on another device) is left alone, whatever the other goals have.
+void BackgroundTick::runGoalEvaluation()
+{
+    try {
+        GoalEvaluator(m_deps.store, m_deps.clock).runDailyEvaluation(m_deps.clock.now().addDays(-1), true);
+    } catch (const std::exception&) {
+        // the next tick tries again
+    }
+}
+
+void BackgroundTick::checkNotificationTriggers()
+{
+    try {
+        const QDateTime now = m_deps.clock.now();
+        const NotificationPreference preferences = m_deps.notifications.getPreferences();
+        if (preferences.dailySummaryEnabled) {
+            const auto [hour, minute] = summaryTime(preferences.dailySummaryTime);
+            const bool due = now.time().hour() > hour || (now.time().hour() == hour && now.time().minute() >= minute);
+            if (due && m_lastDailySummaryDay != now.date()) {
+                DailySummaryTrigger(m_deps.store, m_deps.clock, m_deps.notifications).trigger();
+                m_lastDailySummaryDay = now.date();
+            }
+        }
+        if (preferences.goalNotifyEnabled) {
+            const auto evaluations = GoalEvaluator(m_deps.store, m_deps.clock).evaluateAllGoals(now);
+            for (const Goal& goal : m_deps.store.getAllGoals(true)) {
+                if (goal.id && evaluations.contains(*goal.id))
+                    m_goalTrigger->onGoalEvaluated(*goal.id, goal.title, evaluations.value(*goal.id),
+                                                   goal.targetType == u"decrease"_s);
+            }
+        }
+    } catch (const std::exception&) {
+        // the remaining goals wait for the next tick
+    }
+}
+
+} // namespace orvane

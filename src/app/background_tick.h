@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvane {
+
+class ActivityBlockGenerator;
+class AiCategorizer;
+class AnalyticsSink;
+class BackendClient;
+class BackgroundSync;
+class Clock;
+class GoalAchievementTrigger;
+class NotificationService;
+class RemoteConfigSource;
+class SecurityCheck;
+class SqliteService;
+
+// What the tick works with; the optional services are read at each tick, as the start-up may add them later.
+struct BackgroundTickDependencies {
+    SqliteService& store;
+    const Clock& clock;
+    BackendClient& client;
+    NotificationService& notifications;
+    AiCategorizer& categorizer;
+    ActivityBlockGenerator& blocks;
+    std::function<BackgroundSync*()> sync;
+    std::function<RemoteConfigSource*()> remoteConfig;
+    std::function<SecurityCheck*()> securityCheck;
+    std::function<AnalyticsSink*()> analytics;
+    std::function<void()> registerDevice; // unforced: at most hourly
+    std::function<void()> refreshProfile;
+};
+
+// The periodic housekeeping after each periodic sync, in this order: remote configuration, AI categorisation,
+// the time-zone offset, today's activity blocks and their cloud enrichment, the daily cloud report, yesterday's
+// goal evaluation, the daily summary and goal notifications, device registration, the security check, the
+// profile and an analytics event. Each step catches its own failures.
+class BackgroundTick final {
+public:
+    explicit BackgroundTick(BackgroundTickDependencies dependencies);
+    ~BackgroundTick();
+
+    QCoro::Task<> run();
+
+    static constexpr std::chrono::milliseconds kReportTimeout{90'000};
+
+private:
+    bool signedIn() const;
+    QString todayText() const;
+    void syncTzOffset();
+    QCoro::Task<> enrichActivityBlocksCloud();
+    QCoro::Task<> triggerCloudReport();
+    void runGoalEvaluation();
+    void checkNotificationTriggers();
+
+    BackgroundTickDependencies m_deps;
+    std::unique_ptr<GoalAchievementTrigger> m_goalTrigger;
+    std::optional<int> m_lastTzOffset;
+    std::optional<QString> m_lastCloudReportDate;
+    std::optional<QDate> m_lastDailySummaryDay;
+};
+
+} // namespace orvane

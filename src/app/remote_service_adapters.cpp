@@ -1,0 +1,131 @@
+#include "app/remote_service_adapters.h"
+
+#include "analysis/notification_service.h"
+#include "cloud/analytics/analytics_service.h"
+#include "cloud/devices/device_service.h"
+#include "cloud/devices/push_listener_service.h"
+#include "cloud/devices/security_check_service.h"
+#include "cloud/remote_config/remote_config_service.h"
+#include "core/app_log_service.h"
+#include "ui/notices/remote_config_controller.h"
+#include "ui/root/app_context.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+
+namespace {
+
+class AnalyticsAdapter final : public AnalyticsSink {
+public:
+    AnalyticsAdapter(AnalyticsService& analytics, AppContext& context) : m_analytics(analytics), m_context(context) {}
+    QCoro::Task<> init() override
+    {
+        m_analytics.init();
+        m_context.setAnalytics(&m_analytics);
+        co_return;
+    }
+    void trackAppOpen() override { m_analytics.trackAppOpen(); }
+    void trackSyncCompleted(int tableCount) override { m_analytics.trackSyncCompleted(tableCount); }
+
+private:
+    AnalyticsService& m_analytics;
+    AppContext& m_context;
+};
+
+class RemoteConfigAdapter final : public RemoteConfigSource {
+public:
+    explicit RemoteConfigAdapter(RemoteConfigController& config) : m_config(config) {}
+    QCoro::Task<> refresh() override { co_await m_config.refresh(); }
+    bool isLoaded() const override { return m_config.service() != nullptr; }
+    bool isAiEnabled() const override { return !m_config.service() || m_config.service()->isAiEnabled(); }
+
+private:
+    RemoteConfigController& m_config;
+};
+
+class SecurityCheckAdapter final : public SecurityCheck {
+public:
+    SecurityCheckAdapter(BackendClient& client, AppContext& context, const Clock& clock)
+        : m_service(client, context.sqliteService(), clock, context.initialDeviceId(),
+                    [&context] { context.setUserInitiatedSignOut(true); })
+    {
+    }
+    QCoro::Task<> checkAndExecute() override { co_await m_service.checkAndExecute(); }
+
+private:
+    SecurityCheckService m_service;
+};
+
+class DeviceRegistryAdapter final : public DeviceRegistry {
+public:
+    DeviceRegistryAdapter(BackendClient& client, const Clock& clock) : m_service(client, clock) {}
+    QCoro::Task<bool> isDeviceRegistered(QString deviceId) override
+    {
+        co_return co_await m_service.isDeviceRegistered(deviceId);
+    }
+    QCoro::Task<> registerDevice(QString deviceId, QString deviceName) override
+    {
+        co_await m_service.registerDevice(deviceId, deviceName);
+    }
+    QCoro::Task<> recordLogin(QString deviceId, QString deviceName, bool isNewDevice) override
+    {
+        co_await m_service.recordLogin(deviceId, deviceName, isNewDevice);
+    }
+    QCoro::Task<QList<RegisteredDevice>> getDeviceList() override
+    {
+        QList<RegisteredDevice> devices;
+        for (const DeviceOverview& device : co_await m_service.getDeviceList())
+            devices.append({device.deviceId, device.alias.value_or(QString())});
+        co_return devices;
+    }
+
+private:
+    DeviceService m_service;
+};
+
+class PushListenerAdapter final : public PushListener {
+public:
+    PushListenerAdapter(BackendClient& client, NotificationService& notifications, std::function<void()> onSecurityAction)
+        : m_service(client, [&notifications](const QString& body, const QString& title, const QString& type) {
+              try {
+                  notifications.showNotification(title, body, type);
+              } catch (const std::exception& e) {
+                  AppLogService::logSystem(u"Push notification could not be shown"_s,
+                                           {{u"error"_s, QString::fromUtf8(e.what())}});
+              }
+          })
+    {
+        m_service.onSecurityAction = std::move(onSecurityAction);
+    }
+    bool isStarted() const override { return m_service.isStarted(); }
+    QCoro::Task<> start(QString userId) override
+    {
+        m_service.start(userId);
+        co_return;
+    }
+    QCoro::Task<> stop() override { co_await m_service.stop(); }
+
+private:
+    PushListenerService m_service;
+};
+
+} // namespace
+
+BackgroundServiceFactories remoteServiceFactories(AppContext& context, BackendClient& client, const Clock& clock,
+                                                  AnalyticsService& analytics, RemoteConfigController& config)
+{
+    BackgroundServiceFactories factories;
+    factories.analytics = [&analytics, &context] { return std::make_unique<AnalyticsAdapter>(analytics, context); };
+    factories.remoteConfig = [&config] { return std::make_unique<RemoteConfigAdapter>(config); };
+    factories.securityCheck = [&client, &context, &clock] {
+        return std::make_unique<SecurityCheckAdapter>(client, context, clock);
+    };
+    factories.deviceRegistry = [&client, &clock] { return std::make_unique<DeviceRegistryAdapter>(client, clock); };
+    factories.pushListener = [&client](NotificationService& notifications, std::function<void()> onSecurityAction) {
+        return std::make_unique<PushListenerAdapter>(client, notifications, std::move(onSecurityAction));
+    };
+    return factories;
+}
+
+} // namespace orvane

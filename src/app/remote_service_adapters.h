@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/background_services.h"
+
+namespace orvane {
+
+class AnalyticsService;
+class AppContext;
+class BackendClient;
+class Clock;
+class RemoteConfigController;
+class SqliteService;
+
+// The remote services of this build, as the background start-up and the tick use them: usage analytics (set
+// into the context once started), the root application's remote configuration, the security check (whose
+// sign-out counts as the user's own), the device registry and the push listener. Sync is not among them yet.
+BackgroundServiceFactories remoteServiceFactories(AppContext& context, BackendClient& client, const Clock& clock,
+                                                  AnalyticsService& analytics, RemoteConfigController& config);
+
+} // namespace orvane

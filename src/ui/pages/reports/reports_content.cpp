@@ -1,0 +1,366 @@
+#include "ui/pages/reports/reports_content.h"
+
+#include "analysis/reports/report_image_service.h"
+#include "cloud/backend/backend_client.h"
+#include "cloud/backend/backend_error.h"
+#include "core/app_log_service.h"
+#include "core/clock.h"
+#include "core/spawn.h"
+#include "store/sqlite_service.h"
+#include "ui/kit/busy_spinner.h"
+#include "ui/kit/kit_texts.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/kit/url_opener.h"
+#include "ui/pages/reports/report_card.h"
+#include "ui/pages/reports/report_icons.h"
+#include "ui/pages/reports/report_share_card.h"
+#include "ui/pages/reports/report_style.h"
+#include "ui/pages/reports/reports_texts.h"
+#include "ui/root/app_context.h"
+#include "ui/style/icons.h"
+#include "ui/style/theme_colors.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+const QString kFunction = u"generate-reports"_s;
+
+QWidget* centred(QWidget* parent, std::initializer_list<QWidget*> items, int margin = 32)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(12);
+    layout->addStretch(1);
+    for (QWidget* item : items) {
+        // Wrapping text takes the whole width (centred inside it) so that every line of it shows.
+        auto* label = qobject_cast<QLabel*>(item);
+        layout->addWidget(item, 0, label && label->wordWrap() ? Qt::Alignment() : Qt::AlignHCenter);
+    }
+    layout->addStretch(1);
+    return box;
+}
+
+QLabel* emptyLine(const QString& text, int pixels, bool muted, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPixelSize(pixels);
+    label->setFont(font);
+    if (muted)
+        label->setProperty("textStyle", u"muted"_s);
+    return label;
+}
+
+} // namespace
+
+const QStringList& ReportsContent::reportTypes()
+{
+    static const QStringList types{u"daily"_s, u"weekly"_s, u"monthly"_s};
+    return types;
+}
+
+ReportsContent::ReportsContent(AppContext& context, QWidget* parent) : ReportsContent(context, {}, parent) {}
+
+ReportsContent::ReportsContent(AppContext& context, ReportsOptions options, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_options(std::move(options))
+    , m_opener(m_options.opener ? *m_options.opener : DesktopUrlOpener::instance())
+{
+    setObjectName(u"reportsContent"_s);
+    m_state = new QStackedWidget(this);
+    m_state->addWidget(centred(m_state, {new BusySpinner(32)}));
+
+    auto* lists = new QWidget(m_state);
+    m_tabs = new QTabBar(lists);
+    m_tabs->setObjectName(u"reportTabs"_s);
+    m_tabs->setExpanding(true);
+    m_tabs->setDrawBase(false);
+    m_tabs->setDocumentMode(true);
+    for (const QString& type : reportTypes())
+        m_tabs->addTab(reportTypeLabel(type));
+    const QString accent = ThemeColors::light().primary.name();
+    m_tabs->setStyleSheet(u"QTabBar::tab { background: transparent; border: none; border-bottom: 2px solid transparent;"
+                          " padding: 10px 12px; font-weight: 600; color: palette(placeholder-text); }"
+                          "QTabBar::tab:selected { color: %1; border-bottom: 2px solid %1; }"_s.arg(accent));
+
+    m_generate = new QPushButton(lists);
+    m_generate->setObjectName(u"generateTodayReport"_s);
+    applyOutlinedStyle(*m_generate);
+    m_generate->setMinimumHeight(40);
+    auto* inside = new QHBoxLayout(m_generate);
+    inside->setContentsMargins(16, 0, 16, 0);
+    inside->setSpacing(8);
+    m_generateIcon = new QLabel(m_generate);
+    m_generateIcon->setPixmap(renderIcon(IconName::AutoAwesome, ThemeColors::light().primary, 18, devicePixelRatioF()));
+    m_generateSpinner = new BusySpinner(16, m_generate);
+    m_generateSpinner->setStrokeWidth(2);
+    m_generateSpinner->hide();
+    m_generateLabel = new QLabel(m_generate);
+    m_generateLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_generateIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    inside->addStretch(1);
+    inside->addWidget(m_generateIcon);
+    inside->addWidget(m_generateSpinner);
+    inside->addWidget(m_generateLabel);
+    inside->addStretch(1);
+    connect(m_generate, &QPushButton::clicked, this, [this] { spawn(generateTodayReport(), u"reports.generate"_s); });
+
+    m_pages = new QStackedWidget(lists);
+    connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+
+    auto* column = new QVBoxLayout(lists);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_tabs);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setContentsMargins(16, 8, 16, 8);
+    buttonRow->addWidget(m_generate);
+    column->addLayout(buttonRow);
+    column->addWidget(m_pages, 1);
+    m_state->addWidget(lists);
+
+    m_loadError = emptyLine({}, 14, false, m_state);
+    m_loadError->setObjectName(u"reportsLoadError"_s);
+    auto* retry = new QPushButton(t(text::kRetry), m_state);
+    retry->setObjectName(u"reportsRetry"_s);
+    connect(retry, &QPushButton::clicked, this, &ReportsContent::loadReports);
+    m_state->addWidget(centred(m_state, {m_loadError, retry}));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_state);
+    refreshGenerateButton();
+
+    // The first frame shows the spinner; the lists follow.
+    QMetaObject::invokeMethod(this, &ReportsContent::loadReports, Qt::QueuedConnection);
+}
+
+void ReportsContent::loadReports()
+{
+    QHash<QString, QList<AiReport>> loaded;
+    try {
+        for (const QString& type : reportTypes())
+            loaded.insert(type, m_context.sqliteService().getAiReportsByType(
+                                    type, type == u"daily"_s ? kDailyLimit : kPeriodLimit));
+    } catch (const std::exception& e) {
+        AppLogService::add(u"AI reports could not be read"_s, u"reports"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        m_loading = false;
+        m_loadError->setText(t(text::kReportsLoadFailed) + (isZh() ? u"："_s : u": "_s) + QString::fromUtf8(e.what()));
+        m_state->setCurrentIndex(2);
+        emit reportsLoaded();
+        return;
+    }
+    m_reports = std::move(loaded);
+    m_loading = false;
+    rebuildLists();
+    m_state->setCurrentIndex(1);
+    emit reportsLoaded();
+}
+
+QList<ReportCard*> ReportsContent::cards(const QString& reportType) const
+{
+    return m_cards.value(reportType);
+}
+
+void ReportsContent::rebuildLists()
+{
+    QSet<QString> expanded;
+    for (const QList<ReportCard*>& cards : std::as_const(m_cards)) {
+        for (ReportCard* card : cards) {
+            if (card->isExpanded())
+                expanded.insert(card->report().id);
+        }
+    }
+    m_cards.clear();
+    while (m_pages->count() > 0) {
+        QWidget* page = m_pages->widget(0);
+        m_pages->removeWidget(page);
+        page->deleteLater();
+    }
+    for (const QString& type : reportTypes())
+        m_pages->addWidget(buildList(type));
+    m_pages->setCurrentIndex(m_tabs->currentIndex());
+    for (const QList<ReportCard*>& cards : std::as_const(m_cards)) {
+        for (ReportCard* card : cards)
+            card->setExpanded(expanded.contains(card->report().id));
+    }
+}
+
+QWidget* ReportsContent::buildList(const QString& reportType)
+{
+    const QList<AiReport> reports = m_reports.value(reportType);
+    if (reports.isEmpty()) {
+        auto* icon = new QLabel;
+        QColor faded = palette().color(QPalette::WindowText);
+        faded.setAlphaF(0.3);
+        icon->setPixmap(renderReportIcon(ReportIcon::Document, faded, 64, devicePixelRatioF()));
+        auto* page = centred(m_pages, {icon, emptyLine(t(text::kNoReports), 16, false, nullptr),
+                                       emptyLine(t(text::kNoReportsHint), 13, true, nullptr)});
+        page->setObjectName(u"emptyReports"_s);
+        return page;
+    }
+    auto* scroll = new QScrollArea(m_pages);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* host = new QWidget;
+    host->setObjectName(u"reportList"_s);
+    auto* list = new QVBoxLayout(host);
+    list->setContentsMargins(16, 16, 16, 16);
+    list->setSpacing(12);
+    for (const AiReport& report : reports) {
+        UrlOpener* opener = &m_opener;
+        auto* card = new ReportCard(report, reportType, [opener](const QUrl& url) { opener->openUrl(url); }, host);
+        card->setRegenerating(m_generating.contains(report.id));
+        connect(card, &ReportCard::regenerateRequested, this, [this, reportType, report] {
+            spawn(regenerateReport(reportType, report), u"reports.regenerate"_s);
+        });
+        connect(card, &ReportCard::shareRequested, this, [this, reportType, report] { exportImage(report, reportType); });
+        connect(card, &ReportCard::exportRequested, this, [this, reportType, report] { exportImage(report, reportType); });
+        list->addWidget(card);
+        m_cards[reportType].append(card);
+    }
+    list->addStretch(1);
+    scroll->setWidget(host);
+    return scroll;
+}
+
+QCoro::Task<> ReportsContent::generateTodayReport()
+{
+    QJsonObject body;
+    body.insert(u"type"_s, u"daily"_s);
+    body.insert(u"date"_s, m_context.clock().now().date().toString(u"yyyy-MM-dd"_s));
+    co_await runGeneration(kTodayMark, body);
+}
+
+QCoro::Task<> ReportsContent::regenerateReport(QString reportType, AiReport report)
+{
+    QJsonObject body;
+    body.insert(u"type"_s, reportType);
+    if (reportType == u"daily"_s)
+        body.insert(u"date"_s, report.date);
+    co_await runGeneration(report.id, body);
+}
+
+QCoro::Task<> ReportsContent::runGeneration(QString mark, QJsonObject body)
+{
+    if (m_generating.contains(mark))
+        co_return;
+    setGenerating(mark, true);
+    QPointer<ReportsContent> self(this);
+    BackendClient* client = m_context.backendClient();
+    Outcome outcome = Outcome::Failed;
+    QString detail;
+    try {
+        if (!client)
+            throw BackendError(0, u"Not connected to the cloud"_s);
+        const FunctionResponse response = co_await client->functions().invoke(kFunction, body, kGenerationTimeout);
+        if (response.status == 200)
+            outcome = Outcome::Success;
+        else
+            detail = u"HTTP "_s + QString::number(response.status); // another success code: no report was made
+    } catch (const BackendTimeoutError&) {
+        outcome = Outcome::TimedOut;
+    } catch (const BackendError& e) {
+        detail = e.message();
+    } catch (const std::exception& e) {
+        detail = QString::fromUtf8(e.what());
+    }
+    if (!self)
+        co_return;
+    showOutcome(outcome, detail);
+    if (outcome == Outcome::Success)
+        loadReports();
+    setGenerating(mark, false);
+    emit generationFinished(mark);
+}
+
+void ReportsContent::showOutcome(Outcome outcome, const QString& detail)
+{
+    switch (outcome) {
+    case Outcome::Success:
+        SnackBar::show(this, {t(text::kReportGenerated), SnackMessage::Kind::Success});
+        break;
+    case Outcome::TimedOut:
+        SnackBar::show(this, {t(text::kReportTimedOut), SnackMessage::Kind::Warning});
+        break;
+    case Outcome::Failed:
+        if (detail.isEmpty())
+            SnackBar::show(this, {t(text::kReportFailed), SnackMessage::Kind::Error});
+        else
+            SnackBar::error(this, t(text::kReportFailed) + (isZh() ? u"："_s : u": "_s), detail);
+        break;
+    }
+}
+
+void ReportsContent::setGenerating(const QString& mark, bool on)
+{
+    if (on)
+        m_generating.insert(mark);
+    else
+        m_generating.remove(mark);
+    if (mark == kTodayMark) {
+        refreshGenerateButton();
+        return;
+    }
+    for (const QList<ReportCard*>& cards : std::as_const(m_cards)) {
+        for (ReportCard* card : cards) {
+            if (card->report().id == mark)
+                card->setRegenerating(on);
+        }
+    }
+}
+
+void ReportsContent::refreshGenerateButton()
+{
+    const bool busy = m_generating.contains(kTodayMark);
+    const QString label = t(busy ? text::kGenerating : text::kGenerateToday);
+    m_generateLabel->setText(label);
+    m_generate->setAccessibleName(label);
+    m_generate->setEnabled(!busy);
+    m_generateIcon->setVisible(!busy);
+    m_generateSpinner->setVisible(busy);
+    const QColor color = busy ? QColor(128, 128, 128) : ThemeColors::light().primary;
+    m_generateLabel->setStyleSheet(u"color: %1; font-weight: 600; background: transparent;"_s.arg(color.name()));
+}
+
+std::optional<QString> ReportsContent::exportImage(const AiReport& report, const QString& reportType)
+{
+    // Built, laid out and painted off screen: no window is ever shown for it.
+    ReportShareCard card(report, reportTypeLabel(reportType));
+    card.layOut();
+    const std::optional<QByteArray> png = ReportImageService::captureReportImage(
+        {card.size(), [&card](QPainter& painter) { card.render(&painter, {}, {}, QWidget::DrawChildren); }});
+    if (!png)
+        return std::nullopt;
+    const std::optional<QString> path =
+        ReportImageService::saveReportImage(*png, m_context.clock().now(), m_options.imageFolder);
+    if (!path) {
+        SnackBar::show(this, {t(text::kImageNotSaved), SnackMessage::Kind::Error});
+        return std::nullopt;
+    }
+    UrlOpener* opener = &m_opener;
+    const QString folder = QFileInfo(*path).absolutePath();
+    SnackBar::show(this, {t(text::kImageSaved), SnackMessage::Kind::Success, 6000, false, t(text::kOpenFolder),
+                          [opener, folder] { opener->openFolder(folder); }});
+    return path;
+}
+
+} // namespace orvane

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/records/ai_report.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QWidget>
+
+#include <chrono>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QVBoxLayout;
+
+namespace orvane {
+
+class AppContext;
+class BusySpinner;
+class ReportCard;
+class UrlOpener;
+
+// What the reports view may be given besides the app context; the defaults are the app's.
+struct ReportsOptions {
+    UrlOpener* opener = nullptr; // null: the desktop's
+    QString imageFolder{};       // empty: the documents folder's "exports/reports"
+};
+
+// The AI reports the local store holds, in the tabs Daily (30 newest), Weekly and Monthly (12 each). It asks the
+// hosted function "generate-reports" for today's daily report or a new version of one report, with a spinner
+// per generation and a message for each outcome, and saves any report as a PNG image of its share card.
+// Reports arrive by sync; the lists are read when the view is made and after each successful generation.
+// The insights page's "AI Reports" tab and the standalone reports page both show it.
+class ReportsContent final : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString kTodayMark = QStringLiteral("__today__");
+    static constexpr int kDailyLimit = 30;
+    static constexpr int kPeriodLimit = 12;
+    static constexpr std::chrono::milliseconds kGenerationTimeout{90'000}; // on the backend client's clock
+    static const QStringList& reportTypes(); // "daily", "weekly", "monthly": the tabs in order
+
+    explicit ReportsContent(AppContext& context, QWidget* parent = nullptr);
+    ReportsContent(AppContext& context, ReportsOptions options, QWidget* parent = nullptr);
+
+    void loadReports(); // reads the three lists from the store (also started by the constructor)
+
+    // "__today__" for today's daily report, a report's id for its regeneration; the call is not cancelled when
+    // the view goes, and its answer is then ignored.
+    QCoro::Task<> generateTodayReport();
+    QCoro::Task<> regenerateReport(QString reportType, AiReport report);
+    // Captures the report's share card and saves it; the path of the image, or nothing.
+    std::optional<QString> exportImage(const AiReport& report, const QString& reportType);
+
+    bool isLoading() const { return m_loading; }
+    bool isGenerating(const QString& mark) const { return m_generating.contains(mark); }
+    QList<AiReport> reports(const QString& reportType) const { return m_reports.value(reportType); }
+    QList<ReportCard*> cards(const QString& reportType) const;
+    QTabBar* tabBar() const { return m_tabs; }
+    QPushButton* generateButton() const { return m_generate; }
+
+signals:
+    void reportsLoaded();
+    void generationFinished(const QString& mark);
+
+private:
+    enum class Outcome { Success, TimedOut, Failed };
+
+    QCoro::Task<> runGeneration(QString mark, QJsonObject body);
+    void setGenerating(const QString& mark, bool on);
+    void showOutcome(Outcome outcome, const QString& detail);
+    void rebuildLists();
+    QWidget* buildList(const QString& reportType);
+    void refreshGenerateButton();
+
+    AppContext& m_context;
+    ReportsOptions m_options;
+    UrlOpener& m_opener;
+    bool m_loading = true;
+    QHash<QString, QList<AiReport>> m_reports;
+    QSet<QString> m_generating;
+    QStackedWidget* m_state;  // spinner, lists, load failure
+    QLabel* m_loadError;
+    QTabBar* m_tabs;
+    QPushButton* m_generate;
+    QLabel* m_generateIcon;
+    BusySpinner* m_generateSpinner;
+    QLabel* m_generateLabel;
+    QStackedWidget* m_pages;
+    QHash<QString, QList<ReportCard*>> m_cards;
+};
+
+} // namespace orvane

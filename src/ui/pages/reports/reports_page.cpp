@@ -1,0 +1,43 @@
+#include "ui/pages/reports/reports_page.h"
+
+#include "ui/kit/icon_button.h"
+#include "ui/pages/reports/reports_texts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+
+ReportsPage::ReportsPage(AppContext& context, QWidget* parent) : ReportsPage(context, {}, parent) {}
+
+ReportsPage::ReportsPage(AppContext& context, ReportsOptions options, QWidget* parent)
+    : QWidget(parent), m_content(new ReportsContent(context, std::move(options), this))
+{
+    setObjectName(u"reportsPage"_s);
+    setAttribute(Qt::WA_StyledBackground);
+    auto* back = new IconButton(IconName::ArrowBack, 20, t(text::kBackFromReports), this);
+    back->setObjectName(u"reportsBack"_s);
+    connect(back, &QToolButton::clicked, this, &QObject::deleteLater);
+    auto* title = new QLabel(t(text::kAiReportsTitle), this);
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(18);
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(8, 8, 8, 8);
+    header->addWidget(back);
+    header->addSpacing(4);
+    header->addWidget(title);
+    header->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(header);
+    layout->addWidget(m_content, 1);
+}
+
+} // namespace orvane

@@ -1,0 +1,277 @@
+#include "analysis/analysis_backend_test.h"
+#include "analysis/notification_service.h"
+#include "app/app_context_hooks.h"
+#include "app/background_startup.h"
+#include "app/background_tick.h"
+#include "app/remote_service_adapters.h"
+#include "background_fakes.h"
+#include "cloud/analytics/analytics_service.h"
+#include "core/sync_event_bus.h"
+#include "support/fake_system_notifier.h"
+#include "support/test_app_context.h"
+#include "ui/notices/remote_config_controller.h"
+
+#include <QDeadlineTimer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+using test::localTime;
+using test::runTask;
+
+class BackgroundStartupTest : public test::AnalysisBackendTest {
+protected:
+    void SetUp() override
+    {
+        AnalysisBackendTest::SetUp();
+        store().setCurrentDeviceId(kDeviceId);
+        server->registerFunction(u"send-push"_s, [this](const QString& userId, const QJsonValue& body) {
+            pushes.append(body.toObject());
+            return test::HandlerReply{userId.isEmpty() ? 401 : 200, QJsonObject{}};
+        });
+        // The fake clock moves on while a test waits, so that the start-up's short pauses pass.
+        pump.setInterval(1);
+        QObject::connect(&pump, &QTimer::timeout, [this] { clock().advance(50); });
+        pump.start();
+    }
+    void TearDown() override
+    {
+        pump.stop();
+        startup.reset();
+        AnalysisBackendTest::TearDown();
+    }
+    // Signs in, then starts over with a client that restores the stored session, as a new process would.
+    QString signedInBefore()
+    {
+        const QString id = signIn();
+        client = std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()), secrets,
+                                                 backendClock);
+        return id;
+    }
+    void start(bool withSync = true)
+    {
+        BackgroundServiceFactories factories;
+        if (withSync)
+            factories.sync = [this] {
+                auto sync = std::make_unique<test::FakeSync>(calls, store(), *server, [this] { return client->currentUserId(); });
+                fakeSync = sync.get();
+                return sync;
+            };
+        factories.analytics = [this] { return std::make_unique<test::FakeAnalytics>(calls); };
+        factories.securityCheck = [this] { return std::make_unique<test::FakeSecurityCheck>(calls); };
+        factories.deviceRegistry = [this] { return std::make_unique<test::FakeDeviceRegistry>(calls, devices); };
+        factories.pushListener = [this](NotificationService&, std::function<void()> onSecurityAction) {
+            calls << (onSecurityAction ? u"push.build:with-security"_s : u"push.build"_s);
+            return std::make_unique<test::FakePushListener>(calls);
+        };
+        factories.cleanupScheduler = [this](BackgroundSync&) { return std::make_unique<test::FakeCleanup>(calls); };
+        BackgroundStartupHooks hooks{[this] { calls << u"hook.backend_ready"_s; },
+                                     [this] { calls << u"hook.refresh_profile"_s; },
+                                     [this] { return std::exchange(userAskedSignOut, false); },
+                                     [this] { calls << u"hook.session_expired"_s; }};
+        startup = std::make_unique<BackgroundStartup>(store(), clock(), *client, bus, kDeviceId, &desktop, nullptr,
+                                                      factories, hooks, BackgroundStartupOptions{u"desk"_s});
+        runTask(startup->run());
+    }
+    bool settle(const std::function<bool()>& condition)
+    {
+        const QDeadlineTimer deadline(5000);
+        while (!condition() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        return condition();
+    }
+    void addUsage() { store().insertUsageEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 0, 0), 600)}); }
+    qint64 usageRows() { return count(u"usage_events"_s); }
+
+    test::CallLog calls;
+    QList<RegisteredDevice> devices;
+    QList<QJsonObject> pushes;
+    test::FakeSystemNotifier desktop;
+    SyncEventBus bus{clock()};
+    test::FakeSync* fakeSync = nullptr;
+    bool userAskedSignOut = false;
+    QTimer pump;
+    std::unique_ptr<BackgroundStartup> startup;
+};
+
+TEST_F(BackgroundStartupTest, SignedInStartRunsItsStagesInOrder)
+{
+    const QString userId = signedInBefore();
+    devices.append({u"other-device"_s, u"Laptop"_s});
+    start();
+
+    EXPECT_EQ(calls, (QStringList{u"hook.refresh_profile"_s, u"hook.backend_ready"_s, u"sync.setup"_s,
+                                  u"analytics.init"_s, u"analytics.app_open"_s, u"sync.full"_s,
+                                  u"sync.realtime.start"_s, u"security.check"_s,
+                                  u"devices.known:linux-test"_s, u"devices.register:desk"_s, u"devices.login:new"_s,
+                                  u"push.build:with-security"_s, u"push.start:"_s + userId, u"cleanup.start"_s,
+                                  u"sync.periodic:300"_s}));
+    EXPECT_TRUE(startup->notifications().isInitialized());
+    ASSERT_TRUE(settle([this] { return !pushes.isEmpty(); }));
+    EXPECT_EQ(pushes[0].value(u"type"_s).toString(), u"new_device_login"_s);
+    EXPECT_EQ(pushes[0].value(u"body"_s).toString(), u"desk (linux) logged into your account"_s);
+    EXPECT_EQ(logLines(u"Initial sync completed on app launch"_s).size(), 1);
+
+    // The periodic sync runs the tick it was handed.
+    ASSERT_TRUE(fakeSync->tick);
+    calls.clear();
+    runTask(fakeSync->tick());
+    EXPECT_TRUE(calls.contains(u"analytics.sync_completed:12"_s));
+}
+
+TEST_F(BackgroundStartupTest, SignedOutStartRunsNoAccountSteps)
+{
+    store().setIntSetting(u"setting_sync_interval"_s, 120);
+    start();
+    EXPECT_EQ(calls, (QStringList{u"hook.refresh_profile"_s, u"hook.backend_ready"_s, u"sync.setup"_s,
+                                  u"analytics.init"_s, u"analytics.app_open"_s, u"cleanup.start"_s,
+                                  u"sync.periodic:120"_s}));
+}
+
+TEST_F(BackgroundStartupTest, SameUserAfterAFailedRefreshResumesWithItsData)
+{
+    const QString userId = signedInBefore();
+    start();
+    addUsage();
+    calls.clear();
+
+    // The backend refuses the refresh token: the client signs itself out.
+    server->failNext(u"/auth/v1/token"_s, 400, R"({"error":"invalid_grant","error_description":"Refresh Token Not Found"})");
+    runTask(client->auth().refreshSession());
+    ASSERT_TRUE(settle([this] { return calls.contains(u"hook.session_expired"_s); }));
+    EXPECT_EQ(calls, (QStringList{u"push.stop"_s, u"sync.realtime.stop"_s, u"hook.session_expired"_s}));
+    EXPECT_EQ(usageRows(), 1);
+
+    calls.clear();
+    runTask(client->auth().signInWithPassword(u"ann@example.com"_s, u"correct horse"_s));
+    ASSERT_TRUE(settle([this] { return calls.contains(u"sync.realtime.start"_s); }));
+    EXPECT_TRUE(calls.contains(u"sync.full"_s));
+    EXPECT_TRUE(calls.contains(u"push.start:"_s + userId));
+    EXPECT_TRUE(calls.contains(u"devices.login:known"_s)) << calls.join(u", "_s).toStdString();
+    EXPECT_EQ(usageRows(), 1);
+
+    // Signing in again as that user now is nothing new.
+    calls.clear();
+    runTask(client->auth().signInWithPassword(u"ann@example.com"_s, u"correct horse"_s));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(BackgroundStartupTest, UserSignOutClearsDataAndTheNextSignInIsAFirstLogin)
+{
+    signedInBefore();
+    start();
+    addUsage();
+    calls.clear();
+
+    userAskedSignOut = true;
+    runTask(client->auth().signOut());
+    ASSERT_TRUE(settle([this] { return logLines(u"Local data cleared, defaults reinitialized"_s).size() == 1; }));
+    EXPECT_EQ(usageRows(), 0);
+    EXPECT_FALSE(calls.contains(u"hook.session_expired"_s));
+
+    server->createUser(u"bob@example.com"_s, u"correct horse"_s);
+    runTask(client->auth().signInWithPassword(u"bob@example.com"_s, u"correct horse"_s));
+    ASSERT_TRUE(settle([this] { return calls.contains(u"sync.realtime.start"_s); }));
+    EXPECT_EQ(logLines(u"First login detected"_s).size(), 1);
+    EXPECT_TRUE(logLines(u"Account switched detected"_s).isEmpty());
+}
+
+TEST_F(BackgroundStartupTest, AnotherAccountClearsTheFormerData)
+{
+    signedInBefore();
+    start();
+    addUsage();
+    server->createUser(u"bob@example.com"_s, u"correct horse"_s);
+    runTask(client->auth().signInWithPassword(u"bob@example.com"_s, u"correct horse"_s));
+    ASSERT_TRUE(settle([this] { return logLines(u"Account switched detected"_s).size() == 1; }));
+    EXPECT_EQ(usageRows(), 0);
+}
+
+TEST_F(BackgroundStartupTest, UnforcedRegistrationWaitsAnHour)
+{
+    signedInBefore();
+    start();
+    calls.clear();
+    startup->registerCurrentDevice(false);
+    EXPECT_TRUE(calls.isEmpty());
+    clock().advance(3'600'000);
+    startup->registerCurrentDevice(false);
+    ASSERT_TRUE(settle([this] { return calls.contains(u"devices.register:desk"_s); }));
+    EXPECT_FALSE(calls.contains(u"devices.login:known"_s)); // no login record when unforced
+}
+
+TEST_F(BackgroundStartupTest, WithoutSyncTheTickStillRunsForASignedInUser)
+{
+    signedInBefore();
+    start(false);
+    store().insertUsageEvents({test::appEvent(u"editor"_s, clock().now().addSecs(-1200), 600)});
+    clock().advance(300'000);
+    ASSERT_TRUE(settle([this] { return calls.contains(u"analytics.sync_completed:12"_s); }));
+    EXPECT_FALSE(store().getActivityBlocksForDate(clock().now().date().toString(Qt::ISODate)).isEmpty());
+}
+
+} // namespace
+} // namespace orvane
+
+namespace orvane {
+namespace {
+
+// The start-up with this build's real remote services against the stand-in.
+class BackgroundStartupRemote : public test::AnalysisBackendTest {
+protected:
+    void SetUp() override
+    {
+        AnalysisBackendTest::SetUp();
+        app = std::make_unique<test::TestAppContext>(clock(), store(), dataPath(), kDeviceId);
+        analytics = std::make_unique<AnalyticsService>(*client, clock(), kDeviceId);
+        config = std::make_unique<RemoteConfigController>([this] { return client.get(); }, dataPath());
+    }
+    void TearDown() override
+    {
+        startup.reset();
+        app->context().setAnalytics(nullptr);
+        config.reset();
+        analytics.reset();
+        app.reset();
+        AnalysisBackendTest::TearDown();
+    }
+
+    std::unique_ptr<test::TestAppContext> app;
+    std::unique_ptr<AnalyticsService> analytics;
+    std::unique_ptr<RemoteConfigController> config;
+    std::unique_ptr<BackgroundStartup> startup;
+    test::FakeSystemNotifier desktop;
+};
+
+TEST_F(BackgroundStartupRemote, NewDeviceIsRegisteredAndItsLoginPushedBack)
+{
+    const QString userId = signIn();
+    startup = std::make_unique<BackgroundStartup>(
+        store(), clock(), *client, app->bus(), kDeviceId, &desktop, nullptr,
+        remoteServiceFactories(app->context(), *client, clock(), *analytics, *config),
+        backgroundHooksFor(app->context()), BackgroundStartupOptions{u"desk"_s});
+    QTimer pump; // the start-up's short pauses pass on the fake clock
+    QObject::connect(&pump, &QTimer::timeout, [this] { clock().advance(50); });
+    pump.start(1);
+    runTask(startup->run());
+
+    EXPECT_EQ(app->context().analytics(), analytics.get());
+    const QDeadlineTimer deadline(5000);
+    while (store().getAllNotifications(u"new_device_login"_s).isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    const auto pushed = store().getAllNotifications(u"new_device_login"_s);
+    ASSERT_EQ(pushed.size(), 1);
+    EXPECT_EQ(pushed[0].body, u"desk (linux) logged into your account"_s);
+    ASSERT_EQ(server->rows(u"user_devices"_s).size(), 1);
+    EXPECT_EQ(server->rows(u"user_devices"_s)[0].value(u"user_id"_s).toString(), userId);
+    EXPECT_EQ(server->rows(u"login_history"_s).size(), 1);
+}
+
+} // namespace
+} // namespace orvane

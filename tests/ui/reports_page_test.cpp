@@ -1,0 +1,316 @@
+#include "reports_fixture.h"
+
+#include "language_guard.h"
+#include "ui/kit/icon_button.h"
+#include "ui/pages/legal/safe_markdown_view.h"
+#include "ui/pages/reports/report_card.h"
+#include "ui/pages/reports/reports_page.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+using test::ReportsTest;
+
+QStringList ids(const QList<AiReport>& reports)
+{
+    QStringList result;
+    for (const AiReport& report : reports)
+        result.append(report.id);
+    return result;
+}
+
+TEST_F(ReportsTest, TabsListTheNewestLiveReportsOfTheirType)
+{
+    const QDate day(2026, 3, 10);
+    for (int i = 0; i < 40; ++i) // inserted oldest last, so that only the period orders them
+        addReport(u"d%1"_s.arg(i), u"daily"_s, day.addDays(-i));
+    for (int i = 0; i < 15; ++i)
+        addReport(u"w%1"_s.arg(i), u"weekly"_s, day.addDays(-7 * i));
+    for (int i = 0; i < 13; ++i)
+        addReport(u"m%1"_s.arg(i), u"monthly"_s, day.addMonths(-i));
+    addReport(u"gone"_s, u"daily"_s, day.addDays(1), u"Deleted"_s, {}, {}, true);
+
+    ReportsContent& content = openContent();
+    const QList<AiReport> daily = content.reports(u"daily"_s);
+    ASSERT_EQ(daily.size(), 30);
+    EXPECT_EQ(daily.first().id, u"d0"_s);
+    EXPECT_EQ(daily.last().id, u"d29"_s);
+    EXPECT_EQ(ids(content.reports(u"weekly"_s)).mid(0, 2), (QStringList{u"w0"_s, u"w1"_s}));
+    EXPECT_EQ(content.reports(u"weekly"_s).size(), 12);
+    EXPECT_EQ(content.reports(u"monthly"_s).size(), 12);
+    EXPECT_EQ(content.cards(u"daily"_s).size(), 30);
+    EXPECT_EQ(content.tabBar()->currentIndex(), 0); // starts on Daily
+}
+
+TEST_F(ReportsTest, EveryEmptyTabSaysSoWithTheHintAboutDailyReports)
+{
+    test::LanguageGuard chinese(Language::Chinese);
+    ReportsContent& content = openContent();
+    const QList<QWidget*> empties = content.findChildren<QWidget*>(u"emptyReports"_s);
+    ASSERT_EQ(empties.size(), 3);
+    for (QWidget* empty : empties) {
+        QStringList texts;
+        for (QLabel* label : empty->findChildren<QLabel*>())
+            texts.append(label->text());
+        EXPECT_TRUE(texts.contains(u"暂无报告"_s));
+        EXPECT_TRUE(texts.contains(u"日报会在每日活动追踪后自动生成"_s));
+    }
+    EXPECT_EQ(content.tabBar()->tabText(1), u"周报"_s);
+}
+
+TEST_F(ReportsTest, AStoreThatCannotBeReadSaysSoAndRetryReadsAgain)
+{
+    // A synced row without an id cannot become a report.
+    execute(u"INSERT INTO ai_reports (id, report_type, period_start, period_end, date, title, content, created_at, "
+             "updated_at) VALUES (NULL, 'daily', 0, 1, '2026-03-07', 't', 'c', 0, 0)"_s);
+    ReportsContent& content = openContent();
+    QLabel* error = content.findChild<QLabel*>(u"reportsLoadError"_s);
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_TRUE(error->text().startsWith(u"Reports could not be loaded: "_s));
+
+    execute(u"DELETE FROM ai_reports"_s);
+    addReport(u"d1"_s, u"daily"_s, QDate(2026, 3, 7));
+    QTest::mouseClick(content.findChild<QPushButton*>(u"reportsRetry"_s), Qt::LeftButton);
+    EXPECT_FALSE(error->isVisible());
+    EXPECT_EQ(ids(content.reports(u"daily"_s)), QStringList{u"d1"_s});
+}
+
+struct SubtitleCase {
+    const char* name;
+    QJsonObject highlights;
+    const char16_t* expected;
+};
+
+class ReportSubtitle : public ::testing::TestWithParam<SubtitleCase> {};
+
+TEST_P(ReportSubtitle, JoinsTheDateAndTheHighlightsThereAre)
+{
+    AiReport report;
+    report.date = u"2026-03-07"_s;
+    if (!GetParam().highlights.isEmpty())
+        report.highlights = GetParam().highlights;
+    EXPECT_EQ(ReportCard::subtitle(report), QString::fromUtf16(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportSubtitle,
+    ::testing::Values(
+        SubtitleCase{"all", {{u"total_hours"_s, 5.5}, {u"top_category"_s, u"Work"_s}, {u"block_count"_s, 12}},
+                     u"2026-03-07  ·  5.5h  ·  Work  ·  12"},
+        SubtitleCase{"none", {}, u"2026-03-07"},
+        SubtitleCase{"whole_hours_and_text_counts",
+                     {{u"total_hours"_s, 3}, {u"block_count"_s, u"7"_s}, {u"top_app"_s, u"Code"_s}},
+                     u"2026-03-07  ·  3h  ·  7"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReportsTest, TodaysReportIsAskedForWithTodaysDateAndTheListsFollow)
+{
+    addReport(u"w1"_s, u"weekly"_s, QDate(2026, 3, 2));
+    server->setDelay(u"/functions/v1/generate-reports"_s, 300);
+    ReportsContent& content = openContent();
+    QPushButton* button = content.generateButton();
+    ASSERT_TRUE(button->isEnabled());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(content.isGenerating(ReportsContent::kTodayMark));
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(button->accessibleName(), u"Generating..."_s);
+    // The cards' own regeneration stays usable meanwhile.
+    EXPECT_TRUE(content.cards(u"weekly"_s).first()->regenerateButton()->isEnabled());
+
+    // The report reaches the store by sync while the function runs; a success reads the lists again.
+    addReport(u"today"_s, u"daily"_s, QDate(2026, 3, 10), u"Today"_s);
+    ASSERT_TRUE(waitUntil([&] { return !content.isGenerating(ReportsContent::kTodayMark); }));
+    EXPECT_EQ(generationBodies(),
+              (QList<QJsonObject>{{{u"type"_s, u"daily"_s}, {u"date"_s, u"2026-03-10"_s}}}));
+    EXPECT_EQ(snackText(), u"Report generated successfully"_s);
+    EXPECT_EQ(ids(content.reports(u"daily"_s)), QStringList{u"today"_s});
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->accessibleName(), u"Generate Today's Report"_s);
+}
+
+TEST_F(ReportsTest, RegeneratingSendsTheListsTypeAndADateOnlyForDailyReports)
+{
+    server->registerFunction(u"generate-reports"_s, [](const QString&, const QJsonValue&) {
+        return test::HandlerReply{200, QJsonObject{{u"ok"_s, true}}};
+    });
+    server->setDelay(u"/functions/v1/generate-reports"_s, 200);
+    addReport(u"d1"_s, u"daily"_s, QDate(2026, 3, 7));
+    addReport(u"w1"_s, u"weekly"_s, QDate(2026, 3, 2));
+    addReport(u"w2"_s, u"weekly"_s, QDate(2026, 2, 23));
+    ReportsContent& content = openContent();
+
+    ReportCard* weekly = content.cards(u"weekly"_s).first();
+    ReportCard* other = content.cards(u"weekly"_s).at(1);
+    QTest::mouseClick(weekly->regenerateButton(), Qt::LeftButton);
+    EXPECT_TRUE(weekly->isRegenerating());
+    EXPECT_FALSE(weekly->regenerateButton()->isEnabled());
+    EXPECT_EQ(weekly->regenerateButton()->accessibleName(), u"Generating..."_s);
+    EXPECT_FALSE(other->isRegenerating());
+    EXPECT_TRUE(content.generateButton()->isEnabled());
+    QTest::mouseClick(content.cards(u"daily"_s).first()->regenerateButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(waitUntil([&] { return !content.isGenerating(u"w1"_s) && !content.isGenerating(u"d1"_s); }));
+    EXPECT_EQ(generationBodies(), (QList<QJsonObject>{{{u"type"_s, u"weekly"_s}},
+                                                      {{u"type"_s, u"daily"_s}, {u"date"_s, u"2026-03-07"_s}}}));
+    for (ReportCard* card : content.cards(u"weekly"_s) + content.cards(u"daily"_s))
+        EXPECT_TRUE(card->regenerateButton()->isEnabled()) << card->report().id.toStdString();
+}
+
+struct FailureCase {
+    const char* name;
+    int status;        // what the function answers; 0: it answers too late
+    const char* body;
+    const char16_t* message;
+};
+
+class GenerationFailure : public ReportsTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(GenerationFailure, EndsTheSpinnerWithAMessage)
+{
+    const FailureCase& c = GetParam();
+    if (c.status == 0) {
+        server->setDelay(u"/functions/v1/generate-reports"_s, 3000);
+    } else {
+        const int status = c.status;
+        const QJsonObject body = QJsonDocument::fromJson(c.body).object();
+        server->registerFunction(u"generate-reports"_s, [status, body](const QString&, const QJsonValue&) {
+            return test::HandlerReply{status, body};
+        });
+    }
+    ReportsContent& content = openContent();
+
+    QTest::mouseClick(content.generateButton(), Qt::LeftButton);
+    if (c.status == 0) { // the time limit runs on the client's clock
+        backendClock.advanceSeconds(89);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(content.isGenerating(ReportsContent::kTodayMark));
+        backendClock.advanceSeconds(2);
+    }
+    ASSERT_TRUE(waitUntil([&] { return !content.isGenerating(ReportsContent::kTodayMark); }));
+    EXPECT_EQ(snackText(), QString::fromUtf16(c.message));
+    EXPECT_TRUE(content.generateButton()->isEnabled());
+    EXPECT_EQ(content.generateButton()->accessibleName(), u"Generate Today's Report"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GenerationFailure,
+    ::testing::Values(
+        FailureCase{"server_error", 500, R"({"message":"model unavailable"})",
+                    u"Failed to generate report: model unavailable"},
+        FailureCase{"success_status_without_a_report", 202, R"({"queued":true})", u"Failed to generate report: HTTP 202"},
+        FailureCase{"time_out", 0, "{}", u"Report generation timed out, please try again later"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReportsTest, WithoutACloudConnectionGeneratingFails)
+{
+    app->context().setBackendClient(nullptr);
+    ReportsContent& content = openContent();
+    test::runTask(content.generateTodayReport());
+    EXPECT_TRUE(snackText().startsWith(u"Failed to generate report"_s));
+    EXPECT_FALSE(content.isGenerating(ReportsContent::kTodayMark));
+}
+
+TEST_F(ReportsTest, AViewClosedDuringAGenerationIgnoresTheAnswer)
+{
+    server->setDelay(u"/functions/v1/generate-reports"_s, 200);
+    ReportsContent& content = openContent();
+    QTest::mouseClick(content.generateButton(), Qt::LeftButton);
+    delete &content;
+    test::waitForSpawnedTasks(3000);
+    EXPECT_EQ(snackText(), QString());
+    EXPECT_EQ(generationBodies().size(), 1); // the call itself was not cancelled
+}
+
+TEST_F(ReportsTest, ExportSavesThePngIntoTheReportsFolderAndOpenFolderShowsIt)
+{
+    addReport(u"d1"_s, u"daily"_s, QDate(2026, 3, 7), u"A day"_s, u"# Heading\n\nSome text."_s,
+              {{u"total_hours"_s, 5.5}});
+    ReportsContent& content = openContent();
+    ReportCard* card = content.cards(u"daily"_s).first();
+    card->setExpanded(true);
+    QTest::mouseClick(card->exportButton(), Qt::LeftButton);
+
+    const QString folder = documentsPath() + u"/exports/reports"_s;
+    const QStringList files = QDir(folder).entryList({u"report_*.png"_s}, QDir::Files);
+    ASSERT_EQ(files, QStringList{u"report_2026-03-10T09-00-00.png"_s});
+    const QImage image(folder + u'/' + files.first());
+    EXPECT_EQ(image.width(), 1200);
+    EXPECT_GT(image.height(), 600);
+
+    const SnackMessage* message = SnackBar::of(host.get()).current();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text, u"Image saved"_s);
+    EXPECT_EQ(message->actionLabel, u"Open Folder"_s);
+    EXPECT_EQ(message->durationMs, 6000);
+    message->action();
+    EXPECT_EQ(opener.folders, QStringList{folder});
+
+    // Share does the same; within the same second the new image gets its own name.
+    QTest::mouseClick(card->shareButton(), Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(folder + u"/report_2026-03-10T09-00-00-1.png"_s));
+}
+
+TEST_F(ReportsTest, AnUnwritableDocumentsFolderSaysTheImageWasNotSaved)
+{
+    test::LanguageGuard chinese(Language::Chinese);
+    QDir().mkpath(documentsPath());
+    QFile blocker(documentsPath() + u"/exports"_s); // a file where the folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    addReport(u"d1"_s, u"daily"_s, QDate(2026, 3, 7));
+    ReportsContent& content = openContent();
+
+    EXPECT_FALSE(content.exportImage(content.reports(u"daily"_s).first(), u"daily"_s).has_value());
+    EXPECT_EQ(snackText(), u"图片保存失败"_s);
+}
+
+TEST_F(ReportsTest, HostileMarkdownStaysInert)
+{
+    const QString imagePath = dataPath() + u"/secret.png"_s;
+    QImage(4, 4, QImage::Format_RGB32).save(imagePath);
+    const QUrl imageUrl = QUrl::fromLocalFile(imagePath);
+    addReport(u"d1"_s, u"daily"_s, QDate(2026, 3, 7), u"<b>Title</b>"_s,
+              u"<b>bold</b> <img src=\""_s + imageUrl.toString() + u"\">\n\n![p]("_s + imageUrl.toString() +
+                  u")\n\n[a](https://example.com/a) [b](file:///etc/passwd)"_s);
+    ReportsContent& content = openContent();
+    ReportCard* card = content.cards(u"daily"_s).first();
+    card->setExpanded(true);
+    SafeMarkdownView* view = card->contentView();
+    ASSERT_NE(view, nullptr);
+
+    EXPECT_TRUE(view->toPlainText().contains(u"<b>bold</b>"_s));
+    EXPECT_FALSE(view->document()->resource(QTextDocument::ImageResource, imageUrl).isValid());
+    emit view->anchorClicked(QUrl(u"file:///etc/passwd"_s));
+    emit view->anchorClicked(QUrl(u"https://example.com/a"_s));
+    EXPECT_EQ(opener.urls, QList<QUrl>{QUrl(u"https://example.com/a"_s)});
+    EXPECT_EQ(card->findChild<QLabel*>(u"reportTitle"_s)->textFormat(), Qt::PlainText);
+}
+
+TEST_F(ReportsTest, TheStandalonePageHasItsTitleAndGoesAwayOnBack)
+{
+    ReportsPage* page = new ReportsPage(app->context(), ReportsOptions{});
+    QPointer<ReportsPage> guard(page);
+    const QList<QLabel*> labels = page->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == u"AI Reports"_s; }));
+    ASSERT_NE(page->content(), nullptr);
+    QTest::mouseClick(page->findChild<QToolButton*>(u"reportsBack"_s), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+}
+
+} // namespace
+} // namespace orvane
