@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -67,7 +66,7 @@ QWidget* deleteItem(const Bi& text, QWidget* parent)
 } // namespace
 
 AccountDeletionDialog::AccountDeletionDialog(Deleter deleter, QWidget* parent)
-    : QWidget(parent), m_deleter(std::move(deleter)), m_title(new QLabel(this)), m_steps(new QStackedWidget(this))
+    : QWidget(parent), m_deleter(std::move(deleter)), m_title(new QLabel(this))
 {
     setMinimumWidth(360);
     m_title->setProperty("textStyle", u"dialogTitle"_s);
@@ -81,10 +80,10 @@ AccountDeletionDialog::AccountDeletionDialog(Deleter deleter, QWidget* parent)
     icon->setAlignment(Qt::AlignHCenter);
     layout->addWidget(icon);
     layout->addWidget(m_title);
-    layout->addWidget(m_steps);
-    m_steps->addWidget(buildWarningStep());
-    m_steps->addWidget(buildConfirmStep());
-    m_steps->addWidget(buildLoadingStep());
+    // One step is shown at a time; hidden ones take no room, so the card fits the step shown.
+    m_steps = {buildWarningStep(), buildConfirmStep(), buildLoadingStep()};
+    for (QWidget* step : m_steps)
+        layout->addWidget(step);
     setStep(Warning);
 }
 
@@ -175,7 +174,8 @@ QWidget* AccountDeletionDialog::buildLoadingStep()
 void AccountDeletionDialog::setStep(int step)
 {
     m_step = step;
-    m_steps->setCurrentIndex(step);
+    for (int i = 0; i < m_steps.size(); ++i)
+        m_steps[i]->setVisible(i == step);
     m_title->setText(step == Warning        ? t(text::account::kDeleteAccount)
                      : step == Confirmation ? t(text::account::kConfirmDeletion)
                                             : QString());

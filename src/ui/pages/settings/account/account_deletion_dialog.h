@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -8,7 +9,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 
 namespace orvane {
 
@@ -48,7 +48,7 @@ private:
     int m_step = Warning;
     QString m_error;
     QLabel* m_title;
-    QStackedWidget* m_steps;
+    QList<QWidget*> m_steps; // warning, confirmation, deleting
     QLineEdit* m_field = nullptr;
     QLabel* m_errorLabel = nullptr;
     QPushButton* m_confirm = nullptr;

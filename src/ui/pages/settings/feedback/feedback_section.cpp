@@ -67,6 +67,7 @@ FeedbackSection::FeedbackSection(AppContext& context, QWidget* parent)
     m_counter->setFont(small);
     m_submit->setObjectName(u"submit"_s);
     m_submit->setProperty("buttonStyle", u"filled"_s);
+    m_submit->setStyleSheet(u"QPushButton:disabled { background-color: rgba(37, 99, 235, 0.35); }"_s);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
