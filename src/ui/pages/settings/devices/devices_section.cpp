@@ -411,8 +411,8 @@ void DevicesSection::openLoginHistory()
 void DevicesSection::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        render();
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
+        render(); // texts, card colours and icon colours follow the language and the theme
 }
 
 } // namespace orvane

@@ -14,6 +14,7 @@
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -181,6 +182,13 @@ QWidget* LoginHistoryView::buildTile(const QJsonObject& record)
     texts->addWidget(second);
     layout->addLayout(texts, 1);
     return tile;
+}
+
+void LoginHistoryView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
+        render();
 }
 
 } // namespace orvane

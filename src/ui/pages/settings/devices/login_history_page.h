@@ -29,6 +29,9 @@ public:
     void loadMore();
     void showRecords(QList<QJsonObject> records, bool more); // rows given without asking (screenshots)
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void render();
     QWidget* buildTile(const QJsonObject& record);
