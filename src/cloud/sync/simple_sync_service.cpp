@@ -1,10 +1,10 @@
 #include "cloud/sync/simple_sync_service.h"
 
 #include "cloud/backend/backend_client.h"
-#include "cloud/sync/clock_delay.h"
 #include "cloud/sync/synced_table_catalogue.h"
 #include "core/app_log_service.h"
 #include "core/clock.h"
+#include "core/clock_delay.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

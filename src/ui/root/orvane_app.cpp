@@ -15,6 +15,7 @@
 #include "ui/pages/auth/login_page.h"
 #include "ui/pages/auth/session_expired_bar.h"
 #include "ui/pages/onboarding/onboarding_page.h"
+#include "ui/pages/reports/reports_page.h"
 #include "ui/providers/locale_notifier.h"
 #include "ui/providers/theme_mode_notifier.h"
 #include "ui/root/app_context.h"
@@ -138,6 +139,7 @@ void OrvaneApp::showHome()
 {
     if (!m_shell) {
         m_shell = new AppShell(this);
+        m_context.openReportsPage = [this] { pushPage(new ReportsPage(m_context)); };
         m_shell->setPageViewHook([this](const QString& page) {
             if (AnalyticsService* analytics = m_context.analytics())
                 analytics->trackPageView(page);

@@ -5,7 +5,7 @@
 // sections and a gallery of the interface kit to PNG
 // files for looking at: both languages, wide and narrow, light and dark.
 // Usage: orvane-screenshots [output folder, default "screenshots"]; ORVANE_SCREENSHOTS_ONLY=<part> renders only one
-// part (tasks, data, insights, reports, settings, account, home) while working on it.
+// part (tasks, data, insights, reports, settings, account, goals, home) while working on it.
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/file_secret_store.h"
 #include "core/clock.h"
@@ -63,6 +63,7 @@
 #include "ui/text/language.h"
 #include "ui/tools/account_screenshots.h"
 #include "ui/tools/data_screenshots.h"
+#include "ui/tools/goal_screenshots.h"
 #include "ui/tools/home_screenshots.h"
 #include "ui/tools/insights_screenshots.h"
 #include "ui/tools/report_screenshots.h"
@@ -510,6 +511,7 @@ int main(int argc, char* argv[])
                 {u"reports"_s, [&] { return renderReportPages(folder, suffix, context, save); }},
                 {u"settings"_s, [&] { return renderSettingsScreens(folder, suffix, aggregator, persistor, enforcer); }},
                 {u"account"_s, [&] { return renderAccountPages(folder, suffix, context); }},
+                {u"goals"_s, [&] { return renderGoalPages(folder, suffix); }},
             };
             const QString only = qEnvironmentVariable("ORVANE_SCREENSHOTS_ONLY");
             if (!only.isEmpty()) {

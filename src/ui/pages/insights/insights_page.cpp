@@ -40,8 +40,9 @@ QWidget* centred(QWidget* child, QWidget* parent)
 } // namespace
 
 InsightsPage::InsightsPage(SqliteService& store, const Clock& clock, SyncEventBus& bus, DateTimePicker& picker,
-                           QWidget* parent)
+                           ReportsViewFactory reportsView, QWidget* parent)
     : QWidget(parent), m_state(std::make_unique<InsightsState>(store, clock, bus)), m_picker(picker),
+      m_reportsView(std::move(reportsView)),
       m_layout(new QVBoxLayout(this)), m_tabs(new QStackedWidget(this)), m_overview(new QWidget(m_tabs)),
       m_overviewLayout(new QVBoxLayout(m_overview))
 {
@@ -127,6 +128,8 @@ QWidget* InsightsPage::tabBar()
 
 QWidget* InsightsPage::reportsTab()
 {
+    if (m_reportsView)
+        return m_reportsView();
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->addStretch();

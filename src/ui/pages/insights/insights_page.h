@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -28,9 +29,11 @@ class InsightsPage final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kNarrowUpTo = 600;
+    // Builds the content of the "AI Reports" tab; without one the tab shows that there are no reports.
+    using ReportsViewFactory = std::function<QWidget*()>;
 
     InsightsPage(SqliteService& store, const Clock& clock, SyncEventBus& bus, DateTimePicker& picker,
-                 QWidget* parent = nullptr);
+                 ReportsViewFactory reportsView = {}, QWidget* parent = nullptr);
     ~InsightsPage() override;
 
     InsightsState& state() const { return *m_state; }
@@ -56,6 +59,7 @@ private:
 
     std::unique_ptr<InsightsState> m_state;
     DateTimePicker& m_picker;
+    ReportsViewFactory m_reportsView;
     QVBoxLayout* m_layout;
     QWidget* m_header = nullptr;
     QStackedWidget* m_tabs;
