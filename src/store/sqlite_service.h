@@ -77,6 +77,8 @@ public:
     // Moves the usage events, activity blocks and AI reports of oldDeviceId to newDeviceId; an event of the old
     // device that the new one has too (same category, key and start) is dropped. The ids must differ.
     void mergeLocalDeviceData(const QString& oldDeviceId, const QString& newDeviceId);
+    // Forgets every sync checkpoint, so that the next sync of each table is a full one.
+    void deleteAllSyncCheckpoints();
 
     // Settings (app_settings). Writes stamp the current device id and fire onAppSettingChanged, except for the
     // keys the sync engine manages itself.

@@ -863,4 +863,14 @@ qint64 SimpleSyncService::heldBackCount()
     return m_tables.countDeadLetters(kMaxFailures);
 }
 
+qint64 SimpleSyncService::pendingUploadCount()
+{
+    qint64 pending = m_tables.countDeadLetters(0);
+    for (const QString& table : synced::tableNames()) {
+        const auto cp = checkpoint(table);
+        pending += m_tables.countChangedRows(table, cp ? cp->lastUploadTimestamp : 0);
+    }
+    return pending;
+}
+
 } // namespace orvane

@@ -2,10 +2,13 @@
 
 #include "ui/kit/date_time_picker.h"
 #include "ui/kit/url_opener.h"
+#include "ui/pages/settings/account/account_section.h"
 #include "ui/pages/settings/ai_section.h"
 #include "ui/pages/settings/appearance_section.h"
 #include "ui/pages/settings/apps/app_management_section.h"
 #include "ui/pages/settings/data/data_management_section.h"
+#include "ui/pages/settings/devices/devices_section.h"
+#include "ui/pages/settings/feedback/feedback_section.h"
 #include "ui/pages/settings/limits/limits_section.h"
 #include "ui/pages/settings/notification_section.h"
 #include "ui/pages/settings/settings_texts.h"
@@ -35,6 +38,10 @@ QPixmap SectionIcon::render(const QColor& color, int size) const
 QList<SettingsSectionEntry> settingsSectionEntries()
 {
     return {
+        {u"account"_s, tx::kAccount, {std::nullopt, icon_path::kPerson}, QColor(0x21, 0x96, 0xF3), tx::kAccountSubtitle,
+         [](SectionHost& host) -> QWidget* {
+             return new AccountSection(host.context, AccountSectionServices{.openPage = host.pushPage});
+         }},
         {u"appearance"_s, tx::kAppearance, {std::nullopt, icon_path::kPalette}, QColor(0x9C, 0x27, 0xB0),
          tx::kAppearanceSubtitle,
          [](SectionHost& host) -> QWidget* {
@@ -47,6 +54,9 @@ QList<SettingsSectionEntry> settingsSectionEntries()
              return new SyncIdleSection(host.context.sqliteService(), host.context.clock(),
                                         &host.context.usageAggregator(), host.services.cloudSync);
          }},
+        {u"devices"_s, tx::kDevices, {std::nullopt, icon_path::kDevices}, QColor(0x3F, 0x51, 0xB5),
+         tx::kDevicesSubtitle,
+         [](SectionHost& host) -> QWidget* { return new DevicesSection(host.context, host.pushPage); }},
         {u"ai"_s, tx::kIntelligence, {IconName::AutoAwesome}, QColor(0xE9, 0x1E, 0x63), tx::kAiSubtitle,
          [](SectionHost& host) -> QWidget* { return new AiSection(host.context, host.pushPage); }},
         {u"app-management"_s, tx::kAppManagement, {std::nullopt, icon_path::kApps}, QColor(0x00, 0x96, 0x88),
@@ -62,11 +72,13 @@ QList<SettingsSectionEntry> settingsSectionEntries()
          }},
         {u"data"_s, tx::kData, {std::nullopt, icon_path::kStorage}, QColor(0x00, 0xBC, 0xD4), tx::kDataSubtitle,
          [](SectionHost& host) -> QWidget* {
-             return new DataManagementSection(
-                 {host.context.sqliteService(), host.context.clock(),
-                  host.picker(),
-                  DesktopUrlOpener::instance()});
+             DataSectionServices services{host.context.sqliteService(), host.context.clock(), host.picker(),
+                                          DesktopUrlOpener::instance()};
+             services.openPage = host.pushPage;
+             return new DataManagementSection(services);
          }},
+        {u"feedback"_s, tx::kFeedback, {std::nullopt, icon_path::kFeedback}, QColor(0xFF, 0x98, 0x00),
+         tx::kFeedbackSubtitle, [](SectionHost& host) -> QWidget* { return new FeedbackSection(host.context); }},
     };
 }
 
