@@ -206,39 +206,23 @@ std::optional<SyncCheckpoint> SimpleSyncService::checkpoint(const QString& table
     return m_tables.checkpoint(table, userKey());
 }
 
-void SimpleSyncService::updateUploadCheckpoint(qint64 mark, qint64 count, const QString& table)
+void SimpleSyncService::updateCheckpoint(CheckpointSide side, qint64 mark, qint64 count, const QString& table)
 {
     const qint64 now = m_clock.nowMs();
+    const std::optional<SyncCheckpoint> existing = checkpoint(table);
     SyncCheckpoint next;
-    if (const auto existing = checkpoint(table)) {
-        next = existing->copyWith(std::max(existing->lastSyncTimestamp, mark), now, count,
-                                  std::max(existing->lastUploadTimestamp, mark));
+    if (existing) {
+        next = *existing;
     } else {
         next.tableName = table;
         next.deviceId = userKey();
-        next.lastSyncTimestamp = mark;
-        next.lastUploadTimestamp = mark;
-        next.lastSyncAt = now;
-        next.recordsSynced = count;
     }
-    m_tables.saveCheckpoint(next);
-}
-
-void SimpleSyncService::updateDownloadCheckpoint(qint64 mark, qint64 count, const QString& table)
-{
-    const qint64 now = m_clock.nowMs();
-    SyncCheckpoint next;
-    if (const auto existing = checkpoint(table)) {
-        next = existing->copyWith(std::max(existing->lastSyncTimestamp, mark), now, count, std::nullopt,
-                                  std::max(existing->lastDownloadTimestamp, mark));
-    } else {
-        next.tableName = table;
-        next.deviceId = userKey();
-        next.lastSyncTimestamp = mark;
-        next.lastDownloadTimestamp = mark;
-        next.lastSyncAt = now;
-        next.recordsSynced = count;
-    }
+    const auto advanced = [&](qint64 old) { return existing ? std::max(old, mark) : mark; };
+    qint64& sideMark = side == CheckpointSide::Upload ? next.lastUploadTimestamp : next.lastDownloadTimestamp;
+    next.lastSyncTimestamp = advanced(next.lastSyncTimestamp);
+    sideMark = advanced(sideMark);
+    next.lastSyncAt = now;
+    next.recordsSynced = count;
     m_tables.saveCheckpoint(next);
 }
 
@@ -271,7 +255,7 @@ QCoro::Task<int> SimpleSyncService::uploadChanges(QString table)
             sent += int(uploaded.size());
             failed += int(rows.size() - uploaded.size());
             if (reader.safeMark() > since)
-                updateUploadCheckpoint(reader.safeMark(), uploaded.size(), table);
+                updateCheckpoint(CheckpointSide::Upload, reader.safeMark(), uploaded.size(), table);
         }
     } catch (const std::exception& e) {
         logSync(u"上传失败"_s, std::nullopt, errorText(e), table);
@@ -463,7 +447,7 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(QString table)
             // Later downloads fetch the failed row again: the checkpoint stays below it.
             const qint64 safe = std::max(mark, *applied.firstFailedStamp - 1);
             if (safe > since)
-                updateDownloadCheckpoint(safe, written, table);
+                updateCheckpoint(CheckpointSide::Download, safe, written, table);
             logSync(u"下载失败"_s, written, u"some rows could not be written"_s, table);
             co_return written;
         }
@@ -473,7 +457,7 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(QString table)
         const qint64 complete = full ? lastStamp - 1 : lastStamp;
         if (complete > mark) {
             mark = complete;
-            updateDownloadCheckpoint(mark, written, table);
+            updateCheckpoint(CheckpointSide::Download, mark, written, table);
         }
         stamp = lastStamp;
         afterId = last.value(u"id"_s).toString();
@@ -750,7 +734,7 @@ void SimpleSyncService::handleBatchUploadResult(const QString& table, const QJso
     }
     m_tables.removeDeadLetters(table, cleared);
     if (uploaded > 0)
-        updateUploadCheckpoint(upload.mark, uploaded, table);
+        updateCheckpoint(CheckpointSide::Upload, upload.mark, uploaded, table);
     logSync(u"批量上传结果"_s, count, std::nullopt, table);
 }
 
@@ -775,7 +759,7 @@ QCoro::Task<> SimpleSyncService::handleBatchDownloadResult(QString table, QJsonO
     const qint64 mark = applied.firstFailedStamp ? *applied.firstFailedStamp - 1 : newest;
     const auto cp = checkpoint(table);
     if (mark > (cp ? cp->lastDownloadTimestamp : 0))
-        updateDownloadCheckpoint(mark, applied.written, table);
+        updateCheckpoint(CheckpointSide::Download, mark, applied.written, table);
     logSync(u"批量下载结果"_s, applied.written, std::nullopt, table);
 }
 

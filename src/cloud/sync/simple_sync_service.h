@@ -90,8 +90,9 @@ private:
     QString requireUser() const;
     static void requireSyncedTable(const QString& table);
     std::optional<SyncCheckpoint> checkpoint(const QString& table);
-    void updateUploadCheckpoint(qint64 mark, qint64 count, const QString& table);
-    void updateDownloadCheckpoint(qint64 mark, qint64 count, const QString& table);
+    enum class CheckpointSide { Upload, Download };
+    // Moves the table's sync mark and the given side's mark forward to mark (never back).
+    void updateCheckpoint(CheckpointSide side, qint64 mark, qint64 count, const QString& table);
 
     QCoro::Task<QList<QVariantMap>> sendRows(QString table, QList<QVariantMap> rows,
                                              QSet<QString> deadLetterIds);

@@ -31,6 +31,22 @@ QString errorText(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
+// Awaits one realtime step and logs how it ended; a failure is logged, not thrown.
+template<typename Step>
+QCoro::Task<> runLoggedStep(Step step, QString failedMessage, QString doneMessage)
+{
+    std::optional<QString> failure;
+    try {
+        co_await step();
+    } catch (const std::exception& e) {
+        failure = errorText(e);
+    }
+    if (failure)
+        logSync(failedMessage, std::nullopt, failure);
+    else
+        logSync(doneMessage);
+}
+
 } // namespace
 
 SyncService::SyncService(SqliteService& store, BackendClient& backend, SyncEventBus& bus, const Clock& clock,
@@ -64,16 +80,7 @@ QCoro::Task<> SyncService::restartRealtimeAfterRefresh()
     co_await clockDelay(m_clock, kTokenRestartPause);
     if (!self || !m_realtime->isListening())
         co_return;
-    std::optional<QString> failure;
-    try {
-        co_await m_realtime->restartListening();
-    } catch (const std::exception& e) {
-        failure = errorText(e);
-    }
-    if (failure)
-        logSync(u"Realtime 重启失败"_s, std::nullopt, failure);
-    else
-        logSync(u"Realtime 重启成功"_s);
+    co_await runLoggedStep([this] { return m_realtime->restartListening(); }, u"Realtime 重启失败"_s, u"Realtime 重启成功"_s);
 }
 
 bool SyncService::isCloudSyncEnabled()
@@ -423,30 +430,12 @@ QCoro::Task<> SyncService::startRealtimeSync()
 {
     if (!isCloudSyncEnabled())
         co_return;
-    std::optional<QString> failure;
-    try {
-        co_await m_realtime->startListening();
-    } catch (const std::exception& e) {
-        failure = errorText(e);
-    }
-    if (failure)
-        logSync(u"Realtime 同步启动失败"_s, std::nullopt, failure);
-    else
-        logSync(u"Realtime 同步已启动"_s);
+    co_await runLoggedStep([this] { return m_realtime->startListening(); }, u"Realtime 同步启动失败"_s, u"Realtime 同步已启动"_s);
 }
 
 QCoro::Task<> SyncService::stopRealtimeSync()
 {
-    std::optional<QString> failure;
-    try {
-        co_await m_realtime->stopListening();
-    } catch (const std::exception& e) {
-        failure = errorText(e);
-    }
-    if (failure)
-        logSync(u"Realtime 同步停止失败"_s, std::nullopt, failure);
-    else
-        logSync(u"Realtime 同步已停止"_s);
+    co_await runLoggedStep([this] { return m_realtime->stopListening(); }, u"Realtime 同步停止失败"_s, u"Realtime 同步已停止"_s);
 }
 
 QHash<QString, int> SyncService::cleanupTombstones()
