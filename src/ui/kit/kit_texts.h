@@ -6,6 +6,7 @@ namespace orvane::text {
 
 constexpr Bi kOk{u"OK", u"确定"};
 constexpr Bi kCancel{u"Cancel", u"取消"};
+constexpr Bi kConfirm{u"Confirm", u"确定"};
 constexpr Bi kPickDate{u"Select date", u"选择日期"};
 constexpr Bi kPickDateRange{u"Select date range", u"选择日期范围"};
 constexpr Bi kPickTime{u"Select time", u"选择时间"};

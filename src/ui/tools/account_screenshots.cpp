@@ -13,7 +13,7 @@
 #include "ui/pages/settings/account/sub_page.h"
 #include "ui/pages/settings/devices/devices_section.h"
 #include "ui/pages/settings/devices/login_history_page.h"
-#include "ui/pages/settings/devices/prompt_form.h"
+#include "ui/pages/settings/prompt_form.h"
 #include "ui/pages/settings/devices/device_texts.h"
 #include "ui/pages/settings/feedback/feedback_section.h"
 #include "ui/root/app_context.h"

@@ -5,7 +5,7 @@
 #include "ui/pages/settings/devices/device_format.h"
 #include "ui/pages/settings/devices/devices_section.h"
 #include "ui/pages/settings/devices/login_history_page.h"
-#include "ui/pages/settings/devices/prompt_form.h"
+#include "ui/pages/settings/prompt_form.h"
 
 #include <QLabel>
 #include <QLineEdit>

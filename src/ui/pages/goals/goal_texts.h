@@ -25,7 +25,6 @@ constexpr Bi kDaily{u"Daily", u"每日"};
 constexpr Bi kWeekly{u"Weekly", u"每周"};
 constexpr Bi kDeleteGoal{u"Delete Goal", u"删除目标"};
 constexpr Bi kDeleteGoalQuestion{u"Are you sure you want to delete this goal?", u"确定要删除这个目标吗？"};
-constexpr Bi kConfirm{u"Confirm", u"确定"};
 constexpr Bi kAnalyzing{u"Analyzing usage data...", u"正在分析使用数据..."};
 constexpr Bi kNoSuggestions{u"No suggestions yet, please accumulate more usage data", u"暂无建议，请积累更多使用数据"};
 constexpr Bi kGoalDeleteFailed{u"Could not delete the goal: ", u"无法删除目标："};

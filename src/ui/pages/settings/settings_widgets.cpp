@@ -58,16 +58,6 @@ QColor greyText(const QWidget& context)
     return AppStyle::isDark(context) ? QColor(0x9C, 0xA3, 0xAF) : QColor(0x6B, 0x72, 0x80);
 }
 
-QFrame* themeDivider(QWidget* parent)
-{
-    // The application's style sheet paints it in the divider colour of the theme in force.
-    auto* line = new QFrame(parent);
-    line->setObjectName(u"verticalDivider"_s);
-    line->setFrameShape(QFrame::NoFrame);
-    line->setFixedHeight(1);
-    return line;
-}
-
 RowButton::RowButton(const QString& accessibleName, QWidget* parent) : QAbstractButton(parent)
 {
     setAccessibleName(accessibleName);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/style/icons.h"
+#include "ui/kit/divider.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -72,7 +73,6 @@ void styleLabel(QLabel* label, int pixelSize, bool bold, const QColor& color = {
 // A label of the given pixel size, bold or not, in the given colour (the palette's text when invalid).
 QLabel* textLabel(const QString& text, QWidget* parent, int pixelSize = 14, bool bold = false, QColor color = {});
 QColor greyText(const QWidget& context);
-QFrame* themeDivider(QWidget* parent); // a horizontal line in the theme's divider colour
 
 // A whole row that reacts to a click (hover tint, pointing hand); its content is laid out by the caller.
 class RowButton final : public QAbstractButton {

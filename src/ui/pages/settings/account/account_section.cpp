@@ -4,6 +4,7 @@
 #include "cloud/backend/backend_client.h"
 #include "core/spawn.h"
 #include "ui/kit/busy_spinner.h"
+#include "ui/kit/divider.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/overlay.h"
@@ -54,15 +55,6 @@ QPushButton* compactButton(const QColor& color, const char* iconPath, const Bi& 
                               .arg(color.name(), border.name(QColor::HexArgb),
                                    QColor(color.red(), color.green(), color.blue(), 20).name(QColor::HexArgb)));
     return button;
-}
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(u"color: rgba(128, 128, 128, 0.25);"_s);
-    return line;
 }
 
 } // namespace
@@ -182,9 +174,9 @@ QWidget* AccountSection::buildProfile()
         auto* privacy = new ListRow(account_icons::kShield, t(text::account::kAccountPrivacy),
                                     t(text::account::kAccountPrivacySubtitle), true, {}, box);
         privacy->setObjectName(u"accountPrivacy"_s);
-        layout->addWidget(divider(box));
+        layout->addWidget(themeDivider(box));
         layout->addWidget(logout);
-        layout->addWidget(divider(box));
+        layout->addWidget(themeDivider(box));
         layout->addWidget(privacy);
         connect(privacy, &QPushButton::clicked, this, &AccountSection::openAccountPrivacy);
         connect(logout, &QPushButton::clicked, this, [this] { spawn(confirmLogout(), u"confirmLogout"_s); });
@@ -258,7 +250,7 @@ void AccountSection::openAccountPrivacy()
     layout->addWidget(privacy);
     layout->addWidget(terms);
     layout->addSpacing(16);
-    layout->addWidget(divider(list));
+    layout->addWidget(themeDivider(list));
     layout->addSpacing(16);
     layout->addWidget(remove);
     layout->addStretch();

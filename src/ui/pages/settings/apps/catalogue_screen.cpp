@@ -330,7 +330,7 @@ void CatalogueScreen::renderControls()
     rowOf(chips)->addStretch(1);
     chipScroll->setFixedHeight(chips->sizeHint().height() + 4);
     layout->addWidget(chipScroll);
-    layout->addWidget(divider(m_controls));
+    layout->addWidget(themeDivider(m_controls));
 }
 
 } // namespace orvane::settings

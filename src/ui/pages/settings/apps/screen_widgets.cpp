@@ -75,7 +75,7 @@ ScreenFrame::ScreenFrame(Presentation presentation, const QString& title, const 
         sub->setWordWrap(true);
         layout->addWidget(sub);
     }
-    layout->addWidget(divider(this));
+    layout->addWidget(themeDivider(this));
     layout->addLayout(m_body, 1);
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(8);
@@ -279,14 +279,6 @@ QLabel* plainLabel(const QString& text, QWidget* parent, int pixelSize, bool bol
     if (color.isValid())
         label->setStyleSheet(u"color: %1;"_s.arg(rgba(color)));
     return label;
-}
-
-QWidget* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background: %1; border: none;"_s.arg(rgba(withAlpha(colors(*parent).onSurfaceVariant, 0.2))));
-    return line;
 }
 
 QString saveFailedPrefix()

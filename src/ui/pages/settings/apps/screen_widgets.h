@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/divider.h"
 #include "ui/style/icons.h"
 
 #include <QAbstractButton>
@@ -76,7 +77,6 @@ QToolButton* textButton(IconName icon, const QString& text, const QColor& colour
 QWidget* rowTitle(const QString& text, QWidget* parent);
 // A label for data: plain text, elided by the layout.
 QLabel* plainLabel(const QString& text, QWidget* parent, int pixelSize = 13, bool bold = false, QColor color = {});
-QWidget* divider(QWidget* parent);
 
 // Awaits a write started by the user: the button (if any) is disabled meanwhile; a failure shows the prefix
 // and the error's text over the widget and enables the button again. True when the write succeeded and the

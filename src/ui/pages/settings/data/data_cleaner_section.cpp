@@ -6,6 +6,7 @@
 #include "store/sqlite_service.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/date_time_picker.h"
+#include "ui/kit/divider.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/settings/data/category_edit_form.h"
@@ -69,15 +70,6 @@ QFont monospace(int pixelSize)
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(pixelSize);
     return font;
-}
-
-QFrame* divider(QWidget* parent, int indent)
-{
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background-color: %1; margin-left: %2px;"_s.arg(rgba(QColor(128, 128, 128, 50)),
-                                                                         QString::number(indent)));
-    return line;
 }
 
 QToolButton* iconButton(const char* path, const QColor& color, const QString& tip, QWidget* parent)
@@ -342,10 +334,10 @@ QWidget* DataCleanerSection::buildDesktopTable()
     for (const auto& [title, stretch] : columns)
         header->addWidget(textLabel(t(title).toUpper(), kGrey500, 11, table, false, QFont::Bold), stretch);
     rows->addLayout(header);
-    rows->addWidget(divider(table, 0));
+    rows->addWidget(themeDivider(table));
     for (const UsageEvent& event : std::as_const(m_state.rawLogs)) {
         rows->addWidget(tableRow(event));
-        rows->addWidget(divider(table, 16));
+        rows->addWidget(themeDivider(table, 16));
     }
     return table;
 }

@@ -6,14 +6,15 @@
 #include "core/date_format.h"
 #include "core/spawn.h"
 #include "ui/kit/busy_button.h"
+#include "ui/kit/divider.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/url_opener.h"
-#include "ui/pages/settings/data/confirm_form.h"
 #include "ui/pages/settings/data/data_details_page.h"
 #include "ui/pages/settings/data/data_icons.h"
 #include "ui/pages/settings/data/data_texts.h"
+#include "ui/pages/settings/prompt_form.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -56,15 +57,6 @@ QLabel* mutedLine(QWidget* parent, int pixelSize)
     l->setProperty("textStyle", u"muted"_s);
     l->setWordWrap(true);
     return l;
-}
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
 }
 
 // A row of a title over a value line, with room for controls at its end.
@@ -190,7 +182,7 @@ DataManagementSection::DataManagementSection(DataSectionServices services, QWidg
     }
     layout->addWidget(m_exportButton);
     layout->addWidget(m_csvNote);
-    layout->addWidget(divider(this));
+    layout->addWidget(themeDivider(this));
 
     // Import.
     layout->addWidget(m_importHeading);
@@ -202,7 +194,7 @@ DataManagementSection::DataManagementSection(DataSectionServices services, QWidg
     layout->addLayout(modeRow);
     layout->addWidget(m_modeNote);
     layout->addWidget(m_importButton);
-    layout->addWidget(divider(this));
+    layout->addWidget(themeDivider(this));
 
     // The record editor's entry.
     m_detailsCard->setObjectName(u"dataDetails"_s);
@@ -334,12 +326,14 @@ QCoro::Task<> DataManagementSection::doImport()
     QPointer self(this);
     const ImportMode mode = m_mode;
     const QString path = *m_importFile;
-    const QVariant answer = co_await Overlay::show(
-        this,
-        new ConfirmForm(t(text::data::kConfirmImport),
-                        t(mode == ImportMode::Replace ? text::data::kReplaceWarning : text::data::kMergeWarning),
-                        t(text::data::kLimitRulesNote), mode == ImportMode::Replace),
-        {.maxWidth = 460});
+    // The form is built before the wait: temporaries of a braced list inside a co_await expression are
+    // destroyed twice by GCC 12.
+    auto* form = new PromptForm({.title = t(text::data::kConfirmImport),
+                                 .text = t(mode == ImportMode::Replace ? text::data::kReplaceWarning
+                                                                       : text::data::kMergeWarning),
+                                 .note = t(text::data::kLimitRulesNote),
+                                 .destructive = mode == ImportMode::Replace});
+    const QVariant answer = co_await Overlay::show(this, form, {.maxWidth = 460});
     if (!self || !answer.toBool())
         co_return;
     m_importing = true;

@@ -46,7 +46,6 @@ constexpr Bi kMergeWarning{u"Merge mode will combine new data with existing data
 constexpr Bi kLimitRulesNote{u"Limit rules in the file, with their auto-close setting, take effect on this device.",
                              u"文件中的限制规则（包括自动关闭设置）将在本设备上生效。"};
 constexpr Bi kCancel{u"Cancel", u"取消"};
-constexpr Bi kConfirm{u"Confirm", u"确定"};
 constexpr Bi kImportFailed{u"Import failed: ", u"导入失败: "};
 constexpr Bi kUnknownError{u"Unknown error", u"未知错误"};
 constexpr Bi kJsonFiles{u"JSON files (*.json)", u"JSON 文件 (*.json)"};

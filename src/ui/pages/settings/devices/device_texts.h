@@ -28,9 +28,7 @@ constexpr Bi kRemoteWipe{u"Remote Wipe", u"远程擦除"};
 
 constexpr Bi kDeviceAlias{u"Device Alias", u"设备别名"};
 constexpr Bi kAliasHint{u"e.g., My Computer", u"例如：我的电脑"};
-constexpr Bi kCancel{u"Cancel", u"取消"};
 constexpr Bi kSave{u"Save", u"保存"};
-constexpr Bi kConfirm{u"Confirm", u"确定"};
 constexpr Bi kContinue{u"Continue", u"继续"};
 constexpr Bi kConfirmWipe{u"Confirm Wipe", u"确认擦除"};
 constexpr Bi kConfirmRemoteWipe{u"Confirm Remote Wipe", u"确认远程擦除"};

@@ -18,7 +18,7 @@
 #include "ui/pages/settings/devices/device_format.h"
 #include "ui/pages/settings/devices/device_texts.h"
 #include "ui/pages/settings/devices/login_history_page.h"
-#include "ui/pages/settings/devices/prompt_form.h"
+#include "ui/pages/settings/prompt_form.h"
 #include "ui/root/app_context.h"
 #include "ui/style/app_style.h"
 

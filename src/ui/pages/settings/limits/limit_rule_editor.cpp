@@ -113,7 +113,7 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
     content()->addLayout(header);
 
     content()->addWidget(switchRow(t({u"Enable Limit", u"启用限制"}), nullptr, &m_enabled, this));
-    content()->addWidget(divider(this));
+    content()->addWidget(themeDivider(this));
     content()->addWidget(plainLabel(t({u"Daily Time Limit", u"每日时长上限"}), this, 13, true, c.onSurfaceVariant));
 
     // The limit field takes two parts of the row, each column of presets three.
@@ -146,7 +146,7 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
     }
     content()->addLayout(limitRow);
 
-    content()->addWidget(divider(this));
+    content()->addWidget(themeDivider(this));
     content()->addWidget(plainLabel(t({u"Behavior & Notifications", u"行为与通知"}), this, 13, true, c.onSurfaceVariant));
     QLabel* autoCloseLine = nullptr;
     content()->addWidget(switchRow(t({u"Auto-close App", u"自动关闭应用"}), &autoCloseLine, &m_autoClose, this));
