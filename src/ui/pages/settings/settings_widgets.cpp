@@ -53,6 +53,15 @@ void styleLabel(QLabel* label, int pixelSize, bool bold, const QColor& color)
                                          : QString());
 }
 
+void discardLater(QWidget* content)
+{
+    if (!content)
+        return;
+    content->hide();
+    content->setParent(nullptr);
+    content->deleteLater();
+}
+
 QColor greyText(const QWidget& context)
 {
     return AppStyle::isDark(context) ? QColor(0x9C, 0xA3, 0xAF) : QColor(0x6B, 0x72, 0x80);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/style/icons.h"
 #include "ui/kit/divider.h"
+#include "ui/style/icons.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -73,6 +73,9 @@ void styleLabel(QLabel* label, int pixelSize, bool bold, const QColor& color = {
 // A label of the given pixel size, bold or not, in the given colour (the palette's text when invalid).
 QLabel* textLabel(const QString& text, QWidget* parent, int pixelSize = 14, bool bold = false, QColor color = {});
 QColor greyText(const QWidget& context);
+// Takes a section's old content out of sight now and deletes it once control is back in the event loop (it may
+// be running one of its own buttons' handlers). Null does nothing.
+void discardLater(QWidget* content);
 
 // A whole row that reacts to a click (hover tint, pointing hand); its content is laid out by the caller.
 class RowButton final : public QAbstractButton {

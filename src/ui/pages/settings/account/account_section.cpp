@@ -19,6 +19,7 @@
 #include "ui/pages/settings/account/list_row.h"
 #include "ui/pages/settings/account/logout_dialog.h"
 #include "ui/pages/settings/data/data_management_section.h"
+#include "ui/pages/settings/settings_widgets.h"
 #include "ui/root/app_context.h"
 #include "ui/shell/user_menu_button.h"
 
@@ -91,11 +92,7 @@ void AccountSection::render()
         m_look = m_account->profile() ? Look::Profile : Look::SignedOut;
     m_wide = window()->width() >= kWideFrom;
 
-    if (m_content) { // it may be running one of its buttons' handlers: let it go later
-        m_content->hide();
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
-    }
+    settings::discardLater(m_content);
     m_content = new QWidget(this);
     auto* layout = new QVBoxLayout(m_content);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -15,10 +15,12 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/settings/account/account_icons.h"
 #include "ui/pages/settings/account/list_row.h"
+#include "ui/pages/settings/devices/device_access.h"
 #include "ui/pages/settings/devices/device_format.h"
 #include "ui/pages/settings/devices/device_texts.h"
 #include "ui/pages/settings/devices/login_history_page.h"
 #include "ui/pages/settings/prompt_form.h"
+#include "ui/pages/settings/settings_widgets.h"
 #include "ui/root/app_context.h"
 #include "ui/style/app_style.h"
 
@@ -83,10 +85,7 @@ QCoro::Task<> DevicesSection::loadDevices()
 {
     QPointer self(this);
     try {
-        BackendClient* client = m_context.backendClient();
-        if (!client)
-            throw std::runtime_error("Backend not configured");
-        DeviceService service(*client, m_context.clock());
+        DeviceService service = deviceServiceOf(m_context);
         QList<DeviceOverview> devices = co_await service.getDeviceList();
         if (!self)
             co_return;
@@ -109,11 +108,7 @@ void DevicesSection::showDevices(QList<DeviceOverview> devices)
 
 void DevicesSection::render()
 {
-    if (m_content) {
-        m_content->hide();
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
-    }
+    settings::discardLater(m_content);
     m_content = new QWidget(this);
     auto* layout = new QVBoxLayout(m_content);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -243,10 +238,7 @@ QCoro::Task<> DevicesSection::editAlias(DeviceOverview device)
         co_return;
     const QString alias = answer.toString();
     try {
-        BackendClient* client = m_context.backendClient();
-        if (!client)
-            throw std::runtime_error("Backend not configured");
-        DeviceService devices(*client, m_context.clock());
+        DeviceService devices = deviceServiceOf(m_context);
         co_await devices.updateDeviceAlias(device.deviceId, alias);
         if (!self)
             co_return;
@@ -342,27 +334,16 @@ QCoro::Task<> DevicesSection::mergeDevice(DeviceOverview device)
 QCoro::Task<> DevicesSection::remoteLogout(DeviceOverview device)
 {
     QPointer self(this);
+    // Built before the await: GCC 12 destroys temporaries of a braced list in a co_await expression twice.
     auto* answerForm = new PromptForm({.title = t(text::devices::kRemoteLogout),
-                                                                        .text = t(text::devices::kRemoteLogoutQuestion),
-                                                                        .confirmLabel = t(text::devices::kRemoteLogout),
-                                                                        .destructive = true}); // built before the await: GCC 12 mishandles temporaries in it
+                                       .text = t(text::devices::kRemoteLogoutQuestion),
+                                       .confirmLabel = t(text::devices::kRemoteLogout),
+                                       .destructive = true});
     const QVariant answer = co_await Overlay::show(this, answerForm);
     if (!self || !answer.toBool() || device.deviceId == m_thisDeviceId)
         co_return;
-    try {
-        BackendClient* client = m_context.backendClient();
-        if (!client)
-            throw std::runtime_error("Backend not configured");
-        DeviceService devices(*client, m_context.clock());
-        co_await devices.requestRemoteLogout(device.deviceId);
-        if (!self)
-            co_return;
-        message(t(text::devices::kDeviceLoggedOut), false);
-        co_await loadDevices();
-    } catch (const std::exception& e) {
-        if (self)
-            SnackBar::error(this, t(text::devices::kLogoutFailed), QString::fromUtf8(e.what()));
-    }
+    co_await sendRemoteRequest(&DeviceService::requestRemoteLogout, device.deviceId, text::devices::kDeviceLoggedOut,
+                               text::devices::kLogoutFailed);
 }
 
 QCoro::Task<> DevicesSection::remoteWipe(DeviceOverview device)
@@ -370,34 +351,39 @@ QCoro::Task<> DevicesSection::remoteWipe(DeviceOverview device)
     QPointer self(this);
     const QString name = device.displayName();
     auto* firstForm = new PromptForm({.title = t(text::devices::kRemoteWipe),
-                                                                       .text = text::devices::wipeWarning(name),
-                                                                       .confirmLabel = t(text::devices::kContinue),
-                                                                       .destructive = true,
-                                                                       .warning = true}); // built before the await: GCC 12 mishandles temporaries in it
+                                      .text = text::devices::wipeWarning(name),
+                                      .confirmLabel = t(text::devices::kContinue),
+                                      .destructive = true,
+                                      .warning = true}); // built before the await, as above
     const QVariant first = co_await Overlay::show(this, firstForm);
     if (!self || !first.toBool() || device.deviceId == m_thisDeviceId)
         co_return;
     auto* secondForm = new PromptForm({.title = t(text::devices::kConfirmRemoteWipe),
-                              .text = text::devices::wipeTypeName(name),
-                              .field = PromptForm::Field{{}, name, {}, name},
-                              .confirmLabel = t(text::devices::kConfirmWipe),
-                              .destructive = true}); // built before the await: GCC 12 mishandles temporaries in it
+                                       .text = text::devices::wipeTypeName(name),
+                                       .field = PromptForm::Field{{}, name, {}, name},
+                                       .confirmLabel = t(text::devices::kConfirmWipe),
+                                       .destructive = true}); // built before the await, as above
     const QVariant second = co_await Overlay::show(this, secondForm);
     if (!self || second.toString() != name)
         co_return;
+    co_await sendRemoteRequest(&DeviceService::requestRemoteWipe, device.deviceId, text::devices::kWipeSent,
+                               text::devices::kWipeFailed);
+}
+
+QCoro::Task<> DevicesSection::sendRemoteRequest(RemoteRequest request, QString deviceId, Bi sentText,
+                                                Bi failedTitle)
+{
+    QPointer self(this);
     try {
-        BackendClient* client = m_context.backendClient();
-        if (!client)
-            throw std::runtime_error("Backend not configured");
-        DeviceService devices(*client, m_context.clock());
-        co_await devices.requestRemoteWipe(device.deviceId);
+        DeviceService devices = deviceServiceOf(m_context);
+        co_await (devices.*request)(deviceId);
         if (!self)
             co_return;
-        message(t(text::devices::kWipeSent), false);
+        message(t(sentText), false);
         co_await loadDevices();
     } catch (const std::exception& e) {
         if (self)
-            SnackBar::error(this, t(text::devices::kWipeFailed), QString::fromUtf8(e.what()));
+            SnackBar::error(this, t(failedTitle), QString::fromUtf8(e.what()));
     }
 }
 

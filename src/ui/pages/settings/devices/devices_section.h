@@ -2,6 +2,7 @@
 
 #include "core/records/device_overview.h"
 #include "ui/pages/settings/account/sub_page.h"
+#include "ui/text/bi.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -14,6 +15,7 @@ class QVBoxLayout;
 namespace orvane {
 
 class AppContext;
+class DeviceService;
 class Overlay;
 
 // The settings section "Devices": the signed-in user's devices from the hosted registry, latest active first,
@@ -41,6 +43,9 @@ public:
     QCoro::Task<> mergeDevice(DeviceOverview device);
     QCoro::Task<> remoteLogout(DeviceOverview device);
     QCoro::Task<> remoteWipe(DeviceOverview device);
+    using RemoteRequest = QCoro::Task<> (DeviceService::*)(QString);
+    // Sends a remote logout or wipe, then says it went out and reloads the list; a failure shows as an error.
+    QCoro::Task<> sendRemoteRequest(RemoteRequest request, QString deviceId, Bi sentText, Bi failedTitle);
     void openLoginHistory();
 
 protected:

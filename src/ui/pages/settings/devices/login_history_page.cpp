@@ -8,8 +8,10 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/pill.h"
 #include "ui/pages/settings/account/account_icons.h"
+#include "ui/pages/settings/devices/device_access.h"
 #include "ui/pages/settings/devices/device_format.h"
 #include "ui/pages/settings/devices/device_texts.h"
+#include "ui/pages/settings/settings_widgets.h"
 #include "ui/root/app_context.h"
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
@@ -51,10 +53,7 @@ QCoro::Task<> LoginHistoryView::loadHistory()
 {
     QPointer self(this);
     try {
-        BackendClient* client = m_context.backendClient();
-        if (!client)
-            throw std::runtime_error("Backend not configured");
-        DeviceService service(*client, m_context.clock());
+        DeviceService service = deviceServiceOf(m_context);
         const QList<QJsonObject> page = co_await service.getLoginHistory(int(m_records.size()));
         if (!self)
             co_return;
@@ -88,11 +87,7 @@ void LoginHistoryView::showRecords(QList<QJsonObject> records, bool more)
 
 void LoginHistoryView::render()
 {
-    if (m_content) {
-        m_content->hide();
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
-    }
+    settings::discardLater(m_content);
     m_loadMore = nullptr;
     m_content = new QWidget(this);
     auto* outer = new QVBoxLayout(m_content);
