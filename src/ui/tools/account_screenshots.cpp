@@ -37,6 +37,7 @@ using shots::finishOverlays;
 using shots::save;
 using shots::settle;
 using Host = shots::SectionHost;
+using shots::ShotSize;
 
 PromptForm* openForm(QWidget& window)
 {
@@ -89,13 +90,8 @@ bool renderAccountPages(const QString& folder, const QString& tag, AppContext& c
     const bool zh = isZh();
     bool ok = true;
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(context.clock().nowMs());
-    struct Size {
-        const char* name;
-        int width;
-        int height;
-    };
-    for (const Size& size : {Size{"wide", 1000, 760}, Size{"narrow", 560, 760}}) {
-        const QString sized = QString::fromLatin1(size.name) + u'-' + tag;
+    for (const ShotSize& size : {ShotSize{"wide", 1000, 760}, ShotSize{"narrow", 560, 760}}) {
+        const QString sized = size.tagged(tag);
         {
             Host host(size.width, size.height);
             auto* account = new AccountSection(context);

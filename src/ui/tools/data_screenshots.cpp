@@ -34,6 +34,7 @@ using shots::finishOverlays;
 using shots::save;
 using shots::settle;
 using Host = shots::SectionHost;
+using shots::ShotSize;
 
 // Answers every range pick at once with the first week of the month.
 class WeekPicker final : public DateTimePicker {
@@ -109,13 +110,8 @@ bool renderDataPages(const QString& folder, const QString& tag)
     WeekPicker weekPicker;
     bool ok = true;
 
-    struct Size {
-        const char* name;
-        int width;
-        int height;
-    };
-    for (const Size& size : {Size{"wide", 1000, 1000}, Size{"narrow", 420, 1000}}) {
-        const QString sized = QString::fromLatin1(size.name) + u'-' + tag;
+    for (const ShotSize& size : {ShotSize{"wide", 1000, 1000}, ShotSize{"narrow", 420, 1000}}) {
+        const QString sized = size.tagged(tag);
         Host host(size.width, size.height);
         auto* section = new DataManagementSection({store, clock, weekPicker, opener});
         host.layout->addWidget(section);

@@ -13,6 +13,14 @@ bool save(QWidget& widget, const QString& path);
 // Closes every overlay of the window.
 void finishOverlays(QWidget& window);
 
+// A window size the section is drawn at; `tagged` names its files: "wide-" + tag.
+struct ShotSize {
+    const char* name;
+    int width;
+    int height;
+    QString tagged(const QString& tag) const { return QString::fromLatin1(name) + u'-' + tag; }
+};
+
 // A window-sized host with the page's background, as the settings page would place a section.
 struct SectionHost {
     QWidget window;
