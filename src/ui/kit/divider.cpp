@@ -1,20 +1,36 @@
 #include "ui/kit/divider.h"
 
-#include <QFrame>
+#include <QPainter>
+#include <QWidget>
 
 namespace orvane {
 
-using namespace Qt::StringLiterals;
+namespace {
 
-QFrame* themeDivider(QWidget* parent, int indent)
+class ThemeDivider final : public QWidget {
+public:
+    ThemeDivider(int indent, QWidget* parent) : QWidget(parent), m_indent(indent)
+    {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        // Read at every paint: a theme change replaces the palette and repaints.
+        QPainter(this).fillRect(rect().adjusted(m_indent, 0, 0, 0), palette().color(QPalette::Mid));
+    }
+
+private:
+    int m_indent;
+};
+
+} // namespace
+
+QWidget* themeDivider(QWidget* parent, int indent)
 {
-    auto* line = new QFrame(parent);
-    line->setObjectName(u"verticalDivider"_s); // the style sheet's rule for dividers gives the colour
-    line->setFrameShape(QFrame::NoFrame);
-    line->setFixedHeight(1);
-    if (indent > 0)
-        line->setStyleSheet(u"margin-left: %1px;"_s.arg(indent));
-    return line;
+    return new ThemeDivider(indent, parent);
 }
 
 } // namespace orvane

@@ -1,6 +1,11 @@
 #include "cloud/backend_task_runner.h"
 #include "ui/kit/date_time_picker.h"
+#include "ui/kit/divider.h"
 #include "ui/kit/segmented_button.h"
+#include "ui/style/app_theme.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
 
 #include <QCalendarWidget>
 #include <QPushButton>
@@ -15,6 +20,29 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 namespace {
+
+TEST(ThemeDividerTest, TakesTheDividerColourOfEachThemeAppliedAfterItWasMade)
+{
+    AppTheme::apply(*qApp, false);
+    QWidget box;
+    box.resize(200, 40);
+    auto* layout = new QVBoxLayout(&box);
+    QWidget* line = themeDivider(&box);
+    QWidget* indented = themeDivider(&box, 16);
+    layout->addWidget(line);
+    layout->addWidget(indented);
+    box.show();
+    for (const bool dark : {true, false}) {
+        AppTheme::apply(*qApp, dark);
+        QApplication::processEvents();
+        const QRgb divider = ThemeColors::of(dark).divider.rgb();
+        EXPECT_EQ(line->height(), 1);
+        EXPECT_EQ(line->grab().toImage().pixel(4, 0), divider) << (dark ? "dark" : "light");
+        const QImage indentedImage = indented->grab().toImage();
+        EXPECT_EQ(indentedImage.pixel(40, 0), divider);
+        EXPECT_NE(indentedImage.pixel(4, 0), divider) << "the indent stays clear";
+    }
+}
 
 TEST(SegmentedButtonTest, ReportsOnlyTheUsersChoice)
 {
