@@ -17,6 +17,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 class Clock;
 class SqliteService;
 class SyncEventBus;
@@ -42,7 +44,7 @@ public:
         qint64 end = 0;
         std::optional<QString> usageTypeId;
         QString label;
-        QString blockType = QStringLiteral("activity");
+        QString blockType = u"activity"_s;
         QStringList apps; // distinct, first seen first
         QStringList titles;
     };

@@ -9,6 +9,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 class Clock;
 class DeepSeekService;
 class SqliteService;
@@ -17,11 +19,11 @@ class SqliteService;
 struct GoalSuggestion {
     QString title;
     std::optional<QString> description;
-    QString targetType = QStringLiteral("increase");
-    QString metricType = QStringLiteral("total");
+    QString targetType = u"increase"_s;
+    QString metricType = u"total"_s;
     std::optional<QString> metricKey;
     qint64 targetMinutes = 60;
-    QString period = QStringLiteral("daily");
+    QString period = u"daily"_s;
     QString reason;
 
     // Absent or null fields take the defaults above; a field of another type throws std::runtime_error.

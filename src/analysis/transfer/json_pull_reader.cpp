@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {
@@ -320,13 +322,13 @@ QVariant JsonPullReader::readScalar(QString* rawText)
         const bool value = nonSpace() == 't';
         readLiteral(value ? "true" : "false");
         if (rawText)
-            *rawText = value ? QStringLiteral("true") : QStringLiteral("false");
+            *rawText = value ? u"true"_s : u"false"_s;
         return value;
     }
     case Kind::Null:
         readLiteral("null");
         if (rawText)
-            *rawText = QStringLiteral("null");
+            *rawText = u"null"_s;
         return {};
     case Kind::Object:
     case Kind::Array:

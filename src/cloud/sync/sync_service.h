@@ -14,6 +14,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 class BackendClient;
 class Clock;
 class ErrorReporter;
@@ -36,8 +38,8 @@ public:
     static constexpr std::chrono::milliseconds kInstantDebounce{2'000};
     static constexpr qint64 kResumeGuardMs = 10'000;
     static constexpr std::chrono::milliseconds kTokenRestartPause{500};
-    static inline const QString kCloudSyncSetting = QStringLiteral("setting_cloud_sync_enabled");
-    static inline const QString kIntervalSetting = QStringLiteral("setting_sync_interval");
+    static inline const QString kCloudSyncSetting = u"setting_cloud_sync_enabled"_s;
+    static inline const QString kIntervalSetting = u"setting_sync_interval"_s;
 
     SyncService(SqliteService& store, BackendClient& backend, SyncEventBus& bus, const Clock& clock,
                 SyncTuning tuning = {}, QObject* parent = nullptr);

@@ -1,6 +1,7 @@
 #include "ui/dialogs/app_update_dialog.h"
 
 #include "core/spawn.h"
+#include "ui/kit/kit_texts.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/url_opener.h"
 #include "ui/notices/safe_link.h"
@@ -29,7 +30,6 @@ constexpr Bi kUnknownError{u"Unknown error", u"未知错误"};
 constexpr Bi kSkip{u"Skip this version", u"跳过该版本"};
 constexpr Bi kLater{u"Later", u"稍后再说"};
 constexpr Bi kInstall{u"Install Update", u"安装更新"};
-constexpr Bi kRetry{u"Retry", u"重试"};
 const QColor kAccent = QColor::fromRgba(0xFF2563EB);
 const QColor kGreen = QColor::fromRgba(0xFF16A34A);
 const QColor kRed = QColor::fromRgba(0xFFDC2626);
@@ -66,7 +66,7 @@ AppUpdateDialog::AppUpdateDialog(QString url, QString version, Actions actions, 
       m_later(button(kLater, u"laterButton"_s, u"text"_s, this)),
       m_updateNow(button(text::kUpdateNow, u"updateNowButton"_s, u"filled"_s, this)),
       m_install(button(kInstall, u"installUpdateButton"_s, u"filled"_s, this)),
-      m_retry(button(kRetry, u"retryButton"_s, u"filled"_s, this))
+      m_retry(button(text::kRetry, u"retryButton"_s, u"filled"_s, this))
 {
     setObjectName(u"appUpdateDialog"_s);
     setMinimumWidth(360);

@@ -13,6 +13,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 class Clock;
 class SqliteService;
 class UsageAggregator;
@@ -27,7 +29,7 @@ struct ExemptAppItem {
     QString displayName;
     std::optional<QString> alias;
     qint64 seconds = 0;
-    QString typeId = QStringLiteral("default");
+    QString typeId = u"default"_s;
 };
 
 // What the exemption dialog is opened with: this month's applications, and the labels and colour texts of the

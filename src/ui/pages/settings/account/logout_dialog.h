@@ -14,6 +14,8 @@ class QVBoxLayout;
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 class BusySpinner;
 
 // The logout confirmation. It first finds out what logging out would lose (a last sync when cloud sync is on);
@@ -23,8 +25,8 @@ class LogoutDialog final : public QWidget {
     Q_OBJECT
 public:
     using Check = std::function<QCoro::Task<LogoutCheck>()>;
-    static inline const QString kLogout = QStringLiteral("logout");
-    static inline const QString kExport = QStringLiteral("export");
+    static inline const QString kLogout = u"logout"_s;
+    static inline const QString kExport = u"export"_s;
 
     explicit LogoutDialog(Check check, QWidget* parent = nullptr);
 

@@ -9,6 +9,8 @@
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 class AppContext;
 
 namespace settings {
@@ -73,7 +75,7 @@ private:
     bool m_loading = true;
     bool m_devicesLoaded = false;
     QString m_error;
-    QString m_tab = QStringLiteral("app");
+    QString m_tab = u"app"_s;
     MappingSort m_sort = MappingSort::Duration;
     QString m_search;
     TimeRange m_timeRange = TimeRange::Month;

@@ -6,6 +6,8 @@
 
 namespace orvane::text::data {
 
+using namespace Qt::StringLiterals;
+
 // The data section.
 constexpr Bi kTitle{u"Data", u"数据管理"};
 constexpr Bi kExportHeading{u"Export Data", u"导出数据"};
@@ -80,14 +82,14 @@ constexpr Bi kUpdateFailed{u"Update failed: ", u"更新失败："};
 inline QString exportSuccessful(qint64 records, const QString& size)
 {
     const QString count = QString::number(records);
-    return isZh() ? QStringLiteral("导出成功：%1 条记录，%2").arg(count, size)
-                  : QStringLiteral("Export successful: %1 records, %2").arg(count, size);
+    return isZh() ? u"导出成功：%1 条记录，%2"_s.arg(count, size)
+                  : u"Export successful: %1 records, %2"_s.arg(count, size);
 }
 
 inline QString importSuccessful(qint64 records)
 {
-    return isZh() ? QStringLiteral("导入成功：%1 条记录").arg(records)
-                  : QStringLiteral("Import successful: %1 records").arg(records);
+    return isZh() ? u"导入成功：%1 条记录"_s.arg(records)
+                  : u"Import successful: %1 records"_s.arg(records);
 }
 
 } // namespace orvane::text::data

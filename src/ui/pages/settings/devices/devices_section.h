@@ -14,6 +14,8 @@ class QVBoxLayout;
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 class AppContext;
 class DeviceService;
 class Overlay;
@@ -25,10 +27,10 @@ class DevicesSection final : public QWidget {
     Q_OBJECT
 public:
     // The menu entries of a device, in order.
-    static inline const QString kAlias = QStringLiteral("alias");
-    static inline const QString kMerge = QStringLiteral("merge");
-    static inline const QString kLogout = QStringLiteral("logout");
-    static inline const QString kWipe = QStringLiteral("wipe");
+    static inline const QString kAlias = u"alias"_s;
+    static inline const QString kMerge = u"merge"_s;
+    static inline const QString kLogout = u"logout"_s;
+    static inline const QString kWipe = u"wipe"_s;
 
     explicit DevicesSection(AppContext& context, PageOpener openPage = {}, QWidget* parent = nullptr);
 

@@ -8,6 +8,8 @@ class QPlainTextEdit;
 
 namespace orvane {
 
+using namespace Qt::StringLiterals;
+
 class AppContext;
 class BusyButton;
 class SegmentedButton;
@@ -38,7 +40,7 @@ private:
     void limitLength();
 
     AppContext& m_context;
-    QString m_type = QStringLiteral("bug");
+    QString m_type = u"bug"_s;
     bool m_submitting = false;
     QLabel* m_typeLabel;
     SegmentedButton* m_types;

@@ -7,6 +7,8 @@
 
 namespace orvane::settings {
 
+using namespace Qt::StringLiterals;
+
 // Filter of the limit lists.
 enum class LimitViewFilter { All, HasLimit, NoLimit, HasAlias, NoAlias, Categorized, Uncategorized };
 inline constexpr LimitViewFilter kLimitViewFilters[]{LimitViewFilter::All,         LimitViewFilter::HasLimit,
@@ -19,7 +21,7 @@ QString labelOf(LimitViewFilter filter);
 QString formatLimit(qint64 minutes);
 
 // The rule key of a usage type's limit.
-inline QString categoryRuleKey(const QString& typeId) { return QStringLiteral("category:") + typeId; }
+inline QString categoryRuleKey(const QString& typeId) { return u"category:"_s + typeId; }
 
 // The limits browser's state: the catalogue with the live rules by key, the view (0 by application or
 // website, 1 by category), the filter, and the rule writes, each followed by a reload keeping the scroll.
@@ -62,8 +64,8 @@ struct LimitRuleInput {
     QString appKey;
     std::optional<QString> categoryId;
     std::optional<AppLimitRule> existing; // the rule being edited
-    QString limitText = QStringLiteral("60");
-    QString warningText = QStringLiteral("5");
+    QString limitText = u"60"_s;
+    QString warningText = u"5"_s;
     bool enabled = true;
     bool autoClose = false;
     bool showDialog = true;
