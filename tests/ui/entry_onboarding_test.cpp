@@ -138,6 +138,39 @@ TEST_F(OnboardingTest, AChosenScenarioIsStored)
     EXPECT_EQ(store().getStringSetting(u"user_scenario"_s), u"freelancer"_s);
 }
 
+// Whether a widget lies wholly inside the visible part of the scroll area that holds it.
+bool inScrolledView(QWidget* widget)
+{
+    QCoreApplication::processEvents();
+    QWidget* viewport = widget->parentWidget();
+    while (viewport && viewport->objectName() != u"qt_scrollarea_viewport"_s)
+        viewport = viewport->parentWidget();
+    return viewport && widget->isVisible()
+        && viewport->rect().contains(QRect(widget->mapTo(viewport, QPoint(0, 0)), widget->size()));
+}
+
+// The way out of the cloud step must be reachable without scrolling: the step is as tall as the view it shows,
+// not as the tallest of its views (the waiting view).
+TEST_F(OnboardingTest, SkipForNowIsInViewWithoutScrolling)
+{
+    OnboardingPage local(OnboardingPage::Services{store(), *locale, *theme, nullptr, clock()}, [] {});
+    for (OnboardingPage* shown : {page.get(), &local}) { // with a backend, and a build without one
+        shown->resize(1024, 560);
+        shown->show();
+        shown->skipButton()->click();
+        EXPECT_TRUE(inScrolledView(shown->authStep()->skipButton())) << (shown == &local ? "no backend" : "backend");
+    }
+
+    page->resize(1024, 728); // the default window below the title bar
+    for (auto* button : auth().findChildren<QPushButton*>())
+        if (button->text() == u"Create Account"_s && button->isVisible()) {
+            button->click(); // the form in create-account mode is the tallest choice
+            break;
+        }
+    ASSERT_TRUE(auth().emailField()->isVisible());
+    EXPECT_TRUE(inScrolledView(auth().skipButton()));
+}
+
 TEST_F(OnboardingTest, LanguageAndThemeApplyAtOnceAndAreStored)
 {
     PreferencesStep& prefs = *page->preferencesStep();
