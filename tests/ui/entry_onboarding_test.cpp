@@ -94,8 +94,14 @@ TEST_F(OnboardingTest, HeaderAndNextFollowTheStep)
         EXPECT_EQ(!page->nextButton()->isHidden(), e.next) << "step " << e.step;
     };
     check({0, false, true, true});
+    page->resize(1024, 728);
+    page->show();
+    QCoreApplication::processEvents();
+    const QPoint skipAtFirst = page->skipButton()->mapTo(page.get(), QPoint(0, 0));
     page->nextButton()->click();
     check({1, true, true, true});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->skipButton()->mapTo(page.get(), QPoint(0, 0)), skipAtFirst); // the header stays put
     page->backArrow()->click();
     check({0, false, true, true});
     page->skipButton()->click();
