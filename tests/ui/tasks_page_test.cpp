@@ -1,3 +1,4 @@
+#include "overlay_probe.h"
 #include "tasks_fixture.h"
 #include "support/test_app_context.h"
 
@@ -93,27 +94,12 @@ public:
         return titles;
     }
 
-    // The form of the dialog or sheet open on the page, if it is a T.
     template <typename T>
     T* openForm() const
     {
-        for (Overlay* overlay : page->findChildren<Overlay*>())
-            if (!overlay->isFinished())
-                if (auto* form = qobject_cast<T*>(overlay->content()))
-                    return form;
-        return nullptr;
+        return test::openForm<T>(*page);
     }
-    // The message shown on the page, which then goes so that the next one shows.
-    QString takeMessage() const
-    {
-        settle();
-        SnackBar& bar = SnackBar::of(page.get());
-        if (!bar.current())
-            return {};
-        const QString text = bar.current()->text;
-        bar.dismiss();
-        return text;
-    }
+    QString takeMessage() const { return test::takeMessage(page.get()); }
     TaskTableRow* row(const QString& title) const
     {
         for (TaskTableRow* r : find<TaskTableView>()->rows())
