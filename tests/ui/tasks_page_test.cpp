@@ -236,6 +236,23 @@ TEST_F(TaskPageTest, DroppingACardMovesTheTaskIntoTheColumnsCategory)
     EXPECT_EQ(lifeColumn->cards().first()->summary().task.title, u"Draft"_s);
 }
 
+// The column header is a borderless drop-down: its right edge shows a chevron so that it reads as one.
+TEST_F(TaskPageTest, AColumnsCategoryChoiceShowsAChevron)
+{
+    show();
+    page->viewToggle()->click();
+    settle();
+    QComboBox* box = find<TaskKanbanView>()->columns().first()->dropdown()->box();
+    ASSERT_NE(box, nullptr);
+    const QImage face = box->grab().toImage();
+    const QColor background = face.pixelColor(face.width() - 2, 1);
+    int marked = 0;
+    for (int x = face.width() - 22; x < face.width(); ++x)
+        for (int y = 0; y < face.height(); ++y)
+            marked += face.pixelColor(x, y) != background;
+    EXPECT_GT(marked, 10);
+}
+
 TEST_F(TaskPageTest, AColumnOfADeletedCategoryIsRefilledAndRefusesNothingLive)
 {
     const QString study = addCategory(u"Study"_s, 5);
