@@ -31,6 +31,24 @@ QString errorText(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
+// Awaits one engine step with the in-progress mark set, clears the mark if its owner is still there, and passes
+// a failure on.
+template<typename Step>
+QCoro::Task<> runMarkedInProgress(QPointer<QObject> owner, bool& inProgress, Step step)
+{
+    inProgress = true;
+    std::exception_ptr failure;
+    try {
+        co_await step();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (owner)
+        inProgress = false;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 // Awaits one realtime step and logs how it ended; a failure is logged, not thrown.
 template<typename Step>
 QCoro::Task<> runLoggedStep(Step step, QString failedMessage, QString doneMessage)
@@ -80,7 +98,8 @@ QCoro::Task<> SyncService::restartRealtimeAfterRefresh()
     co_await clockDelay(m_clock, kTokenRestartPause);
     if (!self || !m_realtime->isListening())
         co_return;
-    co_await runLoggedStep([this] { return m_realtime->restartListening(); }, u"Realtime 重启失败"_s, u"Realtime 重启成功"_s);
+    co_await runLoggedStep([this] { return m_realtime->restartListening(); }, u"Realtime 重启失败"_s,
+                           u"Realtime 重启成功"_s);
 }
 
 bool SyncService::isCloudSyncEnabled()
@@ -394,48 +413,30 @@ QCoro::Task<> SyncService::downloadChanges(QString table)
 {
     if (m_maintenancePaused || m_syncInProgress || !isCloudSyncEnabled())
         co_return;
-    QPointer<SyncService> self(this);
-    m_syncInProgress = true;
-    std::exception_ptr failure;
-    try {
-        co_await m_engine->downloadChanges(table);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self)
-        m_syncInProgress = false;
-    if (failure)
-        std::rethrow_exception(failure);
+    co_await runMarkedInProgress(QPointer<QObject>(this), m_syncInProgress,
+                                 [this, table] { return m_engine->downloadChanges(table); });
 }
 
 QCoro::Task<> SyncService::uploadChanges()
 {
     if (m_maintenancePaused || m_syncInProgress || !isCloudSyncEnabled())
         co_return;
-    QPointer<SyncService> self(this);
-    m_syncInProgress = true;
-    std::exception_ptr failure;
-    try {
-        co_await m_engine->uploadChanges(u"activity_blocks"_s);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self)
-        m_syncInProgress = false;
-    if (failure)
-        std::rethrow_exception(failure);
+    co_await runMarkedInProgress(QPointer<QObject>(this), m_syncInProgress,
+                                 [this] { return m_engine->uploadChanges(u"activity_blocks"_s); });
 }
 
 QCoro::Task<> SyncService::startRealtimeSync()
 {
     if (!isCloudSyncEnabled())
         co_return;
-    co_await runLoggedStep([this] { return m_realtime->startListening(); }, u"Realtime 同步启动失败"_s, u"Realtime 同步已启动"_s);
+    co_await runLoggedStep([this] { return m_realtime->startListening(); }, u"Realtime 同步启动失败"_s,
+                           u"Realtime 同步已启动"_s);
 }
 
 QCoro::Task<> SyncService::stopRealtimeSync()
 {
-    co_await runLoggedStep([this] { return m_realtime->stopListening(); }, u"Realtime 同步停止失败"_s, u"Realtime 同步已停止"_s);
+    co_await runLoggedStep([this] { return m_realtime->stopListening(); }, u"Realtime 同步停止失败"_s,
+                           u"Realtime 同步已停止"_s);
 }
 
 QHash<QString, int> SyncService::cleanupTombstones()
