@@ -24,6 +24,8 @@ UsageQueryDao::UsageQueryDao(SQLite::Database& db) : m_db(db), m_dayTotals(db) {
 void UsageQueryDao::ensureIndexes(SQLite::Database& db)
 {
     db.exec("CREATE INDEX IF NOT EXISTS idx_usage_events_span ON usage_events(end_time - start_time)");
+    db.exec("CREATE INDEX IF NOT EXISTS idx_usage_events_device_name ON usage_events(device_id, device_name, "
+            "device_type)");
 }
 
 WhereClause UsageQueryDao::usageFilter(const UsageRange& range, bool withType) const
@@ -385,20 +387,10 @@ QList<QVariantMap> UsageQueryDao::getUncategorizedApps()
     return rows;
 }
 
-QList<DeviceOverview> UsageQueryDao::getDeviceOverviews()
-{
-    const QList<QVariantMap> rows = sql::rows(
-        m_db,
-        u"SELECT d.device_id, d.device_name, d.device_type, d.last_end, a.slug FROM ("
-         "SELECT e.device_id AS device_id, MAX(e.device_name) AS device_name, "
-         "MAX(e.device_type) AS device_type, MAX(e.end_time) AS last_end FROM usage_events e "
-         "WHERE e.device_id IS NOT NULL AND e.device_id != '' AND "_s
-            + systemAppFilter::clause(u"e."_s)
-            + u" AND e.is_deleted = 0 GROUP BY e.device_id) d "
-               "LEFT JOIN slug_aliases a ON a.key = 'device:' || d.device_id AND a.is_deleted = 0 "
-               "ORDER BY d.last_end DESC"_s,
-        systemAppFilter::args());
+namespace {
 
+QList<DeviceOverview> toOverviews(const QList<QVariantMap>& rows)
+{
     QList<DeviceOverview> devices;
     for (const QVariantMap& row : rows) {
         DeviceOverview device;
@@ -415,6 +407,134 @@ QList<DeviceOverview> UsageQueryDao::getDeviceOverviews()
         devices.append(device);
     }
     return devices;
+}
+
+// The live events that count for a device: not deleted, no system application.
+QString liveDeviceEvents()
+{
+    return u" AND is_deleted = 0 AND "_s + systemAppFilter::clause();
+}
+
+} // namespace
+
+QList<DeviceOverview> UsageQueryDao::getDeviceOverviews()
+{
+    if (auto rows = deviceRowsFromIndexes())
+        return toOverviews(*rows);
+    return getDeviceOverviewsByScan();
+}
+
+QList<DeviceOverview> UsageQueryDao::getDeviceOverviewsByScan()
+{
+    return toOverviews(sql::rows(
+        m_db,
+        u"SELECT d.device_id, d.device_name, d.device_type, d.last_end, a.slug FROM ("
+         "SELECT e.device_id AS device_id, MAX(e.device_name) AS device_name, "
+         "MAX(e.device_type) AS device_type, MAX(e.end_time) AS last_end FROM usage_events e "
+         "WHERE e.device_id IS NOT NULL AND e.device_id != '' AND "_s
+            + systemAppFilter::clause(u"e."_s)
+            + u" AND e.is_deleted = 0 GROUP BY e.device_id) d "
+               "LEFT JOIN slug_aliases a ON a.key = 'device:' || d.device_id AND a.is_deleted = 0 "
+               "ORDER BY d.last_end DESC"_s,
+        systemAppFilter::args()));
+}
+
+// The rows of the scan above without walking every event: the devices and their last day from the day totals,
+// the latest end from the events of that day (and those that began up to the longest event before it) through
+// the time index, the largest name and type through the device index, one probe per name the device had.
+// std::nullopt where that could differ from the scan: no totals, events with a start the totals leave out, or a
+// last day whose events all end before it begins.
+std::optional<QList<QVariantMap>> UsageQueryDao::deviceRowsFromIndexes()
+{
+    if (!m_dayTotals.available())
+        return std::nullopt;
+    const QVariantList filterArgs = systemAppFilter::args();
+    if (sql::scalar(m_db, u"SELECT 1 FROM usage_events WHERE start_time IS NULL OR start_time < 0 "
+                           "OR start_time >= '' LIMIT 1"_s)
+            .isValid())
+        return std::nullopt;
+    const qint64 longest =
+        sql::scalar(m_db, u"SELECT COALESCE((SELECT end_time - start_time FROM usage_events WHERE end_time - "
+                           "start_time IS NOT NULL ORDER BY end_time - start_time DESC LIMIT 1), 0)"_s)
+            .toLongLong();
+
+    QList<QVariantMap> rows;
+    for (QVariantMap device :
+         sql::rows(m_db, u"SELECT device_id, MAX(day) AS last_day FROM usage_day_totals WHERE device_id IS NOT NULL "
+                          "AND device_id != '' GROUP BY device_id"_s)) {
+        // The last day of the device's other rows, when its last day had only system applications.
+        const QString lastDay = u"SELECT MAX(day) FROM usage_day_totals WHERE day <= ? AND "
+                                 "IFNULL(device_id, x'00') = IFNULL(?, x'00') AND "_s
+            + systemAppFilter::clause();
+        if (!sql::scalar(m_db, lastDay + u" AND day = ?"_s,
+                         QVariantList{device.value(u"last_day"_s), device.value(u"device_id"_s)} + filterArgs
+                             + QVariantList{device.value(u"last_day"_s)})
+                 .isValid()) {
+            const QVariant day = sql::scalar(
+                m_db, lastDay,
+                QVariantList{device.value(u"last_day"_s), device.value(u"device_id"_s)} + filterArgs);
+            if (day.isNull())
+                continue; // only system applications
+            device.insert(u"last_day"_s, day);
+        }
+        const QVariant id = device.value(u"device_id"_s);
+        const qint64 dayStart = device.value(u"last_day"_s).toLongLong() * UsageDayTotals::kDayMs;
+        const QVariant lastEnd = sql::scalar(
+            m_db,
+            u"SELECT MAX(end_time) FROM usage_events WHERE start_time >= ? AND start_time < ? AND +device_id = ?"_s
+                + liveDeviceEvents(),
+            QVariantList{std::max<qint64>(0, dayStart - std::max<qint64>(0, longest)),
+                         dayStart + UsageDayTotals::kDayMs, id}
+                + filterArgs);
+        // Every event that began before the window ended before the last day began.
+        if (lastEnd.typeId() != QMetaType::LongLong || lastEnd.toLongLong() < dayStart)
+            return std::nullopt;
+
+        // Per name, largest first (NULL last), the largest type among its events.
+        QVariant maxName;
+        QVariant maxType;
+        const auto takeType = [&](const QVariant& type) {
+            if (!type.isNull() && (maxType.isNull() || maxType.toString().toUtf8() < type.toString().toUtf8()))
+                maxType = type;
+        };
+        const QString probe = u"SELECT device_name, device_type FROM usage_events WHERE device_id = ? AND %1"_s
+            + liveDeviceEvents() + u" ORDER BY device_name DESC, device_type DESC LIMIT 1"_s;
+        QVariantList below;
+        while (true) {
+            const QList<QVariantMap> found =
+                sql::rows(m_db,
+                          probe.arg(below.isEmpty() ? u"device_name IS NOT NULL"_s : u"device_name < ?"_s),
+                          QVariantList{id} + below + filterArgs);
+            if (found.isEmpty())
+                break;
+            const QVariant name = found.first().value(u"device_name"_s);
+            if (maxName.isNull())
+                maxName = name;
+            takeType(found.first().value(u"device_type"_s));
+            below = {name};
+        }
+        const QList<QVariantMap> unnamed =
+            sql::rows(m_db, probe.arg(u"device_name IS NULL"_s), QVariantList{id} + filterArgs);
+        if (!unnamed.isEmpty())
+            takeType(unnamed.first().value(u"device_type"_s));
+
+        const QVariant slug = sql::scalar(
+            m_db, u"SELECT slug FROM slug_aliases WHERE key = 'device:' || ? AND is_deleted = 0"_s, {id});
+        rows.append({{u"device_id"_s, id},
+                     {u"device_name"_s, maxName},
+                     {u"device_type"_s, maxType},
+                     {u"last_end"_s, lastEnd},
+                     {u"slug"_s, slug}});
+    }
+    // Latest first; equal ends in the order the scan's sort gives them (device id descending).
+    std::sort(rows.begin(), rows.end(), [](const QVariantMap& a, const QVariantMap& b) {
+        const qint64 left = a.value(u"last_end"_s).toLongLong();
+        const qint64 right = b.value(u"last_end"_s).toLongLong();
+        if (left != right)
+            return left > right;
+        return b.value(u"device_id"_s).toString().toUtf8() < a.value(u"device_id"_s).toString().toUtf8();
+    });
+    return rows;
 }
 
 } // namespace orvane

@@ -56,12 +56,15 @@ public:
     QList<QVariantMap> getUncategorizedApps();
     // One entry per device of the live events, most recently active first; a "device:" alias names it.
     QList<DeviceOverview> getDeviceOverviews();
+    // The same from a walk over every event; the answer the faster reading above must give.
+    QList<DeviceOverview> getDeviceOverviewsByScan();
 
 private:
     // Devices, type, no idle, no system applications: conditions on the columns that the day totals keep.
     WhereClause usageFilter(const UsageRange& range, bool withType) const;
     std::optional<WhereClause> periodFilter(const TaskPeriodFilter& filter, bool withType) const;
     qint64 longestEventMs() const;
+    std::optional<QList<QVariantMap>> deviceRowsFromIndexes();
     std::optional<QHash<QString, QList<QVariantMap>>> breakdownPerTaskInOnePass(qint64 start, qint64 end,
                                                                                 const QStringList& deviceIds);
     QList<QVariantMap> catalogue(const QString& category, const CatalogueRange& range, bool withType);

@@ -233,5 +233,44 @@ TEST_F(UsageQueries, DeviceOverviewsUseAliasesAndFallBackToUnknown)
     EXPECT_EQ(devices[2].lastActive, localTime(2026, 3, 10, 14).addSecs(200));
 }
 
+// The device list read through the indexes gives what a walk over every event gives.
+TEST_F(UsageQueries, DeviceOverviewsMatchAScanOfEveryEvent)
+{
+    const auto describe = [](const QList<DeviceOverview>& devices) {
+        QStringList lines;
+        for (const DeviceOverview& d : devices)
+            lines << d.deviceId + u'|' + d.name + u'|' + d.deviceType + u'|'
+                    + (d.lastActive ? QString::number(d.lastActive->toMSecsSinceEpoch()) : u"-"_s);
+        return lines;
+    };
+    const auto scan = [&] {
+        return describe(StoreInternals::daos(store()).usageQueries.getDeviceOverviewsByScan());
+    };
+    // A device renamed over time (the largest name counts, not the latest), one seen only through deleted or
+    // system rows, one without a name, a long event from the day before that ends last, equal last ends.
+    add({.key = "code", .start = localTime(2026, 2, 1, 9), .deviceId = "tablet", .deviceName = u"zeta"_s});
+    add({.key = "code", .start = localTime(2026, 3, 12, 9), .deviceId = "tablet", .deviceName = u"alpha"_s});
+    add({.key = "code", .start = localTime(2026, 3, 12, 10), .deviceId = "tablet", .deviceName = std::nullopt});
+    add({.key = "code", .start = localTime(2026, 3, 13, 9), .deviceId = "gone", .deleted = true});
+    add({.key = "explorer", .start = localTime(2026, 3, 13, 9), .deviceId = "gone"});
+    add({.key = "code", .start = localTime(2026, 3, 5, 9), .deviceId = "phone", .deviceName = std::nullopt});
+    add({.key = "code", .start = localTime(2026, 3, 4, 20), .seconds = 30 * 3600, .deviceId = "desk"});
+    add({.key = "code", .start = localTime(2026, 3, 5, 9), .deviceId = "desk"});
+    add({.key = "code", .start = localTime(2026, 3, 5, 8), .seconds = 3 * 3600 + 60, .deviceId = "desk2"});
+    add({.key = "code", .start = localTime(2026, 3, 6, 1), .seconds = 60, .deviceId = "desk3"});
+    sql::execute(db(), u"UPDATE usage_events SET device_type = 'phone' WHERE device_id = 'tablet' "
+                        "AND device_name = 'zeta'"_s);
+    store().setAlias(u"device:phone"_s, u"My phone"_s);
+
+    const QStringList expected = scan();
+    ASSERT_EQ(expected.size(), 7);
+    EXPECT_EQ(describe(store().getDeviceOverviews()), expected);
+    EXPECT_TRUE(expected.front().startsWith(u"tablet|zeta|phone|"_s)) << expected.front().toStdString();
+
+    // Rows the day totals leave out (a start before 1970) are read by the scan itself.
+    sql::execute(db(), u"UPDATE usage_events SET start_time = -5 WHERE device_id = 'phone'"_s);
+    EXPECT_EQ(describe(store().getDeviceOverviews()), scan());
+}
+
 } // namespace
 } // namespace orvane
