@@ -74,13 +74,6 @@ public:
     virtual void trackSyncCompleted(int tableCount) = 0;
 };
 
-// Removes old tombstones on its own schedule once started.
-class CleanupScheduler {
-public:
-    virtual ~CleanupScheduler() = default;
-    virtual void start() = 0;
-};
-
 class NotificationService;
 
 // Builds the services that exist; a factory left empty means the service is not available in this build.
@@ -93,7 +86,6 @@ struct BackgroundServiceFactories {
     // The listener gets the notification service and, when a security check exists, a callback that runs it.
     std::function<std::unique_ptr<PushListener>(NotificationService&, std::function<void()> onSecurityAction)>
         pushListener;
-    std::function<std::unique_ptr<CleanupScheduler>(BackgroundSync&)> cleanupScheduler;
 };
 
 } // namespace orvane

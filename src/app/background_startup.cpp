@@ -90,10 +90,10 @@ QCoro::Task<> BackgroundStartup::run()
             m_hooks.backendReady();
     }
 
-    if (m_factories.sync) {
-        m_sync = m_factories.sync();
+    if (m_factories.sync)
+        m_sync = m_factories.sync(); // none in a build without backend
+    if (m_sync)
         m_sync->setupInstantSync();
-    }
     if (m_factories.remoteConfig)
         m_remoteConfig = m_factories.remoteConfig();
     if (m_factories.analytics && m_client.isConfigured()) {
@@ -127,11 +127,6 @@ QCoro::Task<> BackgroundStartup::run()
         co_await startPushListener(m_client.currentUserId());
         if (!self)
             co_return;
-    }
-
-    if (m_sync && m_factories.cleanupScheduler) {
-        m_cleanup = m_factories.cleanupScheduler(*m_sync);
-        m_cleanup->start();
     }
 
     const int interval = m_store.getIntSetting(setting_keys::kSyncInterval, 300);

@@ -41,9 +41,10 @@ struct BackgroundStartupOptions {
 
 // The network part of start-up, run once after tracking has started: the backend client, sync, analytics and
 // notifications, the first sync and realtime of a signed-in user, the authentication listener, the security
-// check, device registration and the push listener, tombstone clean-up, and last the periodic sync with the
-// background tick. Services that this build does not have are skipped. It also keeps reacting to sign-in and
-// sign-out for the rest of the process.
+// check, device registration and the push listener, and last the periodic sync with the background tick. The sync
+// service comes from its own start-up, which also hooks instant sync and runs the tombstone clean-up. Services
+// that this build does not have are skipped. It also keeps reacting to sign-in and sign-out for the rest of the
+// process.
 class BackgroundStartup final : public QObject {
     Q_OBJECT
 public:
@@ -99,7 +100,6 @@ private:
     std::unique_ptr<RemoteConfigSource> m_remoteConfig;
     std::unique_ptr<SecurityCheck> m_securityCheck;
     std::unique_ptr<PushListener> m_push;
-    std::unique_ptr<CleanupScheduler> m_cleanup;
 
     qint64 m_lastDeviceRegistration = 0;
     std::optional<QString> m_lastUserId;

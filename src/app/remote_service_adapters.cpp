@@ -6,6 +6,7 @@
 #include "cloud/devices/push_listener_service.h"
 #include "cloud/devices/security_check_service.h"
 #include "cloud/remote_config/remote_config_service.h"
+#include "cloud/sync/sync_service.h"
 #include "core/app_log_service.h"
 #include "ui/notices/remote_config_controller.h"
 #include "ui/root/app_context.h"
@@ -15,6 +16,30 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 
 namespace {
+
+// The sync service that sync start-up built and hooked to the store's changes; the background start-up uses its
+// transfers and hands it the tick for its periodic sync.
+class SyncAdapter final : public BackgroundSync {
+public:
+    explicit SyncAdapter(SyncService& sync) : m_sync(sync) {}
+    void setupInstantSync() override {} // done by sync start-up
+    QCoro::Task<> syncBidirectionalIncremental() override { co_await m_sync.syncBidirectionalIncremental(); }
+    QCoro::Task<> uploadChanges(QString table) override
+    {
+        if (table == u"activity_blocks"_s) // the only table the tick uploads by itself
+            co_await m_sync.uploadChanges();
+    }
+    QCoro::Task<> downloadChanges(QString table) override { co_await m_sync.downloadChanges(table); }
+    QCoro::Task<> startRealtimeSync() override { co_await m_sync.startRealtimeSync(); }
+    QCoro::Task<> stopRealtimeSync() override { co_await m_sync.stopRealtimeSync(); }
+    void startPeriodicSync(int intervalSeconds, std::function<QCoro::Task<>()> onTick) override
+    {
+        m_sync.startPeriodicSync(intervalSeconds, std::move(onTick));
+    }
+
+private:
+    SyncService& m_sync;
+};
 
 class AnalyticsAdapter final : public AnalyticsSink {
 public:
@@ -116,6 +141,11 @@ BackgroundServiceFactories remoteServiceFactories(AppContext& context, BackendCl
                                                   AnalyticsService& analytics, RemoteConfigController& config)
 {
     BackgroundServiceFactories factories;
+    factories.sync = [&context]() -> std::unique_ptr<BackgroundSync> {
+        if (!context.syncService())
+            return nullptr; // fully local build: no sync service
+        return std::make_unique<SyncAdapter>(*context.syncService());
+    };
     factories.analytics = [&analytics, &context] { return std::make_unique<AnalyticsAdapter>(analytics, context); };
     factories.remoteConfig = [&config] { return std::make_unique<RemoteConfigAdapter>(config); };
     factories.securityCheck = [&client, &context, &clock] {

@@ -1,23 +1,16 @@
 #include "core/clock_delay.h"
 
 #include "core/clock.h"
+#include "core/wake_up.h"
 
 #include <QCoroSignal>
 #include <QCoroTimer>
 #include <QObject>
 #include <QTimer>
 
+#include <memory>
+
 namespace orvane {
-
-namespace {
-
-class Elapsed final : public QObject {
-    Q_OBJECT
-signals:
-    void fired();
-};
-
-} // namespace
 
 QCoro::Task<> clockDelay(const Clock& clock, std::chrono::milliseconds wait)
 {
@@ -28,14 +21,14 @@ QCoro::Task<> clockDelay(const Clock& clock, std::chrono::milliseconds wait)
         co_await yield;
         co_return;
     }
-    Elapsed elapsed;
-    const std::unique_ptr<Timer> timer = clock.createTimer();
+    // The clock's timer wakes the coroutine through the event loop.
+    auto wake = std::make_unique<WakeUp>();
+    WakeUp* wakePtr = wake.get();
+    std::unique_ptr<Timer> timer = clock.createTimer();
     timer->setSingleShot(true);
-    timer->setCallback([&elapsed] { emit elapsed.fired(); });
+    timer->setCallback([wakePtr] { wakePtr->fireLater(); });
     timer->start(wait);
-    co_await qCoro(&elapsed, &Elapsed::fired);
+    co_await qCoro(wakePtr, &WakeUp::fired);
 }
 
 } // namespace orvane
-
-#include "clock_delay.moc"

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "store/day_range.h"
 #include "store/row_writer.h"
+#include "store/savepoint.h"
 #include "store/sql.h"
 
 using namespace Qt::StringLiterals;
@@ -80,6 +81,16 @@ void GoalDao::updateGoalSortOrder(const QString& id, qint64 sortOrder)
 {
     sql::execute(m_db, u"UPDATE goals SET sort_order = ?, local_updated_at = ? WHERE id = ?"_s,
                  {sortOrder, m_clock.nowMs(), id});
+}
+
+void GoalDao::reorderGoals(const QStringList& ids)
+{
+    Savepoint writes(m_db, "goal_order");
+    const qint64 now = m_clock.nowMs();
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        sql::execute(m_db, u"UPDATE goals SET sort_order = ?, local_updated_at = ? WHERE id = ?"_s,
+                     {static_cast<qint64>(i), now, ids[i]});
+    writes.release();
 }
 
 void GoalDao::updateGoalStreak(const QString& id, qint64 currentStreak, qint64 longestStreak,

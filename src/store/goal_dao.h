@@ -27,6 +27,8 @@ public:
     int updateGoal(const Goal& goal);     // every column of the goal's row
     int deleteGoal(const QString& id);    // soft; its records stay
     void updateGoalSortOrder(const QString& id, qint64 sortOrder);
+    // In one transaction: each goal of the list takes its index as sort_order (all or none).
+    void reorderGoals(const QStringList& ids);
     // last_achieved_at changes only when a time is given.
     void updateGoalStreak(const QString& id, qint64 currentStreak, qint64 longestStreak,
                           const std::optional<QDateTime>& lastAchievedAt);

@@ -116,6 +116,11 @@ void SqliteService::clearAllData()
         m_cache.addType(id);
 }
 
+void SqliteService::deleteAllSyncCheckpoints()
+{
+    daos().syncCheckpoints.deleteAllCheckpoints();
+}
+
 void SqliteService::mergeLocalDeviceData(const QString& oldDeviceId, const QString& newDeviceId)
 {
     if (oldDeviceId == newDeviceId)

@@ -77,6 +77,8 @@ public:
     // Moves the usage events, activity blocks and AI reports of oldDeviceId to newDeviceId; an event of the old
     // device that the new one has too (same category, key and start) is dropped. The ids must differ.
     void mergeLocalDeviceData(const QString& oldDeviceId, const QString& newDeviceId);
+    // Forgets every sync checkpoint, so that the next sync of each table is a full one.
+    void deleteAllSyncCheckpoints();
 
     // Settings (app_settings). Writes stamp the current device id and fire onAppSettingChanged, except for the
     // keys the sync engine manages itself.
@@ -204,6 +206,7 @@ public:
     int updateGoal(const Goal& goal);
     int deleteGoal(const QString& id);
     void updateGoalSortOrder(const QString& id, qint64 sortOrder);
+    void reorderGoals(const QStringList& ids); // index as sort_order, one transaction
     void updateGoalStreak(const QString& id, qint64 currentStreak, qint64 longestStreak,
                           const std::optional<QDateTime>& lastAchievedAt);
     QString insertGoalRecord(const GoalRecord& record);
@@ -211,7 +214,8 @@ public:
     std::optional<GoalRecord> getGoalRecordForDate(const QString& goalId, const QDate& day);
     QList<GoalRecord> getGoalRecords(const QString& goalId, const QDateTime& since);
 
-    // Activity blocks of one local day (date text "yyyy-MM-dd"), for the block generator and cloud enrichment.
+    // Activity blocks of one local day (date text "yyyy-MM-dd"): the home page reads them, the block generator and
+    // cloud enrichment write them.
     QList<ActivityBlock> getActivityBlocksForDate(const QString& date);    // live blocks by start
     QList<ActivityBlock> getUnenrichedActivityBlocks(const QString& date); // live, not yet enriched, by start
     void upsertActivityBlocks(const QList<ActivityBlock>& blocks);         // one transaction

@@ -2,7 +2,7 @@
 
 #include "store/store_daos.h"
 
-// Activity blocks, report clean-up and task periods for the analysis jobs.
+// Activity blocks, report clean-up and shared aliases for the analysis jobs.
 namespace orvane {
 
 QList<ActivityBlock> SqliteService::getActivityBlocksForDate(const QString& date)

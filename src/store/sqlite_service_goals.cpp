@@ -35,6 +35,11 @@ void SqliteService::updateGoalSortOrder(const QString& id, qint64 sortOrder)
     daos().goals.updateGoalSortOrder(id, sortOrder);
 }
 
+void SqliteService::reorderGoals(const QStringList& ids)
+{
+    daos().goals.reorderGoals(ids);
+}
+
 void SqliteService::updateGoalStreak(const QString& id, qint64 currentStreak, qint64 longestStreak, const std::optional<QDateTime>& lastAchievedAt)
 {
     daos().goals.updateGoalStreak(id, currentStreak, longestStreak, lastAchievedAt);

@@ -106,6 +106,12 @@ ChangedRowsPage SyncedTableStore::changedRows(const QString& table, qint64 since
     return page;
 }
 
+qint64 SyncedTableStore::countChangedRows(const QString& table, qint64 since)
+{
+    const QString query = u"SELECT COUNT(*) FROM %1 WHERE local_updated_at > ?"_s.arg(m_impl->tableName(table));
+    return sql::scalar(m_impl->db(), query, {since}).toLongLong();
+}
+
 QList<QVariantMap> SyncedTableStore::rowsByKeys(const QString& table, const QStringList& keyColumns,
                                                 const QList<QVariantList>& keys)
 {

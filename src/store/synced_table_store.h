@@ -66,6 +66,7 @@ public:
 
     // Rows with local_updated_at above `since`, after `cursor`, at most `limit` of them.
     ChangedRowsPage changedRows(const QString& table, qint64 since, ChangeCursor cursor, int limit);
+    qint64 countChangedRows(const QString& table, qint64 since); // rows with local_updated_at above `since`
     // At most one row per key: the rows whose columns equal the key's values (compared as text).
     QList<QVariantMap> rowsByKeys(const QString& table, const QStringList& keyColumns,
                                   const QList<QVariantList>& keys);

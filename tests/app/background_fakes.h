@@ -191,13 +191,4 @@ private:
     bool m_started = false;
 };
 
-class FakeCleanup final : public CleanupScheduler {
-public:
-    explicit FakeCleanup(CallLog& calls) : m_calls(calls) {}
-    void start() override { m_calls << u"cleanup.start"_s; }
-
-private:
-    CallLog& m_calls;
-};
-
 } // namespace orvane::test

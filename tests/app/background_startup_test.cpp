@@ -6,6 +6,8 @@
 #include "app/remote_service_adapters.h"
 #include "background_fakes.h"
 #include "cloud/analytics/analytics_service.h"
+#include "cloud/sync/sync_service.h"
+#include "core/date_format.h"
 #include "core/sync_event_bus.h"
 #include "support/fake_system_notifier.h"
 #include "support/test_app_context.h"
@@ -69,7 +71,6 @@ protected:
             calls << (onSecurityAction ? u"push.build:with-security"_s : u"push.build"_s);
             return std::make_unique<test::FakePushListener>(calls);
         };
-        factories.cleanupScheduler = [this](BackgroundSync&) { return std::make_unique<test::FakeCleanup>(calls); };
         BackgroundStartupHooks hooks{[this] { calls << u"hook.backend_ready"_s; },
                                      [this] { calls << u"hook.refresh_profile"_s; },
                                      [this] { return std::exchange(userAskedSignOut, false); },
@@ -109,7 +110,7 @@ TEST_F(BackgroundStartupTest, SignedInStartRunsItsStagesInOrder)
                                   u"analytics.init"_s, u"analytics.app_open"_s, u"sync.full"_s,
                                   u"sync.realtime.start"_s, u"security.check"_s,
                                   u"devices.known:linux-test"_s, u"devices.register:desk"_s, u"devices.login:new"_s,
-                                  u"push.build:with-security"_s, u"push.start:"_s + userId, u"cleanup.start"_s,
+                                  u"push.build:with-security"_s, u"push.start:"_s + userId,
                                   u"sync.periodic:300"_s}));
     EXPECT_TRUE(startup->notifications().isInitialized());
     ASSERT_TRUE(settle([this] { return !pushes.isEmpty(); }));
@@ -129,7 +130,7 @@ TEST_F(BackgroundStartupTest, SignedOutStartRunsNoAccountSteps)
     store().setIntSetting(u"setting_sync_interval"_s, 120);
     start();
     EXPECT_EQ(calls, (QStringList{u"hook.refresh_profile"_s, u"hook.backend_ready"_s, u"sync.setup"_s,
-                                  u"analytics.init"_s, u"analytics.app_open"_s, u"cleanup.start"_s,
+                                  u"analytics.init"_s, u"analytics.app_open"_s,
                                   u"sync.periodic:120"_s}));
 }
 
@@ -245,21 +246,45 @@ protected:
     std::unique_ptr<test::TestAppContext> app;
     std::unique_ptr<AnalyticsService> analytics;
     std::unique_ptr<RemoteConfigController> config;
+    void start()
+    {
+        startup = std::make_unique<BackgroundStartup>(
+            store(), clock(), *client, app->bus(), kDeviceId, &desktop, nullptr,
+            remoteServiceFactories(app->context(), *client, clock(), *analytics, *config),
+            backgroundHooksFor(app->context()), BackgroundStartupOptions{u"desk"_s});
+        QTimer pump; // the start-up's short pauses pass on the fake clock
+        QObject::connect(&pump, &QTimer::timeout, [this] { clock().advance(50); });
+        pump.start(1);
+        runTask(startup->run());
+    }
+
     std::unique_ptr<BackgroundStartup> startup;
     test::FakeSystemNotifier desktop;
 };
 
+TEST_F(BackgroundStartupRemote, PeriodicSyncRunsTheTick)
+{
+    signIn();
+    SyncService sync(store(), *client, app->bus(), clock());
+    app->context().setSyncService(&sync);
+    start();
+    EXPECT_TRUE(sync.isPeriodicSyncRunning()); // the start-up handed it the tick
+    store().insertUsageEvents({test::appEvent(u"editor"_s, clock().now().addSecs(-1200), 600)});
+    EXPECT_TRUE(store().getActivityBlocksForDate(formatDate(clock().now().date())).isEmpty());
+
+    clock().advance(300'000); // one period of the periodic sync
+    const QDeadlineTimer deadline(5000);
+    while (store().getActivityBlocksForDate(formatDate(clock().now().date())).isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    EXPECT_EQ(store().getActivityBlocksForDate(formatDate(clock().now().date())).size(), 1);
+    startup.reset();
+    app->context().setSyncService(nullptr);
+}
+
 TEST_F(BackgroundStartupRemote, NewDeviceIsRegisteredAndItsLoginPushedBack)
 {
     const QString userId = signIn();
-    startup = std::make_unique<BackgroundStartup>(
-        store(), clock(), *client, app->bus(), kDeviceId, &desktop, nullptr,
-        remoteServiceFactories(app->context(), *client, clock(), *analytics, *config),
-        backgroundHooksFor(app->context()), BackgroundStartupOptions{u"desk"_s});
-    QTimer pump; // the start-up's short pauses pass on the fake clock
-    QObject::connect(&pump, &QTimer::timeout, [this] { clock().advance(50); });
-    pump.start(1);
-    runTask(startup->run());
+    start();
 
     EXPECT_EQ(app->context().analytics(), analytics.get());
     const QDeadlineTimer deadline(5000);

@@ -94,8 +94,14 @@ TEST_F(OnboardingTest, HeaderAndNextFollowTheStep)
         EXPECT_EQ(!page->nextButton()->isHidden(), e.next) << "step " << e.step;
     };
     check({0, false, true, true});
+    page->resize(1024, 728);
+    page->show();
+    QCoreApplication::processEvents();
+    const QPoint skipAtFirst = page->skipButton()->mapTo(page.get(), QPoint(0, 0));
     page->nextButton()->click();
     check({1, true, true, true});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->skipButton()->mapTo(page.get(), QPoint(0, 0)), skipAtFirst); // the header stays put
     page->backArrow()->click();
     check({0, false, true, true});
     page->skipButton()->click();
@@ -136,6 +142,39 @@ TEST_F(OnboardingTest, AChosenScenarioIsStored)
     page->nextButton()->click(); // hidden on the last step; a stray call completes like "Skip for Now"
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(store().getStringSetting(u"user_scenario"_s), u"freelancer"_s);
+}
+
+// Whether a widget lies wholly inside the visible part of the scroll area that holds it.
+bool inScrolledView(QWidget* widget)
+{
+    QCoreApplication::processEvents();
+    QWidget* viewport = widget->parentWidget();
+    while (viewport && viewport->objectName() != u"qt_scrollarea_viewport"_s)
+        viewport = viewport->parentWidget();
+    return viewport && widget->isVisible()
+        && viewport->rect().contains(QRect(widget->mapTo(viewport, QPoint(0, 0)), widget->size()));
+}
+
+// The way out of the cloud step must be reachable without scrolling: the step is as tall as the view it shows,
+// not as the tallest of its views (the waiting view).
+TEST_F(OnboardingTest, SkipForNowIsInViewWithoutScrolling)
+{
+    OnboardingPage local(OnboardingPage::Services{store(), *locale, *theme, nullptr, clock()}, [] {});
+    for (OnboardingPage* shown : {page.get(), &local}) { // with a backend, and a build without one
+        shown->resize(1024, 560);
+        shown->show();
+        shown->skipButton()->click();
+        EXPECT_TRUE(inScrolledView(shown->authStep()->skipButton())) << (shown == &local ? "no backend" : "backend");
+    }
+
+    page->resize(1024, 728); // the default window below the title bar
+    for (auto* button : auth().findChildren<QPushButton*>())
+        if (button->text() == u"Create Account"_s && button->isVisible()) {
+            button->click(); // the form in create-account mode is the tallest choice
+            break;
+        }
+    ASSERT_TRUE(auth().emailField()->isVisible());
+    EXPECT_TRUE(inScrolledView(auth().skipButton()));
 }
 
 TEST_F(OnboardingTest, LanguageAndThemeApplyAtOnceAndAreStored)

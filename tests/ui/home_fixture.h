@@ -91,25 +91,25 @@ public:
         m_goals.toError(QStringLiteral("disk"));
         emit changed();
     }
-    void setProgress(std::optional<QHash<QString, GoalProgress>> progress)
+    void setProgress(std::optional<QHash<QString, GoalStanding>> progress)
     {
         m_progress = std::move(progress);
         emit changed();
     }
     const AsyncState<QList<Goal>>& goals() const override { return m_goals; }
-    std::optional<QHash<QString, GoalProgress>> progress() const override { return m_progress; }
+    std::optional<QHash<QString, GoalStanding>> progress() const override { return m_progress; }
     void openGoalsPage() override { ++pagesOpened; }
-    void openGoalDetail(const Goal& goal, const std::optional<GoalProgress>& progress) override
+    void openGoalDetail(const Goal& goal, const std::optional<GoalStanding>& progress) override
     {
         detailsOpened.append({goal.title, progress});
     }
 
     int pagesOpened = 0;
-    QList<std::pair<QString, std::optional<GoalProgress>>> detailsOpened;
+    QList<std::pair<QString, std::optional<GoalStanding>>> detailsOpened;
 
 private:
     AsyncState<QList<Goal>> m_goals;
-    std::optional<QHash<QString, GoalProgress>> m_progress;
+    std::optional<QHash<QString, GoalStanding>> m_progress;
 };
 
 inline const TimelineTrack* findTrack(const HomeData& data, const QString& id)

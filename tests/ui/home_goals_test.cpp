@@ -32,7 +32,7 @@ Goal goal(const char* id, const char* title, qint64 streak = 0)
 
 struct ColorCase {
     const char* name;
-    GoalProgress progress;
+    GoalStanding progress;
     QRgb color;
     const char* centre;
 };
@@ -101,7 +101,7 @@ TEST_F(GoalStrip, ShowsAFailureAndAnInvitationThatOpensTheGoalsPage)
 TEST_F(GoalStrip, ShowsOneCardPerGoalWithItsStreakAndOpensItsDetails)
 {
     goals->setGoals({goal("a", "Deep work", 3), goal("b", "Less video")});
-    goals->setProgress(QHash<QString, GoalProgress>{{u"a"_s, {0.7, false}}});
+    goals->setProgress(QHash<QString, GoalStanding>{{u"a"_s, {0.7, false}}});
     const auto cards = shown<QWidget>(u"goalCard"_s);
     ASSERT_EQ(cards.size(), 2);
     EXPECT_EQ(cards[0]->findChild<QLabel*>(u"goalStreak"_s)->text(), u"3"_s);

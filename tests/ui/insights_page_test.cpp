@@ -7,12 +7,15 @@
 #include "ui/pages/insights/insights_range.h"
 #include "ui/pages/insights/insights_widgets.h"
 #include "ui/pages/insights/period_insights_view.h"
+#include "ui/style/app_theme.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -299,6 +302,32 @@ TEST_F(InsightsPageTest, AFailedLoadOffersRetry)
     EXPECT_FALSE(p.state().state().hasError());
     ASSERT_NE(p.dayView(), nullptr);
     EXPECT_EQ(p.state().state().value()->selectedDate, localTime(2026, 3, 9, 9));
+}
+
+// The application's style sheet is set while the page is open (a theme switch): the page rebuilds its reports
+// tab, and the widgets it drops must outlive the application's pass over every widget.
+TEST_F(InsightsPageTest, AThemeSwitchRebuildsTheReportsTabSafely)
+{
+    InsightsPage withReports(store(), clock(), bus, picker, [] {
+        auto* view = new QWidget;
+        auto* column = new QVBoxLayout(view);
+        for (int i = 0; i < 20; ++i)
+            column->addWidget(new QPushButton(u"report %1"_s.arg(i)));
+        return view;
+    });
+    withReports.resize(1280, 800);
+    withReports.show();
+    QCoreApplication::processEvents();
+    const QPointer<QWidget> before = withReports.findChild<QPushButton*>()->parentWidget();
+    AppTheme::apply(*qApp, true);
+    AppTheme::apply(*qApp, false);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(before.isNull()); // the old tab is gone, a new one took its place
+    int reportButtons = 0;
+    for (QPushButton* button : withReports.findChildren<QPushButton*>())
+        reportButtons += button->text().startsWith(u"report "_s);
+    EXPECT_EQ(reportButtons, 20);
 }
 
 } // namespace

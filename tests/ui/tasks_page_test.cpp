@@ -1,3 +1,4 @@
+#include "overlay_probe.h"
 #include "tasks_fixture.h"
 #include "support/test_app_context.h"
 
@@ -93,27 +94,12 @@ public:
         return titles;
     }
 
-    // The form of the dialog or sheet open on the page, if it is a T.
     template <typename T>
     T* openForm() const
     {
-        for (Overlay* overlay : page->findChildren<Overlay*>())
-            if (!overlay->isFinished())
-                if (auto* form = qobject_cast<T*>(overlay->content()))
-                    return form;
-        return nullptr;
+        return test::openForm<T>(*page);
     }
-    // The message shown on the page, which then goes so that the next one shows.
-    QString takeMessage() const
-    {
-        settle();
-        SnackBar& bar = SnackBar::of(page.get());
-        if (!bar.current())
-            return {};
-        const QString text = bar.current()->text;
-        bar.dismiss();
-        return text;
-    }
+    QString takeMessage() const { return test::takeMessage(page.get()); }
     TaskTableRow* row(const QString& title) const
     {
         for (TaskTableRow* r : find<TaskTableView>()->rows())
@@ -248,6 +234,23 @@ TEST_F(TaskPageTest, DroppingACardMovesTheTaskIntoTheColumnsCategory)
     lifeColumn = columns[0]->categoryId() == life ? columns[0] : columns[1];
     ASSERT_EQ(lifeColumn->cards().size(), 1);
     EXPECT_EQ(lifeColumn->cards().first()->summary().task.title, u"Draft"_s);
+}
+
+// The column header is a borderless drop-down: its right edge shows a chevron so that it reads as one.
+TEST_F(TaskPageTest, AColumnsCategoryChoiceShowsAChevron)
+{
+    show();
+    page->viewToggle()->click();
+    settle();
+    QComboBox* box = find<TaskKanbanView>()->columns().first()->dropdown()->box();
+    ASSERT_NE(box, nullptr);
+    const QImage face = box->grab().toImage();
+    const QColor background = face.pixelColor(face.width() - 2, 1);
+    int marked = 0;
+    for (int x = face.width() - 22; x < face.width(); ++x)
+        for (int y = 0; y < face.height(); ++y)
+            marked += face.pixelColor(x, y) != background;
+    EXPECT_GT(marked, 10);
 }
 
 TEST_F(TaskPageTest, AColumnOfADeletedCategoryIsRefilledAndRefusesNothingLive)

@@ -2,6 +2,7 @@
 
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/backend_error.h"
+#include "core/app_log_service.h"
 #include "store/sqlite_service.h"
 
 namespace orvane {
@@ -21,10 +22,34 @@ QCoro::Task<> AccountService::deleteAccount()
         const QString body = QString::fromUtf8(response.body).trimmed();
         throw BackendError(response.status, body.isEmpty() ? u"Account deletion failed"_s : body);
     }
-    m_store.clearAllData();
-    if (m_beforeSignOut)
-        m_beforeSignOut();
-    co_await m_client.auth().signOut();
+    // The account is gone from here on: a failing local step is logged and the rest still runs, so that the
+    // caller never offers to delete an account that no longer exists.
+    const bool cleared = clearLocalData();
+    try {
+        if (m_beforeSignOut)
+            m_beforeSignOut();
+        co_await m_client.auth().signOut();
+    } catch (const std::exception& e) {
+        logFailure(u"Sign-out after account deletion failed"_s, e);
+    }
+    if (!cleared)
+        clearLocalData(); // once more, with nobody signed in
+}
+
+bool AccountService::clearLocalData()
+{
+    try {
+        m_store.clearAllData();
+        return true;
+    } catch (const std::exception& e) {
+        logFailure(u"Clearing local data after account deletion failed"_s, e);
+        return false;
+    }
+}
+
+void AccountService::logFailure(const QString& message, const std::exception& error)
+{
+    AppLogService::add(message, u"account"_s, {{u"error"_s, QString::fromUtf8(error.what())}});
 }
 
 } // namespace orvane

@@ -2,6 +2,9 @@
 
 #include <QCoroTask>
 
+#include <QString>
+
+#include <exception>
 #include <functional>
 
 namespace orvane {
@@ -15,10 +18,14 @@ public:
     // beforeSignOut marks the coming sign-out as the user's own.
     AccountService(BackendClient& client, SqliteService& store, std::function<void()> beforeSignOut);
 
-    // Throws when the backend did not delete the account; nothing local changes then.
+    // Throws when the backend did not delete the account; nothing local changes then. Once the backend has
+    // deleted it, completes normally: a failure to clear the local data or to sign out is logged, not raised.
     QCoro::Task<> deleteAccount();
 
 private:
+    bool clearLocalData();
+    static void logFailure(const QString& message, const std::exception& error);
+
     BackendClient& m_client;
     SqliteService& m_store;
     std::function<void()> m_beforeSignOut;

@@ -3,10 +3,10 @@
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/postgres_change.h"
 #include "cloud/backend/realtime_channel.h"
-#include "cloud/sync/clock_delay.h"
 #include "cloud/sync/simple_sync_service.h"
 #include "core/app_log_service.h"
 #include "core/clock.h"
+#include "core/clock_delay.h"
 #include "core/spawn.h"
 #include "core/sync_event_bus.h"
 

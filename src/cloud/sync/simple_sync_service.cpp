@@ -1,10 +1,10 @@
 #include "cloud/sync/simple_sync_service.h"
 
 #include "cloud/backend/backend_client.h"
-#include "cloud/sync/clock_delay.h"
 #include "cloud/sync/synced_table_catalogue.h"
 #include "core/app_log_service.h"
 #include "core/clock.h"
+#include "core/clock_delay.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -861,6 +861,16 @@ QHash<QString, int> SimpleSyncService::cleanupTombstones()
 qint64 SimpleSyncService::heldBackCount()
 {
     return m_tables.countDeadLetters(kMaxFailures);
+}
+
+qint64 SimpleSyncService::pendingUploadCount()
+{
+    qint64 pending = m_tables.countDeadLetters(0);
+    for (const QString& table : synced::tableNames()) {
+        const auto cp = checkpoint(table);
+        pending += m_tables.countChangedRows(table, cp ? cp->lastUploadTimestamp : 0);
+    }
+    return pending;
 }
 
 } // namespace orvane

@@ -76,6 +76,9 @@ public:
 
     // Rows held back after failing kMaxFailures times (they go up again after their next local change).
     qint64 heldBackCount();
+    // Local rows that the backend may not have: changed since their table's upload checkpoint, or whose upload
+    // failed (a row can count twice). Zero means every local change has gone up.
+    qint64 pendingUploadCount();
 
 private:
     struct ApplyResult {

@@ -2,10 +2,10 @@
 
 #include "cloud/backend/backend_client.h"
 #include "cloud/error_reporting/error_reporter.h"
-#include "cloud/sync/clock_delay.h"
 #include "cloud/sync/realtime_sync_service.h"
 #include "core/app_log_service.h"
 #include "core/clock.h"
+#include "core/clock_delay.h"
 #include "core/spawn.h"
 #include "core/sync_event_bus.h"
 #include "core/wake_up.h"

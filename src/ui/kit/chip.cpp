@@ -11,6 +11,7 @@ constexpr int kHeight = 32;
 constexpr int kPadding = 12;
 constexpr int kDot = 8;
 constexpr int kGap = 6;
+constexpr int kIcon = 16;
 
 } // namespace
 
@@ -36,10 +37,18 @@ void Chip::setAccentColor(const QColor& color)
     update();
 }
 
+void Chip::setLeadingIcon(std::optional<IconName> icon)
+{
+    m_icon = icon;
+    updateGeometry();
+    update();
+}
+
 QSize Chip::sizeHint() const
 {
     const int dot = m_dot.isValid() ? kDot + kGap : 0;
-    return {kPadding * 2 + dot + fontMetrics().horizontalAdvance(text()), kHeight};
+    const int icon = m_icon ? kIcon + kGap : 0;
+    return {kPadding * 2 + dot + icon + fontMetrics().horizontalAdvance(text()), kHeight};
 }
 
 void Chip::paintEvent(QPaintEvent*)
@@ -68,6 +77,11 @@ void Chip::paintEvent(QPaintEvent*)
     QColor textColor = selected ? accent : palette().color(QPalette::WindowText);
     if (!isEnabled())
         textColor.setAlphaF(0.4);
+    if (m_icon) {
+        painter.drawPixmap(QRectF(x, (height() - kIcon) / 2.0, kIcon, kIcon),
+                           renderIcon(*m_icon, textColor, kIcon, devicePixelRatioF()), QRectF());
+        x += kIcon + kGap;
+    }
     painter.setPen(textColor);
     // elidedText cuts a text whose advance fits exactly, so only a squeezed chip elides.
     const QString shown = width() >= sizeHint().width()

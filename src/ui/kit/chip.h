@@ -1,6 +1,10 @@
 #pragma once
 
+#include "ui/style/icons.h"
+
 #include <QAbstractButton>
+
+#include <optional>
 
 namespace orvane {
 
@@ -18,6 +22,7 @@ public:
 
     void setDotColor(const QColor& color); // no dot when invalid
     void setAccentColor(const QColor& color); // the selected look's colour; the theme's accent by default
+    void setLeadingIcon(std::optional<IconName> icon); // a small icon before the text, in the text's colour
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -30,6 +35,7 @@ protected:
 
 private:
     QColor m_dot;
+    std::optional<IconName> m_icon;
     QColor m_accent;
     bool m_hovered = false;
 };

@@ -25,6 +25,7 @@ class SyncEventBus;
 class SyncService;
 class SyncStatus;
 class ProviderBase;
+class RemoteFeatures;
 class ThemeModeNotifier;
 class UsageAggregator;
 class UsagePersistor;
@@ -75,6 +76,9 @@ public:
     // The full sync's progress and last failure, set by start-up once the sync service exists.
     SyncStatus* syncStatus() const { return m_syncStatus; }
     void setSyncStatus(SyncStatus* status);
+    // The root application's remote configuration and update dialog; set by the root application.
+    RemoteFeatures* remoteFeatures() const { return m_remoteFeatures; }
+    void setRemoteFeatures(RemoteFeatures* features) { m_remoteFeatures = features; }
     const std::optional<UpdateInfo>& availableUpdate() const { return m_availableUpdate; }
     void setAvailableUpdate(std::optional<UpdateInfo> update);
 
@@ -123,6 +127,7 @@ private:
     std::optional<UpdateInfo> m_availableUpdate;
     bool m_userInitiatedSignOut = false;
     SyncStatus* m_syncStatus = nullptr;
+    RemoteFeatures* m_remoteFeatures = nullptr;
 };
 
 } // namespace orvane

@@ -64,6 +64,7 @@ OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
     , m_languageSwitcher(new LanguageSwitcher(context.locale(), QLocale::system().uiLanguages(), this))
     , m_remote(new RemoteFeatures(context, [this] { return window(); }, [this] { realExit(); }, this))
 {
+    context.setRemoteFeatures(m_remote);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -77,7 +78,10 @@ OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &OrvaneApp::onApplicationStateChanged);
 }
 
-OrvaneApp::~OrvaneApp() = default;
+OrvaneApp::~OrvaneApp()
+{
+    m_context.setRemoteFeatures(nullptr);
+}
 
 void OrvaneApp::applyTheme()
 {

@@ -1,9 +1,12 @@
 #include "ui/shell/shell_destinations.h"
 
 #include "ui/kit/date_time_picker.h"
+#include "ui/pages/goals/goals_for_home.h"
+#include "ui/pages/goals/goals_page.h"
 #include "ui/pages/home/home_page.h"
 #include "ui/pages/insights/insights_page.h"
 #include "ui/pages/reports/reports_content.h"
+#include "ui/pages/settings/settings_page.h"
 #include "ui/pages/tasks/adaptive_task_page.h"
 #include "ui/root/app_context.h"
 
@@ -36,16 +39,27 @@ std::function<QWidget*()> destinationPageFactory(ShellPage page, AppContext& con
         return [&context] {
             return new AdaptiveTaskPage(context.sqliteService(), context.clock(), context.syncEventBus());
         };
+    case ShellPage::Goals:
+        return [&context] {
+            return new GoalsPage(context.sqliteService(), context.clock(), context.syncEventBus(),
+                                 appGoalSuggestions(context));
+        };
     case ShellPage::Home:
-        return [&context] { return new HomePage(HomeContext::from(context)); };
+        return [&context] {
+            HomeContext home = HomeContext::from(context);
+            if (!home.goals) // the goal strip reads the goals page's providers
+                home.goals = homeGoalsFactory(context);
+            return new HomePage(home);
+        };
     case ShellPage::Insights:
         return [&context] {
             return new InsightsPage(context.sqliteService(), context.clock(), context.syncEventBus(),
                                     DateTimePicker::standard(), [&context] { return new ReportsContent(context); });
         };
-    case ShellPage::Goals:
     case ShellPage::Settings:
-        break;
+        return [&context] {
+            return new settings::SettingsPage(context, settings::SettingsServices::forApp(context));
+        };
     }
     return {};
 }

@@ -65,6 +65,8 @@ enum class IconName {
     Trophy,
     Timer,
     ArrowBack,
+    Whatshot,
+    DragIndicator,
     Close,
     Lightbulb,
     Campaign,

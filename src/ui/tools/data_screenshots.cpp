@@ -2,6 +2,8 @@
 // (applications, websites, idle time, Chinese titles, an event of a type that no longer exists).
 #include "ui/tools/data_screenshots.h"
 
+#include "ui/tools/screenshot_support.h"
+
 #include "core/clock.h"
 #include "store/sqlite_service.h"
 #include "store/store_options.h"
@@ -28,26 +30,10 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
-
-bool save(QWidget& widget, const QString& path)
-{
-    settle();
-    const bool ok = widget.grab().save(path);
-    QTextStream(stdout) << (ok ? "wrote " : "FAILED ") << path << Qt::endl;
-    return ok;
-}
-
-void finishOverlays(QWidget& window)
-{
-    for (Overlay* overlay : window.findChildren<Overlay*>())
-        overlay->finish();
-    settle();
-}
+using shots::finishOverlays;
+using shots::save;
+using shots::settle;
+using Host = shots::SectionHost;
 
 // Answers every range pick at once with the first week of the month.
 class WeekPicker final : public DateTimePicker {
@@ -107,18 +93,6 @@ void fillDay(SqliteService& store, bool zh)
     store.setUsageTypeAssignment(u"app"_s, u"code"_s, u"work"_s);
     store.insertUsageEvents(events);
 }
-
-// A window-sized host with the page's background, as the settings page would place the section.
-struct Host {
-    QWidget window;
-    QVBoxLayout* layout = new QVBoxLayout(&window);
-    Host(int width, int height)
-    {
-        window.resize(width, height);
-        window.setAutoFillBackground(true);
-        layout->setContentsMargins(24, 24, 24, 24);
-    }
-};
 
 } // namespace
 

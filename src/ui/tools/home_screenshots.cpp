@@ -135,15 +135,15 @@ public:
                      goal(u"g2"_s, zh ? u"少看视频"_s : u"Less video"_s, 0),
                      goal(u"g3"_s, zh ? u"每周学习"_s : u"Weekly learning"_s, 12),
                      goal(u"g4"_s, zh ? u"新目标"_s : u"New goal"_s, 0)};
-            m_progress = QHash<QString, GoalProgress>{{u"g1"_s, {0.72, false}}, {u"g2"_s, {1.3, false}},
+            m_progress = QHash<QString, GoalStanding>{{u"g1"_s, {0.72, false}}, {u"g2"_s, {1.3, false}},
                                                       {u"g3"_s, {1.0, true}}};
         }
         m_goals.toData(goals);
     }
     const AsyncState<QList<Goal>>& goals() const override { return m_goals; }
-    std::optional<QHash<QString, GoalProgress>> progress() const override { return m_progress; }
+    std::optional<QHash<QString, GoalStanding>> progress() const override { return m_progress; }
     void openGoalsPage() override {}
-    void openGoalDetail(const Goal&, const std::optional<GoalProgress>&) override {}
+    void openGoalDetail(const Goal&, const std::optional<GoalStanding>&) override {}
 
 private:
     static Goal goal(const QString& id, const QString& title, qint64 streak)
@@ -155,7 +155,7 @@ private:
         return g;
     }
     AsyncState<QList<Goal>> m_goals;
-    std::optional<QHash<QString, GoalProgress>> m_progress = QHash<QString, GoalProgress>{};
+    std::optional<QHash<QString, GoalStanding>> m_progress = QHash<QString, GoalStanding>{};
 };
 
 } // namespace

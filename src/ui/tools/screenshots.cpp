@@ -1,10 +1,11 @@
 // Renders the shell, the limit alert, the notice banner and dialogs, the update dialog, the entry pages (sign-in,
 // first-run guide, legal document), the shared components (day timeline, mini calendar, duration ticker, sunburst),
 // the task page, the insights page, the AI reports page and its share card images, the title bar, the notifications
-// page, the data section with the usage record editor, the settings screens and a gallery of the interface kit to PNG
+// page, the data section with the usage record editor, the settings screens, the account, devices and feedback
+// sections and a gallery of the interface kit to PNG
 // files for looking at: both languages, wide and narrow, light and dark.
 // Usage: orvane-screenshots [output folder, default "screenshots"]; ORVANE_SCREENSHOTS_ONLY=<part> renders only one
-// part (tasks, data, insights, reports, settings, home) while working on it.
+// part (tasks, data, insights, reports, settings, settings-page, account, goals, home) while working on it.
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/file_secret_store.h"
 #include "core/clock.h"
@@ -60,10 +61,14 @@
 #include "ui/style/app_theme.h"
 #include "ui/style/icons.h"
 #include "ui/text/language.h"
+#include "ui/tools/account_screenshots.h"
 #include "ui/tools/data_screenshots.h"
+#include "ui/tools/goal_screenshots.h"
 #include "ui/tools/home_screenshots.h"
 #include "ui/tools/insights_screenshots.h"
 #include "ui/tools/report_screenshots.h"
+#include "ui/tools/screenshot_support.h"
+#include "ui/tools/settings_page_screenshots.h"
 #include "ui/tools/settings_screenshots.h"
 #include "ui/tools/task_screenshots.h"
 
@@ -198,14 +203,9 @@ QWidget* kitGallery(bool zh)
     return page;
 }
 
-void settle();
-
-void finishOverlays(QWidget& window)
-{
-    for (Overlay* overlay : window.findChildren<Overlay*>())
-        overlay->finish();
-    settle();
-}
+using shots::finishOverlays;
+using shots::save;
+using shots::settle;
 
 void clearNotifications(SqliteService& store)
 {
@@ -222,20 +222,6 @@ AppNotification shownNotification(const QString& type, const QString& title, con
     n.isRead = read;
     n.createdAt = QDateTime::currentDateTime().addSecs(-minutesAgo * 60);
     return n;
-}
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
-
-bool save(QWidget& widget, const QString& path)
-{
-    settle();
-    const bool ok = widget.grab().save(path);
-    QTextStream(stdout) << (ok ? "wrote " : "FAILED ") << path << Qt::endl;
-    return ok;
 }
 
 Notice makeNotice(const QString& id, NoticeType type, const QString& title, const QString& body, bool dismissible,
@@ -525,6 +511,9 @@ int main(int argc, char* argv[])
                 {u"home"_s, [&] { return renderHomePages(folder, suffix, aggregator, save); }},
                 {u"reports"_s, [&] { return renderReportPages(folder, suffix, context, save); }},
                 {u"settings"_s, [&] { return renderSettingsScreens(folder, suffix, aggregator, persistor, enforcer); }},
+                {u"settings-page"_s, [&] { return renderSettingsPages(folder, suffix, context, save); }},
+                {u"account"_s, [&] { return renderAccountPages(folder, suffix, context); }},
+                {u"goals"_s, [&] { return renderGoalPages(folder, suffix); }},
             };
             const QString only = qEnvironmentVariable("ORVANE_SCREENSHOTS_ONLY");
             if (!only.isEmpty()) {

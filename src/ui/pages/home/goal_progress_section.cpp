@@ -68,7 +68,7 @@ private:
 // The 36-pixel ring of a mini card with a check or the percentage in its middle.
 class MiniRing final : public QWidget {
 public:
-    MiniRing(const GoalProgress& progress, bool dark, QWidget* parent)
+    MiniRing(const GoalStanding& progress, bool dark, QWidget* parent)
         : QWidget(parent), m_progress(progress), m_color(home::goalColor(progress)), m_track(faint(dark))
     {
         setFixedSize(36, 36);
@@ -95,7 +95,7 @@ protected:
     }
 
 private:
-    GoalProgress m_progress;
+    GoalStanding m_progress;
     QColor m_color;
     QColor m_track;
 };
@@ -104,14 +104,14 @@ private:
 
 namespace home {
 
-QColor goalColor(const GoalProgress& progress)
+QColor goalColor(const GoalStanding& progress)
 {
     if (progress.achieved)
         return kGreen;
     return progress.progress > 0.6 ? kOrange : QColor::fromRgba(kAccent);
 }
 
-QString goalPercentText(const GoalProgress& progress)
+QString goalPercentText(const GoalStanding& progress)
 {
     if (progress.achieved)
         return {};
@@ -222,7 +222,7 @@ void GoalProgressSection::render()
 QWidget* GoalProgressSection::buildCards()
 {
     const bool dark = AppStyle::isDark(*this);
-    const std::optional<QHash<QString, GoalProgress>> progress = m_goals->progress();
+    const std::optional<QHash<QString, GoalStanding>> progress = m_goals->progress();
     auto* scroll = new QScrollArea(m_content);
     scroll->setObjectName(u"goalCards"_s);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -236,7 +236,7 @@ QWidget* GoalProgressSection::buildCards()
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(10);
     for (const Goal& goal : *m_goals->goals().value()) {
-        std::optional<GoalProgress> entry;
+        std::optional<GoalStanding> entry;
         if (progress && goal.id && progress->contains(*goal.id))
             entry = progress->value(*goal.id);
         auto* card = new TappableFrame([goals = m_goals, goal, entry] { goals->openGoalDetail(goal, entry); }, strip);
@@ -248,7 +248,7 @@ QWidget* GoalProgressSection::buildCards()
         auto* cardRow = new QHBoxLayout(card);
         cardRow->setContentsMargins(10, 10, 10, 10);
         cardRow->setSpacing(8);
-        cardRow->addWidget(new MiniRing(entry.value_or(GoalProgress{}), dark, card));
+        cardRow->addWidget(new MiniRing(entry.value_or(GoalStanding{}), dark, card));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->addStretch(1);

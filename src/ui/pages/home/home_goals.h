@@ -14,7 +14,7 @@
 namespace orvane {
 
 // One goal's standing as the home page shows it.
-struct GoalProgress {
+struct GoalStanding {
     double progress = 0; // actual over target; above 1 when exceeded
     bool achieved = false;
 };
@@ -28,9 +28,9 @@ public:
 
     virtual const AsyncState<QList<Goal>>& goals() const = 0;
     // The progress per goal id; none while it loads or after it failed.
-    virtual std::optional<QHash<QString, GoalProgress>> progress() const = 0;
+    virtual std::optional<QHash<QString, GoalStanding>> progress() const = 0;
     virtual void openGoalsPage() = 0;
-    virtual void openGoalDetail(const Goal& goal, const std::optional<GoalProgress>& progress) = 0;
+    virtual void openGoalDetail(const Goal& goal, const std::optional<GoalStanding>& progress) = 0;
 
 signals:
     void changed();
@@ -39,9 +39,9 @@ signals:
 namespace home {
 
 // Green when achieved; otherwise orange above 60 %, else the accent.
-QColor goalColor(const GoalProgress& progress);
+QColor goalColor(const GoalStanding& progress);
 // The middle of a goal's ring: empty when achieved (a check is drawn), else the whole percentage, unclamped.
-QString goalPercentText(const GoalProgress& progress);
+QString goalPercentText(const GoalStanding& progress);
 // The largest current streak of the loaded goals; 0 while they are not loaded.
 qint64 bestStreak(const AsyncState<QList<Goal>>& goals);
 

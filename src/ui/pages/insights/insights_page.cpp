@@ -83,7 +83,12 @@ void InsightsPage::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) {
         const int tab = m_tabs->currentIndex();
-        delete m_tabs->widget(1);
+        // A theme switch sends this while the application walks over every widget: the old tab may only go
+        // once that walk is over.
+        QWidget* old = m_tabs->widget(1);
+        m_tabs->removeWidget(old);
+        old->hide();
+        old->deleteLater();
         m_tabs->insertWidget(1, reportsTab());
         m_tabs->setCurrentIndex(tab);
         render();

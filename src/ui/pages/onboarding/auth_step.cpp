@@ -10,7 +10,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -37,7 +36,6 @@ AuthStep::AuthStep(BackendClient* client, const Clock& clock, std::function<void
     , m_flow(new AuthFlow(client, clock, this))
     , m_title(new QLabel(this))
     , m_subtitle(new QLabel(this))
-    , m_views(new QStackedWidget(this))
     , m_notConfigured(new QLabel)
     , m_chooseSignIn(makeButton("filled", nullptr))
     , m_chooseCreate(makeButton("outlined", nullptr))
@@ -71,12 +69,16 @@ AuthStep::AuthStep(BackendClient* client, const Clock& clock, std::function<void
     }
     layout->addSpacing(16);
 
-    m_views->insertWidget(ChoiceView, buildChoice());
-    m_views->insertWidget(FormView, buildForm());
+    m_views[ChoiceView] = buildChoice();
+    m_views[FormView] = buildForm();
     m_waiting->footer()->addWidget(m_waitingSkip, 0, Qt::AlignHCenter);
-    m_views->insertWidget(WaitingView, m_waiting);
-    m_views->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    layout->addWidget(m_views);
+    m_views[WaitingView] = m_waiting;
+    for (QWidget* view : m_views) {
+        view->setParent(this);
+        view->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        view->setVisible(view == m_views[ChoiceView]);
+        layout->addWidget(view);
+    }
     layout->addWidget(m_skip, 0, Qt::AlignHCenter);
     layout->addStretch();
 
@@ -153,7 +155,7 @@ QPushButton* AuthStep::submitButton() const
 
 bool AuthStep::isShowingWaitingView() const
 {
-    return m_views->currentIndex() == WaitingView;
+    return m_shownView == WaitingView;
 }
 
 void AuthStep::showForm(int mode)
@@ -184,7 +186,9 @@ void AuthStep::render()
     m_error->setVisible(!m_flow->error().isEmpty());
     m_waiting->setEmail(m_flow->waitingEmail());
     const bool waiting = m_flow->isWaiting();
-    m_views->setCurrentIndex(waiting ? WaitingView : m_formShown ? FormView : ChoiceView);
+    m_shownView = waiting ? WaitingView : m_formShown ? FormView : ChoiceView;
+    for (int i = 0; i < int(std::size(m_views)); ++i)
+        m_views[i]->setVisible(i == m_shownView);
     m_skip->setVisible(!waiting);
 }
 

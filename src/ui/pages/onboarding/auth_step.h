@@ -7,7 +7,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 
 namespace orvane {
 
@@ -57,7 +56,9 @@ private:
     QLabel* m_title;
     QLabel* m_subtitle;
     QLabel* m_benefits[3];
-    QStackedWidget* m_views;
+    // One view shows at a time; the hidden ones take no room, so the step is as tall as the shown view.
+    QWidget* m_views[3];
+    int m_shownView = 0;
     QLabel* m_notConfigured;
     QPushButton* m_chooseSignIn;
     QPushButton* m_chooseCreate;

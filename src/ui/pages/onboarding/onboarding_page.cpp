@@ -83,6 +83,10 @@ OnboardingPage::OnboardingPage(Services services, std::function<void()> onComple
     auto* rightLayout = new QHBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->addWidget(m_skip, 0, Qt::AlignRight);
+    // ...and their height, so the header does not move when the back arrow comes or goes.
+    const int sideHeight = qMax(m_back->sizeHint().height(), m_skip->sizeHint().height());
+    left->setFixedHeight(sideHeight);
+    right->setFixedHeight(sideHeight);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(12, 12, 12, 12);
     header->addWidget(left);

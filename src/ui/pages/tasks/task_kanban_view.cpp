@@ -34,6 +34,27 @@ std::optional<QString> taskIdOf(const QMimeData* data)
     return QString::fromUtf8(data->data(QString::fromLatin1(kTaskMimeType)));
 }
 
+constexpr int kChevronWidth = 22;
+
+// A borderless combo box that still shows it opens: a chevron on its right edge.
+class ChevronComboBox final : public QComboBox {
+public:
+    ChevronComboBox(QColor chevron, QWidget* parent) : QComboBox(parent), m_chevron(std::move(chevron)) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QComboBox::paintEvent(event);
+        constexpr int size = 18;
+        QPainter painter(this);
+        painter.drawPixmap(width() - kChevronWidth + (kChevronWidth - size) / 2, (height() - size) / 2, size, size,
+                           taskui::renderIconPixmap(IconName::ExpandMore, m_chevron, size));
+    }
+
+private:
+    QColor m_chevron;
+};
+
 } // namespace
 
 DraggableTaskCard::DraggableTaskCard(const TaskSummary& summary, TaskPageState& state, TaskPageActions& actions,
@@ -156,14 +177,15 @@ void CategorySelectorDropdown::render()
         label->setProperty("textStyle", u"muted"_s);
         content = label;
     } else {
-        m_box = new QComboBox(this);
+        m_box = new ChevronComboBox(c.onSurfaceVariant, this);
         m_box->setAccessibleName(t(tasktext::kColumnCategory));
         QFont f = m_box->font();
         f.setPixelSize(16);
         f.setWeight(QFont::DemiBold);
         m_box->setFont(f);
         m_box->setStyleSheet(u"QComboBox { border: none; background: transparent; color: %1; }"
-                             " QComboBox::drop-down { border: none; }"_s.arg(taskui::rgba(c.onSurface)));
+                             " QComboBox::drop-down { border: none; width: %2px; }"_s.arg(taskui::rgba(c.onSurface),
+                                                                  QString::number(kChevronWidth)));
         m_box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         m_box->setMinimumContentsLength(6);
         for (const Tasks& category : *categories.value()) {

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/records/goal.h"
+#include "ui/pages/goals/goal_analysis.h"
+#include "ui/style/icons.h"
+
+#include <QFrame>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace orvane {
+
+// The progress ring of a goal: the track, the arc of the progress (0..1) in the progress colour, and in the
+// middle a check mark when achieved, else the whole percentage (not capped: 150%).
+class GoalRing final : public QWidget {
+    Q_OBJECT
+public:
+    GoalRing(double progress, bool achieved, int size, QWidget* parent = nullptr);
+    QString centreText() const; // the percentage, empty when achieved
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double m_progress;
+    bool m_achieved;
+};
+
+// The quick log of a hand-logged goal: -30/-15, a minutes field, +15/+30 and a check button that logs the typed
+// minutes (1 up to a day's minutes for a daily goal, a week's for a weekly one) and clears the field.
+class QuickLogInput final : public QWidget {
+    Q_OBJECT
+public:
+    QuickLogInput(qint64 maximum, QWidget* parent = nullptr);
+    QLineEdit* field() const { return m_field; }
+    QPushButton* stepButton(int step) const;
+    QPushButton* submitButton() const { return m_submit; }
+    void adjust(int step);
+    void submit();
+
+signals:
+    void logged(qint64 minutes);
+
+private:
+    qint64 m_maximum;
+    QLineEdit* m_field;
+    QPushButton* m_submit;
+    QList<QPushButton*> m_steps;
+};
+
+// One goal as a card: ring, direction badge, title, streak, minutes against the target and, for a manual
+// goal given a log action, the quick log. A tap anywhere but the quick log reports `tapped`.
+class GoalCard final : public QFrame {
+    Q_OBJECT
+public:
+    GoalCard(const Goal& goal, std::optional<GoalEvaluation> evaluation, bool withQuickLog, QWidget* parent = nullptr);
+
+    const Goal& goal() const { return m_goal; }
+    GoalRing* ring() const { return m_ring; }
+    QuickLogInput* quickLog() const { return m_quickLog; } // none unless manual with a log action
+    QString progressText() const;
+
+signals:
+    void tapped();
+    void logged(qint64 minutes);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    Goal m_goal;
+    GoalRing* m_ring;
+    QuickLogInput* m_quickLog = nullptr;
+    QString m_progressText;
+};
+
+// A figure on a tile tinted with its colour: an optional icon, the value in the colour, the label below.
+QWidget* figureTile(std::optional<IconName> icon, const QString& value, const QString& label, const QColor& color,
+                    QWidget* parent, QLabel** valueLabel = nullptr);
+
+// The direction badge: "≥" green for an increase goal, "≤" orange otherwise.
+QWidget* directionBadge(const Goal& goal, QWidget* parent);
+
+} // namespace orvane

@@ -1,0 +1,242 @@
+#include "ui/pages/goals/goal_dialog.h"
+
+#include "core/app_log_service.h"
+#include "core/clock.h"
+#include "ui/kit/chip.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_texts.h"
+#include "ui/kit/overlay.h"
+#include "ui/kit/segmented_button.h"
+#include "ui/pages/goals/goal_logic.h"
+#include "ui/pages/goals/goal_texts.h"
+#include "ui/pages/tasks/task_widgets.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+struct MetricEntry {
+    const char16_t* type;
+    Bi label;
+    IconName icon;
+};
+
+constexpr MetricEntry kMetrics[] = {
+    {u"category", text::kMetricCategory, IconName::Category}, {u"app", text::kMetricApp, IconName::GridView},
+    {u"task", text::kMetricTask, IconName::CheckCircleOutlined}, {u"total", text::kMetricTotal, IconName::Timer},
+    {u"manual", text::kMetricManual, IconName::Edit},
+};
+
+QLabel* sectionLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setStyleSheet(u"color: %1; font-size: 12px; font-weight: 600;"_s.arg(
+        taskui::rgba(taskui::colors(*parent).onSurfaceVariant)));
+    return label;
+}
+
+} // namespace
+
+GoalDialog::GoalDialog(SqliteService& store, const Clock& clock, std::optional<Goal> editing, QWidget* parent)
+    : DialogForm(parent), m_store(store), m_clock(clock), m_editing(std::move(editing)),
+      m_form(GoalForm::fromGoal(m_editing))
+{
+    setObjectName(u"goalDialog"_s);
+    setTitle(t(m_editing ? text::kEditGoal : text::kCreateGoal));
+    const ThemeColors& c = taskui::colors(*this);
+
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+
+    const taskui::LabelledField title = taskui::labelledField(t(text::kGoalTitle), QString(), 0, false, body);
+    m_title = title.edit;
+    m_title->setText(m_form.title);
+    connect(m_title, &QLineEdit::textChanged, this, [this](const QString& value) {
+        m_form.title = value;
+        refresh();
+    });
+    layout->addWidget(title.box);
+
+    layout->addWidget(sectionLabel(t(text::kDescriptionOptional), body));
+    m_description = new QTextEdit(body);
+    m_description->setAcceptRichText(false);
+    m_description->setAccessibleName(t(text::kDescriptionOptional));
+    m_description->setPlainText(m_form.description);
+    m_description->setFixedHeight(48);
+    m_description->setStyleSheet(u"QTextEdit { border: 1px solid %1; border-radius: 6px; padding: 4px 6px; background: transparent; }"_s
+                                     .arg(taskui::rgba(c.outline)));
+    connect(m_description, &QTextEdit::textChanged, this, [this] { m_form.description = m_description->toPlainText(); });
+    layout->addWidget(m_description);
+
+    layout->addWidget(sectionLabel(t(text::kCondition), body));
+    m_condition = new SegmentedButton({u"≥ "_s + t(text::kAtLeast), u"≤ "_s + t(text::kNoMoreThan)}, body);
+    m_condition->setCurrentIndex(m_form.targetType == u"decrease"_s ? 1 : 0);
+    connect(m_condition, &SegmentedButton::currentChanged, this,
+            [this](int index) { m_form.targetType = index == 1 ? u"decrease"_s : u"increase"_s; });
+    layout->addWidget(m_condition);
+
+    layout->addWidget(sectionLabel(t(text::kMetricType), body));
+    auto* metrics = new QWidget(body);
+    auto* flow = new FlowLayout(8, 4, metrics);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const MetricEntry& entry : kMetrics) {
+        auto* chip = new Chip(t(entry.label), metrics);
+        chip->setLeadingIcon(entry.icon);
+        chip->setCheckable(true);
+        const QString type = QString::fromUtf16(entry.type);
+        chip->setChecked(type == m_form.metricType);
+        connect(chip, &Chip::clicked, this, [this, type] { chooseMetric(type); });
+        flow->addWidget(chip);
+        m_metricChips.append(chip);
+    }
+    layout->addWidget(metrics);
+
+    m_selector = new QWidget(body);
+    new QVBoxLayout(m_selector);
+    m_selector->layout()->setContentsMargins(0, 0, 0, 0);
+    m_selector->layout()->setSpacing(6);
+    layout->addWidget(m_selector);
+
+    m_targetLabel = sectionLabel(QString(), body);
+    layout->addWidget(m_targetLabel);
+    m_slider = new QSlider(Qt::Horizontal, body);
+    m_slider->setAccessibleName(t(text::kTargetDuration));
+    m_slider->setRange(1, 96); // 5 to 480 minutes in steps of 5
+    m_slider->setValue(static_cast<int>(std::clamp(m_form.targetMinutes / 5.0, 1.0, 96.0)));
+    connect(m_slider, &QSlider::valueChanged, this, [this](int step) {
+        m_form.targetMinutes = step * 5.0;
+        refresh();
+    });
+    layout->addWidget(m_slider);
+
+    layout->addWidget(sectionLabel(t(text::kPeriod), body));
+    m_period = new SegmentedButton({t(text::kDaily), t(text::kWeekly)}, body);
+    m_period->setCurrentIndex(m_form.period == u"weekly"_s ? 1 : 0);
+    connect(m_period, &SegmentedButton::currentChanged, this,
+            [this](int index) { m_form.period = index == 1 ? u"weekly"_s : u"daily"_s; });
+    layout->addWidget(m_period);
+
+    m_hint = new QLabel(body);
+    m_hint->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(taskui::rgba(c.error)));
+    layout->addWidget(m_hint);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(body);
+    scroll->setMinimumHeight(std::min(600, body->sizeHint().height() + 60)); // room for the chips to wrap
+    content()->addWidget(scroll);
+    setMaximumWidth(460);
+
+    auto* cancel = addButton(t(text::kCancel), u"text"_s);
+    connect(cancel, &QPushButton::clicked, this, [this] { close(); });
+    m_save = addButton(t(text::kSave), u"filled"_s, QColor::fromRgba(0xFF2563EB));
+    m_save->setObjectName(u"goalSave"_s);
+    m_save->setStyleSheet(m_save->styleSheet()
+                          + u" QPushButton:disabled { background-color: %1; color: %2; border-radius: 18px; }"_s.arg(
+                              taskui::rgba(taskui::withAlpha(c.onSurface, 0.12)), taskui::rgba(taskui::withAlpha(c.onSurface, 0.4))));
+    connect(m_save, &QPushButton::clicked, this, &GoalDialog::save);
+    rebuildSelector();
+    refresh();
+}
+
+QCoro::Task<std::optional<Goal>> GoalDialog::show(QWidget* context, SqliteService& store, const Clock& clock,
+                                                  std::optional<Goal> editing)
+{
+    auto* dialog = new GoalDialog(store, clock, std::move(editing));
+    const QVariant value = co_await Overlay::show(context, dialog, {.maxWidth = 480});
+    if (!value.canConvert<Goal>())
+        co_return std::nullopt;
+    co_return value.value<Goal>();
+}
+
+void GoalDialog::chooseMetric(const QString& type)
+{
+    m_form.setMetricType(type);
+    for (qsizetype i = 0; i < m_metricChips.size(); ++i)
+        m_metricChips[i]->setChecked(QStringView(kMetrics[i].type) == type);
+    rebuildSelector();
+    refresh();
+}
+
+void GoalDialog::rebuildSelector()
+{
+    taskui::clearLayout(m_selector->layout());
+    m_categoryChips.clear();
+    m_item = nullptr;
+    QList<MetricOption> options;
+    try {
+        options = m_form.needsCategories() ? goals::categoryOptions(m_store) : goals::itemOptions(m_store, m_form.metricType);
+    } catch (const std::exception& e) {
+        AppLogService::logSystem(u"Goal dialog options could not be read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+    }
+    m_selector->setVisible(!options.isEmpty());
+    if (options.isEmpty())
+        return;
+    if (m_form.needsCategories()) {
+        m_selector->layout()->addWidget(sectionLabel(t(text::kSelectCategories), m_selector));
+        auto* chips = new QWidget(m_selector);
+        auto* flow = new FlowLayout(8, 4, chips);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (const MetricOption& option : options) {
+            auto* chip = new Chip(option.label, chips);
+            chip->setCheckable(true);
+            chip->setChecked(m_form.categories.contains(option.key));
+            connect(chip, &Chip::toggled, this, [this, key = option.key](bool on) {
+                m_form.setCategoryChosen(key, on);
+                refresh();
+            });
+            flow->addWidget(chip);
+            m_categoryChips.append(chip);
+        }
+        m_selector->layout()->addWidget(chips);
+        return;
+    }
+    m_selector->layout()->addWidget(sectionLabel(t(text::kRelatedItem), m_selector));
+    m_item = new QComboBox(m_selector);
+    m_item->setAccessibleName(t(text::kRelatedItem));
+    m_item->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_item->setMinimumContentsLength(20);
+    for (const MetricOption& option : options)
+        m_item->addItem(option.label, option.key);
+    m_item->setCurrentIndex(m_form.metricKey ? m_item->findData(*m_form.metricKey) : -1);
+    connect(m_item, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            m_form.metricKey = m_item->itemData(index).toString();
+        refresh();
+    });
+    m_selector->layout()->addWidget(m_item);
+}
+
+void GoalDialog::refresh()
+{
+    m_targetLabel->setText(t(text::kTargetDuration) + u": "_s
+                           + goals::formatMinutes(static_cast<qint64>(m_form.targetMinutes)));
+    m_save->setEnabled(m_form.canSave());
+    QString hint;
+    if (!m_form.title.trimmed().isEmpty() && !m_form.canSave())
+        hint = t(m_form.needsCategories() ? text::kChooseCategory : text::kChooseItem);
+    m_hint->setText(hint);
+    m_hint->setVisible(!hint.isEmpty());
+}
+
+void GoalDialog::save()
+{
+    if (!m_form.canSave())
+        return;
+    close(QVariant::fromValue(m_form.toGoal(m_editing, m_clock.now())));
+}
+
+} // namespace orvane

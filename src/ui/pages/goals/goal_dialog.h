@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ui/pages/goals/goal_form.h"
+#include "ui/pages/tasks/task_dialogs.h"
+
+#include <QCoroTask>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QTextEdit;
+
+namespace orvane {
+
+class Chip;
+class Clock;
+class SegmentedButton;
+class SqliteService;
+
+// "Create Goal" / "Edit Goal": title, description, condition, metric with its categories or item, target and
+// period. Save closes the overlay with the finished Goal (QVariant); the dialog writes nothing itself.
+class GoalDialog final : public taskui::DialogForm {
+    Q_OBJECT
+public:
+    GoalDialog(SqliteService& store, const Clock& clock, std::optional<Goal> editing, QWidget* parent = nullptr);
+
+    // Opens over the context's window; the saved goal, or nothing when cancelled or dismissed.
+    static QCoro::Task<std::optional<Goal>> show(QWidget* context, SqliteService& store, const Clock& clock,
+                                                 std::optional<Goal> editing = std::nullopt);
+
+    const GoalForm& form() const { return m_form; }
+    QLineEdit* titleField() const { return m_title; }
+    QPushButton* saveButton() const { return m_save; }
+    SegmentedButton* condition() const { return m_condition; }
+    SegmentedButton* period() const { return m_period; }
+    QList<Chip*> metricChips() const { return m_metricChips; }
+    QList<Chip*> categoryChips() const { return m_categoryChips; }
+    QComboBox* itemSelector() const { return m_item; }
+    QSlider* slider() const { return m_slider; }
+    QLabel* targetLabel() const { return m_targetLabel; }
+    void chooseMetric(const QString& type);
+    void save();
+
+private:
+    void rebuildSelector();
+    void refresh();
+
+    SqliteService& m_store;
+    const Clock& m_clock;
+    std::optional<Goal> m_editing;
+    GoalForm m_form;
+    QLineEdit* m_title;
+    QTextEdit* m_description;
+    SegmentedButton* m_condition;
+    SegmentedButton* m_period;
+    QList<Chip*> m_metricChips;
+    QWidget* m_selector;
+    QList<Chip*> m_categoryChips;
+    QComboBox* m_item = nullptr;
+    QSlider* m_slider;
+    QLabel* m_targetLabel;
+    QLabel* m_hint;
+    QPushButton* m_save;
+};
+
+} // namespace orvane

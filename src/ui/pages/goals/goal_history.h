@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/records/goal.h"
+#include "core/records/goal_record.h"
+
+#include <QDate>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QStackedWidget;
+
+namespace orvane {
+
+class Clock;
+class SegmentedButton;
+class SqliteService;
+
+namespace goals {
+// The goal's live records of the `days` calendar days ending today, newest first; throws the store's failure.
+QList<GoalRecord> loadRecentRecords(SqliteService& store, const QString& goalId, const QDate& today, int days);
+} // namespace goals
+
+// The detail sheet's chart of the last seven calendar days: one bar per day scaled to its own record's target,
+// green when achieved, else blue at half strength; "No Data" without records or when they cannot be read.
+class SevenDayChart final : public QWidget {
+    Q_OBJECT
+public:
+    SevenDayChart(SqliteService& store, const Clock& clock, QString goalId, QWidget* parent = nullptr);
+
+    void reload();
+    bool hasData() const { return !m_records.isEmpty(); }
+    // The bar heights in pixels, oldest day first (4 to 50).
+    QList<int> barHeights() const;
+    QSize sizeHint() const override { return {320, 80}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    SqliteService& m_store;
+    const Clock& m_clock;
+    QString m_goalId;
+    QDate m_today;
+    QList<GoalRecord> m_records;
+};
+
+// The goal's last 30 days: achievement rate, total achieved and longest streak, then a week of bars and a
+// month of day cells. A failed read shows its message instead of the figures' views.
+class GoalHistoryView final : public QWidget {
+    Q_OBJECT
+public:
+    GoalHistoryView(SqliteService& store, const Clock& clock, Goal goal, QWidget* parent = nullptr);
+
+    enum class State { Loading, Loaded, Failed };
+    State state() const { return m_state; }
+    const QList<GoalRecord>& records() const { return m_records; }
+    QString figureText(int index) const; // 0 rate, 1 total achieved, 2 longest streak
+    QString errorText() const;
+    SegmentedButton* tabs() const { return m_tabs; }
+
+    void load();
+
+private:
+    void render();
+
+    SqliteService& m_store;
+    const Clock& m_clock;
+    Goal m_goal;
+    State m_state = State::Loading;
+    QList<GoalRecord> m_records;
+    QList<QLabel*> m_figures;
+    SegmentedButton* m_tabs;
+    QStackedWidget* m_stack;
+    QLabel* m_error;
+    QWidget* m_week;
+    QWidget* m_month;
+};
+
+} // namespace orvane

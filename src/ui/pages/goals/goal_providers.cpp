@@ -1,0 +1,22 @@
+#include "ui/pages/goals/goal_providers.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+
+GoalProviders makeGoalProviders(SqliteService& store, const Clock& clock, SyncEventBus& bus, GoalEvaluateAll evaluate)
+{
+    if (!evaluate)
+        evaluate = storeGoalEvaluation(store, clock);
+    GoalProviders providers{std::make_shared<GoalList>(store),
+                            std::make_shared<GoalProgress>(store, clock, std::move(evaluate))};
+    providers.list->listenToTables(bus, {u"goals"_s});
+    providers.progress->listenToTables(bus, {u"usage_events"_s, u"goal_records"_s, u"goals"_s, u"task_sessions"_s});
+    QObject::connect(providers.list.get(), &GoalList::goalsWritten, providers.progress.get(),
+                     &GoalProgress::invalidate);
+    providers.list->invalidate();
+    providers.progress->invalidate();
+    return providers;
+}
+
+} // namespace orvane

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ui/pages/goals/goal_list.h"
+#include "ui/pages/goals/goal_progress.h"
+
+#include <memory>
+
+namespace orvane {
+
+class Clock;
+class SqliteService;
+class SyncEventBus;
+
+// The two goal providers as every goal view shares them: the list reloads when the bus names "goals", the
+// progress when it names "usage_events", "goal_records", "goals" or "task_sessions", and also after every write
+// of the list. Both have started loading when returned.
+//
+//     GoalProviders goals = makeGoalProviders(ctx.sqliteService(), ctx.clock(), ctx.syncEventBus());
+//     connect(goals.list.get(), &ProviderBase::changed, this, &GoalStrip::render);
+struct GoalProviders {
+    std::shared_ptr<GoalList> list;
+    std::shared_ptr<GoalProgress> progress;
+};
+
+// `evaluate` defaults to the store's goal evaluation (storeGoalEvaluation).
+GoalProviders makeGoalProviders(SqliteService& store, const Clock& clock, SyncEventBus& bus,
+                                GoalEvaluateAll evaluate = {});
+
+} // namespace orvane

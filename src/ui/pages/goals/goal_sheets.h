@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/records/goal.h"
+#include "ui/pages/goals/goal_analysis.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <optional>
+
+class QPushButton;
+
+namespace orvane {
+
+class Clock;
+class GoalList;
+class SevenDayChart;
+class SqliteService;
+
+// A goal's detail sheet: badge and title, description, streak, progress ("--" without an evaluation) and
+// target, the seven-day chart, "View All", "Edit Goal" and "Delete Goal". Edit and delete write through the
+// goal list and close the sheet; a failed write keeps it open and says so.
+class GoalDetailSheet final : public QWidget {
+    Q_OBJECT
+public:
+    GoalDetailSheet(SqliteService& store, const Clock& clock, GoalList& goals, Goal goal,
+                    std::optional<GoalEvaluation> evaluation, QWidget* parent = nullptr);
+
+    // Opens the sheet over the context's window; "View All" closes it and then opens the 30-day history.
+    static QCoro::Task<> show(QWidget* context, SqliteService& store, const Clock& clock, GoalList& goals, Goal goal,
+                              std::optional<GoalEvaluation> evaluation);
+    static QCoro::Task<> showHistory(QWidget* context, SqliteService& store, const Clock& clock, Goal goal);
+
+    QString figureText(int index) const; // 0 streak, 1 progress, 2 target
+    SevenDayChart* chart() const { return m_chart; }
+    QPushButton* viewAllButton() const { return m_viewAll; }
+    QPushButton* editButton() const { return m_edit; }
+    QPushButton* deleteButton() const { return m_delete; }
+
+    QCoro::Task<> edit();
+    QCoro::Task<> remove();
+
+private:
+    SqliteService& m_store;
+    const Clock& m_clock;
+    GoalList& m_goals;
+    Goal m_goal;
+    QStringList m_figures;
+    SevenDayChart* m_chart;
+    QPushButton* m_viewAll;
+    QPushButton* m_edit;
+    QPushButton* m_delete;
+};
+
+// The six templates; a tap closes the sheet with the Goal built from the template (QVariant).
+class GoalTemplateSheet final : public QWidget {
+    Q_OBJECT
+public:
+    GoalTemplateSheet(SqliteService& store, const Clock& clock, QWidget* parent = nullptr);
+    static QCoro::Task<std::optional<Goal>> show(QWidget* context, SqliteService& store, const Clock& clock);
+
+    QList<QPushButton*> rows() const { return m_rows; }
+
+private:
+    QList<QPushButton*> m_rows;
+};
+
+// The delete question of the goals page and the detail sheet: true only for "Confirm".
+QCoro::Task<bool> confirmGoalDelete(QWidget* context);
+
+} // namespace orvane

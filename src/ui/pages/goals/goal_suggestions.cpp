@@ -1,0 +1,95 @@
+#include "ui/pages/goals/goal_suggestions.h"
+
+#include "ui/kit/busy_spinner.h"
+#include "ui/kit/kit_texts.h"
+#include "ui/kit/pill.h"
+#include "ui/pages/goals/goal_logic.h"
+#include "ui/pages/goals/goal_texts.h"
+#include "ui/pages/tasks/task_widgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+
+namespace goals {
+
+Goal goalFromSuggestion(const GoalSuggestion& suggestion, const QDateTime& now)
+{
+    Goal goal;
+    goal.title = suggestion.title;
+    goal.description = suggestion.description;
+    goal.targetType = suggestion.targetType;
+    goal.metricType = suggestion.metricType;
+    goal.metricKey = suggestion.metricKey;
+    goal.targetMinutes = suggestion.targetMinutes;
+    goal.period = suggestion.period;
+    goal.isActive = true;
+    goal.createdAt = now;
+    goal.updatedAt = now;
+    return goal;
+}
+
+} // namespace goals
+
+GoalSuggestionsForm::GoalSuggestionsForm(const QList<GoalSuggestion>& suggestions, QWidget* parent) : DialogForm(parent)
+{
+    setObjectName(u"goalSuggestions"_s);
+    setTitle(t(text::kAiSuggestions), IconName::AutoAwesome, QColor::fromRgba(0xFF2563EB));
+    setMaximumWidth(460);
+    const ThemeColors& c = taskui::colors(*this);
+    for (qsizetype i = 0; i < suggestions.size(); ++i) {
+        const GoalSuggestion& suggestion = suggestions[i];
+        auto* tile = new QPushButton(this);
+        tile->setObjectName(u"suggestionTile"_s);
+        tile->setAccessibleName(suggestion.title);
+        tile->setCursor(Qt::PointingHandCursor);
+        tile->setStyleSheet(u"#suggestionTile { background: %1; border: 1px solid %2; border-radius: 12px; text-align: left; }"
+                            " #suggestionTile:hover { border-color: %3; }"_s.arg(
+                                taskui::rgba(taskui::withAlpha(c.onSurface, 0.03)), taskui::rgba(c.cardBorder),
+                                taskui::rgba(c.primary)));
+        auto* inner = new QVBoxLayout(tile);
+        inner->setContentsMargins(12, 10, 12, 10);
+        inner->setSpacing(4);
+        auto* top = new QHBoxLayout;
+        top->setSpacing(8);
+        const bool increase = suggestion.targetType == u"increase"_s;
+        top->addWidget(new Pill(increase ? u"≥"_s : u"≤"_s, increase ? goals::increaseColor() : goals::decreaseColor(), tile));
+        auto* title = new QLabel(suggestion.title, tile);
+        title->setTextFormat(Qt::PlainText);
+        title->setWordWrap(true);
+        title->setStyleSheet(u"font-weight: 600; background: transparent;"_s);
+        top->addWidget(title, 1);
+        inner->addLayout(top);
+        auto* reason = new QLabel(suggestion.reason, tile);
+        reason->setTextFormat(Qt::PlainText);
+        reason->setWordWrap(true);
+        reason->setStyleSheet(u"color: %1; font-size: 12px; background: transparent;"_s.arg(taskui::rgba(c.onSurfaceVariant)));
+        inner->addWidget(reason);
+        for (QWidget* child : tile->findChildren<QWidget*>())
+            child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        tile->setMinimumHeight(inner->sizeHint().height());
+        connect(tile, &QPushButton::clicked, this, [this, i] { close(static_cast<int>(i)); });
+        content()->addWidget(tile);
+        m_tiles.append(tile);
+    }
+    connect(addButton(t(text::kCancel), u"text"_s), &QPushButton::clicked, this, [this] { close(); });
+}
+
+QWidget* analyzingCard()
+{
+    auto* card = new QWidget;
+    card->setObjectName(u"goalAnalyzing"_s);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(24, 20, 24, 20);
+    row->setSpacing(14);
+    row->addWidget(new BusySpinner(20, card));
+    row->addWidget(new QLabel(t(text::kAnalyzing), card), 1);
+    return card;
+}
+
+} // namespace orvane

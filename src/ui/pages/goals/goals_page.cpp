@@ -1,0 +1,625 @@
+#include "ui/pages/goals/goals_page.h"
+
+#include "core/app_log_service.h"
+#include "core/clock.h"
+#include "core/spawn.h"
+#include "ui/kit/busy_spinner.h"
+#include "ui/kit/chip.h"
+#include "ui/kit/icon_button.h"
+#include "ui/kit/kit_texts.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/pages/goals/goal_card.h"
+#include "ui/pages/goals/goal_dialog.h"
+#include "ui/pages/goals/goal_sheets.h"
+#include "ui/pages/goals/goal_suggestions.h"
+#include "ui/kit/overlay.h"
+#include "ui/pages/goals/goal_texts.h"
+#include "ui/pages/tasks/task_widgets.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QStackedWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+constexpr char kGoalMime[] = "application/x-orvane-goal-position";
+
+struct FilterEntry {
+    goals::GoalFilter filter;
+    Bi label;
+    const char16_t* prefix;
+    std::optional<IconName> icon;
+};
+
+const FilterEntry kFilters[] = {
+    {goals::GoalFilter::All, text::kFilterAll, u"", std::nullopt},
+    {goals::GoalFilter::Achieved, text::kAchieved, u"", IconName::CheckCircleOutlined},
+    {goals::GoalFilter::InProgress, text::kInProgress, u"", IconName::Timer},
+    {goals::GoalFilter::AtLeast, text::kAtLeast, u"≥ ", std::nullopt},
+    {goals::GoalFilter::NoMoreThan, text::kNoMoreThan, u"≤ ", std::nullopt},
+    {goals::GoalFilter::Daily, text::kDaily, u"", std::nullopt},
+    {goals::GoalFilter::Weekly, text::kWeekly, u"", std::nullopt},
+};
+
+QWidget* centred(QWidget* parent, std::initializer_list<QWidget*> items)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setSpacing(12);
+    layout->addStretch(1);
+    for (QWidget* item : items)
+        layout->addWidget(item, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return box;
+}
+
+QPushButton* pillButton(const QString& text, IconName icon, bool filled, QWidget* parent)
+{
+    const QColor accent = QColor::fromRgba(0xFF2563EB);
+    auto* button = new QPushButton(text, parent);
+    button->setAccessibleName(text);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(QIcon(taskui::renderIconPixmap(icon, filled ? QColor(Qt::white) : accent, 18)));
+    button->setMinimumHeight(40);
+    button->setStyleSheet(filled ? u"QPushButton { background: %1; color: white; border: none; border-radius: 20px; padding: 0 22px; font-weight: 600; }"_s.arg(taskui::rgba(accent))
+                                 : u"QPushButton { background: transparent; color: %1; border: 1px solid %1; border-radius: 20px; padding: 0 22px; }"_s.arg(taskui::rgba(accent)));
+    return button;
+}
+
+} // namespace
+
+GoalRow::GoalRow(GoalCard* card, int position, QWidget* parent) : QWidget(parent), m_card(card), m_position(position)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* handle = new QLabel(this);
+    handle->setObjectName(u"dragHandle"_s);
+    handle->setAccessibleName(t(text::kDragToReorder));
+    handle->setToolTip(t(text::kDragToReorder));
+    handle->setCursor(Qt::SizeAllCursor);
+    QColor faded = palette().color(QPalette::WindowText);
+    faded.setAlphaF(0.45);
+    handle->setPixmap(taskui::renderIconPixmap(IconName::DragIndicator, faded, 20));
+    handle->setFixedWidth(24);
+    handle->installEventFilter(this);
+    m_handle = handle;
+    layout->addWidget(handle);
+    card->setParent(this);
+    layout->addWidget(card, 1);
+    card->installEventFilter(this);
+}
+
+void GoalRow::resetSwipe()
+{
+    m_offset = 0;
+    m_swiping = false;
+    m_press.reset();
+    m_card->move(m_handle->geometry().right() + 1 + layout()->spacing(), m_card->y());
+    layout()->invalidate();
+    layout()->activate();
+    update();
+}
+
+void GoalRow::startDrag()
+{
+    auto* drag = new QDrag(this);
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(kGoalMime), QByteArray::number(m_position));
+    drag->setMimeData(mime);
+    drag->setPixmap(m_card->grab());
+    drag->exec(Qt::MoveAction);
+}
+
+bool GoalRow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_handle) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            startDrag();
+            return true;
+        }
+        return false;
+    }
+    if (watched != m_card)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() == Qt::LeftButton)
+            m_press = e->globalPosition();
+        return false;
+    }
+    case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (!m_press)
+            return false;
+        const qreal dx = e->globalPosition().x() - m_press->x();
+        const qreal towardsStart = layoutDirection() == Qt::RightToLeft ? dx : -dx;
+        if (!m_swiping && towardsStart > QApplication::startDragDistance())
+            m_swiping = true;
+        if (m_swiping) {
+            m_offset = std::max<qreal>(0, towardsStart);
+            const int home = m_handle->geometry().right() + 1 + layout()->spacing();
+            m_card->move(layoutDirection() == Qt::RightToLeft ? home + int(m_offset) : home - int(m_offset), m_card->y());
+            update();
+            return true;
+        }
+        return false;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!m_swiping) {
+            m_press.reset();
+            return false;
+        }
+        const bool away = m_offset > m_card->width() * 0.4;
+        m_press.reset();
+        m_swiping = false;
+        if (away)
+            emit swipedAway();
+        else
+            resetSwipe();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void GoalRow::paintEvent(QPaintEvent*)
+{
+    if (m_offset <= 0)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor red = QColor::fromRgba(0xFFF44336);
+    QColor tint = red;
+    tint.setAlphaF(0.15);
+    const QRect behind = QRect(m_handle->geometry().right() + 1 + layout()->spacing(), 0, 0, height()).adjusted(0, 0, width(), 0);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(behind).intersected(QRectF(rect())), 12, 12);
+    painter.fillPath(path, tint);
+    const int icon = 22;
+    painter.drawPixmap(width() - icon - 16, (height() - icon) / 2, renderIcon(IconName::Delete, red, icon, devicePixelRatioF()));
+}
+
+GoalsPage::GoalsPage(SqliteService& store, const Clock& clock, SyncEventBus& bus, GoalSuggestionSource suggestions,
+                     QWidget* parent)
+    : GoalsPage(store, clock, makeGoalProviders(store, clock, bus), std::move(suggestions), parent)
+{
+}
+
+GoalsPage::GoalsPage(SqliteService& store, const Clock& clock, GoalProviders providers, GoalSuggestionSource suggestions,
+                     QWidget* parent)
+    : QWidget(parent), m_store(store), m_clock(clock), m_providers(std::move(providers)),
+      m_suggestions(std::move(suggestions))
+{
+    setObjectName(u"goalsPage"_s);
+    setAcceptDrops(true);
+    build();
+    connect(m_providers.list.get(), &ProviderBase::changed, this, &GoalsPage::render);
+    connect(m_providers.progress.get(), &ProviderBase::changed, this, &GoalsPage::render);
+    render();
+}
+
+void GoalsPage::build()
+{
+    const ThemeColors& c = taskui::colors(*this);
+    auto* title = new QLabel(t(text::kGoalsTitle), this);
+    title->setStyleSheet(u"font-size: 20px; font-weight: 600;"_s);
+    auto* suggest = new IconButton(IconName::AutoAwesome, 20, t(text::kAiSuggestions), this);
+    suggest->setObjectName(u"aiSuggestionsButton"_s);
+    suggest->setVisible(bool(m_suggestions));
+    connect(suggest, &QToolButton::clicked, this, [this] { spawn(showAiSuggestions(), u"goalSuggestions"_s); });
+    auto* templates = new IconButton(IconName::GridView, 20, t(text::kGoalTemplates), this);
+    templates->setObjectName(u"goalTemplatesButton"_s);
+    connect(templates, &QToolButton::clicked, this, [this] { spawn(createFromTemplate(), u"goalTemplates"_s); });
+    auto* create = new IconButton(IconName::Add, 22, t(text::kCreateGoal), this);
+    create->setObjectName(u"createGoalButton"_s);
+    connect(create, &QToolButton::clicked, this, [this] { spawn(createGoal(), u"createGoal"_s); });
+    auto* back = new IconButton(IconName::ArrowBack, 20, t(text::kBackFromGoals), this);
+    back->setObjectName(u"goalsBack"_s);
+    back->hide();
+    connect(back, &QToolButton::clicked, this, [this] {
+        if (Overlay* overlay = Overlay::containing(this))
+            overlay->finish();
+    });
+    m_back = back;
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(20, 14, 16, 6);
+    header->addWidget(back);
+    header->addWidget(title);
+    header->addStretch(1);
+    header->addWidget(suggest);
+    header->addWidget(templates);
+    header->addWidget(create);
+
+    m_stack = new QStackedWidget(this);
+    m_stack->addWidget(centred(m_stack, {new BusySpinner(32)}));
+
+    auto* errorIcon = new QLabel;
+    errorIcon->setPixmap(taskui::renderIconPixmap(IconName::ErrorOutline, c.error, 48));
+    m_errorText = new QLabel;
+    m_errorText->setObjectName(u"goalsError"_s);
+    m_errorText->setTextFormat(Qt::PlainText);
+    m_errorText->setWordWrap(true);
+    m_errorText->setAlignment(Qt::AlignCenter);
+    auto* retry = pillButton(t(text::kRetry), IconName::Refresh, false, nullptr);
+    retry->setObjectName(u"goalsRetry"_s);
+    connect(retry, &QPushButton::clicked, this, [this] { m_providers.list->invalidate(); });
+    m_stack->addWidget(centred(m_stack, {errorIcon, m_errorText, retry}));
+
+    auto* flag = new QLabel;
+    QColor faded = c.onSurfaceVariant;
+    faded.setAlphaF(0.5);
+    flag->setPixmap(taskui::renderIconPixmap(IconName::FlagOutlined, faded, 72));
+    auto* emptyTitle = new QLabel(t(text::kNoGoalsYet));
+    emptyTitle->setStyleSheet(u"font-size: 18px; font-weight: 600;"_s);
+    auto* emptyHint = new QLabel(t(text::kCreateFirstGoal));
+    emptyHint->setStyleSheet(u"color: %1;"_s.arg(taskui::rgba(c.onSurfaceVariant)));
+    auto* emptyCreate = pillButton(t(text::kCreateGoal), IconName::Add, true, nullptr);
+    connect(emptyCreate, &QPushButton::clicked, this, [this] { spawn(createGoal(), u"createGoal"_s); });
+    auto* emptyTemplate = pillButton(t(text::kFromTemplate), IconName::GridView, false, nullptr);
+    connect(emptyTemplate, &QPushButton::clicked, this, [this] { spawn(createFromTemplate(), u"goalTemplates"_s); });
+    m_stack->addWidget(centred(m_stack, {flag, emptyTitle, emptyHint, emptyCreate, emptyTemplate}));
+
+    auto* goalsView = new QWidget(m_stack);
+    auto* goalsLayout = new QVBoxLayout(goalsView);
+    goalsLayout->setContentsMargins(0, 0, 0, 0);
+    goalsLayout->setSpacing(0);
+    auto* chipScroll = new QScrollArea(goalsView);
+    chipScroll->setFrameShape(QFrame::NoFrame);
+    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the wheel scrolls it sideways
+    chipScroll->viewport()->installEventFilter(this);
+    m_chipScroll = chipScroll;
+    chipScroll->setFixedHeight(48);
+    chipScroll->setWidgetResizable(true);
+    auto* chips = new QWidget;
+    auto* chipRow = new QHBoxLayout(chips);
+    chipRow->setContentsMargins(16, 8, 16, 8);
+    chipRow->setSpacing(8);
+    for (const FilterEntry& entry : kFilters) {
+        auto* chip = new Chip(QString::fromUtf16(entry.prefix) + t(entry.label), chips);
+        chip->setLeadingIcon(entry.icon);
+        chip->setCheckable(true);
+        connect(chip, &Chip::clicked, this, [this, filter = entry.filter] { chooseFilter(filter); });
+        chipRow->addWidget(chip);
+        m_chips.append(chip);
+    }
+    chipRow->addStretch(1);
+    chipScroll->setWidget(chips);
+    goalsLayout->addWidget(chipScroll);
+
+    m_listStack = new QStackedWidget(goalsView);
+    auto* scroll = new QScrollArea(m_listStack);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    m_listHost = new QWidget;
+    m_list = new QVBoxLayout(m_listHost);
+    m_list->setContentsMargins(16, 8, 16, 80);
+    m_list->setSpacing(8);
+    m_list->addStretch(1);
+    scroll->setWidget(m_listHost);
+    m_listStack->addWidget(scroll);
+    auto* noMatch = new QLabel(t(text::kNoMatchingGoals));
+    noMatch->setStyleSheet(u"color: %1;"_s.arg(taskui::rgba(c.onSurfaceVariant)));
+    m_listStack->addWidget(centred(m_listStack, {noMatch}));
+    goalsLayout->addWidget(m_listStack, 1);
+    m_stack->addWidget(goalsView);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(header);
+    layout->addWidget(m_stack, 1);
+
+    m_fab = new QPushButton(this);
+    m_fab->setObjectName(u"goalFab"_s);
+    m_fab->setAccessibleName(t(text::kCreateGoal));
+    m_fab->setToolTip(t(text::kCreateGoal));
+    m_fab->setCursor(Qt::PointingHandCursor);
+    m_fab->setIcon(QIcon(taskui::renderIconPixmap(IconName::Add, Qt::white, 26)));
+    m_fab->setIconSize(QSize(26, 26));
+    m_fab->setFixedSize(56, 56);
+    m_fab->setStyleSheet(u"QPushButton { background: %1; border: none; border-radius: 16px; }"_s.arg(taskui::rgba(QColor::fromRgba(0xFF2563EB))));
+    connect(m_fab, &QPushButton::clicked, this, [this] { spawn(createGoal(), u"createGoal"_s); });
+}
+
+void GoalsPage::setClosable(bool closable)
+{
+    m_back->setVisible(closable);
+}
+
+GoalsPage::View GoalsPage::view() const
+{
+    return static_cast<View>(m_stack->currentIndex());
+}
+
+QList<Goal> GoalsPage::shownGoals() const
+{
+    const auto& list = m_providers.list->state();
+    if (!list.hasValue())
+        return {};
+    const auto& progress = m_providers.progress->state();
+    return goals::applyFilter(*list.value(), progress.hasValue() ? *progress.value() : GoalEvaluations{}, m_filter);
+}
+
+void GoalsPage::render()
+{
+    const auto& list = m_providers.list->state();
+    m_fab->setVisible(list.hasValue() && !list.value()->isEmpty());
+    m_fab->raise();
+    if (list.hasError()) {
+        m_errorText->setText(t(text::kGoalsLoadFailed));
+        m_errorText->setToolTip(list.error().toHtmlEscaped());
+        m_stack->setCurrentIndex(static_cast<int>(View::Error));
+        return;
+    }
+    if (!list.hasValue()) {
+        m_stack->setCurrentIndex(static_cast<int>(View::Loading));
+        return;
+    }
+    if (list.value()->isEmpty()) {
+        m_stack->setCurrentIndex(static_cast<int>(View::Empty));
+        return;
+    }
+    m_stack->setCurrentIndex(static_cast<int>(View::Goals));
+    for (qsizetype i = 0; i < m_chips.size(); ++i)
+        m_chips[i]->setChecked(kFilters[i].filter == m_filter);
+
+    const auto& progressState = m_providers.progress->state();
+    const GoalEvaluations progress = progressState.hasValue() ? *progressState.value() : GoalEvaluations{};
+    for (GoalRow* row : m_listHost->findChildren<GoalRow*>(Qt::FindDirectChildrenOnly)) {
+        row->hide();
+        row->setProperty("gone", true);
+        row->deleteLater();
+    }
+    const QList<Goal> shown = shownGoals();
+    int position = 0;
+    for (const Goal& goal : shown) {
+        const QString id = goal.id.value_or(QString());
+        const auto entry = progress.constFind(id);
+        auto* card = new GoalCard(goal, entry != progress.constEnd() ? std::optional(*entry) : std::nullopt,
+                                  goal.isManual());
+        auto* row = new GoalRow(card, position, m_listHost);
+        connect(card, &GoalCard::tapped, this, [this, id] { spawn(openDetail(id), u"goalDetail"_s); });
+        connect(card, &GoalCard::logged, this, [this, id](qint64 minutes) { logMinutes(id, minutes); });
+        connect(row, &GoalRow::swipedAway, this, [this, id] { spawn(swipeDelete(id), u"deleteGoal"_s); });
+        m_list->insertWidget(position++, row);
+    }
+    m_listStack->setCurrentIndex(shown.isEmpty() ? 1 : 0);
+}
+
+QList<GoalCard*> GoalsPage::cards() const
+{
+    QList<GoalCard*> cards;
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (auto* row = qobject_cast<GoalRow*>(m_list->itemAt(i)->widget()); row && !row->property("gone").toBool())
+            cards.append(row->card());
+    }
+    return cards;
+}
+
+bool GoalsPage::noMatchShown() const
+{
+    return view() == View::Goals && m_listStack->currentIndex() == 1;
+}
+
+GoalRow* GoalsPage::rowFor(const QString& goalId) const
+{
+    for (GoalRow* row : m_listHost->findChildren<GoalRow*>(Qt::FindDirectChildrenOnly)) {
+        if (!row->property("gone").toBool() && row->card()->goal().id == goalId)
+            return row;
+    }
+    return nullptr;
+}
+
+void GoalsPage::chooseFilter(goals::GoalFilter filter)
+{
+    m_filter = goals::toggledFilter(m_filter, filter);
+    render();
+}
+
+void GoalsPage::dropGoal(int from, int to)
+{
+    const auto& list = m_providers.list->state();
+    if (!list.hasValue())
+        return;
+    const std::optional<QList<Goal>> order = goals::reordered(*list.value(), shownGoals(), from, to);
+    if (!order)
+        return;
+    try {
+        m_providers.list->reorderGoals(*order);
+    } catch (const std::exception& e) {
+        SnackBar::error(this, t(text::kGoalReorderFailed), QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<> GoalsPage::createGoal()
+{
+    co_await storeNewGoal(GoalDialog::show(this, m_store, m_clock));
+}
+
+QCoro::Task<> GoalsPage::createFromTemplate()
+{
+    co_await storeNewGoal(GoalTemplateSheet::show(this, m_store, m_clock));
+}
+
+QCoro::Task<> GoalsPage::showAiSuggestions()
+{
+    if (!m_suggestions)
+        co_return;
+    QPointer self(this);
+    QPointer<Overlay> progress = Overlay::open(this, analyzingCard(), {.dismissible = false, .maxWidth = 360});
+    const auto closeProgress = [&progress] {
+        if (progress && !progress->isFinished())
+            progress->finish();
+    };
+    try {
+        const QList<GoalSuggestion> suggestions = co_await m_suggestions();
+        if (!self)
+            co_return;
+        closeProgress();
+        if (suggestions.isEmpty()) {
+            SnackBar::show(this, {t(text::kNoSuggestions)});
+            co_return;
+        }
+        const QVariant chosen = co_await Overlay::show(this, new GoalSuggestionsForm(suggestions), {.maxWidth = 480});
+        if (!self || !chosen.isValid() || chosen.toInt() < 0 || chosen.toInt() >= suggestions.size())
+            co_return;
+        m_providers.list->createGoal(goals::goalFromSuggestion(suggestions[chosen.toInt()], m_clock.now()));
+    } catch (const std::exception& e) {
+        if (!self)
+            co_return;
+        closeProgress();
+        SnackBar::error(this, t(text::kNoSuggestions) + u": "_s, QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<> GoalsPage::storeNewGoal(QCoro::Task<std::optional<Goal>> chosen)
+{
+    QPointer self(this);
+    const std::optional<Goal> goal = co_await std::move(chosen);
+    if (!self || !goal)
+        co_return;
+    try {
+        m_providers.list->createGoal(*goal);
+    } catch (const std::exception& e) {
+        SnackBar::error(this, t(text::kGoalSaveFailed), QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<> GoalsPage::openDetail(QString goalId)
+{
+    const auto& list = m_providers.list->state();
+    if (!list.hasValue())
+        co_return;
+    for (const Goal& goal : *list.value()) {
+        if (goal.id != goalId)
+            continue;
+        const auto& progress = m_providers.progress->state();
+        std::optional<GoalEvaluation> evaluation;
+        if (progress.hasValue() && progress.value()->contains(goalId))
+            evaluation = progress.value()->value(goalId);
+        // The providers are shared with the sheet, so that a page leaving meanwhile cannot pull them away.
+        const GoalProviders keep = m_providers;
+        co_await GoalDetailSheet::show(this, m_store, m_clock, *keep.list, goal, evaluation);
+        co_return;
+    }
+}
+
+QCoro::Task<> GoalsPage::swipeDelete(QString goalId)
+{
+    QPointer self(this);
+    const bool yes = co_await confirmGoalDelete(this);
+    if (!self)
+        co_return;
+    GoalRow* row = rowFor(goalId);
+    if (!yes) {
+        if (row)
+            row->resetSwipe();
+        co_return;
+    }
+    if (row)
+        row->hide();
+    try {
+        m_providers.list->deleteGoal(goalId);
+    } catch (const std::exception& e) {
+        AppLogService::logSystem(u"Goal could not be deleted"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        if (row) {
+            row->resetSwipe();
+            row->show();
+        }
+        SnackBar::error(this, t(text::kGoalDeleteFailed), QString::fromUtf8(e.what()));
+    }
+}
+
+void GoalsPage::logMinutes(const QString& goalId, qint64 minutes)
+{
+    try {
+        m_providers.progress->logManualProgress(goalId, minutes);
+    } catch (const std::exception& e) {
+        SnackBar::error(this, t(text::kGoalLogFailed), QString::fromUtf8(e.what()));
+    }
+}
+
+bool GoalsPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_chipScroll->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint delta = wheel->angleDelta();
+        QScrollBar* bar = m_chipScroll->horizontalScrollBar();
+        bar->setValue(bar->value() - (delta.x() != 0 ? delta.x() : delta.y()) / 2);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void GoalsPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_fab->move(width() - m_fab->width() - 24, height() - m_fab->height() - 24);
+    m_fab->raise();
+}
+
+void GoalsPage::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasFormat(QString::fromLatin1(kGoalMime)))
+        event->acceptProposedAction();
+}
+
+void GoalsPage::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasFormat(QString::fromLatin1(kGoalMime)))
+        event->acceptProposedAction();
+}
+
+int GoalsPage::dropPosition(QPoint pagePos) const
+{
+    const QList<GoalCard*> shown = cards();
+    int position = 0;
+    for (GoalCard* card : shown) {
+        const QWidget* row = card->parentWidget();
+        const QPoint centre = row->mapTo(this, QPoint(0, row->height() / 2));
+        if (pagePos.y() < centre.y())
+            return position;
+        ++position;
+    }
+    return position;
+}
+
+void GoalsPage::dropEvent(QDropEvent* event)
+{
+    const QByteArray data = event->mimeData()->data(QString::fromLatin1(kGoalMime));
+    if (data.isEmpty())
+        return;
+    event->acceptProposedAction();
+    const int from = data.toInt();
+    int to = dropPosition(event->position().toPoint());
+    // The position between rows is where the goal lands: below its own place it counts past itself.
+    const int count = static_cast<int>(cards().size());
+    if (to >= count)
+        to = count;
+    QPointer self(this);
+    QMetaObject::invokeMethod(this, [self, from, to] {
+        if (self)
+            self->dropGoal(from, to);
+    }, Qt::QueuedConnection);
+}
+
+} // namespace orvane

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "ui/pages/goals/goal_logic.h"
+#include "ui/pages/goals/goal_providers.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace orvane {
+
+class Chip;
+class Clock;
+class GoalCard;
+class SqliteService;
+class SyncEventBus;
+
+// One row of the goal list: a drag handle and the card. Dragging the card from the end edge towards the start
+// past 40 % of its width reports `swipedAway`; a tap on the card reports the card's `tapped`.
+class GoalRow final : public QWidget {
+    Q_OBJECT
+public:
+    GoalRow(GoalCard* card, int position, QWidget* parent = nullptr);
+    GoalCard* card() const { return m_card; }
+    int position() const { return m_position; }
+    void resetSwipe();
+
+signals:
+    void swipedAway();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void startDrag();
+
+    GoalCard* m_card;
+    QWidget* m_handle;
+    int m_position;
+    std::optional<QPointF> m_press;
+    bool m_swiping = false;
+    qreal m_offset = 0;
+};
+
+// The goals tab: filter chips, the goal cards (drag to reorder, swipe to delete, quick log on manual goals,
+// tap for the detail sheet), and goals made by the dialog or from a template.
+class GoalsPage final : public QWidget {
+    Q_OBJECT
+public:
+    // Without a suggestion source the page offers no AI suggestions.
+    GoalsPage(SqliteService& store, const Clock& clock, SyncEventBus& bus, GoalSuggestionSource suggestions = {},
+              QWidget* parent = nullptr);
+    GoalsPage(SqliteService& store, const Clock& clock, GoalProviders providers, GoalSuggestionSource suggestions = {},
+              QWidget* parent = nullptr);
+
+    // Shows a back button that closes the overlay the page was opened in (a page opened from elsewhere).
+    void setClosable(bool closable);
+
+    enum class View { Loading, Error, Empty, Goals };
+    View view() const;
+    const GoalProviders& providers() const { return m_providers; }
+    goals::GoalFilter filter() const { return m_filter; }
+    QList<Chip*> filterChips() const { return m_chips; }
+    QList<GoalCard*> cards() const;
+    bool noMatchShown() const;
+
+    void chooseFilter(goals::GoalFilter filter);
+    void dropGoal(int from, int to); // positions in the shown list
+    QCoro::Task<> createGoal();
+    QCoro::Task<> createFromTemplate();
+    QCoro::Task<> showAiSuggestions();
+    QCoro::Task<> openDetail(QString goalId);
+    QCoro::Task<> swipeDelete(QString goalId);
+    void logMinutes(const QString& goalId, qint64 minutes);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void build();
+    void render();
+    QCoro::Task<> storeNewGoal(QCoro::Task<std::optional<Goal>> chosen); // from the dialog or a template
+    QList<Goal> shownGoals() const;
+    GoalRow* rowFor(const QString& goalId) const;
+    int dropPosition(QPoint pagePos) const;
+
+    SqliteService& m_store;
+    const Clock& m_clock;
+    GoalProviders m_providers;
+    GoalSuggestionSource m_suggestions;
+    goals::GoalFilter m_filter = goals::GoalFilter::All;
+    QStackedWidget* m_stack;
+    QLabel* m_errorText;
+    QList<Chip*> m_chips;
+    QScrollArea* m_chipScroll;
+    QStackedWidget* m_listStack;
+    QWidget* m_listHost;
+    QVBoxLayout* m_list;
+    QPushButton* m_fab;
+    QWidget* m_back;
+};
+
+} // namespace orvane

@@ -1,0 +1,347 @@
+#include "ui/pages/settings/account/account_section.h"
+
+#include "cloud/account/account_service.h"
+#include "cloud/backend/backend_client.h"
+#include "core/spawn.h"
+#include "ui/kit/busy_spinner.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/icon_button.h"
+#include "ui/kit/overlay.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/kit/url_opener.h"
+#include "ui/pages/auth/login_page.h"
+#include "ui/pages/legal/legal_page.h"
+#include "ui/pages/settings/account/account_icons.h"
+#include "ui/pages/settings/account/account_state.h"
+#include "ui/pages/settings/account/account_texts.h"
+#include "ui/pages/settings/account/avatar_view.h"
+#include "ui/pages/settings/account/list_row.h"
+#include "ui/pages/settings/account/logout_dialog.h"
+#include "ui/pages/settings/data/data_management_section.h"
+#include "ui/root/app_context.h"
+#include "ui/shell/user_menu_button.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace orvane {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor kBlue = QColor::fromRgba(0xFF2563EB);
+const QColor kRed = QColor::fromRgba(0xFFDC2626);
+
+QPushButton* compactButton(const QColor& color, const char* iconPath, const Bi& label, const QString& name,
+                           QWidget* parent)
+{
+    auto* button = new QPushButton(QString(t(label)).replace(u'&', u"&&"_s), parent); // "&" is no shortcut
+    button->setObjectName(name);
+    button->setAccessibleName(t(label));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(QIcon(renderIconPath(iconPath, color, 18, parent->devicePixelRatioF())));
+    button->setIconSize({18, 18});
+    QColor border = color;
+    border.setAlphaF(0.3);
+    button->setStyleSheet(u"QPushButton { color: %1; border: 1px solid %2; border-radius: 8px; padding: 8px 12px;"
+                          " background: transparent; } QPushButton:hover { background-color: %3; }"_s
+                              .arg(color.name(), border.name(QColor::HexArgb),
+                                   QColor(color.red(), color.green(), color.blue(), 20).name(QColor::HexArgb)));
+    return button;
+}
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setStyleSheet(u"color: rgba(128, 128, 128, 0.25);"_s);
+    return line;
+}
+
+} // namespace
+
+AccountSection::AccountSection(AppContext& context, AccountSectionServices services, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_services(std::move(services))
+    , m_account(new AccountState(context, this))
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    if (AccountState::ProfileState* profile = m_account->profileState())
+        connect(profile, &ProviderBase::changed, this, &AccountSection::render);
+    render();
+}
+
+AccountSection::~AccountSection()
+{
+    if (m_privacyPage)
+        m_privacyPage->deleteLater();
+}
+
+void AccountSection::render()
+{
+    const AccountState::ProfileState* profile = m_account->profileState();
+    if (!profile)
+        m_look = Look::SignedOut;
+    else if (profile->state().isLoading())
+        m_look = Look::Loading;
+    else if (profile->state().hasError())
+        m_look = Look::Error;
+    else
+        m_look = m_account->profile() ? Look::Profile : Look::SignedOut;
+    m_wide = window()->width() >= kWideFrom;
+
+    if (m_content) { // it may be running one of its buttons' handlers: let it go later
+        m_content->hide();
+        m_content->setParent(nullptr);
+        m_content->deleteLater();
+    }
+    m_content = new QWidget(this);
+    auto* layout = new QVBoxLayout(m_content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    switch (m_look) {
+    case Look::Loading:
+        layout->addWidget(new BusySpinner(24, m_content), 0, Qt::AlignCenter);
+        break;
+    case Look::Error: {
+        auto* failed = new QLabel(t(text::account::kOperationFailed), m_content);
+        failed->setObjectName(u"errorText"_s);
+        layout->addWidget(failed, 0, Qt::AlignCenter);
+        break;
+    }
+    case Look::SignedOut: {
+        auto* login = new QPushButton(t(text::account::kLoginRegister), m_content);
+        login->setObjectName(u"login"_s);
+        login->setAccessibleName(login->text());
+        login->setProperty("buttonStyle", u"filled"_s);
+        login->setIcon(QIcon(renderIconPath(account_icons::kLogin, Qt::white, 18, devicePixelRatioF())));
+        connect(login, &QPushButton::clicked, this, &AccountSection::openLogin);
+        layout->addWidget(login, 0, Qt::AlignCenter);
+        break;
+    }
+    case Look::Profile:
+        layout->addWidget(buildProfile());
+        break;
+    }
+    m_layout->addWidget(m_content);
+}
+
+QWidget* AccountSection::buildProfile()
+{
+    const UserProfile profile = *m_account->profile();
+    auto* box = new QWidget(m_content);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(16, 8, 8, 8);
+    row->setSpacing(16);
+    auto* avatar = new AvatarView(20, 16, box);
+    avatar->setObjectName(u"avatar"_s);
+    avatar->setLetter(UserMenuButton::avatarLetter(profile));
+    avatar->setPictureUrl(UserMenuButton::avatarSource(profile));
+    auto* name = new QLabel(UserMenuButton::displayName(profile), box);
+    name->setObjectName(u"displayName"_s);
+    name->setTextFormat(Qt::PlainText);
+    QFont font = name->font();
+    font.setPixelSize(16);
+    font.setWeight(QFont::DemiBold);
+    name->setFont(font);
+    auto* edit = new IconButton(IconName::Edit, 20, t(text::account::kEditProfile), box);
+    edit->setObjectName(u"editProfile"_s);
+    connect(edit, &QToolButton::clicked, this, [this] { spawn(editProfile(), u"editProfile"_s); });
+    row->addWidget(avatar);
+    row->addWidget(name, 1);
+    row->addWidget(edit);
+    layout->addLayout(row);
+    layout->addSpacing(8);
+
+    if (m_wide) {
+        auto* buttons = new QWidget(box);
+        auto* flow = new FlowLayout(8, 8, buttons);
+        QPushButton* privacy = compactButton(kBlue, account_icons::kShield, text::account::kAccountPrivacy,
+                                             u"accountPrivacy"_s, buttons);
+        QPushButton* logout = compactButton(kRed, account_icons::kLogout, text::account::kLogout, u"logout"_s, buttons);
+        flow->addWidget(privacy);
+        flow->addWidget(logout);
+        connect(privacy, &QPushButton::clicked, this, &AccountSection::openAccountPrivacy);
+        connect(logout, &QPushButton::clicked, this, [this] { spawn(confirmLogout(), u"confirmLogout"_s); });
+        layout->addWidget(buttons);
+    } else {
+        auto* logout = new ListRow(account_icons::kLogout, t(text::account::kLogout), {}, false, kRed, box);
+        logout->setObjectName(u"logout"_s);
+        auto* privacy = new ListRow(account_icons::kShield, t(text::account::kAccountPrivacy),
+                                    t(text::account::kAccountPrivacySubtitle), true, {}, box);
+        privacy->setObjectName(u"accountPrivacy"_s);
+        layout->addWidget(divider(box));
+        layout->addWidget(logout);
+        layout->addWidget(divider(box));
+        layout->addWidget(privacy);
+        connect(privacy, &QPushButton::clicked, this, &AccountSection::openAccountPrivacy);
+        connect(logout, &QPushButton::clicked, this, [this] { spawn(confirmLogout(), u"confirmLogout"_s); });
+    }
+    return box;
+}
+
+void AccountSection::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if ((window()->width() >= kWideFrom) != m_wide)
+        render();
+}
+
+void AccountSection::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        render();
+}
+
+QCoro::Task<> AccountSection::editProfile()
+{
+    const std::optional<UserProfile> profile = m_account->profile();
+    if (!profile)
+        co_return;
+    co_await EditProfileDialog::show(this, *profile, *m_account, m_services.pickImage);
+}
+
+QCoro::Task<> AccountSection::confirmLogout()
+{
+    QPointer self(this);
+    QPointer<AccountState> account = m_account;
+    auto* dialog = new LogoutDialog([account]() -> QCoro::Task<LogoutCheck> {
+        if (!account)
+            co_return LogoutCheck{};
+        co_return co_await account->checkBeforeLogout();
+    });
+    const QVariant answer = co_await Overlay::show(this, dialog, {.maxWidth = 520});
+    if (!self)
+        co_return;
+    if (answer.toString() == LogoutDialog::kExport)
+        openExport();
+    else if (answer.toString() == LogoutDialog::kLogout)
+        co_await logout();
+}
+
+QCoro::Task<> AccountSection::logout()
+{
+    QPointer self(this);
+    try {
+        co_await m_account->logout();
+    } catch (const std::exception& e) {
+        if (self)
+            SnackBar::error(this, t(text::account::kLogoutFailed), QString::fromUtf8(e.what()));
+    }
+}
+
+void AccountSection::openAccountPrivacy()
+{
+    auto* list = new QWidget;
+    auto* layout = new QVBoxLayout(list);
+    layout->setContentsMargins(16, 8, 16, 16);
+    layout->setSpacing(0);
+    auto* privacy = new ListRow(account_icons::kPrivacy, t(text::account::kPrivacyPolicy), {}, true, {}, list);
+    privacy->setObjectName(u"privacyPolicy"_s);
+    auto* terms = new ListRow(account_icons::kDocument, t(text::account::kTermsOfService), {}, true, {}, list);
+    terms->setObjectName(u"termsOfService"_s);
+    auto* remove = new ListRow(IconName::Delete, t(text::account::kDeleteAccount), {}, false, kRed, list);
+    remove->setObjectName(u"deleteAccount"_s);
+    layout->addWidget(privacy);
+    layout->addWidget(terms);
+    layout->addSpacing(16);
+    layout->addWidget(divider(list));
+    layout->addSpacing(16);
+    layout->addWidget(remove);
+    layout->addStretch();
+    connect(privacy, &QPushButton::clicked, this, [this] { openLegal(true); });
+    connect(terms, &QPushButton::clicked, this, [this] { openLegal(false); });
+    connect(remove, &QPushButton::clicked, this, &AccountSection::deleteAccount);
+    m_privacyPage = new SubPage(t(text::account::kAccountPrivacy), list);
+    m_privacyPage->setObjectName(u"accountPrivacyPage"_s);
+    SubPage::open(this, m_privacyPage, m_services.openPage);
+}
+
+void AccountSection::openLegal(bool privacyPolicy)
+{
+    const QString folder = m_services.legalCacheFolder.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/legal"_s
+        : m_services.legalCacheFolder;
+    auto* page = new LegalPage(privacyPolicy ? LegalDocumentKind::PrivacyPolicy : LegalDocumentKind::TermsOfService,
+                               m_context.backendClient(), folder,
+                               [](const QUrl& url) { DesktopUrlOpener::instance().openUrl(url); });
+    if (m_services.openPage) {
+        connect(page, &LegalPage::finished, page, &QObject::deleteLater);
+        m_services.openPage(page);
+        return;
+    }
+    Overlay* overlay = Overlay::open(this, page, {.kind = Overlay::Kind::Sheet, .maxWidth = 1200, .minHeight = 0.9});
+    connect(page, &LegalPage::finished, overlay, [overlay] { overlay->finish(); });
+}
+
+void AccountSection::deleteAccount()
+{
+    AccountDeletionDialog::Deleter deleter = m_services.deleteAccount;
+    if (!deleter) {
+        AppContext* context = &m_context;
+        deleter = [context]() -> QCoro::Task<> {
+            BackendClient* client = context->backendClient();
+            if (!client)
+                throw std::runtime_error("Not logged in");
+            AccountService service(*client, context->sqliteService(),
+                                   [context] { context->setUserInitiatedSignOut(true); });
+            co_await service.deleteAccount();
+        };
+    }
+    QWidget* host = m_privacyPage ? static_cast<QWidget*>(m_privacyPage) : this;
+    QPointer self(this);
+    AccountDeletionDialog::open(host, std::move(deleter), [self](bool deleted) {
+        if (!self || !deleted)
+            return;
+        // Nothing of the account remains to go back to: its pages close and the sign-in page opens.
+        if (self->m_privacyPage)
+            emit self->m_privacyPage->backRequested();
+        self->openLogin();
+    });
+}
+
+void AccountSection::openLogin()
+{
+    if (m_services.openLogin) {
+        m_services.openLogin();
+        return;
+    }
+    auto* page = new LoginPage(m_context.backendClient(), m_context.clock(), m_context.userProfile());
+    if (m_services.openPage) {
+        connect(page, &LoginPage::finished, page, &QObject::deleteLater);
+        m_services.openPage(page);
+        return;
+    }
+    Overlay* overlay = Overlay::open(this, page, {.kind = Overlay::Kind::Sheet, .maxWidth = 1200, .minHeight = 0.9});
+    connect(page, &LoginPage::finished, overlay, [overlay] { overlay->finish(); });
+}
+
+void AccountSection::openExport()
+{
+    auto* export_ = new DataManagementSection({m_context.sqliteService(), m_context.clock(),
+                                               DateTimePicker::standard(), DesktopUrlOpener::instance(), {},
+                                               m_services.openPage});
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(export_);
+    layout->addStretch();
+    auto* page = new SubPage(t(text::account::kExportData), body);
+    page->setObjectName(u"exportPage"_s);
+    SubPage::open(this, page, m_services.openPage);
+}
+
+} // namespace orvane

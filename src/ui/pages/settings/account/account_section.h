@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ui/pages/settings/account/account_deletion_dialog.h"
+#include "ui/pages/settings/account/edit_profile_dialog.h"
+#include "ui/pages/settings/account/sub_page.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+namespace orvane {
+
+class AccountState;
+class AppContext;
+class LogoutDialog;
+
+// What the account section works with besides the app context. Everything empty has a working default.
+struct AccountSectionServices {
+    PageOpener openPage{};               // full pages (sub-page, legal texts, export); empty: sheets
+    std::function<void()> openLogin{};   // the sign-in page; empty: a LoginPage through openPage
+    EditProfileDialog::ImagePicker pickImage{};
+    AccountDeletionDialog::Deleter deleteAccount{}; // empty: the backend's account deletion
+    QString legalCacheFolder{};          // empty: "legal" in the application data folder
+};
+
+// The settings section "Account". Signed out it offers sign-in; signed in it shows the avatar and name with an
+// edit button, "Account & Privacy" (legal texts and account deletion) and "Logout". Logging out first finds
+// out whether local data exists nowhere else, says so, and offers to export it. Wide windows (over 600 pixels)
+// get two compact buttons, narrow ones list rows.
+class AccountSection final : public QWidget {
+    Q_OBJECT
+public:
+    enum class Look { Loading, Error, SignedOut, Profile };
+
+    explicit AccountSection(AppContext& context, AccountSectionServices services = {}, QWidget* parent = nullptr);
+    ~AccountSection() override;
+
+    AccountState& account() const { return *m_account; }
+    Look look() const { return m_look; }
+    bool isWide() const { return m_wide; }
+
+    QCoro::Task<> editProfile();
+    QCoro::Task<> confirmLogout();
+    void openAccountPrivacy();
+    void openLegal(bool privacyPolicy);
+    void deleteAccount();
+    void openLogin();
+    void openExport();
+
+    static constexpr int kWideFrom = 601;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void render();
+    QWidget* buildProfile();
+    QCoro::Task<> logout();
+
+    AppContext& m_context;
+    AccountSectionServices m_services;
+    AccountState* m_account;
+    QVBoxLayout* m_layout;
+    QWidget* m_content = nullptr;
+    QPointer<SubPage> m_privacyPage;
+    Look m_look = Look::Loading;
+    bool m_wide = true;
+};
+
+} // namespace orvane

@@ -1,0 +1,88 @@
+#include "ui/pages/settings/account/account_state.h"
+
+#include "cloud/account/profile_service.h"
+#include "cloud/backend/backend_client.h"
+#include "cloud/sync/sync_service.h"
+#include "core/clock.h"
+#include "store/sqlite_service.h"
+#include "ui/pages/settings/account/avatar_image.h"
+#include "ui/root/app_context.h"
+
+#include <QPointer>
+
+#include <stdexcept>
+
+namespace orvane {
+
+using namespace Qt::StringLiterals;
+
+AccountState::AccountState(AppContext& context, QObject* parent) : QObject(parent), m_context(context) {}
+
+AccountState::ProfileState* AccountState::profileState() const
+{
+    return dynamic_cast<ProfileState*>(m_context.userProfile());
+}
+
+std::optional<UserProfile> AccountState::profile() const
+{
+    const ProfileState* state = profileState();
+    if (!state || !state->state().hasValue())
+        return std::nullopt;
+    return *state->state().value();
+}
+
+QCoro::Task<> AccountState::updateProfile(std::optional<QString> avatarUrl, QString fullName, QString username)
+{
+    const std::optional<UserProfile> current = profile();
+    BackendClient* client = m_context.backendClient();
+    if (!current || !client)
+        co_return;
+    ProfileService profiles(*client, m_context.clock());
+    const QString avatar = avatarUrl ? *avatarUrl : current->avatarUrl.value_or(QString());
+    co_await profiles.updateCurrentUserProfile(username, fullName, avatar, current->cloudBackupEnabled);
+    if (ProfileState* state = profileState())
+        state->invalidate();
+}
+
+QCoro::Task<QString> AccountState::uploadAvatar(AvatarImage avatar)
+{
+    BackendClient* client = m_context.backendClient();
+    const QString userId = client ? client->currentUserId() : QString();
+    if (userId.isEmpty())
+        throw std::runtime_error("Not logged in");
+    const QString bucket = QString::fromLatin1(kAvatarBucket);
+    const QString path = userId + u"/avatar."_s + avatar.extension;
+    co_await client->storage().upload(bucket, path, avatar.bytes, avatar.contentType, true);
+    co_return client->storage().publicUrl(bucket, path) + u"?t="_s + QString::number(m_context.clock().nowMs());
+}
+
+QCoro::Task<LogoutCheck> AccountState::checkBeforeLogout()
+{
+    QPointer<SyncService> sync = m_context.syncService();
+    LogoutCheck check;
+    if (!sync)
+        co_return check;
+    const bool on = sync->isCloudSyncEnabled();
+    check.sync = on ? LogoutCheck::Sync::On : LogoutCheck::Sync::Off;
+    if (on)
+        co_await sync->syncBidirectionalIncremental();
+    if (!sync)
+        co_return LogoutCheck{};
+    check.pendingRows = sync->engine().pendingUploadCount();
+    co_return check;
+}
+
+QCoro::Task<> AccountState::logout()
+{
+    QPointer self(this);
+    m_context.sqliteService().clearAllData();
+    m_context.setUserInitiatedSignOut(true);
+    if (BackendClient* client = m_context.backendClient())
+        co_await client->auth().signOut();
+    if (!self)
+        co_return;
+    if (ProfileState* state = profileState())
+        state->invalidate();
+}
+
+} // namespace orvane

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/records/user_profile.h"
+#include "ui/state/async_provider.h"
+
+#include <QCoroTask>
+#include <QObject>
+
+#include <optional>
+
+namespace orvane {
+
+class AppContext;
+struct AvatarImage;
+
+// What logging out would lose: whether cloud sync could take the local changes up, and how many local rows the
+// backend may still lack after the last attempt (none known when the sync service is not there yet).
+struct LogoutCheck {
+    enum class Sync { On, Off, Unavailable };
+    Sync sync = Sync::Unavailable;
+    std::optional<qint64> pendingRows;
+
+    bool nothingToLose() const { return pendingRows && *pendingRows == 0; }
+};
+
+// The account operations of the settings page over the signed-in user's profile state (the context's
+// `userProfile`, a provider of the profile or nothing): editing the profile, uploading an avatar, and logging
+// out. Failures of the profile operations reach the caller, which shows them.
+class AccountState final : public QObject {
+    Q_OBJECT
+public:
+    using ProfileState = AsyncProvider<std::optional<UserProfile>>;
+
+    explicit AccountState(AppContext& context, QObject* parent = nullptr);
+
+    ProfileState* profileState() const; // null when start-up has not made it (fully local app)
+    std::optional<UserProfile> profile() const;
+
+    // Writes the signed-in user's profile: the avatar address when one is given ("" removes the avatar), else
+    // the current one; the backup flag stays. Then reads the profile again. Without a profile nothing happens.
+    QCoro::Task<> updateProfile(std::optional<QString> avatarUrl, QString fullName, QString username);
+    // Stores the avatar as "<user id>/avatar.<ext>" in the bucket "avatars", replacing an earlier one, and
+    // returns its public address with "?t=<now ms>" so that no cache serves the old picture. Throws "Not logged
+    // in" without a signed-in user.
+    QCoro::Task<QString> uploadAvatar(AvatarImage avatar);
+
+    // With cloud sync on, runs a last full sync first; then counts what is still not uploaded.
+    QCoro::Task<LogoutCheck> checkBeforeLogout();
+    // Clears every local table, marks the sign-out as the user's own, signs out and reloads the profile. A
+    // failure stops the sequence and reaches the caller; when clearing fails the user stays signed in.
+    QCoro::Task<> logout();
+
+    static constexpr const char* kAvatarBucket = "avatars";
+
+private:
+    AppContext& m_context;
+};
+
+} // namespace orvane

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "ui/text/bi.h"
+
+#include <QString>
+
+namespace orvane::text::account {
+
+using namespace Qt::StringLiterals;
+
+// The account section and its sub-page.
+constexpr Bi kLoginRegister{u"Login / Register", u"登录 / 注册"};
+constexpr Bi kOperationFailed{u"Operation failed, please try again", u"操作失败，请重试"};
+constexpr Bi kUser{u"User", u"用户"};
+constexpr Bi kAccountPrivacy{u"Account & Privacy", u"账户与隐私"};
+constexpr Bi kAccountPrivacySubtitle{u"Legal agreements, delete account", u"协议、注销账号"};
+constexpr Bi kLogout{u"Logout", u"退出登录"};
+constexpr Bi kEditProfile{u"Edit Profile", u"编辑资料"};
+constexpr Bi kPrivacyPolicy{u"Privacy Policy", u"隐私协议"};
+constexpr Bi kTermsOfService{u"Terms of Service", u"用户协议"};
+constexpr Bi kDeleteAccount{u"Delete Account", u"注销账号"};
+constexpr Bi kBack{u"Back", u"返回"};
+
+// Logging out.
+constexpr Bi kConfirmLogout{u"Confirm Logout", u"确认退出"};
+constexpr Bi kLogoutCleared{u"After logging out, all local data (including tasks, usage records, settings, etc.) will be "
+                            u"cleared.",
+                            u"退出后将清除本地所有数据（包括任务、使用记录、设置等）。"};
+constexpr Bi kLogoutCloudSafe{u"Cloud data is not affected. You can re-sync after logging in again.",
+                              u"云端数据不受影响，重新登录后可以重新同步。"};
+constexpr Bi kLogoutQuestion{u"Are you sure you want to logout?", u"确定要退出吗？"};
+constexpr Bi kCancel{u"Cancel", u"取消"};
+constexpr Bi kLogoutAndClear{u"Logout & Clear Data", u"退出并清除数据"};
+constexpr Bi kCheckingUnsynced{u"Uploading your latest changes...", u"正在上传最新的更改..."};
+constexpr Bi kLogoutUnsyncedTitle{u"Unsynced Data Will Be Deleted", u"未同步的数据将被删除"};
+constexpr Bi kLogoutNoSync{u"Cloud sync is off, so this data exists only on this device.",
+                           u"云同步未开启，这些数据只保存在这台设备上。"};
+constexpr Bi kLogoutSyncFailed{u"They could not be uploaded, so they exist only on this device.",
+                               u"它们无法上传，因此只保存在这台设备上。"};
+constexpr Bi kLogoutUnknown{u"Cloud sync is not ready, so local data may exist only on this device.",
+                            u"云同步尚未就绪，本地数据可能只保存在这台设备上。"};
+constexpr Bi kLogoutExportOffer{u"Export your data first to keep a copy.", u"可以先导出数据保留一份副本。"};
+constexpr Bi kExportData{u"Export Data", u"导出数据"};
+constexpr Bi kLogoutAndDelete{u"Logout & Delete Data", u"退出并删除数据"};
+constexpr Bi kLogoutFailed{u"Logout failed: ", u"退出失败: "};
+
+inline QString unsyncedRecords(qint64 count)
+{
+    const QString n = QString::number(count);
+    return isZh() ? u"有 "_s + n + u" 条记录尚未上传到云端。退出后将从这台设备上删除，无法恢复。"_s
+                  : n + (count == 1 ? u" record has"_s : u" records have"_s)
+                        + u" not been uploaded to the cloud. Logging out deletes "_s
+                        + (count == 1 ? u"it"_s : u"them"_s) + u" from this device for good."_s;
+}
+
+// Account deletion.
+constexpr Bi kDeleteIntro{u"All your data will be permanently deleted after account deletion, including:",
+                          u"注销后将永久删除你的所有数据，包括："};
+constexpr Bi kDeleteUsage{u"All usage records and statistics", u"所有使用记录和统计数据"};
+constexpr Bi kDeleteTasks{u"All tasks and categories", u"所有任务和分类"};
+constexpr Bi kDeleteSettings{u"All app settings and preferences", u"所有应用设置和偏好"};
+constexpr Bi kDeleteSynced{u"All synced data", u"所有同步数据"};
+constexpr Bi kIrreversible{u"This action is irreversible.", u"此操作不可撤销。"};
+constexpr Bi kNext{u"Next", u"下一步"};
+constexpr Bi kConfirmDeletion{u"Confirm Deletion", u"确认注销"};
+constexpr Bi kTypeDelete{u"Type DELETE to confirm account deletion", u"请输入 DELETE 确认注销账号"};
+constexpr Bi kDeletingAccount{u"Deleting account...", u"正在注销账号..."};
+constexpr Bi kDeletionFailed{u"Deletion failed: ", u"注销失败: "};
+inline const QString kDeleteWord = u"DELETE"_s;
+
+// Profile editor.
+constexpr Bi kNickname{u"Nickname", u"昵称"};
+constexpr Bi kEnterNickname{u"Enter nickname", u"输入昵称"};
+constexpr Bi kNicknameRequired{u"Nickname is required", u"昵称不能为空"};
+constexpr Bi kChangeAvatar{u"Change Avatar", u"更换头像"};
+constexpr Bi kRemoveAvatar{u"Remove Avatar", u"移除头像"};
+constexpr Bi kSave{u"Save", u"保存"};
+constexpr Bi kProfileUpdated{u"Profile updated successfully", u"资料更新成功"};
+constexpr Bi kProfileUpdateFailed{u"Profile update failed: ", u"资料更新失败: "};
+constexpr Bi kChooseImage{u"Choose an image", u"选择图片"};
+constexpr Bi kImages{u"Images", u"图片"};
+constexpr Bi kUnsupportedImage{u"Only PNG, JPEG and WebP images can be used", u"只能使用 PNG、JPEG 或 WebP 图片"};
+constexpr Bi kImageTooLarge{u"The image is too large", u"图片太大"};
+constexpr Bi kNotLoggedIn{u"Not logged in", u"未登录"};
+
+} // namespace orvane::text::account

@@ -1,0 +1,102 @@
+#include "ui/pages/settings/account/list_row.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace orvane {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr const char* kChevronPath = "M10 6 8.59 7.41 13.17 12l-4.58 4.59L10 18l6-6z";
+}
+
+void setMutedText(QWidget* label)
+{
+    label->setForegroundRole(QPalette::PlaceholderText);
+}
+
+void setDestructiveStyle(QPushButton* button)
+{
+    button->setStyleSheet(u"QPushButton { background-color: #DC2626; color: white; border: none; border-radius: 18px;"
+                          " padding: 8px 24px; font-weight: 600; }"
+                          "QPushButton:hover { background-color: #EF4444; }"
+                          "QPushButton:disabled { background-color: rgba(220, 38, 38, 0.35); }"_s);
+}
+
+ListRow::ListRow(IconName icon, const QString& title, const QString& subtitle, bool chevron, const QColor& color,
+                 QWidget* parent)
+    : ListRow(static_cast<const char*>(nullptr), title, subtitle, chevron, color, parent)
+{
+    m_iconName = icon;
+    renderIcons();
+}
+
+ListRow::ListRow(const char* iconPath, const QString& title, const QString& subtitle, bool chevron,
+                 const QColor& color, QWidget* parent)
+    : QPushButton(parent), m_iconPath(iconPath), m_color(color), m_icon(new QLabel(this)), m_title(new QLabel(title, this))
+{
+    setFlat(true);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(title);
+    setMinimumHeight(subtitle.isEmpty() ? 48 : 60);
+    setStyleSheet(u"orvane--ListRow { border: none; border-radius: 8px; text-align: left; }"
+                  "orvane--ListRow:hover { background-color: rgba(128, 128, 128, 0.10); }"_s);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setObjectName(u"rowTitle"_s);
+    if (color.isValid())
+        m_title->setStyleSheet(u"color: %1;"_s.arg(color.name()));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(m_title);
+    if (!subtitle.isEmpty()) {
+        auto* sub = new QLabel(subtitle, this);
+        sub->setTextFormat(Qt::PlainText);
+        setMutedText(sub);
+        QFont small = sub->font();
+        small.setPixelSize(12);
+        sub->setFont(small);
+        texts->addWidget(sub);
+    }
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 6, 12, 6);
+    layout->setSpacing(16);
+    layout->addWidget(m_icon);
+    layout->addLayout(texts, 1);
+    if (chevron) {
+        m_chevron = new QLabel(this);
+        layout->addWidget(m_chevron);
+    }
+    for (QLabel* label : findChildren<QLabel*>())
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    renderIcons();
+}
+
+QString ListRow::title() const
+{
+    return m_title->text();
+}
+
+void ListRow::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        renderIcons();
+}
+
+void ListRow::renderIcons()
+{
+    const QColor text = palette().color(QPalette::WindowText);
+    const QColor iconColor = m_color.isValid() ? m_color : text;
+    if (m_iconName)
+        m_icon->setPixmap(renderIcon(*m_iconName, iconColor, 22, devicePixelRatioF()));
+    else if (m_iconPath)
+        m_icon->setPixmap(renderIconPath(m_iconPath, iconColor, 22, devicePixelRatioF()));
+    if (m_chevron)
+        m_chevron->setPixmap(renderIconPath(kChevronPath, palette().color(QPalette::PlaceholderText), 20,
+                                            devicePixelRatioF()));
+}
+
+} // namespace orvane

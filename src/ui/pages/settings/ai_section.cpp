@@ -1,0 +1,44 @@
+#include "ui/pages/settings/ai_section.h"
+
+#include "store/sqlite_service.h"
+#include "ui/pages/settings/categories/category_screen.h"
+#include "ui/root/app_context.h"
+#include "ui/text/bi.h"
+
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane::settings {
+
+namespace {
+constexpr Bi kCategoryManagement{u"Category Management", u"分类管理"};
+constexpr Bi kManageCategories{u"Manage Categories", u"管理分类"};
+} // namespace
+
+QString categoryCountSummary(qsizetype count)
+{
+    return QString::number(count) + (isZh() ? u" 个分类"_s : u" categories"_s);
+}
+
+AiSection::AiSection(AppContext& context, PagePusher pushPage, QWidget* parent)
+    : SectionCard(IconName::AutoAwesome, t(kCategoryManagement), {{t(kManageCategories), true}},
+                  {{t(kManageCategories), true}},
+                  [&context] { return categoryCountSummary(context.sqliteService().getAllUsageTypes().size()); },
+                  parent),
+      m_context(context), m_pushPage(std::move(pushPage))
+{
+    connect(button(t(kManageCategories)), &QPushButton::clicked, this, &AiSection::openManager);
+}
+
+void AiSection::openManager()
+{
+    AppContext& context = m_context;
+    openScreen(this,
+               [&context](Presentation p) -> QWidget* {
+                   return new CategoryScreen(context, CategoryScreen::Kind::Manager, p);
+               },
+               m_pushPage, QSize(600, 600));
+}
+
+} // namespace orvane::settings

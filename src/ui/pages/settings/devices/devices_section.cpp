@@ -1,0 +1,418 @@
+#include "ui/pages/settings/devices/devices_section.h"
+
+#include "cloud/backend/backend_client.h"
+#include "cloud/backend/backend_error.h"
+#include "cloud/devices/device_service.h"
+#include "cloud/sync/sync_service.h"
+#include "core/clock.h"
+#include "core/spawn.h"
+#include "store/sqlite_service.h"
+#include "ui/kit/busy_spinner.h"
+#include "ui/kit/elided_label.h"
+#include "ui/kit/icon_button.h"
+#include "ui/kit/overlay.h"
+#include "ui/kit/pill.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/pages/settings/account/account_icons.h"
+#include "ui/pages/settings/account/list_row.h"
+#include "ui/pages/settings/devices/device_format.h"
+#include "ui/pages/settings/devices/device_texts.h"
+#include "ui/pages/settings/devices/login_history_page.h"
+#include "ui/pages/settings/devices/prompt_form.h"
+#include "ui/root/app_context.h"
+#include "ui/style/app_style.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace orvane {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor kBlue = QColor::fromRgba(0xFF2563EB);
+const QColor kRed = QColor::fromRgba(0xFFDC2626);
+
+bool listsDevice(const QList<DeviceOverview>& devices, const QString& deviceId)
+{
+    return std::any_of(devices.begin(), devices.end(),
+                       [&](const DeviceOverview& device) { return device.deviceId == deviceId; });
+}
+
+// The progress view of a merge: a spinner that neither a tap outside nor Esc closes.
+Overlay* openProgress(QWidget* context)
+{
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(32, 24, 32, 24);
+    layout->addWidget(new BusySpinner(32, content), 0, Qt::AlignHCenter);
+    auto* label = new QLabel(t(text::devices::kMerging), content);
+    label->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(label);
+    return Overlay::open(context, content, {.dismissible = false, .maxWidth = 320});
+}
+
+} // namespace
+
+DevicesSection::DevicesSection(AppContext& context, PageOpener openPage, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_openPage(std::move(openPage))
+    , m_thisDeviceId(context.initialDeviceId())
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    render();
+    spawn(loadDevices(), u"devices.load"_s);
+}
+
+QStringList DevicesSection::menuEntries(const DeviceOverview& device) const
+{
+    if (device.deviceId == m_thisDeviceId)
+        return {kAlias};
+    return {kAlias, kMerge, kLogout, kWipe};
+}
+
+QCoro::Task<> DevicesSection::loadDevices()
+{
+    QPointer self(this);
+    try {
+        BackendClient* client = m_context.backendClient();
+        if (!client)
+            throw std::runtime_error("Backend not configured");
+        DeviceService service(*client, m_context.clock());
+        QList<DeviceOverview> devices = co_await service.getDeviceList();
+        if (!self)
+            co_return;
+        m_devices = std::move(devices);
+    } catch (const std::exception&) {
+        // The old list stays.
+    }
+    if (!self)
+        co_return;
+    m_loading = false;
+    render();
+}
+
+void DevicesSection::showDevices(QList<DeviceOverview> devices)
+{
+    m_devices = std::move(devices);
+    m_loading = false;
+    render();
+}
+
+void DevicesSection::render()
+{
+    if (m_content) {
+        m_content->hide();
+        m_content->setParent(nullptr);
+        m_content->deleteLater();
+    }
+    m_content = new QWidget(this);
+    auto* layout = new QVBoxLayout(m_content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    if (m_loading) {
+        layout->addWidget(new BusySpinner(24, m_content), 0, Qt::AlignCenter);
+    } else if (!m_devices || m_devices->isEmpty()) {
+        auto* none = new QLabel(t(text::devices::kNoDevices), m_content);
+        none->setObjectName(u"noDevices"_s);
+        setMutedText(none);
+        layout->addWidget(none, 0, Qt::AlignCenter);
+    } else {
+        for (const DeviceOverview& device : std::as_const(*m_devices))
+            layout->addWidget(buildTile(device, device.deviceId == m_thisDeviceId));
+        layout->addSpacing(8);
+        auto* history = new ListRow(account_icons::kHistory, t(text::devices::kLoginHistory), {}, true, {}, m_content);
+        history->setObjectName(u"loginHistory"_s);
+        history->setStyleSheet(AppStyle::cardDecoration(*this).styleSheet(u"orvane--ListRow"_s)
+                               + u" orvane--ListRow:hover { background-color: rgba(128, 128, 128, 0.10); }"_s);
+        connect(history, &QPushButton::clicked, this, &DevicesSection::openLoginHistory);
+        layout->addWidget(history);
+    }
+    m_layout->addWidget(m_content);
+}
+
+QWidget* DevicesSection::buildTile(const DeviceOverview& device, bool isThisDevice)
+{
+    auto* tile = new QFrame(m_content);
+    tile->setObjectName(u"deviceTile"_s);
+    tile->setProperty("deviceId", device.deviceId);
+    tile->setStyleSheet(AppStyle::cardDecoration(*this).styleSheet(u"QFrame#deviceTile"_s));
+    auto* layout = new QHBoxLayout(tile);
+    layout->setContentsMargins(16, 10, 8, 10);
+    layout->setSpacing(16);
+
+    const QString platform = device.platform.value_or(QString());
+    auto* icon = new QLabel(tile);
+    icon->setPixmap(renderIconPath(device_format::platformIcon(platform),
+                                   isThisDevice ? kBlue : palette().color(QPalette::WindowText), 28,
+                                   devicePixelRatioF()));
+    layout->addWidget(icon);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    auto* name = new ElidedLabel(device.displayName(), tile);
+    name->setObjectName(u"deviceName"_s);
+    QFont bold = name->font();
+    bold.setWeight(QFont::DemiBold);
+    name->setFont(bold);
+    name->setSizePolicy(QSizePolicy::Preferred, name->sizePolicy().verticalPolicy()); // as wide as its text, less when short of room
+    titleRow->addWidget(name);
+    if (isThisDevice) {
+        auto* badge = new Pill(t(text::devices::kCurrentDevice), kBlue, tile);
+        badge->setObjectName(u"currentBadge"_s);
+        titleRow->addWidget(badge);
+    }
+    titleRow->addStretch(1);
+    texts->addLayout(titleRow);
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(m_context.clock().nowMs());
+    auto* line = new QLabel(device_format::platformName(platform) + u" · "_s + t(text::devices::kLastActive)
+                                + device_format::lastActive(device.lastActive, now),
+                            tile);
+    line->setObjectName(u"deviceLine"_s);
+    line->setTextFormat(Qt::PlainText);
+    setMutedText(line);
+    QFont small = line->font();
+    small.setPixelSize(12);
+    line->setFont(small);
+    texts->addWidget(line);
+    layout->addLayout(texts, 1);
+
+    auto* more = new IconButton(IconName::MoreVert, 20, t(text::devices::kMoreActions), tile);
+    more->setObjectName(u"deviceMenu"_s);
+    connect(more, &QToolButton::clicked, this, [this, more, device] {
+        auto* menu = new QMenu(more);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        for (const QString& entry : menuEntries(device)) {
+            const bool danger = entry == kLogout || entry == kWipe;
+            const char* path = entry == kAlias   ? nullptr
+                               : entry == kMerge ? account_icons::kMerge
+                               : entry == kLogout ? account_icons::kLogout
+                                                  : account_icons::kDeleteForever;
+            const QColor color = danger ? kRed : palette().color(QPalette::WindowText);
+            const QPixmap pixmap = path ? renderIconPath(path, color, 18, devicePixelRatioF())
+                                        : renderIcon(IconName::Edit, color, 18, devicePixelRatioF());
+            const Bi& label = entry == kAlias   ? text::devices::kEditAlias
+                              : entry == kMerge ? text::devices::kMergeIntoThis
+                              : entry == kLogout ? text::devices::kRemoteLogout
+                                                 : text::devices::kRemoteWipe;
+            QAction* action = menu->addAction(QIcon(pixmap), t(label));
+            connect(action, &QAction::triggered, this, [this, device, entry] { runEntry(device, entry); });
+        }
+        menu->popup(more->mapToGlobal(QPoint(0, more->height())));
+    });
+    layout->addWidget(more);
+    return tile;
+}
+
+void DevicesSection::runEntry(const DeviceOverview& device, const QString& entry)
+{
+    if (entry == kAlias)
+        spawn(editAlias(device), u"devices.alias"_s);
+    else if (entry == kMerge && device.deviceId != m_thisDeviceId)
+        spawn(mergeDevice(device), u"devices.merge"_s);
+    else if (entry == kLogout && device.deviceId != m_thisDeviceId)
+        spawn(remoteLogout(device), u"devices.logout"_s);
+    else if (entry == kWipe && device.deviceId != m_thisDeviceId)
+        spawn(remoteWipe(device), u"devices.wipe"_s);
+}
+
+void DevicesSection::message(const QString& text, bool failure)
+{
+    SnackBar::show(this, {text, failure ? SnackMessage::Kind::Error : SnackMessage::Kind::Success});
+}
+
+QCoro::Task<> DevicesSection::editAlias(DeviceOverview device)
+{
+    QPointer self(this);
+    auto* answerForm = new PromptForm({.title = t(text::devices::kEditAlias),
+                              .field = PromptForm::Field{t(text::devices::kDeviceAlias), t(text::devices::kAliasHint),
+                                                         device.alias.value_or(QString())},
+                              .confirmLabel = t(text::devices::kSave)}); // built before the await: GCC 12 mishandles temporaries in it
+    const QVariant answer = co_await Overlay::show(this, answerForm);
+    if (!self || !answer.isValid())
+        co_return;
+    const QString alias = answer.toString();
+    try {
+        BackendClient* client = m_context.backendClient();
+        if (!client)
+            throw std::runtime_error("Backend not configured");
+        DeviceService devices(*client, m_context.clock());
+        co_await devices.updateDeviceAlias(device.deviceId, alias);
+        if (!self)
+            co_return;
+        const QString key = u"device:"_s + device.deviceId;
+        if (alias.isEmpty())
+            m_context.sqliteService().deleteAlias(key);
+        else
+            m_context.sqliteService().setSharedAlias(key, alias); // the same name on every device
+        co_await loadDevices();
+    } catch (const std::exception&) {
+        if (self)
+            message(t(text::devices::kOperationFailed), true);
+    }
+}
+
+void DevicesSection::restoreMaintenance(bool paused)
+{
+    if (SyncService* sync = m_context.syncService())
+        sync->setMaintenancePaused(paused);
+}
+
+QCoro::Task<> DevicesSection::mergeDevice(DeviceOverview device)
+{
+    QPointer self(this);
+    const QString name = device.displayName();
+    auto* answerForm = new PromptForm({.title = t(text::devices::kMergeIntoThis),
+                                                                        .text = text::devices::mergeQuestion(name),
+                                                                        .note = t(text::devices::kMergeNote)}); // built before the await: GCC 12 mishandles temporaries in it
+    const QVariant answer = co_await Overlay::show(this, answerForm);
+    if (!self || !answer.toBool() || m_thisDeviceId.isEmpty() || device.deviceId == m_thisDeviceId)
+        co_return;
+    BackendClient* client = m_context.backendClient();
+    if (!client)
+        co_return;
+    QPointer<Overlay> progress = openProgress(this);
+    const auto closeProgress = [&progress] {
+        if (progress)
+            progress->finish();
+    };
+    // Every kind of sync waits while the rows move; whatever pause there was before comes back afterwards.
+    const bool wasPaused = m_context.syncService() && m_context.syncService()->isMaintenancePaused();
+    restoreMaintenance(true);
+    const QString source = device.deviceId;
+    const QString target = m_thisDeviceId;
+    DeviceService devices(*client, m_context.clock());
+    try {
+        bool merged = true;
+        try {
+            co_await devices.mergeDevice(source, target); // the request gives up after 30 s
+        } catch (const BackendTimeoutError&) {
+            merged = false;
+        }
+        if (!self) {
+            restoreMaintenance(wasPaused);
+            co_return;
+        }
+        if (!merged) {
+            // No answer is not a refusal: the registry tells whether the backend merged meanwhile.
+            const QList<DeviceOverview> listed = co_await devices.getDeviceList();
+            if (!self) {
+                restoreMaintenance(wasPaused);
+                co_return;
+            }
+            merged = listsDevice(listed, target) && !listsDevice(listed, source);
+            if (!merged) {
+                restoreMaintenance(wasPaused);
+                closeProgress();
+                if (!listed.isEmpty())
+                    m_devices = listed;
+                render();
+                message(t(text::devices::kMergeUnknown), true);
+                co_return;
+            }
+        }
+        m_context.sqliteService().mergeLocalDeviceData(source, target);
+        m_context.sqliteService().deleteAllSyncCheckpoints();
+    } catch (const std::exception& e) {
+        restoreMaintenance(wasPaused);
+        if (self) {
+            closeProgress();
+            SnackBar::error(this, t(text::devices::kMergeFailed), QString::fromUtf8(e.what()));
+        }
+        co_return;
+    }
+    restoreMaintenance(wasPaused);
+    if (SyncService* sync = m_context.syncService(); sync && !wasPaused)
+        spawn(sync->syncBidirectionalIncremental(), u"devices.mergeSync"_s);
+    closeProgress();
+    message(t(text::devices::kDeviceMerged), false);
+    co_await loadDevices();
+}
+
+QCoro::Task<> DevicesSection::remoteLogout(DeviceOverview device)
+{
+    QPointer self(this);
+    auto* answerForm = new PromptForm({.title = t(text::devices::kRemoteLogout),
+                                                                        .text = t(text::devices::kRemoteLogoutQuestion),
+                                                                        .confirmLabel = t(text::devices::kRemoteLogout),
+                                                                        .destructive = true}); // built before the await: GCC 12 mishandles temporaries in it
+    const QVariant answer = co_await Overlay::show(this, answerForm);
+    if (!self || !answer.toBool() || device.deviceId == m_thisDeviceId)
+        co_return;
+    try {
+        BackendClient* client = m_context.backendClient();
+        if (!client)
+            throw std::runtime_error("Backend not configured");
+        DeviceService devices(*client, m_context.clock());
+        co_await devices.requestRemoteLogout(device.deviceId);
+        if (!self)
+            co_return;
+        message(t(text::devices::kDeviceLoggedOut), false);
+        co_await loadDevices();
+    } catch (const std::exception& e) {
+        if (self)
+            SnackBar::error(this, t(text::devices::kLogoutFailed), QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<> DevicesSection::remoteWipe(DeviceOverview device)
+{
+    QPointer self(this);
+    const QString name = device.displayName();
+    auto* firstForm = new PromptForm({.title = t(text::devices::kRemoteWipe),
+                                                                       .text = text::devices::wipeWarning(name),
+                                                                       .confirmLabel = t(text::devices::kContinue),
+                                                                       .destructive = true,
+                                                                       .warning = true}); // built before the await: GCC 12 mishandles temporaries in it
+    const QVariant first = co_await Overlay::show(this, firstForm);
+    if (!self || !first.toBool() || device.deviceId == m_thisDeviceId)
+        co_return;
+    auto* secondForm = new PromptForm({.title = t(text::devices::kConfirmRemoteWipe),
+                              .text = text::devices::wipeTypeName(name),
+                              .field = PromptForm::Field{{}, name, {}, name},
+                              .confirmLabel = t(text::devices::kConfirmWipe),
+                              .destructive = true}); // built before the await: GCC 12 mishandles temporaries in it
+    const QVariant second = co_await Overlay::show(this, secondForm);
+    if (!self || second.toString() != name)
+        co_return;
+    try {
+        BackendClient* client = m_context.backendClient();
+        if (!client)
+            throw std::runtime_error("Backend not configured");
+        DeviceService devices(*client, m_context.clock());
+        co_await devices.requestRemoteWipe(device.deviceId);
+        if (!self)
+            co_return;
+        message(t(text::devices::kWipeSent), false);
+        co_await loadDevices();
+    } catch (const std::exception& e) {
+        if (self)
+            SnackBar::error(this, t(text::devices::kWipeFailed), QString::fromUtf8(e.what()));
+    }
+}
+
+void DevicesSection::openLoginHistory()
+{
+    auto* page = new SubPage(t(text::devices::kLoginHistory), new LoginHistoryView(m_context), false);
+    page->setObjectName(u"loginHistoryPage"_s);
+    SubPage::open(this, page, m_openPage);
+}
+
+void DevicesSection::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
+        render(); // texts, card colours and icon colours follow the language and the theme
+}
+
+} // namespace orvane

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/records/device_overview.h"
+#include "ui/pages/settings/account/sub_page.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class QVBoxLayout;
+
+namespace orvane {
+
+class AppContext;
+class Overlay;
+
+// The settings section "Devices": the signed-in user's devices from the hosted registry, latest active first,
+// this device marked, and per device a display alias, merging its data into this device, and remote logout
+// and remote wipe (never offered for this device). Below the list it opens the login history.
+class DevicesSection final : public QWidget {
+    Q_OBJECT
+public:
+    // The menu entries of a device, in order.
+    static inline const QString kAlias = QStringLiteral("alias");
+    static inline const QString kMerge = QStringLiteral("merge");
+    static inline const QString kLogout = QStringLiteral("logout");
+    static inline const QString kWipe = QStringLiteral("wipe");
+
+    explicit DevicesSection(AppContext& context, PageOpener openPage = {}, QWidget* parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    const std::optional<QList<DeviceOverview>>& devices() const { return m_devices; }
+    QStringList menuEntries(const DeviceOverview& device) const;
+
+    QCoro::Task<> loadDevices();
+    void showDevices(QList<DeviceOverview> devices); // a list given without asking the registry (screenshots)
+    // The menu's actions; each asks first.
+    QCoro::Task<> editAlias(DeviceOverview device);
+    QCoro::Task<> mergeDevice(DeviceOverview device);
+    QCoro::Task<> remoteLogout(DeviceOverview device);
+    QCoro::Task<> remoteWipe(DeviceOverview device);
+    void openLoginHistory();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void render();
+    QWidget* buildTile(const DeviceOverview& device, bool isThisDevice);
+    void runEntry(const DeviceOverview& device, const QString& entry);
+    void message(const QString& text, bool failure);
+    void restoreMaintenance(bool paused);
+
+    AppContext& m_context;
+    PageOpener m_openPage;
+    QString m_thisDeviceId;
+    std::optional<QList<DeviceOverview>> m_devices;
+    bool m_loading = true;
+    QVBoxLayout* m_layout;
+    QWidget* m_content = nullptr;
+};
+
+} // namespace orvane

@@ -1,0 +1,330 @@
+#include "ui/pages/settings/exempt_apps_dialog.h"
+
+#include "ui/kit/icon_button.h"
+#include "ui/kit/kit_texts.h"
+#include "ui/kit/overlay.h"
+#include "ui/kit/pill.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/kit/usage_type_color.h"
+#include "ui/pages/settings/settings_texts.h"
+#include "ui/pages/settings/settings_widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace orvane::settings {
+
+using namespace Qt::StringLiterals;
+namespace tx = page_text;
+
+namespace {
+
+QColor typeColor(const QString& text)
+{
+    return parseUsageTypeColor(text.isEmpty() ? std::nullopt : std::optional<QString>(text), QColor(0x9E, 0x9E, 0x9E));
+}
+
+Pill* presetBadge(QWidget* parent)
+{
+    auto* badge = new Pill(t(tx::kPreset), kAccentBlue, parent);
+    QFont font = badge->font();
+    font.setPixelSize(10);
+    badge->setFont(font);
+    return badge;
+}
+
+} // namespace
+
+ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, QWidget* parent)
+    : QWidget(parent), m_selection(std::move(selection)), m_saveAction(std::move(save))
+{
+    setMinimumSize(360, 420);
+    setMaximumSize(650, 750);
+    resize(650, 700);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 16, 20, 16);
+    column->setSpacing(10);
+    const QColor grey = greyText(*this);
+
+    // Header.
+    auto* header = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(textLabel(t(tx::kExemptApps), this, 18, true));
+    auto* subtitle = textLabel(t(tx::kExemptDialogSubtitle), this, 12, false, grey);
+    subtitle->setWordWrap(true);
+    titles->addWidget(subtitle);
+    header->addLayout(titles, 1);
+    auto* close = new IconButton(IconName::Close, 20, t(tx::kClose), this);
+    connect(close, &QAbstractButton::clicked, this, [this] {
+        if (Overlay* overlay = Overlay::containing(this))
+            overlay->finish(false);
+    });
+    header->addWidget(close, 0, Qt::AlignTop);
+    column->addLayout(header);
+
+    // Search, filter and sort.
+    auto* tools = new QHBoxLayout;
+    m_search = new QLineEdit(this);
+    m_search->setPlaceholderText(t(tx::kSearch));
+    m_search->setAccessibleName(t(tx::kSearch));
+    m_search->setClearButtonEnabled(true);
+    m_search->addAction(QIcon(renderIcon(IconName::Search, grey, 18, 2.0)), QLineEdit::LeadingPosition);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_selection.search = text;
+        renderList();
+    });
+    tools->addWidget(m_search, 1);
+    m_filter = new QComboBox(this);
+    m_filter->setAccessibleName(t(tx::kFilter));
+    for (const Bi& label : {tx::kFilterAll, tx::kFilterSelected, tx::kFilterUnselected, tx::kFilterCategorized,
+                            tx::kFilterUncategorized})
+        m_filter->addItem(QIcon(renderIcon(IconName::FilterList, grey, 16, 2.0)), t(label));
+    connect(m_filter, &QComboBox::activated, this, [this](int index) {
+        m_selection.filter = static_cast<ExemptFilter>(index);
+        renderList();
+    });
+    tools->addWidget(m_filter);
+    m_sort = new QComboBox(this);
+    m_sort->setAccessibleName(t(tx::kSort));
+    m_sort->addItem(pathIcon(icon_path::kSort, grey, 16), t(tx::kByDuration));
+    m_sort->addItem(pathIcon(icon_path::kSort, grey, 16), t(tx::kByName));
+    connect(m_sort, &QComboBox::activated, this, [this](int index) {
+        m_selection.sort = static_cast<ExemptSort>(index);
+        renderList();
+    });
+    tools->addWidget(m_sort);
+    column->addLayout(tools);
+
+    // Count and bulk actions.
+    auto* bulk = new QHBoxLayout;
+    m_count = textLabel({}, this, 12, false, grey);
+    bulk->addWidget(m_count, 1);
+    m_addAll = new QPushButton(t(tx::kAddAllPresets), this);
+    m_addAll->setProperty("buttonStyle", u"text"_s);
+    connect(m_addAll, &QPushButton::clicked, this, [this] {
+        m_selection.addAllPresets();
+        renderList();
+    });
+    bulk->addWidget(m_addAll);
+    m_clearAll = new QPushButton(t(tx::kClearAll), this);
+    m_clearAll->setProperty("buttonStyle", u"text"_s);
+    connect(m_clearAll, &QPushButton::clicked, this, [this] {
+        m_selection.clearAll();
+        renderList();
+    });
+    bulk->addWidget(m_clearAll);
+    column->addLayout(bulk);
+
+    column->addWidget(themeDivider(this));
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    column->addWidget(m_scroll, 1);
+    column->addWidget(themeDivider(this));
+
+    // Own keywords.
+    auto* keywordRow = new QHBoxLayout;
+    m_keyword = new QLineEdit(this);
+    m_keyword->setPlaceholderText(t(tx::kAddCustomKeyword));
+    m_keyword->setAccessibleName(t(tx::kAddCustomKeyword));
+    connect(m_keyword, &QLineEdit::returnPressed, this, &ExemptAppsDialog::addKeyword);
+    connect(m_keyword, &QLineEdit::textEdited, this, [this] { m_keywordError->hide(); });
+    keywordRow->addWidget(m_keyword, 1);
+    auto* add = new IconButton(IconName::AddCircle, 24, t(tx::kAddKeyword), this);
+    add->setIconColor(kAccentBlue);
+    connect(add, &QAbstractButton::clicked, this, &ExemptAppsDialog::addKeyword);
+    keywordRow->addWidget(add);
+    column->addLayout(keywordRow);
+    m_keywordError = textLabel(t(tx::kKeywordHasComma), this, 12, false, QColor(0xDC, 0x26, 0x26));
+    m_keywordError->hide();
+    column->addWidget(m_keywordError);
+
+    column->addWidget(themeDivider(this));
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    auto* cancel = new QPushButton(t(text::kCancel), this);
+    cancel->setProperty("buttonStyle", u"text"_s);
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        if (Overlay* overlay = Overlay::containing(this))
+            overlay->finish(false);
+    });
+    actions->addWidget(cancel);
+    m_save = new QPushButton(t(tx::kSave), this);
+    m_save->setDefault(true);
+    m_save->setProperty("buttonStyle", u"filled"_s);
+    connect(m_save, &QPushButton::clicked, this, &ExemptAppsDialog::save);
+    actions->addWidget(m_save);
+    column->addLayout(actions);
+
+    renderList();
+}
+
+QCoro::Task<bool> ExemptAppsDialog::showFor(QWidget* context, ExemptSelection selection, SaveAction save)
+{
+    auto* dialog = new ExemptAppsDialog(std::move(selection), std::move(save));
+    const QVariant result = co_await Overlay::show(context, dialog, {.maxWidth = 650});
+    co_return result.toBool();
+}
+
+void ExemptAppsDialog::addKeyword()
+{
+    const ExemptSelection::AddResult result = m_selection.addKeyword(m_keyword->text());
+    if (result == ExemptSelection::AddResult::HasComma) {
+        m_keywordError->show();
+        return;
+    }
+    if (result == ExemptSelection::AddResult::Added)
+        m_keyword->clear();
+    renderList();
+}
+
+void ExemptAppsDialog::save()
+{
+    try {
+        m_saveAction(m_selection.selected());
+    } catch (const std::exception& e) {
+        SnackBar::error(this, t(tx::kSaveFailed), QString::fromUtf8(e.what()));
+        return; // the choice stays open to try again
+    }
+    QWidget* window = this->window();
+    if (Overlay* overlay = Overlay::containing(this))
+        overlay->finish(true);
+    SnackBar::show(window, {t(tx::kExemptListUpdated), SnackMessage::Kind::Success});
+}
+
+QList<QCheckBox*> ExemptAppsDialog::rowChecks() const
+{
+    return m_list ? m_list->findChildren<QCheckBox*>() : QList<QCheckBox*>{};
+}
+
+QWidget* ExemptAppsDialog::appRow(const ExemptRow& row, QWidget* parent)
+{
+    const ExemptAppItem& item = m_selection.candidates().apps[row.app];
+    auto* widget = new QWidget(parent);
+    auto* layout = new QHBoxLayout(widget);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* check = new QCheckBox(widget);
+    const QString shownName = item.alias && !item.alias->isEmpty() ? *item.alias : item.displayName;
+    check->setAccessibleName(shownName);
+    check->setChecked(m_selection.isSelected(item.displayName));
+    const QString name = item.displayName;
+    connect(check, &QCheckBox::toggled, this, [this, name](bool on) {
+        m_selection.setSelected(name, on);
+        QMetaObject::invokeMethod(this, &ExemptAppsDialog::renderList, Qt::QueuedConnection);
+    });
+    layout->addWidget(check);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(0);
+    auto* title = textLabel(shownName, widget, 13);
+    title->setMinimumWidth(40);
+    names->addWidget(title);
+    if ((item.alias && !item.alias->isEmpty()) || item.key != item.displayName)
+        names->addWidget(textLabel(item.key, widget, 10, false, greyText(*this)));
+    layout->addLayout(names, 3);
+    auto* duration = textLabel(exemptDuration(item.seconds), widget, 12, false, greyText(*this));
+    duration->setFixedWidth(60);
+    duration->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(duration);
+    const QColor color = typeColor(m_selection.typeColor(item.typeId));
+    auto* chip = new Pill(m_selection.typeName(item.typeId), color, widget);
+    chip->setFixedWidth(80);
+    layout->addWidget(chip);
+    if (row.preset)
+        layout->addWidget(presetBadge(widget));
+    return widget;
+}
+
+QWidget* ExemptAppsDialog::keywordRow(const ExemptRow& row, QWidget* parent)
+{
+    auto* widget = new QWidget(parent);
+    auto* layout = new QHBoxLayout(widget);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* check = new QCheckBox(widget);
+    check->setAccessibleName(row.text);
+    check->setChecked(m_selection.isSelected(row.text));
+    const QString text = row.text;
+    connect(check, &QCheckBox::toggled, this, [this, text](bool on) {
+        m_selection.setSelected(text, on);
+        QMetaObject::invokeMethod(this, &ExemptAppsDialog::renderList, Qt::QueuedConnection);
+    });
+    layout->addWidget(check);
+    layout->addWidget(textLabel(row.text, widget, 13));
+    if (row.preset)
+        layout->addWidget(presetBadge(widget));
+    layout->addStretch(1);
+    return widget;
+}
+
+QWidget* ExemptAppsDialog::presetHeader(QWidget* parent)
+{
+    auto* widget = new QWidget(parent);
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80, 0x18));
+    widget->setPalette(palette);
+    auto* layout = new QHBoxLayout(widget);
+    layout->setContentsMargins(8, 6, 8, 6);
+    const QColor grey = greyText(*this);
+    layout->addWidget(iconLabel(icon_path::kMagicWand, grey, 16, widget));
+    layout->addWidget(textLabel(t(tx::kSystemPresetKeywords), widget, 12, true, grey));
+    QColor light = grey;
+    light.setAlphaF(0.7);
+    layout->addWidget(textLabel(u"("_s + t(tx::kNoUsageData) + u")"_s, widget, 12, false, light));
+    layout->addStretch(1);
+    return widget;
+}
+
+void ExemptAppsDialog::renderList()
+{
+    // A filter other than "All" is marked in the accent colour.
+    m_filter->setStyleSheet(m_selection.filter == ExemptFilter::All
+                                ? QString()
+                                : u"QComboBox { border: 1px solid rgba(37, 99, 235, 128); border-radius: 8px;"
+                                  " background: rgba(37, 99, 235, 13); padding: 2px 8px; }"_s);
+    m_count->setText(tx::selectedCount(static_cast<int>(m_selection.selected().size())));
+    m_clearAll->setVisible(!m_selection.selected().isEmpty());
+
+    auto* list = new QWidget;
+    auto* layout = new QVBoxLayout(list);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const QList<ExemptRow> rows = m_selection.rows();
+    for (const ExemptRow& row : rows) {
+        switch (row.kind) {
+        case ExemptRow::Kind::App:
+            layout->addWidget(appRow(row, list));
+            break;
+        case ExemptRow::Kind::Custom:
+        case ExemptRow::Kind::Preset:
+            layout->addWidget(keywordRow(row, list));
+            break;
+        case ExemptRow::Kind::PresetHeader:
+            layout->addWidget(presetHeader(list));
+            break;
+        }
+    }
+    if (rows.isEmpty()) {
+        layout->addSpacing(40);
+        layout->addWidget(iconLabel(IconName::Search, greyText(*this), 40, list), 0, Qt::AlignHCenter);
+        auto* empty = textLabel(t(m_selection.search.isEmpty() ? tx::kNoAppRecords : tx::kNoMatches), list, 13, false,
+                                greyText(*this));
+        layout->addWidget(empty, 0, Qt::AlignHCenter);
+    }
+    layout->addStretch(1);
+    const int scroll = m_scroll->verticalScrollBar() ? m_scroll->verticalScrollBar()->value() : 0;
+    m_scroll->setWidget(list); // deletes the previous list
+    m_list = list;
+    m_scroll->verticalScrollBar()->setValue(scroll);
+}
+
+} // namespace orvane::settings

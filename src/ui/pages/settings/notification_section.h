@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ui/pages/settings/notification_prefs_state.h"
+#include "ui/text/bi.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+class QVBoxLayout;
+
+namespace orvane {
+
+class DateTimePicker;
+
+namespace settings {
+
+class SwitchRow;
+
+// The "Notifications" section: the daily summary and its time, goal notifications, and do-not-disturb with its
+// hours. Every change is written at once, as the whole record.
+class NotificationSection final : public QWidget {
+    Q_OBJECT
+public:
+    NotificationSection(SqliteService& store, DateTimePicker& picker, QWidget* parent = nullptr);
+
+    NotificationPrefsState& state() const { return *m_state; }
+    SwitchRow* dailySummaryRow() const { return m_dailySummary; }
+    SwitchRow* goalRow() const { return m_goal; }
+    SwitchRow* dndRow() const { return m_dnd; }
+    QAbstractButton* summaryTimeRow() const { return m_summaryTime; }
+    QAbstractButton* dndStartRow() const { return m_dndStart; }
+    QAbstractButton* dndEndRow() const { return m_dndEnd; }
+
+    // Asks for a time starting from the text and saves the record that apply() makes of the chosen one.
+    QCoro::Task<> pickTime(QString current, std::function<NotificationPreference(QString)> apply);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void render();
+    void save(const NotificationPreference& record);
+    QAbstractButton* timeRow(const QString& title, const NotificationPreference& shown,
+                         QString NotificationPreference::*field);
+    SwitchRow* switchRow(const Bi& title, const Bi& subtitle, const NotificationPreference& shown,
+                         bool NotificationPreference::*field);
+
+    NotificationPrefsState* m_state;
+    DateTimePicker& m_picker;
+    QVBoxLayout* m_layout;
+    QWidget* m_content = nullptr;
+    SwitchRow* m_dailySummary = nullptr;
+    SwitchRow* m_goal = nullptr;
+    SwitchRow* m_dnd = nullptr;
+    QAbstractButton* m_summaryTime = nullptr;
+    QAbstractButton* m_dndStart = nullptr;
+    QAbstractButton* m_dndEnd = nullptr;
+};
+
+} // namespace settings
+} // namespace orvane

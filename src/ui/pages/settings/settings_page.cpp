@@ -1,0 +1,371 @@
+#include "ui/pages/settings/settings_page.h"
+
+#include "ui/kit/elided_label.h"
+#include "ui/kit/icon_button.h"
+#include "ui/pages/settings/settings_texts.h"
+#include "ui/pages/settings/settings_widgets.h"
+#include "ui/style/app_style.h"
+
+#include <QEasingCurve>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace orvane::settings {
+
+using namespace Qt::StringLiterals;
+namespace tx = page_text;
+
+namespace {
+
+constexpr int kTocWidth = 200;
+constexpr int kColumnMaxWidth = 800;
+
+QScrollArea* scrollArea(QWidget* parent)
+{
+    auto* area = new QScrollArea(parent);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return area;
+}
+
+ElidedLabel* elidedLabel(QWidget* parent, int pixelSize, bool bold, QColor color = {})
+{
+    auto* label = new ElidedLabel({}, parent);
+    label->setWholeTextTooltip(true);
+    styleLabel(label, pixelSize, bold, color);
+    return label;
+}
+
+} // namespace
+
+SettingsPage::SettingsPage(AppContext& context, SettingsServices services, QList<SettingsSectionEntry> entries,
+                           QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_services(std::move(services))
+    , m_host{context, m_services, [this](QWidget* page) { pushPage(page); }}
+    , m_entries(std::move(entries))
+    , m_stack(new QStackedWidget(this))
+    , m_selectedId(m_entries.isEmpty() ? QString() : m_entries.first().id)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_stack);
+}
+
+SettingsPage::~SettingsPage()
+{
+    m_closing = true; // the pushed pages go with the page; nothing is shown again
+}
+
+int SettingsPage::windowWidth() const
+{
+    return window()->width();
+}
+
+const SettingsSectionEntry* SettingsPage::entry(const QString& id) const
+{
+    for (const SettingsSectionEntry& e : m_entries)
+        if (e.id == id)
+            return &e;
+    return nullptr;
+}
+
+void SettingsPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool wide = isWideLayout(windowWidth());
+    if (m_built && wide == m_wide)
+        return;
+    m_wide = wide;
+    build();
+}
+
+void SettingsPage::build()
+{
+    m_built = true;
+    // The pages of the other layout go; the selected section stays.
+    while (m_stack->count() > 0) {
+        QWidget* page = m_stack->widget(m_stack->count() - 1);
+        m_stack->removeWidget(page);
+        page->deleteLater();
+    }
+    m_blocks.clear();
+    m_tocEntries.clear();
+    m_cards.clear();
+    m_relabel.clear();
+    m_column = nullptr;
+    m_scrollAnimation = nullptr;
+    m_main = m_wide ? buildWide() : buildNarrow();
+    m_stack->addWidget(m_main);
+    m_stack->setCurrentWidget(m_main);
+    relabel();
+}
+
+QWidget* SettingsPage::buildWide()
+{
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 32, 0, 0);
+    row->setSpacing(0);
+
+    auto* toc = new QWidget(page);
+    toc->setFixedWidth(kTocWidth);
+    auto* tocColumn = new QVBoxLayout(toc);
+    tocColumn->setContentsMargins(16, 0, 16, 0);
+    tocColumn->setSpacing(4);
+    auto* heading = textLabel({}, toc, 24, true);
+    m_relabel.push_back([heading] { heading->setText(t(tx::kSettings)); });
+    tocColumn->addWidget(heading);
+    tocColumn->addSpacing(16);
+    for (const SettingsSectionEntry& e : m_entries) {
+        auto* button = new QPushButton(toc);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFlat(true);
+        const QString id = e.id;
+        const Bi title = e.title;
+        m_relabel.push_back([button, title] { button->setText(t(title)); });
+        connect(button, &QPushButton::clicked, this, [this, id] { scrollToSection(id); });
+        m_tocEntries.insert(id, button);
+        tocColumn->addWidget(button);
+    }
+    tocColumn->addStretch(1);
+    row->addWidget(toc);
+
+    auto* line = new QFrame(page);
+    line->setObjectName(u"verticalDivider"_s); // the application's style sheet follows the theme
+    line->setFixedWidth(1);
+    row->addWidget(line);
+
+    m_column = scrollArea(page);
+    auto* holder = new QWidget;
+    auto* centre = new QHBoxLayout(holder);
+    centre->setContentsMargins(48, 0, 48, 0);
+    auto* content = new QWidget(holder);
+    content->setMaximumWidth(kColumnMaxWidth);
+    centre->addWidget(content);
+    auto* blocks = new QVBoxLayout(content);
+    blocks->setContentsMargins(0, 0, 0, 0);
+    blocks->setSpacing(0);
+    for (const SettingsSectionEntry& e : m_entries) {
+        auto* block = new QWidget(content);
+        auto* column = new QVBoxLayout(block);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* title = textLabel({}, block, 18, true);
+        const Bi titleText = e.title;
+        m_relabel.push_back([title, titleText] { title->setText(t(titleText)); });
+        column->addWidget(title);
+        column->addSpacing(16);
+        QWidget* view = e.make(m_host);
+        view->setParent(block);
+        column->addWidget(view);
+        column->addSpacing(24);
+        column->addWidget(themeDivider(block));
+        column->addSpacing(80);
+        m_blocks.insert(e.id, block);
+        blocks->addWidget(block);
+    }
+    blocks->addStretch(1);
+    m_column->setWidget(holder);
+    row->addWidget(m_column, 1);
+
+    m_scrollAnimation = new QPropertyAnimation(m_column->verticalScrollBar(), "value", page);
+    m_scrollAnimation->setDuration(300);
+    m_scrollAnimation->setEasingCurve(QEasingCurve::InOutCubic);
+    // Sections that finished laying out during the animation may have moved the block: end exactly on it.
+    connect(m_scrollAnimation, &QPropertyAnimation::finished, this, [this] {
+        if (QWidget* block = m_blocks.value(m_selectedId))
+            m_column->verticalScrollBar()->setValue(sectionOffset(block));
+    });
+    styleToc();
+    return page;
+}
+
+void SettingsPage::styleToc()
+{
+    for (auto it = m_tocEntries.cbegin(); it != m_tocEntries.cend(); ++it) {
+        const bool selected = it.key() == m_selectedId;
+        it.value()->setStyleSheet(
+            selected ? u"QPushButton { text-align: left; padding: 10px 12px; border: none; border-radius: 8px;"
+                       " background: rgba(37, 99, 235, 26); color: #2563EB; font-weight: 600; }"_s
+                     : u"QPushButton { text-align: left; padding: 10px 12px; border: none; border-radius: 8px;"
+                       " background: transparent; color: #808080; font-weight: 500; }"
+                       " QPushButton:hover { background: rgba(128, 128, 128, 20); }"_s);
+    }
+}
+
+int SettingsPage::sectionOffset(QWidget* block) const
+{
+    return std::min(block->mapTo(m_column->widget(), QPoint(0, 0)).y(), m_column->verticalScrollBar()->maximum());
+}
+
+void SettingsPage::scrollToSection(const QString& id)
+{
+    QWidget* block = m_blocks.value(id);
+    if (!block || !m_column)
+        return;
+    QScrollBar* bar = m_column->verticalScrollBar();
+    const int target = sectionOffset(block);
+    m_scrollAnimation->stop();
+    m_scrollAnimation->setStartValue(bar->value());
+    m_scrollAnimation->setEndValue(target);
+    m_scrollAnimation->start();
+    m_selectedId = id; // at once, not when the animation ends
+    styleToc();
+}
+
+QWidget* SettingsPage::buildNarrow()
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new QWidget(page);
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(16, 12, 16, 12);
+    auto* title = textLabel({}, bar, 20, true);
+    m_relabel.push_back([title] { title->setText(t(tx::kSettings)); });
+    barRow->addWidget(title);
+    column->addWidget(bar);
+
+    auto* area = scrollArea(page);
+    auto* list = new QWidget;
+    auto* cards = new QVBoxLayout(list);
+    cards->setContentsMargins(16, 16, 16, 16);
+    cards->setSpacing(12);
+    for (const SettingsSectionEntry& e : m_entries)
+        cards->addWidget(buildCard(e, list));
+    cards->addStretch(1);
+    area->setWidget(list);
+    column->addWidget(area, 1);
+    return page;
+}
+
+QWidget* SettingsPage::buildCard(const SettingsSectionEntry& e, QWidget* parent)
+{
+    auto* card = new QPushButton(parent);
+    card->setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(16);
+
+    auto* tile = new QLabel(card);
+    tile->setFixedSize(48, 48);
+    tile->setAlignment(Qt::AlignCenter);
+    QColor tint = e.color;
+    tint.setAlphaF(0.1);
+    tile->setStyleSheet(u"QLabel { background: %1; border-radius: 10px; border: none; }"_s.arg(
+        tint.name(QColor::HexArgb)));
+    tile->setPixmap(e.icon.render(e.color, 24));
+    row->addWidget(tile);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title = elidedLabel(card, 15, true);
+    title->setStyleSheet(u"border: none; background: transparent;"_s);
+    texts->addWidget(title);
+    auto* subtitle = elidedLabel(card, 12, false, greyText(*this));
+    subtitle->setStyleSheet(u"border: none; background: transparent;"_s);
+    texts->addWidget(subtitle);
+    row->addLayout(texts, 1);
+    auto* chevron = iconLabel(icon_path::kChevronRight, QColor(0x9C, 0xA3, 0xAF), 20, card);
+    chevron->setStyleSheet(u"border: none; background: transparent;"_s);
+    row->addWidget(chevron);
+    card->setMinimumHeight(80);
+
+    const Bi titleText = e.title;
+    const Bi subtitleText = e.subtitle;
+    m_relabel.push_back([this, card, title, subtitle, titleText, subtitleText] {
+        const bool dark = AppStyle::isDark(*this);
+        const CardDecoration decoration = AppStyle::cardDecoration(dark);
+        card->setStyleSheet(
+            u"QPushButton { background: %1; border: 1px solid %2; border-radius: 12px; text-align: left; }"
+            " QPushButton:hover { border-color: #2563EB; }"_s.arg(decoration.fill.name(QColor::HexArgb),
+                                                                  dark ? u"#4B5563"_s : u"#E5E7EB"_s));
+        styleLabel(subtitle, 12, false, greyText(*this));
+        title->setText(t(titleText));
+        subtitle->setText(t(subtitleText));
+        subtitle->setVisible(!t(subtitleText).isEmpty());
+        card->setAccessibleName(t(titleText));
+    });
+    const QString id = e.id;
+    connect(card, &QPushButton::clicked, this, [this, id] { openSectionPage(id); });
+    m_cards.insert(id, card);
+    return card;
+}
+
+void SettingsPage::openSectionPage(const QString& id)
+{
+    const SettingsSectionEntry* e = entry(id);
+    if (!e)
+        return;
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new QWidget(page);
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(8, 8, 16, 8);
+    auto* back = new IconButton(IconName::ArrowBack, 22, t(tx::kBack), bar);
+    back->setObjectName(u"back"_s);
+    connect(back, &QAbstractButton::clicked, page, &QObject::deleteLater);
+    barRow->addWidget(back);
+    auto* title = elidedLabel(bar, 18, true);
+    title->setObjectName(u"title"_s);
+    title->setText(t(e->title));
+    barRow->addWidget(title, 1);
+    column->addWidget(bar);
+    auto* area = scrollArea(page);
+    auto* holder = new QWidget;
+    auto* inset = new QVBoxLayout(holder);
+    inset->setContentsMargins(16, 16, 16, 16);
+    QWidget* view = e->make(m_host);
+    view->setParent(holder);
+    inset->addWidget(view);
+    inset->addStretch(1);
+    area->setWidget(holder);
+    column->addWidget(area, 1);
+    pushPage(page);
+}
+
+void SettingsPage::pushPage(QWidget* page)
+{
+    m_stack->addWidget(page);
+    m_stack->setCurrentWidget(page);
+    connect(page, &QObject::destroyed, this, [this] {
+        // QStackedWidget drops a deleted page itself; the one below it shows again.
+        if (!m_closing && m_stack->count() > 0)
+            m_stack->setCurrentIndex(m_stack->count() - 1);
+    });
+}
+
+QWidget* SettingsPage::topPage() const
+{
+    return m_stack->count() > 1 ? m_stack->widget(m_stack->count() - 1) : nullptr;
+}
+
+void SettingsPage::relabel()
+{
+    for (const auto& set : m_relabel)
+        set();
+}
+
+void SettingsPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
+        relabel();
+}
+
+} // namespace orvane::settings

@@ -1,0 +1,115 @@
+#include "ui/pages/settings/settings_widgets.h"
+
+#include "ui/kit/toggle_switch.h"
+#include "ui/style/app_style.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace orvane::settings {
+
+using namespace Qt::StringLiterals;
+
+QIcon pathIcon(const char* path, const QColor& color, int size)
+{
+    return QIcon(renderIconPath(path, color, size, 2.0));
+}
+
+QLabel* iconLabel(const char* path, const QColor& color, int size, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(renderIconPath(path, color, size, 2.0));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+QLabel* iconLabel(IconName name, const QColor& color, int size, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(renderIcon(name, color, size, 2.0));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+QLabel* textLabel(const QString& text, QWidget* parent, int pixelSize, bool bold, QColor color)
+{
+    auto* label = new QLabel(text, parent);
+    styleLabel(label, pixelSize, bold, color);
+    return label;
+}
+
+void styleLabel(QLabel* label, int pixelSize, bool bold, const QColor& color)
+{
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    label->setFont(font);
+    // A style sheet, so that no inherited sheet or palette of a parent button recolours it.
+    label->setStyleSheet(color.isValid() ? u"color: %1; background: transparent;"_s.arg(color.name(QColor::HexArgb))
+                                         : QString());
+}
+
+QColor greyText(const QWidget& context)
+{
+    return AppStyle::isDark(context) ? QColor(0x9C, 0xA3, 0xAF) : QColor(0x6B, 0x72, 0x80);
+}
+
+QFrame* themeDivider(QWidget* parent)
+{
+    // The application's style sheet paints it in the divider colour of the theme in force.
+    auto* line = new QFrame(parent);
+    line->setObjectName(u"verticalDivider"_s);
+    line->setFrameShape(QFrame::NoFrame);
+    line->setFixedHeight(1);
+    return line;
+}
+
+RowButton::RowButton(const QString& accessibleName, QWidget* parent) : QAbstractButton(parent)
+{
+    setAccessibleName(accessibleName);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+}
+
+void RowButton::paintEvent(QPaintEvent*)
+{
+    if (!isEnabled() || !(underMouse() || isDown() || hasFocus()))
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(128, 128, 128, isDown() ? 40 : 20));
+    painter.drawRoundedRect(rect(), 6, 6);
+}
+
+SwitchRow::SwitchRow(const QString& title, const QString& subtitle, bool on, QWidget* parent, const char* iconPath)
+    : QWidget(parent)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 8, 0, 8);
+    row->setSpacing(16);
+    if (iconPath)
+        row->addWidget(iconLabel(iconPath, greyText(*parent), 22, this), 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* titleLabel = textLabel(title, this, 14);
+    titleLabel->setWordWrap(true);
+    texts->addWidget(titleLabel);
+    if (!subtitle.isEmpty()) {
+        auto* sub = textLabel(subtitle, this, 12, false, greyText(*parent));
+        sub->setWordWrap(true);
+        texts->addWidget(sub);
+    }
+    row->addLayout(texts, 1);
+    m_switch = new ToggleSwitch(this);
+    m_switch->setAccessibleName(title);
+    m_switch->setChecked(on);
+    row->addWidget(m_switch, 0, Qt::AlignVCenter);
+    connect(m_switch, &ToggleSwitch::clicked, this, &SwitchRow::toggled);
+}
+
+} // namespace orvane::settings

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/sync_event_bus.h"
+#include "support/qt_printers.h"
+#include "support/store_test.h"
+#include "ui/pages/goals/goal_providers.h"
+
+#include <QApplication>
+
+namespace orvane::test {
+
+// A store with goals made to measure and the goal providers over it. The evaluation stands in for the
+// analysis' evaluator: each active goal counts the minutes of today's record (so a manual log shows at once),
+// and every run is counted. The clock stands on Tuesday 10 March 2026, 09:00 local time.
+class GoalsFixture : public StoreTest {
+public:
+    using StoreTest::clock;
+    using StoreTest::execute;
+    using StoreTest::store;
+
+    void TearDown() override
+    {
+        providers = {};
+        StoreTest::TearDown();
+    }
+
+    struct GoalSpec {
+        QString title;
+        QString targetType = QStringLiteral("increase");
+        QString metricType = QStringLiteral("total");
+        qint64 target = 60;
+        QString period = QStringLiteral("daily");
+        qint64 sortOrder = 0;
+        int createdDaysAgo = 0;
+        bool active = true;
+        std::optional<QString> metricKey = std::nullopt;
+    };
+
+    QString addGoal(const GoalSpec& spec)
+    {
+        Goal g;
+        g.title = spec.title;
+        g.targetType = spec.targetType;
+        g.metricType = spec.metricType;
+        g.targetMinutes = spec.target;
+        g.period = spec.period;
+        g.sortOrder = spec.sortOrder;
+        g.isActive = spec.active;
+        g.metricKey = spec.metricKey;
+        g.createdAt = clock().now().addDays(-spec.createdDaysAgo);
+        return store().insertGoal(g);
+    }
+
+    QString addRecord(const QString& goalId, int daysAgo, qint64 actual, qint64 target, bool achieved)
+    {
+        GoalRecord r;
+        r.goalId = goalId;
+        r.date = clock().now().date().addDays(-daysAgo).startOfDay();
+        r.actualMinutes = actual;
+        r.targetMinutes = target;
+        r.isAchieved = achieved;
+        r.createdAt = clock().now();
+        return store().insertGoalRecord(r);
+    }
+
+    GoalEvaluateAll fakeEvaluation()
+    {
+        return [this](const QDateTime& at) {
+            ++evaluations;
+            GoalEvaluations result;
+            for (const Goal& goal : store().getAllGoals(true)) {
+                const std::optional<GoalRecord> record = store().getGoalRecordForDate(*goal.id, at.date());
+                GoalEvaluation e;
+                e.actualMinutes = record ? record->actualMinutes : 0;
+                e.targetMinutes = goal.targetMinutes;
+                e.progress = goal.targetMinutes >= 1 ? double(e.actualMinutes) / double(goal.targetMinutes) : 0.0;
+                e.achieved = goal.isIncrease() ? e.actualMinutes >= goal.targetMinutes : e.actualMinutes <= goal.targetMinutes;
+                result.insert(*goal.id, e);
+            }
+            return result;
+        };
+    }
+
+    GoalProviders& makeProviders()
+    {
+        providers = makeGoalProviders(store(), clock(), bus, fakeEvaluation());
+        settle();
+        return providers;
+    }
+
+    QStringList listedTitles() const
+    {
+        QStringList titles;
+        for (const Goal& g : *providers.list->state().value())
+            titles << g.title;
+        return titles;
+    }
+
+    // Publishes a bus batch of tables and lets it arrive.
+    void publish(const QStringList& tables)
+    {
+        for (const QString& table : tables)
+            bus.notifyTable(table);
+        clock().advance(SyncEventBus::kBatchDelayMs + 1);
+        settle();
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+
+    SyncEventBus bus{clock()};
+    GoalProviders providers;
+    int evaluations = 0;
+};
+
+} // namespace orvane::test

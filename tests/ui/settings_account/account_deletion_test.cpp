@@ -1,0 +1,124 @@
+#include "account_fixture.h"
+
+#include "core/records/tasks.h"
+#include "ui/pages/settings/account/account_deletion_dialog.h"
+#include "ui/pages/settings/account/account_section.h"
+#include "ui/pages/settings/account/sub_page.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orvane::test {
+namespace {
+
+TEST(AccountDeletionDialog, ConfirmationNeedsTheUpperCaseWordWithBlanksAroundAllowed)
+{
+    LanguageGuard english{Language::English};
+    AccountDeletionDialog dialog([]() -> QCoro::Task<> { co_return; });
+    dialog.findChild<QPushButton*>(u"next"_s)->click();
+    EXPECT_EQ(dialog.step(), AccountDeletionDialog::Confirmation);
+    const struct {
+        const char* typed;
+        bool enabled;
+    } cases[] = {{"", false}, {"delete", false}, {"Delete", false}, {"DELET", false}, {"DELETE", true},
+                 {"  DELETE ", true}, {"DELETE!", false}};
+    for (const auto& c : cases) {
+        dialog.confirmField()->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(dialog.confirmButton()->isEnabled(), c.enabled) << c.typed;
+    }
+    dialog.findChild<QPushButton*>(u"back"_s)->click();
+    EXPECT_EQ(dialog.step(), AccountDeletionDialog::Warning);
+    EXPECT_TRUE(dialog.confirmField()->text().isEmpty());
+}
+
+// The account section's "Account & Privacy" page with the deletion dialog open at its confirmation step.
+class AccountDeletionTest : public AccountViewTest {
+protected:
+    void SetUp() override
+    {
+        AccountViewTest::SetUp();
+        userId = signIn();
+        server->insertRow(u"tasks"_s, {{"id", "t1"}, {"user_id", userId}, {"title", "Report"}});
+        Tasks task;
+        task.title = u"Local report"_s;
+        store().insertTask(task);
+        section = new AccountSection(app->context(), {.openLogin = [this] { ++loginsOpened; }});
+        (new QVBoxLayout(&window))->addWidget(section);
+    }
+
+    AccountDeletionDialog* confirmStep()
+    {
+        child(u"accountPrivacy"_s, section)->click();
+        auto* page = overlayContent<SubPage>();
+        if (!page)
+            return nullptr;
+        child(u"deleteAccount"_s, page)->click();
+        auto* dialog = overlayContent<AccountDeletionDialog>();
+        if (!dialog)
+            return nullptr;
+        child(u"next"_s, dialog)->click();
+        dialog->confirmField()->setText(u"DELETE"_s);
+        return dialog;
+    }
+
+    qsizetype localTasks() { return store().getAllTasks().size(); }
+    bool localTaskKept()
+    {
+        for (const Tasks& task : store().getAllTasks()) {
+            if (task.title == u"Local report"_s)
+                return true;
+        }
+        return false;
+    }
+
+    QString userId;
+    int loginsOpened = 0;
+};
+
+TEST_F(AccountDeletionTest, ARefusedDeletionReturnsToTheConfirmationWithTheReasonAndChangesNothing)
+{
+    AccountDeletionDialog* dialog = confirmStep();
+    ASSERT_NE(dialog, nullptr);
+    server->failNext(u"/functions/v1/delete-account"_s, 500, R"({"message":"try later"})");
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->step() == AccountDeletionDialog::Confirmation; }, 3000));
+    EXPECT_TRUE(dialog->errorText().startsWith(u"Deletion failed: "_s)) << dialog->errorText().toStdString();
+    EXPECT_EQ(dialog->confirmField()->text(), u"DELETE"_s);
+    EXPECT_TRUE(dialog->confirmButton()->isEnabled());
+    EXPECT_EQ(client->currentUserId(), userId);
+    EXPECT_TRUE(localTaskKept());
+    EXPECT_EQ(rowsOf(u"tasks"_s, userId).size(), 1);
+    dialog->confirmField()->setText(u"DELETE "_s);
+    EXPECT_TRUE(dialog->errorText().isEmpty());
+
+    // Trying again at once deletes it.
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !overlayOpen(); }, 3000)) << lastOpenOverlay;
+    EXPECT_TRUE(rowsOf(u"tasks"_s, userId).isEmpty());
+    EXPECT_TRUE(client->currentUserId().isEmpty());
+    EXPECT_FALSE(localTaskKept());
+    EXPECT_TRUE(app->context().userInitiatedSignOut());
+    EXPECT_EQ(loginsOpened, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return static_cast<AccountSection*>(section)->look() == AccountSection::Look::SignedOut; }, 3000));
+}
+
+TEST_F(AccountDeletionTest, ALocalFailureAfterTheBackendDeletedTheAccountStillReportsItDeletedAndSignsOut)
+{
+    AccountDeletionDialog* dialog = confirmStep();
+    ASSERT_NE(dialog, nullptr);
+    execute(u"DROP TABLE goals"_s); // clearing the local data now fails
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !overlayOpen(); }, 3000));
+    EXPECT_TRUE(rowsOf(u"tasks"_s, userId).isEmpty());
+    EXPECT_TRUE(client->currentUserId().isEmpty());
+    EXPECT_EQ(loginsOpened, 1);
+    EXPECT_FALSE(logLines(u"Clearing local data after account deletion failed"_s).isEmpty());
+    int deletions = 0;
+    for (const StandinRequest& request : server->requests())
+        deletions += request.path.endsWith(u"/delete-account"_s) ? 1 : 0;
+    EXPECT_EQ(deletions, 1);
+}
+
+} // namespace
+} // namespace orvane::test

@@ -1,0 +1,173 @@
+#include "account_fixture.h"
+
+#include "cloud/sync/sync_service.h"
+#include "core/records/tasks.h"
+#include "ui/pages/settings/account/account_section.h"
+#include "ui/pages/settings/account/list_row.h"
+#include "ui/pages/settings/account/logout_dialog.h"
+#include "ui/pages/settings/account/sub_page.h"
+#include "ui/pages/settings/data/data_management_section.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orvane::test {
+namespace {
+
+class AccountLogoutTest : public AccountViewTest {
+protected:
+    void SetUp() override
+    {
+        AccountViewTest::SetUp();
+        userId = signIn();
+        Tasks task;
+        task.title = u"Only here"_s;
+        store().insertTask(task);
+    }
+    void TearDown() override
+    {
+        AccountViewTest::TearDown(); // the section and its tasks go before the sync service
+        sync.reset();
+    }
+
+    void withSync(bool cloudSyncOn)
+    {
+        store().setBoolSetting(SyncService::kCloudSyncSetting, cloudSyncOn);
+        SyncTuning tuning;
+        tuning.retryDelay = std::chrono::milliseconds(0); // the fake clock would hold a retry for ever
+        sync = std::make_unique<SyncService>(store(), *client, app->bus(), clock(), tuning);
+        app->context().setSyncService(sync.get());
+    }
+
+    LogoutDialog* openLogout()
+    {
+        section = new AccountSection(app->context(), {.openPage = [this](QWidget* page) { pages.append(page); }});
+        (new QVBoxLayout(&window))->addWidget(section);
+        child(u"logout"_s, section)->click();
+        LogoutDialog* dialog = overlayContent<LogoutDialog>();
+        if (dialog)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->check().has_value(); }, 5000));
+        return dialog;
+    }
+
+    bool localTaskKept()
+    {
+        for (const Tasks& task : store().getAllTasks()) {
+            if (task.title == u"Only here"_s)
+                return true;
+        }
+        return false;
+    }
+
+    QString userId;
+    std::unique_ptr<SyncService> sync;
+    QList<QWidget*> pages;
+};
+
+TEST_F(AccountLogoutTest, WithSyncOnALastSyncRunsAndTheUsualQuestionFollowsOnceNothingIsPending)
+{
+    withSync(true);
+    LogoutDialog* dialog = openLogout();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->check()->nothingToLose()) << dialog->check()->pendingRows.value_or(-1);
+    EXPECT_EQ(rowsOf(u"tasks"_s, userId).size(), 1); // the last sync took the task up
+    EXPECT_TRUE(dialog->bodyText().contains(u"You can re-sync after logging in again."_s));
+    EXPECT_FALSE(child(u"export"_s, dialog)->isVisible());
+
+    child(u"confirm"_s, dialog)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client->currentUserId().isEmpty(); }, 3000));
+    EXPECT_FALSE(localTaskKept());
+    EXPECT_TRUE(app->context().userInitiatedSignOut());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return static_cast<AccountSection*>(section)->look() == AccountSection::Look::SignedOut; }, 3000));
+}
+
+TEST_F(AccountLogoutTest, WithSyncOffItSaysWhatWouldBeLostAndOffersTheExportFirst)
+{
+    withSync(false);
+    LogoutDialog* dialog = openLogout();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->check()->nothingToLose());
+    EXPECT_TRUE(dialog->bodyText().contains(u"not been uploaded"_s)) << dialog->bodyText().toStdString();
+    EXPECT_TRUE(dialog->bodyText().contains(u"Cloud sync is off"_s));
+    EXPECT_FALSE(dialog->bodyText().contains(u"re-sync"_s));
+
+    child(u"export"_s, dialog)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 2000));
+    EXPECT_NE(pages.first()->findChild<DataManagementSection*>(), nullptr);
+    EXPECT_EQ(client->currentUserId(), userId);
+    EXPECT_TRUE(localTaskKept());
+    EXPECT_TRUE(rowsOf(u"tasks"_s, userId).isEmpty()); // sync off: nothing went up
+    qDeleteAll(pages);
+}
+
+TEST_F(AccountLogoutTest, AFailingLastSyncOrNoSyncServiceWarnsAndConfirmingStillLogsOut)
+{
+    withSync(true);
+    server->failNext(u"/functions/v1/"_s, 500, {}, 50);
+    server->failNext(u"/rest/v1/"_s, 500, {}, 50);
+    LogoutDialog* dialog = openLogout();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->bodyText().contains(u"could not be uploaded"_s)) << dialog->bodyText().toStdString();
+    server->clearFailures();
+
+    child(u"confirm"_s, dialog)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client->currentUserId().isEmpty(); }, 3000));
+    EXPECT_FALSE(localTaskKept());
+
+    // Before start-up has made the sync service nothing is known, which is said too.
+    LogoutDialog unknown([]() -> QCoro::Task<LogoutCheck> { co_return LogoutCheck{}; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unknown.check().has_value(); }, 2000));
+    EXPECT_TRUE(unknown.bodyText().contains(u"may exist only on this device"_s));
+}
+
+TEST_F(AccountLogoutTest, CancellingChangesNothing)
+{
+    withSync(false);
+    LogoutDialog* dialog = openLogout();
+    ASSERT_NE(dialog, nullptr);
+    child(u"cancel"_s, dialog)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !overlayOpen(); }, 2000));
+    EXPECT_EQ(client->currentUserId(), userId);
+    EXPECT_TRUE(localTaskKept());
+}
+
+struct LookCase {
+    const char* name;
+    int windowWidth;
+    bool wide;
+};
+
+class AccountSectionLook : public AccountViewTest, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(AccountSectionLook, ShowsTheProfileWithButtonsOrRowsByWindowWidth)
+{
+    signIn({{"username", "alice"}});
+    window.resize(GetParam().windowWidth, 700);
+    auto* accountSection = new AccountSection(app->context());
+    section = accountSection;
+    (new QVBoxLayout(&window))->addWidget(section);
+    QTest::qWait(1);
+    EXPECT_EQ(accountSection->look(), AccountSection::Look::Profile);
+    EXPECT_EQ(accountSection->isWide(), GetParam().wide) << window.width();
+    EXPECT_EQ(child<QLabel>(u"displayName"_s, section)->text(), u"alice"_s);
+    EXPECT_EQ(qobject_cast<ListRow*>(child(u"logout"_s, section)) != nullptr, !GetParam().wide);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AccountSectionLook,
+                         ::testing::Values(LookCase{"narrow_at_600", 600, false}, LookCase{"wide_at_601", 601, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AccountViewTest, SignedOutSectionOffersSignIn)
+{
+    int logins = 0;
+    auto* accountSection = new AccountSection(app->context(), {.openLogin = [&] { ++logins; }});
+    section = accountSection;
+    (new QVBoxLayout(&window))->addWidget(section);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return accountSection->look() == AccountSection::Look::SignedOut; }, 2000));
+    child(u"login"_s, section)->click();
+    EXPECT_EQ(logins, 1);
+}
+
+} // namespace
+} // namespace orvane::test

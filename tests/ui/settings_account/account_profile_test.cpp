@@ -1,0 +1,186 @@
+#include "account_fixture.h"
+
+#include "ui/pages/settings/account/account_section.h"
+#include "ui/pages/settings/account/account_state.h"
+#include "ui/pages/settings/account/avatar_image.h"
+#include "ui/pages/settings/account/avatar_view.h"
+#include "ui/pages/settings/account/edit_profile_dialog.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orvane::test {
+namespace {
+
+QByteArray encoded(const QSize& size, const char* format, const QString& textKey = {}, const QString& textValue = {})
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(30, 120, 200));
+    if (!textKey.isEmpty())
+        image.setText(textKey, textValue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(QImageWriter(&buffer, format).write(image)) << format;
+    return bytes;
+}
+
+struct AvatarCase {
+    const char* name;
+    QByteArray bytes;
+    const char* extension; // "" when refused
+    QSize size;
+};
+
+class AvatarImageCases : public ::testing::TestWithParam<AvatarCase> {};
+
+TEST_P(AvatarImageCases, TakeTheFormatFromTheBytesAndFitInto512)
+{
+    const AvatarCase& c = GetParam();
+    if (QString::fromLatin1(c.extension).isEmpty()) {
+        EXPECT_THROW(AvatarImage::fromPickedBytes(c.bytes), std::runtime_error);
+        return;
+    }
+    const AvatarImage avatar = AvatarImage::fromPickedBytes(c.bytes);
+    EXPECT_EQ(avatar.extension, QString::fromLatin1(c.extension));
+    EXPECT_LE(avatar.bytes.size(), AvatarImage::kMaxUploadBytes);
+    QImage decoded;
+    ASSERT_TRUE(decoded.loadFromData(avatar.bytes));
+    EXPECT_EQ(decoded.size(), c.size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AvatarImageCases,
+    ::testing::Values(AvatarCase{"small_png_kept", encoded({64, 48}, "png"), "png", {64, 48}},
+                      AvatarCase{"wide_jpeg_scaled", encoded({2000, 1000}, "jpeg"), "jpg", {512, 256}},
+                      AvatarCase{"tall_webp_scaled", encoded({600, 1200}, "webp"), "webp", {256, 512}},
+                      AvatarCase{"text_file_named_png", QByteArray("just some text, not a picture"), "", {}},
+                      AvatarCase{"gif_refused", QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw=="), "", {}},
+                      AvatarCase{"oversized_file_refused", QByteArray(AvatarImage::kMaxPickedBytes + 1, 'x'), "", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AvatarImage, ReEncodingDropsTheFilesTextMetadata)
+{
+    const QByteArray picked = encoded({40, 40}, "png", u"Location"_s, u"52.3702,4.8952"_s);
+    ASSERT_TRUE(picked.contains("52.3702"));
+    EXPECT_FALSE(AvatarImage::fromPickedBytes(picked).bytes.contains("52.3702"));
+}
+
+class EditProfileTest : public AccountViewTest {
+protected:
+    EditProfileDialog* openEditor()
+    {
+        auto* accountSection = new AccountSection(app->context(), {.pickImage = [this](QWidget*) { return nextFile; }});
+        section = accountSection;
+        (new QVBoxLayout(&window))->addWidget(section);
+        child(u"editProfile"_s, section)->click();
+        return overlayContent<EditProfileDialog>();
+    }
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(homePath() + u'/' + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    std::optional<QString> nextFile;
+};
+
+TEST_F(EditProfileTest, SavesTrimmedNicknameAndTheReEncodedAvatarUnderTheUsersFolder)
+{
+    const QString userId = signIn();
+    EditProfileDialog* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->nicknameField()->text(), u"Ann Lee"_s);
+
+    nextFile = writeFile(u"holiday.PNG"_s, encoded({1024, 1024}, "jpeg")); // a JPEG whatever the name says
+    child(u"changeAvatar"_s, editor)->click();
+    ASSERT_TRUE(editor->pickedAvatar().has_value());
+    EXPECT_TRUE(editor->avatarView()->hasPicture());
+    editor->nicknameField()->setText(u"  annie  "_s);
+    child(u"save"_s, editor)->click();
+    EXPECT_EQ(takeMessage(), u"Profile updated successfully"_s);
+    EXPECT_FALSE(overlayOpen());
+
+    const std::optional<StoredObject> stored = server->storageObject(u"avatars"_s, userId + u"/avatar.jpg"_s);
+    ASSERT_TRUE(stored.has_value());
+    QImage uploaded;
+    ASSERT_TRUE(uploaded.loadFromData(stored->data));
+    EXPECT_EQ(uploaded.size(), QSize(512, 512));
+    const QJsonObject row = rowsOf(u"profiles"_s, userId).value(0);
+    EXPECT_EQ(row.value(u"username"_s).toString(), u"annie"_s);
+    EXPECT_EQ(row.value(u"full_name"_s).toString(), u"annie"_s);
+    EXPECT_EQ(row.value(u"avatar_url"_s).toString(),
+              server->publicUrl(u"avatars"_s, userId + u"/avatar.jpg"_s) + u"?t="_s + QString::number(clock().nowMs()));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const auto* name = section->findChild<QLabel*>(u"displayName"_s);
+        return name && name->text() == u"annie"_s;
+    }, 3000));
+}
+
+TEST_F(EditProfileTest, RefusesABlankNicknameAndAFileThatIsNoImageWithoutWriting)
+{
+    const QString userId = signIn({{"username", "ann"}, {"avatar_url", "https://cdn.example.com/a.png"}});
+    EditProfileDialog* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->nicknameField()->text(), u"ann"_s);
+
+    nextFile = writeFile(u"notes.png"_s, "to do: buy milk");
+    child(u"changeAvatar"_s, editor)->click();
+    EXPECT_EQ(takeMessage(), u"Only PNG, JPEG and WebP images can be used"_s);
+    EXPECT_FALSE(editor->pickedAvatar().has_value());
+
+    server->clearRequests();
+    editor->nicknameField()->setText(u"   "_s);
+    child(u"save"_s, editor)->click();
+    EXPECT_EQ(editor->nicknameError(), u"Nickname is required"_s);
+    QTest::qWait(100);
+    EXPECT_TRUE(server->requests().isEmpty());
+    EXPECT_TRUE(overlayOpen());
+}
+
+TEST_F(EditProfileTest, AFailedUpdateKeepsTheEditorOpenWithTheInputAndSaysWhy)
+{
+    const QString userId = signIn({{"username", "ann"}, {"avatar_url", "https://cdn.example.com/a.png"}});
+    EditProfileDialog* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    child(u"removeAvatar"_s, editor)->click();
+    EXPECT_TRUE(editor->avatarRemoved());
+    EXPECT_EQ(editor->avatarView()->letter(), u"A"_s);
+    editor->nicknameField()->setText(u"annie"_s);
+
+    server->failNext(u"/rest/v1/profiles"_s, 500, R"({"message":"database is down"})");
+    child(u"save"_s, editor)->click();
+    EXPECT_TRUE(takeMessage().startsWith(u"Profile update failed: "_s));
+    EXPECT_TRUE(overlayOpen());
+    EXPECT_FALSE(editor->isSaving());
+    EXPECT_TRUE(editor->nicknameField()->isEnabled());
+    EXPECT_EQ(editor->nicknameField()->text(), u"annie"_s);
+    EXPECT_EQ(rowsOf(u"profiles"_s, userId).value(0).value(u"username"_s).toString(), u"ann"_s);
+
+    // Trying again sends the removal as no avatar.
+    child(u"save"_s, editor)->click();
+    EXPECT_EQ(takeMessage(), u"Profile updated successfully"_s);
+    EXPECT_TRUE(rowsOf(u"profiles"_s, userId).value(0).value(u"avatar_url"_s).isNull());
+}
+
+TEST_F(EditProfileTest, UploadWithoutASignedInUserSaysNotLoggedIn)
+{
+    AccountState account(app->context());
+    try {
+        runTask(account.uploadAvatar(AvatarImage::fromPickedBytes(encoded({8, 8}, "png"))));
+        ADD_FAILURE() << "no failure";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Not logged in");
+    }
+}
+
+} // namespace
+} // namespace orvane::test

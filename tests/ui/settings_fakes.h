@@ -1,0 +1,76 @@
+#pragma once
+
+#include "store/setting_keys.h"
+#include "store/sqlite_service.h"
+#include "ui/pages/settings/appearance_state.h"
+#include "ui/pages/settings/cloud_sync_control.h"
+#include "ui/root/app_context.h"
+
+#include <QCoroSignal>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace orvane::test {
+
+// The sync service's switch as the section sees it: it stores the outcome only for a signed-in user, and an
+// enable can be made to fail before it stores anything.
+class FakeCloudSync final : public settings::CloudSyncControl {
+public:
+    explicit FakeCloudSync(SqliteService& store) : m_store(store) { m_gate.setSingleShot(true); }
+    void setSignedIn(bool on)
+    {
+        signedIn = on;
+        emit availabilityChanged();
+    }
+
+    bool isSignedIn() const override { return signedIn; }
+    QCoro::Task<> enableCloudSync() override
+    {
+        ++calls;
+        if (held) // a full sync that lasts until release()
+            co_await qCoro(&m_gate, &QTimer::timeout);
+        if (failEnable)
+            throw std::runtime_error("network down");
+        if (signedIn)
+            m_store.setBoolSetting(setting_keys::kCloudSyncEnabled, true);
+        co_return;
+    }
+    QCoro::Task<> disableCloudSync() override
+    {
+        ++calls;
+        if (signedIn)
+            m_store.setBoolSetting(setting_keys::kCloudSyncEnabled, false);
+        co_return;
+    }
+    void updateSyncInterval(int seconds) override { intervals.append(seconds); }
+
+    bool signedIn = true;
+    bool failEnable = false;
+    bool held = false;
+    void release() { m_gate.start(0); }
+    int calls = 0;
+    QList<int> intervals;
+
+private:
+    SqliteService& m_store;
+    QTimer m_gate;
+};
+
+// A remote configuration set by hand: nothing loaded, or the two values of an update.
+class FakeUpdateSource final : public settings::UpdateSource {
+public:
+    QCoro::Task<> refresh() override
+    {
+        ++refreshes;
+        co_return;
+    }
+    std::optional<Offer> offer() const override { return loaded; }
+    void openUpdateDialog(const UpdateInfo& update) override { opened.append(update); }
+
+    std::optional<Offer> loaded;
+    int refreshes = 0;
+    QList<UpdateInfo> opened;
+};
+
+} // namespace orvane::test
