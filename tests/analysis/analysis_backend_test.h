@@ -38,7 +38,6 @@ protected:
     }
     void TearDown() override
     {
-        waitForSpawnedTasks(); // background steps still talking to the stand-in end first
         client.reset();
         server.reset();
         QCoreApplication::processEvents();
