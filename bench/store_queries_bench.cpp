@@ -22,6 +22,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -132,12 +133,37 @@ void BM_TodaysTotalsPerLimitKey(benchmark::State& state)
 }
 BENCHMARK(BM_TodaysTotalsPerLimitKey)->Unit(benchmark::kMillisecond);
 
+// The device list of the insights page and the catalogue screens. Target: at most 10 ms.
 void BM_DeviceOverviews(benchmark::State& state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(world->store->getDeviceOverviews());
+    state.SetLabel("device list");
 }
 BENCHMARK(BM_DeviceOverviews)->Unit(benchmark::kMillisecond);
+
+// The same list from a walk over every event, for comparison.
+void BM_DeviceOverviewsByScan(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(orvane::StoreInternals::daos(*world->store).usageQueries.getDeviceOverviewsByScan());
+}
+BENCHMARK(BM_DeviceOverviewsByScan)->Unit(benchmark::kMillisecond);
+
+// Prints the device list's mean against its target after the runs.
+class TargetReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.report_label == "device list") {
+                const double ms = run.GetAdjustedRealTime();
+                std::printf("device list: %7.2f ms (target 10 ms) %s\n", ms, ms <= 10 ? "ok" : "OVER");
+            }
+        }
+    }
+};
 
 // Runs every statement once with tracing on and prints the plan SQLite picks for it.
 std::set<std::string> traced;
@@ -186,7 +212,8 @@ int main(int argc, char** argv)
     printQueryPlans();
     std::printf("database file: %s\n", qPrintable(instance.databasePath()));
 
-    benchmark::RunSpecifiedBenchmarks();
+    TargetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

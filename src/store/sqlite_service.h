@@ -138,6 +138,9 @@ public:
     QList<QVariantMap> getBreakdownByAppForTaskPeriods(const TaskPeriodFilter& filter);
     QList<QVariantMap> getBreakdownByTypeForTaskPeriods(const TaskPeriodFilter& filter);
     qint64 getTotalDurationForTaskPeriods(const TaskPeriodFilter& filter);
+    // Per task id with closed sessions starting in [start, end): getBreakdownByAppForTaskPeriods of its sessions
+    // on deviceIds (all when empty), for all tasks at once; tasks without such usage are left out.
+    QHash<QString, QList<QVariantMap>> getBreakdownByAppPerTask(qint64 start, qint64 end, const QStringList& deviceIds);
     QList<QVariantMap> getUsageDailyTrend(const UsageRange& range);
     qint64 getIdleTotalDuration(const UsageRange& range);
     qint64 getUsageTotalDuration(const UsageRange& range);

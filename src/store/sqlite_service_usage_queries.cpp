@@ -55,6 +55,12 @@ QList<QVariantMap> SqliteService::getBreakdownByTypeForTaskPeriods(const TaskPer
     return daos().usageQueries.getBreakdownByTypeForTaskPeriods(filter);
 }
 
+QHash<QString, QList<QVariantMap>> SqliteService::getBreakdownByAppPerTask(qint64 start, qint64 end,
+                                                                           const QStringList& deviceIds)
+{
+    return daos().usageQueries.getBreakdownByAppPerTask(start, end, deviceIds);
+}
+
 qint64 SqliteService::getTotalDurationForTaskPeriods(const TaskPeriodFilter& filter)
 {
     return daos().usageQueries.getTotalDurationForTaskPeriods(filter);

@@ -43,6 +43,9 @@ public:
     // Without either bound, or without the totals, every row comes from the events.
     RowSource liveRows(std::optional<qint64> start, std::optional<qint64> end, const WhereClause& filter) const;
 
+    // Whether the open file keeps the totals.
+    bool available() const { return m_available; }
+
 private:
     bool m_available;
 };

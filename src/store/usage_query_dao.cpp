@@ -4,6 +4,12 @@
 #include "store/system_app_filter.h"
 #include "store/usage_day_totals.h"
 
+#include <QSet>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace orvane {
@@ -18,6 +24,8 @@ UsageQueryDao::UsageQueryDao(SQLite::Database& db) : m_db(db), m_dayTotals(db) {
 void UsageQueryDao::ensureIndexes(SQLite::Database& db)
 {
     db.exec("CREATE INDEX IF NOT EXISTS idx_usage_events_span ON usage_events(end_time - start_time)");
+    db.exec("CREATE INDEX IF NOT EXISTS idx_usage_events_device_name ON usage_events(device_id, device_name, "
+            "device_type)");
 }
 
 WhereClause UsageQueryDao::usageFilter(const UsageRange& range, bool withType) const
@@ -39,10 +47,7 @@ std::optional<WhereClause> UsageQueryDao::periodFilter(const TaskPeriodFilter& f
     // than the longest event could have begun, that end after its start. The row ids count each event once.
     // Idle and deleted rows never count here, and idle stretches can be long: the longest of the others, found
     // by walking the span index from its top.
-    const qint64 longestMs =
-        sql::scalar(m_db, u"SELECT COALESCE((SELECT end_time - start_time FROM usage_events WHERE category != 'idle' "
-                           "AND is_deleted = 0 ORDER BY end_time - start_time DESC LIMIT 1), 0)"_s)
-            .toLongLong();
+    const qint64 longestMs = longestEventMs();
     QStringList rows;
     QVariantList values;
     for (const TaskPeriod& period : filter.periods) {
@@ -61,6 +66,13 @@ std::optional<WhereClause> UsageQueryDao::periodFilter(const TaskPeriodFilter& f
     where.add(u"category != 'idle'"_s);
     where.add(u"is_deleted = 0"_s);
     return where;
+}
+
+qint64 UsageQueryDao::longestEventMs() const
+{
+    return sql::scalar(m_db, u"SELECT COALESCE((SELECT end_time - start_time FROM usage_events WHERE category != "
+                              "'idle' AND is_deleted = 0 ORDER BY end_time - start_time DESC LIMIT 1), 0)"_s)
+        .toLongLong();
 }
 
 qint64 UsageQueryDao::sum(const WhereClause& where)
@@ -167,6 +179,162 @@ qint64 UsageQueryDao::getTotalDurationForTaskPeriods(const TaskPeriodFilter& fil
     return where ? sum(*where) : 0;
 }
 
+QHash<QString, QList<QVariantMap>> UsageQueryDao::getBreakdownByAppPerTask(qint64 start, qint64 end,
+                                                                           const QStringList& deviceIds)
+{
+    if (auto perTask = breakdownPerTaskInOnePass(start, end, deviceIds))
+        return std::move(*perTask);
+    // Values that only the database sums and compares exactly: one statement per task.
+    QHash<QString, QList<TaskPeriod>> periods;
+    for (const QVariantMap& row :
+         sql::rows(m_db,
+                   u"SELECT task_id, start_time, end_time, duration_seconds FROM task_sessions WHERE start_time >= ? "
+                    "AND start_time < ? AND end_time IS NOT NULL AND is_deleted = 0 ORDER BY start_time ASC"_s,
+                   {start, end}))
+        periods[row.value(u"task_id"_s).toString()].append({row.value(u"start_time"_s).toLongLong(),
+                                                            row.value(u"end_time"_s).toLongLong(),
+                                                            row.value(u"duration_seconds"_s).toLongLong(),
+                                                            std::nullopt});
+    QHash<QString, QList<QVariantMap>> perTask;
+    for (auto it = periods.cbegin(); it != periods.cend(); ++it) {
+        QList<QVariantMap> rows = getBreakdownByAppForTaskPeriods({it.value(), deviceIds, std::nullopt});
+        if (!rows.isEmpty())
+            perTask.insert(it.key(), std::move(rows));
+    }
+    return perTask;
+}
+
+namespace {
+
+// A text or NULL value of one column, compared as the database compares text (bytes).
+struct TextValue {
+    bool isNull = true;
+    QByteArray bytes;
+
+    QVariant toVariant() const
+    {
+        return isNull ? QVariant() : QVariant(QString::fromUtf8(bytes.constData())); // as sql::value reads it
+    }
+};
+
+struct AppTotal {
+    TextValue name;
+    TextValue maxType;
+    qint64 seconds = 0;
+    bool anySeconds = false; // SUM of nothing but NULL is NULL
+};
+
+struct TaskTotals {
+    QSet<qint64> events; // each event once per task, however many of its sessions it overlaps
+    QHash<QByteArray, qsizetype> appIndex;
+    qsizetype nullApp = -1;
+    QList<AppTotal> apps;
+};
+
+} // namespace
+
+// The sessions' events come from one join, each session looking up its events through the time index as
+// periodFilter does, and are summed here: grouping them in the database would sort every row.
+std::optional<QHash<QString, QList<QVariantMap>>>
+UsageQueryDao::breakdownPerTaskInOnePass(qint64 start, qint64 end, const QStringList& deviceIds)
+{
+    WhereClause devices;
+    devices.addDevices(deviceIds, u"u.device_id"_s);
+    // CROSS JOIN keeps the sessions outside; "+" keeps is_deleted from being used for an automatic index.
+    SQLite::Statement statement(
+        m_db, (u"SELECT s.rowid, s.task_id, s.start_time, s.end_time, u.rowid, u.app_name, u.type, "
+                "u.duration_seconds FROM task_sessions s CROSS JOIN usage_events u "
+                "ON u.start_time >= s.start_time - ? AND u.start_time < s.end_time AND u.end_time > s.start_time "
+                "WHERE s.start_time >= ? AND s.start_time < ? AND s.end_time IS NOT NULL AND s.is_deleted = 0 "
+                "AND u.category != 'idle' AND +u.is_deleted = 0"_s
+               + (devices.sql().isEmpty() ? QString() : u" AND "_s + devices.sql()))
+                  .toStdString());
+    sql::bindValues(statement, QVariantList{longestEventMs(), start, end} + devices.values());
+
+    const auto bytes = [](const SQLite::Column& column) {
+        return QByteArray::fromRawData(static_cast<const char*>(column.getBlob()), column.getBytes());
+    };
+    QHash<QByteArray, TaskTotals> tasks;
+    std::optional<qint64> session;
+    TaskTotals* current = nullptr;
+    while (statement.executeStep()) {
+        const qint64 sessionRow = statement.getColumn(0).getInt64();
+        if (sessionRow != session) {
+            const SQLite::Column task = statement.getColumn(1);
+            if (!task.isText() || !statement.getColumn(2).isInteger() || !statement.getColumn(3).isInteger())
+                return std::nullopt;
+            session = sessionRow;
+            const QByteArray id = bytes(task);
+            current = &tasks[QByteArray(id.constData(), id.size())];
+        }
+        const qsizetype seen = current->events.size();
+        current->events.insert(statement.getColumn(4).getInt64());
+        if (current->events.size() == seen)
+            continue;
+        // Texts and NULLs are compared here as the database compares them; other kinds are left to it.
+        const SQLite::Column app = statement.getColumn(5);
+        const SQLite::Column type = statement.getColumn(6);
+        const SQLite::Column seconds = statement.getColumn(7);
+        const int appKind = app.getType();
+        const int typeKind = type.getType();
+        const int secondsKind = seconds.getType();
+        if ((appKind != SQLITE_TEXT && appKind != SQLITE_NULL) || (typeKind != SQLITE_TEXT && typeKind != SQLITE_NULL)
+            || (secondsKind != SQLITE_INTEGER && secondsKind != SQLITE_NULL))
+            return std::nullopt;
+        qsizetype index = -1;
+        if (appKind == SQLITE_NULL) {
+            if (current->nullApp < 0) {
+                current->nullApp = current->apps.size();
+                current->apps.append(AppTotal{});
+            }
+            index = current->nullApp;
+        } else {
+            const QByteArray name = bytes(app);
+            const auto found = current->appIndex.constFind(name);
+            if (found != current->appIndex.cend()) {
+                index = *found;
+            } else {
+                index = current->apps.size();
+                current->appIndex.insert(QByteArray(name.constData(), name.size()), index);
+                current->apps.append({{false, QByteArray(name.constData(), name.size())}, {}, 0, false});
+            }
+        }
+        AppTotal& total = current->apps[index];
+        if (typeKind == SQLITE_TEXT) {
+            const QByteArray typeName = bytes(type);
+            if (total.maxType.isNull || total.maxType.bytes < typeName)
+                total.maxType = {false, QByteArray(typeName.constData(), typeName.size())};
+        }
+        if (secondsKind == SQLITE_INTEGER) {
+            total.seconds += seconds.getInt64();
+            total.anySeconds = true;
+        }
+    }
+
+    QHash<QString, QList<QVariantMap>> perTask;
+    for (auto it = tasks.begin(); it != tasks.end(); ++it) {
+        QList<AppTotal>& apps = it->apps;
+        // Most seconds first; equal totals in the order the grouped statement gives them (by name, descending,
+        // no name last).
+        std::sort(apps.begin(), apps.end(), [](const AppTotal& a, const AppTotal& b) {
+            if (a.anySeconds != b.anySeconds)
+                return a.anySeconds; // a NULL total sorts last
+            if (a.seconds != b.seconds)
+                return a.seconds > b.seconds;
+            if (a.name.isNull != b.name.isNull)
+                return b.name.isNull;
+            return b.name.bytes < a.name.bytes;
+        });
+        QList<QVariantMap> rows;
+        for (const AppTotal& app : apps)
+            rows.append({{u"app_name"_s, app.name.toVariant()},
+                         {u"type"_s, app.maxType.toVariant()},
+                         {u"total"_s, app.anySeconds ? QVariant::fromValue<qint64>(app.seconds) : QVariant()}});
+        perTask.insert(QString::fromUtf8(it.key()), std::move(rows));
+    }
+    return perTask;
+}
+
 QList<QVariantMap> UsageQueryDao::catalogue(const QString& category, const CatalogueRange& range, bool withType)
 {
     WhereClause where;
@@ -219,20 +387,10 @@ QList<QVariantMap> UsageQueryDao::getUncategorizedApps()
     return rows;
 }
 
-QList<DeviceOverview> UsageQueryDao::getDeviceOverviews()
-{
-    const QList<QVariantMap> rows = sql::rows(
-        m_db,
-        u"SELECT d.device_id, d.device_name, d.device_type, d.last_end, a.slug FROM ("
-         "SELECT e.device_id AS device_id, MAX(e.device_name) AS device_name, "
-         "MAX(e.device_type) AS device_type, MAX(e.end_time) AS last_end FROM usage_events e "
-         "WHERE e.device_id IS NOT NULL AND e.device_id != '' AND "_s
-            + systemAppFilter::clause(u"e."_s)
-            + u" AND e.is_deleted = 0 GROUP BY e.device_id) d "
-               "LEFT JOIN slug_aliases a ON a.key = 'device:' || d.device_id AND a.is_deleted = 0 "
-               "ORDER BY d.last_end DESC"_s,
-        systemAppFilter::args());
+namespace {
 
+QList<DeviceOverview> toOverviews(const QList<QVariantMap>& rows)
+{
     QList<DeviceOverview> devices;
     for (const QVariantMap& row : rows) {
         DeviceOverview device;
@@ -249,6 +407,134 @@ QList<DeviceOverview> UsageQueryDao::getDeviceOverviews()
         devices.append(device);
     }
     return devices;
+}
+
+// The live events that count for a device: not deleted, no system application.
+QString liveDeviceEvents()
+{
+    return u" AND is_deleted = 0 AND "_s + systemAppFilter::clause();
+}
+
+} // namespace
+
+QList<DeviceOverview> UsageQueryDao::getDeviceOverviews()
+{
+    if (auto rows = deviceRowsFromIndexes())
+        return toOverviews(*rows);
+    return getDeviceOverviewsByScan();
+}
+
+QList<DeviceOverview> UsageQueryDao::getDeviceOverviewsByScan()
+{
+    return toOverviews(sql::rows(
+        m_db,
+        u"SELECT d.device_id, d.device_name, d.device_type, d.last_end, a.slug FROM ("
+         "SELECT e.device_id AS device_id, MAX(e.device_name) AS device_name, "
+         "MAX(e.device_type) AS device_type, MAX(e.end_time) AS last_end FROM usage_events e "
+         "WHERE e.device_id IS NOT NULL AND e.device_id != '' AND "_s
+            + systemAppFilter::clause(u"e."_s)
+            + u" AND e.is_deleted = 0 GROUP BY e.device_id) d "
+               "LEFT JOIN slug_aliases a ON a.key = 'device:' || d.device_id AND a.is_deleted = 0 "
+               "ORDER BY d.last_end DESC"_s,
+        systemAppFilter::args()));
+}
+
+// The rows of the scan above without walking every event: the devices and their last day from the day totals,
+// the latest end from the events of that day (and those that began up to the longest event before it) through
+// the time index, the largest name and type through the device index, one probe per name the device had.
+// std::nullopt where that could differ from the scan: no totals, events with a start the totals leave out, or a
+// last day whose events all end before it begins.
+std::optional<QList<QVariantMap>> UsageQueryDao::deviceRowsFromIndexes()
+{
+    if (!m_dayTotals.available())
+        return std::nullopt;
+    const QVariantList filterArgs = systemAppFilter::args();
+    if (sql::scalar(m_db, u"SELECT 1 FROM usage_events WHERE start_time IS NULL OR start_time < 0 "
+                           "OR start_time >= '' LIMIT 1"_s)
+            .isValid())
+        return std::nullopt;
+    const qint64 longest =
+        sql::scalar(m_db, u"SELECT COALESCE((SELECT end_time - start_time FROM usage_events WHERE end_time - "
+                           "start_time IS NOT NULL ORDER BY end_time - start_time DESC LIMIT 1), 0)"_s)
+            .toLongLong();
+
+    QList<QVariantMap> rows;
+    for (QVariantMap device :
+         sql::rows(m_db, u"SELECT device_id, MAX(day) AS last_day FROM usage_day_totals WHERE device_id IS NOT NULL "
+                          "AND device_id != '' GROUP BY device_id"_s)) {
+        // The last day of the device's other rows, when its last day had only system applications.
+        const QString lastDay = u"SELECT MAX(day) FROM usage_day_totals WHERE day <= ? AND "
+                                 "IFNULL(device_id, x'00') = IFNULL(?, x'00') AND "_s
+            + systemAppFilter::clause();
+        if (!sql::scalar(m_db, lastDay + u" AND day = ?"_s,
+                         QVariantList{device.value(u"last_day"_s), device.value(u"device_id"_s)} + filterArgs
+                             + QVariantList{device.value(u"last_day"_s)})
+                 .isValid()) {
+            const QVariant day = sql::scalar(
+                m_db, lastDay,
+                QVariantList{device.value(u"last_day"_s), device.value(u"device_id"_s)} + filterArgs);
+            if (day.isNull())
+                continue; // only system applications
+            device.insert(u"last_day"_s, day);
+        }
+        const QVariant id = device.value(u"device_id"_s);
+        const qint64 dayStart = device.value(u"last_day"_s).toLongLong() * UsageDayTotals::kDayMs;
+        const QVariant lastEnd = sql::scalar(
+            m_db,
+            u"SELECT MAX(end_time) FROM usage_events WHERE start_time >= ? AND start_time < ? AND +device_id = ?"_s
+                + liveDeviceEvents(),
+            QVariantList{std::max<qint64>(0, dayStart - std::max<qint64>(0, longest)),
+                         dayStart + UsageDayTotals::kDayMs, id}
+                + filterArgs);
+        // Every event that began before the window ended before the last day began.
+        if (lastEnd.typeId() != QMetaType::LongLong || lastEnd.toLongLong() < dayStart)
+            return std::nullopt;
+
+        // Per name, largest first (NULL last), the largest type among its events.
+        QVariant maxName;
+        QVariant maxType;
+        const auto takeType = [&](const QVariant& type) {
+            if (!type.isNull() && (maxType.isNull() || maxType.toString().toUtf8() < type.toString().toUtf8()))
+                maxType = type;
+        };
+        const QString probe = u"SELECT device_name, device_type FROM usage_events WHERE device_id = ? AND %1"_s
+            + liveDeviceEvents() + u" ORDER BY device_name DESC, device_type DESC LIMIT 1"_s;
+        QVariantList below;
+        while (true) {
+            const QList<QVariantMap> found =
+                sql::rows(m_db,
+                          probe.arg(below.isEmpty() ? u"device_name IS NOT NULL"_s : u"device_name < ?"_s),
+                          QVariantList{id} + below + filterArgs);
+            if (found.isEmpty())
+                break;
+            const QVariant name = found.first().value(u"device_name"_s);
+            if (maxName.isNull())
+                maxName = name;
+            takeType(found.first().value(u"device_type"_s));
+            below = {name};
+        }
+        const QList<QVariantMap> unnamed =
+            sql::rows(m_db, probe.arg(u"device_name IS NULL"_s), QVariantList{id} + filterArgs);
+        if (!unnamed.isEmpty())
+            takeType(unnamed.first().value(u"device_type"_s));
+
+        const QVariant slug = sql::scalar(
+            m_db, u"SELECT slug FROM slug_aliases WHERE key = 'device:' || ? AND is_deleted = 0"_s, {id});
+        rows.append({{u"device_id"_s, id},
+                     {u"device_name"_s, maxName},
+                     {u"device_type"_s, maxType},
+                     {u"last_end"_s, lastEnd},
+                     {u"slug"_s, slug}});
+    }
+    // Latest first; equal ends in the order the scan's sort gives them (device id descending).
+    std::sort(rows.begin(), rows.end(), [](const QVariantMap& a, const QVariantMap& b) {
+        const qint64 left = a.value(u"last_end"_s).toLongLong();
+        const qint64 right = b.value(u"last_end"_s).toLongLong();
+        if (left != right)
+            return left > right;
+        return b.value(u"device_id"_s).toString().toUtf8() < a.value(u"device_id"_s).toString().toUtf8();
+    });
+    return rows;
 }
 
 } // namespace orvane

@@ -5,6 +5,7 @@
 #include "store/usage_range.h"
 #include "store/where_clause.h"
 
+#include <QHash>
 #include <QList>
 #include <QVariantMap>
 
@@ -40,6 +41,10 @@ public:
     QList<QVariantMap> getBreakdownByAppForTaskPeriods(const TaskPeriodFilter& filter); // app_name, type, total
     QList<QVariantMap> getBreakdownByTypeForTaskPeriods(const TaskPeriodFilter& filter); // type, total
     qint64 getTotalDurationForTaskPeriods(const TaskPeriodFilter& filter);
+    // Per task with closed sessions starting in [start, end): getBreakdownByAppForTaskPeriods over those sessions
+    // on the given devices, rows in the same order; tasks without such usage are left out. One pass over the
+    // events of all tasks' sessions.
+    QHash<QString, QList<QVariantMap>> getBreakdownByAppPerTask(qint64 start, qint64 end, const QStringList& deviceIds);
 
     // Catalogue over all time or [start, end); no system-application filter.
     QList<QVariantMap> getAllAppsWithDuration(const CatalogueRange& range = {}); // key, app_name, duration
@@ -51,11 +56,17 @@ public:
     QList<QVariantMap> getUncategorizedApps();
     // One entry per device of the live events, most recently active first; a "device:" alias names it.
     QList<DeviceOverview> getDeviceOverviews();
+    // The same from a walk over every event; the answer the faster reading above must give.
+    QList<DeviceOverview> getDeviceOverviewsByScan();
 
 private:
     // Devices, type, no idle, no system applications: conditions on the columns that the day totals keep.
     WhereClause usageFilter(const UsageRange& range, bool withType) const;
     std::optional<WhereClause> periodFilter(const TaskPeriodFilter& filter, bool withType) const;
+    qint64 longestEventMs() const;
+    std::optional<QList<QVariantMap>> deviceRowsFromIndexes();
+    std::optional<QHash<QString, QList<QVariantMap>>> breakdownPerTaskInOnePass(qint64 start, qint64 end,
+                                                                                const QStringList& deviceIds);
     QList<QVariantMap> catalogue(const QString& category, const CatalogueRange& range, bool withType);
     qint64 sum(const WhereClause& where);
     qint64 sum(const RowSource& rows);

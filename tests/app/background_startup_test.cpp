@@ -205,6 +205,7 @@ TEST_F(BackgroundStartupTest, UnforcedRegistrationWaitsAnHour)
     startup->registerCurrentDevice(false);
     ASSERT_TRUE(settle([this] { return calls.contains(u"devices.register:desk"_s); }));
     EXPECT_FALSE(calls.contains(u"devices.login:known"_s)); // no login record when unforced
+    test::waitForSpawnedTasks(); // the login push of the registration ends before the backend goes
 }
 
 TEST_F(BackgroundStartupTest, WithoutSyncTheTickStillRunsForASignedInUser)
@@ -277,6 +278,7 @@ TEST_F(BackgroundStartupRemote, PeriodicSyncRunsTheTick)
     while (store().getActivityBlocksForDate(formatDate(clock().now().date())).isEmpty() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
     EXPECT_EQ(store().getActivityBlocksForDate(formatDate(clock().now().date())).size(), 1);
+    test::waitForSpawnedTasks(); // the rest of the tick ends while the sync service exists
     startup.reset();
     app->context().setSyncService(nullptr);
 }

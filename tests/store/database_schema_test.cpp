@@ -94,7 +94,7 @@ TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionFiv
                          "idx_ai_reports_type_date", "idx_ai_reports_local_updated", "idx_ai_reports_server_updated",
                          "idx_ai_reports_is_deleted", "idx_notifications_type", "idx_notifications_created_at",
                          "idx_tasks_deleted_parent", "idx_task_sessions_task_start", "idx_app_usage_types_key",
-                         "idx_usage_day_totals_group"};
+                         "idx_usage_day_totals_group", "idx_usage_events_device_name"};
     expected.sort();
     EXPECT_EQ(indexes, expected);
 

@@ -136,6 +136,54 @@ TEST_F(UsageQueries, TaskPeriodsCountOverlappingEventsWholeAndOnce)
     EXPECT_EQ(store().getTotalDurationForTaskPeriods(filter), 0);
 }
 
+// The one-pass breakdown of every task's sessions answers as the per-task statement does.
+TEST_F(UsageQueries, BreakdownPerTaskMatchesEachTasksPeriods)
+{
+    const auto at = [](int h, int m = 0) { return ms(localTime(2026, 3, 10, h, m)); };
+    const auto session = [&](const QString& task, qint64 start, std::optional<qint64> end, bool deleted = false) {
+        sql::execute(db(),
+                     u"INSERT INTO task_sessions (id, task_id, start_time, end_time, duration_seconds, created_at, "
+                      "is_deleted) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                     {sql::newUuid(), task, start, end ? QVariant(*end) : QVariant(),
+                      end ? QVariant((*end - start) / 1000) : QVariant(), start, deleted ? 1 : 0});
+    };
+    // code (09:00-09:10) overlaps both sessions of "a"; "b" shares it. Ties of equal totals, a NULL name and an
+    // open or deleted session on the side.
+    add({.key = "tie1", .start = localTime(2026, 3, 10, 9, 20), .seconds = 30, .type = "work"});
+    add({.key = "tie2", .start = localTime(2026, 3, 10, 9, 21), .seconds = 30, .type = "life"});
+    add({.key = "noname", .start = localTime(2026, 3, 10, 9, 22), .seconds = 30});
+    sql::execute(db(), u"UPDATE usage_events SET app_name = NULL WHERE key = 'noname'"_s);
+    add({.key = "tie1", .start = localTime(2026, 3, 10, 14, 1), .seconds = 5, .deviceId = "laptop", .type = "zzz"});
+    session(u"a"_s, at(9, 5), at(9, 6));
+    session(u"a"_s, at(9, 8), at(9, 30));
+    session(u"a"_s, at(13, 50), at(14, 10));
+    session(u"b"_s, at(8, 0), at(12, 1));
+    session(u"b"_s, at(13, 0), std::nullopt);
+    session(u"c"_s, at(9, 0), at(10, 0), true);
+    session(u"d"_s, at(15, 0), at(15, 30)); // no usage at all
+
+    const auto perTaskStatements = [&](const QStringList& devices) {
+        QHash<QString, QList<QVariantMap>> expected;
+        for (const QString& task : {u"a"_s, u"b"_s, u"c"_s, u"d"_s}) {
+            const auto periods = store().getTaskTimePeriods(at(0), at(23), task);
+            const auto rows = store().getBreakdownByAppForTaskPeriods({periods, devices, std::nullopt});
+            if (!rows.isEmpty()) // tasks without usage are left out
+                expected.insert(task, rows);
+        }
+        return expected;
+    };
+    for (const QStringList& devices : {QStringList(), QStringList{u"laptop"_s}, QStringList{u"linux-test"_s}}) {
+        const auto expected = perTaskStatements(devices);
+        EXPECT_EQ(store().getBreakdownByAppPerTask(at(0), at(23), devices), expected) << devices.join(u',').toStdString();
+    }
+    EXPECT_EQ(store().getBreakdownByAppPerTask(at(0), at(23), {})[u"a"_s].size(), 5);
+    EXPECT_TRUE(store().getBreakdownByAppPerTask(at(16), at(23), {}).isEmpty());
+
+    // A fraction of a second is summed by the database.
+    sql::execute(db(), u"UPDATE usage_events SET duration_seconds = 29.5 WHERE key = 'tie2'"_s);
+    EXPECT_EQ(store().getBreakdownByAppPerTask(at(0), at(23), {}), perTaskStatements({}));
+}
+
 TEST_F(UsageQueries, CatalogueIgnoresTheSystemFilterAndEndsBeforeItsEnd)
 {
     const auto apps = store().getAllAppsWithDuration();
@@ -183,6 +231,45 @@ TEST_F(UsageQueries, DeviceOverviewsUseAliasesAndFallBackToUnknown)
     EXPECT_EQ(devices[1].name, "test-host");
     EXPECT_EQ(devices[2].name, "Work laptop");
     EXPECT_EQ(devices[2].lastActive, localTime(2026, 3, 10, 14).addSecs(200));
+}
+
+// The device list read through the indexes gives what a walk over every event gives.
+TEST_F(UsageQueries, DeviceOverviewsMatchAScanOfEveryEvent)
+{
+    const auto describe = [](const QList<DeviceOverview>& devices) {
+        QStringList lines;
+        for (const DeviceOverview& d : devices)
+            lines << d.deviceId + u'|' + d.name + u'|' + d.deviceType + u'|'
+                    + (d.lastActive ? QString::number(d.lastActive->toMSecsSinceEpoch()) : u"-"_s);
+        return lines;
+    };
+    const auto scan = [&] {
+        return describe(StoreInternals::daos(store()).usageQueries.getDeviceOverviewsByScan());
+    };
+    // A device renamed over time (the largest name counts, not the latest), one seen only through deleted or
+    // system rows, one without a name, a long event from the day before that ends last, equal last ends.
+    add({.key = "code", .start = localTime(2026, 2, 1, 9), .deviceId = "tablet", .deviceName = u"zeta"_s});
+    add({.key = "code", .start = localTime(2026, 3, 12, 9), .deviceId = "tablet", .deviceName = u"alpha"_s});
+    add({.key = "code", .start = localTime(2026, 3, 12, 10), .deviceId = "tablet", .deviceName = std::nullopt});
+    add({.key = "code", .start = localTime(2026, 3, 13, 9), .deviceId = "gone", .deleted = true});
+    add({.key = "explorer", .start = localTime(2026, 3, 13, 9), .deviceId = "gone"});
+    add({.key = "code", .start = localTime(2026, 3, 5, 9), .deviceId = "phone", .deviceName = std::nullopt});
+    add({.key = "code", .start = localTime(2026, 3, 4, 20), .seconds = 30 * 3600, .deviceId = "desk"});
+    add({.key = "code", .start = localTime(2026, 3, 5, 9), .deviceId = "desk"});
+    add({.key = "code", .start = localTime(2026, 3, 5, 8), .seconds = 3 * 3600 + 60, .deviceId = "desk2"});
+    add({.key = "code", .start = localTime(2026, 3, 6, 1), .seconds = 60, .deviceId = "desk3"});
+    sql::execute(db(), u"UPDATE usage_events SET device_type = 'phone' WHERE device_id = 'tablet' "
+                        "AND device_name = 'zeta'"_s);
+    store().setAlias(u"device:phone"_s, u"My phone"_s);
+
+    const QStringList expected = scan();
+    ASSERT_EQ(expected.size(), 7);
+    EXPECT_EQ(describe(store().getDeviceOverviews()), expected);
+    EXPECT_TRUE(expected.front().startsWith(u"tablet|zeta|phone|"_s)) << expected.front().toStdString();
+
+    // Rows the day totals leave out (a start before 1970) are read by the scan itself.
+    sql::execute(db(), u"UPDATE usage_events SET start_time = -5 WHERE device_id = 'phone'"_s);
+    EXPECT_EQ(describe(store().getDeviceOverviews()), scan());
 }
 
 } // namespace

@@ -17,7 +17,7 @@ void isolateHome();
 
 // Lets the spawned tasks that this test started finish (up to timeoutMs, running the event loop) before it tears
 // down the objects they wait on; one still waiting then would never finish and its memory would leak.
-void waitForSpawnedTasks(int timeoutMs = 2000);
+void waitForSpawnedTasks(int timeoutMs = 10000);
 
 // Base fixture: every test gets its own empty HOME/XDG tree and a log that writes into it.
 class TempHomeTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/wake_up.h"
 #include "store/setting_keys.h"
 #include "store/sqlite_service.h"
 #include "ui/pages/settings/appearance_state.h"
@@ -17,7 +18,7 @@ namespace orvane::test {
 // enable can be made to fail before it stores anything.
 class FakeCloudSync final : public settings::CloudSyncControl {
 public:
-    explicit FakeCloudSync(SqliteService& store) : m_store(store) { m_gate.setSingleShot(true); }
+    explicit FakeCloudSync(SqliteService& store) : m_store(store) {}
     void setSignedIn(bool on)
     {
         signedIn = on;
@@ -29,7 +30,7 @@ public:
     {
         ++calls;
         if (held) // a full sync that lasts until release()
-            co_await qCoro(&m_gate, &QTimer::timeout);
+            co_await qCoro(&m_gate, &WakeUp::fired);
         if (failEnable)
             throw std::runtime_error("network down");
         if (signedIn)
@@ -48,13 +49,13 @@ public:
     bool signedIn = true;
     bool failEnable = false;
     bool held = false;
-    void release() { m_gate.start(0); }
+    void release() { m_gate.fireLater(); }
     int calls = 0;
     QList<int> intervals;
 
 private:
     SqliteService& m_store;
-    QTimer m_gate;
+    WakeUp m_gate;
 };
 
 // A remote configuration set by hand: nothing loaded, or the two values of an update.

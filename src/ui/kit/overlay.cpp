@@ -57,7 +57,10 @@ void Overlay::complete(const QVariant& value)
     emit finished(value);
     if (m_done) {
         emit m_done->done(value);
-        m_done->deleteLater();
+        // The waiter resumes through a queued call on m_done; a deletion queued behind it keeps that call from
+        // being dropped (QTest::qWait and friends run pending deletions before other events).
+        detail::OverlayDone* done = m_done.data();
+        QMetaObject::invokeMethod(done, [done] { done->deleteLater(); }, Qt::QueuedConnection);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/spawn.h"
 #include "ui/state/async_state.h"
 #include "ui/state/provider_base.h"
 
@@ -86,6 +87,7 @@ protected:
 private:
     QCoro::Task<> load(quint64 generation)
     {
+        const detail::SpawnedTaskCount counted; // a load nobody awaits counts as running work
         QPointer<ProviderBase> self(this);
         ++m_running;
         std::optional<T> value;

@@ -156,6 +156,8 @@ TEST_F(DevicesSectionTest, RemoteLogoutAndTheTwoStepWipeRecordActionsForTheOther
     EXPECT_EQ(recorded.at(1).value(u"action_type"_s).toString(), u"wipe"_s);
     for (const QJsonObject& action : recorded)
         EXPECT_EQ(action.value(u"target_device_id"_s).toString(), u"linux-laptop"_s);
+    // Both end with reloading the list; they finish before the backend goes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loggingOut.isReady() && wiping.isReady(); }, 10000));
 }
 
 class DeviceMergeTest : public DevicesSectionTest {

@@ -321,17 +321,18 @@ QList<TaskBreakdownItem> InsightsLoader::taskBreakdown(const DateTimeRange& rang
     if (ids.isEmpty())
         return {};
     const QSet<QString> active(ids.begin(), ids.end());
+    const QHash<QString, QList<QVariantMap>> appsPerTask = m_store.getBreakdownByAppPerTask(s, e, deviceIds);
     QList<TaskBreakdownItem> result;
     for (const Tasks& task : m_store.getTasksByType(u"todo"_s)) {
         if (!active.contains(task.id.value_or(QString())))
             continue;
-        const QList<TaskPeriod> periods = m_store.getTaskTimePeriods(s, e, *task.id);
-        if (periods.isEmpty())
+        const auto apps = appsPerTask.constFind(*task.id);
+        if (apps == appsPerTask.cend())
             continue;
         QList<CategoryBreakdown> groups;
         QHash<QString, qsizetype> index;
         qint64 total = 0;
-        for (const QVariantMap& row : m_store.getBreakdownByAppForTaskPeriods({periods, deviceIds, {}})) {
+        for (const QVariantMap& row : *apps) {
             const QString type = textOr(row.value(u"type"_s), kUncategorized);
             const QString name = textOr(row.value(u"app_name"_s), kUnknown);
             const qint64 seconds = row.value(u"total"_s).toLongLong();

@@ -66,6 +66,7 @@ SettingsPage::SettingsPage(AppContext& context, SettingsServices services, QList
 SettingsPage::~SettingsPage()
 {
     m_closing = true; // the pushed pages go with the page; nothing is shown again
+    delete m_stack;   // while this is still a settings page: the pages' destroyed signals reach it whole
 }
 
 int SettingsPage::windowWidth() const
