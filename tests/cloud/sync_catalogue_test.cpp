@@ -98,7 +98,7 @@ TEST(SyncRowConversion, RecordIdsJoinBusinessKeysAndTreatNullAsEmpty)
     EXPECT_EQ(synced::recordId(u"app_usage_types"_s, {{u"category"_s, u"app"_s}, {u"key"_s, u""_s}}), u"app|"_s);
     EXPECT_EQ(synced::recordId(u"app_usage_types"_s, {{u"category"_s, u"app"_s}}), u"app|"_s);
     EXPECT_EQ(synced::recordId(u"unknown_table"_s, {{u"id"_s, u"z"_s}}), u"z"_s);
-    EXPECT_EQ(synced::spec(u"unknown_table"_s).conflictColumns, QStringList{u"id"_s});
+    EXPECT_EQ(synced::identity(u"unknown_table"_s).conflictColumns, QStringList{u"id"_s});
 }
 
 TEST(SyncRowConversion, DeduplicationKeepsTheNewestChangeAndTheFirstOnATie)

@@ -147,7 +147,7 @@ public:
 private:
     QList<QVariantMap> retryRows()
     {
-        const QStringList keyColumns = synced::spec(m_table).businessKeys;
+        const QStringList keyColumns = synced::identity(m_table).businessKeys;
         QList<QVariantList> keys;
         for (const DeadLetter& letter : std::as_const(m_letters)) {
             if (letter.failCount >= kMaxFailures || m_seen.contains(letter.recordId))
@@ -278,14 +278,14 @@ QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(QString table, QList
     if (rows.isEmpty())
         co_return rows;
     const QString userId = requireUser();
-    const synced::TableSpec& spec = synced::spec(table);
+    const synced::TableIdentity& tableIdentity = synced::identity(table);
     const QJsonArray converted = toServerRows(table, rows, userId, m_clock.nowMs());
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::optional<QString> error;
         QJsonArray written;
         try {
-            written = co_await m_backend.rest().upsert(table, converted, spec.conflictColumns);
+            written = co_await m_backend.rest().upsert(table, converted, tableIdentity.conflictColumns);
         } catch (const std::exception& e) {
             error = errorText(e);
         }
@@ -309,7 +309,7 @@ QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(QString table, QList
         try {
             QJsonArray single;
             single.append(converted.at(i));
-            written = co_await m_backend.rest().upsert(table, single, spec.conflictColumns);
+            written = co_await m_backend.rest().upsert(table, single, tableIdentity.conflictColumns);
         } catch (const std::exception& e) {
             error = errorText(e);
         }
@@ -357,7 +357,7 @@ void SimpleSyncService::keepServerTimes(const QString& table, const QJsonArray& 
 
 void SimpleSyncService::storeServerTimes(const QString& table, const QJsonArray& written)
 {
-    const QString idColumn = synced::spec(table).idColumn;
+    const QString idColumn = synced::identity(table).idColumn;
     QList<QPair<QVariant, qint64>> times;
     for (const QJsonValue& value : written) {
         const QJsonObject row = value.toObject();
@@ -552,7 +552,7 @@ QCoro::Task<SimpleSyncService::ApplyResult> SimpleSyncService::applyRows(QString
         };
         MergeOutcome outcome;
         try {
-            outcome = m_tables.mergeRows(table, synced::spec(table).matchColumns, chunk,
+            outcome = m_tables.mergeRows(table, synced::identity(table).matchColumns, chunk,
                                          [&table](const QVariantMap& row) { return synced::matchArgs(table, row); },
                                          decide);
         } catch (const std::exception& e) {
@@ -718,7 +718,7 @@ void SimpleSyncService::handleBatchUploadResult(const QString& table, const QJso
         QList<QPair<QVariant, qint64>> times;
         for (auto it = serverTimes.begin(); it != serverTimes.end(); ++it)
             times.append({it.key(), synced::safeParseInt(it.value())});
-        m_tables.setServerTimes(table, synced::spec(table).idColumn, times);
+        m_tables.setServerTimes(table, synced::identity(table).idColumn, times);
     }
     QStringList cleared;
     int uploaded = 0;

@@ -16,11 +16,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QHash<QString, TableSpec>& specs()
+const QHash<QString, TableIdentity>& identities()
 {
-    static const QHash<QString, TableSpec> all = [] {
-        QHash<QString, TableSpec> map;
-        const auto add = [&map](TableSpec spec) { map.insert(spec.name, std::move(spec)); };
+    static const QHash<QString, TableIdentity> all = [] {
+        QHash<QString, TableIdentity> map;
+        const auto add = [&map](TableIdentity entry) { map.insert(entry.name, std::move(entry)); };
         add({u"usage_events"_s, {u"device_id"_s, u"category"_s, u"key"_s, u"start_time"_s},
              {u"user_id"_s, u"device_id"_s, u"category"_s, u"key"_s, u"start_time"_s}, u"id"_s,
              {u"start_time"_s, u"device_id"_s, u"category"_s, u"key"_s}});
@@ -38,9 +38,9 @@ const QHash<QString, TableSpec>& specs()
     return all;
 }
 
-const TableSpec& defaultSpec()
+const TableIdentity& identifiedById()
 {
-    static const TableSpec byId{{}, {u"id"_s}, {u"id"_s}, u"id"_s, {u"id"_s}};
+    static const TableIdentity byId{{}, {u"id"_s}, {u"id"_s}, u"id"_s, {u"id"_s}};
     return byId;
 }
 
@@ -132,15 +132,15 @@ const QStringList& tableNames()
     return syncedTableNames();
 }
 
-const TableSpec& spec(const QString& table)
+const TableIdentity& identity(const QString& table)
 {
-    const auto it = specs().constFind(table);
-    return it == specs().constEnd() ? defaultSpec() : *it;
+    const auto it = identities().constFind(table);
+    return it == identities().constEnd() ? identifiedById() : *it;
 }
 
 bool isSynced(const QString& table)
 {
-    return specs().contains(table);
+    return identities().contains(table);
 }
 
 qint64 safeParseInt(const QVariant& value)
@@ -192,7 +192,7 @@ bool isDeleted(const QVariant& value)
 QString recordId(const QString& table, const QVariantMap& row)
 {
     QStringList parts;
-    for (const QString& column : spec(table).businessKeys) {
+    for (const QString& column : identity(table).businessKeys) {
         const QVariant value = row.value(column);
         parts.append(value.isValid() && !value.isNull() ? value.toString() : QString());
     }
@@ -202,7 +202,7 @@ QString recordId(const QString& table, const QVariantMap& row)
 QVariantList matchArgs(const QString& table, const QVariantMap& serverRow)
 {
     QVariantList args;
-    for (const QString& column : spec(table).matchColumns) {
+    for (const QString& column : identity(table).matchColumns) {
         const QVariant value = serverRow.value(column);
         if (table == u"usage_events"_s && column == u"start_time"_s)
             args.append(isInteger(value) ? value.toLongLong() : qint64(0));

@@ -11,7 +11,7 @@
 namespace orvane::synced {
 
 // How the rows of one synced table are told apart and matched, locally and on the backend.
-struct TableSpec {
+struct TableIdentity {
     QString name;
     QStringList businessKeys;    // identifies a row across devices: de-duplication and dead-letter key
     QStringList conflictColumns; // the backend merges an upserted row into the row with these values
@@ -21,8 +21,8 @@ struct TableSpec {
 
 // The twelve synced tables in sync order.
 const QStringList& tableNames();
-// The spec of a table; a name outside the list is keyed, matched and upserted by "id".
-const TableSpec& spec(const QString& table);
+// How a table is identified; a name outside the list is keyed, matched and upserted by "id".
+const TableIdentity& identity(const QString& table);
 bool isSynced(const QString& table);
 
 // Lenient integer reading of times: null 0, integers as they are, floating point truncated, decimal text
