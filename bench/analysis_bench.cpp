@@ -3,7 +3,7 @@
 
 #include "analysis/activity_block_generator.h"
 #include "analysis/goal_evaluator.h"
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "store/sqlite_service.h"
 #include "support/test_environment.h"
 #include "synthetic_year_database.h"

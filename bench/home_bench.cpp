@@ -2,7 +2,7 @@
 // the home data load (target at most 30 ms) and a day change up to the painted page offscreen (at most 100 ms).
 
 #include "cloud/backend_task_runner.h"
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "store/sql.h"
 #include "store/sqlite_service.h"
 #include "store/store_internals.h"
@@ -66,7 +66,7 @@ void addTasks(orvane::SqliteService& store)
 
 void BM_HomeDataLoad(benchmark::State& state)
 {
-    orvane::SyncEventBus bus(world->clock);
+    orvane::ChangeBus bus(world->clock);
     orvane::HomeDataState home(*world->store, world->clock, bus);
     const QDateTime day = heavyDay().startOfDay().addSecs(12 * 3600);
     for (auto _ : state) {
@@ -82,7 +82,7 @@ BENCHMARK(BM_HomeDataLoad)->Unit(benchmark::kMillisecond);
 // Alternates between the heavy day and the day before it, and paints the whole page after each change.
 void BM_DayChangeToPaintedPage(benchmark::State& state)
 {
-    orvane::SyncEventBus bus(world->clock);
+    orvane::ChangeBus bus(world->clock);
     orvane::test::FakeForegroundSource foreground;
     orvane::test::FakeIdleSource idle;
     orvane::UsageAggregator aggregator(foreground, idle, world->clock, u"bench"_s, u"bench"_s,

@@ -2,7 +2,7 @@
 // filtered list with each task's time in the period (target: at most 50 ms), and one keystroke of a pinyin
 // search over the loaded list (target: at most 5 ms).
 
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "store/sqlite_service.h"
 #include "support/fake_clock.h"
 #include "support/test_environment.h"
@@ -32,7 +32,7 @@ struct World {
     QTemporaryDir folder;
     orvane::test::FakeClock clock{QDate(2026, 1, 1).startOfDay()};
     std::unique_ptr<orvane::SqliteService> store;
-    std::unique_ptr<orvane::SyncEventBus> bus;
+    std::unique_ptr<orvane::ChangeBus> bus;
     std::unique_ptr<TaskPageState> state;
     qint64 sessions = 0;
 
@@ -72,7 +72,7 @@ struct World {
         clock.setNow(QDateTime(QDate(2026, 3, 1), QTime(9, 0)).toMSecsSinceEpoch());
         for (int i = 1; i <= 3; ++i)
             store->startTask(tasks[i * 100]);
-        bus = std::make_unique<orvane::SyncEventBus>(clock);
+        bus = std::make_unique<orvane::ChangeBus>(clock);
         state = std::make_unique<TaskPageState>(*store, clock, *bus);
     }
 };

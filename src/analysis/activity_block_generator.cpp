@@ -3,7 +3,7 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/date_format.h"
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "store/sqlite_service.h"
 
 #include <QSet>
@@ -121,7 +121,7 @@ QList<ActivityBlockGenerator::RawBlock> slidingWindowSplit(const Segment& segmen
 
 } // namespace
 
-ActivityBlockGenerator::ActivityBlockGenerator(SqliteService& store, const Clock& clock, SyncEventBus* bus,
+ActivityBlockGenerator::ActivityBlockGenerator(SqliteService& store, const Clock& clock, ChangeBus* bus,
                                                UserIdSource currentUserId)
     : m_store(store), m_clock(clock), m_bus(bus), m_currentUserId(std::move(currentUserId))
 {

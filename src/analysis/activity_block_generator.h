@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 
 class Clock;
 class SqliteService;
-class SyncEventBus;
+class ChangeBus;
 
 // Turns one local day's usage events into that day's activity blocks: spans of focused work labelled with the
 // usage category that dominated them, and the breaks between them. Block ids derive from the owner, the day
@@ -31,7 +31,7 @@ class ActivityBlockGenerator final {
 public:
     using UserIdSource = std::function<QString()>; // the signed-in user's id, empty when signed out
 
-    ActivityBlockGenerator(SqliteService& store, const Clock& clock, SyncEventBus* bus = nullptr,
+    ActivityBlockGenerator(SqliteService& store, const Clock& clock, ChangeBus* bus = nullptr,
                            UserIdSource currentUserId = {});
 
     // Rebuilds the blocks of the local day of `day`; returns the blocks written (new or changed), by start.
@@ -69,7 +69,7 @@ private:
 
     SqliteService& m_store;
     const Clock& m_clock;
-    SyncEventBus* m_bus;
+    ChangeBus* m_bus;
     UserIdSource m_currentUserId;
 };
 

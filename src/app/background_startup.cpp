@@ -37,7 +37,7 @@ QString errorText(const std::exception& e)
 } // namespace
 
 BackgroundStartup::BackgroundStartup(SqliteService& store, const Clock& clock, BackendClient& client,
-                                     SyncEventBus& bus, QString deviceId, SystemNotifier* notifier,
+                                     ChangeBus& bus, QString deviceId, SystemNotifier* notifier,
                                      ErrorReporter* reporter, BackgroundServiceFactories factories,
                                      BackgroundStartupHooks hooks, BackgroundStartupOptions options, QObject* parent)
     : QObject(parent), m_store(store), m_clock(clock), m_client(client), m_deviceId(std::move(deviceId)),

@@ -23,7 +23,7 @@ class ErrorReporter;
 class NotificationService;
 class PeriodicTickDriver;
 class SqliteService;
-class SyncEventBus;
+class ChangeBus;
 class SystemNotifier;
 
 // What the background start-up tells the interface, and what it asks of it.
@@ -48,7 +48,7 @@ struct BackgroundStartupOptions {
 class BackgroundStartup final : public QObject {
     Q_OBJECT
 public:
-    BackgroundStartup(SqliteService& store, const Clock& clock, BackendClient& client, SyncEventBus& bus,
+    BackgroundStartup(SqliteService& store, const Clock& clock, BackendClient& client, ChangeBus& bus,
                       QString deviceId, SystemNotifier* notifier, ErrorReporter* reporter,
                       BackgroundServiceFactories factories, BackgroundStartupHooks hooks,
                       BackgroundStartupOptions options = {}, QObject* parent = nullptr);

@@ -22,11 +22,11 @@
 #include "core/clock.h"
 #include "core/device_id_service.h"
 #include "core/spawn.h"
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "platform/dbus/dbus_system_notifier.h"
 #include "platform/x11/proc_process_controller.h"
 #include "platform/x11/x11_desktop.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "tracking/usage_aggregator.h"
 #include "ui/providers/user_profile_state.h"
 #include "ui/root/app_context.h"
@@ -82,14 +82,14 @@ const QString kTaskContext = u"unawaited_task_uncaught"_s;
 // The long-lived services, built once the splash shows and destroyed after every widget that uses them. Members
 // are built in the order written and destroyed in reverse: the backend client first, the store last.
 struct Services {
-    Services(const Clock& clock, QString deviceId) : deviceId(std::move(deviceId)), store(clock) {}
+    Services(const Clock& clock, QString deviceId) : deviceId(std::move(deviceId)), bus(clock), store(clock, bus) {}
 
     QString deviceId;
-    SqliteService store;
+    ChangeBus bus;
+    DatabaseWorker store; // its destruction runs the jobs still queued and closes the database
     X11Desktop desktop;
     ProcProcessController processes;
     std::unique_ptr<TrackingEngine> engine; // built once the store is open
-    std::unique_ptr<SyncEventBus> bus;
     std::unique_ptr<AppContext> context;
     std::unique_ptr<FileSecretStore> fileSecrets;
     std::unique_ptr<KeychainSecretStore> secrets;
@@ -104,10 +104,9 @@ struct Services {
     void build(const Clock& clock, ErrorReportingService& errorReporting)
     {
         engine = std::make_unique<TrackingEngine>(
-            clock, DesktopFacilities{desktop.foreground(), desktop.idle(), processes}, deviceId, store);
-        bus = std::make_unique<SyncEventBus>(clock);
+            clock, DesktopFacilities{desktop.foreground(), desktop.idle(), processes}, deviceId, store.unsafeDirect());
         context = std::make_unique<AppContext>(clock, store, engine->aggregator(), engine->persistor(), deviceId,
-                                               engine->enforcer(), *bus);
+                                               engine->enforcer(), bus);
         context->setWsServer(&engine->wsServer());
         context->setErrorReportingService(&errorReporting);
 
@@ -196,7 +195,7 @@ int main(int argc, char* argv[])
 
     // ---- The store opens before anything of the tracking engine exists.
     services = std::make_unique<Services>(clock, DeviceIdService::getDeviceId());
-    if (const std::optional<QString> failure = openLocalStore(services->store)) {
+    if (const std::optional<QString> failure = QCoro::waitFor(openLocalStore(services->store))) {
         QObject::disconnect(&instance, nullptr, &window, nullptr); // a later start finds only the message
         window.hide();
         showStoreFailure(*failure);
@@ -225,7 +224,7 @@ int main(int argc, char* argv[])
     // ---- After the first frame: tracking starts, then the root application's first-frame work. An exit asked
     // for before this runs has already stopped everything.
     services->background = std::make_unique<BackgroundStartup>(
-        services->store, clock, *services->backend, *services->bus, services->deviceId, &services->notifier,
+        services->store.unsafeDirect(), clock, *services->backend, services->bus, services->deviceId, &services->notifier,
         &errorReporting,
         remoteServiceFactories(*services->context, *services->backend, clock, *services->analytics,
                                root->remoteFeatures().config()),

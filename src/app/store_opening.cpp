@@ -1,5 +1,7 @@
 #include "app/store_opening.h"
 
+#include "store/database_worker.h"
+
 #include "core/app_log_service.h"
 #include "store/sqlite_service.h"
 #include "ui/text/bi.h"
@@ -48,18 +50,19 @@ QString describeStoreFailure(const QString& path, const QString& detail)
         shownPath, reason, detail);
 }
 
-std::optional<QString> openLocalStore(SqliteService& store)
+QCoro::Task<std::optional<QString>> openLocalStore(DatabaseWorker& store)
 {
+    QString detail;
     try {
-        store.open();
-        return std::nullopt;
+        co_await store.run([](SqliteService& service) { service.open(); });
+        co_return std::nullopt;
     } catch (const std::exception& e) {
-        const QString detail = QString::fromUtf8(e.what());
-        AppLogService::logSystem(u"SQLite database could not be opened"_s,
-                                 {{u"path"_s, store.databasePath()}, {u"error"_s, detail}});
-        AppLogService::waitForWrites();
-        return describeStoreFailure(store.databasePath(), detail);
+        detail = QString::fromUtf8(e.what());
     }
+    AppLogService::logSystem(u"SQLite database could not be opened"_s,
+                             {{u"path"_s, store.databasePath()}, {u"error"_s, detail}});
+    AppLogService::waitForWrites();
+    co_return describeStoreFailure(store.databasePath(), detail);
 }
 
 } // namespace orvane

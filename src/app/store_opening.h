@@ -2,16 +2,18 @@
 
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
 #include <optional>
 
 namespace orvane {
 
-class SqliteService;
+class DatabaseWorker;
 
-// Opens the local database before anything else uses it. When it cannot be opened (not a database, damaged,
+// Opens the local database on its worker before anything else uses it. When it cannot be opened (not a database, damaged,
 // read-only, a folder that cannot be written) the failure is logged and the text for the user is returned: the
 // path and the reason, in the active language. A failed open changes nothing in the file.
-std::optional<QString> openLocalStore(SqliteService& store);
+QCoro::Task<std::optional<QString>> openLocalStore(DatabaseWorker& store);
 
 // The user's text for a database at `path` that could not be opened; `detail` is the error as the database
 // library gave it. The reason is read from the file and its folder as they are now.

@@ -68,7 +68,7 @@ SyncStartup::~SyncStartup()
 void SyncStartup::build()
 {
     SqliteService& store = m_context.sqliteService();
-    m_sync = std::make_unique<SyncService>(store, m_backend, m_context.syncEventBus(), m_clock);
+    m_sync = std::make_unique<SyncService>(store, m_backend, m_context.changeBus(), m_clock);
     m_sync->setErrorReporter(m_reporter);
     m_sync->setupInstantSync();
     m_context.setSyncService(m_sync.get());

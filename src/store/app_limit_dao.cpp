@@ -49,7 +49,6 @@ QString AppLimitDao::upsertAppLimit(const AppLimitRule& rule)
                   rule.isEnabled ? 1 : 0, rule.dailyLimitMinutes, rule.isAutoClose ? 1 : 0, rule.isShowDialog ? 1 : 0,
                   rule.warningMinutes, rule.startMinute, rule.endMinute, rule.updatedAt.toMSecsSinceEpoch(),
                   m_clock.nowMs()});
-    m_changeHook.notify();
     return id;
 }
 
@@ -57,7 +56,6 @@ void AppLimitDao::deleteAppLimit(const QString& appKey)
 {
     sql::execute(m_db, u"UPDATE app_limits SET is_deleted = 1, local_updated_at = ? WHERE app_key = ?"_s,
                  {m_clock.nowMs(), appKey});
-    m_changeHook.notify();
 }
 
 QHash<QString, qint64> AppLimitDao::getAppUsageSecondsByKeysForDate(const QDate& day, const QStringList& keys)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/records/app_limit_rule.h"
-#include "store/change_hook.h"
 
 #include <QDate>
 #include <QHash>
@@ -23,7 +22,6 @@ public:
 
     static void createTable(SQLite::Database& db);
 
-    ChangeHook& changeHook() { return m_changeHook; } // notified after each write of the table
 
     QList<AppLimitRule> getAppLimits(); // live rules by app_key
     std::optional<AppLimitRule> getAppLimitByKey(const QString& appKey);
@@ -39,7 +37,6 @@ public:
 private:
     SQLite::Database& m_db;
     const Clock& m_clock;
-    ChangeHook m_changeHook;
 };
 
 } // namespace orvane

@@ -57,7 +57,6 @@ QString SlugAliasDao::setAlias(const QString& key, const QString& slug, const st
                  u"INSERT OR REPLACE INTO slug_aliases (id, key, device_id, slug, updated_at, "
                   "local_updated_at) VALUES (?, ?, ?, ?, ?, ?)"_s,
                  {id, key, fields::nullable(deviceId), slug, now, now});
-    m_changeHook.notify();
     return id;
 }
 
@@ -65,7 +64,6 @@ void SlugAliasDao::deleteAlias(const QString& key)
 {
     sql::execute(m_db, u"UPDATE slug_aliases SET is_deleted = 1, local_updated_at = ? WHERE key = ?"_s,
                  {m_clock.nowMs(), key});
-    m_changeHook.notify();
 }
 
 } // namespace orvane

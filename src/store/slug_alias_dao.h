@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/records/slug_alias_record.h"
-#include "store/change_hook.h"
 
 #include <QHash>
 #include <QList>
@@ -21,7 +20,6 @@ public:
 
     static void createTable(SQLite::Database& db);
 
-    ChangeHook& changeHook() { return m_changeHook; } // notified after each write of the table
 
     std::optional<QString> getAliasByKey(const QString& key); // the live alias's slug
     // Live aliases whose key begins with the prefix (ASCII case ignored; the prefix is matched literally).
@@ -35,7 +33,6 @@ public:
 private:
     SQLite::Database& m_db;
     const Clock& m_clock;
-    ChangeHook m_changeHook;
 };
 
 } // namespace orvane

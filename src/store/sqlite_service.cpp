@@ -56,12 +56,6 @@ StoreDaos& SqliteService::openDaos() const
 
 void SqliteService::initDaos()
 {
-    StoreDaos& daos = *m_impl->daos();
-    // The callbacks are looked up at each write, so one installed after the open still fires.
-    daos.tasks.changeHook().set([this] { fire(m_onTaskChanged); });
-    daos.taskSessions.changeHook().set([this] { fire(m_onTaskSessionChanged); });
-    daos.appLimits.changeHook().set([this] { fire(m_onAppLimitChanged); });
-    daos.slugAliases.changeHook().set([this] { fire(m_onSlugAliasChanged); });
     loadCaches();
 }
 
@@ -82,10 +76,9 @@ void SqliteService::loadCaches()
     }
 }
 
-void SqliteService::fire(const ChangeCallback& callback)
+QSet<QString> SqliteService::takeChangedTables()
 {
-    if (callback)
-        callback();
+    return m_impl->changes().takeCommitted();
 }
 
 void SqliteService::reloadAssignmentCache()
@@ -105,7 +98,7 @@ void SqliteService::clearAllData()
             if (std::string_view(table) == "usage_events")
                 UsageDayTotals::deleteAllEvents(db);
             else
-                db.exec(std::string("DELETE FROM ") + table);
+                db.exec(std::string("DELETE FROM ") + table + " WHERE true"); // a WHERE keeps the change hooks informed
         }
         // The defaults go in with the clearing, so that a failure leaves the old data and caches in place.
         DatabaseSchema::insertDefaultCategories(db, m_clock.nowMs(), m_impl->isChineseLocale());

@@ -21,6 +21,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -36,14 +37,12 @@ class SqliteServiceImpl;
 class StoreInternals;
 struct StoreDaos;
 
-// The one object through which the rest of the system reads and writes the local store. Built once by
-// start-up and passed by reference. Every operation opens the database on first use; errors are exceptions.
-// Writes of some tables fire a change callback, which the sync engine uses to upload the table soon after.
+// The one object through which the rest of the system reads and writes the local store. It lives on the database
+// worker's thread and is only reached through DatabaseWorker jobs. Every operation opens the database on first
+// use; errors are exceptions. The tables each committed write touched are recorded for the change bus.
 // The database connection and the data-access objects stay inside src/store.
 class SqliteService final {
 public:
-    using ChangeCallback = std::function<void()>;
-
     explicit SqliteService(const Clock& clock, StoreOptions options = {});
     ~SqliteService();
     SqliteService(const SqliteService&) = delete;
@@ -57,17 +56,8 @@ public:
     const std::optional<QString>& currentDeviceId() const { return m_currentDeviceId; }
     void setCurrentDeviceId(std::optional<QString> deviceId) { m_currentDeviceId = std::move(deviceId); }
 
-    // Change callbacks: each replaces the previous one of its name; called after the write has completed.
-    void setOnTaskChanged(ChangeCallback callback) { m_onTaskChanged = std::move(callback); }
-    void setOnTaskSessionChanged(ChangeCallback callback) { m_onTaskSessionChanged = std::move(callback); }
-    void setOnSlugAliasChanged(ChangeCallback callback) { m_onSlugAliasChanged = std::move(callback); }
-    void setOnAppLimitChanged(ChangeCallback callback) { m_onAppLimitChanged = std::move(callback); }
-    void setOnUsageTypeChanged(ChangeCallback callback) { m_onUsageTypeChanged = std::move(callback); }
-    void setOnUsageTypeAssignmentChanged(ChangeCallback callback)
-    {
-        m_onUsageTypeAssignmentChanged = std::move(callback);
-    }
-    void setOnAppSettingChanged(ChangeCallback callback) { m_onAppSettingChanged = std::move(callback); }
+    // The tables written by the transactions committed since the last call (derived tables left out).
+    QSet<QString> takeChangedTables();
 
     // Refills the assignment cache from the table (after sync brought rows). Needs the store open.
     void reloadAssignmentCache();
@@ -80,8 +70,8 @@ public:
     // Forgets every sync checkpoint, so that the next sync of each table is a full one.
     void deleteAllSyncCheckpoints();
 
-    // Settings (app_settings). Writes stamp the current device id and fire onAppSettingChanged, except for the
-    // keys the sync engine manages itself.
+    // Settings (app_settings). Writes stamp the current device id; writes of the keys the sync engine manages
+    // itself are not recorded as changes.
     bool getBoolSetting(const QString& key, bool defaultValue);
     void setBoolSetting(const QString& key, bool value);
     QString getStringSetting(const QString& key); // "" when missing
@@ -235,27 +225,18 @@ private:
     friend class SyncedTableStore;   // table-level access for sync
     friend class TableTransferStore; // and for export and import
 
-    int afterSessionChange(int changed); // tells of the session when the task was there
     StoreDaos& daos();           // opens the store when needed
     StoreDaos& openDaos() const; // throws when the store is not open
     void initDaos();
-    void notifyAppSettingChanged(const QString& key);
+    void keepSyncManagedSettingQuiet(const QString& key, bool wasRecorded);
     QString insertUsageEvent(const UsageEvent& event);
     void loadCaches();
-    static void fire(const ChangeCallback& callback);
 
     const Clock& m_clock;
     std::unique_ptr<SqliteServiceImpl> m_impl;
     std::optional<QString> m_currentDeviceId;
     UsageTypeCache m_cache;
 
-    ChangeCallback m_onTaskChanged;
-    ChangeCallback m_onTaskSessionChanged;
-    ChangeCallback m_onSlugAliasChanged;
-    ChangeCallback m_onAppLimitChanged;
-    ChangeCallback m_onUsageTypeChanged;
-    ChangeCallback m_onUsageTypeAssignmentChanged;
-    ChangeCallback m_onAppSettingChanged;
 };
 
 } // namespace orvane

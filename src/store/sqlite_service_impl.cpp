@@ -33,6 +33,7 @@ SQLite::Database& SqliteServiceImpl::database()
     if (!m_db) {
         auto db = initDb();
         m_daos = std::make_unique<StoreDaos>(*db, m_clock);
+        m_changes.attach(db->getHandle());
         m_db = std::move(db);
     }
     return *m_db;

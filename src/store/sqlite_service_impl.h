@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/change_recorder.h"
 #include "store/store_options.h"
 
 #include <QString>
@@ -25,6 +26,9 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     StoreDaos* daos() const { return m_daos.get(); } // null while not open
 
+    // The tables that committed writes touched, recorded from the moment the database opened.
+    ChangeRecorder& changes() { return m_changes; }
+
     bool isChineseLocale() const;
     QString databasePath() const;
 
@@ -37,6 +41,7 @@ private:
 
     const Clock& m_clock;
     StoreOptions m_options;
+    ChangeRecorder m_changes; // outlives the connection, whose closing may roll back
     std::unique_ptr<SQLite::Database> m_db;
     std::unique_ptr<StoreDaos> m_daos;
 };

@@ -1,7 +1,10 @@
 #include "store/sqlite_service.h"
 
 #include "store/setting_keys.h"
+#include "store/sqlite_service_impl.h"
 #include "store/store_daos.h"
+
+using namespace Qt::StringLiterals;
 
 namespace orvane {
 
@@ -16,10 +19,10 @@ bool isSyncManagedKey(const QString& key)
 
 } // namespace
 
-void SqliteService::notifyAppSettingChanged(const QString& key)
+void SqliteService::keepSyncManagedSettingQuiet(const QString& key, bool wasRecorded)
 {
-    if (!isSyncManagedKey(key))
-        fire(m_onAppSettingChanged);
+    if (isSyncManagedKey(key) && !wasRecorded)
+        m_impl->changes().forget(u"app_settings"_s);
 }
 
 bool SqliteService::getBoolSetting(const QString& key, bool defaultValue)
@@ -29,8 +32,9 @@ bool SqliteService::getBoolSetting(const QString& key, bool defaultValue)
 
 void SqliteService::setBoolSetting(const QString& key, bool value)
 {
+    const bool wasRecorded = m_impl->changes().hasRecorded(u"app_settings"_s);
     daos().settings.setBoolSetting(m_currentDeviceId, key, value);
-    notifyAppSettingChanged(key);
+    keepSyncManagedSettingQuiet(key, wasRecorded);
 }
 
 QString SqliteService::getStringSetting(const QString& key)
@@ -40,8 +44,9 @@ QString SqliteService::getStringSetting(const QString& key)
 
 void SqliteService::setStringSetting(const QString& key, const QString& value)
 {
+    const bool wasRecorded = m_impl->changes().hasRecorded(u"app_settings"_s);
     daos().settings.setStringSetting(m_currentDeviceId, key, value);
-    notifyAppSettingChanged(key);
+    keepSyncManagedSettingQuiet(key, wasRecorded);
 }
 
 int SqliteService::getIntSetting(const QString& key, int defaultValue)
@@ -51,8 +56,9 @@ int SqliteService::getIntSetting(const QString& key, int defaultValue)
 
 void SqliteService::setIntSetting(const QString& key, int value)
 {
+    const bool wasRecorded = m_impl->changes().hasRecorded(u"app_settings"_s);
     daos().settings.setIntSetting(m_currentDeviceId, key, value);
-    notifyAppSettingChanged(key);
+    keepSyncManagedSettingQuiet(key, wasRecorded);
 }
 
 QStringList SqliteService::getStringListSetting()
@@ -63,7 +69,6 @@ QStringList SqliteService::getStringListSetting()
 void SqliteService::setStringListSetting(const QStringList& items)
 {
     daos().settings.setStringListSetting(m_currentDeviceId, items);
-    notifyAppSettingChanged(setting_keys::kIdleExemptApps);
 }
 
 } // namespace orvane

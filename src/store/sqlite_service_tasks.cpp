@@ -5,32 +5,24 @@
 // Tasks, categories and the timing of their work sessions.
 namespace orvane {
 
-int SqliteService::afterSessionChange(int changed)
-{
-    if (changed > 0)
-        fire(m_onTaskSessionChanged);
-    return changed;
-}
-
 int SqliteService::startTask(const QString& id)
 {
-    return afterSessionChange(daos().tasks.startTask(id));
+    return daos().tasks.startTask(id);
 }
 
 int SqliteService::pauseTask(const QString& id)
 {
-    return afterSessionChange(daos().tasks.pauseTask(id));
+    return daos().tasks.pauseTask(id);
 }
 
 int SqliteService::stopTask(const QString& id)
 {
-    return afterSessionChange(daos().tasks.stopTask(id));
+    return daos().tasks.stopTask(id);
 }
 
 int SqliteService::updateTaskStatus(const QString& id, const QString& status)
 {
-    const int changed = daos().tasks.updateTaskStatus(id, status);
-    return status == QLatin1String("completed") ? afterSessionChange(changed) : changed;
+    return daos().tasks.updateTaskStatus(id, status);
 }
 
 QList<Tasks> SqliteService::getAllTasks()

@@ -22,7 +22,6 @@ void SqliteService::upsertUsageType(const UsageType& type)
 {
     daos().usageTypes.upsertType(type);
     m_cache.addType(type.id);
-    fire(m_onUsageTypeChanged);
 }
 
 void SqliteService::addUsageType(const QString& label, const QString& color,
@@ -42,7 +41,6 @@ void SqliteService::addUsageType(const QString& label, const QString& color,
     type.updatedAt = type.createdAt;
     d.usageTypes.upsertType(type);
     m_cache.addType(id);
-    fire(m_onUsageTypeChanged);
 }
 
 void SqliteService::deleteUsageType(const QString& id)
@@ -55,8 +53,6 @@ void SqliteService::deleteUsageType(const QString& id)
     d.sync.addSyncDeletion(u"usage_types"_s, id);
     deletion.release();
     m_cache.removeType(id);
-    // The soft-deleted assignments travel with the next incremental sync; no assignment callback.
-    fire(m_onUsageTypeChanged);
 }
 
 QHash<QString, QString> SqliteService::getAppCategoryMappings()
@@ -68,7 +64,6 @@ void SqliteService::setUsageTypeAssignment(const QString& category, const QStrin
 {
     daos().usageTypeAssignments.setAssignment(category, key, typeId, m_currentDeviceId);
     m_cache.setAssignment(UsageTypeCache::assignmentKey(category, key), typeId);
-    fire(m_onUsageTypeAssignmentChanged);
 }
 
 void SqliteService::batchSetUsageTypeAssignments(const QList<UsageTypeAssignment>& assignments)
@@ -90,7 +85,6 @@ void SqliteService::batchSetUsageTypeAssignments(const QList<UsageTypeAssignment
     // Only after the commit, so that a failed batch leaves the cache matching the table.
     for (const auto& assignment : assignments)
         m_cache.setAssignment(UsageTypeCache::assignmentKey(assignment.category, assignment.key), assignment.typeId);
-    fire(m_onUsageTypeAssignmentChanged);
 }
 
 void SqliteService::assignTypeToKey(const QString& category, const QString& key, const QString& typeId)
@@ -104,7 +98,6 @@ void SqliteService::assignTypeToKey(const QString& category, const QString& key,
     }
     // Only after the commit, so that a failed write leaves the cache matching the table.
     m_cache.setAssignment(UsageTypeCache::assignmentKey(category, key), typeId);
-    fire(m_onUsageTypeAssignmentChanged);
 }
 
 void SqliteService::batchUpdateTypeByKeys(const QList<UsageTypeAssignment>& changes)

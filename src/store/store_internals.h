@@ -3,6 +3,7 @@
 // For the store's own tests and benchmarks only: the database connection and the data-access objects behind the
 // store facade. The program itself goes through SqliteService and never includes this header.
 
+#include "store/database_worker.h"
 #include "store/sqlite_service.h"
 #include "store/store_daos.h"
 
@@ -12,6 +13,8 @@ namespace orvane {
 
 class StoreInternals final {
 public:
+    // The worker's store, for set-up and checks while no job runs.
+    static SqliteService& direct(DatabaseWorker& worker) { return worker.m_store; }
     // The open database and its data-access objects; both open the store when needed.
     static SQLite::Database& database(SqliteService& store) { return store.daos().database; }
     static StoreDaos& daos(SqliteService& store) { return store.daos(); }

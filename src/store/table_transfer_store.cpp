@@ -112,7 +112,7 @@ public:
             UsageDayTotals::deleteAllEvents(m_db); // one go instead of row by row through the totals' triggers
             return;
         }
-        m_db.exec(utf8(u"DELETE FROM "_s + m_columns.quotedTable(m_db, table)));
+        m_db.exec(utf8(u"DELETE FROM "_s + m_columns.quotedTable(m_db, table) + u" WHERE true"_s)); // keeps the change hooks informed
     }
 
     bool writeRow(const QString& table, const QList<QPair<QString, QVariant>>& row,

@@ -114,7 +114,6 @@ QList<Tasks> TaskDao::getDailyRootTasks()
 QString TaskDao::insertTask(const Tasks& task)
 {
     const QString id = rowWriter::insertNew(m_db, u"tasks"_s, kColumns, task.toMap(), m_clock.nowMs());
-    m_changeHook.notify();
     return id;
 }
 
@@ -124,7 +123,6 @@ int TaskDao::updateTask(const Tasks& task)
         return 0;
     const int changed =
         rowWriter::updateById(m_db, u"tasks"_s, kColumns, task.toMap(), *task.id, m_clock.nowMs());
-    m_changeHook.notify();
     return changed;
 }
 
@@ -150,7 +148,6 @@ int TaskDao::deleteTask(const QString& id)
     const int changed = sql::execute(
         m_db, u"UPDATE tasks SET is_deleted = 1, local_updated_at = ? WHERE id = ?"_s, {now, id});
     writes.release();
-    m_changeHook.notify();
     return changed;
 }
 
@@ -173,7 +170,6 @@ int TaskDao::startTask(const QString& id)
          "updated_at = ?, local_updated_at = ? WHERE id = ? AND is_deleted = 0"_s,
         {now, now, booked, booked, now, now, id});
     writes.release();
-    m_changeHook.notify();
     return changed;
 }
 
@@ -225,7 +221,6 @@ int TaskDao::halt(const QString& id, const QString& status, bool stop)
             {status, now, now, id});
     }
     writes.release();
-    m_changeHook.notify();
     return changed;
 }
 
@@ -255,7 +250,6 @@ int TaskDao::updateTaskStatus(const QString& id, const QString& status)
                                {status, now, now, id});
     }
     writes.release();
-    m_changeHook.notify();
     return changed;
 }
 
@@ -275,7 +269,6 @@ void TaskDao::createDefaultCategories()
     for (const QString& title : missing)
         insertCategory(title, now);
     writes.release();
-    m_changeHook.notify();
 }
 
 QString TaskDao::createDailyWithGeneral(const QString& title)
@@ -294,7 +287,6 @@ QString TaskDao::createDailyWithGeneral(const QString& title)
                  {sql::newUuid(), u"General "_s + title,
                   u"Default task for uncategorized items in "_s + title, id, now, now});
     writes.release();
-    m_changeHook.notify();
     return id;
 }
 
@@ -355,7 +347,6 @@ int TaskDao::updateTaskDetails(const QString& id, const QString& title, const st
         QStringLiteral("UPDATE tasks SET title = ?, description = ?, is_locked = ?, updated_at = ?, "
                        "local_updated_at = ? WHERE id = ? AND is_deleted = 0"),
         {title, description ? QVariant(*description) : QVariant(), isLocked ? 1 : 0, now, now, id});
-    m_changeHook.notify();
     return changed;
 }
 
@@ -368,7 +359,6 @@ int TaskDao::moveTaskToCategory(const QString& taskId, const QString& categoryId
                                      QStringLiteral("UPDATE tasks SET parent_id = ?, updated_at = ?, local_updated_at = ? "
                                                     "WHERE id = ? AND is_deleted = 0 AND task_type != 'category'"),
                                      {categoryId, now, now, taskId});
-    m_changeHook.notify();
     return changed;
 }
 
@@ -392,7 +382,6 @@ void TaskDao::renameCategory(const QString& id, const QString& name)
         break;
     }
     writes.release();
-    m_changeHook.notify();
 }
 
 void TaskDao::deleteCategory(const QString& id, bool deleteTasks, const std::optional<QString>& targetId)
@@ -415,7 +404,6 @@ void TaskDao::deleteCategory(const QString& id, bool deleteTasks, const std::opt
                  {*targetId, now, now, id});
     deleteTask(id);
     writes.release();
-    m_changeHook.notify();
 }
 
 } // namespace orvane

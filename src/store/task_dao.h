@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/records/tasks.h"
-#include "store/change_hook.h"
 #include "store/task_summary_query.h"
 
 #include <QList>
@@ -25,7 +24,6 @@ public:
 
     static void createTable(SQLite::Database& db);
 
-    ChangeHook& changeHook() { return m_changeHook; } // notified after each write of the table
 
     QList<Tasks> getAllTasks(); // live, unarchived, newest first
     QList<Tasks> getTasksByIds(const QStringList& ids); // live, archived ones too
@@ -77,7 +75,6 @@ private:
     const Clock& m_clock;
     TaskSessionDao& m_sessions;
     QSet<QString> m_resuming; // ids whose resume is under way
-    ChangeHook m_changeHook;
 };
 
 } // namespace orvane

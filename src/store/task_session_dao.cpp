@@ -54,7 +54,6 @@ QString TaskSessionDao::insertSession(const QString& taskId, const QDateTime& st
                  u"INSERT INTO task_sessions (id, task_id, start_time, created_at, local_updated_at, meta) "
                   "VALUES (?, ?, ?, ?, ?, NULL)"_s,
                  {id, taskId, start.toMSecsSinceEpoch(), now, now});
-    m_changeHook.notify();
     return id;
 }
 
@@ -84,7 +83,6 @@ void TaskSessionDao::closeOpenSession(const QString& taskId, const QDateTime& en
                  u"UPDATE task_sessions SET end_time = ?, duration_seconds = ?, updated_at = ?, "
                   "local_updated_at = ? WHERE id = ?"_s,
                  {endMs, (endMs - *start) / 1000, now, now, open->value(u"id"_s)});
-    m_changeHook.notify();
 }
 
 QList<TaskSession> TaskSessionDao::getTaskSessionsForDate(const QDate& day)

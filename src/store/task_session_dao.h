@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/records/task_session.h"
-#include "store/change_hook.h"
 #include "store/task_period.h"
 
 #include <QDate>
@@ -24,7 +23,6 @@ public:
 
     static void createTable(SQLite::Database& db);
 
-    ChangeHook& changeHook() { return m_changeHook; } // notified after each write of the table
 
     // Opens a session of the task at start; returns its id.
     QString insertSession(const QString& taskId, const QDateTime& start);
@@ -48,7 +46,6 @@ public:
 private:
     SQLite::Database& m_db;
     const Clock& m_clock;
-    ChangeHook m_changeHook;
 };
 
 } // namespace orvane

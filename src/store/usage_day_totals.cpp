@@ -156,7 +156,7 @@ void UsageDayTotals::deleteAllEvents(SQLite::Database& db)
     const bool kept = tableExists(db);
     for (const char* trigger : kTriggers)
         db.exec(std::string("DROP TRIGGER IF EXISTS ") + trigger);
-    db.exec("DELETE FROM usage_events");
+    db.exec("DELETE FROM usage_events WHERE true"); // a WHERE keeps the change hooks informed
     if (kept) {
         db.exec("DELETE FROM usage_day_totals");
         createTriggers(db);

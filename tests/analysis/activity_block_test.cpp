@@ -1,5 +1,5 @@
 #include "analysis/activity_block_generator.h"
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "store/sqlite_service.h"
 #include "support/store_test.h"
 
@@ -138,7 +138,7 @@ protected:
     }
     ActivityBlockGenerator generator() { return ActivityBlockGenerator(store(), clock(), &bus, [this] { return userId; }); }
 
-    SyncEventBus bus{clock()};
+    ChangeBus bus{clock()};
     QString userId;
 };
 
@@ -146,7 +146,7 @@ TEST_F(BlockGeneration, SecondRunOnUnchangedDataWritesNothing)
 {
     record(u"editor"_s, kBase, 20 * 60);
     record(u"player"_s, kBase.addSecs(20 * 60), 10 * 60);
-    QSignalSpy told(&bus, &SyncEventBus::tableChanged);
+    QSignalSpy told(&bus, &ChangeBus::tableChanged);
 
     const auto first = generator().generateForDate(kBase);
     ASSERT_EQ(first.size(), 2);
@@ -211,7 +211,7 @@ TEST_F(BlockGeneration, DayWithoutActivityLosesItsBlocksQuietly)
 {
     record(u"editor"_s, kBase, 10 * 60);
     generator().generateForDate(kBase);
-    QSignalSpy told(&bus, &SyncEventBus::tableChanged);
+    QSignalSpy told(&bus, &ChangeBus::tableChanged);
 
     // All-idle day: stale deletion, no write.
     UsageEvent idle = test::appEvent(u"idle"_s, kBase.addDays(1), 3600);

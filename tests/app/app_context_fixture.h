@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         StoreTest::SetUp();
-        app = std::make_unique<TestAppContext>(clock(), store(), dataPath(), kDeviceId);
+        app = std::make_unique<TestAppContext>(clock(), worker(), dataPath(), kDeviceId);
         engine = &app->engine();
         context = &app->context();
     }

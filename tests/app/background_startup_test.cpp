@@ -8,7 +8,7 @@
 #include "cloud/analytics/analytics_service.h"
 #include "cloud/sync/sync_service.h"
 #include "core/date_format.h"
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "support/fake_system_notifier.h"
 #include "support/test_app_context.h"
 #include "ui/notices/remote_config_controller.h"
@@ -93,7 +93,7 @@ protected:
     QList<RegisteredDevice> devices;
     QList<QJsonObject> pushes;
     test::FakeSystemNotifier desktop;
-    SyncEventBus bus{clock()};
+    ChangeBus bus{clock()};
     test::FakeSync* fakeSync = nullptr;
     bool userAskedSignOut = false;
     QTimer pump;
@@ -230,7 +230,7 @@ protected:
     void SetUp() override
     {
         AnalysisBackendTest::SetUp();
-        app = std::make_unique<test::TestAppContext>(clock(), store(), dataPath(), kDeviceId);
+        app = std::make_unique<test::TestAppContext>(clock(), worker(), dataPath(), kDeviceId);
         analytics = std::make_unique<AnalyticsService>(*client, clock(), kDeviceId);
         config = std::make_unique<RemoteConfigController>([this] { return client.get(); }, dataPath());
     }

@@ -5,7 +5,7 @@
 #include "analysis/notification_service.h"
 #include "app/background_tick.h"
 #include "background_fakes.h"
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "support/fake_system_notifier.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ protected:
         notifications->init();
         ai = std::make_unique<DeepSeekService>(client->functions());
         categorizer = std::make_unique<AiCategorizer>(store(), *ai, clock());
-        bus = std::make_unique<SyncEventBus>(clock());
+        bus = std::make_unique<ChangeBus>(clock());
         blocks = std::make_unique<ActivityBlockGenerator>(store(), clock(), bus.get(),
                                                           [this] { return client->currentUserId(); });
         sync = std::make_unique<test::FakeSync>(calls, store(), *server, [this] { return client->currentUserId(); });
@@ -73,7 +73,7 @@ protected:
     std::unique_ptr<NotificationService> notifications;
     std::unique_ptr<DeepSeekService> ai;
     std::unique_ptr<AiCategorizer> categorizer;
-    std::unique_ptr<SyncEventBus> bus;
+    std::unique_ptr<ChangeBus> bus;
     std::unique_ptr<ActivityBlockGenerator> blocks;
     std::unique_ptr<test::FakeSync> sync;
     std::unique_ptr<BackgroundTick> tick;

@@ -1,7 +1,7 @@
 #include "app/tracking_engine.h"
 #include "app_context_fixture.h"
 #include "core/records/app_limit_notice.h"
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "store/sqlite_service.h"
 #include "support/fake_platform.h"
 #include "support/store_test.h"

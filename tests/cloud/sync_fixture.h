@@ -5,7 +5,7 @@
 #include "cloud/backend/backend_client.h"
 #include "cloud/sync/simple_sync_service.h"
 #include "cloud/sync/sync_service.h"
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "store/sqlite_service.h"
 #include "store/synced_table_store.h"
 #include "support/fake_clock.h"
@@ -33,7 +33,7 @@ struct SyncDevice {
     FakeSecretStore secrets;
     SqliteService store;
     BackendClient client;
-    SyncEventBus bus;
+    ChangeBus bus;
     SyncedTableStore tables;
     std::unique_ptr<SyncService> sync;
 };

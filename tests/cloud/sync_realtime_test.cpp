@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 TEST_F(SyncTest, RealtimeAppliesInsertsUpdatesAndDeletesOfTheListenedTables)
 {
     SyncDevice& device = addDevice();
-    QSignalSpy named(&device.bus, &SyncEventBus::tableChanged);
+    QSignalSpy named(&device.bus, &ChangeBus::tableChanged);
     runTask(device.sync->startRealtimeSync());
     ASSERT_TRUE(device.sync->realtime().isListening());
     ASSERT_TRUE(waitUntil([&] { return server->realtimeChannelCount() == 3; }));

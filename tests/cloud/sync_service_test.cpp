@@ -48,7 +48,7 @@ TEST_F(SyncServiceTest, FullSyncReportsProgressFromZeroToNothingAndPublishesAllT
     std::vector<std::optional<double>> progress;
     QObject::connect(device.sync.get(), &SyncStatus::syncProgressChanged,
                      [&] { progress.push_back(device.sync->syncProgress()); });
-    QSignalSpy batches(&device.bus, &SyncEventBus::tablesChanged);
+    QSignalSpy batches(&device.bus, &ChangeBus::tablesChanged);
 
     runTask(device.sync->syncBidirectionalIncremental()); // the account's first sync
     ASSERT_GE(progress.size(), 3u);

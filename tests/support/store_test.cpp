@@ -4,6 +4,7 @@
 #include "store/sql.h"
 #include "store/store_internals.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <ctime>
@@ -16,24 +17,35 @@ void StoreTest::SetUp()
 {
     TempHomeTest::SetUp();
     reopen();
-    m_store->open();
+    m_worker->wait([](SqliteService& store) { store.open(); });
 }
 
 void StoreTest::TearDown()
 {
-    m_store.reset();
+    m_worker.reset();
     TempHomeTest::TearDown();
 }
 
 void StoreTest::reopen(StoreOptions options)
 {
-    m_store.reset();
+    m_worker.reset();
     if (options.dataFolder.isEmpty() && !options.inMemory)
         options.dataFolder = dataPath();
     if (!options.localeName)
         options.localeName = [] { return u"en_US"_s; };
-    m_store = std::make_unique<SqliteService>(m_clock, std::move(options));
-    m_store->setCurrentDeviceId(kDeviceId);
+    m_worker = std::make_unique<DatabaseWorker>(m_clock, m_bus, std::move(options));
+    m_worker->setCurrentDeviceId(kDeviceId);
+}
+
+SqliteService& StoreTest::store()
+{
+    return StoreInternals::direct(*m_worker);
+}
+
+void StoreTest::waitForStoreJobs()
+{
+    while (m_worker->pendingJobs() > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 qint64 StoreTest::count(const QString& table, const QString& where, const QVariantList& values)
@@ -46,12 +58,12 @@ qint64 StoreTest::count(const QString& table, const QString& where, const QVaria
 
 SQLite::Database& StoreTest::db()
 {
-    return StoreInternals::database(*m_store);
+    return StoreInternals::database(store());
 }
 
 StoreDaos& StoreTest::daos()
 {
-    return StoreInternals::daos(*m_store);
+    return StoreInternals::daos(store());
 }
 
 void StoreTest::execute(const QString& statement, const QVariantList& values)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/records/usage_event.h"
+#include "core/change_bus.h"
+#include "store/database_worker.h"
 #include "store/sqlite_service.h"
 #include "support/fake_clock.h"
 #include "support/test_environment.h"
@@ -23,14 +25,19 @@ namespace orvane::test {
 
 using namespace Qt::StringLiterals;
 
-// A fresh store per test: a database file in the test's own data folder, a fake clock at a fixed local time
-// and the device id "linux-test". The store is opened in SetUp.
+// A fresh store per test on its own database worker: a database file in the test's own data folder, a fake clock
+// at a fixed local time and the device id "linux-test". The store is opened in SetUp. store() reaches the
+// worker's store directly, for set-up and checks while no job runs; code under test gets worker().
 class StoreTest : public TempHomeTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    SqliteService& store() { return *m_store; }
+    SqliteService& store();
+    DatabaseWorker& worker() { return *m_worker; }
+    ChangeBus& bus() { return m_bus; }
+    // Lets every job asked for so far finish and its caller resume.
+    void waitForStoreJobs();
     // The store's connection and data-access objects (store/store_internals.h), for the store's own tests.
     SQLite::Database& db();
     StoreDaos& daos();
@@ -50,7 +57,8 @@ protected:
 
 private:
     FakeClock m_clock{localTime(2026, 3, 10, 9, 0, 0)};
-    std::unique_ptr<SqliteService> m_store;
+    ChangeBus m_bus{m_clock};
+    std::unique_ptr<DatabaseWorker> m_worker;
 };
 
 // Sets the process time zone (TZ) for a scope, so that tests can cover days of a clock change.

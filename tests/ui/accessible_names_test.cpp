@@ -30,7 +30,7 @@ class AccessibleNames : public test::StoreTest {};
 
 TEST_F(AccessibleNames, EveryControlOfEveryTabHasAName)
 {
-    test::TestAppContext app(clock(), store(), dataPath());
+    test::TestAppContext app(clock(), worker(), dataPath());
     AppShell shell;
     for (const ShellDestination& d : shellDestinations())
         shell.setPageFactory(d.page, destinationPageFactory(d.page, app.context()));

@@ -1,7 +1,7 @@
 #include "settings_fixture.h"
 
 #include "cloud/backend_task_runner.h"
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "ui/pages/settings/apps/app_management_data.h"
 #include "ui/pages/settings/apps/tracking_rules_state.h"
 

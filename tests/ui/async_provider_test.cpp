@@ -1,4 +1,4 @@
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "support/fake_clock.h"
 #include "ui/state/async_provider.h"
 
@@ -100,19 +100,19 @@ TEST(AsyncProvider, ALoadFinishingAfterTheProviderIsGoneChangesNothing)
 TEST(AsyncProvider, ReloadsOnceForABusBatchThatNamesOneOfItsTables)
 {
     test::FakeClock clock;
-    SyncEventBus bus(clock);
+    ChangeBus bus(clock);
     GatedProvider provider;
     provider.listenToTables(bus, {u"tasks"_s, u"task_sessions"_s});
 
     bus.notifyTable(u"goals"_s);
-    clock.advance(SyncEventBus::kBatchDelayMs);
+    clock.advance(ChangeBus::kBatchDelayMs);
     EXPECT_EQ(provider.builds, 0);
 
     bus.notifyTable(u"tasks"_s);
     bus.notifyTable(u"task_sessions"_s);
     bus.notifyTable(u"usage_events"_s);
     EXPECT_EQ(provider.builds, 0); // nothing before the batch
-    clock.advance(SyncEventBus::kBatchDelayMs);
+    clock.advance(ChangeBus::kBatchDelayMs);
     EXPECT_EQ(provider.builds, 1);
     provider.gates.back()->open(1); // a load left waiting would never end
 }

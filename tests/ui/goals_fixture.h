@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "support/qt_printers.h"
 #include "support/store_test.h"
 #include "ui/pages/goals/goal_providers.h"
@@ -101,7 +101,7 @@ public:
     {
         for (const QString& table : tables)
             bus.notifyTable(table);
-        clock().advance(SyncEventBus::kBatchDelayMs + 1);
+        clock().advance(ChangeBus::kBatchDelayMs + 1);
         settle();
     }
 
@@ -111,7 +111,7 @@ public:
             QApplication::processEvents();
     }
 
-    SyncEventBus bus{clock()};
+    ChangeBus bus{clock()};
     GoalProviders providers;
     int evaluations = 0;
 };

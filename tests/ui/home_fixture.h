@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cloud/backend_task_runner.h"
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "support/store_test.h"
 #include "ui/pages/home/home_data_state.h"
 #include "ui/pages/home/home_goals.h"
@@ -19,7 +19,7 @@ protected:
     {
         StoreTest::SetUp();
         store().setCurrentDeviceId(kDeviceId);
-        bus = std::make_unique<SyncEventBus>(clock());
+        bus = std::make_unique<ChangeBus>(clock());
     }
 
     void TearDown() override
@@ -64,7 +64,7 @@ protected:
     {
         for (const QString& table : tables)
             bus->notifyTable(table);
-        clock().advance(SyncEventBus::kBatchDelayMs);
+        clock().advance(ChangeBus::kBatchDelayMs);
     }
 
     std::unique_ptr<HomeDataState> makeState(BlockRegenerator regenerate = {})
@@ -75,7 +75,7 @@ protected:
         return state;
     }
 
-    std::unique_ptr<SyncEventBus> bus;
+    std::unique_ptr<ChangeBus> bus;
 };
 
 // Goals set by the test, standing in for the goals page's providers.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "store/sql.h"
 #include "store/store_internals.h"
 #include "support/qt_printers.h"
@@ -105,7 +105,7 @@ public:
         return *value;
     }
 
-    SyncEventBus bus{clock()};
+    ChangeBus bus{clock()};
 
 private:
     std::unique_ptr<InsightsState> m_state;

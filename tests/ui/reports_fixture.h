@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         StoreTest::SetUp();
-        app = std::make_unique<TestAppContext>(clock(), store(), dataPath());
+        app = std::make_unique<TestAppContext>(clock(), worker(), dataPath());
         server = std::make_unique<StandinServer>();
         client = std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()), secrets,
                                                  backendClock);

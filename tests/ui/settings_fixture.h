@@ -35,8 +35,8 @@ protected:
     void SetUp() override
     {
         StoreTest::SetUp();
-        m_app = std::make_unique<TestAppContext>(clock(), store(), dataPath());
-        m_context = std::make_unique<AppContext>(clock(), store(), m_app->engine().aggregator(),
+        m_app = std::make_unique<TestAppContext>(clock(), worker(), dataPath());
+        m_context = std::make_unique<AppContext>(clock(), worker(), m_app->engine().aggregator(),
                                                  m_app->engine().persistor(), kDeviceId, enforcer, m_app->bus());
     }
     void TearDown() override
@@ -47,7 +47,7 @@ protected:
     }
 
     AppContext& context() { return *m_context; }
-    SyncEventBus& bus() { return m_app->bus(); }
+    ChangeBus& bus() { return m_app->bus(); }
 
     // Usage of an application (or, with site set, a website) today at 08:00, on a device.
     void use(const QString& key, qint64 seconds, bool site = false, const QString& device = kDeviceId,

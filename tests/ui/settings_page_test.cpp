@@ -54,7 +54,7 @@ protected:
     void SetUp() override
     {
         StoreTest::SetUp();
-        m_app = std::make_unique<test::TestAppContext>(clock(), store(), dataPath());
+        m_app = std::make_unique<test::TestAppContext>(clock(), worker(), dataPath());
         m_sync = std::make_unique<test::FakeCloudSync>(store());
     }
 

@@ -108,7 +108,7 @@ TEST_F(SyncIdleStateTest, IntervalOutsideTheChoicesStaysStoredUntilOneIsPicked)
 
 TEST_F(SyncIdleStateTest, IdleChangesReachTheRunningAggregator)
 {
-    test::TestAppContext app(clock(), store(), dataPath());
+    test::TestAppContext app(clock(), worker(), dataPath());
     UsageAggregator& aggregator = app.context().usageAggregator();
     QList<UsageEvent> events;
     QObject::connect(&aggregator, &UsageAggregator::usageEvent, [&](const UsageEvent& e) { events.append(e); });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "store/sql.h"
 #include "support/qt_printers.h"
 #include "support/store_test.h"
@@ -104,7 +104,7 @@ public:
         return nullptr;
     }
 
-    SyncEventBus bus{clock()};
+    ChangeBus bus{clock()};
 
 private:
     std::unique_ptr<TaskPageState> m_state;

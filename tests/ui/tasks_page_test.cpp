@@ -261,7 +261,7 @@ TEST_F(TaskPageTest, AColumnOfADeletedCategoryIsRefilledAndRefusesNothingLive)
     settle();
     store().deleteTask(study); // from another device
     bus.notifyTable(u"tasks"_s);
-    clock().advance(SyncEventBus::kBatchDelayMs);
+    clock().advance(ChangeBus::kBatchDelayMs);
     settle();
     QStringList shown;
     for (KanbanColumn* column : find<TaskKanbanView>()->columns())
@@ -572,7 +572,7 @@ TEST_F(TaskPageTest, TheCategorySheetOfTheNarrowBarStartsTheDeletion)
 
 TEST_F(TaskPageTest, LeavingTheTabDropsTheFilterAndViewButKeepsTheKanbanColumns)
 {
-    test::TestAppContext app(clock(), store(), dataPath());
+    test::TestAppContext app(clock(), worker(), dataPath());
     AppShell shell;
     for (const ShellDestination& d : shellDestinations())
         shell.setPageFactory(d.page, destinationPageFactory(d.page, app.context()));

@@ -108,7 +108,7 @@ TEST_F(TaskFilterTable, SyncedChangesReloadTheListAndTheCategories)
     const QString added = addTask({.title = u"From another device"_s, .parent = work});
     const QString category = addCategory(u"Synced"_s);
     bus.notifyTable(u"tasks"_s);
-    clock().advance(SyncEventBus::kBatchDelayMs);
+    clock().advance(ChangeBus::kBatchDelayMs);
 
     EXPECT_TRUE(listedTitles().contains(u"From another device"_s));
     ASSERT_TRUE(state().categories().state().hasValue());
@@ -116,7 +116,7 @@ TEST_F(TaskFilterTable, SyncedChangesReloadTheListAndTheCategories)
 
     addSession(added, clock().now().addSecs(-600), 300);
     bus.notifyTable(u"task_sessions"_s);
-    clock().advance(SyncEventBus::kBatchDelayMs);
+    clock().advance(ChangeBus::kBatchDelayMs);
     EXPECT_EQ(listed(u"From another device"_s)->rangeDuration, 300);
 }
 
@@ -391,7 +391,7 @@ TEST_F(TaskOperations, ASelectedCategoryDeletedBySyncReturnsTheFilterToOverall)
     state().filter().selectCategory(life);
     store().deleteTask(life); // on another device
     bus.notifyTable(u"tasks"_s);
-    clock().advance(SyncEventBus::kBatchDelayMs);
+    clock().advance(ChangeBus::kBatchDelayMs);
     EXPECT_FALSE(state().filter().state().selectedCategoryId.has_value());
     EXPECT_TRUE(listedTitles().contains(u"Draft"_s));
 }

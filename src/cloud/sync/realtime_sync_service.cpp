@@ -8,7 +8,7 @@
 #include "core/clock.h"
 #include "core/clock_delay.h"
 #include "core/spawn.h"
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 
 namespace orvane {
 
@@ -37,7 +37,7 @@ QString eventName(PostgresChange::Type type)
 
 } // namespace
 
-RealtimeSyncService::RealtimeSyncService(SimpleSyncService& engine, BackendClient& backend, SyncEventBus& bus,
+RealtimeSyncService::RealtimeSyncService(SimpleSyncService& engine, BackendClient& backend, ChangeBus& bus,
                                          const Clock& clock, QObject* parent)
     : QObject(parent), m_engine(engine), m_backend(backend), m_bus(bus), m_clock(clock),
       m_reconnectTimer(clock.createTimer())

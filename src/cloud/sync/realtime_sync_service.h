@@ -16,7 +16,7 @@ class BackendClient;
 class Clock;
 class RealtimeChannel;
 class SimpleSyncService;
-class SyncEventBus;
+class ChangeBus;
 class Timer;
 struct PostgresChange;
 
@@ -27,7 +27,7 @@ struct PostgresChange;
 class RealtimeSyncService final : public QObject {
     Q_OBJECT
 public:
-    RealtimeSyncService(SimpleSyncService& engine, BackendClient& backend, SyncEventBus& bus, const Clock& clock,
+    RealtimeSyncService(SimpleSyncService& engine, BackendClient& backend, ChangeBus& bus, const Clock& clock,
                         QObject* parent = nullptr);
     ~RealtimeSyncService() override;
 
@@ -52,7 +52,7 @@ private:
 
     SimpleSyncService& m_engine;
     BackendClient& m_backend;
-    SyncEventBus& m_bus;
+    ChangeBus& m_bus;
     const Clock& m_clock;
     QList<QPointer<RealtimeChannel>> m_channels;
     bool m_listening = false;

@@ -7,7 +7,7 @@
 #include "core/clock.h"
 #include "core/clock_delay.h"
 #include "core/spawn.h"
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "core/wake_up.h"
 #include "store/sqlite_service.h"
 
@@ -67,7 +67,7 @@ QCoro::Task<> runLoggedStep(Step step, QString failedMessage, QString doneMessag
 
 } // namespace
 
-SyncService::SyncService(SqliteService& store, BackendClient& backend, SyncEventBus& bus, const Clock& clock,
+SyncService::SyncService(SqliteService& store, BackendClient& backend, ChangeBus& bus, const Clock& clock,
                          SyncTuning tuning, QObject* parent)
     : SyncStatus(parent), m_store(store), m_backend(backend), m_bus(bus), m_clock(clock), m_tables(store)
 {
@@ -205,13 +205,12 @@ QCoro::Task<> SyncService::syncBidirectionalIncremental()
 
 void SyncService::setupInstantSync()
 {
-    m_store.setOnTaskChanged([this] { debounceInstantSync(u"tasks"_s); });
-    m_store.setOnTaskSessionChanged([this] { debounceInstantSync(u"task_sessions"_s); });
-    m_store.setOnSlugAliasChanged([this] { debounceInstantSync(u"slug_aliases"_s); });
-    m_store.setOnAppLimitChanged([this] { debounceInstantSync(u"app_limits"_s); });
-    m_store.setOnUsageTypeChanged([this] { debounceInstantSync(u"usage_types"_s); });
-    m_store.setOnUsageTypeAssignmentChanged([this] { debounceInstantSync(u"app_usage_types"_s); });
-    m_store.setOnAppSettingChanged([this] { debounceInstantSync(u"app_settings"_s); });
+    static const QSet<QString> hooked{u"tasks"_s,       u"task_sessions"_s,   u"slug_aliases"_s, u"app_limits"_s,
+                                      u"usage_types"_s, u"app_usage_types"_s, u"app_settings"_s};
+    connect(&m_bus, &ChangeBus::tableChanged, this, [this](const QString& table, ChangeOrigin origin) {
+        if (origin == ChangeOrigin::Local && hooked.contains(table))
+            debounceInstantSync(table);
+    });
 }
 
 void SyncService::debounceInstantSync(const QString& table)

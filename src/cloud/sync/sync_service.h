@@ -21,7 +21,7 @@ class Clock;
 class ErrorReporter;
 class RealtimeSyncService;
 class SqliteService;
-class SyncEventBus;
+class ChangeBus;
 class Timer;
 
 // Decides when the local store and the backend exchange changes, and lets at most one exchange run at a time
@@ -41,7 +41,7 @@ public:
     static inline const QString kCloudSyncSetting = u"setting_cloud_sync_enabled"_s;
     static inline const QString kIntervalSetting = u"setting_sync_interval"_s;
 
-    SyncService(SqliteService& store, BackendClient& backend, SyncEventBus& bus, const Clock& clock,
+    SyncService(SqliteService& store, BackendClient& backend, ChangeBus& bus, const Clock& clock,
                 SyncTuning tuning = {}, QObject* parent = nullptr);
     ~SyncService() override;
 
@@ -98,7 +98,7 @@ private:
 
     SqliteService& m_store;
     BackendClient& m_backend;
-    SyncEventBus& m_bus;
+    ChangeBus& m_bus;
     const Clock& m_clock;
     SyncedTableStore m_tables;
     std::unique_ptr<SimpleSyncService> m_engine;

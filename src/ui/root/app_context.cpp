@@ -1,12 +1,14 @@
 #include "ui/root/app_context.h"
 
+#include "store/database_worker.h"
+
 #include "ui/providers/locale_notifier.h"
 #include "ui/providers/theme_mode_notifier.h"
 
 namespace orvane {
 
-AppContext::AppContext(const Clock& clock, SqliteService& store, UsageAggregator& aggregator,
-                       UsagePersistor& persistor, QString deviceId, AppLimitEnforcer& enforcer, SyncEventBus& bus,
+AppContext::AppContext(const Clock& clock, DatabaseWorker& store, UsageAggregator& aggregator,
+                       UsagePersistor& persistor, QString deviceId, AppLimitEnforcer& enforcer, ChangeBus& bus,
                        QObject* parent)
     : QObject(parent)
     , m_clock(clock)
@@ -16,9 +18,14 @@ AppContext::AppContext(const Clock& clock, SqliteService& store, UsageAggregator
     , m_deviceId(std::move(deviceId))
     , m_enforcer(enforcer)
     , m_bus(bus)
-    , m_theme(new ThemeModeNotifier(store, this))
-    , m_locale(new LocaleNotifier(store, this))
+    , m_theme(new ThemeModeNotifier(store.unsafeDirect(), this))
+    , m_locale(new LocaleNotifier(store.unsafeDirect(), this))
 {
+}
+
+SqliteService& AppContext::sqliteService() const
+{
+    return m_store.unsafeDirect();
 }
 
 AppContext::~AppContext() = default;

@@ -19,9 +19,10 @@ class ErrorReportingService;
 class HomeGoals;
 class LocalWsServer;
 class LocaleNotifier;
+class DatabaseWorker;
 class SqliteService;
 class SyncControls;
-class SyncEventBus;
+class ChangeBus;
 class SyncService;
 class SyncStatus;
 class ProviderBase;
@@ -42,17 +43,19 @@ struct UpdateInfo {
 class AppContext final : public QObject {
     Q_OBJECT
 public:
-    AppContext(const Clock& clock, SqliteService& store, UsageAggregator& aggregator, UsagePersistor& persistor,
-               QString deviceId, AppLimitEnforcer& enforcer, SyncEventBus& bus, QObject* parent = nullptr);
+    AppContext(const Clock& clock, DatabaseWorker& store, UsageAggregator& aggregator, UsagePersistor& persistor,
+               QString deviceId, AppLimitEnforcer& enforcer, ChangeBus& bus, QObject* parent = nullptr);
     ~AppContext() override;
 
     const Clock& clock() const { return m_clock; }
-    SqliteService& sqliteService() const { return m_store; }
+    // The database worker: every store operation is a job on it.
+    DatabaseWorker& store() const { return m_store; }
+    SqliteService& sqliteService() const; // TRANSITIONAL: removed once every caller uses store()
     UsageAggregator& usageAggregator() const { return m_aggregator; }
     UsagePersistor& usagePersistor() const { return m_persistor; }
     const QString& initialDeviceId() const { return m_deviceId; }
     AppLimitEnforcer& appLimitEnforcer() const { return m_enforcer; }
-    SyncEventBus& syncEventBus() const { return m_bus; }
+    ChangeBus& changeBus() const { return m_bus; }
     ThemeModeNotifier& themeMode() const { return *m_theme; }
     LocaleNotifier& locale() const { return *m_locale; }
 
@@ -109,12 +112,12 @@ signals:
 
 private:
     const Clock& m_clock;
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     UsageAggregator& m_aggregator;
     UsagePersistor& m_persistor;
     QString m_deviceId;
     AppLimitEnforcer& m_enforcer;
-    SyncEventBus& m_bus;
+    ChangeBus& m_bus;
     ThemeModeNotifier* m_theme;
     LocaleNotifier* m_locale;
     LocalWsServer* m_wsServer = nullptr;

@@ -1,12 +1,12 @@
 #include "ui/state/provider_base.h"
 
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 
 namespace orvane {
 
-void ProviderBase::listenToTables(SyncEventBus& bus, QSet<QString> tables)
+void ProviderBase::listenToTables(ChangeBus& bus, QSet<QString> tables)
 {
-    connect(&bus, &SyncEventBus::tablesChanged, this, [this, tables = std::move(tables)](const QSet<QString>& names) {
+    connect(&bus, &ChangeBus::tablesChanged, this, [this, tables = std::move(tables)](const QSet<QString>& names) {
         if (names.intersects(tables))
             invalidate();
     });

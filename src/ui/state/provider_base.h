@@ -6,7 +6,7 @@
 
 namespace orvane {
 
-class SyncEventBus;
+class ChangeBus;
 
 // The observable part of every interface state provider: views connect to `changed` and read the
 // provider's state again. Providers that mirror synced tables reload when the sync event bus names one.
@@ -22,7 +22,7 @@ public:
     virtual void invalidate() = 0;
 
     // Invalidates whenever a batch published by the bus names one of the tables; stops with the provider.
-    void listenToTables(SyncEventBus& bus, QSet<QString> tables);
+    void listenToTables(ChangeBus& bus, QSet<QString> tables);
 
 signals:
     void changed();

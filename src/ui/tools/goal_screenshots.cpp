@@ -5,7 +5,7 @@
 #include "ui/tools/screenshot_save.h"
 
 #include "core/clock.h"
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "store/sqlite_service.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/segmented_button.h"
@@ -144,7 +144,7 @@ bool renderGoalPages(const QString& folder, const QString& tag)
     StoreOptions options;
     options.dataFolder = scratch.path();
     SqliteService store(clock, options);
-    SyncEventBus bus(clock);
+    ChangeBus bus(clock);
     bool ok = true;
     {
         GoalsPage empty(store, clock, makeGoalProviders(store, clock, bus, madeUpEvaluation(store)));

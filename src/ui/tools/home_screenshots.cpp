@@ -2,7 +2,7 @@
 
 #include "core/clock.h"
 #include "core/records/usage_type_assignment.h"
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "store/sqlite_service.h"
 #include "store/store_options.h"
 #include "ui/components/generic_timeline.h"
@@ -165,7 +165,7 @@ bool renderHomePages(const QString& folder, const QString& tag, UsageAggregator&
 {
     const QDate day(2026, 3, 10);
     ManualClock clock(QDateTime(day, QTime(16, 30)));
-    SyncEventBus bus(clock);
+    ChangeBus bus(clock);
     bool ok = true;
     for (const bool heavy : {false, true}) {
         QTemporaryDir data;

@@ -3,7 +3,7 @@
 #include "ui/tools/insights_screenshots.h"
 
 #include "core/clock.h"
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "store/sqlite_service.h"
 #include "ui/kit/date_time_picker.h"
 #include "ui/pages/insights/insights_page.h"
@@ -126,7 +126,7 @@ bool renderInsightsPages(const QString& folder, const QString& tag)
         store.open();
         if (!empty)
             fill(store, clock, isZh());
-        SyncEventBus bus(clock);
+        ChangeBus bus(clock);
         const struct { const char* name; int width; } sizes[] = {{"wide", 1280}, {"medium", 700}, {"narrow", 420}};
         for (const auto& size : sizes) {
             InsightsPage page(store, clock, bus, DateTimePicker::standard());

@@ -10,7 +10,7 @@
 #include "cloud/backend/file_secret_store.h"
 #include "core/clock.h"
 #include "core/records/app_limit_notice.h"
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "core/sync_status.h"
 #include "store/sqlite_service.h"
 #include "store/store_options.h"
@@ -43,6 +43,7 @@
 #include "ui/notices/remote_config_controller.h"
 #include "ui/pages/notifications/notification_row.h"
 #include "ui/pages/notifications/notifications_page.h"
+#include "store/database_worker.h"
 #include "ui/root/app_context.h"
 #include "ui/shell/full_app_bar.h"
 #include "ui/shell/user_menu_button.h"
@@ -463,7 +464,9 @@ int main(int argc, char* argv[])
     SystemClock clock;
     StoreOptions storeOptions;
     storeOptions.dataFolder = scratch.path();
-    SqliteService store(clock, storeOptions);
+    ChangeBus bus(clock);
+    DatabaseWorker worker(clock, bus, storeOptions);
+    SqliteService& store = worker.unsafeDirect();
     LocaleNotifier locale(store);
     ThemeModeNotifier themeMode(store);
     FileSecretStore secrets(scratch.path());
@@ -475,8 +478,7 @@ int main(int argc, char* argv[])
     NoEnforcer enforcer;
     UsageAggregator aggregator(foreground, idle, clock, u"linux-shots"_s, u"desk"_s, {});
     UsagePersistor persistor(store, clock, scratch.filePath(u"spool"_s));
-    SyncEventBus bus(clock);
-    AppContext context(clock, store, aggregator, persistor, u"linux-shots"_s, enforcer, bus);
+    AppContext context(clock, worker, aggregator, persistor, u"linux-shots"_s, enforcer, bus);
     ShownSyncStatus syncStatus;
     context.setSyncStatus(&syncStatus);
     ShownProfile profile;

@@ -3,7 +3,7 @@
 #include "ui/tools/settings_page_screenshots.h"
 
 #include "core/clock.h"
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "platform/launch_at_login.h"
 #include "store/sqlite_service.h"
 #include "store/store_options.h"
@@ -14,6 +14,7 @@
 #include "ui/pages/settings/exempt_apps_dialog.h"
 #include "ui/pages/settings/settings_page.h"
 #include "ui/pages/settings/sync_idle_section.h"
+#include "store/database_worker.h"
 #include "ui/root/app_context.h"
 
 #include <QAbstractButton>
@@ -96,12 +97,13 @@ bool renderSettingsPages(const QString& folder, const QString& tag, AppContext& 
                          const ScreenshotSaver& save)
 {
     const bool zh = tag.endsWith(u"zh"_s);
-    SqliteService store(toolContext.clock(), StoreOptions{.inMemory = true});
+    ChangeBus bus(toolContext.clock());
+    DatabaseWorker worker(toolContext.clock(), bus, StoreOptions{.inMemory = true});
+    SqliteService& store = worker.unsafeDirect();
     store.open();
     fill(store, zh);
     store.setStringSetting(u"theme_mode"_s, tag.startsWith(u"dark"_s) ? u"dark"_s : u"light"_s);
-    SyncEventBus bus(toolContext.clock());
-    AppContext context(toolContext.clock(), store, toolContext.usageAggregator(), toolContext.usagePersistor(),
+    AppContext context(toolContext.clock(), worker, toolContext.usageAggregator(), toolContext.usagePersistor(),
                        u"linux-shots"_s, toolContext.appLimitEnforcer(), bus);
     ShownLaunch launch;
     ShownSync sync;

@@ -3,7 +3,7 @@
 #include "ui/tools/settings_screenshots.h"
 
 #include "core/clock.h"
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "store/sqlite_service.h"
 #include "ui/kit/overlay.h"
 #include "ui/pages/settings/apps/app_management_section.h"
@@ -14,6 +14,7 @@
 #include "ui/pages/settings/limits/limits_view.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/pages/settings/apps/tracking_rules_state.h"
+#include "store/database_worker.h"
 #include "ui/root/app_context.h"
 #include "ui/text/language.h"
 
@@ -117,11 +118,12 @@ bool renderSettingsScreens(const QString& folder, const QString& tag, UsageAggre
     SystemClock clock;
     StoreOptions options;
     options.dataFolder = data.path();
-    SqliteService store(clock, options);
+    ChangeBus bus(clock);
+    DatabaseWorker worker(clock, bus, options);
+    SqliteService& store = worker.unsafeDirect();
     store.setCurrentDeviceId(u"linux-desk"_s);
     fill(store, isZh());
-    SyncEventBus bus(clock);
-    AppContext context(clock, store, aggregator, persistor, u"linux-desk"_s, enforcer, bus);
+    AppContext context(clock, worker, aggregator, persistor, u"linux-desk"_s, enforcer, bus);
 
     bool ok = true;
     const auto shot = [&](QWidget& widget, const QString& name) {

@@ -3,7 +3,7 @@
 #include "ui/tools/task_screenshots.h"
 
 #include "core/clock.h"
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "store/sqlite_service.h"
 #include "ui/kit/overlay.h"
 #include "ui/pages/tasks/adaptive_task_page.h"
@@ -96,7 +96,7 @@ bool renderTaskPages(const QString& folder, const QString& tag)
     options.dataFolder = scratch.path();
     SqliteService store(clock, options);
     fill(store, clock, isZh());
-    SyncEventBus bus(clock);
+    ChangeBus bus(clock);
     bool ok = true;
     {
         AdaptiveTaskPage page(store, clock, bus);

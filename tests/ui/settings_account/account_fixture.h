@@ -27,7 +27,7 @@ protected:
         client = std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()), secrets,
                                                  clock());
         runTask(client->initialize());
-        app = std::make_unique<TestAppContext>(clock(), store(), dataPath());
+        app = std::make_unique<TestAppContext>(clock(), worker(), dataPath());
         app->context().setBackendClient(client.get());
         profile = std::make_unique<UserProfileState>(*client);
         app->context().setUserProfile(profile.get());

@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 
-GoalProviders makeGoalProviders(SqliteService& store, const Clock& clock, SyncEventBus& bus, GoalEvaluateAll evaluate)
+GoalProviders makeGoalProviders(SqliteService& store, const Clock& clock, ChangeBus& bus, GoalEvaluateAll evaluate)
 {
     if (!evaluate)
         evaluate = storeGoalEvaluation(store, clock);

@@ -9,13 +9,13 @@ namespace orvane {
 
 class Clock;
 class SqliteService;
-class SyncEventBus;
+class ChangeBus;
 
 // The two goal providers as every goal view shares them: the list reloads when the bus names "goals", the
 // progress when it names "usage_events", "goal_records", "goals" or "task_sessions", and also after every write
 // of the list. Both have started loading when returned.
 //
-//     GoalProviders goals = makeGoalProviders(ctx.sqliteService(), ctx.clock(), ctx.syncEventBus());
+//     GoalProviders goals = makeGoalProviders(ctx.sqliteService(), ctx.clock(), ctx.changeBus());
 //     connect(goals.list.get(), &ProviderBase::changed, this, &GoalStrip::render);
 struct GoalProviders {
     std::shared_ptr<GoalList> list;
@@ -23,7 +23,7 @@ struct GoalProviders {
 };
 
 // `evaluate` defaults to the store's goal evaluation (storeGoalEvaluation).
-GoalProviders makeGoalProviders(SqliteService& store, const Clock& clock, SyncEventBus& bus,
+GoalProviders makeGoalProviders(SqliteService& store, const Clock& clock, ChangeBus& bus,
                                 GoalEvaluateAll evaluate = {});
 
 } // namespace orvane

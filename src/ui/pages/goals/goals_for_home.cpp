@@ -89,7 +89,7 @@ std::function<std::shared_ptr<HomeGoals>()> homeGoalsFactory(AppContext& context
     return [&context]() -> std::shared_ptr<HomeGoals> {
         return std::make_shared<GoalsForHome>(
             context.sqliteService(), context.clock(),
-            makeGoalProviders(context.sqliteService(), context.clock(), context.syncEventBus()),
+            makeGoalProviders(context.sqliteService(), context.clock(), context.changeBus()),
             appGoalSuggestions(context));
     };
 }

@@ -197,7 +197,7 @@ void GoalRow::paintEvent(QPaintEvent*)
     painter.drawPixmap(width() - icon - 16, (height() - icon) / 2, renderIcon(IconName::Delete, red, icon, devicePixelRatioF()));
 }
 
-GoalsPage::GoalsPage(SqliteService& store, const Clock& clock, SyncEventBus& bus, GoalSuggestionSource suggestions,
+GoalsPage::GoalsPage(SqliteService& store, const Clock& clock, ChangeBus& bus, GoalSuggestionSource suggestions,
                      QWidget* parent)
     : GoalsPage(store, clock, makeGoalProviders(store, clock, bus), std::move(suggestions), parent)
 {

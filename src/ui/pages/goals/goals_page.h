@@ -18,7 +18,7 @@ class Chip;
 class Clock;
 class GoalCard;
 class SqliteService;
-class SyncEventBus;
+class ChangeBus;
 
 // One row of the goal list: a drag handle and the card. Dragging the card from the end edge towards the start
 // past 40 % of its width reports `swipedAway`; a tap on the card reports the card's `tapped`.
@@ -54,7 +54,7 @@ class GoalsPage final : public QWidget {
     Q_OBJECT
 public:
     // Without a suggestion source the page offers no AI suggestions.
-    GoalsPage(SqliteService& store, const Clock& clock, SyncEventBus& bus, GoalSuggestionSource suggestions = {},
+    GoalsPage(SqliteService& store, const Clock& clock, ChangeBus& bus, GoalSuggestionSource suggestions = {},
               QWidget* parent = nullptr);
     GoalsPage(SqliteService& store, const Clock& clock, GoalProviders providers, GoalSuggestionSource suggestions = {},
               QWidget* parent = nullptr);

@@ -6,7 +6,7 @@ namespace orvane {
 
 HomeContext HomeContext::from(AppContext& app)
 {
-    return {app.sqliteService(),      app.clock(),          app.syncEventBus(),
+    return {app.sqliteService(),      app.clock(),          app.changeBus(),
             app.usageAggregator(),    &app.usagePersistor(), app.trackingPausedFromHome,
             app.regenerateActivityBlocks, app.categorizeApps, app.openReportsPage,
             app.homeGoals};

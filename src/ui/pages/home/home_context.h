@@ -13,7 +13,7 @@ class AppContext;
 class HomeGoals;
 class Clock;
 class SqliteService;
-class SyncEventBus;
+class ChangeBus;
 class UsageAggregator;
 class UsagePersistor;
 
@@ -22,7 +22,7 @@ class UsagePersistor;
 struct HomeContext {
     SqliteService& store;
     const Clock& clock;
-    SyncEventBus& bus;
+    ChangeBus& bus;
     UsageAggregator& aggregator;
     UsagePersistor* persistor;               // its writes redraw today's timeline; may be null
     bool& trackingPaused;                    // paused from the home page; lives as long as the process

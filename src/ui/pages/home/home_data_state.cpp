@@ -3,7 +3,7 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/date_format.h"
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "store/sqlite_service.h"
 #include "ui/pages/home/home_tracks.h"
 
@@ -31,7 +31,7 @@ QString errorText(const std::exception& e)
 
 } // namespace
 
-HomeDataState::HomeDataState(SqliteService& store, const Clock& clock, SyncEventBus& bus,
+HomeDataState::HomeDataState(SqliteService& store, const Clock& clock, ChangeBus& bus,
                              BlockRegenerator regenerateBlocks, QObject* parent)
     : AsyncProvider<HomeData>(parent)
     , m_store(store)
@@ -45,7 +45,7 @@ HomeDataState::HomeDataState(SqliteService& store, const Clock& clock, SyncEvent
         if (isShowingToday())
             refreshTracks();
     });
-    connect(&bus, &SyncEventBus::tablesChanged, this, &HomeDataState::tablesChanged);
+    connect(&bus, &ChangeBus::tablesChanged, this, &HomeDataState::tablesChanged);
 }
 
 HomeDataState::~HomeDataState() = default;

@@ -15,7 +15,7 @@ namespace orvane {
 
 class Clock;
 class SqliteService;
-class SyncEventBus;
+class ChangeBus;
 class Timer;
 
 // Rebuilds a past day's activity blocks from its usage events; empty when the analysis services are absent.
@@ -29,7 +29,7 @@ using BlockRegenerator = std::function<QCoro::Task<>(QDateTime day)>;
 class HomeDataState final : public AsyncProvider<HomeData> {
     Q_OBJECT
 public:
-    HomeDataState(SqliteService& store, const Clock& clock, SyncEventBus& bus, BlockRegenerator regenerateBlocks = {},
+    HomeDataState(SqliteService& store, const Clock& clock, ChangeBus& bus, BlockRegenerator regenerateBlocks = {},
                   QObject* parent = nullptr);
     ~HomeDataState() override;
 

@@ -19,7 +19,7 @@ class DayInsightsView;
 class InsightsState;
 class PeriodInsightsView;
 class SqliteService;
-class SyncEventBus;
+class ChangeBus;
 
 // The insights tab: a header (wider than 600 pixels one bar with the title, scope, date, tabs, idle toggle and
 // the day's device choice; narrower the scope, the date with the device choice and the tabs in rows), and the
@@ -32,7 +32,7 @@ public:
     // Builds the content of the "AI Reports" tab; without one the tab shows that there are no reports.
     using ReportsViewFactory = std::function<QWidget*()>;
 
-    InsightsPage(SqliteService& store, const Clock& clock, SyncEventBus& bus, DateTimePicker& picker,
+    InsightsPage(SqliteService& store, const Clock& clock, ChangeBus& bus, DateTimePicker& picker,
                  ReportsViewFactory reportsView = {}, QWidget* parent = nullptr);
     ~InsightsPage() override;
 

@@ -1,7 +1,7 @@
 #include "ui/pages/insights/insights_state.h"
 
 #include "core/clock.h"
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "ui/pages/insights/insights_range.h"
 
 #include <QCoro/QCoroTimer>
@@ -19,7 +19,7 @@ struct Superseded final : std::runtime_error {
 
 } // namespace
 
-InsightsState::InsightsState(SqliteService& store, const Clock& clock, SyncEventBus& bus, QObject* parent)
+InsightsState::InsightsState(SqliteService& store, const Clock& clock, ChangeBus& bus, QObject* parent)
     : AsyncProvider<InsightsData>(parent), m_clock(clock), m_loader(store, clock)
 {
     m_selection.selectedDate = clock.now();

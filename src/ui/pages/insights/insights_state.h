@@ -8,7 +8,7 @@ namespace orvane {
 
 class Clock;
 class SqliteService;
-class SyncEventBus;
+class ChangeBus;
 
 // The choices of the insights page and the statistics they give. The page owns it, so leaving the page
 // drops the choices and the next visit starts on today's day view. Each choice either loads again (the shown
@@ -25,7 +25,7 @@ class SyncEventBus;
 class InsightsState final : public AsyncProvider<InsightsData> {
     Q_OBJECT
 public:
-    InsightsState(SqliteService& store, const Clock& clock, SyncEventBus& bus, QObject* parent = nullptr);
+    InsightsState(SqliteService& store, const Clock& clock, ChangeBus& bus, QObject* parent = nullptr);
 
     const InsightsSelection& selection() const { return m_selection; }
     const Clock& clock() const { return m_clock; }

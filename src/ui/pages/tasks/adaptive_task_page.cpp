@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 
-AdaptiveTaskPage::AdaptiveTaskPage(SqliteService& store, const Clock& clock, SyncEventBus& bus, QWidget* parent)
+AdaptiveTaskPage::AdaptiveTaskPage(SqliteService& store, const Clock& clock, ChangeBus& bus, QWidget* parent)
     : QWidget(parent), m_state(std::make_unique<TaskPageState>(store, clock, bus)), m_layout(new QVBoxLayout(this))
 {
     setObjectName(u"tasksPage"_s);

@@ -16,7 +16,7 @@ namespace orvane {
 
 class Clock;
 class SqliteService;
-class SyncEventBus;
+class ChangeBus;
 class TaskPageState;
 
 // The task page: a title bar with the view toggle and refresh, a filter bar and below it the task table or the
@@ -27,7 +27,7 @@ class AdaptiveTaskPage final : public QWidget {
 public:
     static constexpr int kNarrowBelow = 600;
 
-    AdaptiveTaskPage(SqliteService& store, const Clock& clock, SyncEventBus& bus, QWidget* parent = nullptr);
+    AdaptiveTaskPage(SqliteService& store, const Clock& clock, ChangeBus& bus, QWidget* parent = nullptr);
     ~AdaptiveTaskPage() override;
 
     TaskPageState& state() const { return *m_state; }

@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 
-TaskPageState::TaskPageState(SqliteService& store, const Clock& clock, SyncEventBus& bus, QObject* parent)
+TaskPageState::TaskPageState(SqliteService& store, const Clock& clock, ChangeBus& bus, QObject* parent)
     : QObject(parent), m_store(store), m_clock(clock), m_taskList(store, clock, m_filter), m_categories(store, clock),
       m_counts(m_categories, m_taskList)
 {

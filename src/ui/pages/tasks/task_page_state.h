@@ -12,7 +12,7 @@ namespace orvane {
 
 class Clock;
 class SqliteService;
-class SyncEventBus;
+class ChangeBus;
 
 // The state of one visit of the task page: filter, view mode, task list, categories and open counts. The page
 // owns it, so leaving the page drops it and the next visit starts from the defaults. The task list and the
@@ -23,7 +23,7 @@ class SyncEventBus;
 class TaskPageState final : public QObject {
     Q_OBJECT
 public:
-    TaskPageState(SqliteService& store, const Clock& clock, SyncEventBus& bus, QObject* parent = nullptr);
+    TaskPageState(SqliteService& store, const Clock& clock, ChangeBus& bus, QObject* parent = nullptr);
 
     SqliteService& store() const { return m_store; }
     const Clock& clock() const { return m_clock; }

@@ -15,7 +15,7 @@ namespace orvane {
 TrackingRulesState::TrackingRulesState(AppContext& context) : AsyncProvider(&context), m_context(context)
 {
     setObjectName(u"trackingRulesStateProvider"_s);
-    listenToTables(context.syncEventBus(), {u"app_usage_types"_s, u"usage_types"_s});
+    listenToTables(context.changeBus(), {u"app_usage_types"_s, u"usage_types"_s});
 }
 
 TrackingRulesState& TrackingRulesState::of(AppContext& context)

@@ -11,7 +11,7 @@ namespace orvane {
 CategoryColorState::CategoryColorState(AppContext& context) : AsyncProvider(&context), m_context(context)
 {
     setObjectName(u"categoryColorProvider"_s);
-    listenToTables(context.syncEventBus(), {u"usage_types"_s});
+    listenToTables(context.changeBus(), {u"usage_types"_s});
 }
 
 CategoryColorState& CategoryColorState::of(AppContext& context)

@@ -1,4 +1,4 @@
-#include "core/sync_event_bus.h"
+#include "core/change_bus.h"
 #include "core/synced_table_names.h"
 #include "support/fake_clock.h"
 
@@ -11,12 +11,12 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 namespace {
 
-TEST(SyncEventBus, PublishesEachNameAtOnceAndTheGatheredSetAfterAQuietPeriod)
+TEST(ChangeBus, PublishesEachNameAtOnceAndTheGatheredSetAfterAQuietPeriod)
 {
     test::FakeClock clock;
-    SyncEventBus bus(clock);
-    QSignalSpy single(&bus, &SyncEventBus::tableChanged);
-    QSignalSpy batches(&bus, &SyncEventBus::tablesChanged);
+    ChangeBus bus(clock);
+    QSignalSpy single(&bus, &ChangeBus::tableChanged);
+    QSignalSpy batches(&bus, &ChangeBus::tablesChanged);
 
     bus.notifyTable(u"tasks"_s);
     clock.advance(60);
@@ -36,11 +36,11 @@ TEST(SyncEventBus, PublishesEachNameAtOnceAndTheGatheredSetAfterAQuietPeriod)
     EXPECT_EQ(batches.at(1).at(0).value<QSet<QString>>(), QSet<QString>{u"usage_events"_s});
 }
 
-TEST(SyncEventBus, NotifyAllPublishesTheTwelveSyncedTablesAsOneSet)
+TEST(ChangeBus, NotifyAllPublishesTheTwelveSyncedTablesAsOneSet)
 {
     test::FakeClock clock;
-    SyncEventBus bus(clock);
-    QSignalSpy batches(&bus, &SyncEventBus::tablesChanged);
+    ChangeBus bus(clock);
+    QSignalSpy batches(&bus, &ChangeBus::tablesChanged);
     bus.notifyTable(u"tasks"_s);
     bus.notifyAll();
     clock.advance(100);

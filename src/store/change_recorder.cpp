@@ -1,0 +1,78 @@
+#include "store/change_recorder.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace orvane {
+
+namespace {
+
+bool isReported(const char* table)
+{
+    return std::strncmp(table, "sqlite_", 7) != 0 && std::strcmp(table, "usage_day_totals") != 0;
+}
+
+} // namespace
+
+void ChangeRecorder::attach(sqlite3* connection)
+{
+    m_connection = connection;
+    sqlite3_update_hook(connection, &ChangeRecorder::onUpdate, this);
+    sqlite3_commit_hook(connection, &ChangeRecorder::onCommit, this);
+    sqlite3_rollback_hook(connection, &ChangeRecorder::onRollback, this);
+}
+
+void ChangeRecorder::detach()
+{
+    if (!m_connection)
+        return;
+    sqlite3_update_hook(m_connection, nullptr, nullptr);
+    sqlite3_commit_hook(m_connection, nullptr, nullptr);
+    sqlite3_rollback_hook(m_connection, nullptr, nullptr);
+    m_connection = nullptr;
+}
+
+QSet<QString> ChangeRecorder::takeCommitted()
+{
+    QSet<QString> tables;
+    for (const std::string& table : m_committed)
+        tables.insert(QString::fromStdString(table));
+    m_committed.clear();
+    return tables;
+}
+
+void ChangeRecorder::forget(const QString& table)
+{
+    m_uncommitted.erase(table.toStdString());
+    m_committed.erase(table.toStdString());
+}
+
+bool ChangeRecorder::hasRecorded(const QString& table) const
+{
+    const std::string name = table.toStdString();
+    return m_uncommitted.contains(name) || m_committed.contains(name);
+}
+
+void ChangeRecorder::onUpdate(void* self, int, const char*, const char* table, long long)
+{
+    auto& recorder = *static_cast<ChangeRecorder*>(self);
+    // Most writes come in runs on one table: look it up only when it is new.
+    if (isReported(table) && !recorder.m_uncommitted.contains(table))
+        recorder.m_uncommitted.insert(table);
+}
+
+int ChangeRecorder::onCommit(void* self)
+{
+    auto& recorder = *static_cast<ChangeRecorder*>(self);
+    recorder.m_committed.merge(recorder.m_uncommitted);
+    recorder.m_uncommitted.clear();
+    return 0; // let the commit go ahead
+}
+
+void ChangeRecorder::onRollback(void* self)
+{
+    static_cast<ChangeRecorder*>(self)->m_uncommitted.clear();
+}
+
+} // namespace orvane

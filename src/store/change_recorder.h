@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+#include <set>
+#include <string>
+
+struct sqlite3;
+
+namespace orvane {
+
+// Notes which tables each committed transaction of one connection wrote, through SQLite's own hooks, so that
+// every writer (facade calls, sync merges, imports, triggers) is seen without each one telling. A transaction
+// that rolls back leaves nothing. Derived tables that triggers keep and SQLite's own tables are left out.
+class ChangeRecorder final {
+public:
+    void attach(sqlite3* connection);
+    void detach();
+
+    // The tables written by the transactions committed since the last call.
+    QSet<QString> takeCommitted();
+    // Forgets a table written so far (a write the rest of the system must not hear of).
+    void forget(const QString& table);
+    bool hasRecorded(const QString& table) const;
+
+private:
+    static void onUpdate(void* self, int operation, const char* database, const char* table, long long rowId);
+    static int onCommit(void* self);
+    static void onRollback(void* self);
+
+    sqlite3* m_connection = nullptr;
+    std::set<std::string, std::less<>> m_uncommitted;
+    std::set<std::string, std::less<>> m_committed;
+};
+
+} // namespace orvane

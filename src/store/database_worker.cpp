@@ -1,0 +1,93 @@
+#include "store/database_worker.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace orvane {
+
+DatabaseWorker::DatabaseWorker(const Clock& clock, ChangeBus& bus, StoreOptions options, QObject* parent)
+    : QObject(parent), m_bus(bus), m_store(clock, std::move(options)), m_databasePath(m_store.databasePath())
+{
+    m_thread = std::thread([this] { runJobs(); });
+}
+
+DatabaseWorker::~DatabaseWorker()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_one();
+    m_thread.join();
+    m_stopped = true;
+    // Awaiting tasks resume now, so that none is left suspended; a job one of them still asks for runs here.
+    for (int round = 0; m_pending > 0 && round < 1000; ++round)
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void DatabaseWorker::setCurrentDeviceId(std::optional<QString> deviceId)
+{
+    m_currentDeviceId = deviceId;
+    enqueue({[deviceId](SqliteService& store) { store.setCurrentDeviceId(deviceId); }, {}});
+}
+
+void DatabaseWorker::post(std::function<void(SqliteService&)> work, ChangeOrigin origin,
+                          std::coroutine_handle<> waiting)
+{
+    ++m_pending;
+    enqueue({std::move(work), [this, origin, waiting](const QSet<QString>& changed) {
+                 QMetaObject::invokeMethod(
+                     this,
+                     [this, changed, origin, waiting] {
+                         --m_pending;
+                         m_bus.publish(changed, origin);
+                         waiting.resume();
+                     },
+                     Qt::QueuedConnection);
+             }});
+}
+
+void DatabaseWorker::publishLater(const QSet<QString>& changed, ChangeOrigin origin)
+{
+    if (!changed.isEmpty())
+        QMetaObject::invokeMethod(this, [this, changed, origin] { m_bus.publish(changed, origin); }, Qt::QueuedConnection);
+}
+
+void DatabaseWorker::enqueue(Job job)
+{
+    if (m_stopped) {
+        runJob(job);
+        return;
+    }
+    {
+        const std::lock_guard lock(m_mutex);
+        m_queue.push_back(std::move(job));
+    }
+    m_wake.notify_one();
+}
+
+void DatabaseWorker::runJobs()
+{
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_queue.empty())
+                return; // stopping, and every job asked for has run
+            job = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        runJob(job);
+    }
+}
+
+void DatabaseWorker::runJob(Job& job)
+{
+    job.work(m_store);
+    const QSet<QString> changed = m_store.takeChangedTables();
+    if (job.done)
+        job.done(changed);
+}
+
+} // namespace orvane

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "core/change_bus.h"
+#include "store/sqlite_service.h"
+#include "store/store_options.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <QCoro/QCoroTask>
+
+#include <condition_variable>
+#include <coroutine>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <type_traits>
+
+namespace orvane {
+
+class Clock;
+
+namespace detail {
+// What a job left behind: its value or the exception it threw.
+template<typename R>
+struct JobResult {
+    std::optional<R> value;
+    std::exception_ptr error;
+    template<typename Job>
+    void run(Job& job, SqliteService& store)
+    {
+        try {
+            value.emplace(job(store));
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }
+    R take()
+    {
+        if (error)
+            std::rethrow_exception(error);
+        return std::move(*value);
+    }
+};
+
+template<>
+struct JobResult<void> {
+    std::exception_ptr error;
+    template<typename Job>
+    void run(Job& job, SqliteService& store)
+    {
+        try {
+            job(store);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }
+    void take()
+    {
+        if (error)
+            std::rethrow_exception(error);
+    }
+};
+} // namespace detail
+
+// The one thread that owns the database connection. Every read and write of the store is a job run there, one at
+// a time in the order asked, so operations and transactions never interleave and the interface thread never waits
+// on SQLite. The caller awaits the job's result (or its exception) and resumes on the thread that owns this
+// object; the tables the job's committed writes touched are published on the change bus just before, tagged
+// with the job's origin.
+//
+//     const QList<Tasks> tasks = co_await m_store.run([](SqliteService& s) { return s.getAllTasks(); });
+//     co_await m_store.call(&SqliteService::startTask, id);
+//
+// Sync jobs that merge downloaded rows or note what was uploaded pass ChangeOrigin::Remote, so that nothing
+// uploads them back.
+class DatabaseWorker final : public QObject {
+    Q_OBJECT
+public:
+    DatabaseWorker(const Clock& clock, ChangeBus& bus, StoreOptions options = {}, QObject* parent = nullptr);
+    // Runs the jobs still queued, closes the connection and ends the thread.
+    ~DatabaseWorker() override;
+    DatabaseWorker(const DatabaseWorker&) = delete;
+    DatabaseWorker& operator=(const DatabaseWorker&) = delete;
+
+    template<typename Job>
+    using ResultOf = std::invoke_result_t<Job&, SqliteService&>;
+
+    template<typename Job>
+    QCoro::Task<ResultOf<Job>> run(Job job, ChangeOrigin origin = ChangeOrigin::Local)
+    {
+        auto result = std::make_shared<detail::JobResult<ResultOf<Job>>>();
+        auto work = [result, job = std::move(job)](SqliteService& store) mutable { result->run(job, store); };
+        co_await Awaiter{this, std::move(work), origin};
+        co_return result->take();
+    }
+
+    // One facade operation as a job; the arguments are copied into it.
+    template<typename R, typename... Params, typename... Args>
+    QCoro::Task<R> call(R (SqliteService::*operation)(Params...), Args... args)
+    {
+        auto job = [operation, ... values = std::move(args)](SqliteService& store) mutable -> R {
+            return (store.*operation)(values...);
+        };
+        return run(std::move(job));
+    }
+
+    // Runs a job and blocks until it ended: for start-up before the window runs, the last writes at exit, and
+    // test set-up. Never from a job.
+    template<typename Job>
+    ResultOf<Job> wait(Job job, ChangeOrigin origin = ChangeOrigin::Local)
+    {
+        auto result = std::make_shared<detail::JobResult<ResultOf<Job>>>();
+        std::promise<void> done;
+        std::future<void> finished = done.get_future();
+        enqueue({[result, &job](SqliteService& store) { result->run(job, store); },
+                 [this, origin, &done](const QSet<QString>& changed) {
+                     publishLater(changed, origin);
+                     done.set_value();
+                 }});
+        finished.wait();
+        return result->take();
+    }
+
+    // This device's id, stamped on the rows the store writes; read here without a job.
+    const std::optional<QString>& currentDeviceId() const { return m_currentDeviceId; }
+    void setCurrentDeviceId(std::optional<QString> deviceId);
+    QString databasePath() const { return m_databasePath; }
+    ChangeBus& bus() const { return m_bus; } // where the jobs' changes are published
+
+    // TRANSITIONAL: the store itself, for callers not yet moved to jobs. Removed once none is left.
+    SqliteService& unsafeDirect() { return m_store; }
+
+    // Jobs asked for and not yet resumed; tests wait for it to reach zero.
+    int pendingJobs() const { return m_pending; }
+
+private:
+    friend class StoreInternals; // tests and benchmarks reach the store directly while no job runs
+
+    struct Job {
+        std::function<void(SqliteService&)> work;
+        std::function<void(const QSet<QString>& changed)> done; // on the worker thread, once the work ended
+    };
+
+    struct Awaiter {
+        DatabaseWorker* worker;
+        std::function<void(SqliteService&)> work;
+        ChangeOrigin origin;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> waiting) { worker->post(std::move(work), origin, waiting); }
+        void await_resume() const noexcept {}
+    };
+
+    void post(std::function<void(SqliteService&)> work, ChangeOrigin origin, std::coroutine_handle<> waiting);
+    void enqueue(Job job);
+    void runJobs();
+    void runJob(Job& job);
+    void publishLater(const QSet<QString>& changed, ChangeOrigin origin);
+
+    ChangeBus& m_bus;
+    SqliteService m_store;
+    std::optional<QString> m_currentDeviceId;
+    QString m_databasePath;
+    int m_pending = 0;
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Job> m_queue;
+    bool m_stopping = false;
+    bool m_stopped = false; // the thread has ended: late jobs run on the caller's thread
+    std::thread m_thread;
+};
+
+} // namespace orvane
