@@ -175,17 +175,7 @@ int TaskDao::startTask(const QString& id)
 
 int TaskDao::resumeTask(const QString& id)
 {
-    if (m_resuming.contains(id))
-        return 0;
-    m_resuming.insert(id);
-    try {
-        const int changed = startTask(id);
-        m_resuming.remove(id);
-        return changed;
-    } catch (...) {
-        m_resuming.remove(id);
-        throw;
-    }
+    return startTask(id);
 }
 
 int TaskDao::pauseTask(const QString& id)

@@ -74,7 +74,6 @@ private:
     SQLite::Database& m_db;
     const Clock& m_clock;
     TaskSessionDao& m_sessions;
-    QSet<QString> m_resuming; // ids whose resume is under way
 };
 
 } // namespace orvane

@@ -29,9 +29,7 @@ protected:
 
 TEST_F(LimitsAndAliases, RulesAreUpsertedByKeyAndSoftDeleted)
 {
-    int changes = 0;
-    store().setOnAppLimitChanged([&] { ++changes; });
-
+    store().takeChangedTables();
     const QString first = store().upsertAppLimit(rule("zoom"));
     AppLimitRule own = rule("code");
     own.deviceId = u"other-device"_s;
@@ -49,7 +47,7 @@ TEST_F(LimitsAndAliases, RulesAreUpsertedByKeyAndSoftDeleted)
     EXPECT_EQ(count("app_limits", "app_key = 'zoom'"), 1);
     EXPECT_EQ(store().getAppLimitByKey("zoom")->id, second);
     EXPECT_EQ(store().getAppLimits().first().appKey, "code"); // ordered by key
-    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(store().takeChangedTables(), QSet<QString>{u"app_limits"_s});
 }
 
 TEST_F(LimitsAndAliases, TodaysSecondsPerKeyUseTheWholeLocalDay)
@@ -76,8 +74,7 @@ TEST_F(LimitsAndAliases, TodaysSecondsPerKeyUseTheWholeLocalDay)
 
 TEST_F(LimitsAndAliases, AliasesReplaceByKeyAndMapByPrefix)
 {
-    int changes = 0;
-    store().setOnSlugAliasChanged([&] { ++changes; });
+    store().takeChangedTables();
     const QString first = store().setAlias("site:github.com", "GH");
     const QString second = store().setAlias("site:github.com", "GitHub");
     store().setAlias("SITE:docs.qt.io", "Qt docs");
@@ -98,7 +95,7 @@ TEST_F(LimitsAndAliases, AliasesReplaceByKeyAndMapByPrefix)
     aliases.deleteAlias("app:code");
     EXPECT_FALSE(store().getAliasByKey("app:code"));
     EXPECT_EQ(store().getAliasByKey("site:github.com"), u"GitHub");
-    EXPECT_EQ(changes, 6);
+    EXPECT_EQ(store().takeChangedTables(), QSet<QString>{u"slug_aliases"_s});
 }
 
 TEST_F(LimitsAndAliases, CategoryKeysComeFromLiveAssignments)

@@ -21,23 +21,7 @@ using namespace Qt::StringLiterals;
 namespace orvane::test {
 namespace {
 
-class StoreFacadeTest : public StoreTest {
-protected:
-    // Installs a counting callback under each of the seven names.
-    void countCallbacks()
-    {
-        const auto counter = [this](const char* name) { return [this, name] { ++fired[name]; }; };
-        store().setOnTaskChanged(counter("task"));
-        store().setOnTaskSessionChanged(counter("taskSession"));
-        store().setOnSlugAliasChanged(counter("slugAlias"));
-        store().setOnAppLimitChanged(counter("appLimit"));
-        store().setOnUsageTypeChanged(counter("usageType"));
-        store().setOnUsageTypeAssignmentChanged(counter("assignment"));
-        store().setOnAppSettingChanged(counter("appSetting"));
-    }
-
-    std::map<std::string, int> fired;
-};
+using StoreFacadeTest = StoreTest;
 
 TEST_F(StoreFacadeTest, TheStoreOpensOnItsFirstOperationOrOnOpen)
 {
@@ -70,67 +54,57 @@ TEST_F(StoreFacadeTest, AnInMemoryStoreHasTheFullSchemaAndNoFile)
     EXPECT_FALSE(QFileInfo::exists(options.dataFolder + u"/timetracker.db"_s));
 }
 
-struct CallbackCase {
+struct ChangeCase {
     const char* name;
     std::function<void(SqliteService&)> write;
-    std::map<std::string, int> expected;
+    QSet<QString> expected;
 };
 
-class StoreCallbackTest : public StoreFacadeTest, public ::testing::WithParamInterface<CallbackCase> {};
+class StoreChangeTest : public StoreFacadeTest, public ::testing::WithParamInterface<ChangeCase> {};
 
-TEST_P(StoreCallbackTest, FiresExactlyTheCallbacksOfTheWrittenTable)
+TEST_P(StoreChangeTest, RecordsExactlyTheTablesTheWriteTouched)
 {
-    countCallbacks();
+    store().takeChangedTables();
     GetParam().write(store());
-    EXPECT_EQ(fired, GetParam().expected);
+    EXPECT_EQ(store().takeChangedTables(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Writes, StoreCallbackTest,
+    Writes, StoreChangeTest,
     ::testing::Values(
-        CallbackCase{"theme_setting", [](SqliteService& s) { s.setStringSetting(u"theme_mode"_s, u"dark"_s); },
-                     {{"appSetting", 1}}},
-        CallbackCase{"idle_exempt_list", [](SqliteService& s) { s.setStringListSetting({u"game"_s}); },
-                     {{"appSetting", 1}}},
-        CallbackCase{"sync_interval_is_exempt", [](SqliteService& s) { s.setIntSetting(u"setting_sync_interval"_s, 60); }, {}},
-        CallbackCase{"cloud_sync_flag_is_exempt",
+        ChangeCase{"theme_setting", [](SqliteService& s) { s.setStringSetting(u"theme_mode"_s, u"dark"_s); },
+                     {u"app_settings"_s}},
+        ChangeCase{"idle_exempt_list", [](SqliteService& s) { s.setStringListSetting({u"game"_s}); },
+                     {u"app_settings"_s}},
+        ChangeCase{"sync_interval_is_exempt", [](SqliteService& s) { s.setIntSetting(u"setting_sync_interval"_s, 60); }, {}},
+        ChangeCase{"cloud_sync_flag_is_exempt",
                      [](SqliteService& s) { s.setBoolSetting(u"setting_cloud_sync_enabled"_s, true); }, {}},
-        CallbackCase{"add_usage_type", [](SqliteService& s) { s.addUsageType(u"Deep Work"_s, u"#111111"_s); },
-                     {{"usageType", 1}}},
-        CallbackCase{"delete_usage_type", [](SqliteService& s) { s.deleteUsageType(u"work"_s); }, {{"usageType", 1}}},
-        CallbackCase{"assignment",
+        ChangeCase{"add_usage_type", [](SqliteService& s) { s.addUsageType(u"Deep Work"_s, u"#111111"_s); },
+                     {u"usage_types"_s}},
+        ChangeCase{"delete_usage_type", [](SqliteService& s) { s.deleteUsageType(u"work"_s); },
+                   {u"usage_types"_s, u"sync_deletions"_s}},
+        ChangeCase{"assignment",
                      [](SqliteService& s) { s.setUsageTypeAssignment(u"app"_s, u"editor"_s, u"work"_s); },
-                     {{"assignment", 1}}},
-        CallbackCase{"assignment_batch",
+                     {u"app_usage_types"_s}},
+        ChangeCase{"assignment_batch",
                      [](SqliteService& s) {
                          s.batchSetUsageTypeAssignments({{u"app"_s, u"a"_s, u"work"_s},
                                                          {u"site"_s, u"b.com"_s, u"life"_s}});
                      },
-                     {{"assignment", 1}}},
-        CallbackCase{"retype_by_keys_fires_nothing",
+                     {u"app_usage_types"_s}},
+        ChangeCase{"retype_without_events_writes_nothing",
                      [](SqliteService& s) {
                          s.batchUpdateTypeByKeys({{u"app"_s, u"a"_s, u"work"_s}});
                      },
                      {}},
-        CallbackCase{"usage_events_fire_nothing",
+        ChangeCase{"usage_events",
                      [](SqliteService& s) {
                          s.insertUsageEvents({appEvent(u"editor"_s, localTime(2026, 3, 10, 8), 60)});
                      },
-                     {}},
-        CallbackCase{"clear_all_data_fires_nothing", [](SqliteService& s) { s.clearAllData(); }, {}}),
+                     {u"usage_events"_s}},
+        ChangeCase{"a_refused_write_records_nothing",
+                   [](SqliteService& s) { EXPECT_ANY_THROW(s.addUsageType(u"Work"_s, u"#000000"_s)); }, {}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(StoreFacadeTest, ACallbackInstalledLaterReplacesTheEarlierOne)
-{
-    int first = 0;
-    int second = 0;
-    store().setOnAppSettingChanged([&first] { ++first; });
-    store().setStringSetting(u"theme_mode"_s, u"light"_s);
-    store().setOnAppSettingChanged([&second] { ++second; });
-    store().setStringSetting(u"theme_mode"_s, u"dark"_s);
-    EXPECT_EQ(first, 1);
-    EXPECT_EQ(second, 1);
-}
 
 TEST_F(StoreFacadeTest, ClearAllDataLeavesOnlyTheDefaultsAndTheLocalNotificationTables)
 {

@@ -18,8 +18,6 @@ protected:
     void SetUp() override
     {
         StoreTest::SetUp();
-        store().setOnTaskChanged([this] { ++taskChanges; });
-        store().setOnTaskSessionChanged([this] { ++sessionChanges; });
     }
 
     QString addTask(const QString& title, std::optional<QString> parent = {}, bool locked = false,
@@ -40,8 +38,8 @@ protected:
         return count("task_sessions", "task_id = ? AND " + where, {id});
     }
 
-    int taskChanges = 0;
-    int sessionChanges = 0;
+    // The tables written since the last call.
+    QSet<QString> written() { return store().takeChangedTables(); }
 };
 
 TEST_F(TaskStore, StartPauseResumeStopBookWholeSeconds)
@@ -105,6 +103,7 @@ TEST_F(TaskStore, MissingTasksOpenNoSessions)
 {
     const QString gone = addTask("Gone");
     store().deleteTask(gone);
+    written();
     for (const QString& id : {gone, u"no-such-id"_s}) {
         EXPECT_EQ(store().startTask(id), 0);
         EXPECT_EQ(store().resumeTask(id), 0);
@@ -112,7 +111,7 @@ TEST_F(TaskStore, MissingTasksOpenNoSessions)
         EXPECT_EQ(store().updateTaskStatus(id, "completed"), 0);
         EXPECT_EQ(sessions(id), 0);
     }
-    EXPECT_EQ(sessionChanges, 0);
+    EXPECT_FALSE(written().contains(u"task_sessions"_s));
 }
 
 TEST_F(TaskStore, CompletionBooksOnlyARunningStretch)
@@ -138,33 +137,17 @@ TEST_F(TaskStore, CompletionBooksOnlyARunningStretch)
     EXPECT_EQ(task(paused).actualDurationSeconds, 30);
 }
 
-TEST_F(TaskStore, CallbacksFollowTheWrites)
+TEST_F(TaskStore, WritesRecordTheTablesTheyTouched)
 {
-    const QString id = addTask("Callbacks");
-    EXPECT_EQ(taskChanges, 1);
-    store().startTask(id); // the session insert and the facade each tell of the session
-    EXPECT_EQ(taskChanges, 2);
-    EXPECT_EQ(sessionChanges, 2);
+    written();
+    const QString id = addTask("Recorded");
+    EXPECT_EQ(written(), QSet<QString>{u"tasks"_s});
+    store().startTask(id);
+    EXPECT_EQ(written(), (QSet<QString>{u"tasks"_s, u"task_sessions"_s}));
     store().pauseTask(id);
-    EXPECT_EQ(sessionChanges, 4);
+    EXPECT_TRUE(written().contains(u"task_sessions"_s));
     store().updateTaskStatus(id, "pending");
-    EXPECT_EQ(taskChanges, 4);
-    EXPECT_EQ(sessionChanges, 4);
-}
-
-TEST_F(TaskStore, ASecondResumeWhileOneRunsDoesNothing)
-{
-    const QString id = addTask("Guarded");
-    int inner = -1;
-    store().setOnTaskSessionChanged([&] {
-        if (inner == -1)
-            inner = store().resumeTask(id);
-    });
-    EXPECT_EQ(store().resumeTask(id), 1);
-    EXPECT_EQ(inner, 0);
-    EXPECT_EQ(sessions(id), 1);
-    store().pauseTask(id);
-    EXPECT_EQ(store().resumeTask(id), 1); // the guard is released
+    EXPECT_EQ(written(), QSet<QString>{u"tasks"_s});
 }
 
 TEST_F(TaskStore, LocksForbidDeletingAndCompleting)
@@ -203,15 +186,16 @@ TEST_F(TaskStore, DefaultAndNamedCategories)
 {
     addTask("Work", {}, false, "category");
     addTask("Study", {}, false, "category");
-    taskChanges = 0;
+    written();
     store().createDefaultCategories();
     QStringList titles;
     for (const Tasks& c : store().getDailyRootTasks())
         titles << c.title;
     titles.sort();
     EXPECT_EQ(titles, (QStringList{"Life", "Others", "Study", "Work"}));
+    EXPECT_TRUE(written().contains(u"tasks"_s));
     store().createDefaultCategories();
-    EXPECT_EQ(taskChanges, 1);
+    EXPECT_TRUE(written().isEmpty()); // nothing was missing the second time
 
     const QString reading = store().createDailyWithGeneral("Reading");
     EXPECT_EQ(store().createDailyWithGeneral("Reading"), reading);
@@ -319,11 +303,11 @@ TEST_F(SessionTiming, ClosingCutsFractionsAndDoesNothingWithoutAnOpenSession)
     const QString id = addTask("Short");
     dao().insertSession(id, clock().now());
     clock().advance(59'900);
-    sessionChanges = 0;
     dao().closeOpenSession(id, clock().now());
     EXPECT_EQ(value("SELECT duration_seconds FROM task_sessions WHERE task_id = ?", {id}).toLongLong(), 59);
+    written();
     dao().closeOpenSession(id, clock().now());
-    EXPECT_EQ(sessionChanges, 1);
+    EXPECT_TRUE(written().isEmpty());
 }
 
 } // namespace

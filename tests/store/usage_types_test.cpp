@@ -69,11 +69,10 @@ INSTANTIATE_TEST_SUITE_P(Labels, AddUsageTypeTest,
 TEST_F(UsageTypesTest, AddingALiveTypeAgainIsRefusedAndKeepsItsDescription)
 {
     const QString before = value(u"SELECT description FROM usage_types WHERE id = 'work'"_s).toString();
-    int changes = 0;
-    store().setOnUsageTypeChanged([&changes] { ++changes; });
+    store().takeChangedTables();
     EXPECT_THROW(store().addUsageType(u"Work"_s, u"#000000"_s), std::invalid_argument);
     EXPECT_EQ(value(u"SELECT description FROM usage_types WHERE id = 'work'"_s).toString(), before);
-    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(store().takeChangedTables().isEmpty());
 }
 
 TEST_F(UsageTypesTest, AddingADeletedTypeBringsItBackWhole)
@@ -114,10 +113,7 @@ TEST_F(UsageTypesTest, DeletingATypeSoftDeletesItsAssignmentsAndRetypesItsEvents
     store().setUsageTypeAssignment(u"app"_s, u"player"_s, u"entertainment"_s);
     store().insertUsageEvents({appEvent(u"editor"_s, localTime(2026, 3, 10, 8), 60)});
     db().exec("UPDATE usage_events SET is_synced = 1");
-    int typeChanges = 0;
-    int assignmentChanges = 0;
-    store().setOnUsageTypeChanged([&typeChanges] { ++typeChanges; });
-    store().setOnUsageTypeAssignmentChanged([&assignmentChanges] { ++assignmentChanges; });
+    store().takeChangedTables();
 
     store().deleteUsageType(u"work"_s);
 
@@ -127,8 +123,9 @@ TEST_F(UsageTypesTest, DeletingATypeSoftDeletesItsAssignmentsAndRetypesItsEvents
               (QHash<QString, QString>{{u"app:player"_s, u"entertainment"_s}}));
     EXPECT_EQ(count(u"app_usage_types"_s, u"is_deleted = 1"_s), 1);
     EXPECT_EQ(value(u"SELECT type || is_synced FROM usage_events"_s).toString(), u"default1"_s);
-    EXPECT_EQ(typeChanges, 1);
-    EXPECT_EQ(assignmentChanges, 0);
+    const QSet<QString> written = store().takeChangedTables();
+    EXPECT_TRUE(written.contains(u"usage_types"_s));
+    EXPECT_TRUE(written.contains(u"app_usage_types"_s)); // the soft-deleted assignment travels too
 
     // Neither the assignment nor the type is in the caches any more.
     auto next = appEvent(u"editor"_s, localTime(2026, 3, 10, 9), 60);

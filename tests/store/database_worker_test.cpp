@@ -1,0 +1,106 @@
+#include "cloud/backend_task_runner.h"
+#include "core/spawn.h"
+#include "store/database_worker.h"
+#include "support/store_test.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane::test {
+namespace {
+
+using DatabaseWorkerTest = StoreTest;
+
+TEST_F(DatabaseWorkerTest, JobsRunOffTheCallersThreadAndHandBackTheirValueOrFailure)
+{
+    const Qt::HANDLE caller = QThread::currentThreadId();
+    auto where = [](SqliteService&) { return QThread::currentThreadId(); };
+    EXPECT_NE(runTask(worker().run(where)), caller);
+
+    runTask(worker().call(&SqliteService::setStringSetting, u"theme_mode"_s, u"dark"_s));
+    EXPECT_EQ(runTask(worker().call(&SqliteService::getStringSetting, u"theme_mode"_s)), u"dark"_s);
+
+    auto failing = [](SqliteService& s) { s.addUsageType(u"Work"_s, u"#000000"_s); }; // "work" exists
+    EXPECT_THROW(runTask(worker().run(failing)), std::invalid_argument);
+}
+
+TEST_F(DatabaseWorkerTest, EachJobPublishesTheTablesItWroteOnceWithItsOrigin)
+{
+    QSignalSpy told(&bus(), &ChangeBus::tableChanged);
+    auto twoTables = [](SqliteService& s) {
+        s.setStringSetting(u"theme_mode"_s, u"dark"_s);
+        s.setAlias(u"app:code"_s, u"Editor"_s);
+        s.setAlias(u"app:term"_s, u"Terminal"_s);
+    };
+    runTask(worker().run(twoTables));
+    ASSERT_EQ(told.count(), 2);
+    QSet<QString> names;
+    for (const auto& signal : told) {
+        names.insert(signal.at(0).toString());
+        EXPECT_EQ(signal.at(1).value<ChangeOrigin>(), ChangeOrigin::Local);
+    }
+    EXPECT_EQ(names, (QSet<QString>{u"app_settings"_s, u"slug_aliases"_s}));
+
+    told.clear();
+    auto merge = [](SqliteService& s) { s.setAlias(u"app:code"_s, u"Code"_s); };
+    runTask(worker().run(merge, ChangeOrigin::Remote));
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told.at(0).at(1).value<ChangeOrigin>(), ChangeOrigin::Remote);
+
+    told.clear();
+    runTask(worker().call(&SqliteService::getAllTasks)); // reads publish nothing
+    auto refused = [](SqliteService& s) { s.addUsageType(u"Work"_s, u"#000000"_s); };
+    EXPECT_ANY_THROW(runTask(worker().run(refused)));
+    EXPECT_EQ(told.count(), 0);
+
+    clock().advance(ChangeBus::kBatchDelayMs); // the batch of the writes above goes out first
+    QSignalSpy batches(&bus(), &ChangeBus::tablesChanged);
+    runTask(worker().call(&SqliteService::setStringSetting, u"theme_mode"_s, u"light"_s));
+    clock().advance(ChangeBus::kBatchDelayMs);
+    ASSERT_EQ(batches.count(), 1);
+    EXPECT_EQ(batches.at(0).at(0).value<QSet<QString>>(), QSet<QString>{u"app_settings"_s});
+}
+
+TEST_F(DatabaseWorkerTest, TheInterfaceThreadKeepsRunningWhileALongJobRuns)
+{
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start();
+    int ticksWhileRunning = -1;
+    auto slow = [](SqliteService& s) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return s.getAllTasks().size();
+    };
+    auto task = [&]() -> QCoro::Task<> {
+        co_await worker().run(slow);
+        ticksWhileRunning = ticks;
+    };
+    runTask(task());
+    EXPECT_GE(ticksWhileRunning, 5); // about 30 at 10 ms; the loop was never held for long
+}
+
+TEST_F(DatabaseWorkerTest, JobsRunInTheOrderAskedAndTheQueueIsDrainedAtTheEnd)
+{
+    for (int i = 0; i < 50; ++i) {
+        auto write = [i](SqliteService& s) { s.setIntSetting(u"counter"_s, i); };
+        spawn(worker().run(write), u"test"_s);
+    }
+    reopen(); // the old worker finishes every queued job before it closes the database
+    EXPECT_EQ(runTask(worker().call(&SqliteService::getIntSetting, u"counter"_s, -1)), 49);
+    EXPECT_EQ(worker().pendingJobs(), 0);
+}
+
+} // namespace
+} // namespace orvane::test
