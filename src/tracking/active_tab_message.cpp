@@ -33,9 +33,9 @@ std::optional<ActiveTabReport> fromObject(const QJsonObject& object)
     if (object.contains(type) && object.value(type).toString().compare("activeTab"_L1, Qt::CaseInsensitive) != 0)
         return std::nullopt;
     const QString address = object.value(url).toString();
-    if (address.isEmpty())
+    if (address.isEmpty() || address.size() > kMaxTabUrlLength)
         return std::nullopt;
-    const QString tabTitle = object.value(title).toString();
+    const QString tabTitle = object.value(title).toString().left(kMaxTabTitleLength);
     return ActiveTabReport{address, tabTitle.isEmpty() ? std::nullopt : std::optional(tabTitle)};
 }
 
@@ -50,7 +50,8 @@ std::optional<ActiveTabReport> parseActiveTabMessage(const QString& text)
         return std::nullopt;
     if (value->isObject())
         return fromObject(value->toObject());
-    if (value->isString() && value->toString().startsWith(QLatin1StringView("http")))
+    if (value->isString() && value->toString().startsWith(QLatin1StringView("http"))
+        && value->toString().size() <= kMaxTabUrlLength)
         return ActiveTabReport{value->toString(), std::nullopt};
     return std::nullopt;
 }

@@ -6,6 +6,10 @@
 
 namespace orvane {
 
+// Longer addresses are not real tabs and are ignored; longer titles are cut.
+constexpr qsizetype kMaxTabUrlLength = 8192;
+constexpr qsizetype kMaxTabTitleLength = 2048;
+
 // What the browser extension says about the tab in front.
 struct ActiveTabReport {
     QString url;

@@ -65,10 +65,12 @@ LocalWsServer::LocalWsServer(const Clock& clock, quint16 port, QObject* parent)
     , m_port(port)
     , m_webSocketServer(u"Orvane"_s, QWebSocketServer::NonSecureMode)
     , m_pingTimer(clock.createTimer())
+    , m_headTimer(clock.createTimer())
 {
     connect(&m_tcpServer, &QTcpServer::newConnection, this, &LocalWsServer::onNewTcpConnection);
     connect(&m_webSocketServer, &QWebSocketServer::newConnection, this, &LocalWsServer::onNewWebSocket);
     m_pingTimer->setCallback([this] { pingClients(); });
+    m_headTimer->setCallback([this] { dropSlowHeads(); });
 }
 
 LocalWsServer::~LocalWsServer()
@@ -87,12 +89,16 @@ void LocalWsServer::start()
     if (!m_tcpServer.listen(QHostAddress::LocalHost, m_port))
         throw std::runtime_error(m_tcpServer.errorString().toStdString());
     m_pingTimer->start(kPingInterval);
+    m_headTimer->start(std::chrono::milliseconds(kHeadTimeoutMs / 5));
     AppLogService::logSystem(u"WebSocket server started"_s, {{u"port"_s, int(port())}});
 }
 
 void LocalWsServer::stop()
 {
     m_pingTimer->stop();
+    m_headTimer->stop();
+    for (const auto& [socket, since] : std::exchange(m_pendingHeads, {}))
+        socket->abort();
     const std::vector<QWebSocket*> clients = m_clients;
     for (QWebSocket* client : clients) {
         client->close(QWebSocketProtocol::CloseCodeGoingAway);
@@ -156,8 +162,16 @@ void LocalWsServer::setOnActiveTab(std::function<void(const QString&, const std:
 void LocalWsServer::onNewTcpConnection()
 {
     while (QTcpSocket* socket = m_tcpServer.nextPendingConnection()) {
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            std::erase_if(m_pendingHeads, [socket](const auto& pending) { return pending.first == socket; });
+            socket->deleteLater();
+        });
+        if (std::ssize(m_pendingHeads) >= kMaxPendingHeads) {
+            socket->abort();
+            continue;
+        }
+        m_pendingHeads.emplace_back(socket, m_clock.nowMs());
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequestHead(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [socket] { socket->deleteLater(); });
         if (socket->bytesAvailable() > 0)
             readRequestHead(socket);
     }
@@ -180,16 +194,32 @@ void LocalWsServer::readRequestHead(QTcpSocket* socket)
         respond(socket, "404 Not Found");
     else if (!isAllowedExtensionUpgrade(*request, port()))
         respond(socket, "403 Forbidden");
+    else if (std::ssize(m_clients) >= kMaxClients)
+        respond(socket, "503 Service Unavailable");
     else {
         socket->disconnect(this);
+        std::erase_if(m_pendingHeads, [socket](const auto& pending) { return pending.first == socket; });
         m_webSocketServer.handleConnection(socket);
     }
+}
+
+void LocalWsServer::dropSlowHeads()
+{
+    const qint64 oldest = m_clock.nowMs() - kHeadTimeoutMs;
+    const auto pending = m_pendingHeads;
+    for (const auto& [socket, since] : pending) {
+        if (since <= oldest)
+            socket->abort(); // its disconnected signal forgets it
+    }
+    std::erase_if(m_pendingHeads, [oldest](const auto& entry) { return entry.second <= oldest; });
 }
 
 void LocalWsServer::onNewWebSocket()
 {
     while (QWebSocket* client = m_webSocketServer.nextPendingConnection()) {
         client->setParent(this);
+        client->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
+        client->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
         m_clients.push_back(client);
         connect(client, &QWebSocket::textMessageReceived, this, &LocalWsServer::onMessage);
         connect(client, &QWebSocket::binaryMessageReceived, this,

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QTcpSocket;
@@ -23,11 +24,16 @@ class Timer;
 
 // The link to the browser extension: a WebSocket server on 127.0.0.1 that receives reports of the active tab
 // and sends "close_tab" commands. Only extension origins on the loopback host may connect; any other HTTP
-// request is answered with 404.
+// request is answered with 404. Whatever another local program sends is bounded: a request head must arrive
+// within a few seconds, a message may hold at most 64 KiB, and only a few connections are held at once.
 class LocalWsServer final : public QObject {
     Q_OBJECT
 public:
     static constexpr quint16 kDefaultPort = kLocalWsPort;
+    static constexpr qint64 kMaxMessageBytes = 64 * 1024;
+    static constexpr int kHeadTimeoutMs = 5000;
+    static constexpr int kMaxPendingHeads = 32;
+    static constexpr int kMaxClients = 16;
 
     struct TabReport {
         QString url;
@@ -56,6 +62,7 @@ public:
 private:
     void onNewTcpConnection();
     void readRequestHead(QTcpSocket* socket);
+    void dropSlowHeads();
     void onNewWebSocket();
     void onMessage(const QString& text);
     void removeClient(QWebSocket* client);
@@ -68,6 +75,8 @@ private:
     std::vector<QWebSocket*> m_clients;
     std::vector<QWebSocket*> m_awaitingPong;
     std::unique_ptr<Timer> m_pingTimer;
+    std::unique_ptr<Timer> m_headTimer;
+    std::vector<std::pair<QTcpSocket*, qint64>> m_pendingHeads; // with the time each connection came
     std::optional<TabReport> m_lastTabReport;
 
     std::function<void()> m_onClientConnected;

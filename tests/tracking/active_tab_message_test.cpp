@@ -58,5 +58,18 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"Empty", "", nullptr, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ActiveTabMessageBounds, LongTitlesAreCutAndOverlongAddressesIgnored)
+{
+    using namespace Qt::StringLiterals;
+    const QString longTitle(5000, u'x');
+    const auto cut = parseActiveTabMessage(uR"({"url":"https://a.org","title":"%1"})"_s.arg(longTitle));
+    ASSERT_TRUE(cut && cut->title);
+    EXPECT_EQ(cut->title->size(), kMaxTabTitleLength);
+
+    const QString longUrl = u"https://a.org/"_s + QString(kMaxTabUrlLength, u'p');
+    EXPECT_FALSE(parseActiveTabMessage(uR"({"url":"%1"})"_s.arg(longUrl)));
+    EXPECT_FALSE(parseActiveTabMessage(u"\"%1\""_s.arg(longUrl)));
+}
+
 } // namespace
 } // namespace orvane

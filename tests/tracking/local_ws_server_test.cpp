@@ -178,6 +178,48 @@ TEST_F(LocalWsServerTest, DropsAClientThatStopsAnsweringPings)
     EXPECT_EQ(answering->state(), QAbstractSocket::ConnectedState);
 }
 
+TEST_F(LocalWsServerTest, AHalfSentRequestHeadIsDroppedAfterTheTimeOut)
+{
+    QTcpSocket slow;
+    slow.connectToHost(QHostAddress::LocalHost, server->port());
+    ASSERT_TRUE(slow.waitForConnected(3000));
+    slow.write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n"); // never finished
+    QTest::qWait(50);
+    clock.advance(LocalWsServer::kHeadTimeoutMs + 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return slow.state() == QAbstractSocket::UnconnectedState; }, 3000));
+    connectClient(); // the extension still gets through
+}
+
+TEST_F(LocalWsServerTest, ConnectionsBeyondTheCapAreClosedAtOnce)
+{
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < LocalWsServer::kMaxPendingHeads + 3; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QHostAddress::LocalHost, server->port());
+    }
+    const auto closed = [&] {
+        return std::count_if(idle.begin(), idle.end(), [](const auto& socket) {
+            return socket->state() == QAbstractSocket::UnconnectedState;
+        });
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed() == 3; }, 3000));
+    QTest::qWait(100);
+    EXPECT_EQ(closed(), 3);
+}
+
+TEST_F(LocalWsServerTest, AnOversizedMessageIsRefusedAndTheLinkStaysUsable)
+{
+    auto flooding = connectClient();
+    flooding->sendTextMessage(uR"({"url":"https://a.org","title":"%1"})"_s.arg(
+        QString(LocalWsServer::kMaxMessageBytes, u'x')));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return flooding->state() == QAbstractSocket::UnconnectedState; }, 3000));
+    EXPECT_TRUE(tabs.isEmpty());
+
+    auto extension = connectClient();
+    extension->sendTextMessage(uR"({"url":"https://b.org","title":"B"})"_s);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return tabs.size() == 1; }, 3000));
+}
+
 TEST_F(LocalWsServerTest, StopClosesClientsAndForgetsTheTab)
 {
     auto client = connectClient();
