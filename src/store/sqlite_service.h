@@ -61,8 +61,8 @@ public:
 
     // Refills the assignment cache from the table (after sync brought rows). Needs the store open.
     void reloadAssignmentCache();
-    // Empties every synced and sync-bookkeeping table and re-creates the default categories. Notifications,
-    // their preferences and dead letters stay.
+    // Empties every synced and sync-bookkeeping table, the in-app notifications and the dead letters of failed
+    // uploads, and re-creates the default categories; only the notification preferences stay (this device's).
     void clearAllData();
     // Moves the usage events, activity blocks and AI reports of oldDeviceId to newDeviceId; an event of the old
     // device that the new one has too (same category, key and start) is dropped. The ids must differ.

@@ -101,12 +101,13 @@ void SqliteServiceImpl::migrateSchema(SQLite::Database& db) const
     SQLite::Transaction transaction(db, SQLite::TransactionBehavior::EXCLUSIVE);
     const int version = static_cast<int>(sql::scalar(db, u"PRAGMA user_version"_s).toLongLong());
     if (version > DatabaseSchema::kVersion) {
-        // Written by a newer release: lowering the version would make that release repeat its own steps.
-        AppLogService::logSystem(u"SQLite database is newer than this version, opened unchanged"_s,
+        // Written by a newer release, whose rows this version may not keep right: nothing is read or written.
+        AppLogService::logSystem(u"SQLite database is newer than this version, not opened"_s,
                                  {{u"version"_s, version},
                                   {u"supported"_s, DatabaseSchema::kVersion}});
-        transaction.commit();
-        return;
+        throw std::runtime_error("The database was written by a newer version of Orvane (schema "
+                                 + std::to_string(version) + "; this version reads up to "
+                                 + std::to_string(DatabaseSchema::kVersion) + ")");
     }
     if (version == 0)
         DatabaseSchema::create(db, m_clock.nowMs(), isChineseLocale());

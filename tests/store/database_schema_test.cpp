@@ -9,6 +9,8 @@
 #include "store/usage_event_dao.h"
 #include "support/store_test.h"
 
+#include <gmock/gmock.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -162,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UpgradeCase{"from_v3", 3, true, {"v3→v4", "v4→v5"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DatabaseSchemaTest, NewerFileIsOpenedWithoutStepsAndKeepsItsVersion)
+TEST_F(DatabaseSchemaTest, NewerFileIsRefusedAndLeftUnchanged)
 {
     reopen({}); // drop the open file first
     const QString path = QDir(dataPath()).filePath(u"timetracker.db"_s);
@@ -173,9 +175,17 @@ TEST_F(DatabaseSchemaTest, NewerFileIsOpenedWithoutStepsAndKeepsItsVersion)
         newer.exec("PRAGMA user_version = 7");
     }
     reopen();
-    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 7);
-    EXPECT_EQ(names(db(), "table"), QStringList{u"future_table"_s});
-    EXPECT_EQ(logLines(u"newer than this version"_s).size(), 1);
+    try {
+        store().open();
+        FAIL() << "a newer database was opened";
+    } catch (const std::runtime_error& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("newer version"));
+    }
+    EXPECT_ANY_THROW(store().setStringSetting(u"theme_mode"_s, u"dark"_s)); // nothing is written either
+    SQLite::Database untouched(path.toStdString(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(untouched.execAndGet("PRAGMA user_version").getInt(), 7);
+    EXPECT_EQ(names(untouched, "table"), QStringList{u"future_table"_s});
+    EXPECT_EQ(logLines(u"newer than this version"_s).size(), 2);
 }
 
 TEST_F(DatabaseSchemaTest, FailedOpenIsReportedAndTriedAgainOnTheNextUse)

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](SqliteService& s) { EXPECT_ANY_THROW(s.addUsageType(u"Work"_s, u"#000000"_s)); }, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StoreFacadeTest, ClearAllDataLeavesOnlyTheDefaultsAndTheLocalNotificationTables)
+TEST_F(StoreFacadeTest, ClearAllDataLeavesOnlyTheDefaultsAndTheNotificationPreferences)
 {
     store().setStringSetting(u"theme_mode"_s, u"dark"_s);
     store().addUsageType(u"Gaming"_s, u"#123456"_s);
@@ -127,9 +127,9 @@ TEST_F(StoreFacadeTest, ClearAllDataLeavesOnlyTheDefaultsAndTheLocalNotification
         EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
     EXPECT_EQ(count(u"usage_types"_s), 8);
     EXPECT_EQ(count(u"usage_types"_s, u"id = 'gaming'"_s), 0);
-    EXPECT_EQ(count(u"notifications"_s), 1);
+    EXPECT_EQ(count(u"notifications"_s), 0); // the next account must not see the last one's
     EXPECT_EQ(count(u"notification_preferences"_s), 1);
-    EXPECT_EQ(count(u"sync_dead_letters"_s), 1);
+    EXPECT_EQ(count(u"sync_dead_letters"_s), 0);
 
     // The caches follow: the old assignment is gone, default types are known, others are not.
     auto editor = appEvent(u"editor"_s, localTime(2026, 3, 10, 9), 60);
