@@ -6,6 +6,19 @@ namespace orvane {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// More characters than any window can show on one line; the rest is never laid out, so a label stays quick
+// whatever the text's length.
+constexpr qsizetype kMaxShownCharacters = 1000;
+
+QString boundedForDisplay(const QString& text)
+{
+    return text.size() <= kMaxShownCharacters ? text : text.left(kMaxShownCharacters) + u'…';
+}
+
+} // namespace
+
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
@@ -15,9 +28,9 @@ ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent)
 
 void ElidedLabel::setText(const QString& text)
 {
-    QLabel::setText(text);
+    QLabel::setText(boundedForDisplay(text));
     if (m_tooltip)
-        setToolTip(text.toHtmlEscaped());
+        setToolTip(QLabel::text().toHtmlEscaped());
 }
 
 void ElidedLabel::setWholeTextTooltip(bool on)

@@ -5,7 +5,7 @@
 namespace orvane {
 
 // A one-line plain-text label that ends in an ellipsis when it is narrower than its text. Line breaks show as
-// spaces. Use it for data of any length (task titles, application names, window titles):
+// spaces. It keeps (and shows in its tooltip) at most the first thousand characters of a longer text. Use it for data of any length (task titles, application names, window titles):
 //
 //     auto* title = new ElidedLabel(task.title, row);
 //     title->setWholeTextTooltip(true);   // the whole text on hover, escaped

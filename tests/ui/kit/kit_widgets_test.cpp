@@ -1,6 +1,7 @@
 #include "cloud/backend_task_runner.h"
 #include "ui/kit/date_time_picker.h"
 #include "ui/kit/divider.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/style/app_theme.h"
 
@@ -42,6 +43,22 @@ TEST(ThemeDividerTest, TakesTheDividerColourOfEachThemeAppliedAfterItWasMade)
         EXPECT_EQ(indentedImage.pixel(40, 0), divider);
         EXPECT_NE(indentedImage.pixel(4, 0), divider) << "the indent stays clear";
     }
+}
+
+TEST(ElidedLabelTest, AHugeTextIsShownAndHoveredFromABoundedPrefix)
+{
+    ElidedLabel label;
+    label.setWholeTextTooltip(true);
+    label.resize(300, 24);
+    label.setText(QString(5'000'000, u'x') + u"<b>"_s);
+    EXPECT_LE(label.text().size(), 1001);
+    EXPECT_LE(label.toolTip().size(), 1001);
+    EXPECT_TRUE(label.shownText().endsWith(u'…'));
+    EXPECT_GT(label.sizeHint().width(), 0); // answers at once: nothing lays out five million characters
+
+    label.setText(u"Short <title>"_s);
+    EXPECT_EQ(label.text(), u"Short <title>"_s);
+    EXPECT_EQ(label.toolTip(), u"Short &lt;title&gt;"_s);
 }
 
 TEST(SegmentedButtonTest, ReportsOnlyTheUsersChoice)
