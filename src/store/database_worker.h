@@ -95,7 +95,9 @@ public:
     {
         auto result = std::make_shared<detail::JobResult<ResultOf<Job>>>();
         auto work = [result, job = std::move(job)](SqliteService& store) mutable { result->run(job, store); };
-        co_await Awaiter{this, std::move(work), origin};
+        // A named awaiter: g++ 12 destroys a braced temporary inside co_await twice.
+        Awaiter awaiter{this, std::move(work), origin};
+        co_await awaiter;
         co_return result->take();
     }
 
