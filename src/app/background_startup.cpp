@@ -12,7 +12,7 @@
 #include "core/clock_delay.h"
 #include "core/spawn.h"
 #include "store/setting_keys.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 
 #include <QDebug>
 #include <QJsonObject>
@@ -36,16 +36,17 @@ QString errorText(const std::exception& e)
 
 } // namespace
 
-BackgroundStartup::BackgroundStartup(SqliteService& store, const Clock& clock, BackendClient& client,
+BackgroundStartup::BackgroundStartup(DatabaseWorker& store, const Clock& clock, BackendClient& client,
                                      ChangeBus& bus, QString deviceId, SystemNotifier* notifier,
                                      ErrorReporter* reporter, BackgroundServiceFactories factories,
                                      BackgroundStartupHooks hooks, BackgroundStartupOptions options, QObject* parent)
     : QObject(parent), m_store(store), m_clock(clock), m_client(client), m_deviceId(std::move(deviceId)),
       m_notifier(notifier), m_factories(std::move(factories)), m_hooks(std::move(hooks)), m_options(std::move(options)),
-      m_notifications(std::make_unique<NotificationService>(store, clock, notifier)),
+      m_notifications(std::make_unique<NotificationService>(store.unsafeDirect(), clock, notifier)),
       m_ai(std::make_unique<DeepSeekService>(client.functions(), reporter)),
-      m_categorizer(std::make_unique<AiCategorizer>(store, *m_ai, clock)),
-      m_blocks(std::make_unique<ActivityBlockGenerator>(store, clock, &bus, [&client] { return client.currentUserId(); })),
+      m_categorizer(std::make_unique<AiCategorizer>(store.unsafeDirect(), *m_ai, clock)),
+      m_blocks(std::make_unique<ActivityBlockGenerator>(store.unsafeDirect(), clock, &bus,
+                                                        [&client] { return client.currentUserId(); })),
       m_driver(std::make_unique<PeriodicTickDriver>(clock, [this] { return signedIn(); }))
 {
     if (m_options.deviceName.isEmpty())
@@ -129,7 +130,10 @@ QCoro::Task<> BackgroundStartup::run()
             co_return;
     }
 
-    const int interval = m_store.getIntSetting(setting_keys::kSyncInterval, 300);
+    auto readInterval = [](SqliteService& store) { return store.getIntSetting(setting_keys::kSyncInterval, 300); };
+    const int interval = co_await m_store.run(std::move(readInterval));
+    if (!self)
+        co_return;
     auto onTick = [this]() -> QCoro::Task<> { return m_tick->run(); };
     if (m_sync)
         m_sync->startPeriodicSync(interval, onTick);
@@ -149,7 +153,10 @@ QCoro::Task<> BackgroundStartup::initialSyncOnLaunch()
         if (!self)
             co_return;
         AppLogService::logSync(u"Initial sync completed on app launch"_s);
-        const int cleaned = m_store.deduplicateAiReports();
+        auto deduplicate = [](SqliteService& store) { return store.deduplicateAiReports(); };
+        const int cleaned = co_await m_store.run(std::move(deduplicate));
+        if (!self)
+            co_return;
         if (cleaned > 0)
             AppLogService::add(u"清理重复报告"_s, u"AiReport"_s, {{u"cleaned"_s, cleaned}});
     } catch (const std::exception& e) {
@@ -229,12 +236,7 @@ QCoro::Task<> BackgroundStartup::signedInAs(QString userId)
         }
     } else {
         AppLogService::logAuth(u"Account switched detected"_s, userId);
-        try {
-            m_store.clearAllData();
-            AppLogService::logSystem(u"Old account data cleared, defaults reinitialized"_s);
-        } catch (const std::exception& e) {
-            AppLogService::add(u"Failed to clear data"_s, u"auth"_s, {{u"error"_s, errorText(e)}});
-        }
+        co_await clearLocalData(u"Old account data cleared, defaults reinitialized"_s, false);
     }
     if (self)
         co_await startRealtime(u"Realtime sync started"_s, u"Failed to start realtime sync"_s, true);
@@ -271,13 +273,19 @@ QCoro::Task<> BackgroundStartup::signedOut()
         co_return; // the last user stays, so that the same user signing in again resumes
     }
     AppLogService::logAuth(u"User-initiated sign out"_s);
+    co_await clearLocalData(u"Local data cleared, defaults reinitialized"_s, true);
+    if (self)
+        m_lastUserId.reset();
+}
+
+QCoro::Task<> BackgroundStartup::clearLocalData(QString okMessage, bool authLog)
+{
     try {
-        m_store.clearAllData();
-        AppLogService::logAuth(u"Local data cleared, defaults reinitialized"_s);
+        co_await m_store.call(&SqliteService::clearAllData);
+        authLog ? AppLogService::logAuth(okMessage) : AppLogService::logSystem(okMessage);
     } catch (const std::exception& e) {
         AppLogService::add(u"Failed to clear data"_s, u"auth"_s, {{u"error"_s, errorText(e)}});
     }
-    m_lastUserId.reset();
 }
 
 void BackgroundStartup::registerCurrentDevice(bool force)
@@ -330,15 +338,24 @@ QCoro::Task<> BackgroundStartup::sendNewDeviceNotification(QString deviceName)
 
 QCoro::Task<> BackgroundStartup::syncDeviceAliasesToLocal(DeviceRegistry& registry)
 {
+    QPointer self(this);
     try {
         QList<RegisteredDevice> devices;
         try {
             devices = co_await registry.getDeviceList();
         } catch (const std::exception&) {
         }
+        QList<std::pair<QString, QString>> aliases;
         for (const RegisteredDevice& device : devices)
             if (!device.alias.isEmpty())
-                m_store.setSharedAlias(u"device:"_s + device.deviceId, device.alias);
+                aliases.append({u"device:"_s + device.deviceId, device.alias});
+        if (aliases.isEmpty() || !self)
+            co_return;
+        auto store = [aliases](SqliteService& service) {
+            for (const auto& [key, alias] : aliases)
+                service.setSharedAlias(key, alias);
+        };
+        co_await m_store.run(std::move(store));
     } catch (const std::exception& e) {
         qInfo().noquote() << u"Sync device aliases to local failed: "_s + errorText(e);
     }

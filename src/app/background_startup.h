@@ -22,7 +22,7 @@ class DeepSeekService;
 class ErrorReporter;
 class NotificationService;
 class PeriodicTickDriver;
-class SqliteService;
+class DatabaseWorker;
 class ChangeBus;
 class SystemNotifier;
 
@@ -48,7 +48,7 @@ struct BackgroundStartupOptions {
 class BackgroundStartup final : public QObject {
     Q_OBJECT
 public:
-    BackgroundStartup(SqliteService& store, const Clock& clock, BackendClient& client, ChangeBus& bus,
+    BackgroundStartup(DatabaseWorker& store, const Clock& clock, BackendClient& client, ChangeBus& bus,
                       QString deviceId, SystemNotifier* notifier, ErrorReporter* reporter,
                       BackgroundServiceFactories factories, BackgroundStartupHooks hooks,
                       BackgroundStartupOptions options = {}, QObject* parent = nullptr);
@@ -78,8 +78,9 @@ private:
     QCoro::Task<> syncDeviceAliasesToLocal(DeviceRegistry& registry);
     QCoro::Task<> startPushListener(QString userId);
     QCoro::Task<> sendNewDeviceNotification(QString deviceName);
+    QCoro::Task<> clearLocalData(QString okMessage, bool authLog);
 
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     const Clock& m_clock;
     BackendClient& m_client;
     QString m_deviceId;

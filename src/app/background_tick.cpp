@@ -10,7 +10,7 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/date_format.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 
 #include <QJsonObject>
 
@@ -71,12 +71,12 @@ QCoro::Task<> BackgroundTick::run()
     }
     if (!config || !config->isLoaded() || config->isAiEnabled())
         co_await m_deps.categorizer.run();
-    syncTzOffset();
+    co_await syncTzOffset();
     m_deps.blocks.generateForDate(m_deps.clock.now());
     co_await enrichActivityBlocksCloud();
     co_await triggerCloudReport();
-    runGoalEvaluation();
-    checkNotificationTriggers();
+    co_await runGoalEvaluation();
+    co_await checkNotificationTriggers();
     if (m_deps.registerDevice)
         m_deps.registerDevice();
     if (SecurityCheck* check = m_deps.securityCheck ? m_deps.securityCheck() : nullptr)
@@ -87,13 +87,16 @@ QCoro::Task<> BackgroundTick::run()
         analytics->trackSyncCompleted(12);
 }
 
-void BackgroundTick::syncTzOffset()
+QCoro::Task<> BackgroundTick::syncTzOffset()
 {
     const int offset = m_deps.clock.now().offsetFromUtc() / 60; // truncated toward zero
     if (m_lastTzOffset == offset)
-        return;
+        co_return;
     try {
-        m_deps.store.setStringSetting(u"tz_offset_minutes"_s, QString::number(offset));
+        auto job = [offset](SqliteService& store) {
+            store.setStringSetting(u"tz_offset_minutes"_s, QString::number(offset));
+        };
+        co_await m_deps.store.run(std::move(job));
         m_lastTzOffset = offset;
     } catch (const std::exception&) {
         // tried again at the next tick
@@ -106,7 +109,8 @@ QCoro::Task<> BackgroundTick::enrichActivityBlocksCloud()
         co_return;
     const QString today = todayText();
     try {
-        if (m_deps.store.getUnenrichedActivityBlocks(today).isEmpty())
+        auto unenriched = [today](SqliteService& store) { return store.getUnenrichedActivityBlocks(today).isEmpty(); };
+        if (co_await m_deps.store.run(std::move(unenriched)))
             co_return;
         BackgroundSync* sync = m_deps.sync ? m_deps.sync() : nullptr;
         if (sync)
@@ -151,16 +155,19 @@ QCoro::Task<> BackgroundTick::triggerCloudReport()
 
 // Yesterday is the previous calendar day. Each goal is evaluated once for it: a goal that already has
 // yesterday's record (evaluated earlier, or on another device) is left alone, whatever the other goals have.
-void BackgroundTick::runGoalEvaluation()
+QCoro::Task<> BackgroundTick::runGoalEvaluation()
 {
     try {
-        GoalEvaluator(m_deps.store, m_deps.clock).runDailyEvaluation(m_deps.clock.now().addDays(-1), true);
+        auto job = [clock = &m_deps.clock, yesterday = m_deps.clock.now().addDays(-1)](SqliteService& store) {
+            GoalEvaluator(store, *clock).runDailyEvaluation(yesterday, true);
+        };
+        co_await m_deps.store.run(std::move(job));
     } catch (const std::exception&) {
         // the next tick tries again
     }
 }
 
-void BackgroundTick::checkNotificationTriggers()
+QCoro::Task<> BackgroundTick::checkNotificationTriggers()
 {
     try {
         const QDateTime now = m_deps.clock.now();
@@ -169,13 +176,17 @@ void BackgroundTick::checkNotificationTriggers()
             const auto [hour, minute] = summaryTime(preferences.dailySummaryTime);
             const bool due = now.time().hour() > hour || (now.time().hour() == hour && now.time().minute() >= minute);
             if (due && m_lastDailySummaryDay != now.date()) {
-                DailySummaryTrigger(m_deps.store, m_deps.clock, m_deps.notifications).trigger();
+                DailySummaryTrigger(m_deps.store.unsafeDirect(), m_deps.clock, m_deps.notifications).trigger();
                 m_lastDailySummaryDay = now.date();
             }
         }
         if (preferences.goalNotifyEnabled) {
-            const auto evaluations = GoalEvaluator(m_deps.store, m_deps.clock).evaluateAllGoals(now);
-            for (const Goal& goal : m_deps.store.getAllGoals(true)) {
+            // One snapshot: the goals and their evaluations read together.
+            auto job = [clock = &m_deps.clock, now](SqliteService& store) {
+                return std::pair(GoalEvaluator(store, *clock).evaluateAllGoals(now), store.getAllGoals(true));
+            };
+            const auto [evaluations, goals] = co_await m_deps.store.run(std::move(job));
+            for (const Goal& goal : goals) {
                 if (goal.id && evaluations.contains(*goal.id))
                     m_goalTrigger->onGoalEvaluated(*goal.id, goal.title, evaluations.value(*goal.id),
                                                    goal.targetType == u"decrease"_s);

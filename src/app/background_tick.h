@@ -20,11 +20,11 @@ class GoalAchievementTrigger;
 class NotificationService;
 class RemoteConfigSource;
 class SecurityCheck;
-class SqliteService;
+class DatabaseWorker;
 
 // What the tick works with; the optional services are read at each tick, as the start-up may add them later.
 struct BackgroundTickDependencies {
-    SqliteService& store;
+    DatabaseWorker& store;
     const Clock& clock;
     BackendClient& client;
     NotificationService& notifications;
@@ -54,11 +54,11 @@ public:
 private:
     bool signedIn() const;
     QString todayText() const;
-    void syncTzOffset();
+    QCoro::Task<> syncTzOffset();
     QCoro::Task<> enrichActivityBlocksCloud();
     QCoro::Task<> triggerCloudReport();
-    void runGoalEvaluation();
-    void checkNotificationTriggers();
+    QCoro::Task<> runGoalEvaluation();
+    QCoro::Task<> checkNotificationTriggers();
 
     BackgroundTickDependencies m_deps;
     std::unique_ptr<GoalAchievementTrigger> m_goalTrigger;

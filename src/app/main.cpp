@@ -104,7 +104,7 @@ struct Services {
     void build(const Clock& clock, ErrorReportingService& errorReporting)
     {
         engine = std::make_unique<TrackingEngine>(
-            clock, DesktopFacilities{desktop.foreground(), desktop.idle(), processes}, deviceId, store.unsafeDirect());
+            clock, DesktopFacilities{desktop.foreground(), desktop.idle(), processes}, deviceId, store);
         context = std::make_unique<AppContext>(clock, store, engine->aggregator(), engine->persistor(), deviceId,
                                                engine->enforcer(), bus);
         context->setWsServer(&engine->wsServer());
@@ -224,7 +224,7 @@ int main(int argc, char* argv[])
     // ---- After the first frame: tracking starts, then the root application's first-frame work. An exit asked
     // for before this runs has already stopped everything.
     services->background = std::make_unique<BackgroundStartup>(
-        services->store.unsafeDirect(), clock, *services->backend, services->bus, services->deviceId, &services->notifier,
+        services->store, clock, *services->backend, services->bus, services->deviceId, &services->notifier,
         &errorReporting,
         remoteServiceFactories(*services->context, *services->backend, clock, *services->analytics,
                                root->remoteFeatures().config()),

@@ -8,6 +8,7 @@
 #include "cloud/remote_config/remote_config_service.h"
 #include "cloud/sync/sync_service.h"
 #include "core/app_log_service.h"
+#include "store/database_worker.h"
 #include "ui/notices/remote_config_controller.h"
 #include "ui/root/app_context.h"
 
@@ -72,7 +73,7 @@ private:
 class SecurityCheckAdapter final : public SecurityCheck {
 public:
     SecurityCheckAdapter(BackendClient& client, AppContext& context, const Clock& clock)
-        : m_service(client, context.sqliteService(), clock, context.initialDeviceId(),
+        : m_service(client, context.store().unsafeDirect(), clock, context.initialDeviceId(),
                     [&context] { context.setUserInitiatedSignOut(true); })
     {
     }

@@ -5,11 +5,12 @@
 #include "cloud/sync/cleanup_scheduler.h"
 #include "cloud/sync/sync_service.h"
 #include "core/spawn.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "ui/root/app_context.h"
 
 #include <QCoroTask>
 #include <QGuiApplication>
+#include <QPointer>
 
 namespace orvane {
 
@@ -67,8 +68,8 @@ SyncStartup::~SyncStartup()
 
 void SyncStartup::build()
 {
-    SqliteService& store = m_context.sqliteService();
-    m_sync = std::make_unique<SyncService>(store, m_backend, m_context.changeBus(), m_clock);
+    // The sync service still takes the store itself.
+    m_sync = std::make_unique<SyncService>(m_context.store().unsafeDirect(), m_backend, m_context.changeBus(), m_clock);
     m_sync->setErrorReporter(m_reporter);
     m_sync->setupInstantSync();
     m_context.setSyncService(m_sync.get());
@@ -79,13 +80,24 @@ void SyncStartup::build()
         co_await sync->syncBidirectionalIncremental();
         co_await sync->startRealtimeSync();
     }(m_sync.get()), u"first_sync"_s);
-    m_sync->startPeriodicSync(store.getIntSetting(SyncService::kIntervalSetting, SyncService::kDefaultIntervalSeconds));
+    spawn(startPeriodicSync(), u"periodic_sync_start"_s);
     m_cleanup = std::make_unique<CleanupScheduler>(*m_sync, m_clock);
     m_cleanup->start();
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             spawn(m_sync->handleAppResumed(), u"app_resumed"_s);
     });
+}
+
+QCoro::Task<> SyncStartup::startPeriodicSync()
+{
+    QPointer self(this);
+    auto readInterval = [](SqliteService& store) {
+        return store.getIntSetting(SyncService::kIntervalSetting, SyncService::kDefaultIntervalSeconds);
+    };
+    const int interval = co_await m_context.store().run(std::move(readInterval));
+    if (self && m_sync)
+        m_sync->startPeriodicSync(interval);
 }
 
 void SyncStartup::runBeforeExit()

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <QCoro/QCoroTask>
+
 #include <memory>
 
 namespace orvane {
@@ -33,6 +35,7 @@ public:
 
 private:
     void build();
+    QCoro::Task<> startPeriodicSync(); // at the interval the settings hold
 
     AppContext& m_context;
     BackendClient& m_backend;

@@ -1,8 +1,9 @@
 #include "app/tracking_engine.h"
 
 #include "core/app_log_service.h"
+#include "core/spawn.h"
 #include "platform/foreground_source.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "tracking/idle_policy.h"
 #include "tracking/local_ws_server.h"
 #include "tracking/polling_app_limit_enforcer.h"
@@ -11,6 +12,7 @@
 #include "tracking/usage_spool.h"
 
 #include <QHostInfo>
+#include <QPointer>
 
 namespace orvane {
 
@@ -29,20 +31,37 @@ void guardedStopStep(const char* name, Step&& step)
     }
 }
 
+const QString kAliasTable = u"slug_aliases"_s;
+
+// The store outlives the engine; the names are shared, so that a load finishing after the engine is gone is
+// harmless.
+QCoro::Task<> loadSiteNames(DatabaseWorker& store, std::shared_ptr<QHash<QString, QString>> into)
+{
+    auto job = [](SqliteService& service) { return service.getAliasMapByPrefix(u"site:"_s); };
+    *into = co_await store.run(std::move(job));
+}
+
 } // namespace
 
-TrackingEngine::TrackingEngine(const Clock& clock, DesktopFacilities desktop, QString deviceId, SqliteService& store,
-                               TrackingEngineOptions options)
+TrackingEngine::TrackingEngine(const Clock& clock, DesktopFacilities desktop, QString deviceId,
+                               DatabaseWorker& store, TrackingEngineOptions options)
     : m_clock(clock), m_deviceId(std::move(deviceId)), m_store(store)
 {
     m_store.setCurrentDeviceId(m_deviceId);
-    m_store.open(); // opened before anything of the engine exists
 
     const QString deviceName = options.deviceName.isEmpty() ? QHostInfo::localHostName() : options.deviceName;
-    SqliteService* storePtr = &m_store;
     m_aggregator = std::make_unique<UsageAggregator>(
         desktop.foreground, desktop.idle, clock, m_deviceId, deviceName,
-        [storePtr](const QString& host) { return storePtr->getAliasByKey(u"site:"_s + host); });
+        [names = m_siteNames](const QString& host) -> std::optional<QString> {
+            const auto found = names->constFind(host);
+            return found == names->constEnd() ? std::nullopt : std::optional(*found);
+        });
+    spawn(loadSiteNames(m_store, m_siteNames), u"site_names"_s);
+    QObject::connect(&m_store.bus(), &ChangeBus::tableChanged, m_aggregator.get(),
+                     [&store = m_store, names = m_siteNames](const QString& table, ChangeOrigin) {
+                         if (table == kAliasTable)
+                             spawn(loadSiteNames(store, names), u"site_names"_s);
+                     });
 
     const QString spoolPath = options.spoolFolder.isEmpty()
         ? UsageSpool::defaultPath()
@@ -67,7 +86,7 @@ TrackingEngine::TrackingEngine(const Clock& clock, DesktopFacilities desktop, QS
 
     m_enforcer = std::make_unique<PollingAppLimitEnforcer>(m_store, desktop.foreground, desktop.processes, clock,
                                                            m_wsServer.get());
-    applyIdlePreferences();
+    spawn(applyIdlePreferences(), u"idle_preferences"_s);
 }
 
 TrackingEngine::~TrackingEngine() = default;
@@ -92,10 +111,14 @@ void TrackingEngine::stop()
     guardedStopStep("persistor", [this] { m_persistor->flushAll(); });
 }
 
-void TrackingEngine::applyIdlePreferences()
+QCoro::Task<> TrackingEngine::applyIdlePreferences()
 {
+    QPointer aggregator(m_aggregator.get());
     try {
-        m_aggregator->setIdlePolicy(IdlePolicy::fromSettings(m_store));
+        auto job = [](SqliteService& store) { return IdlePolicy::fromSettings(store); };
+        const IdlePolicy policy = co_await m_store.run(std::move(job));
+        if (aggregator)
+            aggregator->setIdlePolicy(policy);
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"Idle preferences could not be read"_s,
                                  {{u"error"_s, QString::fromUtf8(e.what())}});

@@ -19,7 +19,7 @@ struct IdlePolicy {
     bool exempts(const QString& appKey, const std::optional<QString>& appName, const QString& title) const;
 
     // The preferences "idle_detection_enabled", "idle_threshold_minutes" and "idle_exempt_apps"; a threshold
-    // that is not positive falls back to 10 minutes.
+    // that is not positive falls back to 10 minutes. Reads the store: run it inside a database job.
     static IdlePolicy fromSettings(SqliteService& store);
 };
 

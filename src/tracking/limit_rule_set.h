@@ -17,6 +17,7 @@ class SqliteService;
 // daily budget.
 class LimitRuleSet final {
 public:
+    // Reads the store: run it inside a database job.
     static LimitRuleSet load(SqliteService& store);
 
     bool isEmpty() const { return m_keys.isEmpty(); }

@@ -22,9 +22,7 @@ bool isDomainLike(const QString& key)
     return parts.size() < 3 || !kReverseRoots.contains(parts.first());
 }
 
-} // namespace
-
-QHash<QString, qint64> LimitUsageLedger::query(SqliteService& store, const QDate& day, const QStringList& keys) const
+QHash<QString, qint64> query(SqliteService& store, const QDate& day, const QStringList& keys)
 {
     QStringList expanded = keys;
     for (const QString& key : keys) {
@@ -43,11 +41,14 @@ QHash<QString, qint64> LimitUsageLedger::query(SqliteService& store, const QDate
     return result;
 }
 
-void LimitUsageLedger::load(SqliteService& store, const QDate& day, const LimitRuleSet& rules)
+} // namespace
+
+LimitUsageLedger::Totals LimitUsageLedger::dayTotals(SqliteService& store, const QDate& day,
+                                                     const LimitRuleSet& rules)
 {
     if (rules.isEmpty())
-        return;
-    QHash<QString, qint64> totals = query(store, day, rules.keys());
+        return {};
+    Totals totals = query(store, day, rules.keys());
     QHash<QString, qint64> shared;
     for (const QString& category : rules.categories()) {
         for (const QString& member : rules.members(category))
@@ -57,24 +58,33 @@ void LimitUsageLedger::load(SqliteService& store, const QDate& day, const LimitR
         if (const std::optional<QString> category = rules.categoryOf(key))
             totals.insert(key, shared.value(*category));
     }
-    m_totals = std::move(totals);
+    return totals;
 }
 
-void LimitUsageLedger::mergeNewKeys(SqliteService& store, const QDate& day, const LimitRuleSet& rules,
-                                    qint64 nowMs)
+LimitUsageLedger::Totals LimitUsageLedger::missingTotals(SqliteService& store, const QDate& day,
+                                                         const LimitRuleSet& rules, const QSet<QString>& known)
 {
-    if (rules.isEmpty())
-        return;
     QStringList missing;
     for (const QString& key : rules.keys()) {
-        if (!m_totals.contains(key))
+        if (!known.contains(key))
             missing.append(key);
     }
     if (missing.isEmpty())
-        return;
-    const QHash<QString, qint64> found = query(store, day, missing);
-    for (auto it = found.constBegin(); it != found.constEnd(); ++it)
-        m_totals.insert(it.key(), it.value());
+        return {};
+    return query(store, day, missing);
+}
+
+QSet<QString> LimitUsageLedger::knownKeys() const
+{
+    return {m_totals.keyBegin(), m_totals.keyEnd()};
+}
+
+void LimitUsageLedger::mergeNewKeys(const Totals& found, qint64 nowMs)
+{
+    for (auto it = found.constBegin(); it != found.constEnd(); ++it) {
+        if (!m_totals.contains(it.key()))
+            m_totals.insert(it.key(), it.value());
+    }
     // The store's figure already holds the recorded part of the key in front; counting its running interval
     // from the start as well would count that time twice.
     if (m_activeKey && found.contains(*m_activeKey))

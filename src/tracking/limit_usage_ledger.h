@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -16,10 +17,19 @@ class SqliteService;
 // key in front. The key in front counts from its active-since time until it is booked.
 class LimitUsageLedger final {
 public:
-    // Replaces the totals by the store's use of the day (category members share their category's total).
-    void load(SqliteService& store, const QDate& day, const LimitRuleSet& rules);
-    // Adds the store's use of rule keys that have no total yet.
-    void mergeNewKeys(SqliteService& store, const QDate& day, const LimitRuleSet& rules, qint64 nowMs);
+    using Totals = QHash<QString, qint64>;
+
+    // The store's use of the day per rule key (category members share their category's total). Reads the store:
+    // run it inside a database job.
+    static Totals dayTotals(SqliteService& store, const QDate& day, const LimitRuleSet& rules);
+    // The store's use of the day of the rule keys not among known. Reads the store: run it inside a job.
+    static Totals missingTotals(SqliteService& store, const QDate& day, const LimitRuleSet& rules,
+                                const QSet<QString>& known);
+
+    void setTotals(Totals totals) { m_totals = std::move(totals); }
+    // Adds totals of keys that have none yet (read by missingTotals) as of nowMs.
+    void mergeNewKeys(const Totals& found, qint64 nowMs);
+    QSet<QString> knownKeys() const;
     void clear();
 
     const std::optional<QString>& activeKey() const { return m_activeKey; }
@@ -32,8 +42,6 @@ public:
     qint64 usedSeconds(const QString& key, qint64 atMs, const LimitRuleSet& rules) const;
 
 private:
-    QHash<QString, qint64> query(SqliteService& store, const QDate& day, const QStringList& keys) const;
-
     QHash<QString, qint64> m_totals;
     std::optional<QString> m_activeKey;
     std::optional<qint64> m_activeSinceMs;

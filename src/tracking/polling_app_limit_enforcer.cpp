@@ -2,6 +2,8 @@
 
 #include "core/app_log_service.h"
 #include "core/clock.h"
+#include "core/spawn.h"
+#include "store/database_worker.h"
 #include "platform/foreground_source.h"
 #include "platform/process_controller.h"
 #include "tracking/app_keys.h"
@@ -9,6 +11,7 @@
 #include "tracking/local_ws_server.h"
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QUrl>
 
 #include <algorithm>
@@ -40,9 +43,15 @@ bool isWithinWindow(const AppLimitRule& rule, qint64 nowMs)
     return minute >= rule.startMinute || minute <= rule.endMinute;
 }
 
+// What one load brings from the store.
+struct Loaded {
+    LimitRuleSet rules;
+    LimitUsageLedger::Totals totals;
+};
+
 } // namespace
 
-PollingAppLimitEnforcer::PollingAppLimitEnforcer(SqliteService& store, ForegroundSource& foreground,
+PollingAppLimitEnforcer::PollingAppLimitEnforcer(DatabaseWorker& store, ForegroundSource& foreground,
                                                  ProcessController& processes, const Clock& clock,
                                                  LocalWsServer* wsServer, QObject* parent)
     : AppLimitEnforcer(parent)
@@ -67,12 +76,11 @@ PollingAppLimitEnforcer::~PollingAppLimitEnforcer() = default;
 
 void PollingAppLimitEnforcer::start()
 {
-    m_rules = LimitRuleSet::load(m_store);
-    m_ledger.load(m_store, m_currentDay, m_rules);
-    m_lastRuleLoadMs.reset();
+    m_lastRuleLoadMs = m_clock.nowMs();
     m_lastTickMs.reset();
     m_timer->stop();
     m_timer->start(kTickInterval);
+    reload(true);
 }
 
 void PollingAppLimitEnforcer::stop()
@@ -86,8 +94,45 @@ void PollingAppLimitEnforcer::refreshRules()
     m_ledger.clear();
     m_warnedKeys.clear();
     m_gates.clear();
-    m_rules = LimitRuleSet::load(m_store);
-    m_ledger.load(m_store, m_currentDay, m_rules);
+    reload(true);
+}
+
+void PollingAppLimitEnforcer::reload(bool full)
+{
+    if (full)
+        ++m_loadGeneration;
+    else if (m_loadsRunning > 0)
+        return; // what runs brings the rules as fresh
+    spawn(runReload(full, m_currentDay, m_ledger.knownKeys(), m_loadGeneration), u"limit_rules_load"_s);
+}
+
+QCoro::Task<> PollingAppLimitEnforcer::runReload(bool full, QDate day, QSet<QString> knownKeys, quint64 generation)
+{
+    QPointer self(this);
+    ++m_loadsRunning;
+    auto job = [full, day, knownKeys](SqliteService& store) {
+        Loaded loaded{LimitRuleSet::load(store), {}};
+        loaded.totals = full ? LimitUsageLedger::dayTotals(store, day, loaded.rules)
+                             : LimitUsageLedger::missingTotals(store, day, loaded.rules, knownKeys);
+        return loaded;
+    };
+    std::optional<Loaded> loaded;
+    try {
+        loaded = co_await m_store.run(std::move(job));
+    } catch (const std::exception& e) {
+        AppLogService::logLimit(u"Limit rules could not be loaded"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+    }
+    if (!self)
+        co_return;
+    --m_loadsRunning;
+    // A load for another day, or one overtaken by a full load asked for later, is stale.
+    if (!loaded || generation != m_loadGeneration || day != m_currentDay)
+        co_return;
+    m_rules = std::move(loaded->rules);
+    if (full)
+        m_ledger.setTotals(std::move(loaded->totals));
+    else
+        m_ledger.mergeNewKeys(loaded->totals, m_clock.nowMs());
 }
 
 void PollingAppLimitEnforcer::tick()
@@ -106,12 +151,12 @@ void PollingAppLimitEnforcer::tick()
         m_ledger.clear();
         m_warnedKeys.clear();
         m_gates.clear();
-        m_ledger.load(m_store, m_currentDay, m_rules);
+        m_lastRuleLoadMs = nowMs;
+        reload(true);
     }
     if (!m_lastRuleLoadMs || (nowMs - *m_lastRuleLoadMs) / 1000 >= kRuleReloadSeconds) {
         m_lastRuleLoadMs = nowMs;
-        m_rules = LimitRuleSet::load(m_store);
-        m_ledger.mergeNewKeys(m_store, m_currentDay, m_rules, nowMs);
+        reload(false);
     }
 
     const std::optional<Foreground> front = foreground(nowMs);

@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
 #include <memory>
 #include <optional>
 
@@ -17,24 +19,27 @@ class Clock;
 class ForegroundSource;
 class LocalWsServer;
 class ProcessController;
-class SqliteService;
+class DatabaseWorker;
 class Timer;
 struct AppLimitRule;
 
 // Applies the daily limits every 2 seconds to the application in front (for a browser, to the website of a
 // fresh tab report when a rule covers it): warns once before the limit, reports the limit and use outside the
-// allowed hours, and closes the application or asks the extension to close the tab.
+// allowed hours, and closes the application or asks the extension to close the tab. Rules and the day's recorded
+// use are read by database jobs; the checks never wait for them and use the values loaded last meanwhile.
 class PollingAppLimitEnforcer final : public AppLimitEnforcer {
     Q_OBJECT
 public:
     // wsServer may be null (no link to the browser extension).
-    PollingAppLimitEnforcer(SqliteService& store, ForegroundSource& foreground, ProcessController& processes,
+    PollingAppLimitEnforcer(DatabaseWorker& store, ForegroundSource& foreground, ProcessController& processes,
                             const Clock& clock, LocalWsServer* wsServer, QObject* parent = nullptr);
     ~PollingAppLimitEnforcer() override;
 
-    void start() override; // loads rules and totals; a store failure reaches the caller
+    void start() override; // starts checking and loads the rules and totals
     void stop() override;
     void refreshRules() override;
+
+    bool isLoading() const { return m_loadsRunning > 0; }
 
     void tick();
 
@@ -45,6 +50,10 @@ private:
         bool web = false;
     };
 
+    // Full: the rules and every total of the current day replace what was loaded. Otherwise the rules are
+    // replaced and totals are added for rule keys that have none yet.
+    void reload(bool full);
+    QCoro::Task<> runReload(bool full, QDate day, QSet<QString> knownKeys, quint64 generation);
     std::optional<Foreground> foreground(qint64 nowMs) const;
     void checkAndEnforce(const QString& key, qint64 nowMs, const QString& target, bool web);
     void handleWarning(const AppLimitRule& rule, qint64 used);
@@ -54,7 +63,7 @@ private:
     void enforceClose(const QString& key, qint64 nowMs, const QString& target, bool web);
     void emitNotice(const AppLimitRule& rule, qint64 usedSeconds, const QString& type);
 
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     ForegroundSource& m_foreground;
     ProcessController& m_processes;
     const Clock& m_clock;
@@ -68,6 +77,8 @@ private:
     QSet<QString> m_warnedKeys;
     std::optional<qint64> m_lastRuleLoadMs;
     std::optional<qint64> m_lastTickMs;
+    quint64 m_loadGeneration = 0; // only the latest full load, and partial loads after it, apply
+    int m_loadsRunning = 0;
 };
 
 } // namespace orvane

@@ -6,46 +6,54 @@
 #include <QList>
 #include <QObject>
 
+#include <QCoro/QCoroTask>
+
 #include <memory>
 
 namespace orvane {
 
 class Clock;
-class SqliteService;
+class DatabaseWorker;
 class Timer;
 
-// Buffers usage events and writes them to the store in batches of at most 100: every 10 seconds, at once when
-// 100 are waiting, and at exit. A batch the store cannot take goes to the spool and is written again when the
-// persistor starts and at exit.
+// Buffers usage events and hands them to the database worker in batches of at most 100: every 10 seconds, at
+// once when 100 are waiting, and at exit. One batch is on its way at a time; events that arrive meanwhile wait
+// in the buffer, so a long job on the worker delays the writes but never loses them. A batch the store cannot
+// take goes to the spool and is written again when the persistor starts and at exit. Every spool access runs
+// as a job, so the spool file is only ever touched by the worker's thread.
 class UsagePersistor final : public QObject {
     Q_OBJECT
 public:
-    UsagePersistor(SqliteService& store, const Clock& clock, QString spoolPath, QObject* parent = nullptr);
+    UsagePersistor(DatabaseWorker& store, const Clock& clock, QString spoolPath, QObject* parent = nullptr);
     ~UsagePersistor() override;
 
-    void start();    // starts the periodic flush, then replays the spool; a second call does nothing
-    void flushAll(); // replays the spool and writes everything buffered (exit)
+    void start(); // starts the periodic flush, then replays the spool; a second call does nothing
+    // Exit only: blocks until the spool is replayed and everything buffered is written or spooled. Throws when
+    // the spool cannot be read or a refused batch cannot be spooled either.
+    void flushAll();
     void add(const orvane::UsageEvent& event);
 
-    qsizetype bufferedCount() const { return m_buffer.size(); }
+    qsizetype bufferedCount() const { return m_buffer.size(); } // events not yet handed to the worker
+    bool isWriting() const { return m_writing; }                // a batch is on its way
     const UsageSpool& spool() const { return m_spool; }
 
     static constexpr qsizetype kBatchSize = 100;
 
 signals:
-    // A batch is in the store; views of today's usage load it from there.
+    // TRANSITIONAL, never emitted: declared only until the home page's old listener is gone; the change bus
+    // publishes every write of usage_events. Delete at merge.
     void eventsWritten();
 
 private:
-    void flushOnce(); // throws when a refused batch cannot be spooled either
-    void flushOnceLogged();
-    void replaySpool();
-    void write(const QList<UsageEvent>& events);
+    void flushOnce();
+    QCoro::Task<> writeBatch(QList<UsageEvent> batch);
 
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     UsageSpool m_spool;
     std::unique_ptr<Timer> m_timer;
     QList<UsageEvent> m_buffer;
+    bool m_writing = false;
+    bool m_flushWanted = false; // the periodic flush asked for everything buffered: batches follow each other
 };
 
 } // namespace orvane

@@ -2,7 +2,7 @@
 
 #include "app/background_services.h"
 #include "core/records/activity_block.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "support/standin/standin_server.h"
 
 #include <QJsonObject>
@@ -21,7 +21,7 @@ using CallLog = QStringList;
 // table, and records everything else.
 class FakeSync final : public BackgroundSync {
 public:
-    FakeSync(CallLog& calls, SqliteService& store, StandinServer& server, std::function<QString()> userId)
+    FakeSync(CallLog& calls, DatabaseWorker& store, StandinServer& server, std::function<QString()> userId)
         : m_calls(calls), m_store(store), m_server(server), m_userId(std::move(userId))
     {
     }
@@ -36,25 +36,30 @@ public:
     QCoro::Task<> uploadChanges(QString table) override
     {
         m_calls << u"sync.upload:"_s + table;
-        if (table == u"activity_blocks"_s)
-            for (const ActivityBlock& block : m_store.getActivityBlocksForDate(today)) {
-                QJsonObject row = QJsonObject::fromVariantMap(block.toMap());
-                row.insert(u"user_id"_s, m_userId());
-                m_server.insertRow(table, row);
-            }
-        co_return;
+        if (table != u"activity_blocks"_s)
+            co_return;
+        auto read = [day = today](SqliteService& store) { return store.getActivityBlocksForDate(day); };
+        const QList<ActivityBlock> blocks = co_await m_store.run(std::move(read));
+        for (const ActivityBlock& block : blocks) {
+            QJsonObject row = QJsonObject::fromVariantMap(block.toMap());
+            row.insert(u"user_id"_s, m_userId());
+            m_server.insertRow(table, row);
+        }
     }
     QCoro::Task<> downloadChanges(QString table) override
     {
         m_calls << u"sync.download:"_s + table;
-        if (table == u"activity_blocks"_s)
-            for (const QJsonObject& row : m_server.rows(table)) {
-                QVariantMap map = row.toVariantMap();
-                map.remove(u"user_id"_s);
-                map.remove(u"server_updated_at"_s);
-                m_store.upsertActivityBlocks({ActivityBlock::fromMap(map)});
-            }
-        co_return;
+        if (table != u"activity_blocks"_s)
+            co_return;
+        QList<ActivityBlock> blocks;
+        for (const QJsonObject& row : m_server.rows(table)) {
+            QVariantMap map = row.toVariantMap();
+            map.remove(u"user_id"_s);
+            map.remove(u"server_updated_at"_s);
+            blocks.append(ActivityBlock::fromMap(map));
+        }
+        auto write = [blocks](SqliteService& store) { store.upsertActivityBlocks(blocks); };
+        co_await m_store.run(std::move(write), ChangeOrigin::Remote);
     }
     QCoro::Task<> startRealtimeSync() override
     {
@@ -78,7 +83,7 @@ public:
 
 private:
     CallLog& m_calls;
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     StandinServer& m_server;
     std::function<QString()> m_userId;
 };

@@ -43,6 +43,7 @@ protected:
     }
     void TearDown() override
     {
+        test::waitForSpawnedTasks(); // nothing still waits on the backend when it goes
         pump.stop();
         startup.reset();
         AnalysisBackendTest::TearDown();
@@ -60,7 +61,7 @@ protected:
         BackgroundServiceFactories factories;
         if (withSync)
             factories.sync = [this] {
-                auto sync = std::make_unique<test::FakeSync>(calls, store(), *server, [this] { return client->currentUserId(); });
+                auto sync = std::make_unique<test::FakeSync>(calls, worker(), *server, [this] { return client->currentUserId(); });
                 fakeSync = sync.get();
                 return sync;
             };
@@ -75,7 +76,7 @@ protected:
                                      [this] { calls << u"hook.refresh_profile"_s; },
                                      [this] { return std::exchange(userAskedSignOut, false); },
                                      [this] { calls << u"hook.session_expired"_s; }};
-        startup = std::make_unique<BackgroundStartup>(store(), clock(), *client, bus, kDeviceId, &desktop, nullptr,
+        startup = std::make_unique<BackgroundStartup>(worker(), clock(), *client, bus, kDeviceId, &desktop, nullptr,
                                                       factories, hooks, BackgroundStartupOptions{u"desk"_s});
         runTask(startup->run());
     }
@@ -190,7 +191,8 @@ TEST_F(BackgroundStartupTest, AnotherAccountClearsTheFormerData)
     addUsage();
     server->createUser(u"bob@example.com"_s, u"correct horse"_s);
     runTask(client->auth().signInWithPassword(u"bob@example.com"_s, u"correct horse"_s));
-    ASSERT_TRUE(settle([this] { return logLines(u"Account switched detected"_s).size() == 1; }));
+    ASSERT_TRUE(settle([this] { return logLines(u"Old account data cleared, defaults reinitialized"_s).size() == 1; }));
+    EXPECT_EQ(logLines(u"Account switched detected"_s).size(), 1);
     EXPECT_EQ(usageRows(), 0);
 }
 
@@ -236,6 +238,8 @@ protected:
     }
     void TearDown() override
     {
+        // A registration's device list or login push may still be on its way: it ends before the backend goes.
+        test::waitForSpawnedTasks();
         startup.reset();
         app->context().setAnalytics(nullptr);
         config.reset();
@@ -250,7 +254,7 @@ protected:
     void start()
     {
         startup = std::make_unique<BackgroundStartup>(
-            store(), clock(), *client, app->bus(), kDeviceId, &desktop, nullptr,
+            worker(), clock(), *client, app->bus(), kDeviceId, &desktop, nullptr,
             remoteServiceFactories(app->context(), *client, clock(), *analytics, *config),
             backgroundHooksFor(app->context()), BackgroundStartupOptions{u"desk"_s});
         QTimer pump; // the start-up's short pauses pass on the fake clock

@@ -31,10 +31,10 @@ protected:
         bus = std::make_unique<ChangeBus>(clock());
         blocks = std::make_unique<ActivityBlockGenerator>(store(), clock(), bus.get(),
                                                           [this] { return client->currentUserId(); });
-        sync = std::make_unique<test::FakeSync>(calls, store(), *server, [this] { return client->currentUserId(); });
+        sync = std::make_unique<test::FakeSync>(calls, worker(), *server, [this] { return client->currentUserId(); });
         sync->today = u"2026-03-10"_s;
         tick = std::make_unique<BackgroundTick>(BackgroundTickDependencies{
-            store(), clock(), *client, *notifications, *categorizer, *blocks,
+            worker(), clock(), *client, *notifications, *categorizer, *blocks,
             [this] { return sync.get(); }, [this] { return withConfig ? &config : nullptr; },
             [this] { return &security; }, [this] { return &analytics; },
             [this] { calls << u"devices.unforced"_s; }, [this] { calls << u"profile.refresh"_s; }});

@@ -1,5 +1,6 @@
 #include "app/tracking_engine.h"
 #include "app_context_fixture.h"
+#include "cloud/backend_task_runner.h"
 #include "core/records/app_limit_notice.h"
 #include "core/change_bus.h"
 #include "store/sqlite_service.h"
@@ -108,7 +109,7 @@ TEST_F(DesktopStartupTest, StoppedEngineDoesNotStartAgain)
 TEST_F(DesktopStartupTest, IdlePreferencesReachTheAggregator)
 {
     store().setBoolSetting("idle_detection_enabled", false);
-    engine->applyIdlePreferences();
+    test::runTask(engine->applyIdlePreferences());
     app->foreground.show("Editor", "main.cpp", "/usr/bin/editor");
     app->idle.set(3600);
     engine->start();

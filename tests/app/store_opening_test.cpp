@@ -1,9 +1,12 @@
 #include "app/store_opening.h"
+#include "core/change_bus.h"
+#include "store/database_worker.h"
 #include "store/sqlite_service.h"
 #include "support/fake_clock.h"
 #include "support/store_test.h"
 #include "ui/text/language.h"
 
+#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
 
@@ -97,6 +100,7 @@ protected:
     }
 
     test::FakeClock m_clock{test::localTime(2026, 3, 10, 9, 0, 0)};
+    ChangeBus m_bus{m_clock};
 };
 
 TEST_F(StoreOpeningTest, UnopenableDatabaseIsExplainedAndLeftAsItWas)
@@ -140,8 +144,8 @@ TEST_F(StoreOpeningTest, UnopenableDatabaseIsExplainedAndLeftAsItWas)
             AsUnprivilegedUser user(homePath());
             if (c.unprivileged && !user.ok())
                 GTEST_SKIP() << "cannot drop root rights here";
-            SqliteService store(m_clock, StoreOptions{folder});
-            failure = openLocalStore(store);
+            DatabaseWorker store(m_clock, m_bus, StoreOptions{folder});
+            failure = QCoro::waitFor(openLocalStore(store));
         }
 
         ASSERT_TRUE(failure.has_value());
@@ -166,9 +170,9 @@ TEST_F(StoreOpeningTest, MessageFollowsTheActiveLanguage)
 TEST_F(StoreOpeningTest, HealthyDatabaseOpens)
 {
     const QString path = makeDatabase(dataPath());
-    SqliteService store(m_clock, StoreOptions{dataPath()});
-    EXPECT_EQ(openLocalStore(store), std::nullopt);
-    EXPECT_TRUE(store.isOpen());
+    DatabaseWorker store(m_clock, m_bus, StoreOptions{dataPath()});
+    EXPECT_EQ(QCoro::waitFor(openLocalStore(store)), std::nullopt);
+    EXPECT_TRUE(store.wait([](SqliteService& service) { return service.isOpen(); }));
     EXPECT_EQ(store.databasePath(), path);
 }
 

@@ -21,7 +21,7 @@ class TestAppContext final {
 public:
     TestAppContext(const Clock& clock, DatabaseWorker& store, const QString& dataPath,
                    const QString& deviceId = u"linux-test"_s)
-        : m_engine(clock, DesktopFacilities{foreground, idle, processes}, deviceId, store.unsafeDirect(),
+        : m_engine(clock, DesktopFacilities{foreground, idle, processes}, deviceId, store,
                    TrackingEngineOptions{0, "test", dataPath + u"/spool"_s})
         , m_context(clock, store, m_engine.aggregator(), m_engine.persistor(), deviceId, m_engine.enforcer(),
                     store.bus())

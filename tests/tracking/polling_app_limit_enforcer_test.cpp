@@ -51,10 +51,11 @@ protected:
             ASSERT_TRUE(connected.wait(3000));
             ASSERT_TRUE(QTest::qWaitFor([this] { return server->hasClients(); }, 3000));
         }
-        enforcer = std::make_unique<PollingAppLimitEnforcer>(store(), foreground, processes, clock(), server.get());
+        enforcer = std::make_unique<PollingAppLimitEnforcer>(worker(), foreground, processes, clock(), server.get());
         QObject::connect(enforcer.get(), &AppLimitEnforcer::notice,
                          [this](const AppLimitNotice& notice) { notices.append(notice); });
         enforcer->start();
+        waitForStoreJobs();
     }
 
     void rule(const QString& key, qint64 dailyMinutes, const RuleOptions& options = {})
@@ -106,16 +107,15 @@ protected:
         return QTest::qWaitFor([&] { return spy.size() >= count; }, 3000);
     }
 
+    // Steps by tick, letting the loads a tick asks for finish as they would in real time, and the extension
+    // answer the link's pings.
     void run(int seconds)
     {
-        if (!server) {
-            clock().advanceSeconds(seconds);
-            return;
-        }
-        // Step by tick so that the extension answers the link's pings as it would in real time.
         for (int step = 0; step < seconds; step += 2) {
             clock().advanceSeconds(std::min(2, seconds - step));
-            QTest::qWait(5);
+            waitForStoreJobs();
+            if (server)
+                QTest::qWait(5);
         }
     }
 
@@ -220,6 +220,7 @@ TEST_F(EnforcerTest, WarnsOncePerDayUntilRulesChange)
     EXPECT_EQ(notices.size(), 1);
 
     enforcer->refreshRules();
+    waitForStoreJobs();
     run(2);
     EXPECT_EQ(notices.size(), 2);
 }

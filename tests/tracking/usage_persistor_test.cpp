@@ -1,3 +1,4 @@
+#include "core/spawn.h"
 #include "support/store_test.h"
 #include "tracking/usage_persistor.h"
 #include "tracking/usage_spool.h"
@@ -6,6 +7,8 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <future>
 
 namespace orvane {
 namespace {
@@ -44,18 +47,43 @@ protected:
 
 TEST_F(UsagePersistorTest, WritesFullBatchesAtOnceAndTheRestOnTheTimer)
 {
-    UsagePersistor persistor(store(), clock(), spoolPath);
+    UsagePersistor persistor(worker(), clock(), spoolPath);
     persistor.start();
     persistor.start();
     EXPECT_EQ(clock().activeTimerCount(), 1);
 
     for (const UsageEvent& event : events(250))
         persistor.add(event);
+    EXPECT_TRUE(persistor.isWriting());
+    EXPECT_EQ(persistor.bufferedCount(), 150) << "one batch at a time is on its way";
+    waitForStoreJobs();
     EXPECT_EQ(storedEvents(), 200);
     EXPECT_EQ(persistor.bufferedCount(), 50);
 
     clock().advanceSeconds(10);
+    waitForStoreJobs();
     EXPECT_EQ(storedEvents(), 250);
+    EXPECT_EQ(persistor.bufferedCount(), 0);
+}
+
+TEST_F(UsagePersistorTest, EventsArrivingWhileTheWorkerIsBusyQueueAndAreAllWritten)
+{
+    UsagePersistor persistor(worker(), clock(), spoolPath);
+    persistor.start();
+    waitForStoreJobs();
+
+    std::promise<void> release;
+    auto longJob = [finished = release.get_future().share()](SqliteService&) { finished.wait(); };
+    spawn(worker().run(std::move(longJob)), u"long_job"_s);
+    for (const UsageEvent& event : events(250))
+        persistor.add(event);
+    clock().advanceSeconds(10); // a flush asked for while a batch waits behind the long job
+    EXPECT_EQ(storedEvents(), 0);
+    EXPECT_EQ(persistor.bufferedCount(), 150);
+
+    release.set_value();
+    waitForStoreJobs();
+    EXPECT_EQ(storedEvents(), 250) << "the flush asked for meanwhile runs once the batch is in";
     EXPECT_EQ(persistor.bufferedCount(), 0);
 }
 
@@ -64,7 +92,7 @@ TEST_F(UsagePersistorTest, RefusedBatchIsSpooledAndWrittenAtTheNextStart)
     QFile blocker(dataPath() + u"/not-a-folder"_s);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    SqliteService brokenStore(clock(), StoreOptions{blocker.fileName() + u"/db"_s, {}, false, {}});
+    DatabaseWorker brokenStore(clock(), bus(), StoreOptions{blocker.fileName() + u"/db"_s, {}, false, {}});
 
     {
         UsagePersistor persistor(brokenStore, clock(), spoolPath);
@@ -78,8 +106,9 @@ TEST_F(UsagePersistorTest, RefusedBatchIsSpooledAndWrittenAtTheNextStart)
     // the full batch, the replay at exit and the last batch
     EXPECT_EQ(logLines(u"Usage batch write failed"_s).size(), 3);
 
-    UsagePersistor next(store(), clock(), spoolPath);
+    UsagePersistor next(worker(), clock(), spoolPath);
     next.start();
+    waitForStoreJobs();
     EXPECT_EQ(storedEvents(), 101);
     EXPECT_FALSE(QFile::exists(spoolPath));
 }
@@ -87,12 +116,12 @@ TEST_F(UsagePersistorTest, RefusedBatchIsSpooledAndWrittenAtTheNextStart)
 TEST_F(UsagePersistorTest, FlushAllReplaysTheSpoolThenWritesTheBuffer)
 {
     UsageSpool(spoolPath).append(events(2, u"spooled"_s));
-    UsagePersistor persistor(store(), clock(), spoolPath);
+    UsagePersistor persistor(worker(), clock(), spoolPath);
     for (const UsageEvent& event : events(230))
         persistor.add(event);
-    ASSERT_EQ(persistor.bufferedCount(), 30);
+    ASSERT_EQ(persistor.bufferedCount(), 130); // one batch is on its way
 
-    persistor.flushAll();
+    persistor.flushAll(); // behind the batch on its way
     EXPECT_EQ(storedEvents(), 2 + 230);
     EXPECT_EQ(persistor.bufferedCount(), 0);
     EXPECT_FALSE(QFile::exists(spoolPath));
@@ -101,7 +130,7 @@ TEST_F(UsagePersistorTest, FlushAllReplaysTheSpoolThenWritesTheBuffer)
 TEST_F(UsagePersistorTest, UnreadableSpoolDoesNotCostTheBufferedEvents)
 {
     ASSERT_TRUE(QDir().mkpath(spoolPath)); // a folder where the spool file should be
-    UsagePersistor persistor(store(), clock(), spoolPath);
+    UsagePersistor persistor(worker(), clock(), spoolPath);
     for (const UsageEvent& event : events(5))
         persistor.add(event);
 
@@ -111,7 +140,7 @@ TEST_F(UsagePersistorTest, UnreadableSpoolDoesNotCostTheBufferedEvents)
 
 TEST_F(UsagePersistorTest, SpooledLineWithoutTypeIsStoredAsDefault)
 {
-    UsagePersistor persistor(store(), clock(), spoolPath);
+    UsagePersistor persistor(worker(), clock(), spoolPath);
     QFile file(spoolPath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(R"({"device_id":"linux-test","key":"notes","start_time":"2026-03-10T08:00:00Z",)"
@@ -119,6 +148,7 @@ TEST_F(UsagePersistorTest, SpooledLineWithoutTypeIsStoredAsDefault)
     file.close();
 
     persistor.start();
+    waitForStoreJobs();
     EXPECT_EQ(value(u"SELECT type FROM usage_events WHERE key = 'notes'"_s).toString(), u"default");
 }
 
