@@ -265,9 +265,19 @@ QCoro::Task<std::shared_ptr<SimpleSyncService::UploadReader>> SimpleSyncService:
     co_return reader;
 }
 
-QCoro::Task<QList<QVariantMap>> SimpleSyncService::nextRows(std::shared_ptr<UploadReader> reader, int limit)
+QCoro::Task<SimpleSyncService::UploadChunk> SimpleSyncService::nextChunk(QString table,
+                                                                         std::shared_ptr<UploadReader> reader,
+                                                                         int limit)
 {
-    auto job = [reader, limit](SyncedTableStore& tables) { return reader->next(tables, limit); };
+    auto job = [table, reader, limit, userId = m_backend.currentUserId(),
+                now = m_clock.nowMs()](SyncedTableStore& tables) {
+        UploadChunk chunk;
+        const QList<QVariantMap> read = reader->next(tables, limit);
+        chunk.read = read.size();
+        chunk.rows = synced::deduplicate(table, read);
+        chunk.converted = toServerRows(table, chunk.rows, userId, now);
+        return chunk;
+    };
     co_return co_await tableJob(std::move(job));
 }
 
@@ -287,16 +297,16 @@ QCoro::Task<int> SimpleSyncService::uploadChanges(QString table)
     bool any = false;
     try {
         while (true) {
-            const QList<QVariantMap> chunk = co_await nextRows(reader, kUploadChunk);
-            if (chunk.isEmpty())
+            const UploadChunk chunk = co_await nextChunk(table, reader, kUploadChunk);
+            if (chunk.read == 0)
                 break;
             any = true;
-            const QList<QVariantMap> rows = synced::deduplicate(table, chunk);
-            if (rows.size() < chunk.size()) {
-                logSync(u"去重"_s, rows.size(), u"removed %1 duplicates"_s.arg(chunk.size() - rows.size()), table);
-            }
+            const QList<QVariantMap>& rows = chunk.rows;
+            if (rows.size() < chunk.read)
+                logSync(u"去重"_s, rows.size(), u"removed %1 duplicates"_s.arg(chunk.read - rows.size()), table);
             logSync(u"上传中"_s, rows.size(), std::nullopt, table);
-            const QList<QVariantMap> uploaded = co_await sendRows(table, rows, reader->deadLetterIds());
+            const QList<QVariantMap> uploaded =
+                co_await sendRows(table, rows, chunk.converted, reader->deadLetterIds());
             sent += int(uploaded.size());
             failed += int(rows.size() - uploaded.size());
             if (reader->safeMark() > since)
@@ -318,13 +328,12 @@ QCoro::Task<int> SimpleSyncService::uploadChanges(QString table)
 }
 
 QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(QString table, QList<QVariantMap> rows,
-                                                            QSet<QString> deadLetterIds)
+                                                            QJsonArray converted, QSet<QString> deadLetterIds)
 {
     if (rows.isEmpty())
         co_return rows;
-    const QString userId = requireUser();
+    requireUser();
     const synced::TableIdentity& tableIdentity = synced::identity(table);
-    const QJsonArray converted = toServerRows(table, rows, userId, m_clock.nowMs());
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::optional<QString> error;

@@ -116,8 +116,14 @@ private:
                                    bool onlyWhenAhead = false);
 
     QCoro::Task<std::shared_ptr<UploadReader>> openReader(QString table, qint64 since);
-    QCoro::Task<QList<QVariantMap>> nextRows(std::shared_ptr<UploadReader> reader, int limit);
-    QCoro::Task<QList<QVariantMap>> sendRows(QString table, QList<QVariantMap> rows,
+    // The next rows to upload, read, deduplicated and converted for the backend in one job.
+    struct UploadChunk {
+        qsizetype read = 0; // rows handed out by the reader, duplicates included
+        QList<QVariantMap> rows;
+        QJsonArray converted;
+    };
+    QCoro::Task<UploadChunk> nextChunk(QString table, std::shared_ptr<UploadReader> reader, int limit);
+    QCoro::Task<QList<QVariantMap>> sendRows(QString table, QList<QVariantMap> rows, QJsonArray converted,
                                              QSet<QString> deadLetterIds);
     // After rows reached the backend: their dead letters go and their server times are kept.
     QCoro::Task<> settleUploaded(QString table, QList<QVariantMap> done, QSet<QString> deadLetterIds,
