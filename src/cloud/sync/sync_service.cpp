@@ -140,7 +140,7 @@ QCoro::Task<> SyncService::syncBidirectionalIncremental()
 
 QCoro::Task<> SyncService::awaitQueuedFullSync()
 {
-    // The run after the current one; when a full sync is running, the changes it has already read are not new.
+    // The run after the current one: a running full sync may have read what it uploads before the caller's changes.
     const quint64 target = m_fullSyncsDone + (m_fullRunning ? 2 : 1);
     m_fullQueued = true;
     logSync(u"同步正在进行中：完成后再同步"_s);
@@ -166,7 +166,8 @@ QCoro::Task<> SyncService::runExchange(Exchange kind)
     if (kind == Exchange::Full) {
         m_fullQueued = false;
         m_fullRunning = true;
-        m_pendingTables.clear(); // the full sync uploads every table
+        m_instantQueued = false; // the full sync uploads every table
+        m_pendingTables.clear();
         co_await runFullSync();
         if (!self)
             co_return;
