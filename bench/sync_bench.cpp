@@ -1,11 +1,15 @@
 // A synthetic year of usage events (365 days x 1,000 events) synced through "batch-sync" to the stand-in backend
-// (its own process, on loopback), then downloaded into an empty second store. Prints rows per second and the
-// peak memory growth of this process in each direction (targets: at most 60 s and under 200 MB each).
+// (its own process, on loopback), then downloaded into an empty second store. Prints rows per second, the peak
+// memory growth of this process and the longest stall of the interface thread (a 10 ms timer's lateness: the
+// store work runs on each store's database worker) in each direction (targets: at most 60 s, under 200 MB and
+// no stall above 50 ms).
 
 #include "cloud/backend_fake_secret_store.h"
 #include "cloud/backend/backend_client.h"
 #include "cloud/sync/simple_sync_service.h"
+#include "core/change_bus.h"
 #include "core/clock.h"
+#include "store/database_worker.h"
 #include "store/sqlite_service.h"
 #include "store/synced_table_store.h"
 #include "synthetic_year_database.h"
@@ -21,6 +25,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -62,21 +67,48 @@ qint64 startMemory()
     return statusKb("VmRSS");
 }
 
-struct Device {
-    Device(const QString& url, const QString& key, SqliteService& s, const Clock& clock)
-        : store(s), client(BackendConfig::make(url, key), secrets, clock), tables(s)
+// The longest lateness of a 10 ms timer on this (the interface) thread while it runs.
+class StallMeter final {
+public:
+    StallMeter()
     {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_sinceTick.elapsed() - kIntervalMs);
+            m_sinceTick.restart();
+        });
+        m_sinceTick.start();
+        m_timer.start(kIntervalMs);
+    }
+    qint64 longestMs() const { return m_longest; }
+
+private:
+    static constexpr qint64 kIntervalMs = 10;
+    QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longest = 0;
+};
+
+// One device: a store on its own database worker over the folder, and a client signed in as the bench user.
+struct Device {
+    Device(const QString& url, const QString& key, const QString& folder, const QString& deviceId, const Clock& clock)
+        : bus(clock), worker(clock, bus, StoreOptions{folder}), client(BackendConfig::make(url, key), secrets, clock)
+    {
+        worker.setCurrentDeviceId(deviceId);
         wait(client.initialize());
         wait(client.auth().signInWithPassword(QString::fromLatin1(kEmail), QString::fromLatin1(kPassword)));
-        engine = std::make_unique<SimpleSyncService>(tables, client, clock, client.currentUserId());
+        engine = std::make_unique<SimpleSyncService>(worker, client, clock, client.currentUserId());
     }
 
-    qint64 events() { return tables.rowCount(u"usage_events"_s); }
+    qint64 events()
+    {
+        return worker.wait([](SqliteService& store) { return SyncedTableStore(store).rowCount(u"usage_events"_s); });
+    }
 
-    SqliteService& store;
+    ChangeBus bus;
+    DatabaseWorker worker;
     test::FakeSecretStore secrets;
     BackendClient client;
-    SyncedTableStore tables;
     std::unique_ptr<SimpleSyncService> engine;
 };
 
@@ -86,7 +118,6 @@ struct World {
     QString key;
     bench::SyntheticYearDatabase source;
     QTemporaryDir targetFolder;
-    std::unique_ptr<SqliteService> target;
     std::unique_ptr<Device> uploader;
     std::unique_ptr<Device> downloader;
 
@@ -102,10 +133,10 @@ struct World {
         key = QRegularExpression(u"Key: (\\S+)"_s).match(banner).captured(1);
         createUser();
         source.build();
-        target = std::make_unique<SqliteService>(source.clock, StoreOptions{targetFolder.path()});
-        target->setCurrentDeviceId(u"linux-second"_s);
-        uploader = std::make_unique<Device>(url, key, *source.store, source.clock);
-        downloader = std::make_unique<Device>(url, key, *target, source.clock);
+        const QString sourceDevice = source.year.options().deviceIds.first();
+        source.store.reset(); // the uploader's worker opens the built file
+        uploader = std::make_unique<Device>(url, key, source.folder.path(), sourceDevice, source.clock);
+        downloader = std::make_unique<Device>(url, key, targetFolder.path(), u"linux-second"_s, source.clock);
     }
 
     void post(QNetworkAccessManager& network, const QString& path, const QJsonObject& body)
@@ -136,13 +167,17 @@ struct World {
 
 World* world = nullptr;
 
-void report(benchmark::State& state, const char* direction, qint64 rows, double seconds, qint64 growthKb)
+void report(benchmark::State& state, const char* direction, qint64 rows, double seconds, qint64 growthKb,
+            qint64 stallMs)
 {
     state.counters["rows"] = double(rows);
     state.counters["rows_per_s"] = rows / seconds;
     state.counters["peak_growth_MB"] = growthKb / 1024.0;
-    std::printf("%s: %lld rows in %.1f s = %.0f rows/s; peak memory growth %.0f MB (targets: <= 60 s, < 200 MB)\n",
-                direction, static_cast<long long>(rows), seconds, rows / seconds, growthKb / 1024.0);
+    state.counters["longest_stall_ms"] = double(stallMs);
+    std::printf("%s: %lld rows in %.1f s = %.0f rows/s; peak memory growth %.0f MB; longest interface stall %lld ms "
+                "(targets: <= 60 s, < 200 MB, <= 50 ms)\n",
+                direction, static_cast<long long>(rows), seconds, rows / seconds, growthKb / 1024.0,
+                static_cast<long long>(stallMs));
 }
 
 void BM_UploadYear(benchmark::State& state)
@@ -151,9 +186,14 @@ void BM_UploadYear(benchmark::State& state)
         const qint64 base = startMemory();
         QElapsedTimer timer;
         timer.start();
-        wait(world->uploader->engine->syncBidirectionalBatch({}));
+        qint64 stall = 0;
+        {
+            const StallMeter meter;
+            wait(world->uploader->engine->syncBidirectionalBatch({}));
+            stall = meter.longestMs();
+        }
         const double seconds = timer.elapsed() / 1000.0;
-        report(state, "upload", world->uploader->events(), seconds, statusKb("VmHWM") - base);
+        report(state, "upload", world->uploader->events(), seconds, statusKb("VmHWM") - base, stall);
     }
 }
 BENCHMARK(BM_UploadYear)->Unit(benchmark::kSecond)->Iterations(1);
@@ -167,15 +207,18 @@ void BM_DownloadYear(benchmark::State& state)
         timer.start();
         int runs = 0;
         qint64 before = -1;
+        qint64 stall = 0;
         // Each full sync takes at most 20 pages of the table that has more; run until everything is here.
         while (world->downloader->events() < expected && world->downloader->events() != before && runs < 100) {
             before = world->downloader->events();
+            const StallMeter meter;
             wait(world->downloader->engine->syncBidirectionalBatch({}));
+            stall = std::max(stall, meter.longestMs());
             ++runs;
         }
         const double seconds = timer.elapsed() / 1000.0;
         state.counters["sync_runs"] = runs;
-        report(state, "download", world->downloader->events(), seconds, statusKb("VmHWM") - base);
+        report(state, "download", world->downloader->events(), seconds, statusKb("VmHWM") - base, stall);
     }
 }
 BENCHMARK(BM_DownloadYear)->Unit(benchmark::kSecond)->Iterations(1);

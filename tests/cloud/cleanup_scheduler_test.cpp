@@ -33,9 +33,9 @@ TEST(CleanupScheduler, RunsDailyOnceStartedAndReportsWhatWasRemoved)
     FakeClock clock{localTime(2026, 3, 10, 20, 59, 30)};
     int runs = 0;
     CleanupScheduler scheduler(
-        [&runs] {
+        [&runs]() -> QCoro::Task<QHash<QString, int>> {
             ++runs;
-            return QHash<QString, int>{{u"tasks"_s, runs == 1 ? 2 : 0}, {u"goals"_s, 0}};
+            co_return QHash<QString, int>{{u"tasks"_s, runs == 1 ? 2 : 0}, {u"goals"_s, 0}};
         },
         clock);
     QStringList lines;
@@ -63,7 +63,12 @@ TEST(CleanupScheduler, RunsDailyOnceStartedAndReportsWhatWasRemoved)
 TEST(CleanupScheduler, AFailedRunIsPrintedAndNotPassedOn)
 {
     FakeClock clock{localTime(2026, 3, 10, 12, 0, 0)};
-    CleanupScheduler scheduler([]() -> QHash<QString, int> { throw std::runtime_error("disk gone"); }, clock);
+    CleanupScheduler scheduler(
+        []() -> QCoro::Task<QHash<QString, int>> {
+            throw std::runtime_error("disk gone");
+            co_return {};
+        },
+        clock);
     QStringList lines;
     scheduler.setPrinter([&lines](const QString& line) { lines.append(line); });
     EXPECT_NO_THROW(runTask(scheduler.runCleanup(u"app-exit"_s)));

@@ -5,7 +5,9 @@
 #include "cloud/devices/device_service.h"
 #include "cloud/devices/push_listener_service.h"
 #include "cloud/devices/security_check_service.h"
+#include "core/change_bus.h"
 #include "core/records/tasks.h"
+#include "store/database_worker.h"
 #include "store/sqlite_service.h"
 #include "store/store_internals.h"
 
@@ -28,20 +30,28 @@ protected:
         BackendTest::SetUp();
         StoreOptions options;
         options.inMemory = true;
-        store = std::make_unique<SqliteService>(clock, options);
+        bus = std::make_unique<ChangeBus>(clock);
+        store = std::make_unique<DatabaseWorker>(clock, *bus, options);
         store->setCurrentDeviceId(u"linux-a"_s);
-        Tasks task;
-        task.title = u"Write report"_s;
-        store->insertTask(task);
+        store->wait([](SqliteService& s) {
+            Tasks task;
+            task.title = u"Write report"_s;
+            s.insertTask(task);
+        });
         devices = std::make_unique<DeviceService>(*client, clock);
     }
     void TearDown() override
     {
         store.reset();
+        bus.reset();
         BackendTest::TearDown();
     }
 
-    qsizetype taskCount() { return store->getAllTasks().size(); }
+    qsizetype taskCount()
+    {
+        return store->wait([](SqliteService& s) { return s.getAllTasks().size(); });
+    }
+    SQLite::Database& database() { return StoreInternals::database(StoreInternals::direct(*store)); }
 
     QList<QJsonObject> rowsOf(const QString& table, const QString& userId)
     {
@@ -53,7 +63,8 @@ protected:
         return owned;
     }
 
-    std::unique_ptr<SqliteService> store;
+    std::unique_ptr<ChangeBus> bus;
+    std::unique_ptr<DatabaseWorker> store;
     std::unique_ptr<DeviceService> devices;
 };
 
@@ -202,14 +213,14 @@ TEST_F(DeviceRegistryTest, AWipeWhoseClearingFailsStaysPendingAndRunsAtTheNextCh
     runTask(devices->registerDevice(u"linux-a"_s, u"desk"_s));
     runTask(devices->requestRemoteWipe(u"linux-a"_s));
     SecurityCheckService check(*client, *store, clock, u"linux-a"_s, {});
-    StoreInternals::database(*store).exec("CREATE TEMP TRIGGER keep_tasks BEFORE DELETE ON tasks BEGIN SELECT RAISE(ABORT, 'disk'); END");
+    database().exec("CREATE TEMP TRIGGER keep_tasks BEFORE DELETE ON tasks BEGIN SELECT RAISE(ABORT, 'disk'); END");
 
     runTask(check.checkAndExecute());
     EXPECT_EQ(taskCount(), 1);
     EXPECT_FALSE(client->currentUserId().isEmpty());
     EXPECT_EQ(server->rows(u"device_security_actions"_s).first().value(u"status"_s).toString(), u"pending"_s);
 
-    StoreInternals::database(*store).exec("DROP TRIGGER keep_tasks");
+    database().exec("DROP TRIGGER keep_tasks");
     runTask(check.checkAndExecute());
     EXPECT_EQ(taskCount(), 0);
     EXPECT_TRUE(client->currentUserId().isEmpty());

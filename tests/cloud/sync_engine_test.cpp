@@ -195,7 +195,7 @@ TEST_F(SyncTest, ARowRefusedFiveTimesIsHeldBackShownAndSentAgainAfterItsNextEdit
     runTask(device.sync->syncBidirectionalIncremental());
     EXPECT_EQ(server->rows(u"slug_aliases"_s).size(), 2);
     EXPECT_FALSE(device.sync->lastSyncError().has_value());
-    EXPECT_EQ(device.engine().heldBackCount(), 0);
+    EXPECT_EQ(runTask(device.engine().heldBackCount()), 0);
 }
 
 TEST_F(SyncTest, AnUnsuccessfulBatchUploadWithACountIsNotTakenAsUploaded)
@@ -255,7 +255,7 @@ TEST_P(SyncTombstones, OnlyOldTombstonesKnownToBeOnTheBackendGo)
         device.tables.recordDeadLetter(u"tasks"_s, id, u"refused"_s, clock.nowMs());
 
     clock.setNow(clock.now().addDays(c.ageDays).toMSecsSinceEpoch());
-    const QHash<QString, int> removed = device.sync->cleanupTombstones();
+    const QHash<QString, int> removed = runTask(device.sync->cleanupTombstones());
     EXPECT_EQ(removed.value(u"tasks"_s), c.removed ? 1 : 0);
     EXPECT_EQ(device.row(u"tasks"_s, u"id"_s, id).has_value(), !c.removed);
     EXPECT_TRUE(device.row(u"tasks"_s, u"id"_s, liveId).has_value());
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Ages, SyncTombstones,
 TEST_F(SyncTest, FirstSyncUntilEveryTableHasDownloaded)
 {
     SyncDevice& device = addDevice();
-    EXPECT_TRUE(device.engine().isFirstSync());
+    EXPECT_TRUE(runTask(device.engine().isFirstSync()));
     for (const QString& table : syncedTableNames()) {
         SyncCheckpoint cp;
         cp.tableName = table;
@@ -280,13 +280,13 @@ TEST_F(SyncTest, FirstSyncUntilEveryTableHasDownloaded)
         cp.lastDownloadTimestamp = table == u"goals"_s ? 0 : 5;
         device.tables.saveCheckpoint(cp);
     }
-    EXPECT_TRUE(device.engine().isFirstSync());
+    EXPECT_TRUE(runTask(device.engine().isFirstSync()));
     SyncCheckpoint goals;
     goals.tableName = u"goals"_s;
     goals.deviceId = userId;
     goals.lastDownloadTimestamp = 5;
     device.tables.saveCheckpoint(goals);
-    EXPECT_FALSE(device.engine().isFirstSync());
+    EXPECT_FALSE(runTask(device.engine().isFirstSync()));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "sync_fixture.h"
 
+#include "store/store_internals.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -9,22 +11,33 @@ namespace orvane::test {
 using namespace Qt::StringLiterals;
 
 SyncDevice::SyncDevice(StandinServer& server, const Clock& clock, const QString& deviceId, SyncTuning tuning)
-    : store(clock, StoreOptions{{}, {}, true, [] { return u"en_US"_s; }}),
+    : bus(clock),
+      worker(clock, bus, StoreOptions{{}, {}, true, [] { return u"en_US"_s; }}),
+      store(StoreInternals::direct(worker)),
       client(BackendConfig::make(server.url(), server.publishableKey()), secrets, clock),
-      bus(clock),
       tables(store)
 {
-    store.setCurrentDeviceId(deviceId);
+    worker.setCurrentDeviceId(deviceId);
     runTask(client.initialize());
     runTask(client.auth().signInWithPassword(QString::fromLatin1(SyncTest::kEmail),
                                              QString::fromLatin1(SyncTest::kPassword)));
-    store.setBoolSetting(SyncService::kCloudSyncSetting, true);
-    sync = std::make_unique<SyncService>(store, client, bus, clock, tuning);
+    write([](SqliteService& s) { s.setBoolSetting(SyncService::kCloudSyncSetting, true); });
+    sync = std::make_unique<SyncService>(worker, client, clock, tuning);
 }
 
 SyncDevice::~SyncDevice()
 {
+    // Jobs still queued resume their callers first, while the sync service they belong to is still there.
+    const QDeadlineTimer deadline(5000);
+    while (worker.pendingJobs() > 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     sync.reset();
+}
+
+void SyncDevice::write(const std::function<void(SqliteService&)>& job)
+{
+    worker.wait(job);
+    QCoreApplication::sendPostedEvents(&worker); // the worker publishes the write from the event loop
 }
 
 QList<QVariantMap> SyncDevice::rows(const QString& table)

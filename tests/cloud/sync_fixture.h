@@ -6,6 +6,7 @@
 #include "cloud/sync/simple_sync_service.h"
 #include "cloud/sync/sync_service.h"
 #include "core/change_bus.h"
+#include "store/database_worker.h"
 #include "store/sqlite_service.h"
 #include "store/synced_table_store.h"
 #include "support/fake_clock.h"
@@ -18,22 +19,26 @@
 
 namespace orvane::test {
 
-// One device: its own store (in memory), its own backend client signed in as the shared user, its own event
-// bus and sync service.
+// One device: its own store (in memory) on its own database worker, its own backend client signed in as the
+// shared user, its own change bus and sync service. `store` and `tables` reach the worker's store directly, for
+// set-up and checks while no job runs; write() goes through the worker as this device's own (local) change.
 struct SyncDevice {
     SyncDevice(StandinServer& server, const Clock& clock, const QString& deviceId, SyncTuning tuning);
     ~SyncDevice();
 
     SimpleSyncService& engine() { return sync->engine(); }
+    // Runs a write as a job and lets the bus publish it.
+    void write(const std::function<void(SqliteService&)>& job);
     // Every row of a table, live and deleted, as the store holds it.
     QList<QVariantMap> rows(const QString& table);
     std::optional<QVariantMap> row(const QString& table, const QString& column, const QVariant& value);
     std::optional<SyncCheckpoint> checkpoint(const QString& table);
 
     FakeSecretStore secrets;
-    SqliteService store;
-    BackendClient client;
     ChangeBus bus;
+    DatabaseWorker worker;
+    SqliteService& store;
+    BackendClient client;
     SyncedTableStore tables;
     std::unique_ptr<SyncService> sync;
 };

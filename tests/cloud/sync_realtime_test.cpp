@@ -16,6 +16,7 @@ using namespace Qt::StringLiterals;
 TEST_F(SyncTest, RealtimeAppliesInsertsUpdatesAndDeletesOfTheListenedTables)
 {
     SyncDevice& device = addDevice();
+    device.sync->setupInstantSync();
     QSignalSpy named(&device.bus, &ChangeBus::tableChanged);
     runTask(device.sync->startRealtimeSync());
     ASSERT_TRUE(device.sync->realtime().isListening());
@@ -40,8 +41,16 @@ TEST_F(SyncTest, RealtimeAppliesInsertsUpdatesAndDeletesOfTheListenedTables)
     serverRow(u"goals"_s, {{u"id"_s, u"g1"_s}, {u"title"_s, u"Read"_s}, {u"created_at"_s, 1}});
     ASSERT_TRUE(waitUntil([&] { return device.row(u"goals"_s, u"id"_s, u"g1"_s).has_value(); }));
     EXPECT_FALSE(device.row(u"tasks"_s, u"id"_s, u"t9"_s).has_value());
-    EXPECT_GE(named.count(), 4);
+    ASSERT_TRUE(waitUntil([&] { return device.worker.pendingJobs() == 0; })); // every merge published
     EXPECT_EQ(named.at(0).at(0).toString(), u"tasks"_s);
+    QSet<QString> tables;
+    for (const QList<QVariant>& change : std::as_const(named)) {
+        tables.insert(change.at(0).toString());
+        EXPECT_EQ(change.at(1).value<ChangeOrigin>(), ChangeOrigin::Remote) << change.at(0).toString().toStdString();
+    }
+    EXPECT_EQ(tables, (QSet<QString>{u"tasks"_s, u"goals"_s}));
+    clock.advance(SyncService::kInstantDebounce.count());
+    EXPECT_FALSE(device.sync->isSyncInProgress()) << "merged rows went back up";
 
     runTask(device.sync->stopRealtimeSync());
     EXPECT_FALSE(device.sync->realtime().isListening());

@@ -4,6 +4,7 @@
 #include "core/records/tasks.h"
 #include "core/spawn.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,28 @@ int batchCalls(StandinServer& server)
     return requestsTo(server, u"POST"_s, u"/functions/v1/batch-sync"_s);
 }
 
+// The tables that reached the stand-in through plain upserts, in the order they were sent.
+QStringList upsertedTables(StandinServer& server)
+{
+    QStringList tables;
+    for (const StandinRequest& request : server.requests()) {
+        if (request.method == u"POST"_s && request.path.startsWith(u"/rest/v1/"_s))
+            tables.append(request.path.mid(9));
+    }
+    return tables;
+}
+
+QString addTask(SyncDevice& device, const QString& title)
+{
+    QString id;
+    device.write([&id, title](SqliteService& store) {
+        Tasks task;
+        task.title = title;
+        id = store.insertTask(task);
+    });
+    return id;
+}
+
 class SyncServiceTest : public SyncTest {
 protected:
     void settle(SyncDevice& device) { ASSERT_TRUE(waitUntil([&] { return !device.sync->isSyncInProgress(); })); }
@@ -42,13 +65,17 @@ protected:
     }
 };
 
-TEST_F(SyncServiceTest, FullSyncReportsProgressFromZeroToNothingAndPublishesAllTables)
+TEST_F(SyncServiceTest, FullSyncReportsProgressAndPublishesWhatItMergedAsRemoteWithoutUploadingItBack)
 {
+    serverRow(u"tasks"_s, {{u"id"_s, u"t1"_s}, {u"title"_s, u"From elsewhere"_s}, {u"created_at"_s, 1}});
+    serverRow(u"goals"_s, {{u"id"_s, u"g1"_s}, {u"title"_s, u"Read"_s}, {u"created_at"_s, 1}});
     SyncDevice& device = addDevice();
+    device.sync->setupInstantSync();
     std::vector<std::optional<double>> progress;
     QObject::connect(device.sync.get(), &SyncStatus::syncProgressChanged,
                      [&] { progress.push_back(device.sync->syncProgress()); });
     QSignalSpy batches(&device.bus, &ChangeBus::tablesChanged);
+    QSignalSpy changes(&device.bus, &ChangeBus::tableChanged);
 
     runTask(device.sync->syncBidirectionalIncremental()); // the account's first sync
     ASSERT_GE(progress.size(), 3u);
@@ -58,26 +85,100 @@ TEST_F(SyncServiceTest, FullSyncReportsProgressFromZeroToNothingAndPublishesAllT
     for (std::size_t i = 1; i + 1 < progress.size(); ++i)
         EXPECT_TRUE(*progress[i] >= 0.1 && *progress[i] <= 1.0);
     EXPECT_FALSE(device.sync->lastSyncError().has_value());
+    ASSERT_TRUE(device.row(u"tasks"_s, u"id"_s, u"t1"_s).has_value());
+
+    QSet<QString> named;
+    for (const QList<QVariant>& change : std::as_const(changes)) {
+        named.insert(change.at(0).toString());
+        EXPECT_EQ(change.at(1).value<ChangeOrigin>(), ChangeOrigin::Remote) << change.at(0).toString().toStdString();
+    }
+    EXPECT_TRUE(named.contains(u"tasks"_s) && named.contains(u"goals"_s));
     clock.advance(100);
-    ASSERT_EQ(batches.count(), 1);
-    EXPECT_EQ(batches.at(0).at(0).value<QSet<QString>>().size(), 12);
+    ASSERT_EQ(batches.count(), 1); // one batch for the whole sync
+    EXPECT_TRUE(batches.at(0).at(0).value<QSet<QString>>().contains(u"tasks"_s));
+
+    // What sync merged (and the server times it noted) is no local change: nothing goes back up.
+    const qsizetype requestsAfterSync = server->requests().size();
+    clock.advance(SyncService::kInstantDebounce.count() + 100);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(device.sync->isSyncInProgress());
+    EXPECT_EQ(server->requests().size(), requestsAfterSync);
 }
 
-TEST_F(SyncServiceTest, ASecondSyncWhileOneRunsIsDroppedAndAFailedBatchFallsBackToPerTable)
+TEST_F(SyncServiceTest, ASecondSyncWhileOneRunsRunsRightAfterItAndAFailedBatchFallsBackToPerTable)
 {
     SyncDevice& device = addDevice();
     server->failNext(u"/functions/v1/batch-sync"_s, 500, "{\"message\":\"down\"}", 2);
-    device.store.setAlias(u"code"_s, u"Code"_s);
-    bool firstDone = false;
-    spawn([](SyncService* sync, bool& done) -> QCoro::Task<> {
+    device.write([](SqliteService& store) { store.setAlias(u"code"_s, u"Code"_s); });
+    std::optional<int> callsWhenFirstDone;
+    spawn([](SyncService* sync, StandinServer* backend, std::optional<int>& calls) -> QCoro::Task<> {
         co_await sync->syncBidirectionalIncremental();
-        done = true;
-    }(device.sync.get(), firstDone), u"test"_s);
-    runTask(device.sync->syncBidirectionalIncremental()); // returns at once: one runs already
-    EXPECT_FALSE(firstDone);
-    ASSERT_TRUE(waitUntil([&] { return firstDone; }));
+        calls = batchCalls(*backend);
+    }(device.sync.get(), server.get(), callsWhenFirstDone), u"test"_s);
+    ASSERT_TRUE(device.sync->isSyncInProgress());
+    runTask(device.sync->syncBidirectionalIncremental()); // kept: resumes once its own run ended
+    ASSERT_TRUE(callsWhenFirstDone.has_value());
+    EXPECT_GT(batchCalls(*server), *callsWhenFirstDone); // the second one ran after the first
     EXPECT_EQ(server->rows(u"slug_aliases"_s).size(), 1); // through the per-table path
     EXPECT_FALSE(device.sync->lastSyncError().has_value());
+    EXPECT_FALSE(device.sync->isSyncInProgress());
+}
+
+TEST_F(SyncServiceTest, AnInstantSyncDueWhileAFullSyncRunsIsKeptAndRunsAfterIt)
+{
+    SyncDevice& device = addDevice();
+    device.sync->setupInstantSync();
+    server->setDelay(u"/functions/v1/batch-sync"_s, 300);
+    spawn(device.sync->syncBidirectionalIncremental(), u"test"_s);
+    // The first sync's call for today's rows, then the exchange whose upload leaves before the edit.
+    ASSERT_TRUE(waitUntil([&] { return batchCalls(*server) == 2; }));
+    addTask(device, u"Made meanwhile"_s);
+    clock.advance(SyncService::kInstantDebounce.count()); // due while the full sync still waits
+    ASSERT_TRUE(device.sync->isSyncInProgress());
+    EXPECT_TRUE(server->rows(u"tasks"_s).isEmpty());
+
+    ASSERT_TRUE(waitUntil([&] { return server->rows(u"tasks"_s).size() == 1; }));
+    settle(device);
+    EXPECT_EQ(batchCalls(*server), 2);
+    EXPECT_EQ(upsertedTables(*server), QStringList{u"tasks"_s}); // by the instant sync
+}
+
+TEST_F(SyncServiceTest, OneDebounceForEveryHookedTableUploadsTasksBeforeTheirSessions)
+{
+    SyncDevice& device = addDevice();
+    device.sync->setupInstantSync();
+    const QString id = addTask(device, u"Write"_s);
+    clock.advance(1500);
+    device.write([id](SqliteService& store) { store.startTask(id); });
+    device.write([](SqliteService& store) { store.setAlias(u"code"_s, u"Code"_s); });
+    clock.advance(1999); // the last change restarted the one debounce
+    EXPECT_TRUE(upsertedTables(*server).isEmpty());
+    clock.advance(1);
+    ASSERT_TRUE(waitUntil([&] { return server->rows(u"task_sessions"_s).size() == 1; }));
+    settle(device);
+    EXPECT_EQ(upsertedTables(*server), (QStringList{u"tasks"_s, u"task_sessions"_s, u"slug_aliases"_s}));
+    EXPECT_EQ(server->rows(u"tasks"_s).size(), 1);
+    EXPECT_EQ(server->rows(u"slug_aliases"_s).size(), 1);
+}
+
+TEST_F(SyncServiceTest, AStartedTasksSessionReachesTheBackendWithinSecondsOfTheTaskOnTheRealClock)
+{
+    SystemClock wallClock;
+    SyncDevice device(*server, wallClock, u"linux-real"_s, {});
+    device.sync->setupInstantSync();
+    // The task's instant sync takes a while, so that the session's debounce ends while it runs.
+    server->setDelay(u"/rest/v1/tasks"_s, 1200);
+    const QString id = addTask(device, u"Write"_s);
+    ASSERT_TRUE(waitUntil([&] { return device.sync->isSyncInProgress(); }, 4000));
+    device.write([id](SqliteService& store) { store.startTask(id); });
+
+    ASSERT_TRUE(waitUntil([&] { return server->rows(u"tasks"_s).size() == 1; }, 6000));
+    QElapsedTimer sinceTask;
+    sinceTask.start();
+    ASSERT_TRUE(waitUntil([&] { return server->rows(u"task_sessions"_s).size() == 1; }, 10000));
+    EXPECT_LT(sinceTask.elapsed(), 8000) << "the session waited for a later sync";
+    EXPECT_EQ(server->rows(u"task_sessions"_s).first().value(u"task_id"_s).toString(), id);
+    ASSERT_TRUE(waitUntil([&] { return !device.sync->isSyncInProgress(); }, 10000));
 }
 
 TEST_F(SyncServiceTest, WithoutCloudSyncNothingRuns)
@@ -125,6 +226,7 @@ TEST_F(SyncServiceTest, IntervalChangesRespectTheRemoteOverride)
     device.sync->startPeriodicSync(300);
     device.sync->overrideSyncInterval(120);
     device.sync->updateSyncInterval(600);
+    ASSERT_TRUE(waitUntil([&] { return device.worker.pendingJobs() == 0; }));
     EXPECT_EQ(device.store.getIntSetting(SyncService::kIntervalSetting, 0), 600);
     EXPECT_EQ(device.sync->syncIntervalSeconds(), 120);
     device.sync->overrideSyncInterval(0);
@@ -139,14 +241,13 @@ TEST_F(SyncServiceTest, LocalEditsSyncTheirTableTwoSecondsAfterTheLastOne)
     device.sync->setupInstantSync();
     Tasks first;
     first.title = u"One"_s;
-    const QString id = device.store.insertTask(first);
+    first.id = addTask(device, first.title);
     clock.advance(500);
-    first.id = id;
     first.title = u"Two"_s;
-    device.store.updateTask(first);
+    device.write([first](SqliteService& store) { store.updateTask(first); });
     clock.advance(1000);
     first.title = u"Three"_s;
-    device.store.updateTask(first);
+    device.write([first](SqliteService& store) { store.updateTask(first); });
     clock.advance(1900);
     EXPECT_EQ(requestsTo(*server, u"POST"_s, u"/rest/v1/tasks"_s), 0);
     clock.advance(100);

@@ -3,13 +3,13 @@
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/backend_error.h"
 #include "core/app_log_service.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 
 namespace orvane {
 
 using namespace Qt::StringLiterals;
 
-AccountService::AccountService(BackendClient& client, SqliteService& store, std::function<void()> beforeSignOut)
+AccountService::AccountService(BackendClient& client, DatabaseWorker& store, std::function<void()> beforeSignOut)
     : m_client(client), m_store(store), m_beforeSignOut(std::move(beforeSignOut))
 {
 }
@@ -24,7 +24,7 @@ QCoro::Task<> AccountService::deleteAccount()
     }
     // The account is gone from here on: a failing local step is logged and the rest still runs, so that the
     // caller never offers to delete an account that no longer exists.
-    const bool cleared = clearLocalData();
+    const bool cleared = co_await clearLocalData();
     try {
         if (m_beforeSignOut)
             m_beforeSignOut();
@@ -33,18 +33,18 @@ QCoro::Task<> AccountService::deleteAccount()
         logFailure(u"Sign-out after account deletion failed"_s, e);
     }
     if (!cleared)
-        clearLocalData(); // once more, with nobody signed in
+        co_await clearLocalData(); // once more, with nobody signed in
 }
 
-bool AccountService::clearLocalData()
+QCoro::Task<bool> AccountService::clearLocalData()
 {
     try {
-        m_store.clearAllData();
-        return true;
+        co_await m_store.call(&SqliteService::clearAllData);
+        co_return true;
     } catch (const std::exception& e) {
         logFailure(u"Clearing local data after account deletion failed"_s, e);
-        return false;
     }
+    co_return false;
 }
 
 void AccountService::logFailure(const QString& message, const std::exception& error)

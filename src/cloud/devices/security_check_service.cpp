@@ -2,7 +2,7 @@
 
 #include "cloud/backend/backend_client.h"
 #include "cloud/devices/device_service.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 
 #include <QDebug>
 
@@ -12,7 +12,7 @@ namespace orvane {
 
 using namespace Qt::StringLiterals;
 
-SecurityCheckService::SecurityCheckService(BackendClient& client, SqliteService& store, const Clock& clock,
+SecurityCheckService::SecurityCheckService(BackendClient& client, DatabaseWorker& store, const Clock& clock,
                                            QString deviceId, std::function<void()> beforeSignOut)
     : m_client(client),
       m_store(store),
@@ -40,7 +40,7 @@ QCoro::Task<> SecurityCheckService::checkAndExecute()
         // Done first, closed second: a clearing that fails leaves the action pending for the next check. Closed
         // before the sign-out, after which this device can no longer write the backend.
         if (wipe)
-            m_store.clearAllData();
+            co_await m_store.call(&SqliteService::clearAllData);
         if (!co_await devices.markSecurityActionExecuted(id))
             throw std::runtime_error("the action could not be marked executed");
         if (m_beforeSignOut)

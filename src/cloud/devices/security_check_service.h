@@ -9,7 +9,7 @@ namespace orvane {
 
 class BackendClient;
 class Clock;
-class SqliteService;
+class DatabaseWorker;
 
 // Carries out a wipe or logout that the user asked for from another device: the newest pending action for
 // this device is done, then closed on the backend, then the user is signed out. A wipe whose clearing fails
@@ -17,7 +17,7 @@ class SqliteService;
 class SecurityCheckService final {
 public:
     // beforeSignOut marks the coming sign-out as the user's own, so the listener clears like after a sign-out.
-    SecurityCheckService(BackendClient& client, SqliteService& store, const Clock& clock, QString deviceId,
+    SecurityCheckService(BackendClient& client, DatabaseWorker& store, const Clock& clock, QString deviceId,
                          std::function<void()> beforeSignOut);
 
     // Never fails.
@@ -25,7 +25,7 @@ public:
 
 private:
     BackendClient& m_client;
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     const Clock& m_clock;
     QString m_deviceId;
     std::function<void()> m_beforeSignOut;

@@ -69,33 +69,38 @@ void CleanupScheduler::scheduleDailyCleanup(bool justRan)
 QCoro::Task<> CleanupScheduler::runCleanup(QString source)
 {
     m_print(u"🧹 Starting cleanup (source: "_s + source + u")..."_s);
+    std::optional<QString> failure;
+    QHash<QString, int> removed;
+    QElapsedTimer elapsed;
+    elapsed.start();
     try {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        const QHash<QString, int> removed = m_cleanup();
-        const qint64 ms = elapsed.elapsed();
-        int total = 0;
-        for (int count : removed)
-            total += count;
-        if (total < 1) {
-            m_print(u"✅ Cleanup completed - no old tombstones found"_s);
-            co_return;
-        }
-        m_print(u"✅ Cleanup completed in "_s + QString::number(ms) + u"ms"_s);
-        m_print(u"   Total records deleted: "_s + QString::number(total));
-        QStringList tables = syncedTableNames(); // in sync order, then any other name
-        for (auto it = removed.begin(); it != removed.end(); ++it) {
-            if (!tables.contains(it.key()))
-                tables.append(it.key());
-        }
-        for (const QString& table : std::as_const(tables)) {
-            if (removed.value(table) > 0)
-                m_print(u"   - "_s + table + u": "_s + QString::number(removed.value(table)) + u" records"_s);
-        }
+        removed = co_await m_cleanup();
     } catch (const std::exception& e) {
-        m_print(u"❌ Cleanup failed: "_s + QString::fromUtf8(e.what()));
+        failure = QString::fromUtf8(e.what());
     }
-    co_return;
+    if (failure) {
+        m_print(u"❌ Cleanup failed: "_s + *failure);
+        co_return;
+    }
+    const qint64 ms = elapsed.elapsed();
+    int total = 0;
+    for (int count : removed)
+        total += count;
+    if (total < 1) {
+        m_print(u"✅ Cleanup completed - no old tombstones found"_s);
+        co_return;
+    }
+    m_print(u"✅ Cleanup completed in "_s + QString::number(ms) + u"ms"_s);
+    m_print(u"   Total records deleted: "_s + QString::number(total));
+    QStringList tables = syncedTableNames(); // in sync order, then any other name
+    for (auto it = removed.begin(); it != removed.end(); ++it) {
+        if (!tables.contains(it.key()))
+            tables.append(it.key());
+    }
+    for (const QString& table : std::as_const(tables)) {
+        if (removed.value(table) > 0)
+            m_print(u"   - "_s + table + u": "_s + QString::number(removed.value(table)) + u" records"_s);
+    }
 }
 
 QString CleanupScheduler::formatDuration(std::chrono::milliseconds duration)

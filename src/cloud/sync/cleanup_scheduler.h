@@ -20,7 +20,7 @@ class CleanupScheduler final : public QObject {
     Q_OBJECT
 public:
     // The removal: per synced table, the number of rows removed.
-    using Cleanup = std::function<QHash<QString, int>()>;
+    using Cleanup = std::function<QCoro::Task<QHash<QString, int>>()>;
 
     CleanupScheduler(SyncService& sync, const Clock& clock, QObject* parent = nullptr);
     CleanupScheduler(Cleanup cleanup, const Clock& clock, QObject* parent = nullptr);

@@ -8,7 +8,6 @@
 #include "core/clock.h"
 #include "core/clock_delay.h"
 #include "core/spawn.h"
-#include "core/change_bus.h"
 
 namespace orvane {
 
@@ -37,9 +36,9 @@ QString eventName(PostgresChange::Type type)
 
 } // namespace
 
-RealtimeSyncService::RealtimeSyncService(SimpleSyncService& engine, BackendClient& backend, ChangeBus& bus,
-                                         const Clock& clock, QObject* parent)
-    : QObject(parent), m_engine(engine), m_backend(backend), m_bus(bus), m_clock(clock),
+RealtimeSyncService::RealtimeSyncService(SimpleSyncService& engine, BackendClient& backend, const Clock& clock,
+                                         QObject* parent)
+    : QObject(parent), m_engine(engine), m_backend(backend), m_clock(clock),
       m_reconnectTimer(clock.createTimer())
 {
     m_reconnectTimer->setSingleShot(true);
@@ -226,8 +225,6 @@ QCoro::Task<> RealtimeSyncService::handleChange(QString table, PostgresChange ch
             logSync(change.type == PostgresChange::Type::Insert ? u"Realtime: 插入成功"_s : u"Realtime: 更新成功"_s,
                     std::nullopt, std::nullopt, table);
         }
-        if (self)
-            m_bus.notifyTable(table);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }

@@ -16,18 +16,17 @@ class BackendClient;
 class Clock;
 class RealtimeChannel;
 class SimpleSyncService;
-class ChangeBus;
 class Timer;
 struct PostgresChange;
 
 // Listens to the backend's change feed of tasks, task_sessions and goals for the signed-in user and merges each
-// change into the store as it arrives, naming its table on the sync event bus. A failing channel makes it
+// change into the store as it arrives (the database worker publishes the merge as a remote change). A failing channel makes it
 // restart with a growing delay (2, 4, 8 … 60 s, then 300 s after ten tries); after each reconnection it asks
 // for a compensation sync, since changes made meanwhile were not received.
 class RealtimeSyncService final : public QObject {
     Q_OBJECT
 public:
-    RealtimeSyncService(SimpleSyncService& engine, BackendClient& backend, ChangeBus& bus, const Clock& clock,
+    RealtimeSyncService(SimpleSyncService& engine, BackendClient& backend, const Clock& clock,
                         QObject* parent = nullptr);
     ~RealtimeSyncService() override;
 
@@ -52,7 +51,6 @@ private:
 
     SimpleSyncService& m_engine;
     BackendClient& m_backend;
-    ChangeBus& m_bus;
     const Clock& m_clock;
     QList<QPointer<RealtimeChannel>> m_channels;
     bool m_listening = false;

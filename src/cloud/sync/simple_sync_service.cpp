@@ -82,31 +82,47 @@ QJsonArray toServerRows(const QString& table, const QList<QVariantMap>& rows, co
     return converted;
 }
 
+void storeServerTimes(SyncedTableStore& tables, const QString& table, const QJsonArray& written)
+{
+    const QString idColumn = synced::identity(table).idColumn;
+    QList<QPair<QVariant, qint64>> times;
+    for (const QJsonValue& value : written) {
+        const QJsonObject row = value.toObject();
+        const QJsonValue id = row.value(idColumn);
+        const qint64 stamp = synced::safeParseInt(row.value(kServerUpdatedAt));
+        if (!id.isNull() && !id.isUndefined() && stamp > 0)
+            times.append({id.toVariant(), stamp});
+    }
+    tables.setServerTimes(table, idColumn, times);
+}
+
 } // namespace
 
 // Hands out a table's rows to upload, in chunks: the rows changed since the checkpoint (those held back after
 // too many failures left out, unless changed again since their last failure), then the rows whose earlier
-// upload failed and that are not among them.
+// upload failed and that are not among them. Its store work runs inside jobs; between them the engine reads its
+// marks.
 class SimpleSyncService::UploadReader final {
 public:
-    UploadReader(SyncedTableStore& tables, QString table, qint64 since)
-        : m_tables(tables), m_table(std::move(table)), m_since(since), m_cursor{since, 0}
+    UploadReader(QString table, qint64 since) : m_table(std::move(table)), m_since(since), m_cursor{since, 0} {}
+
+    // Reads the table's dead letters; returns how many rows are held back.
+    qint64 open(SyncedTableStore& tables)
     {
-        for (const DeadLetter& letter : m_tables.deadLetters(m_table))
+        for (const DeadLetter& letter : tables.deadLetters(m_table))
             m_letters.insert(letter.recordId, letter);
         qint64 heldBack = 0;
         for (const DeadLetter& letter : std::as_const(m_letters))
             heldBack += letter.failCount >= kMaxFailures ? 1 : 0;
-        if (heldBack > 0)
-            logSync(u"跳过 dead letter 记录"_s, heldBack, std::nullopt, m_table);
+        return heldBack;
     }
 
-    QList<QVariantMap> next(int limit)
+    QList<QVariantMap> next(SyncedTableStore& tables, int limit)
     {
         QList<QVariantMap> rows;
         QStringList cleared;
         while (rows.size() < limit && !m_changedDone) {
-            const ChangedRowsPage page = m_tables.changedRows(m_table, m_since, m_cursor, limit - int(rows.size()));
+            const ChangedRowsPage page = tables.changedRows(m_table, m_since, m_cursor, limit - int(rows.size()));
             for (const QVariantMap& row : page.rows) {
                 const QString id = synced::recordId(m_table, row);
                 m_seen.insert(id);
@@ -122,10 +138,10 @@ public:
             m_cursor = page.next;
             m_changedDone = !page.more;
         }
-        m_tables.removeDeadLetters(m_table, cleared);
+        tables.removeDeadLetters(m_table, cleared);
         if (m_changedDone && !m_retriesDone && rows.size() < limit) {
             m_retriesDone = true;
-            rows.append(retryRows());
+            rows.append(retryRows(tables));
         }
         return rows;
     }
@@ -145,7 +161,7 @@ public:
     }
 
 private:
-    QList<QVariantMap> retryRows()
+    QList<QVariantMap> retryRows(SyncedTableStore& tables)
     {
         const QStringList keyColumns = synced::identity(m_table).businessKeys;
         QList<QVariantList> keys;
@@ -161,10 +177,9 @@ private:
                 key.append(part);
             keys.append(key);
         }
-        return keys.isEmpty() ? QList<QVariantMap>() : m_tables.rowsByKeys(m_table, keyColumns, keys);
+        return keys.isEmpty() ? QList<QVariantMap>() : tables.rowsByKeys(m_table, keyColumns, keys);
     }
 
-    SyncedTableStore& m_tables;
     QString m_table;
     qint64 m_since;
     ChangeCursor m_cursor;
@@ -174,9 +189,9 @@ private:
     bool m_retriesDone = false;
 };
 
-SimpleSyncService::SimpleSyncService(SyncedTableStore& tables, BackendClient& backend, const Clock& clock,
+SimpleSyncService::SimpleSyncService(DatabaseWorker& store, BackendClient& backend, const Clock& clock,
                                      QString userKey, Tuning tuning)
-    : m_tables(tables), m_backend(backend), m_clock(clock), m_userKey(std::move(userKey)), m_tuning(tuning)
+    : m_store(store), m_backend(backend), m_clock(clock), m_userKey(std::move(userKey)), m_tuning(tuning)
 {
 }
 
@@ -201,29 +216,69 @@ QString SimpleSyncService::requireUser() const
     return userId;
 }
 
-std::optional<SyncCheckpoint> SimpleSyncService::checkpoint(const QString& table)
+QCoro::Task<std::optional<SyncCheckpoint>> SimpleSyncService::checkpoint(const QString& table)
 {
-    return m_tables.checkpoint(table, userKey());
+    auto job = [table, key = userKey()](SyncedTableStore& tables) { return tables.checkpoint(table, key); };
+    return tableJob(std::move(job));
 }
 
-void SimpleSyncService::updateCheckpoint(CheckpointSide side, qint64 mark, qint64 count, const QString& table)
+void SimpleSyncService::saveMark(SyncedTableStore& tables, const QString& key, qint64 nowMs, CheckpointSide side,
+                                 qint64 mark, qint64 count, const QString& table, bool onlyWhenAhead)
 {
-    const qint64 now = m_clock.nowMs();
-    const std::optional<SyncCheckpoint> existing = checkpoint(table);
+    const std::optional<SyncCheckpoint> existing = tables.checkpoint(table, key);
     SyncCheckpoint next;
     if (existing) {
         next = *existing;
     } else {
         next.tableName = table;
-        next.deviceId = userKey();
+        next.deviceId = key;
     }
-    const auto advanced = [&](qint64 old) { return existing ? std::max(old, mark) : mark; };
     qint64& sideMark = side == CheckpointSide::Upload ? next.lastUploadTimestamp : next.lastDownloadTimestamp;
+    if (onlyWhenAhead && mark <= (existing ? sideMark : 0))
+        return;
+    const auto advanced = [&](qint64 old) { return existing ? std::max(old, mark) : mark; };
     next.lastSyncTimestamp = advanced(next.lastSyncTimestamp);
     sideMark = advanced(sideMark);
-    next.lastSyncAt = now;
+    next.lastSyncAt = nowMs;
     next.recordsSynced = count;
-    m_tables.saveCheckpoint(next);
+    tables.saveCheckpoint(next);
+}
+
+QCoro::Task<> SimpleSyncService::updateCheckpoint(CheckpointSide side, qint64 mark, qint64 count, QString table,
+                                                  bool onlyWhenAhead)
+{
+    auto job = [key = userKey(), now = m_clock.nowMs(), side, mark, count, table,
+                onlyWhenAhead](SyncedTableStore& tables) {
+        saveMark(tables, key, now, side, mark, count, table, onlyWhenAhead);
+    };
+    co_await tableJob(std::move(job));
+}
+
+QCoro::Task<std::shared_ptr<SimpleSyncService::UploadReader>> SimpleSyncService::openReader(QString table,
+                                                                                           qint64 since)
+{
+    auto reader = std::make_shared<UploadReader>(table, since);
+    auto job = [reader](SyncedTableStore& tables) { return reader->open(tables); };
+    const qint64 heldBack = co_await tableJob(std::move(job));
+    if (heldBack > 0)
+        logSync(u"跳过 dead letter 记录"_s, heldBack, std::nullopt, table);
+    co_return reader;
+}
+
+QCoro::Task<SimpleSyncService::UploadChunk> SimpleSyncService::nextChunk(QString table,
+                                                                         std::shared_ptr<UploadReader> reader,
+                                                                         int limit)
+{
+    auto job = [table, reader, limit, userId = m_backend.currentUserId(),
+                now = m_clock.nowMs()](SyncedTableStore& tables) {
+        UploadChunk chunk;
+        const QList<QVariantMap> read = reader->next(tables, limit);
+        chunk.read = read.size();
+        chunk.rows = synced::deduplicate(table, read);
+        chunk.converted = toServerRows(table, chunk.rows, userId, now);
+        return chunk;
+    };
+    co_return co_await tableJob(std::move(job));
 }
 
 // ---- upload ----
@@ -232,30 +287,30 @@ QCoro::Task<int> SimpleSyncService::uploadChanges(QString table)
 {
     requireSyncedTable(table);
     logSync(u"检查上传"_s, std::nullopt, std::nullopt, table);
-    const auto cp = checkpoint(table);
+    const auto cp = co_await checkpoint(table);
     const qint64 since = cp ? cp->lastUploadTimestamp : 0;
     logSync(u"上传检查点"_s, since, std::nullopt, table);
-    UploadReader reader(m_tables, table, since);
+    const std::shared_ptr<UploadReader> reader = co_await openReader(table, since);
 
     int sent = 0;
     int failed = 0;
     bool any = false;
     try {
         while (true) {
-            const QList<QVariantMap> chunk = reader.next(kUploadChunk);
-            if (chunk.isEmpty())
+            const UploadChunk chunk = co_await nextChunk(table, reader, kUploadChunk);
+            if (chunk.read == 0)
                 break;
             any = true;
-            const QList<QVariantMap> rows = synced::deduplicate(table, chunk);
-            if (rows.size() < chunk.size()) {
-                logSync(u"去重"_s, rows.size(), u"removed %1 duplicates"_s.arg(chunk.size() - rows.size()), table);
-            }
+            const QList<QVariantMap>& rows = chunk.rows;
+            if (rows.size() < chunk.read)
+                logSync(u"去重"_s, rows.size(), u"removed %1 duplicates"_s.arg(chunk.read - rows.size()), table);
             logSync(u"上传中"_s, rows.size(), std::nullopt, table);
-            const QList<QVariantMap> uploaded = co_await sendRows(table, rows, reader.deadLetterIds());
+            const QList<QVariantMap> uploaded =
+                co_await sendRows(table, rows, chunk.converted, reader->deadLetterIds());
             sent += int(uploaded.size());
             failed += int(rows.size() - uploaded.size());
-            if (reader.safeMark() > since)
-                updateCheckpoint(CheckpointSide::Upload, reader.safeMark(), uploaded.size(), table);
+            if (reader->safeMark() > since)
+                co_await updateCheckpoint(CheckpointSide::Upload, reader->safeMark(), uploaded.size(), table);
         }
     } catch (const std::exception& e) {
         logSync(u"上传失败"_s, std::nullopt, errorText(e), table);
@@ -273,13 +328,12 @@ QCoro::Task<int> SimpleSyncService::uploadChanges(QString table)
 }
 
 QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(QString table, QList<QVariantMap> rows,
-                                                            QSet<QString> deadLetterIds)
+                                                            QJsonArray converted, QSet<QString> deadLetterIds)
 {
     if (rows.isEmpty())
         co_return rows;
-    const QString userId = requireUser();
+    requireUser();
     const synced::TableIdentity& tableIdentity = synced::identity(table);
-    const QJsonArray converted = toServerRows(table, rows, userId, m_clock.nowMs());
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::optional<QString> error;
@@ -290,8 +344,7 @@ QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(QString table, QList
             error = errorText(e);
         }
         if (!error) {
-            clearDeadLetters(table, rows, deadLetterIds);
-            keepServerTimes(table, written);
+            co_await settleUploaded(table, rows, deadLetterIds, written);
             co_return rows;
         }
         if (attempt == 0) {
@@ -315,13 +368,18 @@ QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(QString table, QList
         }
         if (error) {
             ++failures;
-            m_tables.recordDeadLetter(table, synced::recordId(table, rows[i]), *error, m_clock.nowMs());
+            auto record = [table, id = synced::recordId(table, rows[i]), message = *error,
+                           now = m_clock.nowMs()](SyncedTableStore& tables) {
+                tables.recordDeadLetter(table, id, message, now);
+            };
+            co_await tableJob(std::move(record));
             logSync(u"单条记录上传失败"_s, std::nullopt, error, table);
             continue;
         }
         uploaded.append(rows[i]);
-        clearDeadLetters(table, {rows[i]}, deadLetterIds);
-        keepServerTimes(table, written);
+        QList<QVariantMap> done;
+        done.append(rows[i]);
+        co_await settleUploaded(table, done, deadLetterIds, written);
     }
     std::optional<QString> failureNote;
     if (failures > 0)
@@ -334,39 +392,27 @@ QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(QString table, QList
     co_return uploaded;
 }
 
-void SimpleSyncService::clearDeadLetters(const QString& table, const QList<QVariantMap>& done,
-                                         const QSet<QString>& deadLetterIds)
+QCoro::Task<> SimpleSyncService::settleUploaded(QString table, QList<QVariantMap> done,
+                                               QSet<QString> deadLetterIds, QJsonArray written)
 {
-    QStringList ids;
-    for (const QVariantMap& row : done) {
-        const QString id = synced::recordId(table, row);
-        if (deadLetterIds.contains(id))
-            ids.append(id);
-    }
-    m_tables.removeDeadLetters(table, ids);
-}
-
-void SimpleSyncService::keepServerTimes(const QString& table, const QJsonArray& written)
-{
-    try {
-        storeServerTimes(table, written);
-    } catch (const std::exception& e) {
-        logSync(u"更新服务器时间戳失败（非致命错误）"_s, std::nullopt, errorText(e), table);
-    }
-}
-
-void SimpleSyncService::storeServerTimes(const QString& table, const QJsonArray& written)
-{
-    const QString idColumn = synced::identity(table).idColumn;
-    QList<QPair<QVariant, qint64>> times;
-    for (const QJsonValue& value : written) {
-        const QJsonObject row = value.toObject();
-        const QJsonValue id = row.value(idColumn);
-        const qint64 stamp = synced::safeParseInt(row.value(kServerUpdatedAt));
-        if (!id.isNull() && !id.isUndefined() && stamp > 0)
-            times.append({id.toVariant(), stamp});
-    }
-    m_tables.setServerTimes(table, idColumn, times);
+    auto job = [table, done, deadLetterIds, written](SyncedTableStore& tables) -> std::optional<QString> {
+        QStringList ids;
+        for (const QVariantMap& row : done) {
+            const QString id = synced::recordId(table, row);
+            if (deadLetterIds.contains(id))
+                ids.append(id);
+        }
+        tables.removeDeadLetters(table, ids);
+        try {
+            storeServerTimes(tables, table, written);
+        } catch (const std::exception& e) {
+            return errorText(e); // the rows are up: a missing server time only costs a later re-download
+        }
+        return std::nullopt;
+    };
+    const std::optional<QString> failure = co_await tableJob(std::move(job));
+    if (failure)
+        logSync(u"更新服务器时间戳失败（非致命错误）"_s, std::nullopt, failure, table);
 }
 
 QCoro::Task<> SimpleSyncService::uploadAllChanges()
@@ -411,7 +457,7 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(QString table)
 {
     requireSyncedTable(table);
     logSync(u"检查下载"_s, std::nullopt, std::nullopt, table);
-    const auto cp = checkpoint(table);
+    const auto cp = co_await checkpoint(table);
     const qint64 since = cp ? cp->lastDownloadTimestamp : 0;
     logSync(u"下载检查点"_s, since, std::nullopt, table);
     const QString userId = requireUser();
@@ -447,7 +493,7 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(QString table)
             // Later downloads fetch the failed row again: the checkpoint stays below it.
             const qint64 safe = std::max(mark, *applied.firstFailedStamp - 1);
             if (safe > since)
-                updateCheckpoint(CheckpointSide::Download, safe, written, table);
+                co_await updateCheckpoint(CheckpointSide::Download, safe, written, table);
             logSync(u"下载失败"_s, written, u"some rows could not be written"_s, table);
             co_return written;
         }
@@ -457,7 +503,7 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(QString table)
         const qint64 complete = full ? lastStamp - 1 : lastStamp;
         if (complete > mark) {
             mark = complete;
-            updateCheckpoint(CheckpointSide::Download, mark, written, table);
+            co_await updateCheckpoint(CheckpointSide::Download, mark, written, table);
         }
         stamp = lastStamp;
         afterId = last.value(u"id"_s).toString();
@@ -513,62 +559,75 @@ QCoro::Task<int> SimpleSyncService::applyServerChanges(QString table, QList<QJso
 QCoro::Task<SimpleSyncService::ApplyResult> SimpleSyncService::applyRows(QString table, QList<QJsonObject> rows,
                                                                          bool realtimeDelete)
 {
-    ApplyResult result;
     if (rows.isEmpty())
-        co_return result;
+        co_return ApplyResult{};
     requireSyncedTable(table);
+    auto job = [table, key = userKey(), rows = std::move(rows), realtimeDelete](SyncedTableStore& tables) {
+        return mergePage(tables, table, key, rows, realtimeDelete);
+    };
+    std::optional<QString> failure;
+    ApplyResult result;
+    try {
+        result = co_await tableJob(std::move(job));
+    } catch (const std::exception& e) {
+        failure = errorText(e);
+    }
+    if (failure) {
+        logSync(u"事务失败"_s, std::nullopt, failure, table);
+        throw std::runtime_error(failure->toStdString());
+    }
+    for (const QString& error : std::as_const(result.errors))
+        logSync(u"应用记录失败"_s, std::nullopt, error, table);
+    co_return result;
+}
 
+SimpleSyncService::ApplyResult SimpleSyncService::mergePage(SyncedTableStore& tables, const QString& table,
+                                                            const QString& key, const QList<QJsonObject>& rows,
+                                                            bool realtimeDelete)
+{
+    // The whole page is one job, so nothing (an upload included) changes what is unsent while it merges.
+    const auto cp = tables.checkpoint(table, key);
+    const qint64 uploadedUpTo = cp ? cp->lastUploadTimestamp : 0;
+    QSet<QString> failing;
+    for (const DeadLetter& letter : tables.deadLetters(table))
+        failing.insert(letter.recordId);
+    const auto decide = [&](const QVariantMap& server, const std::optional<QVariantMap>& local) {
+        const bool deletion = synced::isDeleted(server.value(u"is_deleted"_s));
+        if (!local)
+            return deletion ? MergeAction::Skip : MergeAction::Insert;
+        // A local change that has not reached the backend stays; it goes up with the next upload.
+        if (localTime(*local) > uploadedUpTo || failing.contains(synced::recordId(table, *local)))
+            return MergeAction::Skip;
+        const qint64 s = synced::safeParseInt(server.value(kServerUpdatedAt));
+        const qint64 l = synced::safeParseInt(local->value(kServerUpdatedAt));
+        bool wins = false;
+        if (deletion && realtimeDelete)
+            wins = !(l > s);
+        else if (s > l)
+            wins = true;
+        else if (s == l && s > 0)
+            wins = server.value(u"device_id"_s).toString() > local->value(u"device_id"_s).toString();
+        if (!wins)
+            return MergeAction::Skip;
+        return deletion ? MergeAction::Delete : MergeAction::Update;
+    };
+    const auto matchArgs = [&table](const QVariantMap& row) { return synced::matchArgs(table, row); };
+
+    ApplyResult result;
     for (qsizetype start = 0; start < rows.size(); start += kApplyChunk) {
-        // Read per chunk: an upload between chunks (realtime runs beside syncs) changes what is unsent.
-        const auto cp = checkpoint(table);
-        const qint64 uploadedUpTo = cp ? cp->lastUploadTimestamp : 0;
-        QSet<QString> failing;
-        for (const DeadLetter& letter : m_tables.deadLetters(table))
-            failing.insert(letter.recordId);
-
         QList<QVariantMap> chunk;
         for (qsizetype i = start; i < std::min(rows.size(), start + kApplyChunk); ++i)
             chunk.append(synced::fromServerRow(rows[i]));
-
-        const auto decide = [&](const QVariantMap& server, const std::optional<QVariantMap>& local) {
-            const bool deletion = synced::isDeleted(server.value(u"is_deleted"_s));
-            if (!local)
-                return deletion ? MergeAction::Skip : MergeAction::Insert;
-            // A local change that has not reached the backend stays; it goes up with the next upload.
-            if (localTime(*local) > uploadedUpTo || failing.contains(synced::recordId(table, *local)))
-                return MergeAction::Skip;
-            const qint64 s = synced::safeParseInt(server.value(kServerUpdatedAt));
-            const qint64 l = synced::safeParseInt(local->value(kServerUpdatedAt));
-            bool wins = false;
-            if (deletion && realtimeDelete)
-                wins = !(l > s);
-            else if (s > l)
-                wins = true;
-            else if (s == l && s > 0)
-                wins = server.value(u"device_id"_s).toString() > local->value(u"device_id"_s).toString();
-            if (!wins)
-                return MergeAction::Skip;
-            return deletion ? MergeAction::Delete : MergeAction::Update;
-        };
-        MergeOutcome outcome;
-        try {
-            outcome = m_tables.mergeRows(table, synced::identity(table).matchColumns, chunk,
-                                         [&table](const QVariantMap& row) { return synced::matchArgs(table, row); },
-                                         decide);
-        } catch (const std::exception& e) {
-            logSync(u"事务失败"_s, std::nullopt, errorText(e), table);
-            throw;
-        }
+        const MergeOutcome outcome =
+            tables.mergeRows(table, synced::identity(table).matchColumns, chunk, matchArgs, decide);
         result.written += outcome.written;
         for (qsizetype f = 0; f < outcome.failedPositions.size(); ++f) {
-            logSync(u"应用记录失败"_s, std::nullopt, outcome.errors.value(f), table);
+            result.errors.append(outcome.errors.value(f));
             const qint64 stamp = synced::safeParseInt(chunk[outcome.failedPositions[f]].value(kServerUpdatedAt));
             result.firstFailedStamp = std::min(result.firstFailedStamp.value_or(stamp), stamp);
         }
-        if (start + kApplyChunk < rows.size())
-            co_await clockDelay(m_clock, std::chrono::milliseconds(0));
     }
-    co_return result;
+    return result;
 }
 
 // ---- batch exchange ----
@@ -584,40 +643,63 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
     QHash<QString, BatchUpload> kept;
     QStringList perTable;
     QHash<QString, qint64> downloadSince;
+    // What one table puts into the call, gathered in one job.
+    struct Collected {
+        qint64 downloadSince = 0;
+        qint64 heldBack = 0;
+        bool tooLarge = false;
+        QJsonArray converted;
+        BatchUpload upload;
+    };
     for (const QString& table : synced::tableNames()) {
+        std::optional<QString> failure;
+        Collected collected;
         try {
-            const auto cp = checkpoint(table);
-            downloadSince.insert(table, cp ? cp->lastDownloadTimestamp : 0);
-            UploadReader reader(m_tables, table, cp ? cp->lastUploadTimestamp : 0);
-            QList<QVariantMap> rows;
-            bool tooLarge = false;
-            if (table == u"usage_events"_s) {
-                rows = reader.next(kBatchRowLimit + 1);
-                tooLarge = rows.size() > kBatchRowLimit;
-            } else {
-                for (QList<QVariantMap> chunk = reader.next(kUploadChunk); !chunk.isEmpty();
-                     chunk = reader.next(kUploadChunk))
-                    rows.append(chunk);
-            }
-            QJsonArray converted;
-            if (!tooLarge && !rows.isEmpty()) {
-                rows = synced::deduplicate(table, rows);
-                converted = toServerRows(table, rows, userId, now);
-                tooLarge = table == u"usage_events"_s
-                           && QJsonDocument(converted).toJson(QJsonDocument::Compact).size() > kBatchJsonLimit;
-            }
-            if (tooLarge) {
-                logSync(u"usage_events 数据量过大，降级到传统通道"_s);
-                perTable.append(table);
-                continue;
-            }
-            if (rows.isEmpty())
-                continue;
-            upload.insert(table, converted);
-            kept.insert(table, {rows, reader.safeMark(), reader.deadLetterIds()});
+            auto collect = [table, key = userKey(), userId, now](SyncedTableStore& tables) {
+                Collected out;
+                const auto cp = tables.checkpoint(table, key);
+                out.downloadSince = cp ? cp->lastDownloadTimestamp : 0;
+                UploadReader reader(table, cp ? cp->lastUploadTimestamp : 0);
+                out.heldBack = reader.open(tables);
+                QList<QVariantMap> rows;
+                if (table == u"usage_events"_s) {
+                    rows = reader.next(tables, kBatchRowLimit + 1);
+                    out.tooLarge = rows.size() > kBatchRowLimit;
+                } else {
+                    for (QList<QVariantMap> chunk = reader.next(tables, kUploadChunk); !chunk.isEmpty();
+                         chunk = reader.next(tables, kUploadChunk))
+                        rows.append(chunk);
+                }
+                if (!out.tooLarge && !rows.isEmpty()) {
+                    rows = synced::deduplicate(table, rows);
+                    out.converted = toServerRows(table, rows, userId, now);
+                    out.tooLarge = table == u"usage_events"_s
+                                   && QJsonDocument(out.converted).toJson(QJsonDocument::Compact).size()
+                                          > kBatchJsonLimit;
+                }
+                out.upload = {rows, reader.safeMark(), reader.deadLetterIds()};
+                return out;
+            };
+            collected = co_await tableJob(std::move(collect));
         } catch (const std::exception& e) {
-            logSync(u"收集上传数据失败"_s, std::nullopt, errorText(e), table);
+            failure = errorText(e);
         }
+        if (failure) {
+            logSync(u"收集上传数据失败"_s, std::nullopt, failure, table);
+            continue;
+        }
+        downloadSince.insert(table, collected.downloadSince);
+        if (collected.heldBack > 0)
+            logSync(u"跳过 dead letter 记录"_s, collected.heldBack, std::nullopt, table);
+        if (collected.tooLarge) {
+            logSync(u"usage_events 数据量过大，降级到传统通道"_s);
+            perTable.append(table);
+            continue;
+        }
+        if (collected.upload.rows.isEmpty())
+            continue;
+        upload.insert(table, collected.converted);
+        kept.insert(table, collected.upload);
     }
     for (const QString& table : synced::tableNames()) {
         if (!perTable.contains(table))
@@ -647,11 +729,14 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
             throw std::runtime_error("an upload result is not an object");
         if (!kept.contains(it.key()))
             continue; // a table that sent nothing (or an unknown name) has nothing to settle
+        std::optional<QString> failure;
         try {
-            handleBatchUploadResult(it.key(), it.value().toObject(), kept.value(it.key()));
+            co_await handleBatchUploadResult(it.key(), it.value().toObject(), kept.value(it.key()));
         } catch (const std::exception& e) {
-            logSync(u"处理上传结果失败"_s, std::nullopt, errorText(e), it.key());
+            failure = errorText(e);
         }
+        if (failure)
+            logSync(u"处理上传结果失败"_s, std::nullopt, failure, it.key());
     }
 
     const int total = int(downloadResults.size() + perTable.size());
@@ -670,23 +755,29 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
             if (!perTable.contains(table))
                 perTable.append(table);
         } else {
+            std::optional<QString> failure;
             try {
                 co_await handleBatchDownloadResult(table, result);
             } catch (const std::exception& e) {
-                logSync(u"处理下载结果失败"_s, std::nullopt, errorText(e), table);
+                failure = errorText(e);
             }
+            if (failure)
+                logSync(u"处理下载结果失败"_s, std::nullopt, failure, table);
         }
         ++done;
         if (progress)
             progress(done, total);
     }
     for (const QString& table : std::as_const(perTable)) {
+        std::optional<QString> failure;
         try {
             co_await uploadChanges(table);
             co_await downloadChanges(table);
         } catch (const std::exception& e) {
-            logSync(u"降级同步失败"_s, std::nullopt, errorText(e), table);
+            failure = errorText(e);
         }
+        if (failure)
+            logSync(u"降级同步失败"_s, std::nullopt, failure, table);
         ++done;
         if (progress)
             progress(done, std::max(total, done));
@@ -694,8 +785,7 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
     logSync(u"批量同步完成"_s, 12);
 }
 
-void SimpleSyncService::handleBatchUploadResult(const QString& table, const QJsonObject& result,
-                                                const BatchUpload& upload)
+QCoro::Task<> SimpleSyncService::handleBatchUploadResult(QString table, QJsonObject result, BatchUpload upload)
 {
     const bool success = typed(result, u"success"_s, QJsonValue::Bool).toBool(false);
     const qint64 count = synced::safeParseInt(typed(result, u"count"_s, QJsonValue::Double));
@@ -706,7 +796,7 @@ void SimpleSyncService::handleBatchUploadResult(const QString& table, const QJso
     // Without "success" the rows count as written only when the answer names exactly which ones were not.
     if (!success && !namesFailures) {
         logSync(u"批量上传失败"_s, std::nullopt, optionalError(result.value(u"error"_s)), table);
-        return;
+        co_return;
     }
     QSet<int> failed;
     for (const QJsonValue& index : failedValue.toArray()) {
@@ -714,27 +804,29 @@ void SimpleSyncService::handleBatchUploadResult(const QString& table, const QJso
             throw std::runtime_error("a failed index is not a number");
         failed.insert(index.toInt());
     }
-    if (!serverTimes.isEmpty()) {
-        QList<QPair<QVariant, qint64>> times;
-        for (auto it = serverTimes.begin(); it != serverTimes.end(); ++it)
-            times.append({it.key(), synced::safeParseInt(it.value())});
-        m_tables.setServerTimes(table, synced::identity(table).idColumn, times);
-    }
-    QStringList cleared;
-    int uploaded = 0;
-    for (int i = 0; i < upload.rows.size(); ++i) {
-        const QString id = synced::recordId(table, upload.rows[i]);
-        if (failed.contains(i)) {
-            m_tables.recordDeadLetter(table, id, u"batch upload failed"_s, m_clock.nowMs());
-            continue;
+    QList<QPair<QVariant, qint64>> times;
+    for (auto it = serverTimes.begin(); it != serverTimes.end(); ++it)
+        times.append({it.key(), synced::safeParseInt(it.value())});
+    auto settle = [table, upload, failed, times, key = userKey(), now = m_clock.nowMs()](SyncedTableStore& tables) {
+        if (!times.isEmpty())
+            tables.setServerTimes(table, synced::identity(table).idColumn, times);
+        QStringList cleared;
+        int uploaded = 0;
+        for (int i = 0; i < upload.rows.size(); ++i) {
+            const QString id = synced::recordId(table, upload.rows[i]);
+            if (failed.contains(i)) {
+                tables.recordDeadLetter(table, id, u"batch upload failed"_s, now);
+                continue;
+            }
+            ++uploaded;
+            if (upload.deadLetterIds.contains(id))
+                cleared.append(id);
         }
-        ++uploaded;
-        if (upload.deadLetterIds.contains(id))
-            cleared.append(id);
-    }
-    m_tables.removeDeadLetters(table, cleared);
-    if (uploaded > 0)
-        updateCheckpoint(CheckpointSide::Upload, upload.mark, uploaded, table);
+        tables.removeDeadLetters(table, cleared);
+        if (uploaded > 0)
+            saveMark(tables, key, now, CheckpointSide::Upload, upload.mark, uploaded, table);
+    };
+    co_await tableJob(std::move(settle));
     logSync(u"批量上传结果"_s, count, std::nullopt, table);
 }
 
@@ -757,22 +849,23 @@ QCoro::Task<> SimpleSyncService::handleBatchDownloadResult(QString table, QJsonO
     }
     const ApplyResult applied = co_await applyRows(table, rows, false);
     const qint64 mark = applied.firstFailedStamp ? *applied.firstFailedStamp - 1 : newest;
-    const auto cp = checkpoint(table);
-    if (mark > (cp ? cp->lastDownloadTimestamp : 0))
-        updateCheckpoint(CheckpointSide::Download, mark, applied.written, table);
+    co_await updateCheckpoint(CheckpointSide::Download, mark, applied.written, table, true);
     logSync(u"批量下载结果"_s, applied.written, std::nullopt, table);
 }
 
 // ---- first sync, tombstones ----
 
-bool SimpleSyncService::isFirstSync()
+QCoro::Task<bool> SimpleSyncService::isFirstSync()
 {
-    for (const QString& table : synced::tableNames()) {
-        const auto cp = checkpoint(table);
-        if (!cp || cp->lastDownloadTimestamp == 0)
-            return true;
-    }
-    return false;
+    auto job = [key = userKey()](SyncedTableStore& tables) {
+        for (const QString& table : synced::tableNames()) {
+            const auto cp = tables.checkpoint(table, key);
+            if (!cp || cp->lastDownloadTimestamp == 0)
+                return true;
+        }
+        return false;
+    };
+    co_return co_await tableJob(std::move(job));
 }
 
 QCoro::Task<> SimpleSyncService::downloadTodayPriority()
@@ -811,50 +904,66 @@ QCoro::Task<> SimpleSyncService::downloadTodayPriority()
         logSync(u"首次同步：今天数据加载失败（不影响全量同步）"_s, std::nullopt, failure);
 }
 
-QHash<QString, int> SimpleSyncService::cleanupTombstones()
+QCoro::Task<QHash<QString, int>> SimpleSyncService::cleanupTombstones()
 {
     const qint64 cutoff = m_clock.now().addDays(-30).toMSecsSinceEpoch();
     logSync(u"清理墓碑记录"_s, 12);
-    QHash<QString, int> removed;
-    for (const QString& table : synced::tableNames()) {
-        try {
-            const auto cp = checkpoint(table);
-            int count = 0;
-            if (cp) {
-                QSet<QString> failing;
-                for (const DeadLetter& letter : m_tables.deadLetters(table))
-                    failing.insert(letter.recordId);
-                QList<qint64> ids;
-                for (const QVariantMap& row : m_tables.uploadedTombstones(table, cutoff, cp->lastUploadTimestamp)) {
-                    if (!failing.contains(synced::recordId(table, row)))
-                        ids.append(row.value(u"rowid"_s).toLongLong());
+    struct Cleaned {
+        QHash<QString, int> removed;
+        QHash<QString, QString> errors;
+    };
+    auto job = [key = userKey(), cutoff](SyncedTableStore& tables) {
+        Cleaned out;
+        for (const QString& table : synced::tableNames()) {
+            try {
+                const auto cp = tables.checkpoint(table, key);
+                int count = 0;
+                if (cp) {
+                    QSet<QString> failing;
+                    for (const DeadLetter& letter : tables.deadLetters(table))
+                        failing.insert(letter.recordId);
+                    QList<qint64> ids;
+                    for (const QVariantMap& row : tables.uploadedTombstones(table, cutoff, cp->lastUploadTimestamp)) {
+                        if (!failing.contains(synced::recordId(table, row)))
+                            ids.append(row.value(u"rowid"_s).toLongLong());
+                    }
+                    count = tables.deleteRowsById(table, ids);
                 }
-                count = m_tables.deleteRowsById(table, ids);
+                out.removed.insert(table, count);
+            } catch (const std::exception& e) {
+                out.errors.insert(table, errorText(e));
+                out.removed.insert(table, 0);
             }
-            removed.insert(table, count);
-            if (count > 0)
-                logSync(u"清理完成"_s, count, std::nullopt, table);
-        } catch (const std::exception& e) {
-            logSync(u"清理失败"_s, std::nullopt, errorText(e), table);
-            removed.insert(table, 0);
         }
-    }
-    return removed;
-}
-
-qint64 SimpleSyncService::heldBackCount()
-{
-    return m_tables.countDeadLetters(kMaxFailures);
-}
-
-qint64 SimpleSyncService::pendingUploadCount()
-{
-    qint64 pending = m_tables.countDeadLetters(0);
+        return out;
+    };
+    const Cleaned cleaned = co_await tableJob(std::move(job));
     for (const QString& table : synced::tableNames()) {
-        const auto cp = checkpoint(table);
-        pending += m_tables.countChangedRows(table, cp ? cp->lastUploadTimestamp : 0);
+        if (cleaned.errors.contains(table))
+            logSync(u"清理失败"_s, std::nullopt, cleaned.errors.value(table), table);
+        else if (cleaned.removed.value(table) > 0)
+            logSync(u"清理完成"_s, cleaned.removed.value(table), std::nullopt, table);
     }
-    return pending;
+    co_return cleaned.removed;
+}
+
+QCoro::Task<qint64> SimpleSyncService::heldBackCount()
+{
+    auto job = [](SyncedTableStore& tables) { return tables.countDeadLetters(kMaxFailures); };
+    co_return co_await tableJob(std::move(job));
+}
+
+QCoro::Task<qint64> SimpleSyncService::pendingUploadCount()
+{
+    auto job = [key = userKey()](SyncedTableStore& tables) {
+        qint64 pending = tables.countDeadLetters(0);
+        for (const QString& table : synced::tableNames()) {
+            const auto cp = tables.checkpoint(table, key);
+            pending += tables.countChangedRows(table, cp ? cp->lastUploadTimestamp : 0);
+        }
+        return pending;
+    };
+    co_return co_await tableJob(std::move(job));
 }
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/sync_checkpoint.h"
+#include "store/database_worker.h"
 #include "store/synced_table_store.h"
 
 #include <QCoroTask>
@@ -14,7 +15,9 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <type_traits>
 
 namespace orvane {
 
@@ -33,7 +36,9 @@ struct SyncTuning {
 // The sync engine: moves the rows of the twelve synced tables between the local store and the hosted backend.
 // Uploads send the rows changed since the table's upload checkpoint (plus rows whose earlier upload failed);
 // downloads fetch the rows changed on the backend since the download checkpoint, oldest first, and merge them
-// into the store. Checkpoints and dead letters are the only state that outlives a call.
+// into the store. Checkpoints and dead letters are the only state that outlives a call. Every read and write of
+// the store is a job on the database worker tagged as remote, so that what sync merges or notes is published as
+// such and never uploaded back; a downloaded page is merged in one job.
 //
 // Merge rule for a server row against the local row it matches: a local change that has not been uploaded yet
 // always stays (it goes up with the next upload); otherwise the newer server time wins, an equal one (above 0)
@@ -50,7 +55,7 @@ public:
     static constexpr int kBatchRowLimit = 2000;  // usage_events rows that still go through the batch call
     static constexpr qsizetype kBatchJsonLimit = 1'048'576;
 
-    SimpleSyncService(SyncedTableStore& tables, BackendClient& backend, const Clock& clock, QString userKey,
+    SimpleSyncService(DatabaseWorker& store, BackendClient& backend, const Clock& clock, QString userKey,
                       Tuning tuning = {});
 
     // Keys this engine's checkpoints: the signed-in user's id, else the key given when it was built.
@@ -69,37 +74,63 @@ public:
     // row's server time is strictly newer.
     QCoro::Task<int> applyServerChanges(QString table, QList<QJsonObject> rows, bool realtimeDelete = false);
 
-    bool isFirstSync();
+    QCoro::Task<bool> isFirstSync();
     QCoro::Task<> downloadTodayPriority();
     // Removes local tombstones older than 30 days whose deletion is known to have reached the backend.
-    QHash<QString, int> cleanupTombstones();
+    QCoro::Task<QHash<QString, int>> cleanupTombstones();
 
     // Rows held back after failing kMaxFailures times (they go up again after their next local change).
-    qint64 heldBackCount();
+    QCoro::Task<qint64> heldBackCount();
     // Local rows that the backend may not have: changed since their table's upload checkpoint, or whose upload
     // failed (a row can count twice). Zero means every local change has gone up.
-    qint64 pendingUploadCount();
+    QCoro::Task<qint64> pendingUploadCount();
 
 private:
     struct ApplyResult {
         int written = 0;
         std::optional<qint64> firstFailedStamp; // the lowest server time of a row that could not be written
+        QStringList errors;                     // one per row that could not be written
     };
     class UploadReader;
+    enum class CheckpointSide { Upload, Download };
+
+    // Runs table work on the database worker as sync's own (remote) change.
+    template<typename Work>
+    QCoro::Task<std::invoke_result_t<Work&, SyncedTableStore&>> tableJob(Work work)
+    {
+        auto job = [work = std::move(work)](SqliteService& store) mutable {
+            SyncedTableStore tables(store);
+            return work(tables);
+        };
+        return m_store.run(std::move(job), ChangeOrigin::Remote);
+    }
 
     QString requireUser() const;
     static void requireSyncedTable(const QString& table);
-    std::optional<SyncCheckpoint> checkpoint(const QString& table);
-    enum class CheckpointSide { Upload, Download };
-    // Moves the table's sync mark and the given side's mark forward to mark (never back).
-    void updateCheckpoint(CheckpointSide side, qint64 mark, qint64 count, const QString& table);
+    QCoro::Task<std::optional<SyncCheckpoint>> checkpoint(const QString& table);
+    // Moves the table's sync mark and the given side's mark forward to mark (never back); with onlyWhenAhead,
+    // nothing is written unless mark passes the side's mark.
+    static void saveMark(SyncedTableStore& tables, const QString& key, qint64 nowMs, CheckpointSide side,
+                         qint64 mark, qint64 count, const QString& table, bool onlyWhenAhead = false);
+    QCoro::Task<> updateCheckpoint(CheckpointSide side, qint64 mark, qint64 count, QString table,
+                                   bool onlyWhenAhead = false);
 
-    QCoro::Task<QList<QVariantMap>> sendRows(QString table, QList<QVariantMap> rows,
+    QCoro::Task<std::shared_ptr<UploadReader>> openReader(QString table, qint64 since);
+    // The next rows to upload, read, deduplicated and converted for the backend in one job.
+    struct UploadChunk {
+        qsizetype read = 0; // rows handed out by the reader, duplicates included
+        QList<QVariantMap> rows;
+        QJsonArray converted;
+    };
+    QCoro::Task<UploadChunk> nextChunk(QString table, std::shared_ptr<UploadReader> reader, int limit);
+    QCoro::Task<QList<QVariantMap>> sendRows(QString table, QList<QVariantMap> rows, QJsonArray converted,
                                              QSet<QString> deadLetterIds);
-    void storeServerTimes(const QString& table, const QJsonArray& written);
-    void keepServerTimes(const QString& table, const QJsonArray& written); // logs a failure, goes on
-    void clearDeadLetters(const QString& table, const QList<QVariantMap>& done, const QSet<QString>& deadLetterIds);
+    // After rows reached the backend: their dead letters go and their server times are kept.
+    QCoro::Task<> settleUploaded(QString table, QList<QVariantMap> done, QSet<QString> deadLetterIds,
+                                 QJsonArray written);
     QCoro::Task<ApplyResult> applyRows(QString table, QList<QJsonObject> rows, bool realtimeDelete);
+    static ApplyResult mergePage(SyncedTableStore& tables, const QString& table, const QString& key,
+                                 const QList<QJsonObject>& rows, bool realtimeDelete);
     QCoro::Task<QList<QJsonObject>> fetchPage(QString table, QString userId, qint64 stamp, QString afterId,
                                               int limit);
 
@@ -109,10 +140,10 @@ private:
         qint64 mark = 0;
         QSet<QString> deadLetterIds;
     };
-    void handleBatchUploadResult(const QString& table, const QJsonObject& result, const BatchUpload& upload);
+    QCoro::Task<> handleBatchUploadResult(QString table, QJsonObject result, BatchUpload upload);
     QCoro::Task<> handleBatchDownloadResult(QString table, QJsonObject result);
 
-    SyncedTableStore& m_tables;
+    DatabaseWorker& m_store;
     BackendClient& m_backend;
     const Clock& m_clock;
     QString m_userKey;

@@ -9,6 +9,8 @@
 #include "core/spawn.h"
 #include "core/change_bus.h"
 #include "core/wake_up.h"
+#include "cloud/sync/synced_table_catalogue.h"
+#include "store/database_worker.h"
 #include "store/sqlite_service.h"
 
 #include <QCoroSignal>
@@ -31,24 +33,6 @@ QString errorText(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
-// Awaits one engine step with the in-progress mark set, clears the mark if its owner is still there, and passes
-// a failure on.
-template<typename Step>
-QCoro::Task<> runMarkedInProgress(QPointer<QObject> owner, bool& inProgress, Step step)
-{
-    inProgress = true;
-    std::exception_ptr failure;
-    try {
-        co_await step();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (owner)
-        inProgress = false;
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
 // Awaits one realtime step and logs how it ended; a failure is logged, not thrown.
 template<typename Step>
 QCoro::Task<> runLoggedStep(Step step, QString failedMessage, QString doneMessage)
@@ -67,14 +51,21 @@ QCoro::Task<> runLoggedStep(Step step, QString failedMessage, QString doneMessag
 
 } // namespace
 
-SyncService::SyncService(SqliteService& store, BackendClient& backend, ChangeBus& bus, const Clock& clock,
-                         SyncTuning tuning, QObject* parent)
-    : SyncStatus(parent), m_store(store), m_backend(backend), m_bus(bus), m_clock(clock), m_tables(store)
+const QSet<QString>& SyncService::instantSyncTables()
+{
+    static const QSet<QString> tables{u"tasks"_s,       u"task_sessions"_s,   u"slug_aliases"_s, u"app_limits"_s,
+                                      u"usage_types"_s, u"app_usage_types"_s, u"app_settings"_s};
+    return tables;
+}
+
+SyncService::SyncService(DatabaseWorker& store, BackendClient& backend, const Clock& clock, SyncTuning tuning,
+                         QObject* parent)
+    : SyncStatus(parent), m_store(store), m_backend(backend), m_clock(clock)
 {
     const QString userId = backend.currentUserId();
-    m_engine = std::make_unique<SimpleSyncService>(m_tables, backend, clock,
-                                                   userId.isEmpty() ? u"unknown"_s : userId, tuning);
-    m_realtime = std::make_unique<RealtimeSyncService>(*m_engine, backend, bus, clock);
+    m_engine = std::make_unique<SimpleSyncService>(store, backend, clock, userId.isEmpty() ? u"unknown"_s : userId,
+                                                   tuning);
+    m_realtime = std::make_unique<RealtimeSyncService>(*m_engine, backend, clock);
     m_realtime->setOnReconnected([this] { spawn(compensationSync(), u"realtime_compensation"_s); });
     backend.auth().listen(this, [this](const AuthEvent& event) {
         if (event.kind == AuthEvent::Kind::TokenRefreshed)
@@ -82,7 +73,10 @@ SyncService::SyncService(SqliteService& store, BackendClient& backend, ChangeBus
     });
 }
 
-SyncService::~SyncService() = default;
+SyncService::~SyncService()
+{
+    wakeFullSyncWaiters(true);
+}
 
 QCoro::Task<> SyncService::compensationSync()
 {
@@ -102,11 +96,12 @@ QCoro::Task<> SyncService::restartRealtimeAfterRefresh()
                            u"Realtime 重启成功"_s);
 }
 
-bool SyncService::isCloudSyncEnabled()
+QCoro::Task<bool> SyncService::isCloudSyncEnabled()
 {
     if (m_backend.currentUserId().isEmpty())
-        return false;
-    return m_store.getBoolSetting(kCloudSyncSetting, false);
+        co_return false;
+    auto read = [](SqliteService& store) { return store.getBoolSetting(kCloudSyncSetting, false); };
+    co_return co_await m_store.run(std::move(read));
 }
 
 void SyncService::setProgress(std::optional<double> progress)
@@ -131,29 +126,97 @@ void SyncService::report(const std::exception& error, const QString& context)
         spawn(m_errorReporter->captureException(ReportedError::from(error), context), u"error_report"_s);
 }
 
+// ---- exchanges: one at a time, requests kept ----
+
 QCoro::Task<> SyncService::syncBidirectionalIncremental()
 {
     if (m_maintenancePaused)
         co_return;
-    if (m_syncInProgress) {
-        logSync(u"跳过：同步正在进行中"_s);
-        co_return;
-    }
-    if (!isCloudSyncEnabled())
-        co_return;
+    if (m_syncInProgress)
+        co_await awaitQueuedFullSync();
+    else
+        co_await runExchange(Exchange::Full);
+}
+
+QCoro::Task<> SyncService::awaitQueuedFullSync()
+{
+    // The run after the current one: a running full sync may have read what it uploads before the caller's changes.
+    const quint64 target = m_fullSyncsDone + (m_fullRunning ? 2 : 1);
+    m_fullQueued = true;
+    logSync(u"同步正在进行中：完成后再同步"_s);
+    auto wake = std::make_shared<WakeUp>();
+    m_fullSyncWaiters.emplace_back(target, wake);
+    co_await qCoro(wake.get(), &WakeUp::fired);
+}
+
+void SyncService::wakeFullSyncWaiters(bool all)
+{
+    std::erase_if(m_fullSyncWaiters, [this, all](const auto& waiter) {
+        if (!all && waiter.first > m_fullSyncsDone)
+            return false;
+        waiter.second->fireLater();
+        return true;
+    });
+}
+
+QCoro::Task<> SyncService::runExchange(Exchange kind)
+{
     QPointer<SyncService> self(this);
     m_syncInProgress = true;
+    if (kind == Exchange::Full) {
+        m_fullQueued = false;
+        m_fullRunning = true;
+        m_instantQueued = false; // the full sync uploads every table
+        m_pendingTables.clear();
+        co_await runFullSync();
+        if (!self)
+            co_return;
+        m_fullRunning = false;
+        ++m_fullSyncsDone;
+        wakeFullSyncWaiters(false);
+    } else {
+        m_instantQueued = false;
+        co_await runInstantSync(std::exchange(m_pendingTables, {}));
+        if (!self)
+            co_return;
+    }
+    m_syncInProgress = false;
+    runQueued();
+}
+
+void SyncService::runQueued()
+{
+    if (m_syncInProgress)
+        return;
+    if (m_fullQueued)
+        spawn(runExchange(Exchange::Full), u"syncBidirectional"_s);
+    else if (m_instantQueued && !m_pendingTables.isEmpty())
+        spawn(runExchange(Exchange::Instant), u"instant_sync"_s);
+}
+
+QCoro::Task<> SyncService::runFullSync()
+{
+    if (m_maintenancePaused)
+        co_return;
+    QPointer<SyncService> self(this);
+    const bool enabled = co_await isCloudSyncEnabled();
+    if (!self || !enabled)
+        co_return;
     setProgress(0.0);
+    const auto reloadAssignments = [](SqliteService& store) { store.reloadAssignmentCache(); };
     std::optional<QString> failure;
     try {
         double base = 0;
-        if (m_engine->isFirstSync()) {
+        if (co_await m_engine->isFirstSync()) {
+            if (!self)
+                co_return;
             logSync(u"检测到首次同步，优先加载今天数据"_s);
             co_await m_engine->downloadTodayPriority();
             if (!self)
                 co_return;
-            m_store.reloadAssignmentCache();
-            m_bus.notifyAll();
+            co_await m_store.run(reloadAssignments, ChangeOrigin::Remote);
+            if (!self)
+                co_return;
             base = 0.1;
             setProgress(base);
         }
@@ -177,10 +240,11 @@ QCoro::Task<> SyncService::syncBidirectionalIncremental()
             if (!self)
                 co_return;
         }
-        m_store.reloadAssignmentCache();
-        m_bus.notifyAll();
+        co_await m_store.run(reloadAssignments, ChangeOrigin::Remote);
         // Rows held back after repeated failures are no silent success.
-        const qint64 heldBack = m_engine->heldBackCount();
+        const qint64 heldBack = co_await m_engine->heldBackCount();
+        if (!self)
+            co_return;
         if (heldBack > 0)
             setLastError(u"同步失败："_s + QString::number(heldBack)
                          + u" records failed to upload repeatedly and wait for their next change"_s);
@@ -195,63 +259,75 @@ QCoro::Task<> SyncService::syncBidirectionalIncremental()
             report(e, u"syncBidirectional"_s);
         }
     }
-    if (!self)
-        co_return;
-    m_syncInProgress = false;
-    setProgress(std::nullopt);
+    if (self)
+        setProgress(std::nullopt);
 }
 
 // ---- instant sync ----
 
 void SyncService::setupInstantSync()
 {
-    static const QSet<QString> hooked{u"tasks"_s,       u"task_sessions"_s,   u"slug_aliases"_s, u"app_limits"_s,
-                                      u"usage_types"_s, u"app_usage_types"_s, u"app_settings"_s};
-    connect(&m_bus, &ChangeBus::tableChanged, this, [this](const QString& table, ChangeOrigin origin) {
-        if (origin == ChangeOrigin::Local && hooked.contains(table))
-            debounceInstantSync(table);
+    if (m_instantHooked)
+        return;
+    m_instantHooked = true;
+    m_instantTimer = m_clock.createTimer();
+    m_instantTimer->setSingleShot(true);
+    m_instantTimer->setCallback([this] { onInstantDebounceElapsed(); });
+    // Only this device's own writes: what sync merged is published as remote and never goes back up.
+    connect(&m_store.bus(), &ChangeBus::tableChanged, this, [this](const QString& table, ChangeOrigin origin) {
+        if (origin == ChangeOrigin::Local && instantSyncTables().contains(table))
+            noteLocalChange(table);
     });
 }
 
-void SyncService::debounceInstantSync(const QString& table)
+void SyncService::noteLocalChange(const QString& table)
 {
-    auto& timer = m_instantTimers[table];
-    if (!timer) {
-        timer = m_clock.createTimer();
-        timer->setSingleShot(true);
-        timer->setCallback([this, table] { spawn(instantSyncTable(table), u"instant_sync"_s); });
-    }
-    timer->start(kInstantDebounce);
+    m_pendingTables.insert(table);
+    m_instantTimer->start(kInstantDebounce);
 }
 
-QCoro::Task<> SyncService::instantSyncTable(QString table)
+void SyncService::onInstantDebounceElapsed()
 {
-    if (m_maintenancePaused)
-        co_return;
+    if (m_pendingTables.isEmpty())
+        return;
     if (m_syncInProgress) {
-        logSync(u"即时同步跳过：同步正在进行中"_s, std::nullopt, std::nullopt, table);
-        co_return;
+        m_instantQueued = true; // taken up as soon as the running exchange ends
+        logSync(u"即时同步排队：同步正在进行中"_s, m_pendingTables.size());
+        return;
     }
-    if (!isCloudSyncEnabled())
+    spawn(runExchange(Exchange::Instant), u"instant_sync"_s);
+}
+
+QCoro::Task<> SyncService::runInstantSync(QSet<QString> tables)
+{
+    if (m_maintenancePaused || tables.isEmpty())
         co_return;
     QPointer<SyncService> self(this);
-    m_syncInProgress = true;
-    logSync(u"即时同步"_s, std::nullopt, std::nullopt, table);
+    const bool enabled = co_await isCloudSyncEnabled();
+    if (!self || !enabled)
+        co_return;
+    // A new session may point at a task that has not gone up yet.
+    if (tables.contains(u"task_sessions"_s))
+        tables.insert(u"tasks"_s);
+    QStringList ordered;
+    for (const QString& table : synced::tableNames()) {
+        if (tables.contains(table))
+            ordered.append(table);
+    }
+    const QString names = ordered.join(u',');
+    logSync(u"即时同步"_s, std::nullopt, std::nullopt, names);
     std::optional<QString> failure;
     try {
-        if (table == u"task_sessions"_s)
-            co_await m_engine->uploadChanges(u"tasks"_s);
-        co_await m_engine->uploadChanges(table);
-        co_await m_engine->downloadChanges(table);
-        logSync(u"即时同步完成"_s, std::nullopt, std::nullopt, table);
+        for (const QString& table : std::as_const(ordered))
+            co_await m_engine->uploadChanges(table);
+        for (const QString& table : std::as_const(ordered))
+            co_await m_engine->downloadChanges(table);
+        logSync(u"即时同步完成"_s, std::nullopt, std::nullopt, names);
     } catch (const std::exception& e) {
         failure = errorText(e);
     }
-    if (!self)
-        co_return;
-    if (failure)
-        logSync(u"即时同步失败"_s, std::nullopt, failure, table);
-    m_syncInProgress = false;
+    if (failure && self)
+        logSync(u"即时同步失败"_s, std::nullopt, failure, names);
 }
 
 // ---- periodic sync ----
@@ -315,7 +391,7 @@ void SyncService::stopPeriodicSync()
 
 void SyncService::updateSyncInterval(int seconds)
 {
-    m_store.setIntSetting(kIntervalSetting, seconds);
+    spawn(m_store.call(&SqliteService::setIntSetting, kIntervalSetting, seconds), u"sync_interval"_s);
     if (!m_remoteOverride || *m_remoteOverride < 1) {
         m_intervalSeconds = seconds;
         if (m_periodicArmed) {
@@ -351,7 +427,9 @@ QCoro::Task<> SyncService::enableCloudSync()
     if (m_backend.currentUserId().isEmpty())
         co_return;
     QPointer<SyncService> self(this);
-    m_store.setBoolSetting(kCloudSyncSetting, true);
+    co_await m_store.call(&SqliteService::setBoolSetting, kCloudSyncSetting, true);
+    if (!self)
+        co_return;
     // Switching off stopped the periodic timer (and with it the background tick): switching on brings it back.
     if (m_periodicStarted && !m_periodicArmed)
         scheduleNextSync();
@@ -366,13 +444,16 @@ QCoro::Task<> SyncService::disableCloudSync()
     if (m_backend.currentUserId().isEmpty())
         co_return;
     QPointer<SyncService> self(this);
-    m_store.setBoolSetting(kCloudSyncSetting, false);
+    co_await m_store.call(&SqliteService::setBoolSetting, kCloudSyncSetting, false);
+    if (!self)
+        co_return;
     co_await stopRealtimeSync();
     if (!self)
         co_return;
     stopPeriodicSync();
-    for (const auto& timer : std::as_const(m_instantTimers))
-        timer->stop();
+    if (m_instantTimer)
+        m_instantTimer->stop();
+    m_pendingTables.clear();
     logSync(u"云同步已关闭，所有后台同步服务已停止"_s);
 }
 
@@ -386,9 +467,10 @@ QCoro::Task<> SyncService::handleAppResumed()
         co_return;
     }
     m_lastResumeAt = now;
-    if (!isCloudSyncEnabled())
-        co_return;
     QPointer<SyncService> self(this);
+    const bool enabled = co_await isCloudSyncEnabled();
+    if (!self || !enabled)
+        co_return;
     std::optional<QString> failure;
     try {
         if (!m_realtime->isListening() || m_realtime->reconnectAttempts() >= 10) {
@@ -408,25 +490,47 @@ QCoro::Task<> SyncService::handleAppResumed()
         logSync(u"App resumed: 恢复失败"_s, std::nullopt, failure);
 }
 
+// Runs one transfer of the background tick as the running exchange (it passes its failure on), then starts
+// whatever was asked for meanwhile.
+template<typename Step>
+QCoro::Task<> SyncService::runTransfer(Step step)
+{
+    if (m_maintenancePaused || m_syncInProgress)
+        co_return;
+    QPointer<SyncService> self(this);
+    m_syncInProgress = true;
+    std::exception_ptr failure;
+    try {
+        if (co_await isCloudSyncEnabled())
+            co_await step();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_syncInProgress = false;
+    runQueued();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 QCoro::Task<> SyncService::downloadChanges(QString table)
 {
-    if (m_maintenancePaused || m_syncInProgress || !isCloudSyncEnabled())
-        co_return;
-    co_await runMarkedInProgress(QPointer<QObject>(this), m_syncInProgress,
-                                 [this, table] { return m_engine->downloadChanges(table); });
+    auto step = [this, table]() -> QCoro::Task<> { co_await m_engine->downloadChanges(table); };
+    co_await runTransfer(std::move(step));
 }
 
 QCoro::Task<> SyncService::uploadChanges()
 {
-    if (m_maintenancePaused || m_syncInProgress || !isCloudSyncEnabled())
-        co_return;
-    co_await runMarkedInProgress(QPointer<QObject>(this), m_syncInProgress,
-                                 [this] { return m_engine->uploadChanges(u"activity_blocks"_s); });
+    auto step = [this]() -> QCoro::Task<> { co_await m_engine->uploadChanges(u"activity_blocks"_s); };
+    co_await runTransfer(std::move(step));
 }
 
 QCoro::Task<> SyncService::startRealtimeSync()
 {
-    if (!isCloudSyncEnabled())
+    QPointer<SyncService> self(this);
+    const bool enabled = co_await isCloudSyncEnabled();
+    if (!self || !enabled)
         co_return;
     co_await runLoggedStep([this] { return m_realtime->startListening(); }, u"Realtime 同步启动失败"_s,
                            u"Realtime 同步已启动"_s);
@@ -438,14 +542,16 @@ QCoro::Task<> SyncService::stopRealtimeSync()
                            u"Realtime 同步已停止"_s);
 }
 
-QHash<QString, int> SyncService::cleanupTombstones()
+QCoro::Task<QHash<QString, int>> SyncService::cleanupTombstones()
 {
     return m_engine->cleanupTombstones();
 }
 
 QCoro::Task<bool> SyncService::syncBeforeExit(std::chrono::milliseconds limit)
 {
-    if (!isCloudSyncEnabled())
+    QPointer<SyncService> self(this);
+    const bool enabled = co_await isCloudSyncEnabled();
+    if (!self || !enabled)
         co_return true;
     // Whichever comes first, the end of the sync or the time limit, wakes the wait.
     auto wake = std::make_shared<WakeUp>();

@@ -2,7 +2,6 @@
 
 #include "cloud/sync/simple_sync_service.h"
 #include "core/sync_status.h"
-#include "store/synced_table_store.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -11,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace orvane {
 
@@ -20,15 +20,17 @@ class BackendClient;
 class Clock;
 class ErrorReporter;
 class RealtimeSyncService;
-class SqliteService;
-class ChangeBus;
+class DatabaseWorker;
 class Timer;
+class WakeUp;
 
-// Decides when the local store and the backend exchange changes, and lets at most one exchange run at a time
-// (a request that comes meanwhile is dropped, not queued): the full two-way sync, the instant sync of one table
-// 2 s after its last local change, the periodic sync (which also drives the background tick), catch-up when
-// the app returns to the foreground, per-table transfers for the AI steps, and realtime listening. It publishes
-// the progress of a full sync and the text of the last failure for the title bar.
+// Decides when the local store and the backend exchange changes, and lets at most one exchange run at a time:
+// the full two-way sync, the instant sync of the hooked tables 2 s after the last local change of any of them
+// (one pending set, uploaded in catalogue order), the periodic sync (which also drives the background tick),
+// catch-up when the app returns to the foreground, per-table transfers for the AI steps, and realtime
+// listening. A full or instant request that comes while an exchange runs is kept and runs right after it; an
+// awaited full sync resumes its caller once its own run ended. It publishes the progress of a full sync and the
+// text of the last failure for the title bar.
 class SyncService final : public SyncStatus {
     Q_OBJECT
 public:
@@ -41,8 +43,11 @@ public:
     static inline const QString kCloudSyncSetting = u"setting_cloud_sync_enabled"_s;
     static inline const QString kIntervalSetting = u"setting_sync_interval"_s;
 
-    SyncService(SqliteService& store, BackendClient& backend, ChangeBus& bus, const Clock& clock,
-                SyncTuning tuning = {}, QObject* parent = nullptr);
+    // Tables whose local changes start an instant sync.
+    static const QSet<QString>& instantSyncTables();
+
+    SyncService(DatabaseWorker& store, BackendClient& backend, const Clock& clock, SyncTuning tuning = {},
+                QObject* parent = nullptr);
     ~SyncService() override;
 
     std::optional<double> syncProgress() const override { return m_progress; }
@@ -52,11 +57,12 @@ public:
     RealtimeSyncService& realtime() { return *m_realtime; }
     void setErrorReporter(ErrorReporter* reporter) { m_errorReporter = reporter; }
 
-    bool isCloudSyncEnabled();
-    // The full sync; never fails (its failure becomes lastSyncError).
+    QCoro::Task<bool> isCloudSyncEnabled();
+    // The full sync; never fails (its failure becomes lastSyncError). Asked for while an exchange runs, it runs
+    // right after that one and resumes the caller once it ended.
     QCoro::Task<> syncBidirectionalIncremental();
 
-    void setupInstantSync(); // hooks the store's change callbacks
+    void setupInstantSync(); // listens to the change bus for local changes of instantSyncTables()
     void startPeriodicSync(int intervalSeconds, Tick onTick = {});
     void stopPeriodicSync();
     bool isPeriodicSyncRunning() const { return m_periodicArmed; }
@@ -75,7 +81,7 @@ public:
     QCoro::Task<> startRealtimeSync();
     QCoro::Task<> stopRealtimeSync();
 
-    QHash<QString, int> cleanupTombstones();
+    QCoro::Task<QHash<QString, int>> cleanupTombstones();
 
     // The last sync before the process ends: a full sync, waited for at most `limit`. True when it finished.
     QCoro::Task<bool> syncBeforeExit(std::chrono::milliseconds limit);
@@ -85,8 +91,19 @@ public:
     bool isSyncInProgress() const { return m_syncInProgress; }
 
 private:
-    void debounceInstantSync(const QString& table);
-    QCoro::Task<> instantSyncTable(QString table);
+    enum class Exchange { Full, Instant };
+
+    void noteLocalChange(const QString& table);
+    void onInstantDebounceElapsed();
+    // Runs one exchange, then starts whatever was kept while it ran.
+    QCoro::Task<> runExchange(Exchange kind);
+    QCoro::Task<> runFullSync();
+    QCoro::Task<> runInstantSync(QSet<QString> tables);
+    QCoro::Task<> awaitQueuedFullSync();
+    void wakeFullSyncWaiters(bool all);
+    void runQueued(); // starts what was kept while an exchange or transfer ran
+    template<typename Step>
+    QCoro::Task<> runTransfer(Step step);
     void scheduleNextSync();
     QCoro::Task<> runPeriodic();
     QCoro::Task<> compensationSync();
@@ -96,11 +113,9 @@ private:
     void report(const std::exception& error, const QString& context);
     QString currentUserKey() const;
 
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     BackendClient& m_backend;
-    ChangeBus& m_bus;
     const Clock& m_clock;
-    SyncedTableStore m_tables;
     std::unique_ptr<SimpleSyncService> m_engine;
     std::unique_ptr<RealtimeSyncService> m_realtime;
     ErrorReporter* m_errorReporter = nullptr;
@@ -112,7 +127,15 @@ private:
     int m_intervalSeconds = kDefaultIntervalSeconds;
     std::optional<int> m_remoteOverride;
     Tick m_onTick;
-    QHash<QString, std::shared_ptr<Timer>> m_instantTimers;
+    bool m_instantHooked = false;
+    QSet<QString> m_pendingTables;          // hooked tables changed locally since the last exchange took them
+    std::unique_ptr<Timer> m_instantTimer; // the one debounce, restarted by every local change
+    bool m_instantQueued = false;          // the debounce ended while an exchange ran
+    bool m_fullQueued = false;             // a full sync was asked for while an exchange ran
+    bool m_fullRunning = false;
+    quint64 m_fullSyncsDone = 0;
+    // Callers of a kept full sync, woken once the run with the given number ended (or this service goes).
+    std::vector<std::pair<quint64, std::shared_ptr<WakeUp>>> m_fullSyncWaiters;
     bool m_maintenancePaused = false;
     bool m_syncInProgress = false;
     std::optional<qint64> m_lastResumeAt;
