@@ -73,7 +73,7 @@ private:
 class SecurityCheckAdapter final : public SecurityCheck {
 public:
     SecurityCheckAdapter(BackendClient& client, AppContext& context, const Clock& clock)
-        : m_service(client, context.store().unsafeDirect(), clock, context.initialDeviceId(),
+        : m_service(client, context.store(), clock, context.initialDeviceId(),
                     [&context] { context.setUserInitiatedSignOut(true); })
     {
     }

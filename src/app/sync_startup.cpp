@@ -68,8 +68,7 @@ SyncStartup::~SyncStartup()
 
 void SyncStartup::build()
 {
-    // The sync service still takes the store itself.
-    m_sync = std::make_unique<SyncService>(m_context.store().unsafeDirect(), m_backend, m_context.changeBus(), m_clock);
+    m_sync = std::make_unique<SyncService>(m_context.store(), m_backend, m_clock);
     m_sync->setErrorReporter(m_reporter);
     m_sync->setupInstantSync();
     m_context.setSyncService(m_sync.get());

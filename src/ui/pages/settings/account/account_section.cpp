@@ -285,7 +285,7 @@ void AccountSection::deleteAccount()
             BackendClient* client = context->backendClient();
             if (!client)
                 throw std::runtime_error("Not logged in");
-            AccountService service(*client, context->sqliteService(),
+            AccountService service(*client, context->store(),
                                    [context] { context->setUserInitiatedSignOut(true); });
             co_await service.deleteAccount();
         };

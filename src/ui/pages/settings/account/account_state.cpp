@@ -62,13 +62,15 @@ QCoro::Task<LogoutCheck> AccountState::checkBeforeLogout()
     LogoutCheck check;
     if (!sync)
         co_return check;
-    const bool on = sync->isCloudSyncEnabled();
+    const bool on = co_await sync->isCloudSyncEnabled();
+    if (!sync)
+        co_return LogoutCheck{};
     check.sync = on ? LogoutCheck::Sync::On : LogoutCheck::Sync::Off;
     if (on)
         co_await sync->syncBidirectionalIncremental();
     if (!sync)
         co_return LogoutCheck{};
-    check.pendingRows = sync->engine().pendingUploadCount();
+    check.pendingRows = co_await sync->engine().pendingUploadCount();
     co_return check;
 }
 
