@@ -270,7 +270,7 @@ protected:
 TEST_F(BackgroundStartupRemote, PeriodicSyncRunsTheTick)
 {
     signIn();
-    SyncService sync(store(), *client, app->bus(), clock());
+    SyncService sync(worker(), *client, clock());
     app->context().setSyncService(&sync);
     start();
     EXPECT_TRUE(sync.isPeriodicSyncRunning()); // the start-up handed it the tick

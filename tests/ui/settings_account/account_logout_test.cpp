@@ -36,7 +36,7 @@ protected:
         store().setBoolSetting(SyncService::kCloudSyncSetting, cloudSyncOn);
         SyncTuning tuning;
         tuning.retryDelay = std::chrono::milliseconds(0); // the fake clock would hold a retry for ever
-        sync = std::make_unique<SyncService>(store(), *client, app->bus(), clock(), tuning);
+        sync = std::make_unique<SyncService>(worker(), *client, clock(), tuning);
         app->context().setSyncService(sync.get());
     }
 

@@ -165,7 +165,7 @@ protected:
     void SetUp() override
     {
         DevicesSectionTest::SetUp();
-        sync = std::make_unique<SyncService>(store(), *client, app->bus(), clock());
+        sync = std::make_unique<SyncService>(worker(), *client, clock());
         app->context().setSyncService(sync.get());
         store().insertUsageEvents({appEvent(u"code"_s, localTime(2026, 3, 9, 10, 0, 0), 600, u"linux-laptop"_s)});
     }
