@@ -114,7 +114,7 @@ public:
     InsightsPage& page(int width = 1280)
     {
         if (!m_page) {
-            m_page = std::make_unique<InsightsPage>(store(), clock(), bus, picker);
+            m_page = std::make_unique<InsightsPage>(worker(), clock(), bus(), picker);
             m_page->resize(width, 800);
             m_page->show();
             settlePage();
@@ -308,7 +308,7 @@ TEST_F(InsightsPageTest, AFailedLoadOffersRetry)
 // tab, and the widgets it drops must outlive the application's pass over every widget.
 TEST_F(InsightsPageTest, AThemeSwitchRebuildsTheReportsTabSafely)
 {
-    InsightsPage withReports(store(), clock(), bus, picker, [] {
+    InsightsPage withReports(worker(), clock(), bus(), picker, [] {
         auto* view = new QWidget;
         auto* column = new QVBoxLayout(view);
         for (int i = 0; i < 20; ++i)

@@ -273,12 +273,12 @@ TEST_F(InsightsChoices, ADayDeviceChoiceDuringALoadIsNotLost)
 
 TEST_F(InsightsChoices, ReloadsWhenSyncNamesItsTablesOnly)
 {
-    bus.notifyTable(u"goals"_s);
+    bus().notifyTable(u"goals"_s);
     clock().advance(ChangeBus::kBatchDelayMs);
     EXPECT_FALSE(state().isBusy());
     addEvent({.key = u"mail"_s, .start = localTime(2026, 3, 10, 8, 40), .seconds = 60, .type = u"communication"_s});
-    bus.notifyTable(u"goals"_s);
-    bus.notifyTable(u"usage_events"_s);
+    bus().notifyTable(u"goals"_s);
+    bus().notifyTable(u"usage_events"_s);
     clock().advance(ChangeBus::kBatchDelayMs);
     EXPECT_TRUE(state().isBusy());
     EXPECT_EQ(loaded().activity->softwareBreakdown.size(), 3);
