@@ -76,7 +76,7 @@ TEST_F(AppsState, AliasSaveSyncHistoryAndDelete)
     EXPECT_EQ(itemOf(data, u"code"_s).alias, u"Editor"_s);
     EXPECT_EQ(count(u"usage_events"_s, u"app_name = 'Editor'"_s), 0); // names change only on request
 
-    data.syncHistory(itemOf(data, u"code"_s), u"Editor"_s);
+    runTask(data.syncHistory(itemOf(data, u"code"_s), u"Editor"_s));
     EXPECT_EQ(count(u"usage_events"_s, u"app_name = 'Editor'"_s), 2); // every period
 
     runTask(data.deleteSlug(itemOf(data, u"code"_s)));

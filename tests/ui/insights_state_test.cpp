@@ -1,4 +1,5 @@
 #include "insights_fixture.h"
+#include "cloud/backend_task_runner.h"
 #include "ui/pages/insights/insights_range.h"
 
 #include <QSignalSpy>
@@ -282,6 +283,38 @@ TEST_F(InsightsChoices, ReloadsWhenSyncNamesItsTablesOnly)
     clock().advance(ChangeBus::kBatchDelayMs);
     EXPECT_TRUE(state().isBusy());
     EXPECT_EQ(loaded().activity->softwareBreakdown.size(), 3);
+}
+
+TEST_F(InsightsChoices, LocalWritesRefreshARangeWithTodayAtMostEveryFiveSeconds)
+{
+    const auto writeLocally = [&](const QString& key, int minute) {
+        const UsageEvent event = test::appEvent(key, localTime(2026, 3, 10, 8, minute), 60);
+        auto job = [event](SqliteService& s) { s.insertUsageEvents({event}); };
+        test::runTask(worker().run(std::move(job)));
+        clock().advance(ChangeBus::kBatchDelayMs);
+    };
+    const auto shownEvents = [&] {
+        settle();
+        return state().state().value()->activity->events.size();
+    };
+    ASSERT_EQ(shownEvents(), 3);
+
+    writeLocally(u"mail"_s, 40);
+    EXPECT_TRUE(state().isBusy()) << "the first local write refreshes at once";
+    EXPECT_TRUE(state().state().hasValue()) << "the shown day stays while it reloads";
+    EXPECT_EQ(shownEvents(), 4);
+
+    writeLocally(u"chat"_s, 41);
+    EXPECT_FALSE(state().isBusy()) << "a second write within five seconds waits";
+    EXPECT_EQ(shownEvents(), 4);
+    clock().advance(InsightsState::kLocalRefreshIntervalMs);
+    EXPECT_EQ(shownEvents(), 5) << "the last write of a burst is shown once the interval has passed";
+
+    state().navigateDate(-1);
+    settle();
+    clock().advance(InsightsState::kLocalRefreshIntervalMs);
+    writeLocally(u"notes"_s, 42);
+    EXPECT_FALSE(state().isBusy()) << "a day before today does not follow local writes";
 }
 
 TEST_F(InsightsChoices, AFailedLoadKeepsTheChoicesForRetry)
