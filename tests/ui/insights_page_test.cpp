@@ -124,7 +124,10 @@ public:
 
     void settlePage()
     {
-        for (int i = 0; i < 200 && m_page->state().isBusy(); ++i)
+        QCoreApplication::processEvents(); // the page hands choices on through queued calls
+        QElapsedTimer waited;
+        waited.start();
+        while ((m_page->state().isBusy() || worker().pendingJobs() > 0) && waited.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();

@@ -129,6 +129,12 @@ public:
         addEvent({.key = u"editor"_s, .start = localTime(2026, 3, 10, 8, 10), .seconds = 600, .type = u"work"_s});
         addEvent({.key = u"player"_s, .start = localTime(2026, 3, 10, 7), .seconds = 300, .type = u"entertainment"_s});
         addIdle(localTime(2026, 3, 10, 7, 30), 120);
+        // The set-up's direct writes reach the bus with the next job, as local writes: they pass before the
+        // state exists, and the clock goes back to where the tests expect it.
+        const qint64 start = clock().nowMs();
+        test::runTask(worker().run([](SqliteService&) {}));
+        clock().advance(ChangeBus::kBatchDelayMs);
+        clock().setNow(start);
         loaded();
     }
 
@@ -298,6 +304,7 @@ TEST_F(InsightsChoices, LocalWritesRefreshARangeWithTodayAtMostEveryFiveSeconds)
         return state().state().value()->activity->events.size();
     };
     ASSERT_EQ(shownEvents(), 3);
+    clock().advance(InsightsState::kLocalRefreshIntervalMs);
 
     writeLocally(u"mail"_s, 40);
     EXPECT_TRUE(state().isBusy()) << "the first local write refreshes at once";

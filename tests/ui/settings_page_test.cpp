@@ -397,7 +397,7 @@ TEST_F(SettingsPageTest, ExemptRowOpensThisMonthsAppsAndSaveStoresTheTickedOnes)
 
     QWidget window;
     window.resize(1000, 800);
-    auto* section = new settings::SyncIdleSection(store(), clock(), &m_app->context().usageAggregator(), nullptr,
+    auto* section = new settings::SyncIdleSection(worker(), clock(), &m_app->context().usageAggregator(), nullptr,
                                                   &window);
     window.show();
     settle();
@@ -410,10 +410,11 @@ TEST_F(SettingsPageTest, ExemptRowOpensThisMonthsAppsAndSaveStoresTheTickedOnes)
     EXPECT_EQ(checks.first()->accessibleName(), u"Media Player"_s);
     checks.first()->click();
     settle();
+    const QPointer<Overlay> overlay = window.findChild<Overlay*>();
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(store().getStringListSetting(), QStringList{u"Media Player"_s});
-    EXPECT_FALSE(window.findChild<Overlay*>()->isVisible()) << "saved: the dialog closed";
+    EXPECT_TRUE(!overlay || !overlay->isVisible()) << "saved: the dialog closed";
     ASSERT_NE(SnackBar::of(&window).current(), nullptr);
     EXPECT_EQ(SnackBar::of(&window).current()->text, u"Exempt apps list updated"_s);
     EXPECT_EQ(section->state().exemptApps(), QStringList{u"Media Player"_s});

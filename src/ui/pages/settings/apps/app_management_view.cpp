@@ -376,7 +376,9 @@ QCoro::Task<> AppManagementView::storeAlias(AppManagementItem item, QString alia
 QCoro::Task<> AppManagementView::syncAliasHistory(QPointer<AppManagementData> data, QPointer<QWidget> view,
                                                   AppManagementItem item, QString alias)
 {
-    if (co_await awaitWrite(view, nullptr, data->syncHistory(item, alias), saveFailedPrefix()))
+    QCoro::Task<> write = data->syncHistory(item, alias);
+    const bool written = co_await awaitWrite(view, nullptr, std::move(write), saveFailedPrefix());
+    if (written)
         SnackBar::show(view, {t({u"History synced", u"历史记录已同步"}), SnackMessage::Kind::Success});
 }
 
