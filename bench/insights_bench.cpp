@@ -65,7 +65,7 @@ void addWorkSessions(orvane::SqliteService& store, const QDate& first, int days)
 void BM_InsightsLoad(benchmark::State& state)
 {
     const auto scope = static_cast<InsightsScope>(state.range(0));
-    InsightsLoader loader(*world->store, world->clock);
+    InsightsLoader loader(*world->store, world->clock.now());
     InsightsSelection selection;
     selection.scope = scope;
     selection.selectedDate = QDateTime(world->year.options().firstDay.addDays(169), QTime(15, 0)); // a Wednesday in June
@@ -81,7 +81,7 @@ void BM_InsightsFirstLoad(benchmark::State& state)
     InsightsSelection selection;
     selection.selectedDate = QDateTime(world->year.options().firstDay.addDays(169), QTime(15, 0));
     for (auto _ : state) {
-        InsightsLoader loader(*world->store, world->clock);
+        InsightsLoader loader(*world->store, world->clock.now());
         benchmark::DoNotOptimize(loader.load(selection));
     }
     state.SetLabel("first day load, device list included");

@@ -76,7 +76,7 @@ TEST_F(AppsState, AliasSaveSyncHistoryAndDelete)
     EXPECT_EQ(itemOf(data, u"code"_s).alias, u"Editor"_s);
     EXPECT_EQ(count(u"usage_events"_s, u"app_name = 'Editor'"_s), 0); // names change only on request
 
-    data.syncHistory(itemOf(data, u"code"_s), u"Editor"_s);
+    runTask(data.syncHistory(itemOf(data, u"code"_s), u"Editor"_s));
     EXPECT_EQ(count(u"usage_events"_s, u"app_name = 'Editor'"_s), 2); // every period
 
     runTask(data.deleteSlug(itemOf(data, u"code"_s)));
@@ -106,6 +106,7 @@ TEST_F(AppsState, SummaryCountsEverythingEverRecorded)
 TEST_F(AppsState, TrackingRulesListAndAssignments)
 {
     TrackingRulesState& rules = TrackingRulesState::of(context());
+    waitForStoreJobs();
     ASSERT_TRUE(rules.state().hasValue());
     EXPECT_EQ(rules.state().value()->usageTypes.first().id, u"default"_s); // synthetic first
 
@@ -122,9 +123,12 @@ TEST_F(AppsState, TrackingRulesListAndAssignments)
     stored.label = u"Other"_s;
     store().upsertUsageType(stored);
     rules.invalidate();
+    waitForStoreJobs();
     EXPECT_EQ(rules.state().value()->usageTypes.size(), store().getAllUsageTypes().size());
 
-    // A sync that names only other tables does not reload.
+    // A sync that names only other tables does not reload (once the writes above have reached the bus).
+    clock().advance(ChangeBus::kBatchDelayMs);
+    waitForStoreJobs();
     QSignalSpy changed(&rules, &ProviderBase::changed);
     bus().notifyTable(u"tasks"_s);
     clock().advance(100);

@@ -83,6 +83,7 @@ TEST_F(AppsWidgets, InPlaceAliasEditing)
     EXPECT_EQ(snack(), u"Alias updated"_s);
     EXPECT_EQ(SnackBar::of(window.get()).current()->actionLabel, u"Sync History"_s);
     SnackBar::of(window.get()).current()->action();
+    settle();
     EXPECT_EQ(count(u"usage_events"_s, u"app_name = 'Editor'"_s), 1);
     clearSnacks();
 

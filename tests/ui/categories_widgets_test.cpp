@@ -113,6 +113,7 @@ TEST_F(CategoriesWidgets, TheOnlyCategoryIsDeletedWithAWarningAndNoChoice)
         store().deleteUsageType(type.id);
     store().upsertUsageType(only);
     TrackingRulesState::of(context()).invalidate();
+    waitForStoreJobs();
     DeleteCategoryForm form(TrackingRulesState::of(context()), only, {only});
     EXPECT_FALSE(form.migrateBox());
     EXPECT_TRUE(form.deleteButton()->isEnabled());

@@ -18,6 +18,7 @@ namespace orvane::test {
 // A store filled to measure and the insights state over it. The clock stands on Tuesday 10 March 2026, 09:00.
 class InsightsFixture : public StoreTest {
 public:
+    using StoreTest::bus;
     using StoreTest::clock;
     using StoreTest::store;
 
@@ -79,7 +80,7 @@ public:
     InsightsState& state()
     {
         if (!m_state)
-            m_state = std::make_unique<InsightsState>(store(), clock(), bus);
+            m_state = std::make_unique<InsightsState>(worker(), clock(), bus());
         return *m_state;
     }
 
@@ -104,8 +105,6 @@ public:
         EXPECT_TRUE(value.has_value()) << state().state().error().toStdString();
         return *value;
     }
-
-    ChangeBus bus{clock()};
 
 private:
     std::unique_ptr<InsightsState> m_state;

@@ -114,7 +114,7 @@ public:
     InsightsPage& page(int width = 1280)
     {
         if (!m_page) {
-            m_page = std::make_unique<InsightsPage>(store(), clock(), bus, picker);
+            m_page = std::make_unique<InsightsPage>(worker(), clock(), bus(), picker);
             m_page->resize(width, 800);
             m_page->show();
             settlePage();
@@ -124,7 +124,10 @@ public:
 
     void settlePage()
     {
-        for (int i = 0; i < 200 && m_page->state().isBusy(); ++i)
+        QCoreApplication::processEvents(); // the page hands choices on through queued calls
+        QElapsedTimer waited;
+        waited.start();
+        while ((m_page->state().isBusy() || worker().pendingJobs() > 0) && waited.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
@@ -308,7 +311,7 @@ TEST_F(InsightsPageTest, AFailedLoadOffersRetry)
 // tab, and the widgets it drops must outlive the application's pass over every widget.
 TEST_F(InsightsPageTest, AThemeSwitchRebuildsTheReportsTabSafely)
 {
-    InsightsPage withReports(store(), clock(), bus, picker, [] {
+    InsightsPage withReports(worker(), clock(), bus(), picker, [] {
         auto* view = new QWidget;
         auto* column = new QVBoxLayout(view);
         for (int i = 0; i < 20; ++i)

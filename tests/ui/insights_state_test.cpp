@@ -1,4 +1,5 @@
 #include "insights_fixture.h"
+#include "cloud/backend_task_runner.h"
 #include "ui/pages/insights/insights_range.h"
 
 #include <QSignalSpy>
@@ -128,6 +129,12 @@ public:
         addEvent({.key = u"editor"_s, .start = localTime(2026, 3, 10, 8, 10), .seconds = 600, .type = u"work"_s});
         addEvent({.key = u"player"_s, .start = localTime(2026, 3, 10, 7), .seconds = 300, .type = u"entertainment"_s});
         addIdle(localTime(2026, 3, 10, 7, 30), 120);
+        // The set-up's direct writes reach the bus with the next job, as local writes: they pass before the
+        // state exists, and the clock goes back to where the tests expect it.
+        const qint64 start = clock().nowMs();
+        test::runTask(worker().run([](SqliteService&) {}));
+        clock().advance(ChangeBus::kBatchDelayMs);
+        clock().setNow(start);
         loaded();
     }
 
@@ -273,15 +280,48 @@ TEST_F(InsightsChoices, ADayDeviceChoiceDuringALoadIsNotLost)
 
 TEST_F(InsightsChoices, ReloadsWhenSyncNamesItsTablesOnly)
 {
-    bus.notifyTable(u"goals"_s);
+    bus().notifyTable(u"goals"_s);
     clock().advance(ChangeBus::kBatchDelayMs);
     EXPECT_FALSE(state().isBusy());
     addEvent({.key = u"mail"_s, .start = localTime(2026, 3, 10, 8, 40), .seconds = 60, .type = u"communication"_s});
-    bus.notifyTable(u"goals"_s);
-    bus.notifyTable(u"usage_events"_s);
+    bus().notifyTable(u"goals"_s);
+    bus().notifyTable(u"usage_events"_s);
     clock().advance(ChangeBus::kBatchDelayMs);
     EXPECT_TRUE(state().isBusy());
     EXPECT_EQ(loaded().activity->softwareBreakdown.size(), 3);
+}
+
+TEST_F(InsightsChoices, LocalWritesRefreshARangeWithTodayAtMostEveryFiveSeconds)
+{
+    const auto writeLocally = [&](const QString& key, int minute) {
+        const UsageEvent event = test::appEvent(key, localTime(2026, 3, 10, 8, minute), 60);
+        auto job = [event](SqliteService& s) { s.insertUsageEvents({event}); };
+        test::runTask(worker().run(std::move(job)));
+        clock().advance(ChangeBus::kBatchDelayMs);
+    };
+    const auto shownEvents = [&] {
+        settle();
+        return state().state().value()->activity->events.size();
+    };
+    ASSERT_EQ(shownEvents(), 3);
+    clock().advance(InsightsState::kLocalRefreshIntervalMs);
+
+    writeLocally(u"mail"_s, 40);
+    EXPECT_TRUE(state().isBusy()) << "the first local write refreshes at once";
+    EXPECT_TRUE(state().state().hasValue()) << "the shown day stays while it reloads";
+    EXPECT_EQ(shownEvents(), 4);
+
+    writeLocally(u"chat"_s, 41);
+    EXPECT_FALSE(state().isBusy()) << "a second write within five seconds waits";
+    EXPECT_EQ(shownEvents(), 4);
+    clock().advance(InsightsState::kLocalRefreshIntervalMs);
+    EXPECT_EQ(shownEvents(), 5) << "the last write of a burst is shown once the interval has passed";
+
+    state().navigateDate(-1);
+    settle();
+    clock().advance(InsightsState::kLocalRefreshIntervalMs);
+    writeLocally(u"notes"_s, 42);
+    EXPECT_FALSE(state().isBusy()) << "a day before today does not follow local writes";
 }
 
 TEST_F(InsightsChoices, AFailedLoadKeepsTheChoicesForRetry)

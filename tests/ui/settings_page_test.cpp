@@ -43,14 +43,18 @@ namespace {
 using namespace Qt::StringLiterals;
 using settings::SettingsPage;
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
-
 class SettingsPageTest : public test::StoreTest {
 protected:
+    // Lets every store job finish, its caller resume and the redraws it asked for happen.
+    void settle()
+    {
+        do {
+            waitForStoreJobs();
+            for (int i = 0; i < 5; ++i)
+                QApplication::processEvents();
+        } while (worker().pendingJobs() > 0);
+    }
+
     void SetUp() override
     {
         StoreTest::SetUp();
@@ -157,7 +161,8 @@ TEST_F(SettingsPageTest, ShellTabShowsThePageRelabelledOnALanguageChange)
 TEST_F(SettingsPageTest, CloudSwitchIsDisabledWhileSignedOutAndFollowsTheStore)
 {
     syncFake().signedIn = false;
-    settings::SyncIdleSection signedOut(store(), clock(), nullptr, &syncFake());
+    settings::SyncIdleSection signedOut(worker(), clock(), nullptr, &syncFake());
+    settle();
     EXPECT_FALSE(signedOut.cloudSyncRow()->toggle()->isEnabled());
     EXPECT_EQ(signedOut.intervalChoice(), nullptr);
     syncFake().setSignedIn(true); // signing in elsewhere on the page enables it
@@ -166,8 +171,9 @@ TEST_F(SettingsPageTest, CloudSwitchIsDisabledWhileSignedOutAndFollowsTheStore)
 
     syncFake().signedIn = true;
     syncFake().failEnable = true;
-    settings::SyncIdleSection section(store(), clock(), nullptr, &syncFake());
+    settings::SyncIdleSection section(worker(), clock(), nullptr, &syncFake());
     section.show();
+    settle();
     ASSERT_TRUE(section.cloudSyncRow()->toggle()->isEnabled());
     QTest::mouseClick(section.cloudSyncRow()->toggle(), Qt::LeftButton);
     settle();
@@ -180,8 +186,9 @@ TEST_F(SettingsPageTest, CloudSwitchIsDisabledWhileSignedOutAndFollowsTheStore)
 TEST_F(SettingsPageTest, ClosingTheSectionDuringAnEnableIsHarmless)
 {
     syncFake().held = true;
-    auto section = std::make_unique<settings::SyncIdleSection>(store(), clock(), nullptr, &syncFake());
+    auto section = std::make_unique<settings::SyncIdleSection>(worker(), clock(), nullptr, &syncFake());
     section->show();
+    settle();
     QTest::mouseClick(section->cloudSyncRow()->toggle(), Qt::LeftButton);
     settle();
     EXPECT_FALSE(section->cloudSyncRow()->toggle()->isEnabled()) << "no second call while the first runs";
@@ -193,8 +200,9 @@ TEST_F(SettingsPageTest, ClosingTheSectionDuringAnEnableIsHarmless)
 
 TEST_F(SettingsPageTest, IdleControlsShowAndWriteTheStoredValues)
 {
-    settings::SyncIdleSection section(store(), clock(), nullptr, nullptr);
+    settings::SyncIdleSection section(worker(), clock(), nullptr, nullptr);
     section.show();
+    settle();
     ASSERT_NE(section.presetsButton(), nullptr);
     QTest::mouseClick(section.presetsButton(), Qt::LeftButton);
     settle();
@@ -202,6 +210,7 @@ TEST_F(SettingsPageTest, IdleControlsShowAndWriteTheStoredValues)
     EXPECT_EQ(store().getStringListSetting().size(), 35);
 
     section.thresholdSlider()->setValue(3);
+    settle();
     EXPECT_EQ(store().getIntSetting(u"idle_threshold_minutes"_s, 0), 3);
     EXPECT_EQ(section.thresholdLabel()->text(), u"3 min"_s);
 
@@ -223,11 +232,12 @@ TEST_F(SettingsPageTest, ExemptDialogRefusesCommasAndStaysOpenWhenSavingFails)
     int saves = 0;
     bool failing = true;
     auto* dialog = new settings::ExemptAppsDialog(settings::ExemptSelection({}, {u"mine"_s}),
-                                                  [&](const QStringList& list) {
+                                                  [&](QStringList list) -> QCoro::Task<> {
                                                       ++saves;
                                                       if (failing)
                                                           throw std::runtime_error("disk full");
                                                       EXPECT_EQ(list, (QStringList{u"mine"_s, u"Zoom Rooms"_s}));
+                                                      co_return;
                                                   });
     Overlay* overlay = Overlay::open(&window, dialog, {.maxWidth = 650});
     QSignalSpy finished(overlay, &Overlay::finished);
@@ -254,7 +264,7 @@ TEST_F(SettingsPageTest, ExemptDialogRefusesCommasAndStaysOpenWhenSavingFails)
 
 TEST_F(SettingsPageTest, NotificationTimePickedIsStoredPaddedAndCancelChangesNothing)
 {
-    settings::NotificationSection section(store(), picker);
+    settings::NotificationSection section(worker(), picker);
     section.show();
     settle();
     ASSERT_NE(section.dndRow(), nullptr);
@@ -284,7 +294,7 @@ namespace {
 
 TEST_F(SettingsPageTest, FailedNotificationWriteKeepsTheShownRecordAndSaysSo)
 {
-    settings::NotificationSection section(store(), picker);
+    settings::NotificationSection section(worker(), picker);
     section.show();
     settle();
     execute(u"DROP TABLE notification_preferences"_s);
@@ -387,7 +397,7 @@ TEST_F(SettingsPageTest, ExemptRowOpensThisMonthsAppsAndSaveStoresTheTickedOnes)
 
     QWidget window;
     window.resize(1000, 800);
-    auto* section = new settings::SyncIdleSection(store(), clock(), &m_app->context().usageAggregator(), nullptr,
+    auto* section = new settings::SyncIdleSection(worker(), clock(), &m_app->context().usageAggregator(), nullptr,
                                                   &window);
     window.show();
     settle();
@@ -400,10 +410,11 @@ TEST_F(SettingsPageTest, ExemptRowOpensThisMonthsAppsAndSaveStoresTheTickedOnes)
     EXPECT_EQ(checks.first()->accessibleName(), u"Media Player"_s);
     checks.first()->click();
     settle();
+    const QPointer<Overlay> overlay = window.findChild<Overlay*>();
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(store().getStringListSetting(), QStringList{u"Media Player"_s});
-    EXPECT_FALSE(window.findChild<Overlay*>()->isVisible()) << "saved: the dialog closed";
+    EXPECT_TRUE(!overlay || !overlay->isVisible()) << "saved: the dialog closed";
     ASSERT_NE(SnackBar::of(&window).current(), nullptr);
     EXPECT_EQ(SnackBar::of(&window).current()->text, u"Exempt apps list updated"_s);
     EXPECT_EQ(section->state().exemptApps(), QStringList{u"Media Player"_s});

@@ -48,8 +48,8 @@ private:
 
 TEST_F(SyncIdleStateTest, FreshStoreShowsTheDefaults)
 {
-    SyncIdleState state(store(), nullptr, &syncFake());
-    state.load();
+    SyncIdleState state(worker(), nullptr, &syncFake());
+    test::runTask(state.load());
     EXPECT_FALSE(state.loadFailed());
     EXPECT_FALSE(state.isCloudSyncEnabled());
     EXPECT_EQ(state.shownIntervalChoice(), 300);
@@ -60,8 +60,8 @@ TEST_F(SyncIdleStateTest, FreshStoreShowsTheDefaults)
 
 TEST_F(SyncIdleStateTest, CloudSwitchShowsWhatTheServiceStored)
 {
-    SyncIdleState state(store(), nullptr, &syncFake());
-    state.load();
+    SyncIdleState state(worker(), nullptr, &syncFake());
+    test::runTask(state.load());
 
     syncFake().failEnable = true;
     EXPECT_THROW(test::runTask(state.setCloudSyncEnabled(true)), std::runtime_error);
@@ -78,15 +78,15 @@ TEST_F(SyncIdleStateTest, CloudSwitchShowsWhatTheServiceStored)
 TEST_F(SyncIdleStateTest, SignedOutOrWithoutServiceTheSwitchIsInert)
 {
     syncFake().signedIn = false;
-    SyncIdleState signedOut(store(), nullptr, &syncFake());
-    signedOut.load();
+    SyncIdleState signedOut(worker(), nullptr, &syncFake());
+    test::runTask(signedOut.load());
     EXPECT_FALSE(signedOut.canToggleCloudSync());
     test::runTask(signedOut.setCloudSyncEnabled(true));
     EXPECT_EQ(syncFake().calls, 0);
     EXPECT_FALSE(signedOut.isCloudSyncEnabled());
 
-    SyncIdleState noService(store(), nullptr, nullptr);
-    noService.load();
+    SyncIdleState noService(worker(), nullptr, nullptr);
+    test::runTask(noService.load());
     EXPECT_FALSE(noService.canToggleCloudSync());
     test::runTask(noService.setCloudSyncEnabled(true));
     EXPECT_FALSE(store().getBoolSetting(setting_keys::kCloudSyncEnabled, false));
@@ -95,12 +95,12 @@ TEST_F(SyncIdleStateTest, SignedOutOrWithoutServiceTheSwitchIsInert)
 TEST_F(SyncIdleStateTest, IntervalOutsideTheChoicesStaysStoredUntilOneIsPicked)
 {
     store().setIntSetting(setting_keys::kSyncInterval, 45);
-    SyncIdleState state(store(), nullptr, &syncFake());
-    state.load();
+    SyncIdleState state(worker(), nullptr, &syncFake());
+    test::runTask(state.load());
     EXPECT_EQ(state.shownIntervalChoice(), 300);
     EXPECT_EQ(store().getIntSetting(setting_keys::kSyncInterval, 0), 45);
 
-    state.setSyncInterval(900);
+    test::runTask(state.setSyncInterval(900));
     EXPECT_EQ(store().getIntSetting(setting_keys::kSyncInterval, 0), 900);
     EXPECT_EQ(syncFake().intervals, QList<int>{900});
     EXPECT_EQ(state.shownIntervalChoice(), 900);
@@ -112,8 +112,8 @@ TEST_F(SyncIdleStateTest, IdleChangesReachTheRunningAggregator)
     UsageAggregator& aggregator = app.context().usageAggregator();
     QList<UsageEvent> events;
     QObject::connect(&aggregator, &UsageAggregator::usageEvent, [&](const UsageEvent& e) { events.append(e); });
-    SyncIdleState state(store(), &aggregator, &syncFake());
-    state.load();
+    SyncIdleState state(worker(), &aggregator, &syncFake());
+    test::runTask(state.load());
 
     const auto run = [&](int seconds) {
         for (int i = 0; i < seconds; ++i) {
@@ -128,14 +128,14 @@ TEST_F(SyncIdleStateTest, IdleChangesReachTheRunningAggregator)
     run(2);
     EXPECT_TRUE(events.isEmpty()) << "below the default ten minutes the editor is still in use";
 
-    state.setIdleThresholdMinutes(2);
+    test::runTask(state.setIdleThresholdMinutes(2));
     run(1);
     ASSERT_EQ(events.size(), 1) << "the running aggregator applies the new threshold at its next tick";
     EXPECT_EQ(events[0].category, u"app"_s);
 
     // An exempt application in front is never idle: the idle segment ends at the next tick.
     run(5);
-    state.setExemptApps({u"editor"_s});
+    test::runTask(state.setExemptApps({u"editor"_s}));
     run(1);
     ASSERT_EQ(events.size(), 2);
     EXPECT_EQ(events[1].category, u"idle"_s);
@@ -143,17 +143,17 @@ TEST_F(SyncIdleStateTest, IdleChangesReachTheRunningAggregator)
 
 TEST_F(SyncIdleStateTest, ThresholdIsKeptInItsRange)
 {
-    SyncIdleState state(store(), nullptr, nullptr);
-    state.setIdleThresholdMinutes(0);
+    SyncIdleState state(worker(), nullptr, nullptr);
+    test::runTask(state.setIdleThresholdMinutes(0));
     EXPECT_EQ(store().getIntSetting(setting_keys::kIdleThresholdMinutes, -1), 1);
-    state.setIdleThresholdMinutes(45);
+    test::runTask(state.setIdleThresholdMinutes(45));
     EXPECT_EQ(store().getIntSetting(setting_keys::kIdleThresholdMinutes, -1), 30);
 }
 
 TEST_F(SyncIdleStateTest, ExemptListRoundTripWithPresetsAndCustomKeywords)
 {
-    SyncIdleState state(store(), nullptr, nullptr);
-    state.useSystemPresets();
+    SyncIdleState state(worker(), nullptr, nullptr);
+    test::runTask(state.useSystemPresets());
     EXPECT_EQ(state.exemptApps(), SyncIdleState::presetKeywords());
     EXPECT_EQ(state.exemptApps().size(), 35);
 
@@ -161,10 +161,10 @@ TEST_F(SyncIdleStateTest, ExemptListRoundTripWithPresetsAndCustomKeywords)
     selection.setSelected(u"VLC"_s, false);
     EXPECT_EQ(selection.addKeyword(u"  Netflix Party  "_s), ExemptSelection::AddResult::Added);
     EXPECT_EQ(selection.addKeyword(u"movies, music"_s), ExemptSelection::AddResult::HasComma);
-    state.setExemptApps(selection.selected());
+    test::runTask(state.setExemptApps(selection.selected()));
 
-    SyncIdleState reread(store(), nullptr, nullptr);
-    reread.load();
+    SyncIdleState reread(worker(), nullptr, nullptr);
+    test::runTask(reread.load());
     EXPECT_EQ(reread.exemptApps().size(), 35);
     EXPECT_FALSE(reread.exemptApps().contains(u"VLC"_s));
     EXPECT_EQ(reread.exemptApps().last(), u"Netflix Party"_s);
@@ -191,8 +191,8 @@ TEST_F(SyncIdleStateTest, CandidatesAreThisMonthsApplicationsWithNamesAliasesAnd
     store().setUsageTypeAssignment(u"app"_s, u"code"_s, u"work"_s);
     store().setAlias(u"app:code"_s, u"My Editor"_s);
 
-    SyncIdleState state(store(), nullptr, nullptr);
-    const ExemptCandidates candidates = state.loadExemptCandidates(clock());
+    SyncIdleState state(worker(), nullptr, nullptr);
+    const ExemptCandidates candidates = test::runTask(state.loadExemptCandidates(clock()));
     ASSERT_EQ(candidates.apps.size(), 2) << "an application used only last month is not listed";
     EXPECT_EQ(candidates.apps[0].displayName, u"Code"_s);
     EXPECT_EQ(candidates.apps[0].alias, u"My Editor"_s);
@@ -319,8 +319,8 @@ TEST_F(NotificationPrefsStateTest, ChangesKeepTheUnshownFieldsAndDoNotDisturbSpa
     stored.emailDigestFrequency = u"daily"_s;
     store().updateNotificationPreferences(stored);
 
-    NotificationPrefsState state(store());
-    state.load();
+    NotificationPrefsState state(worker());
+    test::runTask(state.load());
     ASSERT_FALSE(state.isLoading());
     EXPECT_TRUE(state.record()->dailySummaryEnabled);
     EXPECT_EQ(state.record()->dailySummaryTime, u"21:00"_s);
@@ -330,7 +330,7 @@ TEST_F(NotificationPrefsStateTest, ChangesKeepTheUnshownFieldsAndDoNotDisturbSpa
     next.dndEnabled = true;
     next.dndStartTime = NotificationPrefsState::formatTime(QTime(23, 0));
     next.dndEndTime = NotificationPrefsState::formatTime(QTime(7, 5));
-    state.save(next);
+    test::runTask(state.save(next));
 
     const NotificationPreference reread = store().getNotificationPreferences();
     EXPECT_EQ(reread.dndEndTime, u"07:05"_s);

@@ -28,12 +28,16 @@ protected:
         SettingsFixture::TearDown();
     }
 
-    static void settle()
+    // Lets every store job finish and its caller resume, then the redraws and deletions it asked for happen.
+    void settle()
     {
-        for (int i = 0; i < 10; ++i) {
-            QApplication::processEvents();
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        do {
+            waitForStoreJobs();
+            for (int i = 0; i < 10; ++i) {
+                QApplication::processEvents();
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        } while (worker().pendingJobs() > 0);
     }
     // The content of the topmost overlay of the window, of a type.
     template <typename T>

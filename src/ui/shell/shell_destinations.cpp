@@ -53,7 +53,7 @@ std::function<QWidget*()> destinationPageFactory(ShellPage page, AppContext& con
         };
     case ShellPage::Insights:
         return [&context] {
-            return new InsightsPage(context.sqliteService(), context.clock(), context.changeBus(),
+            return new InsightsPage(context.store(), context.clock(), context.changeBus(),
                                     DateTimePicker::standard(), [&context] { return new ReportsContent(context); });
         };
     case ShellPage::Settings:

@@ -4,7 +4,7 @@
 
 #include "core/clock.h"
 #include "core/change_bus.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "ui/kit/date_time_picker.h"
 #include "ui/pages/insights/insights_page.h"
 #include "ui/pages/insights/insights_state.h"
@@ -122,14 +122,17 @@ bool renderInsightsPages(const QString& folder, const QString& tag)
         SettableClock clock;
         StoreOptions options;
         options.dataFolder = scratch.path();
-        SqliteService store(clock, options);
-        store.open();
-        if (!empty)
-            fill(store, clock, isZh());
         ChangeBus bus(clock);
+        DatabaseWorker worker(clock, bus, options);
+        const bool zh = isZh();
+        worker.wait([&clock, empty, zh](SqliteService& store) {
+            store.open();
+            if (!empty)
+                fill(store, clock, zh);
+        });
         const struct { const char* name; int width; } sizes[] = {{"wide", 1280}, {"medium", 700}, {"narrow", 420}};
         for (const auto& size : sizes) {
-            InsightsPage page(store, clock, bus, DateTimePicker::standard());
+            InsightsPage page(worker, clock, bus, DateTimePicker::standard());
             page.resize(size.width, 800);
             page.show();
             settle(page);

@@ -154,10 +154,13 @@ bool renderSettingsPages(const QString& folder, const QString& tag, AppContext& 
         QWidget window;
         window.resize(1000, 820);
         window.show();
-        settings::SyncIdleState state(store, nullptr, nullptr);
-        state.load();
-        settings::ExemptSelection selection(state.loadExemptCandidates(context.clock()), state.exemptApps());
-        Overlay::open(&window, new settings::ExemptAppsDialog(std::move(selection), [](const QStringList&) {}),
+        settings::SyncIdleState state(worker, nullptr, nullptr);
+        QCoro::waitFor(state.load());
+        settings::ExemptSelection selection(QCoro::waitFor(state.loadExemptCandidates(context.clock())),
+                                            state.exemptApps());
+        Overlay::open(&window,
+                      new settings::ExemptAppsDialog(std::move(selection),
+                                                     [](QStringList) -> QCoro::Task<> { co_return; }),
                       {.maxWidth = 650});
         settle();
         ok &= save(window, u"%1/settings-exempt-dialog-%2.png"_s.arg(folder, tag));

@@ -1,6 +1,5 @@
 #include "ui/pages/insights/insights_loader.h"
 
-#include "core/clock.h"
 #include "store/local_time.h"
 #include "store/sqlite_service.h"
 #include "ui/kit/usage_type_color.h"
@@ -39,14 +38,17 @@ bool overlapsAny(qint64 startMs, qint64 endMs, const QList<TaskPeriod>& periods)
 
 } // namespace
 
-InsightsLoader::InsightsLoader(SqliteService& store, const Clock& clock) : m_store(store), m_clock(clock) {}
+InsightsLoader::InsightsLoader(SqliteService& store, QDateTime now, std::optional<QList<DeviceOverview>> devices)
+    : m_store(store), m_now(std::move(now)), m_devices(std::move(devices))
+{
+}
 
 InsightsData InsightsLoader::load(const InsightsSelection& selection)
 {
     InsightsData data;
     data.scope = selection.scope;
     data.selectedDate = selection.selectedDate;
-    data.range = insightsRange::compute(selection.scope, selection.selectedDate, m_clock.now());
+    data.range = insightsRange::compute(selection.scope, selection.selectedDate, m_now);
     if (selection.scope == InsightsScope::Day)
         data.activity = fetchDay(selection, data.range);
     else

@@ -5,28 +5,31 @@
 #include "ui/pages/insights/insights_records.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QVariantMap>
 
 namespace orvane {
 
-class Clock;
 class SqliteService;
 
-// Computes the insights of one selection from the store: the day statistics or the week, month or year
-// statistics with their trend. Reads only; every store failure escapes as the store's exception.
+// Computes the insights of one selection from the store, as seen at now: the day statistics or the week, month
+// or year statistics with their trend. Reads only, all inside the job that runs it; every store failure escapes
+// as the store's exception.
 //
-//     InsightsLoader loader(store, clock);
-//     const InsightsData data = loader.load(selection);
+//     auto job = [selection, now, devices](SqliteService& store) {
+//         InsightsLoader loader(store, now, devices);
+//         return loader.load(selection);
+//     };
 class InsightsLoader final {
 public:
-    InsightsLoader(SqliteService& store, const Clock& clock);
+    // devices: the device list read by an earlier load, if any (reading it walks every event).
+    InsightsLoader(SqliteService& store, QDateTime now, std::optional<QList<DeviceOverview>> devices = {});
 
     InsightsData load(const InsightsSelection& selection);
-    // The device list is read once and kept (reading it walks every event); this drops it so that the next load
-    // reads it again, for when synced events may have brought a device.
-    void forgetDevices() { m_devices.reset(); }
+    // The device list as given or read by the loads so far, to be handed to the next loader.
+    const std::optional<QList<DeviceOverview>>& knownDevices() const { return m_devices; }
 
     ActivityData fetchDay(const InsightsSelection& selection, const DateTimeRange& range);
     PeriodStatsData fetchPeriod(const InsightsSelection& selection, const DateTimeRange& range);
@@ -62,7 +65,7 @@ private:
                                            const QStringList& deviceIds);
 
     SqliteService& m_store;
-    const Clock& m_clock;
+    QDateTime m_now;
     std::optional<QList<DeviceOverview>> m_devices;
 };
 

@@ -39,7 +39,7 @@ QWidget* centred(QWidget* child, QWidget* parent)
 
 } // namespace
 
-InsightsPage::InsightsPage(SqliteService& store, const Clock& clock, ChangeBus& bus, DateTimePicker& picker,
+InsightsPage::InsightsPage(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, DateTimePicker& picker,
                            ReportsViewFactory reportsView, QWidget* parent)
     : QWidget(parent), m_state(std::make_unique<InsightsState>(store, clock, bus)), m_picker(picker),
       m_reportsView(std::move(reportsView)),

@@ -18,7 +18,7 @@ class DateTimePicker;
 class DayInsightsView;
 class InsightsState;
 class PeriodInsightsView;
-class SqliteService;
+class DatabaseWorker;
 class ChangeBus;
 
 // The insights tab: a header (wider than 600 pixels one bar with the title, scope, date, tabs, idle toggle and
@@ -32,7 +32,7 @@ public:
     // Builds the content of the "AI Reports" tab; without one the tab shows that there are no reports.
     using ReportsViewFactory = std::function<QWidget*()>;
 
-    InsightsPage(SqliteService& store, const Clock& clock, ChangeBus& bus, DateTimePicker& picker,
+    InsightsPage(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, DateTimePicker& picker,
                  ReportsViewFactory reportsView = {}, QWidget* parent = nullptr);
     ~InsightsPage() override;
 

@@ -1,12 +1,14 @@
 #include "ui/pages/insights/insights_state.h"
 
-#include "core/clock.h"
 #include "core/change_bus.h"
+#include "core/clock.h"
+#include "store/database_worker.h"
 #include "ui/pages/insights/insights_range.h"
 
 #include <QCoro/QCoroTimer>
 
 #include <chrono>
+#include <utility>
 #include <stdexcept>
 
 namespace orvane {
@@ -17,19 +19,33 @@ struct Superseded final : std::runtime_error {
     Superseded() : std::runtime_error("superseded") {}
 };
 
+const QSet<QString> kWatchedTables{u"usage_events"_s, u"tasks"_s,         u"task_sessions"_s,
+                                   u"usage_types"_s,  u"slug_aliases"_s, u"app_usage_types"_s};
+
 } // namespace
 
-InsightsState::InsightsState(SqliteService& store, const Clock& clock, ChangeBus& bus, QObject* parent)
-    : AsyncProvider<InsightsData>(parent), m_clock(clock), m_loader(store, clock)
+InsightsState::InsightsState(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, QObject* parent)
+    : AsyncProvider<InsightsData>(parent), m_store(store), m_clock(clock), m_trailingRefresh(clock.createTimer())
 {
     m_selection.selectedDate = clock.now();
-    listenToTables(bus, {u"usage_events"_s, u"tasks"_s, u"task_sessions"_s, u"usage_types"_s, u"slug_aliases"_s,
-                         u"app_usage_types"_s});
+    m_trailingRefresh->setSingleShot(true);
+    m_trailingRefresh->setCallback([this] {
+        if (showsToday())
+            refreshForLocalWrite();
+    });
+    connect(&bus, &ChangeBus::tableChanged, this, [this](const QString& table, ChangeOrigin origin) {
+        if (origin == ChangeOrigin::Remote && kWatchedTables.contains(table))
+            m_remoteChange = true;
+    });
+    connect(&bus, &ChangeBus::tablesChanged, this, &InsightsState::tablesChanged);
 }
+
+InsightsState::~InsightsState() = default;
 
 void InsightsState::invalidate()
 {
-    m_loader.forgetDevices();
+    m_devices.reset(); // synced events may have brought a device
+    ++m_devicesEpoch;
     AsyncProvider<InsightsData>::invalidate();
 }
 
@@ -40,7 +56,56 @@ QCoro::Task<InsightsData> InsightsState::build()
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     if (!self || mine != m_builds)
         throw Superseded();
-    co_return m_loader.load(m_selection);
+    const quint64 devicesEpoch = m_devicesEpoch;
+    auto job = [selection = m_selection, now = m_clock.now(), devices = m_devices](SqliteService& store) {
+        InsightsLoader loader(store, now, devices);
+        InsightsData data = loader.load(selection);
+        return std::pair(std::move(data), loader.knownDevices());
+    };
+    auto [data, devices] = co_await m_store.run(std::move(job));
+    if (!self)
+        throw Superseded();
+    if (devicesEpoch == m_devicesEpoch)
+        m_devices = std::move(devices);
+    co_return std::move(data);
+}
+
+void InsightsState::tablesChanged(const QSet<QString>& tables)
+{
+    if (!tables.intersects(kWatchedTables))
+        return;
+    if (std::exchange(m_remoteChange, false)) {
+        invalidate();
+        return;
+    }
+    followLocalWrite();
+}
+
+void InsightsState::followLocalWrite()
+{
+    if (!showsToday())
+        return;
+    const qint64 wait = m_lastLocalRefreshMs + kLocalRefreshIntervalMs - m_clock.nowMs();
+    if (wait <= 0) {
+        m_trailingRefresh->stop();
+        refreshForLocalWrite();
+    } else if (!m_trailingRefresh->isActive()) {
+        // The last write of a burst still gets its refresh, once the interval has passed.
+        m_trailingRefresh->start(std::chrono::milliseconds(wait));
+    }
+}
+
+void InsightsState::refreshForLocalWrite()
+{
+    m_lastLocalRefreshMs = m_clock.nowMs();
+    refresh();
+}
+
+bool InsightsState::showsToday() const
+{
+    const QDateTime now = m_clock.now();
+    const DateTimeRange range = insightsRange::compute(m_selection.scope, m_selection.selectedDate, now);
+    return range.start.date() <= now.date() && now.date() <= range.lastDate();
 }
 
 void InsightsState::navigateDate(int delta)

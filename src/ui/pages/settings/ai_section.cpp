@@ -1,6 +1,6 @@
 #include "ui/pages/settings/ai_section.h"
 
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "ui/pages/settings/categories/category_screen.h"
 #include "ui/root/app_context.h"
 #include "ui/text/bi.h"
@@ -24,7 +24,10 @@ QString categoryCountSummary(qsizetype count)
 AiSection::AiSection(AppContext& context, PagePusher pushPage, QWidget* parent)
     : SectionCard(IconName::AutoAwesome, t(kCategoryManagement), {{t(kManageCategories), true}},
                   {{t(kManageCategories), true}},
-                  [&context] { return categoryCountSummary(context.sqliteService().getAllUsageTypes().size()); },
+                  [&context]() -> QCoro::Task<QString> {
+                      const QList<UsageType> types = co_await context.store().call(&SqliteService::getAllUsageTypes);
+                      co_return categoryCountSummary(types.size());
+                  },
                   parent),
       m_context(context), m_pushPage(std::move(pushPage))
 {

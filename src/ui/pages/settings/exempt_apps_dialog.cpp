@@ -1,5 +1,6 @@
 #include "ui/pages/settings/exempt_apps_dialog.h"
 
+#include "core/spawn.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/kit_texts.h"
 #include "ui/kit/overlay.h"
@@ -190,12 +191,22 @@ void ExemptAppsDialog::addKeyword()
 
 void ExemptAppsDialog::save()
 {
+    spawn(storeSelection(), u"exemptAppsSave"_s);
+}
+
+QCoro::Task<> ExemptAppsDialog::storeSelection()
+{
+    QPointer self(this);
     try {
-        m_saveAction(m_selection.selected());
+        QCoro::Task<> write = m_saveAction(m_selection.selected());
+        co_await std::move(write);
     } catch (const std::exception& e) {
-        SnackBar::error(this, t(tx::kSaveFailed), QString::fromUtf8(e.what()));
-        return; // the choice stays open to try again
+        if (self)
+            SnackBar::error(this, t(tx::kSaveFailed), QString::fromUtf8(e.what()));
+        co_return; // the choice stays open to try again
     }
+    if (!self)
+        co_return;
     QWidget* window = this->window();
     if (Overlay* overlay = Overlay::containing(this))
         overlay->finish(true);

@@ -24,7 +24,7 @@ namespace orvane::settings {
 class ExemptAppsDialog final : public QWidget {
     Q_OBJECT
 public:
-    using SaveAction = std::function<void(const QStringList&)>; // throws when the list cannot be stored
+    using SaveAction = std::function<QCoro::Task<>(QStringList)>; // fails when the list cannot be stored
 
     ExemptAppsDialog(ExemptSelection selection, SaveAction save, QWidget* parent = nullptr);
 
@@ -44,9 +44,10 @@ public:
     QList<QCheckBox*> rowChecks() const;
 
     void addKeyword();
-    void save();
+    void save(); // starts storing the selection; the dialog closes once it is stored
 
 private:
+    QCoro::Task<> storeSelection();
     void renderList();
     QWidget* appRow(const ExemptRow& row, QWidget* parent);
     QWidget* keywordRow(const ExemptRow& row, QWidget* parent);

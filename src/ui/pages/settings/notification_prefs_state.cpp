@@ -1,32 +1,43 @@
 #include "ui/pages/settings/notification_prefs_state.h"
 
 #include "core/app_log_service.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
+
+#include <QPointer>
 
 namespace orvane::settings {
 
 using namespace Qt::StringLiterals;
 
-NotificationPrefsState::NotificationPrefsState(SqliteService& store, QObject* parent)
+NotificationPrefsState::NotificationPrefsState(DatabaseWorker& store, QObject* parent)
     : QObject(parent), m_store(store)
 {
 }
 
-void NotificationPrefsState::load()
+QCoro::Task<> NotificationPrefsState::load()
 {
+    QPointer self(this);
+    std::optional<NotificationPreference> record;
     try {
-        m_record = m_store.getNotificationPreferences();
+        record = co_await m_store.call(&SqliteService::getNotificationPreferences);
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"Notification preferences could not be read"_s,
                                  {{u"error"_s, QString::fromUtf8(e.what())}});
     }
+    if (!self)
+        co_return;
+    if (record)
+        m_record = std::move(record);
     emit changed();
 }
 
-void NotificationPrefsState::save(const NotificationPreference& record)
+QCoro::Task<> NotificationPrefsState::save(NotificationPreference record)
 {
-    m_store.updateNotificationPreferences(record);
-    m_record = record;
+    QPointer self(this);
+    co_await m_store.call(&SqliteService::updateNotificationPreferences, record);
+    if (!self)
+        co_return;
+    m_record = std::move(record);
     emit changed();
 }
 

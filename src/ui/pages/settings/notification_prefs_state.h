@@ -2,6 +2,7 @@
 
 #include "core/records/notification_preference.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QTime>
 
@@ -9,7 +10,7 @@
 
 namespace orvane {
 
-class SqliteService;
+class DatabaseWorker;
 
 namespace settings {
 
@@ -19,14 +20,14 @@ namespace settings {
 class NotificationPrefsState final : public QObject {
     Q_OBJECT
 public:
-    explicit NotificationPrefsState(SqliteService& store, QObject* parent = nullptr);
+    explicit NotificationPrefsState(DatabaseWorker& store, QObject* parent = nullptr);
 
-    void load(); // a failing read leaves the section loading
+    QCoro::Task<> load(); // a failing read leaves the section loading
     bool isLoading() const { return !m_record; }
     const std::optional<NotificationPreference>& record() const { return m_record; }
 
-    // Throws the write's failure; the shown record then stays as it was.
-    void save(const NotificationPreference& record);
+    // Fails with the write's failure; the shown record then stays as it was.
+    QCoro::Task<> save(NotificationPreference record);
 
     // "9" opens at 09:00, "7:5" at 07:05; an unreadable part counts 0.
     static QTime parseTime(const QString& text);
@@ -36,7 +37,7 @@ signals:
     void changed();
 
 private:
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     std::optional<NotificationPreference> m_record;
 };
 

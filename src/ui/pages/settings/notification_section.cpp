@@ -20,24 +20,32 @@ namespace orvane::settings {
 using namespace Qt::StringLiterals;
 namespace tx = page_text;
 
-NotificationSection::NotificationSection(SqliteService& store, DateTimePicker& picker, QWidget* parent)
+NotificationSection::NotificationSection(DatabaseWorker& store, DateTimePicker& picker, QWidget* parent)
     : QWidget(parent), m_state(new NotificationPrefsState(store, this)), m_picker(picker),
       m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     connect(m_state, &NotificationPrefsState::changed, this, &NotificationSection::render, Qt::QueuedConnection);
-    m_state->load();
+    spawn(m_state->load(), u"notificationPrefsLoad"_s);
     render();
 }
 
-void NotificationSection::save(const NotificationPreference& record)
+void NotificationSection::save(NotificationPreference record)
 {
+    spawn(store(std::move(record)), u"notificationPrefsSave"_s);
+}
+
+QCoro::Task<> NotificationSection::store(NotificationPreference record)
+{
+    QPointer self(this);
     try {
-        m_state->save(record);
+        co_await m_state->save(std::move(record));
     } catch (const std::exception& e) {
         // The shown record stays; the switch that moved goes back with the next drawing.
         AppLogService::logSystem(u"Notification preferences could not be saved"_s,
                                  {{u"error"_s, QString::fromUtf8(e.what())}});
+        if (!self)
+            co_return;
         SnackBar::error(this, t(tx::kSaveFailed), QString::fromUtf8(e.what()));
         QMetaObject::invokeMethod(this, &NotificationSection::render, Qt::QueuedConnection);
     }

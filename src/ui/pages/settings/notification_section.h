@@ -24,7 +24,7 @@ class SwitchRow;
 class NotificationSection final : public QWidget {
     Q_OBJECT
 public:
-    NotificationSection(SqliteService& store, DateTimePicker& picker, QWidget* parent = nullptr);
+    NotificationSection(DatabaseWorker& store, DateTimePicker& picker, QWidget* parent = nullptr);
 
     NotificationPrefsState& state() const { return *m_state; }
     SwitchRow* dailySummaryRow() const { return m_dailySummary; }
@@ -42,7 +42,8 @@ protected:
 
 private:
     void render();
-    void save(const NotificationPreference& record);
+    void save(NotificationPreference record); // a failure is shown and the switch that moved goes back
+    QCoro::Task<> store(NotificationPreference record);
     QAbstractButton* timeRow(const QString& title, const NotificationPreference& shown,
                          QString NotificationPreference::*field);
     SwitchRow* switchRow(const Bi& title, const Bi& subtitle, const NotificationPreference& shown,

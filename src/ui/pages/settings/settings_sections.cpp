@@ -51,7 +51,7 @@ QList<SettingsSectionEntry> settingsSectionEntries()
          }},
         {u"sync"_s, tx::kSync, {IconName::Sync}, QColor(0x4C, 0xAF, 0x50), tx::kSyncSubtitle,
          [](SectionHost& host) -> QWidget* {
-             return new SyncIdleSection(host.context.sqliteService(), host.context.clock(),
+             return new SyncIdleSection(host.context.store(), host.context.clock(),
                                         &host.context.usageAggregator(), host.services.cloudSync);
          }},
         {u"devices"_s, tx::kDevices, {std::nullopt, icon_path::kDevices}, QColor(0x3F, 0x51, 0xB5),
@@ -67,7 +67,7 @@ QList<SettingsSectionEntry> settingsSectionEntries()
         {u"notifications"_s, tx::kNotifications, {IconName::NotificationsOutlined}, QColor(0xFF, 0xC1, 0x07),
          tx::kNotificationsSubtitle,
          [](SectionHost& host) -> QWidget* {
-             return new NotificationSection(host.context.sqliteService(),
+             return new NotificationSection(host.context.store(),
                                             host.picker());
          }},
         {u"data"_s, tx::kData, {std::nullopt, icon_path::kStorage}, QColor(0x00, 0xBC, 0xD4), tx::kDataSubtitle,

@@ -23,21 +23,21 @@ namespace orvane::settings {
 using namespace Qt::StringLiterals;
 namespace tx = page_text;
 
-SyncIdleSection::SyncIdleSection(SqliteService& store, const Clock& clock, UsageAggregator* aggregator,
+SyncIdleSection::SyncIdleSection(DatabaseWorker& store, const Clock& clock, UsageAggregator* aggregator,
                                  CloudSyncControl* sync, QWidget* parent)
     : QWidget(parent), m_state(new SyncIdleState(store, aggregator, sync, this)), m_clock(clock),
       m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     connect(m_state, &SyncIdleState::changed, this, &SyncIdleSection::scheduleRender);
-    m_state->load();
+    spawn(m_state->load(), u"syncIdleLoad"_s);
     render();
 }
 
 void SyncIdleSection::scheduleRender()
 {
     // Deferred, since the change may come from one of the controls about to be replaced.
-    if (m_sliding || m_renderPending)
+    if (m_thresholdWrites > 0 || m_renderPending)
         return;
     m_renderPending = true;
     QMetaObject::invokeMethod(
@@ -49,14 +49,27 @@ void SyncIdleSection::scheduleRender()
         Qt::QueuedConnection);
 }
 
-void SyncIdleSection::run(const std::function<void()>& write)
+void SyncIdleSection::run(QCoro::Task<> write, std::function<void()> done)
 {
+    spawn(runWrite(std::move(write), std::move(done)), u"syncIdleSave"_s);
+}
+
+QCoro::Task<> SyncIdleSection::runWrite(QCoro::Task<> write, std::function<void()> done)
+{
+    QPointer self(this);
+    QString failure;
     try {
-        write();
+        co_await std::move(write);
     } catch (const std::exception& e) {
-        AppLogService::logSystem(u"Sync and idle preference could not be saved"_s,
-                                 {{u"error"_s, QString::fromUtf8(e.what())}});
-        SnackBar::error(this, t(tx::kSaveFailed), QString::fromUtf8(e.what()));
+        failure = QString::fromUtf8(e.what());
+        AppLogService::logSystem(u"Sync and idle preference could not be saved"_s, {{u"error"_s, failure}});
+    }
+    if (!self)
+        co_return;
+    if (done)
+        done();
+    if (!failure.isEmpty()) {
+        SnackBar::error(this, t(tx::kSaveFailed), failure);
         scheduleRender(); // the controls go back to the stored values
     }
 }
@@ -116,7 +129,7 @@ void SyncIdleSection::render()
         m_interval->setCurrentIndex(m_interval->findData(m_state->shownIntervalChoice()));
         connect(m_interval, &QComboBox::activated, this, [this](int index) {
             const int seconds = m_interval->itemData(index).toInt();
-            run([this, seconds] { m_state->setSyncInterval(seconds); });
+            run(m_state->setSyncInterval(seconds));
         });
         row->addWidget(m_interval);
         column->addLayout(row);
@@ -136,7 +149,7 @@ void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
     m_idle = new SwitchRow(t(tx::kEnableIdleDetection), t(tx::kEnableIdleDetectionSubtitle),
                            m_state->idleDetectionEnabled(), m_content);
     connect(m_idle, &SwitchRow::toggled, this,
-            [this](bool on) { run([this, on] { m_state->setIdleDetectionEnabled(on); }); });
+            [this](bool on) { run(m_state->setIdleDetectionEnabled(on)); });
     column->addWidget(m_idle);
     if (!m_state->idleDetectionEnabled())
         return;
@@ -156,14 +169,17 @@ void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
     // Each step is stored at once; the slider stays (keeping a drag and the keyboard focus) and only its
     // value label follows.
     connect(m_threshold, &QSlider::valueChanged, this, [this](int minutes) {
-        m_sliding = true;
-        run([this, minutes] { m_state->setIdleThresholdMinutes(minutes); });
-        m_sliding = false;
-        if (m_state->idleThresholdMinutes() != minutes) { // not stored: back to what is
-            const QSignalBlocker quiet(m_threshold);
-            m_threshold->setValue(m_state->idleThresholdMinutes());
-        }
-        m_thresholdValue->setText(tx::minutes(m_state->idleThresholdMinutes()));
+        m_thresholdValue->setText(tx::minutes(minutes));
+        ++m_thresholdWrites;
+        run(m_state->setIdleThresholdMinutes(minutes), [this] {
+            if (--m_thresholdWrites > 0 || !m_threshold)
+                return;
+            if (m_threshold->value() != m_state->idleThresholdMinutes()) { // not stored: back to what is
+                const QSignalBlocker quiet(m_threshold);
+                m_threshold->setValue(m_state->idleThresholdMinutes());
+            }
+            m_thresholdValue->setText(tx::minutes(m_state->idleThresholdMinutes()));
+        });
     });
     column->addWidget(m_threshold);
     column->addWidget(textLabel(t(tx::kIdleThresholdHint), m_content, 12, false, grey));
@@ -192,10 +208,8 @@ void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
                                  " color: #2563EB; background: transparent; font-weight: 600; }"
                                  " QPushButton:hover { background: rgba(37, 99, 235, 20); }"_s);
         connect(m_presets, &QPushButton::clicked, this, [this] {
-            run([this] {
-                m_state->useSystemPresets();
-                SnackBar::show(this, {t(tx::kAddedPresets), SnackMessage::Kind::Success});
-            });
+            run(m_state->useSystemPresets(),
+                [this] { SnackBar::show(this, {t(tx::kAddedPresets), SnackMessage::Kind::Success}); });
         });
         column->addWidget(m_presets, 0, Qt::AlignLeft);
     }
@@ -203,18 +217,21 @@ void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
 
 QCoro::Task<> SyncIdleSection::openExemptApps()
 {
+    QPointer self(this);
     ExemptCandidates candidates;
     try {
-        candidates = m_state->loadExemptCandidates(m_clock);
+        candidates = co_await m_state->loadExemptCandidates(m_clock);
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"Exempt apps could not be read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
         co_return;
     }
+    if (!self)
+        co_return;
     // Named before the wait: g++ 12 mishandles temporaries with captures inside a co_await expression.
-    ExemptAppsDialog::SaveAction save = [guard = QPointer<SyncIdleState>(m_state)](const QStringList& list) {
+    ExemptAppsDialog::SaveAction save = [guard = QPointer<SyncIdleState>(m_state)](QStringList list) {
         if (!guard)
             throw std::runtime_error("The settings page was closed");
-        guard->setExemptApps(list);
+        return guard->setExemptApps(std::move(list));
     };
     ExemptSelection selection(std::move(candidates), m_state->exemptApps());
     co_await ExemptAppsDialog::showFor(this, std::move(selection), std::move(save));

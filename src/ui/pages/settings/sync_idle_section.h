@@ -5,6 +5,8 @@
 #include <QCoroTask>
 #include <QWidget>
 
+#include <functional>
+
 class QAbstractButton;
 class QComboBox;
 class QLabel;
@@ -21,7 +23,7 @@ class SwitchRow;
 class SyncIdleSection final : public QWidget {
     Q_OBJECT
 public:
-    SyncIdleSection(SqliteService& store, const Clock& clock, UsageAggregator* aggregator, CloudSyncControl* sync,
+    SyncIdleSection(DatabaseWorker& store, const Clock& clock, UsageAggregator* aggregator, CloudSyncControl* sync,
                     QWidget* parent = nullptr);
 
     SyncIdleState& state() const { return *m_state; }
@@ -43,14 +45,17 @@ private:
     void render();
     void scheduleRender();
     void buildIdlePart(QVBoxLayout* column);
-    void run(const std::function<void()>& write);
+    // Awaits a write: a failure is logged and shown, and the controls go back to the stored values; done (if
+    // any) runs once the write ended, while this section is still there.
+    void run(QCoro::Task<> write, std::function<void()> done = {});
+    QCoro::Task<> runWrite(QCoro::Task<> write, std::function<void()> done);
 
     SyncIdleState* m_state;
     const Clock& m_clock;
     QVBoxLayout* m_layout;
     QWidget* m_content = nullptr;
     bool m_renderPending = false;
-    bool m_sliding = false;
+    int m_thresholdWrites = 0; // while the slider's steps are being stored, the slider is kept, not redrawn
     SwitchRow* m_cloudSync = nullptr;
     QComboBox* m_interval = nullptr;
     SwitchRow* m_idle = nullptr;

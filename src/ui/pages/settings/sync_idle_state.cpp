@@ -3,7 +3,7 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "store/setting_keys.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "tracking/idle_policy.h"
 #include "tracking/usage_aggregator.h"
 #include "ui/pages/settings/cloud_sync_control.h"
@@ -32,7 +32,22 @@ const QStringList& SyncIdleState::presetKeywords()
     return presets;
 }
 
-SyncIdleState::SyncIdleState(SqliteService& store, UsageAggregator* aggregator, CloudSyncControl* sync,
+// The stored idle values and the policy they make, read together after an idle write.
+struct SyncIdleState::IdleValues {
+    bool enabled = true;
+    int threshold = kDefaultThreshold;
+    QStringList exempt;
+    IdlePolicy policy;
+
+    static IdleValues read(SqliteService& store)
+    {
+        return {store.getBoolSetting(setting_keys::kIdleDetectionEnabled, true),
+                store.getIntSetting(setting_keys::kIdleThresholdMinutes, kDefaultThreshold),
+                store.getStringListSetting(), IdlePolicy::fromSettings(store)};
+    }
+};
+
+SyncIdleState::SyncIdleState(DatabaseWorker& store, UsageAggregator* aggregator, CloudSyncControl* sync,
                              QObject* parent)
     : QObject(parent), m_store(store), m_aggregator(aggregator), m_sync(sync)
 {
@@ -40,19 +55,34 @@ SyncIdleState::SyncIdleState(SqliteService& store, UsageAggregator* aggregator, 
         connect(m_sync, &CloudSyncControl::availabilityChanged, this, &SyncIdleState::changed);
 }
 
-void SyncIdleState::load()
+QCoro::Task<> SyncIdleState::load()
 {
+    struct Stored {
+        bool cloudSync;
+        int interval;
+        IdleValues idle;
+    };
+    QPointer self(this);
+    auto job = [](SqliteService& store) {
+        return Stored{store.getBoolSetting(setting_keys::kCloudSyncEnabled, false),
+                      store.getIntSetting(setting_keys::kSyncInterval, kDefaultInterval), IdleValues::read(store)};
+    };
+    std::optional<Stored> stored;
     try {
-        m_cloudSync = m_store.getBoolSetting(setting_keys::kCloudSyncEnabled, false);
-        m_interval = m_store.getIntSetting(setting_keys::kSyncInterval, kDefaultInterval);
-        m_idleEnabled = m_store.getBoolSetting(setting_keys::kIdleDetectionEnabled, true);
-        m_threshold = m_store.getIntSetting(setting_keys::kIdleThresholdMinutes, kDefaultThreshold);
-        m_exempt = m_store.getStringListSetting();
-        m_loadFailed = false;
+        stored = co_await m_store.run(std::move(job));
     } catch (const std::exception& e) {
-        m_loadFailed = true;
         AppLogService::logSystem(u"Sync and idle preferences could not be read"_s,
                                  {{u"error"_s, QString::fromUtf8(e.what())}});
+    }
+    if (!self)
+        co_return;
+    m_loadFailed = !stored;
+    if (stored) {
+        m_cloudSync = stored->cloudSync;
+        m_interval = stored->interval;
+        m_idleEnabled = stored->idle.enabled;
+        m_threshold = stored->idle.threshold;
+        m_exempt = stored->idle.exempt;
     }
     emit changed();
 }
@@ -86,87 +116,111 @@ QCoro::Task<> SyncIdleState::setCloudSyncEnabled(bool on)
     }
     if (!self) // the section closed during the sync; the service finished on its own
         co_return;
-    m_toggling = false;
     // The switch shows what the service stored, not what was asked for.
+    std::optional<bool> stored;
     try {
-        m_cloudSync = m_store.getBoolSetting(setting_keys::kCloudSyncEnabled, false);
+        auto job = [](SqliteService& store) { return store.getBoolSetting(setting_keys::kCloudSyncEnabled, false); };
+        stored = co_await m_store.run(std::move(job));
     } catch (const std::exception&) {
     }
+    if (!self)
+        co_return;
+    m_toggling = false;
+    if (stored)
+        m_cloudSync = *stored;
     emit changed();
     if (failure)
         std::rethrow_exception(failure);
 }
 
-void SyncIdleState::setSyncInterval(int seconds)
+QCoro::Task<> SyncIdleState::setSyncInterval(int seconds)
 {
-    m_store.setIntSetting(setting_keys::kSyncInterval, seconds);
+    QPointer self(this);
+    auto job = [seconds](SqliteService& store) { store.setIntSetting(setting_keys::kSyncInterval, seconds); };
+    co_await m_store.run(std::move(job));
+    if (!self)
+        co_return;
     if (m_sync)
         m_sync->updateSyncInterval(seconds);
     m_interval = seconds;
     emit changed();
 }
 
-void SyncIdleState::setIdleDetectionEnabled(bool on)
+template<typename Write>
+QCoro::Task<> SyncIdleState::writeIdle(Write write)
 {
-    m_store.setBoolSetting(setting_keys::kIdleDetectionEnabled, on);
-    m_idleEnabled = m_store.getBoolSetting(setting_keys::kIdleDetectionEnabled, true);
-    applyIdlePolicy();
-    emit changed();
+    QPointer self(this);
+    auto job = [write = std::move(write)](SqliteService& store) {
+        write(store);
+        return IdleValues::read(store);
+    };
+    const IdleValues stored = co_await m_store.run(std::move(job));
+    if (self)
+        applyIdle(stored);
 }
 
-void SyncIdleState::setIdleThresholdMinutes(int minutes)
+void SyncIdleState::applyIdle(const IdleValues& values)
 {
-    m_store.setIntSetting(setting_keys::kIdleThresholdMinutes, std::clamp(minutes, kMinThreshold, kMaxThreshold));
-    m_threshold = m_store.getIntSetting(setting_keys::kIdleThresholdMinutes, kDefaultThreshold);
-    applyIdlePolicy();
-    emit changed();
-}
-
-void SyncIdleState::setExemptApps(const QStringList& entries)
-{
-    m_store.setStringListSetting(entries);
-    m_exempt = m_store.getStringListSetting();
-    applyIdlePolicy();
-    emit changed();
-}
-
-void SyncIdleState::useSystemPresets()
-{
-    setExemptApps(presetKeywords());
-}
-
-void SyncIdleState::applyIdlePolicy()
-{
+    m_idleEnabled = values.enabled;
+    m_threshold = values.threshold;
+    m_exempt = values.exempt;
     if (m_aggregator)
-        m_aggregator->setIdlePolicy(IdlePolicy::fromSettings(m_store));
+        m_aggregator->setIdlePolicy(values.policy);
+    emit changed();
 }
 
-ExemptCandidates SyncIdleState::loadExemptCandidates(const Clock& clock)
+QCoro::Task<> SyncIdleState::setIdleDetectionEnabled(bool on)
+{
+    return writeIdle([on](SqliteService& store) { store.setBoolSetting(setting_keys::kIdleDetectionEnabled, on); });
+}
+
+QCoro::Task<> SyncIdleState::setIdleThresholdMinutes(int minutes)
+{
+    const int clamped = std::clamp(minutes, kMinThreshold, kMaxThreshold);
+    return writeIdle([clamped](SqliteService& store) {
+        store.setIntSetting(setting_keys::kIdleThresholdMinutes, clamped);
+    });
+}
+
+QCoro::Task<> SyncIdleState::setExemptApps(QStringList entries)
+{
+    return writeIdle([entries](SqliteService& store) { store.setStringListSetting(entries); });
+}
+
+QCoro::Task<> SyncIdleState::useSystemPresets()
+{
+    return setExemptApps(presetKeywords());
+}
+
+QCoro::Task<ExemptCandidates> SyncIdleState::loadExemptCandidates(const Clock& clock)
 {
     const QDate today = clock.now().date();
     CatalogueRange range;
     range.start = QDate(today.year(), today.month(), 1).startOfDay().toMSecsSinceEpoch();
-    const QList<QVariantMap> rows = m_store.getAllAppsWithDurationAndType(range);
-    const QHash<QString, QString> mappings = m_store.getAppCategoryMappings();
+    auto job = [range](SqliteService& store) {
+        const QList<QVariantMap> rows = store.getAllAppsWithDurationAndType(range);
+        const QHash<QString, QString> mappings = store.getAppCategoryMappings();
 
-    ExemptCandidates result;
-    for (const UsageType& type : m_store.getAllUsageTypes()) {
-        result.typeLabels.insert(type.id, type.label);
-        result.typeColors.insert(type.id, type.color.value_or(QString()).isEmpty() ? u"#9CA3AF"_s : *type.color);
-    }
-    for (const QVariantMap& row : rows) {
-        ExemptAppItem item;
-        item.key = row.value(u"key"_s).toString();
-        const QString name = row.value(u"app_name"_s).toString();
-        item.displayName = name.isEmpty() ? item.key : name;
-        item.alias = m_store.getAliasByKey(u"app:"_s + item.key);
-        item.seconds = row.value(u"duration"_s).toLongLong();
-        const QString assigned = mappings.value(u"app:"_s + item.key, mappings.value(u"App:"_s + item.key));
-        const QString rowType = row.value(u"type"_s).toString();
-        item.typeId = !assigned.isEmpty() ? assigned : !rowType.isEmpty() ? rowType : u"default"_s;
-        result.apps.append(item);
-    }
-    return result;
+        ExemptCandidates result;
+        for (const UsageType& type : store.getAllUsageTypes()) {
+            result.typeLabels.insert(type.id, type.label);
+            result.typeColors.insert(type.id, type.color.value_or(QString()).isEmpty() ? u"#9CA3AF"_s : *type.color);
+        }
+        for (const QVariantMap& row : rows) {
+            ExemptAppItem item;
+            item.key = row.value(u"key"_s).toString();
+            const QString name = row.value(u"app_name"_s).toString();
+            item.displayName = name.isEmpty() ? item.key : name;
+            item.alias = store.getAliasByKey(u"app:"_s + item.key);
+            item.seconds = row.value(u"duration"_s).toLongLong();
+            const QString assigned = mappings.value(u"app:"_s + item.key, mappings.value(u"App:"_s + item.key));
+            const QString rowType = row.value(u"type"_s).toString();
+            item.typeId = !assigned.isEmpty() ? assigned : !rowType.isEmpty() ? rowType : u"default"_s;
+            result.apps.append(item);
+        }
+        return result;
+    };
+    co_return co_await m_store.run(std::move(job));
 }
 
 } // namespace orvane::settings

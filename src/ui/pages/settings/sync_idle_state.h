@@ -16,7 +16,7 @@ namespace orvane {
 using namespace Qt::StringLiterals;
 
 class Clock;
-class SqliteService;
+class DatabaseWorker;
 class UsageAggregator;
 
 namespace settings {
@@ -55,11 +55,11 @@ public:
     static const QStringList& presetKeywords(); // 35 media, reading and meeting keywords
 
     // sync and aggregator may be null (no sync service yet; a store without tracking).
-    SyncIdleState(SqliteService& store, UsageAggregator* aggregator, CloudSyncControl* sync,
+    SyncIdleState(DatabaseWorker& store, UsageAggregator* aggregator, CloudSyncControl* sync,
                   QObject* parent = nullptr);
 
-    // Reads every value; a failing read leaves loadFailed() set.
-    void load();
+    // Reads every value in one job; a failing read leaves loadFailed() set.
+    QCoro::Task<> load();
     bool loadFailed() const { return m_loadFailed; }
 
     bool isCloudSyncEnabled() const { return m_cloudSync; }
@@ -72,25 +72,30 @@ public:
     int idleThresholdMinutes() const { return m_threshold; }
     const QStringList& exemptApps() const { return m_exempt; }
 
-    // Each returns normally or throws the failure of the write (the section shows it).
+    // Each returns normally or throws the failure of the write (the section shows it). The idle values shown
+    // are those stored, read back in the write's job.
     QCoro::Task<> setCloudSyncEnabled(bool on);
-    void setSyncInterval(int seconds);
-    void setIdleDetectionEnabled(bool on);
-    void setIdleThresholdMinutes(int minutes); // clamped to 1..30
-    void setExemptApps(const QStringList& entries);
-    void useSystemPresets();
+    QCoro::Task<> setSyncInterval(int seconds);
+    QCoro::Task<> setIdleDetectionEnabled(bool on);
+    QCoro::Task<> setIdleThresholdMinutes(int minutes); // clamped to 1..30
+    QCoro::Task<> setExemptApps(QStringList entries);
+    QCoro::Task<> useSystemPresets();
 
     // The applications used since the first day of the current month on every device, with their display
     // names, aliases and usage types.
-    ExemptCandidates loadExemptCandidates(const Clock& clock);
+    QCoro::Task<ExemptCandidates> loadExemptCandidates(const Clock& clock);
 
 signals:
     void changed();
 
 private:
-    void applyIdlePolicy();
+    struct IdleValues;
+    // Runs the idle write as a job, then shows what it stored and hands the policy to the aggregator.
+    template<typename Write>
+    QCoro::Task<> writeIdle(Write write);
+    void applyIdle(const IdleValues& values);
 
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     UsageAggregator* m_aggregator;
     CloudSyncControl* m_sync;
     bool m_loadFailed = false;

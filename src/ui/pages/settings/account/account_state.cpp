@@ -4,7 +4,7 @@
 #include "cloud/backend/backend_client.h"
 #include "cloud/sync/sync_service.h"
 #include "core/clock.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "ui/pages/settings/account/avatar_image.h"
 #include "ui/root/app_context.h"
 
@@ -77,9 +77,10 @@ QCoro::Task<LogoutCheck> AccountState::checkBeforeLogout()
 QCoro::Task<> AccountState::logout()
 {
     QPointer self(this);
-    m_context.sqliteService().clearAllData();
-    m_context.setUserInitiatedSignOut(true);
-    if (BackendClient* client = m_context.backendClient())
+    AppContext& context = m_context;
+    co_await context.store().call(&SqliteService::clearAllData);
+    context.setUserInitiatedSignOut(true);
+    if (BackendClient* client = context.backendClient())
         co_await client->auth().signOut();
     if (!self)
         co_return;

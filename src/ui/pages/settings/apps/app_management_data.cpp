@@ -1,6 +1,6 @@
 #include "ui/pages/settings/apps/app_management_data.h"
 
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "ui/pages/settings/apps/tracking_rules_state.h"
 #include "ui/root/app_context.h"
 
@@ -31,7 +31,10 @@ QCoro::Task<> AppManagementData::changeCategory(AppManagementItem item, QString 
 
 QCoro::Task<> AppManagementData::saveSlug(AppManagementItem item, QString alias)
 {
-    context().sqliteService().setAlias(item.slug, alias);
+    QPointer self(this);
+    co_await context().store().call(&SqliteService::setAlias, item.slug, alias);
+    if (!self)
+        co_return;
     m_editingKey.reset();
     emit changed();
     co_await loadData(true);
@@ -39,13 +42,15 @@ QCoro::Task<> AppManagementData::saveSlug(AppManagementItem item, QString alias)
 
 QCoro::Task<> AppManagementData::deleteSlug(AppManagementItem item)
 {
-    context().sqliteService().deleteAlias(item.slug);
-    co_await loadData(true);
+    QPointer self(this);
+    co_await context().store().call(&SqliteService::deleteAlias, item.slug);
+    if (self)
+        co_await loadData(true);
 }
 
-void AppManagementData::syncHistory(const AppManagementItem& item, const QString& alias)
+QCoro::Task<> AppManagementData::syncHistory(AppManagementItem item, QString alias)
 {
-    context().sqliteService().updateAppNameByKey(item.key, alias);
+    co_await context().store().call(&SqliteService::updateAppNameByKey, item.key, alias);
 }
 
 CatalogueSummary catalogueSummary(SqliteService& store)

@@ -24,7 +24,7 @@ public:
     // Removes the alias of the item (past records keep any name written into them), then reloads.
     QCoro::Task<> deleteSlug(AppManagementItem item);
     // Writes the alias as the application name of every recorded event of the item's key.
-    void syncHistory(const AppManagementItem& item, const QString& alias);
+    QCoro::Task<> syncHistory(AppManagementItem item, QString alias);
 
 protected:
     bool keepsItem(const AppManagementItem& item) const override { return keeps(m_filter, item); }
@@ -34,7 +34,7 @@ private:
     std::optional<QString> m_editingKey;
 };
 
-// Counts of the app management card: every application and website ever recorded, the live aliases of
+// Counts of the app management card (read inside one job): every application and website ever recorded, the live aliases of
 // applications and websites, and the category assignments.
 struct CatalogueSummary {
     qsizetype apps = 0;

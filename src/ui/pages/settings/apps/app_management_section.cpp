@@ -1,5 +1,6 @@
 #include "ui/pages/settings/apps/app_management_section.h"
 
+#include "store/database_worker.h"
 #include "ui/pages/settings/apps/app_management_view.h"
 #include "ui/pages/settings/categories/category_screen.h"
 #include "ui/root/app_context.h"
@@ -22,7 +23,11 @@ AppManagementSection::AppManagementSection(AppContext& context, PagePusher pushP
     : SectionCard(IconName::Apps, t({u"App Management", u"应用管理"}),
                   {{t({u"Categories", u"分类"}), false}, {t({u"Manage Apps", u"管理应用"}), true}},
                   {{t({u"Manage Apps", u"管理应用"}), true}, {t({u"Categories", u"分类"}), false}},
-                  [&context] { return catalogueSummaryLine(catalogueSummary(context.sqliteService())); }, parent),
+                  [&context]() -> QCoro::Task<QString> {
+                      auto job = [](SqliteService& store) { return catalogueSummary(store); };
+                      co_return catalogueSummaryLine(co_await context.store().run(std::move(job)));
+                  },
+                  parent),
       m_context(context), m_pushPage(std::move(pushPage))
 {
     connect(button(t({u"Manage Apps", u"管理应用"})), &QPushButton::clicked, this, &AppManagementSection::openCatalogue);

@@ -1,5 +1,6 @@
 #include "ui/pages/settings/apps/app_management_view.h"
 
+#include "core/spawn.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/snack_bar.h"
@@ -367,17 +368,18 @@ QCoro::Task<> AppManagementView::storeAlias(AppManagementItem item, QString alia
     QPointer<QWidget> view(this);
     SnackBar::show(this, {t({u"Alias updated", u"别名已更新"}), SnackMessage::Kind::Success, 6000, false,
                           t({u"Sync History", u"同步历史记录"}), [data, view, item, alias] {
-                              if (!data)
-                                  return;
-                              try {
-                                  data->syncHistory(item, alias);
-                                  if (view)
-                                      SnackBar::show(view, {t({u"History synced", u"历史记录已同步"}), SnackMessage::Kind::Success});
-                              } catch (const std::exception& e) {
-                                  if (view)
-                                      SnackBar::error(view, saveFailedPrefix(), QString::fromUtf8(e.what()));
-                              }
+                              if (data)
+                                  spawn(syncAliasHistory(data, view, item, alias), u"syncAliasHistory"_s);
                           }});
+}
+
+QCoro::Task<> AppManagementView::syncAliasHistory(QPointer<AppManagementData> data, QPointer<QWidget> view,
+                                                  AppManagementItem item, QString alias)
+{
+    QCoro::Task<> write = data->syncHistory(item, alias);
+    const bool written = co_await awaitWrite(view, nullptr, std::move(write), saveFailedPrefix());
+    if (written)
+        SnackBar::show(view, {t({u"History synced", u"历史记录已同步"}), SnackMessage::Kind::Success});
 }
 
 QCoro::Task<> AppManagementView::removeAlias(AppManagementItem item)

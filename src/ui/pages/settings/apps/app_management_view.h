@@ -45,6 +45,9 @@ private:
     void finishEditing(bool submitted); // Enter, or a tap outside the field
     void stopEditing();
     QCoro::Task<> storeAlias(AppManagementItem item, QString alias, bool tell);
+    // Writes the alias into the item's recorded events (the "Sync History" action of the alias message).
+    static QCoro::Task<> syncAliasHistory(QPointer<AppManagementData> data, QPointer<QWidget> view,
+                                          AppManagementItem item, QString alias);
 
     AppManagementData m_data;
     QPointer<QStackedWidget> m_editingCell;

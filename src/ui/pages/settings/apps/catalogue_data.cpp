@@ -1,7 +1,7 @@
 #include "ui/pages/settings/apps/catalogue_data.h"
 
 #include "core/clock.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "ui/root/app_context.h"
 
 #include <QPointer>
@@ -20,20 +20,28 @@ QCoro::Task<> CatalogueData::loadData(bool preserveScroll)
     emit changed();
     QPointer self(this);
     std::optional<CatalogueSnapshot> snapshot;
-    std::function<void()> applyExtra;
+    std::any extra;
     QString error;
     try {
-        SqliteService& store = m_context.sqliteService();
         const QDateTime now = m_context.clock().now();
+        const std::optional<qint64> startMs = timeRangeStartMs(m_timeRange, now);
+        const std::optional<QString> deviceId = m_deviceId;
         // The device list is read once per screen: only other devices' data, which a sync brings, changes it,
         // and these screens do not follow changes made elsewhere while they are open.
-        snapshot = loadCatalogue(store, timeRangeStartMs(m_timeRange, now), m_deviceId, now, !m_devicesLoaded);
-        applyExtra = loadExtra();
+        const bool withDevices = !m_devicesLoaded;
+        ExtraReader readExtra = extraReader();
+        auto job = [startMs, deviceId, now, withDevices, readExtra](SqliteService& store) {
+            CatalogueSnapshot read = loadCatalogue(store, startMs, deviceId, now, withDevices);
+            return std::pair(std::move(read), readExtra ? readExtra(store) : std::any());
+        };
+        auto [read, readMore] = co_await m_context.store().run(std::move(job));
+        snapshot = std::move(read);
+        extra = std::move(readMore);
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
         snapshot.reset(); // nothing of a failed load is shown
     }
-    // The store answers at once today; the check keeps a slower reader from assigning stale lists.
+    // A newer load (another range or device, a write) may have started meanwhile: only its lists are shown.
     if (!self || generation != m_generation)
         co_return;
     m_loading = false;
@@ -43,7 +51,7 @@ QCoro::Task<> CatalogueData::loadData(bool preserveScroll)
             snapshot->devices = m_snapshot.devices;
         m_devicesLoaded = true;
         m_snapshot = std::move(*snapshot);
-        applyExtra();
+        applyExtra(std::move(extra));
         if (m_snapshot.appItems.isEmpty() && !m_snapshot.siteItems.isEmpty())
             m_tab = u"site"_s;
     }

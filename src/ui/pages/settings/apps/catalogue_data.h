@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QObject>
 
+#include <any>
 #include <functional>
 
 namespace orvane {
@@ -64,9 +65,11 @@ signals:
 
 protected:
     virtual bool keepsItem(const AppManagementItem& item) const = 0;
-    // Reads what the subclass needs besides the catalogue; runs inside the load, its result is applied only
-    // when the load is still the latest.
-    virtual std::function<void()> loadExtra() { return [] {}; }
+    // Reads what the subclass needs besides the catalogue, inside the load's job on the database worker (so it
+    // must not touch this object); applyExtra() receives what it read only when the load is still the latest.
+    using ExtraReader = std::function<std::any(SqliteService&)>;
+    virtual ExtraReader extraReader() const { return {}; }
+    virtual void applyExtra(std::any extra) { Q_UNUSED(extra) }
 
 private:
     AppContext& m_context;

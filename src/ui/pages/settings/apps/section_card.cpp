@@ -1,5 +1,6 @@
 #include "ui/pages/settings/apps/section_card.h"
 
+#include "core/spawn.h"
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/theme_colors.h"
 #include "ui/text/bi.h"
@@ -7,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -18,7 +20,7 @@ using taskui::rgba;
 using taskui::withAlpha;
 
 SectionCard::SectionCard(IconName icon, const QString& title, QList<Button> wideButtons, QList<Button> narrowButtons,
-                         std::function<QString()> summary, QWidget* parent)
+                         std::function<QCoro::Task<QString>()> summary, QWidget* parent)
     : QFrame(parent), m_wideOrder(std::move(wideButtons)), m_narrowOrder(std::move(narrowButtons)),
       m_summaryOf(std::move(summary)), m_grid(new QGridLayout(this)), m_icon(new QLabel(this)),
       m_title(plainLabel(title, this, 15, true)), m_summary(plainLabel(QString(), this, 13)), m_buttons(new QWidget(this))
@@ -62,11 +64,20 @@ QPushButton* SectionCard::button(const QString& label) const
 void SectionCard::refreshSummary()
 {
     m_summary->setText(t({u"Loading...", u"加载中..."}));
+    spawn(showSummary(++m_summaryGeneration), u"sectionSummary"_s);
+}
+
+QCoro::Task<> SectionCard::showSummary(quint64 generation)
+{
+    QPointer self(this);
+    QString text;
     try {
-        m_summary->setText(m_summaryOf());
+        text = co_await m_summaryOf();
     } catch (const std::exception&) {
-        // The line keeps reading "Loading..." until the next time the card is shown.
+        co_return; // the line keeps reading "Loading..." until the next time the card is shown
     }
+    if (self && generation == m_summaryGeneration)
+        m_summary->setText(text);
 }
 
 bool SectionCard::eventFilter(QObject* watched, QEvent* event)

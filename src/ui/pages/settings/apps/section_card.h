@@ -2,6 +2,7 @@
 
 #include "ui/pages/settings/apps/screen_widgets.h"
 
+#include <QCoroTask>
 #include <QFrame>
 
 #include <functional>
@@ -14,7 +15,8 @@ namespace orvane::settings {
 
 // A settings section's card: an icon, a bold title over a summary line, and its buttons. From a window width of
 // 600 it is one row with the buttons at the right; below, the buttons share a row under the text. The summary
-// is computed each time the card is shown ("Loading..." until then, and when it fails).
+// is computed each time the card is shown ("Loading..." until it arrives, and when it fails); only the latest
+// computation is shown.
 class SectionCard : public QFrame {
     Q_OBJECT
 public:
@@ -23,7 +25,7 @@ public:
         bool raised;
     };
     SectionCard(IconName icon, const QString& title, QList<Button> wideButtons, QList<Button> narrowButtons,
-                std::function<QString()> summary, QWidget* parent = nullptr);
+                std::function<QCoro::Task<QString>()> summary, QWidget* parent = nullptr);
 
     QPushButton* button(const QString& label) const;
     QLabel* summaryLabel() const { return m_summary; }
@@ -37,10 +39,12 @@ protected:
 
 private:
     void arrange(bool wide);
+    QCoro::Task<> showSummary(quint64 generation);
 
     QList<Button> m_wideOrder;
     QList<Button> m_narrowOrder;
-    std::function<QString()> m_summaryOf;
+    std::function<QCoro::Task<QString>()> m_summaryOf;
+    quint64 m_summaryGeneration = 0;
     QGridLayout* m_grid;
     QLabel* m_icon;
     QLabel* m_title;

@@ -1,7 +1,7 @@
 #include "ui/pages/settings/apps/tracking_rules_state.h"
 
 #include "core/clock.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "ui/pages/settings/apps/catalogue.h"
 #include "ui/pages/settings/categories/category_color_state.h"
 #include "ui/root/app_context.h"
@@ -29,7 +29,7 @@ TrackingRulesState& TrackingRulesState::of(AppContext& context)
 
 QCoro::Task<TrackingRulesData> TrackingRulesState::build()
 {
-    const QList<UsageType> stored = m_context.sqliteService().getAllUsageTypes();
+    const QList<UsageType> stored = co_await m_context.store().call(&SqliteService::getAllUsageTypes);
     QList<UsageType> shown = settings::withDefaultType(stored, m_context.clock().now());
     const bool synthetic = shown.size() != stored.size();
     co_return TrackingRulesData{std::move(shown), synthetic};
@@ -51,13 +51,16 @@ QCoro::Task<> TrackingRulesState::setAssignment(QString slug, QString typeId, bo
             kind = slug.left(colon);
         key = slug.mid(colon + 1);
     }
-    SqliteService& store = m_context.sqliteService();
-    store.open();
-    store.setUsageTypeAssignment(kind, key, typeId);
-    if (updateHistory)
-        store.updateTypeByKey(kind, key, typeId);
-    invalidate();
-    co_return;
+    QPointer self(this);
+    auto job = [kind, key, typeId, updateHistory](SqliteService& store) {
+        store.open();
+        store.setUsageTypeAssignment(kind, key, typeId);
+        if (updateHistory)
+            store.updateTypeByKey(kind, key, typeId);
+    };
+    co_await m_context.store().run(std::move(job));
+    if (self)
+        invalidate();
 }
 
 QCoro::Task<> TrackingRulesState::addUsageType(QString label, QString color, std::optional<QString> description)
@@ -65,42 +68,50 @@ QCoro::Task<> TrackingRulesState::addUsageType(QString label, QString color, std
     const QString name = label.trimmed();
     if (name.isEmpty())
         throw std::invalid_argument("The name is empty");
-    m_context.sqliteService().addUsageType(name, color, description);
-    written();
-    co_return;
+    QPointer self(this);
+    co_await m_context.store().call(&SqliteService::addUsageType, name, color, description);
+    if (self)
+        written();
 }
 
 QCoro::Task<> TrackingRulesState::updateUsageType(QString id, QString color, std::optional<QString> description)
 {
-    SqliteService& store = m_context.sqliteService();
+    QPointer self(this);
     const QDateTime now = m_context.clock().now();
-    std::optional<UsageType> type;
-    for (const UsageType& stored : store.getAllUsageTypes()) {
-        if (stored.id == id)
-            type = stored;
-    }
-    if (!type && id == u"default")
-        type = settings::syntheticDefaultType(now);
-    if (!type)
-        throw std::runtime_error("Usage type \"" + id.toStdString() + "\" no longer exists");
-    type->color = color;
-    if (description)
-        type->description = description;
-    type->updatedAt = now;
-    store.upsertUsageType(*type);
-    written();
-    co_return;
+    // Read and write in one job, so that no other write of the category comes between.
+    auto job = [id, color, description, now](SqliteService& store) {
+        std::optional<UsageType> type;
+        for (const UsageType& stored : store.getAllUsageTypes()) {
+            if (stored.id == id)
+                type = stored;
+        }
+        if (!type && id == u"default")
+            type = settings::syntheticDefaultType(now);
+        if (!type)
+            throw std::runtime_error("Usage type \"" + id.toStdString() + "\" no longer exists");
+        type->color = color;
+        if (description)
+            type->description = description;
+        type->updatedAt = now;
+        store.upsertUsageType(*type);
+    };
+    co_await m_context.store().run(std::move(job));
+    if (self)
+        written();
 }
 
 QCoro::Task<> TrackingRulesState::deleteUsageType(QString id, std::optional<QString> target)
 {
-    SqliteService& store = m_context.sqliteService();
-    store.open();
-    if (target && !target->isEmpty())
-        store.migrateType(*target, id);
-    store.deleteUsageType(id);
-    written();
-    co_return;
+    QPointer self(this);
+    auto job = [id, target](SqliteService& store) {
+        store.open();
+        if (target && !target->isEmpty())
+            store.migrateType(*target, id);
+        store.deleteUsageType(id);
+    };
+    co_await m_context.store().run(std::move(job));
+    if (self)
+        written();
 }
 
 } // namespace orvane

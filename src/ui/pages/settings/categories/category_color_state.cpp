@@ -1,6 +1,6 @@
 #include "ui/pages/settings/categories/category_color_state.h"
 
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "ui/kit/usage_type_color.h"
 #include "ui/root/app_context.h"
 
@@ -30,8 +30,9 @@ QColor CategoryColorState::parseColor(const std::optional<QString>& text)
 
 QCoro::Task<QHash<QString, QColor>> CategoryColorState::build()
 {
+    const QList<UsageType> types = co_await m_context.store().call(&SqliteService::getAllUsageTypes);
     QHash<QString, QColor> colors;
-    for (const UsageType& type : m_context.sqliteService().getAllUsageTypes())
+    for (const UsageType& type : types)
         colors.insert(type.id, parseColor(type.color));
     co_return colors;
 }

@@ -1,12 +1,14 @@
 #include "ui/pages/settings/devices/devices_section.h"
 
+#include "store/database_worker.h"
+
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/backend_error.h"
 #include "cloud/devices/device_service.h"
 #include "cloud/sync/sync_service.h"
 #include "core/clock.h"
 #include "core/spawn.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icon_button.h"
@@ -243,10 +245,15 @@ QCoro::Task<> DevicesSection::editAlias(DeviceOverview device)
         if (!self)
             co_return;
         const QString key = u"device:"_s + device.deviceId;
-        if (alias.isEmpty())
-            m_context.sqliteService().deleteAlias(key);
-        else
-            m_context.sqliteService().setSharedAlias(key, alias); // the same name on every device
+        auto job = [key, alias](SqliteService& store) {
+            if (alias.isEmpty())
+                store.deleteAlias(key);
+            else
+                store.setSharedAlias(key, alias); // the same name on every device
+        };
+        co_await m_context.store().run(std::move(job));
+        if (!self)
+            co_return;
         co_await loadDevices();
     } catch (const std::exception&) {
         if (self)
@@ -254,9 +261,9 @@ QCoro::Task<> DevicesSection::editAlias(DeviceOverview device)
     }
 }
 
-void DevicesSection::restoreMaintenance(bool paused)
+void DevicesSection::restoreMaintenance(AppContext& context, bool paused)
 {
-    if (SyncService* sync = m_context.syncService())
+    if (SyncService* sync = context.syncService())
         sync->setMaintenancePaused(paused);
 }
 
@@ -278,9 +285,11 @@ QCoro::Task<> DevicesSection::mergeDevice(DeviceOverview device)
         if (progress)
             progress->finish();
     };
-    // Every kind of sync waits while the rows move; whatever pause there was before comes back afterwards.
-    const bool wasPaused = m_context.syncService() && m_context.syncService()->isMaintenancePaused();
-    restoreMaintenance(true);
+    // Every kind of sync waits while the rows move; whatever pause there was before comes back afterwards, also
+    // when this section is gone meanwhile.
+    AppContext& context = m_context;
+    const bool wasPaused = context.syncService() && context.syncService()->isMaintenancePaused();
+    restoreMaintenance(context, true);
     const QString source = device.deviceId;
     const QString target = m_thisDeviceId;
     DeviceService devices(*client, m_context.clock());
@@ -292,19 +301,19 @@ QCoro::Task<> DevicesSection::mergeDevice(DeviceOverview device)
             merged = false;
         }
         if (!self) {
-            restoreMaintenance(wasPaused);
+            restoreMaintenance(context, wasPaused);
             co_return;
         }
         if (!merged) {
             // No answer is not a refusal: the registry tells whether the backend merged meanwhile.
             const QList<DeviceOverview> listed = co_await devices.getDeviceList();
             if (!self) {
-                restoreMaintenance(wasPaused);
+                restoreMaintenance(context, wasPaused);
                 co_return;
             }
             merged = listsDevice(listed, target) && !listsDevice(listed, source);
             if (!merged) {
-                restoreMaintenance(wasPaused);
+                restoreMaintenance(context, wasPaused);
                 closeProgress();
                 if (!listed.isEmpty())
                     m_devices = listed;
@@ -313,20 +322,25 @@ QCoro::Task<> DevicesSection::mergeDevice(DeviceOverview device)
                 co_return;
             }
         }
-        m_context.sqliteService().mergeLocalDeviceData(source, target);
-        m_context.sqliteService().deleteAllSyncCheckpoints();
+        auto job = [source, target](SqliteService& store) {
+            store.mergeLocalDeviceData(source, target);
+            store.deleteAllSyncCheckpoints();
+        };
+        co_await context.store().run(std::move(job));
     } catch (const std::exception& e) {
-        restoreMaintenance(wasPaused);
+        restoreMaintenance(context, wasPaused);
         if (self) {
             closeProgress();
             SnackBar::error(this, t(text::devices::kMergeFailed), QString::fromUtf8(e.what()));
         }
         co_return;
     }
-    restoreMaintenance(wasPaused);
-    if (SyncService* sync = m_context.syncService(); sync && !wasPaused)
+    restoreMaintenance(context, wasPaused);
+    if (SyncService* sync = context.syncService(); sync && !wasPaused)
         spawn(sync->syncBidirectionalIncremental(), u"devices.mergeSync"_s);
     closeProgress();
+    if (!self)
+        co_return;
     message(t(text::devices::kDeviceMerged), false);
     co_await loadDevices();
 }

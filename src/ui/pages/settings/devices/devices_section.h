@@ -58,7 +58,7 @@ private:
     QWidget* buildTile(const DeviceOverview& device, bool isThisDevice);
     void runEntry(const DeviceOverview& device, const QString& entry);
     void message(const QString& text, bool failure);
-    void restoreMaintenance(bool paused);
+    static void restoreMaintenance(AppContext& context, bool paused);
 
     AppContext& m_context;
     PageOpener m_openPage;

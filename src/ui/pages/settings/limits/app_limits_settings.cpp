@@ -2,7 +2,7 @@
 
 #include "core/app_log_service.h"
 #include "core/clock.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "tracking/app_limit_enforcer.h"
 #include "ui/root/app_context.h"
 
@@ -26,7 +26,7 @@ AppLimitsSettings& AppLimitsSettings::of(AppContext& context)
 
 QCoro::Task<QList<AppLimitRule>> AppLimitsSettings::build()
 {
-    co_return m_context.sqliteService().getAppLimits();
+    co_return co_await m_context.store().call(&SqliteService::getAppLimits);
 }
 
 void AppLimitsSettings::notifyEnforcer()
@@ -38,33 +38,45 @@ void AppLimitsSettings::notifyEnforcer()
     }
 }
 
-QCoro::Task<> AppLimitsSettings::saveRule(AppLimitRule rule)
+void AppLimitsSettings::written()
 {
-    m_context.sqliteService().upsertAppLimit(std::move(rule));
     invalidate();
     notifyEnforcer();
-    co_return;
+}
+
+QCoro::Task<> AppLimitsSettings::saveRule(AppLimitRule rule)
+{
+    QPointer self(this);
+    co_await m_context.store().call(&SqliteService::upsertAppLimit, std::move(rule));
+    if (self)
+        written();
 }
 
 QCoro::Task<> AppLimitsSettings::deleteRule(QString appKey)
 {
-    m_context.sqliteService().deleteAppLimit(appKey);
-    invalidate();
-    notifyEnforcer();
-    co_return;
+    QPointer self(this);
+    co_await m_context.store().call(&SqliteService::deleteAppLimit, appKey);
+    if (self)
+        written();
 }
 
 QCoro::Task<> AppLimitsSettings::toggleRule(QString appKey, bool enabled)
 {
-    SqliteService& store = m_context.sqliteService();
-    std::optional<AppLimitRule> rule = store.getAppLimitByKey(appKey);
-    if (!rule)
-        co_return;
-    rule->isEnabled = enabled;
-    rule->updatedAt = m_context.clock().now();
-    store.upsertAppLimit(*rule);
-    invalidate();
-    notifyEnforcer();
+    QPointer self(this);
+    const QDateTime now = m_context.clock().now();
+    // Read and write in one job, so that no other write of the rule comes between.
+    auto job = [appKey, enabled, now](SqliteService& store) {
+        std::optional<AppLimitRule> rule = store.getAppLimitByKey(appKey);
+        if (!rule)
+            return false;
+        rule->isEnabled = enabled;
+        rule->updatedAt = now;
+        store.upsertAppLimit(*rule);
+        return true;
+    };
+    const bool changed = co_await m_context.store().run(std::move(job));
+    if (self && changed)
+        written();
 }
 
 } // namespace orvane

@@ -28,6 +28,7 @@ protected:
 private:
     explicit AppLimitsSettings(AppContext& context);
     void notifyEnforcer();
+    void written(); // reloads this state and the enforcer's rules
 
     AppContext& m_context;
 };

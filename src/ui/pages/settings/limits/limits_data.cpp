@@ -69,12 +69,19 @@ bool LimitsData::keepsItem(const AppManagementItem& item) const
     return true;
 }
 
-std::function<void()> LimitsData::loadExtra()
+CatalogueData::ExtraReader LimitsData::extraReader() const
 {
-    QHash<QString, AppLimitRule> rules;
-    for (const AppLimitRule& rule : context().sqliteService().getAppLimits())
-        rules.insert(rule.appKey, rule);
-    return [this, rules = std::move(rules)]() mutable { m_rules = std::move(rules); };
+    return [](SqliteService& store) -> std::any {
+        QHash<QString, AppLimitRule> rules;
+        for (const AppLimitRule& rule : store.getAppLimits())
+            rules.insert(rule.appKey, rule);
+        return rules;
+    };
+}
+
+void LimitsData::applyExtra(std::any extra)
+{
+    m_rules = std::any_cast<QHash<QString, AppLimitRule>>(std::move(extra));
 }
 
 qint64 LimitsData::getCategoryDuration(const QString& typeId) const

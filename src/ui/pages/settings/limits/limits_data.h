@@ -51,7 +51,8 @@ public:
 
 protected:
     bool keepsItem(const AppManagementItem& item) const override;
-    std::function<void()> loadExtra() override;
+    ExtraReader extraReader() const override;
+    void applyExtra(std::any extra) override;
 
 private:
     int m_viewMode = 0;

@@ -1,6 +1,6 @@
 #include "ui/pages/settings/limits/limits_section.h"
 
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "ui/pages/settings/limits/limits_view.h"
 #include "ui/root/app_context.h"
 #include "ui/text/bi.h"
@@ -20,11 +20,11 @@ QString limitsSummary(int rules, int enabled)
 LimitsSection::LimitsSection(AppContext& context, PagePusher pushPage, QWidget* parent)
     : SectionCard(IconName::Timer, t({u"Limits", u"使用限制"}), {{t({u"Manage Rules", u"管理规则"}), true}},
                   {{t({u"Manage Rules", u"管理规则"}), true}},
-                  [&context] {
-                      const QList<AppLimitRule> rules = context.sqliteService().getAppLimits();
+                  [&context]() -> QCoro::Task<QString> {
+                      const QList<AppLimitRule> rules = co_await context.store().call(&SqliteService::getAppLimits);
                       const auto enabled = std::count_if(rules.cbegin(), rules.cend(),
                                                          [](const AppLimitRule& r) { return r.isEnabled; });
-                      return limitsSummary(static_cast<int>(rules.size()), static_cast<int>(enabled));
+                      co_return limitsSummary(static_cast<int>(rules.size()), static_cast<int>(enabled));
                   },
                   parent),
       m_context(context), m_pushPage(std::move(pushPage))
