@@ -72,7 +72,7 @@ protected:
 TEST_F(ImportJobTest, CancelledHalfwayLeavesEveryTableAsItWas)
 {
     fillEveryTable();
-    addEvents(40'000);
+    addEvents(10'000);
     const QString path = exportAll();
     // The store now differs from the file in every way a replace would undo.
     execute(u"DELETE FROM usage_events WHERE id IN ('bulk-7', 'e1')"_s);

@@ -381,7 +381,6 @@ QCoro::Task<> DataManagementSection::doImport()
     if (!self)
         co_return;
     m_importing = false;
-    endJob();
     if (result.cancelled) {
         SnackBar::show(this, {t(text::data::kImportCancelled), SnackMessage::Kind::Info});
     } else if (result.success) {
@@ -391,6 +390,7 @@ QCoro::Task<> DataManagementSection::doImport()
         SnackBar::error(this, t(text::data::kImportFailed),
                         result.messages.isEmpty() ? t(text::data::kUnknownError) : result.messages.first());
     }
+    endJob();
 }
 
 void DataManagementSection::openDataDetails()
