@@ -94,8 +94,11 @@ public:
     QCoro::Task<ResultOf<Job>> run(Job job, ChangeOrigin origin = ChangeOrigin::Local)
     {
         auto result = std::make_shared<detail::JobResult<ResultOf<Job>>>();
-        auto work = [result, job = std::move(job)](SqliteService& store) mutable { result->run(job, store); };
-        Awaiter awaiter{this, std::move(work), origin}; // named: g++ 12 destroys awaited temporaries twice
+        std::function<void(SqliteService&)> work = [result, job = std::move(job)](SqliteService& store) mutable {
+            result->run(job, store);
+        };
+        // The awaiter only points at the work: g++ 12 may destroy an awaiter twice, even a named one.
+        Awaiter awaiter{this, &work, origin};
         co_await awaiter;
         co_return result->take();
     }
@@ -149,10 +152,10 @@ private:
 
     struct Awaiter {
         DatabaseWorker* worker;
-        std::function<void(SqliteService&)> work;
+        std::function<void(SqliteService&)>* work;
         ChangeOrigin origin;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> waiting) { worker->post(std::move(work), origin, waiting); }
+        void await_suspend(std::coroutine_handle<> waiting) { worker->post(std::move(*work), origin, waiting); }
         void await_resume() const noexcept {}
     };
 

@@ -221,12 +221,12 @@ QStringList TableTransferStore::columns(const QString& table)
     return m_impl->columns.names(m_impl->db(), table);
 }
 
-qint64 TableTransferStore::readRows(const QString& table, const TransferFilter& filter, const RowSink& onRow)
+QString TableTransferStore::selectFrom(const QString& what, const QString& table, const TransferFilter& filter,
+                                      QVariantList& values)
 {
     SQLite::Database& db = m_impl->db();
     const QStringList& names = m_impl->columns.names(db, table);
     QStringList conditions;
-    QVariantList values;
     if (!filter.timeColumn.isEmpty() && (filter.from || filter.before)) {
         m_impl->columns.check(db, table, {filter.timeColumn});
         const QString column = quoteIdentifier(filter.timeColumn);
@@ -241,10 +241,25 @@ qint64 TableTransferStore::readRows(const QString& table, const TransferFilter& 
     }
     if (names.contains(u"is_deleted"_s))
         conditions.append(u"is_deleted = 0"_s);
-    QString query = u"SELECT * FROM "_s + m_impl->columns.quotedTable(db, table);
+    QString query = u"SELECT "_s + what + u" FROM "_s + m_impl->columns.quotedTable(db, table);
     if (!conditions.isEmpty())
         query += u" WHERE "_s + conditions.join(u" AND "_s);
-    SQLite::Statement statement(db, utf8(query));
+    return query;
+}
+
+qint64 TableTransferStore::countRows(const QString& table, const TransferFilter& filter)
+{
+    QVariantList values;
+    SQLite::Statement statement(m_impl->db(), utf8(selectFrom(u"COUNT(*)"_s, table, filter, values)));
+    sql::bindValues(statement, values);
+    statement.executeStep();
+    return statement.getColumn(0).getInt64();
+}
+
+qint64 TableTransferStore::readRows(const QString& table, const TransferFilter& filter, const RowSink& onRow)
+{
+    QVariantList values;
+    SQLite::Statement statement(m_impl->db(), utf8(selectFrom(u"*"_s, table, filter, values)));
     sql::bindValues(statement, values);
     const int count = statement.getColumnCount();
     QVariantList row;

@@ -25,8 +25,7 @@ struct TransferFilter {
 
 // Export's and import's access to whole tables of the local store: rows streamed one by one (never a whole table
 // in memory), and imports written in one transaction. Identifiers come only from the table's own columns
-// (PRAGMA table_info); every value is bound. Opens the store on first use. Writes here raise no change
-// callbacks of the store.
+// (PRAGMA table_info); every value is bound. Runs inside a job of the database worker, which owns the store.
 class TableTransferStore final {
 public:
     explicit TableTransferStore(SqliteService& store);
@@ -39,8 +38,11 @@ public:
 
     // Hands each matching row to onRow, its values in the order of columns(table) (NULL as an invalid
     // QVariant), in the database's order. Returns the number of rows.
+    // onRow may throw to stop the walk (a cancelled job does).
     using RowSink = std::function<void(const QVariantList& values)>;
     qint64 readRows(const QString& table, const TransferFilter& filter, const RowSink& onRow);
+    // How many rows readRows would hand out.
+    qint64 countRows(const QString& table, const TransferFilter& filter);
 
     // One import: everything written through it is one transaction, kept only by commit(); destroying it
     // without commit undoes all of it.
@@ -71,6 +73,9 @@ public:
     std::unique_ptr<Import> beginImport();
 
 private:
+    // "SELECT what FROM table WHERE …" for the filter; appends the values to bind.
+    QString selectFrom(const QString& what, const QString& table, const TransferFilter& filter, QVariantList& values);
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

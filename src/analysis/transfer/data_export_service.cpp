@@ -3,6 +3,7 @@
 #include "analysis/transfer/local_iso_time.h"
 #include "core/clock.h"
 #include "core/records/field_readers.h"
+#include "store/job_control.h"
 #include "store/table_transfer_store.h"
 
 #include <QDir>
@@ -117,6 +118,34 @@ private:
     QByteArray m_buffer;
 };
 
+TransferFilter tableFilter(const QString& table, const TransferFilter& range)
+{
+    TransferFilter filter = range;
+    filter.timeColumn = exportTimeColumn(table);
+    return filter;
+}
+
+// Tells the control how many rows the export writes in all.
+void announceRows(TableTransferStore& source, const QStringList& tables, const TransferFilter& range,
+                  JobControl* control)
+{
+    if (!control)
+        return;
+    qint64 total = 0;
+    for (const QString& table : tables)
+        total += source.countRows(table, tableFilter(table, range));
+    control->start(total);
+}
+
+// Between two rows: stops a cancelled export, counts the row.
+void rowDone(JobControl* control)
+{
+    if (!control)
+        return;
+    control->throwIfCancelled();
+    control->advance();
+}
+
 qint64 directorySize(const QString& folder)
 {
     qint64 total = 0;
@@ -160,7 +189,8 @@ QString DataExportService::freeName(const QString& dir, const QString& stem, con
 }
 
 ExportResult DataExportService::exportData(const QList<ExportDataType>& types, ExportFormat format,
-                                           std::optional<QDateTime> start, std::optional<QDateTime> end)
+                                           std::optional<QDateTime> start, std::optional<QDateTime> end,
+                                           JobControl* control)
 {
     QStringList tables;
     for (ExportDataType type : types) {
@@ -178,14 +208,15 @@ ExportResult DataExportService::exportData(const QList<ExportDataType>& types, E
     const QString stamp = m_clock.now().toString(u"yyyy-MM-ddTHH:mm:ss"_s).replace(u':', u'-');
     const QString dir = exportDir();
     if (format == ExportFormat::Json)
-        return exportJson(tables, freeName(dir, u"delmavrik_export_"_s + stamp, u".json"_s), range);
-    return exportCsv(tables, freeName(dir, u"delmavrik_csv_"_s + stamp, QString()), range);
+        return exportJson(tables, freeName(dir, u"delmavrik_export_"_s + stamp, u".json"_s), range, control);
+    return exportCsv(tables, freeName(dir, u"delmavrik_csv_"_s + stamp, QString()), range, control);
 }
 
 ExportResult DataExportService::exportJson(const QStringList& tables, const QString& path,
-                                           const TransferFilter& range)
+                                           const TransferFilter& range, JobControl* control)
 {
     TableTransferStore source(m_store);
+    announceRows(source, tables, range, control);
     LocalIsoTime iso;
     OutputFile file(path);
     QByteArray& out = file.buffer();
@@ -214,10 +245,11 @@ ExportResult DataExportService::exportJson(const QStringList& tables, const QStr
         out.append(t == 0 ? "\n    " : ",\n    ");
         appendJsonString(out, table);
         out.append(": [");
-        TransferFilter filter = range;
-        filter.timeColumn = exportTimeColumn(table);
+        if (control)
+            control->setTable(table);
         bool first = true;
-        result.recordCount += source.readRows(table, filter, [&](const QVariantList& values) {
+        result.recordCount += source.readRows(table, tableFilter(table, range), [&](const QVariantList& values) {
+            rowDone(control);
             out.append(first ? "\n    {" : ",\n    {");
             first = false;
             for (qsizetype i = 0; i < values.size(); ++i) {
@@ -248,19 +280,21 @@ ExportResult DataExportService::exportJson(const QStringList& tables, const QStr
 }
 
 ExportResult DataExportService::exportCsv(const QStringList& tables, const QString& folder,
-                                          const TransferFilter& range)
+                                          const TransferFilter& range, JobControl* control)
 {
     if (!QDir().mkpath(folder))
         throw std::runtime_error("cannot create " + folder.toStdString());
     TableTransferStore source(m_store);
+    announceRows(source, tables, range, control);
     LocalIsoTime iso;
     ExportResult result{folder, 0, 0};
     for (const QString& table : tables) {
         const QStringList columns = source.columns(table);
         std::optional<OutputFile> file;
-        TransferFilter filter = range;
-        filter.timeColumn = exportTimeColumn(table);
-        const qint64 rows = source.readRows(table, filter, [&](const QVariantList& values) {
+        if (control)
+            control->setTable(table);
+        const qint64 rows = source.readRows(table, tableFilter(table, range), [&](const QVariantList& values) {
+            rowDone(control);
             if (!file) {
                 file.emplace(folder + u'/' + table + u".csv"_s);
                 QByteArray& header = file->buffer();

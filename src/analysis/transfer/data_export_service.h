@@ -12,12 +12,14 @@
 namespace orvane {
 
 class Clock;
+class JobControl;
 class LocalIsoTime;
 class SqliteService;
 
 // Writes chosen groups of the user's data out of the local store: one JSON file (the form that import reads
 // back) or a folder with one CSV file per table, named with the local time of the export, in the documents
-// folder's "exports". Rows are streamed from the store to the file; no table is held in memory.
+// folder's "exports". Rows are streamed from the store to the file; no table is held in memory. Runs inside a job
+// of the database worker.
 class DataExportService final {
 public:
     // exportsFolder: where exports go; empty for the documents folder's "exports".
@@ -27,8 +29,11 @@ public:
     // passes the first day's midnight and the midnight after the last day). Soft-deleted rows never leave.
     // Failures (no documents folder, a folder or file that cannot be written, a table that cannot be read)
     // are thrown; a CSV export that fails half-way keeps the files it finished.
+    // control, when given, learns the rows done of the rows in range and the table being written, and a cancel
+    // there stops the export between two rows with JobCancelled, leaving no JSON file.
     ExportResult exportData(const QList<ExportDataType>& types, ExportFormat format,
-                            std::optional<QDateTime> start = {}, std::optional<QDateTime> end = {});
+                            std::optional<QDateTime> start = {}, std::optional<QDateTime> end = {},
+                            JobControl* control = nullptr);
 
     static QString defaultExportsFolder(); // the documents folder's "exports"
 
@@ -42,8 +47,10 @@ public:
 private:
     QString exportDir() const;
     QString freeName(const QString& dir, const QString& stem, const QString& suffix) const;
-    ExportResult exportJson(const QStringList& tables, const QString& path, const TransferFilter& range);
-    ExportResult exportCsv(const QStringList& tables, const QString& folder, const TransferFilter& range);
+    ExportResult exportJson(const QStringList& tables, const QString& path, const TransferFilter& range,
+                            JobControl* control);
+    ExportResult exportCsv(const QStringList& tables, const QString& folder, const TransferFilter& range,
+                           JobControl* control);
 
     SqliteService& m_store;
     const Clock& m_clock;

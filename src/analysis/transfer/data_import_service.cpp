@@ -2,6 +2,7 @@
 
 #include "analysis/transfer/json_pull_reader.h"
 #include "core/clock.h"
+#include "store/job_control.h"
 #include "store/sqlite_service.h"
 #include "store/table_transfer_store.h"
 
@@ -30,33 +31,75 @@ ImportResult failed(QString message)
     return result;
 }
 
-QString megabytes(qint64 bytes)
+// The rows of the accepted tables in the file, read without keeping any; the bytes read go to the control.
+// Nullopt when the file is not read to its end (a malformation is reported by the import itself, in the order
+// it meets it).
+std::optional<qint64> countRows(QFile& file, JobControl& control)
 {
-    return QString::number(static_cast<double>(bytes) / (1024.0 * 1024.0), 'f', 1);
+    control.start(file.size());
+    std::optional<qint64> rows;
+    try {
+        JsonPullReader reader(file);
+        if (reader.peek() != JsonPullReader::Kind::Object)
+            return std::nullopt;
+        qint64 total = 0;
+        reader.beginObject();
+        QString member;
+        while (reader.nextMember(member)) {
+            if (member != u"tables"_s || reader.peek() != JsonPullReader::Kind::Object) {
+                reader.skipValue();
+                continue;
+            }
+            reader.beginObject();
+            QString table;
+            while (reader.nextMember(table)) {
+                if (!transferableTables().contains(table) || reader.peek() != JsonPullReader::Kind::Array) {
+                    reader.skipValue();
+                    continue;
+                }
+                reader.beginArray();
+                while (reader.nextElement()) {
+                    control.throwIfCancelled();
+                    reader.skipValue();
+                    ++total;
+                    control.setDone(reader.offset());
+                }
+            }
+        }
+        reader.expectEnd();
+        rows = total;
+    } catch (const JsonSyntaxError&) {
+    }
+    file.seek(0);
+    return rows;
+}
+
+// Between two rows: stops a cancelled import, counts the row.
+void rowDone(JobControl* control)
+{
+    if (!control)
+        return;
+    control->throwIfCancelled();
+    control->advance();
 }
 
 } // namespace
 
-DataImportService::DataImportService(SqliteService& store, const Clock& clock, qint64 maxFileBytes)
-    : m_store(store), m_clock(clock), m_maxFileBytes(maxFileBytes)
-{
-}
+DataImportService::DataImportService(SqliteService& store, const Clock& clock) : m_store(store), m_clock(clock) {}
 
-ImportResult DataImportService::importFromJson(const QString& path, ImportMode mode)
+ImportResult DataImportService::importFromJson(const QString& path, ImportMode mode, JobControl* control)
 {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         return failed(u"File not found"_s);
-    if (info.size() > m_maxFileBytes) {
-        return failed(u"File too large: %1 MB (at most %2 MB)"_s.arg(megabytes(info.size()),
-                                                                      megabytes(m_maxFileBytes)));
-    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failed(u"Import failed: "_s + file.errorString());
 
     ImportResult result;
     try {
+        if (control)
+            control->start(countRows(file, *control).value_or(0));
         TableTransferStore target(m_store);
         std::unique_ptr<TableTransferStore::Import> import = target.beginImport();
         const bool merging = mode == ImportMode::Merge;
@@ -103,12 +146,15 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
                     continue;
                 }
                 try {
+                    if (control)
+                        control->setTable(table);
                     if (mode == ImportMode::Replace)
                         import->clearTable(table);
                     qint64& count = result.counts[table];
                     reader.beginArray();
                     QList<QPair<QString, QVariant>> row;
                     while (reader.nextElement()) {
+                        rowDone(control);
                         if (reader.peek() != JsonPullReader::Kind::Object) {
                             reader.skipValue();
                             continue;
@@ -137,6 +183,8 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
                     }
                 } catch (const JsonSyntaxError&) {
                     throw;
+                } catch (const JobCancelled&) {
+                    throw;
                 } catch (const std::exception& e) {
                     throw TableFailure{table, QString::fromUtf8(e.what())};
                 }
@@ -151,6 +199,10 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
         m_store.reloadAssignmentCache(); // new events take the imported category assignments
         result.success = true;
         return result;
+    } catch (const JobCancelled&) {
+        ImportResult cancelled = failed(u"Import cancelled"_s);
+        cancelled.cancelled = true;
+        return cancelled;
     } catch (const JsonSyntaxError& e) {
         return failed(u"Invalid JSON format: "_s + QString::fromUtf8(e.what()));
     } catch (const TableFailure& failure) {

@@ -7,28 +7,30 @@
 namespace orvane {
 
 class Clock;
+class JobControl;
 class SqliteService;
 
 // Reads a JSON export back into the local store, merging it into the present data or replacing the tables it
-// holds. The file is read piece by piece (memory stays near a megabyte plus one row) and written in one
-// transaction: a file that is not an export, or a row that does not fit its table, changes nothing. Only the
-// export's eleven tables are written, and only with columns the local table has.
+// holds. The file is read piece by piece (memory stays near a megabyte plus one row, whatever the file's size)
+// and written in one transaction: a file that is not an export, or a row that does not fit its table, changes
+// nothing. Only the export's eleven tables are written, and only with columns the local table has. Runs inside a
+// job of the database worker.
 class DataImportService final {
 public:
-    static constexpr qint64 kMaxFileBytes = 200LL * 1024 * 1024;
-
-    DataImportService(SqliteService& store, const Clock& clock, qint64 maxFileBytes = kMaxFileBytes);
+    DataImportService(SqliteService& store, const Clock& clock);
 
     // Never throws: every failure is a result with success false and the reason as its first message.
     // Merge replaces a stored row with the same key unless the stored row changed later than the file's;
     // replace empties each table named in the file before writing its rows. Rows get local_updated_at set to
     // now, so that sync uploads them.
-    ImportResult importFromJson(const QString& path, ImportMode mode);
+    // control, when given, is told the progress: first the bytes of a quick pass that counts the file's rows,
+    // then the rows done of the rows in the file and the table being written. A cancel there stops the import
+    // between two rows and undoes all of it (the result says cancelled).
+    ImportResult importFromJson(const QString& path, ImportMode mode, JobControl* control = nullptr);
 
 private:
     SqliteService& m_store;
     const Clock& m_clock;
-    qint64 m_maxFileBytes;
 };
 
 } // namespace orvane

@@ -44,6 +44,7 @@ public:
     QVariant readScalar(QString* rawText = nullptr);
     void skipValue();
     void expectEnd(); // only white space may follow the document
+    qint64 offset() const { return m_consumed + m_pos; } // bytes of the document read so far
 
 private:
     int peekByte();

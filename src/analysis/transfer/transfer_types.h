@@ -35,6 +35,7 @@ struct ImportResult {
     QMap<QString, qint64> counts; // rows written per table
     QStringList messages;
     bool success = false;
+    bool cancelled = false; // stopped on request; nothing was written
 
     qint64 totalCount() const;
 };

@@ -5,7 +5,8 @@
 #include "ui/tools/screenshot_support.h"
 
 #include "core/clock.h"
-#include "store/sqlite_service.h"
+#include "core/change_bus.h"
+#include "store/database_worker.h"
 #include "store/store_options.h"
 #include "ui/kit/date_time_picker.h"
 #include "ui/kit/overlay.h"
@@ -104,8 +105,9 @@ bool renderDataPages(const QString& folder, const QString& tag)
     SystemClock clock;
     StoreOptions options;
     options.dataFolder = scratch.path();
-    SqliteService store(clock, options);
-    fillDay(store, zh);
+    ChangeBus bus(clock);
+    DatabaseWorker store(clock, bus, options);
+    store.wait([zh](SqliteService& s) { fillDay(s, zh); });
     NoOpener opener;
     WeekPicker weekPicker;
     bool ok = true;

@@ -149,17 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"no_tables", R"({"version": "1.0", "tables": [1]})", "No tables data found"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DataImportTest, FilesAboveTheCapAreRefusedBeforeReading)
+TEST_F(DataImportTest, MissingFileIsRefused)
 {
-    const QString path = homePath() + u"/big.json"_s;
-    QFile big(path);
-    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(big.resize(201LL * 1024 * 1024)); // sparse: no disk used, and not valid JSON either
-    big.close();
-    const ImportResult result = import(path, ImportMode::Replace);
-    EXPECT_FALSE(result.success);
-    EXPECT_EQ(result.messages, QStringList{u"File too large: 201.0 MB (at most 200.0 MB)"_s});
-
     EXPECT_EQ(import(homePath() + u"/missing.json"_s, ImportMode::Merge).messages, QStringList{u"File not found"_s});
 }
 

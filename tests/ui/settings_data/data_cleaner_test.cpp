@@ -18,7 +18,7 @@ class DataCleanerTest : public DataViewTest {
 protected:
     void open()
     {
-        editor = new DataCleanerSection(store(), clock(), picker);
+        editor = new DataCleanerSection(worker(), clock(), picker);
         (new QVBoxLayout(&window))->addWidget(editor);
         waitForLoad();
     }
@@ -123,8 +123,10 @@ TEST_F(DataCleanerTest, ShowsTheDayNewestFirstAsTableOrCardsWithIdleRecordsLocke
 
     EXPECT_FALSE(child(u"nextDay"_s)->isEnabled());
     child(u"previousDay"_s)->click();
+    waitForLoad();
     EXPECT_EQ(editor->state().rawLogs.size(), 1);
     child(u"previousDay"_s)->click();
+    waitForLoad();
     EXPECT_TRUE(editor->state().rawLogs.isEmpty());
     bool empty = false;
     for (QLabel* label : editor->findChildren<QLabel*>())

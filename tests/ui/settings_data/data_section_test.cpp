@@ -1,15 +1,19 @@
 #include "data_fixture.h"
 
+#include "analysis/transfer/data_export_service.h"
 #include "core/spawn.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/pages/settings/data/data_management_section.h"
+#include "ui/pages/settings/data/job_progress_view.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,7 +25,7 @@ protected:
     void SetUp() override
     {
         DataViewTest::SetUp();
-        section = new DataManagementSection({store(), clock(), picker, opener,
+        section = new DataManagementSection({worker(), clock(), picker, opener,
                                              [this](QWidget*) { return nextFile; }, {}, exportsFolder()});
         (new QVBoxLayout(&window))->addWidget(section);
         QTest::qWait(1);
@@ -177,6 +181,54 @@ TEST_F(DataSectionTest, ConfirmedImportCountsRowsAndClearsTheFileCancelledImport
     EXPECT_EQ(count(u"tasks"_s), 2);
     EXPECT_FALSE(section->importFile().has_value());
     EXPECT_FALSE(child(u"startImport"_s)->isEnabled());
+}
+
+// A long import runs beside the window: a 10 ms timer keeps firing, the bar moves with the rows of the table being
+// written, and Cancel puts every row back.
+TEST_F(DataSectionTest, ImportRunsBesideTheWindowShowsItsRowsAndCancelUndoesIt)
+{
+    execute(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+            "INSERT INTO usage_events (id, category, key, start_time, created_at) "
+            "SELECT 'bulk-' || i, 'app', 'k' || (i % 50), i * 1000, 1 FROM n"_s);
+    const QString path =
+        DataExportService(store(), clock(), homePath()).exportData({ExportDataType::UsageEvents}, ExportFormat::Json).path;
+    execute(u"DELETE FROM usage_events WHERE id = 'bulk-1'"_s);
+    section->findChildren<SegmentedButton*>().at(1)->segment(1)->click(); // replace
+    section->setImportFile(path);
+
+    int ticksDuringImport = 0;
+    QString lineSeen;
+    int barSeen = -1;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, &window, [&] {
+        if (!section->progressView()->isWatching())
+            return;
+        ++ticksDuringImport;
+        const auto* bar = child<QProgressBar>(u"jobProgressBar"_s);
+        if (bar->maximum() > 0 && bar->value() > 0 && bar->value() < bar->maximum()
+            && child<QLabel>(u"jobProgressLine"_s)->text().startsWith(u"usage_events: "_s)) {
+            lineSeen = child<QLabel>(u"jobProgressLine"_s)->text();
+            barSeen = bar->value();
+        }
+    });
+    ticker.start();
+    child(u"startImport"_s)->click();
+    overlayButton(u"confirm"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticksDuringImport >= 5 && barSeen > 0; }, 20000))
+        << "ticks " << ticksDuringImport << ", import still running: " << section->progressView()->isWatching();
+    EXPECT_TRUE(section->progressView()->isVisible());
+    EXPECT_FALSE(child(u"startImport"_s)->isEnabled());
+    EXPECT_FALSE(child(u"export"_s)->isEnabled());
+    EXPECT_TRUE(lineSeen.contains(u" of 60"_s) && lineSeen.endsWith(u"000 rows"_s)) << lineSeen.toStdString();
+    child(u"cancelJob"_s)->click();
+
+    EXPECT_EQ(takeMessage(), u"Import cancelled: nothing was changed"_s);
+    EXPECT_FALSE(section->progressView()->isVisible());
+    EXPECT_EQ(count(u"usage_events"_s), 59'999);
+    EXPECT_EQ(count(u"usage_events"_s, u"id = 'bulk-1'"_s), 0);
+    EXPECT_EQ(section->importFile(), std::optional<QString>(path)); // kept for another try
+    EXPECT_TRUE(child(u"startImport"_s)->isEnabled());
 }
 
 TEST(DataSectionFileSize, FollowsTheUnits)

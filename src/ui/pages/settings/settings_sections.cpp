@@ -72,7 +72,7 @@ QList<SettingsSectionEntry> settingsSectionEntries()
          }},
         {u"data"_s, tx::kData, {std::nullopt, icon_path::kStorage}, QColor(0x00, 0xBC, 0xD4), tx::kDataSubtitle,
          [](SectionHost& host) -> QWidget* {
-             DataSectionServices services{host.context.sqliteService(), host.context.clock(), host.picker(),
+             DataSectionServices services{host.context.store(), host.context.clock(), host.picker(),
                                           DesktopUrlOpener::instance()};
              services.openPage = host.pushPage;
              return new DataManagementSection(services);

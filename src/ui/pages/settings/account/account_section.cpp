@@ -320,7 +320,7 @@ void AccountSection::openLogin()
 
 void AccountSection::openExport()
 {
-    auto* export_ = new DataManagementSection({m_context.sqliteService(), m_context.clock(),
+    auto* export_ = new DataManagementSection({m_context.store(), m_context.clock(),
                                                DateTimePicker::standard(), DesktopUrlOpener::instance(), {},
                                                m_services.openPage});
     auto* body = new QWidget;

@@ -3,7 +3,7 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/spawn.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/date_time_picker.h"
 #include "ui/kit/divider.h"
@@ -86,7 +86,7 @@ QToolButton* iconButton(const char* path, const QColor& color, const QString& ti
 
 } // namespace
 
-DataCleanerSection::DataCleanerSection(SqliteService& store, const Clock& clock, DateTimePicker& picker,
+DataCleanerSection::DataCleanerSection(DatabaseWorker& store, const Clock& clock, DateTimePicker& picker,
                                        QWidget* parent)
     : QWidget(parent)
     , m_store(store)
@@ -175,20 +175,41 @@ bool DataCleanerSection::isToday() const
 
 void DataCleanerSection::loadData()
 {
+    spawn(load(), u"data_cleaner_load"_s);
+}
+
+QCoro::Task<> DataCleanerSection::load()
+{
+    QPointer self(this);
+    const int generation = ++m_loadGeneration;
     m_state.isLoading = true;
     m_state.loadError.reset();
     render();
+    const QDate day = m_state.date.date();
+    auto job = [day](SqliteService& store) {
+        QList<UsageEvent> events = store.getUsageEventsForDate(day);
+        QStringList categories;
+        for (const UsageType& type : store.getAllUsageTypes())
+            categories.append(type.id);
+        return std::pair{std::move(events), std::move(categories)};
+    };
+    std::optional<std::pair<QList<UsageEvent>, QStringList>> fetched;
+    QString error;
     try {
-        QList<UsageEvent> events = m_store.getUsageEventsForDate(m_state.date.date());
+        fetched = co_await m_store.run(std::move(job));
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what()); // the refresh and day buttons try again
+    }
+    if (!self || generation != m_loadGeneration)
+        co_return;
+    if (fetched) {
+        auto& [events, categories] = *fetched;
         std::stable_sort(events.begin(), events.end(),
                          [](const UsageEvent& a, const UsageEvent& b) { return a.startTime > b.startTime; });
-        QStringList categories;
-        for (const UsageType& type : m_store.getAllUsageTypes())
-            categories.append(type.id);
         m_state.rawLogs = std::move(events);
         m_state.categories = std::move(categories);
-    } catch (const std::exception& e) {
-        m_state.loadError = QString::fromUtf8(e.what()); // the refresh and day buttons try again
+    } else {
+        m_state.loadError = error;
     }
     m_state.isLoading = false;
     render();
@@ -225,25 +246,41 @@ QCoro::Task<> DataCleanerSection::showEditDialog(QString eventId, QString curren
     if (!self || !answer.isValid())
         co_return;
     const QVariantMap choice = answer.toMap();
-    updateEventCategory(eventId, choice.value(u"type"_s).toString(), choice.value(u"batch"_s).toBool());
+    co_await updateEventCategory(eventId, choice.value(u"type"_s).toString(), choice.value(u"batch"_s).toBool());
 }
 
-void DataCleanerSection::updateEventCategory(const QString& eventId, const QString& typeId, bool batch)
+QCoro::Task<> DataCleanerSection::updateEventCategory(QString eventId, QString typeId, bool batch)
 {
+    QPointer self(this);
+    std::optional<std::pair<QString, QString>> appKey; // the category and key of every event to change
+    if (batch) {
+        const auto event = std::find_if(m_state.rawLogs.cbegin(), m_state.rawLogs.cend(),
+                                        [&eventId](const UsageEvent& e) { return e.id == eventId; });
+        if (event != m_state.rawLogs.cend())
+            appKey.emplace(event->category, event->key);
+        m_state.isLoading = true; // the whole app's events may take a while
+        render();
+    }
+    auto job = [eventId, typeId, appKey](SqliteService& store) {
+        store.updateEventCategory(eventId, typeId);
+        if (appKey)
+            store.assignTypeToKey(appKey->first, appKey->second, typeId);
+    };
+    QString error;
     try {
-        m_store.updateEventCategory(eventId, typeId);
+        co_await m_store.run(std::move(job));
         AppLogService::add(u"Manual Category Update"_s, u"DataCleaner"_s,
                            {{u"id"_s, eventId}, {u"new_type"_s, typeId}, {u"batch"_s, batch}});
-        if (batch) {
-            const auto event = std::find_if(m_state.rawLogs.cbegin(), m_state.rawLogs.cend(),
-                                            [&eventId](const UsageEvent& e) { return e.id == eventId; });
-            if (event == m_state.rawLogs.cend())
-                return;
-            m_store.assignTypeToKey(event->category, event->key, typeId);
-        }
     } catch (const std::exception& e) {
-        SnackBar::error(this, t(text::data::kUpdateFailed), QString::fromUtf8(e.what()));
-        return;
+        error = QString::fromUtf8(e.what());
+    }
+    if (!self)
+        co_return;
+    if (!error.isEmpty()) {
+        m_state.isLoading = false;
+        render();
+        SnackBar::error(this, t(text::data::kUpdateFailed), error);
+        co_return;
     }
     loadData();
 }

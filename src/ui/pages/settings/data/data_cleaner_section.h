@@ -20,7 +20,7 @@ namespace orvane {
 class BusySpinner;
 class Clock;
 class DateTimePicker;
-class SqliteService;
+class DatabaseWorker;
 
 // What the record editor shows: the day, its events (newest first), the ids of the live usage types.
 struct DataCleanerState {
@@ -33,22 +33,23 @@ struct DataCleanerState {
 
 // The raw usage events of one day, in a table from a window width of 600 on and as cards below it, with the
 // means to give one event, or every event of its application or website, another usage type. Reads and
-// writes through the store facade; writes one application log line per change.
+// writes are jobs of the database worker (a load's two reads in one); writes one application log line per change.
 class DataCleanerSection final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kWideFrom = 600;
 
-    DataCleanerSection(SqliteService& store, const Clock& clock, DateTimePicker& picker, QWidget* parent = nullptr);
+    DataCleanerSection(DatabaseWorker& store, const Clock& clock, DateTimePicker& picker, QWidget* parent = nullptr);
 
     const DataCleanerState& state() const { return m_state; }
-    void loadData();
+    void loadData(); // starts a load; loaded() follows when it is shown
     void changeDate(int days); // to a day that is not in the future
     bool showsTable() const { return m_wide; }
 
     // Opens the type editor for an event and applies what is saved (the dialog does not wait for the write).
     QCoro::Task<> showEditDialog(QString eventId, QString currentType);
-    void updateEventCategory(const QString& eventId, const QString& typeId, bool batch);
+    // The whole-app change can touch every event of a year: the editor shows its spinner meanwhile.
+    QCoro::Task<> updateEventCategory(QString eventId, QString typeId, bool batch);
 
 signals:
     void loaded();
@@ -60,6 +61,7 @@ protected:
 
 private:
     QCoro::Task<> pickDay();
+    QCoro::Task<> load();
     bool isToday() const;
     bool wantsTable() const;
     void render();
@@ -71,11 +73,12 @@ private:
     QLabel* chip(const UsageEvent& event, int pixelSize);
     QToolButton* editButton(const UsageEvent& event);
 
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     const Clock& m_clock;
     DateTimePicker& m_picker;
     DataCleanerState m_state;
     bool m_loadedOnce = false;
+    int m_loadGeneration = 0; // only the latest load shows
     bool m_wide = false;
 
     QToolButton* m_previous;

@@ -14,7 +14,7 @@ namespace orvane {
 
 using namespace Qt::StringLiterals;
 
-DataDetailsPage::DataDetailsPage(SqliteService& store, const Clock& clock, DateTimePicker& picker, QWidget* parent)
+DataDetailsPage::DataDetailsPage(DatabaseWorker& store, const Clock& clock, DateTimePicker& picker, QWidget* parent)
     : QWidget(parent), m_editor(new DataCleanerSection(store, clock, picker))
 {
     auto* back = new QToolButton(this);

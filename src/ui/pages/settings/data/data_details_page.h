@@ -7,14 +7,14 @@ namespace orvane {
 class Clock;
 class DataCleanerSection;
 class DateTimePicker;
-class SqliteService;
+class DatabaseWorker;
 
 // The full page behind the data section's "Data Details": a top bar with a back button and the title, and the
 // usage record editor in a vertical scroll view with 16 pixels of space around it.
 class DataDetailsPage final : public QWidget {
     Q_OBJECT
 public:
-    DataDetailsPage(SqliteService& store, const Clock& clock, DateTimePicker& picker, QWidget* parent = nullptr);
+    DataDetailsPage(DatabaseWorker& store, const Clock& clock, DateTimePicker& picker, QWidget* parent = nullptr);
 
     DataCleanerSection* editor() const { return m_editor; }
 

@@ -5,6 +5,8 @@
 #include "core/clock.h"
 #include "core/date_format.h"
 #include "core/spawn.h"
+#include "store/database_worker.h"
+#include "store/job_control.h"
 #include "ui/kit/busy_button.h"
 #include "ui/kit/divider.h"
 #include "ui/kit/overlay.h"
@@ -14,6 +16,7 @@
 #include "ui/pages/settings/data/data_details_page.h"
 #include "ui/pages/settings/data/data_icons.h"
 #include "ui/pages/settings/data/data_texts.h"
+#include "ui/pages/settings/data/job_progress_view.h"
 #include "ui/pages/settings/prompt_form.h"
 
 #include <QCheckBox>
@@ -112,6 +115,7 @@ DataManagementSection::DataManagementSection(DataSectionServices services, QWidg
     , m_modeChoice(new SegmentedButton({QString(), QString()}, this))
     , m_modeNote(mutedLine(this, 12))
     , m_importButton(new BusyButton(this))
+    , m_progress(new JobProgressView(this))
     , m_detailsCard(new QPushButton(this))
     , m_detailsTitle(label(m_detailsCard, 15, true))
     , m_detailsLine(mutedLine(m_detailsCard, 12))
@@ -194,6 +198,7 @@ DataManagementSection::DataManagementSection(DataSectionServices services, QWidg
     layout->addLayout(modeRow);
     layout->addWidget(m_modeNote);
     layout->addWidget(m_importButton);
+    layout->addWidget(m_progress);
     layout->addWidget(themeDivider(this));
 
     // The record editor's entry.
@@ -235,7 +240,7 @@ DataManagementSection::DataManagementSection(DataSectionServices services, QWidg
         renderState();
     });
     connect(m_pickRange, &QToolButton::clicked, this, [this] { spawn(pickDateRange(), u"data_pick_range"_s); });
-    connect(m_exportButton, &QPushButton::clicked, this, &DataManagementSection::doExport);
+    connect(m_exportButton, &QPushButton::clicked, this, [this] { spawn(doExport(), u"data_export"_s); });
     connect(m_selectFile, &QPushButton::clicked, this, &DataManagementSection::pickImportFile);
     connect(m_importButton, &QPushButton::clicked, this, [this] { spawn(doImport(), u"data_import"_s); });
     connect(m_detailsCard, &QPushButton::clicked, this, &DataManagementSection::openDataDetails);
@@ -271,36 +276,67 @@ QCoro::Task<> DataManagementSection::pickDateRange()
     renderState();
 }
 
-void DataManagementSection::doExport()
+std::shared_ptr<JobControl> DataManagementSection::startJob()
+{
+    auto control = std::make_shared<JobControl>();
+    m_progress->watch(control);
+    renderState();
+    return control;
+}
+
+void DataManagementSection::endJob()
+{
+    m_progress->stop();
+    renderState();
+}
+
+QCoro::Task<> DataManagementSection::doExport()
 {
     if (m_types.isEmpty()) {
         SnackBar::show(this, {t(text::data::kSelectAtLeastOne), SnackMessage::Kind::Warning});
-        return;
+        co_return;
     }
+    if (m_progress->isWatching())
+        co_return;
+    QPointer self(this);
     m_exporting = true;
-    renderState();
-    m_exportButton->repaint(); // the export runs on this thread: show the busy button before it starts
+    std::shared_ptr<JobControl> control = startJob();
+    std::optional<QDateTime> start;
+    std::optional<QDateTime> end;
+    if (m_range) {
+        start = m_range->start.startOfDay();
+        end = m_range->end.addDays(1).startOfDay(); // the last day is taken whole
+    }
+    auto job = [types = m_types, format = m_format, start, end, clock = &m_services.clock,
+                folder = m_services.exportsFolder, control](SqliteService& store) {
+        return DataExportService(store, *clock, folder).exportData(types, format, start, end, control.get());
+    };
+    std::optional<ExportResult> result;
+    QString error;
+    bool cancelled = false;
     try {
-        std::optional<QDateTime> start;
-        std::optional<QDateTime> end;
-        if (m_range) {
-            start = m_range->start.startOfDay();
-            end = m_range->end.addDays(1).startOfDay(); // the last day is taken whole
-        }
-        const ExportResult result = DataExportService(m_services.store, m_services.clock, m_services.exportsFolder)
-                                        .exportData(m_types, m_format, start, end);
-        QPointer self(this);
-        SnackBar::show(this, {text::data::exportSuccessful(result.recordCount, formatFileSize(result.sizeBytes)),
+        result = co_await m_services.store.run(std::move(job));
+    } catch (const JobCancelled&) {
+        cancelled = true;
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (!self)
+        co_return;
+    m_exporting = false;
+    endJob();
+    if (cancelled) {
+        SnackBar::show(this, {t(text::data::kExportCancelled), SnackMessage::Kind::Info});
+    } else if (!result) {
+        SnackBar::error(this, t(text::data::kExportFailed), error);
+    } else {
+        SnackBar::show(this, {text::data::exportSuccessful(result->recordCount, formatFileSize(result->sizeBytes)),
                               SnackMessage::Kind::Success, 6000, false, t(text::data::kOpenFolder),
-                              [self, path = result.path] {
+                              [self, path = result->path] {
                                   if (self)
                                       self->openFolder(path);
                               }});
-    } catch (const std::exception& e) {
-        SnackBar::error(this, t(text::data::kExportFailed), QString::fromUtf8(e.what()));
     }
-    m_exporting = false;
-    renderState();
 }
 
 void DataManagementSection::openFolder(const QString& path)
@@ -334,21 +370,27 @@ QCoro::Task<> DataManagementSection::doImport()
                                  .note = t(text::data::kLimitRulesNote),
                                  .destructive = mode == ImportMode::Replace});
     const QVariant answer = co_await Overlay::show(this, form, {.maxWidth = 460});
-    if (!self || !answer.toBool())
+    if (!self || !answer.toBool() || m_progress->isWatching())
         co_return;
     m_importing = true;
-    renderState();
-    m_importButton->repaint();
-    const ImportResult result = DataImportService(m_services.store, m_services.clock).importFromJson(path, mode);
-    if (result.success) {
+    std::shared_ptr<JobControl> control = startJob();
+    auto job = [path, mode, clock = &m_services.clock, control](SqliteService& store) {
+        return DataImportService(store, *clock).importFromJson(path, mode, control.get());
+    };
+    const ImportResult result = co_await m_services.store.run(std::move(job));
+    if (!self)
+        co_return;
+    m_importing = false;
+    if (result.cancelled) {
+        SnackBar::show(this, {t(text::data::kImportCancelled), SnackMessage::Kind::Info});
+    } else if (result.success) {
         SnackBar::show(this, {text::data::importSuccessful(result.totalCount()), SnackMessage::Kind::Success});
         m_importFile.reset();
     } else {
         SnackBar::error(this, t(text::data::kImportFailed),
                         result.messages.isEmpty() ? t(text::data::kUnknownError) : result.messages.first());
     }
-    m_importing = false;
-    renderState();
+    endJob();
 }
 
 void DataManagementSection::openDataDetails()
@@ -408,6 +450,7 @@ void DataManagementSection::renderState()
 
     m_exportButton->setLabel(t(text::data::kExport));
     m_exportButton->setBusy(m_exporting);
+    m_exportButton->setEnabled(!m_exporting && !m_importing);
     m_exportButton->setAccessibleName(t(m_exporting ? text::data::kExporting : text::data::kExport));
 
     if (m_importFile) {
@@ -425,7 +468,7 @@ void DataManagementSection::renderState()
     m_modeNote->setText(t(m_mode == ImportMode::Replace ? text::data::kReplaceNote : text::data::kMergeNote));
     m_importButton->setLabel(t(text::data::kStartImport));
     m_importButton->setBusy(m_importing);
-    m_importButton->setEnabled(!m_importing && m_importFile.has_value());
+    m_importButton->setEnabled(!m_importing && !m_exporting && m_importFile.has_value());
     m_importButton->setAccessibleName(t(m_importing ? text::data::kImporting : text::data::kStartImport));
 }
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -19,13 +20,15 @@ namespace orvane {
 
 class BusyButton;
 class Clock;
+class DatabaseWorker;
+class JobControl;
+class JobProgressView;
 class SegmentedButton;
-class SqliteService;
 class UrlOpener;
 
 // What the data section works with. The pickers and the opener are the kit's in the app and fakes in tests.
 struct DataSectionServices {
-    SqliteService& store;
+    DatabaseWorker& store;
     const Clock& clock;
     DateTimePicker& picker;
     UrlOpener& opener;
@@ -38,7 +41,8 @@ struct DataSectionServices {
 
 // The settings section "Data": exporting chosen kinds of data as one JSON file or a folder of CSV files,
 // importing a JSON export by merging or replacing, and the entry to the usage record editor. A standalone
-// view: every choice lives here and starts from its initial value whenever the section is built.
+// view: every choice lives here and starts from its initial value whenever the section is built. Export and
+// import run as jobs of the database worker, one at a time, with their progress and a Cancel under the buttons.
 class DataManagementSection final : public QWidget {
     Q_OBJECT
 public:
@@ -56,9 +60,10 @@ public:
     void setImportFile(std::optional<QString> path); // as a pick would
 
     QCoro::Task<> pickDateRange();
-    void doExport();
+    QCoro::Task<> doExport();
     void pickImportFile();
     QCoro::Task<> doImport();
+    JobProgressView* progressView() const { return m_progress; }
     void openDataDetails();
 
 protected:
@@ -66,6 +71,8 @@ protected:
 
 private:
     void openFolder(const QString& path);
+    std::shared_ptr<JobControl> startJob();
+    void endJob();
     void renderTexts();
     void renderState();
 
@@ -97,6 +104,7 @@ private:
     SegmentedButton* m_modeChoice;
     QLabel* m_modeNote;
     BusyButton* m_importButton;
+    JobProgressView* m_progress;
     QPushButton* m_detailsCard;
     QLabel* m_detailsTitle;
     QLabel* m_detailsLine;

@@ -2,6 +2,7 @@
 
 #include "ui/text/bi.h"
 
+#include <QLocale>
 #include <QString>
 
 namespace orvane::text::data {
@@ -49,6 +50,9 @@ constexpr Bi kLimitRulesNote{u"Limit rules in the file, with their auto-close se
                              u"文件中的限制规则（包括自动关闭设置）将在本设备上生效。"};
 constexpr Bi kCancel{u"Cancel", u"取消"};
 constexpr Bi kImportFailed{u"Import failed: ", u"导入失败: "};
+constexpr Bi kImportCancelled{u"Import cancelled: nothing was changed", u"导入已取消：数据未做任何更改"};
+constexpr Bi kExportCancelled{u"Export cancelled", u"导出已取消"};
+constexpr Bi kPreparing{u"Reading the file...", u"正在读取文件..."};
 constexpr Bi kUnknownError{u"Unknown error", u"未知错误"};
 constexpr Bi kJsonFiles{u"JSON files (*.json)", u"JSON 文件 (*.json)"};
 
@@ -84,6 +88,17 @@ inline QString exportSuccessful(qint64 records, const QString& size)
     const QString count = QString::number(records);
     return isZh() ? u"导出成功：%1 条记录，%2"_s.arg(count, size)
                   : u"Export successful: %1 records, %2"_s.arg(count, size);
+}
+
+// The progress line of a long job: the table being worked on and the rows done of the rows to do.
+inline QString rowsProgress(const QString& table, qint64 done, qint64 total)
+{
+    const QString doneText = QLocale().toString(done);
+    if (total <= 0)
+        return isZh() ? u"%1：%2 行"_s.arg(table, doneText) : u"%1: %2 rows"_s.arg(table, doneText);
+    const QString totalText = QLocale().toString(total);
+    return isZh() ? u"%1：%2 / %3 行"_s.arg(table, doneText, totalText)
+                  : u"%1: %2 of %3 rows"_s.arg(table, doneText, totalText);
 }
 
 inline QString importSuccessful(qint64 records)
