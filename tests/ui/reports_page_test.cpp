@@ -1,5 +1,6 @@
 #include "reports_fixture.h"
 
+#include "core/change_bus.h"
 #include "language_guard.h"
 #include "ui/kit/icon_button.h"
 #include "ui/pages/legal/safe_markdown_view.h"
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 
@@ -84,7 +86,26 @@ TEST_F(ReportsTest, AStoreThatCannotBeReadSaysSoAndRetryReadsAgain)
     execute(u"DELETE FROM ai_reports"_s);
     addReport(u"d1"_s, u"daily"_s, QDate(2026, 3, 7));
     QTest::mouseClick(content.findChild<QPushButton*>(u"reportsRetry"_s), Qt::LeftButton);
+    waitForStoreJobs();
     EXPECT_FALSE(error->isVisible());
+    EXPECT_EQ(ids(content.reports(u"daily"_s)), QStringList{u"d1"_s});
+}
+
+TEST_F(ReportsTest, ReportsArrivingBySyncAreListedOtherTablesReadNothing)
+{
+    ReportsContent& content = openContent();
+    QSignalSpy loaded(&content, &ReportsContent::reportsLoaded);
+    addReport(u"d1"_s, u"daily"_s, QDate(2026, 3, 9));
+
+    bus().notifyTable(u"goals"_s);
+    clock().advance(ChangeBus::kBatchDelayMs);
+    waitForStoreJobs();
+    EXPECT_EQ(loaded.count(), 0);
+
+    bus().notifyTable(u"ai_reports"_s);
+    clock().advance(ChangeBus::kBatchDelayMs);
+    waitForStoreJobs();
+    EXPECT_EQ(loaded.count(), 1);
     EXPECT_EQ(ids(content.reports(u"daily"_s)), QStringList{u"d1"_s});
 }
 
