@@ -155,6 +155,7 @@ TEST_F(ReportsTest, TodaysReportIsAskedForWithTodaysDateAndTheListsFollow)
     // The report reaches the store by sync while the function runs; a success reads the lists again.
     addReport(u"today"_s, u"daily"_s, QDate(2026, 3, 10), u"Today"_s);
     ASSERT_TRUE(waitUntil([&] { return !content.isGenerating(ReportsContent::kTodayMark); }));
+    waitForStoreJobs(); // the lists' new read
     EXPECT_EQ(generationBodies(),
               (QList<QJsonObject>{{{u"type"_s, u"daily"_s}, {u"date"_s, u"2026-03-10"_s}}}));
     EXPECT_EQ(snackText(), u"Report generated successfully"_s);
@@ -185,6 +186,7 @@ TEST_F(ReportsTest, RegeneratingSendsTheListsTypeAndADateOnlyForDailyReports)
     QTest::mouseClick(content.cards(u"daily"_s).first()->regenerateButton(), Qt::LeftButton);
 
     ASSERT_TRUE(waitUntil([&] { return !content.isGenerating(u"w1"_s) && !content.isGenerating(u"d1"_s); }));
+    waitForStoreJobs();
     EXPECT_EQ(generationBodies(), (QList<QJsonObject>{{{u"type"_s, u"weekly"_s}},
                                                       {{u"type"_s, u"daily"_s}, {u"date"_s, u"2026-03-07"_s}}}));
     for (ReportCard* card : content.cards(u"weekly"_s) + content.cards(u"daily"_s))
@@ -222,6 +224,7 @@ TEST_P(GenerationFailure, EndsTheSpinnerWithAMessage)
         backendClock.advanceSeconds(2);
     }
     ASSERT_TRUE(waitUntil([&] { return !content.isGenerating(ReportsContent::kTodayMark); }));
+    waitForStoreJobs();
     EXPECT_EQ(snackText(), QString::fromUtf16(c.message));
     EXPECT_TRUE(content.generateButton()->isEnabled());
     EXPECT_EQ(content.generateButton()->accessibleName(), u"Generate Today's Report"_s);

@@ -82,7 +82,9 @@ AppUpdateDialog::Actions RemoteFeatures::updateActions() const
     };
     AppContext& context = m_context;
     actions.skipVersion = [&context](const QString& version) {
-        auto store = [version](SqliteService& s) { s.setStringSetting(NoticeStartupStep::kSkippedVersionKey, version); };
+        auto store = [version](SqliteService& s) {
+            s.setStringSetting(NoticeStartupStep::kSkippedVersionKey, version);
+        };
         spawn(context.store().run(std::move(store)), u"skipVersion"_s);
         context.setAvailableUpdate(std::nullopt);
     };

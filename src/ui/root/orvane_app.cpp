@@ -120,7 +120,9 @@ QCoro::Task<> OrvaneApp::checkOnboarding()
     QPointer<OrvaneApp> self(this);
     bool completed = false;
     try {
-        auto read = [](SqliteService& store) { return store.getBoolSetting(setting_keys::kOnboardingCompleted, false); };
+        auto read = [](SqliteService& store) {
+            return store.getBoolSetting(setting_keys::kOnboardingCompleted, false);
+        };
         completed = co_await m_context.store().run(std::move(read));
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"First-run flag could not be read"_s,
