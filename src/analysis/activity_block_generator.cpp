@@ -3,8 +3,7 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/date_format.h"
-#include "core/change_bus.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 
 #include <QSet>
 #include <QUuid>
@@ -121,9 +120,8 @@ QList<ActivityBlockGenerator::RawBlock> slidingWindowSplit(const Segment& segmen
 
 } // namespace
 
-ActivityBlockGenerator::ActivityBlockGenerator(SqliteService& store, const Clock& clock, ChangeBus* bus,
-                                               UserIdSource currentUserId)
-    : m_store(store), m_clock(clock), m_bus(bus), m_currentUserId(std::move(currentUserId))
+ActivityBlockGenerator::ActivityBlockGenerator(DatabaseWorker& store, const Clock& clock, UserIdSource currentUserId)
+    : m_store(store), m_clock(clock), m_currentUserId(std::move(currentUserId))
 {
 }
 
@@ -183,46 +181,62 @@ QString ActivityBlockGenerator::blockId(const QString& owner, const QString& dat
     return QUuid::createUuidV5(kUrlNamespace, name).toString(QUuid::WithoutBraces);
 }
 
-QList<ActivityBlock> ActivityBlockGenerator::generateForDate(const QDateTime& day)
+QCoro::Task<QList<ActivityBlock>> ActivityBlockGenerator::generateForDate(QDateTime day)
 {
     const QDate date = day.toLocalTime().date();
     const QString dateText = formatDate(date);
-    try {
-        return generate(date, dateText);
-    } catch (const std::exception& e) {
-        AppLogService::add(u"活动分块生成失败"_s, kLogCategory,
-                           {{u"date"_s, dateText}, {u"error"_s, QString::fromUtf8(e.what())}});
-        return {};
-    }
-}
-
-QList<ActivityBlock> ActivityBlockGenerator::generate(const QDate& date, const QString& dateText)
-{
     const QString userId = m_currentUserId ? m_currentUserId() : QString();
     const QString owner = userId.isEmpty() ? u"local"_s : userId;
     const std::optional<QString> deviceId = m_store.currentDeviceId();
-
-    const QList<UsageEvent> events = m_store.getUsageEventsForDate(date);
-    if (events.isEmpty()) {
-        m_store.deleteActivityBlocksForDate(dateText);
-        return {};
+    const qint64 now = m_clock.nowMs();
+    try {
+        auto job = [date, dateText, owner, deviceId, now](SqliteService& store) {
+            return generate(store, date, dateText, owner, deviceId, now);
+        };
+        const Outcome outcome = co_await m_store.run(std::move(job));
+        if (outcome.eventCount > 0)
+            AppLogService::add(u"活动分块生成完成"_s, kLogCategory,
+                               {{u"date"_s, dateText},
+                                {u"event_count"_s, outcome.eventCount},
+                                {u"session_count"_s, outcome.sessionCount},
+                                {u"block_count"_s, outcome.blockCount},
+                                {u"changed"_s, outcome.changed.size()},
+                                {u"unchanged"_s, outcome.unchanged},
+                                {u"deleted_stale"_s, outcome.staleCount}});
+        co_return outcome.changed;
+    } catch (const std::exception& e) {
+        AppLogService::add(u"活动分块生成失败"_s, kLogCategory,
+                           {{u"date"_s, dateText}, {u"error"_s, QString::fromUtf8(e.what())}});
+        co_return QList<ActivityBlock>{};
     }
-    const QList<TaskSession> taskSessions = m_store.getTaskSessionsForDate(date);
+}
+
+ActivityBlockGenerator::Outcome ActivityBlockGenerator::generate(SqliteService& store, const QDate& date,
+                                                                 const QString& dateText, const QString& owner,
+                                                                 const std::optional<QString>& deviceId, qint64 now)
+{
+    Outcome outcome;
+    const QList<UsageEvent> events = store.getUsageEventsForDate(date);
+    outcome.eventCount = events.size();
+    if (events.isEmpty()) {
+        store.deleteActivityBlocksForDate(dateText);
+        return outcome;
+    }
+    const QList<TaskSession> taskSessions = store.getTaskSessionsForDate(date);
     QHash<QString, UsageType> typesById;
-    for (const UsageType& type : m_store.getAllUsageTypes())
+    for (const UsageType& type : store.getAllUsageTypes())
         typesById.insert(type.id, type);
 
-    const qint64 now = m_clock.nowMs();
     const QList<Session> sessions = detectSessions(events);
     const QList<RawBlock> raw = buildRawBlocks(sessions, taskSessions, typesById, now);
+    outcome.sessionCount = sessions.size();
 
     QHash<QString, ActivityBlock> stored;
-    for (const ActivityBlock& block : m_store.getActivityBlocksForDate(dateText))
+    for (const ActivityBlock& block : store.getActivityBlocksForDate(dateText))
         stored.insert(block.id, block);
 
     QSet<QString> idsOfRun;
-    QList<ActivityBlock> changed;
-    int unchanged = 0;
+    QList<ActivityBlock>& changed = outcome.changed;
     for (const RawBlock& block : raw) {
         const QString id = blockId(owner, dateText, block.start);
         idsOfRun.insert(id);
@@ -232,7 +246,7 @@ QList<ActivityBlock> ActivityBlockGenerator::generate(const QDate& date, const Q
         const QString label = enriched ? previous->label : block.label;
         if (exists && previous->endTime == block.end && previous->usageTypeId == block.usageTypeId
             && previous->label == label && previous->blockType == block.blockType) {
-            ++unchanged;
+            ++outcome.unchanged;
             continue;
         }
         ActivityBlock out;
@@ -253,27 +267,18 @@ QList<ActivityBlock> ActivityBlockGenerator::generate(const QDate& date, const Q
         out.updatedAt = now;
         changed.append(out);
     }
+    outcome.blockCount = idsOfRun.size();
 
     QStringList stale;
     for (auto it = stored.cbegin(); it != stored.cend(); ++it)
         if (!idsOfRun.contains(it.key()))
             stale.append(it.key());
+    outcome.staleCount = stale.size();
     if (!stale.isEmpty())
-        m_store.deleteActivityBlocks(stale);
-    if (!changed.isEmpty()) {
-        m_store.upsertActivityBlocks(changed);
-        if (m_bus)
-            m_bus->notifyTable(u"activity_blocks"_s);
-    }
-    AppLogService::add(u"活动分块生成完成"_s, kLogCategory,
-                       {{u"date"_s, dateText},
-                        {u"event_count"_s, events.size()},
-                        {u"session_count"_s, sessions.size()},
-                        {u"block_count"_s, idsOfRun.size()},
-                        {u"changed"_s, changed.size()},
-                        {u"unchanged"_s, unchanged},
-                        {u"deleted_stale"_s, stale.size()}});
-    return changed;
+        store.deleteActivityBlocks(stale);
+    if (!changed.isEmpty())
+        store.upsertActivityBlocks(changed);
+    return outcome;
 }
 
 } // namespace orvane

@@ -6,6 +6,8 @@
 #include "core/records/usage_event.h"
 #include "core/records/usage_type.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -20,8 +22,8 @@ namespace orvane {
 using namespace Qt::StringLiterals;
 
 class Clock;
+class DatabaseWorker;
 class SqliteService;
-class ChangeBus;
 
 // Turns one local day's usage events into that day's activity blocks: spans of focused work labelled with the
 // usage category that dominated them, and the breaks between them. Block ids derive from the owner, the day
@@ -31,12 +33,11 @@ class ActivityBlockGenerator final {
 public:
     using UserIdSource = std::function<QString()>; // the signed-in user's id, empty when signed out
 
-    ActivityBlockGenerator(SqliteService& store, const Clock& clock, ChangeBus* bus = nullptr,
-                           UserIdSource currentUserId = {});
+    ActivityBlockGenerator(DatabaseWorker& store, const Clock& clock, UserIdSource currentUserId = {});
 
-    // Rebuilds the blocks of the local day of `day`; returns the blocks written (new or changed), by start.
-    // Never throws: a failure is logged and gives an empty list.
-    QList<ActivityBlock> generateForDate(const QDateTime& day);
+    // Rebuilds the blocks of the local day of `day` in one job; returns the blocks written (new or changed), by
+    // start. Never throws: a failure is logged and gives an empty list.
+    QCoro::Task<QList<ActivityBlock>> generateForDate(QDateTime day);
 
     // A block as the generator cuts it, before ids and stored state are applied.
     struct RawBlock {
@@ -65,11 +66,21 @@ public:
     static constexpr qint64 kMinActivityMs = 120'000;
 
 private:
-    QList<ActivityBlock> generate(const QDate& date, const QString& dateText);
+    // What one run did, for the log written on the caller's thread.
+    struct Outcome {
+        QList<ActivityBlock> changed;
+        qsizetype eventCount = 0;
+        qsizetype sessionCount = 0;
+        qsizetype blockCount = 0;
+        qsizetype unchanged = 0;
+        qsizetype staleCount = 0;
+    };
+    // The reads and writes of one day, run as one job on the worker.
+    static Outcome generate(SqliteService& store, const QDate& date, const QString& dateText, const QString& owner,
+                            const std::optional<QString>& deviceId, qint64 now);
 
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     const Clock& m_clock;
-    ChangeBus* m_bus;
     UserIdSource m_currentUserId;
 };
 

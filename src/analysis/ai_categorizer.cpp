@@ -3,7 +3,7 @@
 #include "analysis/ai_proxy_client.h"
 #include "core/app_log_service.h"
 #include "core/clock_delay.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 
 #include <QScopeGuard>
 
@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 
 namespace orvane {
 
-AiCategorizer::AiCategorizer(SqliteService& store, DeepSeekService& ai, const Clock& clock)
+AiCategorizer::AiCategorizer(DatabaseWorker& store, DeepSeekService& ai, const Clock& clock)
     : m_store(store), m_ai(ai), m_clock(clock)
 {
 }
@@ -32,11 +32,20 @@ QCoro::Task<> AiCategorizer::run()
 
 QCoro::Task<> AiCategorizer::categorize()
 {
-    const QList<QVariantMap> pending = m_store.getUncategorizedApps();
-    if (pending.isEmpty())
-        co_return;
-    const QList<UsageType> types = m_store.getAllUsageTypes();
-    if (types.isEmpty())
+    struct Pending {
+        QList<QVariantMap> apps;
+        QList<UsageType> types;
+    };
+    auto read = [](SqliteService& store) {
+        Pending found{store.getUncategorizedApps(), {}};
+        if (!found.apps.isEmpty())
+            found.types = store.getAllUsageTypes();
+        return found;
+    };
+    const Pending found = co_await m_store.run(std::move(read));
+    const QList<QVariantMap>& pending = found.apps;
+    const QList<UsageType>& types = found.types;
+    if (pending.isEmpty() || types.isEmpty())
         co_return;
     QList<AiCategoryEntry> categories;
     for (const UsageType& type : types)
@@ -77,8 +86,11 @@ QCoro::Task<> AiCategorizer::categorize()
             AppLogService::add(u"Applied Category"_s, u"AI"_s, {{u"key"_s, key}, {u"new_type"_s, type}});
         }
         if (!assignments.isEmpty()) {
-            m_store.batchSetUsageTypeAssignments(assignments);
-            m_store.batchUpdateTypeByKeys(retags);
+            auto write = [assignments, retags](SqliteService& store) {
+                store.batchSetUsageTypeAssignments(assignments);
+                store.batchUpdateTypeByKeys(retags);
+            };
+            co_await m_store.run(std::move(write));
         }
         if (offset + kBatchSize < pending.size())
             co_await clockDelay(m_clock, 500ms);

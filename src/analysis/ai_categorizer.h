@@ -6,14 +6,14 @@ namespace orvane {
 
 class Clock;
 class DeepSeekService;
-class SqliteService;
+class DatabaseWorker;
 
 // Gives a usage category to the applications and websites still filed under "default": asks the AI proxy in
 // batches of 20 and writes each accepted answer as the key's category assignment and as the new type of its
 // recorded events. Keys the AI leaves out, or answers with an unknown id or "default", stay pending for the next run.
 class AiCategorizer final {
 public:
-    AiCategorizer(SqliteService& store, DeepSeekService& ai, const Clock& clock);
+    AiCategorizer(DatabaseWorker& store, DeepSeekService& ai, const Clock& clock);
 
     // Never throws. A call while a run of this instance is under way returns at once.
     QCoro::Task<> run();
@@ -24,7 +24,7 @@ public:
 private:
     QCoro::Task<> categorize();
 
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     DeepSeekService& m_ai;
     const Clock& m_clock;
     bool m_running = false;

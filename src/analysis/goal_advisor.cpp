@@ -2,7 +2,7 @@
 
 #include "analysis/ai_proxy_client.h"
 #include "core/clock.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -59,20 +59,26 @@ GoalSuggestion GoalSuggestion::fromMap(const QJsonObject& map)
     return suggestion;
 }
 
-GoalAdvisor::GoalAdvisor(SqliteService& store, DeepSeekService& ai, const Clock& clock)
+GoalAdvisor::GoalAdvisor(DatabaseWorker& store, DeepSeekService& ai, const Clock& clock)
     : m_store(store), m_ai(ai), m_clock(clock)
 {
 }
 
-QString GoalAdvisor::usagePrompt()
+QCoro::Task<QString> GoalAdvisor::usagePrompt()
 {
     const qint64 end = m_clock.nowMs();
     const qint64 start = end - 7LL * 24 * 3600 * 1000;
+    auto job = [start, end](SqliteService& store) { return usagePrompt(store, start, end); };
+    co_return co_await m_store.run(std::move(job));
+}
+
+QString GoalAdvisor::usagePrompt(SqliteService& store, qint64 start, qint64 end)
+{
     QHash<QString, QString> labels;
-    for (const UsageType& type : m_store.getAllUsageTypes())
+    for (const UsageType& type : store.getAllUsageTypes())
         labels.insert(type.id, type.label);
     QStringList lines;
-    for (const QVariantMap& row : m_store.getAllAppsWithDurationAndType(CatalogueRange{start, end, {}})) {
+    for (const QVariantMap& row : store.getAllAppsWithDurationAndType(CatalogueRange{start, end, {}})) {
         const qint64 seconds = row.value(u"duration"_s).toLongLong();
         if (seconds <= 60)
             continue;
@@ -92,7 +98,7 @@ QString GoalAdvisor::usagePrompt()
 QCoro::Task<QList<GoalSuggestion>> GoalAdvisor::suggestGoals()
 {
     try {
-        const QString prompt = usagePrompt();
+        const QString prompt = co_await usagePrompt();
         if (prompt.isEmpty())
             co_return {};
         const auto answer = co_await m_ai.chatJson(prompt);

@@ -13,6 +13,7 @@ using namespace Qt::StringLiterals;
 
 class Clock;
 class DeepSeekService;
+class DatabaseWorker;
 class SqliteService;
 
 // One goal proposed by the AI, ready to be offered for creation.
@@ -33,16 +34,19 @@ struct GoalSuggestion {
 // Sums up the last seven days of application use and asks the AI proxy for goals to suggest.
 class GoalAdvisor final {
 public:
-    GoalAdvisor(SqliteService& store, DeepSeekService& ai, const Clock& clock);
+    GoalAdvisor(DatabaseWorker& store, DeepSeekService& ai, const Clock& clock);
 
     // Never throws; an empty list when there is no use to judge or anything fails.
     QCoro::Task<QList<GoalSuggestion>> suggestGoals();
 
-    // The user prompt for the week's use; empty when no application was used for more than a minute.
-    QString usagePrompt();
+    // The user prompt for the week's use, read in one job; empty when no application was used for more than a
+    // minute.
+    QCoro::Task<QString> usagePrompt();
 
 private:
-    SqliteService& m_store;
+    static QString usagePrompt(SqliteService& store, qint64 start, qint64 end);
+
+    DatabaseWorker& m_store;
     DeepSeekService& m_ai;
     const Clock& m_clock;
 };

@@ -1,198 +1,34 @@
 #include "analysis/goal_evaluator.h"
 
-#include "core/app_log_service.h"
 #include "core/clock.h"
-#include "store/sqlite_service.h"
-
-#include <QScopeGuard>
-
-#include <cmath>
-#include <stdexcept>
-
-using namespace Qt::StringLiterals;
+#include "store/database_worker.h"
 
 namespace orvane {
 
-namespace {
+GoalEvaluator::GoalEvaluator(DatabaseWorker& store, const Clock& clock) : m_store(store), m_clock(clock) {}
 
-qint64 toMinutes(double seconds)
+QCoro::Task<GoalEvaluation> GoalEvaluator::evaluateGoal(Goal goal, QDateTime at)
 {
-    return std::llround(seconds / 60.0); // halves away from zero
+    auto job = [goal, at, now = m_clock.now()](SqliteService& store) {
+        return GoalEvaluationRun(store, now).evaluateGoal(goal, at);
+    };
+    co_return co_await m_store.run(std::move(job));
 }
 
-qint64 durationOfFirst(const QList<QVariantMap>& rows, const QString& field, const QString& key, bool& found)
+QCoro::Task<QHash<QString, GoalEvaluation>> GoalEvaluator::evaluateAllGoals(QDateTime at)
 {
-    for (const QVariantMap& row : rows) {
-        if (row.value(field).toString() == key) {
-            found = true;
-            return row.value(u"duration"_s).toLongLong();
-        }
-    }
-    return 0;
+    auto job = [at, now = m_clock.now()](SqliteService& store) {
+        return GoalEvaluationRun(store, now).evaluateAllGoals(at);
+    };
+    co_return co_await m_store.run(std::move(job));
 }
 
-} // namespace
-
-struct GoalEvaluator::Cache {
-    QHash<std::pair<qint64, qint64>, WindowTotals> windows;
-};
-
-GoalEvaluator::GoalEvaluator(SqliteService& store, const Clock& clock) : m_store(store), m_clock(clock) {}
-
-GoalEvaluator::~GoalEvaluator() = default;
-
-GoalEvaluation GoalEvaluator::evaluateGoal(const Goal& goal, const QDateTime& at)
+QCoro::Task<> GoalEvaluator::runDailyEvaluation(QDateTime day, bool onlyUnrecorded)
 {
-    if (!goal.id)
-        throw std::invalid_argument("Goal.id must not be null for evaluation");
-    QDate first = at.toLocalTime().date();
-    QDate afterLast = first.addDays(1);
-    if (goal.isWeekly()) {
-        first = first.addDays(1 - first.dayOfWeek());
-        afterLast = first.addDays(7);
-    }
-    const qint64 start = first.startOfDay().toMSecsSinceEpoch();
-    const qint64 end = afterLast.startOfDay().toMSecsSinceEpoch();
-
-    GoalEvaluation result;
-    if (goal.isManual()) {
-        const auto record = m_store.getGoalRecordForDate(*goal.id, at.toLocalTime().date());
-        result.actualMinutes = record ? record->actualMinutes : 0;
-    } else {
-        result.actualMinutes = toMinutes(static_cast<double>(measureSeconds(goal, start, end)));
-    }
-    result.targetMinutes = goal.targetMinutes;
-    result.progress = goal.targetMinutes >= 1
-        ? static_cast<double>(result.actualMinutes) / static_cast<double>(goal.targetMinutes) : 0.0;
-    result.achieved = goal.isIncrease() ? result.actualMinutes >= goal.targetMinutes
-                                        : result.actualMinutes <= goal.targetMinutes;
-    return result;
-}
-
-qint64 GoalEvaluator::measureSeconds(const Goal& goal, qint64 start, qint64 end)
-{
-    const QString& metric = goal.metricType;
-    WindowTotals uncached;
-    WindowTotals& totals = m_cache ? m_cache->windows[{start, end}] : uncached;
-    if (metric == u"total"_s) {
-        if (!totals.total)
-            totals.total = m_store.getUsageTotalDuration(UsageRange{start, end, {}, {}});
-        return *totals.total;
-    }
-    if (!goal.metricKey)
-        return 0;
-    const QString key = *goal.metricKey;
-    if (metric == u"category"_s) {
-        if (!totals.types)
-            totals.types = m_store.getUsageBreakdownByType(UsageRange{start, end, {}, {}});
-        const QStringList ids = key.split(u',');
-        qint64 seconds = 0;
-        for (const QVariantMap& row : *totals.types)
-            if (ids.contains(row.value(u"type"_s).toString()))
-                seconds += row.value(u"total"_s).toLongLong();
-        return seconds;
-    }
-    if (metric == u"app"_s) {
-        const CatalogueRange range{start, end, {}};
-        if (!totals.apps)
-            totals.apps = m_store.getAllAppsWithDuration(range);
-        bool found = false;
-        const qint64 seconds = durationOfFirst(*totals.apps, u"key"_s, key, found);
-        if (found)
-            return seconds;
-        if (!totals.sites)
-            totals.sites = m_store.getAllSitesWithDuration(range);
-        return durationOfFirst(*totals.sites, u"host"_s, key, found);
-    }
-    if (metric == u"task"_s) {
-        qint64 seconds = 0;
-        for (const TaskPeriod& period : m_store.getTaskTimePeriods(start, end, key))
-            seconds += period.durationSeconds;
-        return seconds;
-    }
-    return 0;
-}
-
-QHash<QString, GoalEvaluation> GoalEvaluator::evaluateAllGoals(const QDateTime& at)
-{
-    m_cache = std::make_unique<Cache>(); // the window's totals are read once for all goals of this run
-    const auto dropCache = qScopeGuard([this] { m_cache.reset(); });
-    QHash<QString, GoalEvaluation> result;
-    for (const Goal& goal : m_store.getAllGoals(true)) {
-        if (!goal.id)
-            continue;
-        try {
-            result.insert(*goal.id, evaluateGoal(goal, at));
-        } catch (const std::exception& e) {
-            AppLogService::add(u"评估目标失败"_s, u"system"_s,
-                               {{u"goalId"_s, *goal.id}, {u"error"_s, QString::fromUtf8(e.what())}});
-        }
-    }
-    return result;
-}
-
-void GoalEvaluator::runDailyEvaluation(const QDateTime& day, bool onlyUnrecorded)
-{
-    m_cache = std::make_unique<Cache>(); // the window's totals are read once for all goals of this run
-    const auto dropCache = qScopeGuard([this] { m_cache.reset(); });
-    const QDate date = day.toLocalTime().date();
-    for (const Goal& goal : m_store.getAllGoals(true)) {
-        if (!goal.id)
-            continue;
-        try {
-            if (onlyUnrecorded && !goal.isManual() && m_store.getGoalRecordForDate(*goal.id, date))
-                continue;
-            evaluateDay(goal, day);
-        } catch (const std::exception& e) {
-            AppLogService::add(u"每日评估失败"_s, u"system"_s,
-                               {{u"goalId"_s, *goal.id}, {u"error"_s, QString::fromUtf8(e.what())}});
-        }
-    }
-}
-
-void GoalEvaluator::evaluateDay(const Goal& goal, const QDateTime& day)
-{
-    const QDate date = day.toLocalTime().date();
-    const GoalEvaluation evaluation = evaluateGoal(goal, day);
-    const auto existing = m_store.getGoalRecordForDate(*goal.id, date);
-    if (!existing) {
-        GoalRecord record;
-        record.goalId = *goal.id;
-        record.date = date.startOfDay();
-        record.actualMinutes = evaluation.actualMinutes;
-        record.targetMinutes = evaluation.targetMinutes;
-        record.isAchieved = evaluation.achieved;
-        record.createdAt = m_clock.now();
-        m_store.insertGoalRecord(record);
-    } else if (existing->actualMinutes != evaluation.actualMinutes
-               || existing->targetMinutes != evaluation.targetMinutes
-               || existing->isAchieved != evaluation.achieved) {
-        m_store.updateGoalRecord(existing->copyWith(evaluation.actualMinutes, evaluation.targetMinutes,
-                                                    evaluation.achieved));
-    }
-    updateStreak(goal, evaluation.achieved, day);
-}
-
-// An achieved day extends the streak once: a day already counted (its date is the last achieved one) is not
-// counted again. A missed day breaks it. Nothing is written when nothing changes.
-void GoalEvaluator::updateStreak(const Goal& goal, bool achieved, const QDateTime& day)
-{
-    qint64 current = goal.currentStreak;
-    qint64 longest = goal.longestStreak;
-    std::optional<QDateTime> lastAchieved = goal.lastAchievedAt;
-    if (achieved) {
-        const bool counted = lastAchieved && lastAchieved->toLocalTime().date() == day.toLocalTime().date();
-        if (counted)
-            return;
-        current += 1;
-        longest = std::max(longest, current);
-        lastAchieved = day;
-    } else {
-        if (current == 0)
-            return;
-        current = 0;
-    }
-    m_store.updateGoalStreak(*goal.id, current, longest, lastAchieved);
+    auto job = [day, onlyUnrecorded, now = m_clock.now()](SqliteService& store) {
+        GoalEvaluationRun(store, now).runDailyEvaluation(day, onlyUnrecorded);
+    };
+    co_await m_store.run(std::move(job));
 }
 
 } // namespace orvane

@@ -2,7 +2,7 @@
 
 #include "core/clock.h"
 #include "platform/system_notifier.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 
 #include <QDebug>
 
@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 
-NotificationService::NotificationService(SqliteService& store, const Clock& clock, SystemNotifier* notifier)
+NotificationService::NotificationService(DatabaseWorker& store, const Clock& clock, SystemNotifier* notifier)
     : m_store(store), m_clock(clock), m_notifier(notifier)
 {
 }
@@ -30,25 +30,31 @@ void NotificationService::init()
     }
 }
 
-NotificationPreference NotificationService::getPreferences()
+QCoro::Task<NotificationPreference> NotificationService::getPreferences()
 {
-    return m_store.getNotificationPreferences();
+    co_return co_await m_store.call(&SqliteService::getNotificationPreferences);
 }
 
-void NotificationService::showNotification(const QString& title, const QString& body, const QString& type)
+QCoro::Task<> NotificationService::showNotification(QString title, QString body, QString type)
 {
-    if (getPreferences().isInDndPeriod(m_clock.now())) {
-        qInfo() << "NotificationService: DND active, skipping notification";
-        return;
-    }
     AppNotification notification;
     notification.type = type;
     notification.title = title;
     notification.body = body;
     notification.createdAt = m_clock.now();
-    m_store.insertNotification(notification);
+    auto job = [notification](SqliteService& store) {
+        if (store.getNotificationPreferences().isInDndPeriod(notification.createdAt))
+            return false;
+        store.insertNotification(notification);
+        return true;
+    };
+    const bool stored = co_await m_store.run(std::move(job));
+    if (!stored) {
+        qInfo() << "NotificationService: DND active, skipping notification";
+        co_return;
+    }
     if (!m_initialized)
-        return;
+        co_return;
     try {
         m_notifier->show(++m_counter, title, body);
     } catch (const std::exception& e) {

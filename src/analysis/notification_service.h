@@ -2,6 +2,8 @@
 
 #include "core/records/notification_preference.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QString>
 
 #include <stdexcept>
@@ -9,7 +11,7 @@
 namespace orvane {
 
 class Clock;
-class SqliteService;
+class DatabaseWorker;
 class SystemNotifier;
 
 // The in-app notification was stored, but showing it on the desktop failed.
@@ -23,18 +25,18 @@ public:
 // initialisation failed) notifications are stored only.
 class NotificationService final {
 public:
-    NotificationService(SqliteService& store, const Clock& clock, SystemNotifier* notifier);
+    NotificationService(DatabaseWorker& store, const Clock& clock, SystemNotifier* notifier);
 
     void init(); // once; never throws
     bool isInitialized() const { return m_initialized; }
 
     // Throws when storing fails; DesktopNotificationError when the desktop notification fails after the in-app
-    // one was stored.
-    void showNotification(const QString& title, const QString& body, const QString& type);
-    NotificationPreference getPreferences();
+    // one was stored. The do-not-disturb check and the storing are one job.
+    QCoro::Task<> showNotification(QString title, QString body, QString type);
+    QCoro::Task<NotificationPreference> getPreferences();
 
 private:
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     const Clock& m_clock;
     SystemNotifier* m_notifier;
     bool m_initialized = false;

@@ -1,9 +1,8 @@
 #include "analysis/notification_triggers.h"
 
-#include "analysis/goal_evaluator.h"
 #include "analysis/notification_service.h"
 #include "core/clock.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 
 #include <QDebug>
 
@@ -11,29 +10,39 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 
-DailySummaryTrigger::DailySummaryTrigger(SqliteService& store, const Clock& clock, NotificationService& notifications)
+DailySummaryTrigger::DailySummaryTrigger(DatabaseWorker& store, const Clock& clock, NotificationService& notifications)
     : m_store(store), m_clock(clock), m_notifications(notifications)
 {
 }
 
-void DailySummaryTrigger::trigger()
+QCoro::Task<> DailySummaryTrigger::trigger()
 {
-    try {
-        if (!m_notifications.getPreferences().dailySummaryEnabled)
-            return;
+    struct Today {
+        bool enabled = false;
         qint64 seconds = 0;
         qint64 count = 0;
-        for (const UsageEvent& event : m_store.getUsageEventsForDate(m_clock.now().date())) {
-            if (event.category == u"idle"_s)
-                continue;
-            seconds += event.durationSeconds;
-            ++count;
-        }
-        if (count == 0)
-            return;
+    };
+    try {
+        auto job = [date = m_clock.now().date()](SqliteService& store) {
+            Today today;
+            today.enabled = store.getNotificationPreferences().dailySummaryEnabled;
+            if (!today.enabled)
+                return today;
+            for (const UsageEvent& event : store.getUsageEventsForDate(date)) {
+                if (event.category == u"idle"_s)
+                    continue;
+                today.seconds += event.durationSeconds;
+                ++today.count;
+            }
+            return today;
+        };
+        const Today today = co_await m_store.run(std::move(job));
+        if (!today.enabled || today.count == 0)
+            co_return;
+        const qint64 seconds = today.seconds;
         const QString body = u"今天屏幕使用 "_s + QString::number(seconds / 3600) + u"h "_s
-            + QString::number(seconds % 3600 / 60) + u"m，共 "_s + QString::number(count) + u" 个应用活动。"_s;
-        m_notifications.showNotification(u"今日使用总结"_s, body, u"daily_summary"_s);
+            + QString::number(seconds % 3600 / 60) + u"m，共 "_s + QString::number(today.count) + u" 个应用活动。"_s;
+        co_await m_notifications.showNotification(u"今日使用总结"_s, body, u"daily_summary"_s);
     } catch (const std::exception& e) {
         qInfo().noquote() << u"DailySummaryTrigger failed: "_s + QString::fromUtf8(e.what());
     }
@@ -44,33 +53,37 @@ GoalAchievementTrigger::GoalAchievementTrigger(const Clock& clock, NotificationS
 {
 }
 
-void GoalAchievementTrigger::onGoalEvaluated(const QString& goalId, const QString& title,
-                                             const GoalEvaluation& evaluation, bool isDecrease)
+QCoro::Task<> GoalAchievementTrigger::onGoalEvaluated(QString goalId, QString title, GoalEvaluation evaluation,
+                                                      bool isDecrease)
 {
     try {
-        if (!m_notifications.getPreferences().goalNotifyEnabled)
-            return;
+        if (!evaluation.achieved)
+            co_return;
+        const NotificationPreference preferences = co_await m_notifications.getPreferences();
+        if (!preferences.goalNotifyEnabled)
+            co_return;
         const QDateTime now = m_clock.now();
         if (now.date() != m_day) {
             m_notifiedToday.clear();
             m_day = now.date();
         }
         if (m_notifiedToday.contains(goalId))
-            return;
+            co_return;
         if (isDecrease && now.time().hour() < 22)
-            return;
-        if (!evaluation.achieved)
-            return;
+            co_return;
         const QString body = u"\""_s + title + u"\" 已完成，继续保持！"_s;
-        // The in-app row is stored before the desktop notification is shown; once stored, the goal counts
-        // as announced even when the desktop notification fails.
+        // The in-app row is stored before the desktop notification is shown; once stored, the goal counts as
+        // announced even when the desktop notification fails. It is marked before the await so that a second
+        // evaluation arriving meanwhile does not announce it again.
+        m_notifiedToday.insert(goalId);
         try {
-            m_notifications.showNotification(u"目标达成！"_s, body, u"goal_achieved"_s);
+            co_await m_notifications.showNotification(u"目标达成！"_s, body, u"goal_achieved"_s);
         } catch (const DesktopNotificationError&) {
-            m_notifiedToday.insert(goalId);
+            throw;
+        } catch (...) {
+            m_notifiedToday.remove(goalId);
             throw;
         }
-        m_notifiedToday.insert(goalId);
     } catch (const std::exception& e) {
         qInfo().noquote() << u"GoalAchievementTrigger failed: "_s + QString::fromUtf8(e.what());
     }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "analysis/goal_evaluation_run.h"
+
+#include <QCoro/QCoroTask>
+
 #include <QDate>
 #include <QSet>
 #include <QString>
@@ -8,17 +12,16 @@ namespace orvane {
 
 class Clock;
 class NotificationService;
-class SqliteService;
-struct GoalEvaluation;
+class DatabaseWorker;
 
 // Posts the summary of today's use (active time, idle left out). Never throws.
 class DailySummaryTrigger final {
 public:
-    DailySummaryTrigger(SqliteService& store, const Clock& clock, NotificationService& notifications);
-    void trigger();
+    DailySummaryTrigger(DatabaseWorker& store, const Clock& clock, NotificationService& notifications);
+    QCoro::Task<> trigger();
 
 private:
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     const Clock& m_clock;
     NotificationService& m_notifications;
 };
@@ -28,8 +31,7 @@ private:
 class GoalAchievementTrigger final {
 public:
     GoalAchievementTrigger(const Clock& clock, NotificationService& notifications);
-    void onGoalEvaluated(const QString& goalId, const QString& title, const GoalEvaluation& evaluation,
-                         bool isDecrease);
+    QCoro::Task<> onGoalEvaluated(QString goalId, QString title, GoalEvaluation evaluation, bool isDecrease);
 
 private:
     const Clock& m_clock;

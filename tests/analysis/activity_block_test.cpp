@@ -1,4 +1,5 @@
 #include "analysis/activity_block_generator.h"
+#include "cloud/backend_task_runner.h"
 #include "core/change_bus.h"
 #include "store/sqlite_service.h"
 #include "support/store_test.h"
@@ -136,9 +137,19 @@ protected:
             event.title = title;
         store().insertUsageEvents({event});
     }
-    ActivityBlockGenerator generator() { return ActivityBlockGenerator(store(), clock(), &bus, [this] { return userId; }); }
+    // One generation run, awaited to its end.
+    QList<ActivityBlock> generate(const QDateTime& day)
+    {
+        ActivityBlockGenerator generator(worker(), clock(), [this] { return userId; });
+        return test::runTask(generator.generateForDate(day));
+    }
+    static int blockChanges(const QSignalSpy& told)
+    {
+        return static_cast<int>(std::count_if(told.begin(), told.end(), [](const QList<QVariant>& signal) {
+            return signal.at(0).toString() == u"activity_blocks"_s;
+        }));
+    }
 
-    ChangeBus bus{clock()};
     QString userId;
 };
 
@@ -146,26 +157,26 @@ TEST_F(BlockGeneration, SecondRunOnUnchangedDataWritesNothing)
 {
     record(u"editor"_s, kBase, 20 * 60);
     record(u"player"_s, kBase.addSecs(20 * 60), 10 * 60);
-    QSignalSpy told(&bus, &ChangeBus::tableChanged);
+    QSignalSpy told(&bus(), &ChangeBus::tableChanged);
 
-    const auto first = generator().generateForDate(kBase);
+    const auto first = generate(kBase);
     ASSERT_EQ(first.size(), 2);
     EXPECT_EQ(first[0].id, ActivityBlockGenerator::blockId(u"local"_s, u"2026-03-10"_s, kBase.toMSecsSinceEpoch()));
     EXPECT_EQ(first[0].label, u"Work"_s);
     EXPECT_EQ(first[0].durationSeconds, 20 * 60);
     EXPECT_EQ(first[0].deviceId, kDeviceId);
-    EXPECT_EQ(told.count(), 1);
+    EXPECT_EQ(blockChanges(told), 1) << "the worker publishes the run's writes once";
 
     clock().advance(60'000);
-    EXPECT_TRUE(generator().generateForDate(kBase).isEmpty());
-    EXPECT_EQ(told.count(), 1);
+    EXPECT_TRUE(generate(kBase).isEmpty());
+    EXPECT_EQ(blockChanges(told), 1);
     EXPECT_EQ(store().getActivityBlocksForDate(u"2026-03-10"_s).size(), 2);
 }
 
 TEST_F(BlockGeneration, EnrichedBlockKeepsItsTextsWhenItGrows)
 {
     record(u"editor"_s, kBase, 10 * 60);
-    auto blocks = generator().generateForDate(kBase);
+    auto blocks = generate(kBase);
     ASSERT_EQ(blocks.size(), 1);
     ActivityBlock enriched = blocks[0];
     enriched.label = u"Writing the report"_s;
@@ -174,7 +185,7 @@ TEST_F(BlockGeneration, EnrichedBlockKeepsItsTextsWhenItGrows)
     store().upsertActivityBlocks({enriched});
 
     record(u"editor"_s, kBase.addSecs(10 * 60), 5 * 60, u"another title"_s);
-    blocks = generator().generateForDate(kBase);
+    blocks = generate(kBase);
     ASSERT_EQ(blocks.size(), 1);
     EXPECT_EQ(blocks[0].id, enriched.id);
     EXPECT_EQ(blocks[0].label, u"Writing the report"_s);
@@ -188,7 +199,7 @@ TEST_F(BlockGeneration, BlockKeepsThreeTitlesAndEveryApp)
 {
     for (int i = 0; i < 5; ++i)
         record(u"editor"_s, kBase.addSecs(i * 60), 60, u"title %1"_s.arg(i));
-    const auto first = generator().generateForDate(kBase);
+    const auto first = generate(kBase);
     ASSERT_EQ(first.size(), 1);
     EXPECT_EQ(first[0].titles.size(), 3);
     EXPECT_EQ(first[0].apps, QStringList{u"editor"_s});
@@ -197,9 +208,9 @@ TEST_F(BlockGeneration, BlockKeepsThreeTitlesAndEveryApp)
 TEST_F(BlockGeneration, SigningInRenamesTheDaysBlocks)
 {
     record(u"editor"_s, kBase, 10 * 60);
-    const auto local = generator().generateForDate(kBase);
+    const auto local = generate(kBase);
     userId = u"user-1"_s;
-    const auto signedIn = generator().generateForDate(kBase);
+    const auto signedIn = generate(kBase);
     ASSERT_EQ(signedIn.size(), 1);
     EXPECT_NE(signedIn[0].id, local[0].id);
     const auto stored = store().getActivityBlocksForDate(u"2026-03-10"_s);
@@ -207,11 +218,11 @@ TEST_F(BlockGeneration, SigningInRenamesTheDaysBlocks)
     EXPECT_EQ(stored[0].id, signedIn[0].id);
 }
 
-TEST_F(BlockGeneration, DayWithoutActivityLosesItsBlocksQuietly)
+TEST_F(BlockGeneration, DayWithoutActivityLosesItsBlocks)
 {
     record(u"editor"_s, kBase, 10 * 60);
-    generator().generateForDate(kBase);
-    QSignalSpy told(&bus, &ChangeBus::tableChanged);
+    generate(kBase);
+    QSignalSpy told(&bus(), &ChangeBus::tableChanged);
 
     // All-idle day: stale deletion, no write.
     UsageEvent idle = test::appEvent(u"idle"_s, kBase.addDays(1), 3600);
@@ -221,15 +232,15 @@ TEST_F(BlockGeneration, DayWithoutActivityLosesItsBlocksQuietly)
     other.id = u"old"_s;
     other.date = u"2026-03-11"_s;
     store().upsertActivityBlocks({other});
-    EXPECT_TRUE(generator().generateForDate(kBase.addDays(1)).isEmpty());
+    EXPECT_TRUE(generate(kBase.addDays(1)).isEmpty());
     EXPECT_TRUE(store().getActivityBlocksForDate(u"2026-03-11"_s).isEmpty());
 
     // A day without events: everything of the date goes.
     other.date = u"2026-03-12"_s;
     store().upsertActivityBlocks({other});
-    EXPECT_TRUE(generator().generateForDate(kBase.addDays(2)).isEmpty());
+    EXPECT_TRUE(generate(kBase.addDays(2)).isEmpty());
     EXPECT_TRUE(store().getActivityBlocksForDate(u"2026-03-12"_s).isEmpty());
-    EXPECT_EQ(told.count(), 0);
+    EXPECT_EQ(blockChanges(told), 2) << "each run's deletion is published once, as every committed write";
 }
 
 TEST_F(BlockGeneration, EventsAfterMidnightBelongToTheNextDay)
@@ -237,7 +248,7 @@ TEST_F(BlockGeneration, EventsAfterMidnightBelongToTheNextDay)
     const QDateTime late = localTime(2026, 3, 10, 23, 50, 0);
     record(u"editor"_s, late, 10 * 60);
     record(u"player"_s, localTime(2026, 3, 11, 0, 0, 0), 10 * 60);
-    const auto blocks = generator().generateForDate(late);
+    const auto blocks = generate(late);
     ASSERT_EQ(blocks.size(), 1);
     EXPECT_EQ(blocks[0].endTime, localTime(2026, 3, 11, 0, 0, 0).toMSecsSinceEpoch());
     EXPECT_EQ(blocks[0].usageTypeId, u"work"_s);

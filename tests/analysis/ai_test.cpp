@@ -142,7 +142,7 @@ TEST_F(Categorizer, WritesAcceptedAnswersAndLeavesTheRestPending)
     uncategorized(u"unknown-tool"_s, u"x"_s, 3);
     uncategorized(u"skip-me"_s, u"x"_s, 4);
     DeepSeekService service = ai();
-    AiCategorizer categorizer(store(), service, pauses);
+    AiCategorizer categorizer(worker(), service, pauses);
 
     runTask(categorizer.run());
 
@@ -164,7 +164,7 @@ TEST_F(Categorizer, WorksInBatchesAndRetriesAnEmptyAnswerOnce)
         uncategorized(u"app-%1-work"_s.arg(i, 2, 10, QChar(u'0')), u"t"_s, i);
     uncategorized(u"zz-malformed"_s, u"t"_s, 50); // the last batch of five fails both attempts
     DeepSeekService service = ai();
-    AiCategorizer categorizer(store(), service, pauses);
+    AiCategorizer categorizer(worker(), service, pauses);
 
     runTask(categorizer.run());
 
@@ -181,7 +181,7 @@ TEST_F(Categorizer, SecondRunWhileRunningReturnsAtOnce)
     uncategorized(u"editor"_s, u"work"_s, 0);
     server->setDelay(kProxyPath, 300);
     DeepSeekService service = ai();
-    AiCategorizer categorizer(store(), service, pauses);
+    AiCategorizer categorizer(worker(), service, pauses);
 
     auto first = categorizer.run();
     EXPECT_TRUE(categorizer.isRunning());
@@ -206,8 +206,8 @@ TEST_F(Advisor, PromptSumsUpTheWeek)
     use(u"player"_s, 600);
     use(u"blink"_s, 60);
     DeepSeekService service = ai();
-    GoalAdvisor advisor(store(), service, clock());
-    EXPECT_EQ(advisor.usagePrompt(), u"用户近7天应用使用情况：\neditor (Work): 1.5h/7天\nplayer (未分类): 0.2h/7天"_s);
+    GoalAdvisor advisor(worker(), service, clock());
+    EXPECT_EQ(runTask(advisor.usagePrompt()), u"用户近7天应用使用情况：\neditor (Work): 1.5h/7天\nplayer (未分类): 0.2h/7天"_s);
 }
 
 TEST_F(Advisor, SuggestionsTakeDefaultsAndDropUntitledOnes)
@@ -215,7 +215,7 @@ TEST_F(Advisor, SuggestionsTakeDefaultsAndDropUntitledOnes)
     signIn();
     use(u"player"_s, 7200);
     DeepSeekService service = ai();
-    GoalAdvisor advisor(store(), service, clock());
+    GoalAdvisor advisor(worker(), service, clock());
 
     const auto suggestions = runTask(advisor.suggestGoals());
     ASSERT_EQ(suggestions.size(), 2);
@@ -232,7 +232,7 @@ TEST_F(Advisor, NoUseOrAWrongFieldTypeGivesNothing)
 {
     signIn();
     DeepSeekService service = ai();
-    GoalAdvisor advisor(store(), service, clock());
+    GoalAdvisor advisor(worker(), service, clock());
     EXPECT_TRUE(runTask(advisor.suggestGoals()).isEmpty());
     EXPECT_EQ(requestsTo(kProxyPath), 0);
 

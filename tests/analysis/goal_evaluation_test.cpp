@@ -1,4 +1,5 @@
 #include "analysis/goal_evaluator.h"
+#include "cloud/backend_task_runner.h"
 #include "store/sqlite_service.h"
 #include "support/store_test.h"
 
@@ -56,7 +57,7 @@ TEST_P(GoalMeasuring, MeasuresTheGoalsWindow)
     goal.period = QString::fromLatin1(c.period);
     goal.targetMinutes = c.target;
 
-    const GoalEvaluation result = GoalEvaluator(store(), clock()).evaluateGoal(goal, c.at);
+    const GoalEvaluation result = test::runTask(GoalEvaluator(worker(), clock()).evaluateGoal(goal, c.at));
     EXPECT_EQ(result.actualMinutes, c.expectedMinutes);
     EXPECT_EQ(result.achieved, c.expectedAchieved);
     EXPECT_EQ(result.progress, c.target >= 1 ? double(c.expectedMinutes) / double(c.target) : 0.0);
@@ -111,7 +112,10 @@ protected:
         store().insertUsageEvents({test::appEvent(u"editor"_s, day.startOfDay().addSecs(9 * 3600), seconds)});
     }
     Goal goal(const QString& id) { return *store().getGoalById(id); }
-    GoalEvaluator evaluator() { return GoalEvaluator(store(), clock()); }
+    void runDailyEvaluation(const QDateTime& day, bool onlyUnrecorded = false)
+    {
+        test::runTask(GoalEvaluator(worker(), clock()).runDailyEvaluation(day, onlyUnrecorded));
+    }
 };
 
 TEST_F(DailyEvaluation, StreakGrowsWithAchievedDaysAndBreaksOnAMiss)
@@ -120,7 +124,7 @@ TEST_F(DailyEvaluation, StreakGrowsWithAchievedDaysAndBreaksOnAMiss)
     const QDate first(2026, 3, 1);
     for (int i = 0; i < 4; ++i) {
         use(first.addDays(i), i < 3 ? 3600 : 60);
-        evaluator().runDailyEvaluation(first.addDays(i).startOfDay().addSecs(10 * 3600));
+        runDailyEvaluation(first.addDays(i).startOfDay().addSecs(10 * 3600));
     }
     const Goal after = goal(id);
     EXPECT_EQ(after.currentStreak, 0);
@@ -139,8 +143,8 @@ TEST_F(DailyEvaluation, SameDayTwiceKeepsOneRecordAndCountsOnce)
     const QString id = addGoal(u"Focus"_s, u"total"_s, 30);
     const QDate day(2026, 3, 9);
     use(day, 3600);
-    evaluator().runDailyEvaluation(day.startOfDay().addSecs(9 * 3600));
-    evaluator().runDailyEvaluation(day.startOfDay().addSecs(11 * 3600));
+    runDailyEvaluation(day.startOfDay().addSecs(9 * 3600));
+    runDailyEvaluation(day.startOfDay().addSecs(11 * 3600));
     EXPECT_EQ(goal(id).currentStreak, 1);
     EXPECT_EQ(goal(id).longestStreak, 1);
     EXPECT_EQ(count(u"goal_records"_s), 1);
@@ -167,7 +171,7 @@ TEST_F(DailyEvaluation, GoalsAlreadyRecordedAreLeftAloneOthersAreEvaluated)
     log.isAchieved = false;
     store().insertGoalRecord(log);
 
-    evaluator().runDailyEvaluation(day.startOfDay().addSecs(12 * 3600), true);
+    runDailyEvaluation(day.startOfDay().addSecs(12 * 3600), true);
 
     EXPECT_EQ(store().getGoalRecordForDate(first, day)->actualMinutes, 45);
     EXPECT_EQ(goal(first).currentStreak, 0);
@@ -182,7 +186,8 @@ TEST_F(DailyEvaluation, GoalsAlreadyRecordedAreLeftAloneOthersAreEvaluated)
 TEST_F(DailyEvaluation, GoalWithoutIdIsRefused)
 {
     Goal goal;
-    EXPECT_THROW(evaluator().evaluateGoal(goal, clock().now()), std::invalid_argument);
+    EXPECT_THROW(test::runTask(GoalEvaluator(worker(), clock()).evaluateGoal(goal, clock().now())),
+                 std::invalid_argument);
 }
 
 } // namespace

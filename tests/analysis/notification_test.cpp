@@ -1,6 +1,7 @@
 #include "analysis/goal_evaluator.h"
 #include "analysis/notification_service.h"
 #include "analysis/notification_triggers.h"
+#include "cloud/backend_task_runner.h"
 #include "store/sqlite_service.h"
 #include "support/fake_system_notifier.h"
 #include "support/store_test.h"
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         StoreTest::SetUp();
-        m_service.emplace(store(), clock(), &desktop);
+        m_service.emplace(worker(), clock(), &desktop);
         m_service->init();
     }
     void setPreferences(const std::function<void(NotificationPreference&)>& change)
@@ -29,6 +30,11 @@ protected:
         store().updateNotificationPreferences(preferences);
     }
     qsizetype stored() { return store().getAllNotifications().size(); }
+    void show(NotificationService& service, const QString& title, const QString& body, const QString& type)
+    {
+        test::runTask(service.showNotification(title, body, type));
+    }
+    void summarise() { test::runTask(DailySummaryTrigger(worker(), clock(), service()).trigger()); }
 
     NotificationService& service() { return *m_service; }
 
@@ -59,7 +65,7 @@ TEST_P(DoNotDisturb, DropsNotificationsInsideThePeriod)
         p.dndEndTime = QString::fromLatin1(c.end);
     });
     clock().setNow(localTime(2026, 3, 10, c.hour, c.minute).toMSecsSinceEpoch());
-    service().showNotification(u"Title"_s, u"Body"_s, u"custom"_s);
+    show(service(), u"Title"_s, u"Body"_s, u"custom"_s);
     EXPECT_EQ(stored(), c.shown ? 1 : 0);
     EXPECT_EQ(desktop.shown.size(), c.shown ? 1 : 0);
 }
@@ -76,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Periods, DoNotDisturb, ::testing::Values(
 
 TEST_F(Notifications, StoredThenShownWithAGrowingNumber)
 {
-    service().showNotification(u"One"_s, u"first"_s, u"custom"_s);
-    service().showNotification(u"Two"_s, u"second"_s, u"goal_achieved"_s);
+    show(service(), u"One"_s, u"first"_s, u"custom"_s);
+    show(service(), u"Two"_s, u"second"_s, u"goal_achieved"_s);
     ASSERT_EQ(desktop.shown.size(), 2);
     EXPECT_EQ(desktop.shown[1].number, desktop.shown[0].number + 1);
     const auto all = store().getAllNotifications(u"goal_achieved"_s);
@@ -90,13 +96,13 @@ TEST_F(Notifications, WithoutADesktopServiceTheyAreStoredOnly)
 {
     test::FakeSystemNotifier broken;
     broken.failInit = true;
-    NotificationService local(store(), clock(), &broken);
+    NotificationService local(worker(), clock(), &broken);
     local.init();
     EXPECT_FALSE(local.isInitialized());
-    local.showNotification(u"T"_s, u"B"_s, u"custom"_s);
-    NotificationService none(store(), clock(), nullptr);
+    show(local, u"T"_s, u"B"_s, u"custom"_s);
+    NotificationService none(worker(), clock(), nullptr);
     none.init();
-    none.showNotification(u"T"_s, u"B"_s, u"custom"_s);
+    show(none, u"T"_s, u"B"_s, u"custom"_s);
     EXPECT_EQ(stored(), 2);
 }
 
@@ -112,7 +118,7 @@ TEST_F(Notifications, DailySummaryCountsActiveTimeOnly)
     events.append(test::appEvent(u"yesterday"_s, morning.addDays(-1), 600));
     store().insertUsageEvents(events);
 
-    DailySummaryTrigger(store(), clock(), service()).trigger();
+    summarise();
     const auto all = store().getAllNotifications(u"daily_summary"_s);
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].title, u"今日使用总结"_s);
@@ -121,11 +127,11 @@ TEST_F(Notifications, DailySummaryCountsActiveTimeOnly)
 
 TEST_F(Notifications, DailySummaryNeedsUseAndThePreference)
 {
-    DailySummaryTrigger(store(), clock(), service()).trigger();
+    summarise();
     EXPECT_EQ(stored(), 0);
     store().insertUsageEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 0, 0), 600)});
     setPreferences([](NotificationPreference& p) { p.dailySummaryEnabled = false; });
-    DailySummaryTrigger(store(), clock(), service()).trigger();
+    summarise();
     EXPECT_EQ(stored(), 0);
 }
 
@@ -138,7 +144,7 @@ protected:
         evaluation.achieved = achieved;
         if (!trigger)
             trigger.emplace(clock(), service());
-        trigger->onGoalEvaluated(id, u"Less video"_s, evaluation, isDecrease);
+        test::runTask(trigger->onGoalEvaluated(id, u"Less video"_s, evaluation, isDecrease));
     }
     int day = 10;
     std::optional<GoalAchievementTrigger> trigger;
@@ -174,6 +180,19 @@ TEST_F(GoalAnnouncements, DesktopFailureAfterStoringCountsAsAnnounced)
     desktop.failShow = true;
     evaluate(10, 0, true, false);
     evaluate(11, 0, true, false);
+    EXPECT_EQ(stored(), 1);
+}
+
+TEST_F(GoalAnnouncements, TwoEvaluationsUnderWayAnnounceOnce)
+{
+    clock().setNow(localTime(2026, 3, day, 10, 0).toMSecsSinceEpoch());
+    GoalEvaluation achieved;
+    achieved.achieved = true;
+    trigger.emplace(clock(), service());
+    QCoro::Task<> first = trigger->onGoalEvaluated(u"g1"_s, u"Read"_s, achieved, false);
+    QCoro::Task<> second = trigger->onGoalEvaluated(u"g1"_s, u"Read"_s, achieved, false);
+    test::runTask(std::move(first));
+    test::runTask(std::move(second));
     EXPECT_EQ(stored(), 1);
 }
 

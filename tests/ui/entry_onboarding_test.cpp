@@ -38,10 +38,11 @@ protected:
         client = std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()),
                                                  secrets, clock());
         test::runTask(client->initialize());
-        locale = std::make_unique<LocaleNotifier>(store());
-        theme = std::make_unique<ThemeModeNotifier>(store());
+        locale = std::make_unique<LocaleNotifier>(worker());
+        theme = std::make_unique<ThemeModeNotifier>(worker());
+        waitForStoreJobs(); // the stored language and theme
         switcher = std::make_unique<LanguageSwitcher>(*locale, QStringList{u"en-US"_s});
-        page = std::make_unique<OnboardingPage>(OnboardingPage::Services{store(), *locale, *theme, client.get(), clock()},
+        page = std::make_unique<OnboardingPage>(OnboardingPage::Services{worker(), *locale, *theme, client.get(), clock()},
                                                 [this] { ++completions; });
     }
     void TearDown() override
@@ -116,7 +117,8 @@ TEST_F(OnboardingTest, SkipForNowCompletesOnceWithTheChosenScenario)
     page->skipButton()->click(); // from step 0 the default scenario stays
     ASSERT_EQ(page->currentStep(), 2);
     auth().skipButton()->click();
-    auth().skipButton()->click();
+    auth().skipButton()->click(); // while the first is being stored
+    waitForStoreJobs();
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(store().getStringSetting(u"user_scenario"_s), u"worker"_s);
     EXPECT_TRUE(store().getBoolSetting(u"onboarding_completed"_s, false));
@@ -140,6 +142,7 @@ TEST_F(OnboardingTest, AChosenScenarioIsStored)
     EXPECT_EQ(labelColor(u"student"_s), labelColor(u"other"_s));
     page->nextButton()->click();
     page->nextButton()->click(); // hidden on the last step; a stray call completes like "Skip for Now"
+    waitForStoreJobs();
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(store().getStringSetting(u"user_scenario"_s), u"freelancer"_s);
 }
@@ -159,7 +162,7 @@ bool inScrolledView(QWidget* widget)
 // not as the tallest of its views (the waiting view).
 TEST_F(OnboardingTest, SkipForNowIsInViewWithoutScrolling)
 {
-    OnboardingPage local(OnboardingPage::Services{store(), *locale, *theme, nullptr, clock()}, [] {});
+    OnboardingPage local(OnboardingPage::Services{worker(), *locale, *theme, nullptr, clock()}, [] {});
     for (OnboardingPage* shown : {page.get(), &local}) { // with a backend, and a build without one
         shown->resize(1024, 560);
         shown->show();
@@ -186,6 +189,7 @@ TEST_F(OnboardingTest, LanguageAndThemeApplyAtOnceAndAreStored)
     QCoreApplication::sendPostedEvents(); // the language change reaches every widget
     EXPECT_TRUE(isZh());
     EXPECT_EQ(page->nextButton()->text(), u"下一步"_s);
+    waitForStoreJobs();
     EXPECT_EQ(store().getStringSetting(u"locale_override"_s), u"zh"_s);
     EXPECT_TRUE(prefs.languageButton(PreferencesStep::ChineseLanguage)->isChosen());
 
@@ -193,10 +197,12 @@ TEST_F(OnboardingTest, LanguageAndThemeApplyAtOnceAndAreStored)
     QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(isZh());
     EXPECT_EQ(page->nextButton()->text(), u"Next"_s);
+    waitForStoreJobs();
     EXPECT_EQ(store().getStringSetting(u"locale_override"_s), u""_s);
 
     prefs.themeButton(PreferencesStep::LightTheme)->click();
     EXPECT_EQ(theme->mode(), ThemeMode::Light);
+    waitForStoreJobs();
     EXPECT_EQ(store().getStringSetting(u"theme_mode"_s), u"light"_s);
     EXPECT_TRUE(prefs.themeButton(PreferencesStep::LightTheme)->isChosen());
     EXPECT_FALSE(prefs.themeButton(PreferencesStep::DarkTheme)->isChosen());
@@ -207,11 +213,13 @@ TEST_F(OnboardingTest, AFailingWriteShowsTheMessageAndLetsTheUserTryAgain)
     execute(u"DROP TABLE app_settings"_s);
     page->skipButton()->click();
     auth().skipButton()->click();
+    waitForStoreJobs();
     EXPECT_EQ(completions, 0);
     EXPECT_FALSE(page->failureMessage()->isHidden());
     EXPECT_EQ(page->failureMessage()->text(), u"Setup failed, please try again"_s);
     EXPECT_EQ(page->currentStep(), 2);
     auth().skipButton()->click(); // not blocked by the first attempt
+    waitForStoreJobs();
     EXPECT_EQ(completions, 0);
     EXPECT_FALSE(page->failureMessage()->isHidden());
 }
@@ -256,6 +264,7 @@ TEST_F(OnboardingTest, SignUpAsksConsentThenWaitsAndCanStillBeSkipped)
     auth().submitButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([this] { return auth().isShowingWaitingView(); }, 5000));
     auth().waitingView()->findChildren<QPushButton*>().last()->click(); // "Skip for Now" under the waiting view
+    waitForStoreJobs();
     EXPECT_EQ(completions, 1);
 }
 

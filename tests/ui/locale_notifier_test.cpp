@@ -1,3 +1,4 @@
+#include "cloud/backend_task_runner.h"
 #include "store/sqlite_service.h"
 #include "support/store_test.h"
 #include "ui/providers/locale_notifier.h"
@@ -29,7 +30,8 @@ QString qtCancelText()
 
 TEST_F(LocaleNotifierTest, OverrideWinsOverTheSystemAndClearingItFollowsTheSystemAgain)
 {
-    LocaleNotifier locale(store());
+    LocaleNotifier locale(worker());
+    test::runTask(locale.waitUntilLoaded());
     LanguageSwitcher switcher(locale, {u"ja-JP"_s});
     EXPECT_FALSE(locale.locale().has_value());
     EXPECT_FALSE(isZh()); // Japanese system: English
@@ -37,14 +39,15 @@ TEST_F(LocaleNotifierTest, OverrideWinsOverTheSystemAndClearingItFollowsTheSyste
     PlaceholderPage page({u"Home", u"首页"});
     page.show();
 
-    locale.setLocale(u"zh"_s);
+    QCoro::Task<> storing = locale.setLocale(u"zh"_s);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(isZh());
+    EXPECT_TRUE(isZh()) << "in force before it is stored";
+    test::runTask(std::move(storing));
     EXPECT_EQ(store().getStringSetting(LocaleNotifier::kSettingKey), u"zh"_s);
     EXPECT_EQ(page.title(), u"首页"_s);          // widgets show their texts again
     EXPECT_EQ(qtCancelText(), u"取消"_s);        // Qt's own dialogs speak Chinese too
 
-    locale.setLocale(std::nullopt);
+    test::runTask(locale.setLocale(std::nullopt));
     QCoreApplication::processEvents();
     EXPECT_FALSE(isZh());
     EXPECT_EQ(store().getStringSetting(LocaleNotifier::kSettingKey), QString());
@@ -52,13 +55,27 @@ TEST_F(LocaleNotifierTest, OverrideWinsOverTheSystemAndClearingItFollowsTheSyste
     EXPECT_EQ(qtCancelText(), u"Cancel"_s);
 }
 
-TEST_F(LocaleNotifierTest, StoredLanguageIsReadAtStart)
+TEST_F(LocaleNotifierTest, StoredLanguageArrivesAfterStartAndIsApplied)
 {
     store().setStringSetting(LocaleNotifier::kSettingKey, u"zh"_s);
-    LocaleNotifier locale(store());
-    EXPECT_EQ(locale.locale(), u"zh"_s);
+    LocaleNotifier locale(worker());
     LanguageSwitcher switcher(locale, {u"en-US"_s});
+    EXPECT_FALSE(isZh()) << "the system's language until the stored one is read";
+    test::runTask(locale.waitUntilLoaded());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(locale.locale(), u"zh"_s);
     EXPECT_TRUE(isZh());
+}
+
+TEST_F(LocaleNotifierTest, LanguageChosenBeforeTheStoredOneArrivesWins)
+{
+    store().setStringSetting(LocaleNotifier::kSettingKey, u"zh"_s);
+    LocaleNotifier locale(worker());
+    QCoro::Task<> storing = locale.setLocale(u"en"_s);
+    test::runTask(locale.waitUntilLoaded());
+    test::runTask(std::move(storing));
+    EXPECT_EQ(locale.locale(), u"en"_s);
+    EXPECT_EQ(store().getStringSetting(LocaleNotifier::kSettingKey), u"en"_s);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "core/json_file.h"
 #include "entry_fixture.h"
 #include "language_guard.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "support/recording_url_opener.h"
 #include "ui/notices/notice_controller.h"
 #include "ui/notices/notice_dialogs.h"
@@ -48,7 +48,7 @@ protected:
         runTask(client->auth().signInWithPassword(u"ann@example.com"_s, u"secret pw"_s));
         StoreOptions options;
         options.inMemory = true;
-        store = std::make_unique<SqliteService>(clock, options);
+        store = std::make_unique<DatabaseWorker>(clock, bus, options);
         config = std::make_unique<RemoteConfigController>([this] { return client.get(); });
         notices = std::make_unique<NoticeController>([this] { return client.get(); }, *config, clock);
         step = std::make_unique<NoticeStartupStep>(NoticeStartupStep::Deps{
@@ -89,7 +89,8 @@ protected:
     test::RecordingUrlOpener opener;
     FakeSync sync;
     std::optional<UpdateInfo> available;
-    std::unique_ptr<SqliteService> store;
+    ChangeBus bus{clock};
+    std::unique_ptr<DatabaseWorker> store;
     std::unique_ptr<RemoteConfigController> config;
     std::unique_ptr<NoticeController> notices;
     std::unique_ptr<NoticeStartupStep> step;
@@ -138,7 +139,7 @@ TEST_F(NoticeStartupStepTest, ASkippedVersionKeepsTheBadgeButOpensNoDialog)
 {
     setRemote(u"latest_version"_s, u"1.5.0"_s);
     setRemote(u"update_url_linux"_s, u"https://example.com/get"_s);
-    store->setStringSetting(NoticeStartupStep::kSkippedVersionKey, u"1.5.0"_s);
+    store->wait([](SqliteService& s) { s.setStringSetting(NoticeStartupStep::kSkippedVersionKey, u"1.5.0"_s); });
     runTask(step->run());
     EXPECT_TRUE(available.has_value());
     EXPECT_EQ(openDialog(u"appUpdateDialog"_s), nullptr);

@@ -1,5 +1,6 @@
 #include "reports_fixture.h"
 
+#include "core/change_bus.h"
 #include "language_guard.h"
 #include "ui/kit/icon_button.h"
 #include "ui/pages/legal/safe_markdown_view.h"
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 
@@ -84,7 +86,26 @@ TEST_F(ReportsTest, AStoreThatCannotBeReadSaysSoAndRetryReadsAgain)
     execute(u"DELETE FROM ai_reports"_s);
     addReport(u"d1"_s, u"daily"_s, QDate(2026, 3, 7));
     QTest::mouseClick(content.findChild<QPushButton*>(u"reportsRetry"_s), Qt::LeftButton);
+    waitForStoreJobs();
     EXPECT_FALSE(error->isVisible());
+    EXPECT_EQ(ids(content.reports(u"daily"_s)), QStringList{u"d1"_s});
+}
+
+TEST_F(ReportsTest, ReportsArrivingBySyncAreListedOtherTablesReadNothing)
+{
+    ReportsContent& content = openContent();
+    QSignalSpy loaded(&content, &ReportsContent::reportsLoaded);
+    addReport(u"d1"_s, u"daily"_s, QDate(2026, 3, 9));
+
+    bus().notifyTable(u"goals"_s);
+    clock().advance(ChangeBus::kBatchDelayMs);
+    waitForStoreJobs();
+    EXPECT_EQ(loaded.count(), 0);
+
+    bus().notifyTable(u"ai_reports"_s);
+    clock().advance(ChangeBus::kBatchDelayMs);
+    waitForStoreJobs();
+    EXPECT_EQ(loaded.count(), 1);
     EXPECT_EQ(ids(content.reports(u"daily"_s)), QStringList{u"d1"_s});
 }
 
@@ -134,6 +155,7 @@ TEST_F(ReportsTest, TodaysReportIsAskedForWithTodaysDateAndTheListsFollow)
     // The report reaches the store by sync while the function runs; a success reads the lists again.
     addReport(u"today"_s, u"daily"_s, QDate(2026, 3, 10), u"Today"_s);
     ASSERT_TRUE(waitUntil([&] { return !content.isGenerating(ReportsContent::kTodayMark); }));
+    waitForStoreJobs(); // the lists' new read
     EXPECT_EQ(generationBodies(),
               (QList<QJsonObject>{{{u"type"_s, u"daily"_s}, {u"date"_s, u"2026-03-10"_s}}}));
     EXPECT_EQ(snackText(), u"Report generated successfully"_s);
@@ -164,6 +186,7 @@ TEST_F(ReportsTest, RegeneratingSendsTheListsTypeAndADateOnlyForDailyReports)
     QTest::mouseClick(content.cards(u"daily"_s).first()->regenerateButton(), Qt::LeftButton);
 
     ASSERT_TRUE(waitUntil([&] { return !content.isGenerating(u"w1"_s) && !content.isGenerating(u"d1"_s); }));
+    waitForStoreJobs();
     EXPECT_EQ(generationBodies(), (QList<QJsonObject>{{{u"type"_s, u"weekly"_s}},
                                                       {{u"type"_s, u"daily"_s}, {u"date"_s, u"2026-03-07"_s}}}));
     for (ReportCard* card : content.cards(u"weekly"_s) + content.cards(u"daily"_s))
@@ -201,6 +224,7 @@ TEST_P(GenerationFailure, EndsTheSpinnerWithAMessage)
         backendClock.advanceSeconds(2);
     }
     ASSERT_TRUE(waitUntil([&] { return !content.isGenerating(ReportsContent::kTodayMark); }));
+    waitForStoreJobs();
     EXPECT_EQ(snackText(), QString::fromUtf16(c.message));
     EXPECT_TRUE(content.generateButton()->isEnabled());
     EXPECT_EQ(content.generateButton()->accessibleName(), u"Generate Today's Report"_s);

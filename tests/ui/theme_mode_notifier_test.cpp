@@ -1,3 +1,4 @@
+#include "cloud/backend_task_runner.h"
 #include "store/sqlite_service.h"
 #include "support/store_test.h"
 #include "ui/providers/theme_mode_notifier.h"
@@ -29,7 +30,11 @@ TEST_P(ThemeModeLoad, ReadsTheStoredModeOrTheOlderKey)
         store().setStringSetting(ThemeModeNotifier::kSettingKey, *c.themeMode);
     if (c.isLightTheme)
         store().setStringSetting(ThemeModeNotifier::kLegacyKey, *c.isLightTheme);
-    EXPECT_EQ(ThemeModeNotifier(store()).mode(), c.expected);
+    ThemeModeNotifier theme(worker());
+    EXPECT_EQ(theme.mode(), ThemeMode::System) << "nothing is read on the interface thread";
+    test::runTask(theme.waitUntilLoaded());
+    EXPECT_TRUE(theme.isLoaded());
+    EXPECT_EQ(theme.mode(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -47,19 +52,41 @@ class ThemeModeNotifierTest : public test::StoreTest {};
 
 TEST_F(ThemeModeNotifierTest, ChangesAreStoredAndSurviveARestart)
 {
-    ThemeModeNotifier theme(store());
+    ThemeModeNotifier theme(worker());
+    test::runTask(theme.waitUntilLoaded());
     QSignalSpy changed(&theme, &ThemeModeNotifier::changed);
 
-    theme.setThemeMode(ThemeMode::System);
-    theme.toggle(); // system becomes light
-    EXPECT_EQ(theme.mode(), ThemeMode::Light);
+    test::runTask(theme.setThemeMode(ThemeMode::System));
+    QCoro::Task<> storing = theme.toggle(); // system becomes light
+    EXPECT_EQ(theme.mode(), ThemeMode::Light) << "in force before it is stored";
+    test::runTask(std::move(storing));
     EXPECT_EQ(store().getStringSetting(ThemeModeNotifier::kSettingKey), u"light"_s);
-    theme.toggle();
+    test::runTask(theme.toggle());
     EXPECT_EQ(theme.mode(), ThemeMode::Dark);
     EXPECT_EQ(changed.count(), 3);
 
     reopen();
-    EXPECT_EQ(ThemeModeNotifier(store()).mode(), ThemeMode::Dark);
+    ThemeModeNotifier restarted(worker());
+    test::runTask(restarted.waitUntilLoaded());
+    EXPECT_EQ(restarted.mode(), ThemeMode::Dark);
+    EXPECT_EQ(store().getStringSetting(ThemeModeNotifier::kSettingKey), u"dark"_s);
+}
+
+TEST_F(ThemeModeNotifierTest, StoredModeArrivesAnnouncedUnlessOneWasChosenMeanwhile)
+{
+    store().setStringSetting(ThemeModeNotifier::kSettingKey, u"light"_s);
+    {
+        ThemeModeNotifier theme(worker());
+        QSignalSpy changed(&theme, &ThemeModeNotifier::changed);
+        test::runTask(theme.waitUntilLoaded());
+        EXPECT_EQ(theme.mode(), ThemeMode::Light);
+        EXPECT_EQ(changed.count(), 1);
+    }
+    ThemeModeNotifier theme(worker());
+    QCoro::Task<> storing = theme.setThemeMode(ThemeMode::Dark); // chosen before the stored mode arrived
+    test::runTask(theme.waitUntilLoaded());
+    test::runTask(std::move(storing));
+    EXPECT_EQ(theme.mode(), ThemeMode::Dark);
     EXPECT_EQ(store().getStringSetting(ThemeModeNotifier::kSettingKey), u"dark"_s);
 }
 

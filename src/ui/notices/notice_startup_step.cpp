@@ -4,7 +4,7 @@
 #include "cloud/remote_config/remote_config_service.h"
 #include "cloud/remote_config/sync_controls.h"
 #include "core/spawn.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "ui/notices/notice_controller.h"
 #include "ui/notices/notice_dialogs.h"
 #include "ui/notices/remote_config_controller.h"
@@ -124,7 +124,10 @@ QCoro::Task<> NoticeStartupStep::checkOptionalUpdate()
             co_return;
         if (m_deps.setAvailableUpdate)
             m_deps.setAvailableUpdate(UpdateInfo{latest, url});
-        if (m_deps.store.getStringSetting(kSkippedVersionKey) == latest)
+        QPointer<NoticeStartupStep> self(this);
+        auto readSkipped = [](SqliteService& store) { return store.getStringSetting(kSkippedVersionKey); };
+        const QString skipped = co_await m_deps.store.run(std::move(readSkipped));
+        if (!self || skipped == latest)
             co_return;
         QWidget* parent = m_deps.dialogParent ? m_deps.dialogParent() : nullptr;
         if (!parent)

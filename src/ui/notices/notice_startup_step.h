@@ -13,9 +13,9 @@ namespace orvane {
 
 using namespace Qt::StringLiterals;
 
+class DatabaseWorker;
 class NoticeController;
 class RemoteConfigController;
-class SqliteService;
 class SyncControls;
 class UrlOpener;
 struct UpdateInfo;
@@ -29,7 +29,7 @@ public:
     struct Deps {
         RemoteConfigController& config;
         NoticeController& notices;
-        SqliteService& store;
+        DatabaseWorker& store;
         std::function<SyncControls*()> sync;                       // none until the sync service exists
         std::function<QWidget*()> dialogParent;                    // none: no dialogs
         std::function<void(std::optional<UpdateInfo>)> setAvailableUpdate;

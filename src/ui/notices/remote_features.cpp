@@ -2,7 +2,7 @@
 
 #include "cloud/update/app_update_service.h"
 #include "core/spawn.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "ui/kit/url_opener.h"
 #include "ui/notices/notice_controller.h"
 #include "ui/notices/notice_startup_step.h"
@@ -35,7 +35,7 @@ RemoteFeatures::RemoteFeatures(AppContext& context, std::function<QWidget*()> di
     m_step = std::make_unique<NoticeStartupStep>(NoticeStartupStep::Deps{
         *m_config,
         *m_notices,
-        context.sqliteService(),
+        context.store(),
         [&context] { return context.syncControls(); },
         dialogParent,
         [&context](std::optional<UpdateInfo> update) { context.setAvailableUpdate(std::move(update)); },
@@ -80,10 +80,12 @@ AppUpdateDialog::Actions RemoteFeatures::updateActions() const
         if (exit)
             exit(); // the tracking part of the exit sequence runs before the program ends
     };
-    SqliteService& store = m_context.sqliteService();
     AppContext& context = m_context;
-    actions.skipVersion = [&store, &context](const QString& version) {
-        store.setStringSetting(NoticeStartupStep::kSkippedVersionKey, version);
+    actions.skipVersion = [&context](const QString& version) {
+        auto store = [version](SqliteService& s) {
+            s.setStringSetting(NoticeStartupStep::kSkippedVersionKey, version);
+        };
+        spawn(context.store().run(std::move(store)), u"skipVersion"_s);
         context.setAvailableUpdate(std::nullopt);
     };
     return actions;

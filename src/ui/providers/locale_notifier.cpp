@@ -1,31 +1,65 @@
 #include "ui/providers/locale_notifier.h"
 
 #include "core/app_log_service.h"
-#include "store/sqlite_service.h"
+#include "core/spawn.h"
+#include "store/database_worker.h"
+
+#include <QPointer>
+
+#include <QCoro/QCoroSignal>
 
 using namespace Qt::StringLiterals;
 
 namespace orvane {
 
-LocaleNotifier::LocaleNotifier(SqliteService& store, QObject* parent) : QObject(parent), m_store(store)
+LocaleNotifier::LocaleNotifier(DatabaseWorker& store, QObject* parent) : QObject(parent), m_store(store)
 {
+    spawn(load(), u"locale_load"_s);
+}
+
+std::optional<QString> LocaleNotifier::readStored(SqliteService& store)
+{
+    const QString stored = store.getStringSetting(kSettingKey).trimmed();
+    if (stored.isEmpty())
+        return std::nullopt;
+    return stored;
+}
+
+QCoro::Task<> LocaleNotifier::load()
+{
+    QPointer<LocaleNotifier> self(this);
+    std::optional<std::optional<QString>> stored;
     try {
-        const QString stored = m_store.getStringSetting(kSettingKey).trimmed();
-        if (!stored.isEmpty())
-            m_locale = stored;
+        stored = co_await m_store.run(&LocaleNotifier::readStored);
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"Reading the interface language failed"_s,
                                  {{u"error"_s, QString::fromUtf8(e.what())}});
     }
+    if (!self)
+        co_return;
+    m_loaded = true;
+    if (stored && !m_chosen && *stored != m_locale) {
+        m_locale = *stored;
+        emit changed();
+    }
+    emit loaded();
 }
 
-void LocaleNotifier::setLocale(std::optional<QString> languageCode)
+QCoro::Task<> LocaleNotifier::waitUntilLoaded()
+{
+    if (!m_loaded)
+        co_await qCoro(this, &LocaleNotifier::loaded);
+}
+
+QCoro::Task<> LocaleNotifier::setLocale(std::optional<QString> languageCode)
 {
     if (languageCode && languageCode->trimmed().isEmpty())
         languageCode.reset();
+    m_chosen = true;
     m_locale = std::move(languageCode);
     emit changed();
-    m_store.setStringSetting(kSettingKey, m_locale.value_or(QString()));
+    auto store = [text = m_locale.value_or(QString())](SqliteService& s) { s.setStringSetting(kSettingKey, text); };
+    co_await m_store.run(std::move(store));
 }
 
 } // namespace orvane

@@ -3,35 +3,50 @@
 #include <QObject>
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
 #include <optional>
 
 namespace orvane {
 
 using namespace Qt::StringLiterals;
 
+class DatabaseWorker;
 class SqliteService;
 
 // The interface language chosen in the settings: a language code ("en", "zh"), or none to follow the
-// system. Kept in the setting "locale_override" (empty for none); read once when created.
+// system. Kept in the setting "locale_override" (empty for none); loaded in a job started when created and
+// applied (and announced) when it arrives, unless a language was chosen meanwhile.
 class LocaleNotifier final : public QObject {
     Q_OBJECT
 public:
     static inline const QString kSettingKey = u"locale_override"_s;
 
-    explicit LocaleNotifier(SqliteService& store, QObject* parent = nullptr);
+    explicit LocaleNotifier(DatabaseWorker& store, QObject* parent = nullptr);
 
     const std::optional<QString>& locale() const { return m_locale; }
+    bool isLoaded() const { return m_loaded; }
+    // Resumes once the stored language was read (or reading it failed); at once when that already happened.
+    QCoro::Task<> waitUntilLoaded();
 
     // Takes effect at once, then stores it; a failing store keeps the new language for this run and
-    // reaches the caller.
-    void setLocale(std::optional<QString> languageCode);
+    // reaches the awaiting caller.
+    QCoro::Task<> setLocale(std::optional<QString> languageCode);
+
+    // The stored language, read on the worker.
+    static std::optional<QString> readStored(SqliteService& store);
 
 signals:
     void changed();
+    void loaded();
 
 private:
-    SqliteService& m_store;
+    QCoro::Task<> load();
+
+    DatabaseWorker& m_store;
     std::optional<QString> m_locale;
+    bool m_loaded = false;
+    bool m_chosen = false; // a language was set before the stored one arrived
 };
 
 } // namespace orvane

@@ -1,7 +1,12 @@
 #include "ui/providers/theme_mode_notifier.h"
 
 #include "core/app_log_service.h"
-#include "store/sqlite_service.h"
+#include "core/spawn.h"
+#include "store/database_worker.h"
+
+#include <QPointer>
+
+#include <QCoro/QCoroSignal>
 
 using namespace Qt::StringLiterals;
 
@@ -23,39 +28,60 @@ QString modeText(ThemeMode mode)
 
 } // namespace
 
-ThemeModeNotifier::ThemeModeNotifier(SqliteService& store, QObject* parent) : QObject(parent), m_store(store)
+ThemeModeNotifier::ThemeModeNotifier(DatabaseWorker& store, QObject* parent) : QObject(parent), m_store(store)
 {
-    load();
+    spawn(load(), u"theme_mode_load"_s);
 }
 
-void ThemeModeNotifier::load()
+ThemeMode ThemeModeNotifier::readStored(SqliteService& store)
 {
+    const QString stored = store.getStringSetting(kSettingKey);
+    if (stored == u"light")
+        return ThemeMode::Light;
+    if (stored == u"dark")
+        return ThemeMode::Dark;
+    if (!stored.isEmpty())
+        return ThemeMode::System;
+    return store.getBoolSetting(kLegacyKey, false) ? ThemeMode::Light : ThemeMode::Dark;
+}
+
+QCoro::Task<> ThemeModeNotifier::load()
+{
+    QPointer<ThemeModeNotifier> self(this);
+    std::optional<ThemeMode> stored;
     try {
-        const QString stored = m_store.getStringSetting(kSettingKey);
-        if (stored == u"light")
-            m_mode = ThemeMode::Light;
-        else if (stored == u"dark")
-            m_mode = ThemeMode::Dark;
-        else if (!stored.isEmpty())
-            m_mode = ThemeMode::System;
-        else
-            m_mode = m_store.getBoolSetting(kLegacyKey, false) ? ThemeMode::Light : ThemeMode::Dark;
+        stored = co_await m_store.run(&ThemeModeNotifier::readStored);
     } catch (const std::exception& e) {
-        AppLogService::logSystem(u"Reading the theme mode failed"_s,
-                                 {{u"error"_s, QString::fromUtf8(e.what())}});
+        AppLogService::logSystem(u"Reading the theme mode failed"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
     }
+    if (!self)
+        co_return;
+    m_loaded = true;
+    if (stored && !m_chosen && *stored != m_mode) {
+        m_mode = *stored;
+        emit changed();
+    }
+    emit loaded();
 }
 
-void ThemeModeNotifier::setThemeMode(ThemeMode mode)
+QCoro::Task<> ThemeModeNotifier::waitUntilLoaded()
 {
+    if (!m_loaded)
+        co_await qCoro(this, &ThemeModeNotifier::loaded);
+}
+
+QCoro::Task<> ThemeModeNotifier::setThemeMode(ThemeMode mode)
+{
+    m_chosen = true;
     m_mode = mode;
     emit changed();
-    m_store.setStringSetting(kSettingKey, modeText(mode));
+    auto store = [text = modeText(mode)](SqliteService& s) { s.setStringSetting(kSettingKey, text); };
+    co_await m_store.run(std::move(store));
 }
 
-void ThemeModeNotifier::toggle()
+QCoro::Task<> ThemeModeNotifier::toggle()
 {
-    setThemeMode(m_mode == ThemeMode::Light ? ThemeMode::Dark : ThemeMode::Light);
+    return setThemeMode(m_mode == ThemeMode::Light ? ThemeMode::Dark : ThemeMode::Light);
 }
 
 } // namespace orvane

@@ -5,39 +5,52 @@
 #include <QObject>
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
 namespace orvane {
 
 using namespace Qt::StringLiterals;
 
+class DatabaseWorker;
 class SqliteService;
 
-// The theme mode chosen in the settings. Starts in system mode and reads the setting "theme_mode"
-// ("system", "light" or "dark"); while that is empty, the older "is_light_theme" decides (default false:
-// dark).
+// The theme mode chosen in the settings. Starts in system mode and loads the setting "theme_mode"
+// ("system", "light" or "dark") in a job started when created; while that is empty, the older "is_light_theme"
+// decides (default false: dark). The loaded mode is applied (and announced) when it arrives, unless a mode was
+// chosen meanwhile.
 class ThemeModeNotifier final : public QObject {
     Q_OBJECT
 public:
     static inline const QString kSettingKey = u"theme_mode"_s;
     static inline const QString kLegacyKey = u"is_light_theme"_s;
 
-    explicit ThemeModeNotifier(SqliteService& store, QObject* parent = nullptr);
+    explicit ThemeModeNotifier(DatabaseWorker& store, QObject* parent = nullptr);
 
     ThemeMode mode() const { return m_mode; }
+    bool isLoaded() const { return m_loaded; }
+    // Resumes once the stored mode was read (or reading it failed); at once when that already happened.
+    QCoro::Task<> waitUntilLoaded();
 
     // Takes effect at once, then stores it; a failing store keeps the new mode for this run and reaches
-    // the caller.
-    void setThemeMode(ThemeMode mode);
+    // the awaiting caller.
+    QCoro::Task<> setThemeMode(ThemeMode mode);
     // Light becomes dark; dark and system become light.
-    void toggle();
+    QCoro::Task<> toggle();
+
+    // The stored mode, read on the worker.
+    static ThemeMode readStored(SqliteService& store);
 
 signals:
     void changed();
+    void loaded();
 
 private:
-    void load();
+    QCoro::Task<> load();
 
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     ThemeMode m_mode = ThemeMode::System;
+    bool m_loaded = false;
+    bool m_chosen = false; // a mode was set before the stored one arrived
 };
 
 } // namespace orvane

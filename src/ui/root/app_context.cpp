@@ -2,6 +2,8 @@
 
 #include "store/database_worker.h"
 
+#include <QPointer>
+
 #include "ui/providers/locale_notifier.h"
 #include "ui/providers/theme_mode_notifier.h"
 
@@ -18,9 +20,17 @@ AppContext::AppContext(const Clock& clock, DatabaseWorker& store, UsageAggregato
     , m_deviceId(std::move(deviceId))
     , m_enforcer(enforcer)
     , m_bus(bus)
-    , m_theme(new ThemeModeNotifier(store.unsafeDirect(), this))
-    , m_locale(new LocaleNotifier(store.unsafeDirect(), this))
+    , m_theme(new ThemeModeNotifier(store, this))
+    , m_locale(new LocaleNotifier(store, this))
 {
+}
+
+QCoro::Task<> AppContext::waitForStoredPreferences()
+{
+    QPointer<LocaleNotifier> locale(m_locale);
+    co_await m_theme->waitUntilLoaded();
+    if (locale)
+        co_await locale->waitUntilLoaded();
 }
 
 SqliteService& AppContext::sqliteService() const

@@ -58,6 +58,9 @@ public:
     ChangeBus& changeBus() const { return m_bus; }
     ThemeModeNotifier& themeMode() const { return *m_theme; }
     LocaleNotifier& locale() const { return *m_locale; }
+    // Resumes once the stored theme and language were read; start-up awaits it before building the window so
+    // that the first frame already shows them.
+    QCoro::Task<> waitForStoredPreferences();
 
     LocalWsServer* wsServer() const { return m_wsServer; }
     void setWsServer(LocalWsServer* server);

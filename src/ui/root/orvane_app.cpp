@@ -6,7 +6,7 @@
 #include "core/spawn.h"
 #include "core/records/app_limit_notice.h"
 #include "store/setting_keys.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "tracking/app_limit_enforcer.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
 #include "ui/kit/url_opener.h"
@@ -95,7 +95,7 @@ void OrvaneApp::onFirstFrame()
         return;
     m_firstFrameDone = true;
 
-    checkOnboarding();
+    spawn(checkOnboarding(), u"onboarding_check"_s);
     connect(&m_context.appLimitEnforcer(), &AppLimitEnforcer::notice, this, &OrvaneApp::showLimitDialog);
     connect(&m_context, &AppContext::sessionExpired, m_sessionExpired, &QWidget::show);
     // The notices and configuration step runs once the backend client is ready: now when it already is.
@@ -115,21 +115,27 @@ void OrvaneApp::onApplicationStateChanged(Qt::ApplicationState state)
         spawn(analytics->flush(), u"analytics.flush"_s);
 }
 
-void OrvaneApp::checkOnboarding()
+QCoro::Task<> OrvaneApp::checkOnboarding()
 {
+    QPointer<OrvaneApp> self(this);
     bool completed = false;
     try {
-        completed = m_context.sqliteService().getBoolSetting(setting_keys::kOnboardingCompleted, false);
+        auto read = [](SqliteService& store) {
+            return store.getBoolSetting(setting_keys::kOnboardingCompleted, false);
+        };
+        completed = co_await m_context.store().run(std::move(read));
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"First-run flag could not be read"_s,
                                  {{u"error"_s, QString::fromUtf8(e.what())}});
     }
+    if (!self || m_exiting)
+        co_return;
     m_onboardingCompleted = completed;
     if (completed) {
         showHome();
-        return;
+        co_return;
     }
-    m_onboarding = new OnboardingPage({m_context.sqliteService(), m_context.locale(), m_context.themeMode(),
+    m_onboarding = new OnboardingPage({m_context.store(), m_context.locale(), m_context.themeMode(),
                                         m_context.backendClient(), m_context.clock()},
                                        [this] {
                                            m_onboardingCompleted = true;

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <QCoro/QCoroTask>
+
 #include <functional>
 #include <optional>
 
@@ -31,8 +33,8 @@ public:
     OrvaneApp(AppContext& context, Host host, QWidget* parent = nullptr);
     ~OrvaneApp() override;
 
-    // Runs once the window has shown its first frame: reads the first-run flag and subscribes to limit notices
-    // and to the context's session expiry.
+    // Runs once the window has shown its first frame: starts reading the first-run flag (the loading view shows
+    // until it arrives) and subscribes to limit notices and to the context's session expiry.
     void onFirstFrame();
 
     // The tray's exit item and SIGTERM: at most once per process. Stops tracking with its last segment written,
@@ -55,7 +57,7 @@ signals:
     void limitAlertShown(QWidget* dialog);
 
 private:
-    void checkOnboarding();
+    QCoro::Task<> checkOnboarding();
     void showHome();
     void showLimitDialog(const AppLimitNotice& notice);
     void applyTheme();

@@ -1,5 +1,7 @@
 #include "ui/shell/full_app_bar.h"
 
+#include "core/spawn.h"
+#include "store/database_worker.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/pill.h"
 #include "ui/kit/snack_bar.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
@@ -98,18 +101,11 @@ FullAppBar::FullAppBar(AppContext& context, PagePusher pushPage, QWidget* parent
     dragLayout->addStretch(1);
 
     m_sync = new SyncStatusIcon(this);
-    m_bell = new NotificationBell(context.sqliteService(), this);
+    m_bell = new NotificationBell(context.store(), this);
     connect(m_bell, &QToolButton::clicked, this, &FullAppBar::openNotifications);
     m_theme = new IconButton(IconName::DarkMode, 16, QString(), this);
     m_theme->setObjectName(u"themeToggle"_s);
-    connect(m_theme, &QToolButton::clicked, this, [this] {
-        try {
-            m_context.themeMode().toggle();
-        } catch (const std::exception& e) {
-            // The new theme holds for this run; only storing it failed.
-            SnackBar::error(this, t(text::kThemeSaveFailed), QString::fromUtf8(e.what()));
-        }
-    });
+    connect(m_theme, &QToolButton::clicked, this, [this] { spawn(toggleTheme(), u"theme_toggle"_s); });
     m_user = new UserMenuButton(this);
     auto* divider = new QWidget(this);
     divider->setObjectName(u"verticalDivider"_s);
@@ -147,9 +143,21 @@ FullAppBar::FullAppBar(AppContext& context, PagePusher pushPage, QWidget* parent
     renderMaximized();
 }
 
+QCoro::Task<> FullAppBar::toggleTheme()
+{
+    QPointer<FullAppBar> self(this);
+    try {
+        co_await m_context.themeMode().toggle();
+    } catch (const std::exception& e) {
+        // The new theme holds for this run; only storing it failed.
+        if (self)
+            SnackBar::error(this, t(text::kThemeSaveFailed), QString::fromUtf8(e.what()));
+    }
+}
+
 void FullAppBar::openNotifications()
 {
-    auto* page = new NotificationsPage(m_context.sqliteService(), m_context.clock());
+    auto* page = new NotificationsPage(m_context.store(), m_context.clock());
     connect(page, &QObject::destroyed, m_bell, &NotificationBell::reload);
     m_pushPage(page);
 }

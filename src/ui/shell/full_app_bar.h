@@ -45,6 +45,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QCoro::Task<> toggleTheme();
     void renderTheme();
     void renderUpdate();
     void renderMaximized();

@@ -1,19 +1,25 @@
 #include "ui/shell/notification_bell.h"
 
 #include "core/app_log_service.h"
-#include "store/sqlite_service.h"
+#include "core/spawn.h"
+#include "store/database_worker.h"
 #include "ui/shell/title_bar_texts.h"
 
 #include <QPainter>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
 namespace orvane {
 
-NotificationBell::NotificationBell(SqliteService& store, QWidget* parent)
+NotificationBell::NotificationBell(DatabaseWorker& store, QWidget* parent)
     : IconButton(IconName::NotificationsOutlined, 16, t(text::kNotificationsBell), parent), m_store(store)
 {
     setObjectName(u"notificationBell"_s);
+    connect(&store.bus(), &ChangeBus::tableChanged, this, [this](const QString& table) {
+        if (table == u"notifications"_s)
+            reload();
+    });
     reload();
 }
 
@@ -26,13 +32,23 @@ QString NotificationBell::badgeText(qint64 count)
 
 void NotificationBell::reload()
 {
+    spawn(load(++m_generation), u"notification_bell"_s);
+}
+
+QCoro::Task<> NotificationBell::load(int generation)
+{
+    QPointer<NotificationBell> self(this);
+    qint64 count = 0;
     try {
-        m_count = m_store.getNotificationUnreadCount();
+        count = co_await m_store.call(&SqliteService::getNotificationUnreadCount);
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"Unread notification count could not be read"_s,
                                  {{u"error"_s, QString::fromUtf8(e.what())}});
-        return;
+        co_return;
     }
+    if (!self || generation != m_generation)
+        co_return;
+    m_count = count;
     setAccessibleDescription(badgeText(m_count));
     update();
 }

@@ -21,11 +21,12 @@ using namespace Qt::StringLiterals;
 //
 //     class TaskListState final : public AsyncProvider<QList<Tasks>> {
 //     public:
-//         explicit TaskListState(SqliteService& store) : m_store(store) {}
+//         explicit TaskListState(DatabaseWorker& store) : m_store(store) {}
 //     protected:
-//         QCoro::Task<QList<Tasks>> build() override { co_return m_store.getAllTasks(); }
+//         // One job on the database worker; several reads of one load go into the same job.
+//         QCoro::Task<QList<Tasks>> build() override { co_return co_await m_store.call(&SqliteService::getAllTasks); }
 //     private:
-//         SqliteService& m_store;
+//         DatabaseWorker& m_store;
 //     };
 //
 //     auto tasks = std::make_shared<TaskListState>(store);
@@ -49,7 +50,8 @@ public:
     }
 
 protected:
-    // Builds the value; runs on the interface thread and never touches widgets.
+    // Builds the value; runs on the interface thread, awaits the database worker for store reads and never
+    // touches widgets.
     virtual QCoro::Task<T> build() = 0;
 
     // Replaces the value at once (a selection that needs no new load); a load under way is dropped.

@@ -71,15 +71,16 @@ protected:
 
     NotificationsPage* open()
     {
-        auto* page = new NotificationsPage(store(), clock(), &window);
+        auto* page = new NotificationsPage(worker(), clock(), &window);
         page->resize(window.size());
         window.show();
         page->show();
+        waitForStoreJobs(); // the first load
         return page;
     }
 
-    // Drags a row horizontally by dx pixels from its centre.
-    static void swipe(NotificationRow* row, int dx)
+    // Drags a row horizontally by dx pixels from its centre, and waits for the deletion it may start.
+    void swipe(NotificationRow* row, int dx)
     {
         const QPoint from = row->rect().center();
         const QPoint to = from + QPoint(dx, 0);
@@ -89,6 +90,7 @@ protected:
             QCoreApplication::sendEvent(row, &move);
         }
         QTest::mouseRelease(row, Qt::LeftButton, {}, to);
+        waitForStoreJobs();
     }
 
     qint64 unread() { return store().getNotificationUnreadCount(); }
@@ -126,11 +128,13 @@ TEST_F(NotificationsPageTest, FilterMenuNarrowsToATypeAndAllShowsEveryType)
     ASSERT_EQ(menu->actions().size(), 4);
     EXPECT_EQ(menu->actions()[2]->text(), u"Goal Achieved"_s);
     menu->actions()[2]->trigger();
+    waitForStoreJobs();
     ASSERT_EQ(page->notifications().size(), 1);
     EXPECT_EQ(page->notifications().first().type, u"goal_achieved"_s);
     menu->close();
 
     page->openFilterMenu()->actions()[0]->trigger();
+    waitForStoreJobs();
     EXPECT_EQ(page->notifications().size(), 3);
     EXPECT_EQ(page->typeFilter(), std::nullopt);
 }
@@ -141,8 +145,10 @@ TEST_F(NotificationsPageTest, MarkAllReadAlsoMarksOtherTypesAndThenHides)
     add(u"focus_reminder"_s, false, 2);
     NotificationsPage* page = open();
     page->setTypeFilter(u"daily_summary"_s);
+    waitForStoreJobs();
     ASSERT_TRUE(page->markAllVisible());
     QTest::mouseClick(page->findChild<QToolButton*>(u"markAllRead"_s), Qt::LeftButton);
+    waitForStoreJobs();
     EXPECT_EQ(unread(), 0);
     EXPECT_TRUE(page->notifications().first().isRead);
     EXPECT_FALSE(page->markAllVisible());
@@ -157,9 +163,11 @@ TEST_F(NotificationsPageTest, TapMarksAnUnreadOneAndSendsNothingForARead)
     NotificationsPage* page = open();
 
     QTest::mouseClick(page->rowFor(old), Qt::LeftButton);
+    waitForStoreJobs();
     EXPECT_EQ(count(u"writes"_s), 0);
 
     QTest::mouseClick(page->rowFor(fresh), Qt::LeftButton);
+    waitForStoreJobs();
     EXPECT_EQ(count(u"writes"_s), 1);
     EXPECT_EQ(unread(), 0);
     EXPECT_TRUE(page->rowFor(fresh)->notification().isRead);
@@ -222,6 +230,7 @@ TEST_F(NotificationsPageTest, FailedLoadShowsAnErrorAndRetryLoadsAgain)
     auto* retry = page->findChild<QPushButton*>(u"notificationsRetry"_s);
     ASSERT_TRUE(retry && retry->isVisible());
     QTest::mouseClick(retry, Qt::LeftButton);
+    waitForStoreJobs();
     EXPECT_EQ(page->view(), NotificationsPage::View::List);
     EXPECT_EQ(page->notifications().size(), 1);
 }

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <SQLiteCpp/Database.h>
@@ -41,16 +42,34 @@ TEST_F(NotificationBellStore, ReadsTheUnreadCountAndKeepsItWhenAReadFails)
     add(false);
     add(false);
     add(true);
-    NotificationBell bell(store());
+    NotificationBell bell(worker());
+    waitForStoreJobs();
     EXPECT_EQ(bell.unreadCount(), 2);
     EXPECT_EQ(bell.toolTip(), u"Notifications"_s);
     add(false);
     bell.reload();
+    waitForStoreJobs();
     EXPECT_EQ(bell.unreadCount(), 3);
 
     db().exec("DROP TABLE notifications");
     bell.reload();
+    waitForStoreJobs();
     EXPECT_EQ(bell.unreadCount(), 3);
+}
+
+TEST_F(NotificationBellStore, FollowsNotificationsWrittenThroughTheWorker)
+{
+    NotificationBell bell(worker());
+    waitForStoreJobs();
+    EXPECT_EQ(bell.unreadCount(), 0);
+    AppNotification n;
+    n.title = u"t"_s;
+    n.createdAt = QDateTime::fromMSecsSinceEpoch(clock().nowMs());
+    QSignalSpy published(&bus(), &ChangeBus::tableChanged);
+    worker().wait([n](SqliteService& store) { store.insertNotification(n); });
+    ASSERT_TRUE(published.count() > 0 || published.wait(2000));
+    waitForStoreJobs();
+    EXPECT_EQ(bell.unreadCount(), 1);
 }
 
 class SyncIndicator : public ::testing::Test {

@@ -2,7 +2,8 @@
 
 #include "core/app_log_service.h"
 #include "core/clock.h"
-#include "store/sqlite_service.h"
+#include "core/spawn.h"
+#include "store/database_worker.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/kit_texts.h"
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -47,7 +49,7 @@ QWidget* centred(QWidget* parent, std::initializer_list<QWidget*> items)
 
 } // namespace
 
-NotificationsPage::NotificationsPage(SqliteService& store, const Clock& clock, QWidget* parent)
+NotificationsPage::NotificationsPage(DatabaseWorker& store, const Clock& clock, QWidget* parent)
     : QWidget(parent), m_store(store), m_clock(clock)
 {
     setObjectName(u"notificationsPage"_s);
@@ -145,16 +147,31 @@ QString NotificationsPage::formatTimeAgo(const QDateTime& created, const QDateTi
 void NotificationsPage::load()
 {
     setView(View::Loading);
+    spawn(loadNotifications(++m_generation), u"notifications_load"_s);
+}
+
+QCoro::Task<> NotificationsPage::loadNotifications(int generation)
+{
+    QPointer<NotificationsPage> self(this);
+    QList<AppNotification> loaded;
+    std::optional<QString> failure;
     try {
-        m_notifications = m_store.getAllNotifications(m_type);
+        auto read = [type = m_type](SqliteService& store) { return store.getAllNotifications(type); };
+        loaded = co_await m_store.run(std::move(read));
     } catch (const std::exception& e) {
-        AppLogService::logSystem(u"Notifications could not be read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!self || generation != m_generation)
+        co_return;
+    if (failure) {
+        AppLogService::logSystem(u"Notifications could not be read"_s, {{u"error"_s, *failure}});
         m_notifications.clear();
-        m_errorText->setText(t(text::kNotificationsLoadFailed) + u"\n"_s + QString::fromUtf8(e.what()));
+        m_errorText->setText(t(text::kNotificationsLoadFailed) + u"\n"_s + *failure);
         rebuildRows();
         setView(View::Error);
-        return;
+        co_return;
     }
+    m_notifications = std::move(loaded);
     rebuildRows();
     setView(m_notifications.isEmpty() ? View::Empty : View::List);
 }
@@ -171,12 +188,24 @@ void NotificationsPage::markAsRead(const QString& id)
                                  [&](const AppNotification& n) { return n.id == id; });
     if (it == m_notifications.end() || it->isRead)
         return;
+    spawn(storeRead(id), u"notification_read"_s);
+}
+
+QCoro::Task<> NotificationsPage::storeRead(QString id)
+{
+    QPointer<NotificationsPage> self(this);
     try {
-        m_store.markNotificationAsRead(id);
+        co_await m_store.call(&SqliteService::markNotificationAsRead, id);
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"Notification could not be marked read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
-        return;
+        co_return;
     }
+    if (!self)
+        co_return;
+    const auto it = std::find_if(m_notifications.begin(), m_notifications.end(),
+                                 [&](const AppNotification& n) { return n.id == id; });
+    if (it == m_notifications.end())
+        co_return;
     it->isRead = true;
     if (NotificationRow* row = rowFor(id))
         row->setNotification(*it);
@@ -185,12 +214,20 @@ void NotificationsPage::markAsRead(const QString& id)
 
 void NotificationsPage::markAllAsRead()
 {
+    spawn(storeAllRead(), u"notifications_read"_s);
+}
+
+QCoro::Task<> NotificationsPage::storeAllRead()
+{
+    QPointer<NotificationsPage> self(this);
     try {
-        m_store.markAllNotificationsAsRead();
+        co_await m_store.call(&SqliteService::markAllNotificationsAsRead);
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"Notifications could not be marked read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
-        return;
+        co_return;
     }
+    if (!self)
+        co_return;
     for (AppNotification& notification : m_notifications) {
         notification.isRead = true;
         if (NotificationRow* row = rowFor(notification.id.value_or(QString())))
@@ -201,19 +238,31 @@ void NotificationsPage::markAllAsRead()
 
 void NotificationsPage::deleteNotification(const QString& id)
 {
-    NotificationRow* row = rowFor(id);
-    if (row)
+    if (NotificationRow* row = rowFor(id))
         row->hide(); // leaves the view at once; comes back if the store refuses
+    spawn(storeDeletion(id), u"notification_delete"_s);
+}
+
+QCoro::Task<> NotificationsPage::storeDeletion(QString id)
+{
+    QPointer<NotificationsPage> self(this);
+    std::optional<QString> failure;
     try {
-        m_store.deleteNotification(id);
+        co_await m_store.call(&SqliteService::deleteNotification, id);
     } catch (const std::exception& e) {
-        AppLogService::logSystem(u"Notification could not be deleted"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        failure = QString::fromUtf8(e.what());
+        AppLogService::logSystem(u"Notification could not be deleted"_s, {{u"error"_s, *failure}});
+    }
+    if (!self)
+        co_return;
+    NotificationRow* row = rowFor(id);
+    if (failure) {
         if (row) {
             row->resetSwipe();
             row->show();
         }
-        SnackBar::error(this, t(text::kNotificationDeleteFailed), QString::fromUtf8(e.what()));
-        return;
+        SnackBar::error(this, t(text::kNotificationDeleteFailed), *failure);
+        co_return;
     }
     m_notifications.removeIf([&](const AppNotification& n) { return n.id == id; });
     if (row) {

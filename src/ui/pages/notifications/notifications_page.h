@@ -7,6 +7,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <QCoro/QCoroTask>
+
 #include <optional>
 
 class QLabel;
@@ -18,13 +20,14 @@ namespace orvane {
 
 class Clock;
 class IconButton;
+class DatabaseWorker;
 class NotificationRow;
-class SqliteService;
 
 // The in-app notifications, newest first (the store's 50 newest), filtered by type; a tap marks one read,
 // "Mark All Read" marks every stored one read, swiping a row away deletes it. The title bar's bell pushes
 // it; its back button deletes it. A delete that fails puts the row back and says why; a read that fails
-// shows an error with Retry.
+// shows an error with Retry. Every read and write is a job on the database worker: the methods below start one
+// and return at once.
 class NotificationsPage final : public QWidget {
     Q_OBJECT
 public:
@@ -34,9 +37,9 @@ public:
         QColor color;
     };
 
-    NotificationsPage(SqliteService& store, const Clock& clock, QWidget* parent = nullptr);
+    NotificationsPage(DatabaseWorker& store, const Clock& clock, QWidget* parent = nullptr);
 
-    void load();
+    void load(); // only the latest load shows
     void setTypeFilter(std::optional<QString> type); // and loads again
     std::optional<QString> typeFilter() const { return m_type; }
     void markAsRead(const QString& id);
@@ -54,12 +57,17 @@ public:
     static QString formatTimeAgo(const QDateTime& created, const QDateTime& now);
 
 private:
+    QCoro::Task<> loadNotifications(int generation);
+    QCoro::Task<> storeRead(QString id);
+    QCoro::Task<> storeAllRead();
+    QCoro::Task<> storeDeletion(QString id);
     void setView(View view);
     void rebuildRows();
     void refreshMarkAll();
 
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     const Clock& m_clock;
+    int m_generation = 0;
     std::optional<QString> m_type;
     QList<AppNotification> m_notifications;
     View m_view = View::Loading;

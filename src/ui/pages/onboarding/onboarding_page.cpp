@@ -1,7 +1,8 @@
 #include "ui/pages/onboarding/onboarding_page.h"
 
+#include "core/spawn.h"
+#include "store/database_worker.h"
 #include "store/setting_keys.h"
-#include "store/sqlite_service.h"
 #include "ui/pages/auth/entry_style.h"
 #include "ui/pages/onboarding/auth_step.h"
 #include "ui/pages/onboarding/choice_button.h"
@@ -14,6 +15,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -154,14 +156,29 @@ void OnboardingPage::completeOnboarding()
         return;
     m_completing = true;
     m_failure->hide();
+    spawn(storeCompletion(), u"onboarding_complete"_s);
+}
+
+QCoro::Task<> OnboardingPage::storeCompletion()
+{
+    QPointer<OnboardingPage> self(this);
+    bool stored = true;
     try {
-        m_store.setStringSetting(setting_keys::kUserScenario, m_scenario);
-        m_store.setBoolSetting(setting_keys::kOnboardingCompleted, true);
+        auto write = [scenario = m_scenario](SqliteService& store) {
+            store.setStringSetting(setting_keys::kUserScenario, scenario);
+            store.setBoolSetting(setting_keys::kOnboardingCompleted, true);
+        };
+        co_await m_store.run(std::move(write));
     } catch (const std::exception&) {
+        stored = false;
+    }
+    if (!self)
+        co_return;
+    if (!stored) {
         m_completing = false;
         m_failure->setText(t(onboardingtext::kSetupFailed));
         m_failure->show();
-        return;
+        co_return;
     }
     m_onComplete(); // the root replaces this page; nothing here runs after it
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <QCoro/QCoroTask>
+
 #include <functional>
 
 class QLabel;
@@ -16,10 +18,10 @@ using namespace Qt::StringLiterals;
 class AuthStep;
 class BackendClient;
 class Clock;
+class DatabaseWorker;
 class LocaleNotifier;
 class PreferencesStep;
 class ScenarioStep;
-class SqliteService;
 class StepMarks;
 class ThemeModeNotifier;
 
@@ -30,7 +32,7 @@ class OnboardingPage final : public QWidget {
     Q_OBJECT
 public:
     struct Services {
-        SqliteService& store;
+        DatabaseWorker& store;
         LocaleNotifier& locale;
         ThemeModeNotifier& theme;
         BackendClient* client; // none: the cloud step says sign-in is unavailable
@@ -61,11 +63,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    QCoro::Task<> storeCompletion();
     void render();
     void retranslate();
     void applyStyle();
 
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     std::function<void()> m_onComplete;
     QString m_scenario = u"worker"_s;
     bool m_completing = false;

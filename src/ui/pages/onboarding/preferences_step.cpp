@@ -1,6 +1,7 @@
 #include "ui/pages/onboarding/preferences_step.h"
 
 #include "core/app_log_service.h"
+#include "core/spawn.h"
 #include "ui/pages/onboarding/choice_button.h"
 #include "ui/pages/onboarding/onboarding_texts.h"
 #include "ui/providers/locale_notifier.h"
@@ -31,11 +32,11 @@ QString languageLabel(int choice)
     }
 }
 
-template <typename Change>
-void applyChoice(const char* what, Change&& change)
+// The choice is in force once `storing` started; this waits for it to be stored.
+QCoro::Task<> storeChoice(const char* what, QCoro::Task<> storing)
 {
     try {
-        change();
+        co_await std::move(storing);
     } catch (const std::exception& e) {
         // The choice stays in force for this run.
         AppLogService::logSystem(u"Preference could not be stored"_s,
@@ -94,17 +95,15 @@ PreferencesStep::PreferencesStep(LocaleNotifier& locale, ThemeModeNotifier& them
 
 void PreferencesStep::chooseLanguage(LanguageChoice choice)
 {
-    applyChoice("language", [&] {
-        if (choice == FollowSystemLanguage)
-            m_locale.setLocale(std::nullopt);
-        else
-            m_locale.setLocale(choice == ChineseLanguage ? u"zh"_s : u"en"_s);
-    });
+    std::optional<QString> code;
+    if (choice != FollowSystemLanguage)
+        code = choice == ChineseLanguage ? u"zh"_s : u"en"_s;
+    spawn(storeChoice("language", m_locale.setLocale(code)), u"onboarding_language"_s);
 }
 
 void PreferencesStep::chooseTheme(ThemeChoice choice)
 {
-    applyChoice("theme", [&] { m_theme.setThemeMode(kThemeOfChoice[choice]); });
+    spawn(storeChoice("theme", m_theme.setThemeMode(kThemeOfChoice[choice])), u"onboarding_theme"_s);
 }
 
 void PreferencesStep::render()

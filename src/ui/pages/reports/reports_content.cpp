@@ -6,7 +6,7 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/spawn.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/kit_texts.h"
 #include "ui/kit/snack_bar.h"
@@ -149,24 +149,44 @@ ReportsContent::ReportsContent(AppContext& context, ReportsOptions options, QWid
     layout->addWidget(m_state);
     refreshGenerateButton();
 
-    // The first frame shows the spinner; the lists follow.
-    QMetaObject::invokeMethod(this, &ReportsContent::loadReports, Qt::QueuedConnection);
+    // The first frame shows the spinner; the lists follow, and are read again when reports arrive.
+    loadReports();
+    connect(&context.changeBus(), &ChangeBus::tablesChanged, this, [this](const QSet<QString>& tables) {
+        if (tables.contains(u"ai_reports"_s))
+            loadReports();
+    });
 }
 
 void ReportsContent::loadReports()
 {
+    spawn(readReports(++m_loadGeneration), u"reports_load"_s);
+}
+
+QCoro::Task<> ReportsContent::readReports(int generation)
+{
+    QPointer<ReportsContent> self(this);
     QHash<QString, QList<AiReport>> loaded;
+    std::optional<QString> failure;
     try {
-        for (const QString& type : reportTypes())
-            loaded.insert(type, m_context.sqliteService().getAiReportsByType(
-                                    type, type == u"daily"_s ? kDailyLimit : kPeriodLimit));
+        auto read = [types = reportTypes()](SqliteService& store) {
+            QHash<QString, QList<AiReport>> lists;
+            for (const QString& type : types)
+                lists.insert(type, store.getAiReportsByType(type, type == u"daily"_s ? kDailyLimit : kPeriodLimit));
+            return lists;
+        };
+        loaded = co_await m_context.store().run(std::move(read));
     } catch (const std::exception& e) {
-        AppLogService::add(u"AI reports could not be read"_s, u"reports"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!self || generation != m_loadGeneration)
+        co_return;
+    if (failure) {
+        AppLogService::add(u"AI reports could not be read"_s, u"reports"_s, {{u"error"_s, *failure}});
         m_loading = false;
-        m_loadError->setText(t(text::kReportsLoadFailed) + (isZh() ? u"："_s : u": "_s) + QString::fromUtf8(e.what()));
+        m_loadError->setText(t(text::kReportsLoadFailed) + (isZh() ? u"："_s : u": "_s) + *failure);
         m_state->setCurrentIndex(2);
         emit reportsLoaded();
-        return;
+        co_return;
     }
     m_reports = std::move(loaded);
     m_loading = false;

@@ -34,7 +34,8 @@ struct ReportsOptions {
 // The AI reports the local store holds, in the tabs Daily (30 newest), Weekly and Monthly (12 each). It asks the
 // hosted function "generate-reports" for today's daily report or a new version of one report, with a spinner
 // per generation and a message for each outcome, and saves any report as a PNG image of its share card.
-// Reports arrive by sync; the lists are read when the view is made and after each successful generation.
+// Reports arrive by sync; the lists are read (in one job) when the view is made, when the reports table changes
+// and after each successful generation; only the latest read shows.
 // The insights page's "AI Reports" tab and the standalone reports page both show it.
 class ReportsContent final : public QWidget {
     Q_OBJECT
@@ -73,6 +74,7 @@ private:
 
     QCoro::Task<> runGeneration(QString mark, QJsonObject body);
     void setGenerating(const QString& mark, bool on);
+    QCoro::Task<> readReports(int generation);
     void showOutcome(Outcome outcome, const QString& detail);
     void rebuildLists();
     QWidget* buildList(const QString& reportType);
@@ -82,6 +84,7 @@ private:
     ReportsOptions m_options;
     UrlOpener& m_opener;
     bool m_loading = true;
+    int m_loadGeneration = 0;
     QHash<QString, QList<AiReport>> m_reports;
     QSet<QString> m_generating;
     QStackedWidget* m_state;  // spinner, lists, load failure
