@@ -37,15 +37,15 @@ QString errorText(const std::exception& e)
 } // namespace
 
 BackgroundStartup::BackgroundStartup(DatabaseWorker& store, const Clock& clock, BackendClient& client,
-                                     ChangeBus& bus, QString deviceId, SystemNotifier* notifier,
+                                     QString deviceId, SystemNotifier* notifier,
                                      ErrorReporter* reporter, BackgroundServiceFactories factories,
                                      BackgroundStartupHooks hooks, BackgroundStartupOptions options, QObject* parent)
     : QObject(parent), m_store(store), m_clock(clock), m_client(client), m_deviceId(std::move(deviceId)),
       m_notifier(notifier), m_factories(std::move(factories)), m_hooks(std::move(hooks)), m_options(std::move(options)),
-      m_notifications(std::make_unique<NotificationService>(store.unsafeDirect(), clock, notifier)),
+      m_notifications(std::make_unique<NotificationService>(store, clock, notifier)),
       m_ai(std::make_unique<DeepSeekService>(client.functions(), reporter)),
-      m_categorizer(std::make_unique<AiCategorizer>(store.unsafeDirect(), *m_ai, clock)),
-      m_blocks(std::make_unique<ActivityBlockGenerator>(store.unsafeDirect(), clock, &bus,
+      m_categorizer(std::make_unique<AiCategorizer>(store, *m_ai, clock)),
+      m_blocks(std::make_unique<ActivityBlockGenerator>(store, clock,
                                                         [&client] { return client.currentUserId(); })),
       m_driver(std::make_unique<PeriodicTickDriver>(clock, [this] { return signedIn(); }))
 {

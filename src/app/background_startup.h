@@ -48,8 +48,8 @@ struct BackgroundStartupOptions {
 class BackgroundStartup final : public QObject {
     Q_OBJECT
 public:
-    BackgroundStartup(DatabaseWorker& store, const Clock& clock, BackendClient& client, ChangeBus& bus,
-                      QString deviceId, SystemNotifier* notifier, ErrorReporter* reporter,
+    BackgroundStartup(DatabaseWorker& store, const Clock& clock, BackendClient& client, QString deviceId,
+                      SystemNotifier* notifier, ErrorReporter* reporter,
                       BackgroundServiceFactories factories, BackgroundStartupHooks hooks,
                       BackgroundStartupOptions options = {}, QObject* parent = nullptr);
     ~BackgroundStartup() override;

@@ -2,6 +2,7 @@
 
 #include "analysis/activity_block_generator.h"
 #include "analysis/ai_categorizer.h"
+#include "analysis/goal_evaluation_run.h"
 #include "analysis/goal_evaluator.h"
 #include "analysis/notification_service.h"
 #include "analysis/notification_triggers.h"
@@ -72,7 +73,7 @@ QCoro::Task<> BackgroundTick::run()
     if (!config || !config->isLoaded() || config->isAiEnabled())
         co_await m_deps.categorizer.run();
     co_await syncTzOffset();
-    m_deps.blocks.generateForDate(m_deps.clock.now());
+    co_await m_deps.blocks.generateForDate(m_deps.clock.now());
     co_await enrichActivityBlocksCloud();
     co_await triggerCloudReport();
     co_await runGoalEvaluation();
@@ -158,10 +159,7 @@ QCoro::Task<> BackgroundTick::triggerCloudReport()
 QCoro::Task<> BackgroundTick::runGoalEvaluation()
 {
     try {
-        auto job = [clock = &m_deps.clock, yesterday = m_deps.clock.now().addDays(-1)](SqliteService& store) {
-            GoalEvaluator(store, *clock).runDailyEvaluation(yesterday, true);
-        };
-        co_await m_deps.store.run(std::move(job));
+        co_await GoalEvaluator(m_deps.store, m_deps.clock).runDailyEvaluation(m_deps.clock.now().addDays(-1), true);
     } catch (const std::exception&) {
         // the next tick tries again
     }
@@ -171,25 +169,25 @@ QCoro::Task<> BackgroundTick::checkNotificationTriggers()
 {
     try {
         const QDateTime now = m_deps.clock.now();
-        const NotificationPreference preferences = m_deps.notifications.getPreferences();
+        const NotificationPreference preferences = co_await m_deps.notifications.getPreferences();
         if (preferences.dailySummaryEnabled) {
             const auto [hour, minute] = summaryTime(preferences.dailySummaryTime);
             const bool due = now.time().hour() > hour || (now.time().hour() == hour && now.time().minute() >= minute);
             if (due && m_lastDailySummaryDay != now.date()) {
-                DailySummaryTrigger(m_deps.store.unsafeDirect(), m_deps.clock, m_deps.notifications).trigger();
                 m_lastDailySummaryDay = now.date();
+                co_await DailySummaryTrigger(m_deps.store, m_deps.clock, m_deps.notifications).trigger();
             }
         }
         if (preferences.goalNotifyEnabled) {
             // One snapshot: the goals and their evaluations read together.
-            auto job = [clock = &m_deps.clock, now](SqliteService& store) {
-                return std::pair(GoalEvaluator(store, *clock).evaluateAllGoals(now), store.getAllGoals(true));
+            auto job = [now](SqliteService& store) {
+                return std::pair(GoalEvaluationRun(store, now).evaluateAllGoals(now), store.getAllGoals(true));
             };
             const auto [evaluations, goals] = co_await m_deps.store.run(std::move(job));
             for (const Goal& goal : goals) {
                 if (goal.id && evaluations.contains(*goal.id))
-                    m_goalTrigger->onGoalEvaluated(*goal.id, goal.title, evaluations.value(*goal.id),
-                                                   goal.targetType == u"decrease"_s);
+                    co_await m_goalTrigger->onGoalEvaluated(*goal.id, goal.title, evaluations.value(*goal.id),
+                                                            goal.targetType == u"decrease"_s);
             }
         }
     } catch (const std::exception&) {

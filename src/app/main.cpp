@@ -202,6 +202,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     services->build(clock, errorReporting);
+    QCoro::waitFor(services->context->waitForStoredPreferences()); // the first frame has the stored theme and language
     AppLogService::logSystem(u"Application started"_s, {{u"version"_s, QApplication::applicationVersion()},
                                                        {u"device"_s, services->deviceId}});
     TrackingEngine& engine = *services->engine;
@@ -224,7 +225,7 @@ int main(int argc, char* argv[])
     // ---- After the first frame: tracking starts, then the root application's first-frame work. An exit asked
     // for before this runs has already stopped everything.
     services->background = std::make_unique<BackgroundStartup>(
-        services->store, clock, *services->backend, services->bus, services->deviceId, &services->notifier,
+        services->store, clock, *services->backend, services->deviceId, &services->notifier,
         &errorReporting,
         remoteServiceFactories(*services->context, *services->backend, clock, *services->analytics,
                                root->remoteFeatures().config()),

@@ -8,6 +8,7 @@
 #include "cloud/remote_config/remote_config_service.h"
 #include "cloud/sync/sync_service.h"
 #include "core/app_log_service.h"
+#include "core/spawn.h"
 #include "store/database_worker.h"
 #include "ui/notices/remote_config_controller.h"
 #include "ui/root/app_context.h"
@@ -114,12 +115,7 @@ class PushListenerAdapter final : public PushListener {
 public:
     PushListenerAdapter(BackendClient& client, NotificationService& notifications, std::function<void()> onSecurityAction)
         : m_service(client, [&notifications](const QString& body, const QString& title, const QString& type) {
-              try {
-                  notifications.showNotification(title, body, type);
-              } catch (const std::exception& e) {
-                  AppLogService::logSystem(u"Push notification could not be shown"_s,
-                                           {{u"error"_s, QString::fromUtf8(e.what())}});
-              }
+              spawn(notifications.showNotification(title, body, type), u"push_notification"_s);
           })
     {
         m_service.onSecurityAction = std::move(onSecurityAction);

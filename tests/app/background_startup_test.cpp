@@ -76,7 +76,7 @@ protected:
                                      [this] { calls << u"hook.refresh_profile"_s; },
                                      [this] { return std::exchange(userAskedSignOut, false); },
                                      [this] { calls << u"hook.session_expired"_s; }};
-        startup = std::make_unique<BackgroundStartup>(worker(), clock(), *client, bus, kDeviceId, &desktop, nullptr,
+        startup = std::make_unique<BackgroundStartup>(worker(), clock(), *client, kDeviceId, &desktop, nullptr,
                                                       factories, hooks, BackgroundStartupOptions{u"desk"_s});
         runTask(startup->run());
     }
@@ -254,7 +254,7 @@ protected:
     void start()
     {
         startup = std::make_unique<BackgroundStartup>(
-            worker(), clock(), *client, app->bus(), kDeviceId, &desktop, nullptr,
+            worker(), clock(), *client, kDeviceId, &desktop, nullptr,
             remoteServiceFactories(app->context(), *client, clock(), *analytics, *config),
             backgroundHooksFor(app->context()), BackgroundStartupOptions{u"desk"_s});
         QTimer pump; // the start-up's short pauses pass on the fake clock
