@@ -37,11 +37,11 @@ std::function<QWidget*()> destinationPageFactory(ShellPage page, AppContext& con
     switch (page) {
     case ShellPage::Tasks:
         return [&context] {
-            return new AdaptiveTaskPage(context.sqliteService(), context.clock(), context.changeBus());
+            return new AdaptiveTaskPage(context.store(), context.clock(), context.changeBus());
         };
     case ShellPage::Goals:
         return [&context] {
-            return new GoalsPage(context.sqliteService(), context.clock(), context.changeBus(),
+            return new GoalsPage(context.store(), context.clock(), context.changeBus(),
                                  appGoalSuggestions(context));
         };
     case ShellPage::Home:
