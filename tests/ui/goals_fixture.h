@@ -5,6 +5,7 @@
 #include "support/store_test.h"
 #include "ui/pages/goals/goal_providers.h"
 
+#include <atomic>
 #include <QApplication>
 
 namespace orvane::test {
@@ -65,11 +66,11 @@ public:
 
     GoalEvaluateAll fakeEvaluation()
     {
-        return [this](const QDateTime& at) {
+        return [this](SqliteService& s, const QDateTime& at) {
             ++evaluations;
             GoalEvaluations result;
-            for (const Goal& goal : store().getAllGoals(true)) {
-                const std::optional<GoalRecord> record = store().getGoalRecordForDate(*goal.id, at.date());
+            for (const Goal& goal : s.getAllGoals(true)) {
+                const std::optional<GoalRecord> record = s.getGoalRecordForDate(*goal.id, at.date());
                 GoalEvaluation e;
                 e.actualMinutes = record ? record->actualMinutes : 0;
                 e.targetMinutes = goal.targetMinutes;
@@ -83,7 +84,7 @@ public:
 
     GoalProviders& makeProviders()
     {
-        providers = makeGoalProviders(store(), clock(), bus, fakeEvaluation());
+        providers = makeGoalProviders(worker(), clock(), bus, fakeEvaluation());
         settle();
         return providers;
     }
@@ -113,7 +114,7 @@ public:
 
     ChangeBus bus{clock()};
     GoalProviders providers;
-    int evaluations = 0;
+    std::atomic<int> evaluations{0}; // counted on the worker thread
 };
 
 } // namespace orvane::test

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         StoreTest::SetUp();
-        store().setCurrentDeviceId(kDeviceId);
+        worker().setCurrentDeviceId(kDeviceId);
         bus = std::make_unique<ChangeBus>(clock());
     }
 
@@ -69,7 +69,7 @@ protected:
 
     std::unique_ptr<HomeDataState> makeState(BlockRegenerator regenerate = {})
     {
-        auto state = std::make_unique<HomeDataState>(store(), clock(), *bus, std::move(regenerate));
+        auto state = std::make_unique<HomeDataState>(worker(), clock(), *bus, std::move(regenerate));
         state->invalidate();
         QCoreApplication::processEvents();
         return state;

@@ -61,7 +61,7 @@ protected:
 
     HomePage& makePage(int width, BlockRegenerator regenerate = {})
     {
-        page = std::make_unique<HomePage>(HomeContext{store(), clock(), *bus, *aggregator, persistor.get(), paused,
+        page = std::make_unique<HomePage>(HomeContext{worker(), clock(), *bus, *aggregator, paused,
                                                       std::move(regenerate), categorize, openReports, goals});
         page->resize(width, 700);
         page->show();

@@ -76,7 +76,7 @@ public:
     TaskPageState& state()
     {
         if (!m_state)
-            m_state = std::make_unique<TaskPageState>(store(), clock(), bus);
+            m_state = std::make_unique<TaskPageState>(worker(), clock(), bus);
         return *m_state;
     }
 
