@@ -95,7 +95,8 @@ public:
     {
         auto result = std::make_shared<detail::JobResult<ResultOf<Job>>>();
         auto work = [result, job = std::move(job)](SqliteService& store) mutable { result->run(job, store); };
-        co_await Awaiter{this, std::move(work), origin};
+        Awaiter awaiter{this, std::move(work), origin}; // named: g++ 12 destroys awaited temporaries twice
+        co_await awaiter;
         co_return result->take();
     }
 

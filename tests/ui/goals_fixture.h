@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloud/backend_task_runner.h"
 #include "core/change_bus.h"
 #include "support/qt_printers.h"
 #include "support/store_test.h"
@@ -97,17 +98,21 @@ public:
         return titles;
     }
 
-    // Publishes a bus batch of tables and lets it arrive.
+    // Publishes a bus batch of tables and lets it arrive, past the progress' refresh throttle.
     void publish(const QStringList& tables)
     {
         for (const QString& table : tables)
             bus.notifyTable(table);
         clock().advance(ChangeBus::kBatchDelayMs + 1);
         settle();
+        clock().advance(GoalProgress::kRefreshIntervalMs);
+        settle();
     }
 
-    static void settle()
+    // Lets every load and write under way finish (their jobs run on the database worker) and what they queued run.
+    void settle()
     {
+        settleStoreJobs();
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
     }

@@ -168,7 +168,8 @@ QCoro::Task<> GoalDetailSheet::remove()
     if (!self || !yes)
         co_return;
     try {
-        co_await m_goals.deleteGoal(m_goal.id.value_or(QString()));
+        const QString id = m_goal.id.value_or(QString());
+        co_await m_goals.deleteGoal(id);
     } catch (const std::exception& e) {
         if (self)
             SnackBar::error(this, t(text::kGoalDeleteFailed), QString::fromUtf8(e.what()));

@@ -238,10 +238,14 @@ QCoro::Task<> runDeleteCategoryFlow(QPointer<QWidget> page, TaskPageState* state
     if (!page || !confirmed.isValid())
         co_return;
     const QString title = category.title;
-    co_await awaitTaskWrite(
-        page, actions,
-        state->deleteCategory(categoryId, deletion.deleteTasks, deletion.deleteTasks ? std::nullopt : deletion.target),
-        t(tasktext::kErrorPrefix), [actions, title] { actions->showSuccess(tasktext::categoryDeleted(title), 4000); });
+    const std::optional<QString> target = deletion.deleteTasks ? std::nullopt : deletion.target;
+    QCoro::Task<> write = state->deleteCategory(categoryId, deletion.deleteTasks, target);
+    std::function<void()> reportDeleted = [actions, title] {
+        actions->showSuccess(tasktext::categoryDeleted(title), 4000);
+    };
+    QCoro::Task<> written = awaitTaskWrite(page, actions, std::move(write), t(tasktext::kErrorPrefix),
+                                           std::move(reportDeleted));
+    co_await std::move(written);
 }
 
 } // namespace orvane
