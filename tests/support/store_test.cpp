@@ -48,6 +48,15 @@ void StoreTest::waitForStoreJobs()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+void StoreTest::settleStoreJobs()
+{
+    do {
+        QCoreApplication::processEvents();
+        waitForStoreJobs();
+        QCoreApplication::processEvents();
+    } while (m_worker->pendingJobs() > 0);
+}
+
 qint64 StoreTest::count(const QString& table, const QString& where, const QVariantList& values)
 {
     QString query = u"SELECT COUNT(*) FROM "_s + table;

@@ -38,6 +38,9 @@ protected:
     ChangeBus& bus() { return m_bus; }
     // Lets every job asked for so far finish and its caller resume.
     void waitForStoreJobs();
+    // Runs the event loop until no job is left, including jobs that resumed callers asked for in turn (a write
+    // followed by its reload), so that views show what their loads brought.
+    void settleStoreJobs();
     // The store's connection and data-access objects (store/store_internals.h), for the store's own tests.
     SQLite::Database& db();
     StoreDaos& daos();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "cloud/backend_task_runner.h"
 #include "core/change_bus.h"
 #include "support/qt_printers.h"
 #include "support/store_test.h"
 #include "ui/pages/goals/goal_providers.h"
 
+#include <atomic>
 #include <QApplication>
 
 namespace orvane::test {
@@ -65,11 +67,11 @@ public:
 
     GoalEvaluateAll fakeEvaluation()
     {
-        return [this](const QDateTime& at) {
+        return [this](SqliteService& s, const QDateTime& at) {
             ++evaluations;
             GoalEvaluations result;
-            for (const Goal& goal : store().getAllGoals(true)) {
-                const std::optional<GoalRecord> record = store().getGoalRecordForDate(*goal.id, at.date());
+            for (const Goal& goal : s.getAllGoals(true)) {
+                const std::optional<GoalRecord> record = s.getGoalRecordForDate(*goal.id, at.date());
                 GoalEvaluation e;
                 e.actualMinutes = record ? record->actualMinutes : 0;
                 e.targetMinutes = goal.targetMinutes;
@@ -83,7 +85,7 @@ public:
 
     GoalProviders& makeProviders()
     {
-        providers = makeGoalProviders(store(), clock(), bus, fakeEvaluation());
+        providers = makeGoalProviders(worker(), clock(), bus, fakeEvaluation());
         settle();
         return providers;
     }
@@ -96,24 +98,28 @@ public:
         return titles;
     }
 
-    // Publishes a bus batch of tables and lets it arrive.
+    // Publishes a bus batch of tables and lets it arrive, past the progress' refresh throttle.
     void publish(const QStringList& tables)
     {
         for (const QString& table : tables)
             bus.notifyTable(table);
         clock().advance(ChangeBus::kBatchDelayMs + 1);
         settle();
+        clock().advance(GoalProgress::kRefreshIntervalMs);
+        settle();
     }
 
-    static void settle()
+    // Lets every load and write under way finish (their jobs run on the database worker) and what they queued run.
+    void settle()
     {
+        settleStoreJobs();
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
     }
 
     ChangeBus bus{clock()};
     GoalProviders providers;
-    int evaluations = 0;
+    std::atomic<int> evaluations{0}; // counted on the worker thread
 };
 
 } // namespace orvane::test

@@ -46,7 +46,7 @@ TEST_F(GoalProvidersTest, EveryWriteOfTheListReloadsListAndProgress)
     goal.id = u"ignored"_s;
     goal.targetMinutes = 30;
     goal.createdAt = clock().now();
-    const QString id = providers.list->createGoal(goal);
+    const QString id = test::runTask(providers.list->createGoal(goal));
     settle();
     EXPECT_NE(id, u"ignored"_s);
     EXPECT_EQ(listedTitles(), QStringList{u"Read"_s});
@@ -54,17 +54,17 @@ TEST_F(GoalProvidersTest, EveryWriteOfTheListReloadsListAndProgress)
     EXPECT_EQ(evaluations, before + 1);
 
     // Raising the target: the progress follows the new definition.
-    providers.progress->logManualProgress(id, 30);
+    test::runTask(providers.progress->logManualProgress(id, 30));
     settle();
     EXPECT_TRUE(providers.progress->state().value()->value(id).achieved);
     Goal edited = *store().getGoalById(id);
     edited.targetMinutes = 120;
-    providers.list->updateGoal(edited);
+    test::runTask(providers.list->updateGoal(edited));
     settle();
     EXPECT_FALSE(providers.progress->state().value()->value(id).achieved);
     EXPECT_EQ(providers.progress->state().value()->value(id).targetMinutes, 120);
 
-    providers.list->deleteGoal(id);
+    test::runTask(providers.list->deleteGoal(id));
     settle();
     EXPECT_TRUE(providers.list->state().value()->isEmpty());
     EXPECT_FALSE(providers.progress->state().value()->contains(id));
@@ -80,7 +80,7 @@ TEST_F(GoalProvidersTest, ReorderGivesEveryGoalItsIndexAndAFailedReorderChangesN
 
     QList<Goal> order = *providers.list->state().value();
     std::swap(order[0], order[2]); // C, B, A
-    providers.list->reorderGoals(order);
+    test::runTask(providers.list->reorderGoals(order));
     settle();
     EXPECT_EQ(listedTitles(), (QStringList{u"C"_s, u"B"_s, u"A"_s}));
     EXPECT_EQ(value(u"SELECT group_concat(sort_order) FROM (SELECT sort_order FROM goals ORDER BY sort_order)"_s),
@@ -89,13 +89,13 @@ TEST_F(GoalProvidersTest, ReorderGivesEveryGoalItsIndexAndAFailedReorderChangesN
     // A refusal in the middle of a reorder leaves the previous order whole: no mixture of two orders.
     execute(u"CREATE TEMP TRIGGER refuse BEFORE UPDATE OF sort_order ON goals WHEN NEW.id = '%1' "
             "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s.arg(b));
-    EXPECT_THROW(providers.list->reorderGoals({*store().getGoalById(a), *store().getGoalById(b), *store().getGoalById(c)}),
-                 std::exception);
+    const QList<Goal> abc{*store().getGoalById(a), *store().getGoalById(b), *store().getGoalById(c)};
+    EXPECT_THROW(test::runTask(providers.list->reorderGoals(abc)), std::exception);
     EXPECT_EQ(store().getGoalById(a)->sortOrder, 2);
     EXPECT_EQ(store().getGoalById(c)->sortOrder, 0);
 
     execute(u"DROP TRIGGER refuse"_s);
-    providers.list->reorderGoals({});
+    test::runTask(providers.list->reorderGoals({}));
     settle();
     EXPECT_EQ(listedTitles(), (QStringList{u"C"_s, u"B"_s, u"A"_s}));
 }
@@ -106,8 +106,8 @@ TEST_F(GoalProvidersTest, ManualLogReplacesTodaysMinutesAndReloadsOnlyTheProgres
     makeProviders();
     QSignalSpy listChanges(providers.list.get(), &ProviderBase::changed);
 
-    providers.progress->logManualProgress(id, 30);
-    providers.progress->logManualProgress(id, 45);
+    test::runTask(providers.progress->logManualProgress(id, 30));
+    test::runTask(providers.progress->logManualProgress(id, 45));
     settle();
 
     EXPECT_EQ(count(u"goal_records"_s, u"goal_id = ?"_s, {id}), 1);
@@ -119,7 +119,7 @@ TEST_F(GoalProvidersTest, ManualLogReplacesTodaysMinutesAndReloadsOnlyTheProgres
     EXPECT_TRUE(providers.progress->state().value()->value(id).achieved);
     EXPECT_EQ(listChanges.count(), 0);
 
-    providers.progress->logManualProgress(u"no-such-goal"_s, 10);
+    test::runTask(providers.progress->logManualProgress(u"no-such-goal"_s, 10));
     EXPECT_EQ(store().getGoalRecordForDate(u"no-such-goal"_s, clock().now().date())->targetMinutes, 0);
 }
 
@@ -160,7 +160,7 @@ TEST_F(GoalProvidersTest, AFailingLoadIsTheErrorState)
 TEST_F(GoalProvidersTest, WithTheEvaluatorProgressFollowsTrackedTime)
 {
     const QString total = addGoal({.title = u"Screen"_s, .targetType = u"decrease"_s, .target = 60});
-    providers = makeGoalProviders(store(), clock(), bus);
+    providers = makeGoalProviders(worker(), clock(), bus);
     settle();
     EXPECT_TRUE(providers.progress->state().value()->value(total).achieved);
 

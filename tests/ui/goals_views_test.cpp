@@ -39,14 +39,14 @@ public:
 
     GoalsPage& showPage(GoalSuggestionSource suggestions = {})
     {
-        page = std::make_unique<GoalsPage>(store(), clock(), makeProviders(), std::move(suggestions));
+        page = std::make_unique<GoalsPage>(worker(), clock(), makeProviders(), std::move(suggestions));
         page->resize(900, 700);
         page->show();
         settle();
         return *page;
     }
 
-    QStringList cardTitles() const
+    QStringList cardTitles()
     {
         settle();
         QStringList titles;
@@ -156,7 +156,8 @@ TEST_F(GoalViews, NewDialogStartsEmptyAndSaveFollowsTitleAndCategory)
 {
     test::LanguageGuard english(Language::English);
     showPage();
-    GoalDialog dialog(store(), clock(), std::nullopt);
+    GoalDialog dialog(worker(), clock(), std::nullopt);
+    settle();
     EXPECT_EQ(dialog.condition()->currentIndex(), 0);
     EXPECT_EQ(dialog.period()->currentIndex(), 0);
     EXPECT_TRUE(dialog.metricChips().first()->isChecked());
@@ -375,9 +376,9 @@ TEST_F(GoalViews, HomeStripReadsTheSameProvidersAndOpensTheirSheets)
     test::LanguageGuard english(Language::English);
     const QString read = addGoal({.title = u"Read"_s, .metricType = u"manual"_s, .target = 40});
     showPage();
-    GoalsForHome home(store(), clock(), providers);
+    GoalsForHome home(worker(), clock(), providers);
     home.setHost(page.get());
-    providers.progress->logManualProgress(read, 30);
+    test::runTask(providers.progress->logManualProgress(read, 30));
     settle();
     ASSERT_TRUE(home.progress());
     EXPECT_DOUBLE_EQ(home.progress()->value(read).progress, 0.75);
@@ -411,14 +412,15 @@ TEST_F(GoalViews, DetailSheetFiguresAndDeleteAfterConfirmation)
     goal.currentStreak = 1;
     showPage();
     {
-        GoalDetailSheet sheet(store(), clock(), *providers.list, goal, std::nullopt);
+        GoalDetailSheet sheet(worker(), clock(), *providers.list, goal, std::nullopt);
+        settle();
         EXPECT_EQ(sheet.figureText(0), u"1 days"_s);
         EXPECT_EQ(sheet.figureText(1), u"--"_s);
         EXPECT_EQ(sheet.figureText(2), u"2h 30m"_s);
         EXPECT_EQ(sheet.findChild<QLabel*>(u"goalDescription"_s), nullptr);
         EXPECT_FALSE(sheet.chart()->hasData());
     }
-    GoalDetailSheet::show(page.get(), store(), clock(), *providers.list, goal, GoalEvaluation{75, 150, 0.5, false});
+    GoalDetailSheet::show(page.get(), worker(), clock(), *providers.list, goal, GoalEvaluation{75, 150, 0.5, false});
     settle();
     auto* sheet = openForm<GoalDetailSheet>();
     ASSERT_NE(sheet, nullptr);
@@ -441,7 +443,7 @@ TEST_F(GoalViews, DetailSheetEditsThroughTheDialogAndViewAllSwapsToTheHistory)
     showPage();
     const Goal goal = *store().getGoalById(id);
 
-    GoalDetailSheet::show(page.get(), store(), clock(), *providers.list, goal, std::nullopt);
+    GoalDetailSheet::show(page.get(), worker(), clock(), *providers.list, goal, std::nullopt);
     settle();
     openForm<GoalDetailSheet>()->editButton()->click();
     settle();
@@ -479,7 +481,8 @@ TEST_F(GoalViews, SevenDayChartScalesEachBarToItsOwnTarget)
     addRecord(id, 1, 30, 60, false);
     addRecord(id, 2, 10, 0, false);
     addRecord(id, 7, 60, 60, true); // before the seven days
-    SevenDayChart chart(store(), clock(), id);
+    SevenDayChart chart(worker(), clock(), id);
+    settle();
     EXPECT_EQ(chart.barHeights(), (QList<int>{4, 4, 4, 4, 4, 25, 50}));
 }
 
@@ -493,18 +496,21 @@ TEST_F(GoalViews, HistoryShowsItsFiguresOrWhyItCouldNotLoad)
     Goal goal = *store().getGoalById(id);
     goal.longestStreak = 6;
     {
-        GoalHistoryView view(store(), clock(), goal);
+        GoalHistoryView view(worker(), clock(), goal);
+        settle();
         EXPECT_EQ(view.state(), GoalHistoryView::State::Loaded);
         EXPECT_EQ(view.figureText(0), u"66%"_s);
         EXPECT_EQ(view.figureText(1), u"2"_s);
         EXPECT_EQ(view.figureText(2), u"6 days"_s);
     }
     execute(u"DROP TABLE goal_records"_s);
-    GoalHistoryView failed(store(), clock(), goal);
+    GoalHistoryView failed(worker(), clock(), goal);
+    settle();
     EXPECT_EQ(failed.state(), GoalHistoryView::State::Failed);
     EXPECT_TRUE(failed.errorText().startsWith(u"Could not load the history: "_s));
     EXPECT_EQ(failed.figureText(0), u"0%"_s);
-    SevenDayChart chart(store(), clock(), id);
+    SevenDayChart chart(worker(), clock(), id);
+    settle();
     EXPECT_FALSE(chart.hasData());
 }
 

@@ -225,6 +225,7 @@ TEST_F(HomeDataTest, OnlyTheLatestDayChangePublishes)
     EXPECT_EQ(state->heldData()->date.date(), QDate(2026, 3, 11));
 
     gate.open();
+    test::runTask(std::move(slow));
     EXPECT_EQ(state->heldData()->date.date(), QDate(2026, 3, 11));
     EXPECT_EQ(state->requestedDay().date(), QDate(2026, 3, 11));
 }
@@ -235,9 +236,11 @@ TEST_F(HomeDataTest, ADeviceChosenWhileADayLoadsIsKept)
     Gate gate;
     auto state = makeState([&gate](QDateTime) -> QCoro::Task<> { co_await qCoro(&gate, &Gate::opened); });
     auto load = state->updateDate(localTime(2026, 3, 8, 12, 0));
+    waitForStoreJobs(); // the load now waits for its block rebuild
     state->selectDevice(u"test-host"_s);
     EXPECT_EQ(state->heldData()->selectedDevice, u"test-host"_s);
     gate.open();
+    test::runTask(std::move(load));
     EXPECT_EQ(state->heldData()->date.date(), QDate(2026, 3, 8));
     EXPECT_EQ(state->heldData()->selectedDevice, u"test-host"_s);
 }
@@ -318,6 +321,7 @@ TEST_F(HomeDataTest, BusEventsRefreshTodaysTimelineAtMostEveryFiveSecondsAndOnce
     publish({u"activity_blocks"_s});
     EXPECT_EQ(deviceEvents(), 1);
     clock().advanceSeconds(3);
+    settleStoreJobs();
     EXPECT_EQ(deviceEvents(), 3);
 
     // The running time stays as of the last full load.
@@ -330,6 +334,7 @@ TEST_F(HomeDataTest, BusEventsRefreshTodaysTimelineAtMostEveryFiveSecondsAndOnce
     clock().advanceSeconds(10);
     publish({u"usage_events"_s});
     clock().advanceSeconds(10);
+    settleStoreJobs();
     EXPECT_EQ(changes.count(), 0);
 }
 

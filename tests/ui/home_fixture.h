@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         StoreTest::SetUp();
-        store().setCurrentDeviceId(kDeviceId);
+        worker().setCurrentDeviceId(kDeviceId);
         bus = std::make_unique<ChangeBus>(clock());
     }
 
@@ -59,20 +59,30 @@ protected:
                  start.secsTo(end), u"Deep work"_s, blockType, localUpdatedAt});
     }
 
-    // Publishes a batch of table names on the bus (it gathers names for 100 ms).
+    // Publishes a batch of table names on the bus (it gathers names for 100 ms) and lets the reloads it started end.
     void publish(const QStringList& tables)
     {
         for (const QString& table : tables)
             bus->notifyTable(table);
         clock().advance(ChangeBus::kBatchDelayMs);
+        settleStoreJobs();
     }
 
     std::unique_ptr<HomeDataState> makeState(BlockRegenerator regenerate = {})
     {
-        auto state = std::make_unique<HomeDataState>(store(), clock(), *bus, std::move(regenerate));
+        auto state = std::make_unique<HomeDataState>(worker(), clock(), *bus, std::move(regenerate));
         state->invalidate();
-        QCoreApplication::processEvents();
+        settleStoreJobs();
         return state;
+    }
+
+    // Lets the loads and task actions under way finish (their jobs run on the database worker), runs what was
+    // queued (an overlay's answer reaches its awaiter that way), then the deletions it left.
+    void settle()
+    {
+        settleStoreJobs();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settleStoreJobs();
     }
 
     std::unique_ptr<ChangeBus> bus;

@@ -32,14 +32,6 @@ using test::localTime;
 
 using Gate = test::SignalGate;
 
-// Runs what was queued (an overlay's answer reaches its awaiter that way), then the deletions it left.
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 class HomePageTest : public test::HomeTest {
 protected:
     void SetUp() override
@@ -61,7 +53,7 @@ protected:
 
     HomePage& makePage(int width, BlockRegenerator regenerate = {})
     {
-        page = std::make_unique<HomePage>(HomeContext{store(), clock(), *bus, *aggregator, persistor.get(), paused,
+        page = std::make_unique<HomePage>(HomeContext{worker(), clock(), StoreTest::bus(), *aggregator, paused,
                                                       std::move(regenerate), categorize, openReports, goals});
         page->resize(width, 700);
         page->show();
@@ -138,6 +130,12 @@ TEST_F(HomePageTest, EventsTrackedOnThisDeviceAppearOnTodaysTimelineOnceWritten)
     persistor->add(test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 58), 60));
     EXPECT_EQ(page->timeline()->tracks().size(), 2);
     persistor->flushAll();
+    // The persistor still writes on the store's connection; the next job of the worker publishes what it wrote.
+    worker().wait([](SqliteService&) {});
+    settle();
+    EXPECT_EQ(page->timeline()->tracks().size(), 2) << "the bus gathers changes for 100 ms first";
+    clock().advance(ChangeBus::kBatchDelayMs);
+    clock().advance(HomeDataState::kTrackRefreshIntervalMs);
     settle();
     ASSERT_EQ(page->timeline()->tracks().size(), 3);
     EXPECT_EQ(page->timeline()->tracks().at(2).blocks.size(), 1);
@@ -166,6 +164,7 @@ TEST_F(HomePageTest, TwoQuickArrowPressesStepOnceFromTheShownDayAndTheFutureShow
     previous->click();
     settle();
     page->topBar()->findChild<QToolButton*>(u"previousDay"_s)->click();
+    settle(); // both loads wait for their block rebuild
     gate.open();
     settle();
     EXPECT_EQ(page->state().heldData()->date.date(), QDate(2026, 3, 9));
@@ -358,9 +357,9 @@ protected:
     }
     AiInsightsCard* makeCard()
     {
-        auto* card = new AiInsightsCard(store(), clock(), categorize, [this] { ++reportsOpened; }, &host);
+        auto* card = new AiInsightsCard(worker(), clock(), categorize, [this] { ++reportsOpened; }, &host);
         host.show();
-        QCoreApplication::processEvents();
+        settle();
         return card;
     }
     QString tileText(AiInsightsCard& card, const QString& tile)
@@ -423,6 +422,7 @@ TEST_F(AiCardTest, ARunIgnoresASecondTapAndHidesTheCardWhenFewAppsAreLeft)
     EXPECT_EQ(runs, 1);
     gate.open();
     EXPECT_FALSE(card->isBusy());
+    test::runTask(std::move(first)); // the counts load again
     EXPECT_EQ(card->uncategorizedCount(), 1);
     EXPECT_FALSE(card->isVisible());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloud/backend_task_runner.h"
 #include "core/change_bus.h"
 #include "store/sql.h"
 #include "support/qt_printers.h"
@@ -75,14 +76,17 @@ public:
 
     TaskPageState& state()
     {
-        if (!m_state)
-            m_state = std::make_unique<TaskPageState>(store(), clock(), bus);
+        if (!m_state) {
+            m_state = std::make_unique<TaskPageState>(worker(), clock(), bus);
+            settleStoreJobs();
+        }
         return *m_state;
     }
 
-    // The titles of the listed tasks, in the list's order.
+    // The titles of the listed tasks, in the list's order, once the loads under way have ended.
     QStringList listedTitles()
     {
+        settleStoreJobs();
         QStringList titles;
         const auto& value = state().taskList().state().value();
         if (value) {
@@ -94,6 +98,7 @@ public:
 
     const TaskSummary* listed(const QString& title)
     {
+        settleStoreJobs();
         const auto& value = state().taskList().state().value();
         if (!value)
             return nullptr;

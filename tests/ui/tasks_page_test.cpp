@@ -58,14 +58,16 @@ public:
 
     AdaptiveTaskPage& show(int width = 1000)
     {
-        page = std::make_unique<AdaptiveTaskPage>(store(), clock(), bus);
+        page = std::make_unique<AdaptiveTaskPage>(worker(), clock(), bus);
         page->resize(width, 700);
         page->show();
         settle();
         return *page;
     }
-    static void settle()
+    // Lets the loads and writes under way finish (their jobs run on the database worker) and what they queued run.
+    void settle()
     {
+        settleStoreJobs();
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
     }
@@ -285,21 +287,22 @@ TEST_F(TaskPageTest, SwipeRowsOpenPastHalfTheirActionsAndCloseOtherwise)
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->actionWidth(), 156);
 
-    const auto settleAnimation = [] { QTest::qWait(260); };
+    // Where a released row comes to rest once its animation has run.
+    const auto restsAt = [](SwipeRevealRow* row, double end) {
+        QTest::qWaitFor([row, end] { return row->value() == end; }, 2000);
+        return row->value();
+    };
     open->dragUpdate(30); // a closed row does not move right
     EXPECT_EQ(open->value(), 0);
     open->dragUpdate(-80);
     open->dragEnd();
-    settleAnimation();
-    EXPECT_EQ(open->value(), 1);
+    EXPECT_EQ(restsAt(open, 1), 1);
     open->dragUpdate(70); // back to 0.55: still open
     open->dragEnd();
-    settleAnimation();
-    EXPECT_EQ(open->value(), 1);
+    EXPECT_EQ(restsAt(open, 1), 1);
     open->dragUpdate(78); // to exactly 0.5: closes
     open->dragEnd();
-    settleAnimation();
-    EXPECT_EQ(open->value(), 0);
+    EXPECT_EQ(restsAt(open, 0), 0);
 
     find<taskui::CollapsibleSection>()->setExpanded(true);
     rows = find<MobileTaskList>()->rows();
@@ -307,13 +310,12 @@ TEST_F(TaskPageTest, SwipeRowsOpenPastHalfTheirActionsAndCloseOtherwise)
     EXPECT_EQ(completed->actionWidth(), 104);
     completed->dragUpdate(-53);
     completed->dragEnd();
-    settleAnimation();
-    EXPECT_EQ(completed->value(), 1);
+    EXPECT_EQ(restsAt(completed, 1), 1);
 
     // The complete action closes the row and completes the task.
     open->dragUpdate(-156);
     open->dragEnd();
-    settleAnimation();
+    ASSERT_EQ(restsAt(open, 1), 1);
     static_cast<QToolButton*>(open->actionButtons().first())->click();
     settle();
     EXPECT_EQ(task(draft).status, u"completed"_s);
@@ -342,6 +344,7 @@ TEST_F(TaskPageTest, TheTaskMenuEditsOnlyTheFieldsOfTheDialog)
     edit->descriptionField()->setPlainText(u"  "_s);
     edit->lockSwitch()->click();
     edit->saveButton()->click();
+    settle();
     EXPECT_EQ(takeMessage(), u"Task updated successfully"_s);
     EXPECT_EQ(openForm<EditTaskForm>(), nullptr);
     const Tasks saved = task(draft);
@@ -367,11 +370,13 @@ TEST_F(TaskPageTest, DeletingATaskThatWasLockedMeanwhileKeepsTheDialogOpen)
     ASSERT_NE(remove->deleteButton(), nullptr);
     store().updateTaskDetails(draft, u"Draft"_s, std::nullopt, true); // locked on another device
     remove->deleteButton()->click();
+    settle();
     EXPECT_EQ(takeMessage(), u"Error: Cannot delete locked task. Please unlock it first."_s);
     EXPECT_EQ(openForm<DeleteTaskForm>(), remove);
 
     store().updateTaskDetails(draft, u"Draft"_s, std::nullopt, false);
     remove->deleteButton()->click();
+    settle();
     EXPECT_EQ(takeMessage(), u"Task deleted"_s);
     EXPECT_FALSE(store().getTaskById(draft).has_value());
     EXPECT_FALSE(tableTitles().contains(u"Draft"_s));
@@ -390,6 +395,7 @@ TEST_F(TaskPageTest, CreatingAndRenamingCategories)
     EXPECT_TRUE(takeMessage().isEmpty());
     create->nameField()->setText(u" Fitness "_s);
     create->createButton()->click();
+    settle();
     EXPECT_EQ(takeMessage(), u"Category \"Fitness\" created successfully"_s);
     EXPECT_EQ(page->state().categories().state().value()->first().title, u"Fitness"_s);
     EXPECT_TRUE(pageTitles().contains(u"General Fitness"_s));
@@ -400,6 +406,7 @@ TEST_F(TaskPageTest, CreatingAndRenamingCategories)
     ASSERT_NE(rename, nullptr);
     rename->nameField()->setText(u"Fitness "_s); // unchanged once trimmed: closes without writing
     rename->saveButton()->click();
+    settle();
     EXPECT_EQ(openForm<RenameCategoryForm>(), nullptr);
     EXPECT_TRUE(takeMessage().isEmpty());
 
@@ -407,6 +414,7 @@ TEST_F(TaskPageTest, CreatingAndRenamingCategories)
     rename = openForm<RenameCategoryForm>();
     rename->nameField()->setText(u"Sport"_s);
     rename->saveButton()->click();
+    settle();
     EXPECT_EQ(takeMessage(), u"Category renamed to \"Sport\""_s);
     EXPECT_TRUE(pageTitles().contains(u"General Sport"_s));
 }
@@ -537,6 +545,7 @@ TEST_F(TaskPageTest, TheFilterSheetMarksTheChosenChipAtOnce)
     EXPECT_TRUE(completed->isChecked());
     EXPECT_FALSE(sheet->statusChips()[0]->isChecked());
     EXPECT_EQ(page->state().filter().state().status, u"completed"_s);
+    settle();
     EXPECT_EQ(pageTitles(), QStringList{u"Filed"_s});
     completed->click(); // again: still the one marked
     EXPECT_TRUE(completed->isChecked());

@@ -87,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TaskFilterTable, OpenCountsFollowTheCategoryStatusAndSearchOfTheFilter)
 {
-    const auto counts = [this] { return *state().counts().state().value(); };
+    const auto counts = [this] {
+        settleStoreJobs();
+        return *state().counts().state().value();
+    };
     EXPECT_EQ(counts(), (QHash<QString, int>{{work, 2}, {life, 3}}));
 
     state().filter().selectCategory(work);
@@ -237,6 +240,7 @@ TEST_P(TaskOperationCases, WriteWhatTheyOwnAndRefuseBeforeChangingAnything)
         error = e.what();
     }
     EXPECT_EQ(error, c.error ? c.error : "");
+    settleStoreJobs(); // the reloads after the write
     c.check(*this);
 }
 
@@ -246,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
         OperationCase{"edit_keeps_a_start_made_after_loading",
                       [](TaskOperations& f) {
                           f.store().startTask(f.draft); // e.g. from the home page, after the list loaded
-                          f.state().taskList().saveTaskDetails(f.draft, u"Draft two"_s, std::nullopt, true);
+                          test::runTask(f.state().taskList().saveTaskDetails(f.draft, u"Draft two"_s, std::nullopt, true));
                       },
                       nullptr,
                       [](TaskOperations& f) {
@@ -261,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
         OperationCase{"drop_keeps_a_start_made_after_loading",
                       [](TaskOperations& f) {
                           f.store().startTask(f.draft);
-                          f.state().taskList().moveTaskToCategory(f.draft, f.life);
+                          test::runTask(f.state().taskList().moveTaskToCategory(f.draft, f.life));
                       },
                       nullptr,
                       [](TaskOperations& f) {
@@ -272,12 +276,12 @@ INSTANTIATE_TEST_SUITE_P(
         OperationCase{"drop_onto_a_deleted_category_is_refused",
                       [](TaskOperations& f) {
                           f.store().deleteTask(f.life);
-                          f.state().taskList().moveTaskToCategory(f.draft, f.life);
+                          test::runTask(f.state().taskList().moveTaskToCategory(f.draft, f.life));
                       },
                       "Category not found",
                       [](TaskOperations& f) { EXPECT_EQ(f.task(f.draft).parentId, f.work); }},
         OperationCase{"moving_out_moves_every_task_archived_included",
-                      [](TaskOperations& f) { f.state().deleteCategory(f.work, false, f.life); },
+                      [](TaskOperations& f) { test::runTask(f.state().deleteCategory(f.work, false, f.life)); },
                       nullptr,
                       [](TaskOperations& f) {
                           EXPECT_FALSE(f.alive(f.work));
@@ -291,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_EQ(f.state().categories().state().value()->size(), 1);
                       }},
         OperationCase{"a_locked_task_refuses_the_delete_before_anything_goes",
-                      [](TaskOperations& f) { f.state().deleteCategory(f.work, true, std::nullopt); },
+                      [](TaskOperations& f) { test::runTask(f.state().deleteCategory(f.work, true, std::nullopt)); },
                       "Cannot delete locked task. Please unlock it first.",
                       [](TaskOperations& f) {
                           for (const QString& id : {f.work, f.draft, f.locked, f.archived})
@@ -302,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                       [](TaskOperations& f) {
                           f.store().updateTaskDetails(f.locked, u"Contract"_s, std::nullopt, false);
                           f.store().updateTaskStatus(f.locked, u"completed"_s);
-                          f.state().deleteCategory(f.work, true, std::nullopt);
+                          test::runTask(f.state().deleteCategory(f.work, true, std::nullopt));
                       },
                       nullptr,
                       [](TaskOperations& f) {
@@ -311,20 +315,20 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_TRUE(f.alive(f.life));
                       }},
         OperationCase{"moving_without_a_target_changes_nothing",
-                      [](TaskOperations& f) { f.state().deleteCategory(f.work, false, std::nullopt); },
+                      [](TaskOperations& f) { test::runTask(f.state().deleteCategory(f.work, false, std::nullopt)); },
                       "Target category is required when migrating tasks",
                       [](TaskOperations& f) {
                           EXPECT_TRUE(f.alive(f.work));
                           EXPECT_EQ(f.task(f.draft).parentId, f.work);
                       }},
         OperationCase{"moving_into_the_category_itself_is_refused",
-                      [](TaskOperations& f) { f.state().deleteCategory(f.work, false, f.work); },
+                      [](TaskOperations& f) { test::runTask(f.state().deleteCategory(f.work, false, f.work)); },
                       "Category not found",
                       [](TaskOperations& f) { EXPECT_TRUE(f.alive(f.draft)); }},
         OperationCase{"deleting_the_selected_category_returns_to_overall",
                       [](TaskOperations& f) {
                           f.state().filter().selectCategory(f.life);
-                          f.state().deleteCategory(f.life, true, std::nullopt);
+                          test::runTask(f.state().deleteCategory(f.life, true, std::nullopt));
                       },
                       nullptr,
                       [](TaskOperations& f) {
@@ -332,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_TRUE(f.listedTitles().contains(u"Draft"_s));
                       }},
         OperationCase{"renaming_renames_the_general_task",
-                      [](TaskOperations& f) { f.state().renameCategory(f.work, u"Job"_s); },
+                      [](TaskOperations& f) { test::runTask(f.state().renameCategory(f.work, u"Job"_s)); },
                       nullptr,
                       [](TaskOperations& f) {
                           EXPECT_EQ(f.task(f.work).title, u"Job"_s);
@@ -340,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_TRUE(f.listedTitles().contains(u"General Job"_s));
                       }},
         OperationCase{"renaming_a_category_without_general_task_succeeds",
-                      [](TaskOperations& f) { f.state().renameCategory(f.life, u"Home"_s); },
+                      [](TaskOperations& f) { test::runTask(f.state().renameCategory(f.life, u"Home"_s)); },
                       nullptr,
                       [](TaskOperations& f) {
                           EXPECT_EQ(f.task(f.life).title, u"Home"_s);
@@ -350,22 +354,22 @@ INSTANTIATE_TEST_SUITE_P(
         OperationCase{"renaming_a_deleted_category_is_refused",
                       [](TaskOperations& f) {
                           f.store().deleteTask(f.life);
-                          f.state().renameCategory(f.life, u"Home"_s);
+                          test::runTask(f.state().renameCategory(f.life, u"Home"_s));
                       },
                       "Category not found", [](TaskOperations&) {}},
         OperationCase{"completing_a_locked_task_is_refused",
-                      [](TaskOperations& f) { f.state().taskList().toggleTaskStatus(f.locked, true); },
+                      [](TaskOperations& f) { test::runTask(f.state().taskList().toggleTaskStatus(f.locked, true)); },
                       "Cannot complete locked task. Please unlock it first.",
                       [](TaskOperations& f) { EXPECT_EQ(f.task(f.locked).status, u"pending"_s); }},
         OperationCase{"start_stop_and_reopen",
                       [](TaskOperations& f) {
-                          f.state().taskList().startTask(f.draft);
+                          test::runTask(f.state().taskList().startTask(f.draft));
                           EXPECT_EQ(f.listed(u"Draft"_s)->task.status, u"running"_s);
                           f.clock().advanceSeconds(90);
-                          f.state().taskList().stopTask(f.draft);
-                          f.state().taskList().toggleTaskStatus(f.draft, true);
+                          test::runTask(f.state().taskList().stopTask(f.draft));
+                          test::runTask(f.state().taskList().toggleTaskStatus(f.draft, true));
                           EXPECT_EQ(f.listed(u"Draft"_s)->task.status, u"completed"_s);
-                          f.state().taskList().toggleTaskStatus(f.draft, false);
+                          test::runTask(f.state().taskList().toggleTaskStatus(f.draft, false));
                       },
                       nullptr,
                       [](TaskOperations& f) {
@@ -374,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_TRUE(f.listed(u"Draft"_s)->lastSessionEnd.has_value());
                       }},
         OperationCase{"created_tasks_are_pending_children_of_the_category",
-                      [](TaskOperations& f) { f.state().taskList().createTask(f.life, u"Groceries"_s); },
+                      [](TaskOperations& f) { test::runTask(f.state().taskList().createTask(f.life, u"Groceries"_s)); },
                       nullptr,
                       [](TaskOperations& f) {
                           const TaskSummary* s = f.listed(u"Groceries"_s);
@@ -392,6 +396,7 @@ TEST_F(TaskOperations, ASelectedCategoryDeletedBySyncReturnsTheFilterToOverall)
     store().deleteTask(life); // on another device
     bus.notifyTable(u"tasks"_s);
     clock().advance(ChangeBus::kBatchDelayMs);
+    settleStoreJobs();
     EXPECT_FALSE(state().filter().state().selectedCategoryId.has_value());
     EXPECT_TRUE(listedTitles().contains(u"Draft"_s));
 }
@@ -399,9 +404,10 @@ TEST_F(TaskOperations, ASelectedCategoryDeletedBySyncReturnsTheFilterToOverall)
 TEST_F(TaskOperations, CreatingACategoryReusesALiveOneAndGivesItOneGeneralTask)
 {
     clock().advanceSeconds(60);
-    state().createCategory(u"Fitness"_s);
-    state().createCategory(u"Fitness"_s);
-    state().createCategory(u"Life"_s); // exists without a General task
+    test::runTask(state().createCategory(u"Fitness"_s));
+    test::runTask(state().createCategory(u"Fitness"_s));
+    test::runTask(state().createCategory(u"Life"_s)); // exists without a General task
+    settleStoreJobs();
     const QList<Tasks> categories = *state().categories().state().value();
     QStringList titles;
     for (const Tasks& c : categories)
@@ -455,6 +461,7 @@ TEST_F(TaskOperations, KanbanColumnsOutliveTheBoardAndRefillDeletedCategories)
 {
     const QString study = addCategory(u"Study"_s, 5); // between Work and Life
     state().categories().invalidate();
+    settleStoreJobs();
     ColumnCategoryState slot;
     {
         ColumnCategory columns(state().categories(), state().counts(), slot);
@@ -467,13 +474,15 @@ TEST_F(TaskOperations, KanbanColumnsOutliveTheBoardAndRefillDeletedCategories)
     columns.invalidate();
     EXPECT_EQ(columns.state().value()->columns, (QStringList{life, study, work}));
 
-    state().deleteCategory(study, true, std::nullopt); // gone: its column goes, no category is left to take it
+    test::runTask(state().deleteCategory(study, true, std::nullopt)); // gone: its column goes, no category is left to take it
+    settleStoreJobs();
     EXPECT_EQ(columns.state().value()->columns, (QStringList{life, work}));
     EXPECT_FALSE(columns.acceptsDrop(study));
     EXPECT_TRUE(columns.acceptsDrop(work));
 
     const QString reading = addCategory(u"Reading"_s);
-    state().deleteCategory(life, true, std::nullopt); // a category no column shows takes its place
+    test::runTask(state().deleteCategory(life, true, std::nullopt)); // a category no column shows takes its place
+    settleStoreJobs();
     EXPECT_EQ(columns.state().value()->columns, (QStringList{reading, work}));
     EXPECT_EQ(columns.state().value()->toString(), u"ColumnCategoryState(columns: ["_s + reading + u", "_s + work + u"])"_s);
 }

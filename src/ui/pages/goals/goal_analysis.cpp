@@ -20,9 +20,9 @@ QCoro::Task<QList<GoalSuggestion>> adviseGoals(AppContext* context)
 
 } // namespace
 
-GoalEvaluateAll storeGoalEvaluation(SqliteService& store, const Clock& clock)
+GoalEvaluateAll storeGoalEvaluation(const Clock& clock)
 {
-    return [&store, &clock](const QDateTime& at) {
+    return [&clock](SqliteService& store, const QDateTime& at) {
         GoalEvaluator evaluator(store, clock);
         return evaluator.evaluateAllGoals(at);
     };

@@ -2,6 +2,8 @@
 
 #include "core/app_log_service.h"
 #include "core/clock.h"
+#include "core/spawn.h"
+#include "store/database_worker.h"
 #include "ui/kit/chip.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_texts.h"
@@ -12,6 +14,7 @@
 #include "ui/pages/tasks/task_widgets.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,7 +50,7 @@ QLabel* sectionLabel(const QString& text, QWidget* parent)
 
 } // namespace
 
-GoalDialog::GoalDialog(SqliteService& store, const Clock& clock, std::optional<Goal> editing, QWidget* parent)
+GoalDialog::GoalDialog(DatabaseWorker& store, const Clock& clock, std::optional<Goal> editing, QWidget* parent)
     : DialogForm(parent), m_store(store), m_clock(clock), m_editing(std::move(editing)),
       m_form(GoalForm::fromGoal(m_editing))
 {
@@ -148,11 +151,11 @@ GoalDialog::GoalDialog(SqliteService& store, const Clock& clock, std::optional<G
                           + u" QPushButton:disabled { background-color: %1; color: %2; border-radius: 18px; }"_s.arg(
                               taskui::rgba(taskui::withAlpha(c.onSurface, 0.12)), taskui::rgba(taskui::withAlpha(c.onSurface, 0.4))));
     connect(m_save, &QPushButton::clicked, this, &GoalDialog::save);
-    rebuildSelector();
+    spawn(rebuildSelector(), u"goalDialogOptions"_s);
     refresh();
 }
 
-QCoro::Task<std::optional<Goal>> GoalDialog::show(QWidget* context, SqliteService& store, const Clock& clock,
+QCoro::Task<std::optional<Goal>> GoalDialog::show(QWidget* context, DatabaseWorker& store, const Clock& clock,
                                                   std::optional<Goal> editing)
 {
     auto* dialog = new GoalDialog(store, clock, std::move(editing));
@@ -167,24 +170,33 @@ void GoalDialog::chooseMetric(const QString& type)
     m_form.setMetricType(type);
     for (qsizetype i = 0; i < m_metricChips.size(); ++i)
         m_metricChips[i]->setChecked(QStringView(kMetrics[i].type) == type);
-    rebuildSelector();
+    spawn(rebuildSelector(), u"goalDialogOptions"_s);
     refresh();
 }
 
-void GoalDialog::rebuildSelector()
+QCoro::Task<> GoalDialog::rebuildSelector()
 {
     taskui::clearLayout(m_selector->layout());
     m_categoryChips.clear();
     m_item = nullptr;
+    const quint64 generation = ++m_selectorGeneration; // a quicker later choice of metric wins
+    QPointer<GoalDialog> self(this);
     QList<MetricOption> options;
     try {
-        options = m_form.needsCategories() ? goals::categoryOptions(m_store) : goals::itemOptions(m_store, m_form.metricType);
+        const bool categories = m_form.needsCategories();
+        const QString metricType = m_form.metricType;
+        auto read = [categories, metricType](SqliteService& store) {
+            return categories ? goals::categoryOptions(store) : goals::itemOptions(store, metricType);
+        };
+        options = co_await m_store.run(std::move(read));
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"Goal dialog options could not be read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
     }
+    if (!self || generation != m_selectorGeneration)
+        co_return;
     m_selector->setVisible(!options.isEmpty());
     if (options.isEmpty())
-        return;
+        co_return;
     if (m_form.needsCategories()) {
         m_selector->layout()->addWidget(sectionLabel(t(text::kSelectCategories), m_selector));
         auto* chips = new QWidget(m_selector);
@@ -202,7 +214,7 @@ void GoalDialog::rebuildSelector()
             m_categoryChips.append(chip);
         }
         m_selector->layout()->addWidget(chips);
-        return;
+        co_return;
     }
     m_selector->layout()->addWidget(sectionLabel(t(text::kRelatedItem), m_selector));
     m_item = new QComboBox(m_selector);

@@ -19,17 +19,17 @@ namespace orvane {
 class Chip;
 class Clock;
 class SegmentedButton;
-class SqliteService;
+class DatabaseWorker;
 
 // "Create Goal" / "Edit Goal": title, description, condition, metric with its categories or item, target and
 // period. Save closes the overlay with the finished Goal (QVariant); the dialog writes nothing itself.
 class GoalDialog final : public taskui::DialogForm {
     Q_OBJECT
 public:
-    GoalDialog(SqliteService& store, const Clock& clock, std::optional<Goal> editing, QWidget* parent = nullptr);
+    GoalDialog(DatabaseWorker& store, const Clock& clock, std::optional<Goal> editing, QWidget* parent = nullptr);
 
     // Opens over the context's window; the saved goal, or nothing when cancelled or dismissed.
-    static QCoro::Task<std::optional<Goal>> show(QWidget* context, SqliteService& store, const Clock& clock,
+    static QCoro::Task<std::optional<Goal>> show(QWidget* context, DatabaseWorker& store, const Clock& clock,
                                                  std::optional<Goal> editing = std::nullopt);
 
     const GoalForm& form() const { return m_form; }
@@ -46,10 +46,11 @@ public:
     void save();
 
 private:
-    void rebuildSelector();
+    QCoro::Task<> rebuildSelector(); // the metric's choices, read as a job
     void refresh();
 
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
+    quint64 m_selectorGeneration = 0;
     const Clock& m_clock;
     std::optional<Goal> m_editing;
     GoalForm m_form;

@@ -2,7 +2,8 @@
 
 #include "core/app_log_service.h"
 #include "core/clock.h"
-#include "store/sqlite_service.h"
+#include "core/spawn.h"
+#include "store/database_worker.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/pages/goals/goal_card.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPainterPath>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -164,22 +166,30 @@ QList<GoalRecord> loadRecentRecords(SqliteService& store, const QString& goalId,
 
 } // namespace goals
 
-SevenDayChart::SevenDayChart(SqliteService& store, const Clock& clock, QString goalId, QWidget* parent)
+SevenDayChart::SevenDayChart(DatabaseWorker& store, const Clock& clock, QString goalId, QWidget* parent)
     : QWidget(parent), m_store(store), m_clock(clock), m_goalId(std::move(goalId))
 {
     setMinimumHeight(80);
-    reload();
+    spawn(reload(), u"goalSevenDays"_s);
 }
 
-void SevenDayChart::reload()
+QCoro::Task<> SevenDayChart::reload()
 {
-    m_today = m_clock.now().date();
+    const QDate today = m_clock.now().date();
+    QPointer<SevenDayChart> self(this);
+    QList<GoalRecord> records;
     try {
-        m_records = goals::loadRecentRecords(m_store, m_goalId, m_today, 7);
+        auto read = [goalId = m_goalId, today](SqliteService& store) {
+            return goals::loadRecentRecords(store, goalId, today, 7);
+        };
+        records = co_await m_store.run(std::move(read));
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"Goal records could not be read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
-        m_records.clear();
     }
+    if (!self)
+        co_return;
+    m_today = today;
+    m_records = records;
     update();
 }
 
@@ -219,7 +229,7 @@ void SevenDayChart::paintEvent(QPaintEvent*)
     }
 }
 
-GoalHistoryView::GoalHistoryView(SqliteService& store, const Clock& clock, Goal goal, QWidget* parent)
+GoalHistoryView::GoalHistoryView(DatabaseWorker& store, const Clock& clock, Goal goal, QWidget* parent)
     : QWidget(parent), m_store(store), m_clock(clock), m_goal(std::move(goal))
 {
     setObjectName(u"goalHistory"_s);
@@ -270,15 +280,24 @@ GoalHistoryView::GoalHistoryView(SqliteService& store, const Clock& clock, Goal 
     m_stack->addWidget(m_month);
     layout->addWidget(m_stack, 1);
     connect(m_tabs, &SegmentedButton::currentChanged, this, [this] { render(); });
-    load();
+    spawn(load(), u"goalHistory"_s);
 }
 
-void GoalHistoryView::load()
+QCoro::Task<> GoalHistoryView::load()
 {
+    QPointer<GoalHistoryView> self(this);
     try {
-        m_records = goals::loadRecentRecords(m_store, m_goal.id.value_or(QString()), m_clock.now().date(), 30);
+        auto read = [goalId = m_goal.id.value_or(QString()), today = m_clock.now().date()](SqliteService& store) {
+            return goals::loadRecentRecords(store, goalId, today, 30);
+        };
+        QList<GoalRecord> records = co_await m_store.run(std::move(read));
+        if (!self)
+            co_return;
+        m_records = std::move(records);
         m_state = State::Loaded;
     } catch (const std::exception& e) {
+        if (!self)
+            co_return;
         AppLogService::logSystem(u"Goal history could not be read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
         m_records.clear();
         m_state = State::Failed;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
+
 #include "core/records/goal.h"
 #include "core/records/goal_record.h"
 
@@ -15,6 +17,7 @@ namespace orvane {
 
 class Clock;
 class SegmentedButton;
+class DatabaseWorker;
 class SqliteService;
 
 namespace goals {
@@ -27,9 +30,9 @@ QList<GoalRecord> loadRecentRecords(SqliteService& store, const QString& goalId,
 class SevenDayChart final : public QWidget {
     Q_OBJECT
 public:
-    SevenDayChart(SqliteService& store, const Clock& clock, QString goalId, QWidget* parent = nullptr);
+    SevenDayChart(DatabaseWorker& store, const Clock& clock, QString goalId, QWidget* parent = nullptr);
 
-    void reload();
+    QCoro::Task<> reload(); // the last seven days' records, read as a job
     bool hasData() const { return !m_records.isEmpty(); }
     // The bar heights in pixels, oldest day first (4 to 50).
     QList<int> barHeights() const;
@@ -39,7 +42,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     const Clock& m_clock;
     QString m_goalId;
     QDate m_today;
@@ -51,7 +54,7 @@ private:
 class GoalHistoryView final : public QWidget {
     Q_OBJECT
 public:
-    GoalHistoryView(SqliteService& store, const Clock& clock, Goal goal, QWidget* parent = nullptr);
+    GoalHistoryView(DatabaseWorker& store, const Clock& clock, Goal goal, QWidget* parent = nullptr);
 
     enum class State { Loading, Loaded, Failed };
     State state() const { return m_state; }
@@ -60,12 +63,12 @@ public:
     QString errorText() const;
     SegmentedButton* tabs() const { return m_tabs; }
 
-    void load();
+    QCoro::Task<> load(); // the last 30 days' records, read as a job
 
 private:
     void render();
 
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     const Clock& m_clock;
     Goal m_goal;
     State m_state = State::Loading;

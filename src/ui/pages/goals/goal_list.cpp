@@ -1,42 +1,52 @@
 #include "ui/pages/goals/goal_list.h"
 
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
+
+#include <QPointer>
 
 namespace orvane {
 
-GoalList::GoalList(SqliteService& store, QObject* parent) : AsyncProvider(parent), m_store(store) {}
+GoalList::GoalList(DatabaseWorker& store, QObject* parent) : AsyncProvider(parent), m_store(store) {}
 
 QCoro::Task<QList<Goal>> GoalList::build()
 {
-    co_return m_store.getAllGoals();
+    return m_store.call(&SqliteService::getAllGoals, false);
 }
 
-QString GoalList::createGoal(const Goal& goal)
+QCoro::Task<QString> GoalList::createGoal(Goal goal)
 {
-    const QString id = m_store.insertGoal(goal);
-    written();
-    return id;
+    QPointer<GoalList> self(this);
+    auto insert = [goal](SqliteService& store) { return store.insertGoal(goal); };
+    const QString id = co_await m_store.run(std::move(insert));
+    if (self)
+        written();
+    co_return id;
 }
 
-void GoalList::updateGoal(const Goal& goal)
+QCoro::Task<> GoalList::write(std::function<void(SqliteService&)> job)
 {
-    m_store.updateGoal(goal);
-    written();
+    QPointer<GoalList> self(this);
+    co_await m_store.run(std::move(job));
+    if (self)
+        written();
 }
 
-void GoalList::deleteGoal(const QString& id)
+QCoro::Task<> GoalList::updateGoal(Goal goal)
 {
-    m_store.deleteGoal(id);
-    written();
+    return write([goal](SqliteService& store) { store.updateGoal(goal); });
 }
 
-void GoalList::reorderGoals(const QList<Goal>& goals)
+QCoro::Task<> GoalList::deleteGoal(QString id)
+{
+    return write([id](SqliteService& store) { store.deleteGoal(id); });
+}
+
+QCoro::Task<> GoalList::reorderGoals(QList<Goal> goals)
 {
     QStringList ids;
     for (const Goal& goal : goals)
         ids << goal.id.value_or(QString());
-    m_store.reorderGoals(ids);
-    written();
+    return write([ids](SqliteService& store) { store.reorderGoals(ids); });
 }
 
 void GoalList::written()

@@ -5,8 +5,11 @@
 
 #include <QList>
 
+#include <functional>
+
 namespace orvane {
 
+class DatabaseWorker;
 class SqliteService;
 
 // The user's live goals, active or not, by sort order and then newest first. Every operation writes through the
@@ -19,14 +22,15 @@ class SqliteService;
 class GoalList final : public AsyncProvider<QList<Goal>> {
     Q_OBJECT
 public:
-    explicit GoalList(SqliteService& store, QObject* parent = nullptr);
+    explicit GoalList(DatabaseWorker& store, QObject* parent = nullptr);
 
-    QString createGoal(const Goal& goal); // the new id; any id on the goal is not used
-    void updateGoal(const Goal& goal);     // found by its id
-    void deleteGoal(const QString& id);    // its records stay
+    // Each writes as a job and throws the store's refusal; after a write the list reloads and says so.
+    QCoro::Task<QString> createGoal(Goal goal); // the new id; any id on the goal is not used
+    QCoro::Task<> updateGoal(Goal goal);        // found by its id
+    QCoro::Task<> deleteGoal(QString id);       // its records stay
     // The whole list in its new order: each goal takes its index as sort_order, in one transaction, so two
     // quick reorders never leave a mixture of both.
-    void reorderGoals(const QList<Goal>& goals);
+    QCoro::Task<> reorderGoals(QList<Goal> goals);
 
 signals:
     void goalsWritten();
@@ -35,9 +39,10 @@ protected:
     QCoro::Task<QList<Goal>> build() override;
 
 private:
+    QCoro::Task<> write(std::function<void(SqliteService&)> job);
     void written();
 
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
 };
 
 } // namespace orvane

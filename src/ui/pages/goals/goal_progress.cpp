@@ -1,27 +1,46 @@
 #include "ui/pages/goals/goal_progress.h"
 
+#include "core/change_bus.h"
 #include "core/clock.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
+#include "ui/pages/home/refresh_throttle.h"
+
+#include <QPointer>
 
 namespace orvane {
 
-GoalProgress::GoalProgress(SqliteService& store, const Clock& clock, GoalEvaluateAll evaluate, QObject* parent)
-    : AsyncProvider(parent), m_store(store), m_clock(clock), m_evaluate(std::move(evaluate))
+GoalProgress::GoalProgress(DatabaseWorker& store, const Clock& clock, GoalEvaluateAll evaluate, QObject* parent)
+    : AsyncProvider(parent), m_store(store), m_clock(clock), m_evaluate(std::move(evaluate)),
+      m_busRefresh(std::make_unique<RefreshThrottle>(clock, kRefreshIntervalMs, [this] { invalidate(); }))
 {
+}
+
+GoalProgress::~GoalProgress() = default;
+
+void GoalProgress::followTables(ChangeBus& bus, QSet<QString> tables)
+{
+    connect(&bus, &ChangeBus::tablesChanged, this, [this, tables = std::move(tables)](const QSet<QString>& changed) {
+        if (changed.intersects(tables))
+            m_busRefresh->request();
+    });
 }
 
 QCoro::Task<GoalEvaluations> GoalProgress::build()
 {
-    co_return m_evaluate(m_clock.now());
+    const QDateTime at = m_clock.now();
+    auto evaluate = [evaluateAll = m_evaluate, at](SqliteService& store) { return evaluateAll(store, at); };
+    co_return co_await m_store.run(std::move(evaluate));
 }
 
-void GoalProgress::logManualProgress(const QString& goalId, qint64 minutes)
+QCoro::Task<> GoalProgress::logManualProgress(QString goalId, qint64 minutes)
 {
     const QDateTime now = m_clock.now();
-    if (const std::optional<GoalRecord> record = m_store.getGoalRecordForDate(goalId, now.date())) {
-        m_store.updateGoalRecord(record->copyWith(minutes));
-    } else {
-        const std::optional<Goal> goal = m_store.getGoalById(goalId);
+    auto log = [goalId, minutes, now](SqliteService& store) {
+        if (const std::optional<GoalRecord> record = store.getGoalRecordForDate(goalId, now.date())) {
+            store.updateGoalRecord(record->copyWith(minutes));
+            return;
+        }
+        const std::optional<Goal> goal = store.getGoalById(goalId);
         GoalRecord fresh;
         fresh.goalId = goalId;
         fresh.date = now.date().startOfDay();
@@ -29,9 +48,12 @@ void GoalProgress::logManualProgress(const QString& goalId, qint64 minutes)
         fresh.targetMinutes = goal ? goal->targetMinutes : 0;
         fresh.isAchieved = false;
         fresh.createdAt = now;
-        m_store.insertGoalRecord(fresh);
-    }
-    invalidate();
+        store.insertGoalRecord(fresh);
+    };
+    QPointer<GoalProgress> self(this);
+    co_await m_store.run(std::move(log));
+    if (self)
+        invalidate();
 }
 
 } // namespace orvane

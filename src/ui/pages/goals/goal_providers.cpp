@@ -4,14 +4,14 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 
-GoalProviders makeGoalProviders(SqliteService& store, const Clock& clock, ChangeBus& bus, GoalEvaluateAll evaluate)
+GoalProviders makeGoalProviders(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, GoalEvaluateAll evaluate)
 {
     if (!evaluate)
-        evaluate = storeGoalEvaluation(store, clock);
+        evaluate = storeGoalEvaluation(clock);
     GoalProviders providers{std::make_shared<GoalList>(store),
                             std::make_shared<GoalProgress>(store, clock, std::move(evaluate))};
     providers.list->listenToTables(bus, {u"goals"_s});
-    providers.progress->listenToTables(bus, {u"usage_events"_s, u"goal_records"_s, u"goals"_s, u"task_sessions"_s});
+    providers.progress->followTables(bus, {u"usage_events"_s, u"goal_records"_s, u"goals"_s, u"task_sessions"_s});
     QObject::connect(providers.list.get(), &GoalList::goalsWritten, providers.progress.get(),
                      &GoalProgress::invalidate);
     providers.list->invalidate();

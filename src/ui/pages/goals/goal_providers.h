@@ -8,14 +8,14 @@
 namespace orvane {
 
 class Clock;
-class SqliteService;
+class DatabaseWorker;
 class ChangeBus;
 
 // The two goal providers as every goal view shares them: the list reloads when the bus names "goals", the
-// progress when it names "usage_events", "goal_records", "goals" or "task_sessions", and also after every write
+// progress (at most once every 5 s) when it names "usage_events", "goal_records", "goals" or "task_sessions", and at once after every write
 // of the list. Both have started loading when returned.
 //
-//     GoalProviders goals = makeGoalProviders(ctx.sqliteService(), ctx.clock(), ctx.changeBus());
+//     GoalProviders goals = makeGoalProviders(ctx.store(), ctx.clock(), ctx.changeBus());
 //     connect(goals.list.get(), &ProviderBase::changed, this, &GoalStrip::render);
 struct GoalProviders {
     std::shared_ptr<GoalList> list;
@@ -23,7 +23,7 @@ struct GoalProviders {
 };
 
 // `evaluate` defaults to the store's goal evaluation (storeGoalEvaluation).
-GoalProviders makeGoalProviders(SqliteService& store, const Clock& clock, ChangeBus& bus,
+GoalProviders makeGoalProviders(DatabaseWorker& store, const Clock& clock, ChangeBus& bus,
                                 GoalEvaluateAll evaluate = {});
 
 } // namespace orvane

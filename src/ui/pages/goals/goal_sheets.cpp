@@ -3,7 +3,7 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/spawn.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "ui/kit/kit_texts.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/snack_bar.h"
@@ -67,7 +67,7 @@ QCoro::Task<bool> confirmGoalDelete(QWidget* context)
     co_return answer.isValid() && answer.toBool();
 }
 
-GoalDetailSheet::GoalDetailSheet(SqliteService& store, const Clock& clock, GoalList& goals, Goal goal,
+GoalDetailSheet::GoalDetailSheet(DatabaseWorker& store, const Clock& clock, GoalList& goals, Goal goal,
                                  std::optional<GoalEvaluation> evaluation, QWidget* parent)
     : QWidget(parent), m_store(store), m_clock(clock), m_goals(goals), m_goal(std::move(goal))
 {
@@ -148,11 +148,15 @@ QCoro::Task<> GoalDetailSheet::edit()
     if (!self || !edited)
         co_return;
     try {
-        m_goals.updateGoal(*edited);
+        Goal changed = *edited;
+        co_await m_goals.updateGoal(std::move(changed));
     } catch (const std::exception& e) {
-        SnackBar::error(this, t(text::kGoalSaveFailed), QString::fromUtf8(e.what()));
+        if (self)
+            SnackBar::error(this, t(text::kGoalSaveFailed), QString::fromUtf8(e.what()));
         co_return;
     }
+    if (!self)
+        co_return;
     if (Overlay* overlay = Overlay::containing(this))
         overlay->finish();
 }
@@ -164,16 +168,20 @@ QCoro::Task<> GoalDetailSheet::remove()
     if (!self || !yes)
         co_return;
     try {
-        m_goals.deleteGoal(m_goal.id.value_or(QString()));
+        const QString id = m_goal.id.value_or(QString());
+        co_await m_goals.deleteGoal(id);
     } catch (const std::exception& e) {
-        SnackBar::error(this, t(text::kGoalDeleteFailed), QString::fromUtf8(e.what()));
+        if (self)
+            SnackBar::error(this, t(text::kGoalDeleteFailed), QString::fromUtf8(e.what()));
         co_return;
     }
+    if (!self)
+        co_return;
     if (Overlay* overlay = Overlay::containing(this))
         overlay->finish();
 }
 
-QCoro::Task<> GoalDetailSheet::show(QWidget* context, SqliteService& store, const Clock& clock, GoalList& goals,
+QCoro::Task<> GoalDetailSheet::show(QWidget* context, DatabaseWorker& store, const Clock& clock, GoalList& goals,
                                     Goal goal, std::optional<GoalEvaluation> evaluation)
 {
     QPointer<QWidget> guard(context);
@@ -184,13 +192,13 @@ QCoro::Task<> GoalDetailSheet::show(QWidget* context, SqliteService& store, cons
         co_await showHistory(guard, store, clock, goal);
 }
 
-QCoro::Task<> GoalDetailSheet::showHistory(QWidget* context, SqliteService& store, const Clock& clock, Goal goal)
+QCoro::Task<> GoalDetailSheet::showHistory(QWidget* context, DatabaseWorker& store, const Clock& clock, Goal goal)
 {
     co_await Overlay::show(context, new GoalHistoryView(store, clock, std::move(goal)),
                            {.kind = Overlay::Kind::Sheet, .maxWidth = 640, .draggable = true, .minHeight = 0.4, .maxHeight = 0.9});
 }
 
-GoalTemplateSheet::GoalTemplateSheet(SqliteService& store, const Clock& clock, QWidget* parent) : QWidget(parent)
+GoalTemplateSheet::GoalTemplateSheet(DatabaseWorker& store, const Clock& clock, QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"goalTemplates"_s);
     const ThemeColors& c = taskui::colors(*this);
@@ -241,14 +249,7 @@ GoalTemplateSheet::GoalTemplateSheet(SqliteService& store, const Clock& clock, Q
         for (QLabel* label : row->findChildren<QLabel*>())
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(row, &QPushButton::clicked, this, [this, goalTemplate, &store, &clock] {
-            QList<UsageType> categories;
-            try {
-                categories = store.getAllUsageTypes();
-            } catch (const std::exception& e) {
-                AppLogService::logSystem(u"Categories could not be read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
-            }
-            if (Overlay* overlay = Overlay::containing(this))
-                overlay->finish(QVariant::fromValue(goals::goalFromTemplate(goalTemplate, categories, clock.now())));
+            spawn(choose(store, clock, goalTemplate), u"goalTemplate"_s);
         });
         layout->addWidget(row);
         m_rows.append(row);
@@ -256,7 +257,22 @@ GoalTemplateSheet::GoalTemplateSheet(SqliteService& store, const Clock& clock, Q
     layout->addStretch(1);
 }
 
-QCoro::Task<std::optional<Goal>> GoalTemplateSheet::show(QWidget* context, SqliteService& store, const Clock& clock)
+QCoro::Task<> GoalTemplateSheet::choose(DatabaseWorker& store, const Clock& clock, GoalTemplate goalTemplate)
+{
+    QPointer<GoalTemplateSheet> self(this);
+    QList<UsageType> categories;
+    try {
+        categories = co_await store.call(&SqliteService::getAllUsageTypes);
+    } catch (const std::exception& e) {
+        AppLogService::logSystem(u"Categories could not be read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+    }
+    if (!self)
+        co_return;
+    if (Overlay* overlay = Overlay::containing(this))
+        overlay->finish(QVariant::fromValue(goals::goalFromTemplate(goalTemplate, categories, clock.now())));
+}
+
+QCoro::Task<std::optional<Goal>> GoalTemplateSheet::show(QWidget* context, DatabaseWorker& store, const Clock& clock)
 {
     const QVariant value = co_await Overlay::show(context, new GoalTemplateSheet(store, clock),
                                                   {.kind = Overlay::Kind::Sheet, .maxWidth = 640, .draggable = true,

@@ -2,6 +2,7 @@
 
 #include "core/records/goal.h"
 #include "ui/pages/goals/goal_analysis.h"
+#include "ui/pages/goals/goal_templates.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -15,7 +16,7 @@ namespace orvane {
 class Clock;
 class GoalList;
 class SevenDayChart;
-class SqliteService;
+class DatabaseWorker;
 
 // A goal's detail sheet: badge and title, description, streak, progress ("--" without an evaluation) and
 // target, the seven-day chart, "View All", "Edit Goal" and "Delete Goal". Edit and delete write through the
@@ -23,13 +24,13 @@ class SqliteService;
 class GoalDetailSheet final : public QWidget {
     Q_OBJECT
 public:
-    GoalDetailSheet(SqliteService& store, const Clock& clock, GoalList& goals, Goal goal,
+    GoalDetailSheet(DatabaseWorker& store, const Clock& clock, GoalList& goals, Goal goal,
                     std::optional<GoalEvaluation> evaluation, QWidget* parent = nullptr);
 
     // Opens the sheet over the context's window; "View All" closes it and then opens the 30-day history.
-    static QCoro::Task<> show(QWidget* context, SqliteService& store, const Clock& clock, GoalList& goals, Goal goal,
+    static QCoro::Task<> show(QWidget* context, DatabaseWorker& store, const Clock& clock, GoalList& goals, Goal goal,
                               std::optional<GoalEvaluation> evaluation);
-    static QCoro::Task<> showHistory(QWidget* context, SqliteService& store, const Clock& clock, Goal goal);
+    static QCoro::Task<> showHistory(QWidget* context, DatabaseWorker& store, const Clock& clock, Goal goal);
 
     QString figureText(int index) const; // 0 streak, 1 progress, 2 target
     SevenDayChart* chart() const { return m_chart; }
@@ -41,7 +42,7 @@ public:
     QCoro::Task<> remove();
 
 private:
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     const Clock& m_clock;
     GoalList& m_goals;
     Goal m_goal;
@@ -56,12 +57,15 @@ private:
 class GoalTemplateSheet final : public QWidget {
     Q_OBJECT
 public:
-    GoalTemplateSheet(SqliteService& store, const Clock& clock, QWidget* parent = nullptr);
-    static QCoro::Task<std::optional<Goal>> show(QWidget* context, SqliteService& store, const Clock& clock);
+    GoalTemplateSheet(DatabaseWorker& store, const Clock& clock, QWidget* parent = nullptr);
+    static QCoro::Task<std::optional<Goal>> show(QWidget* context, DatabaseWorker& store, const Clock& clock);
 
     QList<QPushButton*> rows() const { return m_rows; }
 
 private:
+    // Closes the sheet with the template's goal, its categories read as a job.
+    QCoro::Task<> choose(DatabaseWorker& store, const Clock& clock, GoalTemplate goalTemplate);
+
     QList<QPushButton*> m_rows;
 };
 

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 
-GoalsForHome::GoalsForHome(SqliteService& store, const Clock& clock, GoalProviders providers,
+GoalsForHome::GoalsForHome(DatabaseWorker& store, const Clock& clock, GoalProviders providers,
                            GoalSuggestionSource suggestions, QObject* parent)
     : HomeGoals(parent), m_store(store), m_clock(clock), m_providers(std::move(providers)),
       m_suggestions(std::move(suggestions))
@@ -78,7 +78,7 @@ void GoalsForHome::openGoalDetail(const Goal& goal, const std::optional<GoalStan
         evaluation = fromStrip;
     }
     const GoalProviders keep = m_providers; // the sheet may outlive the home page
-    spawn([](QWidget* on, SqliteService* store, const Clock* clock, GoalProviders providers, Goal shown,
+    spawn([](QWidget* on, DatabaseWorker* store, const Clock* clock, GoalProviders providers, Goal shown,
              std::optional<GoalEvaluation> e) -> QCoro::Task<> {
         co_await GoalDetailSheet::show(on, *store, *clock, *providers.list, std::move(shown), e);
     }(window, &m_store, &m_clock, keep, goal, evaluation), u"homeGoalDetail"_s);
@@ -88,8 +88,7 @@ std::function<std::shared_ptr<HomeGoals>()> homeGoalsFactory(AppContext& context
 {
     return [&context]() -> std::shared_ptr<HomeGoals> {
         return std::make_shared<GoalsForHome>(
-            context.sqliteService(), context.clock(),
-            makeGoalProviders(context.sqliteService(), context.clock(), context.changeBus()),
+            context.store(), context.clock(), makeGoalProviders(context.store(), context.clock(), context.changeBus()),
             appGoalSuggestions(context));
     };
 }

@@ -19,7 +19,7 @@ class AppContext;
 class GoalsForHome final : public HomeGoals {
     Q_OBJECT
 public:
-    GoalsForHome(SqliteService& store, const Clock& clock, GoalProviders providers,
+    GoalsForHome(DatabaseWorker& store, const Clock& clock, GoalProviders providers,
                  GoalSuggestionSource suggestions = {}, QObject* parent = nullptr);
 
     const AsyncState<QList<Goal>>& goals() const override;
@@ -34,7 +34,7 @@ public:
 private:
     QWidget* host() const;
 
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     const Clock& m_clock;
     GoalProviders m_providers;
     GoalSuggestionSource m_suggestions;

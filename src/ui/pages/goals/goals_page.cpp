@@ -197,13 +197,13 @@ void GoalRow::paintEvent(QPaintEvent*)
     painter.drawPixmap(width() - icon - 16, (height() - icon) / 2, renderIcon(IconName::Delete, red, icon, devicePixelRatioF()));
 }
 
-GoalsPage::GoalsPage(SqliteService& store, const Clock& clock, ChangeBus& bus, GoalSuggestionSource suggestions,
+GoalsPage::GoalsPage(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, GoalSuggestionSource suggestions,
                      QWidget* parent)
     : GoalsPage(store, clock, makeGoalProviders(store, clock, bus), std::move(suggestions), parent)
 {
 }
 
-GoalsPage::GoalsPage(SqliteService& store, const Clock& clock, GoalProviders providers, GoalSuggestionSource suggestions,
+GoalsPage::GoalsPage(DatabaseWorker& store, const Clock& clock, GoalProviders providers, GoalSuggestionSource suggestions,
                      QWidget* parent)
     : QWidget(parent), m_store(store), m_clock(clock), m_providers(std::move(providers)),
       m_suggestions(std::move(suggestions))
@@ -443,10 +443,18 @@ void GoalsPage::dropGoal(int from, int to)
     const std::optional<QList<Goal>> order = goals::reordered(*list.value(), shownGoals(), from, to);
     if (!order)
         return;
+    spawn(reportFailure(m_providers.list->reorderGoals(*order), t(text::kGoalReorderFailed)), u"reorderGoals"_s);
+}
+
+QCoro::Task<> GoalsPage::reportFailure(QCoro::Task<> write, QString prefix)
+{
+    QPointer self(this);
     try {
-        m_providers.list->reorderGoals(*order);
+        co_await std::move(write);
     } catch (const std::exception& e) {
-        SnackBar::error(this, t(text::kGoalReorderFailed), QString::fromUtf8(e.what()));
+        if (!self)
+            throw;
+        SnackBar::error(this, prefix, QString::fromUtf8(e.what()));
     }
 }
 
@@ -482,7 +490,8 @@ QCoro::Task<> GoalsPage::showAiSuggestions()
         const QVariant chosen = co_await Overlay::show(this, new GoalSuggestionsForm(suggestions), {.maxWidth = 480});
         if (!self || !chosen.isValid() || chosen.toInt() < 0 || chosen.toInt() >= suggestions.size())
             co_return;
-        m_providers.list->createGoal(goals::goalFromSuggestion(suggestions[chosen.toInt()], m_clock.now()));
+        Goal suggested = goals::goalFromSuggestion(suggestions[chosen.toInt()], m_clock.now());
+        co_await m_providers.list->createGoal(std::move(suggested));
     } catch (const std::exception& e) {
         if (!self)
             co_return;
@@ -498,9 +507,11 @@ QCoro::Task<> GoalsPage::storeNewGoal(QCoro::Task<std::optional<Goal>> chosen)
     if (!self || !goal)
         co_return;
     try {
-        m_providers.list->createGoal(*goal);
+        Goal fresh = *goal;
+        co_await m_providers.list->createGoal(std::move(fresh));
     } catch (const std::exception& e) {
-        SnackBar::error(this, t(text::kGoalSaveFailed), QString::fromUtf8(e.what()));
+        if (self)
+            SnackBar::error(this, t(text::kGoalSaveFailed), QString::fromUtf8(e.what()));
     }
 }
 
@@ -537,10 +548,14 @@ QCoro::Task<> GoalsPage::swipeDelete(QString goalId)
     }
     if (row)
         row->hide();
+    QPointer<GoalRow> shownRow(row);
     try {
-        m_providers.list->deleteGoal(goalId);
+        co_await m_providers.list->deleteGoal(goalId);
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"Goal could not be deleted"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        if (!self)
+            co_return;
+        row = shownRow;
         if (row) {
             row->resetSwipe();
             row->show();
@@ -551,11 +566,8 @@ QCoro::Task<> GoalsPage::swipeDelete(QString goalId)
 
 void GoalsPage::logMinutes(const QString& goalId, qint64 minutes)
 {
-    try {
-        m_providers.progress->logManualProgress(goalId, minutes);
-    } catch (const std::exception& e) {
-        SnackBar::error(this, t(text::kGoalLogFailed), QString::fromUtf8(e.what()));
-    }
+    spawn(reportFailure(m_providers.progress->logManualProgress(goalId, minutes), t(text::kGoalLogFailed)),
+          u"logGoalMinutes"_s);
 }
 
 bool GoalsPage::eventFilter(QObject* watched, QEvent* event)

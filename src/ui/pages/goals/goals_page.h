@@ -17,7 +17,7 @@ namespace orvane {
 class Chip;
 class Clock;
 class GoalCard;
-class SqliteService;
+class DatabaseWorker;
 class ChangeBus;
 
 // One row of the goal list: a drag handle and the card. Dragging the card from the end edge towards the start
@@ -54,9 +54,9 @@ class GoalsPage final : public QWidget {
     Q_OBJECT
 public:
     // Without a suggestion source the page offers no AI suggestions.
-    GoalsPage(SqliteService& store, const Clock& clock, ChangeBus& bus, GoalSuggestionSource suggestions = {},
+    GoalsPage(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, GoalSuggestionSource suggestions = {},
               QWidget* parent = nullptr);
-    GoalsPage(SqliteService& store, const Clock& clock, GoalProviders providers, GoalSuggestionSource suggestions = {},
+    GoalsPage(DatabaseWorker& store, const Clock& clock, GoalProviders providers, GoalSuggestionSource suggestions = {},
               QWidget* parent = nullptr);
 
     // Shows a back button that closes the overlay the page was opened in (a page opened from elsewhere).
@@ -90,11 +90,13 @@ private:
     void build();
     void render();
     QCoro::Task<> storeNewGoal(QCoro::Task<std::optional<Goal>> chosen); // from the dialog or a template
+    // Awaits a write and shows its refusal with the prefix while the page lives.
+    QCoro::Task<> reportFailure(QCoro::Task<> write, QString prefix);
     QList<Goal> shownGoals() const;
     GoalRow* rowFor(const QString& goalId) const;
     int dropPosition(QPoint pagePos) const;
 
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     const Clock& m_clock;
     GoalProviders m_providers;
     GoalSuggestionSource m_suggestions;

@@ -4,7 +4,7 @@
 #include "core/clock.h"
 #include "core/date_format.h"
 #include "core/spawn.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/elided_label.h"
 #include "ui/pages/home/home_icons.h"
@@ -33,24 +33,34 @@ QString rgba(const QColor& color, double alpha)
 
 } // namespace
 
-AiInsightsCard::AiInsightsCard(SqliteService& store, const Clock& clock, Categorize categorize,
+AiInsightsCard::AiInsightsCard(DatabaseWorker& store, const Clock& clock, Categorize categorize,
                                std::function<void()> openReports, QWidget* parent)
     : QWidget(parent), m_store(store), m_clock(clock), m_categorize(std::move(categorize)),
       m_openReports(std::move(openReports)), m_layout(new QVBoxLayout(this))
 {
     setObjectName(u"aiInsightsCard"_s);
     m_layout->setContentsMargins(16, 4, 16, 4);
-    load();
+    spawn(load(), u"aiInsightsCard"_s);
 }
 
-void AiInsightsCard::load()
+QCoro::Task<> AiInsightsCard::load()
 {
+    QPointer<AiInsightsCard> self(this);
+    const QString today = formatDate(m_clock.now());
     try {
-        m_hasTodayReport = m_store.getDailyAiReport(formatDate(m_clock.now())).has_value();
-        m_uncategorizedCount = int(m_store.getUncategorizedApps().size());
+        auto read = [today](SqliteService& store) {
+            return std::pair{store.getDailyAiReport(today).has_value(), int(store.getUncategorizedApps().size())};
+        };
+        const auto [hasReport, uncategorized] = co_await m_store.run(std::move(read));
+        if (!self)
+            co_return;
+        m_hasTodayReport = hasReport;
+        m_uncategorizedCount = uncategorized;
         m_loaded = true;
     } catch (const std::exception& e) {
         AppLogService::add(u"AI hints could not be read"_s, u"Home"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        if (!self)
+            co_return;
     }
     render();
 }
@@ -143,7 +153,7 @@ QCoro::Task<> AiInsightsCard::runCategorization()
     if (!self)
         co_return;
     m_busy = false;
-    load();
+    co_await load();
 }
 
 } // namespace orvane

@@ -10,7 +10,7 @@ class QVBoxLayout;
 namespace orvane {
 
 class Clock;
-class SqliteService;
+class DatabaseWorker;
 
 // A small card that points to two AI features: today's AI report (opens the reports page) and the applications
 // still without a usage category, five or more of which can be categorised with one tap. Takes no space when it
@@ -20,7 +20,7 @@ class AiInsightsCard final : public QWidget {
 public:
     using Categorize = std::function<QCoro::Task<>()>;
 
-    AiInsightsCard(SqliteService& store, const Clock& clock, Categorize categorize, std::function<void()> openReports,
+    AiInsightsCard(DatabaseWorker& store, const Clock& clock, Categorize categorize, std::function<void()> openReports,
                    QWidget* parent = nullptr);
 
     // What the categorise tile's action does; ignored while a run is under way.
@@ -36,12 +36,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void load();
+    QCoro::Task<> load(); // reads the report and the uncategorised applications, then shows them
     void render();
     QWidget* tile(const QColor& color, const QPixmap& icon, const QString& text, const QString& action,
                   const QString& objectName, std::function<void()> onTap, bool busy);
 
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     const Clock& m_clock;
     Categorize m_categorize;
     std::function<void()> m_openReports;

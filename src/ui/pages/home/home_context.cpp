@@ -6,8 +6,8 @@ namespace orvane {
 
 HomeContext HomeContext::from(AppContext& app)
 {
-    return {app.sqliteService(),      app.clock(),          app.changeBus(),
-            app.usageAggregator(),    &app.usagePersistor(), app.trackingPausedFromHome,
+    return {app.store(),           app.clock(),           app.changeBus(),
+            app.usageAggregator(), app.trackingPausedFromHome,
             app.regenerateActivityBlocks, app.categorizeApps, app.openReportsPage,
             app.homeGoals};
 }

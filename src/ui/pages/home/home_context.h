@@ -12,19 +12,17 @@ namespace orvane {
 class AppContext;
 class HomeGoals;
 class Clock;
-class SqliteService;
+class DatabaseWorker;
 class ChangeBus;
 class UsageAggregator;
-class UsagePersistor;
 
 // What the home page needs from the running application. The analysis steps are empty while those services
 // are absent; the page then leaves out what depends on them.
 struct HomeContext {
-    SqliteService& store;
+    DatabaseWorker& store;
     const Clock& clock;
     ChangeBus& bus;
     UsageAggregator& aggregator;
-    UsagePersistor* persistor;               // its writes redraw today's timeline; may be null
     bool& trackingPaused;                    // paused from the home page; lives as long as the process
     BlockRegenerator regenerateBlocks;       // rebuilds a past day's activity blocks
     std::function<QCoro::Task<>()> categorizeApps; // the AI categorisation of uncategorised applications

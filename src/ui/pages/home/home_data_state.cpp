@@ -4,12 +4,13 @@
 #include "core/clock.h"
 #include "core/date_format.h"
 #include "core/change_bus.h"
-#include "store/sqlite_service.h"
+#include "core/spawn.h"
+#include "store/database_worker.h"
 #include "ui/pages/home/home_tracks.h"
+#include "ui/pages/home/refresh_throttle.h"
 
 #include <QPointer>
 
-#include <chrono>
 #include <exception>
 
 namespace orvane {
@@ -24,6 +25,40 @@ home::ColorMap colorMap(SqliteService& store)
     return colors;
 }
 
+// Everything one load of a day reads, in one job.
+struct DayRecords {
+    home::ColorMap colors;
+    QList<TaskSession> sessions;
+    QList<UsageEvent> events;
+    QList<Tasks> categories;
+    QList<Tasks> todos;
+    std::optional<QString> tasksError; // the task lists could not be read; the rest of the day still shows
+    QHash<QString, QString> deviceNames;
+    QList<ActivityBlock> blocks;
+    qint64 newestEvent = 0;
+};
+
+DayRecords readDay(SqliteService& store, const QDate& day)
+{
+    DayRecords records;
+    records.colors = colorMap(store);
+    try {
+        records.categories = store.getTasksByType(u"category"_s);
+        records.todos = store.getTasksByType(u"todo"_s);
+    } catch (const std::exception& e) {
+        records.tasksError = QString::fromUtf8(e.what());
+        records.categories.clear();
+        records.todos.clear();
+    }
+    records.sessions = store.getTaskSessionsForDate(day);
+    records.events = store.getUsageEventsForDate(day);
+    records.deviceNames =
+        home::deviceNames(records.events, [&store](const QString& key) { return store.getAliasByKey(key); });
+    records.blocks = store.getActivityBlocksForDate(formatDate(day));
+    records.newestEvent = store.getMaxEventTimestampForDate(day);
+    return records;
+}
+
 QString errorText(const std::exception& e)
 {
     return QString::fromUtf8(e.what());
@@ -31,20 +66,18 @@ QString errorText(const std::exception& e)
 
 } // namespace
 
-HomeDataState::HomeDataState(SqliteService& store, const Clock& clock, ChangeBus& bus,
+HomeDataState::HomeDataState(DatabaseWorker& store, const Clock& clock, ChangeBus& bus,
                              BlockRegenerator regenerateBlocks, QObject* parent)
     : AsyncProvider<HomeData>(parent)
     , m_store(store)
     , m_clock(clock)
     , m_regenerateBlocks(std::move(regenerateBlocks))
     , m_requestedDay(clock.now())
-    , m_trailingRefresh(clock.createTimer())
-{
-    m_trailingRefresh->setSingleShot(true);
-    m_trailingRefresh->setCallback([this] {
+    , m_trackRefresh(std::make_unique<RefreshThrottle>(clock, kTrackRefreshIntervalMs, [this] {
         if (isShowingToday())
-            refreshTracks();
-    });
+            spawn(refreshTracks(), u"homeRefreshTracks"_s);
+    }))
+{
     connect(&bus, &ChangeBus::tablesChanged, this, &HomeDataState::tablesChanged);
 }
 
@@ -81,50 +114,30 @@ void HomeDataState::selectDevice(const QString& name)
     }
 }
 
-QHash<QString, QString> HomeDataState::deviceNames(const QList<UsageEvent>& events)
-{
-    return home::deviceNames(events, [this](const QString& key) { return m_store.getAliasByKey(key); });
-}
-
-QList<ActivityBlock> HomeDataState::activityBlocks(const QDate& day)
-{
-    return m_store.getActivityBlocksForDate(formatDate(day));
-}
-
 QCoro::Task<HomeData> HomeDataState::fetchData(QDateTime date)
 {
     const QDateTime loadInstant = m_clock.now();
     const QDate day = date.date();
-    const home::ColorMap colors = colorMap(m_store);
+    QPointer<HomeDataState> self(this);
+    auto read = [day](SqliteService& store) { return readDay(store, day); };
+    DayRecords records = co_await m_store.run(std::move(read));
+    if (!self)
+        throw std::runtime_error("The home page was closed");
+    if (records.tasksError)
+        AppLogService::add(u"Failed to fetch tasks"_s, u"Home"_s, {{u"error"_s, *records.tasksError}});
+    QList<Tasks> todos = home::withRunningTime(std::move(records.todos), loadInstant);
 
-    QList<Tasks> categories;
-    QList<Tasks> todos;
-    try {
-        categories = m_store.getTasksByType(u"category"_s);
-        todos = m_store.getTasksByType(u"todo"_s);
-    } catch (const std::exception& e) {
-        AppLogService::add(u"Failed to fetch tasks"_s, u"Home"_s, {{u"error"_s, errorText(e)}});
-        categories.clear();
-        todos.clear();
-    }
-    todos = home::withRunningTime(std::move(todos), loadInstant);
-
-    const QList<TaskSession> sessions = m_store.getTaskSessionsForDate(day);
-    const QList<UsageEvent> events = m_store.getUsageEventsForDate(day);
-    const QHash<QString, QString> names = deviceNames(events);
-
-    TimelineTrack taskTrack = home::buildTaskTrack(sessions, todos, day, m_clock.now());
+    TimelineTrack taskTrack = home::buildTaskTrack(records.sessions, todos, day, m_clock.now());
     QList<TimelineTrack> deviceTracks =
-        home::buildDeviceTracks(events, colors, names, m_store.currentDeviceId());
+        home::buildDeviceTracks(records.events, records.colors, records.deviceNames, m_store.currentDeviceId());
 
     // A past day whose events changed after its blocks were built gets its blocks again; today's blocks are
     // left to the background job.
-    if (day != loadInstant.date() && !events.isEmpty() && m_regenerateBlocks) {
+    if (day != loadInstant.date() && !records.events.isEmpty() && m_regenerateBlocks) {
         qint64 newestBlock = 0;
-        for (const ActivityBlock& block : activityBlocks(day))
+        for (const ActivityBlock& block : records.blocks)
             newestBlock = std::max(newestBlock, block.localUpdatedAt);
-        if (newestBlock < m_store.getMaxEventTimestampForDate(day)) {
-            QPointer<HomeDataState> self(this);
+        if (newestBlock < records.newestEvent) {
             try {
                 co_await m_regenerateBlocks(date);
             } catch (const std::exception& e) {
@@ -132,18 +145,23 @@ QCoro::Task<HomeData> HomeDataState::fetchData(QDateTime date)
             }
             if (!self)
                 throw std::runtime_error("The home page was closed");
+            const QString dayKey = formatDate(day);
+            auto rebuilt = [dayKey](SqliteService& store) { return store.getActivityBlocksForDate(dayKey); };
+            records.blocks = co_await m_store.run(std::move(rebuilt));
+            if (!self)
+                throw std::runtime_error("The home page was closed");
         }
     }
 
     HomeData data;
     data.date = date;
-    data.devices = home::deviceChoices(events, names);
+    data.devices = home::deviceChoices(records.events, records.deviceNames);
     const HomeData* held = heldData();
     data.selectedDevice = held ? held->selectedDevice : HomeData::kAllDevices;
-    data.tracks = {std::move(taskTrack), home::buildActivityTrack(activityBlocks(day), colors)};
+    data.tracks = {std::move(taskTrack), home::buildActivityTrack(records.blocks, records.colors)};
     data.tracks.append(std::move(deviceTracks));
-    data.summary = home::calculateSummary(sessions, todos, day, m_clock.now());
-    data.categories = std::move(categories);
+    data.summary = home::calculateSummary(records.sessions, todos, day, m_clock.now());
+    data.categories = std::move(records.categories);
     data.todoTasks.reserve(todos.size());
     for (Tasks& task : todos) {
         if (task.status != QLatin1String("completed"))
@@ -155,44 +173,34 @@ QCoro::Task<HomeData> HomeDataState::fetchData(QDateTime date)
 
 void HomeDataState::tablesChanged(const QSet<QString>& tables)
 {
-    if (tables.intersects(kWatchedTables))
-        onSyncEvent();
+    if (tables.intersects(kWatchedTables) && isShowingToday())
+        m_trackRefresh->request();
 }
 
-void HomeDataState::onSyncEvent()
+QCoro::Task<> HomeDataState::refreshTracks()
 {
-    if (!isShowingToday())
-        return;
-    const qint64 wait = m_lastTrackRefreshMs + kTrackRefreshIntervalMs - m_clock.nowMs();
-    if (wait <= 0) {
-        m_trailingRefresh->stop();
-        refreshTracks();
-    } else if (!m_trailingRefresh->isActive()) {
-        // The last event of a burst still gets its refresh, once the interval has passed.
-        m_trailingRefresh->start(std::chrono::milliseconds(wait));
-    }
-}
-
-void HomeDataState::refreshTracks()
-{
-    m_lastTrackRefreshMs = m_clock.nowMs();
-    const HomeData* held = heldData();
-    if (!held)
-        return;
+    const HomeData* before = heldData();
+    if (!before)
+        co_return;
+    const QDate day = before->date.date();
+    QPointer<HomeDataState> self(this);
     try {
-        const QDate day = held->date.date();
-        const home::ColorMap colors = colorMap(m_store);
-        const QList<TaskSession> sessions = m_store.getTaskSessionsForDate(day);
-        const QList<UsageEvent> events = m_store.getUsageEventsForDate(day);
-        const QList<Tasks> todos = m_store.getTasksByType(u"todo"_s);
-        const QHash<QString, QString> names = deviceNames(events);
+        auto read = [day](SqliteService& store) { return readDay(store, day); };
+        const DayRecords records = co_await m_store.run(std::move(read));
+        if (!self)
+            co_return;
+        if (records.tasksError)
+            throw std::runtime_error(records.tasksError->toStdString());
+        const HomeData* held = heldData();
+        if (!held || held->date.date() != day)
+            co_return; // another day was loaded meanwhile
         const QDateTime now = m_clock.now();
-
         HomeData data = *held;
-        data.tracks = {home::buildTaskTrack(sessions, todos, day, now),
-                       home::buildActivityTrack(activityBlocks(day), colors)};
-        data.tracks.append(home::buildDeviceTracks(events, colors, names, m_store.currentDeviceId()));
-        data.summary = home::calculateSummary(sessions, todos, day, now);
+        data.tracks = {home::buildTaskTrack(records.sessions, records.todos, day, now),
+                       home::buildActivityTrack(records.blocks, records.colors)};
+        data.tracks.append(
+            home::buildDeviceTracks(records.events, records.colors, records.deviceNames, m_store.currentDeviceId()));
+        data.summary = home::calculateSummary(records.sessions, records.todos, day, now);
         publish(std::move(data));
     } catch (const std::exception& e) {
         AppLogService::add(u"Home timeline refresh failed"_s, u"Home"_s, {{u"error"_s, errorText(e)}});
@@ -215,14 +223,20 @@ std::optional<QString> HomeDataState::setShownStatus(const QString& id, const QS
     return std::nullopt;
 }
 
-QCoro::Task<> HomeDataState::runTaskAction(QString id, QString status, std::function<void()> storeStep)
+QCoro::Task<> HomeDataState::runTaskAction(QString id, QString status, std::function<void(SqliteService&)> storeStep)
 {
     const std::optional<QString> previous = setShownStatus(id, status);
+    QPointer<HomeDataState> self(this);
     std::exception_ptr failure;
     try {
-        storeStep();
+        co_await m_store.run(std::move(storeStep));
     } catch (...) {
         failure = std::current_exception();
+    }
+    if (!self) {
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return;
     }
     if (failure) {
         // Show the stored status again at once; the reload picks up a step that was half done (a running task
@@ -237,26 +251,26 @@ QCoro::Task<> HomeDataState::runTaskAction(QString id, QString status, std::func
 
 QCoro::Task<> HomeDataState::startTask(QString id)
 {
-    return runTaskAction(id, u"running"_s, [this, id] { m_store.startTask(id); });
+    return runTaskAction(id, u"running"_s, [id](SqliteService& store) { store.startTask(id); });
 }
 
 QCoro::Task<> HomeDataState::pauseTask(QString id)
 {
-    return runTaskAction(id, u"paused"_s, [this, id] { m_store.pauseTask(id); });
+    return runTaskAction(id, u"paused"_s, [id](SqliteService& store) { store.pauseTask(id); });
 }
 
 QCoro::Task<> HomeDataState::resumeTask(QString id)
 {
-    return runTaskAction(id, u"running"_s, [this, id] { m_store.resumeTask(id); });
+    return runTaskAction(id, u"running"_s, [id](SqliteService& store) { store.resumeTask(id); });
 }
 
 QCoro::Task<> HomeDataState::completeTask(QString id)
 {
-    return runTaskAction(id, u"completed"_s, [this, id] {
-        const std::optional<Tasks> task = m_store.getTaskById(id);
+    return runTaskAction(id, u"completed"_s, [id](SqliteService& store) {
+        const std::optional<Tasks> task = store.getTaskById(id);
         if (task && task->status == QLatin1String("running"))
-            m_store.stopTask(id);
-        m_store.updateTaskStatus(id, u"completed"_s);
+            store.stopTask(id);
+        store.updateTaskStatus(id, u"completed"_s);
     });
 }
 

@@ -14,22 +14,23 @@
 namespace orvane {
 
 class Clock;
+class DatabaseWorker;
 class SqliteService;
 class ChangeBus;
-class Timer;
+class RefreshThrottle;
 
 // Rebuilds a past day's activity blocks from its usage events; empty when the analysis services are absent.
 using BlockRegenerator = std::function<QCoro::Task<>(QDateTime day)>;
 
 // The state behind the home page: one calendar day's timeline (tasks, activity, one track per device), its
 // totals, the task categories and the open todos. While the current day is shown it redraws the timeline and
-// totals when the sync bus names one of its tables, at most once every 5 seconds and once more after the last
+// totals when the change bus names one of its tables, at most once every 5 seconds and once more after the last
 // event of a burst. Task actions show the new status at once, write it, then load the day again; a failed write
 // puts the previous status back. Only the latest load publishes.
 class HomeDataState final : public AsyncProvider<HomeData> {
     Q_OBJECT
 public:
-    HomeDataState(SqliteService& store, const Clock& clock, ChangeBus& bus, BlockRegenerator regenerateBlocks = {},
+    HomeDataState(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, BlockRegenerator regenerateBlocks = {},
                   QObject* parent = nullptr);
     ~HomeDataState() override;
 
@@ -43,8 +44,8 @@ public:
     QCoro::Task<> resumeTask(QString id);
     QCoro::Task<> completeTask(QString id);
 
-    // What a set of changed tables does (the sync bus's sets, and "usage_events" after local writes): today's
-    // timeline and totals are redrawn when one of the watched tables is named.
+    // What a set of changed tables on the change bus does: today's timeline and totals are redrawn when one of
+    // the watched tables is named.
     void tablesChanged(const QSet<QString>& tables);
 
     // The data now held; none while the first load runs or when the state is an error.
@@ -61,19 +62,15 @@ protected:
 
 private:
     QCoro::Task<HomeData> fetchData(QDateTime date);
-    QList<ActivityBlock> activityBlocks(const QDate& day);
-    QHash<QString, QString> deviceNames(const QList<UsageEvent>& events);
-    void onSyncEvent();
-    void refreshTracks();
-    QCoro::Task<> runTaskAction(QString id, QString status, std::function<void()> storeStep);
+    QCoro::Task<> refreshTracks();
+    QCoro::Task<> runTaskAction(QString id, QString status, std::function<void(SqliteService&)> storeStep);
     std::optional<QString> setShownStatus(const QString& id, const QString& status);
 
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     const Clock& m_clock;
     BlockRegenerator m_regenerateBlocks;
     QDateTime m_requestedDay;
-    qint64 m_lastTrackRefreshMs = 0;
-    std::unique_ptr<Timer> m_trailingRefresh;
+    std::unique_ptr<RefreshThrottle> m_trackRefresh;
 };
 
 } // namespace orvane

@@ -4,7 +4,6 @@
 #include "core/clock.h"
 #include "core/spawn.h"
 #include "tracking/usage_aggregator.h"
-#include "tracking/usage_persistor.h"
 #include "ui/components/generic_timeline.h"
 #include "ui/components/mini_calendar.h"
 #include "ui/kit/busy_spinner.h"
@@ -60,11 +59,6 @@ HomePage::HomePage(HomeContext context, QWidget* parent)
     m_stack->addWidget(m_dataView);
 
     connect(m_state.get(), &ProviderBase::changed, this, &HomePage::render);
-    if (m_context.persistor) {
-        // Local tracking is not announced on the sync bus: its writes count as a change of the usage events.
-        connect(m_context.persistor, &UsagePersistor::eventsWritten, m_state.get(),
-                [state = m_state.get()] { state->tablesChanged({u"usage_events"_s}); });
-    }
     if (m_goals)
         connect(m_goals.get(), &HomeGoals::changed, this, &HomePage::fillNarrowTop); // the streak chip
     m_state->invalidate();

@@ -12,6 +12,7 @@
 #include "ui/pages/tasks/task_table_view.h"
 #include "ui/pages/tasks/task_texts.h"
 #include "ui/pages/tasks/task_widgets.h"
+#include "ui/pages/tasks/task_writes.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -25,7 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 
-AdaptiveTaskPage::AdaptiveTaskPage(SqliteService& store, const Clock& clock, ChangeBus& bus, QWidget* parent)
+AdaptiveTaskPage::AdaptiveTaskPage(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, QWidget* parent)
     : QWidget(parent), m_state(std::make_unique<TaskPageState>(store, clock, bus)), m_layout(new QVBoxLayout(this))
 {
     setObjectName(u"tasksPage"_s);
@@ -71,21 +72,17 @@ void AdaptiveTaskPage::buildActions()
 {
     TaskList& tasks = m_state->taskList();
     // Start, stop and completion show no message of their own; a refusal of the store is still told.
-    const auto attempt = [this](const std::function<void()>& write) {
-        try {
-            write();
-        } catch (const std::exception& e) {
-            m_actions.showError(t(tasktext::kErrorPrefix), QString::fromUtf8(e.what()));
-        }
+    const auto attempt = [this](QCoro::Task<> write, const QString& context) {
+        spawn(awaitTaskWrite(QPointer<QWidget>(this), &m_actions, std::move(write), t(tasktext::kErrorPrefix)), context);
     };
-    m_actions.startTask = [&tasks, attempt](const Tasks& task) { attempt([&] { tasks.startTask(*task.id); }); };
-    m_actions.stopTask = [&tasks, attempt](const Tasks& task) { attempt([&] { tasks.stopTask(*task.id); }); };
+    m_actions.startTask = [&tasks, attempt](const Tasks& task) { attempt(tasks.startTask(*task.id), u"startTask"_s); };
+    m_actions.stopTask = [&tasks, attempt](const Tasks& task) { attempt(tasks.stopTask(*task.id), u"stopTask"_s); };
     m_actions.setCompleted = [this, &tasks, attempt](const Tasks& task, bool completed) {
         if (completed && task.isLocked) {
             m_actions.showWarning(t(tasktext::kLockedCannotComplete));
             return;
         }
-        attempt([&] { tasks.toggleTaskStatus(*task.id, completed); });
+        attempt(tasks.toggleTaskStatus(*task.id, completed), u"setTaskCompleted"_s);
     };
     m_actions.editTask = [this](const Tasks& task) { Overlay::open(this, new EditTaskForm(task, *m_state, m_actions), {}); };
     m_actions.deleteTask = [this](const Tasks& task) {

@@ -15,7 +15,7 @@ class QVBoxLayout;
 namespace orvane {
 
 class Clock;
-class SqliteService;
+class DatabaseWorker;
 class ChangeBus;
 class TaskPageState;
 
@@ -27,7 +27,7 @@ class AdaptiveTaskPage final : public QWidget {
 public:
     static constexpr int kNarrowBelow = 600;
 
-    AdaptiveTaskPage(SqliteService& store, const Clock& clock, ChangeBus& bus, QWidget* parent = nullptr);
+    AdaptiveTaskPage(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, QWidget* parent = nullptr);
     ~AdaptiveTaskPage() override;
 
     TaskPageState& state() const { return *m_state; }

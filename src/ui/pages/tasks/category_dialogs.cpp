@@ -1,11 +1,13 @@
 #include "ui/pages/tasks/category_dialogs.h"
 
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "ui/kit/overlay.h"
+#include "core/spawn.h"
 #include "ui/pages/tasks/task_page_actions.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_texts.h"
 #include "ui/pages/tasks/task_widgets.h"
+#include "ui/pages/tasks/task_writes.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -50,14 +52,12 @@ CreateCategoryForm::CreateCategoryForm(TaskPageState& state, TaskPageActions& ac
         const QString text = m_name->text().trimmed();
         if (text.isEmpty())
             return;
-        try {
-            state.createCategory(text);
-        } catch (const std::exception& e) {
-            actions.showError(t(tasktext::kErrorPrefix), QString::fromUtf8(e.what()));
-            return;
-        }
-        close(true);
-        actions.showSuccess(tasktext::categoryCreated(text), 4000);
+        spawn(awaitTaskWrite(QPointer<QWidget>(this), &actions, state.createCategory(text), t(tasktext::kErrorPrefix),
+                             [this, text, &actions] {
+                                 close(true);
+                                 actions.showSuccess(tasktext::categoryCreated(text), 4000);
+                             }),
+              u"createCategory"_s);
     });
     connect(m_name, &QLineEdit::returnPressed, m_create, &QPushButton::click);
     m_name->setFocus();
@@ -79,14 +79,13 @@ RenameCategoryForm::RenameCategoryForm(const Tasks& category, TaskPageState& sta
             close();
             return;
         }
-        try {
-            state.renameCategory(*category.id, text);
-        } catch (const std::exception& e) {
-            actions.showError(t(tasktext::kErrorPrefix), QString::fromUtf8(e.what()));
-            return;
-        }
-        close(true);
-        actions.showSuccess(tasktext::categoryRenamed(text), 4000);
+        spawn(awaitTaskWrite(QPointer<QWidget>(this), &actions, state.renameCategory(*category.id, text),
+                             t(tasktext::kErrorPrefix),
+                             [this, text, &actions] {
+                                 close(true);
+                                 actions.showSuccess(tasktext::categoryRenamed(text), 4000);
+                             }),
+              u"renameCategory"_s);
     });
     connect(m_name, &QLineEdit::returnPressed, m_save, &QPushButton::click);
     m_name->setFocus();
@@ -212,7 +211,12 @@ QCoro::Task<> runDeleteCategoryFlow(QPointer<QWidget> page, TaskPageState* state
     // The set that the deletion deletes or moves, whatever the page's filter shows.
     CategoryDeletion deletion;
     deletion.category = category;
-    for (const Tasks& task : state->store().getTasksByType(u"todo"_s, *category.id))
+    const QString categoryId = *category.id;
+    auto readTasks = [categoryId](SqliteService& store) { return store.getTasksByType(u"todo"_s, categoryId); };
+    const QList<Tasks> tasks = co_await state->store().run(std::move(readTasks));
+    if (!page)
+        co_return;
+    for (const Tasks& task : tasks)
         ++(task.status == QLatin1String("completed") ? deletion.completedCount : deletion.openCount);
     if (const auto& categories = state->categories().state().value()) {
         for (const Tasks& other : *categories)
@@ -233,13 +237,15 @@ QCoro::Task<> runDeleteCategoryFlow(QPointer<QWidget> page, TaskPageState* state
     const QVariant confirmed = co_await Overlay::show(page, new FinalConfirmationForm(deletion, *actions));
     if (!page || !confirmed.isValid())
         co_return;
-    try {
-        state->deleteCategory(*category.id, deletion.deleteTasks, deletion.deleteTasks ? std::nullopt : deletion.target);
-    } catch (const std::exception& e) {
-        actions->showError(t(tasktext::kErrorPrefix), QString::fromUtf8(e.what()));
-        co_return;
-    }
-    actions->showSuccess(tasktext::categoryDeleted(category.title), 4000);
+    const QString title = category.title;
+    const std::optional<QString> target = deletion.deleteTasks ? std::nullopt : deletion.target;
+    QCoro::Task<> write = state->deleteCategory(categoryId, deletion.deleteTasks, target);
+    std::function<void()> reportDeleted = [actions, title] {
+        actions->showSuccess(tasktext::categoryDeleted(title), 4000);
+    };
+    QCoro::Task<> written = awaitTaskWrite(page, actions, std::move(write), t(tasktext::kErrorPrefix),
+                                           std::move(reportDeleted));
+    co_await std::move(written);
 }
 
 } // namespace orvane

@@ -1,56 +1,65 @@
 #include "ui/pages/tasks/category_list.h"
 
 #include "core/clock.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "ui/pages/tasks/task_list.h"
+
+#include <QPointer>
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace orvane {
 
-CategoryList::CategoryList(SqliteService& store, const Clock& clock, QObject* parent)
+CategoryList::CategoryList(DatabaseWorker& store, const Clock& clock, QObject* parent)
     : AsyncProvider(parent), m_store(store), m_clock(clock)
 {
 }
 
 QCoro::Task<QList<Tasks>> CategoryList::build()
 {
-    co_return m_store.getDailyRootTasks();
+    return m_store.call(&SqliteService::getDailyRootTasks);
 }
 
-void CategoryList::createDefaults()
+QCoro::Task<> CategoryList::write(std::function<void(SqliteService&)> job)
 {
-    m_store.createDefaultCategories();
-    invalidate();
+    QPointer<CategoryList> self(this);
+    co_await m_store.run(std::move(job));
+    if (self)
+        invalidate();
 }
 
-void CategoryList::createCategory(const QString& name)
+QCoro::Task<> CategoryList::createDefaults()
 {
-    const QString id = m_store.createDailyWithGeneral(name);
-    const QList<Tasks> tasks = m_store.getTasksByType(QStringLiteral("todo"), id);
-    if (std::ranges::none_of(tasks, &Tasks::isGeneral)) {
-        Tasks general;
-        general.title = QStringLiteral("General ") + name;
-        general.description = QStringLiteral("Default task for uncategorized items in ") + name;
-        general.parentId = id;
-        general.createdAt = m_clock.now();
-        general.updatedAt = general.createdAt;
-        m_store.insertTask(general);
-    }
-    invalidate();
+    return write([](SqliteService& store) { store.createDefaultCategories(); });
 }
 
-void CategoryList::renameCategory(const QString& id, const QString& name)
+QCoro::Task<> CategoryList::createCategory(QString name)
 {
-    m_store.renameCategory(id, name);
-    invalidate();
+    const QDateTime now = m_clock.now();
+    return write([name, now](SqliteService& store) {
+        const QString id = store.createDailyWithGeneral(name);
+        const QList<Tasks> tasks = store.getTasksByType(QStringLiteral("todo"), id);
+        if (std::ranges::none_of(tasks, &Tasks::isGeneral)) {
+            Tasks general;
+            general.title = QStringLiteral("General ") + name;
+            general.description = QStringLiteral("Default task for uncategorized items in ") + name;
+            general.parentId = id;
+            general.createdAt = now;
+            general.updatedAt = general.createdAt;
+            store.insertTask(general);
+        }
+    });
 }
 
-void CategoryList::deleteCategory(const QString& id, bool deleteTasks, const std::optional<QString>& targetId)
+QCoro::Task<> CategoryList::renameCategory(QString id, QString name)
 {
-    m_store.deleteCategory(id, deleteTasks, targetId);
-    invalidate();
+    return write([id, name](SqliteService& store) { store.renameCategory(id, name); });
+}
+
+QCoro::Task<> CategoryList::deleteCategory(QString id, bool deleteTasks, std::optional<QString> targetId)
+{
+    return write([id, deleteTasks, targetId](SqliteService& store) { store.deleteCategory(id, deleteTasks, targetId); });
 }
 
 CategoryTaskCount::CategoryTaskCount(CategoryList& categories, TaskList& tasks, QObject* parent)

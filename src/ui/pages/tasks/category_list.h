@@ -7,36 +7,41 @@
 #include <QHash>
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 namespace orvane {
 
 class Clock;
+class DatabaseWorker;
 class SqliteService;
 class TaskList;
 
 // The live categories, newest created first (the order of the tabs, drop-downs and kanban choices). The
-// operations write through the store, throw its refusals and then reload.
+// operations are jobs on the database worker; their tasks throw the store's refusals, else reload.
 class CategoryList final : public AsyncProvider<QList<Tasks>> {
     Q_OBJECT
 public:
-    CategoryList(SqliteService& store, const Clock& clock, QObject* parent = nullptr);
+    CategoryList(DatabaseWorker& store, const Clock& clock, QObject* parent = nullptr);
 
-    void createDefaults(); // the missing ones of Work, Life, Study, Others
+    QCoro::Task<> createDefaults(); // the missing ones of Work, Life, Study, Others
     // The live category with exactly this name, made with its General task when there is none; a category that
     // exists without a General task gains one.
-    void createCategory(const QString& name);
+    QCoro::Task<> createCategory(QString name);
     // The category and its General task take the name; throws "Category not found".
-    void renameCategory(const QString& id, const QString& name);
-    // Deletes the category with its tasks, or moves them all to the target first (one transaction); a locked
-    // task refuses the delete before anything changes.
-    void deleteCategory(const QString& id, bool deleteTasks, const std::optional<QString>& targetId);
+    QCoro::Task<> renameCategory(QString id, QString name);
+    // Deletes the category with its tasks, or moves them all to the target first (one job, one transaction); a
+    // locked task refuses the delete before anything changes.
+    QCoro::Task<> deleteCategory(QString id, bool deleteTasks, std::optional<QString> targetId);
 
 protected:
     QCoro::Task<QList<Tasks>> build() override;
 
 private:
-    SqliteService& m_store;
+    // Runs a write as a job, then reloads (when the list still exists).
+    QCoro::Task<> write(std::function<void(SqliteService&)> job);
+
+    DatabaseWorker& m_store;
     const Clock& m_clock;
 };
 

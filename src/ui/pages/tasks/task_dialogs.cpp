@@ -6,10 +6,12 @@
 #include "ui/kit/overlay.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/pages/tasks/task_filter_bars.h"
+#include "core/spawn.h"
 #include "ui/pages/tasks/task_page_actions.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_texts.h"
 #include "ui/pages/tasks/task_widgets.h"
+#include "ui/pages/tasks/task_writes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -201,16 +203,16 @@ void EditTaskForm::save()
         return;
     }
     const QString description = m_description->toPlainText().trimmed();
-    try {
-        m_state.taskList().saveTaskDetails(*m_task.id, title,
-                                           description.isEmpty() ? std::nullopt : std::optional<QString>(description),
-                                           m_lock->isChecked());
-    } catch (const std::exception& e) {
-        m_actions.showError(t(tasktext::kErrorPrefix), QString::fromUtf8(e.what()));
-        return;
-    }
-    close(true);
-    m_actions.showSuccess(t(tasktext::kTaskUpdated), 4000);
+    QCoro::Task<> write = m_state.taskList().saveTaskDetails(
+        *m_task.id, title, description.isEmpty() ? std::nullopt : std::optional<QString>(description),
+        m_lock->isChecked());
+    TaskPageActions* actions = &m_actions;
+    spawn(awaitTaskWrite(QPointer<QWidget>(this), actions, std::move(write), t(tasktext::kErrorPrefix),
+                         [this, actions] {
+                             close(true);
+                             actions->showSuccess(t(tasktext::kTaskUpdated), 4000);
+                         }),
+          u"saveTask"_s);
 }
 
 DeleteTaskForm::DeleteTaskForm(const Tasks& task, TaskPageState& state, TaskPageActions& actions, QWidget* parent)
@@ -230,14 +232,13 @@ DeleteTaskForm::DeleteTaskForm(const Tasks& task, TaskPageState& state, TaskPage
     content()->addWidget(taskui::noticeBox(IconName::Warning, t(tasktext::kCannotBeUndone), kOrange, this));
     m_delete = addButton(t(tasktext::kDelete), u"filled"_s, c.error);
     connect(m_delete, &QPushButton::clicked, this, [this, &state, &actions] {
-        try {
-            state.taskList().deleteTask(*m_task.id);
-        } catch (const std::exception& e) {
-            actions.showError(t(tasktext::kErrorPrefix), QString::fromUtf8(e.what()));
-            return;
-        }
-        close(true);
-        actions.showSuccess(t(tasktext::kTaskDeleted), 4000);
+        spawn(awaitTaskWrite(QPointer<QWidget>(this), &actions, state.taskList().deleteTask(*m_task.id),
+                             t(tasktext::kErrorPrefix),
+                             [this, &actions] {
+                                 close(true);
+                                 actions.showSuccess(t(tasktext::kTaskDeleted), 4000);
+                             }),
+              u"deleteTask"_s);
     });
 }
 

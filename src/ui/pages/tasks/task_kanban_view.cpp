@@ -3,10 +3,12 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/pill.h"
 #include "ui/pages/tasks/column_category.h"
+#include "core/spawn.h"
 #include "ui/pages/tasks/task_page_actions.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_texts.h"
 #include "ui/pages/tasks/task_widgets.h"
+#include "ui/pages/tasks/task_writes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -267,7 +269,9 @@ KanbanColumn::KanbanColumn(int index, std::optional<QString> categoryId, TaskPag
         const QString title = m_addField->text().trimmed();
         if (!title.isEmpty() && m_categoryId && m_columns.acceptsDrop(*m_categoryId)) {
             m_addField->clear();
-            m_state.taskList().createTask(m_categoryId, title);
+            spawn(awaitTaskWrite(QPointer<QWidget>(this), &m_actions, m_state.taskList().createTask(m_categoryId, title),
+                                 t(tasktext::kErrorPrefix)),
+                  u"createTask"_s);
         }
         m_addField->setFocus();
     });
@@ -391,13 +395,13 @@ void KanbanColumn::dropTask(const QString& taskId)
             if (category.id == m_categoryId)
                 categoryName = category.title;
     }
-    try {
-        m_state.taskList().moveTaskToCategory(taskId, *m_categoryId);
-    } catch (const std::exception& e) {
-        m_actions.showError(t(tasktext::kErrorMovingTask), QString::fromUtf8(e.what()));
-        return;
-    }
-    m_actions.showSuccess(tasktext::movedTask(title, categoryName), 2000);
+    TaskPageActions* actions = &m_actions;
+    spawn(awaitTaskWrite(QPointer<QWidget>(this), actions, m_state.taskList().moveTaskToCategory(taskId, *m_categoryId),
+                         t(tasktext::kErrorMovingTask),
+                         [actions, title, categoryName] {
+                             actions->showSuccess(tasktext::movedTask(title, categoryName), 2000);
+                         }),
+          u"moveTask"_s);
 }
 
 TaskKanbanView::TaskKanbanView(TaskPageState& state, TaskPageActions& actions, QWidget* parent)

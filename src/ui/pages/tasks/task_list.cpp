@@ -1,11 +1,13 @@
 #include "ui/pages/tasks/task_list.h"
 
 #include "core/clock.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
+
+#include <QPointer>
 
 namespace orvane {
 
-TaskList::TaskList(SqliteService& store, const Clock& clock, TaskFilter& filter, QObject* parent)
+TaskList::TaskList(DatabaseWorker& store, const Clock& clock, TaskFilter& filter, QObject* parent)
     : AsyncProvider(parent), m_store(store), m_clock(clock), m_filter(filter)
 {
     connect(&m_filter, &TaskFilter::changed, this, &TaskList::onFilterChanged);
@@ -36,7 +38,11 @@ QCoro::Task<QList<TaskSummary>> TaskList::build()
     // "in_progress" is no stored status: it is applied below over every status.
     const bool storeFilters = filter.status != QLatin1String("in_progress");
     query.status = storeFilters ? filter.status : QStringLiteral("all");
-    const QList<QVariantMap> rows = m_store.getTaskSummaries(query);
+    QPointer<TaskList> self(this);
+    auto read = [query](SqliteService& store) { return store.getTaskSummaries(query); };
+    const QList<QVariantMap> rows = co_await m_store.run(std::move(read));
+    if (!self)
+        throw std::runtime_error("The task list was closed");
     QList<TaskSummary> summaries = taskSummaries::fromRows(rows, now, start, m_clock.now());
     if (!storeFilters)
         summaries.removeIf([&filter](const TaskSummary& s) { return !taskSummaries::statusMatches(filter.status, s.task.status); });
@@ -46,7 +52,15 @@ QCoro::Task<QList<TaskSummary>> TaskList::build()
     co_return taskSummaries::search(summaries, filter.searchQuery);
 }
 
-void TaskList::createTask(const std::optional<QString>& categoryId, const QString& title)
+QCoro::Task<> TaskList::write(std::function<void(SqliteService&)> job)
+{
+    QPointer<TaskList> self(this);
+    co_await m_store.run(std::move(job));
+    if (self)
+        invalidate();
+}
+
+QCoro::Task<> TaskList::createTask(std::optional<QString> categoryId, QString title)
 {
     Tasks task;
     task.title = title;
@@ -55,45 +69,40 @@ void TaskList::createTask(const std::optional<QString>& categoryId, const QStrin
     task.status = QStringLiteral("pending");
     task.createdAt = m_clock.now();
     task.updatedAt = task.createdAt;
-    m_store.insertTask(task);
-    invalidate();
+    return write([task](SqliteService& store) { store.insertTask(task); });
 }
 
-void TaskList::startTask(const QString& id)
+QCoro::Task<> TaskList::startTask(QString id)
 {
-    m_store.startTask(id);
-    invalidate();
+    return write([id](SqliteService& store) { store.startTask(id); });
 }
 
-void TaskList::stopTask(const QString& id)
+QCoro::Task<> TaskList::stopTask(QString id)
 {
-    m_store.stopTask(id);
-    invalidate();
+    return write([id](SqliteService& store) { store.stopTask(id); });
 }
 
-void TaskList::toggleTaskStatus(const QString& id, bool completed)
+QCoro::Task<> TaskList::toggleTaskStatus(QString id, bool completed)
 {
-    m_store.updateTaskStatus(id, completed ? QStringLiteral("completed") : QStringLiteral("pending"));
-    invalidate();
+    const QString status = completed ? QStringLiteral("completed") : QStringLiteral("pending");
+    return write([id, status](SqliteService& store) { store.updateTaskStatus(id, status); });
 }
 
-void TaskList::saveTaskDetails(const QString& id, const QString& title, const std::optional<QString>& description,
-                               bool isLocked)
+QCoro::Task<> TaskList::saveTaskDetails(QString id, QString title, std::optional<QString> description, bool isLocked)
 {
-    m_store.updateTaskDetails(id, title, description, isLocked);
-    invalidate();
+    return write([id, title, description, isLocked](SqliteService& store) {
+        store.updateTaskDetails(id, title, description, isLocked);
+    });
 }
 
-void TaskList::deleteTask(const QString& id)
+QCoro::Task<> TaskList::deleteTask(QString id)
 {
-    m_store.deleteTask(id);
-    invalidate();
+    return write([id](SqliteService& store) { store.deleteTask(id); });
 }
 
-void TaskList::moveTaskToCategory(const QString& taskId, const QString& categoryId)
+QCoro::Task<> TaskList::moveTaskToCategory(QString taskId, QString categoryId)
 {
-    m_store.moveTaskToCategory(taskId, categoryId);
-    invalidate();
+    return write([taskId, categoryId](SqliteService& store) { store.moveTaskToCategory(taskId, categoryId); });
 }
 
 } // namespace orvane

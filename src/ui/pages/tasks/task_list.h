@@ -6,41 +6,44 @@
 
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 namespace orvane {
 
 class Clock;
+class DatabaseWorker;
 class SqliteService;
 
 // The filtered task list of the task page with each task's time in the selected period. Reloads when the filter
 // changes (a change of the search alone filters the last load again, without a new query) and after each of its
-// own operations. The operations write through the store and throw its refusals (a locked task, a category that
-// is gone); a failed write reloads nothing.
+// own operations. The operations are jobs on the database worker; their tasks throw the store's refusals (a locked
+// task, a category that is gone), and a failed write reloads nothing.
 class TaskList final : public AsyncProvider<QList<TaskSummary>> {
     Q_OBJECT
 public:
-    TaskList(SqliteService& store, const Clock& clock, TaskFilter& filter, QObject* parent = nullptr);
+    TaskList(DatabaseWorker& store, const Clock& clock, TaskFilter& filter, QObject* parent = nullptr);
 
     // A new pending task under the category; callers pass a trimmed, non-empty title.
-    void createTask(const std::optional<QString>& categoryId, const QString& title);
-    void startTask(const QString& id);
-    void stopTask(const QString& id); // back to pending
-    void toggleTaskStatus(const QString& id, bool completed);
+    QCoro::Task<> createTask(std::optional<QString> categoryId, QString title);
+    QCoro::Task<> startTask(QString id);
+    QCoro::Task<> stopTask(QString id); // back to pending
+    QCoro::Task<> toggleTaskStatus(QString id, bool completed);
     // The edit dialog's fields only; the rest of the row stays as stored now.
-    void saveTaskDetails(const QString& id, const QString& title, const std::optional<QString>& description,
-                         bool isLocked);
-    void deleteTask(const QString& id);
+    QCoro::Task<> saveTaskDetails(QString id, QString title, std::optional<QString> description, bool isLocked);
+    QCoro::Task<> deleteTask(QString id);
     // Refuses a category that is not live ("Category not found").
-    void moveTaskToCategory(const QString& taskId, const QString& categoryId);
+    QCoro::Task<> moveTaskToCategory(QString taskId, QString categoryId);
 
 protected:
     QCoro::Task<QList<TaskSummary>> build() override;
 
 private:
     void onFilterChanged();
+    // Runs a write as a job, then reloads (when the list still exists).
+    QCoro::Task<> write(std::function<void(SqliteService&)> job);
 
-    SqliteService& m_store;
+    DatabaseWorker& m_store;
     const Clock& m_clock;
     TaskFilter& m_filter;
     QList<TaskSummary> m_unsearched;        // the last load before the search was applied

@@ -1,12 +1,14 @@
 #include "ui/pages/tasks/task_page_state.h"
 
+#include <QPointer>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace orvane {
 
-TaskPageState::TaskPageState(SqliteService& store, const Clock& clock, ChangeBus& bus, QObject* parent)
+TaskPageState::TaskPageState(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, QObject* parent)
     : QObject(parent), m_store(store), m_clock(clock), m_taskList(store, clock, m_filter), m_categories(store, clock),
       m_counts(m_categories, m_taskList)
 {
@@ -26,30 +28,34 @@ TaskPageState::TaskPageState(SqliteService& store, const Clock& clock, ChangeBus
     m_taskList.invalidate();
 }
 
-void TaskPageState::createDefaultCategories()
+QCoro::Task<> TaskPageState::afterCategoryWrite(QCoro::Task<> write, bool reloadTasks)
 {
-    m_categories.createDefaults();
-    m_taskList.invalidate();
-}
-
-void TaskPageState::createCategory(const QString& name)
-{
-    m_categories.createCategory(name);
-    m_taskList.invalidate();
-}
-
-void TaskPageState::renameCategory(const QString& id, const QString& name)
-{
-    m_categories.renameCategory(id, name);
-    m_taskList.invalidate();
-}
-
-void TaskPageState::deleteCategory(const QString& id, bool deleteTasks, const std::optional<QString>& targetId)
-{
-    const bool selected = m_filter.state().selectedCategoryId == id;
-    m_categories.deleteCategory(id, deleteTasks, targetId); // a selected category returns the filter to Overall
-    if (!selected)
+    QPointer<TaskPageState> self(this);
+    co_await std::move(write);
+    if (self && reloadTasks)
         m_taskList.invalidate();
+}
+
+QCoro::Task<> TaskPageState::createDefaultCategories()
+{
+    return afterCategoryWrite(m_categories.createDefaults());
+}
+
+QCoro::Task<> TaskPageState::createCategory(QString name)
+{
+    return afterCategoryWrite(m_categories.createCategory(std::move(name)));
+}
+
+QCoro::Task<> TaskPageState::renameCategory(QString id, QString name)
+{
+    return afterCategoryWrite(m_categories.renameCategory(std::move(id), std::move(name)));
+}
+
+QCoro::Task<> TaskPageState::deleteCategory(QString id, bool deleteTasks, std::optional<QString> targetId)
+{
+    // A selected category returns the filter to Overall once the categories have loaded, which reloads the list.
+    const bool selected = m_filter.state().selectedCategoryId == id;
+    return afterCategoryWrite(m_categories.deleteCategory(std::move(id), deleteTasks, std::move(targetId)), !selected);
 }
 
 void TaskPageState::toggleViewMode()

@@ -11,21 +11,21 @@
 namespace orvane {
 
 class Clock;
-class SqliteService;
+class DatabaseWorker;
 class ChangeBus;
 
 // The state of one visit of the task page: filter, view mode, task list, categories and open counts. The page
 // owns it, so leaving the page drops it and the next visit starts from the defaults. The task list and the
-// categories reload when the sync bus names the tasks (and, for the list, the sessions) table.
+// categories reload when the change bus names the tasks (and, for the list, the sessions) table.
 //
 // The category operations here also reload the task list. When the selected category is no longer among the
 // categories (deleted here or by a sync), the filter returns to the Overall view.
 class TaskPageState final : public QObject {
     Q_OBJECT
 public:
-    TaskPageState(SqliteService& store, const Clock& clock, ChangeBus& bus, QObject* parent = nullptr);
+    TaskPageState(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, QObject* parent = nullptr);
 
-    SqliteService& store() const { return m_store; }
+    DatabaseWorker& store() const { return m_store; }
     const Clock& clock() const { return m_clock; }
     TaskFilter& filter() { return m_filter; }
     TaskViewModeNotifier& viewMode() { return m_viewMode; }
@@ -33,16 +33,20 @@ public:
     CategoryList& categories() { return m_categories; }
     CategoryTaskCount& counts() { return m_counts; }
 
-    void createDefaultCategories();
-    void createCategory(const QString& name);
-    void renameCategory(const QString& id, const QString& name);
-    void deleteCategory(const QString& id, bool deleteTasks, const std::optional<QString>& targetId);
+    // Each writes as a job and throws the store's refusal; the task list reloads after a write that succeeded.
+    QCoro::Task<> createDefaultCategories();
+    QCoro::Task<> createCategory(QString name);
+    QCoro::Task<> renameCategory(QString id, QString name);
+    QCoro::Task<> deleteCategory(QString id, bool deleteTasks, std::optional<QString> targetId);
 
     // What the view toggle does: from table to kanban it first selects the Overall view.
     void toggleViewMode();
 
 private:
-    SqliteService& m_store;
+    // Runs a category write, then reloads the task list when this state still exists.
+    QCoro::Task<> afterCategoryWrite(QCoro::Task<> write, bool reloadTasks = true);
+
+    DatabaseWorker& m_store;
     const Clock& m_clock;
     TaskFilter m_filter;
     TaskViewModeNotifier m_viewMode;

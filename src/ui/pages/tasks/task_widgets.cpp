@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "ui/components/task_duration_ticker.h"
 #include "ui/kit/pill.h"
+#include "core/spawn.h"
 #include "ui/pages/tasks/task_page_actions.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_summary.h"
@@ -222,7 +223,7 @@ void QuickAddRow::submit()
     QLineEdit* field = m_field;
     if (!title.isEmpty() && category) {
         field->clear();
-        m_state.taskList().createTask(category, title); // may rebuild this row; use nothing of it after
+        spawn(m_state.taskList().createTask(category, title), u"quickAddTask"_s); // may rebuild this row later
     }
     field->setFocus();
 }
@@ -259,7 +260,9 @@ EmptyStateView::EmptyStateView(TaskPageState& state, QWidget* parent) : QWidget(
     button->setAccessibleName(t(tasktext::kGenerateDefaults));
     button->setCursor(Qt::PointingHandCursor);
     layout->addWidget(button, 0, Qt::AlignCenter);
-    connect(button, &QPushButton::clicked, this, [&state] { state.createDefaultCategories(); });
+    connect(button, &QPushButton::clicked, this, [&state] {
+        spawn(state.createDefaultCategories(), u"createDefaultCategories"_s);
+    });
 }
 
 QWidget* centredMessage(const QString& text, const QColor& color, QWidget* parent)

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ui/pages/tasks/task_page_actions.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace orvane {
+
+// Awaits a write that a control of the task page started. A refusal is shown with the prefix while the control
+// lives (else it is left to the spawn's log); after a write that succeeded, onSuccess runs while it lives. The
+// page owns the actions, so they live as long as any of its controls.
+//
+//     spawn(awaitTaskWrite(this, &m_actions, m_state.taskList().startTask(id), t(tasktext::kErrorPrefix)),
+//           u"startTask"_s);
+QCoro::Task<> awaitTaskWrite(QPointer<QWidget> control, TaskPageActions* actions, QCoro::Task<> write,
+                             QString errorPrefix, std::function<void()> onSuccess = {});
+
+} // namespace orvane
