@@ -1,6 +1,7 @@
 #include "ui/pages/goals/goal_analysis.h"
 
 #include "analysis/ai_proxy_client.h"
+#include "analysis/goal_evaluation_run.h"
 #include "cloud/backend/backend_client.h"
 #include "cloud/error_reporting/error_reporting_service.h"
 #include "ui/root/app_context.h"
@@ -14,18 +15,16 @@ QCoro::Task<QList<GoalSuggestion>> adviseGoals(AppContext* context)
     if (!backend)
         co_return QList<GoalSuggestion>{};
     DeepSeekService ai(backend->functions(), context->errorReportingService());
-    GoalAdvisor advisor(context->sqliteService(), ai, context->clock());
+    GoalAdvisor advisor(context->store(), ai, context->clock());
     co_return co_await advisor.suggestGoals();
 }
 
 } // namespace
 
-GoalEvaluateAll storeGoalEvaluation(const Clock& clock)
+GoalEvaluateAll storeGoalEvaluation()
 {
-    return [&clock](SqliteService& store, const QDateTime& at) {
-        GoalEvaluator evaluator(store, clock);
-        return evaluator.evaluateAllGoals(at);
-    };
+    // Evaluating writes nothing, so the moment evaluated also stamps what the run would create.
+    return [](SqliteService& store, const QDateTime& at) { return GoalEvaluationRun(store, at).evaluateAllGoals(at); };
 }
 
 GoalSuggestionSource appGoalSuggestions(AppContext& context)

@@ -27,7 +27,7 @@ using GoalEvaluateAll = std::function<GoalEvaluations(SqliteService& store, cons
 using GoalSuggestionSource = std::function<QCoro::Task<QList<GoalSuggestion>>()>;
 
 // The analysis' goal evaluator over the store.
-GoalEvaluateAll storeGoalEvaluation(const Clock& clock);
+GoalEvaluateAll storeGoalEvaluation();
 
 // The analysis' goal advisor over the app's backend client, read when asked (without one, nothing to suggest).
 GoalSuggestionSource appGoalSuggestions(AppContext& context);

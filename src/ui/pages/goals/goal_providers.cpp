@@ -7,7 +7,7 @@ namespace orvane {
 GoalProviders makeGoalProviders(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, GoalEvaluateAll evaluate)
 {
     if (!evaluate)
-        evaluate = storeGoalEvaluation(clock);
+        evaluate = storeGoalEvaluation();
     GoalProviders providers{std::make_shared<GoalList>(store),
                             std::make_shared<GoalProgress>(store, clock, std::move(evaluate))};
     providers.list->listenToTables(bus, {u"goals"_s});
