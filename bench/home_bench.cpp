@@ -66,8 +66,7 @@ void addTasks(orvane::SqliteService& store)
 
 void BM_HomeDataLoad(benchmark::State& state)
 {
-    orvane::ChangeBus bus(world->clock);
-    orvane::HomeDataState home(*world->store, world->clock, bus);
+    orvane::HomeDataState home(*world->worker, world->clock, *world->bus);
     const QDateTime day = heavyDay().startOfDay().addSecs(12 * 3600);
     for (auto _ : state) {
         orvane::test::runTask(home.updateDate(day));
@@ -82,16 +81,16 @@ BENCHMARK(BM_HomeDataLoad)->Unit(benchmark::kMillisecond);
 // Alternates between the heavy day and the day before it, and paints the whole page after each change.
 void BM_DayChangeToPaintedPage(benchmark::State& state)
 {
-    orvane::ChangeBus bus(world->clock);
     orvane::test::FakeForegroundSource foreground;
     orvane::test::FakeIdleSource idle;
     orvane::UsageAggregator aggregator(foreground, idle, world->clock, u"bench"_s, u"bench"_s,
                                        [](const QString&) { return std::optional<QString>(); });
     bool paused = false;
-    orvane::HomePage page({*world->store, world->clock, bus, aggregator, nullptr, paused, {}, {}, {}, {}});
+    orvane::HomePage page({*world->worker, world->clock, *world->bus, aggregator, paused, {}, {}, {}, {}});
     page.resize(1280, 800);
     page.show();
-    QApplication::processEvents();
+    while (world->worker->pendingJobs() > 0)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     int step = 0;
     for (auto _ : state) {
         const QDate day = heavyDay().addDays(-(step++ % 2));
@@ -135,6 +134,7 @@ int main(int argc, char** argv)
     world = &instance;
     instance.build();
     addTasks(*instance.store);
+    instance.startWorker();
 
     TargetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

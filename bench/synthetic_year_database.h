@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/change_bus.h"
 #include "core/clock.h"
+#include "store/database_worker.h"
 #include "store/sqlite_service.h"
 #include "store/store_options.h"
 #include "support/store_synthetic_year.h"
@@ -32,6 +34,8 @@ struct SyntheticYearDatabase {
     SystemClock clock;
     test::SyntheticYear year;
     std::unique_ptr<SqliteService> store;
+    std::unique_ptr<ChangeBus> bus;
+    std::unique_ptr<DatabaseWorker> worker; // after startWorker()
 
     void build()
     {
@@ -42,6 +46,18 @@ struct SyntheticYearDatabase {
         store->setCurrentDeviceId(year.options().deviceIds.first());
         std::printf("building the synthetic year...\n");
         year.fill(*store);
+    }
+
+    // The filled database on a worker, as the application runs it; the direct store is closed first.
+    DatabaseWorker& startWorker()
+    {
+        store.reset();
+        StoreOptions options;
+        options.dataFolder = folder.path();
+        bus = std::make_unique<ChangeBus>(clock);
+        worker = std::make_unique<DatabaseWorker>(clock, *bus, options);
+        worker->setCurrentDeviceId(year.options().deviceIds.first());
+        return *worker;
     }
 
     QString databasePath() const { return folder.filePath(u"timetracker.db"_s); }

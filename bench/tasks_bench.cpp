@@ -3,6 +3,7 @@
 // search over the loaded list (target: at most 5 ms).
 
 #include "core/change_bus.h"
+#include "store/database_worker.h"
 #include "store/sqlite_service.h"
 #include "support/fake_clock.h"
 #include "support/test_environment.h"
@@ -31,8 +32,9 @@ constexpr int kSessionsPerDay = 40;
 struct World {
     QTemporaryDir folder;
     orvane::test::FakeClock clock{QDate(2026, 1, 1).startOfDay()};
-    std::unique_ptr<orvane::SqliteService> store;
+    std::unique_ptr<orvane::SqliteService> store; // fills the database, then gives way to the worker
     std::unique_ptr<orvane::ChangeBus> bus;
+    std::unique_ptr<orvane::DatabaseWorker> worker;
     std::unique_ptr<TaskPageState> state;
     qint64 sessions = 0;
 
@@ -72,8 +74,18 @@ struct World {
         clock.setNow(QDateTime(QDate(2026, 3, 1), QTime(9, 0)).toMSecsSinceEpoch());
         for (int i = 1; i <= 3; ++i)
             store->startTask(tasks[i * 100]);
+        store.reset();
         bus = std::make_unique<orvane::ChangeBus>(clock);
-        state = std::make_unique<TaskPageState>(*store, clock, *bus);
+        worker = std::make_unique<orvane::DatabaseWorker>(clock, *bus, options);
+        state = std::make_unique<TaskPageState>(*worker, clock, *bus);
+        waitForList();
+    }
+
+    // Runs the event loop until the list's load under way has published.
+    void waitForList()
+    {
+        while (state->taskList().isBusy())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 };
 
@@ -87,6 +99,7 @@ void BM_BuildFilteredTaskList(benchmark::State& state)
     qsizetype listed = 0;
     for (auto _ : state) {
         world->state->taskList().invalidate();
+        world->waitForList();
         listed = world->state->taskList().state().value()->size();
     }
     state.counters["tasks"] = static_cast<double>(listed);
@@ -106,6 +119,7 @@ void BM_PinyinSearchKeystroke(benchmark::State& state)
     qsizetype found = 0;
     for (auto _ : state) {
         world->state->filter().setSearch(keystrokes[next++ % keystrokes.size()]);
+        world->waitForList();
         found = world->state->taskList().state().value()->size();
     }
     state.counters["found"] = static_cast<double>(found);

@@ -3,10 +3,11 @@
 #include "ui/tools/goal_screenshots.h"
 
 #include "ui/tools/screenshot_save.h"
+#include "ui/tools/screenshot_support.h"
 
 #include "core/clock.h"
 #include "core/change_bus.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/pages/goals/goal_card.h"
@@ -32,11 +33,6 @@ void settle()
 {
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
-}
-
-bool save(QWidget& widget, const QString& path)
-{
-    return saveScreenshot(widget, path);
 }
 
 void finishOverlays(QWidget& page)
@@ -101,9 +97,9 @@ QString fill(SqliteService& store, const Clock& clock, bool zh)
     return first;
 }
 
-GoalEvaluateAll madeUpEvaluation(SqliteService& store)
+GoalEvaluateAll madeUpEvaluation()
 {
-    return [&store](const QDateTime& at) {
+    return [](SqliteService& store, const QDateTime& at) {
         GoalEvaluations result;
         for (const Goal& goal : store.getAllGoals(true)) {
             const std::optional<GoalRecord> record = store.getGoalRecordForDate(*goal.id, at.date());
@@ -143,17 +139,26 @@ bool renderGoalPages(const QString& folder, const QString& tag)
     SystemClock clock;
     StoreOptions options;
     options.dataFolder = scratch.path();
-    SqliteService store(clock, options);
     ChangeBus bus(clock);
+    DatabaseWorker store(clock, bus, options);
+    // Waits for the pages' loads before each picture.
+    const auto save = [&store](QWidget& widget, const QString& path) {
+        shots::settleJobs(store);
+        return saveScreenshot(widget, path);
+    };
     bool ok = true;
     {
-        GoalsPage empty(store, clock, makeGoalProviders(store, clock, bus, madeUpEvaluation(store)));
+        GoalsPage empty(store, clock, makeGoalProviders(store, clock, bus, madeUpEvaluation()));
         empty.resize(1100, 760);
         empty.show();
         ok &= save(empty, u"%1/goals-empty-%2.png"_s.arg(folder, tag));
     }
-    const QString first = fill(store, clock, isZh());
-    GoalsPage page(store, clock, makeGoalProviders(store, clock, bus, madeUpEvaluation(store)), sampleSuggestions);
+    const bool zh = isZh();
+    const QString first = store.wait([&clock, zh](SqliteService& s) { return fill(s, clock, zh); });
+    const auto goal = [&store](const QString& id) {
+        return store.wait([id](SqliteService& s) { return s.getGoalById(id); });
+    };
+    GoalsPage page(store, clock, makeGoalProviders(store, clock, bus, madeUpEvaluation()), sampleSuggestions);
     page.resize(1100, 760);
     page.show();
     ok &= save(page, u"%1/goals-page-%2.png"_s.arg(folder, tag));
@@ -177,14 +182,14 @@ bool renderGoalPages(const QString& folder, const QString& tag)
     }
     ok &= save(page, u"%1/goals-dialog-missing-item-%2.png"_s.arg(folder, tag));
     finishOverlays(page);
-    GoalDialog::show(&page, store, clock, store.getGoalById(first));
+    GoalDialog::show(&page, store, clock, goal(first));
     ok &= save(page, u"%1/goals-dialog-edit-%2.png"_s.arg(folder, tag));
     finishOverlays(page);
 
     page.openDetail(first);
     ok &= save(page, u"%1/goals-detail-%2.png"_s.arg(folder, tag));
     finishOverlays(page);
-    GoalDetailSheet::showHistory(&page, store, clock, *store.getGoalById(first));
+    GoalDetailSheet::showHistory(&page, store, clock, *goal(first));
     ok &= save(page, u"%1/goals-history-week-%2.png"_s.arg(folder, tag));
     for (GoalHistoryView* view : page.findChildren<GoalHistoryView*>())
         view->tabs()->segment(1)->click();

@@ -1,8 +1,11 @@
 #include "ui/tools/home_screenshots.h"
 
+#include "ui/tools/screenshot_support.h"
+
 #include "core/clock.h"
 #include "core/records/usage_type_assignment.h"
 #include "core/change_bus.h"
+#include "store/database_worker.h"
 #include "store/sqlite_service.h"
 #include "store/store_options.h"
 #include "ui/components/generic_timeline.h"
@@ -171,18 +174,20 @@ bool renderHomePages(const QString& folder, const QString& tag, UsageAggregator&
         QTemporaryDir data;
         StoreOptions options;
         options.dataFolder = data.path();
-        SqliteService store(clock, options);
-        store.open();
-        if (heavy)
-            fillHomeDay(store, clock, day);
+        DatabaseWorker store(clock, bus, options);
+        store.wait([&clock, heavy, day](SqliteService& s) {
+            s.open();
+            if (heavy)
+                fillHomeDay(s, clock, day);
+        });
         clock.set(QDateTime(day, QTime(16, 30)));
         bool paused = false;
         for (const auto& [name, width, height] : {std::tuple{"wide", 1280, 800}, std::tuple{"narrow", 600, 900}}) {
-            HomePage page({store, clock, bus, aggregator, nullptr, paused, {}, []() -> QCoro::Task<> { co_return; },
+            HomePage page({store, clock, bus, aggregator, paused, {}, []() -> QCoro::Task<> { co_return; },
                            [] {}, [heavy] { return std::make_shared<ShownGoals>(heavy); }});
             page.resize(width, height);
             page.show();
-            QApplication::processEvents();
+            shots::settleJobs(store);
             page.timeline()->scrollArea()->verticalScrollBar()->setValue(7 * 60);
             ok &= save(page, u"%1/home-%2-%3-%4.png"_s.arg(folder, heavy ? u"heavy"_s : u"empty"_s,
                                                           QString::fromLatin1(name), tag));

@@ -1,5 +1,6 @@
 #include "ui/tools/screenshot_support.h"
 
+#include "store/database_worker.h"
 #include "ui/kit/overlay.h"
 
 #include <QApplication>
@@ -11,6 +12,15 @@ void settle()
 {
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
+}
+
+void settleJobs(const DatabaseWorker& worker)
+{
+    do {
+        settle();
+        while (worker.pendingJobs() > 0)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (worker.pendingJobs() > 0);
 }
 
 bool save(QWidget& widget, const QString& path)

@@ -4,10 +4,16 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+namespace orvane {
+class DatabaseWorker;
+}
+
 namespace orvane::shots {
 
 // Lets pending layouts, paints and queued calls run.
 void settle();
+// Lets the pages' loads and writes end: runs the event loop until no job of the worker is left.
+void settleJobs(const DatabaseWorker& worker);
 // Settles, grabs the widget into a PNG and prints what it wrote.
 bool save(QWidget& widget, const QString& path);
 // Closes every overlay of the window.

@@ -4,12 +4,13 @@
 
 #include "core/clock.h"
 #include "core/change_bus.h"
-#include "store/sqlite_service.h"
+#include "store/database_worker.h"
 #include "ui/kit/overlay.h"
 #include "ui/pages/tasks/adaptive_task_page.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/text/language.h"
 #include "ui/tools/screenshot_save.h"
+#include "ui/tools/screenshot_support.h"
 #include "ui/tools/settable_clock.h"
 
 #include <QApplication>
@@ -94,35 +95,42 @@ bool renderTaskPages(const QString& folder, const QString& tag)
     SettableClock clock;
     StoreOptions options;
     options.dataFolder = scratch.path();
-    SqliteService store(clock, options);
-    fill(store, clock, isZh());
     ChangeBus bus(clock);
+    DatabaseWorker store(clock, bus, options);
+    const bool zh = isZh();
+    store.wait([&clock, zh](SqliteService& s) { fill(s, clock, zh); });
+    // Waits for the page's loads before each picture.
+    const auto save = [&store](QWidget& widget, const QString& path) {
+        shots::settleJobs(store);
+        return saveScreenshot(widget, path);
+    };
     bool ok = true;
     {
         AdaptiveTaskPage page(store, clock, bus);
         page.resize(1280, 800);
         page.show();
-        ok &= saveScreenshot(page, u"%1/tasks-table-%2.png"_s.arg(folder, tag));
+        ok &= save(page, u"%1/tasks-table-%2.png"_s.arg(folder, tag));
+        shots::settleJobs(store);
         const TaskSummary first = page.state().taskList().state().value()->first();
         page.actions().editTask(first.task);
-        ok &= saveScreenshot(page, u"%1/tasks-edit-dialog-%2.png"_s.arg(folder, tag));
+        ok &= save(page, u"%1/tasks-edit-dialog-%2.png"_s.arg(folder, tag));
         for (Overlay* overlay : page.findChildren<Overlay*>())
             overlay->finish();
         const QList<Tasks> categories = *page.state().categories().state().value();
         page.state().filter().selectCategory(categories.last().id);
-        ok &= saveScreenshot(page, u"%1/tasks-table-category-%2.png"_s.arg(folder, tag));
+        ok &= save(page, u"%1/tasks-table-category-%2.png"_s.arg(folder, tag));
         page.actions().deleteCategory(categories.first());
-        ok &= saveScreenshot(page, u"%1/tasks-delete-category-%2.png"_s.arg(folder, tag));
+        ok &= save(page, u"%1/tasks-delete-category-%2.png"_s.arg(folder, tag));
         for (Overlay* overlay : page.findChildren<Overlay*>())
             overlay->finish();
         page.viewToggle()->click();
-        ok &= saveScreenshot(page, u"%1/tasks-kanban-%2.png"_s.arg(folder, tag));
+        ok &= save(page, u"%1/tasks-kanban-%2.png"_s.arg(folder, tag));
     }
     {
         AdaptiveTaskPage page(store, clock, bus);
         page.resize(420, 800);
         page.show();
-        ok &= saveScreenshot(page, u"%1/tasks-narrow-%2.png"_s.arg(folder, tag));
+        ok &= save(page, u"%1/tasks-narrow-%2.png"_s.arg(folder, tag));
     }
     return ok;
 }
