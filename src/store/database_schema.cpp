@@ -14,7 +14,9 @@
 #include "store/sync_dao.h"
 #include "store/task_dao.h"
 #include "store/task_session_dao.h"
+#include "store/usage_day_totals.h"
 #include "store/usage_event_dao.h"
+#include "store/usage_event_summaries.h"
 #include "store/usage_type_assignment_dao.h"
 #include "store/usage_type_dao.h"
 
@@ -107,6 +109,16 @@ void DatabaseSchema::runMigration(SQLite::Database& db, int targetVersion)
     default:
         break;
     }
+}
+
+void DatabaseSchema::ensureLocalLayout(SQLite::Database& db)
+{
+    UsageDayTotals::ensure(db);
+    UsageEventSummaries::ensure(db);
+    // The span index (replaced by the per-day longest span), the device name index (replaced by the device
+    // names table) and the is_synced index, which no query reads: each was written on every recorded event.
+    for (const char* index : {"idx_usage_events_span", "idx_usage_events_device_name", "idx_usage_events_sync"})
+        db.exec(std::string("DROP INDEX IF EXISTS ") + index);
 }
 
 void DatabaseSchema::migrateV1ToV2(SQLite::Database& db)

@@ -40,7 +40,8 @@ public:
     // The live events with start_time in [start, end) that pass `filter`, as rows of device_id, category, key,
     // app_name, type and duration_seconds. A row stands for one event or for a day's total of equal events, so
     // the rows may be summed and grouped by those columns but not counted. `filter` may use only those columns.
-    // Without either bound, or without the totals, every row comes from the events.
+    // Without one of the bounds, or without the totals, every row comes from the events; without both, from the
+    // totals and the events they leave out.
     RowSource liveRows(std::optional<qint64> start, std::optional<qint64> end, const WhereClause& filter) const;
 
     // Whether the open file keeps the totals.
