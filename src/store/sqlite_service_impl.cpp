@@ -15,6 +15,8 @@
 
 #include <SQLiteCpp/Transaction.h>
 
+#include <sqlite3.h>
+
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -62,7 +64,13 @@ std::unique_ptr<SQLite::Database> SqliteServiceImpl::initDb()
         if (!QFile::exists(path))
             copyFromOldFolder(path);
     }
-    auto db = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    // Allocation statistics take a process-wide lock around every allocation of SQLite; nothing reads them. The
+    // setting only takes before SQLite's first use in the process, and is ignored after that.
+    static const int noStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(noStatistics);
+    // One thread at a time uses the connection (the database worker), so it needs no lock of its own.
+    auto db = std::make_unique<SQLite::Database>(
+        path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
     db->exec("PRAGMA journal_mode = WAL");
     db->exec("PRAGMA synchronous = NORMAL"); // with WAL: durable at checkpoints, no sync on every commit
     // Checkpoints run when the store is idle (checkpointIdle), not on the writer after every thousand pages; the
