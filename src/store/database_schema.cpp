@@ -119,6 +119,15 @@ void DatabaseSchema::ensureLocalLayout(SQLite::Database& db)
     // names table) and the is_synced index, which no query reads: each was written on every recorded event.
     for (const char* index : {"idx_usage_events_span", "idx_usage_events_device_name", "idx_usage_events_sync"})
         db.exec(std::string("DROP INDEX IF EXISTS ") + index);
+    // The time index of earlier releases held only start and device: it is built again with its carried columns.
+    const std::string timeIndex = std::string("CREATE INDEX idx_usage_events_time_device ON usage_events")
+        + UsageEventDao::kTimeDeviceColumns;
+    const QVariant existing = sql::scalar(
+        db, u"SELECT sql FROM sqlite_master WHERE type = 'index' AND name = 'idx_usage_events_time_device'"_s);
+    if (existing.isValid() && existing.toString().toStdString() != timeIndex) {
+        db.exec("DROP INDEX idx_usage_events_time_device");
+        db.exec(timeIndex);
+    }
 }
 
 void DatabaseSchema::migrateV1ToV2(SQLite::Database& db)

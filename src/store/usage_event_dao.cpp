@@ -63,7 +63,7 @@ void UsageEventDao::createTable(SQLite::Database& db)
     // Tables from before created_at existed get the column, filled from start_time; on newer tables it fails.
     if (sql::tryExecute(db, u"ALTER TABLE usage_events ADD COLUMN created_at INTEGER"_s))
         db.exec("UPDATE usage_events SET created_at = start_time WHERE created_at IS NULL");
-    db.exec("CREATE INDEX IF NOT EXISTS idx_usage_events_time_device ON usage_events(start_time, device_id)");
+    db.exec(std::string("CREATE INDEX IF NOT EXISTS idx_usage_events_time_device ON usage_events") + kTimeDeviceColumns);
     db.exec("CREATE INDEX IF NOT EXISTS idx_usage_events_key ON usage_events(key)");
     db.exec("CREATE INDEX IF NOT EXISTS idx_usage_events_type ON usage_events(type)");
 }

@@ -300,7 +300,8 @@ TEST_F(DatabaseSchemaTest, FileWithTheEarlierIndexesKeepsItsRowsAndGetsTheCurren
     // The layout of the earlier release.
     for (const char* statement :
          {"DROP TABLE usage_day_longest", "DROP TABLE usage_device_names",
-          "DROP INDEX idx_usage_day_totals_device_day",
+          "DROP INDEX idx_usage_day_totals_device_day", "DROP INDEX idx_usage_events_time_device",
+          "CREATE INDEX idx_usage_events_time_device ON usage_events(start_time, device_id)",
           "CREATE INDEX idx_usage_events_span ON usage_events(end_time - start_time)",
           "CREATE INDEX idx_usage_events_device_name ON usage_events(device_id, device_name, device_type)",
           "CREATE INDEX idx_usage_events_sync ON usage_events(is_synced)"})
@@ -316,6 +317,9 @@ TEST_F(DatabaseSchemaTest, FileWithTheEarlierIndexesKeepsItsRowsAndGetsTheCurren
     for (const char* gone : {"idx_usage_events_span", "idx_usage_events_device_name", "idx_usage_events_sync"})
         EXPECT_FALSE(indexes.contains(QString::fromLatin1(gone))) << gone;
     EXPECT_TRUE(indexes.contains(u"idx_usage_day_totals_device_day"_s));
+    EXPECT_TRUE(value(u"SELECT sql FROM sqlite_master WHERE name = 'idx_usage_events_time_device'"_s)
+                    .toString()
+                    .endsWith(QString::fromLatin1(UsageEventDao::kTimeDeviceColumns)));
     EXPECT_EQ(UsageEventSummaries::longestEventMs(db(), false), 7'200'000);
     EXPECT_EQ(UsageEventSummaries::longestEventMs(db(), true), 20'000'000);
     EXPECT_EQ(sql::rows(db(), u"SELECT device_id, device_name, event_count FROM usage_device_names "
