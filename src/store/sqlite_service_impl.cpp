@@ -81,7 +81,7 @@ std::unique_ptr<SQLite::Database> SqliteServiceImpl::initDb()
     // Pages are read through a bounded cache, not a memory map of the file: a map of a year of history would be
     // resident memory counted to the process once every page has been visited.
     db->exec("PRAGMA mmap_size = 0");
-    db->exec("PRAGMA cache_size = -8000");
+    db->exec("PRAGMA cache_size = -16000");
     db->exec("PRAGMA temp_store = MEMORY"); // savepoint journals of batch writes stay off the disk
     db->exec("PRAGMA recursive_triggers = ON"); // a row that INSERT OR REPLACE replaces leaves the day totals
     db->setBusyTimeout(5000);

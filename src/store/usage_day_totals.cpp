@@ -190,7 +190,9 @@ RowSource UsageDayTotals::liveRows(std::optional<qint64> start, std::optional<qi
             appendEvents(source, start, firstDay * kDayMs, filter);
         if (end && endDay * kDayMs < *end)
             appendEvents(source, endDay * kDayMs, end, filter);
-        appendRows(source, u"usage_day_totals"_s, u"day >= ? AND day < ?"_s,
+        // Over a few months the table is read through in order: cheaper than a lookup per row from the index.
+        appendRows(source, u"usage_day_totals"_s,
+                   endDay - firstDay > kDaysReadByIndex ? u"+day >= ? AND +day < ?"_s : u"day >= ? AND day < ?"_s,
                    {firstDay, endDay}, filter);
     }
     source.sql = u"("_s + source.sql + u")"_s;

@@ -28,6 +28,7 @@ public:
     explicit UsageDayTotals(SQLite::Database& db);
 
     static constexpr qint64 kDayMs = 86'400'000;
+    static constexpr qint64 kDaysReadByIndex = 92;
 
     // Creates the table, its index and the triggers; a file that has no table yet gets it filled from its
     // events. Needs recursive triggers on the connection, so that INSERT OR REPLACE takes out the replaced row.
