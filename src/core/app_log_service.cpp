@@ -80,6 +80,20 @@ private:
     QString m_path;
 };
 
+// A line as handed over: formatted on the writer's thread, so that a caller pays only for a copy.
+struct PendingLine {
+    qint64 atMs;
+    QString category;
+    QString message;
+    std::optional<LogData> data;
+
+    QByteArray format() const
+    {
+        return AppLogService::formatLine(QDateTime::fromMSecsSinceEpoch(atMs), category, message, data).toUtf8()
+            + '\n';
+    }
+};
+
 // One background thread that appends lines in the order they were handed over.
 class LogWriter final {
 public:
@@ -95,7 +109,7 @@ public:
         m_thread.join();
     }
 
-    void enqueue(QByteArray line)
+    void enqueue(PendingLine line)
     {
         {
             std::lock_guard lock(m_mutex);
@@ -136,16 +150,17 @@ private:
             if (m_queue.empty())
                 return; // stopping, and everything is written
             // Everything queued so far goes out in one write.
-            QByteArray lines;
-            for (const QByteArray& line : m_queue)
-                lines += line;
-            m_queue.clear();
+            std::deque<PendingLine> pending;
+            pending.swap(m_queue);
             m_writing = true;
             if (!m_path)
                 m_path = locateLogFile();
             const QString path = *m_path;
             const bool closeFirst = std::exchange(m_closeFile, false);
             lock.unlock();
+            QByteArray lines;
+            for (const PendingLine& line : pending)
+                lines += line.format();
             if (closeFirst)
                 file.close();
             file.append(path, lines);
@@ -159,7 +174,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
-    std::deque<QByteArray> m_queue;
+    std::deque<PendingLine> m_queue;
     std::optional<QString> m_path;
     bool m_writing = false;
     bool m_stopping = false;
@@ -190,8 +205,7 @@ QJsonValue optionalText(const std::optional<QString>& text)
 
 void write(const QString& category, const QString& message, const std::optional<LogData>& data)
 {
-    const QString line = AppLogService::formatLine(QDateTime::currentDateTime(), category, message, data);
-    writer().enqueue(line.toUtf8() + '\n');
+    writer().enqueue({QDateTime::currentMSecsSinceEpoch(), category, message, data});
 }
 
 } // namespace
