@@ -1,5 +1,8 @@
 // Recording and reading usage events on a database holding a synthetic year (365 days x 1,000 events, three
-// devices). Prints the database size per event after the benchmarks.
+// devices), printed against the store's targets: loading the year at most 8 s, a batch of 100 new events at most
+// 2 ms median and 5 ms worst of 300, at least 5,000 single-event inserts per second, at most 300 bytes per event
+// after VACUUM, one device's total of a day at most 2 ms. Then the query plans of the pages' reads, and the
+// Google Benchmark figures of the recording and day reads.
 
 #include "core/clock.h"
 #include "store/sql.h"
@@ -9,13 +12,19 @@
 #include "support/test_environment.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -32,11 +41,165 @@ struct World : orvane::bench::SyntheticYearDatabase {
 
 World* world = nullptr;
 
+void printAgainst(const char* figure, double value, const char* unit, double target, bool atMost)
+{
+    const bool met = atMost ? value <= target : value >= target;
+    std::printf("%-44s %10.2f %-4s target %s %g %s: %s\n", figure, value, unit, atMost ? "<=" : ">=", target, unit,
+                met ? "met" : "MISSED");
+}
+
+double msSince(const QElapsedTimer& timer)
+{
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// What the database worker does when a batch is done and nothing else waits.
+template <typename Store>
+void idleOn(Store& store)
+{
+    if constexpr (requires { store.checkpointIdle(); })
+        store.checkpointIdle();
+}
+
+void idle()
+{
+    idleOn(*world->store);
+}
+
 // A batch of 100 events the database has not seen: one device's events of a day after the year.
 QList<UsageEvent> freshBatch()
 {
     const QDate day = world->year.lastDay().addDays(++world->freshDay);
     return world->year.eventsForDay(day).mid(0, 100);
+}
+
+// Processor time of this thread: on a busy machine wall time also counts the time other processes ran.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+void measureBatches()
+{
+    QList<double> times;
+    QList<double> cpu;
+    for (int i = 0; i < 300; ++i) {
+        const auto batch = freshBatch();
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuStart = threadCpuMs();
+        world->store->insertUsageEvents(batch);
+        cpu.append(threadCpuMs() - cpuStart);
+        times.append(msSince(timer));
+        idle();
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(cpu.begin(), cpu.end());
+    printAgainst("batch of 100 new events, median of 300", times[times.size() / 2], "ms", 2, true);
+    printAgainst("batch of 100 new events, worst of 300", times.last(), "ms", 5, true);
+    std::printf("%-44s %10.2f ms median, %.2f ms worst (processor time of the writer)\n", "", cpu[cpu.size() / 2],
+                cpu.last());
+}
+
+void measureSingleInserts()
+{
+    const QList<UsageEvent> events = world->year.eventsForDay(world->year.lastDay().addDays(++world->freshDay));
+    const int count = 1000;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i)
+        world->store->insertUsageEvents({events[i % events.size()]});
+    const double seconds = msSince(timer) / 1000.0;
+    idle();
+    printAgainst("single-event inserts (one commit each)", count / seconds, "/s", 5000, false);
+}
+
+void measureDeviceDayTotal()
+{
+    const QDate day = world->year.options().firstDay.addDays(200);
+    const orvane::UsageRange range{day.startOfDay().toMSecsSinceEpoch(),
+                                   day.addDays(1).startOfDay().toMSecsSinceEpoch(),
+                                   {world->year.options().deviceIds.value(1)}, std::nullopt};
+    QList<double> times;
+    for (int i = 0; i < 50; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(world->store->getUsageTotalDuration(range));
+        times.append(msSince(timer));
+    }
+    std::sort(times.begin(), times.end());
+    printAgainst("one device's total of a day, median", times[times.size() / 2], "ms", 2, true);
+}
+
+void printSizePerEvent()
+{
+    SQLite::Database& db = orvane::StoreInternals::database(*world->store);
+    db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    const qint64 events = orvane::sql::scalar(db, u"SELECT COUNT(*) FROM usage_events"_s).toLongLong();
+    const qint64 bytes = QFileInfo(world->databasePath()).size();
+    std::printf("database: %lld events, %lld bytes, %.1f bytes per event as written\n",
+                static_cast<long long>(events), static_cast<long long>(bytes),
+                static_cast<double>(bytes) / static_cast<double>(events));
+    const QString packed = world->folder.filePath(u"packed.db"_s);
+    orvane::sql::execute(db, u"VACUUM INTO ?"_s, {packed});
+    printAgainst("bytes per event after VACUUM",
+                 static_cast<double>(QFileInfo(packed).size()) / static_cast<double>(events), "B", 300, true);
+    QFile::remove(packed);
+}
+
+// The plans of every statement a page's read runs, so that a walk over the events (SCAN) shows.
+void printPlans()
+{
+    SQLite::Database& db = orvane::StoreInternals::database(*world->store);
+    QStringList statements;
+    sqlite3_trace_v2(
+        db.getHandle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void* statement, void*) {
+            char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+            if (expanded)
+                static_cast<QStringList*>(context)->append(QString::fromUtf8(expanded));
+            sqlite3_free(expanded);
+            return 0;
+        },
+        &statements);
+    SqliteService& store = *world->store;
+    const QDate day = world->year.options().firstDay.addDays(200);
+    const qint64 dayStart = day.startOfDay().toMSecsSinceEpoch();
+    const qint64 monthStart = day.addDays(-30).startOfDay().toMSecsSinceEpoch();
+    const qint64 dayEnd = day.addDays(1).startOfDay().toMSecsSinceEpoch();
+    const QStringList oneDevice{world->year.options().deviceIds.value(1)};
+    const QList<std::pair<const char*, std::function<void()>>> reads{
+        {"events of a day", [&] { store.getUsageEventsForDate(day); }},
+        {"one device's day total", [&] { store.getUsageTotalDuration({dayStart, dayEnd, oneDevice, std::nullopt}); }},
+        {"breakdown by app of a month", [&] { store.getUsageBreakdownByApp({monthStart, dayEnd, {}, std::nullopt}); }},
+        {"software hierarchy of a month", [&] { store.getSoftwareHierarchy({monthStart, dayEnd, {}, std::nullopt}); }},
+        {"device list", [&] { store.getDeviceOverviews(); }},
+        {"apps of all time", [&] { store.getAllAppsWithDuration(); }},
+        {"sites of all time", [&] { store.getAllSitesWithDuration(); }},
+        {"uncategorised apps", [&] { store.getUncategorizedApps(); }},
+        {"per-task breakdown of a month", [&] { store.getBreakdownByAppPerTask(monthStart, dayEnd, {}); }},
+    };
+    std::printf("\nquery plans of the pages' reads:\n");
+    for (const auto& [name, read] : reads) {
+        statements.clear();
+        QElapsedTimer timer;
+        timer.start();
+        read();
+        const double ms = msSince(timer);
+        const QStringList ran = statements;
+        std::printf("-- %s (%.2f ms)\n", name, ms);
+        for (const QString& statement : ran) {
+            if (statement.startsWith(u"PRAGMA"_s))
+                continue;
+            std::printf("   %s\n", qPrintable(statement.left(160)));
+            SQLite::Statement plan(db, "EXPLAIN QUERY PLAN " + statement.toStdString());
+            while (plan.executeStep())
+                std::printf("      %s\n", plan.getColumn(3).getText());
+        }
+    }
+    sqlite3_trace_v2(db.getHandle(), 0, nullptr, nullptr);
 }
 
 void BM_RecordBatchOf100New(benchmark::State& state)
@@ -46,6 +209,9 @@ void BM_RecordBatchOf100New(benchmark::State& state)
         const auto batch = freshBatch();
         state.ResumeTiming();
         world->store->insertUsageEvents(batch);
+        state.PauseTiming();
+        idle();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_RecordBatchOf100New)->Unit(benchmark::kMillisecond)->Iterations(50);
@@ -54,8 +220,12 @@ void BM_RecordBatchOf100Replayed(benchmark::State& state)
 {
     // The same segments again (a replayed spool): every event is merged into its stored row.
     const auto batch = world->year.eventsForDay(world->year.lastDay().addDays(-3)).mid(0, 100);
-    for (auto _ : state)
+    for (auto _ : state) {
         world->store->insertUsageEvents(batch);
+        state.PauseTiming();
+        idle();
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_RecordBatchOf100Replayed)->Unit(benchmark::kMillisecond)->Iterations(50);
 
@@ -80,29 +250,28 @@ void BM_MaxTimestampOfOneDay(benchmark::State& state)
 }
 BENCHMARK(BM_MaxTimestampOfOneDay)->Unit(benchmark::kMicrosecond);
 
-void printSizePerEvent()
-{
-    SQLite::Database& db = orvane::StoreInternals::database(*world->store);
-    db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
-    const qint64 events = orvane::sql::scalar(db, u"SELECT COUNT(*) FROM usage_events"_s).toLongLong();
-    const qint64 bytes = QFileInfo(world->folder.filePath(u"timetracker.db"_s)).size();
-    std::printf("database: %lld events, %lld bytes, %.1f bytes per event\n", static_cast<long long>(events),
-                static_cast<long long>(bytes), static_cast<double>(bytes) / static_cast<double>(events));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    orvane::test::isolateHome();
+    orvane::bench::isolateBenchmarkProcess();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
     World instance;
     world = &instance;
+    QElapsedTimer load;
+    load.start();
     instance.build();
-    printSizePerEvent();
+    idle();
+    printAgainst("load the year (365,000 events)", msSince(load) / 1000.0, "s", 8, true);
     std::printf("database file: %s\n", qPrintable(instance.databasePath()));
+    printSizePerEvent();
+    measureDeviceDayTotal();
+    measureBatches();
+    measureSingleInserts();
+    printPlans();
+    std::printf("\n");
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

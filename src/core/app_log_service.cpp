@@ -15,6 +15,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -35,23 +36,63 @@ QString locateLogFile()
     return dir + u'/' + kLogFileName;
 }
 
-void appendLine(const QString& path, const QByteArray& line)
-{
-    if (path.isEmpty())
-        return;
-    const QFileInfo info(path);
-    if (info.exists() && info.size() > AppLogService::kMaxFileBytes) {
-        const QString backup = path + u".bak"_s;
-        QFile::remove(backup);
-        if (!QFile::rename(path, backup))
-            return;
+// The log file, kept open between lines. Each batch of lines costs one look at the path (the file may have been
+// moved or removed meanwhile) and one write; the file is set aside as ".bak" once it passes the size limit.
+class LogFile final {
+public:
+    void close()
+    {
+        m_file.close();
+        m_path.clear();
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    file.write(line);
-    file.flush();
-}
+
+    void append(const QString& path, const QByteArray& lines)
+    {
+        if (path.isEmpty())
+            return;
+        if (m_path != path || !QFileInfo::exists(path))
+            reopen(path);
+        if (m_file.isOpen() && m_file.size() > AppLogService::kMaxFileBytes) {
+            m_file.close();
+            const QString backup = path + u".bak"_s;
+            QFile::remove(backup);
+            if (!QFile::rename(path, backup))
+                return;
+            reopen(path);
+        }
+        if (!m_file.isOpen())
+            return;
+        m_file.write(lines);
+        m_file.flush();
+    }
+
+private:
+    void reopen(const QString& path)
+    {
+        m_file.close();
+        m_path = path;
+        m_file.setFileName(path);
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append))
+            m_path.clear();
+    }
+
+    QFile m_file;
+    QString m_path;
+};
+
+// A line as handed over: formatted on the writer's thread, so that a caller pays only for a copy.
+struct PendingLine {
+    qint64 atMs;
+    QString category;
+    QString message;
+    std::optional<LogData> data;
+
+    QByteArray format() const
+    {
+        return AppLogService::formatLine(QDateTime::fromMSecsSinceEpoch(atMs), category, message, data).toUtf8()
+            + '\n';
+    }
+};
 
 // One background thread that appends lines in the order they were handed over.
 class LogWriter final {
@@ -68,7 +109,7 @@ public:
         m_thread.join();
     }
 
-    void enqueue(QByteArray line)
+    void enqueue(PendingLine line)
     {
         {
             std::lock_guard lock(m_mutex);
@@ -88,6 +129,7 @@ public:
         waitUntilIdle();
         std::lock_guard lock(m_mutex);
         m_path.reset();
+        m_closeFile = true;
     }
 
     QString path()
@@ -101,19 +143,27 @@ public:
 private:
     void run()
     {
+        LogFile file; // touched only by this thread
         std::unique_lock lock(m_mutex);
         for (;;) {
             m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
             if (m_queue.empty())
                 return; // stopping, and everything is written
-            QByteArray line = std::move(m_queue.front());
-            m_queue.pop_front();
+            // Everything queued so far goes out in one write.
+            std::deque<PendingLine> pending;
+            pending.swap(m_queue);
             m_writing = true;
             if (!m_path)
                 m_path = locateLogFile();
             const QString path = *m_path;
+            const bool closeFirst = std::exchange(m_closeFile, false);
             lock.unlock();
-            appendLine(path, line);
+            QByteArray lines;
+            for (const PendingLine& line : pending)
+                lines += line.format();
+            if (closeFirst)
+                file.close();
+            file.append(path, lines);
             lock.lock();
             m_writing = false;
             if (m_queue.empty())
@@ -124,10 +174,11 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
-    std::deque<QByteArray> m_queue;
+    std::deque<PendingLine> m_queue;
     std::optional<QString> m_path;
     bool m_writing = false;
     bool m_stopping = false;
+    bool m_closeFile = false;
     std::thread m_thread;
 };
 
@@ -154,8 +205,7 @@ QJsonValue optionalText(const std::optional<QString>& text)
 
 void write(const QString& category, const QString& message, const std::optional<LogData>& data)
 {
-    const QString line = AppLogService::formatLine(QDateTime::currentDateTime(), category, message, data);
-    writer().enqueue(line.toUtf8() + '\n');
+    writer().enqueue({QDateTime::currentMSecsSinceEpoch(), category, message, data});
 }
 
 } // namespace

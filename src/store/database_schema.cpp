@@ -14,7 +14,9 @@
 #include "store/sync_dao.h"
 #include "store/task_dao.h"
 #include "store/task_session_dao.h"
+#include "store/usage_day_totals.h"
 #include "store/usage_event_dao.h"
+#include "store/usage_event_summaries.h"
 #include "store/usage_type_assignment_dao.h"
 #include "store/usage_type_dao.h"
 
@@ -106,6 +108,25 @@ void DatabaseSchema::runMigration(SQLite::Database& db, int targetVersion)
         break;
     default:
         break;
+    }
+}
+
+void DatabaseSchema::ensureLocalLayout(SQLite::Database& db)
+{
+    UsageDayTotals::ensure(db);
+    UsageEventSummaries::ensure(db);
+    // The span index (replaced by the per-day longest span), the device name index (replaced by the device
+    // names table) and the is_synced index, which no query reads: each was written on every recorded event.
+    for (const char* index : {"idx_usage_events_span", "idx_usage_events_device_name", "idx_usage_events_sync"})
+        db.exec(std::string("DROP INDEX IF EXISTS ") + index);
+    // The time index of earlier releases held only start and device: it is built again with its carried columns.
+    const std::string timeIndex = std::string("CREATE INDEX idx_usage_events_time_device ON usage_events")
+        + UsageEventDao::kTimeDeviceColumns;
+    const QVariant existing = sql::scalar(
+        db, u"SELECT sql FROM sqlite_master WHERE type = 'index' AND name = 'idx_usage_events_time_device'"_s);
+    if (existing.isValid() && existing.toString().toStdString() != timeIndex) {
+        db.exec("DROP INDEX idx_usage_events_time_device");
+        db.exec(timeIndex);
     }
 }
 

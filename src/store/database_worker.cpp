@@ -1,7 +1,11 @@
 #include "store/database_worker.h"
 
+#include "core/app_log_service.h"
+
 #include <QCoreApplication>
 #include <QEvent>
+
+using namespace Qt::StringLiterals;
 
 namespace orvane {
 
@@ -78,16 +82,35 @@ void DatabaseWorker::runJobs()
             job = std::move(m_queue.front());
             m_queue.pop_front();
         }
-        runJob(job);
+        m_wroteSinceCheckpoint |= runJob(job);
+        bool idle = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            idle = m_queue.empty();
+        }
+        if (idle && m_wroteSinceCheckpoint)
+            checkpoint();
     }
 }
 
-void DatabaseWorker::runJob(Job& job)
+bool DatabaseWorker::runJob(Job& job)
 {
     job.work(m_store);
     const QSet<QString> changed = m_store.takeChangedTables();
     if (job.done)
         job.done(changed);
+    return !changed.isEmpty();
+}
+
+// Checkpoints wait until nothing is queued, so that no write waits for one.
+void DatabaseWorker::checkpoint()
+{
+    m_wroteSinceCheckpoint = false;
+    try {
+        m_store.checkpointIdle();
+    } catch (const std::exception& e) {
+        AppLogService::logSystem(u"SQLite checkpoint failed"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+    }
 }
 
 } // namespace orvane

@@ -162,7 +162,8 @@ private:
     void post(std::function<void(SqliteService&)> work, ChangeOrigin origin, std::coroutine_handle<> waiting);
     void enqueue(Job job);
     void runJobs();
-    void runJob(Job& job);
+    bool runJob(Job& job); // true when it wrote
+    void checkpoint();
     void publishLater(const QSet<QString>& changed, ChangeOrigin origin);
 
     ChangeBus& m_bus;
@@ -176,6 +177,7 @@ private:
     std::deque<Job> m_queue;
     bool m_stopping = false;
     bool m_stopped = false; // the thread has ended: late jobs run on the caller's thread
+    bool m_wroteSinceCheckpoint = false; // the worker thread's own
     std::thread m_thread;
 };
 

@@ -1,6 +1,6 @@
 #include "store/sql.h"
 
-#include <QUuid>
+#include "core/uuid_v7.h"
 
 #include <SQLiteCpp/Exception.h>
 
@@ -135,7 +135,7 @@ bool tryExecute(SQLite::Database& db, const QString& query)
 
 QString newUuid()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return newUuidV7Text();
 }
 
 } // namespace orvane::sql

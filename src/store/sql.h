@@ -39,7 +39,7 @@ QString placeholders(qsizetype count);
 // Runs a statement whose failure is expected when its object exists already (ALTER TABLE ADD COLUMN).
 bool tryExecute(SQLite::Database& db, const QString& query);
 
-QString newUuid();
+QString newUuid(); // time-ordered (version 7), so new rows append to the primary key index
 
 } // namespace orvane::sql
 

@@ -51,6 +51,9 @@ public:
     // Opens the database now unless it is open; a failed open throws and is tried again by the next operation.
     void open();
     bool isOpen() const;
+    // For the database worker when it runs out of work: moves the write-ahead log into the file without waiting
+    // for anyone, and now and then refreshes the planner's statistics. Does nothing while the store is not open.
+    void checkpointIdle();
     QString databasePath() const; // ":memory:" for an in-memory store
 
     const std::optional<QString>& currentDeviceId() const { return m_currentDeviceId; }

@@ -15,6 +15,8 @@
 
 #include <SQLiteCpp/Transaction.h>
 
+#include <sqlite3.h>
+
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -63,19 +65,59 @@ std::unique_ptr<SQLite::Database> SqliteServiceImpl::initDb()
         if (!QFile::exists(path))
             copyFromOldFolder(path);
     }
+    // Allocation statistics take a process-wide lock around every allocation of SQLite; nothing reads them. The
+    // setting only takes before SQLite's first use in the process, and is ignored after that.
+    static const int noStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(noStatistics);
     auto db = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     db->exec("PRAGMA journal_mode = WAL");
     db->exec("PRAGMA synchronous = NORMAL"); // with WAL: durable at checkpoints, no sync on every commit
-    // A year of history is well over the default 2 MB page cache; reading through a memory map spares a system
-    // call and a copy per page, and a larger cache keeps the index pages that every insert touches.
-    db->exec("PRAGMA mmap_size = 268435456");
+    // Checkpoints run when the store is idle (checkpointIdle), not on the writer after every thousand pages; the
+    // automatic one stays as a backstop for a store that is never idle. A WAL file grown by a long write is cut
+    // back after its next checkpoint.
+    db->exec("PRAGMA wal_autocheckpoint = " + std::to_string(kBackstopCheckpointPages));
+    db->exec("PRAGMA journal_size_limit = 8388608");
+    // Pages are read through a bounded cache, not a memory map of the file: a map of a year of history would be
+    // resident memory counted to the process once every page has been visited.
+    db->exec("PRAGMA mmap_size = 0");
     db->exec("PRAGMA cache_size = -16000");
     db->exec("PRAGMA temp_store = MEMORY"); // savepoint journals of batch writes stay off the disk
     db->exec("PRAGMA recursive_triggers = ON"); // a row that INSERT OR REPLACE replaces leaves the day totals
     db->setBusyTimeout(5000);
     migrateSchema(*db); // on failure the transaction rolls back and the database closes with db
+    gatherPlannerStatistics(*db);
     AppLogService::logSystem(u"SQLite database initialized"_s, {{u"path"_s, path}});
     return db;
+}
+
+void SqliteServiceImpl::gatherPlannerStatistics(SQLite::Database& db)
+{
+    // Without statistics the planner takes any index on an equality over a range: a device's day total would walk
+    // every event of the device. A file with history but no statistics (new, or from an earlier release) is
+    // analysed at once, by sampling so that a year takes milliseconds; later growth is left to PRAGMA optimize.
+    db.exec("PRAGMA analysis_limit = 1000");
+    const bool analysed = sql::scalar(db, u"SELECT 1 FROM sqlite_master WHERE name = 'sqlite_stat1'"_s).isValid();
+    if (analysed || !sql::scalar(db, u"SELECT 1 FROM sqlite_master WHERE name = 'usage_events'"_s).isValid())
+        return; // a file of a newer release may have other tables
+    const qint64 events = sql::scalar(db, u"SELECT COUNT(*) FROM (SELECT 1 FROM usage_events LIMIT ?)"_s,
+                                      {kEventsWorthAnalysing})
+                              .toLongLong();
+    if (events >= kEventsWorthAnalysing) {
+        db.exec("ANALYZE");
+        m_lastOptimizeMs = m_clock.nowMs();
+    }
+}
+
+void SqliteServiceImpl::checkpointIdle()
+{
+    if (!m_db)
+        return;
+    m_db->exec("PRAGMA wal_checkpoint(PASSIVE)");
+    const qint64 now = m_clock.nowMs();
+    if (!m_lastOptimizeMs || now - *m_lastOptimizeMs >= kOptimizeIntervalMs || now < *m_lastOptimizeMs) {
+        m_db->exec("PRAGMA optimize");
+        m_lastOptimizeMs = now;
+    }
 }
 
 void SqliteServiceImpl::copyFromOldFolder(const QString& target) const
@@ -114,8 +156,7 @@ void SqliteServiceImpl::migrateSchema(SQLite::Database& db) const
     else if (version < DatabaseSchema::kVersion)
         DatabaseSchema::upgrade(db, version, DatabaseSchema::kVersion);
     db.exec("PRAGMA user_version = " + std::to_string(DatabaseSchema::kVersion));
-    UsageDayTotals::ensure(db);
-    UsageQueryDao::ensureIndexes(db);
+    DatabaseSchema::ensureLocalLayout(db);
     transaction.commit();
 }
 

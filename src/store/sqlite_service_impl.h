@@ -8,6 +8,7 @@
 #include <SQLiteCpp/Database.h>
 
 #include <memory>
+#include <optional>
 
 namespace orvane {
 
@@ -29,21 +30,30 @@ public:
     // The tables that committed writes touched, recorded from the moment the database opened.
     ChangeRecorder& changes() { return m_changes; }
 
+    // When the store has nothing to do: a checkpoint that waits for no one, and now and then a refresh of the
+    // planner's statistics. Does nothing while the database is not open.
+    void checkpointIdle();
+
     bool isChineseLocale() const;
     QString databasePath() const;
 
     static constexpr const char* kFileName = "timetracker.db";
+    static constexpr int kBackstopCheckpointPages = 16384;
+    static constexpr qint64 kEventsWorthAnalysing = 1000;
+    static constexpr qint64 kOptimizeIntervalMs = 3 * 3600 * 1000;
 
 private:
     std::unique_ptr<SQLite::Database> initDb();
     void copyFromOldFolder(const QString& target) const;
     void migrateSchema(SQLite::Database& db) const;
+    void gatherPlannerStatistics(SQLite::Database& db);
 
     const Clock& m_clock;
     StoreOptions m_options;
     ChangeRecorder m_changes; // outlives the connection, whose closing may roll back
     std::unique_ptr<SQLite::Database> m_db;
     std::unique_ptr<StoreDaos> m_daos;
+    std::optional<qint64> m_lastOptimizeMs;
 };
 
 } // namespace orvane

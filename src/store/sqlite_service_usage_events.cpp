@@ -25,14 +25,13 @@ void SqliteService::insertUsageEvents(const QList<UsageEvent>& events)
     SQLite::Database& db = daos().database;
     QList<const UsageEvent*> stored;
     {
-        // One transaction for the batch (one commit instead of one per event); each event in its own savepoint,
-        // so that a failing event leaves nothing half-written and the rest of the batch goes on.
+        // One transaction for the batch (one commit instead of one per event). Storing an event is one statement,
+        // or a savepoint of its own when it merges several rows, so a failing event leaves nothing half-written
+        // and the rest of the batch goes on.
         Savepoint batch(db, "usage_batch");
         for (const UsageEvent& event : events) {
             try {
-                Savepoint one(db, "usage_event");
                 insertUsageEvent(event);
-                one.release();
                 stored.append(&event);
             } catch (const std::exception& e) {
                 AppLogService::add(u"写入失败"_s, u"sqlite"_s,

@@ -158,10 +158,11 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
     QHash<QString, std::shared_ptr<SQLite::Statement>> inserts;
     QHash<QString, std::shared_ptr<SQLite::Statement>> updates;
 
+    // One transaction for the page. Each row's write is a single statement, which SQLite undoes by itself when
+    // it fails, so a failed row leaves nothing behind without a savepoint of its own.
     Savepoint batch(db, "merge_server_rows");
     for (int position = 0; position < rows.size(); ++position) {
         const QVariantMap& row = rows[position];
-        Savepoint single(db, "merge_server_row");
         try {
             const QVariantList args = matchArgs(row);
             sql::bindValues(find, args);
@@ -171,7 +172,6 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
             find.reset();
             switch (decide(row, local)) {
             case MergeAction::Skip:
-                single.release();
                 continue;
             case MergeAction::Delete:
                 sql::bindValues(remove, args);
@@ -218,7 +218,6 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
                 break;
             }
             }
-            single.release();
             ++outcome.written;
         } catch (const std::exception& e) {
             find.tryReset();

@@ -1,6 +1,7 @@
 #include "store/usage_day_totals.h"
 
 #include "store/sql.h"
+#include "store/usage_event_summaries.h"
 
 #include <limits>
 
@@ -141,6 +142,8 @@ void UsageDayTotals::ensure(SQLite::Database& db)
     db.exec(u"CREATE UNIQUE INDEX IF NOT EXISTS idx_usage_day_totals_group ON usage_day_totals(%1)"_s
                 .arg(groupKey())
                 .toStdString());
+    // The device list's latest day of each device.
+    db.exec("CREATE INDEX IF NOT EXISTS idx_usage_day_totals_device_day ON usage_day_totals(device_id, day)");
     createTriggers(db);
     if (fill) {
         db.exec(u"INSERT INTO usage_day_totals (day, %1, duration_seconds, event_count) "
@@ -156,7 +159,9 @@ void UsageDayTotals::deleteAllEvents(SQLite::Database& db)
     const bool kept = tableExists(db);
     for (const char* trigger : kTriggers)
         db.exec(std::string("DROP TRIGGER IF EXISTS ") + trigger);
+    UsageEventSummaries::dropTriggers(db);
     db.exec("DELETE FROM usage_events WHERE true"); // a WHERE keeps the change hooks informed
+    UsageEventSummaries::clearAndRestore(db);
     if (kept) {
         db.exec("DELETE FROM usage_day_totals");
         createTriggers(db);
@@ -172,14 +177,22 @@ RowSource UsageDayTotals::liveRows(std::optional<qint64> start, std::optional<qi
     // such as the catalogue's "this month").
     const qint64 firstDay = start ? (std::max<qint64>(*start, 0) + kDayMs - 1) / kDayMs : 0;
     const qint64 endDay = !end ? std::numeric_limits<qint64>::max() / kDayMs : *end >= 0 ? *end / kDayMs : 0;
-    if (!m_available || !start || endDay <= firstDay) {
+    if (m_available && !start && !end) {
+        // All of time: every day of the totals, and the live events they leave out (starts that are not a
+        // number of at least 0), found through the time index.
+        appendRows(source, u"usage_day_totals"_s, u"1"_s, {}, filter);
+        for (const char* outside : {"start_time IS NULL", "start_time < 0", "start_time >= ''"})
+            appendRows(source, u"usage_events"_s, QLatin1String(outside) + u" AND is_deleted = 0"_s, {}, filter);
+    } else if (!m_available || !start || endDay <= firstDay) {
         appendEvents(source, start, end, filter);
     } else {
         if (*start < firstDay * kDayMs)
             appendEvents(source, start, firstDay * kDayMs, filter);
         if (end && endDay * kDayMs < *end)
             appendEvents(source, endDay * kDayMs, end, filter);
-        appendRows(source, u"usage_day_totals"_s, u"day >= ? AND day < ?"_s,
+        // Over a few months the table is read through in order: cheaper than a lookup per row from the index.
+        appendRows(source, u"usage_day_totals"_s,
+                   endDay - firstDay > kDaysReadByIndex ? u"+day >= ? AND +day < ?"_s : u"day >= ? AND day < ?"_s,
                    {firstDay, endDay}, filter);
     }
     source.sql = u"("_s + source.sql + u")"_s;

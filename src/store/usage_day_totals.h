@@ -28,6 +28,7 @@ public:
     explicit UsageDayTotals(SQLite::Database& db);
 
     static constexpr qint64 kDayMs = 86'400'000;
+    static constexpr qint64 kDaysReadByIndex = 92;
 
     // Creates the table, its index and the triggers; a file that has no table yet gets it filled from its
     // events. Needs recursive triggers on the connection, so that INSERT OR REPLACE takes out the replaced row.
@@ -40,7 +41,8 @@ public:
     // The live events with start_time in [start, end) that pass `filter`, as rows of device_id, category, key,
     // app_name, type and duration_seconds. A row stands for one event or for a day's total of equal events, so
     // the rows may be summed and grouped by those columns but not counted. `filter` may use only those columns.
-    // Without either bound, or without the totals, every row comes from the events.
+    // Without one of the bounds, or without the totals, every row comes from the events; without both, from the
+    // totals and the events they leave out.
     RowSource liveRows(std::optional<qint64> start, std::optional<qint64> end, const WhereClause& filter) const;
 
     // Whether the open file keeps the totals.

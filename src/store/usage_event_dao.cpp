@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -62,9 +63,8 @@ void UsageEventDao::createTable(SQLite::Database& db)
     // Tables from before created_at existed get the column, filled from start_time; on newer tables it fails.
     if (sql::tryExecute(db, u"ALTER TABLE usage_events ADD COLUMN created_at INTEGER"_s))
         db.exec("UPDATE usage_events SET created_at = start_time WHERE created_at IS NULL");
-    db.exec("CREATE INDEX IF NOT EXISTS idx_usage_events_time_device ON usage_events(start_time, device_id)");
+    db.exec(std::string("CREATE INDEX IF NOT EXISTS idx_usage_events_time_device ON usage_events") + kTimeDeviceColumns);
     db.exec("CREATE INDEX IF NOT EXISTS idx_usage_events_key ON usage_events(key)");
-    db.exec("CREATE INDEX IF NOT EXISTS idx_usage_events_sync ON usage_events(is_synced)");
     db.exec("CREATE INDEX IF NOT EXISTS idx_usage_events_type ON usage_events(type)");
 }
 
@@ -132,6 +132,10 @@ void UsageEventDao::merge(const UsageEvent& event, qint64 end, const QList<Store
         mergedDuration = std::max(mergedDuration, row.durationSeconds);
     }
     const qint64 now = m_clock.nowMs();
+    // Two statements when duplicates are retired: they stand or fall together.
+    std::optional<Savepoint> together;
+    if (found.size() > 1)
+        together.emplace(m_db, "merge_segment");
     auto& update = cached(m_update, "UPDATE usage_events SET end_time = ?, duration_seconds = ?, title = ?, "
                                     "app_name = ?, device_name = ?, device_type = ?, type = ?, is_synced = 0, "
                                     "local_updated_at = ? WHERE id = ?");
@@ -151,6 +155,7 @@ void UsageEventDao::merge(const UsageEvent& event, qint64 end, const QList<Store
                      u"UPDATE usage_events SET is_deleted = 1, local_updated_at = ? WHERE id IN (%1)"_s
                          .arg(sql::placeholders(found.size() - 1)),
                      values);
+        together->release();
     }
 }
 

@@ -25,6 +25,10 @@ public:
     ~UsageEventDao();
 
     static void createTable(SQLite::Database& db);
+    // The time index by start and device, carrying the columns that range totals and the per-task breakdown read,
+    // so that those reads never visit the table's rows.
+    static constexpr const char* kTimeDeviceColumns =
+        "(start_time, device_id, end_time, is_deleted, category, type, duration_seconds, key, app_name)";
 
     // Inserts the event, or merges it into the row(s) of the same segment; returns the id of the row holding it.
     QString insertUsageEvent(const UsageEvent& event);

@@ -3,6 +3,7 @@
 #include "store/sql.h"
 #include "store/system_app_filter.h"
 #include "store/usage_day_totals.h"
+#include "store/usage_event_summaries.h"
 
 #include <QSet>
 
@@ -19,13 +20,9 @@ const QString kEvents = u" FROM usage_events WHERE "_s;
 
 } // namespace
 
-UsageQueryDao::UsageQueryDao(SQLite::Database& db) : m_db(db), m_dayTotals(db) {}
-
-void UsageQueryDao::ensureIndexes(SQLite::Database& db)
+UsageQueryDao::UsageQueryDao(SQLite::Database& db)
+    : m_db(db), m_dayTotals(db), m_summaries(UsageEventSummaries::available(db))
 {
-    db.exec("CREATE INDEX IF NOT EXISTS idx_usage_events_span ON usage_events(end_time - start_time)");
-    db.exec("CREATE INDEX IF NOT EXISTS idx_usage_events_device_name ON usage_events(device_id, device_name, "
-            "device_type)");
 }
 
 WhereClause UsageQueryDao::usageFilter(const UsageRange& range, bool withType) const
@@ -45,8 +42,7 @@ std::optional<WhereClause> UsageQueryDao::periodFilter(const TaskPeriodFilter& f
         return std::nullopt;
     // Each period looks up its events through the time index: those starting before its end and no earlier
     // than the longest event could have begun, that end after its start. The row ids count each event once.
-    // Idle and deleted rows never count here, and idle stretches can be long: the longest of the others, found
-    // by walking the span index from its top.
+    // Idle and deleted rows never count here, and idle stretches can be long: the longest of the others.
     const qint64 longestMs = longestEventMs();
     QStringList rows;
     QVariantList values;
@@ -70,6 +66,8 @@ std::optional<WhereClause> UsageQueryDao::periodFilter(const TaskPeriodFilter& f
 
 qint64 UsageQueryDao::longestEventMs() const
 {
+    if (m_summaries)
+        return UsageEventSummaries::longestEventMs(m_db, false);
     return sql::scalar(m_db, u"SELECT COALESCE((SELECT end_time - start_time FROM usage_events WHERE category != "
                               "'idle' AND is_deleted = 0 ORDER BY end_time - start_time DESC LIMIT 1), 0)"_s)
         .toLongLong();
@@ -441,30 +439,26 @@ QList<DeviceOverview> UsageQueryDao::getDeviceOverviewsByScan()
 
 // The rows of the scan above without walking every event: the devices and their last day from the day totals,
 // the latest end from the events of that day (and those that began up to the longest event before it) through
-// the time index, the largest name and type through the device index, one probe per name the device had.
+// the time index, the largest name and type from the device names table.
 // std::nullopt where that could differ from the scan: no totals, events with a start the totals leave out, or a
 // last day whose events all end before it begins.
 std::optional<QList<QVariantMap>> UsageQueryDao::deviceRowsFromIndexes()
 {
-    if (!m_dayTotals.available())
+    if (!m_dayTotals.available() || !m_summaries)
         return std::nullopt;
     const QVariantList filterArgs = systemAppFilter::args();
     if (sql::scalar(m_db, u"SELECT 1 FROM usage_events WHERE start_time IS NULL OR start_time < 0 "
                            "OR start_time >= '' LIMIT 1"_s)
             .isValid())
         return std::nullopt;
-    const qint64 longest =
-        sql::scalar(m_db, u"SELECT COALESCE((SELECT end_time - start_time FROM usage_events WHERE end_time - "
-                           "start_time IS NOT NULL ORDER BY end_time - start_time DESC LIMIT 1), 0)"_s)
-            .toLongLong();
+    const qint64 longest = UsageEventSummaries::longestEventMs(m_db, true);
 
     QList<QVariantMap> rows;
     for (QVariantMap device :
          sql::rows(m_db, u"SELECT device_id, MAX(day) AS last_day FROM usage_day_totals WHERE device_id IS NOT NULL "
                           "AND device_id != '' GROUP BY device_id"_s)) {
         // The last day of the device's other rows, when its last day had only system applications.
-        const QString lastDay = u"SELECT MAX(day) FROM usage_day_totals WHERE day <= ? AND "
-                                 "IFNULL(device_id, x'00') = IFNULL(?, x'00') AND "_s
+        const QString lastDay = u"SELECT MAX(day) FROM usage_day_totals WHERE day <= ? AND device_id = ? AND "_s
             + systemAppFilter::clause();
         if (!sql::scalar(m_db, lastDay + u" AND day = ?"_s,
                          QVariantList{device.value(u"last_day"_s), device.value(u"device_id"_s)} + filterArgs
@@ -490,33 +484,14 @@ std::optional<QList<QVariantMap>> UsageQueryDao::deviceRowsFromIndexes()
         if (lastEnd.typeId() != QMetaType::LongLong || lastEnd.toLongLong() < dayStart)
             return std::nullopt;
 
-        // Per name, largest first (NULL last), the largest type among its events.
-        QVariant maxName;
-        QVariant maxType;
-        const auto takeType = [&](const QVariant& type) {
-            if (!type.isNull() && (maxType.isNull() || maxType.toString().toUtf8() < type.toString().toUtf8()))
-                maxType = type;
-        };
-        const QString probe = u"SELECT device_name, device_type FROM usage_events WHERE device_id = ? AND %1"_s
-            + liveDeviceEvents() + u" ORDER BY device_name DESC, device_type DESC LIMIT 1"_s;
-        QVariantList below;
-        while (true) {
-            const QList<QVariantMap> found =
-                sql::rows(m_db,
-                          probe.arg(below.isEmpty() ? u"device_name IS NOT NULL"_s : u"device_name < ?"_s),
-                          QVariantList{id} + below + filterArgs);
-            if (found.isEmpty())
-                break;
-            const QVariant name = found.first().value(u"device_name"_s);
-            if (maxName.isNull())
-                maxName = name;
-            takeType(found.first().value(u"device_type"_s));
-            below = {name};
-        }
-        const QList<QVariantMap> unnamed =
-            sql::rows(m_db, probe.arg(u"device_name IS NULL"_s), QVariantList{id} + filterArgs);
-        if (!unnamed.isEmpty())
-            takeType(unnamed.first().value(u"device_type"_s));
+        // The largest name and type among the device's counted events (MAX skips NULLs, as in the scan).
+        const QVariantMap names = sql::rows(m_db,
+                                            u"SELECT MAX(device_name) AS name, MAX(device_type) AS type "
+                                             "FROM usage_device_names WHERE device_id = ?"_s,
+                                            {id})
+                                      .value(0);
+        const QVariant maxName = names.value(u"name"_s);
+        const QVariant maxType = names.value(u"type"_s);
 
         const QVariant slug = sql::scalar(
             m_db, u"SELECT slug FROM slug_aliases WHERE key = 'device:' || ? AND is_deleted = 0"_s, {id});

@@ -19,9 +19,6 @@ class UsageQueryDao final {
 public:
     explicit UsageQueryDao(SQLite::Database& db);
 
-    // The index that bounds how far before a task period an overlapping event can start (the longest event).
-    static void ensureIndexes(SQLite::Database& db);
-
     // app_name, type, total: the ten applications with the most seconds.
     QList<QVariantMap> getBreakdownByApp(const UsageRange& range);
     // type, total (range.type is not applied).
@@ -74,6 +71,7 @@ private:
 
     SQLite::Database& m_db;
     UsageDayTotals m_dayTotals;
+    bool m_summaries; // the file keeps usage_day_longest and usage_device_names
 };
 
 } // namespace orvane

@@ -7,7 +7,10 @@
 #include "store/notification_dao.h"
 #include "store/store_internals.h"
 #include "store/usage_event_dao.h"
+#include "store/usage_event_summaries.h"
+#include "support/qt_printers.h"
 #include "support/store_test.h"
+#include "usage_rows.h"
 
 #include <gmock/gmock.h>
 
@@ -84,11 +87,10 @@ TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionFiv
                            "slug_aliases", "sync_deletions", "sync_state", "app_settings", "ai_summaries",
                            "sync_checkpoints", "activity_blocks", "ai_reports", "goals", "goal_records",
                            "notifications", "notification_preferences", "sync_dead_letters",
-                           "usage_day_totals"}));
+                           "usage_day_totals", "usage_day_longest", "usage_device_names"}));
     QStringList indexes = names(db(), "index");
     indexes.sort();
-    QStringList expected{"idx_usage_events_time_device", "idx_usage_events_key", "idx_usage_events_sync", "idx_usage_events_span",
-                         "idx_usage_events_type", "idx_usage_events_local_updated", "idx_ai_summaries_date",
+    QStringList expected{"idx_usage_events_time_device", "idx_usage_events_key", "idx_usage_events_type", "idx_usage_events_local_updated", "idx_ai_summaries_date",
                          "idx_sync_checkpoints_device", "idx_sync_checkpoints_timestamp", "idx_activity_blocks_date",
                          "idx_activity_blocks_time", "idx_activity_blocks_local_updated",
                          "idx_activity_blocks_server_updated", "idx_activity_blocks_is_deleted",
@@ -96,7 +98,8 @@ TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionFiv
                          "idx_ai_reports_type_date", "idx_ai_reports_local_updated", "idx_ai_reports_server_updated",
                          "idx_ai_reports_is_deleted", "idx_notifications_type", "idx_notifications_created_at",
                          "idx_tasks_deleted_parent", "idx_task_sessions_task_start", "idx_app_usage_types_key",
-                         "idx_usage_day_totals_group", "idx_usage_events_device_name"};
+                         "idx_usage_day_totals_group", "idx_usage_day_totals_device_day",
+                         "idx_usage_device_names_device"};
     expected.sort();
     EXPECT_EQ(indexes, expected);
 
@@ -290,6 +293,58 @@ TEST_F(DatabaseSchemaTest, InsertingDefaultsAgainKeepsEditedCategoriesAndRestore
     EXPECT_EQ(value(u"SELECT label || color || is_deleted FROM usage_types WHERE id = 'work'"_s).toString(),
               u"Job#0000001"_s);
     EXPECT_EQ(count(u"usage_types"_s, u"id = 'life'"_s), 1);
+}
+
+// A file of an earlier release, years of events under the indexes it had then, opens with the current layout:
+// the write-only indexes gone, the small derived tables there and filled from the events, every row kept.
+TEST_F(DatabaseSchemaTest, FileWithTheEarlierIndexesKeepsItsRowsAndGetsTheCurrentLayout)
+{
+    addUsageRow(db(), {.key = u"code"_s, .start = localTime(2025, 3, 1, 9), .seconds = 600, .deviceName = u"zeta"_s});
+    addUsageRow(db(), {.key = u"code"_s, .start = localTime(2026, 3, 9, 9), .seconds = 7200});
+    addUsageRow(db(), {.category = u"idle"_s, .key = u"idle"_s, .start = localTime(2026, 3, 9, 12), .seconds = 20000});
+    addUsageRow(db(), {.key = u"mail"_s, .start = localTime(2026, 3, 9, 14), .deviceId = u"phone"_s,
+                       .deviceName = std::nullopt});
+    addUsageRow(db(), {.key = u"explorer"_s, .start = localTime(2026, 3, 9, 15), .deviceId = u"phone"_s,
+                       .deviceName = u"system only"_s});
+    const qint64 events = count(u"usage_events"_s);
+    // The layout of the earlier release.
+    for (const char* statement :
+         {"DROP TABLE usage_day_longest", "DROP TABLE usage_device_names",
+          "DROP INDEX idx_usage_day_totals_device_day", "DROP INDEX idx_usage_events_time_device",
+          "CREATE INDEX idx_usage_events_time_device ON usage_events(start_time, device_id)",
+          "CREATE INDEX idx_usage_events_span ON usage_events(end_time - start_time)",
+          "CREATE INDEX idx_usage_events_device_name ON usage_events(device_id, device_name, device_type)",
+          "CREATE INDEX idx_usage_events_sync ON usage_events(is_synced)"})
+        db().exec(statement);
+    for (const auto& row : sql::rows(db(), u"SELECT name FROM sqlite_master WHERE type = 'trigger' AND "
+                                            "(name LIKE 'usage_day_longest%' OR name LIKE 'usage_device_names%')"_s))
+        db().exec("DROP TRIGGER " + row.value(u"name"_s).toString().toStdString());
+    reopen();
+
+    EXPECT_EQ(count(u"usage_events"_s), events);
+    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 5);
+    const QStringList indexes = names(db(), "index");
+    for (const char* gone : {"idx_usage_events_span", "idx_usage_events_device_name", "idx_usage_events_sync"})
+        EXPECT_FALSE(indexes.contains(QString::fromLatin1(gone))) << gone;
+    EXPECT_TRUE(indexes.contains(u"idx_usage_day_totals_device_day"_s));
+    EXPECT_TRUE(value(u"SELECT sql FROM sqlite_master WHERE name = 'idx_usage_events_time_device'"_s)
+                    .toString()
+                    .endsWith(QString::fromLatin1(UsageEventDao::kTimeDeviceColumns)));
+    EXPECT_EQ(UsageEventSummaries::longestEventMs(db(), false), 7'200'000);
+    EXPECT_EQ(UsageEventSummaries::longestEventMs(db(), true), 20'000'000);
+    EXPECT_EQ(sql::rows(db(), u"SELECT device_id, device_name, event_count FROM usage_device_names "
+                               "ORDER BY device_id, device_name"_s),
+              (QList<QVariantMap>{
+                  {{u"device_id"_s, u"linux-test"_s}, {u"device_name"_s, u"test-host"_s}, {u"event_count"_s, 2}},
+                  {{u"device_id"_s, u"linux-test"_s}, {u"device_name"_s, u"zeta"_s}, {u"event_count"_s, 1}},
+                  {{u"device_id"_s, u"phone"_s}, {u"device_name"_s, QVariant()}, {u"event_count"_s, 1}}}));
+
+    // From here on the triggers keep them: a longer event raises the bound, a deleted one leaves its name.
+    addUsageRow(db(), {.key = u"code"_s, .start = localTime(2026, 3, 10, 8), .seconds = 9000});
+    execute(u"UPDATE usage_events SET is_deleted = 1 WHERE device_name = 'zeta'"_s);
+    EXPECT_EQ(UsageEventSummaries::longestEventMs(db(), false), 9'000'000);
+    EXPECT_EQ(count(u"usage_device_names"_s, u"device_name = 'zeta'"_s), 0);
+    EXPECT_EQ(value(u"SELECT event_count FROM usage_device_names WHERE device_name = 'test-host'"_s).toInt(), 3);
 }
 
 } // namespace

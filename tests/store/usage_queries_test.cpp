@@ -206,6 +206,24 @@ TEST_F(UsageQueries, CatalogueIgnoresTheSystemFilterAndEndsBeforeItsEnd)
     EXPECT_EQ(sites[0]["duration"].toLongLong(), 300);
 }
 
+// All of time comes from the day totals and the live rows they leave out (a start before 1970, none, or text).
+TEST_F(UsageQueries, CatalogueOfAllTimeCountsEveryLiveEvent)
+{
+    add({.key = "code", .start = localTime(2025, 6, 1, 9), .seconds = 1000});
+    execute(u"INSERT INTO usage_events (id, category, key, app_name, start_time, duration_seconds, created_at, "
+             "is_deleted) VALUES ('neg', 'app', 'code', 'code', -5, 7, 0, 0), ('null', 'app', 'code', 'code', NULL, "
+             "11, 0, 0), ('text', 'app', 'code', 'code', 'soon', 13, 0, 0), ('gone', 'app', 'code', 'code', NULL, "
+             "17, 0, 1)"_s);
+    const auto expected = value(u"SELECT SUM(duration_seconds) FROM usage_events WHERE category = 'app' AND "
+                                 "key = 'code' AND is_deleted = 0"_s)
+                              .toLongLong();
+    ASSERT_EQ(expected, 600 + 1000 + 7 + 11 + 13);
+    for (const auto& row : store().getAllAppsWithDuration()) {
+        if (row["key"].toString() == u"code"_s)
+            EXPECT_EQ(row["duration"].toLongLong(), expected);
+    }
+}
+
 TEST_F(UsageQueries, UncategorizedListsDefaultTypedRowsWithoutSystemOrEmptyKeys)
 {
     add({.key = "", .start = localTime(2026, 3, 10, 16), .seconds = 10});

@@ -4,21 +4,24 @@
 #include "ui/components/timeline_geometry.h"
 
 #include <QPainter>
+#include <QtMath>
 
 namespace orvane {
 
 void GridLinePainter::paint(QPainter& painter, const QSizeF& size) const
 {
-    painter.save();
-    painter.setPen(QPen(TimelineColors::withAlpha(TimelineColors::grey500(), 0.05), 1));
+    // Whole-pixel rectangles of one pixel: the raster engine fills them as spans, where a line (antialiased
+    // when the painter is) goes through the stroker.
+    const QColor color = TimelineColors::withAlpha(TimelineColors::grey500(), 0.05);
+    const int width = qCeil(size.width());
+    const int height = qCeil(size.height());
     for (int hour = 0; hour <= 24; ++hour) {
-        const double at = TimelineGeometry::hourOffset(hour, m_pixelsPerHour);
+        const int at = qFloor(TimelineGeometry::hourOffset(hour, m_pixelsPerHour));
         if (m_vertical)
-            painter.drawLine(QPointF(0, at), QPointF(size.width(), at));
+            painter.fillRect(QRect(0, at, width, 1), color);
         else
-            painter.drawLine(QPointF(at, 0), QPointF(at, size.height()));
+            painter.fillRect(QRect(at, 0, 1, height), color);
     }
-    painter.restore();
 }
 
 } // namespace orvane

@@ -1,0 +1,146 @@
+#include "store/usage_event_summaries.h"
+
+#include "store/sql.h"
+#include "store/system_app_filter.h"
+
+#include <QString>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+constexpr const char* kTriggers[] = {"usage_day_longest_insert", "usage_day_longest_update",
+                                     "usage_device_names_insert", "usage_device_names_delete",
+                                     "usage_device_names_update_old", "usage_device_names_update_new"};
+
+bool tableExists(SQLite::Database& db, const QString& table)
+{
+    return sql::scalar(db, u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"_s, {table}).isValid();
+}
+
+// Live events with a numeric start and a span; a text start never falls in a range of times.
+QString countedSpan(const QString& row)
+{
+    return u"%1.is_deleted = 0 AND typeof(%1.start_time) IN ('integer', 'real') "
+            "AND %1.end_time - %1.start_time IS NOT NULL"_s
+        .arg(row);
+}
+
+QString raiseLongest(const QString& row)
+{
+    return u"INSERT INTO usage_day_longest (day, longest_ms, longest_active_ms) VALUES (CAST(%1.start_time / "
+            "86400000 AS INTEGER), %1.end_time - %1.start_time, CASE WHEN %1.category IS 'idle' THEN 0 ELSE "
+            "%1.end_time - %1.start_time END) ON CONFLICT (day) DO UPDATE SET "
+            "longest_ms = MAX(longest_ms, excluded.longest_ms), "
+            "longest_active_ms = MAX(longest_active_ms, excluded.longest_active_ms);"_s
+        .arg(row);
+}
+
+// Live events of a device outside the system applications; the names are a fixed list, written out because a
+// trigger takes no bound values.
+QString countedDevice(const QString& row)
+{
+    QString filter = systemAppFilter::clause(row + u"."_s);
+    for (const QVariant& name : systemAppFilter::args())
+        filter.replace(filter.indexOf(u'?'), 1, u"'"_s + name.toString() + u"'"_s);
+    return u"%1.is_deleted = 0 AND %1.device_id IS NOT NULL AND %1.device_id != '' AND %2"_s.arg(row, filter);
+}
+
+QString sameDevice(const QString& row)
+{
+    return u"device_id = %1.device_id AND device_name IS %1.device_name AND device_type IS %1.device_type"_s.arg(row);
+}
+
+QString addDevice(const QString& row)
+{
+    return u"UPDATE usage_device_names SET event_count = event_count + 1 WHERE %2; "
+            "INSERT INTO usage_device_names (device_id, device_name, device_type, event_count) "
+            "SELECT %1.device_id, %1.device_name, %1.device_type, 1 WHERE changes() = 0;"_s
+        .arg(row, sameDevice(row));
+}
+
+QString removeDevice(const QString& row)
+{
+    return u"UPDATE usage_device_names SET event_count = event_count - 1 WHERE %1; "
+            "DELETE FROM usage_device_names WHERE %1 AND event_count <= 0;"_s
+        .arg(sameDevice(row));
+}
+
+void createTrigger(SQLite::Database& db, const char* name, const QString& event, const QString& when,
+                   const QString& body)
+{
+    db.exec(u"CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON usage_events WHEN %3 BEGIN %4 END"_s
+                .arg(QLatin1String(name), event, when, body)
+                .toStdString());
+}
+
+} // namespace
+
+void UsageEventSummaries::ensure(SQLite::Database& db)
+{
+    const bool fillLongest = !tableExists(db, u"usage_day_longest"_s);
+    const bool fillDevices = !tableExists(db, u"usage_device_names"_s);
+    db.exec("CREATE TABLE IF NOT EXISTS usage_day_longest (day INTEGER PRIMARY KEY, longest_ms NOT NULL, "
+            "longest_active_ms NOT NULL)");
+    db.exec("CREATE TABLE IF NOT EXISTS usage_device_names (device_id TEXT NOT NULL, device_name TEXT, "
+            "device_type TEXT, event_count INTEGER NOT NULL)");
+    db.exec("CREATE INDEX IF NOT EXISTS idx_usage_device_names_device ON usage_device_names(device_id, device_name, "
+            "device_type)");
+    createTriggers(db);
+    if (fillLongest) {
+        db.exec(u"INSERT INTO usage_day_longest (day, longest_ms, longest_active_ms) SELECT CAST(e.start_time / "
+                 "86400000 AS INTEGER), MAX(e.end_time - e.start_time), MAX(CASE WHEN e.category IS 'idle' THEN 0 "
+                 "ELSE e.end_time - e.start_time END) FROM usage_events e WHERE %1 GROUP BY 1"_s
+                    .arg(countedSpan(u"e"_s))
+                    .toStdString());
+    }
+    if (fillDevices) {
+        db.exec(u"INSERT INTO usage_device_names (device_id, device_name, device_type, event_count) "
+                 "SELECT e.device_id, e.device_name, e.device_type, COUNT(*) FROM usage_events e WHERE %1 "
+                 "GROUP BY 1, 2, 3"_s
+                    .arg(countedDevice(u"e"_s))
+                    .toStdString());
+    }
+}
+
+bool UsageEventSummaries::available(SQLite::Database& db)
+{
+    return tableExists(db, u"usage_day_longest"_s) && tableExists(db, u"usage_device_names"_s);
+}
+
+void UsageEventSummaries::createTriggers(SQLite::Database& db)
+{
+    const QString spanColumns = u"UPDATE OF start_time, end_time, is_deleted, category"_s;
+    const QString deviceColumns = u"UPDATE OF device_id, device_name, device_type, is_deleted, app_name, key"_s;
+    createTrigger(db, kTriggers[0], u"INSERT"_s, countedSpan(u"NEW"_s), raiseLongest(u"NEW"_s));
+    createTrigger(db, kTriggers[1], spanColumns, countedSpan(u"NEW"_s), raiseLongest(u"NEW"_s));
+    createTrigger(db, kTriggers[2], u"INSERT"_s, countedDevice(u"NEW"_s), addDevice(u"NEW"_s));
+    createTrigger(db, kTriggers[3], u"DELETE"_s, countedDevice(u"OLD"_s), removeDevice(u"OLD"_s));
+    createTrigger(db, kTriggers[4], deviceColumns, countedDevice(u"OLD"_s), removeDevice(u"OLD"_s));
+    createTrigger(db, kTriggers[5], deviceColumns, countedDevice(u"NEW"_s), addDevice(u"NEW"_s));
+}
+
+void UsageEventSummaries::dropTriggers(SQLite::Database& db)
+{
+    for (const char* trigger : kTriggers)
+        db.exec(std::string("DROP TRIGGER IF EXISTS ") + trigger);
+}
+
+void UsageEventSummaries::clearAndRestore(SQLite::Database& db)
+{
+    if (!available(db))
+        return;
+    db.exec("DELETE FROM usage_day_longest");
+    db.exec("DELETE FROM usage_device_names");
+    createTriggers(db);
+}
+
+qint64 UsageEventSummaries::longestEventMs(SQLite::Database& db, bool withIdle)
+{
+    return sql::scalar(db, withIdle ? u"SELECT COALESCE(MAX(longest_ms), 0) FROM usage_day_longest"_s
+                                    : u"SELECT COALESCE(MAX(longest_active_ms), 0) FROM usage_day_longest"_s)
+        .toLongLong();
+}
+
+} // namespace orvane
