@@ -3,7 +3,9 @@
 
 #include "analysis/activity_block_generator.h"
 #include "analysis/goal_evaluator.h"
+#include "cloud/backend_task_runner.h"
 #include "core/change_bus.h"
+#include "store/database_worker.h"
 #include "store/sqlite_service.h"
 #include "support/test_environment.h"
 #include "synthetic_year_database.h"
@@ -30,7 +32,7 @@ QDate heavyDay()
 
 ActivityBlockGenerator generator()
 {
-    return ActivityBlockGenerator(*world->store, world->clock, nullptr, [] { return QStringLiteral("user-1"); });
+    return ActivityBlockGenerator(*world->worker, world->clock, [] { return QStringLiteral("user-1"); });
 }
 
 // Every run rebuilds the day from nothing stored: all blocks are new and written.
@@ -41,11 +43,12 @@ void BM_BlocksOfAHeavyDayFromScratch(benchmark::State& state)
     qsizetype blocks = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        world->store->deleteActivityBlocksForDate(date);
+        world->worker->wait([date](orvane::SqliteService& store) { store.deleteActivityBlocksForDate(date); });
         state.ResumeTiming();
-        blocks = generator().generateForDate(day).size();
+        blocks = orvane::test::runTask(generator().generateForDate(day)).size();
     }
-    state.counters["events"] = static_cast<double>(world->store->getUsageEventsForDate(day.date()).size());
+    const auto dayEvents = [day](orvane::SqliteService& store) { return store.getUsageEventsForDate(day.date()); };
+    state.counters["events"] = static_cast<double>(world->worker->wait(dayEvents).size());
     state.counters["blocks"] = static_cast<double>(blocks);
 }
 BENCHMARK(BM_BlocksOfAHeavyDayFromScratch)->Unit(benchmark::kMillisecond);
@@ -54,9 +57,9 @@ BENCHMARK(BM_BlocksOfAHeavyDayFromScratch)->Unit(benchmark::kMillisecond);
 void BM_BlocksOfAHeavyDayUnchanged(benchmark::State& state)
 {
     const QDateTime day = heavyDay().startOfDay().addSecs(12 * 3600);
-    generator().generateForDate(day);
+    orvane::test::runTask(generator().generateForDate(day));
     for (auto _ : state)
-        benchmark::DoNotOptimize(generator().generateForDate(day));
+        benchmark::DoNotOptimize(orvane::test::runTask(generator().generateForDate(day)));
 }
 BENCHMARK(BM_BlocksOfAHeavyDayUnchanged)->Unit(benchmark::kMillisecond);
 
@@ -87,11 +90,11 @@ void addGoals()
 
 void BM_TwentyWeeklyGoals(benchmark::State& state)
 {
-    GoalEvaluator evaluator(*world->store, world->clock);
+    GoalEvaluator evaluator(*world->worker, world->clock);
     const QDateTime at = heavyDay().startOfDay().addSecs(20 * 3600);
     qsizetype goals = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(goals = evaluator.evaluateAllGoals(at).size());
+        benchmark::DoNotOptimize(goals = orvane::test::runTask(evaluator.evaluateAllGoals(at)).size());
     state.counters["goals"] = static_cast<double>(goals);
 }
 BENCHMARK(BM_TwentyWeeklyGoals)->Unit(benchmark::kMillisecond);
@@ -108,6 +111,7 @@ int main(int argc, char** argv)
     world = &instance;
     instance.build();
     addGoals();
+    instance.startWorker();
     std::printf("target: each at most 20 ms\n");
 
     benchmark::RunSpecifiedBenchmarks();

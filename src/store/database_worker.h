@@ -136,14 +136,11 @@ public:
     QString databasePath() const { return m_databasePath; }
     ChangeBus& bus() const { return m_bus; } // where the jobs' changes are published
 
-    // TRANSITIONAL: the store itself, for callers not yet moved to jobs. Removed once none is left.
-    SqliteService& unsafeDirect() { return m_store; }
-
     // Jobs asked for and not yet resumed; tests wait for it to reach zero.
     int pendingJobs() const { return m_pending; }
 
 private:
-    friend class StoreInternals; // tests and benchmarks reach the store directly while no job runs
+    friend class StoreInternals; // tests, benchmarks and the screenshot tool reach the store while no job runs
 
     struct Job {
         std::function<void(SqliteService&)> work;

@@ -1,6 +1,6 @@
 #pragma once
 
-// For the store's own tests and benchmarks only: the database connection and the data-access objects behind the
+// For tests, benchmarks and the screenshot tool only: the database connection and the data-access objects behind the
 // store facade. The program itself goes through SqliteService and never includes this header.
 
 #include "store/database_worker.h"

@@ -23,13 +23,12 @@ protected:
     void SetUp() override
     {
         AnalysisBackendTest::SetUp();
-        store().setCurrentDeviceId(kDeviceId);
-        notifications = std::make_unique<NotificationService>(store(), clock(), &desktop);
+        worker().setCurrentDeviceId(kDeviceId);
+        notifications = std::make_unique<NotificationService>(worker(), clock(), &desktop);
         notifications->init();
         ai = std::make_unique<DeepSeekService>(client->functions());
-        categorizer = std::make_unique<AiCategorizer>(store(), *ai, clock());
-        bus = std::make_unique<ChangeBus>(clock());
-        blocks = std::make_unique<ActivityBlockGenerator>(store(), clock(), bus.get(),
+        categorizer = std::make_unique<AiCategorizer>(worker(), *ai, clock());
+        blocks = std::make_unique<ActivityBlockGenerator>(worker(), clock(),
                                                           [this] { return client->currentUserId(); });
         sync = std::make_unique<test::FakeSync>(calls, worker(), *server, [this] { return client->currentUserId(); });
         sync->today = u"2026-03-10"_s;
@@ -73,7 +72,6 @@ protected:
     std::unique_ptr<NotificationService> notifications;
     std::unique_ptr<DeepSeekService> ai;
     std::unique_ptr<AiCategorizer> categorizer;
-    std::unique_ptr<ChangeBus> bus;
     std::unique_ptr<ActivityBlockGenerator> blocks;
     std::unique_ptr<test::FakeSync> sync;
     std::unique_ptr<BackgroundTick> tick;

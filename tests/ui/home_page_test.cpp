@@ -40,7 +40,7 @@ protected:
         aggregator = std::make_unique<UsageAggregator>(foreground, idle, clock(), kDeviceId, u"laptop"_s,
                                                        [](const QString&) { return std::optional<QString>(); });
         aggregator->start();
-        persistor = std::make_unique<UsagePersistor>(store(), clock(), dataPath() + u"/spool"_s);
+        persistor = std::make_unique<UsagePersistor>(worker(), clock(), dataPath() + u"/spool"_s);
     }
 
     void TearDown() override
@@ -130,8 +130,6 @@ TEST_F(HomePageTest, EventsTrackedOnThisDeviceAppearOnTodaysTimelineOnceWritten)
     persistor->add(test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 58), 60));
     EXPECT_EQ(page->timeline()->tracks().size(), 2);
     persistor->flushAll();
-    // The persistor still writes on the store's connection; the next job of the worker publishes what it wrote.
-    worker().wait([](SqliteService&) {});
     settle();
     EXPECT_EQ(page->timeline()->tracks().size(), 2) << "the bus gathers changes for 100 ms first";
     clock().advance(ChangeBus::kBatchDelayMs);

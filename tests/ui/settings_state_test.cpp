@@ -358,8 +358,8 @@ protected:
     void SetUp() override
     {
         StoreTest::SetUp();
-        m_theme = std::make_unique<ThemeModeNotifier>(store());
-        m_locale = std::make_unique<LocaleNotifier>(store());
+        m_theme = std::make_unique<ThemeModeNotifier>(worker());
+        m_locale = std::make_unique<LocaleNotifier>(worker());
     }
     ThemeModeNotifier& theme() { return *m_theme; }
     LocaleNotifier& locale() { return *m_locale; }

@@ -33,11 +33,6 @@ QCoro::Task<> AppContext::waitForStoredPreferences()
         co_await locale->waitUntilLoaded();
 }
 
-SqliteService& AppContext::sqliteService() const
-{
-    return m_store.unsafeDirect();
-}
-
 AppContext::~AppContext() = default;
 
 void AppContext::setWsServer(LocalWsServer* server)

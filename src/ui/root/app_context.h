@@ -50,7 +50,6 @@ public:
     const Clock& clock() const { return m_clock; }
     // The database worker: every store operation is a job on it.
     DatabaseWorker& store() const { return m_store; }
-    SqliteService& sqliteService() const; // TRANSITIONAL: removed once every caller uses store()
     UsageAggregator& usageAggregator() const { return m_aggregator; }
     UsagePersistor& usagePersistor() const { return m_persistor; }
     const QString& initialDeviceId() const { return m_deviceId; }

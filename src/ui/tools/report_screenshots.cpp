@@ -1,12 +1,14 @@
 #include "ui/tools/report_screenshots.h"
 
 #include "analysis/reports/report_image_service.h"
+#include "store/database_worker.h"
 #include "store/sqlite_service.h"
 #include "store/synced_table_store.h"
 #include "ui/pages/reports/report_card.h"
 #include "ui/pages/reports/report_share_card.h"
 #include "ui/pages/reports/reports_page.h"
 #include "ui/pages/reports/reports_texts.h"
+#include "ui/tools/screenshot_support.h"
 #include "ui/root/app_context.h"
 #include "ui/text/language.h"
 
@@ -80,15 +82,17 @@ bool saveShareCard(const AiReport& report, const QString& path)
 bool renderReportPages(const QString& folder, const QString& tag, AppContext& context, const ScreenshotSaver& save)
 {
     const QList<QVariantMap> rows = sampleReports();
-    SyncedTableStore(context.sqliteService())
-        .mergeRows(u"ai_reports"_s, {u"id"_s}, rows, [](const QVariantMap& row) { return QVariantList{row.value(u"id"_s)}; },
-                   [](const QVariantMap&, const std::optional<QVariantMap>&) { return MergeAction::Insert; });
+    context.store().wait([rows](SqliteService& store) {
+        SyncedTableStore(store).mergeRows(
+            u"ai_reports"_s, {u"id"_s}, rows, [](const QVariantMap& row) { return QVariantList{row.value(u"id"_s)}; },
+            [](const QVariantMap&, const std::optional<QVariantMap>&) { return MergeAction::Insert; });
+    });
     bool ok = true;
     for (const auto& [name, width, height] : {std::tuple{"wide", 1000, 800}, std::tuple{"narrow", 420, 800}}) {
         ReportsPage page(context);
         page.resize(width, height);
         page.show();
-        QApplication::processEvents();
+        shots::settleJobs(context.store());
         const QList<ReportCard*> cards = page.content()->cards(u"daily"_s);
         if (!cards.isEmpty())
             cards.first()->setExpanded(true);

@@ -44,6 +44,7 @@
 #include "ui/pages/notifications/notification_row.h"
 #include "ui/pages/notifications/notifications_page.h"
 #include "store/database_worker.h"
+#include "store/store_internals.h"
 #include "ui/root/app_context.h"
 #include "ui/shell/full_app_bar.h"
 #include "ui/shell/user_menu_button.h"
@@ -466,9 +467,9 @@ int main(int argc, char* argv[])
     storeOptions.dataFolder = scratch.path();
     ChangeBus bus(clock);
     DatabaseWorker worker(clock, bus, storeOptions);
-    SqliteService& store = worker.unsafeDirect();
-    LocaleNotifier locale(store);
-    ThemeModeNotifier themeMode(store);
+    SqliteService& store = StoreInternals::direct(worker); // filled while no job runs
+    LocaleNotifier locale(worker);
+    ThemeModeNotifier themeMode(worker);
     FileSecretStore secrets(scratch.path());
     // Pointed nowhere: the pages are only shown, nothing is sent.
     BackendClient backend(BackendConfig::make(u"http://127.0.0.1:9"_s, u"key"_s), secrets,
@@ -554,7 +555,7 @@ int main(int argc, char* argv[])
                 waiting.show();
                 ok &= save(waiting, u"%1/login-waiting-%2.png"_s.arg(folder, tag));
 
-                OnboardingPage guide({store, locale, themeMode, &backend, clock}, [] {});
+                OnboardingPage guide({worker, locale, themeMode, &backend, clock}, [] {});
                 guide.resize(size.width, size.height);
                 guide.show();
                 for (int step = 0; step < OnboardingPage::kStepCount; ++step) {
@@ -665,9 +666,10 @@ int main(int argc, char* argv[])
                     store.insertNotification(n);
                 for (const Size& size : sizes) {
                     const QString tag = u"%1-%2-%3"_s.arg(QString::fromLatin1(size.name), theme, lang);
-                    NotificationsPage notifications(store, clock);
+                    NotificationsPage notifications(worker, clock);
                     notifications.resize(size.width, size.height);
                     notifications.show();
+                    shots::settleJobs(worker);
                     ok &= save(notifications, u"%1/notifications-%2.png"_s.arg(folder, tag));
                     if (NotificationRow* first = notifications.rowFor(*notifications.notifications().first().id)) {
                         QMouseEvent press(QEvent::MouseButtonPress, QPointF(first->width() - 20, 20), first->mapToGlobal(QPointF(first->width() - 20, 20)),
@@ -681,9 +683,10 @@ int main(int argc, char* argv[])
                     }
                 }
                 clearNotifications(store);
-                NotificationsPage empty(store, clock);
+                NotificationsPage empty(worker, clock);
                 empty.resize(700, 500);
                 empty.show();
+                shots::settleJobs(worker);
                 ok &= save(empty, u"%1/notifications-empty-%2-%3.png"_s.arg(folder, theme, lang));
 
                 // The title bar over the shell: signed in, an update, unread notifications and each sync state.

@@ -15,6 +15,7 @@
 #include "ui/pages/settings/settings_page.h"
 #include "ui/pages/settings/sync_idle_section.h"
 #include "store/database_worker.h"
+#include "store/store_internals.h"
 #include "ui/root/app_context.h"
 
 #include <QAbstractButton>
@@ -99,7 +100,7 @@ bool renderSettingsPages(const QString& folder, const QString& tag, AppContext& 
     const bool zh = tag.endsWith(u"zh"_s);
     ChangeBus bus(toolContext.clock());
     DatabaseWorker worker(toolContext.clock(), bus, StoreOptions{.inMemory = true});
-    SqliteService& store = worker.unsafeDirect();
+    SqliteService& store = StoreInternals::direct(worker); // filled while no job runs
     store.open();
     fill(store, zh);
     store.setStringSetting(u"theme_mode"_s, tag.startsWith(u"dark"_s) ? u"dark"_s : u"light"_s);

@@ -15,6 +15,7 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/pages/settings/apps/tracking_rules_state.h"
 #include "store/database_worker.h"
+#include "store/store_internals.h"
 #include "ui/root/app_context.h"
 #include "ui/text/language.h"
 
@@ -120,7 +121,7 @@ bool renderSettingsScreens(const QString& folder, const QString& tag, UsageAggre
     options.dataFolder = data.path();
     ChangeBus bus(clock);
     DatabaseWorker worker(clock, bus, options);
-    SqliteService& store = worker.unsafeDirect();
+    SqliteService& store = StoreInternals::direct(worker); // filled while no job runs
     store.setCurrentDeviceId(u"linux-desk"_s);
     fill(store, isZh());
     AppContext context(clock, worker, aggregator, persistor, u"linux-desk"_s, enforcer, bus);
