@@ -8,9 +8,18 @@ namespace orvane {
 
 namespace {
 
+// Tables that triggers keep from usage_events: nobody outside the store listens to them.
+constexpr const char* kDerivedTables[] = {"usage_day_totals", "usage_day_longest", "usage_device_names"};
+
 bool isReported(const char* table)
 {
-    return std::strncmp(table, "sqlite_", 7) != 0 && std::strcmp(table, "usage_day_totals") != 0;
+    if (std::strncmp(table, "sqlite_", 7) == 0)
+        return false;
+    for (const char* derived : kDerivedTables) {
+        if (std::strcmp(table, derived) == 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace

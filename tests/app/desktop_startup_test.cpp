@@ -122,6 +122,7 @@ TEST_F(DesktopStartupTest, IdlePreferencesReachTheAggregator)
 TEST_F(DesktopStartupTest, FirstRunGateLeadsToTheShell)
 {
     root->onFirstFrame();
+    settleStoreJobs();
     ASSERT_EQ(root->onboardingCompleted(), false);
     EXPECT_EQ(root->shell(), nullptr);
 
@@ -129,6 +130,7 @@ TEST_F(DesktopStartupTest, FirstRunGateLeadsToTheShell)
     ASSERT_NE(guide, nullptr);
     guide->skipButton()->click();
     guide->authStep()->skipButton()->click();
+    settleStoreJobs();
 
     EXPECT_EQ(root->onboardingCompleted(), true);
     ASSERT_NE(root->shell(), nullptr);
@@ -139,6 +141,7 @@ TEST_F(DesktopStartupTest, CompletedFirstRunOpensTheShellDirectly)
 {
     store().setBoolSetting("onboarding_completed", true);
     root->onFirstFrame();
+    settleStoreJobs();
     EXPECT_NE(root->shell(), nullptr);
 }
 
@@ -146,6 +149,7 @@ TEST_F(DesktopStartupTest, TheNoticeStepRunsOnceWhenTheBackendIsReadyAndHomeCarr
 {
     store().setBoolSetting("onboarding_completed", true);
     root->onFirstFrame();
+    settleStoreJobs();
     EXPECT_NE(root->shell()->currentPage()->findChild<NoticeBanner*>(), nullptr);
 
     NoticeController& notices = root->remoteFeatures().notices();
@@ -176,6 +180,7 @@ TEST_F(DesktopStartupTest, SessionExpiryOffersTheSignInPage)
 {
     store().setBoolSetting("onboarding_completed", true);
     root->onFirstFrame();
+    settleStoreJobs();
     context->setUserInitiatedSignOut(true);
     context->announceSessionExpired();
     EXPECT_TRUE(root->sessionExpiredBar()->isHidden()) << "a sign-out the user asked for is no expiry";
@@ -196,6 +201,7 @@ TEST_F(DesktopStartupTest, SessionExpiryOffersTheSignInPage)
 TEST_F(DesktopStartupTest, LimitNoticeOpensTheAlert)
 {
     root->onFirstFrame();
+    settleStoreJobs();
     QSignalSpy shown(root.get(), &OrvaneApp::limitAlertShown);
     emit engine->enforcer().notice(AppLimitNotice{"limit", "game", 61, 0});
     ASSERT_EQ(shown.count(), 1);

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "app_context_fixture.h"
+#include "core/change_bus.h"
 #include "support/fake_sync_status.h"
 #include "ui/kit/pill.h"
 #include "ui/language_guard.h"
@@ -102,21 +103,26 @@ TEST_F(TitleBarWindowTest, CloseButtonHidesTheWindowToTheTray)
     EXPECT_FALSE(root->isExiting());
 }
 
-TEST_F(TitleBarWindowTest, BellOpensTheNotificationsPageAndCountsAgainWhenItCloses)
+TEST_F(TitleBarWindowTest, BellOpensTheNotificationsPageAndFollowsWhatIsReadThere)
 {
+    settleStoreJobs();
     addUnread();
     addUnread();
     EXPECT_EQ(bar->bell()->unreadCount(), 0); // read when the bar was made
     bar->bell()->reload();
+    settleStoreJobs();
     EXPECT_EQ(bar->bell()->unreadCount(), 2);
 
     QTest::mouseClick(bar->bell(), Qt::LeftButton);
     auto* page = qobject_cast<NotificationsPage*>(root->currentPage());
     ASSERT_NE(page, nullptr);
+    settleStoreJobs();
     page->markAllAsRead();
-    EXPECT_EQ(bar->bell()->unreadCount(), 2); // nothing else refreshes it
-    delete page;                               // the back button
+    settleStoreJobs();
+    clock().advance(ChangeBus::kBatchDelayMs); // the change reaches the bell through the bus
+    settleStoreJobs();
     EXPECT_EQ(bar->bell()->unreadCount(), 0);
+    delete page; // the back button
     EXPECT_NE(root->currentPage(), nullptr);
 }
 

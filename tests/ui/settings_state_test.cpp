@@ -435,13 +435,16 @@ TEST_F(AppearanceStateTest, ThemeAndLanguageGoThroughTheShellNotifiers)
     AppearanceState state(theme(), locale(), nullptr, nullptr, u"1.0.0"_s);
     EXPECT_EQ(state.languageChoice(), u"system"_s);
     state.setLanguageChoice(u"en"_s);
+    settleStoreJobs();
     EXPECT_EQ(store().getStringSetting(LocaleNotifier::kSettingKey), u"en"_s);
     state.setLanguageChoice(u"system"_s);
+    settleStoreJobs();
     EXPECT_EQ(store().getStringSetting(LocaleNotifier::kSettingKey), QString());
     EXPECT_FALSE(locale().locale().has_value() && !locale().locale()->isEmpty());
 
     state.setThemeMode(ThemeMode::Light);
     EXPECT_EQ(theme().mode(), ThemeMode::Light);
+    settleStoreJobs();
     EXPECT_EQ(store().getStringSetting(ThemeModeNotifier::kSettingKey), u"light"_s);
 }
 

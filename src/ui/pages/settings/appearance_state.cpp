@@ -1,5 +1,7 @@
 #include "ui/pages/settings/appearance_state.h"
 
+#include "core/spawn.h"
+
 #include "cloud/notices/notice_service.h"
 #include "core/app_log_service.h"
 #include "platform/launch_at_login.h"
@@ -40,11 +42,9 @@ ThemeMode AppearanceState::themeMode() const
 
 void AppearanceState::setThemeMode(ThemeMode mode)
 {
-    try {
-        m_theme.setThemeMode(mode); // in force at once, even when it cannot be stored
-    } catch (const std::exception& e) {
-        logFailure(u"Theme could not be stored: "_s, e);
-    }
+    // In force at once, even when it cannot be stored.
+    spawn(m_theme.setThemeMode(mode), u"theme_mode"_s,
+          [](const std::exception& e, const QString&) { logFailure(u"Theme could not be stored: "_s, e); });
 }
 
 QString AppearanceState::languageChoice() const
@@ -55,11 +55,8 @@ QString AppearanceState::languageChoice() const
 
 void AppearanceState::setLanguageChoice(const QString& choice)
 {
-    try {
-        m_locale.setLocale(choice == u"system"_s ? std::nullopt : std::optional<QString>(choice));
-    } catch (const std::exception& e) {
-        logFailure(u"Language could not be stored: "_s, e);
-    }
+    spawn(m_locale.setLocale(choice == u"system"_s ? std::nullopt : std::optional<QString>(choice)), u"language"_s,
+          [](const std::exception& e, const QString&) { logFailure(u"Language could not be stored: "_s, e); });
 }
 
 void AppearanceState::loadLaunchAtLogin()
