@@ -328,12 +328,14 @@ TEST_F(SettingsPageTest, LanguageAndThemeChangeAtOnce)
     section.languageChoice()->setCurrentIndex(english);
     emit section.languageChoice()->activated(english);
     settle();
+    settleStoreJobs();
     EXPECT_EQ(store().getStringSetting(LocaleNotifier::kSettingKey), u"en"_s);
     EXPECT_EQ(section.themeChoice()->segment(0)->text(), u"Dark"_s) << "the section speaks English at once";
     EXPECT_EQ(section.languageChoice()->currentData().toString(), u"en"_s);
 
     QTest::mouseClick(section.themeChoice()->segment(1), Qt::LeftButton);
-    EXPECT_EQ(theme.mode(), ThemeMode::Light);
+    EXPECT_EQ(theme.mode(), ThemeMode::Light); // at once; storing follows on the worker
+    settleStoreJobs();
     EXPECT_EQ(store().getStringSetting(ThemeModeNotifier::kSettingKey), u"light"_s);
     QTest::mouseClick(section.launchSwitch(), Qt::LeftButton);
     EXPECT_TRUE(launch.isEnabled());
