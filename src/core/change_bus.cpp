@@ -1,7 +1,6 @@
 #include "core/change_bus.h"
 
 #include "core/clock.h"
-#include "core/synced_table_names.h"
 
 #include <chrono>
 
@@ -28,12 +27,6 @@ void ChangeBus::publish(const QSet<QString>& tables, ChangeOrigin origin)
 void ChangeBus::notifyTable(const QString& table, ChangeOrigin origin)
 {
     publish({table}, origin);
-}
-
-void ChangeBus::notifyAll()
-{
-    const auto& names = syncedTableNames();
-    publish(QSet<QString>(names.begin(), names.end()), ChangeOrigin::Remote);
 }
 
 void ChangeBus::publishBatch()

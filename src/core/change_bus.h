@@ -33,8 +33,6 @@ public:
 
     void publish(const QSet<QString>& tables, ChangeOrigin origin);
     void notifyTable(const QString& table, ChangeOrigin origin = ChangeOrigin::Remote);
-    // Names all twelve synced tables as remote changes, published as one set.
-    void notifyAll();
 
 signals:
     void tableChanged(const QString& table, orvane::ChangeOrigin origin);

@@ -39,11 +39,6 @@ public:
 
     static constexpr qsizetype kBatchSize = 100;
 
-signals:
-    // TRANSITIONAL, never emitted: declared only until the home page's old listener is gone; the change bus
-    // publishes every write of usage_events. Delete at merge.
-    void eventsWritten();
-
 private:
     void flushOnce();
     QCoro::Task<> writeBatch(QList<UsageEvent> batch);

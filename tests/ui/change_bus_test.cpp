@@ -1,5 +1,4 @@
 #include "core/change_bus.h"
-#include "core/synced_table_names.h"
 #include "support/fake_clock.h"
 
 #include <QSignalSpy>
@@ -36,18 +35,21 @@ TEST(ChangeBus, PublishesEachNameAtOnceAndTheGatheredSetAfterAQuietPeriod)
     EXPECT_EQ(batches.at(1).at(0).value<QSet<QString>>(), QSet<QString>{u"usage_events"_s});
 }
 
-TEST(ChangeBus, NotifyAllPublishesTheTwelveSyncedTablesAsOneSet)
+TEST(ChangeBus, EachTableOfAChangeIsToldWithItsOriginAndAnEmptyChangeIsNotPublished)
 {
     test::FakeClock clock;
     ChangeBus bus(clock);
+    QSignalSpy single(&bus, &ChangeBus::tableChanged);
     QSignalSpy batches(&bus, &ChangeBus::tablesChanged);
-    bus.notifyTable(u"tasks"_s);
-    bus.notifyAll();
-    clock.advance(100);
+    bus.publish({}, ChangeOrigin::Local);
+    bus.publish({u"tasks"_s, u"goals"_s}, ChangeOrigin::Local);
+    bus.publish({u"tasks"_s}, ChangeOrigin::Remote);
+    ASSERT_EQ(single.count(), 3);
+    EXPECT_EQ(single.at(2).at(0).toString(), u"tasks"_s);
+    EXPECT_EQ(single.at(2).at(1).value<ChangeOrigin>(), ChangeOrigin::Remote);
+    clock.advance(ChangeBus::kBatchDelayMs);
     ASSERT_EQ(batches.count(), 1);
-    const auto names = batches.at(0).at(0).value<QSet<QString>>();
-    EXPECT_EQ(names.size(), 12);
-    EXPECT_EQ(names, QSet<QString>(syncedTableNames().begin(), syncedTableNames().end()));
+    EXPECT_EQ(batches.at(0).at(0).value<QSet<QString>>(), (QSet<QString>{u"tasks"_s, u"goals"_s}));
 }
 
 } // namespace
