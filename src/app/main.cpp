@@ -1,3 +1,4 @@
+#include "app/analysis_steps.h"
 #include "app/app_context_hooks.h"
 #include "app/background_startup.h"
 #include "app/guarded_application.h"
@@ -94,6 +95,7 @@ struct Services {
     std::unique_ptr<FileSecretStore> fileSecrets;
     std::unique_ptr<KeychainSecretStore> secrets;
     std::unique_ptr<BackendClient> backend;
+    std::unique_ptr<AnalysisSteps> analysis; // what the home page runs on demand
     std::unique_ptr<UserProfileState> profile;
     std::unique_ptr<SyncStartup> cloudSync;
     std::unique_ptr<AnalyticsService> analytics;
@@ -114,6 +116,8 @@ struct Services {
             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
         secrets = std::make_unique<KeychainSecretStore>(u"Orvane"_s, *fileSecrets);
         backend = std::make_unique<BackendClient>(BackendConfig::fromBuildAndEnvironment(), *secrets, clock);
+        analysis = std::make_unique<AnalysisSteps>(store, clock, *backend, &errorReporting);
+        analysis->installInto(*context);
         profile = std::make_unique<UserProfileState>(*backend);
         analytics = std::make_unique<AnalyticsService>(*backend, clock, deviceId);
         context->setBackendClient(backend.get());

@@ -3,6 +3,7 @@
 #include "cloud/backend/backend_client.h"
 #include "cloud/remote_config/sync_controls.h"
 #include "cloud/sync/cleanup_scheduler.h"
+#include "cloud/sync/simple_sync_service.h"
 #include "cloud/sync/sync_service.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
@@ -40,21 +41,18 @@ SyncStartup::SyncStartup(AppContext& context, BackendClient& backend, const Cloc
                          QObject* parent)
     : QObject(parent), m_context(context), m_backend(backend), m_clock(clock), m_reporter(reporter)
 {
-    if (!backend.isConfigured())
-        return; // fully local: no sync at all
-    backend.auth().listen(this, [this](const AuthEvent& event) {
-        if (!m_sync) {
-            build();
-        } else if (event.kind == AuthEvent::Kind::SignedIn) {
-            spawn([](SyncService* sync) -> QCoro::Task<> {
-                co_await sync->syncBidirectionalIncremental();
-                co_await sync->startRealtimeSync();
-            }(m_sync.get()), u"sync_after_sign_in"_s);
-        } else if (event.kind == AuthEvent::Kind::SignedOut) {
-            spawn(m_sync->stopRealtimeSync(), u"realtime_stop"_s);
-        }
-    });
     connect(qApp, &QCoreApplication::aboutToQuit, this, &SyncStartup::runBeforeExit);
+    if (!backend.isConfigured()) {
+        // Fully local: no sync, but old tombstones still go, daily and at exit.
+        m_localEngine = std::make_unique<SimpleSyncService>(context.store(), backend, clock, context.initialDeviceId());
+        startCleanup([engine = m_localEngine.get()] { return engine->cleanupTombstones(); });
+        return;
+    }
+    // The first sync and realtime, at launch and at each sign-in, belong to the background start-up.
+    backend.auth().listen(this, [this](const AuthEvent&) {
+        if (!m_sync)
+            build();
+    });
 }
 
 SyncStartup::~SyncStartup()
@@ -75,13 +73,8 @@ void SyncStartup::build()
     m_context.setSyncStatus(m_sync.get());
     m_controls = std::make_unique<ServiceControls>(*m_sync);
     m_context.setSyncControls(m_controls.get());
-    spawn([](SyncService* sync) -> QCoro::Task<> {
-        co_await sync->syncBidirectionalIncremental();
-        co_await sync->startRealtimeSync();
-    }(m_sync.get()), u"first_sync"_s);
     spawn(startPeriodicSync(), u"periodic_sync_start"_s);
-    m_cleanup = std::make_unique<CleanupScheduler>(*m_sync, m_clock);
-    m_cleanup->start();
+    startCleanup([sync = m_sync.get()] { return sync->cleanupTombstones(); });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             spawn(m_sync->handleAppResumed(), u"app_resumed"_s);
@@ -99,12 +92,19 @@ QCoro::Task<> SyncStartup::startPeriodicSync()
         m_sync->startPeriodicSync(interval);
 }
 
+void SyncStartup::startCleanup(CleanupScheduler::Cleanup cleanup)
+{
+    m_cleanup = std::make_unique<CleanupScheduler>(std::move(cleanup), m_clock);
+    m_cleanup->start();
+}
+
 void SyncStartup::runBeforeExit()
 {
-    if (!m_sync || m_exitDone)
+    if (m_exitDone || !m_cleanup)
         return;
     m_exitDone = true;
-    QCoro::waitFor(m_sync->syncBeforeExit(std::chrono::milliseconds(kExitSyncLimitMs)));
+    if (m_sync)
+        QCoro::waitFor(m_sync->syncBeforeExit(std::chrono::milliseconds(kExitSyncLimitMs)));
     QCoro::waitFor(m_cleanup->runCleanup(u"app-exit"_s));
 }
 

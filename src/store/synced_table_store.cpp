@@ -267,6 +267,14 @@ QList<QVariantMap> SyncedTableStore::uploadedTombstones(const QString& table, qi
     return found;
 }
 
+int SyncedTableStore::deleteTombstonesBefore(const QString& table, qint64 before)
+{
+    SQLite::Statement remove(m_impl->db(), utf8(u"DELETE FROM %1 WHERE is_deleted = 1 AND local_updated_at < ?"_s
+                                                   .arg(m_impl->tableName(table))));
+    remove.bind(1, static_cast<int64_t>(before));
+    return remove.exec();
+}
+
 int SyncedTableStore::deleteRowsById(const QString& table, const QList<qint64>& rowIds)
 {
     if (rowIds.isEmpty())

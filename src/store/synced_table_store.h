@@ -87,6 +87,8 @@ public:
     // or below `uploadedUpTo`, with their row id under "rowid".
     QList<QVariantMap> uploadedTombstones(const QString& table, qint64 before, qint64 uploadedUpTo);
     int deleteRowsById(const QString& table, const QList<qint64>& rowIds); // one transaction
+    // Removes every tombstone changed before `before`, uploaded or not; gives the number removed.
+    int deleteTombstonesBefore(const QString& table, qint64 before);
 
     // Checkpoints (sync_checkpoints), keyed by table and the engine's user key.
     std::optional<SyncCheckpoint> checkpoint(const QString& table, const QString& key);

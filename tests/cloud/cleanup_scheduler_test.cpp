@@ -28,6 +28,25 @@ TEST(CleanupScheduler, WaitsUntilTheNextNineInTheEvening)
     }
 }
 
+TEST(CleanupScheduler, ARunJustBeforeNineWaitsForTheNextEvening)
+{
+    struct Case {
+        QDateTime ranUntil;
+        const char* shown;
+    };
+    const QDateTime nine = localTime(2026, 3, 10, 21, 0, 0);
+    const Case cases[] = {{nine.addMSecs(-500), "24h 0m"},  // the timer fired half a second early
+                          {nine.addMSecs(-1000), "24h 0m"},
+                          {nine, "24h 0m"},
+                          {nine.addMSecs(400), "23h 59m"},
+                          {nine.addMSecs(-5000), "5s"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(CleanupScheduler::formatDuration(CleanupScheduler::untilNextRun(c.ranUntil, true)),
+                  QString::fromLatin1(c.shown))
+            << c.ranUntil.toString(Qt::ISODateWithMs).toStdString();
+    }
+}
+
 TEST(CleanupScheduler, RunsDailyOnceStartedAndReportsWhatWasRemoved)
 {
     FakeClock clock{localTime(2026, 3, 10, 20, 59, 30)};

@@ -289,5 +289,22 @@ TEST_F(SyncTest, FirstSyncUntilEveryTableHasDownloaded)
     EXPECT_FALSE(runTask(device.engine().isFirstSync()));
 }
 
+TEST_F(SyncTest, ADownloadThatFindsNothingEndsTheFirstSyncAndLaterRowsStillArrive)
+{
+    SyncDevice& batch = addDevice(u"linux-a"_s);
+    runTask(batch.engine().syncBidirectionalBatch({})); // every table empty on the server
+    EXPECT_FALSE(runTask(batch.engine().isFirstSync()));
+
+    SyncDevice& paged = addDevice(u"linux-b"_s);
+    for (const QString& table : syncedTableNames())
+        EXPECT_EQ(runTask(paged.engine().downloadChanges(table)), 0);
+    EXPECT_FALSE(runTask(paged.engine().isFirstSync()));
+
+    serverRow(u"tasks"_s, task(u"t1"_s, u"Later"_s));
+    EXPECT_EQ(runTask(paged.engine().downloadChanges(u"tasks"_s)), 1);
+    runTask(batch.engine().syncBidirectionalBatch({}));
+    EXPECT_EQ(batch.rows(u"tasks"_s).size(), 1);
+}
+
 } // namespace
 } // namespace orvane::test

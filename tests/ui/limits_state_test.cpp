@@ -143,6 +143,7 @@ struct DraftCase {
     QString warning;
     std::optional<qint64> storedLimit; // none: refused
     qint64 storedWarning;
+    bool alert = true;
 };
 
 class LimitRuleDraft : public ::testing::TestWithParam<DraftCase> {};
@@ -154,6 +155,7 @@ TEST_P(LimitRuleDraft, ReadsOrRefusesTheFields)
     input.appKey = u"code"_s;
     input.limitText = c.limit;
     input.warningText = c.warning;
+    input.showDialog = c.alert;
     const LimitRuleResult result = buildLimitRule(input, QDateTime::fromMSecsSinceEpoch(1000));
     if (!c.storedLimit) {
         EXPECT_FALSE(result.rule);
@@ -175,11 +177,14 @@ INSTANTIATE_TEST_SUITE_P(
                       DraftCase{"letters_in_warning_give_5", u" 30 "_s, u"abc"_s, 30, 5},
                       DraftCase{"fraction_is_60", u"12.5"_s, u"0"_s, 60, 0},
                       DraftCase{"whole_day", u"1440"_s, u"1440"_s, 1440, 1440},
-                      DraftCase{"zero_refused", u"0"_s, u"0"_s, std::nullopt, 0},
+                      DraftCase{"zero_blocks_all_day", u"0"_s, u"0"_s, 0, 0},
+                      DraftCase{"zero_keeps_its_reminder_unchecked", u"0"_s, u"5"_s, 0, 5},
                       DraftCase{"negative_refused", u"-10"_s, u"0"_s, std::nullopt, 0},
                       DraftCase{"over_a_day_refused", u"1441"_s, u"5"_s, std::nullopt, 0},
                       DraftCase{"negative_warning_refused", u"30"_s, u"-1"_s, std::nullopt, 0},
-                      DraftCase{"warning_past_limit_refused", u"30"_s, u"31"_s, std::nullopt, 0}),
+                      DraftCase{"warning_past_limit_refused", u"30"_s, u"31"_s, std::nullopt, 0},
+                      DraftCase{"hidden_warning_past_limit_is_kept", u"3"_s, u"5"_s, 3, 5, false},
+                      DraftCase{"hidden_warning_is_stored_as_read", u"30"_s, u"abc"_s, 30, 5, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class LimitsState : public test::SettingsFixture {};

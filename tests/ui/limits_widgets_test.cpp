@@ -74,7 +74,7 @@ TEST_F(LimitsWidgets, RuleEditorStartsWithDefaultsRefusesOutOfRangeAndWaitsForIt
             saved << rule;
             co_return;
         },
-        {}, clock().now());
+        {}, clock());
     QPointer<Overlay> overlay = Overlay::open(window.get(), editor, {});
     EXPECT_EQ(editor->limitField()->text(), u"60"_s);
     EXPECT_EQ(editor->warningField()->text(), u"5"_s);
@@ -90,7 +90,7 @@ TEST_F(LimitsWidgets, RuleEditorStartsWithDefaultsRefusesOutOfRangeAndWaitsForIt
     editor->alertSwitch()->click();
     EXPECT_TRUE(editor->warningRow()->isHidden());
 
-    editor->limitField()->setText(u"0"_s);
+    editor->limitField()->setText(u"-1"_s);
     editor->saveButton()->click();
     settle();
     EXPECT_TRUE(saved.isEmpty());
@@ -108,9 +108,12 @@ TEST_F(LimitsWidgets, RuleEditorStartsWithDefaultsRefusesOutOfRangeAndWaitsForIt
 
     failing = false;
     editor->autoCloseSwitch()->click();
+    clock().advance(90'000); // the rule is stamped when it is saved, not when the editor opened
+    const QDateTime savedAt = clock().now();
     editor->saveButton()->click();
     settle();
     ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.first().updatedAt, savedAt);
     EXPECT_EQ(saved.first().dailyLimitMinutes, 45);
     EXPECT_TRUE(saved.first().isAutoClose);
     EXPECT_FALSE(saved.first().isShowDialog);

@@ -10,6 +10,7 @@
 #include "ui/pages/settings/ai_section.h"
 #include "ui/pages/settings/appearance_section.h"
 #include "ui/pages/settings/categories/category_screen.h"
+#include "ui/pages/settings/data/data_details_page.h"
 #include "ui/providers/locale_notifier.h"
 #include "ui/providers/theme_mode_notifier.h"
 #include "ui/text/language_switcher.h"
@@ -139,6 +140,22 @@ TEST_F(SettingsPageTest, NarrowCardsOpenOneSectionEachAndBackReturns)
     settle();
     EXPECT_TRUE(page->isWide());
     EXPECT_NE(page->tocEntry(page->selectedId()), nullptr);
+}
+
+TEST_F(SettingsPageTest, DataDetailsBackReturnsToTheSettings)
+{
+    auto page = makePage(1000);
+    QWidget* section = page->sectionBlock(u"data"_s);
+    ASSERT_NE(section, nullptr);
+    QTest::mouseClick(section->findChild<QAbstractButton*>(u"dataDetails"_s), Qt::LeftButton);
+    auto* details = qobject_cast<DataDetailsPage*>(page->topPage());
+    ASSERT_NE(details, nullptr);
+
+    QTest::mouseClick(details->findChild<QAbstractButton*>(u"back"_s), Qt::LeftButton);
+    settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(page->topPage(), nullptr);
+    EXPECT_TRUE(section->isVisible());
 }
 
 TEST_F(SettingsPageTest, ShellTabShowsThePageRelabelledOnALanguageChange)

@@ -1,6 +1,5 @@
 #include "cloud/sync/cleanup_scheduler.h"
 
-#include "cloud/sync/sync_service.h"
 #include "core/clock.h"
 #include "core/spawn.h"
 #include "core/synced_table_names.h"
@@ -13,11 +12,6 @@
 namespace orvane {
 
 using namespace Qt::StringLiterals;
-
-CleanupScheduler::CleanupScheduler(SyncService& sync, const Clock& clock, QObject* parent)
-    : CleanupScheduler([&sync] { return sync.cleanupTombstones(); }, clock, parent)
-{
-}
 
 CleanupScheduler::CleanupScheduler(Cleanup cleanup, const Clock& clock, QObject* parent)
     : QObject(parent), m_cleanup(std::move(cleanup)), m_clock(clock), m_print([](const QString& line) {
@@ -41,7 +35,9 @@ void CleanupScheduler::start()
 std::chrono::milliseconds CleanupScheduler::untilNextRun(const QDateTime& now, bool justRan)
 {
     QDateTime target(now.date(), QTime(21, 0));
-    if (now > target || (justRan && now >= target))
+    // A timer may fire a little early: a run that ended within a second of 21:00 was this evening's run.
+    constexpr qint64 kRunSlackMs = 1000;
+    if (now > target || (justRan && now.msecsTo(target) <= kRunSlackMs))
         target = target.addDays(1); // the next evening's 21:00, also across a clock change
     return std::chrono::milliseconds(std::max<qint64>(0, now.msecsTo(target)));
 }

@@ -11,7 +11,6 @@
 namespace orvane {
 
 class Clock;
-class SyncService;
 class Timer;
 
 // Removes old local tombstones once a day at 21:00 local time (and at exit, through runCleanup), reporting
@@ -22,7 +21,6 @@ public:
     // The removal: per synced table, the number of rows removed.
     using Cleanup = std::function<QCoro::Task<QHash<QString, int>>()>;
 
-    CleanupScheduler(SyncService& sync, const Clock& clock, QObject* parent = nullptr);
     CleanupScheduler(Cleanup cleanup, const Clock& clock, QObject* parent = nullptr);
     ~CleanupScheduler() override;
 
@@ -31,7 +29,8 @@ public:
 
     // Text of a waiting time: "3h 5m", "12m 7s", "42s".
     static QString formatDuration(std::chrono::milliseconds duration);
-    // The wait until the next 21:00 local: 0 at 21:00 exactly, unless a run has just been made.
+    // The wait until the next 21:00 local: 0 at 21:00 exactly, unless a run has just been made within a second
+    // of it, which then waits for the next evening.
     static std::chrono::milliseconds untilNextRun(const QDateTime& now, bool justRan = false);
 
     // Console output goes here (standard output unless a test catches it).

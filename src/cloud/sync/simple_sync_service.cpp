@@ -21,6 +21,10 @@ namespace {
 const QString kLocalUpdatedAt = u"local_updated_at"_s;
 const QString kServerUpdatedAt = u"server_updated_at"_s;
 
+// The download mark of a table whose download completed without finding a row: below every server time, so that
+// the next download still fetches every row, yet above 0, so that the table no longer counts as never downloaded.
+constexpr qint64 kEmptyDownloadMark = 1;
+
 void logSync(const QString& message, std::optional<qint64> count = {}, const std::optional<QString>& error = {},
              const std::optional<QString>& table = {})
 {
@@ -473,6 +477,7 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(QString table)
         if (page.isEmpty()) {
             if (pages == 0) {
                 logSync(u"无需下载"_s, std::nullopt, u"checkpoint=%1"_s.arg(since), table);
+                co_await updateCheckpoint(CheckpointSide::Download, kEmptyDownloadMark, 0, table, true);
                 co_return 0;
             }
             break;
@@ -837,8 +842,10 @@ QCoro::Task<> SimpleSyncService::handleBatchDownloadResult(QString table, QJsonO
         co_return;
     }
     const QJsonArray records = typed(result, u"records"_s, QJsonValue::Array).toArray();
-    if (records.isEmpty())
+    if (records.isEmpty()) {
+        co_await updateCheckpoint(CheckpointSide::Download, kEmptyDownloadMark, 0, table, true);
         co_return;
+    }
     QList<QJsonObject> rows;
     qint64 newest = 0;
     for (const QJsonValue& record : records) {
@@ -912,13 +919,16 @@ QCoro::Task<QHash<QString, int>> SimpleSyncService::cleanupTombstones()
         QHash<QString, int> removed;
         QHash<QString, QString> errors;
     };
-    auto job = [key = userKey(), cutoff](SyncedTableStore& tables) {
+    // Signed out, nothing waits to go up: every old tombstone goes. Signed in, only those the backend has.
+    const bool localOnly = m_backend.currentUserId().isEmpty();
+    auto job = [key = userKey(), cutoff, localOnly](SyncedTableStore& tables) {
         Cleaned out;
         for (const QString& table : synced::tableNames()) {
             try {
-                const auto cp = tables.checkpoint(table, key);
                 int count = 0;
-                if (cp) {
+                if (localOnly) {
+                    count = tables.deleteTombstonesBefore(table, cutoff);
+                } else if (const auto cp = tables.checkpoint(table, key)) {
                     QSet<QString> failing;
                     for (const DeadLetter& letter : tables.deadLetters(table))
                         failing.insert(letter.recordId);

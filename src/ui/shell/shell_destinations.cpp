@@ -1,5 +1,6 @@
 #include "ui/shell/shell_destinations.h"
 
+#include "cloud/analytics/analytics_service.h"
 #include "ui/kit/date_time_picker.h"
 #include "ui/pages/goals/goals_for_home.h"
 #include "ui/pages/goals/goals_page.h"
@@ -8,6 +9,7 @@
 #include "ui/pages/reports/reports_content.h"
 #include "ui/pages/settings/settings_page.h"
 #include "ui/pages/tasks/adaptive_task_page.h"
+#include "ui/pages/tasks/task_page_state.h"
 #include "ui/root/app_context.h"
 
 namespace orvane {
@@ -37,7 +39,12 @@ std::function<QWidget*()> destinationPageFactory(ShellPage page, AppContext& con
     switch (page) {
     case ShellPage::Tasks:
         return [&context] {
-            return new AdaptiveTaskPage(context.store(), context.clock(), context.changeBus());
+            auto* page = new AdaptiveTaskPage(context.store(), context.clock(), context.changeBus());
+            page->state().taskList().setOnTaskCreated([&context](const QString& taskId) {
+                if (AnalyticsService* analytics = context.analytics())
+                    analytics->trackTaskCreated(taskId);
+            });
+            return page;
         };
     case ShellPage::Goals:
         return [&context] {

@@ -203,13 +203,13 @@ bool renderSettingsScreens(const QString& folder, const QString& tag, UsageAggre
         std::optional<AppLimitRule> rule = store.getAppLimitByKey(u"steam"_s);
         LimitRuleEditor editor(u"steam"_s, u"Steam"_s, u"steam"_s, std::nullopt, rule,
                                [](AppLimitRule) -> QCoro::Task<> { co_return; },
-                               []() -> QCoro::Task<> { co_return; }, clock.now());
+                               []() -> QCoro::Task<> { co_return; }, clock);
         editor.setAutoFillBackground(true);
         editor.resize(500, editor.sizeHint().height());
         editor.show();
         shot(editor, u"settings-limit-editor"_s);
         LimitRuleEditor fresh(u"category:work"_s, u"Work"_s, u"category:work"_s, u"work"_s, std::nullopt,
-                              [](AppLimitRule) -> QCoro::Task<> { co_return; }, {}, clock.now());
+                              [](AppLimitRule) -> QCoro::Task<> { co_return; }, {}, clock);
         fresh.alertSwitch()->setChecked(false);
         fresh.setAutoFillBackground(true);
         fresh.resize(500, fresh.sizeHint().height());

@@ -69,7 +69,14 @@ QCoro::Task<> TaskList::createTask(std::optional<QString> categoryId, QString ti
     task.status = QStringLiteral("pending");
     task.createdAt = m_clock.now();
     task.updatedAt = task.createdAt;
-    return write([task](SqliteService& store) { store.insertTask(task); });
+    const CreatedHook onCreated = m_onTaskCreated; // told even when the list closed meanwhile
+    QPointer<TaskList> self(this);
+    auto insert = [task](SqliteService& store) { return store.insertTask(task); };
+    const QString id = co_await m_store.run(std::move(insert));
+    if (onCreated)
+        onCreated(id);
+    if (self)
+        invalidate();
 }
 
 QCoro::Task<> TaskList::startTask(QString id)

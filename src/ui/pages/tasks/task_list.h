@@ -22,8 +22,12 @@ class SqliteService;
 class TaskList final : public AsyncProvider<QList<TaskSummary>> {
     Q_OBJECT
 public:
+    using CreatedHook = std::function<void(const QString& taskId)>;
+
     TaskList(DatabaseWorker& store, const Clock& clock, TaskFilter& filter, QObject* parent = nullptr);
 
+    // Told the id of each task created here, once it is stored (usage analytics).
+    void setOnTaskCreated(CreatedHook hook) { m_onTaskCreated = std::move(hook); }
     // A new pending task under the category; callers pass a trimmed, non-empty title.
     QCoro::Task<> createTask(std::optional<QString> categoryId, QString title);
     QCoro::Task<> startTask(QString id);
@@ -46,6 +50,7 @@ private:
     DatabaseWorker& m_store;
     const Clock& m_clock;
     TaskFilter& m_filter;
+    CreatedHook m_onTaskCreated;
     QList<TaskSummary> m_unsearched;        // the last load before the search was applied
     std::optional<TaskFilterState> m_loadedWith; // the filter of that load
 };

@@ -397,6 +397,7 @@ void DataManagementSection::openDataDetails()
 {
     auto* page = new DataDetailsPage(m_services.store, m_services.clock, m_services.picker);
     if (m_services.openPage) {
+        connect(page, &DataDetailsPage::backRequested, page, &QObject::deleteLater); // the stack shows what was below
         m_services.openPage(page);
         return;
     }

@@ -1,5 +1,7 @@
 #include "ui/pages/settings/limits/limit_rule_editor.h"
 
+#include "core/clock.h"
+
 #include "ui/kit/elided_label.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/toggle_switch.h"
@@ -78,9 +80,9 @@ QLineEdit* numberField(const QString& suffix, const QString& accessibleName, int
 
 LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QString& subtitle,
                                  std::optional<QString> categoryId, std::optional<AppLimitRule> existing,
-                                 SaveAction onSave, DeleteAction onDelete, QDateTime now, QWidget* parent)
+                                 SaveAction onSave, DeleteAction onDelete, const Clock& clock, QWidget* parent)
     : DialogForm(parent), m_appKey(std::move(appKey)), m_categoryId(std::move(categoryId)),
-      m_existing(std::move(existing)), m_onSave(std::move(onSave)), m_onDelete(std::move(onDelete)), m_now(std::move(now))
+      m_existing(std::move(existing)), m_onSave(std::move(onSave)), m_onDelete(std::move(onDelete)), m_clock(clock)
 {
     const ThemeColors& c = colors(*this);
     setMinimumWidth(460);
@@ -219,7 +221,7 @@ QCoro::Task<> LimitRuleEditor::save()
     input.enabled = m_enabled->isChecked();
     input.autoClose = m_autoClose->isChecked();
     input.showDialog = m_alert->isChecked();
-    const LimitRuleResult result = buildLimitRule(input, m_now);
+    const LimitRuleResult result = buildLimitRule(input, m_clock.now());
     if (!result.rule) {
         SnackBar::show(this, {result.error, SnackMessage::Kind::Warning});
         co_return;

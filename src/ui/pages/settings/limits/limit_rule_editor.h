@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace orvane {
 
+class Clock;
 class ToggleSwitch;
 
 namespace settings {
@@ -30,7 +31,7 @@ public:
 
     LimitRuleEditor(QString appKey, const QString& label, const QString& subtitle, std::optional<QString> categoryId,
                     std::optional<AppLimitRule> existing, SaveAction onSave, DeleteAction onDelete,
-                    QDateTime now, QWidget* parent = nullptr);
+                    const Clock& clock, QWidget* parent = nullptr);
 
     QLineEdit* limitField() const { return m_limit; }
     QLineEdit* warningField() const { return m_warning; }
@@ -52,7 +53,7 @@ private:
     std::optional<AppLimitRule> m_existing;
     SaveAction m_onSave;
     DeleteAction m_onDelete;
-    QDateTime m_now;
+    const Clock& m_clock; // a saved rule is stamped with the time of the save
     QLineEdit* m_limit;
     QLineEdit* m_warning;
     ToggleSwitch* m_enabled;

@@ -174,9 +174,11 @@ LimitRuleResult buildLimitRule(const LimitRuleInput& input, const QDateTime& now
 {
     const qint64 limit = wholeNumberOr(input.limitText, 60);
     const qint64 warning = wholeNumberOr(input.warningText, 5);
-    if (limit < 1 || limit > 1440)
-        return {std::nullopt, t({u"The daily limit must be 1 to 1440 minutes", u"每日上限须为 1 到 1440 分钟"})};
-    if (warning < 0 || warning > limit)
+    if (limit < 0 || limit > 1440)
+        return {std::nullopt, t({u"The daily limit must be 0 to 1440 minutes", u"每日上限须为 0 到 1440 分钟"})};
+    // The reminder is checked only where it can fire: with the alert on and some time before the limit. A limit
+    // of 0 blocks the item all day and leaves nothing to remind of.
+    if (input.showDialog && limit > 0 && (warning < 0 || warning > limit))
         return {std::nullopt, t({u"The early reminder must be 0 minutes up to the daily limit",
                                  u"提前提醒须在 0 分钟到每日上限之间"})};
     AppLimitRule rule = input.existing.value_or(AppLimitRule{});

@@ -73,8 +73,9 @@ struct LimitRuleInput {
 };
 
 // The rule to store, or the reason it is refused. The texts are read as whole numbers (sign allowed, blanks
-// ignored; 60 and 5 when they are not numbers). A limit must be 1 to 1,440 minutes and the early warning 0 to
-// the limit. An edited rule keeps its id, device, allowed hours and category; only the edited fields change.
+// ignored; 60 and 5 when they are not numbers). A limit must be 0 (blocked all day) to 1,440 minutes; with the
+// alert on and a limit above 0, the early warning must be 0 to the limit, and with the alert off it is stored as
+// read. An edited rule keeps its id, device, allowed hours and category; only the edited fields change.
 struct LimitRuleResult {
     std::optional<AppLimitRule> rule;
     QString error; // in the active language

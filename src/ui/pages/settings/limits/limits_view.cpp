@@ -350,7 +350,7 @@ void LimitsView::openEditor(QString key, QString label, QString subtitle, std::o
         onDelete = [data, key] { return deleteVia(data, key); };
     auto* editor = new LimitRuleEditor(key, label, subtitle, categoryId, existing,
                                        [data](AppLimitRule rule) { return saveVia(data, std::move(rule)); }, onDelete,
-                                       m_data.context().clock().now());
+                                       m_data.context().clock());
     Overlay::open(this, editor, {.maxWidth = 520});
 }
 
