@@ -27,6 +27,14 @@ inline void isolateBenchmarkProcess()
     tzset();
 }
 
+// The options of a store whose database file lies in the folder.
+inline StoreOptions storeOptionsIn(const QString& folder)
+{
+    StoreOptions options;
+    options.dataFolder = folder;
+    return options;
+}
+
 // A store in a temporary folder filled with the synthetic year; kept after the run when
 // ORVANE_BENCH_KEEP_DATABASE is set, for inspection.
 struct SyntheticYearDatabase {
@@ -40,9 +48,7 @@ struct SyntheticYearDatabase {
     void build()
     {
         folder.setAutoRemove(qEnvironmentVariableIsEmpty("ORVANE_BENCH_KEEP_DATABASE"));
-        StoreOptions options;
-        options.dataFolder = folder.path();
-        store = std::make_unique<SqliteService>(clock, options);
+        store = std::make_unique<SqliteService>(clock, storeOptionsIn(folder.path()));
         store->setCurrentDeviceId(year.options().deviceIds.first());
         std::printf("building the synthetic year...\n");
         year.fill(*store);
@@ -52,10 +58,8 @@ struct SyntheticYearDatabase {
     DatabaseWorker& startWorker()
     {
         store.reset();
-        StoreOptions options;
-        options.dataFolder = folder.path();
         bus = std::make_unique<ChangeBus>(clock);
-        worker = std::make_unique<DatabaseWorker>(clock, *bus, options);
+        worker = std::make_unique<DatabaseWorker>(clock, *bus, storeOptionsIn(folder.path()));
         worker->setCurrentDeviceId(year.options().deviceIds.first());
         return *worker;
     }

@@ -7,6 +7,7 @@
 #include "store/sqlite_service.h"
 #include "support/fake_clock.h"
 #include "support/test_environment.h"
+#include "task_year.h"
 #include "ui/pages/tasks/task_page_state.h"
 
 #include <QCoreApplication>
@@ -17,17 +18,12 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
-#include <random>
 
 namespace {
 
 using namespace Qt::StringLiterals;
 using orvane::TaskPageState;
 using orvane::TimeRange;
-
-constexpr int kCategories = 12;
-constexpr int kTasks = 2000;
-constexpr int kSessionsPerDay = 40;
 
 struct World {
     QTemporaryDir folder;
@@ -36,44 +32,14 @@ struct World {
     std::unique_ptr<orvane::ChangeBus> bus;
     std::unique_ptr<orvane::DatabaseWorker> worker;
     std::unique_ptr<TaskPageState> state;
-    qint64 sessions = 0;
+    orvane::bench::TaskYear tasks;
 
     void build()
     {
         orvane::StoreOptions options;
         options.dataFolder = folder.path();
         store = std::make_unique<orvane::SqliteService>(clock, options);
-        const QStringList categoryNames{u"工作"_s, u"学习"_s, u"生活"_s, u"健身"_s, u"阅读"_s, u"Work"_s,
-                                        u"Study"_s, u"Life"_s, u"Side project"_s, u"Family"_s, u"Finance"_s, u"Travel"_s};
-        const QStringList words{u"写周报"_s, u"整理笔记"_s, u"Review pull request"_s, u"准备会议"_s, u"Plan sprint"_s,
-                                u"背单词"_s, u"Read chapter"_s, u"跑步"_s, u"Call supplier"_s, u"修复缺陷"_s};
-        QStringList categories;
-        for (const QString& name : categoryNames)
-            categories.append(store->createDailyWithGeneral(name));
-        QStringList tasks;
-        for (int i = 0; i < kTasks; ++i) {
-            orvane::Tasks task;
-            task.title = words[i % words.size()] + u' ' + QString::number(i);
-            task.parentId = categories[i % kCategories];
-            task.status = i % 7 == 0 ? u"completed"_s : u"pending"_s;
-            task.createdAt = clock.now().addSecs(-i * 60);
-            tasks.append(store->insertTask(task));
-        }
-        // A year of sessions: each day a stretch of work on some of the tasks, through the store's own start and stop.
-        std::mt19937 random(7);
-        for (int day = 0; day < 365; ++day) {
-            clock.setNow(QDate(2025, 3, 1).addDays(day).startOfDay().addSecs(8 * 3600).toMSecsSinceEpoch());
-            for (int s = 0; s < kSessionsPerDay; ++s) {
-                const QString& id = tasks[random() % tasks.size()];
-                store->startTask(id);
-                clock.setNow(clock.nowMs() + (60 + random() % 900) * 1000);
-                store->stopTask(id);
-                ++sessions;
-            }
-        }
-        clock.setNow(QDateTime(QDate(2026, 3, 1), QTime(9, 0)).toMSecsSinceEpoch());
-        for (int i = 1; i <= 3; ++i)
-            store->startTask(tasks[i * 100]);
+        tasks.fill(*store, clock);
         store.reset();
         bus = std::make_unique<orvane::ChangeBus>(clock);
         worker = std::make_unique<orvane::DatabaseWorker>(clock, *bus, options);
@@ -156,9 +122,9 @@ int main(int argc, char** argv)
 
     World instance;
     world = &instance;
-    std::printf("building %d tasks over %d categories with a year of sessions...\n", kTasks, kCategories);
+    std::printf("building %d tasks over %d categories with a year of sessions...\n", orvane::bench::TaskYear::kTasks, orvane::bench::TaskYear::kCategories);
     instance.build();
-    std::printf("%lld sessions\n", static_cast<long long>(instance.sessions));
+    std::printf("%lld sessions\n", static_cast<long long>(instance.tasks.sessions));
 
     TargetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -9,6 +9,7 @@
 #include "store/job_control.h"
 #include "store/store_options.h"
 #include "support/test_environment.h"
+#include "process_memory.h"
 #include "synthetic_year_database.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -35,24 +35,6 @@ constexpr double kTargetImportGrowthMb = 100.0;
 bench::SyntheticYearDatabase* world = nullptr;
 QString jsonPath;
 
-// A figure of /proc/self/status in kB ("VmRSS", "VmHWM").
-long statusKb(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line)) {
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    }
-    return -1;
-}
-
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5"; // the peak resident size starts again from the current one
-}
-
 struct Figures {
     double seconds = 0;
     double growthMb = 0;
@@ -63,14 +45,13 @@ struct Figures {
 template <typename Step>
 Figures measure(Step step)
 {
-    resetPeak();
-    const long before = statusKb("VmRSS");
+    const long before = bench::startPeakMeasurement();
     QElapsedTimer timer;
     timer.start();
     step();
     Figures figures;
     figures.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    figures.growthMb = static_cast<double>(statusKb("VmHWM") - before) / 1024.0;
+    figures.growthMb = static_cast<double>(bench::statusKb("VmHWM") - before) / 1024.0;
     return figures;
 }
 

@@ -1,0 +1,299 @@
+// How the interface thread fares while the heavy work of the app runs on the synthetic year (365 days x 1,000
+// events, three devices) through the app's own classes, the database on its worker as the app runs it: the
+// insights loads (day with the device list, week, month, year), a JSON export and a replace import of the whole
+// year (with the data section's progress view polling), the record editor showing a day of 1,500 events, a
+// search keystroke in the task list of 2,000 tasks, and the year's sync to the stand-in backend (its own
+// process): the upload, then the full first download of it into an empty second store. For each case: the worst lateness of a 10 ms timer (the
+// longest interface stall, target at most 50 ms), the worst lateness of a 1-second timer (the tracker's tick,
+// target at most 100 ms), the wall time, and for the import the peak memory growth (target under 100 MB).
+
+#include "analysis/transfer/data_export_service.h"
+#include "analysis/transfer/data_import_service.h"
+#include "core/change_bus.h"
+#include "core/spawn.h"
+#include "process_memory.h"
+#include "store/database_worker.h"
+#include "store/job_control.h"
+#include "store/store_internals.h"
+#include "store/usage_event_dao.h"
+#include "store/savepoint.h"
+#include "support/fake_clock.h"
+#include "support/fake_date_time_picker.h"
+#include "standin_sync_world.h"
+#include "synthetic_year_database.h"
+#include "task_year.h"
+#include "timer_lateness.h"
+#include "ui/pages/insights/insights_state.h"
+#include "ui/pages/settings/data/data_cleaner_section.h"
+#include "ui/pages/settings/data/data_details_page.h"
+#include "ui/pages/settings/data/job_progress_view.h"
+#include "ui/pages/tasks/task_page_state.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <QCoro/QCoroTask>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace orvane;
+
+constexpr qint64 kStallTargetMs = 50;
+constexpr qint64 kTickTargetMs = 100;
+constexpr double kImportGrowthTargetMb = 100;
+constexpr int kEditorDayEvents = 1500;
+
+struct CaseFigures {
+    qint64 stallMs = 0;
+    qint64 stallAtMs = 0; // when the longest stall ended, from the case's start
+    qint64 tickLatenessMs = 0;
+    double seconds = 0;
+    std::optional<double> growthMb;
+};
+
+const char* verdict(bool met)
+{
+    return met ? "met" : "missed";
+}
+
+void print(const std::string& name, const CaseFigures& figures)
+{
+    std::printf("%-40s stall %5lld ms (<= %lld: %s; at %.2f s)  tick late %5lld ms (<= %lld: %s)  wall %7.2f s",
+                name.c_str(), static_cast<long long>(figures.stallMs), static_cast<long long>(kStallTargetMs),
+                verdict(figures.stallMs <= kStallTargetMs), static_cast<double>(figures.stallAtMs) / 1000.0,
+                static_cast<long long>(figures.tickLatenessMs),
+                static_cast<long long>(kTickTargetMs), verdict(figures.tickLatenessMs <= kTickTargetMs),
+                figures.seconds);
+    if (figures.growthMb) {
+        std::printf("  peak memory +%.1f MB (< %.0f: %s)", *figures.growthMb, kImportGrowthTargetMb,
+                    verdict(*figures.growthMb < kImportGrowthTargetMb));
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// Starts the case and runs the event loop until it says it is done, then once more so that what it published is
+// laid out and painted; both timers run all along.
+CaseFigures measure(const std::function<void()>& start, const std::function<bool()>& done)
+{
+    const bench::TimerLateness stalls(10);
+    const bench::TimerLateness ticks(1000);
+    QElapsedTimer wall;
+    wall.start();
+    start();
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+    CaseFigures figures;
+    figures.seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+    figures.stallMs = stalls.worstMs();
+    figures.stallAtMs = stalls.worstAtMs();
+    figures.tickLatenessMs = ticks.worstMs();
+    return figures;
+}
+
+void measureAndPrint(const std::string& name, const std::function<void()>& start, const std::function<bool()>& done)
+{
+    print(name, measure(start, done));
+}
+
+// A second stretch of usage on one day, from a device of its own, so that the day holds 1,500 events.
+void addEventsToDay(SqliteService& store, const QDate& day, int count)
+{
+    test::SyntheticYear::Options options;
+    options.firstDay = day;
+    options.days = 1;
+    options.eventsPerDay = count;
+    options.deviceIds = {u"linux-0e9d7c55-1f0a-4c3b-8e62-bb41d5a7c903"_s};
+    UsageEventDao& dao = StoreInternals::daos(store).usageEvents;
+    Savepoint batch(StoreInternals::database(store), "bench_extra_day");
+    for (const UsageEvent& event : test::SyntheticYear(options).eventsForDay(day))
+        dao.insertUsageEvent(event);
+    batch.release();
+}
+
+void insightsCases(DatabaseWorker& worker, const Clock& clock, ChangeBus& bus, const QDate& firstDay)
+{
+    InsightsState insights(worker, clock, bus);
+    const auto loaded = [&] { return !insights.isBusy(); };
+    measureAndPrint("insights day (first load, device list)",
+                    [&] { insights.jumpToDate(QDateTime(firstDay.addDays(169), QTime(15, 0))); }, loaded);
+    const std::pair<const char*, InsightsScope> scopes[] = {
+        {"insights week", InsightsScope::Week}, {"insights month", InsightsScope::Month},
+        {"insights year", InsightsScope::Year}, {"insights day", InsightsScope::Day}};
+    for (const auto& [name, scope] : scopes)
+        measureAndPrint(name, [&, scope] { insights.switchScope(scope); }, loaded);
+}
+
+// The data section's progress view, in a window shown before the job starts as the app has it.
+struct ProgressWindow {
+    QWidget window;
+    JobProgressView* view = new JobProgressView(&window);
+
+    ProgressWindow()
+    {
+        (new QVBoxLayout(&window))->addWidget(view);
+        window.resize(600, 200);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+};
+
+// Export and import as the data section runs them: one job each on a database worker, the progress view
+// reading the job's control every 50 ms meanwhile.
+QString exportCase(DatabaseWorker& worker, const Clock& clock, const QString& folder)
+{
+    ProgressWindow progress;
+    std::optional<ExportResult> result;
+    QString error;
+    bool finished = false;
+    auto run = [&]() -> QCoro::Task<> {
+        auto control = std::make_shared<JobControl>();
+        progress.view->watch(control);
+        auto job = [clock = &clock, folder, control](SqliteService& store) {
+            return DataExportService(store, *clock, folder)
+                .exportData(kAllExportDataTypes, ExportFormat::Json, {}, {}, control.get());
+        };
+        try {
+            result = co_await worker.run(std::move(job));
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        progress.view->stop();
+        finished = true;
+    };
+    print("export JSON (whole year)", measure([&] { spawn(run(), u"bench_export"_s); }, [&] { return finished; }));
+    if (!result) {
+        std::printf("  export failed: %s\n", qPrintable(error));
+        return {};
+    }
+    std::printf("  %lld rows, %.0f MB\n", static_cast<long long>(result->recordCount),
+                static_cast<double>(result->sizeBytes) / (1024.0 * 1024.0));
+    return result->path;
+}
+
+void importCase(const Clock& clock, const QString& path)
+{
+    QTemporaryDir folder;
+    ChangeBus bus(clock);
+    DatabaseWorker worker(clock, bus, bench::storeOptionsIn(folder.path()));
+    ProgressWindow progress;
+    ImportResult result;
+    bool finished = false;
+    auto run = [&]() -> QCoro::Task<> {
+        auto control = std::make_shared<JobControl>();
+        progress.view->watch(control);
+        auto job = [path, clock = &clock, control](SqliteService& store) {
+            return DataImportService(store, *clock).importFromJson(path, ImportMode::Replace, control.get());
+        };
+        result = co_await worker.run(std::move(job));
+        progress.view->stop();
+        finished = true;
+    };
+    const long before = bench::startPeakMeasurement();
+    CaseFigures figures = measure([&] { spawn(run(), u"bench_import"_s); }, [&] { return finished; });
+    figures.growthMb = static_cast<double>(bench::statusKb("VmHWM") - before) / 1024.0;
+    print("import JSON (replace, whole year)", figures);
+    if (!result.success)
+        std::printf("  import failed: %s\n", qPrintable(result.messages.value(0)));
+    else
+        std::printf("  %lld rows from %.0f MB\n", static_cast<long long>(result.totalCount()),
+                    static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0));
+}
+
+// The record editor opened on the day, wide enough for its table, until the day's rows are shown.
+void editorCase(DatabaseWorker& worker, const QDate& day)
+{
+    test::FakeClock clock(QDateTime(day, QTime(22, 0)));
+    test::FakeDateTimePicker picker;
+    DataDetailsPage page(worker, clock, picker);
+    page.resize(1100, 800);
+    bool loaded = false;
+    QObject::connect(page.editor(), &DataCleanerSection::loaded, [&] { loaded = true; });
+    print("record editor, day of ~1,500 events", measure([&] { page.show(); }, [&] { return loaded; }));
+    std::printf("  %lld events shown in a %s\n", static_cast<long long>(page.editor()->state().rawLogs.size()),
+                page.editor()->showsTable() ? "table" : "list of cards");
+}
+
+void taskSearchCase(DatabaseWorker& worker, const Clock& clock, ChangeBus& bus)
+{
+    std::unique_ptr<TaskPageState> tasks;
+    const auto listed = [&] { return !tasks->taskList().isBusy(); };
+    measureAndPrint(
+        "task list of 2,000 (first load)", [&] { tasks = std::make_unique<TaskPageState>(worker, clock, bus); },
+        listed);
+    measureAndPrint("task search, typing \"zhen\"", [&] { tasks->filter().setSearch(u"zhen"_s); }, listed);
+    measureAndPrint("task search, keystroke to \"zheng\"", [&] { tasks->filter().setSearch(u"zheng"_s); }, listed);
+    std::printf("  %lld tasks found\n", static_cast<long long>(tasks->taskList().state().value()->size()));
+}
+
+// Runs whole syncs of the device until it holds the expected usage events or a sync brings nothing more (each
+// takes a bounded number of pages per table): one sync when nothing is expected.
+void syncCase(const std::string& name, bench::StandinDevice& device, qint64 expected)
+{
+    bool finished = false;
+    qint64 events = 0;
+    int runs = 0;
+    auto run = [&]() -> QCoro::Task<> {
+        const SimpleSyncService::Progress noProgress;
+        auto count = [](SqliteService& store) { return SyncedTableStore(store).rowCount(u"usage_events"_s); };
+        qint64 before = -1;
+        while (runs == 0 || (events < expected && events != before && runs < 100)) {
+            before = events;
+            co_await device.engine->syncBidirectionalBatch(noProgress);
+            events = co_await device.worker.run(count);
+            ++runs;
+        }
+        finished = true;
+    };
+    print(name, measure([&] { spawn(run(), u"bench_sync"_s); }, [&] { return finished; }));
+    std::printf("  %lld usage events in the store after %d syncs\n", static_cast<long long>(events), runs);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::isolateBenchmarkProcess();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    bench::StandinSyncWorld world;
+    const QDate editorDay = test::SyntheticYear::Options().firstDay.addDays(200);
+    world.start([&](bench::SyntheticYearDatabase& year) {
+        addEventsToDay(*year.store, editorDay, kEditorDayEvents - year.year.options().eventsPerDay);
+        // The tasks' sessions are written at their own times, on a fake clock moved along.
+        std::printf("adding %d tasks with a year of sessions...\n", bench::TaskYear::kTasks);
+        year.store.reset();
+        test::FakeClock taskClock;
+        SqliteService store(taskClock, bench::storeOptionsIn(year.folder.path()));
+        store.setCurrentDeviceId(year.year.options().deviceIds.first());
+        bench::TaskYear().fill(store, taskClock);
+    });
+    DatabaseWorker& worker = world.uploader->worker;
+    ChangeBus& bus = world.uploader->bus;
+    const Clock& clock = world.source.clock;
+    std::printf("\n%-40s targets: stall <= %lld ms, tick late <= %lld ms, import growth < %.0f MB\n", "case",
+                static_cast<long long>(kStallTargetMs), static_cast<long long>(kTickTargetMs), kImportGrowthTargetMb);
+
+    insightsCases(worker, clock, bus, world.source.year.options().firstDay);
+    editorCase(worker, editorDay);
+    taskSearchCase(worker, clock, bus);
+    const QString exported = exportCase(worker, clock, world.source.folder.filePath(u"exports"_s));
+    if (!exported.isEmpty())
+        importCase(clock, exported);
+    syncCase("sync upload of the year", *world.uploader, 0);
+    syncCase("sync full first download of the year", *world.downloader, world.uploader->events());
+    return 0;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace orvane::bench {
+
+// How late a repeating timer on this (the interface) thread fires at worst while it lives: the longest time
+// between two firings beyond the interval, and when that late firing came. A firing still due when it is read
+// counts as late by what it has waited so far, so that a stall at the very end of a short measurement is not
+// missed.
+//
+//     const TimerLateness stalls(10);
+//     runTheCase();
+//     std::printf("%lld ms\n", stalls.worstMs());
+class TimerLateness final {
+public:
+    explicit TimerLateness(int intervalMs) : m_intervalMs(intervalMs)
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 late = m_sinceFired.restart() - m_intervalMs;
+            if (late > m_worst) {
+                m_worst = late;
+                m_worstAtMs = m_sinceStart.elapsed();
+            }
+        });
+        m_sinceStart.start();
+        m_sinceFired.start();
+        m_timer.start(intervalMs);
+    }
+
+    qint64 worstMs() const { return std::max(m_worst, m_sinceFired.elapsed() - m_intervalMs); }
+    // Milliseconds from the start to the end of the worst lateness.
+    qint64 worstAtMs() const { return m_sinceFired.elapsed() - m_intervalMs > m_worst ? m_sinceStart.elapsed() : m_worstAtMs; }
+
+private:
+    qint64 m_intervalMs;
+    QTimer m_timer;
+    QElapsedTimer m_sinceStart;
+    QElapsedTimer m_sinceFired;
+    qint64 m_worst = 0;
+    qint64 m_worstAtMs = 0;
+};
+
+} // namespace orvane::bench
