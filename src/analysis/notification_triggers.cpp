@@ -28,9 +28,7 @@ QCoro::Task<> DailySummaryTrigger::trigger()
             today.enabled = store.getNotificationPreferences().dailySummaryEnabled;
             if (!today.enabled)
                 return today;
-            for (const UsageEvent& event : store.getUsageEventsForDate(date)) {
-                if (event.category == u"idle"_s)
-                    continue;
+            for (const UsageEvent& event : store.getUsageEventsForDate(date)) { // idle time included
                 today.seconds += event.durationSeconds;
                 ++today.count;
             }

@@ -14,7 +14,7 @@ class Clock;
 class NotificationService;
 class DatabaseWorker;
 
-// Posts the summary of today's use (active time, idle left out). Never throws.
+// Posts the summary of today's use: every event of the day, idle ones included. Never throws.
 class DailySummaryTrigger final {
 public:
     DailySummaryTrigger(DatabaseWorker& store, const Clock& clock, NotificationService& notifications);

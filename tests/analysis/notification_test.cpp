@@ -106,7 +106,7 @@ TEST_F(Notifications, WithoutADesktopServiceTheyAreStoredOnly)
     EXPECT_EQ(stored(), 2);
 }
 
-TEST_F(Notifications, DailySummaryCountsActiveTimeOnly)
+TEST_F(Notifications, DailySummaryCountsEveryEventOfTheDayIdleIncluded)
 {
     const QDateTime morning = localTime(2026, 3, 10, 8, 0, 0);
     QList<UsageEvent> events;
@@ -122,7 +122,7 @@ TEST_F(Notifications, DailySummaryCountsActiveTimeOnly)
     const auto all = store().getAllNotifications(u"daily_summary"_s);
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].title, u"今日使用总结"_s);
-    EXPECT_EQ(all[0].body, u"今天屏幕使用 1h 2m，共 12 个应用活动。"_s);
+    EXPECT_EQ(all[0].body, u"今天屏幕使用 2h 32m，共 13 个应用活动。"_s); // 3,725 s of use and 5,400 s idle
 }
 
 TEST_F(Notifications, DailySummaryNeedsUseAndThePreference)

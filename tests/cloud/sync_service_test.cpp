@@ -271,12 +271,12 @@ TEST_F(SyncServiceTest, ResumeCatchesUpOnceWithinTenSeconds)
     EXPECT_EQ(batchCalls(*server), afterFirst);
     clock.setNow(start + 10'000);
     drive(device.sync->handleAppResumed());
-    EXPECT_EQ(batchCalls(*server), 2 * afterFirst); // one more full sync
+    EXPECT_EQ(batchCalls(*server), afterFirst + 1); // one more full sync, without a second first-sync load
 
     device.sync->setMaintenancePaused(true);
     clock.setNow(start + 30'000);
     drive(device.sync->handleAppResumed());
-    EXPECT_EQ(batchCalls(*server), 2 * afterFirst); // one more full sync
+    EXPECT_EQ(batchCalls(*server), afterFirst + 1); // paused: nothing more
     runTask(device.sync->stopRealtimeSync());
 }
 

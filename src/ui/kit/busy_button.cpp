@@ -2,6 +2,8 @@
 
 #include "ui/kit/busy_spinner.h"
 
+#include <algorithm>
+
 namespace orvane {
 
 BusyButton::BusyButton(QWidget* parent) : QPushButton(parent), m_spinner(new BusySpinner(20, this))
@@ -16,19 +18,36 @@ void BusyButton::setLabel(const QString& label)
         setText(label);
 }
 
+void BusyButton::setBusyLabel(const QString& label)
+{
+    m_busyLabel = label;
+    if (m_busy)
+        setBusy(true);
+}
+
 void BusyButton::setBusy(bool busy)
 {
     m_busy = busy;
     setEnabled(!busy);
-    setText(busy ? QString() : m_label);
+    setText(busy ? m_busyLabel : m_label);
     m_spinner->setColor(palette().color(QPalette::HighlightedText));
     m_spinner->setVisible(busy);
+    placeSpinner();
+}
+
+void BusyButton::placeSpinner()
+{
+    constexpr int kGap = 8;
+    const int textWidth = text().isEmpty() ? 0 : fontMetrics().horizontalAdvance(text()) + kGap;
+    // Centred alone; with a label, just before the label that the button centres.
+    const int x = std::max(0, (width() - textWidth) / 2 - (textWidth > 0 ? m_spinner->width() : m_spinner->width() / 2));
+    m_spinner->move(x, (height() - m_spinner->height()) / 2);
 }
 
 void BusyButton::resizeEvent(QResizeEvent* event)
 {
     QPushButton::resizeEvent(event);
-    m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
+    placeSpinner();
 }
 
 } // namespace orvane

@@ -6,7 +6,8 @@ namespace orvane {
 
 class BusySpinner;
 
-// A push button that shows a small spinner instead of its label while busy, and is disabled then.
+// A push button that shows a small spinner while busy, and is disabled then: in place of its label, or beside
+// the busy label when one is set.
 //
 //     auto* save = new BusyButton(this);
 //     save->setLabel(t(text::kSave));
@@ -17,6 +18,7 @@ public:
     explicit BusyButton(QWidget* parent = nullptr);
 
     void setLabel(const QString& label);
+    void setBusyLabel(const QString& label); // empty: the spinner alone
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
 
@@ -25,7 +27,10 @@ protected:
 
 private:
     BusySpinner* m_spinner;
+    void placeSpinner();
+
     QString m_label;
+    QString m_busyLabel;
     bool m_busy = false;
 };
 

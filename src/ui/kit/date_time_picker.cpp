@@ -18,7 +18,8 @@ namespace {
 
 // The frame of every picker: a title, the field, Cancel and OK. OK finishes the overlay with what `value`
 // reads at that moment.
-QWidget* pickerFrame(const QString& title, QWidget* field, std::function<QVariant()> value)
+QWidget* pickerFrame(const QString& title, QWidget* field, std::function<QVariant()> value,
+                     const QString& confirmText = t(text::kOk))
 {
     auto* frame = new QWidget;
     auto* layout = new QVBoxLayout(frame);
@@ -34,7 +35,7 @@ QWidget* pickerFrame(const QString& title, QWidget* field, std::function<QVarian
     layout->addWidget(field, 1);
     auto* buttons = new QDialogButtonBox(frame);
     QPushButton* cancel = buttons->addButton(t(text::kCancel), QDialogButtonBox::RejectRole);
-    QPushButton* ok = buttons->addButton(t(text::kOk), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(confirmText, QDialogButtonBox::AcceptRole);
     ok->setObjectName(u"pickerOk"_s);
     cancel->setObjectName(u"pickerCancel"_s);
     layout->addWidget(buttons);
@@ -110,9 +111,10 @@ public:
         QCalendarWidget* field = calendar(initial.start, first, last);
         auto* range = new RangeCalendar(field, initial);
         const QVariant answer = co_await Overlay::show(
-            context, pickerFrame(t(text::kPickDateRange), field, [range] {
-                return QVariant(QVariantList{range->range().start, range->range().end});
-            }));
+            context, pickerFrame(
+                         t(text::kPickDateRange), field,
+                         [range] { return QVariant(QVariantList{range->range().start, range->range().end}); },
+                         t(text::kConfirm)));
         if (!answer.isValid())
             co_return std::nullopt;
         const QVariantList ends = answer.toList();

@@ -1,4 +1,6 @@
 #include "cloud/backend_task_runner.h"
+#include "ui/kit/busy_button.h"
+#include "ui/kit/busy_spinner.h"
 #include "ui/kit/date_time_picker.h"
 #include "ui/kit/divider.h"
 #include "ui/kit/elided_label.h"
@@ -115,11 +117,36 @@ TEST_F(StandardPicker, RangeTakesTwoClicksAndRestartsOnAnEarlierDay)
         emit calendar->clicked(QDate(2026, 3, 10));
         emit calendar->clicked(QDate(2026, 3, 4)); // before the start: a new start
         emit calendar->clicked(QDate(2026, 3, 12));
+        EXPECT_EQ(overlay->findChild<QPushButton*>(u"pickerOk"_s)->text(), u"Confirm"_s);
         click(overlay, "pickerOk");
     });
     const auto range = test::runTask(
         DateTimePicker::standard().pickDateRange(&window, {QDate(2026, 3, 1), QDate(2026, 3, 2)}, {}, {}));
     EXPECT_EQ(range, (DateRange{QDate(2026, 3, 4), QDate(2026, 3, 12)}));
+}
+
+TEST(BusyButtonTest, ShowsItsBusyLabelBesideTheSpinnerOrTheSpinnerAlone)
+{
+    BusyButton button;
+    button.resize(240, 40);
+    button.setLabel(u"Export"_s);
+    auto* spinner = button.findChild<BusySpinner*>();
+    ASSERT_NE(spinner, nullptr);
+
+    button.setBusy(true);
+    EXPECT_EQ(button.text(), QString());
+    EXPECT_FALSE(button.isEnabled());
+    EXPECT_EQ(spinner->x() + spinner->width() / 2, button.width() / 2);
+
+    button.setBusyLabel(u"Exporting..."_s);
+    EXPECT_EQ(button.text(), u"Exporting..."_s);
+    const int textStart = (button.width() - button.fontMetrics().horizontalAdvance(button.text())) / 2;
+    EXPECT_LE(spinner->geometry().right(), textStart) << "the spinner sits before the label";
+
+    button.setBusy(false);
+    EXPECT_EQ(button.text(), u"Export"_s);
+    EXPECT_TRUE(button.isEnabled());
+    EXPECT_FALSE(spinner->isVisibleTo(&button));
 }
 
 TEST_F(StandardPicker, TimeIsTheEditedTime)

@@ -219,7 +219,9 @@ TEST_F(DataSectionTest, ImportRunsBesideTheWindowShowsItsRowsAndCancelUndoesIt)
         << "ticks " << ticksDuringImport << ", import still running: " << section->progressView()->isWatching();
     EXPECT_TRUE(section->progressView()->isVisible());
     EXPECT_FALSE(child(u"startImport"_s)->isEnabled());
+    EXPECT_EQ(child<QPushButton>(u"startImport"_s)->text(), u"Importing..."_s);
     EXPECT_FALSE(child(u"export"_s)->isEnabled());
+    EXPECT_EQ(child<QPushButton>(u"export"_s)->text(), u"Export"_s);
     EXPECT_TRUE(lineSeen.contains(u" of 60"_s) && lineSeen.endsWith(u"000 rows"_s)) << lineSeen.toStdString();
     child(u"cancelJob"_s)->click();
 

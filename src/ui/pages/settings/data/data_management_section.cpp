@@ -450,6 +450,7 @@ void DataManagementSection::renderState()
     m_csvNote->setVisible(m_format == ExportFormat::Csv);
 
     m_exportButton->setLabel(t(text::data::kExport));
+    m_exportButton->setBusyLabel(t(text::data::kExporting));
     m_exportButton->setBusy(m_exporting);
     m_exportButton->setEnabled(!m_exporting && !m_importing);
     m_exportButton->setAccessibleName(t(m_exporting ? text::data::kExporting : text::data::kExport));
@@ -468,6 +469,7 @@ void DataManagementSection::renderState()
     m_modeChoice->setCurrentIndex(m_mode == ImportMode::Replace ? 1 : 0);
     m_modeNote->setText(t(m_mode == ImportMode::Replace ? text::data::kReplaceNote : text::data::kMergeNote));
     m_importButton->setLabel(t(text::data::kStartImport));
+    m_importButton->setBusyLabel(t(text::data::kImporting));
     m_importButton->setBusy(m_importing);
     m_importButton->setEnabled(!m_importing && !m_exporting && m_importFile.has_value());
     m_importButton->setAccessibleName(t(m_importing ? text::data::kImporting : text::data::kStartImport));
