@@ -6,7 +6,8 @@
 // year's sync with the stand-in backend (its own process): the upload, then the full first download of it into
 // an empty second store. For each case: the worst lateness of a 10 ms timer (the longest interface stall, target
 // at most 50 ms) and when it came, the worst lateness of a 1-second timer (the tracker's tick, target at most
-// 100 ms), the wall time, and for the import the peak memory growth (target under 100 MB).
+// 100 ms), the wall time, and for the import the peak memory growth (target under 100 MB). An idle stretch first
+// shows what the machine itself adds to the figures.
 
 #include "analysis/transfer/data_export_service.h"
 #include "analysis/transfer/data_import_service.h"
@@ -289,6 +290,11 @@ int main(int argc, char** argv)
     std::printf("\n%-40s targets: stall <= %lld ms, tick late <= %lld ms, import growth < %.0f MB\n", "case",
                 static_cast<long long>(kStallTargetMs), static_cast<long long>(kTickTargetMs), kImportGrowthTargetMb);
 
+    // The same timers with nothing to do: what the machine itself adds (other processes, scheduling).
+    QElapsedTimer idle;
+    measureAndPrint("idle, 10 s (the machine's own noise)", [&] { idle.start(); }, [&] {
+        return idle.hasExpired(10'000);
+    });
     insightsCases(worker, clock, bus, world.source.year.options().firstDay);
     editorCase(worker, editorDay);
     taskSearchCase(worker, clock, bus);
