@@ -1,25 +1,27 @@
 // How the interface thread fares while the heavy work of the app runs on the synthetic year (365 days x 1,000
-// events, three devices) through the app's own classes, the database on its worker as the app runs it: the
-// insights loads (day with the device list, week, month, year), a JSON export and a replace import of the whole
-// year (with the data section's progress view polling), the record editor showing a day of 1,500 events, a
-// search keystroke in the task list of 2,000 tasks, and the year's sync to the stand-in backend (its own
-// process): the upload, then the full first download of it into an empty second store. For each case: the worst lateness of a 10 ms timer (the
-// longest interface stall, target at most 50 ms), the worst lateness of a 1-second timer (the tracker's tick,
-// target at most 100 ms), the wall time, and for the import the peak memory growth (target under 100 MB).
+// events, three devices, with 2,000 tasks and a year of their sessions) through the app's own classes, the
+// database on its worker as the app runs it: the insights loads (day with the device list, week, month, year),
+// the record editor showing a day of about 1,500 events, a search keystroke in the task list of 2,000 tasks, a
+// JSON export and a replace import of the whole year (with the data section's progress view polling), and the
+// year's sync with the stand-in backend (its own process): the upload, then the full first download of it into
+// an empty second store. For each case: the worst lateness of a 10 ms timer (the longest interface stall, target
+// at most 50 ms) and when it came, the worst lateness of a 1-second timer (the tracker's tick, target at most
+// 100 ms), the wall time, and for the import the peak memory growth (target under 100 MB). An idle stretch first
+// shows what the machine itself adds to the figures.
 
 #include "analysis/transfer/data_export_service.h"
 #include "analysis/transfer/data_import_service.h"
 #include "core/change_bus.h"
 #include "core/spawn.h"
 #include "process_memory.h"
+#include "standin_sync_world.h"
 #include "store/database_worker.h"
 #include "store/job_control.h"
+#include "store/savepoint.h"
 #include "store/store_internals.h"
 #include "store/usage_event_dao.h"
-#include "store/savepoint.h"
 #include "support/fake_clock.h"
 #include "support/fake_date_time_picker.h"
-#include "standin_sync_world.h"
 #include "synthetic_year_database.h"
 #include "task_year.h"
 #include "timer_lateness.h"
@@ -107,7 +109,8 @@ void measureAndPrint(const std::string& name, const std::function<void()>& start
     print(name, measure(start, done));
 }
 
-// A second stretch of usage on one day, from a device of its own, so that the day holds 1,500 events.
+// A second stretch of usage on one day, from a device of its own, so that the day holds about 1,500 events (a
+// few run past local midnight).
 void addEventsToDay(SqliteService& store, const QDate& day, int count)
 {
     test::SyntheticYear::Options options;
@@ -287,6 +290,11 @@ int main(int argc, char** argv)
     std::printf("\n%-40s targets: stall <= %lld ms, tick late <= %lld ms, import growth < %.0f MB\n", "case",
                 static_cast<long long>(kStallTargetMs), static_cast<long long>(kTickTargetMs), kImportGrowthTargetMb);
 
+    // The same timers with nothing to do: what the machine itself adds (other processes, scheduling).
+    QElapsedTimer idle;
+    measureAndPrint("idle, 10 s (the machine's own noise)", [&] { idle.start(); }, [&] {
+        return idle.hasExpired(10'000);
+    });
     insightsCases(worker, clock, bus, world.source.year.options().firstDay);
     editorCase(worker, editorDay);
     taskSearchCase(worker, clock, bus);
