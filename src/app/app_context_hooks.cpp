@@ -5,6 +5,17 @@
 
 namespace orvane {
 
+namespace {
+
+QCoro::Task<bool> askAccountSwitch(AppContext* context)
+{
+    if (!context->confirmAccountSwitch)
+        co_return false; // no window to ask in: the data stays
+    co_return co_await context->confirmAccountSwitch();
+}
+
+} // namespace
+
 BackgroundStartupHooks backgroundHooksFor(AppContext& context)
 {
     return BackgroundStartupHooks{
@@ -18,7 +29,8 @@ BackgroundStartupHooks backgroundHooksFor(AppContext& context)
             context.setUserInitiatedSignOut(false);
             return initiated;
         },
-        [&context] { context.announceSessionExpired(); }};
+        [&context] { context.announceSessionExpired(); },
+        [context = &context] { return askAccountSwitch(context); }};
 }
 
 } // namespace orvane

@@ -210,10 +210,29 @@ QCoro::Task<> BackgroundStartup::signedInAs(QString userId)
     // keeping the local data; the same user without such a sign-out is nothing new.
     const bool resumed = m_sessionExpired && m_lastUserId == userId;
     const bool switched = m_lastUserId && *m_lastUserId != userId;
+    const std::optional<QString> previousUserId = m_lastUserId;
     m_sessionExpired = false;
     if (m_lastUserId == userId && !resumed)
         co_return;
     m_lastUserId = userId.isEmpty() ? std::nullopt : std::optional(userId);
+
+    if (switched) {
+        AppLogService::logAuth(u"Account switched detected"_s, userId);
+        // The local data may exist nowhere else (never uploaded, or the backend lost it): only the user may
+        // let it go.
+        bool confirmed = false;
+        if (m_hooks.confirmAccountSwitch)
+            confirmed = co_await m_hooks.confirmAccountSwitch();
+        if (!self)
+            co_return;
+        if (!confirmed) {
+            co_await keepDataAndSignOut(previousUserId);
+            co_return;
+        }
+        co_await clearLocalData(u"Old account data cleared, defaults reinitialized"_s, false);
+        if (!self)
+            co_return;
+    }
 
     if (m_hooks.refreshProfile)
         m_hooks.refreshProfile();
@@ -234,12 +253,24 @@ QCoro::Task<> BackgroundStartup::signedInAs(QString userId)
         } catch (const std::exception& e) {
             AppLogService::add(u"Initial sync failed"_s, u"auth"_s, {{u"error"_s, errorText(e)}});
         }
-    } else {
-        AppLogService::logAuth(u"Account switched detected"_s, userId);
-        co_await clearLocalData(u"Old account data cleared, defaults reinitialized"_s, false);
     }
     if (self)
         co_await startRealtime(u"Realtime sync started"_s, u"Failed to start realtime sync"_s, true);
+}
+
+QCoro::Task<> BackgroundStartup::keepDataAndSignOut(std::optional<QString> previousUserId)
+{
+    QPointer self(this);
+    AppLogService::logAuth(u"Account switch declined, local data kept"_s);
+    // The former user stays the last one, so that signing in as them again resumes and any other account asks
+    // again. The sign-out is nobody's request: it keeps the data.
+    m_lastUserId = std::move(previousUserId);
+    try {
+        co_await m_client.auth().signOut();
+    } catch (const std::exception& e) {
+        AppLogService::add(u"Sign-out after a declined account switch failed"_s, u"auth"_s,
+                           {{u"error"_s, errorText(e)}});
+    }
 }
 
 QCoro::Task<> BackgroundStartup::signedOut()

@@ -32,6 +32,9 @@ struct BackgroundStartupHooks {
     std::function<void()> refreshProfile;            // reads the signed-in user's profile again; returns at once
     std::function<bool()> takeUserInitiatedSignOut;  // reads the flag and resets it
     std::function<void()> sessionExpired;            // a sign-out that nobody asked for
+    // Another account signed in over the local data of the one before: asks the user whether that data may be
+    // deleted. Without an answer (no hook, or false) the data stays and the new session is signed out.
+    std::function<QCoro::Task<bool>()> confirmAccountSwitch;
 };
 
 struct BackgroundStartupOptions {
@@ -71,6 +74,7 @@ private:
     void onAuthStateChanged(const AuthEvent& event);
     QCoro::Task<> handleAuthEvent(AuthEvent event);
     QCoro::Task<> signedInAs(QString userId);
+    QCoro::Task<> keepDataAndSignOut(std::optional<QString> previousUserId);
     QCoro::Task<> signedOut();
     QCoro::Task<> initialSyncOnLaunch();
     QCoro::Task<> startRealtime(QString okMessage, QString failMessage, bool authLog);

@@ -5,9 +5,34 @@
 
 #include "store/savepoint.h"
 
+#include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
+
 using namespace Qt::StringLiterals;
 
 namespace orvane {
+
+namespace {
+
+// A constraint the event breaks or a value its column cannot hold is the event's own fault and costs only that
+// event. Any other failure (a full disk, an I/O error, a column this build does not know) would refuse every
+// event after it too: the batch is then not written at all, and the caller keeps it.
+bool isEventsOwnFault(const std::exception& e)
+{
+    const auto* sqlite = dynamic_cast<const SQLite::Exception*>(&e);
+    if (!sqlite)
+        return false;
+    switch (sqlite->getErrorCode() & 0xff) {
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 QString SqliteService::insertUsageEvent(const UsageEvent& event)
 {
@@ -27,13 +52,15 @@ void SqliteService::insertUsageEvents(const QList<UsageEvent>& events)
     {
         // One transaction for the batch (one commit instead of one per event). Storing an event is one statement,
         // or a savepoint of its own when it merges several rows, so a failing event leaves nothing half-written
-        // and the rest of the batch goes on.
+        // and the rest of the batch goes on; a failure of the database itself rolls the whole batch back.
         Savepoint batch(db, "usage_batch");
         for (const UsageEvent& event : events) {
             try {
                 insertUsageEvent(event);
                 stored.append(&event);
             } catch (const std::exception& e) {
+                if (!isEventsOwnFault(e))
+                    throw;
                 AppLogService::add(u"写入失败"_s, u"sqlite"_s,
                                    {{u"error"_s, QString::fromUtf8(e.what())},
                                     {u"key"_s, event.key}});

@@ -1,5 +1,6 @@
 #include "store/synced_table_store.h"
 
+#include "core/text_limits.h"
 #include "store/savepoint.h"
 #include "store/sql.h"
 #include "store/sqlite_service.h"
@@ -159,7 +160,8 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
     QHash<QString, std::shared_ptr<SQLite::Statement>> updates;
 
     // One transaction for the page. Each row's write is a single statement, which SQLite undoes by itself when
-    // it fails, so a failed row leaves nothing behind without a savepoint of its own.
+    // it fails, so a failed row leaves nothing behind without a savepoint of its own. Texts are bounded like
+    // imported ones: another device, or anyone holding the account's key, may have written any length.
     Savepoint batch(db, "merge_server_rows");
     for (int position = 0; position < rows.size(); ++position) {
         const QVariantMap& row = rows[position];
@@ -192,7 +194,7 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
                 }
                 QVariantList values;
                 for (const QString& c : cols)
-                    values.append(row.value(c));
+                    values.append(text_limits::boundedValue(c, row.value(c)));
                 sql::bindValues(*statement, values);
                 statement->exec();
                 statement->reset();
@@ -210,7 +212,7 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
                 }
                 QVariantList values;
                 for (const QString& c : cols)
-                    values.append(row.value(c));
+                    values.append(text_limits::boundedValue(c, row.value(c)));
                 values.append(args);
                 sql::bindValues(*statement, values);
                 statement->exec();

@@ -74,7 +74,8 @@ public:
     // Merges server rows in one transaction. For each row, the local row that matches `matchColumns` (the
     // most selective first: it leads the lookup) with `matchArgs(row)` is read and `decide` chooses the action; Insert writes the row (replacing a row that
     // conflicts on a key), Update writes its columns except "id" over the matching rows, Delete removes them.
-    // Columns the local table lacks are dropped. A row that fails is rolled back alone and reported.
+    // Columns the local table lacks are dropped; texts are cut to text_limits::forColumn. A row that fails is
+    // rolled back alone and reported.
     using MatchArgs = std::function<QVariantList(const QVariantMap& serverRow)>;
     using Decide = std::function<MergeAction(const QVariantMap& serverRow, const std::optional<QVariantMap>& local)>;
     MergeOutcome mergeRows(const QString& table, const QStringList& matchColumns, const QList<QVariantMap>& rows,

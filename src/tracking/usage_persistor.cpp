@@ -34,19 +34,46 @@ void writeEvents(SqliteService& store, const QList<UsageEvent>& events)
     }
 }
 
-// Throws only when the store refused the batch and the spool could not keep it.
-void writeOrSpool(SqliteService& store, const UsageSpool& spool, const QList<UsageEvent>& batch)
+// Returns the store's error when the batch went to the spool instead; throws only when the store refused the
+// batch and the spool could not keep it.
+QString writeOrSpool(SqliteService& store, const UsageSpool& spool, const QList<UsageEvent>& batch)
 {
     try {
         writeEvents(store, batch);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         spool.append(batch);
+        return errorText(e);
     }
+    return {};
 }
 
 void replaySpool(SqliteService& store, const UsageSpool& spool)
 {
     spool.replay([&store](const QList<UsageEvent>& events) { writeEvents(store, events); });
+}
+
+// The periodic write: what the spool holds first, so that events reach the store in the order they happened,
+// then the batch. Returns the store's or the spool's error when anything is left outside the store; throws only
+// when the batch could be kept neither in the store nor in the spool.
+QString writeSpoolThenBatch(SqliteService& store, const UsageSpool& spool, const QList<UsageEvent>& batch)
+{
+    QString problem;
+    try {
+        spool.replay([&store, &problem](const QList<UsageEvent>& events) {
+            try {
+                writeEvents(store, events);
+            } catch (const std::exception& e) {
+                problem = errorText(e);
+                throw; // the spool keeps them
+            }
+        });
+    } catch (const std::exception& e) {
+        problem = errorText(e);
+    }
+    if (batch.isEmpty())
+        return problem;
+    const QString refused = writeOrSpool(store, spool, batch);
+    return refused.isEmpty() ? problem : refused;
 }
 
 } // namespace
@@ -67,8 +94,7 @@ void UsagePersistor::start()
     if (m_timer->isActive())
         return;
     m_timer->start(kFlushInterval);
-    auto job = [spool = m_spool](SqliteService& store) { replaySpool(store, spool); };
-    spawn(m_store.run(std::move(job)), u"usage_spool_replay"_s);
+    spawn(replayAtStart(), u"usage_spool_replay"_s);
 }
 
 void UsagePersistor::flushAll()
@@ -97,7 +123,7 @@ void UsagePersistor::flushAll()
 void UsagePersistor::add(const UsageEvent& event)
 {
     m_buffer.append(event);
-    if (m_buffer.size() >= kBatchSize)
+    if (m_buffer.size() >= kBatchSize && m_storageError.isEmpty())
         flushOnce();
 }
 
@@ -109,8 +135,8 @@ void UsagePersistor::flushOnce()
     m_buffer.remove(0, batch.size());
     if (m_buffer.isEmpty())
         m_flushWanted = false;
-    if (batch.isEmpty())
-        return;
+    if (batch.isEmpty() && m_storageError.isEmpty())
+        return; // while storing fails, the periodic flush also retries what the spool holds
     m_writing = true;
     spawn(writeBatch(std::move(batch)), u"usage_batch"_s);
 }
@@ -118,17 +144,46 @@ void UsagePersistor::flushOnce()
 QCoro::Task<> UsagePersistor::writeBatch(QList<UsageEvent> batch)
 {
     QPointer self(this);
-    auto job = [spool = m_spool, batch](SqliteService& store) { writeOrSpool(store, spool, batch); };
+    auto job = [spool = m_spool, batch](SqliteService& store) { return writeSpoolThenBatch(store, spool, batch); };
+    QString problem;
+    bool kept = true;
     try {
-        co_await m_store.run(std::move(job));
+        problem = co_await m_store.run(std::move(job));
     } catch (const std::exception& e) {
-        AppLogService::add(u"Usage batch lost"_s, u"sqlite"_s, {{u"error"_s, errorText(e)}});
+        problem = errorText(e);
+        kept = false;
     }
     if (!self)
         co_return;
     m_writing = false;
-    if (m_flushWanted || m_buffer.size() >= kBatchSize)
+    if (!kept) {
+        // Neither the store nor the spool took the batch: it waits in memory, in front, for the next flush.
+        AppLogService::add(u"Usage batch kept in memory"_s, u"sqlite"_s,
+                           {{u"error"_s, problem}, {u"count"_s, int(batch.size())}});
+        m_buffer = batch + m_buffer;
+    }
+    setStorageError(problem);
+    if (!m_storageError.isEmpty())
+        m_flushWanted = false; // the next retry waits for the timer
+    else if (m_flushWanted || m_buffer.size() >= kBatchSize)
         flushOnce();
+}
+
+QCoro::Task<> UsagePersistor::replayAtStart()
+{
+    QPointer self(this);
+    auto job = [spool = m_spool](SqliteService& store) { return writeSpoolThenBatch(store, spool, {}); };
+    const QString problem = co_await m_store.run(std::move(job));
+    if (self && !problem.isEmpty())
+        setStorageError(problem); // success says nothing about a batch that failed meanwhile
+}
+
+void UsagePersistor::setStorageError(const QString& error)
+{
+    const bool wasFailing = !m_storageError.isEmpty();
+    m_storageError = error;
+    if (wasFailing != !error.isEmpty())
+        emit storageFailingChanged(!error.isEmpty());
 }
 
 } // namespace orvane

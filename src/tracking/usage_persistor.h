@@ -19,8 +19,10 @@ class Timer;
 // Buffers usage events and hands them to the database worker in batches of at most 100: every 10 seconds, at
 // once when 100 are waiting, and at exit. One batch is on its way at a time; events that arrive meanwhile wait
 // in the buffer, so a long job on the worker delays the writes but never loses them. A batch the store cannot
-// take goes to the spool and is written again when the persistor starts and at exit. Every spool access runs
-// as a job, so the spool file is only ever touched by the worker's thread.
+// take goes to the spool, and one the spool cannot take either goes back into the buffer; each flush writes
+// what the spool holds before its batch, so both are retried until the store takes them. While anything stays
+// outside the store, storageFailing() holds and the interface says so. Every spool access runs as a job, so
+// the spool file is only ever touched by the worker's thread.
 class UsagePersistor final : public QObject {
     Q_OBJECT
 public:
@@ -36,12 +38,20 @@ public:
     qsizetype bufferedCount() const { return m_buffer.size(); } // events not yet handed to the worker
     bool isWriting() const { return m_writing; }                // a batch is on its way
     const UsageSpool& spool() const { return m_spool; }
+    // The last write left events outside the store (in the spool or in memory); the error says why.
+    bool storageFailing() const { return !m_storageError.isEmpty(); }
+    const QString& storageError() const { return m_storageError; }
 
     static constexpr qsizetype kBatchSize = 100;
+
+signals:
+    void storageFailingChanged(bool failing);
 
 private:
     void flushOnce();
     QCoro::Task<> writeBatch(QList<UsageEvent> batch);
+    QCoro::Task<> replayAtStart();
+    void setStorageError(const QString& error);
 
     DatabaseWorker& m_store;
     UsageSpool m_spool;
@@ -49,6 +59,7 @@ private:
     QList<UsageEvent> m_buffer;
     bool m_writing = false;
     bool m_flushWanted = false; // the periodic flush asked for everything buffered: batches follow each other
+    QString m_storageError;     // empty while every event reaches the store
 };
 
 } // namespace orvane

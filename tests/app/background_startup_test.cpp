@@ -75,7 +75,8 @@ protected:
         BackgroundStartupHooks hooks{[this] { calls << u"hook.backend_ready"_s; },
                                      [this] { calls << u"hook.refresh_profile"_s; },
                                      [this] { return std::exchange(userAskedSignOut, false); },
-                                     [this] { calls << u"hook.session_expired"_s; }};
+                                     [this] { calls << u"hook.session_expired"_s; },
+                                     [this] { return answerAccountSwitch(); }};
         startup = std::make_unique<BackgroundStartup>(worker(), clock(), *client, kDeviceId, &desktop, nullptr,
                                                       factories, hooks, BackgroundStartupOptions{u"desk"_s});
         runTask(startup->run());
@@ -87,6 +88,11 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
         return condition();
     }
+    QCoro::Task<bool> answerAccountSwitch()
+    {
+        calls << u"hook.confirm_switch"_s;
+        co_return switchConfirmed;
+    }
     void addUsage() { store().insertUsageEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 0, 0), 600)}); }
     qint64 usageRows() { return count(u"usage_events"_s); }
 
@@ -97,6 +103,7 @@ protected:
     ChangeBus bus{clock()};
     test::FakeSync* fakeSync = nullptr;
     bool userAskedSignOut = false;
+    bool switchConfirmed = false;
     QTimer pump;
     std::unique_ptr<BackgroundStartup> startup;
 };
@@ -184,16 +191,41 @@ TEST_F(BackgroundStartupTest, UserSignOutClearsDataAndTheNextSignInIsAFirstLogin
     EXPECT_TRUE(logLines(u"Account switched detected"_s).isEmpty());
 }
 
-TEST_F(BackgroundStartupTest, AnotherAccountClearsTheFormerData)
+TEST_F(BackgroundStartupTest, AnotherAccountClearsTheFormerDataOnlyOnceTheUserConfirms)
 {
     signedInBefore();
     start();
     addUsage();
+    switchConfirmed = true;
     server->createUser(u"bob@example.com"_s, u"correct horse"_s);
     runTask(client->auth().signInWithPassword(u"bob@example.com"_s, u"correct horse"_s));
     ASSERT_TRUE(settle([this] { return logLines(u"Old account data cleared, defaults reinitialized"_s).size() == 1; }));
     EXPECT_EQ(logLines(u"Account switched detected"_s).size(), 1);
+    EXPECT_EQ(calls.count(u"hook.confirm_switch"_s), 1);
     EXPECT_EQ(usageRows(), 0);
+}
+
+TEST_F(BackgroundStartupTest, ADeclinedAccountSwitchKeepsTheDataAndSignsTheNewAccountOut)
+{
+    const QString ann = signedInBefore();
+    start();
+    addUsage();
+    server->createUser(u"bob@example.com"_s, u"correct horse"_s);
+    runTask(client->auth().signInWithPassword(u"bob@example.com"_s, u"correct horse"_s));
+    ASSERT_TRUE(settle([this] { return calls.contains(u"hook.session_expired"_s); }));
+    EXPECT_EQ(calls.count(u"hook.confirm_switch"_s), 1);
+    EXPECT_EQ(usageRows(), 1);
+    EXPECT_TRUE(client->currentUserId().isEmpty());
+    EXPECT_TRUE(logLines(u"Old account data cleared"_s).isEmpty());
+
+    // The former account signing in again finds its data; the other one is asked about again.
+    calls.clear();
+    runTask(client->auth().signInWithPassword(u"ann@example.com"_s, u"correct horse"_s));
+    ASSERT_TRUE(settle([this] { return calls.contains(u"sync.realtime.start"_s); }));
+    EXPECT_EQ(logLines(u"Signed in again after session expiry"_s).size(), 1);
+    EXPECT_FALSE(calls.contains(u"hook.confirm_switch"_s));
+    EXPECT_EQ(usageRows(), 1);
+    EXPECT_EQ(client->currentUserId(), ann);
 }
 
 TEST_F(BackgroundStartupTest, UnforcedRegistrationWaitsAnHour)

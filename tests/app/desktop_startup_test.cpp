@@ -15,6 +15,7 @@
 #include "ui/notices/notice_banner.h"
 #include "ui/notices/notice_controller.h"
 #include "ui/notices/remote_features.h"
+#include "ui/notices/tracking_storage_bar.h"
 #include "ui/pages/auth/login_page.h"
 #include "ui/pages/auth/session_expired_bar.h"
 #include "ui/pages/onboarding/auth_step.h"
@@ -174,6 +175,29 @@ TEST_F(DesktopStartupTest, AnOfferedUpdateOpensTheUpdateDialogOverTheWindow)
     QTest::qWait(10);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(root->findChild<AppUpdateDialog*>(), nullptr);
+}
+
+TEST_F(DesktopStartupTest, AMessageStaysWhileTrackedActivityCannotBeStored)
+{
+    UsagePersistor& persistor = engine->persistor();
+    EXPECT_TRUE(root->trackingStorageBar()->isHidden());
+    persistor.start();
+    settleStoreJobs();
+    execute(u"ALTER TABLE usage_events RENAME COLUMN title TO window_title"_s);
+
+    persistor.add(test::appEvent(u"editor"_s, clock().now().addSecs(-60), 60));
+    clock().advanceSeconds(10);
+    settleStoreJobs();
+    EXPECT_FALSE(root->trackingStorageBar()->isHidden());
+    clock().advanceSeconds(60);
+    settleStoreJobs();
+    EXPECT_FALSE(root->trackingStorageBar()->isHidden()) << "no time-out: it stays while storing fails";
+
+    execute(u"ALTER TABLE usage_events RENAME COLUMN window_title TO title"_s);
+    clock().advanceSeconds(10);
+    settleStoreJobs();
+    EXPECT_TRUE(root->trackingStorageBar()->isHidden());
+    EXPECT_EQ(count("usage_events"), 1);
 }
 
 TEST_F(DesktopStartupTest, SessionExpiryOffersTheSignInPage)

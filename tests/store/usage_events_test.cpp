@@ -166,6 +166,36 @@ TEST_F(UsageEventsTest, ABatchSkipsAFailingEventLogsItAndStoresTheRest)
     EXPECT_EQ(logLines(u"New Event Captured"_s).size(), 2);
 }
 
+// A database that cannot take the batch keeps none of it and says so: the caller still holds the events.
+struct RefusedBatchCase {
+    const char* name;
+    const char* breakDatabase;
+};
+
+class UsageBatchRefusedTest : public UsageEventsTest, public ::testing::WithParamInterface<RefusedBatchCase> {};
+
+TEST_P(UsageBatchRefusedTest, TheWholeBatchFailsAndNothingIsStored)
+{
+    store().insertUsageEvents({appEvent(u"before"_s, m_start.addSecs(-600), 60)});
+    db().exec(GetParam().breakDatabase);
+    QList<UsageEvent> batch;
+    for (int i = 0; i < 50; ++i) {
+        auto event = appEvent(u"app"_s + QString::number(i), m_start.addSecs(i * 60), 60);
+        event.title = QString(2000, u'x');
+        batch.append(event);
+    }
+    EXPECT_ANY_THROW(store().insertUsageEvents(batch));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM usage_events"_s).toLongLong(), 1);
+    EXPECT_TRUE(logLines(u"New Event Captured"_s).size() == 1) << "only the event stored before";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Database, UsageBatchRefusedTest,
+    ::testing::Values(RefusedBatchCase{"full_disk", "PRAGMA max_page_count = 1"},
+                      RefusedBatchCase{"column_renamed_by_a_newer_version",
+                                       "ALTER TABLE usage_events RENAME COLUMN title TO window_title"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(UsageEventsTest, DayReadIsTheHalfOpenLocalDayWithoutSystemAppsNewestFirst)
 {
     const QDate day(2026, 3, 10);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,71 @@ TEST_F(UsagePersistorTest, RefusedBatchIsSpooledAndWrittenAtTheNextStart)
     waitForStoreJobs();
     EXPECT_EQ(storedEvents(), 101);
     EXPECT_FALSE(QFile::exists(spoolPath));
+}
+
+TEST_F(UsagePersistorTest, WhileTheStoreRefusesEventsWaitInTheSpoolAndAreRetriedOnEachFlush)
+{
+    UsagePersistor persistor(worker(), clock(), spoolPath);
+    QSignalSpy failing(&persistor, &UsagePersistor::storageFailingChanged);
+    persistor.start();
+    waitForStoreJobs();
+    execute(u"ALTER TABLE usage_events RENAME COLUMN title TO window_title"_s); // as a newer version might
+
+    for (const UsageEvent& event : events(130))
+        persistor.add(event);
+    clock().advanceSeconds(10);
+    waitForStoreJobs();
+    EXPECT_EQ(storedEvents(), 0);
+    EXPECT_EQ(spoolLines(spoolPath), 100) << "nothing is dropped";
+    EXPECT_EQ(persistor.bufferedCount(), 30) << "the rest waits for the next flush";
+    EXPECT_TRUE(persistor.storageFailing());
+    EXPECT_TRUE(persistor.storageError().contains(u"title"_s)) << persistor.storageError().toStdString();
+    ASSERT_EQ(failing.size(), 1);
+    EXPECT_TRUE(failing.at(0).at(0).toBool());
+
+    clock().advanceSeconds(10);
+    waitForStoreJobs();
+    EXPECT_EQ(spoolLines(spoolPath), 130);
+    clock().advanceSeconds(10); // a retry with nothing new still tries the spool
+    waitForStoreJobs();
+    EXPECT_EQ(spoolLines(spoolPath), 130);
+    EXPECT_TRUE(persistor.storageFailing());
+
+    execute(u"ALTER TABLE usage_events RENAME COLUMN window_title TO title"_s);
+    persistor.add(events(1, u"late"_s).front());
+    clock().advanceSeconds(10);
+    waitForStoreJobs();
+    EXPECT_EQ(storedEvents(), 131);
+    EXPECT_FALSE(QFile::exists(spoolPath));
+    EXPECT_FALSE(persistor.storageFailing());
+    ASSERT_EQ(failing.size(), 2);
+    EXPECT_FALSE(failing.at(1).at(0).toBool());
+}
+
+TEST_F(UsagePersistorTest, ABatchNeitherStoreNorSpoolCanTakeWaitsInMemory)
+{
+    QFile blocker(dataPath() + u"/spool-blocker"_s); // a file where the spool's folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    UsagePersistor persistor(worker(), clock(), blocker.fileName() + u"/usage_events_spool.jsonl"_s);
+    persistor.start();
+    waitForStoreJobs();
+    execute(u"ALTER TABLE usage_events RENAME COLUMN title TO window_title"_s);
+
+    for (const UsageEvent& event : events(120))
+        persistor.add(event);
+    waitForStoreJobs();
+    EXPECT_EQ(persistor.bufferedCount(), 120) << "the refused batch is back in front of the 20 behind it";
+    EXPECT_TRUE(persistor.storageFailing());
+    persistor.add(events(1, u"late"_s).front());
+    EXPECT_FALSE(persistor.isWriting()) << "a retry waits for the timer";
+
+    execute(u"ALTER TABLE usage_events RENAME COLUMN window_title TO title"_s);
+    clock().advanceSeconds(10);
+    waitForStoreJobs();
+    EXPECT_EQ(storedEvents(), 121);
+    EXPECT_EQ(persistor.bufferedCount(), 0);
+    EXPECT_FALSE(persistor.storageFailing());
 }
 
 TEST_F(UsagePersistorTest, FlushAllReplaysTheSpoolThenWritesTheBuffer)

@@ -2,6 +2,7 @@
 
 #include "analysis/transfer/json_pull_reader.h"
 #include "core/clock.h"
+#include "core/text_limits.h"
 #include "store/job_control.h"
 #include "store/sqlite_service.h"
 #include "store/table_transfer_store.h"
@@ -122,9 +123,9 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
                 } else {
                     reader.readScalar(&text);
                 }
-                version = text;
+                version = text_limits::quotedName(text);
                 if (!versionAccepted())
-                    return failed(u"Version mismatch: expected 1.x, got "_s + text);
+                    return failed(u"Version mismatch: expected 1.x, got "_s + *version);
                 continue;
             }
             if (member != u"tables"_s || reader.peek() != JsonPullReader::Kind::Object) {
@@ -137,7 +138,7 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
             while (reader.nextMember(table)) {
                 if (!transferableTables().contains(table)) {
                     reader.skipValue();
-                    result.messages.append(u"Skipped unknown table: "_s + table);
+                    result.messages.append(u"Skipped unknown table: "_s + text_limits::quotedName(table));
                     continue;
                 }
                 if (reader.peek() != JsonPullReader::Kind::Array) {
@@ -167,10 +168,12 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
                                 reader.skipValue(); // added by the export, not a column
                                 continue;
                             }
+                            column = text_limits::quotedName(column); // no column is that long: it stays unknown
                             const JsonPullReader::Kind kind = reader.peek();
                             if (kind == JsonPullReader::Kind::Object || kind == JsonPullReader::Kind::Array)
-                                throw std::runtime_error("value of " + column.toStdString() + " is not a plain value");
-                            QVariant value = reader.readScalar();
+                                throw std::runtime_error("value of " + text_limits::quotedName(column).toStdString()
+                                                         + " is not a plain value");
+                            QVariant value = text_limits::boundedValue(column, reader.readScalar());
                             const auto same = std::find_if(row.begin(), row.end(),
                                                            [&column](const auto& m) { return m.first == column; });
                             if (same != row.end())

@@ -191,7 +191,12 @@ QString JsonPullReader::readString()
 {
     expect('"');
     m_scratch.clear();
+    bool cut = false;
     for (;;) {
+        if (m_scratch.size() > kMaxStringBytes) { // an escape went past the limit
+            m_scratch.truncate(kMaxStringBytes);
+            cut = true;
+        }
         if (m_pos >= m_buffer.size() && !refill())
             fail("unexpected end of data in a string");
         // Copy the plain run up to the next quote, backslash or control character in one go.
@@ -203,13 +208,23 @@ QString JsonPullReader::readString()
                 break;
             ++end;
         }
-        m_scratch.append(data + m_pos, end - m_pos);
+        if (m_scratch.size() < kMaxStringBytes)
+            m_scratch.append(data + m_pos, std::min(end - m_pos, kMaxStringBytes - m_scratch.size()));
+        else
+            cut = true;
         m_pos = end;
         if (m_pos >= m_buffer.size())
             continue;
         const int c = nextByte();
-        if (c == '"')
-            return QString::fromUtf8(m_scratch);
+        if (c == '"') {
+            if (!cut && m_scratch.size() < kMaxStringBytes)
+                return QString::fromUtf8(m_scratch);
+            // The cut may have split the last character: its replacement goes.
+            QString text = QString::fromUtf8(m_scratch);
+            if (text.endsWith(QChar::ReplacementCharacter))
+                text.chop(1);
+            return text;
+        }
         if (c != '\\')
             fail("control character in a string");
         switch (nextByte()) {

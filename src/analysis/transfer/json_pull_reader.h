@@ -31,6 +31,9 @@ class JsonPullReader final {
 public:
     enum class Kind { Object, Array, String, Number, Bool, Null };
     static constexpr int kMaxDepth = 256;
+    // Strings (values and member names) keep at most this many bytes of UTF-8, cut at a character boundary;
+    // the rest is read and checked but not kept, so that no single string of a document costs more memory.
+    static constexpr qsizetype kMaxStringBytes = 1 << 20;
 
     explicit JsonPullReader(QIODevice& device);
 

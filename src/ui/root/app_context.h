@@ -102,6 +102,8 @@ public:
     std::function<QCoro::Task<>()> categorizeApps;
     std::function<void()> openReportsPage;
     std::function<std::shared_ptr<HomeGoals>()> homeGoals;
+    // Set by the root application: asks whether another account may replace the local data (true deletes it).
+    std::function<QCoro::Task<bool>()> confirmAccountSwitch;
 
 signals:
     void wsServerChanged();

@@ -12,9 +12,11 @@
 #include "ui/kit/url_opener.h"
 #include "ui/notices/notice_banner.h"
 #include "ui/notices/remote_features.h"
+#include "ui/notices/tracking_storage_bar.h"
 #include "ui/pages/auth/login_page.h"
 #include "ui/pages/auth/session_expired_bar.h"
 #include "ui/pages/onboarding/onboarding_page.h"
+#include "ui/pages/settings/account/account_switch_prompt.h"
 #include "ui/pages/reports/reports_page.h"
 #include "ui/providers/locale_notifier.h"
 #include "ui/providers/theme_mode_notifier.h"
@@ -61,14 +63,19 @@ OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
     , m_stack(new QStackedLayout)
     , m_loading(makeLoadingView(this))
     , m_sessionExpired(new SessionExpiredBar(this))
+    , m_trackingStorage(new TrackingStorageBar(context.usagePersistor(), this))
     , m_languageSwitcher(new LanguageSwitcher(context.locale(), QLocale::system().uiLanguages(), this))
     , m_remote(new RemoteFeatures(context, [this] { return window(); }, [this] { realExit(); }, this))
 {
     context.setRemoteFeatures(m_remote);
+    context.confirmAccountSwitch = [self = QPointer<QWidget>(this), app = &context] {
+        return orvane::confirmAccountSwitch(self, app);
+    };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_sessionExpired);
+    layout->addWidget(m_trackingStorage);
     layout->addLayout(m_stack, 1);
     m_sessionExpired->hide();
     connect(m_sessionExpired, &SessionExpiredBar::loginRequested, this, &OrvaneApp::openLoginPage);
@@ -81,6 +88,7 @@ OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
 OrvaneApp::~OrvaneApp()
 {
     m_context.setRemoteFeatures(nullptr);
+    m_context.confirmAccountSwitch = {};
 }
 
 void OrvaneApp::applyTheme()

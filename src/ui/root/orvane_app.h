@@ -16,6 +16,7 @@ class AppShell;
 class LanguageSwitcher;
 class RemoteFeatures;
 class SessionExpiredBar;
+class TrackingStorageBar;
 struct AppLimitNotice;
 
 // The root of the interface: the first-run gate in front of the five-destination shell, the stored theme and
@@ -48,6 +49,7 @@ public:
     void openLoginPage();
     QWidget* currentPage() const;
     SessionExpiredBar* sessionExpiredBar() const { return m_sessionExpired; }
+    TrackingStorageBar* trackingStorageBar() const { return m_trackingStorage; }
 
     std::optional<bool> onboardingCompleted() const { return m_onboardingCompleted; }
     AppShell* shell() const { return m_shell; }
@@ -69,6 +71,7 @@ private:
     QWidget* m_loading;
     QWidget* m_onboarding = nullptr;
     SessionExpiredBar* m_sessionExpired;
+    TrackingStorageBar* m_trackingStorage;
     AppShell* m_shell = nullptr;
     LanguageSwitcher* m_languageSwitcher;
     RemoteFeatures* m_remote;

@@ -1,5 +1,6 @@
 #include "transfer_fixture.h"
 
+#include "core/text_limits.h"
 #include "store/store_options.h"
 
 namespace orvane::test {
@@ -148,6 +149,46 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"no_version", R"({"tables": {"tasks": []}})", "Version mismatch: expected 1.x, got null"},
         HostileCase{"no_tables", R"({"version": "1.0", "tables": [1]})", "No tables data found"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataImportTest, OverLongTextsAreCutToWhatTheirFieldsHold)
+{
+    const QByteArray title(3 << 20, 'a'); // more than the reader keeps of any string
+    const QByteArray accented = QString(5000, QChar(0xE9)).toUtf8();
+    const QByteArray description(300'000, 'd');
+    const QString path = writeFile(u"long.json"_s, R"({"version": "1.0", "tables": {"tasks": [
+        {"id": "long", "title": ")" + title + R"(", "description": ")" + description + R"(", "created_at": 1},
+        {"id": "accented", "title": ")" + accented + R"(", "created_at": 1}]}})");
+
+    const ImportResult result = import(path, ImportMode::Merge);
+
+    ASSERT_TRUE(result.success) << result.messages.join(u"; "_s).left(500).toStdString();
+    EXPECT_EQ(value(u"SELECT length(title) FROM tasks WHERE id = 'long'"_s).toLongLong(), text_limits::kShort);
+    EXPECT_EQ(value(u"SELECT length(description) FROM tasks WHERE id = 'long'"_s).toLongLong(), text_limits::kLong);
+    EXPECT_EQ(value(u"SELECT title FROM tasks WHERE id = 'accented'"_s).toString(),
+              QString(text_limits::kShort, QChar(0xE9)));
+}
+
+TEST_F(DataImportTest, MessagesQuoteHugeNamesOnlyInPart)
+{
+    const QByteArray huge(5 << 20, 'n');
+    struct Case {
+        QByteArray content;
+        const char* start;
+    };
+    const QList<Case> cases{
+        {R"({"version": "1.0", "tables": {"tasks": [{"id": "t", "created_at": 1, ")" + huge + R"(": 1}]}})",
+         "Error importing tasks: no such column: tasks.nnn"},
+        {R"({"version": "1.0", "tables": {")" + huge + R"(": []}})", "Skipped unknown table: nnn"},
+        {R"({"version": ")" + huge + R"(", "tables": {}})", "Version mismatch: expected 1.x, got nnn"}};
+    for (const Case& c : cases) {
+        const ImportResult result = import(writeFile(u"names.json"_s, c.content), ImportMode::Merge);
+        ASSERT_FALSE(result.messages.isEmpty());
+        EXPECT_TRUE(result.messages.first().startsWith(QString::fromLatin1(c.start)))
+            << result.messages.first().left(200).toStdString();
+        for (const QString& message : result.messages)
+            EXPECT_LT(message.size(), 2 * text_limits::kQuotedName + 100) << message.left(200).toStdString();
+    }
+}
 
 TEST_F(DataImportTest, MissingFileIsRefused)
 {

@@ -2,6 +2,7 @@
 
 #include "store/job_control.h"
 #include "core/spawn.h"
+#include "core/text_limits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -145,8 +146,8 @@ TEST_F(ImportJobTest, ExportCountsTheRowsInRangeAndACancelLeavesNoFile)
 // Above the 200 MB that imports were once limited to: what the app exports, it imports. Takes some seconds.
 TEST_F(ImportJobTest, ExportAbove200MegabytesImportsWhole_Large)
 {
-    constexpr int kEvents = 21'000;
-    addEvents(kEvents, 10'000);
+    constexpr int kEvents = 52'000;
+    addEvents(kEvents, text_limits::kShort); // the longest title an import keeps
     const QString path = exportAll();
     ASSERT_GT(QFileInfo(path).size(), 200LL * 1024 * 1024);
 
@@ -157,7 +158,7 @@ TEST_F(ImportJobTest, ExportAbove200MegabytesImportsWhole_Large)
     ASSERT_TRUE(result && result->success) << (result ? result->messages.join(u"; "_s).toStdString() : "");
     EXPECT_EQ(result->counts.value(u"usage_events"_s), kEvents);
     EXPECT_EQ(count(u"usage_events"_s), kEvents);
-    EXPECT_EQ(value(u"SELECT length(title) FROM usage_events WHERE id = 'bulk-20999'"_s).toInt(), 10'000);
+    EXPECT_EQ(value(u"SELECT length(title) FROM usage_events WHERE id = 'bulk-51999'"_s).toInt(), text_limits::kShort);
 }
 
 } // namespace

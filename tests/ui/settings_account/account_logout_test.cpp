@@ -2,7 +2,9 @@
 
 #include "cloud/sync/sync_service.h"
 #include "core/records/tasks.h"
+#include "core/spawn.h"
 #include "ui/pages/settings/account/account_section.h"
+#include "ui/pages/settings/account/account_switch_prompt.h"
 #include "ui/pages/settings/account/list_row.h"
 #include "ui/pages/settings/account/logout_dialog.h"
 #include "ui/pages/settings/account/sub_page.h"
@@ -130,6 +132,44 @@ TEST_F(AccountLogoutTest, CancellingChangesNothing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !overlayOpen(); }, 2000));
     EXPECT_EQ(client->currentUserId(), userId);
     EXPECT_TRUE(localTaskKept());
+}
+
+TEST_F(AccountLogoutTest, AnAccountSwitchSaysWhatWasNeverUploadedOffersTheExportAndAsksAgain)
+{
+    withSync(true);
+    std::optional<bool> answer;
+    auto ask = [](QPointer<QWidget> window, AppContext* context, std::optional<bool>* out) -> QCoro::Task<> {
+        *out = co_await confirmAccountSwitch(window, context);
+    };
+    spawn(ask(&window, &app->context(), &answer), u"test.ask"_s);
+
+    LogoutDialog* dialog = overlayContent<LogoutDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->check().has_value(); }, 5000));
+    EXPECT_TRUE(dialog->bodyText().contains(u"records were never uploaded"_s)) << dialog->bodyText().toStdString();
+    EXPECT_TRUE(rowsOf(u"tasks"_s, userId).isEmpty()) << "counting uploads nothing under the new session";
+
+    child(u"export"_s, dialog)->click();
+    auto* exportPage = overlayContent<SubPage>();
+    ASSERT_NE(exportPage, nullptr);
+    EXPECT_NE(exportPage->findChild<DataManagementSection*>(), nullptr);
+    emit exportPage->backRequested();
+    dialog = overlayContent<LogoutDialog>(); // the question comes back
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(answer.has_value());
+    child(u"cancel"_s, dialog)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 2000));
+    EXPECT_FALSE(*answer) << "keeping the data is the way out";
+
+    answer.reset();
+    spawn(ask(&window, &app->context(), &answer), u"test.ask"_s);
+    dialog = overlayContent<LogoutDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->check().has_value(); }, 5000));
+    child(u"confirm"_s, dialog)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 2000));
+    EXPECT_TRUE(*answer);
+    EXPECT_TRUE(localTaskKept()) << "the prompt only answers; start-up clears";
 }
 
 struct LookCase {

@@ -14,11 +14,11 @@
 #include "ui/pages/legal/legal_page.h"
 #include "ui/pages/settings/account/account_icons.h"
 #include "ui/pages/settings/account/account_state.h"
+#include "ui/pages/settings/account/account_switch_prompt.h"
 #include "ui/pages/settings/account/account_texts.h"
 #include "ui/pages/settings/account/avatar_view.h"
 #include "ui/pages/settings/account/list_row.h"
 #include "ui/pages/settings/account/logout_dialog.h"
-#include "ui/pages/settings/data/data_management_section.h"
 #include "ui/pages/settings/settings_widgets.h"
 #include "ui/root/app_context.h"
 #include "ui/shell/user_menu_button.h"
@@ -320,17 +320,7 @@ void AccountSection::openLogin()
 
 void AccountSection::openExport()
 {
-    auto* export_ = new DataManagementSection({m_context.store(), m_context.clock(),
-                                               DateTimePicker::standard(), DesktopUrlOpener::instance(), {},
-                                               m_services.openPage});
-    auto* body = new QWidget;
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->addWidget(export_);
-    layout->addStretch();
-    auto* page = new SubPage(t(text::account::kExportData), body);
-    page->setObjectName(u"exportPage"_s);
-    SubPage::open(this, page, m_services.openPage);
+    SubPage::open(this, makeExportDataPage(m_context, m_services.openPage), m_services.openPage);
 }
 
 } // namespace orvane

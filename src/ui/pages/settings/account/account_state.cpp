@@ -58,7 +58,11 @@ QCoro::Task<QString> AccountState::uploadAvatar(AvatarImage avatar)
 
 QCoro::Task<LogoutCheck> AccountState::checkBeforeLogout()
 {
-    QPointer<SyncService> sync = m_context.syncService();
+    return checkLocalData(m_context.syncService(), true);
+}
+
+QCoro::Task<LogoutCheck> AccountState::checkLocalData(QPointer<SyncService> sync, bool uploadFirst)
+{
     LogoutCheck check;
     if (!sync)
         co_return check;
@@ -66,7 +70,7 @@ QCoro::Task<LogoutCheck> AccountState::checkBeforeLogout()
     if (!sync)
         co_return LogoutCheck{};
     check.sync = on ? LogoutCheck::Sync::On : LogoutCheck::Sync::Off;
-    if (on)
+    if (on && uploadFirst)
         co_await sync->syncBidirectionalIncremental();
     if (!sync)
         co_return LogoutCheck{};

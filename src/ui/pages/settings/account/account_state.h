@@ -5,12 +5,14 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 
 #include <optional>
 
 namespace orvane {
 
 class AppContext;
+class SyncService;
 struct AvatarImage;
 
 // What logging out would lose: whether cloud sync could take the local changes up, and how many local rows the
@@ -46,6 +48,10 @@ public:
 
     // With cloud sync on, runs a last full sync first; then counts what is still not uploaded.
     QCoro::Task<LogoutCheck> checkBeforeLogout();
+    // Counts the local rows that were never uploaded; with uploadFirst (and cloud sync on) a full sync runs
+    // before. Without uploading, as when another account signed in over the local data, whose session must not
+    // carry the former account's rows.
+    static QCoro::Task<LogoutCheck> checkLocalData(QPointer<SyncService> sync, bool uploadFirst);
     // Clears every local table, marks the sign-out as the user's own, signs out and reloads the profile. A
     // failure stops the sequence and reaches the caller; when clearing fails the user stays signed in.
     QCoro::Task<> logout();

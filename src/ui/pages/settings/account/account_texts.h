@@ -53,6 +53,25 @@ inline QString unsyncedRecords(qint64 count)
                         + (count == 1 ? u"it"_s : u"them"_s) + u" from this device for good."_s;
 }
 
+// Another account signed in over the local data of the one before.
+constexpr Bi kSwitchTitle{u"Signed In With Another Account", u"已登录另一个账号"};
+constexpr Bi kSwitchIntro{u"This device still holds the data of the account that was signed in before. Continuing "
+                          u"with the new account deletes it from this device.",
+                          u"这台设备上仍保存着之前登录账号的数据。继续使用新账号会将其从这台设备上删除。"};
+constexpr Bi kSwitchUploaded{u"Everything was uploaded to the former account's cloud, unless the cloud has lost it "
+                             u"since.",
+                             u"所有数据都已上传到之前账号的云端（除非云端此后丢失了这些数据）。"};
+constexpr Bi kSwitchKeep{u"Keep Data & Sign Out", u"保留数据并退出"};
+constexpr Bi kSwitchContinue{u"Continue & Delete Data", u"继续并删除数据"};
+
+inline QString switchUnsyncedRecords(qint64 count)
+{
+    const QString n = QString::number(count);
+    return isZh() ? u"有 "_s + n + u" 条记录从未上传，只保存在这台设备上。"_s
+                  : n + (count == 1 ? u" record was"_s : u" records were"_s)
+                        + u" never uploaded and exist only on this device."_s;
+}
+
 // Account deletion.
 constexpr Bi kDeleteIntro{u"All your data will be permanently deleted after account deletion, including:",
                           u"注销后将永久删除你的所有数据，包括："};

@@ -16,8 +16,9 @@ namespace orvane {
 
 using namespace Qt::StringLiterals;
 
-LogoutDialog::LogoutDialog(Check check, QWidget* parent)
+LogoutDialog::LogoutDialog(Check check, Purpose purpose, QWidget* parent)
     : QWidget(parent)
+    , m_purpose(purpose)
     , m_title(new QLabel(t(text::account::kConfirmLogout), this))
     , m_body(new QVBoxLayout)
     , m_spinner(new BusySpinner(24, this))
@@ -28,10 +29,14 @@ LogoutDialog::LogoutDialog(Check check, QWidget* parent)
     m_title->setProperty("textStyle", u"dialogTitle"_s);
     m_title->setObjectName(u"title"_s);
     m_body->setSpacing(12);
-    auto* cancel = new QPushButton(t(text::account::kCancel), this);
+    const bool switching = purpose == Purpose::AccountSwitch;
+    if (switching)
+        m_title->setText(t(text::account::kSwitchTitle));
+    auto* cancel = new QPushButton(t(switching ? text::account::kSwitchKeep : text::account::kCancel), this);
+    cancel->setText(cancel->text().replace(u'&', u"&&"_s));
     cancel->setObjectName(u"cancel"_s);
     cancel->setProperty("buttonStyle", u"text"_s);
-    cancel->setAccessibleName(cancel->text());
+    cancel->setAccessibleName(QString(cancel->text()).replace(u"&&"_s, u"&"_s));
     m_export->setObjectName(u"export"_s);
     m_export->setProperty("buttonStyle", u"text"_s);
     m_export->setAccessibleName(m_export->text());
@@ -104,7 +109,9 @@ void LogoutDialog::setCheck(const LogoutCheck& check)
     findChild<QLabel*>(u"checking"_s)->hide();
     clearBody();
     m_confirm->show();
-    if (check.nothingToLose()) {
+    if (m_purpose == Purpose::AccountSwitch) {
+        showSwitchCheck(check);
+    } else if (check.nothingToLose()) {
         m_title->setText(t(text::account::kConfirmLogout));
         addParagraph(t(text::account::kLogoutCleared));
         addParagraph(t(text::account::kLogoutCloudSafe));
@@ -125,6 +132,20 @@ void LogoutDialog::setCheck(const LogoutCheck& check)
         m_export->show();
     }
     m_confirm->setAccessibleName(QString(m_confirm->text()).replace(u"&&"_s, u"&"_s));
+}
+
+void LogoutDialog::showSwitchCheck(const LogoutCheck& check)
+{
+    addParagraph(t(text::account::kSwitchIntro));
+    if (!check.pendingRows)
+        addParagraph(t(text::account::kLogoutUnknown));
+    else if (*check.pendingRows > 0)
+        addParagraph(text::account::switchUnsyncedRecords(*check.pendingRows));
+    else
+        addParagraph(t(text::account::kSwitchUploaded));
+    addParagraph(t(text::account::kLogoutExportOffer));
+    m_confirm->setText(t(text::account::kSwitchContinue).replace(u'&', u"&&"_s));
+    m_export->show();
 }
 
 QString LogoutDialog::bodyText() const
