@@ -1,7 +1,6 @@
 #include "sync_fixture.h"
 
 #include "cloud/sync/synced_table_catalogue.h"
-#include "core/records/tasks.h"
 
 #include <gtest/gtest.h>
 
@@ -58,11 +57,7 @@ TEST_P(SyncConflict, TheLaterEditWinsEverywhereAndNoRowVanishes)
     const ConflictCase c = GetParam();
     SyncDevice& a = addDevice(u"linux-a"_s);
     SyncDevice& b = addDevice(u"linux-b"_s);
-    a.write([this](SqliteService& s) {
-        Tasks task;
-        task.title = u"Original"_s;
-        m_id = s.insertTask(task);
-    });
+    m_id = a.addTask(u"Original"_s);
     sync(a, false);
     sync(b, false);
     ASSERT_TRUE(b.row(u"tasks"_s, u"id"_s, m_id).has_value());

@@ -1,6 +1,5 @@
 #include "sync_fixture.h"
 
-#include "core/records/tasks.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +7,6 @@ namespace orvane::test {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-QString addTask(SyncDevice& device, const QString& title)
-{
-    QString id;
-    device.write([&id, title](SqliteService& s) {
-        Tasks task;
-        task.title = title;
-        id = s.insertTask(task);
-    });
-    return id;
-}
 
 TEST_F(SyncTest, AFullSyncWithAFailedTableReportsFailureUntilASyncGoesThrough)
 {
@@ -40,7 +28,7 @@ TEST_F(SyncTest, ARejectedSessionIsRefreshedOnceThenSignedOutKeepingLocalData)
 {
     SyncDevice& device = addDevice();
     runTask(device.sync->syncBidirectionalIncremental()); // the first sync, with its load of today's rows
-    const QString id = addTask(device, u"Kept"_s);
+    const QString id = device.addTask(u"Kept"_s);
     server->failNext(u"/functions/v1/"_s, 401, "{\"code\":401,\"message\":\"Invalid JWT\"}", 100);
     server->failNext(u"/rest/v1/"_s, 401, "{\"code\":\"PGRST301\",\"message\":\"JWT expired\"}", 1000);
     server->clearRequests();
@@ -64,7 +52,7 @@ TEST_F(SyncTest, AnUnreachableBackendIsTriedAgainWithinSecondsOfItsReturn)
     SyncDevice& device = addDevice();
     device.sync->startPeriodicSync(300);
     server->failNext(u"/"_s, 503, "{\"message\":\"unavailable\"}", 1'000'000);
-    const QString id = addTask(device, u"Written offline"_s);
+    const QString id = device.addTask(u"Written offline"_s);
     runTask(device.sync->syncBidirectionalIncremental());
     ASSERT_TRUE(device.sync->lastSyncError().has_value());
 
