@@ -233,6 +233,18 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
     return outcome;
 }
 
+int SyncedTableStore::markLiveRowsChanged(const QString& table)
+{
+    return sql::execute(m_impl->db(), u"UPDATE %1 SET local_updated_at = 1 WHERE is_deleted = 0 AND "
+                                      u"local_updated_at <= 0"_s.arg(m_impl->tableName(table)));
+}
+
+qint64 SyncedTableStore::liveRowCount(const QString& table)
+{
+    return sql::scalar(m_impl->db(), u"SELECT COUNT(*) FROM %1 WHERE is_deleted = 0"_s.arg(m_impl->tableName(table)))
+        .toLongLong();
+}
+
 void SyncedTableStore::stampEdits(const QString& table, const QList<EditStamp>& stamps)
 {
     if (stamps.isEmpty())

@@ -84,6 +84,11 @@ public:
     MergeOutcome mergeRows(const QString& table, const QStringList& matchColumns, const QList<QVariantMap>& rows,
                            const MatchArgs& matchArgs, const Decide& decide);
 
+    // Makes every live row that has no local change (rows that came from the backend) count as changed at 1 ms,
+    // so that an upload from checkpoint 0 sends every live row; returns how many were marked.
+    int markLiveRowsChanged(const QString& table);
+    qint64 liveRowCount(const QString& table);
+
     // Marks local changes with their edit time and author before they go up, so that the local row stays what
     // the backend gets: updated_at (when the table has it and a value is given) and hlc_device_id; one transaction.
     struct EditStamp {

@@ -76,6 +76,27 @@ TEST_F(SyncTest, AnUnreachableBackendIsTriedAgainWithinSecondsOfItsReturn)
     ASSERT_TRUE(waitUntil([&] { return !device.sync->lastSyncError().has_value(); }));
 }
 
+TEST_F(SyncTest, ABackendThatLostItsDataGetsEveryLiveRowBackAlsoThoseFromOtherDevices)
+{
+    SyncDevice& a = addDevice(u"linux-a"_s);
+    SyncDevice& b = addDevice(u"linux-b"_s);
+    const QString fromA = a.addTask(u"Made on A"_s);
+    runTask(a.sync->syncBidirectionalIncremental());
+    const QString fromB = b.addTask(u"Made on B"_s);
+    runTask(b.sync->syncBidirectionalIncremental());
+    ASSERT_TRUE(b.row(u"tasks"_s, u"id"_s, fromA).has_value());
+
+    server->clear(); // the backend restarts empty; B's app starts again
+    b.sync = std::make_unique<SyncService>(b.worker, b.client, clock);
+    runTask(b.sync->syncBidirectionalIncremental());
+    QSet<QString> ids;
+    for (const QJsonObject& row : server->rows(u"tasks"_s))
+        ids.insert(row.value(u"id"_s).toString());
+    EXPECT_TRUE(ids.contains(fromA)) << "a row downloaded from another device was not restored";
+    EXPECT_TRUE(ids.contains(fromB));
+    EXPECT_EQ(runTask(b.engine().pendingUploadCount()), 0);
+}
+
 TEST(SyncRetryDelay, StartsAtSecondsStaysShortThenBacksOffToTheInterval)
 {
     const auto delay = [](int attempt, int interval) { return SyncService::retryDelay(attempt, interval).count(); };

@@ -965,6 +965,37 @@ QCoro::Task<> SimpleSyncService::handleBatchDownloadResult(QString table, QJsonO
 
 // ---- first sync, tombstones ----
 
+QCoro::Task<int> SimpleSyncService::restoreIfBackendEmpty()
+{
+    const QString userId = requireUser();
+    int marked = 0;
+    for (const QString& table : synced::tableNames()) {
+        auto syncedBefore = [table, key = userKey()](SyncedTableStore& tables) {
+            const auto cp = tables.checkpoint(table, key);
+            return cp && (cp->lastUploadTimestamp > 0 || cp->lastDownloadTimestamp > 0)
+                   && tables.liveRowCount(table) > 0;
+        };
+        if (!co_await tableJob(std::move(syncedBefore)))
+            continue;
+        const Query query = Query{}.select(synced::identity(table).idColumn).eq(u"user_id"_s, userId).limit(1);
+        if (!(co_await m_backend.rest().select(table, query)).isEmpty())
+            continue;
+        // Rows downloaded from other devices carry no local change: without this they would never go up again.
+        auto mark = [table, key = userKey()](SyncedTableStore& tables) {
+            const int count = tables.markLiveRowsChanged(table);
+            if (auto cp = tables.checkpoint(table, key)) {
+                cp->lastUploadTimestamp = 0;
+                tables.saveCheckpoint(*cp);
+            }
+            return count;
+        };
+        const int count = co_await tableJob(std::move(mark));
+        logSync(u"后端无此表数据：重新上传全部本地记录"_s, count, std::nullopt, table);
+        marked += count;
+    }
+    co_return marked;
+}
+
 QCoro::Task<bool> SimpleSyncService::isFirstSync()
 {
     auto job = [key = userKey()](SyncedTableStore& tables) {

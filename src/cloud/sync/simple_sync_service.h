@@ -78,6 +78,9 @@ public:
     QCoro::Task<int> applyServerChanges(QString table, QList<QJsonObject> rows, bool realtimeDelete = false);
 
     QCoro::Task<bool> isFirstSync();
+    // For each table that synced before and has live rows here but none on the backend (the backend lost its
+    // data): every live row is sent again by the next upload. Returns the rows marked.
+    QCoro::Task<int> restoreIfBackendEmpty();
     QCoro::Task<> downloadTodayPriority();
     // Removes local tombstones older than 30 days whose deletion is known to have reached the backend.
     QCoro::Task<QHash<QString, int>> cleanupTombstones();

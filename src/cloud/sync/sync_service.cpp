@@ -237,6 +237,13 @@ QCoro::Task<> SyncService::runFullSync()
             base = 0.1;
             setProgress(base);
         }
+        if (m_checkBackendData) {
+            // At start and after an outage: a backend that lost its data gets every live row back.
+            co_await m_engine->restoreIfBackendEmpty();
+            if (!self)
+                co_return;
+            m_checkBackendData = false;
+        }
         logSync(u"开始双向同步"_s, 12);
         const auto progress = [self, base](int done, int total) {
             if (!self)
@@ -297,6 +304,7 @@ QCoro::Task<> SyncService::runFullSync()
         co_return;
     setProgress(std::nullopt);
     if (unreachable) {
+        m_checkBackendData = true;
         scheduleRetry();
     } else {
         m_retryAttempts = 0;
