@@ -102,6 +102,7 @@ ChangedRowsPage SyncedTableStore::changedRows(const QString& table, qint64 since
             row.insert(QString::fromUtf8(statement.getColumnName(i)), sql::value(statement.getColumn(i)));
         page.next = {row.value(u"local_updated_at"_s).toLongLong(), qint64(statement.getColumn(0).getInt64())};
         page.rows.append(std::move(row));
+        page.rowIds.append(page.next.rowId);
     }
     page.more = page.rows.size() >= limit;
     return page;
@@ -155,7 +156,6 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
         terms.append((terms.isEmpty() ? QString() : u"+"_s) + quoteIdentifier(column) + u" = ?"_s);
     const QString match = terms.join(u" AND "_s);
     SQLite::Statement find(db, utf8(u"SELECT * FROM %1 WHERE %2 LIMIT 1"_s.arg(name, match)));
-    SQLite::Statement remove(db, utf8(u"DELETE FROM %1 WHERE %2"_s.arg(name, match)));
     QHash<QString, std::shared_ptr<SQLite::Statement>> inserts;
     QHash<QString, std::shared_ptr<SQLite::Statement>> updates;
 
@@ -172,14 +172,10 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
             if (find.executeStep())
                 local = sql::currentRow(find);
             find.reset();
-            switch (decide(row, local)) {
+            const MergeAction action = decide(row, local);
+            switch (action) {
             case MergeAction::Skip:
                 continue;
-            case MergeAction::Delete:
-                sql::bindValues(remove, args);
-                remove.exec();
-                remove.reset();
-                break;
             case MergeAction::Insert: {
                 const QStringList cols = m_impl->localColumns(table, row, false);
                 const QString signature = cols.join(u',');
@@ -200,8 +196,12 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
                 statement->reset();
                 break;
             }
-            case MergeAction::Update: {
-                const QStringList cols = m_impl->localColumns(table, row, true);
+            case MergeAction::Update:
+            case MergeAction::Supersede: {
+                QVariantMap written = row;
+                if (action == MergeAction::Supersede)
+                    written.insert(u"local_updated_at"_s, qint64(0));
+                const QStringList cols = m_impl->localColumns(table, written, true);
                 if (cols.isEmpty())
                     break;
                 const QString signature = cols.join(u',');
@@ -212,7 +212,7 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
                 }
                 QVariantList values;
                 for (const QString& c : cols)
-                    values.append(text_limits::boundedValue(c, row.value(c)));
+                    values.append(text_limits::boundedValue(c, written.value(c)));
                 values.append(args);
                 sql::bindValues(*statement, values);
                 statement->exec();
@@ -223,7 +223,6 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
             ++outcome.written;
         } catch (const std::exception& e) {
             find.tryReset();
-            remove.tryReset();
             for (const auto& statement : std::as_const(inserts))
                 statement->tryReset();
             for (const auto& statement : std::as_const(updates))
@@ -234,6 +233,42 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
     }
     batch.release();
     return outcome;
+}
+
+int SyncedTableStore::markLiveRowsChanged(const QString& table)
+{
+    return sql::execute(m_impl->db(), u"UPDATE %1 SET local_updated_at = 1 WHERE is_deleted = 0 AND "
+                                      u"local_updated_at <= 0"_s.arg(m_impl->tableName(table)));
+}
+
+qint64 SyncedTableStore::liveRowCount(const QString& table)
+{
+    return sql::scalar(m_impl->db(), u"SELECT COUNT(*) FROM %1 WHERE is_deleted = 0"_s.arg(m_impl->tableName(table)))
+        .toLongLong();
+}
+
+void SyncedTableStore::stampEdits(const QString& table, const QList<EditStamp>& stamps)
+{
+    if (stamps.isEmpty())
+        return;
+    const bool hasUpdatedAt = m_impl->columnsOf(table).contains(u"updated_at"_s);
+    SQLite::Database& db = m_impl->db();
+    const QString assignments = hasUpdatedAt ? u"updated_at = COALESCE(?, updated_at), hlc_device_id = ?"_s
+                                             : u"hlc_device_id = ?"_s;
+    SQLite::Statement update(
+        db, utf8(u"UPDATE %1 SET %2 WHERE rowid = ?"_s.arg(m_impl->tableName(table), assignments)));
+    Savepoint batch(db, "edit_stamps");
+    for (const EditStamp& stamp : stamps) {
+        QVariantList values;
+        if (hasUpdatedAt)
+            values.append(stamp.updatedAt ? QVariant(*stamp.updatedAt) : QVariant());
+        values.append(stamp.deviceId);
+        values.append(stamp.rowId);
+        sql::bindValues(update, values);
+        update.exec();
+        update.reset();
+    }
+    batch.release();
 }
 
 void SyncedTableStore::setServerTimes(const QString& table, const QString& idColumn,
@@ -256,8 +291,8 @@ void SyncedTableStore::setServerTimes(const QString& table, const QString& idCol
 
 QList<QVariantMap> SyncedTableStore::uploadedTombstones(const QString& table, qint64 before, qint64 uploadedUpTo)
 {
-    const QString query = u"SELECT rowid, * FROM %1 WHERE is_deleted = 1 AND local_updated_at < ? AND "
-                          u"local_updated_at <= ? AND server_updated_at > 0"_s.arg(m_impl->tableName(table));
+    const QString query = u"SELECT rowid, * FROM %1 WHERE is_deleted = 1 AND MAX(local_updated_at, server_updated_at) < ? "
+                          u"AND local_updated_at <= ? AND server_updated_at > 0"_s.arg(m_impl->tableName(table));
     SQLite::Statement statement(m_impl->db(), utf8(query));
     sql::bindValues(statement, {before, uploadedUpTo});
     QList<QVariantMap> found;

@@ -26,6 +26,7 @@ struct ChangeCursor {
 // One page of changed rows, in the order of their local change time (then row id).
 struct ChangedRowsPage {
     QList<QVariantMap> rows;
+    QList<qint64> rowIds; // the rows' SQLite row ids, in the same order
     ChangeCursor next;
     bool more = false; // the page was full: more rows may follow after `next`
 };
@@ -40,7 +41,9 @@ struct DeadLetter {
 };
 
 // What to do with one server row, decided by the caller from the server row and the local row it matches.
-enum class MergeAction { Skip, Insert, Update, Delete };
+// Supersede is an Update that also drops the local row's unsent change: its local_updated_at becomes 0, as
+// for a row that came from the backend, so that it is not uploaded over the row that replaced it.
+enum class MergeAction { Skip, Insert, Update, Supersede };
 
 // How one batch of server rows went: rows written, and the positions (in the list given) of rows that failed.
 struct MergeOutcome {
@@ -72,20 +75,34 @@ public:
                                   const QList<QVariantList>& keys);
 
     // Merges server rows in one transaction. For each row, the local row that matches `matchColumns` (the
-    // most selective first: it leads the lookup) with `matchArgs(row)` is read and `decide` chooses the action; Insert writes the row (replacing a row that
-    // conflicts on a key), Update writes its columns except "id" over the matching rows, Delete removes them.
-    // Columns the local table lacks are dropped; texts are cut to text_limits::forColumn. A row that fails is
-    // rolled back alone and reported.
+    // most selective first: it leads the lookup) with `matchArgs(row)` is read and `decide` chooses the action;
+    // Insert writes the row (replacing a row that conflicts on a key), Update and Supersede write its columns
+    // except "id" over the matching rows (a deletion arrives as is_deleted 1 and leaves a tombstone). Columns
+    // the local table lacks are dropped; texts are cut to text_limits::forColumn. A row that fails is rolled back alone and reported.
     using MatchArgs = std::function<QVariantList(const QVariantMap& serverRow)>;
     using Decide = std::function<MergeAction(const QVariantMap& serverRow, const std::optional<QVariantMap>& local)>;
     MergeOutcome mergeRows(const QString& table, const QStringList& matchColumns, const QList<QVariantMap>& rows,
                            const MatchArgs& matchArgs, const Decide& decide);
 
+    // Makes every live row that has no local change (rows that came from the backend) count as changed at 1 ms,
+    // so that an upload from checkpoint 0 sends every live row; returns how many were marked.
+    int markLiveRowsChanged(const QString& table);
+    qint64 liveRowCount(const QString& table);
+
+    // Marks local changes with their edit time and author before they go up, so that the local row stays what
+    // the backend gets: updated_at (when the table has it and a value is given) and hlc_device_id; one transaction.
+    struct EditStamp {
+        qint64 rowId = 0;
+        std::optional<qint64> updatedAt;
+        QString deviceId;
+    };
+    void stampEdits(const QString& table, const QList<EditStamp>& stamps);
+
     // Sets server_updated_at of the rows whose idColumn holds the given value; one transaction.
     void setServerTimes(const QString& table, const QString& idColumn, const QList<QPair<QVariant, qint64>>& times);
 
-    // Tombstones (is_deleted = 1) changed before `before` whose server time is set and whose local change is at
-    // or below `uploadedUpTo`, with their row id under "rowid".
+    // Tombstones (is_deleted = 1) last changed, here or on the backend, before `before`, whose server time is set
+    // and whose local change is at or below `uploadedUpTo`, with their row id under "rowid".
     QList<QVariantMap> uploadedTombstones(const QString& table, qint64 before, qint64 uploadedUpTo);
     int deleteRowsById(const QString& table, const QList<qint64>& rowIds); // one transaction
     // Removes every tombstone changed before `before`, uploaded or not; gives the number removed.

@@ -573,6 +573,28 @@ TEST_F(StandinAccessTest, StorageWritesOnlyBelowTheUsersFolder)
     EXPECT_EQ(reply->readAll(), "two");
 }
 
+TEST_F(StandinAccessTest, PrivateBucketObjectsNeedTheOwnersTokenAndHaveNoPublicPath)
+{
+    const QString path = alice + u"/export.json"_s;
+    const QList<QPair<QByteArray, QByteArray>> json{{"Content-Type", "application/json"}};
+    ASSERT_EQ(call("POST", u"/storage/v1/object/exports/"_s + path, "secret", aliceToken, json).status, 200);
+
+    QNetworkRequest request(QUrl(server.publicUrl(u"exports"_s, path)));
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    ASSERT_TRUE(spinUntil([&] { return reply->isFinished(); }));
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
+    EXPECT_NE(reply->readAll(), "secret");
+
+    const auto read = [&](const QString& token) {
+        return call("GET", u"/storage/v1/object/exports/"_s + path, {}, token);
+    };
+    EXPECT_EQ(read(signIn(u"bob@example.com"_s)).status, 404);
+    EXPECT_EQ(read({}).status, 404); // the publishable key alone
+    const auto own = read(aliceToken);
+    EXPECT_EQ(own.status, 200);
+    EXPECT_EQ(own.body, "secret");
+}
+
 TEST_F(StandinTest, ErrorReportsAreParsedAndKeptWhenTheKeyMatches)
 {
     const QUrl dsn(server.errorReportingDsn());

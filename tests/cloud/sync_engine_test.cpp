@@ -1,5 +1,6 @@
 #include "sync_fixture.h"
 
+#include "cloud/sync/synced_table_catalogue.h"
 #include "core/records/tasks.h"
 #include "core/synced_table_names.h"
 
@@ -38,7 +39,7 @@ struct MergeCase {
     const char* serverDevice;
     bool serverDeleted;
     bool realtimeDelete;
-    const char* expectedSlug; // nullptr: the local row is gone
+    const char* expectedSlug; // nullptr: the local row is a tombstone
 };
 
 class SyncMerge : public SyncTest, public ::testing::WithParamInterface<MergeCase> {};
@@ -59,12 +60,11 @@ TEST_P(SyncMerge, DecidesWhichRowStays)
     runTask(device.engine().applyServerChanges(u"slug_aliases"_s, {incoming}, c.realtimeDelete));
 
     const auto row = device.row(u"slug_aliases"_s, u"key"_s, u"code"_s);
-    if (!c.expectedSlug) {
-        EXPECT_FALSE(row.has_value());
-        return;
+    ASSERT_TRUE(row.has_value()) << "a row vanished without a tombstone";
+    EXPECT_EQ(synced::isDeleted(row->value(u"is_deleted"_s)), c.expectedSlug == nullptr);
+    if (c.expectedSlug) {
+        EXPECT_EQ(row->value(u"slug"_s).toString(), QString::fromLatin1(c.expectedSlug));
     }
-    ASSERT_TRUE(row.has_value());
-    EXPECT_EQ(row->value(u"slug"_s).toString(), QString::fromLatin1(c.expectedSlug));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"equal_time_without_device_loses", 100, "d-a", false, 100, "", false, false, "local"},
         MergeCase{"no_times_on_either_side_keep_local", 0, "d-a", false, 0, "d-b", false, false, "local"},
         MergeCase{"any_server_time_beats_none", 0, "d-b", false, 1, "d-a", false, false, "server"},
-        MergeCase{"unsent_local_edit_is_not_overwritten", 100, "d-a", true, 500, "d-b", false, false, "edited"},
-        MergeCase{"unsent_local_edit_survives_a_delete", 100, "d-a", true, 500, "d-b", true, true, "edited"},
+        MergeCase{"unsent_later_local_edit_is_not_overwritten", 100, "d-a", true, 500, "d-b", false, false, "edited"},
+        MergeCase{"unsent_later_local_edit_survives_a_delete", 100, "d-a", true, 500, "d-b", true, true, "edited"},
         MergeCase{"newer_tombstone_deletes", 100, "d-a", false, 200, "d-a", true, false, nullptr},
         MergeCase{"realtime_delete_with_equal_time_deletes", 100, "d-a", false, 100, "d-a", true, true, nullptr},
         MergeCase{"realtime_delete_loses_to_newer_local_row", 200, "d-a", false, 100, "d-a", true, true, "local"}),
@@ -215,7 +215,7 @@ TEST_F(SyncTest, PerTablePathUploadsStoresServerTimesAndRetriesAfterServerErrors
 {
     SyncDevice& device = addDevice(u"linux-a"_s, SyncTuning{.retryDelay = std::chrono::milliseconds(0)});
     device.store.setAlias(u"code"_s, u"Code"_s);
-    server->failNext(u"/rest/v1/slug_aliases"_s, 503, "{\"message\":\"busy\"}", 1);
+    server->failNext(u"POST /rest/v1/slug_aliases"_s, 503, "{\"message\":\"busy\"}", 1);
     EXPECT_EQ(runTask(device.engine().uploadChanges(u"slug_aliases"_s)), 1);
     const QJsonObject stored = server->rows(u"slug_aliases"_s).first();
     EXPECT_EQ(stored.value(u"user_id"_s).toString(), userId);

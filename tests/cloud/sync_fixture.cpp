@@ -1,5 +1,6 @@
 #include "sync_fixture.h"
 
+#include "core/records/tasks.h"
 #include "store/store_internals.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,17 @@ void SyncDevice::write(const std::function<void(SqliteService&)>& job)
 {
     worker.wait(job);
     QCoreApplication::sendPostedEvents(&worker); // the worker publishes the write from the event loop
+}
+
+QString SyncDevice::addTask(const QString& title)
+{
+    QString id;
+    write([&id, title](SqliteService& s) {
+        Tasks task;
+        task.title = title;
+        id = s.insertTask(task);
+    });
+    return id;
 }
 
 QList<QVariantMap> SyncDevice::rows(const QString& table)

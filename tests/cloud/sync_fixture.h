@@ -29,6 +29,7 @@ struct SyncDevice {
     SimpleSyncService& engine() { return sync->engine(); }
     // Runs a write as a job and lets the bus publish it.
     void write(const std::function<void(SqliteService&)>& job);
+    QString addTask(const QString& title); // a local task; its id
     // Every row of a table, live and deleted, as the store holds it.
     QList<QVariantMap> rows(const QString& table);
     std::optional<QVariantMap> row(const QString& table, const QString& column, const QVariant& value);

@@ -31,9 +31,12 @@ TEST_F(SyncTest, RealtimeAppliesInsertsUpdatesAndDeletesOfTheListenedTables)
         return row && row->value(u"title"_s).toString() == u"Renamed"_s;
     }));
 
-    // A row removed on the backend carries its own server time: the delete still wins.
+    // A row removed on the backend carries its own server time: the delete still wins, as a local tombstone.
     server->tables().remove(StandinCaller::administrator(), u"tasks"_s, TableQuery::parse(u"id=eq.t1"_s));
-    ASSERT_TRUE(waitUntil([&] { return !device.row(u"tasks"_s, u"id"_s, u"t1"_s).has_value(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto row = device.row(u"tasks"_s, u"id"_s, u"t1"_s);
+        return row && row->value(u"is_deleted"_s).toInt() == 1;
+    }));
 
     // Another user's rows never arrive.
     server->insertRow(u"tasks"_s, {{u"id"_s, u"t9"_s}, {u"title"_s, u"Not mine"_s}, {u"created_at"_s, 1},

@@ -38,17 +38,6 @@ QStringList upsertedTables(StandinServer& server)
     return tables;
 }
 
-QString addTask(SyncDevice& device, const QString& title)
-{
-    QString id;
-    device.write([&id, title](SqliteService& store) {
-        Tasks task;
-        task.title = title;
-        id = store.insertTask(task);
-    });
-    return id;
-}
-
 class SyncServiceTest : public SyncTest {
 protected:
     void settle(SyncDevice& device) { ASSERT_TRUE(waitUntil([&] { return !device.sync->isSyncInProgress(); })); }
@@ -132,7 +121,7 @@ TEST_F(SyncServiceTest, AnInstantSyncDueWhileAFullSyncRunsIsKeptAndRunsAfterIt)
     spawn(device.sync->syncBidirectionalIncremental(), u"test"_s);
     // The first sync's call for today's rows, then the exchange whose upload leaves before the edit.
     ASSERT_TRUE(waitUntil([&] { return batchCalls(*server) == 2; }));
-    addTask(device, u"Made meanwhile"_s);
+    device.addTask(u"Made meanwhile"_s);
     clock.advance(SyncService::kInstantDebounce.count()); // due while the full sync still waits
     ASSERT_TRUE(device.sync->isSyncInProgress());
     EXPECT_TRUE(server->rows(u"tasks"_s).isEmpty());
@@ -147,7 +136,7 @@ TEST_F(SyncServiceTest, OneDebounceForEveryHookedTableUploadsTasksBeforeTheirSes
 {
     SyncDevice& device = addDevice();
     device.sync->setupInstantSync();
-    const QString id = addTask(device, u"Write"_s);
+    const QString id = device.addTask(u"Write"_s);
     clock.advance(1500);
     device.write([id](SqliteService& store) { store.startTask(id); });
     device.write([](SqliteService& store) { store.setAlias(u"code"_s, u"Code"_s); });
@@ -168,7 +157,7 @@ TEST_F(SyncServiceTest, AStartedTasksSessionReachesTheBackendWithinSecondsOfTheT
     device.sync->setupInstantSync();
     // The task's instant sync takes a while, so that the session's debounce ends while it runs.
     server->setDelay(u"/rest/v1/tasks"_s, 1200);
-    const QString id = addTask(device, u"Write"_s);
+    const QString id = device.addTask(u"Write"_s);
     ASSERT_TRUE(waitUntil([&] { return device.sync->isSyncInProgress(); }, 4000));
     device.write([id](SqliteService& store) { store.startTask(id); });
 
@@ -241,7 +230,7 @@ TEST_F(SyncServiceTest, LocalEditsSyncTheirTableTwoSecondsAfterTheLastOne)
     device.sync->setupInstantSync();
     Tasks first;
     first.title = u"One"_s;
-    first.id = addTask(device, first.title);
+    first.id = device.addTask(first.title);
     clock.advance(500);
     first.title = u"Two"_s;
     device.write([first](SqliteService& store) { store.updateTask(first); });

@@ -212,8 +212,6 @@ QCoro::Task<> RealtimeSyncService::handleChange(QString table, PostgresChange ch
         if (change.type == PostgresChange::Type::Delete) {
             QJsonObject row = change.oldRecord;
             row.insert(u"is_deleted"_s, true);
-            if (!row.contains(u"server_updated_at"_s) || row.value(u"server_updated_at"_s).isNull())
-                row.insert(u"server_updated_at"_s, m_clock.nowMs());
             QList<QJsonObject> rows;
             rows.append(row);
             co_await m_engine.applyServerChanges(table, rows, true);

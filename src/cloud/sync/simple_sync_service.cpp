@@ -1,6 +1,8 @@
 #include "cloud/sync/simple_sync_service.h"
 
 #include "cloud/backend/backend_client.h"
+#include "cloud/backend/backend_error.h"
+#include "cloud/sync/conflict_rule.h"
 #include "cloud/sync/synced_table_catalogue.h"
 #include "core/app_log_service.h"
 #include "core/clock.h"
@@ -86,6 +88,27 @@ QJsonArray toServerRows(const QString& table, const QList<QVariantMap>& rows, co
     return converted;
 }
 
+// A local change goes up with its edit time and author, so that every device weighs it against its own edits
+// alike: updated_at becomes at least the local change time (a delete does not touch updated_at) and
+// hlc_device_id names this device. The local row is stamped too, so that it stays what the backend holds.
+void stampEdits(SyncedTableStore& tables, const QString& table, ChangedRowsPage& page, const QString& deviceId)
+{
+    QList<SyncedTableStore::EditStamp> stamps;
+    for (qsizetype i = 0; i < page.rows.size(); ++i) {
+        QVariantMap& row = page.rows[i];
+        const std::optional<qint64> edit = row.contains(u"updated_at"_s) ? synced::editTime(row, true)
+                                                                          : std::nullopt;
+        const bool timeChanges = edit && synced::safeParseInt(row.value(u"updated_at"_s)) != *edit;
+        if (!timeChanges && row.value(u"hlc_device_id"_s).toString() == deviceId)
+            continue;
+        if (timeChanges)
+            row.insert(u"updated_at"_s, *edit);
+        row.insert(u"hlc_device_id"_s, deviceId);
+        stamps.append({page.rowIds.value(i), timeChanges ? edit : std::nullopt, deviceId});
+    }
+    tables.stampEdits(table, stamps);
+}
+
 void storeServerTimes(SyncedTableStore& tables, const QString& table, const QJsonArray& written)
 {
     const QString idColumn = synced::identity(table).idColumn;
@@ -108,7 +131,11 @@ void storeServerTimes(SyncedTableStore& tables, const QString& table, const QJso
 // marks.
 class SimpleSyncService::UploadReader final {
 public:
-    UploadReader(QString table, qint64 since) : m_table(std::move(table)), m_since(since), m_cursor{since, 0} {}
+    // With a device id, the rows handed out are stamped as its edits (stampEdits).
+    UploadReader(QString table, qint64 since, QString deviceId = {})
+        : m_table(std::move(table)), m_since(since), m_deviceId(std::move(deviceId)), m_cursor{since, 0}
+    {
+    }
 
     // Reads the table's dead letters; returns how many rows are held back.
     qint64 open(SyncedTableStore& tables)
@@ -126,7 +153,9 @@ public:
         QList<QVariantMap> rows;
         QStringList cleared;
         while (rows.size() < limit && !m_changedDone) {
-            const ChangedRowsPage page = tables.changedRows(m_table, m_since, m_cursor, limit - int(rows.size()));
+            ChangedRowsPage page = tables.changedRows(m_table, m_since, m_cursor, limit - int(rows.size()));
+            if (!m_deviceId.isEmpty())
+                stampEdits(tables, m_table, page, m_deviceId);
             for (const QVariantMap& row : page.rows) {
                 const QString id = synced::recordId(m_table, row);
                 m_seen.insert(id);
@@ -186,6 +215,7 @@ private:
 
     QString m_table;
     qint64 m_since;
+    QString m_deviceId;
     ChangeCursor m_cursor;
     QHash<QString, DeadLetter> m_letters;
     QSet<QString> m_seen;
@@ -261,7 +291,7 @@ QCoro::Task<> SimpleSyncService::updateCheckpoint(CheckpointSide side, qint64 ma
 QCoro::Task<std::shared_ptr<SimpleSyncService::UploadReader>> SimpleSyncService::openReader(QString table,
                                                                                            qint64 since)
 {
-    auto reader = std::make_shared<UploadReader>(table, since);
+    auto reader = std::make_shared<UploadReader>(table, since, m_store.currentDeviceId().value_or(QString()));
     auto job = [reader](SyncedTableStore& tables) { return reader->open(tables); };
     const qint64 heldBack = co_await tableJob(std::move(job));
     if (heldBack > 0)
@@ -273,8 +303,7 @@ QCoro::Task<SimpleSyncService::UploadChunk> SimpleSyncService::nextChunk(QString
                                                                          std::shared_ptr<UploadReader> reader,
                                                                          int limit)
 {
-    auto job = [table, reader, limit, userId = m_backend.currentUserId(),
-                now = m_clock.nowMs()](SyncedTableStore& tables) {
+    auto job = [table, reader, limit, userId = m_backend.currentUserId(), now = m_clock.nowMs()](SyncedTableStore& tables) {
         UploadChunk chunk;
         const QList<QVariantMap> read = reader->next(tables, limit);
         chunk.read = read.size();
@@ -294,6 +323,12 @@ QCoro::Task<int> SimpleSyncService::uploadChanges(QString table)
     const auto cp = co_await checkpoint(table);
     const qint64 since = cp ? cp->lastUploadTimestamp : 0;
     logSync(u"上传检查点"_s, since, std::nullopt, table);
+    try {
+        co_await reconcileBeforeUpload(table);
+    } catch (const std::exception& e) {
+        logSync(u"上传失败"_s, std::nullopt, errorText(e), table);
+        throw;
+    }
     const std::shared_ptr<UploadReader> reader = co_await openReader(table, since);
 
     int sent = 0;
@@ -419,6 +454,67 @@ QCoro::Task<> SimpleSyncService::settleUploaded(QString table, QList<QVariantMap
         logSync(u"更新服务器时间戳失败（非致命错误）"_s, std::nullopt, failure, table);
 }
 
+QCoro::Task<> SimpleSyncService::reconcileBeforeUpload(QString table)
+{
+    const synced::TableIdentity& tableIdentity = synced::identity(table);
+    // A row keyed by its device is written by that device alone: nobody else's edit can meet it.
+    if (tableIdentity.businessKeys.contains(u"device_id"_s))
+        co_return;
+    struct Pending {
+        QSet<QString> ids;
+        QVariantList lookups; // distinct values of the leading match column
+    };
+    auto read = [table, key = userKey()](SyncedTableStore& tables) {
+        const auto cp = tables.checkpoint(table, key);
+        UploadReader reader(table, cp ? cp->lastUploadTimestamp : 0);
+        reader.open(tables);
+        const QString lookup = synced::identity(table).matchColumns.first();
+        Pending pending;
+        QSet<QString> seen;
+        for (QList<QVariantMap> rows = reader.next(tables, kUploadChunk); !rows.isEmpty();
+             rows = reader.next(tables, kUploadChunk)) {
+            for (const QVariantMap& row : rows) {
+                pending.ids.insert(synced::recordId(table, row));
+                const QVariant value = row.value(lookup);
+                if (!value.isNull() && !seen.contains(value.toString())) {
+                    seen.insert(value.toString());
+                    pending.lookups.append(value);
+                }
+            }
+        }
+        return pending;
+    };
+    const Pending pending = co_await tableJob(std::move(read));
+    if (pending.ids.isEmpty())
+        co_return;
+    const QString userId = requireUser();
+    const QString lookup = tableIdentity.matchColumns.first();
+    QList<QJsonObject> current;
+    for (qsizetype start = 0; start < pending.lookups.size(); start += kReconcileLookups) {
+        const QVariantList values = pending.lookups.mid(start, kReconcileLookups);
+        const Query query = Query{}.eq(u"user_id"_s, userId).in(lookup, values);
+        const QJsonArray rows = co_await m_backend.rest().select(table, query);
+        for (const QJsonValue& value : rows) {
+            const QJsonObject row = value.toObject();
+            if (pending.ids.contains(synced::recordId(table, synced::fromServerRow(row))))
+                current.append(row);
+        }
+    }
+    if (!current.isEmpty())
+        co_await applyRows(table, current, false);
+}
+
+void SimpleSyncService::noteFailure(const QString& table, const std::exception& error)
+{
+    const auto* backendError = dynamic_cast<const BackendError*>(&error);
+    m_failures.append({table, errorText(error), backendError ? backendError->status() : -1});
+}
+
+QList<SimpleSyncService::TableFailure> SimpleSyncService::takeFailures()
+{
+    return std::exchange(m_failures, {});
+}
+
 QCoro::Task<> SimpleSyncService::uploadAllChanges()
 {
     for (const QString& table : synced::tableNames()) {
@@ -426,6 +522,7 @@ QCoro::Task<> SimpleSyncService::uploadAllChanges()
             co_await uploadChanges(table);
         } catch (const std::exception& e) {
             logSync(u"上传失败"_s, std::nullopt, errorText(e), table);
+            noteFailure(table, e);
         }
         co_await clockDelay(m_clock, std::chrono::milliseconds(0));
     }
@@ -500,6 +597,7 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(QString table)
             if (safe > since)
                 co_await updateCheckpoint(CheckpointSide::Download, safe, written, table);
             logSync(u"下载失败"_s, written, u"some rows could not be written"_s, table);
+            noteFailure(table, std::runtime_error("some rows could not be written"));
             co_return written;
         }
         const QJsonObject& last = page.last();
@@ -532,6 +630,7 @@ QCoro::Task<> SimpleSyncService::downloadAllChanges(Progress progress)
             co_await downloadChanges(table);
         } catch (const std::exception& e) {
             logSync(u"下载失败"_s, std::nullopt, errorText(e), table);
+            noteFailure(table, e);
         }
         ++done;
         if (progress)
@@ -567,8 +666,9 @@ QCoro::Task<SimpleSyncService::ApplyResult> SimpleSyncService::applyRows(QString
     if (rows.isEmpty())
         co_return ApplyResult{};
     requireSyncedTable(table);
-    auto job = [table, key = userKey(), rows = std::move(rows), realtimeDelete](SyncedTableStore& tables) {
-        return mergePage(tables, table, key, rows, realtimeDelete);
+    const MergeContext context{realtimeDelete, m_store.currentDeviceId().value_or(QString()), m_clock.nowMs()};
+    auto job = [table, key = userKey(), rows = std::move(rows), context](SyncedTableStore& tables) {
+        return mergePage(tables, table, key, rows, context);
     };
     std::optional<QString> failure;
     ApplyResult result;
@@ -583,12 +683,14 @@ QCoro::Task<SimpleSyncService::ApplyResult> SimpleSyncService::applyRows(QString
     }
     for (const QString& error : std::as_const(result.errors))
         logSync(u"应用记录失败"_s, std::nullopt, error, table);
+    for (const QString& conflict : std::as_const(result.conflicts))
+        logSync(u"同步冲突"_s, std::nullopt, conflict, table);
     co_return result;
 }
 
 SimpleSyncService::ApplyResult SimpleSyncService::mergePage(SyncedTableStore& tables, const QString& table,
                                                             const QString& key, const QList<QJsonObject>& rows,
-                                                            bool realtimeDelete)
+                                                            MergeContext context)
 {
     // The whole page is one job, so nothing (an upload included) changes what is unsent while it merges.
     const auto cp = tables.checkpoint(table, key);
@@ -596,29 +698,28 @@ SimpleSyncService::ApplyResult SimpleSyncService::mergePage(SyncedTableStore& ta
     QSet<QString> failing;
     for (const DeadLetter& letter : tables.deadLetters(table))
         failing.insert(letter.recordId);
+    ApplyResult result;
+    QStringList superseded;
+    const synced::ServerRowFacts facts{context.realtimeDelete, context.nowMs};
     const auto decide = [&](const QVariantMap& server, const std::optional<QVariantMap>& local) {
         const bool deletion = synced::isDeleted(server.value(u"is_deleted"_s));
         if (!local)
             return deletion ? MergeAction::Skip : MergeAction::Insert;
-        // A local change that has not reached the backend stays; it goes up with the next upload.
-        if (localTime(*local) > uploadedUpTo || failing.contains(synced::recordId(table, *local)))
+        const QString id = synced::recordId(table, *local);
+        const bool pending = localTime(*local) > uploadedUpTo || failing.contains(id);
+        const synced::ConflictSide side = synced::weigh(server, *local, pending, context.deviceId, facts);
+        if (side.conflict)
+            result.conflicts.append(id + u": "_s + (side.serverWins ? u"server wins, "_s : u"local wins, "_s)
+                                    + side.reason);
+        if (!side.serverWins)
             return MergeAction::Skip;
-        const qint64 s = synced::safeParseInt(server.value(kServerUpdatedAt));
-        const qint64 l = synced::safeParseInt(local->value(kServerUpdatedAt));
-        bool wins = false;
-        if (deletion && realtimeDelete)
-            wins = !(l > s);
-        else if (s > l)
-            wins = true;
-        else if (s == l && s > 0)
-            wins = server.value(u"device_id"_s).toString() > local->value(u"device_id"_s).toString();
-        if (!wins)
-            return MergeAction::Skip;
-        return deletion ? MergeAction::Delete : MergeAction::Update;
+        if (!pending)
+            return MergeAction::Update;
+        superseded.append(id);
+        return MergeAction::Supersede;
     };
     const auto matchArgs = [&table](const QVariantMap& row) { return synced::matchArgs(table, row); };
 
-    ApplyResult result;
     for (qsizetype start = 0; start < rows.size(); start += kApplyChunk) {
         QList<QVariantMap> chunk;
         for (qsizetype i = start; i < std::min(rows.size(), start + kApplyChunk); ++i)
@@ -632,6 +733,7 @@ SimpleSyncService::ApplyResult SimpleSyncService::mergePage(SyncedTableStore& ta
             result.firstFailedStamp = std::min(result.firstFailedStamp.value_or(stamp), stamp);
         }
     }
+    tables.removeDeadLetters(table, superseded); // a superseded change is not retried either
     return result;
 }
 
@@ -660,11 +762,13 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
         std::optional<QString> failure;
         Collected collected;
         try {
-            auto collect = [table, key = userKey(), userId, now](SyncedTableStore& tables) {
+            co_await reconcileBeforeUpload(table);
+            auto collect = [table, key = userKey(), userId, now,
+                            deviceId = m_store.currentDeviceId().value_or(QString())](SyncedTableStore& tables) {
                 Collected out;
                 const auto cp = tables.checkpoint(table, key);
                 out.downloadSince = cp ? cp->lastDownloadTimestamp : 0;
-                UploadReader reader(table, cp ? cp->lastUploadTimestamp : 0);
+                UploadReader reader(table, cp ? cp->lastUploadTimestamp : 0, deviceId);
                 out.heldBack = reader.open(tables);
                 QList<QVariantMap> rows;
                 if (table == u"usage_events"_s) {
@@ -688,6 +792,7 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
             collected = co_await tableJob(std::move(collect));
         } catch (const std::exception& e) {
             failure = errorText(e);
+            noteFailure(table, e);
         }
         if (failure) {
             logSync(u"收集上传数据失败"_s, std::nullopt, failure, table);
@@ -739,6 +844,7 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
             co_await handleBatchUploadResult(it.key(), it.value().toObject(), kept.value(it.key()));
         } catch (const std::exception& e) {
             failure = errorText(e);
+            noteFailure(it.key(), e);
         }
         if (failure)
             logSync(u"处理上传结果失败"_s, std::nullopt, failure, it.key());
@@ -765,6 +871,7 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
                 co_await handleBatchDownloadResult(table, result);
             } catch (const std::exception& e) {
                 failure = errorText(e);
+                noteFailure(table, e);
             }
             if (failure)
                 logSync(u"处理下载结果失败"_s, std::nullopt, failure, table);
@@ -780,6 +887,7 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
             co_await downloadChanges(table);
         } catch (const std::exception& e) {
             failure = errorText(e);
+            noteFailure(table, e);
         }
         if (failure)
             logSync(u"降级同步失败"_s, std::nullopt, failure, table);
@@ -801,6 +909,7 @@ QCoro::Task<> SimpleSyncService::handleBatchUploadResult(QString table, QJsonObj
     // Without "success" the rows count as written only when the answer names exactly which ones were not.
     if (!success && !namesFailures) {
         logSync(u"批量上传失败"_s, std::nullopt, optionalError(result.value(u"error"_s)), table);
+        noteFailure(table, std::runtime_error(jsonText(result.value(u"error"_s)).toStdString()));
         co_return;
     }
     QSet<int> failed;
@@ -839,6 +948,7 @@ QCoro::Task<> SimpleSyncService::handleBatchDownloadResult(QString table, QJsonO
 {
     if (typed(result, u"success"_s, QJsonValue::Bool).toBool(false) != true) {
         logSync(u"批量下载失败"_s, std::nullopt, optionalError(result.value(u"error"_s)), table);
+        noteFailure(table, std::runtime_error(jsonText(result.value(u"error"_s)).toStdString()));
         co_return;
     }
     const QJsonArray records = typed(result, u"records"_s, QJsonValue::Array).toArray();
@@ -861,6 +971,37 @@ QCoro::Task<> SimpleSyncService::handleBatchDownloadResult(QString table, QJsonO
 }
 
 // ---- first sync, tombstones ----
+
+QCoro::Task<int> SimpleSyncService::restoreIfBackendEmpty()
+{
+    const QString userId = requireUser();
+    int marked = 0;
+    for (const QString& table : synced::tableNames()) {
+        auto syncedBefore = [table, key = userKey()](SyncedTableStore& tables) {
+            const auto cp = tables.checkpoint(table, key);
+            return cp && (cp->lastUploadTimestamp > 0 || cp->lastDownloadTimestamp > 0)
+                   && tables.liveRowCount(table) > 0;
+        };
+        if (!co_await tableJob(std::move(syncedBefore)))
+            continue;
+        const Query query = Query{}.select(synced::identity(table).idColumn).eq(u"user_id"_s, userId).limit(1);
+        if (!(co_await m_backend.rest().select(table, query)).isEmpty())
+            continue;
+        // Rows downloaded from other devices carry no local change: without this they would never go up again.
+        auto mark = [table, key = userKey()](SyncedTableStore& tables) {
+            const int count = tables.markLiveRowsChanged(table);
+            if (auto cp = tables.checkpoint(table, key)) {
+                cp->lastUploadTimestamp = 0;
+                tables.saveCheckpoint(*cp);
+            }
+            return count;
+        };
+        const int count = co_await tableJob(std::move(mark));
+        logSync(u"后端无此表数据：重新上传全部本地记录"_s, count, std::nullopt, table);
+        marked += count;
+    }
+    co_return marked;
+}
 
 QCoro::Task<bool> SimpleSyncService::isFirstSync()
 {

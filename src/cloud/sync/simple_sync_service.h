@@ -40,10 +40,12 @@ struct SyncTuning {
 // the store is a job on the database worker tagged as remote, so that what sync merges or notes is published as
 // such and never uploaded back; a downloaded page is merged in one job.
 //
-// Merge rule for a server row against the local row it matches: a local change that has not been uploaded yet
-// always stays (it goes up with the next upload); otherwise the newer server time wins, an equal one (above 0)
-// only when the server row's device id sorts after the local one. A download checkpoint never moves past a
-// row that could not be written.
+// Every server row, downloaded, pushed by realtime or fetched before an upload, meets the local row it matches
+// through one rule (conflict_rule.h): against a change not uploaded yet the later edit wins, and a losing local
+// change is superseded (never uploaded); otherwise the newer server row wins. A deletion leaves a local
+// tombstone. Before rows go up, the backend's versions of them are fetched and merged by the same rule, so an
+// older local edit never overwrites a newer one. A download checkpoint never moves past a row that could not be
+// written.
 class SimpleSyncService final {
 public:
     using Tuning = SyncTuning;
@@ -54,6 +56,7 @@ public:
     static constexpr int kMaxFailures = 5;       // a row that failed this often is held back
     static constexpr int kBatchRowLimit = 2000;  // usage_events rows that still go through the batch call
     static constexpr qsizetype kBatchJsonLimit = 1'048'576;
+    static constexpr qsizetype kReconcileLookups = 100; // keys per request for the backend's current rows
 
     SimpleSyncService(DatabaseWorker& store, BackendClient& backend, const Clock& clock, QString userKey,
                       Tuning tuning = {});
@@ -70,14 +73,26 @@ public:
     QCoro::Task<int> uploadChanges(QString table);   // rows that reached the backend
     QCoro::Task<int> downloadChanges(QString table); // rows written locally
 
-    // Merges server rows (realtime changes come in here). A delete reported by realtime wins unless the local
-    // row's server time is strictly newer.
+    // Merges server rows (realtime changes come in here). A delete reported by realtime (often the key alone)
+    // counts as an edit made when it arrives.
     QCoro::Task<int> applyServerChanges(QString table, QList<QJsonObject> rows, bool realtimeDelete = false);
 
     QCoro::Task<bool> isFirstSync();
+    // For each table that synced before and has live rows here but none on the backend (the backend lost its
+    // data): every live row is sent again by the next upload. Returns the rows marked.
+    QCoro::Task<int> restoreIfBackendEmpty();
     QCoro::Task<> downloadTodayPriority();
     // Removes local tombstones older than 30 days whose deletion is known to have reached the backend.
     QCoro::Task<QHash<QString, int>> cleanupTombstones();
+
+    // A table that failed within a run whose loops go on with the other tables, with the backend's HTTP status
+    // (0 when no answer came; -1 for a failure that did not come from the backend). The runs only add to the list; the orchestration takes it.
+    struct TableFailure {
+        QString table;
+        QString error;
+        int status = -1;
+    };
+    QList<TableFailure> takeFailures();
 
     // Rows held back after failing kMaxFailures times (they go up again after their next local change).
     QCoro::Task<qint64> heldBackCount();
@@ -88,6 +103,7 @@ public:
 private:
     struct ApplyResult {
         int written = 0;
+        QStringList conflicts;                  // one log line per row whose pending local change was weighed
         std::optional<qint64> firstFailedStamp; // the lowest server time of a row that could not be written
         QStringList errors;                     // one per row that could not be written
     };
@@ -129,8 +145,16 @@ private:
     QCoro::Task<> settleUploaded(QString table, QList<QVariantMap> done, QSet<QString> deadLetterIds,
                                  QJsonArray written);
     QCoro::Task<ApplyResult> applyRows(QString table, QList<QJsonObject> rows, bool realtimeDelete);
+    struct MergeContext {
+        bool realtimeDelete = false;
+        QString deviceId; // this device: the author of every pending local change
+        qint64 nowMs = 0;
+    };
     static ApplyResult mergePage(SyncedTableStore& tables, const QString& table, const QString& key,
-                                 const QList<QJsonObject>& rows, bool realtimeDelete);
+                                 const QList<QJsonObject>& rows, MergeContext context);
+    // Fetches the backend's versions of the rows about to go up and merges them, so that a local change older
+    // than the backend's edit is superseded here instead of overwriting it.
+    QCoro::Task<> reconcileBeforeUpload(QString table);
     QCoro::Task<QList<QJsonObject>> fetchPage(QString table, QString userId, qint64 stamp, QString afterId,
                                               int limit);
 
@@ -143,11 +167,14 @@ private:
     QCoro::Task<> handleBatchUploadResult(QString table, QJsonObject result, BatchUpload upload);
     QCoro::Task<> handleBatchDownloadResult(QString table, QJsonObject result);
 
+    void noteFailure(const QString& table, const std::exception& error);
+
     DatabaseWorker& m_store;
     BackendClient& m_backend;
     const Clock& m_clock;
     QString m_userKey;
     Tuning m_tuning;
+    QList<TableFailure> m_failures;
 };
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 #include "cloud/sync/sync_service.h"
 
 #include "cloud/backend/backend_client.h"
+#include "cloud/backend/backend_error.h"
 #include "cloud/error_reporting/error_reporter.h"
 #include "cloud/sync/realtime_sync_service.h"
 #include "core/app_log_service.h"
@@ -31,6 +32,18 @@ void logSync(const QString& message, std::optional<qint64> count = {}, const std
 QString errorText(const std::exception& e)
 {
     return QString::fromUtf8(e.what());
+}
+
+// No answer, a time-out or a gateway or server failure: worth trying again soon.
+bool isUnreachable(int status)
+{
+    return status == 0 || status >= 500;
+}
+
+int backendStatus(const std::exception& e)
+{
+    const auto* backendError = dynamic_cast<const BackendError*>(&e);
+    return backendError ? backendError->status() : 0;
 }
 
 // Awaits one realtime step and logs how it ended; a failure is logged, not thrown.
@@ -203,8 +216,12 @@ QCoro::Task<> SyncService::runFullSync()
     if (!self || !enabled)
         co_return;
     setProgress(0.0);
+    m_engine->takeFailures(); // what a transfer or instant sync left is not this run's
+    int batchStatus = 0;
     const auto reloadAssignments = [](SqliteService& store) { store.reloadAssignmentCache(); };
     std::optional<QString> failure;
+    bool rejected = false;
+    bool unreachable = false;
     try {
         double base = 0;
         if (co_await m_engine->isFirstSync()) {
@@ -220,6 +237,13 @@ QCoro::Task<> SyncService::runFullSync()
             base = 0.1;
             setProgress(base);
         }
+        if (m_checkBackendData) {
+            // At start and after an outage: a backend that lost its data gets every live row back.
+            co_await m_engine->restoreIfBackendEmpty();
+            if (!self)
+                co_return;
+            m_checkBackendData = false;
+        }
         logSync(u"开始双向同步"_s, 12);
         const auto progress = [self, base](int done, int total) {
             if (!self)
@@ -231,36 +255,106 @@ QCoro::Task<> SyncService::runFullSync()
             co_await m_engine->syncBidirectionalBatch(progress);
         } catch (const std::exception& e) {
             batchFailure = errorText(e);
+            batchStatus = backendStatus(e);
         }
         if (!self)
             co_return;
         if (batchFailure) {
             logSync(u"批量同步失败，降级到逐表同步"_s, std::nullopt, batchFailure);
+            m_engine->takeFailures(); // the per-table path does every table again
             co_await m_engine->syncBidirectional(progress);
             if (!self)
                 co_return;
         }
         co_await m_store.run(reloadAssignments, ChangeOrigin::Remote);
-        // Rows held back after repeated failures are no silent success.
+        // Failed tables and rows held back after repeated failures are no silent success.
         const qint64 heldBack = co_await m_engine->heldBackCount();
         if (!self)
             co_return;
-        if (heldBack > 0)
+        const QList<SimpleSyncService::TableFailure> failures = m_engine->takeFailures();
+        rejected = batchStatus == 401;
+        QStringList failed;
+        for (const SimpleSyncService::TableFailure& tableFailure : failures) {
+            failed.append(tableFailure.table + u": "_s + tableFailure.error);
+            rejected = rejected || tableFailure.status == 401;
+            unreachable = unreachable || isUnreachable(tableFailure.status);
+        }
+        if (!failed.isEmpty()) {
+            logSync(u"双向同步失败"_s, failed.size(), failed.join(u"; "_s));
+            setLastError(u"同步失败："_s + QString::number(failed.size()) + u" tables failed ("_s
+                         + failed.join(u"; "_s) + u')');
+        } else if (heldBack > 0)
             setLastError(u"同步失败："_s + QString::number(heldBack)
                          + u" records failed to upload repeatedly and wait for their next change"_s);
         else
             setLastError(std::nullopt);
-        logSync(u"双向同步完成"_s, 12);
+        if (failed.isEmpty())
+            logSync(u"双向同步完成"_s, 12);
     } catch (const std::exception& e) {
         failure = errorText(e);
+        rejected = backendStatus(e) == 401;
+        unreachable = dynamic_cast<const BackendError*>(&e) && isUnreachable(backendStatus(e));
         if (self) {
             logSync(u"双向同步失败"_s, std::nullopt, failure);
             setLastError(u"同步失败："_s + *failure);
             report(e, u"syncBidirectional"_s);
         }
     }
-    if (self)
-        setProgress(std::nullopt);
+    if (!self)
+        co_return;
+    setProgress(std::nullopt);
+    if (unreachable) {
+        m_checkBackendData = true;
+        scheduleRetry();
+    } else {
+        m_retryAttempts = 0;
+        if (m_retryTimer)
+            m_retryTimer->stop();
+    }
+    if (rejected)
+        co_await handleRejectedSession();
+    else
+        m_sessionRefreshTried = false;
+}
+
+void SyncService::scheduleRetry()
+{
+    if (!m_retryTimer) {
+        m_retryTimer = m_clock.createTimer();
+        m_retryTimer->setSingleShot(true);
+        m_retryTimer->setCallback([this] { spawn(syncBidirectionalIncremental(), u"syncRetry"_s); });
+    }
+    const std::chrono::seconds delay = retryDelay(m_retryAttempts++, m_intervalSeconds);
+    logSync(u"后端不可达：%1s 后重试同步"_s.arg(delay.count()));
+    m_retryTimer->start(delay);
+}
+
+std::chrono::seconds SyncService::retryDelay(int attempt, int intervalSeconds)
+{
+    // 2, 4, 8 s, then every 8 s for a while, so that edits go up within seconds of a short outage's end;
+    // a longer outage backs off further, up to the periodic interval.
+    constexpr int kSteadyAttempts = 12;
+    const int seconds = attempt < kSteadyAttempts ? 2 << std::min(attempt, 2)
+                                                  : 8 << std::min(attempt - kSteadyAttempts + 1, 16);
+    return std::chrono::seconds(std::max(1, std::min(seconds, intervalSeconds)));
+}
+
+QCoro::Task<> SyncService::handleRejectedSession()
+{
+    QPointer<SyncService> self(this);
+    if (!m_sessionRefreshTried) {
+        // Once per rejection: a refreshed token gets one more full sync (a refused refresh signs out by itself).
+        m_sessionRefreshTried = true;
+        logSync(u"同步被拒绝 (401)：刷新会话后重试"_s);
+        co_await m_backend.auth().refreshSession();
+        if (self && !m_backend.currentUserId().isEmpty())
+            m_fullQueued = true;
+        co_return;
+    }
+    // The backend still refuses the refreshed session: signed out as after a refused refresh, data kept.
+    m_sessionRefreshTried = false;
+    logSync(u"同步仍被拒绝 (401)：退出登录"_s);
+    co_await m_backend.auth().signOut();
 }
 
 // ---- instant sync ----
@@ -451,6 +545,8 @@ QCoro::Task<> SyncService::disableCloudSync()
     if (!self)
         co_return;
     stopPeriodicSync();
+    if (m_retryTimer)
+        m_retryTimer->stop();
     if (m_instantTimer)
         m_instantTimer->stop();
     m_pendingTables.clear();

@@ -30,7 +30,10 @@ class WakeUp;
 // catch-up when the app returns to the foreground, per-table transfers for the AI steps, and realtime
 // listening. A full or instant request that comes while an exchange runs is kept and runs right after it; an
 // awaited full sync resumes its caller once its own run ended. It publishes the progress of a full sync and the
-// text of the last failure for the title bar.
+// text of the last failure for the title bar (a run with any failed table is a failure). A full sync that finds
+// the backend unreachable is tried again within seconds, backing off up to the periodic interval; one refused
+// with 401 refreshes the session and runs once more, and refused again signs out (local data stays). The first
+// full sync, and the first after an outage, give every live row back to a backend that lost its data.
 class SyncService final : public SyncStatus {
     Q_OBJECT
 public:
@@ -42,6 +45,9 @@ public:
     static constexpr std::chrono::milliseconds kTokenRestartPause{500};
     static inline const QString kCloudSyncSetting = u"setting_cloud_sync_enabled"_s;
     static inline const QString kIntervalSetting = u"setting_sync_interval"_s;
+
+    // The wait before the attempt-th retry (from 0) of a full sync that found the backend unreachable.
+    static std::chrono::seconds retryDelay(int attempt, int intervalSeconds);
 
     // Tables whose local changes start an instant sync.
     static const QSet<QString>& instantSyncTables();
@@ -107,6 +113,9 @@ private:
     void scheduleNextSync();
     QCoro::Task<> runPeriodic();
     QCoro::Task<> compensationSync();
+    // The backend refused the session (401): refresh it and sync once more; refused again, sign out.
+    QCoro::Task<> handleRejectedSession();
+    void scheduleRetry();
     QCoro::Task<> restartRealtimeAfterRefresh();
     void setProgress(std::optional<double> progress);
     void setLastError(std::optional<QString> error);
@@ -136,6 +145,10 @@ private:
     quint64 m_fullSyncsDone = 0;
     // Callers of a kept full sync, woken once the run with the given number ended (or this service goes).
     std::vector<std::pair<quint64, std::shared_ptr<WakeUp>>> m_fullSyncWaiters;
+    std::unique_ptr<Timer> m_retryTimer; // the next try after a full sync found the backend unreachable
+    int m_retryAttempts = 0;
+    bool m_checkBackendData = true; // the next full sync first looks whether the backend lost its data
+    bool m_sessionRefreshTried = false; // the last full sync's 401 already led to a session refresh
     bool m_maintenancePaused = false;
     bool m_syncInProgress = false;
     std::optional<qint64> m_lastResumeAt;

@@ -20,10 +20,11 @@ void FailurePlan::setDelay(const QString& pathPrefix, int ms)
         m_delays.insert(pathPrefix, ms);
 }
 
-std::optional<StandinReply> FailurePlan::takeFailure(const QString& path)
+std::optional<StandinReply> FailurePlan::takeFailure(const QString& method, const QString& path)
 {
+    const QString request = method + u' ' + path;
     for (qsizetype i = 0; i < m_failures.size(); ++i) {
-        if (!path.startsWith(m_failures[i].prefix))
+        if (!path.startsWith(m_failures[i].prefix) && !request.startsWith(m_failures[i].prefix))
             continue;
         const StandinReply reply = m_failures[i].reply;
         if (--m_failures[i].remaining <= 0)

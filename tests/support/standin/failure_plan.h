@@ -20,7 +20,8 @@ public:
     void setDelay(const QString& pathPrefix, int ms);
 
     // Uses up one planned failure for the path, when there is one.
-    std::optional<StandinReply> takeFailure(const QString& path);
+    // A prefix may name the method first ("POST /rest/v1/tasks") to fail only that kind of request.
+    std::optional<StandinReply> takeFailure(const QString& method, const QString& path);
     int delayFor(const QString& path) const; // the longest matching prefix wins
     void clear();
 

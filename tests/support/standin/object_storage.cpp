@@ -49,6 +49,23 @@ void ObjectStorage::put(const QString& bucket, const QString& path, const Stored
     m_objects.insert(bucket + u'/' + path, object);
 }
 
+std::optional<StoredObject> ObjectStorage::readableObject(const std::optional<StandinCaller>& caller,
+                                                         const QString& bucket, const QString& path) const
+{
+    const bool readable = caller ? caller->admin || m_publicBuckets.contains(bucket)
+                                       || (!caller->userId.isEmpty() && path.section(u'/', 0, 0) == caller->userId)
+                                 : m_publicBuckets.contains(bucket);
+    return readable ? object(bucket, path) : std::nullopt;
+}
+
+void ObjectStorage::setBucketPublic(const QString& bucket, bool isPublic)
+{
+    if (isPublic)
+        m_publicBuckets.insert(bucket);
+    else
+        m_publicBuckets.remove(bucket);
+}
+
 std::optional<StoredObject> ObjectStorage::object(const QString& bucket, const QString& path) const
 {
     const auto it = m_objects.find(bucket + u'/' + path);

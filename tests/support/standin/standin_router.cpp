@@ -74,7 +74,7 @@ StandinReply StandinRouter::dispatch(const StandinRequest& request)
     if (const auto match = envelope.match(path); match.hasMatch())
         return m_services.errorReports.handle(request, match.captured(1));
     if (request.method == u"GET"_s && path.startsWith(kPublicObject))
-        return download(path.mid(kPublicObject.size()));
+        return download(path.mid(kPublicObject.size()), std::nullopt);
 
     if (request.header("apikey").isEmpty() && request.queryValue(u"apikey"_s).isEmpty())
         throw gatewayError(u"No API key found in request"_s);
@@ -95,6 +95,8 @@ StandinReply StandinRouter::dispatch(const StandinRequest& request)
         return callFunction(request, QUrl::fromPercentEncoding(path.mid(kFunctions.size()).toUtf8()));
     if (request.method == u"POST"_s && path.startsWith(kObject))
         return upload(request, path.mid(kObject.size()));
+    if (request.method == u"GET"_s && path.startsWith(kObject))
+        return download(path.mid(kObject.size()), callerOf(request));
     throw StandinHttpError(404, QJsonObject{{u"message"_s, u"no route matched with those values"_s}});
 }
 
@@ -151,12 +153,14 @@ StandinReply StandinRouter::upload(const StandinRequest& request, const QString&
     return StandinReply::json(200, QJsonObject{{u"Key"_s, bucket + u'/' + path}});
 }
 
-StandinReply StandinRouter::download(const QString& objectPath) const
+StandinReply StandinRouter::download(const QString& objectPath, const std::optional<StandinCaller>& caller) const
 {
     const qsizetype slash = objectPath.indexOf(u'/');
     const QString bucket = QUrl::fromPercentEncoding(objectPath.left(slash).toUtf8());
+    // An object the caller may not read is reported as missing, as the hosted backend does.
     const auto object = slash < 0 ? std::nullopt
-                                  : m_services.storage.object(bucket, decodedObjectPath(objectPath.mid(slash + 1)));
+                                  : m_services.storage.readableObject(caller, bucket,
+                                                                      decodedObjectPath(objectPath.mid(slash + 1)));
     if (!object)
         throw StandinHttpError(404, QJsonObject{{u"statusCode"_s, u"404"_s}, {u"error"_s, u"not_found"_s},
                                                 {u"message"_s, u"Object not found"_s}});

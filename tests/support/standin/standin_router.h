@@ -38,7 +38,8 @@ private:
     StandinCaller callerOf(const StandinRequest& request) const; // throws the 401 of the service addressed
     StandinReply callFunction(const StandinRequest& request, const QString& name);
     StandinReply upload(const StandinRequest& request, const QString& objectPath);
-    StandinReply download(const QString& objectPath) const;
+    // Without a caller: the public path, which serves public buckets only.
+    StandinReply download(const QString& objectPath, const std::optional<StandinCaller>& caller) const;
     StandinReply confirm(const StandinRequest& request);
 
     Services m_services;

@@ -211,6 +211,7 @@ void StandinServer::setBatchRowFailure(BatchSyncFunction::RowFailure failure)
 
 void StandinServer::putPublicObject(const QString& bucket, const QString& path, const QByteArray& data)
 {
+    m_storage->setBucketPublic(bucket, true);
     m_storage->put(bucket, path, {data, "application/octet-stream"});
 }
 
@@ -327,7 +328,7 @@ void StandinServer::missingHandler(const QHttpServerRequest& request, QTcpSocket
 
 StandinReply StandinServer::respond(const StandinRequest& request)
 {
-    if (auto failure = m_failures->takeFailure(request.path))
+    if (auto failure = m_failures->takeFailure(request.method, request.path))
         return *failure;
     return m_router->route(request);
 }
@@ -348,7 +349,7 @@ void StandinServer::acceptWebSockets()
             refusal = u"not found"_s;
         else if (!m_router->hasValidApiKey(incoming))
             refusal = u"Invalid API key"_s;
-        else if (const auto failure = m_failures->takeFailure(incoming.path))
+        else if (const auto failure = m_failures->takeFailure(incoming.method, incoming.path))
             refusal = QString::fromUtf8(failure->body);
         if (refusal.isEmpty()) {
             m_realtime->accept(std::move(socket));

@@ -1,0 +1,80 @@
+#include "cloud/sync/conflict_rule.h"
+
+#include "cloud/sync/synced_table_catalogue.h"
+
+#include <algorithm>
+
+namespace orvane::synced {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kUpdatedAt = u"updated_at"_s;
+
+// The backend's order of writes: a newer server time wins, an equal one (above 0) when the server row's
+// device id sorts after the local one.
+ConflictSide byServerTime(const QVariantMap& server, const QVariantMap& local)
+{
+    const qint64 s = safeParseInt(server.value(u"server_updated_at"_s));
+    const qint64 l = safeParseInt(local.value(u"server_updated_at"_s));
+    if (s > l)
+        return {true, false, u"newer server row (%1 > %2)"_s.arg(s).arg(l)};
+    if (s == l && s > 0 && server.value(u"device_id"_s).toString() > local.value(u"device_id"_s).toString())
+        return {true, false, u"equal server time, device id %1 sorts last"_s.arg(server.value(u"device_id"_s).toString())};
+    return {false, false, u"server row not newer (%1 <= %2)"_s.arg(s).arg(l)};
+}
+
+} // namespace
+
+std::optional<qint64> editTime(const QVariantMap& row, bool localPending)
+{
+    // The column, even empty, says that the table keeps edit times: a row never stamped counts as edited at 0.
+    if (!row.contains(kUpdatedAt))
+        return std::nullopt;
+    const qint64 updated = safeParseInt(row.value(kUpdatedAt));
+    return localPending ? std::max(updated, safeParseInt(row.value(u"local_updated_at"_s))) : updated;
+}
+
+QString editDevice(const QVariantMap& serverRow)
+{
+    const QString stamped = serverRow.value(u"hlc_device_id"_s).toString();
+    return stamped.isEmpty() ? serverRow.value(u"device_id"_s).toString() : stamped;
+}
+
+ConflictSide weigh(const QVariantMap& server, const QVariantMap& local, bool localPending,
+                   const QString& localDeviceId, ServerRowFacts facts)
+{
+    if (!localPending) {
+        if (!facts.hardDelete)
+            return byServerTime(server, local);
+        // A removal reported with the row's last server time loses only to a local row the backend wrote later.
+        const qint64 s = safeParseInt(server.value(u"server_updated_at"_s));
+        const bool newerHere = s > 0 && safeParseInt(local.value(u"server_updated_at"_s)) > s;
+        return {!newerHere, false, u"removed on the server"_s};
+    }
+    const std::optional<qint64> localEdit = editTime(local, true);
+    std::optional<qint64> serverEdit = editTime(server, false);
+    if (facts.hardDelete && localEdit && !serverEdit)
+        serverEdit = facts.receivedAtMs;
+    else if (localEdit && !serverEdit)
+        serverEdit = 0; // the table keeps edit times; a server row without one was never stamped
+    if (!localEdit || !serverEdit) {
+        if (facts.hardDelete)
+            return {true, true, u"removed on the server; rows without edit time take the server's change"_s};
+        ConflictSide side = byServerTime(server, local);
+        side.conflict = true;
+        side.reason += u" (rows without edit time)"_s;
+        return side;
+    }
+    const QString what = u"server edit %1 by %2, local edit %3 by %4"_s.arg(*serverEdit)
+                             .arg(editDevice(server), QString::number(*localEdit), localDeviceId);
+    if (*serverEdit != *localEdit) {
+        const bool serverLater = *serverEdit > *localEdit;
+        return {serverLater, true, (serverLater ? u"server edit is later: "_s : u"local edit is later: "_s) + what};
+    }
+    const bool serverLast = editDevice(server) > localDeviceId;
+    return {serverLast, true, u"equal edit times, the device id that sorts last wins: "_s + what};
+}
+
+} // namespace orvane::synced

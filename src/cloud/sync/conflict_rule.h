@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace orvane::synced {
+
+// How a server row and the local row it matches are weighed. A local row with a change that has not reached
+// the backend (pending) meets the server row as an edit against an edit: the later edit wins, by the edit time
+// both rows carry (updated_at; for the local row at least its local change time, as a delete does not touch
+// updated_at); equal times go to the edit whose device id sorts last. A table whose rows carry no edit time
+// keeps the newer-server-row rule. A local row without a pending change always takes a newer server row.
+struct ConflictSide {
+    bool serverWins = false;
+    bool conflict = false; // a pending local change was involved: say so in the log
+    QString reason;
+};
+
+struct ServerRowFacts {
+    bool hardDelete = false;   // the backend removed the row (a realtime delete, often with the key alone)
+    qint64 receivedAtMs = 0;   // the edit time of a removal that carries none
+};
+
+// The edit time a row carries, in milliseconds: none when the row has no updated_at column.
+std::optional<qint64> editTime(const QVariantMap& row, bool localPending);
+// The device that made a server row's last edit: the uploader's stamp, else the row's device id.
+QString editDevice(const QVariantMap& serverRow);
+
+ConflictSide weigh(const QVariantMap& server, const QVariantMap& local, bool localPending,
+                   const QString& localDeviceId, ServerRowFacts facts);
+
+} // namespace orvane::synced

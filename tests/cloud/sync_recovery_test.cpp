@@ -1,0 +1,114 @@
+#include "sync_fixture.h"
+
+
+#include <gtest/gtest.h>
+
+namespace orvane::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST_F(SyncTest, AFullSyncWithAFailedTableReportsFailureUntilASyncGoesThrough)
+{
+    SyncDevice& device = addDevice();
+    runTask(device.sync->syncBidirectionalIncremental()); // the first sync, with its load of today's rows
+    // Down for the first-sync load and the exchange (whichever run): the per-table path takes over.
+    server->failNext(u"/functions/v1/batch-sync"_s, 500, "{\"message\":\"down\"}", 2);
+    server->failNext(u"GET /rest/v1/goals"_s, 400, "{\"message\":\"bad filter\"}", 1);
+    runTask(device.sync->syncBidirectionalIncremental());
+    ASSERT_TRUE(device.sync->lastSyncError().has_value());
+    EXPECT_TRUE(device.sync->lastSyncError()->startsWith(u"同步失败："_s));
+    EXPECT_TRUE(device.sync->lastSyncError()->contains(u"goals"_s)) << device.sync->lastSyncError()->toStdString();
+
+    runTask(device.sync->syncBidirectionalIncremental());
+    EXPECT_FALSE(device.sync->lastSyncError().has_value());
+}
+
+TEST_F(SyncTest, ARejectedSessionIsRefreshedOnceThenSignedOutKeepingLocalData)
+{
+    SyncDevice& device = addDevice();
+    runTask(device.sync->syncBidirectionalIncremental()); // the first sync, with its load of today's rows
+    const QString id = device.addTask(u"Kept"_s);
+    server->failNext(u"/functions/v1/"_s, 401, "{\"code\":401,\"message\":\"Invalid JWT\"}", 100);
+    server->failNext(u"/rest/v1/"_s, 401, "{\"code\":\"PGRST301\",\"message\":\"JWT expired\"}", 1000);
+    server->clearRequests();
+
+    runTask(device.sync->syncBidirectionalIncremental());
+    ASSERT_TRUE(waitAdvancingClock([&] { return device.client.currentUserId().isEmpty(); }, 50));
+    int refreshes = 0;
+    int callsAfterRefresh = 0;
+    for (const StandinRequest& request : server->requests()) {
+        refreshes += request.path == u"/auth/v1/token"_s && request.query.contains(u"refresh_token"_s) ? 1 : 0;
+        callsAfterRefresh += refreshes > 0 && request.path.startsWith(u"/rest/v1/"_s) ? 1 : 0;
+    }
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_GT(callsAfterRefresh, 0); // one more sync with the refreshed session
+    EXPECT_TRUE(device.sync->lastSyncError().has_value());
+    EXPECT_TRUE(device.row(u"tasks"_s, u"id"_s, id).has_value()); // signed out as after a refused refresh
+}
+
+TEST_F(SyncTest, AnUnreachableBackendIsTriedAgainWithinSecondsOfItsReturn)
+{
+    SyncDevice& device = addDevice();
+    device.sync->startPeriodicSync(300);
+    server->failNext(u"/"_s, 503, "{\"message\":\"unavailable\"}", 1'000'000);
+    const QString id = device.addTask(u"Written offline"_s);
+    runTask(device.sync->syncBidirectionalIncremental());
+    ASSERT_TRUE(device.sync->lastSyncError().has_value());
+
+    // A minute of outage: tries keep coming, each failing.
+    for (int second = 0; second < 60; ++second) {
+        clock.advance(1000);
+        QCoreApplication::processEvents();
+    }
+    waitUntil([&] { return !device.sync->isSyncInProgress(); });
+    server->clearFailures();
+    const qint64 back = clock.nowMs();
+    const auto uploaded = [&] {
+        for (const QJsonObject& row : server->rows(u"tasks"_s)) {
+            if (row.value(u"id"_s).toString() == id)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitAdvancingClock(uploaded, 100));
+    EXPECT_LE(clock.nowMs() - back, 10'000);
+    ASSERT_TRUE(waitUntil([&] { return !device.sync->lastSyncError().has_value(); }));
+}
+
+TEST_F(SyncTest, ABackendThatLostItsDataGetsEveryLiveRowBackAlsoThoseFromOtherDevices)
+{
+    SyncDevice& a = addDevice(u"linux-a"_s);
+    SyncDevice& b = addDevice(u"linux-b"_s);
+    const QString fromA = a.addTask(u"Made on A"_s);
+    runTask(a.sync->syncBidirectionalIncremental());
+    const QString fromB = b.addTask(u"Made on B"_s);
+    runTask(b.sync->syncBidirectionalIncremental());
+    ASSERT_TRUE(b.row(u"tasks"_s, u"id"_s, fromA).has_value());
+
+    server->clear(); // the backend restarts empty; B's app starts again
+    b.sync = std::make_unique<SyncService>(b.worker, b.client, clock);
+    runTask(b.sync->syncBidirectionalIncremental());
+    QSet<QString> ids;
+    for (const QJsonObject& row : server->rows(u"tasks"_s))
+        ids.insert(row.value(u"id"_s).toString());
+    EXPECT_TRUE(ids.contains(fromA)) << "a row downloaded from another device was not restored";
+    EXPECT_TRUE(ids.contains(fromB));
+    EXPECT_EQ(runTask(b.engine().pendingUploadCount()), 0);
+}
+
+TEST(SyncRetryDelay, StartsAtSecondsStaysShortThenBacksOffToTheInterval)
+{
+    const auto delay = [](int attempt, int interval) { return SyncService::retryDelay(attempt, interval).count(); };
+    EXPECT_EQ(delay(0, 300), 2);
+    EXPECT_EQ(delay(1, 300), 4);
+    EXPECT_EQ(delay(2, 300), 8);
+    EXPECT_EQ(delay(11, 300), 8);
+    EXPECT_EQ(delay(12, 300), 16);
+    EXPECT_EQ(delay(14, 300), 64);
+    EXPECT_EQ(delay(40, 300), 300);
+    EXPECT_EQ(delay(0, 1), 1);
+}
+
+} // namespace
+} // namespace orvane::test
