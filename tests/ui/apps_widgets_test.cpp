@@ -123,9 +123,9 @@ TEST_F(AppsWidgets, CategoryMenuAsksAndWritesOnlyOnConfirm)
     // The menu lists the types; choosing one asks again.
     QToolButton* menuButton = toolButton(view->listContent(), u"categoryMenu"_s, u"code"_s);
     ASSERT_TRUE(menuButton);
-    menuButton->click();
-    QMenu* menu = view->findChild<QMenu*>();
+    QMenu* menu = menuButton->menu(); // screen readers see a menu button
     ASSERT_TRUE(menu);
+    menuButton->click();
     EXPECT_EQ(menu->actions().size(), view->data().usageTypes().size());
     menu->actions().at(1)->trigger();
     question = overlayContent<QWidget>();
