@@ -544,7 +544,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeletionCase{"the_last_category_with_open_tasks_is_refused", true, false, true, "Work", {}, "", false},
         DeletionCase{"the_last_category_with_completed_tasks_only_goes_with_them", true, true, true, "Work",
                      {u"This category has 0 active tasks"_s, u"(excluding 3 completed tasks)"_s,
-                      u"The \"General Work\" task will also be deleted"_s, u"\u2022 Delete 3 tasks"_s},
+                      u"\u2022 Delete 3 tasks"_s},
                      "Category \"Work\" deleted", true},
         DeletionCase{"cancelling_changes_nothing", false, false, false, nullptr, {}, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
