@@ -109,6 +109,32 @@ void GoalDao::updateGoalStreak(const QString& id, qint64 currentStreak, qint64 l
                  {currentStreak, longestStreak, m_clock.nowMs(), id});
 }
 
+int GoalDao::moveCategoryGoals(const QString& fromTypeId, const QString& toTypeId)
+{
+    const QList<QVariantMap> rows = sql::rows(
+        m_db, u"SELECT * FROM goals WHERE is_deleted = 0 AND metric_type = 'category' AND metric_key IS NOT NULL"_s);
+    Savepoint writes(m_db, "move_category_goals");
+    const qint64 now = m_clock.nowMs();
+    int moved = 0;
+    for (const QVariantMap& row : rows) {
+        Goal goal = Goal::fromMap(row);
+        const QStringList ids = goal.metricKey->split(u',', Qt::SkipEmptyParts);
+        if (!ids.contains(fromTypeId))
+            continue;
+        QStringList kept;
+        for (const QString& id : ids) {
+            const QString& measured = id == fromTypeId ? toTypeId : id;
+            if (!kept.contains(measured))
+                kept.append(measured);
+        }
+        goal.metricKey = kept.join(u',');
+        goal.updatedAt = QDateTime::fromMSecsSinceEpoch(now, Qt::UTC);
+        moved += updateGoal(goal);
+    }
+    writes.release();
+    return moved;
+}
+
 QString GoalDao::insertGoalRecord(const GoalRecord& record)
 {
     return rowWriter::insertNew(m_db, u"goal_records"_s, kRecordColumns, record.toMap(), m_clock.nowMs());

@@ -33,6 +33,10 @@ public:
     void updateGoalStreak(const QString& id, qint64 currentStreak, qint64 longestStreak,
                           const std::optional<QDateTime>& lastAchievedAt);
 
+    // Every live category goal that measures fromTypeId measures toTypeId in its place (once, when it already
+    // measured both). Returns how many goals changed.
+    int moveCategoryGoals(const QString& fromTypeId, const QString& toTypeId);
+
     QString insertGoalRecord(const GoalRecord& record); // under a new id
     int updateGoalRecord(const GoalRecord& record);
     // A live record dated within the local day [midnight, next midnight).

@@ -90,8 +90,11 @@ public:
     // Adds a type whose id is the label in lower case with blanks as "_"; throws when a live type has that id
     // (a deleted one comes back).
     void addUsageType(const QString& label, const QString& color, const std::optional<QString>& description = {});
-    // Soft-deletes the type and its assignments; its events fall back to "default".
+    // Soft-deletes the type and its assignments; its events, and the goals that measured it, fall back to
+    // "default".
     void deleteUsageType(const QString& id);
+    // The goals that measure a type measure the target instead (when its events move there before a deletion).
+    int moveCategoryGoals(const QString& fromTypeId, const QString& toTypeId);
     QHash<QString, QString> getAppCategoryMappings(); // from the table: "category:key" -> type id
     void setUsageTypeAssignment(const QString& category, const QString& key, const QString& typeId);
     void batchSetUsageTypeAssignments(const QList<UsageTypeAssignment>& assignments); // one transaction

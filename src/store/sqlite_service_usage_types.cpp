@@ -50,9 +50,15 @@ void SqliteService::deleteUsageType(const QString& id)
     d.usageTypes.deleteType(id);
     d.usageTypeAssignments.deleteAssignmentsByType(id);
     d.usageEvents.resetTypeToDefault(id);
+    d.goals.moveCategoryGoals(id, u"default"_s);
     d.sync.addSyncDeletion(u"usage_types"_s, id);
     deletion.release();
     m_cache.removeType(id);
+}
+
+int SqliteService::moveCategoryGoals(const QString& fromTypeId, const QString& toTypeId)
+{
+    return daos().goals.moveCategoryGoals(fromTypeId, toTypeId);
 }
 
 QHash<QString, QString> SqliteService::getAppCategoryMappings()

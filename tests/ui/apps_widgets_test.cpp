@@ -1,6 +1,7 @@
 #include "settings_widgets_fixture.h"
 
 #include "cloud/backend_task_runner.h"
+#include "core/change_bus.h"
 #include "ui/pages/settings/apps/app_management_section.h"
 #include "ui/pages/settings/apps/app_management_view.h"
 #include "ui/pages/settings/categories/category_screen.h"
@@ -123,9 +124,9 @@ TEST_F(AppsWidgets, CategoryMenuAsksAndWritesOnlyOnConfirm)
     // The menu lists the types; choosing one asks again.
     QToolButton* menuButton = toolButton(view->listContent(), u"categoryMenu"_s, u"code"_s);
     ASSERT_TRUE(menuButton);
-    menuButton->click();
-    QMenu* menu = view->findChild<QMenu*>();
+    QMenu* menu = menuButton->menu(); // screen readers see a menu button
     ASSERT_TRUE(menu);
+    menuButton->click();
     EXPECT_EQ(menu->actions().size(), view->data().usageTypes().size());
     menu->actions().at(1)->trigger();
     question = overlayContent<QWidget>();
@@ -170,6 +171,26 @@ TEST_F(AppsWidgets, PageAliasDialogRefusesBlankNames)
     EXPECT_EQ(store().getAliasByKey(u"app:code"_s), u"Editor"_s);
     EXPECT_EQ(toolButton(page->listContent(), u"aliasButton"_s, u"code"_s)->text(), u"Alias"_s);
     EXPECT_TRUE(page->listContent()->findChild<QLabel*>(u"aliasBadge"_s));
+}
+
+TEST_F(AppsWidgets, CardCountsFollowTheStoreWhileShown)
+{
+    use(u"code"_s, 600);
+    use(u"chat"_s, 600);
+    auto* card = new AppManagementSection(context(), [](QWidget*) {}, window.get());
+    window->show();
+    card->show();
+    settle();
+    EXPECT_EQ(card->summaryLabel()->text().toStdString(), "2 apps, 0 sites | 0 named, 0 categorized");
+
+    auto write = [](SqliteService& store) {
+        store.setUsageTypeAssignment(u"app"_s, u"code"_s, u"work"_s);
+        store.setAlias(u"app:chat"_s, u"Messenger"_s);
+    };
+    test::runTask(context().store().run(std::move(write)));
+    clock().advance(ChangeBus::kBatchDelayMs);
+    settle();
+    EXPECT_EQ(card->summaryLabel()->text().toStdString(), "2 apps, 0 sites | 1 named, 1 categorized");
 }
 
 TEST_F(AppsWidgets, CardOpensBothScreensByWidth)

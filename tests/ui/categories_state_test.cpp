@@ -90,15 +90,32 @@ TEST_F(CategoriesState, DeletingMovesRecordsToTheTargetOrToDefault)
     use(u"chess"_s, 600);
     execute(u"UPDATE usage_events SET type = 'games'"_s);
     store().setUsageTypeAssignment(u"app"_s, u"steam"_s, u"games"_s);
+    // Goals measuring the deleted category follow its records; others stay as they are.
+    const auto goal = [&](const QString& metricType, const QString& key) {
+        Goal g;
+        g.title = key;
+        g.metricType = metricType;
+        g.metricKey = key;
+        return store().insertGoal(g);
+    };
+    const QString gaming = goal(u"category"_s, u"games"_s);
+    const QString both = goal(u"category"_s, u"games,fun"_s);
+    const QString app = goal(u"app"_s, u"games"_s);
+    const auto measured = [&](const QString& id) { return store().getGoalById(id)->metricKey.value_or(QString()); };
     TrackingRulesState& rules = TrackingRulesState::of(context());
 
     runTask(rules.deleteUsageType(u"games"_s, u"fun"_s));
     EXPECT_FALSE(stored(u"games"_s));
     EXPECT_EQ(count(u"usage_events"_s, u"type = 'fun'"_s), 2);
     EXPECT_FALSE(store().getAppCategoryMappings().contains(u"app:steam"_s)); // assignments go, not moved
+    EXPECT_EQ(measured(gaming), u"fun"_s);
+    EXPECT_EQ(measured(both), u"fun"_s);
+    EXPECT_EQ(measured(app), u"games"_s);
 
     runTask(rules.deleteUsageType(u"fun"_s, u""_s)); // an empty target is none
     EXPECT_EQ(count(u"usage_events"_s, u"type = 'default'"_s), 2);
+    EXPECT_EQ(measured(gaming), u"default"_s);
+    EXPECT_EQ(measured(both), u"default"_s);
 }
 
 TEST_F(CategoriesState, ColoursAndRulesReloadAtOnceAfterALocalWrite)

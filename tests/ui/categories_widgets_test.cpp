@@ -94,8 +94,12 @@ TEST_F(CategoriesWidgets, EditorDeletesWithMigrationAndNeverOffersTheSyntheticDe
     ASSERT_TRUE(form->migrateBox());
     EXPECT_TRUE(form->migrateBox()->isChecked());
     EXPECT_FALSE(form->deleteButton()->isEnabled()); // no target yet
-    form->targetBox()->setCurrentIndex(0);           // the synthetic "default" is a target
+    // ...and it looks it: grey, not a paler red.
+    const auto fillOf = [&] { return QColor(form->deleteButton()->grab().toImage().pixel(6, 18)); };
+    EXPECT_LT(std::abs(fillOf().red() - fillOf().blue()), 20) << fillOf().name().toStdString();
+    form->targetBox()->setCurrentIndex(0); // the synthetic "default" is a target
     EXPECT_TRUE(form->deleteButton()->isEnabled());
+    EXPECT_GT(fillOf().red() - fillOf().blue(), 80) << fillOf().name().toStdString();
     form->deleteButton()->click();
     settle();
     EXPECT_FALSE(stored(victim.id));

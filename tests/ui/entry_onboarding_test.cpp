@@ -14,6 +14,7 @@
 #include "ui/pages/onboarding/scenario_step.h"
 #include "ui/providers/locale_notifier.h"
 #include "ui/providers/theme_mode_notifier.h"
+#include "ui/providers/user_profile_state.h"
 #include "ui/text/language_switcher.h"
 
 #include <QLabel>
@@ -42,12 +43,15 @@ protected:
         theme = std::make_unique<ThemeModeNotifier>(worker());
         waitForStoreJobs(); // the stored language and theme
         switcher = std::make_unique<LanguageSwitcher>(*locale, QStringList{u"en-US"_s});
-        page = std::make_unique<OnboardingPage>(OnboardingPage::Services{worker(), *locale, *theme, client.get(), clock()},
-                                                [this] { ++completions; });
+        profile = std::make_unique<UserProfileState>(*client);
+        page = std::make_unique<OnboardingPage>(
+            OnboardingPage::Services{worker(), *locale, *theme, client.get(), clock(), profile.get()},
+            [this] { ++completions; });
     }
     void TearDown() override
     {
         page.reset();
+        profile.reset();
         switcher.reset();
         theme.reset();
         locale.reset();
@@ -78,6 +82,7 @@ protected:
     std::unique_ptr<LocaleNotifier> locale;
     std::unique_ptr<ThemeModeNotifier> theme;
     std::unique_ptr<LanguageSwitcher> switcher;
+    std::unique_ptr<UserProfileState> profile;
     std::unique_ptr<OnboardingPage> page;
     int completions = 0;
 };
@@ -208,6 +213,21 @@ TEST_F(OnboardingTest, LanguageAndThemeApplyAtOnceAndAreStored)
     EXPECT_FALSE(prefs.themeButton(PreferencesStep::DarkTheme)->isChosen());
 }
 
+TEST_F(OnboardingTest, ScreenReadersNameTheFieldsAndTheBackArrowInTheCurrentLanguage)
+{
+    page->skipToAuth();
+    auth().chooseSignInButton()->click();
+    const auto names = [this] {
+        return QStringList{auth().emailField()->accessibleName(), auth().passwordField()->accessibleName(),
+                           page->backArrow()->accessibleName()};
+    };
+    EXPECT_EQ(names(), (QStringList{u"Email"_s, u"Password"_s, u"Back"_s}));
+
+    page->preferencesStep()->languageButton(PreferencesStep::ChineseLanguage)->click();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(names(), (QStringList{u"邮箱"_s, u"密码"_s, u"返回"_s}));
+}
+
 TEST_F(OnboardingTest, AFailingWriteShowsTheMessageAndLetsTheUserTryAgain)
 {
     execute(u"DROP TABLE app_settings"_s);
@@ -224,7 +244,7 @@ TEST_F(OnboardingTest, AFailingWriteShowsTheMessageAndLetsTheUserTryAgain)
     EXPECT_FALSE(page->failureMessage()->isHidden());
 }
 
-TEST_F(OnboardingTest, SignInNeedsNoConsentAndCompletes)
+TEST_F(OnboardingTest, SignInNeedsNoConsentAndCompletesSignedIn)
 {
     const QString id = server->createUser(u"ann@example.com"_s, u"secret!"_s);
     page->skipButton()->click();
@@ -238,6 +258,9 @@ TEST_F(OnboardingTest, SignInNeedsNoConsentAndCompletes)
     ASSERT_EQ(profiles.size(), 1);
     EXPECT_EQ(profiles.first().value("id").toString(), id);
     EXPECT_TRUE(store().getBoolSetting(u"onboarding_completed"_s, false));
+    // The account views show the user at once: the profile, read before its row existed, is read again.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return profile->state().hasValue() && profile->state().value()->has_value(); },
+                                5000));
 }
 
 TEST_F(OnboardingTest, SignUpAsksConsentThenWaitsAndCanStillBeSkipped)

@@ -18,6 +18,8 @@
 #include "ui/style/theme_colors.h"
 
 #include <QCoro/QCoroSignal>
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -188,6 +190,11 @@ TEST_F(HomePageTest, TheCalendarMovesToTheChosenDayAndCloses)
     ASSERT_NE(page->calendarPopup(), nullptr);
     auto* calendar = page->calendarPopup()->findChild<MiniCalendar*>();
     ASSERT_NE(calendar, nullptr);
+    // Screen readers find a named window whose focus is on the shown day.
+    QAccessibleInterface* popup = QAccessible::queryAccessibleInterface(page->calendarPopup());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->text(QAccessible::Name), u"Calendar"_s);
+    EXPECT_EQ(QApplication::focusWidget(), calendar->dayButton(page->state().heldData()->date.date().day()));
     calendar->dayButton(5)->click();
     settle();
     EXPECT_EQ(page->state().heldData()->date.date(), QDate(2026, 3, 5));

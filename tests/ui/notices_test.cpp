@@ -1,4 +1,5 @@
 #include "cloud/remote_config/remote_config_service.h"
+#include "core/json_file.h"
 #include "core/spawn.h"
 #include "entry_fixture.h"
 #include "language_guard.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,31 @@ TEST_F(NoticesTest, MadeNoticesComeFirstThenTheFilteredOnesAndADismissalLasts)
     notices->dismiss(u"news"_s);
     EXPECT_EQ(notices->state().value()->size(), 2);
     EXPECT_EQ(loadIds(), (QStringList{"_maintenance", "_forced_upgrade"}));
+}
+
+TEST_F(NoticesTest, OnlyAReadableMinimumAboveAReadableVersionForcesAnUpgrade)
+{
+    struct Case {
+        const char* appVersion;
+        std::optional<const char*> minimum; // nullopt: the key is absent
+        bool forced;
+    };
+    const Case cases[] = {{"1.0.0", std::nullopt, false}, {"0.9.9", std::nullopt, true},
+                          {"1.0.0", "", false},           {"1.0.0", "not a version", false},
+                          {"1.0.0", "2.x", false},        {"1.0.0", "v2.0.0", false},
+                          {"1.0.0", " 1.0.1 ", true},     {"1.0.0", "1.0.1", true},
+                          {"", "1.0.0", false},           {"unknown", "9.0.0", false}};
+    QTemporaryDir folder;
+    for (const Case& c : cases) {
+        QJsonObject cache;
+        if (c.minimum)
+            cache.insert(u"min_supported_version"_s, QJsonObject{{"value", QString::fromLatin1(*c.minimum)}});
+        ASSERT_TRUE(json_file::write(folder.filePath(RemoteConfigService::kCacheFileName), cache));
+        RemoteConfigService service(*client, folder.path());
+        service.loadFromCache();
+        const QList<Notice> made = NoticeController::synthesize(service, u"en"_s, QString::fromLatin1(c.appVersion));
+        EXPECT_EQ(!made.isEmpty(), c.forced) << c.appVersion << " against " << c.minimum.value_or("(absent)");
+    }
 }
 
 TEST_F(NoticesTest, BannerShowsAnnouncementsTipsAndMaintenanceAsPlainTextWithSafeActions)

@@ -92,6 +92,18 @@ TEST_F(SyncIdleStateTest, SignedOutOrWithoutServiceTheSwitchIsInert)
     EXPECT_FALSE(store().getBoolSetting(setting_keys::kCloudSyncEnabled, false));
 }
 
+TEST_F(SyncIdleStateTest, ASignOutThatClearedTheStoreTurnsTheSwitchOff)
+{
+    SyncIdleState state(worker(), nullptr, &syncFake());
+    test::runTask(state.setCloudSyncEnabled(true));
+    ASSERT_TRUE(state.isCloudSyncEnabled());
+
+    store().clearAllData(); // what logging out does before signing out
+    syncFake().setSignedIn(false);
+    settleStoreJobs();
+    EXPECT_FALSE(state.isCloudSyncEnabled());
+}
+
 TEST_F(SyncIdleStateTest, IntervalOutsideTheChoicesStaysStoredUntilOneIsPicked)
 {
     store().setIntSetting(setting_keys::kSyncInterval, 45);

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLabel>
+#include <QAccessible>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -361,6 +362,26 @@ TEST_F(TaskPageTest, TheTaskMenuEditsOnlyTheFieldsOfTheDialog)
     EXPECT_EQ(remove->deleteButton(), nullptr);
 }
 
+TEST_F(TaskPageTest, ScreenReadersAndTheKeyboardReachTheTaskMenu)
+{
+    show();
+    TaskTableRow* draft = row(u"Draft"_s);
+    EXPECT_EQ(draft->focusPolicy(), Qt::TabFocus);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(draft);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->text(QAccessible::Name), u"Draft"_s);
+    QAccessibleActionInterface* actions = node->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    auto* menu = draft->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[1]->text(), u"Delete"_s);
+    menu->close();
+}
+
 TEST_F(TaskPageTest, DeletingATaskThatWasLockedMeanwhileKeepsTheDialogOpen)
 {
     show();
@@ -515,7 +536,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DeletionCase{"moving_counts_every_task_whatever_the_filter", false, false, false, " Work ",
                      {u"This category has 2 active tasks"_s, u"(excluding 1 completed tasks)"_s,
-                      u"The \"General Work\" task will also be moved"_s, u"\u2022 Delete category \"Work\""_s,
+                      u"\u2022 Delete category \"Work\""_s,
                       u"\u2022 Move 3 tasks to \"Life\""_s},
                      "Category \"Work\" deleted", true},
         DeletionCase{"a_locked_task_refuses_deleting_them", false, false, true, "Work",
@@ -523,7 +544,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeletionCase{"the_last_category_with_open_tasks_is_refused", true, false, true, "Work", {}, "", false},
         DeletionCase{"the_last_category_with_completed_tasks_only_goes_with_them", true, true, true, "Work",
                      {u"This category has 0 active tasks"_s, u"(excluding 3 completed tasks)"_s,
-                      u"The \"General Work\" task will also be deleted"_s, u"\u2022 Delete 3 tasks"_s},
+                      u"\u2022 Delete 3 tasks"_s},
                      "Category \"Work\" deleted", true},
         DeletionCase{"cancelling_changes_nothing", false, false, false, nullptr, {}, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -550,6 +571,29 @@ TEST_F(TaskPageTest, TheFilterSheetMarksTheChosenChipAtOnce)
     completed->click(); // again: still the one marked
     EXPECT_TRUE(completed->isChecked());
     EXPECT_EQ(page->state().filter().state().status, u"completed"_s);
+}
+
+TEST_F(TaskPageTest, TheGeneralTaskIsMentionedOnlyWhileTheCategoryStillHasIt)
+{
+    const QString general = addTask({.title = u"General Work"_s, .parent = work});
+    show();
+    const auto mentioned = [&] {
+        page->actions().deleteCategory(*store().getTaskById(work));
+        settle();
+        auto* choice = openForm<DeleteCategoryChoiceForm>();
+        EXPECT_NE(choice, nullptr);
+        if (!choice)
+            return false;
+        bool found = false;
+        for (QLabel* label : choice->findChildren<QLabel*>())
+            found = found || label->text() == u"The \"General Work\" task will also be moved"_s;
+        Overlay::containing(choice)->dismiss();
+        settle();
+        return found;
+    };
+    EXPECT_TRUE(mentioned());
+    store().deleteTask(general);
+    EXPECT_FALSE(mentioned());
 }
 
 TEST_F(TaskPageTest, TheCategorySheetOfTheNarrowBarStartsTheDeletion)

@@ -105,6 +105,12 @@ int NoticeService::compareVersions(const QString& a, const QString& b)
     return 0;
 }
 
+bool NoticeService::isVersion(const QString& text)
+{
+    static const QRegularExpression dottedNumbers(u"^[0-9]+(\\.[0-9]+)*$"_s);
+    return dottedNumbers.match(text).hasMatch();
+}
+
 void NoticeService::loadDismissedState()
 {
     const auto read = json_file::read(stateFilePath());

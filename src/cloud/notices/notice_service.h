@@ -30,6 +30,8 @@ public:
     QList<Notice> filterForDevice(const QString& appVersion, const QList<Notice>& notices) const;
     // Compares the first three dotted parts as integers (a part that is not a plain number counts 0).
     static int compareVersions(const QString& a, const QString& b);
+    // Plain dotted numbers ("1", "1.5", "1.0.0"); empty or any other text is not a version.
+    static bool isVersion(const QString& text);
 
     void loadDismissedState();
     void dismiss(const QString& id);

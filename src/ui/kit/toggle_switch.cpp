@@ -19,10 +19,12 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
     const qreal radius = track.height() / 2;
     QColor on = palette().color(QPalette::Highlight);
-    QColor off = palette().color(QPalette::Mid);
+    // The muted text colour, faded: the off track stands out from the surface in both themes.
+    QColor off = palette().color(QPalette::PlaceholderText);
+    off.setAlphaF(0.4);
     if (!isEnabled()) {
         on.setAlphaF(0.4);
-        off.setAlphaF(0.4);
+        off.setAlphaF(0.16);
     }
     painter.setPen(hasFocus() ? QPen(on, 1) : Qt::NoPen);
     painter.setBrush(isChecked() ? on : off);

@@ -53,7 +53,11 @@ QList<Notice> NoticeController::synthesize(const RemoteConfigService& config, co
         maintenance.isDismissible = false;
         made.append(maintenance);
     }
-    if (NoticeService::compareVersions(appVersion, config.minSupportedVersion()) < 0) {
+    // Only two readable versions can lock the application: a configuration value that is empty or garbled
+    // (or a build without a version) never does, since there would be no way out of the dialog.
+    const QString minimum = config.minSupportedVersion().trimmed();
+    if (NoticeService::isVersion(appVersion) && NoticeService::isVersion(minimum)
+        && NoticeService::compareVersions(appVersion, minimum) < 0) {
         Notice upgrade;
         upgrade.id = kForcedUpgradeId;
         upgrade.type = NoticeType::forcedUpgrade;

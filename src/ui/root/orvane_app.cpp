@@ -144,7 +144,7 @@ QCoro::Task<> OrvaneApp::checkOnboarding()
         co_return;
     }
     m_onboarding = new OnboardingPage({m_context.store(), m_context.locale(), m_context.themeMode(),
-                                        m_context.backendClient(), m_context.clock()},
+                                        m_context.backendClient(), m_context.clock(), m_context.userProfile()},
                                        [this] {
                                            m_onboardingCompleted = true;
                                            showHome();

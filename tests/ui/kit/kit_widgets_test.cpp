@@ -5,6 +5,7 @@
 #include "ui/kit/divider.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/segmented_button.h"
+#include "ui/kit/toggle_switch.h"
 #include "ui/style/app_theme.h"
 
 #include <QApplication>
@@ -45,6 +46,25 @@ TEST(ThemeDividerTest, TakesTheDividerColourOfEachThemeAppliedAfterItWasMade)
         EXPECT_EQ(indentedImage.pixel(40, 0), divider);
         EXPECT_NE(indentedImage.pixel(4, 0), divider) << "the indent stays clear";
     }
+}
+
+TEST(ToggleSwitchTest, TheOffTrackStandsOutFromTheSurfaceInBothThemes)
+{
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*qApp, dark);
+        QWidget surface;
+        surface.setAutoFillBackground(true);
+        surface.resize(60, 30);
+        auto* toggle = new ToggleSwitch(&surface);
+        toggle->setGeometry(4, 4, 44, 24);
+        surface.show();
+        QApplication::processEvents();
+        const QImage image = surface.grab().toImage();
+        const int background = QColor(image.pixel(1, 1)).lightness();
+        const int track = QColor(image.pixel(4 + 40, 4 + 12)).lightness(); // right of the thumb
+        EXPECT_GT(std::abs(track - background), 40) << (dark ? "dark" : "light");
+    }
+    AppTheme::apply(*qApp, false);
 }
 
 TEST(ElidedLabelTest, AHugeTextIsShownAndHoveredFromABoundedPrefix)

@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/spawn.h"
 #include "ui/pages/auth/auth_texts.h"
+#include "ui/state/provider_base.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -15,8 +16,8 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 
-AuthFlow::AuthFlow(BackendClient* client, const Clock& clock, QObject* parent)
-    : QObject(parent), m_client(client), m_clock(clock), m_resumeTimer(clock.createTimer())
+AuthFlow::AuthFlow(BackendClient* client, const Clock& clock, ProviderBase* profile, QObject* parent)
+    : QObject(parent), m_client(client), m_profile(profile), m_clock(clock), m_resumeTimer(clock.createTimer())
 {
     m_resumeTimer->setSingleShot(true);
     m_resumeTimer->setCallback([this] {
@@ -128,8 +129,11 @@ QCoro::Task<> AuthFlow::complete()
     } catch (const std::exception& e) {
         qDebug().noquote() << "Failed to create profile:" << QString::fromUtf8(e.what());
     }
-    if (self)
-        emit authenticated(ensured);
+    if (!self)
+        co_return;
+    if (ensured && m_profile)
+        m_profile->invalidate();
+    emit authenticated(ensured);
 }
 
 void AuthFlow::setError(QString error)

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -12,6 +13,7 @@ namespace orvane {
 
 class BackendClient;
 class Clock;
+class ProviderBase;
 class Timer;
 
 // The sign-in and sign-up conversation behind the sign-in page and the first-run cloud step: validates the
@@ -19,11 +21,12 @@ class Timer;
 // prefixed message, shows the waiting state after a sign-up that needs the address confirmed, and, once a
 // signed-in session arrives (from the authentication state, or found on return to the foreground while
 // waiting), makes sure the user has a profile row and reports `authenticated` once. Without a client, or with
-// one that has no backend configured, it refuses every submission.
+// one that has no backend configured, it refuses every submission. The profile state (when given) loads again
+// once the row is ensured, so every view of the account shows the user signed in at once.
 class AuthFlow final : public QObject {
     Q_OBJECT
 public:
-    AuthFlow(BackendClient* client, const Clock& clock, QObject* parent = nullptr);
+    AuthFlow(BackendClient* client, const Clock& clock, ProviderBase* profile, QObject* parent = nullptr);
     ~AuthFlow() override;
 
     // Starts following the authentication state; the latest event comes at once, so a sign-in that already
@@ -58,6 +61,7 @@ private:
     void setError(QString error);
 
     BackendClient* m_client;
+    QPointer<ProviderBase> m_profile;
     const Clock& m_clock;
     std::unique_ptr<Timer> m_resumeTimer;
     AuthMode m_mode = AuthMode::SignIn;

@@ -1,7 +1,9 @@
 #include "ui/pages/auth/entry_style.h"
 
+#include "ui/pages/auth/auth_texts.h"
 #include "ui/style/theme_colors.h"
 
+#include <QEvent>
 #include <QToolButton>
 #include <QWidget>
 
@@ -18,6 +20,27 @@ QString rgba(QColor color, double opacity = 1.0)
              QString::number(color.alpha()));
 }
 
+// Shows an arrow; screen readers and the tooltip call it "Back" in the current language.
+class BackArrow final : public QToolButton {
+public:
+    explicit BackArrow(QWidget* parent) : QToolButton(parent) { name(); }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QToolButton::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange)
+            name();
+    }
+
+private:
+    void name()
+    {
+        setAccessibleName(t(authtext::kBack));
+        setToolTip(t(authtext::kBack));
+    }
+};
+
 } // namespace
 
 bool EntryStyle::isDark(const QWidget& widget)
@@ -27,7 +50,7 @@ bool EntryStyle::isDark(const QWidget& widget)
 
 QToolButton* EntryStyle::makeBackArrow(QWidget* parent)
 {
-    auto* arrow = new QToolButton(parent);
+    auto* arrow = new BackArrow(parent);
     arrow->setText(u"\u2190"_s);
     arrow->setProperty("buttonStyle", u"back"_s);
     arrow->setFixedSize(40, 40);

@@ -14,7 +14,7 @@ struct EntryStyle final {
 
     static void apply(QWidget& page);
     static bool isDark(const QWidget& widget);
-    // The round back arrow at the left of a page's header.
+    // The round back arrow at the left of a page's header, named "Back" in the current language.
     static QToolButton* makeBackArrow(QWidget* parent);
 };
 

@@ -6,13 +6,11 @@
 #include "ui/pages/auth/consent_row.h"
 #include "ui/pages/auth/entry_style.h"
 #include "ui/pages/auth/verification_waiting_view.h"
-#include "ui/state/provider_base.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,7 +25,7 @@ constexpr int kButtonHeight = 48;
 
 LoginPage::LoginPage(BackendClient* client, const Clock& clock, ProviderBase* profile, QWidget* parent)
     : QWidget(parent)
-    , m_flow(new AuthFlow(client, clock, this))
+    , m_flow(new AuthFlow(client, clock, profile, this))
     , m_backArrow(EntryStyle::makeBackArrow(this))
     , m_title(new QLabel(this))
     , m_views(new QStackedWidget(this))
@@ -69,12 +67,7 @@ LoginPage::LoginPage(BackendClient* client, const Clock& clock, ProviderBase* pr
     connect(m_createAccount, &QPushButton::clicked, this, [this] { submit(int(AuthMode::SignUp)); });
     connect(m_waiting, &VerificationWaitingView::backToLogin, m_flow, &AuthFlow::leaveWaiting);
     connect(m_flow, &AuthFlow::changed, this, &LoginPage::render);
-    QPointer<ProviderBase> profileState(profile);
-    connect(m_flow, &AuthFlow::authenticated, this, [this, profileState](bool profileEnsured) {
-        if (profileEnsured && profileState)
-            profileState->invalidate();
-        emit finished();
-    });
+    connect(m_flow, &AuthFlow::authenticated, this, &LoginPage::finished);
 
     EntryStyle::apply(*this);
     retranslate();
@@ -180,7 +173,6 @@ void LoginPage::changeEvent(QEvent* event)
 
 void LoginPage::retranslate()
 {
-    m_backArrow->setToolTip(t(authtext::kBack));
     m_emailLabel->setText(t(authtext::kEmail));
     m_passwordLabel->setText(t(authtext::kPassword));
     m_email->setPlaceholderText(t(authtext::kEmail));

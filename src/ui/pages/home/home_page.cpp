@@ -233,14 +233,20 @@ void HomePage::openCalendar()
     popup->setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(popup);
     layout->setContentsMargins(0, 0, 0, 0);
+    // A named window that takes the focus on the shown day, so that screen readers enter it and read the days.
+    popup->setWindowTitle(t(text::kCalendar));
+    popup->setAccessibleName(t(text::kCalendar));
     QPointer<QFrame> guard(popup);
-    layout->addWidget(new MiniCalendar(m_context.clock, data->date, [this, guard](const QDateTime& day) {
+    auto* calendar = new MiniCalendar(m_context.clock, data->date, [this, guard](const QDateTime& day) {
         spawn(m_state->updateDate(day), u"homeCalendarDay"_s);
         if (guard)
             guard->close();
-    }, popup));
+    }, popup);
+    layout->addWidget(calendar);
     popup->move(window()->mapToGlobal(QPoint(20, 100)));
     popup->show();
+    if (QPushButton* shownDay = calendar->dayButton(data->date.date().day()))
+        shownDay->setFocus(Qt::PopupFocusReason);
     m_calendar = popup;
 }
 

@@ -26,6 +26,7 @@ constexpr Bi kMinutesUnit{u"m", u"分"};
 constexpr Bi kDaysUnit{u"d", u"天"};
 constexpr Bi kPreviousDay{u"Previous day", u"前一天"};
 constexpr Bi kNextDay{u"Next day", u"后一天"};
+constexpr Bi kCalendar{u"Calendar", u"日历"};
 constexpr Bi kStopRunningTask{u"Stop", u"停止"};
 
 // Control panel

@@ -23,7 +23,6 @@ constexpr Bi kPrivacyPolicy{u"Privacy Policy", u"隐私协议"};
 constexpr Bi kTermsOfService{u"Terms of Service", u"用户协议"};
 constexpr Bi kNetworkError{u"Load failed, please check your network connection", u"加载失败，请检查网络连接"};
 constexpr Bi kRetry{u"Retry", u"重试"};
-constexpr Bi kBack{u"Back", u"返回"};
 
 enum BodyView { SpinnerView, ContentView, ErrorView };
 
@@ -194,7 +193,6 @@ void LegalPage::changeEvent(QEvent* event)
 
 void LegalPage::retranslate()
 {
-    m_back->setToolTip(t(kBack));
     m_errorText->setText(t(kNetworkError));
     m_retry->setText(t(kRetry));
     render();

@@ -30,10 +30,10 @@ QPushButton* makeButton(const char* style, QWidget* parent)
 
 } // namespace
 
-AuthStep::AuthStep(BackendClient* client, const Clock& clock, std::function<void()> onComplete,
-                   std::function<void()> onSkip, QWidget* parent)
+AuthStep::AuthStep(BackendClient* client, const Clock& clock, ProviderBase* profile,
+                   std::function<void()> onComplete, std::function<void()> onSkip, QWidget* parent)
     : QWidget(parent)
-    , m_flow(new AuthFlow(client, clock, this))
+    , m_flow(new AuthFlow(client, clock, profile, this))
     , m_title(new QLabel(this))
     , m_subtitle(new QLabel(this))
     , m_notConfigured(new QLabel)
@@ -211,7 +211,9 @@ void AuthStep::retranslate()
     m_chooseSignIn->setText(t(authtext::kSignIn));
     m_chooseCreate->setText(t(authtext::kCreateAccount));
     m_email->setPlaceholderText(t(authtext::kEmail));
+    m_email->setAccessibleName(t(authtext::kEmail));
     m_password->setPlaceholderText(t(authtext::kPassword));
+    m_password->setAccessibleName(t(authtext::kPassword));
     m_skip->setText(t(onboardingtext::kSkipForNow));
     m_waitingSkip->setText(t(onboardingtext::kSkipForNow));
     render();

@@ -14,6 +14,7 @@ class AuthFlow;
 class BackendClient;
 class BusyButton;
 class Clock;
+class ProviderBase;
 class ConsentRow;
 class VerificationWaitingView;
 
@@ -23,7 +24,7 @@ class VerificationWaitingView;
 class AuthStep final : public QWidget {
     Q_OBJECT
 public:
-    AuthStep(BackendClient* client, const Clock& clock, std::function<void()> onComplete,
+    AuthStep(BackendClient* client, const Clock& clock, ProviderBase* profile, std::function<void()> onComplete,
              std::function<void()> onSkip, QWidget* parent = nullptr);
 
     AuthFlow& flow() const { return *m_flow; }

@@ -55,7 +55,7 @@ OnboardingPage::OnboardingPage(Services services, std::function<void()> onComple
     , m_steps(new QStackedWidget(this))
     , m_preferences(new PreferencesStep(services.locale, services.theme))
     , m_scenarioStep(new ScenarioStep(m_scenario))
-    , m_auth(new AuthStep(services.client, services.clock, [this] { completeOnboarding(); },
+    , m_auth(new AuthStep(services.client, services.clock, services.profile, [this] { completeOnboarding(); },
                           [this] { completeOnboarding(); }))
     , m_failure(new QLabel(this))
     , m_next(new QPushButton(this))

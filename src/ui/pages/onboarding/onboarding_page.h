@@ -21,6 +21,7 @@ class Clock;
 class DatabaseWorker;
 class LocaleNotifier;
 class PreferencesStep;
+class ProviderBase;
 class ScenarioStep;
 class StepMarks;
 class ThemeModeNotifier;
@@ -37,6 +38,7 @@ public:
         ThemeModeNotifier& theme;
         BackendClient* client; // none: the cloud step says sign-in is unavailable
         const Clock& clock;
+        ProviderBase* profile = nullptr; // loads again after a sign-in here
     };
 
     OnboardingPage(Services services, std::function<void()> onComplete, QWidget* parent = nullptr);

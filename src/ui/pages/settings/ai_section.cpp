@@ -31,6 +31,7 @@ AiSection::AiSection(AppContext& context, PagePusher pushPage, QWidget* parent)
                   parent),
       m_context(context), m_pushPage(std::move(pushPage))
 {
+    refreshOn(context.changeBus(), {u"usage_types"_s});
     connect(button(t(kManageCategories)), &QPushButton::clicked, this, &AiSection::openManager);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/app_log_service.h"
 #include "core/clock.h"
+#include "core/spawn.h"
 #include "store/setting_keys.h"
 #include "store/database_worker.h"
 #include "tracking/idle_policy.h"
@@ -51,8 +52,9 @@ SyncIdleState::SyncIdleState(DatabaseWorker& store, UsageAggregator* aggregator,
                              QObject* parent)
     : QObject(parent), m_store(store), m_aggregator(aggregator), m_sync(sync)
 {
+    // A sign-in or sign-out may change what is stored (logging out clears every setting): read it again.
     if (m_sync)
-        connect(m_sync, &CloudSyncControl::availabilityChanged, this, &SyncIdleState::changed);
+        connect(m_sync, &CloudSyncControl::availabilityChanged, this, [this] { spawn(load(), u"syncIdle.reload"_s); });
 }
 
 QCoro::Task<> SyncIdleState::load()

@@ -43,7 +43,7 @@ struct ExemptCandidates {
 // The sync and idle preferences as the settings section shows and changes them. The two sync values go through
 // the sync service, which stores them; the switch shows what the store holds after the service's call, so a
 // refused or failed enable leaves it off. The idle values are written here and handed at once to the running
-// aggregator, so that the next tick applies them.
+// aggregator, so that the next tick applies them. Every sign-in or sign-out reads the values again.
 class SyncIdleState final : public QObject {
     Q_OBJECT
 public:

@@ -142,15 +142,17 @@ DeleteCategoryChoiceForm::DeleteCategoryChoiceForm(CategoryDeletion& deletion, Q
         });
         layout->addWidget(m_target);
     }
-    m_generalNote = plainLabel({}, body, u"color: %1;"_s.arg(taskui::rgba(c.onSurfaceVariant)));
-    auto* note = new QFrame(body);
-    note->setObjectName(u"generalNote"_s);
-    note->setStyleSheet(u"#generalNote { background-color: %1; border-radius: 8px; }"_s.arg(
-        taskui::rgba(taskui::withAlpha(c.onSurfaceVariant, 0.08))));
-    auto* noteLayout = new QHBoxLayout(note);
-    noteLayout->setContentsMargins(12, 10, 12, 10);
-    noteLayout->addWidget(m_generalNote);
-    layout->addWidget(note);
+    if (deletion.hasGeneralTask) {
+        m_generalNote = plainLabel({}, body, u"color: %1;"_s.arg(taskui::rgba(c.onSurfaceVariant)));
+        auto* note = new QFrame(body);
+        note->setObjectName(u"generalNote"_s);
+        note->setStyleSheet(u"#generalNote { background-color: %1; border-radius: 8px; }"_s.arg(
+            taskui::rgba(taskui::withAlpha(c.onSurfaceVariant, 0.08))));
+        auto* noteLayout = new QHBoxLayout(note);
+        noteLayout->setContentsMargins(12, 10, 12, 10);
+        noteLayout->addWidget(m_generalNote);
+        layout->addWidget(note);
+    }
     scroll->setWidget(body);
     scroll->setMinimumHeight(std::min(body->sizeHint().height() + 4, 420));
     content()->addWidget(scroll);
@@ -169,7 +171,8 @@ void DeleteCategoryChoiceForm::refresh()
 {
     if (m_target)
         m_target->setEnabled(!m_deletion.deleteTasks);
-    m_generalNote->setText(m_deletion.deleteTasks ? tasktext::generalAlsoDeleted(m_deletion.category.title)
+    if (m_generalNote)
+        m_generalNote->setText(m_deletion.deleteTasks ? tasktext::generalAlsoDeleted(m_deletion.category.title)
                                                   : tasktext::generalAlsoMoved(m_deletion.category.title));
 }
 
@@ -216,8 +219,10 @@ QCoro::Task<> runDeleteCategoryFlow(QPointer<QWidget> page, TaskPageState* state
     const QList<Tasks> tasks = co_await state->store().run(std::move(readTasks));
     if (!page)
         co_return;
-    for (const Tasks& task : tasks)
+    for (const Tasks& task : tasks) {
         ++(task.status == QLatin1String("completed") ? deletion.completedCount : deletion.openCount);
+        deletion.hasGeneralTask = deletion.hasGeneralTask || task.isGeneral();
+    }
     if (const auto& categories = state->categories().state().value()) {
         for (const Tasks& other : *categories)
             if (other.id != category.id)

@@ -49,6 +49,7 @@ struct CategoryDeletion {
     int openCount = 0;
     int completedCount = 0;
     QList<Tasks> others; // every other category, in list order
+    bool hasGeneralTask = false; // the category's own General task is still there
     bool deleteTasks = false;
     std::optional<QString> target;
 
@@ -73,7 +74,7 @@ private:
     QRadioButton* m_delete;
     QRadioButton* m_move = nullptr;
     QComboBox* m_target = nullptr;
-    QLabel* m_generalNote;
+    QLabel* m_generalNote = nullptr; // none when the category has no General task
     QPushButton* m_next;
 };
 

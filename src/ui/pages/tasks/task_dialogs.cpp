@@ -67,9 +67,14 @@ QPushButton* DialogForm::addButton(const QString& text, const QString& style, QC
     button->setAccessibleName(text);
     button->setCursor(Qt::PointingHandCursor);
     button->setProperty("buttonStyle", style);
-    if (fill.isValid())
+    if (fill.isValid()) {
+        // Disabled, the colour goes: a faded tint under white text would still read as a live button.
+        const ThemeColors& c = colors(*this);
         button->setStyleSheet(u"QPushButton { background-color: %1; color: white; border: none; border-radius: 18px;"
-                              " padding: 8px 24px; font-weight: 600; }"_s.arg(rgba(fill)));
+                              " padding: 8px 24px; font-weight: 600; }"
+                              " QPushButton:disabled { background-color: %2; color: %3; }"_s.arg(
+                                  rgba(fill), rgba(withAlpha(c.onSurface, 0.12)), rgba(withAlpha(c.onSurface, 0.38))));
+    }
     m_buttons->layout()->addWidget(button);
     return button;
 }

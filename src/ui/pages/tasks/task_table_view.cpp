@@ -1,5 +1,6 @@
 #include "ui/pages/tasks/task_table_view.h"
 
+#include "ui/kit/context_menu_access.h"
 #include "ui/kit/elided_label.h"
 #include "ui/pages/tasks/task_page_actions.h"
 #include "ui/pages/tasks/task_page_state.h"
@@ -77,6 +78,8 @@ TaskTableRow::TaskTableRow(const TaskSummary& summary, int position, TaskPageSta
     const bool completed = m_summary.isCompleted();
     setMouseTracking(true);
     setMinimumHeight(48);
+    offerContextMenu(*this); // Edit and Delete without a mouse
+    setAccessibleName(task.title);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 4, 16, 4);
     layout->setSpacing(0);
@@ -148,7 +151,7 @@ void TaskTableRow::paintEvent(QPaintEvent*)
 {
     const ThemeColors& c = taskui::colors(*this);
     QPainter painter(this);
-    if (m_hovered)
+    if (m_hovered || hasFocus())
         painter.fillRect(rect(), taskui::withAlpha(c.onSurfaceVariant, 0.12));
     else if (m_position % 2 == 0)
         painter.fillRect(rect(), taskui::withAlpha(c.onSurfaceVariant, 0.05));

@@ -30,6 +30,7 @@ AppManagementSection::AppManagementSection(AppContext& context, PagePusher pushP
                   parent),
       m_context(context), m_pushPage(std::move(pushPage))
 {
+    refreshOn(context.changeBus(), {u"slug_aliases"_s, u"app_usage_types"_s, u"usage_types"_s});
     connect(button(t({u"Manage Apps", u"管理应用"})), &QPushButton::clicked, this, &AppManagementSection::openCatalogue);
     connect(button(t({u"Categories", u"分类"})), &QPushButton::clicked, this, &AppManagementSection::openCategories);
 }

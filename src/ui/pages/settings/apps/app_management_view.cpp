@@ -155,9 +155,15 @@ QToolButton* AppManagementView::categoryMenu(const AppManagementItem& item, bool
 {
     QToolButton* chip = categoryChip(m_data.getTypeName(item.type), m_data.getTypeColor(item.type), small, parent);
     chip->setObjectName(u"categoryMenu"_s);
-    connect(chip, &QToolButton::clicked, this, [this, chip, item] {
-        auto* menu = new QMenu(this);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The chip owns its menu, so that screen readers announce a menu button and can open it; a click opens it
+    // too. The entries are made each time it opens.
+    auto* menu = new QMenu(chip);
+    menu->setAccessibleName(t({u"Switch Category", u"切换分类"}));
+    chip->setMenu(menu);
+    connect(chip, &QToolButton::clicked, menu,
+            [chip, menu] { menu->popup(chip->mapToGlobal(QPoint(0, chip->height() + 2))); });
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, item] {
+        menu->clear();
         for (const UsageType& type : m_data.usageTypes()) {
             QPixmap square(12, 12);
             square.fill(parseColor(type.color));
@@ -169,7 +175,6 @@ QToolButton* AppManagementView::categoryMenu(const AppManagementItem& item, bool
             if (type.id == item.type)
                 menu->setActiveAction(action);
         }
-        menu->popup(chip->mapToGlobal(QPoint(0, chip->height() + 2)));
     });
     return chip;
 }

@@ -210,7 +210,8 @@ QToolButton* categoryChip(const QString& name, const QColor& color, bool small, 
     chip->setLayoutDirection(Qt::RightToLeft); // the arrow after the name
     chip->setCursor(Qt::PointingHandCursor);
     chip->setStyleSheet(u"QToolButton { background: %1; color: %2; border: none; border-radius: 4px; padding: 3px 6px;"
-                        " font-size: %3px; font-weight: 600; }"_s
+                        " font-size: %3px; font-weight: 600; }"
+                        " QToolButton::menu-indicator { image: none; width: 0px; }"_s
                             .arg(rgba(withAlpha(color, 0.15)), rgba(color), QString::number(small ? 10 : 11)));
     return chip;
 }

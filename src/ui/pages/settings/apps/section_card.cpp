@@ -1,5 +1,6 @@
 #include "ui/pages/settings/apps/section_card.h"
 
+#include "core/change_bus.h"
 #include "core/spawn.h"
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/theme_colors.h"
@@ -65,6 +66,14 @@ void SectionCard::refreshSummary()
 {
     m_summary->setText(t({u"Loading...", u"加载中..."}));
     spawn(showSummary(++m_summaryGeneration), u"sectionSummary"_s);
+}
+
+void SectionCard::refreshOn(ChangeBus& bus, QSet<QString> tables)
+{
+    connect(&bus, &ChangeBus::tablesChanged, this, [this, tables = std::move(tables)](const QSet<QString>& changed) {
+        if (isVisible() && changed.intersects(tables))
+            refreshSummary(); // a hidden card computes it when shown
+    });
 }
 
 QCoro::Task<> SectionCard::showSummary(quint64 generation)

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QFrame>
+#include <QSet>
 
 #include <functional>
 
@@ -11,12 +12,17 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 
+namespace orvane {
+class ChangeBus;
+}
+
 namespace orvane::settings {
 
 // A settings section's card: an icon, a bold title over a summary line, and its buttons. From a window width of
 // 600 it is one row with the buttons at the right; below, the buttons share a row under the text. The summary
 // is computed each time the card is shown ("Loading..." until it arrives, and when it fails); only the latest
-// computation is shown.
+// computation is shown. A card told which tables its summary reads computes it again, while shown, whenever one
+// of them changes.
 class SectionCard : public QFrame {
     Q_OBJECT
 public:
@@ -31,6 +37,7 @@ public:
     QLabel* summaryLabel() const { return m_summary; }
     bool isWideLayout() const { return m_wide; }
     void refreshSummary();
+    void refreshOn(ChangeBus& bus, QSet<QString> tables);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -105,8 +105,10 @@ QCoro::Task<> TrackingRulesState::deleteUsageType(QString id, std::optional<QStr
     QPointer self(this);
     auto job = [id, target](SqliteService& store) {
         store.open();
-        if (target && !target->isEmpty())
+        if (target && !target->isEmpty()) {
             store.migrateType(*target, id);
+            store.moveCategoryGoals(id, *target);
+        }
         store.deleteUsageType(id);
     };
     co_await m_context.store().run(std::move(job));

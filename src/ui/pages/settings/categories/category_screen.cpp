@@ -367,7 +367,6 @@ DeleteCategoryForm::DeleteCategoryForm(TrackingRulesState& rules, const UsageTyp
     QPushButton* cancel = addButton(t({u"Cancel", u"取消"}), u"text"_s);
     connect(cancel, &QPushButton::clicked, this, [this] { close(); });
     m_delete = addButton(t({u"Delete", u"删除"}), u"filled"_s, kDanger);
-    m_delete->setStyleSheet(m_delete->styleSheet() + u" QPushButton:disabled { background-color: %1; }"_s.arg(rgba(withAlpha(kDanger, 0.35))));
     connect(m_delete, &QPushButton::clicked, this, [this] { run(); });
     refresh();
 }

@@ -30,6 +30,7 @@ LimitsSection::LimitsSection(AppContext& context, PagePusher pushPage, QWidget* 
       m_context(context), m_pushPage(std::move(pushPage))
 {
     setObjectName(u"sectionCard"_s);
+    refreshOn(context.changeBus(), {u"app_limits"_s});
     connect(button(t({u"Manage Rules", u"管理规则"})), &QPushButton::clicked, this, &LimitsSection::openLimits);
 }
 
