@@ -1,3 +1,4 @@
+#include "support/test_environment.h"
 #include "sync_fixture.h"
 
 
@@ -45,6 +46,7 @@ TEST_F(SyncTest, ARejectedSessionIsRefreshedOnceThenSignedOutKeepingLocalData)
     EXPECT_GT(callsAfterRefresh, 0); // one more sync with the refreshed session
     EXPECT_TRUE(device.sync->lastSyncError().has_value());
     EXPECT_TRUE(device.row(u"tasks"_s, u"id"_s, id).has_value()); // signed out as after a refused refresh
+    test::waitForSpawnedTasks(); // the session's revocation goes out before the client does
 }
 
 TEST_F(SyncTest, AnUnreachableBackendIsTriedAgainWithinSecondsOfItsReturn)

@@ -1,3 +1,4 @@
+#include "support/test_environment.h"
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend_fake_secret_store.h"
 #include "cloud/backend_task_runner.h"
@@ -305,6 +306,7 @@ TEST_F(OnboardingTest, EnterDuringARequestSendsNothingMore)
     EXPECT_EQ(auth().flow().mode(), AuthMode::SignUp);
     ASSERT_TRUE(QTest::qWaitFor([this] { return completions == 1; }, 5000));
     EXPECT_EQ(requestsTo(u"/auth/v1/token"_s), 1);
+    test::waitForSpawnedTasks(); // the profile reload after sign-in ends before the client goes
 }
 
 TEST_F(OnboardingTest, AFailurePrefixFollowsTheModeWhenItArrives)

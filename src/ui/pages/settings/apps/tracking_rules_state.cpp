@@ -29,8 +29,9 @@ TrackingRulesState& TrackingRulesState::of(AppContext& context)
 
 QCoro::Task<TrackingRulesData> TrackingRulesState::build()
 {
+    const QDateTime now = m_context.clock().now(); // read before waiting: the provider may be gone after
     const QList<UsageType> stored = co_await m_context.store().call(&SqliteService::getAllUsageTypes);
-    QList<UsageType> shown = settings::withDefaultType(stored, m_context.clock().now());
+    QList<UsageType> shown = settings::withDefaultType(stored, now);
     const bool synthetic = shown.size() != stored.size();
     co_return TrackingRulesData{std::move(shown), synthetic};
 }
