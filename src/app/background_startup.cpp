@@ -145,7 +145,7 @@ QCoro::Task<> BackgroundStartup::initialSyncOnLaunch()
 {
     QPointer self(this);
     AppLogService::logSync(u"User already logged in, starting sync and Realtime"_s);
-    co_await clockDelay(m_clock, 200ms);
+    co_await clockDelay(m_clock, 200ms, this);
     if (!self || !m_sync)
         co_return;
     try {

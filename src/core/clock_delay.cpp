@@ -12,7 +12,7 @@
 
 namespace orvane {
 
-QCoro::Task<> clockDelay(const Clock& clock, std::chrono::milliseconds wait)
+QCoro::Task<> clockDelay(const Clock& clock, std::chrono::milliseconds wait, const QObject* owner)
 {
     if (wait.count() <= 0) {
         QTimer yield;
@@ -28,6 +28,8 @@ QCoro::Task<> clockDelay(const Clock& clock, std::chrono::milliseconds wait)
     timer->setSingleShot(true);
     timer->setCallback([wakePtr] { wakePtr->fireLater(); });
     timer->start(wait);
+    if (owner)
+        QObject::connect(owner, &QObject::destroyed, wakePtr, [wakePtr] { wakePtr->fireLater(); });
     co_await qCoro(wakePtr, &WakeUp::fired);
 }
 

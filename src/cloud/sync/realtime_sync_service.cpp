@@ -166,7 +166,7 @@ QCoro::Task<> RealtimeSyncService::restartListening(bool reconnecting)
     co_await stopListening();
     if (!self)
         co_return;
-    co_await clockDelay(m_clock, kRestartPause);
+    co_await clockDelay(m_clock, kRestartPause, this);
     if (!self)
         co_return;
     co_await startListening(reconnecting);

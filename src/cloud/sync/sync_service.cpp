@@ -102,7 +102,7 @@ QCoro::Task<> SyncService::restartRealtimeAfterRefresh()
 {
     QPointer<SyncService> self(this);
     logSync(u"Auth: Token 已刷新，重启 Realtime 连接"_s);
-    co_await clockDelay(m_clock, kTokenRestartPause);
+    co_await clockDelay(m_clock, kTokenRestartPause, this);
     if (!self || !m_realtime->isListening())
         co_return;
     co_await runLoggedStep([this] { return m_realtime->restartListening(); }, u"Realtime 重启失败"_s,
