@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 namespace {
 
-const QString kColumns = u"device_id, category, key, app_name, type"_s;
+const QString kTotalsColumns = u"device_id, category, key, app_name, type"_s;
 
 // Rows counted in the totals: live, with a numeric start not before the epoch. The events' own range
 // conditions (start_time >= ? AND start_time < ?) leave out text and NULL starts the same way.
@@ -58,7 +58,7 @@ QString addRow(const QString& row)
             "IFNULL(%1.duration_seconds, 0), 1) ON CONFLICT (%4) DO UPDATE SET "
             "duration_seconds = duration_seconds + excluded.duration_seconds, "
             "event_count = event_count + 1;"_s
-        .arg(row, kColumns, dayOf(row), groupKey());
+        .arg(row, kTotalsColumns, dayOf(row), groupKey());
 }
 
 QString removeRow(const QString& row)
@@ -90,7 +90,7 @@ void appendRows(RowSource& source, const QString& table, const QString& bounds, 
 {
     if (!source.sql.isEmpty())
         source.sql += u" UNION ALL "_s;
-    source.sql += u"SELECT %1, duration_seconds FROM %2 WHERE %3"_s.arg(kColumns, table, bounds);
+    source.sql += u"SELECT %1, duration_seconds FROM %2 WHERE %3"_s.arg(kTotalsColumns, table, bounds);
     source.values.append(boundValues);
     if (!filter.sql().isEmpty()) {
         source.sql += u" AND "_s + filter.sql();
@@ -149,7 +149,7 @@ void UsageDayTotals::ensure(SQLite::Database& db)
         db.exec(u"INSERT INTO usage_day_totals (day, %1, duration_seconds, event_count) "
                  "SELECT %2, %1, SUM(IFNULL(duration_seconds, 0)), COUNT(*) FROM usage_events e "
                  "WHERE %3 GROUP BY 1, 2, 3, 4, 5, 6"_s
-                    .arg(kColumns, dayOf(u"e"_s), counted(u"e"_s))
+                    .arg(kTotalsColumns, dayOf(u"e"_s), counted(u"e"_s))
                     .toStdString());
     }
 }
