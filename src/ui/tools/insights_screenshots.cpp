@@ -130,10 +130,12 @@ bool renderInsightsPages(const QString& folder, const QString& tag)
             if (!empty)
                 fill(store, clock, zh);
         });
-        const struct { const char* name; int width; } sizes[] = {{"wide", 1280}, {"medium", 700}, {"narrow", 420}};
+        // "smallest": what the page gets in the smallest window (1000 × 700 less the rail and the title bar).
+        const struct { const char* name; int width; int height; } sizes[] = {
+            {"wide", 1280, 800}, {"smallest", 943, 660}, {"medium", 700, 800}, {"narrow", 420, 800}};
         for (const auto& size : sizes) {
             InsightsPage page(worker, clock, bus, DateTimePicker::standard());
-            page.resize(size.width, 800);
+            page.resize(size.width, size.height);
             page.show();
             settle(page);
             const QString base = u"%1/insights-%2%3-"_s.arg(folder, empty ? u"empty-"_s : QString(),
