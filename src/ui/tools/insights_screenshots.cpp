@@ -13,6 +13,7 @@
 #include "ui/tools/settable_clock.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -24,7 +25,10 @@ namespace {
 
 void settle(InsightsPage& page)
 {
-    for (int i = 0; i < 50 && page.state().isBusy(); ++i)
+    // A loaded machine may take seconds for a query: wait for it, not for a count of empty event loops.
+    QElapsedTimer waited;
+    waited.start();
+    while (page.state().isBusy() && waited.elapsed() < 10'000)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     for (int i = 0; i < 4; ++i)
         QApplication::processEvents();
