@@ -24,6 +24,8 @@ public:
     virtual QCoro::Task<> stopRealtimeSync() = 0;
     // Runs a sync every interval and then onTick, waiting for it before the next period.
     virtual void startPeriodicSync(int intervalSeconds, std::function<QCoro::Task<>()> onTick) = 0;
+    // While held nothing is exchanged with the backend; see SyncService::setHeldForAccountSwitch.
+    virtual void setHeldForAccountSwitch(bool held) = 0;
 };
 
 // The remote key/value configuration.

@@ -219,18 +219,27 @@ QCoro::Task<> BackgroundStartup::signedInAs(QString userId)
     if (switched) {
         AppLogService::logAuth(u"Account switched detected"_s, userId);
         // The local data may exist nowhere else (never uploaded, or the backend lost it): only the user may
-        // let it go.
+        // let it go. Until they answer, sync neither sends it to the new account nor merges that account's rows.
+        if (m_sync)
+            m_sync->setHeldForAccountSwitch(true);
         bool confirmed = false;
-        if (m_hooks.confirmAccountSwitch)
-            confirmed = co_await m_hooks.confirmAccountSwitch();
-        if (!self)
-            co_return;
-        if (!confirmed) {
-            co_await keepDataAndSignOut(previousUserId);
-            co_return;
+        try {
+            if (m_hooks.confirmAccountSwitch)
+                confirmed = co_await m_hooks.confirmAccountSwitch();
+        } catch (const std::exception& e) {
+            AppLogService::add(u"Account switch question failed"_s, u"auth"_s, {{u"error"_s, errorText(e)}});
         }
-        co_await clearLocalData(u"Old account data cleared, defaults reinitialized"_s, false);
         if (!self)
+            co_return;
+        if (!confirmed)
+            co_await keepDataAndSignOut(previousUserId);
+        else
+            co_await clearLocalData(u"Old account data cleared, defaults reinitialized"_s, false);
+        if (!self)
+            co_return;
+        if (m_sync)
+            m_sync->setHeldForAccountSwitch(false);
+        if (!confirmed)
             co_return;
     }
 

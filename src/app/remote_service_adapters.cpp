@@ -38,6 +38,7 @@ public:
     {
         m_sync.startPeriodicSync(intervalSeconds, std::move(onTick));
     }
+    void setHeldForAccountSwitch(bool held) override { m_sync.setHeldForAccountSwitch(held); }
 
 private:
     SyncService& m_sync;

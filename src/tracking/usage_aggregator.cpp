@@ -3,6 +3,7 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/platform_id.h"
+#include "core/text_limits.h"
 #include "platform/foreground_source.h"
 #include "platform/idle_source.h"
 #include "tracking/app_keys.h"
@@ -44,6 +45,18 @@ std::optional<QString> nonEmpty(const std::optional<QString>& text)
     if (text && !text->isEmpty())
         return text;
     return std::nullopt;
+}
+
+// Names and titles are whatever a process chose to call itself: cut before anything keys or keeps them, so
+// that a multi-megabyte title cannot bloat the events.
+ForegroundInfo bounded(ForegroundInfo info)
+{
+    for (std::optional<QString>* text : {&info.appName, &info.executablePath}) {
+        if (*text)
+            **text = text_limits::cut(**text, text_limits::kShort);
+    }
+    info.windowTitle = text_limits::cut(info.windowTitle, text_limits::kShort);
+    return info;
 }
 
 } // namespace
@@ -115,8 +128,10 @@ void UsageAggregator::tick()
         idle = seconds ? *seconds >= m_idlePolicy.thresholdSeconds : m_idleFlag;
     }
     std::optional<ForegroundInfo> sample;
-    if (!idle || !m_idlePolicy.exemptApps.isEmpty())
-        sample = m_foreground.sample();
+    if (!idle || !m_idlePolicy.exemptApps.isEmpty()) {
+        if (std::optional<ForegroundInfo> raw = m_foreground.sample())
+            sample = bounded(std::move(*raw));
+    }
     if (idle && sample
         && m_idlePolicy.exempts(pickAppKey(sample->appName, sample->executablePath, sample->windowTitle),
                                 sample->appName, sample->windowTitle))

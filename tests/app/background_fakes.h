@@ -71,6 +71,7 @@ public:
         m_calls << u"sync.realtime.stop"_s;
         co_return;
     }
+    void setHeldForAccountSwitch(bool held) override { m_calls << (held ? u"sync.hold"_s : u"sync.release"_s); }
     void startPeriodicSync(int intervalSeconds, std::function<QCoro::Task<>()> onTick) override
     {
         m_calls << u"sync.periodic:"_s + QString::number(intervalSeconds);

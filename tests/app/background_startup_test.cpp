@@ -203,6 +203,10 @@ TEST_F(BackgroundStartupTest, AnotherAccountClearsTheFormerDataOnlyOnceTheUserCo
     EXPECT_EQ(logLines(u"Account switched detected"_s).size(), 1);
     EXPECT_EQ(calls.count(u"hook.confirm_switch"_s), 1);
     EXPECT_EQ(usageRows(), 0);
+    // Sync waits for the answer and for the clearing.
+    ASSERT_TRUE(settle([this] { return calls.contains(u"sync.release"_s); }));
+    EXPECT_LT(calls.indexOf(u"sync.hold"_s), calls.indexOf(u"hook.confirm_switch"_s));
+    EXPECT_GT(calls.indexOf(u"sync.release"_s), calls.indexOf(u"hook.confirm_switch"_s));
 }
 
 TEST_F(BackgroundStartupTest, ADeclinedAccountSwitchKeepsTheDataAndSignsTheNewAccountOut)
@@ -215,6 +219,9 @@ TEST_F(BackgroundStartupTest, ADeclinedAccountSwitchKeepsTheDataAndSignsTheNewAc
     ASSERT_TRUE(settle([this] { return calls.contains(u"hook.session_expired"_s); }));
     EXPECT_EQ(calls.count(u"hook.confirm_switch"_s), 1);
     EXPECT_EQ(usageRows(), 1);
+    ASSERT_TRUE(settle([this] { return calls.contains(u"sync.release"_s); }));
+    EXPECT_LT(calls.indexOf(u"sync.hold"_s), calls.indexOf(u"hook.confirm_switch"_s));
+    EXPECT_GT(calls.indexOf(u"sync.release"_s), calls.indexOf(u"hook.confirm_switch"_s));
     EXPECT_TRUE(client->currentUserId().isEmpty());
     EXPECT_TRUE(logLines(u"Old account data cleared"_s).isEmpty());
 

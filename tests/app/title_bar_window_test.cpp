@@ -1,9 +1,15 @@
 #include "app/main_window.h"
+#include "cloud/backend/backend_client.h"
+#include "cloud/backend_fake_secret_store.h"
+#include "cloud/backend_task_runner.h"
 #include "app_context_fixture.h"
 #include "core/change_bus.h"
 #include "support/fake_sync_status.h"
+#include "support/standin/standin_server.h"
 #include "ui/kit/pill.h"
 #include "ui/language_guard.h"
+#include "ui/notices/remote_config_controller.h"
+#include "ui/notices/remote_features.h"
 #include "ui/pages/notifications/notifications_page.h"
 #include "ui/providers/theme_mode_notifier.h"
 #include "ui/root/app_context.h"
@@ -43,6 +49,9 @@ protected:
     void TearDown() override
     {
         window.reset();
+        context->setBackendClient(nullptr);
+        client.reset();
+        server.reset();
         AppContextTest::TearDown();
     }
 
@@ -55,6 +64,9 @@ protected:
     }
 
     test::LanguageGuard language{Language::English};
+    std::unique_ptr<test::StandinServer> server; // for the remote configuration, when a test needs it
+    test::FakeSecretStore secrets;
+    std::unique_ptr<BackendClient> client;
     std::unique_ptr<MainWindow> window;
     OrvaneApp* root = nullptr;
     FullAppBar* bar = nullptr;
@@ -161,6 +173,44 @@ TEST_F(TitleBarWindowTest, UpdateBadgeShowsTheVersionAndAsksForTheDialog)
     EXPECT_EQ(asked.first().first().value<UpdateInfo>().version, u"1.4.0"_s);
     context->setAvailableUpdate(std::nullopt);
     EXPECT_FALSE(bar->updateBadge()->isVisible());
+}
+
+// Without the start-up check's announcement (cleared by "Skip this version"), the badge shows what the remote
+// configuration offers now, and follows it when a refresh finds a newer version or none.
+TEST_F(TitleBarWindowTest, UpdateBadgeFollowsTheRemoteConfiguration)
+{
+    const QString runningVersion = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(u"1.4.0"_s);
+    server = std::make_unique<test::StandinServer>();
+    client = std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()), secrets,
+                                             clock());
+    test::runTask(client->initialize());
+    context->setBackendClient(client.get());
+    const auto offer = [&](const QString& version, const QString& url) {
+        server->insertRow(u"remote_config"_s, {{"id", "latest_version"}, {"key", "latest_version"}, {"value", version}});
+        server->insertRow(u"remote_config"_s, {{"id", "update_url_linux"}, {"key", "update_url_linux"}, {"value", url}});
+        test::runTask(root->remoteFeatures().config().refresh());
+    };
+    QSignalSpy asked(bar, &FullAppBar::updateRequested);
+
+    offer(u"1.5.0"_s, u"https://example.com/1.5.0"_s);
+    EXPECT_TRUE(bar->updateBadge()->isVisible());
+    EXPECT_EQ(bar->updateBadge()->text(), u"NEW v1.5.0"_s);
+    context->setAvailableUpdate(UpdateInfo{u"1.5.0"_s, u"https://example.com/1.5.0"_s});
+    context->setAvailableUpdate(std::nullopt); // skipped
+    EXPECT_TRUE(bar->updateBadge()->isVisible());
+
+    offer(u"1.6.0"_s, u"https://example.com/1.6.0"_s);
+    EXPECT_EQ(bar->updateBadge()->text(), u"NEW v1.6.0"_s);
+    QTest::mouseClick(bar->updateBadge(), Qt::LeftButton);
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_EQ(asked.first().first().value<UpdateInfo>().url, u"https://example.com/1.6.0"_s);
+
+    offer(u"1.4.0"_s, u"https://example.com/1.4.0"_s); // nothing newer any more
+    EXPECT_FALSE(bar->updateBadge()->isVisible());
+
+    test::waitForSpawnedTasks();
+    QCoreApplication::setApplicationVersion(runningVersion);
 }
 
 } // namespace

@@ -420,6 +420,41 @@ TEST_F(StandinAccessTest, UpsertMergesOnTheConflictColumnsAndStampsServerTime)
     EXPECT_EQ(server.rows(u"app_settings"_s).first()[u"value"_s].toString(), u"light"_s);
 }
 
+// Usage types are keyed by id and owner: every account has the default ones under the same fixed ids, while a
+// task's id stays unique across all users.
+TEST_F(StandinAccessTest, TwoAccountsEachHoldTheDefaultUsageTypeIds)
+{
+    const QString bobToken = signIn(u"bob@example.com"_s);
+    const auto type = [](const QString& owner, const QString& name) {
+        return json(QJsonObject{{u"id"_s, u"work"_s}, {u"user_id"_s, owner}, {u"name"_s, name}});
+    };
+    const QString upsert = u"/rest/v1/usage_types?on_conflict=id,user_id"_s;
+    const QByteArray merge = "resolution=merge-duplicates";
+    EXPECT_EQ(call("POST", upsert, type(bob, u"Work"_s), bobToken, {{"Prefer", merge}}).status, 201);
+    EXPECT_EQ(call("POST", upsert, type(alice, u"Work"_s), aliceToken, {{"Prefer", merge}}).status, 201);
+    EXPECT_EQ(call("POST", upsert, type(alice, u"Job"_s), aliceToken, {{"Prefer", merge}}).status, 201);
+    EXPECT_EQ(call("POST", u"/rest/v1/usage_types"_s, type(alice, u"Again"_s), aliceToken).status, 409);
+
+    // Through the batch exchange as well.
+    const QJsonObject bobsWork{{u"id"_s, u"work"_s}, {u"user_id"_s, bob}, {u"name"_s, u"Bob's work"_s}};
+    const QByteArray batch = json(QJsonObject{{u"upload"_s, QJsonObject{{u"usage_types"_s, QJsonArray{bobsWork}}}}});
+    const HttpResult exchanged = call("POST", u"/functions/v1/batch-sync"_s, batch, bobToken);
+    EXPECT_EQ(exchanged.status, 200);
+    EXPECT_TRUE(exchanged.json()[u"upload_results"_s][u"usage_types"_s][u"success"_s].toBool())
+        << exchanged.body.toStdString();
+
+    QStringList held;
+    for (const QJsonObject& row : server.rows(u"usage_types"_s))
+        held.append((row[u"user_id"_s].toString() == alice ? u"alice:"_s : u"bob:"_s) + row[u"name"_s].toString());
+    held.sort();
+    EXPECT_EQ(held, (QStringList{u"alice:Job"_s, u"bob:Bob's work"_s}));
+    EXPECT_EQ(ids(call("GET", u"/rest/v1/usage_types?select=id"_s, {}, aliceToken)), QStringList{u"work"_s});
+
+    const HttpResult takeover = call("POST", u"/rest/v1/tasks"_s,
+                                     json(QJsonObject{{u"id"_s, u"t-bob"_s}, {u"user_id"_s, alice}}), aliceToken);
+    EXPECT_EQ(takeover.status, 409) << "task ids stay unique across users";
+}
+
 TEST_F(StandinAccessTest, AFailedWriteLeavesNothingBehind)
 {
     const auto task = [&](const QString& id) {

@@ -132,6 +132,45 @@ TEST_F(SyncServiceTest, AnInstantSyncDueWhileAFullSyncRunsIsKeptAndRunsAfterIt)
     EXPECT_EQ(upsertedTables(*server), QStringList{u"tasks"_s}); // by the instant sync
 }
 
+// Another account signed in over local data that the user has not yet agreed to let go: until the answer,
+// nothing goes up to that account and nothing of it is merged, whether asked for then or already running;
+// released, what was asked runs.
+TEST_F(SyncServiceTest, WhileHeldForAnAccountSwitchNothingIsSentOrMergedUntilReleased)
+{
+    serverRow(u"tasks"_s, {{u"id"_s, u"t-remote"_s}, {u"title"_s, u"Theirs"_s}, {u"created_at"_s, 1}});
+    SyncDevice& device = addDevice();
+    device.sync->setupInstantSync();
+    device.addTask(u"Mine"_s);
+
+    // A full sync already on its way when the question opens.
+    server->setDelay(u"/functions/v1/batch-sync"_s, 200);
+    spawn(device.sync->syncBidirectionalIncremental(), u"test"_s);
+    ASSERT_TRUE(waitUntil([&] { return batchCalls(*server) == 1; }));
+    device.sync->setHeldForAccountSwitch(true);
+    settle(device);
+
+    // Asked for while held.
+    runTask(device.sync->syncBidirectionalIncremental());
+    runTask(device.sync->downloadChanges(u"tasks"_s));
+    clock.advance(SyncService::kInstantDebounce.count() + 100);
+    QCoreApplication::processEvents();
+    const QJsonObject pushed{{u"id"_s, u"t-pushed"_s}, {u"title"_s, u"By realtime"_s}, {u"created_at"_s, 2}};
+    EXPECT_ANY_THROW(runTask(device.sync->engine().applyServerChanges(u"tasks"_s, {pushed})));
+
+    EXPECT_EQ(server->rows(u"tasks"_s).size(), 1) << "the local task did not go up";
+    EXPECT_FALSE(device.row(u"tasks"_s, u"id"_s, u"t-remote"_s).has_value());
+    EXPECT_FALSE(device.row(u"tasks"_s, u"id"_s, u"t-pushed"_s).has_value());
+    EXPECT_FALSE(device.sync->lastSyncError().has_value()) << "a held sync is no failure";
+    EXPECT_FALSE(device.sync->isSyncInProgress());
+
+    device.sync->setHeldForAccountSwitch(false);
+    ASSERT_TRUE(waitUntil([&] {
+        return server->rows(u"tasks"_s).size() == 2 && device.row(u"tasks"_s, u"id"_s, u"t-remote"_s).has_value();
+    }));
+    settle(device);
+    EXPECT_FALSE(device.sync->lastSyncError().has_value());
+}
+
 TEST_F(SyncServiceTest, OneDebounceForEveryHookedTableUploadsTasksBeforeTheirSessions)
 {
     SyncDevice& device = addDevice();

@@ -1,3 +1,4 @@
+#include "core/text_limits.h"
 #include "support/fake_clock.h"
 #include "tracking/clocked_idle_source.h"
 #include "support/fake_platform.h"
@@ -322,6 +323,30 @@ TEST(UsageAggregator, EventCarriesDeviceAndPlatform)
     EXPECT_EQ(event.title, u"notes.txt"_s);
     EXPECT_FALSE(event.id.has_value());
     EXPECT_FALSE(event.isSynced);
+}
+
+// A window may call itself anything: a multi-megabyte name or title is cut where it enters.
+TEST(UsageAggregator, DesktopTextsAreBoundedWhereTheyEnter)
+{
+    const QString huge(5'000'000, u'x');
+    struct Case { const char* name; QString appName, title, path; };
+    const Case cases[] = {
+        {"title", u"editor"_s, huge, u"/usr/bin/editor"_s},
+        {"application name, keyed by it", huge, u"notes"_s, {}},
+        {"unreadable process, keyed by the title", {}, huge, {}},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        h.foreground.show(c.appName, c.title, c.path);
+        h.runTo(5);
+        h.aggregator.stop();
+        ASSERT_EQ(h.events.size(), 1u) << c.name;
+        const UsageEvent& event = h.events.front();
+        EXPECT_LE(event.key.size(), text_limits::kShort) << c.name;
+        EXPECT_LE(event.appName.value_or(QString()).size(), text_limits::kShort) << c.name;
+        EXPECT_LE(event.title.value_or(QString()).size(), text_limits::kShort) << c.name;
+        EXPECT_FALSE(event.key.isEmpty()) << c.name;
+    }
 }
 
 TEST(UsageAggregator, StartTwiceKeepsOneTimer)

@@ -2,6 +2,7 @@
 #include "language_guard.h"
 #include "support/fake_date_time_picker.h"
 #include "ui/components/generic_timeline.h"
+#include "ui/kit/segmented_button.h"
 #include "ui/pages/insights/day_insights_view.h"
 #include "ui/pages/insights/insights_page.h"
 #include "ui/pages/insights/insights_range.h"
@@ -299,6 +300,16 @@ TEST_F(InsightsPageTest, AFailedLoadOffersRetry)
     auto* retry = p.overview()->findChild<QPushButton*>(u"retryButton"_s);
     ASSERT_NE(retry, nullptr);
     EXPECT_EQ(retry->text(), u"Retry"_s);
+    // The header keeps nothing of the previous result: no scope, no date, no device choice, in either width.
+    for (const int width : {1280, 500}) {
+        p.resize(width, 800);
+        settlePage();
+        EXPECT_EQ(p.header()->findChild<SegmentedButton*>(), nullptr) << width;
+        EXPECT_EQ(p.header()->findChild<insightsui::DateNavigator*>(), nullptr) << width;
+        EXPECT_EQ(p.deviceChoice(), nullptr) << width;
+    }
+    p.resize(1280, 800);
+    settlePage();
     sql::execute(StoreInternals::database(store()), u"ALTER TABLE usage_events_away RENAME TO usage_events"_s);
     retry->click();
     settlePage();

@@ -242,8 +242,15 @@ QString SimpleSyncService::userKey() const
     return userId.isEmpty() ? m_userKey : userId;
 }
 
+void SimpleSyncService::requireNotHeld() const
+{
+    if (m_held)
+        throw std::runtime_error("sync held until the account switch is answered");
+}
+
 QString SimpleSyncService::requireUser() const
 {
+    requireNotHeld();
     const QString userId = m_backend.currentUserId();
     if (userId.isEmpty())
         throw std::runtime_error("用户未登录");
@@ -666,6 +673,7 @@ QCoro::Task<SimpleSyncService::ApplyResult> SimpleSyncService::applyRows(QString
     if (rows.isEmpty())
         co_return ApplyResult{};
     requireSyncedTable(table);
+    requireNotHeld();
     const MergeContext context{realtimeDelete, m_store.currentDeviceId().value_or(QString()), m_clock.nowMs()};
     auto job = [table, key = userKey(), rows = std::move(rows), context](SyncedTableStore& tables) {
         return mergePage(tables, table, key, rows, context);

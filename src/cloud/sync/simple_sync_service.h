@@ -64,6 +64,12 @@ public:
     // Keys this engine's checkpoints: the signed-in user's id, else the key given when it was built.
     QString userKey() const;
 
+    // Held while the local data may belong to another account than the signed-in one (the user has not yet
+    // said whether it may go): nothing is sent and nothing received is merged; a transfer that reaches either
+    // step fails.
+    void setHeld(bool held) { m_held = held; }
+    bool isHeld() const { return m_held; }
+
     // The full two-way sync through one "batch-sync" call; large tables go through the per-table path.
     QCoro::Task<> syncBidirectionalBatch(Progress progress);
     // The per-table full sync: every upload, then every download.
@@ -121,7 +127,8 @@ private:
         return m_store.run(std::move(job), ChangeOrigin::Remote);
     }
 
-    QString requireUser() const;
+    QString requireUser() const; // the signed-in user, while not held
+    void requireNotHeld() const;
     static void requireSyncedTable(const QString& table);
     QCoro::Task<std::optional<SyncCheckpoint>> checkpoint(const QString& table);
     // Moves the table's sync mark and the given side's mark forward to mark (never back); with onlyWhenAhead,
@@ -175,6 +182,7 @@ private:
     QString m_userKey;
     Tuning m_tuning;
     QList<TableFailure> m_failures;
+    bool m_held = false;
 };
 
 } // namespace orvane

@@ -141,10 +141,31 @@ void SyncService::report(const std::exception& error, const QString& context)
 
 // ---- exchanges: one at a time, requests kept ----
 
+void SyncService::setHeldForAccountSwitch(bool held)
+{
+    m_engine->setHeld(held);
+    if (held) {
+        logSync(u"账号切换待确认：同步暂停"_s);
+        return;
+    }
+    if (m_backend.currentUserId().isEmpty()) {
+        m_fullQueued = false;
+        m_instantQueued = false;
+        m_pendingTables.clear();
+        wakeFullSyncWaiters(true);
+        return;
+    }
+    runQueued();
+}
+
 QCoro::Task<> SyncService::syncBidirectionalIncremental()
 {
     if (m_maintenancePaused)
         co_return;
+    if (m_engine->isHeld()) {
+        m_fullQueued = true; // runs once the account switch is answered
+        co_return;
+    }
     if (m_syncInProgress)
         co_await awaitQueuedFullSync();
     else
@@ -199,7 +220,7 @@ QCoro::Task<> SyncService::runExchange(Exchange kind)
 
 void SyncService::runQueued()
 {
-    if (m_syncInProgress)
+    if (m_syncInProgress || m_engine->isHeld())
         return;
     if (m_fullQueued)
         spawn(runExchange(Exchange::Full), u"syncBidirectional"_s);
@@ -216,6 +237,7 @@ QCoro::Task<> SyncService::runFullSync()
     if (!self || !enabled)
         co_return;
     setProgress(0.0);
+    const std::optional<QString> errorBefore = m_lastError;
     m_engine->takeFailures(); // what a transfer or instant sync left is not this run's
     int batchStatus = 0;
     const auto reloadAssignments = [](SqliteService& store) { store.reloadAssignmentCache(); };
@@ -303,6 +325,13 @@ QCoro::Task<> SyncService::runFullSync()
     if (!self)
         co_return;
     setProgress(std::nullopt);
+    if (m_engine->isHeld()) {
+        // Stopped by an account switch that waits for its answer: no failure of the backend's, and it runs
+        // again once the hold ends.
+        setLastError(errorBefore);
+        m_fullQueued = true;
+        co_return;
+    }
     if (unreachable) {
         m_checkBackendData = true;
         scheduleRetry();
@@ -384,8 +413,8 @@ void SyncService::onInstantDebounceElapsed()
 {
     if (m_pendingTables.isEmpty())
         return;
-    if (m_syncInProgress) {
-        m_instantQueued = true; // taken up as soon as the running exchange ends
+    if (m_syncInProgress || m_engine->isHeld()) {
+        m_instantQueued = true; // taken up as soon as the running exchange ends or the hold is released
         logSync(u"即时同步排队：同步正在进行中"_s, m_pendingTables.size());
         return;
     }
@@ -591,7 +620,7 @@ QCoro::Task<> SyncService::handleAppResumed()
 template<typename Step>
 QCoro::Task<> SyncService::runTransfer(Step step)
 {
-    if (m_maintenancePaused || m_syncInProgress)
+    if (m_maintenancePaused || m_syncInProgress || m_engine->isHeld())
         co_return;
     QPointer<SyncService> self(this);
     m_syncInProgress = true;

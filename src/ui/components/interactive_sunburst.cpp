@@ -131,44 +131,58 @@ void InteractiveSunburst::paintEvent(QPaintEvent*)
         const auto [start, span] = SunburstLayout::qtArc(segment.startAngle, segment.sweepAngle);
         painter.drawArc(circle, start, span);
     }
-    paintCentre(painter, square, total);
+    paintCentre(painter, square);
     if (m_hover)
         paintTooltip(painter, square, total);
 }
 
-void InteractiveSunburst::paintCentre(QPainter& painter, const QRectF& square, qint64 total) const
+double InteractiveSunburst::centreTextWidth() const
 {
-    struct Line {
-        QString text;
-        QFont font;
-        QColor color;
+    const double holeRadius = chartRect().width() / 2 - 28; // inside the inner ring
+    return std::max(0.0, holeRadius * 2 * 0.9);
+}
+
+QList<InteractiveSunburst::CentreLine> InteractiveSunburst::centreLines() const
+{
+    const qint64 total = SunburstLayout::total(m_categories);
+    const double width = centreTextWidth();
+    QList<CentreLine> lines;
+    // On a small chart a line that does not fit at its size is made smaller, down to a floor, before it is cut.
+    const auto add = [&lines, width](const QString& text, QFont font, const QColor& color) {
+        constexpr int kSmallestPixels = 7;
+        while (font.pixelSize() > kSmallestPixels && QFontMetricsF(font).horizontalAdvance(text) > width)
+            font.setPixelSize(font.pixelSize() - 1);
+        lines.append({QFontMetricsF(font).elidedText(text, Qt::ElideRight, width), font, color});
     };
-    QList<Line> lines;
-    const double width = std::max(0.0, (square.width() / 2 - 28) * 2 * 0.8);
     if (m_hover) {
         const QFont labelFont = chartFont(11, true);
         if (const auto label = TextLines::layout(m_hover->label, labelFont, width, 2)) {
             for (const QString& text : label->lines)
                 lines.append({text, labelFont, m_hover->color});
         }
-        lines.append({SunburstLayout::shareText(m_hover->seconds, total), chartFont(10, false), kGrey});
-        lines.append({SunburstLayout::durationText(m_hover->seconds), chartFont(9, false), kGrey});
+        add(SunburstLayout::shareText(m_hover->seconds, total), chartFont(10, false), kGrey);
+        add(SunburstLayout::durationText(m_hover->seconds), chartFont(9, false), kGrey);
     } else {
-        lines.append({SunburstLayout::durationText(total), chartFont(14, true), palette().color(QPalette::WindowText)});
+        add(SunburstLayout::durationText(total), chartFont(14, true), palette().color(QPalette::WindowText));
         const QString subtitle = m_subtitleBuilder ? m_subtitleBuilder(static_cast<int>(m_categories.size())) : QString();
-        lines.append({subtitle, chartFont(10, false), kGrey});
+        add(subtitle, chartFont(10, false), kGrey);
     }
+    return lines;
+}
+
+void InteractiveSunburst::paintCentre(QPainter& painter, const QRectF& square) const
+{
+    const QList<CentreLine> lines = centreLines();
     double height = 0;
-    for (const Line& line : lines)
+    for (const CentreLine& line : lines)
         height += QFontMetricsF(line.font).height();
     double y = square.center().y() - height / 2;
-    for (const Line& line : lines) {
+    for (const CentreLine& line : lines) {
         const QFontMetricsF metrics(line.font);
         painter.setFont(line.font);
         painter.setPen(line.color);
-        const QString text = metrics.elidedText(line.text, Qt::ElideRight, width);
-        painter.drawText(QPointF(square.center().x() - metrics.horizontalAdvance(text) / 2, y + metrics.ascent()),
-                         text);
+        painter.drawText(QPointF(square.center().x() - metrics.horizontalAdvance(line.text) / 2, y + metrics.ascent()),
+                         line.text);
         y += metrics.height();
     }
 }

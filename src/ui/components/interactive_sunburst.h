@@ -35,6 +35,16 @@ public:
 
     QSize sizeHint() const override { return {280, 280}; }
 
+    // The centre's lines as painted, top to bottom: the total and the subtitle, or the hovered arc's label, share
+    // and duration. A line too wide for the ring's hole gets a smaller font before it is cut.
+    struct CentreLine {
+        QString text;
+        QFont font;
+        QColor color;
+    };
+    QList<CentreLine> centreLines() const;
+    double centreTextWidth() const; // the hole's width that the lines may take
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -45,7 +55,7 @@ protected:
 private:
     void hoverAt(const QPointF& widgetPos);
     void setHover(std::optional<HoverInfo> hover);
-    void paintCentre(QPainter& painter, const QRectF& square, qint64 total) const;
+    void paintCentre(QPainter& painter, const QRectF& square) const;
     void paintTooltip(QPainter& painter, const QRectF& square, qint64 total) const;
 
     QList<CategoryBreakdown> m_categories;

@@ -7,6 +7,7 @@
 #include "store/database_worker.h"
 #include "ui/notices/notice_controller.h"
 #include "ui/notices/notice_dialogs.h"
+#include "ui/notices/offered_update.h"
 #include "ui/notices/remote_config_controller.h"
 #include "ui/root/app_context.h"
 
@@ -112,18 +113,14 @@ QCoro::Task<> NoticeStartupStep::refresh()
 QCoro::Task<> NoticeStartupStep::checkOptionalUpdate()
 {
     try {
-        const RemoteConfigService* config = m_deps.config.service();
-        if (!config)
+        const std::optional<UpdateInfo> offered =
+            configuredUpdate(m_deps.config.service(), QCoreApplication::applicationVersion());
+        if (!offered)
             co_return;
-        const QString current = QCoreApplication::applicationVersion();
-        const QString latest = config->latestVersion();
-        if (NoticeService::compareVersions(current, latest) >= 0)
-            co_return;
-        const QString url = config->getUpdateUrl();
-        if (url.isEmpty())
-            co_return;
+        const QString latest = offered->version;
+        const QString url = offered->url;
         if (m_deps.setAvailableUpdate)
-            m_deps.setAvailableUpdate(UpdateInfo{latest, url});
+            m_deps.setAvailableUpdate(*offered);
         QPointer<NoticeStartupStep> self(this);
         auto readSkipped = [](SqliteService& store) { return store.getStringSetting(kSkippedVersionKey); };
         const QString skipped = co_await m_deps.store.run(std::move(readSkipped));

@@ -5,6 +5,9 @@
 #include "ui/kit/icon_button.h"
 #include "ui/kit/pill.h"
 #include "ui/kit/snack_bar.h"
+#include "ui/notices/offered_update.h"
+#include "ui/notices/remote_config_controller.h"
+#include "ui/notices/remote_features.h"
 #include "ui/pages/notifications/notifications_page.h"
 #include "ui/providers/theme_mode_notifier.h"
 #include "ui/shell/notification_bell.h"
@@ -90,8 +93,8 @@ FullAppBar::FullAppBar(AppContext& context, PagePusher pushPage, QWidget* parent
     badgeFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     m_badge->setFont(badgeFont);
     connect(m_badge, &Pill::clicked, this, [this] {
-        if (m_context.availableUpdate())
-            emit updateRequested(*m_context.availableUpdate());
+        if (m_shownUpdate)
+            emit updateRequested(*m_shownUpdate);
     });
     dragLayout->addWidget(logo);
     dragLayout->addSpacing(8);
@@ -135,6 +138,8 @@ FullAppBar::FullAppBar(AppContext& context, PagePusher pushPage, QWidget* parent
 
     connect(&context.themeMode(), &ThemeModeNotifier::changed, this, &FullAppBar::renderTheme);
     connect(&context, &AppContext::availableUpdateChanged, this, &FullAppBar::renderUpdate);
+    if (RemoteFeatures* features = context.remoteFeatures())
+        connect(&features->config(), &RemoteConfigController::changed, this, &FullAppBar::renderUpdate);
     connect(&context, &AppContext::syncStatusChanged, this, [this] { m_sync->setSource(m_context.syncStatus()); });
     m_sync->setSource(context.syncStatus());
     m_user->setProfileState(dynamic_cast<UserMenuButton::ProfileState*>(context.userProfile()));
@@ -171,10 +176,10 @@ void FullAppBar::renderTheme()
 
 void FullAppBar::renderUpdate()
 {
-    const std::optional<UpdateInfo>& update = m_context.availableUpdate();
-    m_badge->setVisible(update.has_value());
-    if (update)
-        m_badge->setText(u"NEW v"_s + update->version);
+    m_shownUpdate = offeredUpdate(m_context);
+    m_badge->setVisible(m_shownUpdate.has_value());
+    if (m_shownUpdate)
+        m_badge->setText(u"NEW v"_s + m_shownUpdate->version);
 }
 
 void FullAppBar::renderMaximized()

@@ -55,6 +55,7 @@ private:
     PagePusher m_pushPage;
     QWidget* m_window = nullptr;
     bool m_maximized = false;
+    std::optional<UpdateInfo> m_shownUpdate;
     Pill* m_badge;
     SyncStatusIcon* m_sync;
     NotificationBell* m_bell;

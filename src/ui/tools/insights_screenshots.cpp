@@ -13,6 +13,7 @@
 #include "ui/tools/settable_clock.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -24,7 +25,10 @@ namespace {
 
 void settle(InsightsPage& page)
 {
-    for (int i = 0; i < 50 && page.state().isBusy(); ++i)
+    // A loaded machine may take seconds for a query: wait for it, not for a count of empty event loops.
+    QElapsedTimer waited;
+    waited.start();
+    while (page.state().isBusy() && waited.elapsed() < 10'000)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     for (int i = 0; i < 4; ++i)
         QApplication::processEvents();
@@ -130,10 +134,12 @@ bool renderInsightsPages(const QString& folder, const QString& tag)
             if (!empty)
                 fill(store, clock, zh);
         });
-        const struct { const char* name; int width; } sizes[] = {{"wide", 1280}, {"medium", 700}, {"narrow", 420}};
+        // "smallest": what the page gets in the smallest window (1000 × 700 less the rail and the title bar).
+        const struct { const char* name; int width; int height; } sizes[] = {
+            {"wide", 1280, 800}, {"smallest", 943, 660}, {"medium", 700, 800}, {"narrow", 420, 800}};
         for (const auto& size : sizes) {
             InsightsPage page(worker, clock, bus, DateTimePicker::standard());
-            page.resize(size.width, 800);
+            page.resize(size.width, size.height);
             page.show();
             settle(page);
             const QString base = u"%1/insights-%2%3-"_s.arg(folder, empty ? u"empty-"_s : QString(),

@@ -46,18 +46,30 @@ QString valueKey(const QJsonValue& value)
     return value.isString() ? u's' + value.toString() : u'v' + standin::valueText(value);
 }
 
-// The row's values in the columns as one hash key; none when one is NULL, since NULL never equals anything
-// and so a row with a NULL key column never conflicts.
-std::optional<QString> conflictKey(const QJsonObject& row, const QStringList& columns)
+QString joinedKey(const QJsonObject& row, const QStringList& columns)
 {
     QStringList parts;
+    for (const QString& column : columns)
+        parts.append(valueKey(row.value(column)));
+    return parts.join(u'\x1f');
+}
+
+// The row's values in the columns as one hash key; none when one is NULL, since NULL never equals anything
+// and so a row with a NULL key column never conflicts. For the primary key's columns, the key of its index.
+std::optional<QString> conflictKey(const QJsonObject& row, const QStringList& columns)
+{
     for (const QString& column : columns) {
-        const QJsonValue value = row.value(column);
-        if (isNull(value))
+        if (isNull(row.value(column)))
             return std::nullopt;
-        parts.append(valueKey(value));
     }
-    return parts.join(u'\x1f'); // for the id alone, the key of the id index
+    return joinedKey(row, columns);
+}
+
+bool sameColumns(QStringList a, QStringList b)
+{
+    a.sort();
+    b.sort();
+    return a == b;
 }
 
 } // namespace
@@ -75,6 +87,21 @@ void TableStore::setPublicReadable(const QString& table, bool readable)
 QString TableStore::ownerColumn(const QString& table)
 {
     return table == u"profiles"_s ? kId : u"user_id"_s;
+}
+
+QStringList TableStore::primaryKey(const QString& table)
+{
+    if (table == u"usage_types"_s)
+        return {kId, u"user_id"_s};
+    return {kId};
+}
+
+TableStore::Table& TableStore::table(const QString& name)
+{
+    Table& table = m_tables[name];
+    if (table.key.isEmpty())
+        table.key = primaryKey(name);
+    return table;
 }
 
 bool TableStore::owns(const StandinCaller& caller, const QString& table, const QJsonObject& row) const
@@ -169,7 +196,7 @@ QList<QJsonObject> TableStore::selectByServerTime(const StandinCaller& caller, c
 template <typename Write>
 QList<QJsonObject> TableStore::write(const QString& name, Write write)
 {
-    Table& table = m_tables[name];
+    Table& table = this->table(name);
     const QList<QJsonObject> before = table.rows; // shared until the first change
     QList<RowChange> changes;
     QList<QJsonObject> written;
@@ -191,19 +218,19 @@ QList<QJsonObject> TableStore::write(const QString& name, Write write)
 QList<QJsonObject> TableStore::insert(const StandinCaller& caller, const QString& name, const QList<QJsonObject>& rows,
                                       OnConflict onConflict, QStringList conflictColumns)
 {
-    if (conflictColumns.isEmpty())
-        conflictColumns = {kId};
-    const bool onId = conflictColumns == QStringList{kId};
+    if (conflictColumns.isEmpty() || sameColumns(conflictColumns, primaryKey(name)))
+        conflictColumns = primaryKey(name);
+    const bool onPrimaryKey = conflictColumns == primaryKey(name);
     const qint64 stamp = nextStamp();
     return write(name, [&](Table& table, QList<RowChange>& changes) {
-        // Other conflict columns than the id get an index, kept between writes that use the same columns;
+        // Other conflict columns than the primary key get an index, kept between writes that use the same columns;
         // the first row of a key wins.
         const QString indexName = conflictColumns.join(u',');
         for (auto other = table.byConflictKey.begin(); other != table.byConflictKey.end();) {
             other = other.key() == indexName ? std::next(other) : table.byConflictKey.erase(other);
         }
         QHash<QString, qsizetype> unused;
-        const bool indexed = onConflict != OnConflict::Fail && !onId;
+        const bool indexed = onConflict != OnConflict::Fail && !onPrimaryKey;
         if (indexed && !table.byConflictKey.contains(indexName)) {
             QHash<QString, qsizetype>& built = table.byConflictKey[indexName];
             for (qsizetype i = 0; i < table.rows.size(); ++i) {
@@ -211,7 +238,7 @@ QList<QJsonObject> TableStore::insert(const StandinCaller& caller, const QString
                     built.insert(*key, i);
             }
         }
-        QHash<QString, qsizetype>& positionByKey = indexed ? table.byConflictKey[indexName] : unused;
+        QHash<QString, qsizetype>& byKey = indexed ? table.byConflictKey[indexName] : unused;
         QSet<qsizetype> touched;
         QList<QJsonObject> written;
         for (QJsonObject row : rows) {
@@ -219,7 +246,7 @@ QList<QJsonObject> TableStore::insert(const StandinCaller& caller, const QString
             qsizetype match = -1;
             const auto key = conflictKey(row, conflictColumns);
             if (onConflict != OnConflict::Fail && key)
-                match = (onId ? table.positionById : positionByKey).value(*key, -1);
+                match = (onPrimaryKey ? table.positionByKey : byKey).value(*key, -1);
             if (match >= 0) {
                 if (touched.contains(match))
                     throw StandinHttpError::table(400, u"21000"_s,
@@ -237,8 +264,8 @@ QList<QJsonObject> TableStore::insert(const StandinCaller& caller, const QString
             row.insert(kServerUpdatedAt, stamp);
             appendRow(name, table, row);
             const qsizetype position = table.rows.size() - 1;
-            if (!onId && key && !positionByKey.contains(*key))
-                positionByKey.insert(*key, position);
+            if (!onPrimaryKey && key && !byKey.contains(*key))
+                byKey.insert(*key, position);
             touched.insert(position);
             written.append(row);
             changes.append({name, RowChange::Type::Insert, row, {}});
@@ -296,17 +323,17 @@ QJsonObject TableStore::mergeRow(const StandinCaller& caller, const QString& nam
         merged.insert(it.key(), it.value());
     merged.insert(kServerUpdatedAt, stamp);
     checkWritable(caller, name, merged);
-    const QJsonValue oldId = existing.value(kId);
-    const QJsonValue newId = merged.value(kId);
-    if (isNull(newId))
+    if (isNull(merged.value(kId)))
         throw StandinHttpError::table(400, u"23502"_s,
                                       u"null value in column \"id\" of relation \"%1\" violates not-null "
                                       u"constraint"_s.arg(name));
-    if (newId != oldId) {
-        if (table.positionById.contains(valueKey(newId)))
+    const QString oldKey = keyOf(table, existing);
+    const QString newKey = keyOf(table, merged);
+    if (newKey != oldKey) {
+        if (table.positionByKey.contains(newKey))
             throw duplicateId(name);
-        table.positionById.remove(valueKey(oldId));
-        table.positionById.insert(valueKey(newId), index);
+        table.positionByKey.remove(oldKey);
+        table.positionByKey.insert(newKey, index);
     }
     table.rows[index] = merged;
     log.append({name, RowChange::Type::Update, merged, existing});
@@ -320,22 +347,27 @@ qint64 TableStore::nextStamp()
     return m_lastStamp;
 }
 
+QString TableStore::keyOf(const Table& table, const QJsonObject& row)
+{
+    return joinedKey(row, table.key);
+}
+
 void TableStore::appendRow(const QString& name, Table& table, const QJsonObject& row)
 {
-    const QString id = valueKey(row.value(kId));
-    if (table.positionById.contains(id))
+    const QString key = keyOf(table, row);
+    if (table.positionByKey.contains(key))
         throw duplicateId(name);
     table.rows.append(row);
-    table.positionById.insert(id, table.rows.size() - 1);
+    table.positionByKey.insert(key, table.rows.size() - 1);
 }
 
 void TableStore::reindex(Table& table)
 {
     table.byConflictKey.clear();
     table.byServerTime.reset();
-    table.positionById.clear();
+    table.positionByKey.clear();
     for (qsizetype i = 0; i < table.rows.size(); ++i)
-        table.positionById.insert(valueKey(table.rows[i].value(kId)), i);
+        table.positionByKey.insert(keyOf(table, table.rows[i]), i);
 }
 
 } // namespace orvane::test

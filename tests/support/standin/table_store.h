@@ -42,6 +42,9 @@ public:
     void setPublicReadable(const QString& table, bool readable);
     bool canRead(const StandinCaller& caller, const QString& table, const QJsonObject& row) const;
     static QString ownerColumn(const QString& table);
+    // The columns of the table's primary key: "id", except where the hosted backend keys rows by id and owner
+    // together, so that every user may hold a row with the same fixed id (the default usage types).
+    static QStringList primaryKey(const QString& table);
 
     QList<QJsonObject> rows(const QString& table) const;
     QStringList tableNames() const { return m_tables.keys(); }
@@ -61,13 +64,15 @@ public:
 
 private:
     struct Table {
+        QStringList key; // primaryKey() of its name
         QList<QJsonObject> rows;
-        QHash<QString, qsizetype> positionById;
+        QHash<QString, qsizetype> positionByKey; // by the primary key's values
         // Built on demand, dropped by every write: positions in (server_updated_at, id) order, and the positions
         // by the values of a set of conflict columns (keyed by the columns joined with ",").
         mutable std::optional<std::vector<qsizetype>> byServerTime;
         QHash<QString, QHash<QString, qsizetype>> byConflictKey;
     };
+    Table& table(const QString& name);
     // A walk of the rows in server-time order from the query's lower bound (a large table's download pages).
     QList<QJsonObject> selectByServerTime(const StandinCaller& caller, const QString& table, const Table& rows,
                                           const TableQuery& query) const;
@@ -81,6 +86,7 @@ private:
     QJsonObject mergeRow(const StandinCaller& caller, const QString& name, Table& table, qsizetype index,
                          const QJsonObject& changes, qint64 stamp, QList<RowChange>& log) const;
     qint64 nextStamp(); // the clock's time, but always after the previous write's
+    static QString keyOf(const Table& table, const QJsonObject& row);
     static void appendRow(const QString& name, Table& table, const QJsonObject& row);
     static void reindex(Table& table);
 

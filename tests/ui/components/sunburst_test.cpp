@@ -4,6 +4,7 @@
 #include "ui/language_guard.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -222,6 +223,36 @@ TEST_F(SunburstWidget, TapShowsDetailsForTwoSecondsAfterRelease)
     clock.advance(1);
     EXPECT_FALSE(chart.hoverInfo());
     EXPECT_FALSE(chart.grab().isNull());
+}
+
+// The insights cards of the smallest window leave the chart about 125 pixels: the total and the subtitle are
+// still shown whole, in both languages, each within the ring's hole; a large chart keeps the usual sizes.
+TEST(SunburstCentre, TheTotalAndSubtitleFitTheHoleOfASmallChart)
+{
+    test::FakeClock clock{test::localTime(2026, 3, 2, 9, 0)};
+    QList<CategoryBreakdown> seven;
+    for (int i = 0; i < 7; ++i)
+        seven.append(group(QString::number(i), i == 0 ? 7 * 3600 + 58 * 60 - 6 * 60 : 60));
+    for (const Language language : {Language::English, Language::Chinese}) {
+        test::LanguageGuard guard(language);
+        const bool zh = language == Language::Chinese;
+        InteractiveSunburst chart(clock, seven, u"none"_s, [zh](int n) {
+            return zh ? QString::number(n) + u" 类"_s : QString::number(n) + u" categories"_s;
+        });
+        for (const int side : {125, 280}) {
+            chart.resize(side, side);
+            const QList<InteractiveSunburst::CentreLine> lines = chart.centreLines();
+            ASSERT_EQ(lines.size(), 2);
+            EXPECT_EQ(lines[0].text, zh ? u"7时 58分"_s : u"7h 58m"_s) << side;
+            EXPECT_EQ(lines[1].text, zh ? u"7 类"_s : u"7 categories"_s) << side;
+            for (const InteractiveSunburst::CentreLine& line : lines)
+                EXPECT_LE(QFontMetricsF(line.font).horizontalAdvance(line.text), chart.centreTextWidth()) << side;
+            if (side == 280) {
+                EXPECT_EQ(lines[0].font.pixelSize(), 14);
+                EXPECT_EQ(lines[1].font.pixelSize(), 10);
+            }
+        }
+    }
 }
 
 TEST_F(SunburstWidget, EmptyDataShowsTheEmptyText)

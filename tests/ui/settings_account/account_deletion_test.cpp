@@ -4,6 +4,8 @@
 #include "ui/pages/settings/account/account_deletion_dialog.h"
 #include "ui/pages/settings/account/account_section.h"
 #include "ui/pages/settings/account/sub_page.h"
+#include "ui/pages/auth/login_page.h"
+#include "ui/pages/settings/settings_page.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,6 +120,41 @@ TEST_F(AccountDeletionTest, ALocalFailureAfterTheBackendDeletedTheAccountStillRe
     for (const StandinRequest& request : server->requests())
         deletions += request.path.endsWith(u"/delete-account"_s) ? 1 : 0;
     EXPECT_EQ(deletions, 1);
+}
+
+// In the settings page of a narrow window (the account section's own page, then "Account & Privacy" over it):
+// after the deletion the sign-in page takes the place of every page opened, and going back from it shows the
+// settings page itself.
+TEST_F(AccountDeletionTest, TheSignInPageReplacesTheDeletedAccountsPages)
+{
+    delete section;
+    QList<settings::SettingsSectionEntry> entries;
+    for (const settings::SettingsSectionEntry& entry : settings::settingsSectionEntries()) {
+        if (entry.id == u"account"_s)
+            entries.append(entry);
+    }
+    window.resize(500, 700);
+    auto* page = new settings::SettingsPage(app->context(), settings::SettingsServices{}, entries);
+    section = page;
+    window.layout()->addWidget(page);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(page->isWide());
+    page->openSectionPage(u"account"_s);
+    auto* account = page->topPage()->findChild<AccountSection*>();
+    ASSERT_NE(account, nullptr);
+    account->openAccountPrivacy();
+    child<QAbstractButton>(u"deleteAccount"_s, page->topPage())->click();
+    auto* dialog = overlayContent<AccountDeletionDialog>();
+    ASSERT_NE(dialog, nullptr);
+    child<QAbstractButton>(u"next"_s, dialog)->click();
+    dialog->confirmField()->setText(u"DELETE"_s);
+    dialog->confirmButton()->click();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<LoginPage*>(page->topPage()) != nullptr; }, 3000));
+    EXPECT_TRUE(client->currentUserId().isEmpty());
+    emit qobject_cast<LoginPage*>(page->topPage())->finished(); // its back arrow
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->topPage() == nullptr; }, 3000))
+        << page->topPage()->metaObject()->className();
 }
 
 } // namespace

@@ -155,7 +155,9 @@ void InsightsPage::renderHeader()
     }
     m_deviceChoice = nullptr;
     m_desktopHeader = width() > kNarrowUpTo;
-    const std::optional<InsightsData>& value = m_state->state().value();
+    // The scope, date and device places follow the shown result; an error shows none, so they stay empty.
+    const AsyncState<InsightsData>& state = m_state->state();
+    const InsightsData* value = state.hasError() || !state.value() ? nullptr : &*state.value();
     const ThemeColors& c = taskui::colors(*this);
 
     m_header = new QWidget(this);

@@ -53,7 +53,8 @@ SettingsPage::SettingsPage(AppContext& context, SettingsServices services, QList
     : QWidget(parent)
     , m_context(context)
     , m_services(std::move(services))
-    , m_host{context, m_services, [this](QWidget* page) { pushPage(page); }}
+    , m_host{context, m_services, [this](QWidget* page) { pushPage(page); },
+             [this](QWidget* page) { replacePages(page); }}
     , m_entries(std::move(entries))
     , m_stack(new QStackedWidget(this))
     , m_selectedId(m_entries.isEmpty() ? QString() : m_entries.first().id)
@@ -349,6 +350,16 @@ void SettingsPage::pushPage(QWidget* page)
         if (!m_closing && m_stack->count() > 0)
             m_stack->setCurrentIndex(m_stack->count() - 1);
     });
+}
+
+void SettingsPage::replacePages(QWidget* page)
+{
+    while (QWidget* pushed = topPage()) {
+        m_stack->removeWidget(pushed);
+        pushed->hide();
+        pushed->deleteLater();
+    }
+    pushPage(page);
 }
 
 QWidget* SettingsPage::topPage() const

@@ -48,6 +48,8 @@ public:
     QWidget* topPage() const; // the page pushed last, or none
 
     void pushPage(QWidget* page);
+    // Closes every pushed page (and the narrow layout's section page), then shows the page over the settings.
+    void replacePages(QWidget* page);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -40,7 +40,8 @@ QList<SettingsSectionEntry> settingsSectionEntries()
     return {
         {u"account"_s, tx::kAccount, {std::nullopt, icon_path::kPerson}, QColor(0x21, 0x96, 0xF3), tx::kAccountSubtitle,
          [](SectionHost& host) -> QWidget* {
-             return new AccountSection(host.context, AccountSectionServices{.openPage = host.pushPage});
+             return new AccountSection(host.context, AccountSectionServices{.openPage = host.pushPage,
+                                                                            .replacePages = host.replacePages});
          }},
         {u"appearance"_s, tx::kAppearance, {std::nullopt, icon_path::kPalette}, QColor(0x9C, 0x27, 0xB0),
          tx::kAppearanceSubtitle,

@@ -39,6 +39,7 @@ struct SectionHost {
     AppContext& context;
     SettingsServices& services;
     PagePusher pushPage;
+    PagePusher replacePages; // shows a page in place of every page pushed over the settings page
 
     DateTimePicker& picker() const; // the given one, else the kit's standard picker
 };

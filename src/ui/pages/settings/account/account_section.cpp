@@ -112,7 +112,7 @@ void AccountSection::render()
         login->setAccessibleName(login->text());
         login->setProperty("buttonStyle", u"filled"_s);
         login->setIcon(QIcon(renderIconPath(account_icons::kLogin, Qt::white, 18, devicePixelRatioF())));
-        connect(login, &QPushButton::clicked, this, &AccountSection::openLogin);
+        connect(login, &QPushButton::clicked, this, [this] { openLogin(); });
         layout->addWidget(login, 0, Qt::AlignCenter);
         break;
     }
@@ -296,22 +296,23 @@ void AccountSection::deleteAccount()
         if (!self || !deleted)
             return;
         // Nothing of the account remains to go back to: its pages close and the sign-in page opens.
-        if (self->m_privacyPage)
+        if (self->m_privacyPage && !self->m_services.replacePages)
             emit self->m_privacyPage->backRequested();
-        self->openLogin();
+        self->openLogin(true);
     });
 }
 
-void AccountSection::openLogin()
+void AccountSection::openLogin(bool replacingPages)
 {
     if (m_services.openLogin) {
         m_services.openLogin();
         return;
     }
     auto* page = new LoginPage(m_context.backendClient(), m_context.clock(), m_context.userProfile());
-    if (m_services.openPage) {
+    const PageOpener& opener = replacingPages && m_services.replacePages ? m_services.replacePages : m_services.openPage;
+    if (opener) {
         connect(page, &LoginPage::finished, page, &QObject::deleteLater);
-        m_services.openPage(page);
+        opener(page);
         return;
     }
     Overlay* overlay = Overlay::open(this, page, {.kind = Overlay::Kind::Sheet, .maxWidth = 1200, .minHeight = 0.9});

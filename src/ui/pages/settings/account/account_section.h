@@ -21,6 +21,7 @@ class LogoutDialog;
 // What the account section works with besides the app context. Everything empty has a working default.
 struct AccountSectionServices {
     PageOpener openPage{};               // full pages (sub-page, legal texts, export); empty: sheets
+    PageOpener replacePages{};           // a full page in place of every one opened; empty: openPage
     std::function<void()> openLogin{};   // the sign-in page; empty: a LoginPage through openPage
     EditProfileDialog::ImagePicker pickImage{};
     AccountDeletionDialog::Deleter deleteAccount{}; // empty: the backend's account deletion
@@ -48,7 +49,9 @@ public:
     void openAccountPrivacy();
     void openLegal(bool privacyPolicy);
     void deleteAccount();
-    void openLogin();
+    // The sign-in page; after the account was deleted it replaces every page opened over the settings, so
+    // that going back never returns to the deleted account's pages.
+    void openLogin(bool replacingPages = false);
     void openExport();
 
     static constexpr int kWideFrom = 601;
