@@ -16,6 +16,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -111,6 +113,28 @@ TEST_F(ReportsTest, ReportsArrivingBySyncAreListedOtherTablesReadNothing)
     waitForStoreJobs();
     EXPECT_EQ(loaded.count(), 1);
     EXPECT_EQ(ids(content.reports(u"daily"_s)), QStringList{u"d1"_s});
+}
+
+TEST_F(ReportsTest, AReloadKeepsTheListsScrollPosition)
+{
+    for (int day = 1; day <= 25; ++day)
+        addReport(u"d%1"_s.arg(day), u"daily"_s, QDate(2026, 2, day));
+    ReportsContent& content = openContent();
+    auto* scroll = content.findChild<QWidget*>(u"reportList"_s)->parentWidget()->parentWidget();
+    QScrollBar* bar = qobject_cast<QScrollArea*>(scroll)->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 300);
+    bar->setValue(300);
+
+    QSignalSpy loaded(&content, &ReportsContent::reportsLoaded);
+    addReport(u"d26"_s, u"daily"_s, QDate(2026, 2, 26));
+    bus().notifyTable(u"ai_reports"_s);
+    clock().advance(ChangeBus::kBatchDelayMs);
+    waitForStoreJobs();
+    ASSERT_EQ(loaded.count(), 1);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    auto* again = qobject_cast<QScrollArea*>(content.findChild<QWidget*>(u"reportList"_s)->parentWidget()->parentWidget());
+    EXPECT_EQ(again->verticalScrollBar()->value(), 300);
 }
 
 struct SubtitleCase {

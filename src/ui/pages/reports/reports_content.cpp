@@ -28,8 +28,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -212,6 +214,11 @@ void ReportsContent::rebuildLists()
         }
     }
     m_cards.clear();
+    QList<int> offsets; // each list's scroll position, given back once the new list is laid out
+    for (int i = 0; i < m_pages->count(); ++i) {
+        auto* scroll = qobject_cast<QScrollArea*>(m_pages->widget(i));
+        offsets.append(scroll ? scroll->verticalScrollBar()->value() : 0);
+    }
     while (m_pages->count() > 0) {
         QWidget* page = m_pages->widget(0);
         m_pages->removeWidget(page);
@@ -220,6 +227,11 @@ void ReportsContent::rebuildLists()
     for (const QString& type : reportTypes())
         m_pages->addWidget(buildList(type));
     m_pages->setCurrentIndex(m_tabs->currentIndex());
+    for (int i = 0; i < offsets.size() && i < m_pages->count(); ++i) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(m_pages->widget(i)); scroll && offsets[i] > 0) {
+            QTimer::singleShot(0, scroll, [scroll, offset = offsets[i]] { scroll->verticalScrollBar()->setValue(offset); });
+        }
+    }
     for (const QList<ReportCard*>& cards : std::as_const(m_cards)) {
         for (ReportCard* card : cards)
             card->setExpanded(expanded.contains(card->report().id));
