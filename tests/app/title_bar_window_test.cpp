@@ -149,6 +149,26 @@ TEST_F(TitleBarWindowTest, ThemeToggleFlipsTheModeAndItsTooltip)
     EXPECT_EQ(toggle->toolTip(), u"Dark"_s);
 }
 
+TEST_F(TitleBarWindowTest, TooltipsAndNamesFollowALanguageChange)
+{
+    test::FakeSyncStatus status;
+    status.setProgress(0.2);
+    context->setSyncStatus(&status);
+    auto* toggle = bar->findChild<QToolButton*>(u"themeToggle"_s);
+    context->themeMode().setThemeMode(ThemeMode::Dark);
+    ASSERT_EQ(toggle->toolTip(), u"Light"_s);
+
+    test::LanguageGuard chinese(Language::Chinese);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(bar, &change);
+    EXPECT_EQ(toggle->toolTip(), u"浅色"_s);
+    EXPECT_EQ(bar->findChild<NotificationBell*>()->toolTip(), u"通知"_s);
+    EXPECT_EQ(bar->syncIcon()->toolTip(), u"正在同步中..."_s);
+    EXPECT_EQ(bar->findChild<UserMenuButton*>()->accessibleName(), u"用户"_s);
+    EXPECT_EQ(bar->findChild<QAbstractButton*>(u"windowClose"_s)->accessibleName(), u"关闭"_s);
+    context->setSyncStatus(nullptr);
+}
+
 TEST_F(TitleBarWindowTest, SyncIndicatorFollowsTheStatusSetLater)
 {
     test::FakeSyncStatus status;

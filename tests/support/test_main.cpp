@@ -1,4 +1,5 @@
 #include "support/test_environment.h"
+#include "ui/kit/accessible_click.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(u"Orvane"_s);
     QApplication::setApplicationName(u"Orvane"_s);
+    orvane::installClickingButtonAccessibility(); // as the app does
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -2,6 +2,10 @@
 #include "ui/shell/adaptive_shell.h"
 #include "ui/shell/app_shell.h"
 #include "ui/shell/placeholder_page.h"
+#include "ui/kit/accessible_click.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 
 #include <QApplication>
 #include <QLabel>
@@ -60,6 +64,25 @@ TEST(AppShell, EachTapShowsThatDestinationAndRecordsItsPageView)
         }
         EXPECT_EQ(pageViews, (QStringList{u"tasks"_s, u"insights"_s, u"goals"_s, u"settings"_s, u"home"_s}));
         EXPECT_EQ(titles, (QStringList{u"Tasks"_s, u"Insights"_s, u"Goals"_s, u"Settings"_s, u"Home"_s}));
+    }
+}
+
+TEST(AppShell, EachDestinationOpensThroughItsAccessibleActionWithOnlyItselfMarked)
+{
+    installClickingButtonAccessibility();
+    for (const int width : {1200, 600}) {
+        AppShell shell;
+        showAtWidth(shell, width);
+        for (int index : {2, 4, 0}) {
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(destinationButton(shell, index));
+            ASSERT_TRUE(node && node->actionInterface());
+            const QStringList actions = node->actionInterface()->actionNames();
+            ASSERT_FALSE(actions.isEmpty());
+            node->actionInterface()->doAction(actions.first());
+            EXPECT_EQ(shell.selectedIndex(), index) << width;
+            for (int other = 0; other < 5; ++other)
+                EXPECT_EQ(destinationButton(shell, other)->isChecked(), other == index) << width << " " << other;
+        }
     }
 }
 

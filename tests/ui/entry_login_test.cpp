@@ -162,6 +162,23 @@ TEST_F(LoginPageTest, TickedConsentBoxShowsATickMark)
     EXPECT_GT(tickPixels(), 12) << "the ticked box is a plain filled square";
 }
 
+TEST_F(LoginPageTest, CreateAccountShowsWholeBelowSignInWithItsGap)
+{
+    for (const Language language : {Language::English, Language::Chinese}) {
+        test::LanguageGuard guard(language);
+        LoginPage shown(client.get(), clock, &profile);
+        shown.resize(1000, 700);
+        shown.show();
+        QCoreApplication::processEvents();
+        const QRect signIn = shown.signInButton()->geometry();
+        QWidget* create = shown.findChild<QPushButton*>(u"createAccountButton"_s);
+        const QRect account = create->geometry();
+        EXPECT_GE(account.top() - signIn.bottom() - 1, 6) << "gap";
+        EXPECT_GE(account.height(), 48);
+        EXPECT_TRUE(create->parentWidget()->rect().contains(account)) << "cut by its form";
+    }
+}
+
 TEST_F(LoginPageTest, BackendFailuresKeepTheFormAndShowThePrefixedMessage)
 {
     server->createUser(u"ann@example.com"_s, u"right secret"_s);

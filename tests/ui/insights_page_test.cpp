@@ -318,9 +318,9 @@ TEST_F(InsightsPageTest, AFailedLoadOffersRetry)
     EXPECT_EQ(p.state().state().value()->selectedDate, localTime(2026, 3, 9, 9));
 }
 
-// The application's style sheet is set while the page is open (a theme switch): the page rebuilds its reports
-// tab, and the widgets it drops must outlive the application's pass over every widget.
-TEST_F(InsightsPageTest, AThemeSwitchRebuildsTheReportsTabSafely)
+// The application's style sheet is set while the page is open (a theme switch): the reports tab stays, so a
+// generation under way in it keeps its spinner and its result.
+TEST_F(InsightsPageTest, AThemeSwitchKeepsTheReportsTab)
 {
     InsightsPage withReports(worker(), clock(), bus(), picker, [] {
         auto* view = new QWidget;
@@ -337,7 +337,7 @@ TEST_F(InsightsPageTest, AThemeSwitchRebuildsTheReportsTabSafely)
     AppTheme::apply(*qApp, false);
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
-    EXPECT_TRUE(before.isNull()); // the old tab is gone, a new one took its place
+    EXPECT_FALSE(before.isNull());
     int reportButtons = 0;
     for (QPushButton* button : withReports.findChildren<QPushButton*>())
         reportButtons += button->text().startsWith(u"report "_s);

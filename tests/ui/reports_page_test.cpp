@@ -2,16 +2,22 @@
 
 #include "core/change_bus.h"
 #include "language_guard.h"
+#include "support/fake_date_time_picker.h"
+#include "ui/pages/insights/insights_page.h"
+#include "ui/style/app_theme.h"
 #include "ui/kit/icon_button.h"
 #include "ui/pages/legal/safe_markdown_view.h"
 #include "ui/pages/reports/report_card.h"
 #include "ui/pages/reports/reports_page.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -109,6 +115,28 @@ TEST_F(ReportsTest, ReportsArrivingBySyncAreListedOtherTablesReadNothing)
     EXPECT_EQ(ids(content.reports(u"daily"_s)), QStringList{u"d1"_s});
 }
 
+TEST_F(ReportsTest, AReloadKeepsTheListsScrollPosition)
+{
+    for (int day = 1; day <= 25; ++day)
+        addReport(u"d%1"_s.arg(day), u"daily"_s, QDate(2026, 2, day));
+    ReportsContent& content = openContent();
+    auto* scroll = content.findChild<QWidget*>(u"reportList"_s)->parentWidget()->parentWidget();
+    QScrollBar* bar = qobject_cast<QScrollArea*>(scroll)->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 300);
+    bar->setValue(300);
+
+    QSignalSpy loaded(&content, &ReportsContent::reportsLoaded);
+    addReport(u"d26"_s, u"daily"_s, QDate(2026, 2, 26));
+    bus().notifyTable(u"ai_reports"_s);
+    clock().advance(ChangeBus::kBatchDelayMs);
+    waitForStoreJobs();
+    ASSERT_EQ(loaded.count(), 1);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    auto* again = qobject_cast<QScrollArea*>(content.findChild<QWidget*>(u"reportList"_s)->parentWidget()->parentWidget());
+    EXPECT_EQ(again->verticalScrollBar()->value(), 300);
+}
+
 struct SubtitleCase {
     const char* name;
     QJsonObject highlights;
@@ -162,6 +190,47 @@ TEST_F(ReportsTest, TodaysReportIsAskedForWithTodaysDateAndTheListsFollow)
     EXPECT_EQ(ids(content.reports(u"daily"_s)), QStringList{u"today"_s});
     EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(button->accessibleName(), u"Generate Today's Report"_s);
+}
+
+TEST_F(ReportsTest, AThemeOrLanguageSwitchKeepsTheTabAndAGenerationUnderWay)
+{
+    addReport(u"w1"_s, u"weekly"_s, QDate(2026, 3, 2), u"Week"_s);
+    server->setDelay(u"/functions/v1/generate-reports"_s, 300);
+    test::FakeDateTimePicker picker;
+    QPointer<ReportsContent> content;
+    host = std::make_unique<QWidget>();
+    auto* page = new InsightsPage(worker(), clock(), bus(), picker, [&] {
+        content = new ReportsContent(app->context(), {.opener = &opener});
+        return content.data();
+    }, host.get());
+    page->resize(900, 700);
+    host->resize(900, 700);
+    host->show();
+    page->setCurrentTab(1);
+    ASSERT_TRUE(waitUntil([&] { return content && !content->isLoading(); }));
+    ReportsContent* shown = content;
+    content->tabBar()->setCurrentIndex(1);
+    content->cards(u"weekly"_s).first()->setExpanded(true);
+    QTest::mouseClick(content->generateButton(), Qt::LeftButton);
+    ASSERT_TRUE(content->isGenerating(ReportsContent::kTodayMark));
+
+    AppTheme::apply(*qApp, true);
+    test::LanguageGuard chinese(Language::Chinese);
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(page, &change);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(content.data(), shown) << "the view was rebuilt";
+    EXPECT_TRUE(content->isGenerating(ReportsContent::kTodayMark));
+    EXPECT_EQ(content->generateButton()->accessibleName(), u"正在生成..."_s);
+    EXPECT_EQ(content->tabBar()->currentIndex(), 1);
+    EXPECT_EQ(content->tabBar()->tabText(0), u"日报"_s);
+    EXPECT_TRUE(content->cards(u"weekly"_s).first()->isExpanded());
+
+    addReport(u"today"_s, u"daily"_s, QDate(2026, 3, 10), u"Today"_s);
+    ASSERT_TRUE(waitUntil([&] { return !content->isGenerating(ReportsContent::kTodayMark); }));
+    waitForStoreJobs();
+    EXPECT_EQ(ids(content->reports(u"daily"_s)), QStringList{u"today"_s}) << "the result is shown";
+    AppTheme::apply(*qApp, false);
 }
 
 TEST_F(ReportsTest, RegeneratingSendsTheListsTypeAndADateOnlyForDailyReports)

@@ -9,6 +9,7 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/pages/settings/ai_section.h"
 #include "ui/pages/settings/appearance_section.h"
+#include "ui/pages/settings/apps/section_card.h"
 #include "ui/pages/settings/categories/category_screen.h"
 #include "ui/pages/settings/data/data_details_page.h"
 #include "ui/providers/locale_notifier.h"
@@ -173,6 +174,20 @@ TEST_F(SettingsPageTest, ShellTabShowsThePageRelabelledOnALanguageChange)
     QEvent change(QEvent::LanguageChange);
     QApplication::sendEvent(page, &change);
     EXPECT_EQ(page->tocEntry(u"appearance"_s)->text(), u"外观"_s);
+
+    // The section cards relabel in place.
+    QStringList shown;
+    for (auto* card : page->findChildren<settings::SectionCard*>()) {
+        for (auto* label : card->findChildren<QLabel*>())
+            shown << label->text();
+        for (auto* button : card->findChildren<QPushButton*>())
+            shown << button->text() << button->accessibleName();
+    }
+    for (const QString& english : {u"Limits"_s, u"Manage Rules"_s, u"App Management"_s, u"Manage Apps"_s,
+                                   u"Categories"_s, u"Category Management"_s, u"Manage Categories"_s})
+        EXPECT_FALSE(shown.contains(english)) << english.toStdString();
+    for (const QString& chinese : {u"使用限制"_s, u"管理规则"_s, u"应用管理"_s, u"管理应用"_s, u"分类管理"_s})
+        EXPECT_TRUE(shown.contains(chinese)) << chinese.toStdString();
 }
 
 TEST_F(SettingsPageTest, CloudSwitchIsDisabledWhileSignedOutAndFollowsTheStore)

@@ -20,10 +20,32 @@ namespace {
 constexpr int kMargin = 24;
 constexpr int kHandleHeight = 20;
 
+// The card under the content; a draggable sheet's card draws its handle in the strip above the content.
+class OverlayCard final : public QWidget {
+public:
+    OverlayCard(bool handle, QWidget* parent) : QWidget(parent), m_handle(handle) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!m_handle)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ThemeColors::of(AppStyle::isDark(*this)).outline);
+        painter.drawRoundedRect(QRectF(width() / 2.0 - 16, 8, 32, 4), 2, 2);
+    }
+
+private:
+    bool m_handle;
+};
+
 } // namespace
 
 Overlay::Overlay(QWidget* window, QWidget* content, Options options)
-    : QWidget(window), m_content(content), m_card(new QWidget(this)), m_done(new detail::OverlayDone), m_options(options)
+    : QWidget(window), m_content(content),
+      m_card(new OverlayCard(options.kind == Kind::Sheet && options.draggable, this)), m_done(new detail::OverlayDone), m_options(options)
 {
     setObjectName(u"overlay"_s);
     setFocusPolicy(Qt::StrongFocus);
@@ -158,13 +180,6 @@ void Overlay::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, 0x80));
-    if (m_options.kind == Kind::Sheet && m_options.draggable) {
-        const QRect handle = handleRect();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ThemeColors::of(AppStyle::isDark(*this)).outline);
-        painter.drawRoundedRect(QRectF(handle.center().x() - 16, handle.top() + 8, 32, 4), 2, 2);
-    }
 }
 
 void Overlay::mousePressEvent(QMouseEvent* event)

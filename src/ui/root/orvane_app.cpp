@@ -9,6 +9,7 @@
 #include "store/database_worker.h"
 #include "tracking/app_limit_enforcer.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
+#include "ui/kit/accessible_click.h"
 #include "ui/kit/url_opener.h"
 #include "ui/notices/notice_banner.h"
 #include "ui/notices/remote_features.h"
@@ -67,6 +68,7 @@ OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
     , m_languageSwitcher(new LanguageSwitcher(context.locale(), QLocale::system().uiLanguages(), this))
     , m_remote(new RemoteFeatures(context, [this] { return window(); }, [this] { realExit(); }, this))
 {
+    installClickingButtonAccessibility();
     context.setRemoteFeatures(m_remote);
     context.confirmAccountSwitch = [self = QPointer<QWidget>(this), app = &context] {
         return orvane::confirmAccountSwitch(self, app);

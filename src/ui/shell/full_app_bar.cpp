@@ -114,12 +114,10 @@ FullAppBar::FullAppBar(AppContext& context, PagePusher pushPage, QWidget* parent
     divider->setObjectName(u"verticalDivider"_s);
     divider->setAttribute(Qt::WA_StyledBackground);
     divider->setFixedSize(1, 20);
-    auto* minimize = new WindowCaptionButton(IconName::WindowMinimize, [this] { window()->showMinimized(); }, false, this);
-    minimize->setAccessibleName(t(text::kMinimize));
+    m_minimize = new WindowCaptionButton(IconName::WindowMinimize, [this] { window()->showMinimized(); }, false, this);
     m_maximize = new WindowCaptionButton(IconName::WindowMaximize, [this] { toggleMaximized(); }, false, this);
-    auto* close = new WindowCaptionButton(IconName::WindowClose, [this] { window()->close(); }, true, this);
-    close->setObjectName(u"windowClose"_s);
-    close->setAccessibleName(t(text::kCloseWindow));
+    m_close = new WindowCaptionButton(IconName::WindowClose, [this] { window()->close(); }, true, this);
+    m_close->setObjectName(u"windowClose"_s);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 1);
@@ -132,9 +130,9 @@ FullAppBar::FullAppBar(AppContext& context, PagePusher pushPage, QWidget* parent
     layout->addSpacing(8);
     layout->addWidget(divider);
     layout->addSpacing(4);
-    layout->addWidget(minimize);
+    layout->addWidget(m_minimize);
     layout->addWidget(m_maximize);
-    layout->addWidget(close);
+    layout->addWidget(m_close);
 
     connect(&context.themeMode(), &ThemeModeNotifier::changed, this, &FullAppBar::renderTheme);
     connect(&context, &AppContext::availableUpdateChanged, this, &FullAppBar::renderUpdate);
@@ -143,9 +141,8 @@ FullAppBar::FullAppBar(AppContext& context, PagePusher pushPage, QWidget* parent
     connect(&context, &AppContext::syncStatusChanged, this, [this] { m_sync->setSource(m_context.syncStatus()); });
     m_sync->setSource(context.syncStatus());
     m_user->setProfileState(dynamic_cast<UserMenuButton::ProfileState*>(context.userProfile()));
-    renderTheme();
+    renderTexts();
     renderUpdate();
-    renderMaximized();
 }
 
 QCoro::Task<> FullAppBar::toggleTheme()
@@ -172,6 +169,22 @@ void FullAppBar::renderTheme()
     const bool dark = m_context.themeMode().mode() == ThemeMode::Dark;
     m_theme->setIconName(dark ? IconName::LightMode : IconName::DarkMode);
     m_theme->setToolTipText(t(dark ? text::kThemeToLight : text::kThemeToDark));
+}
+
+void FullAppBar::renderTexts()
+{
+    renderTheme();
+    renderMaximized();
+    m_minimize->setAccessibleName(t(text::kMinimize));
+    m_close->setAccessibleName(t(text::kCloseWindow));
+    m_bell->setToolTipText(t(text::kNotificationsBell));
+}
+
+void FullAppBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        renderTexts();
 }
 
 void FullAppBar::renderUpdate()

@@ -41,6 +41,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -49,6 +50,7 @@ private:
     void renderTheme();
     void renderUpdate();
     void renderMaximized();
+    void renderTexts();
     void toggleMaximized();
 
     AppContext& m_context;
@@ -61,7 +63,9 @@ private:
     NotificationBell* m_bell;
     IconButton* m_theme;
     UserMenuButton* m_user;
+    WindowCaptionButton* m_minimize;
     WindowCaptionButton* m_maximize;
+    WindowCaptionButton* m_close;
 };
 
 } // namespace orvane

@@ -6,6 +6,7 @@
 #include "ui/style/icons.h"
 #include "ui/style/theme_colors.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -63,6 +64,13 @@ void SyncStatusIcon::onProgressChanged()
         m_turn->setCurrentTime(0);
     }
     refresh();
+}
+
+void SyncStatusIcon::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        refresh();
 }
 
 void SyncStatusIcon::refresh()

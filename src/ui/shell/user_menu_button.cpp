@@ -128,9 +128,21 @@ void UserMenuButton::render()
             renderIcon(IconName::ErrorOutline, ThemeColors::of(AppStyle::isDark(*this)).error, 14, devicePixelRatioF()));
     setVisible(m_look != Look::SignedOut);
     setCursor(m_look == Look::Avatar ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    renderTexts();
+    update();
+}
+
+void UserMenuButton::renderTexts()
+{
     setToolTip(m_look == Look::Avatar ? t(text::kUser) : QString());
     setAccessibleName(t(text::kUser));
-    update();
+}
+
+void UserMenuButton::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        renderTexts();
 }
 
 QMenu* UserMenuButton::openMenu()

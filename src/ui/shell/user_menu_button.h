@@ -42,9 +42,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void render();
+    void renderTexts();
     void fetchAvatar(const QUrl& url);
 
     static constexpr qint64 kMaxAvatarBytes = 4 * 1024 * 1024;

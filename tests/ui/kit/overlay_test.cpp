@@ -1,5 +1,7 @@
 #include "cloud/backend_task_runner.h"
 #include "ui/kit/overlay.h"
+#include "ui/style/app_style.h"
+#include "ui/style/theme_colors.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -157,6 +159,27 @@ TEST_F(OverlayTest, DraggedSheetStaysWithinItsHeightLimits)
     EXPECT_EQ(sheet->cardGeometry().height(), 180); // 0.3 × 600
     QTest::mouseRelease(sheet, Qt::LeftButton, {}, QPoint(handle.x(), 590));
     EXPECT_FALSE(sheet->isFinished());
+    sheet->finish();
+}
+
+TEST_F(OverlayTest, ADraggableSheetShowsItsHandleAndDragsFromIt)
+{
+    Overlay* sheet = Overlay::open(&window, form(), {.kind = Overlay::Kind::Sheet, .draggable = true});
+    QApplication::processEvents();
+    const QRect card = sheet->cardGeometry();
+    const QPoint handle(card.center().x(), card.top() + 10);
+    const QColor outline = ThemeColors::of(AppStyle::isDark(window)).outline;
+    EXPECT_EQ(QColor(window.grab().toImage().pixel(handle)).rgb(), outline.rgb()) << "the card covers the handle";
+
+    // A real press lands on the card, above the content, and still drags the sheet.
+    QWidget* under = window.childAt(handle);
+    ASSERT_NE(under, nullptr);
+    QTest::mousePress(under, Qt::LeftButton, {}, under->mapFrom(&window, handle));
+    QMouseEvent up(QEvent::MouseMove, QPointF(handle.x(), 100), sheet->mapToGlobal(QPointF(handle.x(), 100)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(sheet, &up);
+    EXPECT_GT(sheet->cardGeometry().height(), card.height());
+    QTest::mouseRelease(sheet, Qt::LeftButton, {}, QPoint(handle.x(), 100));
     sheet->finish();
 }
 

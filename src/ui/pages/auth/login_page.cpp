@@ -123,10 +123,16 @@ QWidget* LoginPage::buildForm()
     column->addSpacing(6);
     column->addWidget(m_createAccount);
 
+    // Centred by stretches, not by an alignment: an aligned item is given the height its wrapping texts need at
+    // its preferred width, which squeezed the buttons at the form's real width.
     auto* holder = new QWidget;
     auto* centre = new QVBoxLayout(holder);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(form);
+    row->addStretch(1);
     centre->addStretch(1);
-    centre->addWidget(form, 0, Qt::AlignHCenter);
+    centre->addLayout(row);
     centre->addStretch(2);
     form->setMinimumWidth(320);
     return holder;

@@ -3,7 +3,6 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/spawn.h"
-#include "ui/kit/busy_spinner.h"
 #include "ui/kit/chip.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/kit_texts.h"
@@ -13,6 +12,7 @@
 #include "ui/pages/goals/goal_sheets.h"
 #include "ui/pages/goals/goal_suggestions.h"
 #include "ui/kit/overlay.h"
+#include "ui/kit/page_state_view.h"
 #include "ui/pages/goals/goal_texts.h"
 #include "ui/pages/tasks/task_widgets.h"
 
@@ -68,16 +68,21 @@ QWidget* centred(QWidget* parent, std::initializer_list<QWidget*> items)
     return box;
 }
 
-QPushButton* pillButton(const QString& text, IconName icon, bool filled, QWidget* parent)
+void stylePillButton(QPushButton* button, IconName icon, bool filled)
 {
     const QColor accent = QColor::fromRgba(0xFF2563EB);
-    auto* button = new QPushButton(text, parent);
-    button->setAccessibleName(text);
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(QIcon(taskui::renderIconPixmap(icon, filled ? QColor(Qt::white) : accent, 18)));
     button->setMinimumHeight(40);
     button->setStyleSheet(filled ? u"QPushButton { background: %1; color: white; border: none; border-radius: 20px; padding: 0 22px; font-weight: 600; }"_s.arg(taskui::rgba(accent))
                                  : u"QPushButton { background: transparent; color: %1; border: 1px solid %1; border-radius: 20px; padding: 0 22px; }"_s.arg(taskui::rgba(accent)));
+}
+
+QPushButton* pillButton(const QString& text, IconName icon, bool filled, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setAccessibleName(text);
+    stylePillButton(button, icon, filled);
     return button;
 }
 
@@ -248,20 +253,14 @@ void GoalsPage::build()
     header->addWidget(templates);
     header->addWidget(create);
 
-    m_stack = new QStackedWidget(this);
-    m_stack->addWidget(centred(m_stack, {new BusySpinner(32)}));
-
-    auto* errorIcon = new QLabel;
-    errorIcon->setPixmap(taskui::renderIconPixmap(IconName::ErrorOutline, c.error, 48));
-    m_errorText = new QLabel;
+    m_stack = new PageStateView(this);
+    m_stack->errorIcon()->setPixmap(taskui::renderIconPixmap(IconName::ErrorOutline, c.error, 48));
+    m_stack->errorLayout()->setSpacing(12);
+    m_errorText = m_stack->errorText();
     m_errorText->setObjectName(u"goalsError"_s);
-    m_errorText->setTextFormat(Qt::PlainText);
-    m_errorText->setWordWrap(true);
-    m_errorText->setAlignment(Qt::AlignCenter);
-    auto* retry = pillButton(t(text::kRetry), IconName::Refresh, false, nullptr);
-    retry->setObjectName(u"goalsRetry"_s);
-    connect(retry, &QPushButton::clicked, this, [this] { m_providers.list->invalidate(); });
-    m_stack->addWidget(centred(m_stack, {errorIcon, m_errorText, retry}));
+    m_stack->retryButton()->setObjectName(u"goalsRetry"_s);
+    stylePillButton(m_stack->retryButton(), IconName::Refresh, false);
+    connect(m_stack, &PageStateView::retryRequested, this, [this] { m_providers.list->invalidate(); });
 
     auto* flag = new QLabel;
     QColor faded = c.onSurfaceVariant;
@@ -275,7 +274,7 @@ void GoalsPage::build()
     connect(emptyCreate, &QPushButton::clicked, this, [this] { spawn(createGoal(), u"createGoal"_s); });
     auto* emptyTemplate = pillButton(t(text::kFromTemplate), IconName::GridView, false, nullptr);
     connect(emptyTemplate, &QPushButton::clicked, this, [this] { spawn(createFromTemplate(), u"goalTemplates"_s); });
-    m_stack->addWidget(centred(m_stack, {flag, emptyTitle, emptyHint, emptyCreate, emptyTemplate}));
+    m_stack->setEmptyView(centred(m_stack, {flag, emptyTitle, emptyHint, emptyCreate, emptyTemplate}));
 
     auto* goalsView = new QWidget(m_stack);
     auto* goalsLayout = new QVBoxLayout(goalsView);
@@ -320,7 +319,7 @@ void GoalsPage::build()
     noMatch->setStyleSheet(u"color: %1;"_s.arg(taskui::rgba(c.onSurfaceVariant)));
     m_listStack->addWidget(centred(m_listStack, {noMatch}));
     goalsLayout->addWidget(m_listStack, 1);
-    m_stack->addWidget(goalsView);
+    m_stack->setDataView(goalsView);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -347,7 +346,7 @@ void GoalsPage::setClosable(bool closable)
 
 GoalsPage::View GoalsPage::view() const
 {
-    return static_cast<View>(m_stack->currentIndex());
+    return static_cast<View>(m_stack->state());
 }
 
 QList<Goal> GoalsPage::shownGoals() const
@@ -365,20 +364,19 @@ void GoalsPage::render()
     m_fab->setVisible(list.hasValue() && !list.value()->isEmpty());
     m_fab->raise();
     if (list.hasError()) {
-        m_errorText->setText(t(text::kGoalsLoadFailed));
         m_errorText->setToolTip(list.error().toHtmlEscaped());
-        m_stack->setCurrentIndex(static_cast<int>(View::Error));
+        m_stack->showError(t(text::kGoalsLoadFailed));
         return;
     }
     if (!list.hasValue()) {
-        m_stack->setCurrentIndex(static_cast<int>(View::Loading));
+        m_stack->showLoading();
         return;
     }
     if (list.value()->isEmpty()) {
-        m_stack->setCurrentIndex(static_cast<int>(View::Empty));
+        m_stack->showEmpty();
         return;
     }
-    m_stack->setCurrentIndex(static_cast<int>(View::Goals));
+    m_stack->showData();
     for (qsizetype i = 0; i < m_chips.size(); ++i)
         m_chips[i]->setChecked(kFilters[i].filter == m_filter);
 

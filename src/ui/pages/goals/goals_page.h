@@ -17,6 +17,7 @@ namespace orvane {
 class Chip;
 class Clock;
 class GoalCard;
+class PageStateView;
 class DatabaseWorker;
 class ChangeBus;
 
@@ -101,7 +102,7 @@ private:
     GoalProviders m_providers;
     GoalSuggestionSource m_suggestions;
     goals::GoalFilter m_filter = goals::GoalFilter::All;
-    QStackedWidget* m_stack;
+    PageStateView* m_stack;
     QLabel* m_errorText;
     QList<Chip*> m_chips;
     QScrollArea* m_chipScroll;

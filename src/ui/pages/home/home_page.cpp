@@ -6,7 +6,7 @@
 #include "tracking/usage_aggregator.h"
 #include "ui/components/generic_timeline.h"
 #include "ui/components/mini_calendar.h"
-#include "ui/kit/busy_spinner.h"
+#include "ui/kit/page_state_view.h"
 #include "ui/pages/home/ai_insights_card.h"
 #include "ui/pages/home/control_panel.h"
 #include "ui/pages/home/goal_progress_section.h"
@@ -37,9 +37,7 @@ HomePage::HomePage(HomeContext context, QWidget* parent)
     , m_state(std::make_unique<HomeDataState>(m_context.store, m_context.clock, m_context.bus,
                                               m_context.regenerateBlocks))
     , m_goals(m_context.goals ? m_context.goals() : nullptr)
-    , m_stack(new QStackedWidget(this))
-    , m_loading(new QWidget(m_stack))
-    , m_error(buildErrorView())
+    , m_stack(new PageStateView(this))
     , m_dataView(new QWidget(m_stack))
     , m_dataLayout(new QVBoxLayout(m_dataView))
     , m_timeline(new GenericTimeline({}, true, m_dataView))
@@ -49,14 +47,11 @@ HomePage::HomePage(HomeContext context, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
 
-    auto* loadingLayout = new QVBoxLayout(m_loading);
-    loadingLayout->addWidget(new BusySpinner(32, m_loading), 0, Qt::AlignCenter);
     m_dataLayout->setContentsMargins(0, 0, 0, 0);
     m_dataLayout->setSpacing(0);
     m_timeline->setObjectName(u"homeTimeline"_s);
-    m_stack->addWidget(m_loading);
-    m_stack->addWidget(m_error);
-    m_stack->addWidget(m_dataView);
+    styleErrorView();
+    m_stack->setDataView(m_dataView);
 
     connect(m_state.get(), &ProviderBase::changed, this, &HomePage::render);
     if (m_goals)
@@ -67,43 +62,27 @@ HomePage::HomePage(HomeContext context, QWidget* parent)
 
 HomePage::~HomePage() = default;
 
-QWidget* HomePage::buildErrorView()
+void HomePage::styleErrorView()
 {
-    auto* view = new QWidget(m_stack);
-    view->setObjectName(u"homeError"_s);
-    auto* column = new QVBoxLayout(view);
-    column->addStretch(1);
-    auto* icon = new QLabel(view);
-    icon->setPixmap(homePixmap(HomeIcon::ErrorOutline, QColor::fromRgba(0xFFE53935), 48));
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-    auto* message = new QLabel(view);
-    message->setObjectName(u"homeErrorMessage"_s);
-    column->addWidget(message, 0, Qt::AlignHCenter);
-    auto* retry = new QPushButton(view);
+    m_stack->errorIcon()->setPixmap(homePixmap(HomeIcon::ErrorOutline, QColor::fromRgba(0xFFE53935), 48));
+    m_stack->errorText()->setObjectName(u"homeErrorMessage"_s);
+    QPushButton* retry = m_stack->retryButton();
     retry->setObjectName(u"homeRetry"_s);
     retry->setProperty("buttonStyle", u"filled"_s);
     retry->setIcon(homeIcon(HomeIcon::Refresh, Qt::white, 18));
-    retry->setCursor(Qt::PointingHandCursor);
-    column->addWidget(retry, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    connect(retry, &QPushButton::clicked, this, [this] { m_state->invalidate(); });
-    return view;
+    connect(m_stack, &PageStateView::retryRequested, this, [this] { m_state->invalidate(); });
 }
 
 void HomePage::render()
 {
     const auto& s = m_state->state();
     if (s.hasError()) {
-        m_error->findChild<QLabel*>(u"homeErrorMessage"_s)->setText(t(text::kHomeLoadFailed));
-        auto* retry = m_error->findChild<QPushButton*>(u"homeRetry"_s);
-        retry->setText(t(text::kHomeRetry));
-        retry->setAccessibleName(retry->text());
-        m_stack->setCurrentWidget(m_error);
+        m_stack->showError(t(text::kHomeLoadFailed));
         return;
     }
     const HomeData* data = m_state->heldData();
     if (!data) {
-        m_stack->setCurrentWidget(m_loading);
+        m_stack->showLoading();
         return;
     }
     if (!m_built || LayoutScale::of(*this).isWide() != m_wide)
@@ -114,7 +93,7 @@ void HomePage::render()
     else
         fillNarrowTop();
     m_timeline->setTracks(home::visibleTracks(*data));
-    m_stack->setCurrentWidget(m_dataView);
+    m_stack->showData();
 }
 
 void HomePage::rebuildBody()

@@ -7,7 +7,6 @@
 
 #include <memory>
 
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace orvane {
@@ -18,6 +17,7 @@ class GenericTimeline;
 class HomeDataState;
 class HomeGoals;
 class HomeTopBar;
+class PageStateView;
 
 // The home page: the shown day's timeline with, from 800 pixels of window width on, a top bar (day navigation,
 // calendar, tracking pause, device filter) and the control panel beside the timeline; narrower, a date header,
@@ -51,14 +51,12 @@ private:
     void rebuildBody();
     void fillHeader();
     void fillNarrowTop();
-    QWidget* buildErrorView();
+    void styleErrorView();
 
     HomeContext m_context;
     std::unique_ptr<HomeDataState> m_state;
     std::shared_ptr<HomeGoals> m_goals; // none while the goals are not available
-    QStackedWidget* m_stack;
-    QWidget* m_loading;
-    QWidget* m_error;
+    PageStateView* m_stack;
     QWidget* m_dataView;
     QVBoxLayout* m_dataLayout;
     GenericTimeline* m_timeline;

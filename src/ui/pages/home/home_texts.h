@@ -10,7 +10,6 @@ using namespace Qt::StringLiterals;
 
 // Page
 constexpr Bi kHomeLoadFailed{u"Failed to load", u"加载失败"};
-constexpr Bi kHomeRetry{u"Retry", u"重试"};
 constexpr Bi kTracking{u"Tracking", u"监控中"};
 constexpr Bi kTrackingPaused{u"Paused", u"监控已暂停"};
 constexpr Bi kPauseTracking{u"Pause tracking", u"暂停监控"};

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "ui/kit/busy_spinner.h"
+#include "ui/kit/page_state_view.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/pages/insights/day_insights_view.h"
 #include "ui/pages/insights/insights_state.h"
@@ -82,6 +83,10 @@ void InsightsPage::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) {
+        if (m_reportsView) { // the reports view relabels and repaints itself, keeping a generation under way
+            render();
+            return;
+        }
         const int tab = m_tabs->currentIndex();
         // A theme switch sends this while the application walks over every widget: the old tab may only go
         // once that walk is over.
@@ -273,24 +278,18 @@ void InsightsPage::renderOverview()
     const std::optional<InsightsData>& value = s.value();
     QWidget* next = nullptr;
     if (s.hasError()) {
-        auto* box = new QWidget;
-        auto* column = new QVBoxLayout(box);
-        column->addStretch();
-        auto* icon = new QLabel(box);
-        icon->setPixmap(taskui::renderIconPixmap(IconName::Error, QColor(Qt::gray), 48));
-        column->addWidget(icon, 0, Qt::AlignCenter);
-        column->addWidget(taskui::centredMessage(t(kFailedToLoad), taskui::colors(*this).onSurface, box));
-        auto* retry = new QPushButton(QIcon(taskui::renderIconPixmap(IconName::Refresh, kAccent, 18)), t(kRetry), box);
-        retry->setAccessibleName(t(kRetry));
+        auto* box = new PageStateView;
+        box->errorIcon()->setPixmap(taskui::renderIconPixmap(IconName::Error, QColor(Qt::gray), 48));
+        box->errorText()->setStyleSheet(u"color: %1;"_s.arg(taskui::rgba(taskui::colors(*this).onSurface)));
+        QPushButton* retry = box->retryButton();
+        retry->setIcon(QIcon(taskui::renderIconPixmap(IconName::Refresh, kAccent, 18)));
         retry->setObjectName(u"retryButton"_s);
-        retry->setCursor(Qt::PointingHandCursor);
         retry->setStyleSheet(u"QPushButton { border: 1px solid %1; border-radius: 16px; padding: 6px 16px; color: %1; }"_s
                                  .arg(kAccent.name()));
-        connect(retry, &QPushButton::clicked, this, [this] {
+        connect(box, &PageStateView::retryRequested, this, [this] {
             QMetaObject::invokeMethod(this, [this] { m_state->invalidate(); }, Qt::QueuedConnection);
         });
-        column->addWidget(retry, 0, Qt::AlignCenter);
-        column->addStretch();
+        box->showError(t(kFailedToLoad));
         next = box;
     } else if (value && value->scope == InsightsScope::Day && value->activity) {
         if (!m_dayView)

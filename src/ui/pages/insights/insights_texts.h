@@ -11,7 +11,6 @@ constexpr Bi kOverview{u"Overview", u"概览"};
 constexpr Bi kAiReports{u"AI Reports", u"AI 报告"};
 constexpr Bi kNoReports{u"No reports yet", u"暂无报告"};
 constexpr Bi kFailedToLoad{u"Failed to load", u"加载失败"};
-constexpr Bi kRetry{u"Retry", u"重试"};
 constexpr Bi kHideIdle{u"Hide Idle", u"隐藏空闲"};
 constexpr Bi kShowIdle{u"Show Idle", u"显示空闲"};
 constexpr Bi kAll{u"All", u"全部"};

@@ -1,7 +1,7 @@
 #include "ui/pages/legal/legal_page.h"
 
 #include "core/spawn.h"
-#include "ui/kit/busy_spinner.h"
+#include "ui/kit/page_state_view.h"
 #include "ui/pages/auth/entry_style.h"
 #include "ui/text/bi.h"
 
@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,9 +21,6 @@ namespace {
 constexpr Bi kPrivacyPolicy{u"Privacy Policy", u"隐私协议"};
 constexpr Bi kTermsOfService{u"Terms of Service", u"用户协议"};
 constexpr Bi kNetworkError{u"Load failed, please check your network connection", u"加载失败，请检查网络连接"};
-constexpr Bi kRetry{u"Retry", u"重试"};
-
-enum BodyView { SpinnerView, ContentView, ErrorView };
 
 } // namespace
 
@@ -37,11 +33,9 @@ LegalPage::LegalPage(LegalDocumentKind kind, BackendClient* client, QString cach
     , m_back(EntryStyle::makeBackArrow(this))
     , m_title(new QLabel(this))
     , m_version(new QLabel(this))
-    , m_body(new QStackedWidget(this))
-    , m_spinner(new BusySpinner(32))
+    , m_body(new PageStateView(this))
     , m_content(new SafeMarkdownView(std::move(opener)))
-    , m_errorText(new QLabel)
-    , m_retry(new QPushButton)
+    , m_retry(m_body->retryButton())
 {
     setObjectName(u"legalPage"_s);
     setAutoFillBackground(true);
@@ -61,33 +55,17 @@ LegalPage::LegalPage(LegalDocumentKind kind, BackendClient* client, QString cach
     header->addWidget(m_title, 1);
     header->addWidget(m_version);
 
-    auto* spinnerHolder = new QWidget;
-    auto* spinnerLayout = new QVBoxLayout(spinnerHolder);
-    spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
-
-    auto* errorHolder = new QWidget;
-    auto* errorLayout = new QVBoxLayout(errorHolder);
-    auto* errorIcon = new QLabel(u"\u26A0"_s);
+    QLabel* errorIcon = m_body->errorIcon();
+    errorIcon->setText(u"\u26A0"_s);
     QFont iconFont = errorIcon->font();
     iconFont.setPixelSize(48);
     errorIcon->setFont(iconFont);
     errorIcon->setProperty("textStyle", u"error"_s);
-    m_errorText->setWordWrap(true);
-    m_errorText->setAlignment(Qt::AlignCenter);
     m_retry->setObjectName(u"retryButton"_s);
     m_retry->setProperty("buttonStyle", u"filled"_s);
-    m_retry->setCursor(Qt::PointingHandCursor);
-    connect(m_retry, &QPushButton::clicked, this, &LegalPage::retry);
-    errorLayout->addStretch();
-    errorLayout->addWidget(errorIcon, 0, Qt::AlignCenter);
-    errorLayout->addWidget(m_errorText);
-    errorLayout->addSpacing(12);
-    errorLayout->addWidget(m_retry, 0, Qt::AlignCenter);
-    errorLayout->addStretch();
-
-    m_body->insertWidget(SpinnerView, spinnerHolder);
-    m_body->insertWidget(ContentView, m_content);
-    m_body->insertWidget(ErrorView, errorHolder);
+    connect(m_body, &PageStateView::retryRequested, this, &LegalPage::retry);
+    m_body->errorLayout()->insertSpacing(3, 12); // between the text and Retry
+    m_body->setDataView(m_content);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -161,7 +139,7 @@ QString LegalPage::titleText() const
 
 bool LegalPage::isShowingError() const
 {
-    return m_body->currentIndex() == ErrorView;
+    return m_body->state() == PageStateView::State::Error;
 }
 
 void LegalPage::render()
@@ -170,15 +148,15 @@ void LegalPage::render()
     m_version->setText(m_document.version.isEmpty() ? QString() : u"v"_s + m_document.version);
     m_version->setVisible(!m_document.version.isEmpty());
     if (m_loading) {
-        m_body->setCurrentIndex(SpinnerView);
+        m_body->showLoading();
     } else if (m_networkError && m_document.content.isEmpty()) {
-        m_body->setCurrentIndex(ErrorView);
+        m_body->showError(t(kNetworkError));
     } else {
         if (m_shownContent != m_document.content) {
             m_content->setMarkdownText(m_document.content);
             m_shownContent = m_document.content;
         }
-        m_body->setCurrentIndex(ContentView);
+        m_body->showData();
     }
 }
 
@@ -193,8 +171,6 @@ void LegalPage::changeEvent(QEvent* event)
 
 void LegalPage::retranslate()
 {
-    m_errorText->setText(t(kNetworkError));
-    m_retry->setText(t(kRetry));
     render();
 }
 

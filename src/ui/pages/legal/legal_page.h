@@ -10,13 +10,12 @@
 
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
 
 namespace orvane {
 
 class BackendClient;
-class BusySpinner;
+class PageStateView;
 
 // One legal document, shown from the last cached copy at once and replaced by the backend's current text
 // when it arrives; a document the user's language lacks falls back to the Chinese one. Emits `finished` on
@@ -66,10 +65,8 @@ private:
     QToolButton* m_back;
     QLabel* m_title;
     QLabel* m_version;
-    QStackedWidget* m_body;
-    BusySpinner* m_spinner;
+    PageStateView* m_body;
     SafeMarkdownView* m_content;
-    QLabel* m_errorText;
     QPushButton* m_retry;
 };
 

@@ -4,9 +4,9 @@
 #include "core/clock.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
-#include "ui/kit/busy_spinner.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/kit_texts.h"
+#include "ui/kit/page_state_view.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/notifications/notification_row.h"
 #include "ui/pages/notifications/notifications_texts.h"
@@ -17,7 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -77,9 +76,7 @@ NotificationsPage::NotificationsPage(DatabaseWorker& store, const Clock& clock, 
     header->addWidget(m_markAll);
     header->addWidget(m_filter);
 
-    m_stack = new QStackedWidget(this);
-    auto* spinner = new BusySpinner(32);
-    m_stack->addWidget(centred(m_stack, {spinner}));
+    m_stack = new PageStateView(this);
 
     auto* emptyIcon = new QLabel;
     QColor faded = palette().color(QPalette::WindowText);
@@ -89,7 +86,7 @@ NotificationsPage::NotificationsPage(DatabaseWorker& store, const Clock& clock, 
     QFont emptyFont = emptyText->font();
     emptyFont.setPixelSize(16);
     emptyText->setFont(emptyFont);
-    m_stack->addWidget(centred(m_stack, {emptyIcon, emptyText}));
+    m_stack->setEmptyView(centred(m_stack, {emptyIcon, emptyText}));
 
     auto* scroll = new QScrollArea(m_stack);
     scroll->setWidgetResizable(true);
@@ -100,17 +97,12 @@ NotificationsPage::NotificationsPage(DatabaseWorker& store, const Clock& clock, 
     m_list->setSpacing(8);
     m_list->addStretch(1);
     scroll->setWidget(m_listHost);
-    m_stack->addWidget(scroll);
+    m_stack->setDataView(scroll);
 
-    m_errorText = new QLabel;
+    m_errorText = m_stack->errorText();
     m_errorText->setObjectName(u"notificationsError"_s);
-    m_errorText->setTextFormat(Qt::PlainText);
-    m_errorText->setWordWrap(true);
-    m_errorText->setAlignment(Qt::AlignCenter);
-    auto* retry = new QPushButton(t(text::kRetry));
-    retry->setObjectName(u"notificationsRetry"_s);
-    connect(retry, &QPushButton::clicked, this, &NotificationsPage::load);
-    m_stack->addWidget(centred(m_stack, {m_errorText, retry}));
+    m_stack->retryButton()->setObjectName(u"notificationsRetry"_s);
+    connect(m_stack, &PageStateView::retryRequested, this, &NotificationsPage::load);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -166,9 +158,9 @@ QCoro::Task<> NotificationsPage::loadNotifications(int generation)
     if (failure) {
         AppLogService::logSystem(u"Notifications could not be read"_s, {{u"error"_s, *failure}});
         m_notifications.clear();
-        m_errorText->setText(t(text::kNotificationsLoadFailed) + u"\n"_s + *failure);
         rebuildRows();
         setView(View::Error);
+        m_stack->showError(t(text::kNotificationsLoadFailed) + u"\n"_s + *failure);
         co_return;
     }
     m_notifications = std::move(loaded);
@@ -303,7 +295,12 @@ QMenu* NotificationsPage::openFilterMenu()
 void NotificationsPage::setView(View view)
 {
     m_view = view;
-    m_stack->setCurrentIndex(static_cast<int>(view));
+    switch (view) {
+    case View::Loading: m_stack->showLoading(); break;
+    case View::Empty: m_stack->showEmpty(); break;
+    case View::List: m_stack->showData(); break;
+    case View::Error: break; // shown with its text where the failure is known
+    }
     refreshMarkAll();
 }
 

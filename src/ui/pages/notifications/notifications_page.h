@@ -13,7 +13,6 @@
 
 class QLabel;
 class QMenu;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace orvane {
@@ -22,6 +21,7 @@ class Clock;
 class IconButton;
 class DatabaseWorker;
 class NotificationRow;
+class PageStateView;
 
 // The in-app notifications, newest first (the store's 50 newest), filtered by type; a tap marks one read,
 // "Mark All Read" marks every stored one read, swiping a row away deletes it. The title bar's bell pushes
@@ -73,7 +73,7 @@ private:
     View m_view = View::Loading;
     IconButton* m_markAll;
     IconButton* m_filter;
-    QStackedWidget* m_stack;
+    PageStateView* m_stack;
     QWidget* m_listHost;
     QVBoxLayout* m_list;
     QLabel* m_errorText;

@@ -206,6 +206,19 @@ void ReportCard::changeEvent(QEvent* event)
     // Setting the style sheet changes the palette too: only a change from outside (a theme switch) restyles.
     if (event->type() == QEvent::PaletteChange && !m_restyling)
         restyle();
+    else if (event->type() == QEvent::LanguageChange)
+        relabel();
+}
+
+void ReportCard::relabel()
+{
+    m_share->setToolTipText(t(text::kShare));
+    m_regenerate->setToolTipText(t(m_regenerating ? text::kGenerating : text::kRegenerate));
+    m_expand->setToolTipText(t(m_expanded ? text::kCollapse : text::kExpand));
+    if (m_body) {
+        m_export->setText(t(text::kExportImage));
+        m_shareImage->setText(t(text::kShare));
+    }
 }
 
 void ReportCard::restyle()

@@ -55,6 +55,7 @@ protected:
 private:
     void buildBody();
     void restyle();
+    void relabel();
 
     AiReport m_report;
     QString m_type;

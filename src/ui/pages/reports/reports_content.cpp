@@ -9,6 +9,7 @@
 #include "store/database_worker.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/kit_texts.h"
+#include "ui/kit/page_state_view.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/url_opener.h"
 #include "ui/pages/reports/report_card.h"
@@ -27,8 +28,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -85,8 +88,7 @@ ReportsContent::ReportsContent(AppContext& context, ReportsOptions options, QWid
     , m_opener(m_options.opener ? *m_options.opener : DesktopUrlOpener::instance())
 {
     setObjectName(u"reportsContent"_s);
-    m_state = new QStackedWidget(this);
-    m_state->addWidget(centred(m_state, {new BusySpinner(32)}));
+    m_state = new PageStateView(this);
 
     auto* lists = new QWidget(m_state);
     m_tabs = new QTabBar(lists);
@@ -135,14 +137,17 @@ ReportsContent::ReportsContent(AppContext& context, ReportsOptions options, QWid
     buttonRow->addWidget(m_generate);
     column->addLayout(buttonRow);
     column->addWidget(m_pages, 1);
-    m_state->addWidget(lists);
+    m_state->setDataView(lists);
 
-    m_loadError = emptyLine({}, 14, false, m_state);
+    m_loadError = m_state->errorText();
     m_loadError->setObjectName(u"reportsLoadError"_s);
-    auto* retry = new QPushButton(t(text::kRetry), m_state);
-    retry->setObjectName(u"reportsRetry"_s);
-    connect(retry, &QPushButton::clicked, this, &ReportsContent::loadReports);
-    m_state->addWidget(centred(m_state, {m_loadError, retry}));
+    QFont errorFont = m_loadError->font();
+    errorFont.setPixelSize(14);
+    m_loadError->setFont(errorFont);
+    m_state->errorLayout()->setContentsMargins(32, 32, 32, 32);
+    m_state->errorLayout()->setSpacing(12);
+    m_state->retryButton()->setObjectName(u"reportsRetry"_s);
+    connect(m_state, &PageStateView::retryRequested, this, &ReportsContent::loadReports);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -183,15 +188,14 @@ QCoro::Task<> ReportsContent::readReports(int generation)
     if (failure) {
         AppLogService::add(u"AI reports could not be read"_s, u"reports"_s, {{u"error"_s, *failure}});
         m_loading = false;
-        m_loadError->setText(t(text::kReportsLoadFailed) + (isZh() ? u"："_s : u": "_s) + *failure);
-        m_state->setCurrentIndex(2);
+        m_state->showError(t(text::kReportsLoadFailed) + (isZh() ? u"："_s : u": "_s) + *failure);
         emit reportsLoaded();
         co_return;
     }
     m_reports = std::move(loaded);
     m_loading = false;
     rebuildLists();
-    m_state->setCurrentIndex(1);
+    m_state->showData();
     emit reportsLoaded();
 }
 
@@ -210,6 +214,11 @@ void ReportsContent::rebuildLists()
         }
     }
     m_cards.clear();
+    QList<int> offsets; // each list's scroll position, given back once the new list is laid out
+    for (int i = 0; i < m_pages->count(); ++i) {
+        auto* scroll = qobject_cast<QScrollArea*>(m_pages->widget(i));
+        offsets.append(scroll ? scroll->verticalScrollBar()->value() : 0);
+    }
     while (m_pages->count() > 0) {
         QWidget* page = m_pages->widget(0);
         m_pages->removeWidget(page);
@@ -218,6 +227,11 @@ void ReportsContent::rebuildLists()
     for (const QString& type : reportTypes())
         m_pages->addWidget(buildList(type));
     m_pages->setCurrentIndex(m_tabs->currentIndex());
+    for (int i = 0; i < offsets.size() && i < m_pages->count(); ++i) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(m_pages->widget(i)); scroll && offsets[i] > 0) {
+            QTimer::singleShot(0, scroll, [scroll, offset = offsets[i]] { scroll->verticalScrollBar()->setValue(offset); });
+        }
+    }
     for (const QList<ReportCard*>& cards : std::as_const(m_cards)) {
         for (ReportCard* card : cards)
             card->setExpanded(expanded.contains(card->report().id));
@@ -229,11 +243,13 @@ QWidget* ReportsContent::buildList(const QString& reportType)
     const QList<AiReport> reports = m_reports.value(reportType);
     if (reports.isEmpty()) {
         auto* icon = new QLabel;
-        QColor faded = palette().color(QPalette::WindowText);
-        faded.setAlphaF(0.3);
-        icon->setPixmap(renderReportIcon(ReportIcon::Document, faded, 64, devicePixelRatioF()));
-        auto* page = centred(m_pages, {icon, emptyLine(t(text::kNoReports), 16, false, nullptr),
-                                       emptyLine(t(text::kNoReportsHint), 13, true, nullptr)});
+        icon->setObjectName(u"noReportsIcon"_s);
+        paintEmptyIcon(*icon);
+        QLabel* title = emptyLine(t(text::kNoReports), 16, false, nullptr);
+        title->setObjectName(u"noReportsTitle"_s);
+        QLabel* hint = emptyLine(t(text::kNoReportsHint), 13, true, nullptr);
+        hint->setObjectName(u"noReportsHint"_s);
+        auto* page = centred(m_pages, {icon, title, hint});
         page->setObjectName(u"emptyReports"_s);
         return page;
     }
@@ -346,6 +362,35 @@ void ReportsContent::setGenerating(const QString& mark, bool on)
                 card->setRegenerating(on);
         }
     }
+}
+
+void ReportsContent::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        relabel();
+    } else if (event->type() == QEvent::PaletteChange) {
+        for (QLabel* icon : m_pages->findChildren<QLabel*>(u"noReportsIcon"_s))
+            paintEmptyIcon(*icon);
+    }
+}
+
+void ReportsContent::paintEmptyIcon(QLabel& icon) const
+{
+    QColor faded = palette().color(QPalette::WindowText);
+    faded.setAlphaF(0.3);
+    icon.setPixmap(renderReportIcon(ReportIcon::Document, faded, 64, devicePixelRatioF()));
+}
+
+void ReportsContent::relabel()
+{
+    for (int i = 0; i < m_tabs->count(); ++i)
+        m_tabs->setTabText(i, reportTypeLabel(reportTypes().at(i)));
+    refreshGenerateButton();
+    for (QLabel* title : m_pages->findChildren<QLabel*>(u"noReportsTitle"_s))
+        title->setText(t(text::kNoReports));
+    for (QLabel* hint : m_pages->findChildren<QLabel*>(u"noReportsHint"_s))
+        hint->setText(t(text::kNoReportsHint));
 }
 
 void ReportsContent::refreshGenerateButton()

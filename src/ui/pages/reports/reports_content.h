@@ -22,6 +22,7 @@ namespace orvane {
 
 class AppContext;
 class BusySpinner;
+class PageStateView;
 class ReportCard;
 class UrlOpener;
 
@@ -79,6 +80,13 @@ private:
     void rebuildLists();
     QWidget* buildList(const QString& reportType);
     void refreshGenerateButton();
+    void relabel();
+    void paintEmptyIcon(QLabel& icon) const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
 
     AppContext& m_context;
     ReportsOptions m_options;
@@ -87,7 +95,7 @@ private:
     int m_loadGeneration = 0;
     QHash<QString, QList<AiReport>> m_reports;
     QSet<QString> m_generating;
-    QStackedWidget* m_state;  // spinner, lists, load failure
+    PageStateView* m_state;
     QLabel* m_loadError;
     QTabBar* m_tabs;
     QPushButton* m_generate;

@@ -22,8 +22,8 @@ QString categoryCountSummary(qsizetype count)
 }
 
 AiSection::AiSection(AppContext& context, PagePusher pushPage, QWidget* parent)
-    : SectionCard(IconName::AutoAwesome, t(kCategoryManagement), {{t(kManageCategories), true}},
-                  {{t(kManageCategories), true}},
+    : SectionCard(IconName::AutoAwesome, kCategoryManagement, {{kManageCategories, true}},
+                  {{kManageCategories, true}},
                   [&context]() -> QCoro::Task<QString> {
                       const QList<UsageType> types = co_await context.store().call(&SqliteService::getAllUsageTypes);
                       co_return categoryCountSummary(types.size());

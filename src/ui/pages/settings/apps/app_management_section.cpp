@@ -11,6 +11,12 @@
 using namespace Qt::StringLiterals;
 
 namespace orvane::settings {
+namespace {
+
+constexpr Bi kCategories{u"Categories", u"分类"};
+constexpr Bi kManageApps{u"Manage Apps", u"管理应用"};
+
+} // namespace
 
 QString catalogueSummaryLine(const CatalogueSummary& summary)
 {
@@ -20,9 +26,8 @@ QString catalogueSummaryLine(const CatalogueSummary& summary)
 }
 
 AppManagementSection::AppManagementSection(AppContext& context, PagePusher pushPage, QWidget* parent)
-    : SectionCard(IconName::Apps, t({u"App Management", u"应用管理"}),
-                  {{t({u"Categories", u"分类"}), false}, {t({u"Manage Apps", u"管理应用"}), true}},
-                  {{t({u"Manage Apps", u"管理应用"}), true}, {t({u"Categories", u"分类"}), false}},
+    : SectionCard(IconName::Apps, {u"App Management", u"应用管理"}, {{kCategories, false}, {kManageApps, true}},
+                  {{kManageApps, true}, {kCategories, false}},
                   [&context]() -> QCoro::Task<QString> {
                       auto job = [](SqliteService& store) { return catalogueSummary(store); };
                       co_return catalogueSummaryLine(co_await context.store().run(std::move(job)));
@@ -31,8 +36,8 @@ AppManagementSection::AppManagementSection(AppContext& context, PagePusher pushP
       m_context(context), m_pushPage(std::move(pushPage))
 {
     refreshOn(context.changeBus(), {u"slug_aliases"_s, u"app_usage_types"_s, u"usage_types"_s});
-    connect(button(t({u"Manage Apps", u"管理应用"})), &QPushButton::clicked, this, &AppManagementSection::openCatalogue);
-    connect(button(t({u"Categories", u"分类"})), &QPushButton::clicked, this, &AppManagementSection::openCategories);
+    connect(button(t(kManageApps)), &QPushButton::clicked, this, &AppManagementSection::openCatalogue);
+    connect(button(t(kCategories)), &QPushButton::clicked, this, &AppManagementSection::openCategories);
 }
 
 void AppManagementSection::openCatalogue()

@@ -1,6 +1,6 @@
 #include "ui/pages/settings/apps/catalogue_screen.h"
 
-#include "ui/kit/kit_texts.h"
+#include "ui/kit/page_state_view.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/theme_colors.h"
@@ -46,7 +46,7 @@ QHBoxLayout* rowOf(QWidget* box)
 CatalogueScreen::CatalogueScreen(CatalogueData& data, Presentation presentation, const QString& title,
                                  const QString& subtitle, QWidget* parent)
     : ScreenFrame(presentation, title, subtitle, parent), m_data(data), m_wide(presentation == Presentation::Dialog),
-      m_controls(new QWidget(this)), m_search(searchField(QString(), this)), m_area(new QStackedWidget(this)),
+      m_controls(new QWidget(this)), m_search(searchField(QString(), this)), m_area(new PageStateView(this)),
       m_scroll(new QScrollArea(this)), m_listHolder(new QWidget(this))
 {
     auto* layout = new QVBoxLayout(m_controls);
@@ -66,23 +66,16 @@ CatalogueScreen::CatalogueScreen(CatalogueData& data, Presentation presentation,
     spinnerLayout->addStretch(1);
     spinnerLayout->addWidget(taskui::busyIndicator(spinnerBox));
     spinnerLayout->addStretch(1);
-    auto* errorBox = new QWidget(m_area);
-    auto* errorLayout = new QVBoxLayout(errorBox);
-    errorLayout->addStretch(1);
-    auto* errorText = plainLabel(QString(), errorBox, 14, false, colors(*this).error);
+    QLabel* errorText = m_area->errorText();
     errorText->setObjectName(u"loadError"_s);
-    errorText->setAlignment(Qt::AlignCenter);
-    errorText->setWordWrap(true);
-    errorLayout->addWidget(errorText);
-    auto* retry = new QPushButton(t(text::kRetry), errorBox);
-    retry->setAccessibleName(retry->text());
-    retry->setProperty("buttonStyle", u"filled"_s);
-    connect(retry, &QPushButton::clicked, this, [this] { m_data.loadData(); });
-    errorLayout->addWidget(retry, 0, Qt::AlignCenter);
-    errorLayout->addStretch(1);
-    m_area->addWidget(spinnerBox);
-    m_area->addWidget(errorBox);
-    m_area->addWidget(m_scroll);
+    QFont errorFont = errorText->font();
+    errorFont.setPixelSize(14);
+    errorText->setFont(errorFont);
+    errorText->setStyleSheet(u"color: %1;"_s.arg(taskui::rgba(colors(*this).error)));
+    m_area->retryButton()->setProperty("buttonStyle", u"filled"_s);
+    connect(m_area, &PageStateView::retryRequested, this, [this] { m_data.loadData(); });
+    m_area->setLoadingView(spinnerBox);
+    m_area->setDataView(m_scroll);
     body()->addWidget(m_area, 1);
 
 }
@@ -128,18 +121,17 @@ void CatalogueScreen::render()
     renderControls();
     afterRender();
     if (m_data.isLoading()) {
-        m_area->setCurrentIndex(0);
+        m_area->showLoading();
         return;
     }
     const bool nothing = m_data.appItems().isEmpty() && m_data.siteItems().isEmpty() && m_data.devices().isEmpty();
     if (!m_data.loadError().isEmpty() && nothing) {
-        m_area->findChild<QLabel*>(u"loadError"_s)->setText(t({u"Loading failed: ", u"加载失败："}) + m_data.loadError());
-        m_area->setCurrentIndex(1);
+        m_area->showError(t({u"Loading failed: ", u"加载失败："}) + m_data.loadError());
         return;
     }
     if (!m_data.loadError().isEmpty())
         SnackBar::error(this, t({u"Loading failed: ", u"加载失败："}), m_data.loadError());
-    m_area->setCurrentIndex(2);
+    m_area->showData();
     renderList();
 }
 

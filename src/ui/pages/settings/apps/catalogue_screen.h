@@ -5,9 +5,12 @@
 
 class QLineEdit;
 class QScrollArea;
-class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
+
+namespace orvane {
+class PageStateView;
+}
 
 namespace orvane::settings {
 
@@ -56,7 +59,7 @@ private:
     bool m_wide;
     QWidget* m_controls;
     QLineEdit* m_search;
-    QStackedWidget* m_area;
+    PageStateView* m_area;
     QScrollArea* m_scroll;
     QWidget* m_listHolder;
     LazyList* m_list = nullptr;

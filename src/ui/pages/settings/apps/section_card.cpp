@@ -20,11 +20,11 @@ using taskui::colors;
 using taskui::rgba;
 using taskui::withAlpha;
 
-SectionCard::SectionCard(IconName icon, const QString& title, QList<Button> wideButtons, QList<Button> narrowButtons,
+SectionCard::SectionCard(IconName icon, Bi title, QList<Button> wideButtons, QList<Button> narrowButtons,
                          std::function<QCoro::Task<QString>()> summary, QWidget* parent)
-    : QFrame(parent), m_wideOrder(std::move(wideButtons)), m_narrowOrder(std::move(narrowButtons)),
+    : QFrame(parent), m_titleText(title), m_wideOrder(std::move(wideButtons)), m_narrowOrder(std::move(narrowButtons)),
       m_summaryOf(std::move(summary)), m_grid(new QGridLayout(this)), m_icon(new QLabel(this)),
-      m_title(plainLabel(title, this, 15, true)), m_summary(plainLabel(QString(), this, 13)), m_buttons(new QWidget(this))
+      m_title(plainLabel(t(title), this, 15, true)), m_summary(plainLabel(QString(), this, 13)), m_buttons(new QWidget(this))
 {
     const ThemeColors& c = colors(*this);
     setObjectName(u"sectionCard"_s);
@@ -40,8 +40,8 @@ SectionCard::SectionCard(IconName icon, const QString& title, QList<Button> wide
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     for (const Button& b : m_wideOrder) {
-        auto* button = new QPushButton(b.label, m_buttons);
-        button->setAccessibleName(b.label);
+        auto* button = new QPushButton(t(b.label), m_buttons);
+        button->setAccessibleName(button->text());
         button->setCursor(Qt::PointingHandCursor);
         button->setProperty("buttonStyle", b.raised ? u"filled"_s : u"outlined"_s);
         if (!b.raised)
@@ -58,6 +58,15 @@ QPushButton* SectionCard::button(const QString& label) const
     for (QPushButton* b : m_buttonList) {
         if (b->text() == label)
             return b;
+    }
+    return nullptr;
+}
+
+QPushButton* SectionCard::buttonFor(const Bi& label) const
+{
+    for (qsizetype i = 0; i < m_wideOrder.size(); ++i) {
+        if (QStringView(m_wideOrder[i].label.en) == QStringView(label.en))
+            return m_buttonList[i];
     }
     return nullptr;
 }
@@ -96,6 +105,20 @@ bool SectionCard::eventFilter(QObject* watched, QEvent* event)
     return QFrame::eventFilter(watched, event);
 }
 
+void SectionCard::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    m_title->setText(t(m_titleText));
+    for (qsizetype i = 0; i < m_wideOrder.size(); ++i) {
+        m_buttonList[i]->setText(t(m_wideOrder[i].label));
+        m_buttonList[i]->setAccessibleName(m_buttonList[i]->text());
+    }
+    if (isVisible())
+        refreshSummary(); // a summary may be worded in the language
+}
+
 void SectionCard::showEvent(QShowEvent* event)
 {
     QFrame::showEvent(event);
@@ -123,7 +146,7 @@ void SectionCard::arrange(bool wide)
         delete row->takeAt(0);
     const QList<Button>& order = wide ? m_wideOrder : m_narrowOrder;
     for (const Button& b : order) {
-        QPushButton* button = this->button(b.label);
+        QPushButton* button = buttonFor(b.label);
         button->setSizePolicy(wide ? QSizePolicy::Preferred : QSizePolicy::Expanding, QSizePolicy::Fixed);
         row->addWidget(button, wide ? 0 : 1);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/pages/settings/apps/screen_widgets.h"
+#include "ui/text/bi.h"
 
 #include <QCoroTask>
 #include <QFrame>
@@ -22,18 +23,18 @@ namespace orvane::settings {
 // 600 it is one row with the buttons at the right; below, the buttons share a row under the text. The summary
 // is computed each time the card is shown ("Loading..." until it arrives, and when it fails); only the latest
 // computation is shown. A card told which tables its summary reads computes it again, while shown, whenever one
-// of them changes.
+// of them changes. The title and the buttons follow a language change, and a shown summary is computed again.
 class SectionCard : public QFrame {
     Q_OBJECT
 public:
     struct Button {
-        QString label;
+        Bi label;
         bool raised;
     };
-    SectionCard(IconName icon, const QString& title, QList<Button> wideButtons, QList<Button> narrowButtons,
+    SectionCard(IconName icon, Bi title, QList<Button> wideButtons, QList<Button> narrowButtons,
                 std::function<QCoro::Task<QString>()> summary, QWidget* parent = nullptr);
 
-    QPushButton* button(const QString& label) const;
+    QPushButton* button(const QString& label) const; // by its text as shown
     QLabel* summaryLabel() const { return m_summary; }
     bool isWideLayout() const { return m_wide; }
     void refreshSummary();
@@ -41,13 +42,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void arrange(bool wide);
+    QPushButton* buttonFor(const Bi& label) const;
     QCoro::Task<> showSummary(quint64 generation);
 
+    Bi m_titleText;
     QList<Button> m_wideOrder;
     QList<Button> m_narrowOrder;
     std::function<QCoro::Task<QString>()> m_summaryOf;
@@ -57,7 +61,7 @@ private:
     QLabel* m_title;
     QLabel* m_summary;
     QWidget* m_buttons;
-    QList<QPushButton*> m_buttonList;
+    QList<QPushButton*> m_buttonList; // in the wide order
     std::optional<bool> m_wideNow;
     bool m_wide = true;
 };

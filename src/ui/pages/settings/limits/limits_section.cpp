@@ -10,6 +10,11 @@
 using namespace Qt::StringLiterals;
 
 namespace orvane::settings {
+namespace {
+
+constexpr Bi kManageRules{u"Manage Rules", u"管理规则"};
+
+} // namespace
 
 QString limitsSummary(int rules, int enabled)
 {
@@ -18,8 +23,7 @@ QString limitsSummary(int rules, int enabled)
 }
 
 LimitsSection::LimitsSection(AppContext& context, PagePusher pushPage, QWidget* parent)
-    : SectionCard(IconName::Timer, t({u"Limits", u"使用限制"}), {{t({u"Manage Rules", u"管理规则"}), true}},
-                  {{t({u"Manage Rules", u"管理规则"}), true}},
+    : SectionCard(IconName::Timer, {u"Limits", u"使用限制"}, {{kManageRules, true}}, {{kManageRules, true}},
                   [&context]() -> QCoro::Task<QString> {
                       const QList<AppLimitRule> rules = co_await context.store().call(&SqliteService::getAppLimits);
                       const auto enabled = std::count_if(rules.cbegin(), rules.cend(),
@@ -31,7 +35,7 @@ LimitsSection::LimitsSection(AppContext& context, PagePusher pushPage, QWidget* 
 {
     setObjectName(u"sectionCard"_s);
     refreshOn(context.changeBus(), {u"app_limits"_s});
-    connect(button(t({u"Manage Rules", u"管理规则"})), &QPushButton::clicked, this, &LimitsSection::openLimits);
+    connect(button(t(kManageRules)), &QPushButton::clicked, this, &LimitsSection::openLimits);
 }
 
 void LimitsSection::openLimits()

@@ -1,0 +1,104 @@
+#include "ui/kit/accessible_click.h"
+
+#include <QAbstractButton>
+#include <QAccessibleWidget>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace orvane {
+namespace {
+
+QString withoutMnemonics(QString text)
+{
+    // "&&" stays one ampersand; a lone "&" only marks the shortcut.
+    for (qsizetype at = text.indexOf(u'&'); at >= 0 && at < text.size(); at = text.indexOf(u'&', at + 1))
+        text.remove(at, 1);
+    return text;
+}
+
+class ClickingButtonAccessible final : public QAccessibleWidget {
+public:
+    explicit ClickingButtonAccessible(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::Button)
+    {
+        addControllingSignal(button->isCheckable() ? QStringLiteral("toggled(bool)") : QStringLiteral("clicked()"));
+    }
+
+    QAccessible::Role role() const override
+    {
+        if (button()->isCheckable())
+            return button()->autoExclusive() ? QAccessible::RadioButton : QAccessible::CheckBox;
+        return QAccessible::Button;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        const QAbstractButton* b = button();
+        state.checkable = b->isCheckable();
+        state.checked = b->isChecked();
+        if (const auto* box = qobject_cast<const QCheckBox*>(b); box && !b->isChecked())
+            state.checkStateMixed = box->checkState() == Qt::PartiallyChecked;
+        state.pressed = b->isDown();
+        if (const auto* push = qobject_cast<const QPushButton*>(b))
+            state.defaultButton = push->isDefault();
+        return state;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        QString text;
+        if (kind == QAccessible::Name) {
+            text = widget()->accessibleName();
+            if (text.isEmpty())
+                text = withoutMnemonics(button()->text());
+        }
+        return text.isEmpty() ? QAccessibleWidget::text(kind) : text;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled())
+            names << (button()->isCheckable() ? toggleAction() : pressAction());
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() || action == toggleAction())
+            button()->click(); // does nothing while disabled, as a click would
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
+bool opensMenu(const QAbstractButton& button)
+{
+    if (const auto* tool = qobject_cast<const QToolButton*>(&button))
+        return tool->menu() || tool->popupMode() != QToolButton::DelayedPopup;
+    if (const auto* push = qobject_cast<const QPushButton*>(&button))
+        return push->menu() != nullptr;
+    return false;
+}
+
+QAccessibleInterface* clickingButtonFactory(const QString&, QObject* object)
+{
+    // Asked once per class up the hierarchy, most derived first: answer for the first and let the rest pass.
+    auto* button = qobject_cast<QAbstractButton*>(object);
+    if (!button || opensMenu(*button))
+        return nullptr;
+    return new ClickingButtonAccessible(button);
+}
+
+} // namespace
+
+void installClickingButtonAccessibility()
+{
+    QAccessible::installFactory(clickingButtonFactory);
+}
+
+} // namespace orvane

@@ -1,0 +1,100 @@
+#include "ui/kit/accessible_click.h"
+#include "ui/kit/busy_button.h"
+#include "ui/kit/chip.h"
+#include "ui/kit/icon_button.h"
+#include "ui/kit/segmented_button.h"
+#include "ui/kit/toggle_switch.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QCheckBox>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+QAccessibleActionInterface* actionsOf(QWidget* widget)
+{
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget);
+    return node ? node->actionInterface() : nullptr;
+}
+
+struct Control {
+    const char* name;
+    std::function<QAbstractButton*(QWidget*)> make;
+};
+
+class AccessibleClickTest : public ::testing::Test {
+protected:
+    void SetUp() override { installClickingButtonAccessibility(); }
+};
+
+TEST_F(AccessibleClickTest, EachControlsAccessibleActionIsOneImmediateClick)
+{
+    const std::vector<Control> controls{
+        {"chip", [](QWidget* p) { return new Chip(u"Work"_s, p); }},
+        {"toggle switch", [](QWidget* p) { return new ToggleSwitch(p); }},
+        {"segment", [](QWidget* p) { return (new SegmentedButton({u"Day"_s, u"Week"_s}, p))->segment(1); }},
+        {"icon button", [](QWidget* p) { return new IconButton(IconName::Add, 20, u"Add"_s, p); }},
+        {"busy button", [](QWidget* p) { return new BusyButton(p); }},
+        {"check box", [](QWidget* p) { return new QCheckBox(u"&Remember"_s, p); }},
+    };
+    for (const Control& control : controls) {
+        QWidget host;
+        QAbstractButton* button = control.make(&host);
+        host.show();
+        QSignalSpy clicks(button, &QAbstractButton::clicked);
+        const bool wasChecked = button->isChecked();
+        QAccessibleActionInterface* actions = actionsOf(button);
+        ASSERT_NE(actions, nullptr) << control.name;
+        const QStringList names = actions->actionNames();
+        ASSERT_FALSE(names.isEmpty()) << control.name;
+        EXPECT_EQ(names.first(), button->isCheckable() ? QAccessibleActionInterface::toggleAction()
+                                                       : QAccessibleActionInterface::pressAction())
+            << control.name;
+        actions->doAction(names.first());
+        EXPECT_EQ(clicks.count(), 1) << control.name << ": the click happens at once, not after an animation";
+        EXPECT_EQ(button->isChecked(), button->isCheckable() && !wasChecked) << control.name;
+
+        button->setEnabled(false);
+        actions->doAction(names.first());
+        EXPECT_EQ(clicks.count(), 1) << control.name << ": a disabled control ignores its action";
+    }
+}
+
+TEST_F(AccessibleClickTest, ASegmentChosenThroughItsActionIsTheUsersChoice)
+{
+    SegmentedButton segments({u"Day"_s, u"Week"_s, u"Month"_s});
+    segments.setCurrentIndex(0);
+    segments.show();
+    QSignalSpy chosen(&segments, &SegmentedButton::currentChanged);
+    actionsOf(segments.segment(2))->doAction(QAccessibleActionInterface::toggleAction());
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.first().first().toInt(), 2);
+    EXPECT_EQ(segments.currentIndex(), 2);
+    EXPECT_FALSE(segments.segment(0)->isChecked());
+}
+
+TEST_F(AccessibleClickTest, KeepsTheNameRoleAndStateAButtonShows)
+{
+    QWidget host;
+    auto* box = new QCheckBox(u"&Remember && keep"_s, &host);
+    box->setChecked(true);
+    auto* named = new IconButton(IconName::Add, 20, u"Add"_s, &host);
+    QAccessibleInterface* boxNode = QAccessible::queryAccessibleInterface(box);
+    EXPECT_EQ(boxNode->text(QAccessible::Name), u"Remember & keep"_s);
+    EXPECT_EQ(boxNode->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(boxNode->state().checkable);
+    EXPECT_TRUE(boxNode->state().checked);
+    QAccessibleInterface* namedNode = QAccessible::queryAccessibleInterface(named);
+    EXPECT_EQ(namedNode->text(QAccessible::Name), u"Add"_s);
+    EXPECT_EQ(namedNode->role(), QAccessible::Button);
+}
+
+} // namespace
+} // namespace orvane
