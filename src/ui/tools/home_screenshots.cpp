@@ -182,9 +182,10 @@ bool renderHomePages(const QString& folder, const QString& tag, UsageAggregator&
         });
         clock.set(QDateTime(day, QTime(16, 30)));
         bool paused = false;
-        for (const auto& [name, width, height] : {std::tuple{"wide", 1280, 800}, std::tuple{"narrow", 600, 900}}) {
+        for (const auto& [name, width, height] : {std::tuple{"wide", 1280, 800}, std::tuple{"minimum", 1000, 700},
+                                                  std::tuple{"narrow", 600, 900}}) {
             HomePage page({store, clock, bus, aggregator, paused, {}, []() -> QCoro::Task<> { co_return; },
-                           [] {}, [heavy] { return std::make_shared<ShownGoals>(heavy); }});
+                           [] {}, [heavy] { return std::make_shared<ShownGoals>(heavy); }, {}});
             page.resize(width, height);
             page.show();
             shots::settleJobs(store);

@@ -35,7 +35,7 @@ HomePage::HomePage(HomeContext context, QWidget* parent)
     : QWidget(parent)
     , m_context(std::move(context))
     , m_state(std::make_unique<HomeDataState>(m_context.store, m_context.clock, m_context.bus,
-                                              m_context.regenerateBlocks))
+                                              m_context.regenerateBlocks, m_context.categoryColors))
     , m_goals(m_context.goals ? m_context.goals() : nullptr)
     , m_stack(new QStackedWidget(this))
     , m_loading(new QWidget(m_stack))
