@@ -47,16 +47,21 @@ public:
         if (m_themed)
             AppTheme::apply(*qApp, false);
     }
-    void theme()
+    // Runs a theme or language switch; false for the events of the list itself.
+    bool apply(Event event)
     {
-        m_themed = true;
-        AppTheme::apply(*qApp, true);
-    }
-    void language()
-    {
-        setActiveLanguage(Language::Chinese);
-        QEvent change(QEvent::LanguageChange);
-        QCoreApplication::sendEvent(qApp, &change);
+        if (event == Event::ThemeSwitch) {
+            m_themed = true;
+            AppTheme::apply(*qApp, true);
+            return true;
+        }
+        if (event == Event::LanguageSwitch) {
+            setActiveLanguage(Language::Chinese);
+            QEvent change(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(qApp, &change);
+            return true;
+        }
+        return false;
     }
 
 private:
@@ -108,25 +113,16 @@ TEST_P(HomeTodosKeepPlace, ScrollSelectionAndUntouchedRowsStay)
     QSignalSpy inserted(&panel->todoModel(), &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(&panel->todoModel(), &QAbstractItemModel::rowsRemoved);
 
-    switch (GetParam().event) {
-    case Event::Reload:
+    if (GetParam().event == Event::Reload) {
         test::runTask(page->state().updateDate(clock().now()));
-        break;
-    case Event::BusEvent: // a usage batch written while tracking
+    } else if (GetParam().event == Event::BusEvent) { // a usage batch written while tracking
         store().insertUsageEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 0), 600)});
         StoreTest::bus().notifyTable(u"usage_events"_s);
         clock().advance(ChangeBus::kBatchDelayMs);
         settle();
         clock().advance(HomeDataState::kTrackRefreshIntervalMs);
-        break;
-    case Event::OtherCardLogs:
-        break;
-    case Event::ThemeSwitch:
-        switches.theme();
-        break;
-    case Event::LanguageSwitch:
-        switches.language();
-        break;
+    } else {
+        ASSERT_TRUE(switches.apply(GetParam().event));
     }
     settle();
 
@@ -193,23 +189,15 @@ TEST_P(GoalsKeepPlace, ScrollFilterAndTypedMinutesStay)
     field->setFocus();
     const bool focused = field->hasFocus();
 
-    switch (GetParam().event) {
-    case Event::Reload:
+    if (GetParam().event == Event::Reload) {
         providers.list->invalidate();
         providers.progress->invalidate();
-        break;
-    case Event::BusEvent: // a sync that names the goal tables
+    } else if (GetParam().event == Event::BusEvent) { // a sync that names the goal tables
         publish({u"goals"_s, u"goal_records"_s});
-        break;
-    case Event::OtherCardLogs:
+    } else if (GetParam().event == Event::OtherCardLogs) {
         page->logMinutes(ids[1], 10);
-        break;
-    case Event::ThemeSwitch:
-        switches.theme();
-        break;
-    case Event::LanguageSwitch:
-        switches.language();
-        break;
+    } else {
+        ASSERT_TRUE(switches.apply(GetParam().event));
     }
     settle();
 
@@ -219,10 +207,11 @@ TEST_P(GoalsKeepPlace, ScrollFilterAndTypedMinutesStay)
     ASSERT_NE(card(u"Goal 8"_s), nullptr);
     QLineEdit* now = card(u"Goal 8"_s)->quickLog()->field();
     EXPECT_EQ(now->text(), u"25"_s);
-    if (focused)
-        EXPECT_TRUE(now->hasFocus());
-    if (GetParam().event == Event::OtherCardLogs)
-        EXPECT_TRUE(card(u"Goal 1"_s)->progressText().startsWith(u"10"_s)) << card(u"Goal 1"_s)->progressText().toStdString();
+    EXPECT_TRUE(!focused || now->hasFocus());
+    if (GetParam().event == Event::OtherCardLogs) {
+        const QString logged = card(u"Goal 1"_s)->progressText();
+        EXPECT_TRUE(logged.startsWith(u"10"_s)) << logged.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, GoalsKeepPlace,

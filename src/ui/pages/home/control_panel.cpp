@@ -158,7 +158,8 @@ public:
         if (!widget())
             return;
         const QSize strip = widget()->sizeHint();
-        const bool overflows = strip.width() > width();
+        // Until the layout has given the strip its width, it is taken to fit.
+        const bool overflows = testAttribute(Qt::WA_Resized) && strip.width() > width();
         setFixedHeight(strip.height() + 4 + (overflows ? horizontalScrollBar()->sizeHint().height() : 0));
     }
 
