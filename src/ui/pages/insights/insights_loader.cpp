@@ -13,7 +13,6 @@
 namespace orvane {
 namespace {
 
-const QColor kGrey = QColor::fromRgba(0xFF9E9E9E);
 const QColor kIdleGrey = QColor::fromRgba(0xFFE0E0E0);
 const QString kUncategorized = u"Uncategorized"_s;
 const QString kUnknown = u"Unknown"_s;
