@@ -86,7 +86,7 @@ void BM_DayChangeToPaintedPage(benchmark::State& state)
     orvane::UsageAggregator aggregator(foreground, idle, world->clock, u"bench"_s, u"bench"_s,
                                        [](const QString&) { return std::optional<QString>(); });
     bool paused = false;
-    orvane::HomePage page({*world->worker, world->clock, *world->bus, aggregator, paused, {}, {}, {}, {}});
+    orvane::HomePage page({*world->worker, world->clock, *world->bus, aggregator, paused, {}, {}, {}, {}, {}});
     page.resize(1280, 800);
     page.show();
     while (world->worker->pendingJobs() > 0)

@@ -138,13 +138,14 @@ TEST_F(CategoriesState, ColoursAndRulesReloadAtOnceAfterALocalWrite)
     EXPECT_FALSE(colours.state().value()->contains(u"reading"_s));
 }
 
-TEST(CategoryColours, ReadsOpaqueAndAlphaColours)
+TEST(CategoryColours, ReadsOpaqueAndAlphaColoursWithTheFirstHashTakenOutWhereverItStands)
 {
     const QColor fallback = QColor::fromRgba(0x809E9E9Eu);
     const std::pair<std::optional<QString>, QColor> cases[]{
         {u"#2563EB"_s, QColor::fromRgba(0xFF2563EBu)}, {u"2563EB"_s, QColor::fromRgba(0xFF2563EBu)},
         {u"#802563EB"_s, QColor::fromRgba(0x802563EBu)}, {u"#ff0000"_s, QColor::fromRgba(0xFFFF0000u)},
-        {u"#FFF"_s, fallback}, {u""_s, fallback}, {std::nullopt, fallback}, {u"#GG63EB"_s, fallback}};
+        {u"12#3456"_s, QColor::fromRgba(0xFF123456u)}, {u"80123456#"_s, QColor::fromRgba(0x80123456u)},
+        {u"#12#3456"_s, fallback}, {u"#FFF"_s, fallback}, {u""_s, fallback}, {std::nullopt, fallback}, {u"#GG63EB"_s, fallback}};
     for (const auto& [text, colour] : cases)
         EXPECT_EQ(CategoryColorState::parseColor(text), colour) << text.value_or(u"(none)"_s).toStdString();
 }

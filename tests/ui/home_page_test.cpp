@@ -7,6 +7,7 @@
 #include "tracking/usage_persistor.h"
 #include "ui/components/generic_timeline.h"
 #include "ui/components/mini_calendar.h"
+#include "ui/kit/chip.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/home/ai_insights_card.h"
 #include "ui/pages/home/control_panel.h"
@@ -22,6 +23,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -56,7 +59,7 @@ protected:
     HomePage& makePage(int width, BlockRegenerator regenerate = {})
     {
         page = std::make_unique<HomePage>(HomeContext{worker(), clock(), StoreTest::bus(), *aggregator, paused,
-                                                      std::move(regenerate), categorize, openReports, goals});
+                                                      std::move(regenerate), categorize, openReports, goals, {}});
         page->resize(width, 700);
         page->show();
         settle();
@@ -343,6 +346,30 @@ TEST_F(HomePageTest, TheGoalStripAndTheStreakChipAppearWhenTheGoalsExist)
     page->resize(1200, 700);
     settle();
     EXPECT_NE(page->controlPanel()->findChild<GoalProgressSection*>(), nullptr);
+}
+
+TEST_F(HomePageTest, CategoryChipsThatOverflowTheirRowLeaveRoomForTheirScrollBar)
+{
+    for (int i = 0; i < 12; ++i)
+        addTask(u"Category %1"_s.arg(i), localTime(2026, 3, 1, 8, i), u"pending"_s, {}, u"category"_s);
+    makePage(1000);
+    QScrollArea* chips = page->controlPanel()->categoryChips();
+    ASSERT_TRUE(chips->horizontalScrollBar()->isVisible());
+    const int barTop = chips->horizontalScrollBar()->mapTo(chips, QPoint(0, 0)).y();
+    EXPECT_GT(barTop, 0);
+    for (Chip* chip : chips->widget()->findChildren<Chip*>()) {
+        const QRect shown(chip->mapTo(chips, QPoint(0, 0)), chip->size());
+        EXPECT_LT(shown.bottom(), barTop) << chip->text().toStdString(); // not cut by the bar
+    }
+
+    // Few chips: no bar, and no room kept for one.
+    for (int i = 0; i < 12; ++i)
+        execute(u"DELETE FROM tasks WHERE title = ?"_s, {u"Category %1"_s.arg(i)});
+    test::runTask(page->state().updateDate(clock().now()));
+    settle();
+    chips = page->controlPanel()->categoryChips();
+    EXPECT_FALSE(chips->horizontalScrollBar()->isVisible());
+    EXPECT_LE(chips->height(), chips->widget()->sizeHint().height() + 4);
 }
 
 class AiCardTest : public test::HomeTest {

@@ -5,6 +5,7 @@
 #include "store/store_internals.h"
 #include "support/qt_printers.h"
 #include "support/store_test.h"
+#include "support/test_app_context.h"
 #include "ui/pages/insights/insights_state.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,8 @@
 
 namespace orvane::test {
 
-// A store filled to measure and the insights state over it. The clock stands on Tuesday 10 March 2026, 09:00.
+// A store filled to measure and the insights state over it, its colours from the app's category colour state.
+// The clock stands on Tuesday 10 March 2026, 09:00.
 class InsightsFixture : public StoreTest {
 public:
     using StoreTest::bus;
@@ -25,6 +27,7 @@ public:
     void TearDown() override
     {
         m_state.reset();
+        m_app.reset();
         StoreTest::TearDown();
     }
 
@@ -79,8 +82,11 @@ public:
 
     InsightsState& state()
     {
-        if (!m_state)
-            m_state = std::make_unique<InsightsState>(worker(), clock(), bus());
+        if (!m_state) {
+            m_app = std::make_unique<TestAppContext>(clock(), worker(), dataPath());
+            m_state = std::make_unique<InsightsState>(worker(), clock(), bus(),
+                                                      CategoryColorState::sourceOf(m_app->context()));
+        }
         return *m_state;
     }
 
@@ -107,6 +113,7 @@ public:
     }
 
 private:
+    std::unique_ptr<TestAppContext> m_app;
     std::unique_ptr<InsightsState> m_state;
 };
 

@@ -61,7 +61,8 @@ std::function<QWidget*()> destinationPageFactory(ShellPage page, AppContext& con
     case ShellPage::Insights:
         return [&context] {
             return new InsightsPage(context.store(), context.clock(), context.changeBus(),
-                                    DateTimePicker::standard(), [&context] { return new ReportsContent(context); });
+                                    DateTimePicker::standard(), [&context] { return new ReportsContent(context); },
+                                    CategoryColorState::sourceOf(context));
         };
     case ShellPage::Settings:
         return [&context] {

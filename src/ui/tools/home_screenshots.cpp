@@ -182,9 +182,18 @@ bool renderHomePages(const QString& folder, const QString& tag, UsageAggregator&
         });
         clock.set(QDateTime(day, QTime(16, 30)));
         bool paused = false;
-        for (const auto& [name, width, height] : {std::tuple{"wide", 1280, 800}, std::tuple{"narrow", 600, 900}}) {
+        // The category colours as the app's category colour state reads them.
+        const CategoryColorSource colors = [&store]() -> QCoro::Task<QHash<QString, QColor>> {
+            const QList<UsageType> types = co_await store.call(&SqliteService::getAllUsageTypes);
+            QHash<QString, QColor> map;
+            for (const UsageType& type : types)
+                map.insert(type.id, CategoryColorState::parseColor(type.color));
+            co_return map;
+        };
+        for (const auto& [name, width, height] : {std::tuple{"wide", 1280, 800}, std::tuple{"minimum", 1000, 700},
+                                                  std::tuple{"narrow", 600, 900}}) {
             HomePage page({store, clock, bus, aggregator, paused, {}, []() -> QCoro::Task<> { co_return; },
-                           [] {}, [heavy] { return std::make_shared<ShownGoals>(heavy); }});
+                           [] {}, [heavy] { return std::make_shared<ShownGoals>(heavy); }, colors});
             page.resize(width, height);
             page.show();
             shots::settleJobs(store);

@@ -75,6 +75,7 @@ QuickLogInput::QuickLogInput(qint64 maximum, QWidget* parent) : QWidget(parent),
     row->addWidget(stepButton(-30));
     row->addWidget(stepButton(-15));
     m_field = new QLineEdit(this);
+    m_field->setObjectName(u"quickLogField"_s);
     m_field->setPlaceholderText(t(text::kMinutesHint));
     m_field->setAccessibleName(t(text::kLogMinutes));
     m_field->setAlignment(Qt::AlignCenter);

@@ -6,6 +6,7 @@
 #include "ui/kit/chip.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/kit_texts.h"
+#include "ui/kit/model_row_list.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/goals/goal_card.h"
 #include "ui/pages/goals/goal_dialog.h"
@@ -21,6 +22,7 @@
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -66,6 +68,19 @@ QWidget* centred(QWidget* parent, std::initializer_list<QWidget*> items)
         layout->addWidget(item, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     return box;
+}
+
+bool sameEvaluation(const std::optional<GoalEvaluation>& a, const std::optional<GoalEvaluation>& b)
+{
+    if (!a || !b)
+        return a.has_value() == b.has_value();
+    return a->actualMinutes == b->actualMinutes && a->targetMinutes == b->targetMinutes && a->progress == b->progress
+        && a->achieved == b->achieved;
+}
+
+bool sameGoalRow(const GoalListRow& a, const GoalListRow& b)
+{
+    return a.goal.toMap() == b.goal.toMap() && sameEvaluation(a.evaluation, b.evaluation);
 }
 
 void stylePillButton(QPushButton* button, IconName icon, bool filled)
@@ -211,7 +226,8 @@ GoalsPage::GoalsPage(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, 
 GoalsPage::GoalsPage(DatabaseWorker& store, const Clock& clock, GoalProviders providers, GoalSuggestionSource suggestions,
                      QWidget* parent)
     : QWidget(parent), m_store(store), m_clock(clock), m_providers(std::move(providers)),
-      m_suggestions(std::move(suggestions))
+      m_suggestions(std::move(suggestions)),
+      m_model([](const GoalListRow& row) { return row.goal.id.value_or(QString()); }, sameGoalRow)
 {
     setObjectName(u"goalsPage"_s);
     setAcceptDrops(true);
@@ -305,16 +321,13 @@ void GoalsPage::build()
     goalsLayout->addWidget(chipScroll);
 
     m_listStack = new QStackedWidget(goalsView);
-    auto* scroll = new QScrollArea(m_listStack);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    m_listHost = new QWidget;
-    m_list = new QVBoxLayout(m_listHost);
-    m_list->setContentsMargins(16, 8, 16, 80);
-    m_list->setSpacing(8);
-    m_list->addStretch(1);
-    scroll->setWidget(m_listHost);
-    m_listStack->addWidget(scroll);
+    m_rowList = new ModelRowList(m_model, [this](int row, QWidget* previous, QWidget*) {
+        return buildRow(row, previous);
+    }, m_listStack);
+    m_rowList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_rowList->rowLayout()->setContentsMargins(16, 8, 16, 80);
+    m_rowList->rowLayout()->setSpacing(8);
+    m_listStack->addWidget(m_rowList);
     auto* noMatch = new QLabel(t(text::kNoMatchingGoals));
     noMatch->setStyleSheet(u"color: %1;"_s.arg(taskui::rgba(c.onSurfaceVariant)));
     m_listStack->addWidget(centred(m_listStack, {noMatch}));
@@ -382,34 +395,41 @@ void GoalsPage::render()
 
     const auto& progressState = m_providers.progress->state();
     const GoalEvaluations progress = progressState.hasValue() ? *progressState.value() : GoalEvaluations{};
-    for (GoalRow* row : m_listHost->findChildren<GoalRow*>(Qt::FindDirectChildrenOnly)) {
-        row->hide();
-        row->setProperty("gone", true);
-        row->deleteLater();
-    }
     const QList<Goal> shown = shownGoals();
-    int position = 0;
+    QList<GoalListRow> rows;
+    rows.reserve(shown.size());
     for (const Goal& goal : shown) {
-        const QString id = goal.id.value_or(QString());
-        const auto entry = progress.constFind(id);
-        auto* card = new GoalCard(goal, entry != progress.constEnd() ? std::optional(*entry) : std::nullopt,
-                                  goal.isManual());
-        auto* row = new GoalRow(card, position, m_listHost);
-        connect(card, &GoalCard::tapped, this, [this, id] { spawn(openDetail(id), u"goalDetail"_s); });
-        connect(card, &GoalCard::logged, this, [this, id](qint64 minutes) { logMinutes(id, minutes); });
-        connect(row, &GoalRow::swipedAway, this, [this, id] { spawn(swipeDelete(id), u"deleteGoal"_s); });
-        m_list->insertWidget(position++, row);
+        const auto entry = progress.constFind(goal.id.value_or(QString()));
+        rows.append({goal, entry != progress.constEnd() ? std::optional(*entry) : std::nullopt});
     }
+    m_model.setRows(std::move(rows));
+    for (int i = 0; i < m_rowList->shownRows(); ++i)
+        static_cast<GoalRow*>(m_rowList->rowWidget(i))->setPosition(i);
     m_listStack->setCurrentIndex(shown.isEmpty() ? 1 : 0);
+}
+
+QWidget* GoalsPage::buildRow(int index, QWidget* previous)
+{
+    const GoalListRow& row = m_model.row(index);
+    const QString id = row.goal.id.value_or(QString());
+    auto* card = new GoalCard(row.goal, row.evaluation, row.goal.isManual());
+    if (auto* before = qobject_cast<GoalRow*>(previous); before && before->card()->quickLog() && card->quickLog()) {
+        QLineEdit* typed = before->card()->quickLog()->field();
+        card->quickLog()->field()->setText(typed->text());
+        card->quickLog()->field()->setCursorPosition(typed->cursorPosition());
+    }
+    auto* goalRow = new GoalRow(card, index);
+    connect(card, &GoalCard::tapped, this, [this, id] { spawn(openDetail(id), u"goalDetail"_s); });
+    connect(card, &GoalCard::logged, this, [this, id](qint64 minutes) { logMinutes(id, minutes); });
+    connect(goalRow, &GoalRow::swipedAway, this, [this, id] { spawn(swipeDelete(id), u"deleteGoal"_s); });
+    return goalRow;
 }
 
 QList<GoalCard*> GoalsPage::cards() const
 {
     QList<GoalCard*> cards;
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (auto* row = qobject_cast<GoalRow*>(m_list->itemAt(i)->widget()); row && !row->property("gone").toBool())
-            cards.append(row->card());
-    }
+    for (int i = 0; i < m_rowList->shownRows(); ++i)
+        cards.append(static_cast<GoalRow*>(m_rowList->rowWidget(i))->card());
     return cards;
 }
 
@@ -420,11 +440,8 @@ bool GoalsPage::noMatchShown() const
 
 GoalRow* GoalsPage::rowFor(const QString& goalId) const
 {
-    for (GoalRow* row : m_listHost->findChildren<GoalRow*>(Qt::FindDirectChildrenOnly)) {
-        if (!row->property("gone").toBool() && row->card()->goal().id == goalId)
-            return row;
-    }
-    return nullptr;
+    const int index = m_model.indexOf(goalId);
+    return index < 0 ? nullptr : static_cast<GoalRow*>(m_rowList->rowWidget(index));
 }
 
 void GoalsPage::chooseFilter(goals::GoalFilter filter)
@@ -566,6 +583,16 @@ void GoalsPage::logMinutes(const QString& goalId, qint64 minutes)
 {
     spawn(reportFailure(m_providers.progress->logManualProgress(goalId, minutes), t(text::kGoalLogFailed)),
           u"logGoalMinutes"_s);
+}
+
+void GoalsPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange && event->type() != QEvent::PaletteChange)
+        return;
+    for (qsizetype i = 0; i < m_chips.size(); ++i)
+        m_chips[i]->setText(QString::fromUtf16(kFilters[i].prefix) + t(kFilters[i].label));
+    m_model.touchAll(); // the cards are drawn again in the new words and colours, keeping what was typed
 }
 
 bool GoalsPage::eventFilter(QObject* watched, QEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/keyed_list_model.h"
 #include "ui/pages/goals/goal_logic.h"
 #include "ui/pages/goals/goal_providers.h"
 
@@ -16,6 +17,7 @@ namespace orvane {
 
 class Chip;
 class Clock;
+class ModelRowList;
 class GoalCard;
 class PageStateView;
 class DatabaseWorker;
@@ -29,6 +31,7 @@ public:
     GoalRow(GoalCard* card, int position, QWidget* parent = nullptr);
     GoalCard* card() const { return m_card; }
     int position() const { return m_position; }
+    void setPosition(int position) { m_position = position; }
     void resetSwipe();
 
 signals:
@@ -49,8 +52,17 @@ private:
     qreal m_offset = 0;
 };
 
+// One shown goal with its evaluation, as the goal list's model holds it.
+struct GoalListRow {
+    Goal goal;
+    std::optional<GoalEvaluation> evaluation;
+};
+using GoalListModel = KeyedListModel<GoalListRow>;
+
 // The goals tab: filter chips, the goal cards (drag to reorder, swipe to delete, quick log on manual goals,
-// tap for the detail sheet), and goals made by the dialog or from a template.
+// tap for the detail sheet), and goals made by the dialog or from a template. The cards follow a model updated
+// by goal id: a reload, a sync or another card's log rebuilds only the cards whose goal or progress changed, and
+// a rebuilt card keeps the minutes typed into its quick log.
 class GoalsPage final : public QWidget {
     Q_OBJECT
 public:
@@ -70,6 +82,8 @@ public:
     QList<Chip*> filterChips() const { return m_chips; }
     QList<GoalCard*> cards() const;
     bool noMatchShown() const;
+    GoalListModel& model() { return m_model; }
+    ModelRowList* goalList() const { return m_rowList; }
 
     void chooseFilter(goals::GoalFilter filter);
     void dropGoal(int from, int to); // positions in the shown list
@@ -81,6 +95,7 @@ public:
     void logMinutes(const QString& goalId, qint64 minutes);
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -90,6 +105,7 @@ protected:
 private:
     void build();
     void render();
+    QWidget* buildRow(int row, QWidget* previous);
     QCoro::Task<> storeNewGoal(QCoro::Task<std::optional<Goal>> chosen); // from the dialog or a template
     // Awaits a write and shows its refusal with the prefix while the page lives.
     QCoro::Task<> reportFailure(QCoro::Task<> write, QString prefix);
@@ -107,8 +123,8 @@ private:
     QList<Chip*> m_chips;
     QScrollArea* m_chipScroll;
     QStackedWidget* m_listStack;
-    QWidget* m_listHost;
-    QVBoxLayout* m_list;
+    GoalListModel m_model;
+    ModelRowList* m_rowList;
     QPushButton* m_fab;
     QWidget* m_back;
 };

@@ -8,6 +8,7 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/home/home_data_state.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/model_row_list.h"
 #include "ui/pages/home/home_icons.h"
 #include "ui/pages/home/home_layout.h"
 #include "ui/pages/home/home_narrow_views.h"
@@ -25,6 +26,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -107,6 +110,67 @@ QWidget* completionQuestion(const QString& title)
     return content;
 }
 
+bool sameTitles(const QList<Tasks>& a, const QList<Tasks>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Tasks& x, const Tasks& y) { return x.id == y.id && x.title == y.title; });
+}
+
+// Whether a todo row shows the same: every column alike, and its time so far counting from the same point (a
+// running task's time grows with each load, together with the load's instant).
+bool sameTodoRow(const TodoRow& a, const TodoRow& b)
+{
+    if (a.busy != b.busy)
+        return false;
+    const auto origin = [](const TodoRow& row) -> std::optional<qint64> {
+        if (!row.task.actualDurationSeconds)
+            return std::nullopt;
+        if (row.task.status != QLatin1String("running"))
+            return *row.task.actualDurationSeconds;
+        return row.fetchedAt.toSecsSinceEpoch() - *row.task.actualDurationSeconds;
+    };
+    const std::optional<qint64> from = origin(a);
+    const std::optional<qint64> to = origin(b);
+    if (from.has_value() != to.has_value() || (from && std::abs(*from - *to) > 1))
+        return false;
+    Tasks x = a.task;
+    Tasks y = b.task;
+    x.actualDurationSeconds.reset();
+    y.actualDurationSeconds.reset();
+    return x.toMap() == y.toMap();
+}
+
+// The category chips' strip: one row of chips that scrolls sideways, its scroll bar below the chips rather than
+// over them when the row is wider than the pane.
+class CategoryChipScroll final : public QScrollArea {
+public:
+    explicit CategoryChipScroll(QWidget* parent) : QScrollArea(parent)
+    {
+        setObjectName(u"categoryChips"_s);
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+
+    void fitHeight()
+    {
+        if (!widget())
+            return;
+        const QSize strip = widget()->sizeHint();
+        // Until the layout has given the strip its width, it is taken to fit.
+        const bool overflows = testAttribute(Qt::WA_Resized) && strip.width() > width();
+        setFixedHeight(strip.height() + 4 + (overflows ? horizontalScrollBar()->sizeHint().height() : 0));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        fitHeight();
+    }
+};
+
 struct ActionTexts {
     Bi done;
     Bi failed;
@@ -132,10 +196,25 @@ ActionTexts actionTexts(ControlPanel::Action action)
 
 ControlPanel::ControlPanel(HomeDataState& state, const Clock& clock, WidgetFactory makeGoalStrip, QWidget* parent)
     : QWidget(parent), m_state(state), m_clock(clock), m_makeGoalStrip(std::move(makeGoalStrip)),
-      m_layout(new QVBoxLayout(this))
+      m_layout(new QVBoxLayout(this)), m_top(new QVBoxLayout), m_chips(new CategoryChipScroll(this)),
+      m_todos([](const TodoRow& row) { return row.task.id.value_or(QString()); }, sameTodoRow, this),
+      m_todoStack(new QStackedWidget(this)), m_emptyTodos(nullptr),
+      m_todoList(new ModelRowList(m_todos, [this](int row, QWidget*, QWidget*) { return buildTodoCard(row); },
+                                  m_todoStack))
 {
     setObjectName(u"controlPanel"_s);
     m_layout->setSpacing(12);
+    m_top->setContentsMargins(0, 0, 0, 0);
+    m_top->setSpacing(12);
+    m_layout->addLayout(m_top);
+    m_layout->addWidget(home::divider(Qt::Horizontal, this));
+    m_layout->addWidget(m_chips);
+    m_layout->addWidget(m_todoStack, 1);
+    m_todoList->setObjectName(u"todoList"_s);
+    m_todoList->rowLayout()->setSpacing(6);
+    m_emptyTodos = buildEmptyTodos();
+    m_todoStack->addWidget(m_todoList);
+    m_todoStack->addWidget(m_emptyTodos);
 }
 
 void ControlPanel::setData(const HomeData& data)
@@ -154,39 +233,66 @@ void ControlPanel::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
-        render();
+        render(true);
 }
 
-void ControlPanel::render()
+void ControlPanel::render(bool restyle)
 {
     if (!m_data)
         return;
     const int margin = qRound(LayoutScale::of(*this).scale(16));
     m_layout->setContentsMargins(margin, margin, margin, margin);
-    if (m_goalStrip)
-        m_goalStrip->setParent(this); // kept across redraws: it watches its own providers
-    home::retire(m_content);
-    m_content = new QWidget(this);
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    column->addWidget(buildSummary(m_data->summary));
-    if (m_makeGoalStrip && !m_goalStrip)
-        m_goalStrip = m_makeGoalStrip(this);
-    if (m_goalStrip)
-        column->addWidget(m_goalStrip);
-    if (const Tasks* running = home::runningTask(m_data->todoTasks))
-        column->addWidget(buildRunningBanner(*running));
-    column->addWidget(home::divider(Qt::Horizontal, m_content));
-    column->addWidget(buildCategoryChips());
-    column->addWidget(buildTodoList(), 1);
-    m_layout->addWidget(m_content, 1);
+    if (restyle || m_shownSummary != m_data->summary) {
+        home::retire(m_summary);
+        m_summary = buildSummary(m_data->summary);
+        m_top->insertWidget(0, m_summary);
+        m_shownSummary = m_data->summary;
+    }
+    if (m_makeGoalStrip && !m_goalStrip) {
+        m_goalStrip = m_makeGoalStrip(this); // made once: it watches its own providers
+        m_top->insertWidget(1, m_goalStrip);
+    }
+    const Tasks* running = home::runningTask(m_data->todoTasks);
+    const std::optional<Tasks> runningNow = running ? std::optional(*running) : std::nullopt;
+    const auto sameRunning = [](const std::optional<Tasks>& a, const std::optional<Tasks>& b) {
+        return a.has_value() == b.has_value() && (!a || a->toMap() == b->toMap());
+    };
+    if (restyle || !sameRunning(m_shownRunning, runningNow)) {
+        home::retire(m_banner);
+        if (running) {
+            m_banner = buildRunningBanner(*running);
+            m_top->addWidget(m_banner);
+        }
+        m_shownRunning = runningNow;
+    }
+    if (restyle || !m_chips->widget() || !sameTitles(m_shownCategories, m_data->categories))
+        fillCategoryChips();
+    for (Chip* chip : m_chips->widget()->findChildren<Chip*>()) {
+        const QVariant id = chip->property("categoryId");
+        chip->setChecked((id.isValid() ? std::optional(id.toString()) : std::nullopt) == m_selectedCategory);
+    }
+    showTodos();
+    if (restyle) {
+        home::retire(m_emptyTodos);
+        m_emptyTodos = buildEmptyTodos();
+        m_todoStack->addWidget(m_emptyTodos);
+        m_todos.touchAll();
+    }
+    m_todoStack->setCurrentWidget(m_todos.rowCount() > 0 ? static_cast<QWidget*>(m_todoList) : m_emptyTodos);
+}
+
+void ControlPanel::showTodos()
+{
+    QList<TodoRow> rows;
+    for (const Tasks& task : home::panelTodos(m_data->todoTasks, m_selectedCategory))
+        rows.append({task, m_data->fetchedAt, m_busyTask && task.id == m_busyTask});
+    m_todos.setRows(std::move(rows));
 }
 
 QWidget* ControlPanel::buildSummary(const DailySummary& summary)
 {
     const bool dark = AppStyle::isDark(*this);
-    auto* box = new QWidget(m_content);
+    auto* box = new QWidget(this);
     box->setObjectName(u"homeSummary"_s);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
@@ -237,7 +343,7 @@ QWidget* ControlPanel::buildSummary(const DailySummary& summary)
 QWidget* ControlPanel::buildRunningBanner(const Tasks& task)
 {
     QHBoxLayout* row = nullptr;
-    QFrame* banner = home::runningTaskBox(u"runningBanner"_s, m_content, row);
+    QFrame* banner = home::runningTaskBox(u"runningBanner"_s, this, row);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* title = new ElidedLabel(task.title, banner);
@@ -263,22 +369,18 @@ QWidget* ControlPanel::buildRunningBanner(const Tasks& task)
     return banner;
 }
 
-QWidget* ControlPanel::buildCategoryChips()
+void ControlPanel::fillCategoryChips()
 {
-    auto* scroll = new QScrollArea(m_content);
-    scroll->setObjectName(u"categoryChips"_s);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    auto* strip = new QWidget(scroll);
+    const int scrolled = m_chips->horizontalScrollBar()->value();
+    auto* strip = new QWidget(m_chips);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     auto addChip = [&](const std::optional<QString>& id, const QString& text) {
         auto* chip = new Chip(text, strip);
         chip->setCheckable(true);
-        chip->setChecked(id == m_selectedCategory);
+        if (id)
+            chip->setProperty("categoryId", *id);
         chip->setAccentColor(kAccent);
         chip->setMinimumWidth(chip->sizeHint().width() + 2); // room for rounding: the label is never cut
         connect(chip, &Chip::clicked, this, [this, id] { selectCategory(id); });
@@ -288,49 +390,39 @@ QWidget* ControlPanel::buildCategoryChips()
     for (const Tasks& category : m_data->categories)
         addChip(category.id, category.title);
     row->addStretch(1);
-    scroll->setWidget(strip);
-    scroll->setFixedHeight(strip->sizeHint().height() + 4);
-    return scroll;
+    if (QWidget* previous = m_chips->takeWidget())
+        previous->deleteLater(); // not at once: a style switch may be walking the widgets
+    m_chips->setWidget(strip);
+    m_chips->horizontalScrollBar()->setValue(scrolled);
+    m_shownCategories = m_data->categories;
+    static_cast<CategoryChipScroll*>(m_chips)->fitHeight();
 }
 
-QWidget* ControlPanel::buildTodoList()
+QWidget* ControlPanel::buildEmptyTodos()
 {
-    const QList<Tasks> todos = home::panelTodos(m_data->todoTasks, m_selectedCategory);
-    if (todos.isEmpty()) {
-        auto* empty = new QWidget(m_content);
-        empty->setObjectName(u"emptyTodos"_s);
-        auto* column = new QVBoxLayout(empty);
-        column->addStretch(1);
-        auto* icon = new QLabel(empty);
-        icon->setPixmap(renderIcon(IconName::CheckCircleOutlined, kGrey, 40, devicePixelRatioF()));
-        column->addWidget(icon, 0, Qt::AlignHCenter);
-        column->addWidget(home::plainLabel(t(text::kNoActiveTasks), empty, 14, QFont::DemiBold), 0, Qt::AlignHCenter);
-        column->addWidget(home::plainLabel(t(text::kCreateTaskHint), empty, 12, QFont::Normal, kGrey), 0, Qt::AlignHCenter);
-        column->addStretch(2);
-        return empty;
-    }
-    auto* scroll = new QScrollArea(m_content);
-    scroll->setObjectName(u"todoList"_s);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* list = new QWidget(scroll);
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    const QColor text = primaryText(AppStyle::isDark(*this));
-    for (const Tasks& task : todos) {
-        auto act = [this, task](Action action) {
-            return [this, task, action] { spawn(runAction(task, action), u"homeTaskAction"_s); };
-        };
-        column->addWidget(new TaskActionCard(m_clock, task, m_data->fetchedAt, text,
-                                             {act(Action::Start), act(Action::Pause), act(Action::Resume),
-                                              act(Action::Complete)},
-                                             m_busyTask && task.id == m_busyTask, list));
-    }
+    auto* empty = new QWidget(m_todoStack);
+    empty->setObjectName(u"emptyTodos"_s);
+    auto* column = new QVBoxLayout(empty);
     column->addStretch(1);
-    scroll->setWidget(list);
-    return scroll;
+    auto* icon = new QLabel(empty);
+    icon->setPixmap(renderIcon(IconName::CheckCircleOutlined, kGrey, 40, devicePixelRatioF()));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addWidget(home::plainLabel(t(text::kNoActiveTasks), empty, 14, QFont::DemiBold), 0, Qt::AlignHCenter);
+    column->addWidget(home::plainLabel(t(text::kCreateTaskHint), empty, 12, QFont::Normal, kGrey), 0, Qt::AlignHCenter);
+    column->addStretch(2);
+    return empty;
+}
+
+QWidget* ControlPanel::buildTodoCard(int row)
+{
+    const TodoRow& todo = m_todos.row(row);
+    const Tasks task = todo.task;
+    auto act = [this, task](Action action) {
+        return [this, task, action] { spawn(runAction(task, action), u"homeTaskAction"_s); };
+    };
+    return new TaskActionCard(m_clock, task, todo.fetchedAt, primaryText(AppStyle::isDark(*this)),
+                              {act(Action::Start), act(Action::Pause), act(Action::Resume), act(Action::Complete)},
+                              todo.busy);
 }
 
 QCoro::Task<bool> ControlPanel::confirmCompletion(QString title)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/keyed_list_model.h"
 #include "ui/pages/home/home_data.h"
 
 #include <QCoro/QCoroTask>
@@ -8,16 +9,30 @@
 #include <functional>
 #include <optional>
 
+class QScrollArea;
+class QStackedWidget;
 class QVBoxLayout;
 
 namespace orvane {
 
 class Clock;
 class HomeDataState;
+class ModelRowList;
+
+// One row of the todo list: the task as loaded, when its load started (its running time counts from there) and
+// whether the panel runs an action on it.
+struct TodoRow {
+    Tasks task;
+    QDateTime fetchedAt;
+    bool busy = false;
+};
+using TodoListModel = KeyedListModel<TodoRow>;
 
 // The right-hand pane of the wide home page: the day totals with a completion ring, the goal strip, the running
 // task with a stop button, category chips that filter the todo list, and the open todos with their actions.
 // One task action runs at a time; completing asks first; each outcome is reported in a transient message.
+// New data redraws only the parts that changed: the todo list is a model whose rows are updated by task id, so a
+// reload that brings the same todos leaves the list, its scroll position and its focus alone.
 class ControlPanel final : public QWidget {
     Q_OBJECT
 public:
@@ -35,16 +50,21 @@ public:
     const std::optional<QString>& busyTask() const { return m_busyTask; }
     const std::optional<QString>& selectedCategory() const { return m_selectedCategory; }
     void selectCategory(std::optional<QString> categoryId);
+    TodoListModel& todoModel() { return m_todos; }
+    ModelRowList* todoList() const { return m_todoList; }
+    QScrollArea* categoryChips() const { return m_chips; }
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void render();
+    void render(bool restyle = false);
+    void showTodos();
     QWidget* buildSummary(const DailySummary& summary);
     QWidget* buildRunningBanner(const Tasks& task);
-    QWidget* buildCategoryChips();
-    QWidget* buildTodoList();
+    void fillCategoryChips();
+    QWidget* buildEmptyTodos();
+    QWidget* buildTodoCard(int row);
     QCoro::Task<bool> confirmCompletion(QString title);
 
     HomeDataState& m_state;
@@ -54,8 +74,18 @@ private:
     std::optional<QString> m_selectedCategory;
     std::optional<QString> m_busyTask;
     QVBoxLayout* m_layout;
-    QWidget* m_content = nullptr;
+    QVBoxLayout* m_top;     // the summary, the goal strip and the running banner
+    QWidget* m_summary = nullptr;
+    std::optional<DailySummary> m_shownSummary;
     QWidget* m_goalStrip = nullptr;
+    QWidget* m_banner = nullptr;
+    std::optional<Tasks> m_shownRunning;
+    QScrollArea* m_chips;
+    QList<Tasks> m_shownCategories;
+    TodoListModel m_todos;
+    QStackedWidget* m_todoStack;
+    QWidget* m_emptyTodos;
+    ModelRowList* m_todoList;
 };
 
 } // namespace orvane

@@ -1,5 +1,6 @@
 #include "ui/pages/home/home_context.h"
 
+#include "ui/pages/settings/categories/category_color_state.h"
 #include "ui/root/app_context.h"
 
 namespace orvane {
@@ -9,7 +10,7 @@ HomeContext HomeContext::from(AppContext& app)
     return {app.store(),           app.clock(),           app.changeBus(),
             app.usageAggregator(), app.trackingPausedFromHome,
             app.regenerateActivityBlocks, app.categorizeApps, app.openReportsPage,
-            app.homeGoals};
+            app.homeGoals, CategoryColorState::sourceOf(app)};
 }
 
 } // namespace orvane

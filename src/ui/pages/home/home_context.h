@@ -28,6 +28,7 @@ struct HomeContext {
     std::function<QCoro::Task<>()> categorizeApps; // the AI categorisation of uncategorised applications
     std::function<void()> openReports;       // opens the AI reports page
     std::function<std::shared_ptr<HomeGoals>()> goals; // the goals and their progress, kept while the page lives
+    CategoryColorSource categoryColors;      // the app's category colours; none: no category has its own colour
 
     static HomeContext from(AppContext& app);
 };

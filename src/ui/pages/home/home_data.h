@@ -18,6 +18,8 @@ struct DailySummary {
     int efficiency = 0;      // no such figure is computed; always 0
     int completedTasks = 0;  // todo tasks with the status "completed"
     int totalTasks = 0;      // todo tasks of any status
+
+    bool operator==(const DailySummary&) const = default;
 };
 
 // One day of the home page, as one load produced it.

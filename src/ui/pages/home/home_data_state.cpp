@@ -16,18 +16,8 @@
 namespace orvane {
 namespace {
 
-home::ColorMap colorMap(SqliteService& store)
-{
-    home::ColorMap colors;
-    for (const UsageType& type : store.getAllUsageTypes())
-        if (type.color)
-            colors.insert(type.id, QColor(*type.color));
-    return colors;
-}
-
 // Everything one load of a day reads, in one job.
 struct DayRecords {
-    home::ColorMap colors;
     QList<TaskSession> sessions;
     QList<UsageEvent> events;
     QList<Tasks> categories;
@@ -41,7 +31,6 @@ struct DayRecords {
 DayRecords readDay(SqliteService& store, const QDate& day)
 {
     DayRecords records;
-    records.colors = colorMap(store);
     try {
         records.categories = store.getTasksByType(u"category"_s);
         records.todos = store.getTasksByType(u"todo"_s);
@@ -67,11 +56,12 @@ QString errorText(const std::exception& e)
 } // namespace
 
 HomeDataState::HomeDataState(DatabaseWorker& store, const Clock& clock, ChangeBus& bus,
-                             BlockRegenerator regenerateBlocks, QObject* parent)
+                             BlockRegenerator regenerateBlocks, CategoryColorSource colors, QObject* parent)
     : AsyncProvider<HomeData>(parent)
     , m_store(store)
     , m_clock(clock)
     , m_regenerateBlocks(std::move(regenerateBlocks))
+    , m_colors(std::move(colors))
     , m_requestedDay(clock.now())
     , m_trackRefresh(std::make_unique<RefreshThrottle>(clock, kTrackRefreshIntervalMs, [this] {
         if (isShowingToday())
@@ -114,11 +104,21 @@ void HomeDataState::selectDevice(const QString& name)
     }
 }
 
+QCoro::Task<QHash<QString, QColor>> HomeDataState::categoryColors()
+{
+    if (!m_colors)
+        co_return {};
+    co_return co_await m_colors();
+}
+
 QCoro::Task<HomeData> HomeDataState::fetchData(QDateTime date)
 {
     const QDateTime loadInstant = m_clock.now();
     const QDate day = date.date();
     QPointer<HomeDataState> self(this);
+    const home::ColorMap colors = co_await categoryColors();
+    if (!self)
+        throw std::runtime_error("The home page was closed");
     auto read = [day](SqliteService& store) { return readDay(store, day); };
     DayRecords records = co_await m_store.run(std::move(read));
     if (!self)
@@ -129,7 +129,7 @@ QCoro::Task<HomeData> HomeDataState::fetchData(QDateTime date)
 
     TimelineTrack taskTrack = home::buildTaskTrack(records.sessions, todos, day, m_clock.now());
     QList<TimelineTrack> deviceTracks =
-        home::buildDeviceTracks(records.events, records.colors, records.deviceNames, m_store.currentDeviceId());
+        home::buildDeviceTracks(records.events, colors, records.deviceNames, m_store.currentDeviceId());
 
     // A past day whose events changed after its blocks were built gets its blocks again; today's blocks are
     // left to the background job.
@@ -158,7 +158,7 @@ QCoro::Task<HomeData> HomeDataState::fetchData(QDateTime date)
     data.devices = home::deviceChoices(records.events, records.deviceNames);
     const HomeData* held = heldData();
     data.selectedDevice = held ? held->selectedDevice : HomeData::kAllDevices;
-    data.tracks = {std::move(taskTrack), home::buildActivityTrack(records.blocks, records.colors)};
+    data.tracks = {std::move(taskTrack), home::buildActivityTrack(records.blocks, colors)};
     data.tracks.append(std::move(deviceTracks));
     data.summary = home::calculateSummary(records.sessions, todos, day, m_clock.now());
     data.categories = std::move(records.categories);
@@ -185,6 +185,9 @@ QCoro::Task<> HomeDataState::refreshTracks()
     const QDate day = before->date.date();
     QPointer<HomeDataState> self(this);
     try {
+        const home::ColorMap colors = co_await categoryColors();
+        if (!self)
+            co_return;
         auto read = [day](SqliteService& store) { return readDay(store, day); };
         const DayRecords records = co_await m_store.run(std::move(read));
         if (!self)
@@ -197,9 +200,9 @@ QCoro::Task<> HomeDataState::refreshTracks()
         const QDateTime now = m_clock.now();
         HomeData data = *held;
         data.tracks = {home::buildTaskTrack(records.sessions, records.todos, day, now),
-                       home::buildActivityTrack(records.blocks, records.colors)};
+                       home::buildActivityTrack(records.blocks, colors)};
         data.tracks.append(
-            home::buildDeviceTracks(records.events, records.colors, records.deviceNames, m_store.currentDeviceId()));
+            home::buildDeviceTracks(records.events, colors, records.deviceNames, m_store.currentDeviceId()));
         data.summary = home::calculateSummary(records.sessions, records.todos, day, now);
         publish(std::move(data));
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include "core/records/activity_block.h"
 #include "core/records/usage_event.h"
 #include "ui/pages/home/home_data.h"
+#include "ui/pages/settings/categories/category_color_state.h"
 #include "ui/state/async_provider.h"
 
 #include <QCoro/QCoroTask>
@@ -30,8 +31,10 @@ using BlockRegenerator = std::function<QCoro::Task<>(QDateTime day)>;
 class HomeDataState final : public AsyncProvider<HomeData> {
     Q_OBJECT
 public:
+    // The category colours come from `colors` (the app's category colour state); without it no category has a
+    // colour of its own.
     HomeDataState(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, BlockRegenerator regenerateBlocks = {},
-                  QObject* parent = nullptr);
+                  CategoryColorSource colors = {}, QObject* parent = nullptr);
     ~HomeDataState() override;
 
     // Shows another day; the last data stay until it has loaded.
@@ -63,12 +66,14 @@ protected:
 private:
     QCoro::Task<HomeData> fetchData(QDateTime date);
     QCoro::Task<> refreshTracks();
+    QCoro::Task<QHash<QString, QColor>> categoryColors();
     QCoro::Task<> runTaskAction(QString id, QString status, std::function<void(SqliteService&)> storeStep);
     std::optional<QString> setShownStatus(const QString& id, const QString& status);
 
     DatabaseWorker& m_store;
     const Clock& m_clock;
     BlockRegenerator m_regenerateBlocks;
+    CategoryColorSource m_colors;
     QDateTime m_requestedDay;
     std::unique_ptr<RefreshThrottle> m_trackRefresh;
 };

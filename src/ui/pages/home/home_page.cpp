@@ -35,7 +35,7 @@ HomePage::HomePage(HomeContext context, QWidget* parent)
     : QWidget(parent)
     , m_context(std::move(context))
     , m_state(std::make_unique<HomeDataState>(m_context.store, m_context.clock, m_context.bus,
-                                              m_context.regenerateBlocks))
+                                              m_context.regenerateBlocks, m_context.categoryColors))
     , m_goals(m_context.goals ? m_context.goals() : nullptr)
     , m_stack(new PageStateView(this))
     , m_dataView(new QWidget(m_stack))
@@ -114,6 +114,7 @@ void HomePage::rebuildBody()
     auto* headerLayout = new QVBoxLayout(m_header);
     headerLayout->setContentsMargins(0, 0, 0, 0);
     m_headerWidth = -1;
+    m_headerShown.clear();
     m_body = new QWidget(m_dataView);
     m_dataLayout->addWidget(m_header);
     m_dataLayout->addWidget(m_body, 1);
@@ -154,6 +155,14 @@ void HomePage::fillHeader()
     const HomeData* data = m_state->heldData();
     if (!data || !m_header)
         return;
+    // A publish that changes nothing the header shows (a usage batch's refresh) leaves it alone.
+    const QString shown = data->date.date().toString(Qt::ISODate) + u'|'
+                          + m_context.clock.now().date().toString(Qt::ISODate) + u'|' + data->devices.join(u'|') + u'|'
+                          + data->selectedDevice + (m_context.trackingPaused ? u"|paused"_s : u"|on"_s)
+                          + (m_wide ? QString() : u'|' + home::narrowDatePattern(int(LayoutScale::of(*this).width())));
+    if (shown == m_headerShown)
+        return;
+    m_headerShown = shown;
     QLayout* layout = m_header->layout();
     clearLayout(layout);
     m_topBar = nullptr;
@@ -259,8 +268,10 @@ void HomePage::resizeEvent(QResizeEvent* event)
 void HomePage::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) {
+        m_headerShown.clear();
         render();
+    }
 }
 
 } // namespace orvane

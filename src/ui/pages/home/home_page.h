@@ -71,6 +71,7 @@ private:
     bool m_wide = false;
     bool m_built = false;
     int m_headerWidth = -1;
+    QString m_headerShown; // what the header was built for
 };
 
 } // namespace orvane

@@ -2,7 +2,6 @@
 
 #include "store/local_time.h"
 #include "store/sqlite_service.h"
-#include "ui/kit/usage_type_color.h"
 #include "ui/pages/insights/insights_range.h"
 #include "ui/style/app_style.h"
 
@@ -14,7 +13,6 @@
 namespace orvane {
 namespace {
 
-const QColor kGrey = QColor::fromRgba(0xFF9E9E9E);
 const QColor kIdleGrey = QColor::fromRgba(0xFFE0E0E0);
 const QString kUncategorized = u"Uncategorized"_s;
 const QString kUnknown = u"Unknown"_s;
@@ -63,15 +61,12 @@ const QList<DeviceOverview>& InsightsLoader::devices()
     return *m_devices;
 }
 
-QHash<QString, QColor> InsightsLoader::usageTypeColors(QStringList* ids)
+QStringList InsightsLoader::usageTypeIds()
 {
-    QHash<QString, QColor> colors;
-    for (const UsageType& type : m_store.getAllUsageTypes()) {
-        colors.insert(type.id, parseUsageTypeColor(type.color, kGrey));
-        if (ids)
-            ids->append(type.id);
-    }
-    return colors;
+    QStringList ids;
+    for (const UsageType& type : m_store.getAllUsageTypes())
+        ids.append(type.id);
+    return ids;
 }
 
 // ---- one day -------------------------------------------------------------------------------------------------
@@ -101,7 +96,8 @@ ActivityData InsightsLoader::fetchDay(const InsightsSelection& selection, const 
         deviceNames.insert(device.deviceId, device.name);
 
     day.events = m_store.getUsageEventsForDate(selection.selectedDate.date());
-    const QHash<QString, QColor> colors = usageTypeColors(&day.usageTypeIds);
+    day.usageTypeIds = usageTypeIds();
+    const QHash<QString, QColor>& colors = m_colors;
 
     QHash<QString, qsizetype> deviceIndex;
     for (const UsageEvent& event : day.events) {
@@ -203,7 +199,7 @@ PeriodStatsData InsightsLoader::fetchPeriod(const InsightsSelection& selection, 
     stats.selectedDevice = selection.selectedDevice;
     stats.selectedCategoryId = selection.selectedCategoryId;
     stats.selectedTaskId = selection.selectedTaskId;
-    const QHash<QString, QColor> colors = usageTypeColors();
+    const QHash<QString, QColor>& colors = m_colors;
 
     // Devices by name, most recently active first; a name's type is that of its last overview.
     QList<QString> names;

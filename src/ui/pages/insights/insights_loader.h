@@ -27,6 +27,9 @@ public:
     // devices: the device list read by an earlier load, if any (reading it walks every event).
     InsightsLoader(SqliteService& store, QDateTime now, std::optional<QList<DeviceOverview>> devices = {});
 
+    // The category colours (the app's category colour state); a category without one takes its palette colour.
+    void setCategoryColors(QHash<QString, QColor> colors) { m_colors = std::move(colors); }
+
     InsightsData load(const InsightsSelection& selection);
     // The device list as given or read by the loads so far, to be handed to the next loader.
     const std::optional<QList<DeviceOverview>>& knownDevices() const { return m_devices; }
@@ -54,7 +57,7 @@ public:
 
 private:
     const QList<DeviceOverview>& devices();
-    QHash<QString, QColor> usageTypeColors(QStringList* ids = nullptr);
+    QStringList usageTypeIds();
     void fillRangeUsage(PeriodStatsData& stats, const UsageRange& usage, const QHash<QString, QColor>& colors,
                         const std::optional<QString>& categoryId);
     void fillTaskUsage(PeriodStatsData& stats, const QList<TaskPeriod>& periods, const QStringList& deviceIds,
@@ -67,6 +70,7 @@ private:
     SqliteService& m_store;
     QDateTime m_now;
     std::optional<QList<DeviceOverview>> m_devices;
+    QHash<QString, QColor> m_colors;
 };
 
 } // namespace orvane

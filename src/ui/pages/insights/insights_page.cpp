@@ -41,8 +41,8 @@ QWidget* centred(QWidget* child, QWidget* parent)
 } // namespace
 
 InsightsPage::InsightsPage(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, DateTimePicker& picker,
-                           ReportsViewFactory reportsView, QWidget* parent)
-    : QWidget(parent), m_state(std::make_unique<InsightsState>(store, clock, bus)), m_picker(picker),
+                           ReportsViewFactory reportsView, CategoryColorSource colors, QWidget* parent)
+    : QWidget(parent), m_state(std::make_unique<InsightsState>(store, clock, bus, std::move(colors))), m_picker(picker),
       m_reportsView(std::move(reportsView)),
       m_layout(new QVBoxLayout(this)), m_tabs(new QStackedWidget(this)), m_overview(new QWidget(m_tabs)),
       m_overviewLayout(new QVBoxLayout(m_overview))

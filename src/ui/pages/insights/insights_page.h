@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/pages/settings/categories/category_color_state.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -33,7 +35,7 @@ public:
     using ReportsViewFactory = std::function<QWidget*()>;
 
     InsightsPage(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, DateTimePicker& picker,
-                 ReportsViewFactory reportsView = {}, QWidget* parent = nullptr);
+                 ReportsViewFactory reportsView = {}, CategoryColorSource colors = {}, QWidget* parent = nullptr);
     ~InsightsPage() override;
 
     InsightsState& state() const { return *m_state; }

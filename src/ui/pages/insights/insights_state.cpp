@@ -24,8 +24,10 @@ const QSet<QString> kWatchedTables{u"usage_events"_s, u"tasks"_s,         u"task
 
 } // namespace
 
-InsightsState::InsightsState(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, QObject* parent)
-    : AsyncProvider<InsightsData>(parent), m_store(store), m_clock(clock), m_trailingRefresh(clock.createTimer())
+InsightsState::InsightsState(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, CategoryColorSource colors,
+                             QObject* parent)
+    : AsyncProvider<InsightsData>(parent), m_store(store), m_clock(clock), m_colors(std::move(colors)),
+      m_trailingRefresh(clock.createTimer())
 {
     m_selection.selectedDate = clock.now();
     m_trailingRefresh->setSingleShot(true);
@@ -56,9 +58,16 @@ QCoro::Task<InsightsData> InsightsState::build()
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     if (!self || mine != m_builds)
         throw Superseded();
+    QHash<QString, QColor> colors;
+    if (m_colors) {
+        colors = co_await m_colors();
+        if (!self || mine != m_builds)
+            throw Superseded();
+    }
     const quint64 devicesEpoch = m_devicesEpoch;
-    auto job = [selection = m_selection, now = m_clock.now(), devices = m_devices](SqliteService& store) {
+    auto job = [selection = m_selection, now = m_clock.now(), devices = m_devices, colors](SqliteService& store) {
         InsightsLoader loader(store, now, devices);
+        loader.setCategoryColors(colors);
         InsightsData data = loader.load(selection);
         return std::pair(std::move(data), loader.knownDevices());
     };

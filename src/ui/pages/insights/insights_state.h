@@ -2,6 +2,7 @@
 
 #include "ui/pages/insights/insights_loader.h"
 #include "ui/pages/insights/insights_records.h"
+#include "ui/pages/settings/categories/category_color_state.h"
 #include "ui/state/async_provider.h"
 
 #include <memory>
@@ -32,7 +33,10 @@ class InsightsState final : public AsyncProvider<InsightsData> {
 public:
     static constexpr qint64 kLocalRefreshIntervalMs = 5'000;
 
-    InsightsState(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, QObject* parent = nullptr);
+    // The category colours come from `colors` (the app's category colour state); without it every category
+    // takes its palette colour.
+    InsightsState(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, CategoryColorSource colors = {},
+                  QObject* parent = nullptr);
     ~InsightsState() override;
 
     const InsightsSelection& selection() const { return m_selection; }
@@ -62,6 +66,7 @@ private:
 
     DatabaseWorker& m_store;
     const Clock& m_clock;
+    CategoryColorSource m_colors;
     InsightsSelection m_selection;
     quint64 m_builds = 0;
     std::optional<QList<DeviceOverview>> m_devices; // read once, kept until a load from scratch

@@ -4,6 +4,9 @@
 #include "ui/kit/usage_type_color.h"
 #include "ui/root/app_context.h"
 
+#include <QCoro/QCoroSignal>
+#include <QPointer>
+
 using namespace Qt::StringLiterals;
 
 namespace orvane {
@@ -23,9 +26,33 @@ CategoryColorState& CategoryColorState::of(AppContext& context)
     return *state;
 }
 
+CategoryColorSource CategoryColorState::sourceOf(AppContext& context)
+{
+    return [&context] { return of(context).colors(); };
+}
+
+QCoro::Task<QHash<QString, QColor>> CategoryColorState::colors()
+{
+    QPointer<CategoryColorState> self(this);
+    while (isBusy() || (!state().hasValue() && !state().hasError())) {
+        co_await qCoro(this, &ProviderBase::changed);
+        if (!self)
+            co_return {};
+    }
+    co_return state().value().value_or(QHash<QString, QColor>());
+}
+
 QColor CategoryColorState::parseColor(const std::optional<QString>& text)
 {
-    return parseUsageTypeColor(text, QColor::fromRgba(0x809E9E9Eu));
+    const QColor fallback = QColor::fromRgba(0x809E9E9Eu);
+    if (!text)
+        return fallback;
+    QString digits = *text;
+    if (const qsizetype hash = digits.indexOf(u'#'); hash >= 0)
+        digits.remove(hash, 1);
+    if (digits.startsWith(u'#')) // only the first "#" goes
+        return fallback;
+    return parseUsageTypeColor(digits, fallback);
 }
 
 QCoro::Task<QHash<QString, QColor>> CategoryColorState::build()
