@@ -5,6 +5,7 @@
 #include "ui/kit/usage_type_color.h"
 #include "ui/pages/insights/insights_range.h"
 #include "ui/style/app_style.h"
+#include "ui/style/theme_roles.h"
 
 #include <QHash>
 #include <QSet>
@@ -14,8 +15,9 @@
 namespace orvane {
 namespace {
 
-const QColor kGrey = QColor::fromRgba(0xFF9E9E9E);
-const QColor kIdleGrey = QColor::fromRgba(0xFFE0E0E0);
+// Neutral tones are the same in both themes.
+const QColor kGrey = themeColor(ColorRole::Neutral500, false);
+const QColor kIdleGrey = themeColor(ColorRole::Neutral300, false);
 const QString kUncategorized = u"Uncategorized"_s;
 const QString kUnknown = u"Unknown"_s;
 

@@ -9,6 +9,8 @@
 #include "ui/pages/insights/insights_widgets.h"
 #include "ui/pages/insights/period_insights_view.h"
 #include "ui/pages/tasks/task_widgets.h"
+#include "ui/style/layout_scale.h"
+#include "ui/style/theme_roles.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -25,7 +27,6 @@ namespace orvane {
 namespace {
 
 using namespace insightstext;
-using insightsui::kAccent;
 
 QWidget* centred(QWidget* child, QWidget* parent)
 {
@@ -53,7 +54,7 @@ InsightsPage::InsightsPage(DatabaseWorker& store, const Clock& clock, ChangeBus&
     m_tabs->addWidget(reportsTab());
     m_layout->addWidget(m_tabs, 1);
     connect(m_state.get(), &ProviderBase::changed, this, &InsightsPage::render);
-    m_desktopHeader = width() > kNarrowUpTo;
+    m_desktopHeader = LayoutScale(width()).isBeyondMedium();
     m_state->invalidate();
     render();
 }
@@ -74,7 +75,7 @@ void InsightsPage::setCurrentTab(int index)
 void InsightsPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if ((width() > kNarrowUpTo) != m_desktopHeader)
+    if (LayoutScale(width()).isBeyondMedium() != m_desktopHeader)
         renderHeader();
 }
 
@@ -121,7 +122,8 @@ QWidget* InsightsPage::tabBar()
         tab->setMinimumWidth(tab->fontMetrics().horizontalAdvance(tab->text()) + 32);
         tab->setStyleSheet(u"QToolButton { border: none; border-bottom: 2px solid transparent; padding: 8px 12px;"
                            " color: %1; background: transparent; font-weight: 500; }"
-                           "QToolButton:checked { color: %2; border-bottom: 2px solid %2; }"_s.arg(grey, kAccent.name()));
+                           "QToolButton:checked { color: %2; border-bottom: 2px solid %2; }"_s
+                               .arg(grey, themeColor(ColorRole::Accent).name()));
         group->addButton(tab, i);
         row->addWidget(tab);
     }
@@ -154,7 +156,7 @@ void InsightsPage::renderHeader()
         m_header->deleteLater();
     }
     m_deviceChoice = nullptr;
-    m_desktopHeader = width() > kNarrowUpTo;
+    m_desktopHeader = LayoutScale(width()).isBeyondMedium();
     const std::optional<InsightsData>& value = m_state->state().value();
     const ThemeColors& c = taskui::colors(*this);
 
@@ -190,7 +192,7 @@ void InsightsPage::renderHeader()
         m_deviceChoice->setCurrentIndex(m_deviceChoice->findData(value->activity->selectedDevice));
         m_deviceChoice->setStyleSheet(u"QComboBox { background-color: %1; border: none; border-radius: 8px; color: %2;"
                                       " font-weight: bold; font-size: 12px; padding: 0 8px; }"_s.arg(
-                                          taskui::rgba(c.surfaceContainer), kAccent.name()));
+                                          taskui::rgba(c.surfaceContainer), themeColor(ColorRole::Accent).name()));
         connect(m_deviceChoice, &QComboBox::activated, this, [this](int index) {
             const QString device = m_deviceChoice->itemData(index).toString();
             QMetaObject::invokeMethod(this, [this, device] { m_state->selectDevice(device); }, Qt::QueuedConnection);
@@ -278,12 +280,13 @@ void InsightsPage::renderOverview()
         icon->setPixmap(taskui::renderIconPixmap(IconName::Error, QColor(Qt::gray), 48));
         column->addWidget(icon, 0, Qt::AlignCenter);
         column->addWidget(taskui::centredMessage(t(kFailedToLoad), taskui::colors(*this).onSurface, box));
-        auto* retry = new QPushButton(QIcon(taskui::renderIconPixmap(IconName::Refresh, kAccent, 18)), t(kRetry), box);
+        const QColor accent = themeColor(ColorRole::Accent);
+        auto* retry = new QPushButton(QIcon(taskui::renderIconPixmap(IconName::Refresh, accent, 18)), t(kRetry), box);
         retry->setAccessibleName(t(kRetry));
         retry->setObjectName(u"retryButton"_s);
         retry->setCursor(Qt::PointingHandCursor);
         retry->setStyleSheet(u"QPushButton { border: 1px solid %1; border-radius: 16px; padding: 6px 16px; color: %1; }"_s
-                                 .arg(kAccent.name()));
+                                 .arg(accent.name()));
         connect(retry, &QPushButton::clicked, this, [this] {
             QMetaObject::invokeMethod(this, [this] { m_state->invalidate(); }, Qt::QueuedConnection);
         });

@@ -51,8 +51,6 @@ public:
     void openLogin();
     void openExport();
 
-    static constexpr int kWideFrom = 601;
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
