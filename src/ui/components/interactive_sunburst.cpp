@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "ui/components/text_lines.h"
+#include "ui/style/theme_roles.h"
 #include "ui/text/bi.h"
 
 #include <QFontMetricsF>
@@ -16,7 +17,6 @@ namespace {
 
 constexpr Bi kChartName{u"Time breakdown chart", u"时间分布图"};
 constexpr auto kTapHold = std::chrono::seconds(2);
-const QColor kGrey = QColor::fromRgba(0xFF9E9E9E);
 
 QFont chartFont(int pixelSize, bool bold)
 {
@@ -109,7 +109,7 @@ void InteractiveSunburst::paintEvent(QPaintEvent*)
     const qint64 total = SunburstLayout::total(m_categories);
     if (m_categories.isEmpty() || total == 0) {
         painter.setFont(chartFont(12, false));
-        painter.setPen(kGrey);
+        painter.setPen(themeColor(ColorRole::Neutral500));
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_emptyText);
         return;
     }
@@ -154,18 +154,19 @@ QList<InteractiveSunburst::CentreLine> InteractiveSunburst::centreLines() const
             font.setPixelSize(font.pixelSize() - 1);
         lines.append({QFontMetricsF(font).elidedText(text, Qt::ElideRight, width), font, color});
     };
+    const QColor hint = themeColor(ColorRole::Neutral500);
     if (m_hover) {
         const QFont labelFont = chartFont(11, true);
         if (const auto label = TextLines::layout(m_hover->label, labelFont, width, 2)) {
             for (const QString& text : label->lines)
                 lines.append({text, labelFont, m_hover->color});
         }
-        add(SunburstLayout::shareText(m_hover->seconds, total), chartFont(10, false), kGrey);
-        add(SunburstLayout::durationText(m_hover->seconds), chartFont(9, false), kGrey);
+        add(SunburstLayout::shareText(m_hover->seconds, total), chartFont(10, false), hint);
+        add(SunburstLayout::durationText(m_hover->seconds), chartFont(9, false), hint);
     } else {
         add(SunburstLayout::durationText(total), chartFont(14, true), palette().color(QPalette::WindowText));
         const QString subtitle = m_subtitleBuilder ? m_subtitleBuilder(static_cast<int>(m_categories.size())) : QString();
-        add(subtitle, chartFont(10, false), kGrey);
+        add(subtitle, chartFont(10, false), hint);
     }
     return lines;
 }
@@ -197,9 +198,9 @@ void InteractiveSunburst::paintTooltip(QPainter& painter, const QRectF& square, 
     const QRectF rect(square.center().x() - box.width() / 2, square.top() + 8, box.width(), box.height());
     QPainterPath path;
     path.addRoundedRect(rect, 4, 4);
-    painter.fillPath(path, QColor(0x21, 0x21, 0x21, 0xEE));
+    painter.fillPath(path, themeColor(ColorRole::Tooltip));
     painter.setFont(font);
-    painter.setPen(Qt::white);
+    painter.setPen(themeColor(ColorRole::OnAccent));
     painter.drawText(rect, Qt::AlignCenter, text);
 }
 

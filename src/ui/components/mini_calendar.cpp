@@ -2,9 +2,10 @@
 
 #include "core/clock.h"
 #include "ui/style/theme_colors.h"
+#include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 #include "ui/text/bi.h"
 
-#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -50,7 +51,7 @@ MiniCalendar::MiniCalendar(const Clock& clock, QDateTime selectedDate, DateSelec
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(10);
     shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 26));
+    shadow->setColor(withOpacity(themeColor(ColorRole::Shadow), 0.1));
     setGraphicsEffect(shadow);
 
     auto* column = new QVBoxLayout(this);
@@ -105,7 +106,18 @@ MiniCalendar::MiniCalendar(const Clock& clock, QDateTime selectedDate, DateSelec
 
     connect(m_previous, &QToolButton::clicked, this, [this] { showMonth(m_currentMonth.previous()); });
     connect(m_next, &QToolButton::clicked, this, [this] { showMonth(m_currentMonth.next()); });
-    applyStyle();
+    setThemedStyleSheet(*this, uR"(
+#miniCalendar { background-color: $(card); border: 1px solid $(divider); border-radius: 12px; }
+#miniCalendarTitle { font-size: 14px; font-weight: bold; color: $(text-primary); }
+#miniCalendarWeekDay { font-size: 12px; font-weight: bold; color: $(neutral-500); }
+#miniCalendarDay { font-size: 13px; border-radius: 8px; padding: 0;
+                   border: none; background-color: transparent; color: $(text-primary); font-weight: normal; }
+#miniCalendarDay:hover { background-color: $(accent/0.0784); }
+#miniCalendarDay:pressed { background-color: $(accent/0.2); }
+#miniCalendarDay[kind="selected"] { background-color: $(accent); color: $(on-accent); font-weight: bold; }
+#miniCalendarDay[kind="today"] { background-color: $(accent/0.1); border: 1px solid $(accent);
+                                 color: $(accent); font-weight: bold; }
+)"_s);
     showMonth(m_currentMonth);
 }
 
@@ -175,35 +187,6 @@ void MiniCalendar::styleDays()
         button->style()->unpolish(button);
         button->style()->polish(button);
     }
-}
-
-void MiniCalendar::applyStyle()
-{
-    const ThemeColors& colors = ThemeColors::of(palette().color(QPalette::Window).lightness() < 128);
-    const QString card = colors.cardFill.name(QColor::HexArgb);
-    const QString divider = colors.divider.name(QColor::HexArgb);
-    const QString text = colors.onSurface.name(QColor::HexArgb);
-    const QString sheet = uR"(
-#miniCalendar { background-color: %1; border: 1px solid %2; border-radius: 12px; }
-#miniCalendarTitle { font-size: 14px; font-weight: bold; color: %3; }
-#miniCalendarWeekDay { font-size: 12px; font-weight: bold; color: #9E9E9E; }
-#miniCalendarDay { font-size: 13px; border-radius: 8px; padding: 0;
-                   border: none; background-color: transparent; color: %3; font-weight: normal; }
-#miniCalendarDay:hover { background-color: rgba(37, 99, 235, 20); }
-#miniCalendarDay:pressed { background-color: rgba(37, 99, 235, 51); }
-#miniCalendarDay[kind="selected"] { background-color: #2563EB; color: white; font-weight: bold; }
-#miniCalendarDay[kind="today"] { background-color: rgba(37, 99, 235, 26); border: 1px solid #2563EB;
-                                 color: #2563EB; font-weight: bold; }
-)"_s.arg(card, divider, text);
-    if (sheet != styleSheet()) // restyling changes the palette again
-        setStyleSheet(sheet);
-}
-
-void MiniCalendar::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::PaletteChange)
-        applyStyle();
-    QFrame::changeEvent(event);
 }
 
 } // namespace orvane

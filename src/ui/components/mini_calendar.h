@@ -38,14 +38,10 @@ public:
 
     static constexpr int kWidth = 280;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void showMonth(const MonthGrid& month);
     void buildDays();
     void styleDays();
-    void applyStyle();
 
     const Clock& m_clock;
     QDateTime m_selectedDate;

@@ -3,6 +3,7 @@
 #include "ui/components/timeline_colors.h"
 #include "ui/components/timeline_geometry.h"
 #include "ui/components/text_lines.h"
+#include "ui/style/theme_roles.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -98,7 +99,7 @@ void TimelineHoverCard::paintEvent(QPaintEvent*)
     for (int i = 4; i >= 1; --i) {
         QPainterPath layer;
         layer.addRoundedRect(box.translated(0, 2).adjusted(-i, -i, i, i), 8 + i, 8 + i);
-        painter.fillPath(layer, QColor(0, 0, 0, 12));
+        painter.fillPath(layer, withOpacity(themeColor(ColorRole::Shadow), 12 / 255.0));
     }
     QPainterPath outline;
     outline.addRoundedRect(box.adjusted(0.25, 0.25, -0.25, -0.25), 8, 8);

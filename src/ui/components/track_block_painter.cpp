@@ -4,6 +4,7 @@
 #include "ui/components/rounded_block_shape.h"
 #include "ui/components/thin_block_strip.h"
 #include "ui/components/timeline_geometry.h"
+#include "ui/style/theme_roles.h"
 
 #include <QPainter>
 
@@ -52,8 +53,8 @@ void TrackBlockPainter::paint(QPainter& painter, const QSizeF& size, const QRect
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const double radius = TimelineGeometry::kBlockRadius;
-    const QPen ordinaryOutline(TimelineColors::withAlpha(Qt::white, 0.2), 0.5);
-    const QColor highlightColor(255, 255, 0);
+    const QPen ordinaryOutline(withOpacity(themeColor(ColorRole::OnAccent), 0.2), 0.5);
+    const QColor highlightColor = themeColor(ColorRole::Highlight);
     const QPen highlightOutline(highlightColor, 3);
     const auto& places = axis();
 
@@ -135,9 +136,9 @@ void TrackBlockPainter::drawLabel(QPainter& painter, qsizetype index, const QRec
     if (block.isPlaceholder) {
         painter.setPen(TimelineColors::placeholderLabel(m_dark));
     } else {
-        painter.setPen(QColor(0, 0, 0, 0x42));
+        painter.setPen(withOpacity(themeColor(ColorRole::Shadow), 0x42 / 255.0));
         drawLines(origin + QPointF(0, 1));
-        painter.setPen(Qt::white);
+        painter.setPen(themeColor(ColorRole::OnAccent));
     }
     drawLines(origin);
 }

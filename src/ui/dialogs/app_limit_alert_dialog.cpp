@@ -1,5 +1,6 @@
 #include "ui/dialogs/app_limit_alert_dialog.h"
 
+#include "ui/style/theme_roles.h"
 #include "ui/text/bi.h"
 
 #include <QEvent>
@@ -21,8 +22,6 @@ constexpr Bi kGotIt{u"Got it", u"知道了"};
 const QString kWarningType = u"warning"_s;
 const QString kTimeWindowType = u"time_window"_s;
 
-const QColor kRed = QColor::fromRgba(0xFFEF4444);
-const QColor kAmber = QColor::fromRgba(0xFFF59E0B);
 constexpr int kIconSize = 24;
 
 } // namespace
@@ -92,8 +91,8 @@ AppLimitAlertDialog* AppLimitAlertDialog::showFor(const AppLimitNotice& notice, 
 AppLimitAlertDialog::Icon AppLimitAlertDialog::iconFor(const AppLimitNotice& notice)
 {
     if (notice.type == kWarningType)
-        return {IconName::WarningRounded, kAmber};
-    return {IconName::Block, kRed};
+        return {IconName::WarningRounded, themeColor(ColorRole::Warning)};
+    return {IconName::Block, themeColor(ColorRole::DangerBright)};
 }
 
 QString AppLimitAlertDialog::buildTitle(const AppLimitNotice& notice)

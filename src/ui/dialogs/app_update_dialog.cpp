@@ -7,6 +7,8 @@
 #include "ui/notices/safe_link.h"
 #include "ui/style/icons.h"
 #include "ui/notices/update_texts.h"
+#include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 #include "ui/text/bi.h"
 
 #include <QHBoxLayout>
@@ -30,9 +32,6 @@ constexpr Bi kUnknownError{u"Unknown error", u"未知错误"};
 constexpr Bi kSkip{u"Skip this version", u"跳过该版本"};
 constexpr Bi kLater{u"Later", u"稍后再说"};
 constexpr Bi kInstall{u"Install Update", u"安装更新"};
-const QColor kAccent = QColor::fromRgba(0xFF2563EB);
-const QColor kGreen = QColor::fromRgba(0xFF16A34A);
-const QColor kRed = QColor::fromRgba(0xFFDC2626);
 
 QString messageFor(const QString& version)
 {
@@ -72,7 +71,7 @@ AppUpdateDialog::AppUpdateDialog(QString url, QString version, Actions actions, 
     setMinimumWidth(360);
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(renderIcon(IconName::SystemUpdate, kAccent, 48, devicePixelRatioF()));
+    icon->setPixmap(renderIcon(IconName::SystemUpdate, themeColor(ColorRole::Accent), 48, devicePixelRatioF()));
     icon->setFixedSize(48, 48);
     auto* title = new QLabel(t(kTitle), this);
     title->setProperty("textStyle", u"dialogTitle"_s);
@@ -92,18 +91,19 @@ AppUpdateDialog::AppUpdateDialog(QString url, QString version, Actions actions, 
     m_percent->setProperty("textStyle", u"muted"_s);
     m_percent->setAlignment(Qt::AlignCenter);
     m_percent->setStyleSheet(u"font-size: 12pt;"_s);
-    m_doneIcon->setPixmap(renderIcon(IconName::CheckCircle, kGreen, 32, devicePixelRatioF()));
+    m_doneIcon->setPixmap(renderIcon(IconName::CheckCircle, themeColor(ColorRole::Success), 32, devicePixelRatioF()));
     m_doneIcon->setAlignment(Qt::AlignCenter);
     m_doneText->setObjectName(u"updateDone"_s);
     m_doneText->setAlignment(Qt::AlignCenter);
-    m_doneText->setStyleSheet(u"color: %1;"_s.arg(kGreen.name()));
+    setThemedStyleSheet(*m_doneText, u"color: $(success);"_s);
     m_error->setObjectName(u"updateError"_s);
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
     m_error->setAlignment(Qt::AlignCenter);
-    m_error->setStyleSheet(u"color: %1; font-size: 12pt;"_s.arg(kRed.name()));
-    m_updateNow->setIcon(QIcon(renderIcon(IconName::Download, Qt::white, 18, devicePixelRatioF())));
-    m_install->setIcon(QIcon(renderIcon(IconName::InstallDesktop, Qt::white, 18, devicePixelRatioF())));
+    setThemedStyleSheet(*m_error, u"color: $(danger); font-size: 12pt;"_s);
+    const QColor onAccent = themeColor(ColorRole::OnAccent);
+    m_updateNow->setIcon(QIcon(renderIcon(IconName::Download, onAccent, 18, devicePixelRatioF())));
+    m_install->setIcon(QIcon(renderIcon(IconName::InstallDesktop, onAccent, 18, devicePixelRatioF())));
 
     connect(m_skip, &QPushButton::clicked, this, &AppUpdateDialog::skip);
     connect(m_later, &QPushButton::clicked, this, &AppUpdateDialog::close);

@@ -1,5 +1,7 @@
 #include "ui/kit/icon_button.h"
 
+#include "ui/style/themed_style_sheet.h"
+
 #include <QEvent>
 
 using namespace Qt::StringLiterals;
@@ -13,8 +15,8 @@ IconButton::IconButton(IconName icon, int iconSize, const QString& tooltip, QWid
     setCursor(Qt::PointingHandCursor);
     setIconSize(QSize(iconSize, iconSize));
     setFixedSize(iconSize + 16, iconSize + 16);
-    setStyleSheet(u"QToolButton { border: none; border-radius: %1px; background: transparent; }"
-                  "QToolButton:hover { background-color: rgba(128, 128, 128, 40); }"_s.arg((iconSize + 16) / 2));
+    setThemedStyleSheet(*this, u"QToolButton { border: none; border-radius: %1px; background: transparent; }"
+                               "QToolButton:hover { background-color: $(overlay/0.1569); }"_s.arg((iconSize + 16) / 2));
     setToolTipText(tooltip);
     render();
 }

@@ -2,6 +2,7 @@
 
 #include "ui/style/app_style.h"
 #include "ui/style/theme_colors.h"
+#include "ui/style/theme_roles.h"
 
 #include <QCoroSignal>
 #include <QApplication>
@@ -179,7 +180,7 @@ bool Overlay::eventFilter(QObject* watched, QEvent* event)
 void Overlay::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 0x80));
+    painter.fillRect(rect(), themeColor(ColorRole::Scrim));
 }
 
 void Overlay::mousePressEvent(QMouseEvent* event)

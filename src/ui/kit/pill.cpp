@@ -1,5 +1,7 @@
 #include "ui/kit/pill.h"
 
+#include "ui/style/theme_roles.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -60,7 +62,7 @@ void Pill::paintEvent(QPaintEvent*)
         fill.setAlphaF(0.15);
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    painter.setPen(m_solid ? QColor(Qt::white) : m_color);
+    painter.setPen(m_solid ? themeColor(ColorRole::OnAccent) : m_color);
     // elidedText cuts a text whose advance fits exactly, so only a squeezed pill elides.
     const QString shown = width() >= sizeHint().width()
         ? m_text

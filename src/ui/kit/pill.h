@@ -7,7 +7,7 @@ namespace orvane {
 // A small rounded label tinted with a colour: the colour at 15 % behind text in that colour (a status, a
 // count, a badge). The text is drawn as plain text, elided when the pill is squeezed.
 //
-//     auto* status = new Pill(t(text::kRunning), QColor::fromRgba(0xFF2563EB), this);
+//     auto* status = new Pill(t(text::kRunning), themeColor(ColorRole::Accent), this);
 //     auto* badge = new Pill(u"NEW v1.4.0"_s, accent, this);
 //     badge->setSolid(true);   // white text on the full colour
 class Pill final : public QWidget {

@@ -2,6 +2,7 @@
 
 #include "ui/style/app_style.h"
 #include "ui/style/theme_colors.h"
+#include "ui/style/theme_roles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -22,24 +23,24 @@ QColor fillFor(SnackMessage::Kind kind, const ThemeColors& colors)
 {
     switch (kind) {
     case SnackMessage::Kind::Success:
-        return QColor::fromRgba(0xFF2E7D32);
+        return themeColor(ColorRole::SuccessFill, colors.isDark);
     case SnackMessage::Kind::Warning:
-        return QColor::fromRgba(0xFFE65100);
+        return themeColor(ColorRole::WarningStrong, colors.isDark);
     case SnackMessage::Kind::Error:
         return colors.error;
     case SnackMessage::Kind::Info:
         break;
     }
-    return colors.isDark ? QColor::fromRgba(0xFFE6E6E6) : QColor::fromRgba(0xFF323232);
+    return themeColor(ColorRole::InverseSurface, colors.isDark);
 }
 
 QColor textOn(SnackMessage::Kind kind, const ThemeColors& colors)
 {
     if (kind == SnackMessage::Kind::Error)
         return colors.onError;
-    if (kind == SnackMessage::Kind::Info && colors.isDark)
-        return QColor::fromRgba(0xFF1A1B20);
-    return Qt::white;
+    if (kind == SnackMessage::Kind::Info)
+        return themeColor(ColorRole::OnInverseSurface, colors.isDark);
+    return themeColor(ColorRole::OnAccent, colors.isDark);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ui/kit/toggle_switch.h"
 
+#include "ui/style/theme_roles.h"
+
 #include <QPainter>
 
 namespace orvane {
@@ -32,7 +34,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     const qreal thumb = track.height() - 4;
     const qreal x = isChecked() ? track.right() - 2 - thumb : track.left() + 2;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
+    painter.setBrush(themeColor(ColorRole::OnAccent));
     painter.drawEllipse(QRectF(x, track.top() + 2, thumb, thumb));
 }
 

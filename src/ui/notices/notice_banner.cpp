@@ -3,6 +3,7 @@
 #include "ui/notices/notice_controller.h"
 #include "ui/notices/safe_link.h"
 #include "ui/style/icons.h"
+#include "ui/style/theme_roles.h"
 #include "ui/text/bi.h"
 
 #include <QEvent>
@@ -32,11 +33,11 @@ Look lookOf(NoticeType type)
 {
     switch (type) {
     case NoticeType::maintenance:
-        return {QColor::fromRgba(0xFFFFF3E0), QColor::fromRgba(0xFFE65100), IconName::Construction};
+        return {themeColor(ColorRole::WarningSoft), themeColor(ColorRole::WarningStrong), IconName::Construction};
     case NoticeType::tip:
-        return {QColor::fromRgba(0xFFF5F5F5), QColor::fromRgba(0xFF424242), IconName::Lightbulb};
+        return {themeColor(ColorRole::Neutral100), themeColor(ColorRole::Neutral800), IconName::Lightbulb};
     default:
-        return {QColor::fromRgba(0xFFEFF6FF), QColor::fromRgba(0xFF1E40AF), IconName::Campaign};
+        return {themeColor(ColorRole::InfoSoft), themeColor(ColorRole::InfoStrong), IconName::Campaign};
     }
 }
 

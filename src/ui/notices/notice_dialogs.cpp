@@ -6,6 +6,7 @@
 #include "ui/pages/legal/safe_markdown_view.h"
 #include "ui/style/icons.h"
 #include "ui/notices/update_texts.h"
+#include "ui/style/theme_roles.h"
 #include "ui/text/bi.h"
 
 #include <QHBoxLayout>
@@ -27,7 +28,6 @@ namespace {
 
 constexpr Bi kUpdateFromStore{u"Please update from the app store", u"请前往应用商店更新"};
 constexpr Bi kGotIt{u"Got it", u"知道了"};
-const QColor kAccent = QColor::fromRgba(0xFF2563EB);
 constexpr qint64 kMaxImageBytes = 5 * 1024 * 1024;
 constexpr int kContentSize = 400;
 
@@ -44,7 +44,7 @@ QLabel* plainLabel(const QString& text, const QString& name, QWidget* parent)
 QLabel* iconLabel(IconName icon, int size, QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    label->setPixmap(renderIcon(icon, kAccent, size, parent->devicePixelRatioF()));
+    label->setPixmap(renderIcon(icon, themeColor(ColorRole::Accent), size, parent->devicePixelRatioF()));
     label->setFixedSize(size, size);
     return label;
 }
@@ -96,7 +96,8 @@ ForcedUpgradeDialog::ForcedUpgradeDialog(Notice notice, UrlOpener& opener, QWidg
         auto* action = new QPushButton(label, this);
         action->setObjectName(u"forcedUpgradeAction"_s);
         action->setProperty("buttonStyle", u"filled"_s);
-        action->setIcon(QIcon(renderIcon(IconName::Download, Qt::white, 18, devicePixelRatioF())));
+        action->setIcon(
+            QIcon(renderIcon(IconName::Download, themeColor(ColorRole::OnAccent), 18, devicePixelRatioF())));
         action->setCursor(Qt::PointingHandCursor);
         connect(action, &QPushButton::clicked, this,
                 [this] { openHttpsLink(*m_notice.actionUrl, m_opener); });

@@ -17,6 +17,7 @@
 #include "ui/shell/window_caption_button.h"
 #include "ui/style/app_style.h"
 #include "ui/style/theme_colors.h"
+#include "ui/style/theme_roles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -74,7 +75,7 @@ FullAppBar::FullAppBar(AppContext& context, PagePusher pushPage, QWidget* parent
     dragLayout->setContentsMargins(16, 0, 0, 0);
     dragLayout->setSpacing(0);
     auto* logo = new QLabel(drag);
-    logo->setPixmap(renderIcon(IconName::Logo, QColor::fromRgba(0xFF2563EB), 18, devicePixelRatioF()));
+    logo->setPixmap(renderIcon(IconName::Logo, themeColor(ColorRole::Accent), 18, devicePixelRatioF()));
     logo->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* name = new QLabel(t(text::kAppName), drag);
     name->setObjectName(u"appBarName"_s);
@@ -84,7 +85,7 @@ FullAppBar::FullAppBar(AppContext& context, PagePusher pushPage, QWidget* parent
     nameFont.setWeight(QFont::DemiBold);
     nameFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.2);
     name->setFont(nameFont);
-    m_badge = new Pill(QString(), QColor::fromRgba(0xFF2563EB), drag);
+    m_badge = new Pill(QString(), themeColor(ColorRole::Accent), drag);
     m_badge->setSolid(true);
     m_badge->setCursor(Qt::PointingHandCursor);
     QFont badgeFont = m_badge->font();

@@ -4,6 +4,7 @@
 #include "core/spawn.h"
 #include "store/database_worker.h"
 #include "ui/shell/title_bar_texts.h"
+#include "ui/style/theme_roles.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -63,13 +64,13 @@ void NotificationBell::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF circle(width() - 6 - 14, 6, 14, 14);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(0xFFF44336));
+    painter.setBrush(themeColor(ColorRole::Badge));
     painter.drawEllipse(circle);
     QFont font = painter.font();
     font.setPixelSize(9);
     font.setWeight(QFont::Bold);
     painter.setFont(font);
-    painter.setPen(Qt::white);
+    painter.setPen(themeColor(ColorRole::OnAccent));
     painter.drawText(circle, Qt::AlignCenter, badge);
 }
 

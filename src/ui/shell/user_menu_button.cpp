@@ -6,6 +6,7 @@
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_colors.h"
+#include "ui/style/theme_roles.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -198,7 +199,7 @@ void UserMenuButton::paintEvent(QPaintEvent*)
     font.setPixelSize(10);
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
-    painter.setPen(Qt::white);
+    painter.setPen(themeColor(ColorRole::OnAccent));
     painter.drawText(QRectF(centre.x() - 11, centre.y() - 11, 22, 22), Qt::AlignCenter, avatarLetter(*m_shown));
 }
 

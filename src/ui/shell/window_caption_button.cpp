@@ -1,6 +1,6 @@
 #include "ui/shell/window_caption_button.h"
 
-#include "ui/style/app_style.h"
+#include "ui/style/theme_roles.h"
 
 #include <QPainter>
 
@@ -26,11 +26,9 @@ void WindowCaptionButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     QColor iconColor = palette().color(QPalette::WindowText);
     if (m_hovered) {
-        const bool dark = AppStyle::isDark(*this);
-        painter.fillRect(rect(), m_isClose ? QColor::fromRgba(0xFFE81123)
-                                           : (dark ? QColor(255, 255, 255, 0x1A) : QColor(0, 0, 0, 0x0F)));
+        painter.fillRect(rect(), themeColor(m_isClose ? ColorRole::CloseHover : ColorRole::CaptionHover));
         if (m_isClose)
-            iconColor = Qt::white;
+            iconColor = themeColor(ColorRole::OnAccent);
     }
     const QPixmap icon = renderIcon(m_icon, iconColor, 16, devicePixelRatioF());
     painter.drawPixmap(QPointF((width() - 16) / 2.0, (height() - 16) / 2.0), icon);

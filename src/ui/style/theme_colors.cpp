@@ -3,7 +3,7 @@
 namespace orvane {
 namespace {
 
-const QColor kAccent = QColor::fromRgba(0xFF2563EB);
+constexpr QRgb kAccent = 0xFF2563EB; // a plain value: other files' constants may be made from it first
 
 } // namespace
 
@@ -11,7 +11,7 @@ ThemeColors ThemeColors::light()
 {
     ThemeColors c;
     c.isDark = false;
-    c.primary = kAccent;
+    c.primary = QColor::fromRgba(kAccent);
     c.onPrimary = Qt::white;
     c.secondary = QColor::fromRgba(0xFF575E71);
     c.onSecondary = Qt::white;
@@ -37,7 +37,7 @@ ThemeColors ThemeColors::dark()
 {
     ThemeColors c;
     c.isDark = true;
-    c.primary = kAccent;
+    c.primary = QColor::fromRgba(kAccent);
     c.onPrimary = Qt::white;
     c.secondary = QColor::fromRgba(0xFF64D2FF);
     c.onSecondary = Qt::black;

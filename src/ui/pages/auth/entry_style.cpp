@@ -1,7 +1,7 @@
 #include "ui/pages/auth/entry_style.h"
 
 #include "ui/pages/auth/auth_texts.h"
-#include "ui/style/theme_colors.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QEvent>
 #include <QToolButton>
@@ -11,14 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 namespace {
-
-QString rgba(QColor color, double opacity = 1.0)
-{
-    color.setAlphaF(float(color.alphaF() * opacity));
-    return u"rgba(%1, %2, %3, %4)"_s
-        .arg(QString::number(color.red()), QString::number(color.green()), QString::number(color.blue()),
-             QString::number(color.alpha()));
-}
 
 // Shows an arrow; screen readers and the tooltip call it "Back" in the current language.
 class BackArrow final : public QToolButton {
@@ -58,39 +50,27 @@ QToolButton* EntryStyle::makeBackArrow(QWidget* parent)
     return arrow;
 }
 
-void EntryStyle::apply(QWidget& page)
+void EntryStyle::apply(QWidget& page, const QString& pageRules)
 {
-    const ThemeColors& c = ThemeColors::of(isDark(page));
-    QString qss;
-    qss += u"QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 10px 12px;"
-            " background-color: %2; color: %3; }\n"
-            "QLineEdit:focus { border: 1.5px solid %4; }\n"_s
-               .arg(rgba(c.outline, 0.7), rgba(c.surface), rgba(c.onSurface),
-                    rgba(c.primary));
-    qss += u"QPushButton[buttonStyle=\"outlined\"] { background: transparent; color: %1;"
-            " border: 1px solid %2; border-radius: 8px; padding: 8px 24px; font-weight: 600; }\n"
-            "QPushButton[buttonStyle=\"outlined\"]:hover { background-color: %3; }\n"
-            "QPushButton[buttonStyle=\"outlined\"]:disabled { color: %4; border-color: %4; }\n"_s
-               .arg(rgba(c.primary), rgba(c.primary, 0.6), rgba(c.primary, 0.08), rgba(c.onSurface, 0.38));
-    qss += u"QPushButton[buttonStyle=\"filled\"] { border-radius: 8px; }\n"
-            "QPushButton[buttonStyle=\"filled\"]:disabled { background-color: %1; color: %2; }\n"_s
-               .arg(rgba(c.primary, 0.5), rgba(c.onPrimary, 0.8));
-    qss += u"QCheckBox::indicator { width: 16px; height: 16px; border: 1.5px solid %1; border-radius: 3px;"
-            " background: transparent; }\n"
-            "QCheckBox::indicator:checked { background-color: %2; border-color: %2; }\n"_s
-               .arg(rgba(c.onSurfaceVariant.isValid() ? c.onSurfaceVariant : c.onSurface, 0.8), rgba(c.primary));
-    qss += u"QLabel[textStyle=\"error\"] { color: %1; }\n"_s.arg(rgba(c.error));
-    qss += u"QLabel[textStyle=\"pageTitle\"] { color: %1; font-size: 17pt; font-weight: 600; }\n"_s
-               .arg(rgba(c.onSurface));
-    qss += u"QLabel[textStyle=\"heading\"] { color: %1; font-size: 24px; font-weight: 700; }\n"_s
-               .arg(rgba(c.onSurface));
-    qss += u"QLabel[textStyle=\"fieldLabel\"] { color: %1; font-size: 13px; }\n"_s
-               .arg(rgba(c.onSurfaceVariant));
-    qss += u"QToolButton[buttonStyle=\"back\"] { border: none; border-radius: 20px; font-size: 20px;"
-            " color: %1; }\n"
-            "QToolButton[buttonStyle=\"back\"]:hover { background-color: %2; }\n"_s
-               .arg(rgba(c.onSurface), rgba(c.onSurface, 0.06));
-    page.setStyleSheet(qss);
+    setThemedStyleSheet(page, uR"(QLineEdit { border: 1px solid $(outline/0.7); border-radius: 8px; padding: 10px 12px;
+            background-color: $(surface); color: $(text-primary); }
+QLineEdit:focus { border: 1.5px solid $(accent); }
+QPushButton[buttonStyle="outlined"] { background: transparent; color: $(accent); border: 1px solid $(accent/0.6);
+                                      border-radius: 8px; padding: 8px 24px; font-weight: 600; }
+QPushButton[buttonStyle="outlined"]:hover { background-color: $(accent/0.08); }
+QPushButton[buttonStyle="outlined"]:disabled { color: $(text-primary/0.38); border-color: $(text-primary/0.38); }
+QPushButton[buttonStyle="filled"] { border-radius: 8px; }
+QPushButton[buttonStyle="filled"]:disabled { background-color: $(accent/0.5); color: $(on-accent/0.8); }
+QCheckBox::indicator { width: 16px; height: 16px; border: 1.5px solid $(text-muted/0.8); border-radius: 3px;
+                       background: transparent; }
+QCheckBox::indicator:checked { background-color: $(accent); border-color: $(accent); }
+QLabel[textStyle="error"] { color: $(error); }
+QLabel[textStyle="pageTitle"] { color: $(text-primary); font-size: 17pt; font-weight: 600; }
+QLabel[textStyle="heading"] { color: $(text-primary); font-size: 24px; font-weight: 700; }
+QLabel[textStyle="fieldLabel"] { color: $(text-muted); font-size: 13px; }
+QToolButton[buttonStyle="back"] { border: none; border-radius: 20px; font-size: 20px; color: $(text-primary); }
+QToolButton[buttonStyle="back"]:hover { background-color: $(text-primary/0.06); }
+)"_s + pageRules);
 }
 
 } // namespace orvane

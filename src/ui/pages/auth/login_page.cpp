@@ -173,8 +173,6 @@ void LoginPage::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         retranslate();
-    else if (event->type() == QEvent::PaletteChange)
-        EntryStyle::apply(*this);
 }
 
 void LoginPage::retranslate()

@@ -9,6 +9,7 @@
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/app_style.h"
 #include "ui/style/layout_scale.h"
+#include "ui/style/theme_roles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -108,7 +109,7 @@ DayInsightsView::DayInsightsView(InsightsState& state, QWidget* parent)
 
 QList<TimelineTrack> DayInsightsView::tracksFor(const ActivityData& activity)
 {
-    const QColor iconColor = QColor::fromRgba(0xFF757575);
+    const QColor iconColor = themeColor(ColorRole::Neutral600);
     QList<TimelineTrack> tracks;
     if (activity.selectedDevice == InsightsSelection::kAllDevices) {
         for (const DeviceBlocks& device : activity.deviceBlocks)
@@ -202,7 +203,7 @@ QWidget* DayInsightsView::appList()
 {
     QList<QWidget*> rows;
     for (const ItemBreakdown& item : listedApps(m_activity)) {
-        rows.append(new ListRow({.dot = insightsui::kAccent,
+        rows.append(new ListRow({.dot = themeColor(ColorRole::Accent),
                                  .text = localizeInsightsLabel(item.name),
                                  .trailing = insightsui::formatClock(item.totalSeconds),
                                  .monospaceTrailing = true}));
@@ -248,12 +249,12 @@ QWidget* DayInsightsView::taskList()
     QList<QWidget*> rows;
     for (const Tasks& task : tasks) {
         const bool selected = selectedId && task.id == selectedId;
-        rows.append(new ListRow({.dot = insightsui::kAccent,
+        rows.append(new ListRow({.dot = themeColor(ColorRole::Accent),
                                  .text = task.title,
                                  .trailing = insightsui::formatDuration(task.actualDurationSeconds.value_or(0)),
                                  .selected = selected,
                                  .dimmed = selectedId && !selected,
-                                 .tint = taskui::withAlpha(insightsui::kAccent, 0.05),
+                                 .tint = taskui::withAlpha(themeColor(ColorRole::Accent), 0.05),
                                  .accentTitle = true,
                                  .textLines = 2},
                                 [this, id = task.id.value_or(QString())] { m_state.selectTask(id); }));

@@ -4,6 +4,7 @@
 #include "store/sqlite_service.h"
 #include "ui/pages/insights/insights_range.h"
 #include "ui/style/app_style.h"
+#include "ui/style/theme_roles.h"
 
 #include <QHash>
 #include <QSet>
@@ -13,7 +14,9 @@
 namespace orvane {
 namespace {
 
-const QColor kIdleGrey = QColor::fromRgba(0xFFE0E0E0);
+// Neutral tones are the same in both themes.
+const QColor kGrey = themeColor(ColorRole::Neutral500, false);
+const QColor kIdleGrey = themeColor(ColorRole::Neutral300, false);
 const QString kUncategorized = u"Uncategorized"_s;
 const QString kUnknown = u"Unknown"_s;
 

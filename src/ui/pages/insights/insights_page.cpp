@@ -10,6 +10,8 @@
 #include "ui/pages/insights/insights_widgets.h"
 #include "ui/pages/insights/period_insights_view.h"
 #include "ui/pages/tasks/task_widgets.h"
+#include "ui/style/layout_scale.h"
+#include "ui/style/theme_roles.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -26,7 +28,6 @@ namespace orvane {
 namespace {
 
 using namespace insightstext;
-using insightsui::kAccent;
 
 QWidget* centred(QWidget* child, QWidget* parent)
 {
@@ -54,7 +55,7 @@ InsightsPage::InsightsPage(DatabaseWorker& store, const Clock& clock, ChangeBus&
     m_tabs->addWidget(reportsTab());
     m_layout->addWidget(m_tabs, 1);
     connect(m_state.get(), &ProviderBase::changed, this, &InsightsPage::render);
-    m_desktopHeader = width() > kNarrowUpTo;
+    m_desktopHeader = LayoutScale(width()).isBeyondMedium();
     m_state->invalidate();
     render();
 }
@@ -75,7 +76,7 @@ void InsightsPage::setCurrentTab(int index)
 void InsightsPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if ((width() > kNarrowUpTo) != m_desktopHeader)
+    if (LayoutScale(width()).isBeyondMedium() != m_desktopHeader)
         renderHeader();
 }
 
@@ -126,7 +127,8 @@ QWidget* InsightsPage::tabBar()
         tab->setMinimumWidth(tab->fontMetrics().horizontalAdvance(tab->text()) + 32);
         tab->setStyleSheet(u"QToolButton { border: none; border-bottom: 2px solid transparent; padding: 8px 12px;"
                            " color: %1; background: transparent; font-weight: 500; }"
-                           "QToolButton:checked { color: %2; border-bottom: 2px solid %2; }"_s.arg(grey, kAccent.name()));
+                           "QToolButton:checked { color: %2; border-bottom: 2px solid %2; }"_s
+                               .arg(grey, themeColor(ColorRole::Accent).name()));
         group->addButton(tab, i);
         row->addWidget(tab);
     }
@@ -159,7 +161,7 @@ void InsightsPage::renderHeader()
         m_header->deleteLater();
     }
     m_deviceChoice = nullptr;
-    m_desktopHeader = width() > kNarrowUpTo;
+    m_desktopHeader = LayoutScale(width()).isBeyondMedium();
     // The scope, date and device places follow the shown result; an error shows none, so they stay empty.
     const AsyncState<InsightsData>& state = m_state->state();
     const InsightsData* value = state.hasError() || !state.value() ? nullptr : &*state.value();
@@ -197,7 +199,7 @@ void InsightsPage::renderHeader()
         m_deviceChoice->setCurrentIndex(m_deviceChoice->findData(value->activity->selectedDevice));
         m_deviceChoice->setStyleSheet(u"QComboBox { background-color: %1; border: none; border-radius: 8px; color: %2;"
                                       " font-weight: bold; font-size: 12px; padding: 0 8px; }"_s.arg(
-                                          taskui::rgba(c.surfaceContainer), kAccent.name()));
+                                          taskui::rgba(c.surfaceContainer), themeColor(ColorRole::Accent).name()));
         connect(m_deviceChoice, &QComboBox::activated, this, [this](int index) {
             const QString device = m_deviceChoice->itemData(index).toString();
             QMetaObject::invokeMethod(this, [this, device] { m_state->selectDevice(device); }, Qt::QueuedConnection);
@@ -282,10 +284,10 @@ void InsightsPage::renderOverview()
         box->errorIcon()->setPixmap(taskui::renderIconPixmap(IconName::Error, QColor(Qt::gray), 48));
         box->errorText()->setStyleSheet(u"color: %1;"_s.arg(taskui::rgba(taskui::colors(*this).onSurface)));
         QPushButton* retry = box->retryButton();
-        retry->setIcon(QIcon(taskui::renderIconPixmap(IconName::Refresh, kAccent, 18)));
+        retry->setIcon(QIcon(taskui::renderIconPixmap(IconName::Refresh, themeColor(ColorRole::Accent), 18)));
         retry->setObjectName(u"retryButton"_s);
         retry->setStyleSheet(u"QPushButton { border: 1px solid %1; border-radius: 16px; padding: 6px 16px; color: %1; }"_s
-                                 .arg(kAccent.name()));
+                                 .arg(themeColor(ColorRole::Accent).name()));
         connect(box, &PageStateView::retryRequested, this, [this] {
             QMetaObject::invokeMethod(this, [this] { m_state->invalidate(); }, Qt::QueuedConnection);
         });

@@ -30,7 +30,6 @@ class ChangeBus;
 class InsightsPage final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kNarrowUpTo = 600;
     // Builds the content of the "AI Reports" tab; without one the tab shows that there are no reports.
     using ReportsViewFactory = std::function<QWidget*()>;
 

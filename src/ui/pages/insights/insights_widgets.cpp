@@ -7,6 +7,7 @@
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/app_style.h"
 #include "ui/style/layout_scale.h"
+#include "ui/style/theme_roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -246,7 +247,7 @@ QWidget* summaryChip(Glyph icon, const QString& value, const QString& label, QWi
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
     auto* iconLabel = new QLabel(chip);
-    iconLabel->setPixmap(glyph(icon, kAccent, 16));
+    iconLabel->setPixmap(glyph(icon, themeColor(ColorRole::Accent), 16));
     auto* valueLabel = new QLabel(value, chip);
     valueLabel->setTextFormat(Qt::PlainText);
     QFont bold = valueLabel->font();
@@ -348,7 +349,7 @@ void ListRow::paintEvent(QPaintEvent*)
     titleFont.setPixelSize(13);
     titleFont.setBold(m_look.selected);
     painter.setFont(titleFont);
-    painter.setPen(m_look.dimmed ? muted : (m_look.selected && m_look.accentTitle ? kAccent : text));
+    painter.setPen(m_look.dimmed ? muted : (m_look.selected && m_look.accentTitle ? themeColor(ColorRole::Accent) : text));
     const QRect titleBox(24, 0, trailingBox.left() - 24 - 8, height());
     const QFontMetrics metrics(titleFont);
     if (m_look.textLines > 1 && metrics.horizontalAdvance(m_look.text) > titleBox.width()) {
@@ -449,10 +450,10 @@ DateNavigator::DateNavigator(InsightsScope scope, const QDateTime& selected, con
     row->setContentsMargins(2, 0, 2, 0);
     row->setSpacing(0);
     const bool onToday = selected.date() == now.date();
-    m_previous->setIcon(QIcon(glyph(Glyph::ChevronLeft, kAccent, 18)));
+    m_previous->setIcon(QIcon(glyph(Glyph::ChevronLeft, themeColor(ColorRole::Accent), 18)));
     m_previous->setAccessibleName(t(kPreviousPeriod));
     m_previous->setToolTip(t(kPreviousPeriod));
-    m_next->setIcon(QIcon(glyph(Glyph::ChevronRight, onToday ? grey(*this) : kAccent, 18)));
+    m_next->setIcon(QIcon(glyph(Glyph::ChevronRight, onToday ? grey(*this) : themeColor(ColorRole::Accent), 18)));
     m_next->setAccessibleName(t(kNextPeriod));
     m_next->setToolTip(t(kNextPeriod));
     m_next->setEnabled(!onToday);
@@ -463,7 +464,7 @@ DateNavigator::DateNavigator(InsightsScope scope, const QDateTime& selected, con
     font.setPixelSize(12);
     font.setBold(true);
     m_label->setFont(font);
-    m_label->setStyleSheet(u"QToolButton { color: %1; }"_s.arg(kAccent.name()));
+    m_label->setStyleSheet(u"QToolButton { color: %1; }"_s.arg(themeColor(ColorRole::Accent).name()));
     for (QToolButton* button : {m_previous, m_next})
         button->setCursor(Qt::PointingHandCursor);
     row->addWidget(m_previous);

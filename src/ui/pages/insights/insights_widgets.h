@@ -21,8 +21,6 @@ class SegmentedButton;
 // Pieces shared by the insights page's header and its day and period views.
 namespace insightsui {
 
-inline const QColor kAccent = QColor::fromRgba(0xFF2563EB);
-
 // 45m, 0m, 2h, 1h 5m: whole minutes below an hour, whole hours alone when no minute is left.
 QString formatDuration(qint64 seconds);
 // 1:05:09, 5:09, 0:09.

@@ -6,6 +6,7 @@
 #include "ui/pages/insights/insights_texts.h"
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/layout_scale.h"
+#include "ui/style/theme_roles.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -28,7 +29,6 @@ namespace {
 using namespace insightstext;
 using insightsui::BentoCard;
 using insightsui::DeviceKind;
-using insightsui::kAccent;
 using insightsui::ListRow;
 
 QColor greyOf(const QWidget& w)
@@ -69,12 +69,12 @@ protected:
         QColor content = grey;
         if (m_pill) {
             p.setPen(m_selected ? Qt::NoPen : QPen(taskui::withAlpha(grey, 0.5), 1));
-            p.setBrush(m_selected ? kAccent : Qt::transparent);
-            content = m_selected ? Qt::white : grey;
+            p.setBrush(m_selected ? themeColor(ColorRole::Accent) : Qt::transparent);
+            content = m_selected ? themeColor(ColorRole::OnAccent) : grey;
         } else {
-            p.setPen(QPen(m_selected ? kAccent : taskui::withAlpha(grey, 0.3), m_selected ? 1.5 : 1));
-            p.setBrush(m_selected ? taskui::withAlpha(kAccent, 0.08) : Qt::transparent);
-            content = m_selected ? kAccent : grey;
+            p.setPen(QPen(m_selected ? themeColor(ColorRole::Accent) : taskui::withAlpha(grey, 0.3), m_selected ? 1.5 : 1));
+            p.setBrush(m_selected ? taskui::withAlpha(themeColor(ColorRole::Accent), 0.08) : Qt::transparent);
+            content = m_selected ? themeColor(ColorRole::Accent) : grey;
         }
         p.drawRoundedRect(box, radius, radius);
         const int icon = 16;
@@ -179,7 +179,7 @@ void TrendChart::paintEvent(QPaintEvent*)
         p.save();
         p.setClipRect(QRectF(bar.left(), bar.top(), bar.width(), bar.height()));
         p.setPen(Qt::NoPen);
-        p.setBrush(taskui::withAlpha(kAccent, 0.8));
+        p.setBrush(taskui::withAlpha(themeColor(ColorRole::Accent), 0.8));
         p.drawPath(path);
         p.restore();
         const QString label = barLabel(m_kind, m_bars.size(), i, m_bars[i].date);
@@ -269,7 +269,7 @@ void TaskTreeItem::rebuild()
         m_layout->addWidget(button);
     };
     auto* taskIcon = new QLabel(this);
-    taskIcon->setPixmap(insightsui::glyph(insightsui::Glyph::Task, kAccent, 18));
+    taskIcon->setPixmap(insightsui::glyph(insightsui::Glyph::Task, themeColor(ColorRole::Accent), 18));
     row(taskIcon, m_item.title, insightsui::formatTaskDuration(m_item.totalSeconds), 4, 15, m_expanded,
         [this] { QMetaObject::invokeMethod(this, &TaskTreeItem::toggle, Qt::QueuedConnection); });
     if (m_expanded && m_item.categories.isEmpty()) {
@@ -436,10 +436,10 @@ QWidget* PeriodInsightsView::categoryList()
     QList<QWidget*> rows;
     const auto add = [&](const std::optional<QString>& id, const QString& title) {
         const bool selected = m_stats.selectedCategoryId == id;
-        rows.append(new ListRow({.dot = selected ? kAccent : QColor(Qt::transparent),
+        rows.append(new ListRow({.dot = selected ? themeColor(ColorRole::Accent) : QColor(Qt::transparent),
                                  .text = title,
                                  .selected = selected,
-                                 .tint = taskui::withAlpha(kAccent, 0.06),
+                                 .tint = taskui::withAlpha(themeColor(ColorRole::Accent), 0.06),
                                  .accentTitle = true},
                                 [this, id] {
                                     QMetaObject::invokeMethod(this, [this, id] { m_state.selectCategory(id); },
@@ -457,11 +457,11 @@ QWidget* PeriodInsightsView::todoList()
     QList<QWidget*> rows;
     for (const Tasks& task : m_stats.activeTasks) {
         const bool selected = m_stats.selectedTaskId && task.id == m_stats.selectedTaskId;
-        rows.append(new ListRow({.dot = selected ? kAccent : taskui::withAlpha(greyOf(*this), 0.4),
+        rows.append(new ListRow({.dot = selected ? themeColor(ColorRole::Accent) : taskui::withAlpha(greyOf(*this), 0.4),
                                  .text = task.title,
                                  .trailing = insightsui::formatTaskDuration(task.actualDurationSeconds.value_or(0)),
                                  .selected = selected,
-                                 .tint = taskui::withAlpha(kAccent, 0.06),
+                                 .tint = taskui::withAlpha(themeColor(ColorRole::Accent), 0.06),
                                  .accentTitle = true},
                                 [this, id = task.id.value_or(QString())] {
                                     QMetaObject::invokeMethod(this, [this, id] { m_state.selectTask(id); },
@@ -476,7 +476,7 @@ QWidget* PeriodInsightsView::topApps()
     QList<QWidget*> rows;
     for (qsizetype i = 0; i < m_stats.apps.size(); ++i) {
         const AppUsageItem& app = m_stats.apps[i];
-        rows.append(new ListRow({.dot = kAccent,
+        rows.append(new ListRow({.dot = themeColor(ColorRole::Accent),
                                  .text = u'#' + QString::number(i + 1) + u"  "_s + localizeInsightsLabel(app.appName),
                                  .trailing = insightsui::formatClock(app.totalSeconds),
                                  .monospaceTrailing = true}));

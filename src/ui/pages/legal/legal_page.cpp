@@ -165,8 +165,6 @@ void LegalPage::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         retranslate();
-    else if (event->type() == QEvent::PaletteChange)
-        EntryStyle::apply(*this);
 }
 
 void LegalPage::retranslate()

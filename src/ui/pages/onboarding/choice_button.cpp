@@ -5,17 +5,6 @@
 using namespace Qt::StringLiterals;
 
 namespace orvane {
-namespace {
-
-QString rgba(QColor color, double opacity)
-{
-    return u"rgba(%1, %2, %3, %4)"_s
-        .arg(QString::number(color.red()), QString::number(color.green()), QString::number(color.blue()),
-             QString::number(int(opacity * 255)));
-}
-
-} // namespace
-
 ChoiceButton::ChoiceButton(QWidget* parent) : QPushButton(parent)
 {
     setProperty("choice", true);
@@ -38,16 +27,15 @@ void ChoiceButton::setChosen(bool chosen)
     update();
 }
 
-QString ChoiceButton::styleSheet(const QColor& accent, const QColor& text, const QColor& border)
+QString ChoiceButton::styleSheet()
 {
     return u"QPushButton[choice=\"true\"] { text-align: left; padding: 12px 16px; border-radius: 12px;"
-            " border: 1px solid %1; background: transparent; color: %2; }\n"
-            "QPushButton[choice=\"true\"]:hover { background-color: %3; }\n"
-            "QPushButton[choice=\"true\"][chosen=\"true\"] { border: 1.5px solid %4;"
-            " background-color: %5; color: %4; font-weight: 600; }\n"
-            "QPushButton[chosen=\"true\"] QLabel#choiceLabel { color: %4; font-weight: 600; }\n"
-            "QPushButton[choice=\"true\"] QLabel#choiceLabel { font-size: 15px; }\n"_s
-        .arg(rgba(border, 1.0), rgba(text, 1.0), rgba(text, 0.05), rgba(accent, 1.0), rgba(accent, 0.1));
+            " border: 1px solid $(outline); background: transparent; color: $(text-primary); }\n"
+            "QPushButton[choice=\"true\"]:hover { background-color: $(text-primary/0.047); }\n"
+            "QPushButton[choice=\"true\"][chosen=\"true\"] { border: 1.5px solid $(accent);"
+            " background-color: $(accent/0.098); color: $(accent); font-weight: 600; }\n"
+            "QPushButton[chosen=\"true\"] QLabel#choiceLabel { color: $(accent); font-weight: 600; }\n"
+            "QPushButton[choice=\"true\"] QLabel#choiceLabel { font-size: 15px; }\n"_s;
 }
 
 } // namespace orvane

@@ -14,7 +14,8 @@ public:
     void setChosen(bool chosen);
     bool isChosen() const { return m_chosen; }
 
-    static QString styleSheet(const QColor& accent, const QColor& text, const QColor& border);
+    // The cards' look in colour roles (themed_style_sheet.h), for the page that holds them.
+    static QString styleSheet();
 
 private:
     bool m_chosen = false;

@@ -10,7 +10,6 @@
 #include "ui/pages/onboarding/preferences_step.h"
 #include "ui/pages/onboarding/scenario_step.h"
 #include "ui/pages/onboarding/step_marks.h"
-#include "ui/style/theme_colors.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -116,7 +115,7 @@ OnboardingPage::OnboardingPage(Services services, std::function<void()> onComple
     connect(m_next, &QPushButton::clicked, this, &OnboardingPage::nextStep);
     connect(m_scenarioStep, &ScenarioStep::selected, this, [this](const QString& key) { m_scenario = key; });
 
-    applyStyle();
+    EntryStyle::apply(*this, ChoiceButton::styleSheet());
     retranslate();
 }
 
@@ -192,20 +191,11 @@ void OnboardingPage::render()
     m_next->setVisible(step < kStepCount - 1);
 }
 
-void OnboardingPage::applyStyle()
-{
-    EntryStyle::apply(*this);
-    const ThemeColors& colors = ThemeColors::of(EntryStyle::isDark(*this));
-    setStyleSheet(styleSheet() + ChoiceButton::styleSheet(colors.primary, colors.onSurface, colors.outline));
-}
-
 void OnboardingPage::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         retranslate();
-    else if (event->type() == QEvent::PaletteChange)
-        applyStyle();
 }
 
 void OnboardingPage::retranslate()

@@ -68,7 +68,6 @@ private:
     QCoro::Task<> storeCompletion();
     void render();
     void retranslate();
-    void applyStyle();
 
     DatabaseWorker& m_store;
     std::function<void()> m_onComplete;

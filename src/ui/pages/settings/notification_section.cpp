@@ -7,6 +7,7 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/settings/settings_texts.h"
 #include "ui/pages/settings/settings_widgets.h"
+#include "ui/style/theme_roles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -68,7 +69,7 @@ QAbstractButton* NotificationSection::timeRow(const QString& title, const Notifi
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(0, 10, 0, 10);
     row->addWidget(textLabel(title, button, 14), 1);
-    auto* value = textLabel(shown.*field, button, 14, true, kAccentBlue);
+    auto* value = textLabel(shown.*field, button, 14, true, themeColor(ColorRole::Accent));
     value->setObjectName(u"time"_s);
     row->addWidget(value);
     connect(button, &QAbstractButton::clicked, this, [this, shown, field] {

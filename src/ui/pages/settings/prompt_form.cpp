@@ -4,6 +4,7 @@
 #include "ui/kit/overlay.h"
 #include "ui/kit/kit_texts.h"
 #include "ui/style/icons.h"
+#include "ui/style/theme_roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,7 +38,7 @@ PromptForm::PromptForm(const Options& options, QWidget* parent) : QWidget(parent
     heading->setSpacing(8);
     if (options.warning) {
         auto* icon = new QLabel(this);
-        icon->setPixmap(renderIcon(IconName::Warning, QColor::fromRgba(0xFFDC2626), 24, devicePixelRatioF()));
+        icon->setPixmap(renderIcon(IconName::Warning, themeColor(ColorRole::Danger), 24, devicePixelRatioF()));
         heading->addWidget(icon);
     }
     QLabel* title = paragraph(options.title, this);

@@ -5,6 +5,8 @@
 #include "ui/pages/settings/settings_texts.h"
 #include "ui/pages/settings/settings_widgets.h"
 #include "ui/style/app_style.h"
+#include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -198,12 +200,13 @@ void SettingsPage::styleToc()
 {
     for (auto it = m_tocEntries.cbegin(); it != m_tocEntries.cend(); ++it) {
         const bool selected = it.key() == m_selectedId;
-        it.value()->setStyleSheet(
+        setThemedStyleSheet(
+            *it.value(),
             selected ? u"QPushButton { text-align: left; padding: 10px 12px; border: none; border-radius: 8px;"
-                       " background: rgba(37, 99, 235, 26); color: #2563EB; font-weight: 600; }"_s
+                       " background: $(accent/0.1); color: $(accent); font-weight: 600; }"_s
                      : u"QPushButton { text-align: left; padding: 10px 12px; border: none; border-radius: 8px;"
-                       " background: transparent; color: #808080; font-weight: 500; }"
-                       " QPushButton:hover { background: rgba(128, 128, 128, 20); }"_s);
+                       " background: transparent; color: $(text-dim); font-weight: 500; }"
+                       " QPushButton:hover { background: $(overlay/0.0784); }"_s);
     }
 }
 
@@ -281,20 +284,17 @@ QWidget* SettingsPage::buildCard(const SettingsSectionEntry& e, QWidget* parent)
     subtitle->setStyleSheet(u"border: none; background: transparent;"_s);
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);
-    auto* chevron = iconLabel(icon_path::kChevronRight, QColor(0x9C, 0xA3, 0xAF), 20, card);
+    auto* chevron = iconLabel(icon_path::kChevronRight, themeColor(ColorRole::TextFaint), 20, card);
     chevron->setStyleSheet(u"border: none; background: transparent;"_s);
     row->addWidget(chevron);
     card->setMinimumHeight(80);
 
+    setThemedStyleSheet(*card, u"QPushButton { background: $(card); border: 1px solid $(control-border);"
+                               " border-radius: 12px; text-align: left; }"
+                               " QPushButton:hover { border-color: $(accent); }"_s);
     const Bi titleText = e.title;
     const Bi subtitleText = e.subtitle;
     m_relabel.push_back([this, card, title, subtitle, titleText, subtitleText] {
-        const bool dark = AppStyle::isDark(*this);
-        const CardDecoration decoration = AppStyle::cardDecoration(dark);
-        card->setStyleSheet(
-            u"QPushButton { background: %1; border: 1px solid %2; border-radius: 12px; text-align: left; }"
-            " QPushButton:hover { border-color: #2563EB; }"_s.arg(decoration.fill.name(QColor::HexArgb),
-                                                                  dark ? u"#4B5563"_s : u"#E5E7EB"_s));
         styleLabel(subtitle, 12, false, greyText(*this));
         title->setText(t(titleText));
         subtitle->setText(t(subtitleText));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/pages/settings/settings_sections.h"
+#include "ui/style/layout_scale.h"
 
 #include <QHash>
 #include <QPointer>
@@ -23,10 +24,9 @@ namespace orvane::settings {
 class SettingsPage final : public QWidget {
     Q_OBJECT
 public:
-    // The narrow layout up to this window width. (The sections' own sub-screens open as dialogs from 600 on,
-    // so at exactly 600 a narrow page opens dialogs.)
-    static constexpr int kNarrowUpTo = 600;
-    static bool isWideLayout(int windowWidth) { return windowWidth > kNarrowUpTo; }
+    // The narrow layout up to 600 wide. (The sections' own sub-screens open as dialogs from 600 on, so at
+    // exactly 600 a narrow page opens dialogs.)
+    static bool isWideLayout(int windowWidth) { return LayoutScale(windowWidth).isBeyondMedium(); }
 
     SettingsPage(AppContext& context, SettingsServices services,
                  QList<SettingsSectionEntry> entries = settingsSectionEntries(), QWidget* parent = nullptr);

@@ -64,7 +64,7 @@ void discardLater(QWidget* content)
 
 QColor greyText(const QWidget& context)
 {
-    return AppStyle::isDark(context) ? QColor(0x9C, 0xA3, 0xAF) : QColor(0x6B, 0x72, 0x80);
+    return themeColor(ColorRole::TextSecondary, AppStyle::isDark(context));
 }
 
 RowButton::RowButton(const QString& accessibleName, QWidget* parent) : QAbstractButton(parent)
@@ -81,7 +81,7 @@ void RowButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(128, 128, 128, isDown() ? 40 : 20));
+    painter.setBrush(withOpacity(themeColor(ColorRole::Overlay), (isDown() ? 40 : 20) / 255.0));
     painter.drawRoundedRect(rect(), 6, 6);
 }
 

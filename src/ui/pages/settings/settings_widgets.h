@@ -2,6 +2,7 @@
 
 #include "ui/kit/divider.h"
 #include "ui/style/icons.h"
+#include "ui/style/theme_roles.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -61,7 +62,8 @@ inline constexpr const char* kMagicWand =
 inline constexpr const char* kSort = "M3 18h6v-2H3v2zM3 6v2h18V6H3zm0 7h12v-2H3v2z";
 } // namespace icon_path
 
-inline const QColor kAccentBlue = QColor::fromRgba(0xFF2563EBu);
+// The accent for the screens that still take it as a constant; new code asks themeColor(ColorRole::Accent).
+inline const QColor kAccentBlue = themeColor(ColorRole::Accent, false);
 
 // A pixmap label of a page icon or a shared one.
 QLabel* iconLabel(const char* path, const QColor& color, int size, QWidget* parent);

@@ -7,6 +7,8 @@
 #include "ui/pages/settings/exempt_apps_dialog.h"
 #include "ui/pages/settings/settings_texts.h"
 #include "ui/pages/settings/settings_widgets.h"
+#include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -156,7 +158,7 @@ void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
 
     auto* thresholdRow = new QHBoxLayout;
     thresholdRow->addWidget(textLabel(t(tx::kIdleThreshold), m_content), 1);
-    m_thresholdValue = textLabel(tx::minutes(m_state->idleThresholdMinutes()), m_content, 14, true, kAccentBlue);
+    m_thresholdValue = textLabel(tx::minutes(m_state->idleThresholdMinutes()), m_content, 14, true, themeColor(ColorRole::Accent));
     thresholdRow->addWidget(m_thresholdValue);
     column->addLayout(thresholdRow);
     m_threshold = new QSlider(Qt::Horizontal, m_content);
@@ -203,10 +205,10 @@ void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
     column->addWidget(m_exemptRow);
 
     if (count == 0) {
-        m_presets = new QPushButton(pathIcon(icon_path::kMagicWand, kAccentBlue), t(tx::kUseSystemPresets), m_content);
-        m_presets->setStyleSheet(u"QPushButton { border: 1px solid #2563EB; border-radius: 18px; padding: 6px 16px;"
-                                 " color: #2563EB; background: transparent; font-weight: 600; }"
-                                 " QPushButton:hover { background: rgba(37, 99, 235, 20); }"_s);
+        m_presets = new QPushButton(pathIcon(icon_path::kMagicWand, themeColor(ColorRole::Accent)), t(tx::kUseSystemPresets), m_content);
+        setThemedStyleSheet(*m_presets, u"QPushButton { border: 1px solid $(accent); border-radius: 18px; padding: 6px 16px;"
+                                        " color: $(accent); background: transparent; font-weight: 600; }"
+                                        " QPushButton:hover { background: $(accent/0.0784); }"_s);
         connect(m_presets, &QPushButton::clicked, this, [this] {
             run(m_state->useSystemPresets(),
                 [this] { SnackBar::show(this, {t(tx::kAddedPresets), SnackMessage::Kind::Success}); });

@@ -6,6 +6,8 @@
 #include "ui/kit/overlay.h"
 #include "ui/pages/settings/account/account_texts.h"
 #include "ui/style/icons.h"
+#include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor kRed = QColor::fromRgba(0xFFDC2626);
 
 QLabel* plainLabel(const QString& text, QWidget* parent)
 {
@@ -57,7 +58,7 @@ QWidget* deleteItem(const Bi& text, QWidget* parent)
     auto* icon = new QLabel(row);
     icon->setPixmap(renderIconPath("M7 11v2h10v-2H7zm5-9C6.48 2 2 6.48 2 12s4.48 10 10 10 10-4.48 10-10S17.52 2 12 2zm0 "
                                    "18c-4.41 0-8-3.59-8-8s3.59-8 8-8 8 3.59 8 8-3.59 8-8 8z",
-                                   kRed, 16, row->devicePixelRatioF()));
+                                   themeColor(ColorRole::Danger), 16, row->devicePixelRatioF()));
     layout->addWidget(icon, 0, Qt::AlignTop);
     layout->addWidget(plainLabel(t(text), row), 1);
     return row;
@@ -76,7 +77,7 @@ AccountDeletionDialog::AccountDeletionDialog(Deleter deleter, QWidget* parent)
     layout->setSpacing(12);
     auto* icon = new QLabel(this);
     icon->setObjectName(u"warningIcon"_s);
-    icon->setPixmap(renderIcon(IconName::WarningRounded, kRed, 48, devicePixelRatioF()));
+    icon->setPixmap(renderIcon(IconName::WarningRounded, themeColor(ColorRole::Danger), 48, devicePixelRatioF()));
     icon->setAlignment(Qt::AlignHCenter);
     layout->addWidget(icon);
     layout->addWidget(m_title);
@@ -105,12 +106,12 @@ QWidget* AccountDeletionDialog::buildWarningStep()
     layout->addSpacing(16);
     QLabel* irreversible = plainLabel(t(text::account::kIrreversible), page);
     irreversible->setFont(bold);
-    irreversible->setStyleSheet(u"color: #DC2626;"_s);
+    setThemedStyleSheet(*irreversible, u"color: $(danger);"_s);
     layout->addWidget(irreversible);
     layout->addSpacing(16);
     QPushButton* cancel = button(text::account::kCancel, u"cancel"_s, u"text"_s, page);
     QPushButton* next = button(text::account::kNext, u"next"_s, u"text"_s, page);
-    next->setStyleSheet(u"QPushButton { color: #DC2626; }"_s);
+    setThemedStyleSheet(*next, u"QPushButton { color: $(danger); }"_s);
     layout->addLayout(actionRow({cancel, next}));
     connect(cancel, &QPushButton::clicked, this, [this] { Overlay::containing(this)->finish(false); });
     connect(next, &QPushButton::clicked, this, [this] { setStep(Confirmation); });
@@ -132,7 +133,7 @@ QWidget* AccountDeletionDialog::buildConfirmStep()
     layout->addWidget(m_field);
     m_errorLabel = plainLabel(QString(), page);
     m_errorLabel->setObjectName(u"errorText"_s);
-    m_errorLabel->setStyleSheet(u"color: #DC2626; font-size: 12px;"_s);
+    setThemedStyleSheet(*m_errorLabel, u"color: $(danger); font-size: 12px;"_s);
     layout->addSpacing(4);
     layout->addWidget(m_errorLabel);
     layout->addSpacing(16);

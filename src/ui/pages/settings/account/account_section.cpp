@@ -22,6 +22,8 @@
 #include "ui/pages/settings/settings_widgets.h"
 #include "ui/root/app_context.h"
 #include "ui/shell/user_menu_button.h"
+#include "ui/style/layout_scale.h"
+#include "ui/style/theme_roles.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -37,8 +39,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor kBlue = QColor::fromRgba(0xFF2563EB);
-const QColor kRed = QColor::fromRgba(0xFFDC2626);
 
 QPushButton* compactButton(const QColor& color, const char* iconPath, const Bi& label, const QString& name,
                            QWidget* parent)
@@ -90,7 +90,7 @@ void AccountSection::render()
         m_look = Look::Error;
     else
         m_look = m_account->profile() ? Look::Profile : Look::SignedOut;
-    m_wide = window()->width() >= kWideFrom;
+    m_wide = LayoutScale::of(*this).isBeyondMedium();
 
     settings::discardLater(m_content);
     m_content = new QWidget(this);
@@ -111,7 +111,7 @@ void AccountSection::render()
         login->setObjectName(u"login"_s);
         login->setAccessibleName(login->text());
         login->setProperty("buttonStyle", u"filled"_s);
-        login->setIcon(QIcon(renderIconPath(account_icons::kLogin, Qt::white, 18, devicePixelRatioF())));
+        login->setIcon(QIcon(renderIconPath(account_icons::kLogin, themeColor(ColorRole::OnAccent), 18, devicePixelRatioF())));
         connect(login, &QPushButton::clicked, this, [this] { openLogin(); });
         layout->addWidget(login, 0, Qt::AlignCenter);
         break;
@@ -157,16 +157,16 @@ QWidget* AccountSection::buildProfile()
     if (m_wide) {
         auto* buttons = new QWidget(box);
         auto* flow = new FlowLayout(8, 8, buttons);
-        QPushButton* privacy = compactButton(kBlue, account_icons::kShield, text::account::kAccountPrivacy,
+        QPushButton* privacy = compactButton(themeColor(ColorRole::Accent), account_icons::kShield, text::account::kAccountPrivacy,
                                              u"accountPrivacy"_s, buttons);
-        QPushButton* logout = compactButton(kRed, account_icons::kLogout, text::account::kLogout, u"logout"_s, buttons);
+        QPushButton* logout = compactButton(themeColor(ColorRole::Danger), account_icons::kLogout, text::account::kLogout, u"logout"_s, buttons);
         flow->addWidget(privacy);
         flow->addWidget(logout);
         connect(privacy, &QPushButton::clicked, this, &AccountSection::openAccountPrivacy);
         connect(logout, &QPushButton::clicked, this, [this] { spawn(confirmLogout(), u"confirmLogout"_s); });
         layout->addWidget(buttons);
     } else {
-        auto* logout = new ListRow(account_icons::kLogout, t(text::account::kLogout), {}, false, kRed, box);
+        auto* logout = new ListRow(account_icons::kLogout, t(text::account::kLogout), {}, false, themeColor(ColorRole::Danger), box);
         logout->setObjectName(u"logout"_s);
         auto* privacy = new ListRow(account_icons::kShield, t(text::account::kAccountPrivacy),
                                     t(text::account::kAccountPrivacySubtitle), true, {}, box);
@@ -184,7 +184,7 @@ QWidget* AccountSection::buildProfile()
 void AccountSection::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if ((window()->width() >= kWideFrom) != m_wide)
+    if (LayoutScale::of(*this).isBeyondMedium() != m_wide)
         render();
 }
 
@@ -242,7 +242,7 @@ void AccountSection::openAccountPrivacy()
     privacy->setObjectName(u"privacyPolicy"_s);
     auto* terms = new ListRow(account_icons::kDocument, t(text::account::kTermsOfService), {}, true, {}, list);
     terms->setObjectName(u"termsOfService"_s);
-    auto* remove = new ListRow(IconName::Delete, t(text::account::kDeleteAccount), {}, false, kRed, list);
+    auto* remove = new ListRow(IconName::Delete, t(text::account::kDeleteAccount), {}, false, themeColor(ColorRole::Danger), list);
     remove->setObjectName(u"deleteAccount"_s);
     layout->addWidget(privacy);
     layout->addWidget(terms);

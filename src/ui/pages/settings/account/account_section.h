@@ -54,8 +54,6 @@ public:
     void openLogin(bool replacingPages = false);
     void openExport();
 
-    static constexpr int kWideFrom = 601;
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;

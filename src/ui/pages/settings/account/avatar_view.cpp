@@ -1,5 +1,7 @@
 #include "ui/pages/settings/account/avatar_view.h"
 
+#include "ui/style/theme_roles.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
@@ -79,12 +81,12 @@ void AvatarView::paintEvent(QPaintEvent*)
                            scaled.rect());
         return;
     }
-    painter.fillPath(clip, QColor::fromRgba(0xFF2563EB));
+    painter.fillPath(clip, themeColor(ColorRole::Accent));
     QFont font = painter.font();
     font.setPixelSize(m_letterPixels);
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
-    painter.setPen(Qt::white);
+    painter.setPen(themeColor(ColorRole::OnAccent));
     painter.drawText(circle, Qt::AlignCenter, m_letter);
 }
 

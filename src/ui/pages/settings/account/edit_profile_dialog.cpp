@@ -9,6 +9,8 @@
 #include "ui/pages/settings/account/avatar_view.h"
 #include "ui/shell/user_menu_button.h"
 #include "ui/style/icons.h"
+#include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -45,7 +47,7 @@ QPushButton* iconTextButton(IconName icon, const Bi& text, const QString& name, 
     button->setObjectName(name);
     button->setAccessibleName(button->text());
     button->setProperty("buttonStyle", u"text"_s);
-    button->setIcon(QIcon(renderIcon(icon, QColor::fromRgba(0xFF2563EB), 18, parent->devicePixelRatioF())));
+    button->setIcon(QIcon(renderIcon(icon, themeColor(ColorRole::Accent), 18, parent->devicePixelRatioF())));
     button->setIconSize({18, 18});
     return button;
 }
@@ -76,7 +78,7 @@ EditProfileDialog::EditProfileDialog(UserProfile profile, AccountState& account,
     m_nickname->setAccessibleName(t(text::account::kNickname));
     m_error->setObjectName(u"nicknameError"_s);
     m_error->setTextFormat(Qt::PlainText);
-    m_error->setStyleSheet(u"color: #DC2626; font-size: 12px;"_s);
+    setThemedStyleSheet(*m_error, u"color: $(danger); font-size: 12px;"_s);
     m_error->hide();
     m_cancel->setObjectName(u"cancel"_s);
     m_cancel->setAccessibleName(m_cancel->text());

@@ -1,5 +1,7 @@
 #include "ui/pages/settings/account/list_row.h"
 
+#include "ui/style/themed_style_sheet.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,10 +22,10 @@ void setMutedText(QWidget* label)
 
 void setDestructiveStyle(QPushButton* button)
 {
-    button->setStyleSheet(u"QPushButton { background-color: #DC2626; color: white; border: none; border-radius: 18px;"
-                          " padding: 8px 24px; font-weight: 600; }"
-                          "QPushButton:hover { background-color: #EF4444; }"
-                          "QPushButton:disabled { background-color: rgba(220, 38, 38, 0.35); }"_s);
+    setThemedStyleSheet(*button, u"QPushButton { background-color: $(danger); color: $(on-accent); border: none;"
+                                 " border-radius: 18px; padding: 8px 24px; font-weight: 600; }"
+                                 "QPushButton:hover { background-color: $(danger-bright); }"
+                                 "QPushButton:disabled { background-color: $(danger/0.35); }"_s);
 }
 
 ListRow::ListRow(IconName icon, const QString& title, const QString& subtitle, bool chevron, const QColor& color,
@@ -42,8 +44,8 @@ ListRow::ListRow(const char* iconPath, const QString& title, const QString& subt
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(title);
     setMinimumHeight(subtitle.isEmpty() ? 48 : 60);
-    setStyleSheet(u"orvane--ListRow { border: none; border-radius: 8px; text-align: left; }"
-                  "orvane--ListRow:hover { background-color: rgba(128, 128, 128, 0.10); }"_s);
+    setThemedStyleSheet(*this, u"orvane--ListRow { border: none; border-radius: 8px; text-align: left; }"
+                               "orvane--ListRow:hover { background-color: $(overlay/0.1); }"_s);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setObjectName(u"rowTitle"_s);
     if (color.isValid())

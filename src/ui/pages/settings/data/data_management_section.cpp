@@ -18,6 +18,8 @@
 #include "ui/pages/settings/data/data_texts.h"
 #include "ui/pages/settings/data/job_progress_view.h"
 #include "ui/pages/settings/prompt_form.h"
+#include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -135,7 +137,7 @@ DataManagementSection::DataManagementSection(DataSectionServices services, QWidg
     }
     m_clearRange->setObjectName(u"clearRange"_s);
     m_pickRange->setObjectName(u"pickRange"_s);
-    m_clearRange->setIcon(data_icons::icon(data_icons::kClose, QColor(0x75, 0x75, 0x75)));
+    m_clearRange->setIcon(data_icons::icon(data_icons::kClose, themeColor(ColorRole::Neutral600)));
     m_pickRange->setIcon(data_icons::icon(data_icons::kCalendar, kBlue));
     for (BusyButton* button : {m_exportButton, m_importButton}) {
         button->setProperty("buttonStyle", u"filled"_s);
@@ -143,12 +145,12 @@ DataManagementSection::DataManagementSection(DataSectionServices services, QWidg
         button->setIconSize({18, 18});
     }
     m_exportButton->setObjectName(u"export"_s);
-    m_exportButton->setIcon(data_icons::icon(data_icons::kDownload, Qt::white, 18));
+    m_exportButton->setIcon(data_icons::icon(data_icons::kDownload, themeColor(ColorRole::OnAccent), 18));
     m_importButton->setObjectName(u"startImport"_s);
-    m_importButton->setIcon(data_icons::icon(data_icons::kUpload, Qt::white, 18));
+    m_importButton->setIcon(data_icons::icon(data_icons::kUpload, themeColor(ColorRole::OnAccent), 18));
     m_selectFile->setObjectName(u"selectFile"_s);
-    m_selectFile->setStyleSheet(u"QPushButton { border: 1px solid rgba(37, 99, 235, 0.6); border-radius: 16px; "
-                                "padding: 6px 16px; color: #2563EB; background: transparent; }"_s);
+    setThemedStyleSheet(*m_selectFile, u"QPushButton { border: 1px solid $(accent/0.6); border-radius: 16px; "
+                                       "padding: 6px 16px; color: $(accent); background: transparent; }"_s);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -205,9 +207,9 @@ DataManagementSection::DataManagementSection(DataSectionServices services, QWidg
     m_detailsCard->setObjectName(u"dataDetails"_s);
     m_detailsCard->setMinimumHeight(64);
     m_detailsCard->setCursor(Qt::PointingHandCursor);
-    m_detailsCard->setStyleSheet(u"QPushButton#dataDetails { text-align: left; border: 1px solid rgba(128, 128, "
-                                 "128, 0.25); border-radius: 12px; background: transparent; }"
-                                 "QPushButton#dataDetails:hover { background: rgba(128, 128, 128, 0.08); }"_s);
+    setThemedStyleSheet(*m_detailsCard, u"QPushButton#dataDetails { text-align: left; border: 1px solid "
+                                        "$(overlay/0.25); border-radius: 12px; background: transparent; }"
+                                        "QPushButton#dataDetails:hover { background: $(overlay/0.08); }"_s);
     auto* cardLayout = new QHBoxLayout(m_detailsCard);
     cardLayout->setContentsMargins(16, 10, 12, 10);
     auto* listIcon = new QLabel(m_detailsCard);
@@ -217,7 +219,7 @@ DataManagementSection::DataManagementSection(DataSectionServices services, QWidg
     cardText->addWidget(m_detailsTitle);
     cardText->addWidget(m_detailsLine);
     auto* chevron = new QLabel(m_detailsCard);
-    chevron->setPixmap(data_icons::icon(data_icons::kChevronRight, QColor(0x9E, 0x9E, 0x9E), 22).pixmap(22, 22));
+    chevron->setPixmap(data_icons::icon(data_icons::kChevronRight, themeColor(ColorRole::Neutral500), 22).pixmap(22, 22));
     cardLayout->addWidget(listIcon);
     cardLayout->addSpacing(8);
     cardLayout->addLayout(cardText, 1);

@@ -25,6 +25,8 @@
 #include "ui/pages/settings/settings_widgets.h"
 #include "ui/root/app_context.h"
 #include "ui/style/app_style.h"
+#include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -40,8 +42,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor kBlue = QColor::fromRgba(0xFF2563EB);
-const QColor kRed = QColor::fromRgba(0xFFDC2626);
 
 bool listsDevice(const QList<DeviceOverview>& devices, const QString& deviceId)
 {
@@ -129,7 +129,7 @@ void DevicesSection::render()
         auto* history = new ListRow(account_icons::kHistory, t(text::devices::kLoginHistory), {}, true, {}, m_content);
         history->setObjectName(u"loginHistory"_s);
         history->setStyleSheet(AppStyle::cardDecoration(*this).styleSheet(u"orvane--ListRow"_s)
-                               + u" orvane--ListRow:hover { background-color: rgba(128, 128, 128, 0.10); }"_s);
+                               + fillColorRoles(u" orvane--ListRow:hover { background-color: $(overlay/0.1); }", themeIsDark()));
         connect(history, &QPushButton::clicked, this, &DevicesSection::openLoginHistory);
         layout->addWidget(history);
     }
@@ -149,7 +149,7 @@ QWidget* DevicesSection::buildTile(const DeviceOverview& device, bool isThisDevi
     const QString platform = device.platform.value_or(QString());
     auto* icon = new QLabel(tile);
     icon->setPixmap(renderIconPath(device_format::platformIcon(platform),
-                                   isThisDevice ? kBlue : palette().color(QPalette::WindowText), 28,
+                                   isThisDevice ? themeColor(ColorRole::Accent) : palette().color(QPalette::WindowText), 28,
                                    devicePixelRatioF()));
     layout->addWidget(icon);
 
@@ -165,7 +165,7 @@ QWidget* DevicesSection::buildTile(const DeviceOverview& device, bool isThisDevi
     name->setSizePolicy(QSizePolicy::Preferred, name->sizePolicy().verticalPolicy()); // as wide as its text, less when short of room
     titleRow->addWidget(name);
     if (isThisDevice) {
-        auto* badge = new Pill(t(text::devices::kCurrentDevice), kBlue, tile);
+        auto* badge = new Pill(t(text::devices::kCurrentDevice), themeColor(ColorRole::Accent), tile);
         badge->setObjectName(u"currentBadge"_s);
         titleRow->addWidget(badge);
     }
@@ -195,7 +195,7 @@ QWidget* DevicesSection::buildTile(const DeviceOverview& device, bool isThisDevi
                                : entry == kMerge ? account_icons::kMerge
                                : entry == kLogout ? account_icons::kLogout
                                                   : account_icons::kDeleteForever;
-            const QColor color = danger ? kRed : palette().color(QPalette::WindowText);
+            const QColor color = danger ? themeColor(ColorRole::Danger) : palette().color(QPalette::WindowText);
             const QPixmap pixmap = path ? renderIconPath(path, color, 18, devicePixelRatioF())
                                         : renderIcon(IconName::Edit, color, 18, devicePixelRatioF());
             const Bi& label = entry == kAlias   ? text::devices::kEditAlias

@@ -15,6 +15,7 @@
 #include "ui/root/app_context.h"
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
+#include "ui/style/theme_roles.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -31,7 +32,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor kOrange = QColor::fromRgba(0xFFF97316);
 
 QString textOr(const QJsonObject& record, const QString& column, const QString& fallback)
 {
@@ -147,7 +147,7 @@ QWidget* LoginHistoryView::buildTile(const QJsonObject& record)
     auto* icon = new QLabel(tile);
     const bool phone = platform == u"android"_s || platform == u"ios"_s;
     icon->setPixmap(renderIconPath(phone ? device_format::platformIcon(platform) : account_icons::kDesktop,
-                                   isNew ? kOrange : palette().color(QPalette::WindowText), 28, devicePixelRatioF()));
+                                   isNew ? themeColor(ColorRole::Attention) : palette().color(QPalette::WindowText), 28, devicePixelRatioF()));
     layout->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -158,7 +158,7 @@ QWidget* LoginHistoryView::buildTile(const QJsonObject& record)
     title->setSizePolicy(QSizePolicy::Preferred, title->sizePolicy().verticalPolicy()); // as wide as its text, less when short of room
     titleRow->addWidget(title);
     if (isNew) {
-        auto* badge = new Pill(t(text::devices::kNew), kOrange, tile);
+        auto* badge = new Pill(t(text::devices::kNew), themeColor(ColorRole::Attention), tile);
         badge->setObjectName(u"newBadge"_s);
         titleRow->addWidget(badge);
     }

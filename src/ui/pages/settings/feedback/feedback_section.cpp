@@ -10,6 +10,7 @@
 #include "ui/pages/settings/account/account_icons.h"
 #include "ui/root/app_context.h"
 #include "ui/style/icons.h"
+#include "ui/style/themed_style_sheet.h"
 #include "ui/text/bi.h"
 
 #include <QAbstractButton>
@@ -67,7 +68,7 @@ FeedbackSection::FeedbackSection(AppContext& context, QWidget* parent)
     m_counter->setFont(small);
     m_submit->setObjectName(u"submit"_s);
     m_submit->setProperty("buttonStyle", u"filled"_s);
-    m_submit->setStyleSheet(u"QPushButton:disabled { background-color: rgba(37, 99, 235, 0.35); }"_s);
+    setThemedStyleSheet(*m_submit, u"QPushButton:disabled { background-color: $(accent/0.35); }"_s);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

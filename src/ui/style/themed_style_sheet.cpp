@@ -1,0 +1,104 @@
+#include "ui/style/themed_style_sheet.h"
+
+#include "ui/style/theme_roles.h"
+
+#include <QEvent>
+#include <QRegularExpression>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+QString rgbaText(const QColor& color)
+{
+    return u"rgba(%1, %2, %3, %4)"_s.arg(QString::number(color.red()), QString::number(color.green()),
+                                         QString::number(color.blue()), QString::number(color.alpha()));
+}
+
+// Calls apply when the theme has changed: the application's palette reaches a widget as a palette change (or, for
+// a widget whose own sheet sets every colour, only as the application's); a widget that was not shown then may
+// hear of it only when it is shown.
+class ThemeFollower final : public QObject {
+public:
+    ThemeFollower(QWidget& widget, std::function<void()> apply) : QObject(&widget), m_apply(std::move(apply))
+    {
+        widget.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != parent())
+            return false;
+        const bool dark = themeIsDark();
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::PaletteChange || type == QEvent::ApplicationPaletteChange || type == QEvent::Show)
+            && dark != m_dark) {
+            m_dark = dark;
+            m_apply();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_apply;
+    bool m_dark = themeIsDark();
+};
+
+} // namespace
+
+QString fillColorRoles(QStringView sheet, bool dark)
+{
+    static const QRegularExpression placeholder(u"\\$\\(([a-z0-9-]+)(?:/([0-9.]+))?\\)"_s);
+    QString filled;
+    qsizetype from = 0;
+    for (auto it = placeholder.globalMatch(sheet); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        filled += sheet.mid(from, match.capturedStart() - from);
+        from = match.capturedEnd();
+        const std::optional<ColorRole> role = colorRoleNamed(match.capturedView(1));
+        Q_ASSERT_X(role, "fillColorRoles", "unknown colour role");
+        if (!role) {
+            filled += match.capturedView(0);
+            continue;
+        }
+        QColor color = themeColor(*role, dark);
+        if (match.hasCaptured(2))
+            color.setAlphaF(float(color.alphaF() * match.capturedView(2).toDouble()));
+        filled += rgbaText(color);
+    }
+    filled += sheet.mid(from);
+    return filled;
+}
+
+void setThemedStyleSheet(QWidget& widget, const QString& sheet)
+{
+    // The sheet with roles, and what it was last filled to: a sheet set since by other means is left alone.
+    static constexpr char kSheetProperty[] = "orvaneThemedStyleSheet";
+    static constexpr char kFilledProperty[] = "orvaneThemedStyleSheetFilled";
+    const bool following = widget.property(kSheetProperty).isValid();
+    widget.setProperty(kSheetProperty, sheet);
+    widget.setProperty(kFilledProperty, widget.styleSheet());
+    QWidget* target = &widget;
+    const auto refill = [target] {
+        if (target->styleSheet() != target->property(kFilledProperty).toString())
+            return;
+        const QString filled = fillColorRoles(target->property(kSheetProperty).toString(), themeIsDark());
+        target->setProperty(kFilledProperty, filled);
+        if (target->styleSheet() != filled)
+            target->setStyleSheet(filled);
+    };
+    if (following) // a new sheet for a widget that already follows the theme
+        refill();
+    else
+        followTheme(widget, refill);
+}
+
+void followTheme(QWidget& widget, std::function<void()> apply)
+{
+    apply();
+    new ThemeFollower(widget, std::move(apply));
+}
+
+} // namespace orvane
