@@ -4,6 +4,7 @@
 #include "language_guard.h"
 #include "support/fake_date_time_picker.h"
 #include "ui/pages/insights/insights_page.h"
+#include "ui/pages/settings/categories/category_color_state.h"
 #include "ui/style/app_theme.h"
 #include "ui/kit/icon_button.h"
 #include "ui/pages/legal/safe_markdown_view.h"
@@ -202,7 +203,7 @@ TEST_F(ReportsTest, AThemeOrLanguageSwitchKeepsTheTabAndAGenerationUnderWay)
     auto* page = new InsightsPage(worker(), clock(), bus(), picker, [&] {
         content = new ReportsContent(app->context(), {.opener = &opener});
         return content.data();
-    }, host.get());
+    }, CategoryColorState::sourceOf(app->context()), host.get());
     page->resize(900, 700);
     host->resize(900, 700);
     host->show();
