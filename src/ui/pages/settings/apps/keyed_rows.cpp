@@ -247,6 +247,7 @@ void replaceEmptyState(QPointer<QWidget>& current, QWidget* next, QVBoxLayout* l
     current = next;
     if (next)
         layout->insertWidget(0, next, 1);
+    layout->setStretch(layout->count() - 1, next ? 0 : 1); // the trailing stretch leaves the empty state its room
 }
 
 } // namespace orvane::settings

@@ -74,7 +74,8 @@ private:
     QSet<QString> m_stale;              // changed rows kept while they hold the focus
 };
 
-// Puts the empty state of a list (or nothing) at the top of the list's layout in place of the previous one.
+// Puts the empty state of a list (or nothing) at the top of the list's layout in place of the previous one; the
+// layout ends with a stretch.
 void replaceEmptyState(QPointer<QWidget>& current, QWidget* next, QVBoxLayout* layout);
 
 } // namespace orvane::settings
