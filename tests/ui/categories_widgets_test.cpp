@@ -75,7 +75,7 @@ TEST_F(CategoriesWidgets, ManagerAddsRefusesDuplicatesAndKeepsDescriptions)
     EXPECT_EQ(stored(work.id)->createdAt, work.createdAt);
 }
 
-TEST_F(CategoriesWidgets, EditorDeletesWithMigrationAndNeverOffersTheSyntheticDefault)
+TEST_F(CategoriesWidgets, EditorDeletesWithMigrationAndOffersItForEveryRow)
 {
     CategoryScreen* editor = open(CategoryScreen::Kind::Editor);
     const QList<UsageType> shown = editor->shownCategories();
@@ -83,7 +83,7 @@ TEST_F(CategoriesWidgets, EditorDeletesWithMigrationAndNeverOffersTheSyntheticDe
     int deleteButtons = 0;
     for (QAbstractButton* b : editor->listContent()->findChildren<QAbstractButton*>())
         deleteButtons += b->accessibleName() == u"Delete Category" ? 1 : 0;
-    EXPECT_EQ(deleteButtons, shown.size() - 1);
+    EXPECT_EQ(deleteButtons, shown.size()); // the synthetic "default" too
 
     const UsageType victim = shown.at(1);
     use(u"code"_s, 600);

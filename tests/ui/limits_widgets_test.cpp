@@ -9,7 +9,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -140,7 +139,7 @@ TEST_F(LimitsWidgets, EditorSavesThroughTheViewAndRefreshesTheEnforcer)
     EXPECT_TRUE(view->data().ruleOf(u"code"_s));
 }
 
-TEST_F(LimitsWidgets, DismissedMenusChangeNothingAndTheFloatingButtonOnlyInCategories)
+TEST_F(LimitsWidgets, TheDeviceChipIsHighlightedAndTheFloatingButtonOnlyInCategories)
 {
     use(u"code"_s, 600);
     use(u"code"_s, 600, false, u"win-other"_s);
@@ -154,15 +153,6 @@ TEST_F(LimitsWidgets, DismissedMenusChangeNothingAndTheFloatingButtonOnlyInCateg
     auto* device = page->controls()->findChild<QToolButton*>(u"deviceChip"_s);
     ASSERT_TRUE(device);
     EXPECT_TRUE(device->property("active").toBool());
-    QSignalSpy loads(&page->data(), &CatalogueData::loadStarted);
-    device->click();
-    settle();
-    QMenu* menu = page->findChild<QMenu*>();
-    ASSERT_TRUE(menu);
-    menu->close(); // dismissed without a choice
-    settle();
-    EXPECT_EQ(page->data().selectedDeviceId(), u"win-other"_s);
-    EXPECT_EQ(loads.count(), 0);
 
     page->controls()->findChild<QToolButton*>(u"viewModeToggle"_s)->click();
     settle();

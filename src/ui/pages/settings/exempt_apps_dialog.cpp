@@ -21,6 +21,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace orvane::settings {
 
 using namespace Qt::StringLiterals;
@@ -130,6 +132,15 @@ ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, Q
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list = new QWidget;
+    auto* listLayout = new QVBoxLayout(m_list);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    m_rowList = new KeyedRowList(m_rowModel, m_scroll, 0, m_list);
+    m_rowList->setBuilder([this](int i, QWidget* parent) { return rowWidget(m_rows.at(i), parent); });
+    listLayout->addWidget(m_rowList);
+    listLayout->addStretch(1);
+    m_scroll->setWidget(m_list);
     column->addWidget(m_scroll, 1);
     column->addWidget(themeDivider(this));
 
@@ -215,7 +226,68 @@ QCoro::Task<> ExemptAppsDialog::storeSelection()
 
 QList<QCheckBox*> ExemptAppsDialog::rowChecks() const
 {
-    return m_list ? m_list->findChildren<QCheckBox*>() : QList<QCheckBox*>{};
+    m_rowList->ensureReachable(std::numeric_limits<int>::max());
+    QList<QCheckBox*> checks;
+    for (const KeyedRow& row : m_rowModel.rows()) {
+        if (QWidget* widget = m_rowList->rowWidget(row.id))
+            if (auto* check = widget->findChild<QCheckBox*>())
+                checks.append(check);
+    }
+    return checks;
+}
+
+int ExemptAppsDialog::chipWidth()
+{
+    // Wide enough for the longest category name, the same in every row.
+    int widest = 0;
+    Pill probe{QString(), QColor(), this}; // styled as the rows' chips are
+    probe.hide();
+    probe.ensurePolished();
+    for (const ExemptAppItem& item : m_selection.candidates().apps) {
+        probe.setText(m_selection.typeName(item.typeId));
+        widest = std::max(widest, probe.sizeHint().width());
+    }
+    return std::clamp(widest, 80, 150);
+}
+
+QWidget* ExemptAppsDialog::rowWidget(const ExemptRow& row, QWidget* parent)
+{
+    switch (row.kind) {
+    case ExemptRow::Kind::App: return appRow(row, parent);
+    case ExemptRow::Kind::Custom:
+    case ExemptRow::Kind::Preset: return keywordRow(row, parent);
+    case ExemptRow::Kind::PresetHeader: break;
+    }
+    return presetHeader(parent);
+}
+
+KeyedRow ExemptAppsDialog::keyedRow(const ExemptRow& row, const QString& look) const
+{
+    switch (row.kind) {
+    case ExemptRow::Kind::App: {
+        const ExemptAppItem& item = m_selection.candidates().apps[row.app];
+        return {u"app:"_s + row.text,
+                QStringList{item.alias.value_or(QString()), item.key, QString::number(item.seconds),
+                            m_selection.typeName(item.typeId), m_selection.typeColor(item.typeId),
+                            QString::number(m_selection.isSelected(row.text)), QString::number(row.preset), look}
+                    .join(u'\x1f')};
+    }
+    case ExemptRow::Kind::Custom:
+    case ExemptRow::Kind::Preset:
+        return {u"keyword:"_s + row.text,
+                QString::number(m_selection.isSelected(row.text)) + QString::number(row.preset) + look};
+    case ExemptRow::Kind::PresetHeader: break;
+    }
+    return {u"header"_s, look};
+}
+
+void ExemptAppsDialog::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A font change comes with the move into the dialog's frame, and the chips' width follows the font.
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange ||
+        event->type() == QEvent::FontChange)
+        renderList();
 }
 
 QWidget* ExemptAppsDialog::appRow(const ExemptRow& row, QWidget* parent)
@@ -248,7 +320,7 @@ QWidget* ExemptAppsDialog::appRow(const ExemptRow& row, QWidget* parent)
     layout->addWidget(duration);
     const QColor color = typeColor(m_selection.typeColor(item.typeId));
     auto* chip = new Pill(m_selection.typeName(item.typeId), color, widget);
-    chip->setFixedWidth(80);
+    chip->setFixedWidth(m_chipWidth);
     layout->addWidget(chip);
     if (row.preset)
         layout->addWidget(presetBadge(widget));
@@ -305,37 +377,27 @@ void ExemptAppsDialog::renderList()
     m_count->setText(tx::selectedCount(static_cast<int>(m_selection.selected().size())));
     m_clearAll->setVisible(!m_selection.selected().isEmpty());
 
-    auto* list = new QWidget;
-    auto* layout = new QVBoxLayout(list);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    const QList<ExemptRow> rows = m_selection.rows();
-    for (const ExemptRow& row : rows) {
-        switch (row.kind) {
-        case ExemptRow::Kind::App:
-            layout->addWidget(appRow(row, list));
-            break;
-        case ExemptRow::Kind::Custom:
-        case ExemptRow::Kind::Preset:
-            layout->addWidget(keywordRow(row, list));
-            break;
-        case ExemptRow::Kind::PresetHeader:
-            layout->addWidget(presetHeader(list));
-            break;
-        }
+    m_rows = m_selection.rows();
+    m_chipWidth = chipWidth();
+    const QString look = QString::number(isZh()) + palette().color(QPalette::Window).name() + QString::number(m_chipWidth);
+    QList<KeyedRow> keyed;
+    keyed.reserve(m_rows.size());
+    for (const ExemptRow& row : std::as_const(m_rows))
+        keyed.append(keyedRow(row, look));
+    m_rowModel.setRows(std::move(keyed));
+    m_rowList->setVisible(!m_rows.isEmpty());
+    QWidget* empty = nullptr;
+    if (m_rows.isEmpty()) {
+        empty = new QWidget(m_list);
+        auto* layout = new QVBoxLayout(empty);
+        layout->setContentsMargins(0, 40, 0, 0);
+        layout->addWidget(iconLabel(IconName::Search, greyText(*this), 40, empty), 0, Qt::AlignHCenter);
+        layout->addWidget(textLabel(t(m_selection.search.isEmpty() ? tx::kNoAppRecords : tx::kNoMatches), empty, 13,
+                                    false, greyText(*this)),
+                          0, Qt::AlignHCenter);
+        layout->addStretch(1);
     }
-    if (rows.isEmpty()) {
-        layout->addSpacing(40);
-        layout->addWidget(iconLabel(IconName::Search, greyText(*this), 40, list), 0, Qt::AlignHCenter);
-        auto* empty = textLabel(t(m_selection.search.isEmpty() ? tx::kNoAppRecords : tx::kNoMatches), list, 13, false,
-                                greyText(*this));
-        layout->addWidget(empty, 0, Qt::AlignHCenter);
-    }
-    layout->addStretch(1);
-    const int scroll = m_scroll->verticalScrollBar() ? m_scroll->verticalScrollBar()->value() : 0;
-    m_scroll->setWidget(list); // deletes the previous list
-    m_list = list;
-    m_scroll->verticalScrollBar()->setValue(scroll);
+    replaceEmptyState(m_empty, empty, static_cast<QVBoxLayout*>(m_list->layout()));
 }
 
 } // namespace orvane::settings

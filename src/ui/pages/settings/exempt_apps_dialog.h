@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ui/pages/settings/apps/keyed_rows.h"
 #include "ui/pages/settings/exempt_selection.h"
+
+#include <QPointer>
 
 #include <QCoroTask>
 #include <QWidget>
@@ -46,8 +49,14 @@ public:
     void addKeyword();
     void save(); // starts storing the selection; the dialog closes once it is stored
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QCoro::Task<> storeSelection();
+    QWidget* rowWidget(const ExemptRow& row, QWidget* parent);
+    KeyedRow keyedRow(const ExemptRow& row, const QString& look) const;
+    int chipWidth(); // of the category chips, for the longest name
     void renderList();
     QWidget* appRow(const ExemptRow& row, QWidget* parent);
     QWidget* keywordRow(const ExemptRow& row, QWidget* parent);
@@ -62,7 +71,12 @@ private:
     QPushButton* m_addAll;
     QPushButton* m_clearAll;
     QScrollArea* m_scroll;
-    QWidget* m_list = nullptr;
+    QWidget* m_list;
+    KeyedRowModel m_rowModel;
+    KeyedRowList* m_rowList;
+    QList<ExemptRow> m_rows; // the shown rows
+    QPointer<QWidget> m_empty;
+    int m_chipWidth = 80;
     QLineEdit* m_keyword;
     QLabel* m_keywordError;
     QPushButton* m_save;

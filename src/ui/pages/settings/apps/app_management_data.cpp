@@ -1,5 +1,6 @@
 #include "ui/pages/settings/apps/app_management_data.h"
 
+#include "core/spawn.h"
 #include "store/database_worker.h"
 #include "ui/pages/settings/apps/tracking_rules_state.h"
 #include "ui/root/app_context.h"
@@ -38,6 +39,12 @@ QCoro::Task<> AppManagementData::saveSlug(AppManagementItem item, QString alias)
     m_editingKey.reset();
     emit changed();
     co_await loadData(true);
+}
+
+void AppManagementData::saveSlugQuietly(const AppManagementItem& item, const QString& alias)
+{
+    m_editingKey.reset();
+    spawn(context().store().call(&SqliteService::setAlias, item.slug, alias), u"saveAliasOnClose"_s);
 }
 
 QCoro::Task<> AppManagementData::deleteSlug(AppManagementItem item)

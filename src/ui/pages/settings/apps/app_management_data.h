@@ -21,6 +21,8 @@ public:
     QCoro::Task<> changeCategory(AppManagementItem item, QString typeId, bool updateHistory);
     // Stores the alias of the item, ends the in-place editing, then reloads.
     QCoro::Task<> saveSlug(AppManagementItem item, QString alias);
+    // Stores the alias on the way out of a closing screen: no reload, and the write outlives this object.
+    void saveSlugQuietly(const AppManagementItem& item, const QString& alias);
     // Removes the alias of the item (past records keep any name written into them), then reloads.
     QCoro::Task<> deleteSlug(AppManagementItem item);
     // Writes the alias as the application name of every recorded event of the item's key.

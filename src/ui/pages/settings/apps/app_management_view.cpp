@@ -77,10 +77,14 @@ private:
     QPushButton* m_confirm;
 };
 
-// The page's alias dialog: the field starts with the alias, else the display name.
+// The page's alias dialog: the field starts with the alias, else the display name. Save and "Delete Alias" run
+// their write and close the dialog only once it has finished; a failure is shown and the dialog stays.
 class AliasForm final : public taskui::DialogForm {
 public:
-    explicit AliasForm(const AppManagementItem& item)
+    using SaveAction = std::function<QCoro::Task<>(QString)>;
+    using DeleteAction = std::function<QCoro::Task<>()>;
+    AliasForm(const AppManagementItem& item, SaveAction saveAction, DeleteAction deleteAction)
+        : m_saveAction(std::move(saveAction)), m_deleteAction(std::move(deleteAction))
     {
         setTitle(item.hasAlias() ? t({u"Edit Alias", u"编辑别名"}) : t({u"Set Alias", u"设置别名"}));
         auto* key = plainLabel(item.key, this, 12, false, colors(*this).onSurfaceVariant);
@@ -96,24 +100,32 @@ public:
         if (item.hasAlias()) {
             QPushButton* remove = addButton(t({u"Delete Alias", u"删除别名"}), u"text"_s);
             remove->setStyleSheet(u"QPushButton { color: %1; background: transparent; border: none; padding: 8px 12px; }"_s.arg(rgba(kDanger)));
-            connect(remove, &QPushButton::clicked, this, [this] { close(u"\x01delete"_s); });
+            connect(remove, &QPushButton::clicked, this, [this, remove] { run(m_deleteAction(), remove, deleteFailedPrefix()); });
         }
         QPushButton* cancel = addButton(t({u"Cancel", u"取消"}), u"text"_s);
         QPushButton* save = addButton(t({u"Save", u"保存"}), u"filled"_s);
         connect(cancel, &QPushButton::clicked, this, [this] { close(); });
-        connect(save, &QPushButton::clicked, this, [this] {
+        connect(save, &QPushButton::clicked, this, [this, save] {
             const QString text = m_field->text().trimmed();
             if (text.isEmpty()) {
                 SnackBar::show(this, {t({u"Name cannot be empty", u"名称不能为空"}), SnackMessage::Kind::Warning});
                 return;
             }
-            close(text);
+            run(m_saveAction(text), save, saveFailedPrefix());
         });
         QMetaObject::invokeMethod(m_field, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
     }
-    QLineEdit* field() const { return m_field; }
 
 private:
+    QCoro::Task<> run(QCoro::Task<> write, QPushButton* button, QString failurePrefix)
+    {
+        QPointer self(this);
+        if (co_await awaitWrite(this, button, std::move(write), std::move(failurePrefix)) && self)
+            close(true);
+    }
+
+    SaveAction m_saveAction;
+    DeleteAction m_deleteAction;
     QLineEdit* m_field;
 };
 
@@ -144,10 +156,21 @@ QStringList AppManagementView::filterLabels() const
 
 void AppManagementView::renderList()
 {
-    stopEditing();
-    const QList<AppManagementItem> items = m_data.filteredItems();
-    showRows(static_cast<int>(items.size()),
-             [this, items](int i) { return isWide() ? row(items[i]) : card(items[i]); },
+    m_items = m_data.filteredItems();
+    QList<KeyedRow> rows;
+    rows.reserve(m_items.size());
+    bool editingShown = false;
+    const QString look = lookKey();
+    for (const AppManagementItem& item : std::as_const(m_items)) {
+        editingShown = editingShown || (m_editingItem && m_editingItem->key == item.key);
+        rows.append({item.key, QStringList{item.shownName(), item.alias ? u"a"_s : u"-"_s, QString::number(item.duration),
+                                           m_data.getTypeName(item.type), m_data.getTypeColor(item.type).name(),
+                                           item.kind, look}
+                                   .join(u'\x1f')});
+    }
+    if (!editingShown)
+        stopEditing();
+    showRows(std::move(rows), [this](int i, QWidget*) { return isWide() ? row(m_items.at(i)) : card(m_items.at(i)); },
              t({u"No matches found", u"未找到匹配项"}));
 }
 
@@ -333,8 +356,13 @@ bool AppManagementView::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_editor && event->type() == QEvent::MouseButtonPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget != m_editor.data() && !m_editor->isAncestorOf(widget) && widget->isWindow() == false)
-            finishEditing(false);
+        if (widget && widget != m_editor.data() && !m_editor->isAncestorOf(widget) && widget->isWindow() == false) {
+            // A tap that closes the screen (its close cross, the dialog's scrim) stores the edit on its way out.
+            Overlay* overlay = Overlay::containing(this);
+            const bool closing = widget == closeButton() || closeButton()->isAncestorOf(widget) ||
+                (overlay && widget == overlay);
+            finishEditing(false, closing);
+        }
     }
     return CatalogueScreen::eventFilter(watched, event);
 }
@@ -353,29 +381,42 @@ void AppManagementView::stopEditing()
     m_data.setEditingKey(std::nullopt);
 }
 
-void AppManagementView::finishEditing(bool submitted)
+void AppManagementView::finishEditing(bool submitted, bool closing)
 {
     if (!m_editor || !m_editingItem)
         return;
     const AppManagementItem item = *m_editingItem;
     const std::optional<QString> alias = aliasToStore(m_editor->text(), item.alias, submitted);
     stopEditing();
-    if (alias)
-        storeAlias(item, *alias, true);
+    if (alias && closing)
+        m_data.saveSlugQuietly(item, *alias);
+    else if (alias)
+        awaitWrite(this, nullptr, saveAndTell(this, item, *alias), saveFailedPrefix());
 }
 
-QCoro::Task<> AppManagementView::storeAlias(AppManagementItem item, QString alias, bool tell)
+QCoro::Task<> AppManagementView::saveAndTell(QPointer<AppManagementView> view, AppManagementItem item, QString alias)
 {
-    QPointer self(this);
-    if (!co_await awaitWrite(this, nullptr, m_data.saveSlug(item, alias), saveFailedPrefix()) || !self || !tell)
+    if (!view)
         co_return;
-    QPointer<AppManagementData> data(&m_data);
-    QPointer<QWidget> view(this);
-    SnackBar::show(this, {t({u"Alias updated", u"别名已更新"}), SnackMessage::Kind::Success, 6000, false,
-                          t({u"Sync History", u"同步历史记录"}), [data, view, item, alias] {
+    co_await view->m_data.saveSlug(item, alias);
+    if (!view)
+        co_return;
+    QPointer<AppManagementData> data(&view->m_data);
+    QPointer<QWidget> shown(view.data());
+    SnackBar::show(view, {t({u"Alias updated", u"别名已更新"}), SnackMessage::Kind::Success, 6000, false,
+                          t({u"Sync History", u"同步历史记录"}), [data, shown, item, alias] {
                               if (data)
-                                  spawn(syncAliasHistory(data, view, item, alias), u"syncAliasHistory"_s);
+                                  spawn(syncAliasHistory(data, shown, item, alias), u"syncAliasHistory"_s);
                           }});
+}
+
+QCoro::Task<> AppManagementView::deleteAndTell(QPointer<AppManagementView> view, AppManagementItem item)
+{
+    if (!view)
+        co_return;
+    co_await view->m_data.deleteSlug(item);
+    if (view)
+        SnackBar::show(view, {t({u"Alias deleted", u"别名已删除"}), SnackMessage::Kind::Success});
 }
 
 QCoro::Task<> AppManagementView::syncAliasHistory(QPointer<AppManagementData> data, QPointer<QWidget> view,
@@ -390,21 +431,16 @@ QCoro::Task<> AppManagementView::syncAliasHistory(QPointer<AppManagementData> da
 QCoro::Task<> AppManagementView::removeAlias(AppManagementItem item)
 {
     stopEditing();
-    QPointer self(this);
-    if (co_await awaitWrite(this, nullptr, m_data.deleteSlug(item), deleteFailedPrefix()) && self)
-        SnackBar::show(this, {t({u"Alias deleted", u"别名已删除"}), SnackMessage::Kind::Success});
+    co_await awaitWrite(this, nullptr, deleteAndTell(this, std::move(item)), deleteFailedPrefix());
 }
 
 QCoro::Task<> AppManagementView::editAliasInDialog(AppManagementItem item)
 {
-    QPointer self(this);
-    const QVariant answer = co_await Overlay::show(this, new AliasForm(item));
-    if (!self || !answer.isValid())
-        co_return;
-    if (answer.toString() == u"\x01delete")
-        co_await removeAlias(item);
-    else
-        co_await storeAlias(item, answer.toString(), true);
+    const QPointer<AppManagementView> view(this);
+    auto* form = new AliasForm(
+        item, [view, item](QString alias) { return saveAndTell(view, item, std::move(alias)); },
+        [view, item] { return deleteAndTell(view, item); });
+    co_await Overlay::show(this, form);
 }
 
 QCoro::Task<> AppManagementView::changeCategory(AppManagementItem item, QString typeId)

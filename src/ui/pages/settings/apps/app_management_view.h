@@ -42,9 +42,12 @@ private:
     QWidget* card(const AppManagementItem& item);
     QWidget* aliasCell(const AppManagementItem& item, QWidget* parent);
     QToolButton* categoryMenu(const AppManagementItem& item, bool small, QWidget* parent);
-    void finishEditing(bool submitted); // Enter, or a tap outside the field
+    // Enter, or a tap outside the field; a tap that closes the screen stores without message or reload.
+    void finishEditing(bool submitted, bool closing = false);
     void stopEditing();
-    QCoro::Task<> storeAlias(AppManagementItem item, QString alias, bool tell);
+    // The write and its message ("Alias updated" with "Sync History", "Alias deleted"); failures reach the caller.
+    static QCoro::Task<> saveAndTell(QPointer<AppManagementView> view, AppManagementItem item, QString alias);
+    static QCoro::Task<> deleteAndTell(QPointer<AppManagementView> view, AppManagementItem item);
     // Writes the alias into the item's recorded events (the "Sync History" action of the alias message).
     static QCoro::Task<> syncAliasHistory(QPointer<AppManagementData> data, QPointer<QWidget> view,
                                           AppManagementItem item, QString alias);
@@ -53,6 +56,7 @@ private:
     QPointer<QStackedWidget> m_editingCell;
     QPointer<QLineEdit> m_editor;
     std::optional<AppManagementItem> m_editingItem;
+    QList<AppManagementItem> m_items; // the shown rows
 };
 
 // The alias text a finished in-place edit stores, or none: Enter stores any non-empty text (also an unchanged

@@ -56,6 +56,8 @@ QCoro::Task<> CatalogueData::loadData(bool preserveScroll)
             m_tab = u"site"_s;
     }
     emit changed();
+    if (!error.isEmpty())
+        emit loadFailed(error);
     emit loadFinished(preserveScroll && snapshot.has_value());
 }
 

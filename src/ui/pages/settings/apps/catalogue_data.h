@@ -62,6 +62,7 @@ signals:
     void changed();                          // redraw from the state
     void loadStarted(bool preserveScroll);    // the views note their scroll offset (or drop it)
     void loadFinished(bool preserveScroll);   // the views restore the noted offset
+    void loadFailed(const QString& error);    // once per failed load, after its redraw
 
 protected:
     virtual bool keepsItem(const AppManagementItem& item) const = 0;

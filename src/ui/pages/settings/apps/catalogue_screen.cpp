@@ -47,7 +47,8 @@ CatalogueScreen::CatalogueScreen(CatalogueData& data, Presentation presentation,
                                  const QString& subtitle, QWidget* parent)
     : ScreenFrame(presentation, title, subtitle, parent), m_data(data), m_wide(presentation == Presentation::Dialog),
       m_controls(new QWidget(this)), m_search(searchField(QString(), this)), m_area(new PageStateView(this)),
-      m_scroll(new QScrollArea(this)), m_listHolder(new QWidget(this))
+      m_scroll(new QScrollArea(this)), m_listHolder(new QWidget(this)),
+      m_list(new KeyedRowList(m_rows, m_scroll, m_wide ? 0 : 8, m_listHolder))
 {
     auto* layout = new QVBoxLayout(m_controls);
     layout->setContentsMargins(m_wide ? 0 : 12, 0, m_wide ? 0 : 12, 0);
@@ -58,8 +59,10 @@ CatalogueScreen::CatalogueScreen(CatalogueData& data, Presentation presentation,
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(m_listHolder);
-    new QVBoxLayout(m_listHolder);
-    m_listHolder->layout()->setContentsMargins(m_wide ? 0 : 12, 0, m_wide ? 0 : 12, 12);
+    auto* holder = new QVBoxLayout(m_listHolder);
+    holder->setContentsMargins(m_wide ? 0 : 12, 0, m_wide ? 0 : 12, 12);
+    holder->addWidget(m_list);
+    holder->addStretch(1);
 
     auto* spinnerBox = new QWidget(m_area);
     auto* spinnerLayout = new QVBoxLayout(spinnerBox);
@@ -77,7 +80,6 @@ CatalogueScreen::CatalogueScreen(CatalogueData& data, Presentation presentation,
     m_area->setLoadingView(spinnerBox);
     m_area->setDataView(m_scroll);
     body()->addWidget(m_area, 1);
-
 }
 
 void CatalogueScreen::start()
@@ -85,14 +87,18 @@ void CatalogueScreen::start()
     // Connected here: the data lives in the subclass, built after this class.
     connect(m_search, &QLineEdit::textChanged, &m_data, &CatalogueData::setSearch);
     connect(&m_data, &CatalogueData::changed, this, &CatalogueScreen::render);
+    connect(&m_data, &CatalogueData::loadFailed, this, [this](const QString& error) {
+        // Told once per failed load; redraws (each search keystroke) do not repeat it.
+        if (!m_data.appItems().isEmpty() || !m_data.siteItems().isEmpty() || !m_data.devices().isEmpty())
+            SnackBar::error(this, t({u"Loading failed: ", u"加载失败："}), error);
+    });
     connect(&m_data, &CatalogueData::loadStarted, this, [this](bool preserve) {
         m_savedScroll = preserve ? m_scroll->verticalScrollBar()->value() : 0;
     });
     connect(&m_data, &CatalogueData::loadFinished, this, [this](bool preserve) {
         const int offset = preserve ? m_savedScroll : 0;
         QTimer::singleShot(0, this, [this, offset] {
-            if (m_list)
-                m_list->ensureReachable(offset);
+            m_list->ensureReachable(offset);
             m_scroll->verticalScrollBar()->setValue(offset);
         });
     });
@@ -129,28 +135,34 @@ void CatalogueScreen::render()
         m_area->showError(t({u"Loading failed: ", u"加载失败："}) + m_data.loadError());
         return;
     }
-    if (!m_data.loadError().isEmpty())
-        SnackBar::error(this, t({u"Loading failed: ", u"加载失败："}), m_data.loadError());
     m_area->showData();
     renderList();
 }
 
-void CatalogueScreen::showRows(int count, std::function<QWidget*(int)> build, const QString& noMatchText)
+void CatalogueScreen::showRows(QList<KeyedRow> rows, KeyedRowList::Builder build, const QString& noMatchText)
 {
-    auto* holder = static_cast<QVBoxLayout*>(m_listHolder->layout());
-    clearLater(holder);
-    m_list = nullptr;
-    if (count == 0) {
-        holder->addWidget(emptyState(!m_search->text().isEmpty(), noMatchText, m_listHolder), 1);
-        return;
-    }
-    m_list = new LazyList(m_scroll, m_wide ? 0 : 8, m_listHolder);
-    m_list->setRows(count, std::move(build));
-    holder->addWidget(m_list);
-    holder->addStretch(1);
+    m_list->setBuilder(std::move(build));
+    m_rows.setRows(std::move(rows));
+    const bool empty = m_rows.rowCount() == 0;
+    m_list->setVisible(!empty);
+    replaceEmptyState(m_empty, empty ? emptyState(!m_search->text().isEmpty(), noMatchText, m_listHolder) : nullptr,
+                      static_cast<QVBoxLayout*>(m_listHolder->layout()));
 }
 
-void CatalogueScreen::popupMenu(QToolButton* chip, const QStringList& labels, int current, std::function<void(int)> choose)
+QString CatalogueScreen::lookKey() const
+{
+    return QString::number(isZh()) + palette().color(QPalette::Window).name();
+}
+
+void CatalogueScreen::changeEvent(QEvent* event)
+{
+    ScreenFrame::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
+        render();
+}
+
+void CatalogueScreen::popupMenu(QToolButton* chip, const QStringList& labels, int current, std::function<void(int)> choose,
+                                std::function<void()> dismissed)
 {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -160,7 +172,17 @@ void CatalogueScreen::popupMenu(QToolButton* chip, const QStringList& labels, in
         action->setChecked(i == current);
         connect(action, &QAction::triggered, this, [choose, i] { choose(i); });
     }
-    // Dismissing the menu without a choice changes nothing.
+    if (dismissed) {
+        // The menu hides before its chosen action fires: whether there was a choice is known a turn later.
+        auto chosen = std::make_shared<bool>(false);
+        connect(menu, &QMenu::triggered, this, [chosen] { *chosen = true; });
+        connect(menu, &QMenu::aboutToHide, this, [this, chosen, dismissed] {
+            QTimer::singleShot(0, this, [chosen, dismissed] {
+                if (!*chosen)
+                    dismissed();
+            });
+        });
+    }
     menu->popup(chip->mapToGlobal(QPoint(0, chip->height() + 4)));
 }
 
@@ -170,12 +192,13 @@ void CatalogueScreen::renderControls()
     QString signature = controlsKey() + m_data.tab() + QString::number(m_data.tabsShown()) +
         QString::number(filterIndex()) + QString::number(static_cast<int>(m_data.sort())) +
         QString::number(static_cast<int>(m_data.timeRange())) + m_data.selectedDeviceId().value_or(u"-"_s) +
-        QString::number(m_data.appItems().size()) + u'/' + QString::number(m_data.siteItems().size());
+        QString::number(m_data.appItems().size()) + u'/' + QString::number(m_data.siteItems().size()) + lookKey();
     for (const DeviceOverview& device : m_data.devices())
         signature += u'|' + device.deviceId + device.displayName();
     if (signature == m_controlsSignature)
         return;
     m_controlsSignature = signature;
+    const bool searching = m_search->hasFocus();
     QVBoxLayout* layout = controlsLayout();
     while (layout->count() > fixedControls) {
         QLayoutItem* item = layout->takeAt(layout->count() - 1);
@@ -261,6 +284,8 @@ void CatalogueScreen::renderControls()
         }
         layout->addWidget(searchRow);
         addWideExtras();
+        if (searching)
+            m_search->setFocus();
         return;
     }
 
@@ -314,7 +339,7 @@ void CatalogueScreen::renderControls()
             device->setObjectName(u"deviceChip"_s);
             device->setAccessibleName(t({u"Device", u"设备"}) + u": "_s + label);
             connect(device, &QToolButton::clicked, this, [this, device, deviceLabels, deviceIndex, chooseDevice] {
-                popupMenu(device, deviceLabels, deviceIndex, chooseDevice);
+                popupMenu(device, deviceLabels, deviceIndex, chooseDevice, [chooseDevice] { chooseDevice(0); });
             });
             rowOf(chips)->addWidget(device);
         }
@@ -323,6 +348,8 @@ void CatalogueScreen::renderControls()
     chipScroll->setFixedHeight(chips->sizeHint().height() + 4);
     layout->addWidget(chipScroll);
     layout->addWidget(themeDivider(m_controls));
+    if (searching)
+        m_search->setFocus();
 }
 
 } // namespace orvane::settings

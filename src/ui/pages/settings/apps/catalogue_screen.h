@@ -1,7 +1,10 @@
 #pragma once
 
 #include "ui/pages/settings/apps/catalogue_data.h"
+#include "ui/pages/settings/apps/keyed_rows.h"
 #include "ui/pages/settings/apps/screen_widgets.h"
+
+#include <QPointer>
 
 class QLineEdit;
 class QScrollArea;
@@ -33,9 +36,15 @@ public:
 protected:
     void start(); // the subclass's constructor ends with it: first drawing and first load
     void render();
-    // Rows built for the list, or the empty state when there are none.
-    void showRows(int count, std::function<QWidget*(int)> build, const QString& noMatchText);
-    void popupMenu(QToolButton* chip, const QStringList& labels, int current, std::function<void(int)> choose);
+    // Moves the list to these rows (only changed rows are built again), or shows the empty state when there
+    // are none. The builder reads the subclass's current items by row.
+    void showRows(QList<KeyedRow> rows, KeyedRowList::Builder build, const QString& noMatchText);
+    // Opens a menu of the labels under the chip; dismissed without a choice it calls dismissed, if given.
+    void popupMenu(QToolButton* chip, const QStringList& labels, int current, std::function<void(int)> choose,
+                   std::function<void()> dismissed = {});
+    // What every row's look depends on besides its data: the language and the theme.
+    QString lookKey() const;
+    void changeEvent(QEvent* event) override;
     QVBoxLayout* controlsLayout() const;
     QWidget* listHolder() const { return m_listHolder; }
 
@@ -62,7 +71,9 @@ private:
     PageStateView* m_area;
     QScrollArea* m_scroll;
     QWidget* m_listHolder;
-    LazyList* m_list = nullptr;
+    KeyedRowModel m_rows;
+    KeyedRowList* m_list;
+    QPointer<QWidget> m_empty;
     int m_savedScroll = 0;
     QString m_controlsSignature;
 };

@@ -15,8 +15,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -232,19 +230,6 @@ QLabel* categoryTag(const QString& name, const QColor& color, int width, QWidget
     return tag;
 }
 
-void clearLater(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        } else if (QLayout* inner = item->layout()) {
-            clearLater(inner);
-        }
-        delete item;
-    }
-}
-
 QToolButton* textButton(IconName icon, const QString& text, const QColor& colour, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -333,49 +318,6 @@ QCoro::Task<bool> confirm(QWidget* context, QString title, QString text, QString
 {
     const QVariant answer = co_await Overlay::show(context, new ConfirmForm(title, text, confirmLabel, danger));
     co_return answer.isValid() && answer.toBool();
-}
-
-LazyList::LazyList(QScrollArea* area, int spacing, QWidget* parent)
-    : QWidget(parent), m_area(area), m_layout(new QVBoxLayout(this))
-{
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(spacing);
-    m_layout->addStretch(1);
-    connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (value >= m_area->verticalScrollBar()->maximum() - 200)
-            buildMore();
-    });
-}
-
-void LazyList::setRows(int count, std::function<QWidget*(int)> build)
-{
-    while (m_layout->count() > 1) {
-        QLayoutItem* item = m_layout->takeAt(0);
-        item->widget()->hide();
-        item->widget()->deleteLater();
-        delete item;
-    }
-    m_build = std::move(build);
-    m_count = count;
-    m_built = 0;
-    buildMore();
-}
-
-void LazyList::buildMore()
-{
-    const int until = std::min(m_count, m_built + 40);
-    for (; m_built < until; ++m_built)
-        m_layout->insertWidget(m_layout->count() - 1, m_build(m_built));
-}
-
-void LazyList::ensureReachable(int offset)
-{
-    while (m_built < m_count) {
-        adjustSize();
-        if (sizeHint().height() - m_area->viewport()->height() >= offset)
-            break;
-        buildMore();
-    }
 }
 
 } // namespace orvane::settings

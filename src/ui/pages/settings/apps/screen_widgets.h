@@ -13,7 +13,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -68,9 +67,6 @@ QWidget* emptyState(bool searching, const QString& noMatchText, QWidget* parent)
 QToolButton* categoryChip(const QString& name, const QColor& color, bool small, QWidget* parent);
 // The category of an item as a tinted tag with a dot, elided to the width.
 QLabel* categoryTag(const QString& name, const QColor& color, int width, QWidget* parent);
-// Empties a layout; its widgets go by deferred deletion, since the one that asked for a redraw (a field in its
-// key handler, a button in its click) may be among them.
-void clearLater(QLayout* layout);
 // A flat button of an icon and a text in a colour (a card's "Edit", "Delete").
 QToolButton* textButton(IconName icon, const QString& text, const QColor& colour, QWidget* parent);
 // A row's title: one line of semi-bold 14-pixel text, elided.
@@ -92,25 +88,5 @@ QCoro::Task<bool> confirm(QWidget* context, QString title, QString text, QString
 inline const QColor kAccent = QColor::fromRgba(0xFF2563EBu);
 inline const QColor kSiteGreen = QColor::fromRgba(0xFF16A34Au);
 inline const QColor kDanger = QColor::fromRgba(0xFFDC2626u);
-
-// Rows of a long list built as they come into view: the first batch at once, the next when the list is
-// scrolled near its end.
-class LazyList final : public QWidget {
-    Q_OBJECT
-public:
-    LazyList(QScrollArea* area, int spacing, QWidget* parent = nullptr);
-    void setRows(int count, std::function<QWidget*(int)> build); // replaces the rows
-    void ensureReachable(int offset); // builds rows until the offset can be scrolled to
-    int built() const { return m_built; }
-
-private:
-    void buildMore();
-
-    QScrollArea* m_area;
-    QVBoxLayout* m_layout;
-    std::function<QWidget*(int)> m_build;
-    int m_count = 0;
-    int m_built = 0;
-};
 
 } // namespace orvane::settings

@@ -106,7 +106,10 @@ CategoryScreen::CategoryScreen(AppContext& context, Kind kind, Presentation pres
     scroll->setWidget(m_listHolder);
     auto* list = new QVBoxLayout(m_listHolder);
     list->setContentsMargins(dialog ? 0 : 12, dialog ? 0 : 8, dialog ? 0 : 12, 12);
-    list->setSpacing(dialog ? 0 : 8);
+    m_rowList = new KeyedRowList(m_rows, scroll, dialog ? 0 : 8, m_listHolder);
+    m_rowList->setBuilder([this](int i, QWidget*) { return rowOf(m_shown.at(i)); });
+    list->addWidget(m_rowList);
+    list->addStretch(1);
     auto* spinner = new QWidget(m_area);
     auto* spinnerLayout = new QVBoxLayout(spinner);
     spinnerLayout->addStretch(1);
@@ -140,21 +143,33 @@ void CategoryScreen::render()
         return;
     }
     m_area->setCurrentIndex(2);
-    const QList<UsageType> types = shownCategories();
+    m_shown = shownCategories();
     if (m_total)
-        m_total->setText(QString::number(types.size()));
-    auto* list = static_cast<QVBoxLayout*>(m_listHolder->layout());
-    clearLater(list);
-    if (types.isEmpty()) {
-        list->addWidget(taskui::centredMessage(t({u"No Data", u"暂无数据"}), colors(*this).onSurfaceVariant, m_listHolder), 1);
-        return;
+        m_total->setText(QString::number(m_shown.size()));
+    const QString look = QString::number(isZh()) + palette().color(QPalette::Window).name();
+    QList<KeyedRow> rows;
+    rows.reserve(m_shown.size());
+    for (const UsageType& type : std::as_const(m_shown)) {
+        rows.append({type.id, QStringList{type.label, type.color.value_or(QString()), type.description.value_or(QString()), look}
+                                  .join(u'\x1f')});
     }
-    for (qsizetype i = 0; i < types.size(); ++i)
-        list->addWidget(rowOf(types[i], i == 0 && state.value()->syntheticDefault));
-    list->addStretch(1);
+    m_rows.setRows(std::move(rows));
+    m_rowList->setVisible(!m_shown.isEmpty());
+    replaceEmptyState(m_empty,
+                      m_shown.isEmpty() ? taskui::centredMessage(t({u"No Data", u"暂无数据"}),
+                                                                 colors(*this).onSurfaceVariant, m_listHolder)
+                                        : nullptr,
+                      static_cast<QVBoxLayout*>(m_listHolder->layout()));
 }
 
-QWidget* CategoryScreen::rowOf(const UsageType& type, bool synthetic)
+void CategoryScreen::changeEvent(QEvent* event)
+{
+    ScreenFrame::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
+        render();
+}
+
+QWidget* CategoryScreen::rowOf(const UsageType& type)
 {
     const ThemeColors& c = colors(*this);
     const bool dialog = presentation() == Presentation::Dialog;
@@ -195,7 +210,7 @@ QWidget* CategoryScreen::rowOf(const UsageType& type, bool synthetic)
     if (!editor || dialog) {
         edit = taskui::iconButton(IconName::Edit, c.onSurfaceVariant, 18, t({u"Edit", u"编辑"}), row);
         layout->addWidget(edit);
-        if (editor && !synthetic) {
+        if (editor) {
             remove = taskui::iconButton(IconName::Delete, kDanger, 16, t({u"Delete Category", u"删除类型"}), row);
             layout->addWidget(remove);
         }
@@ -203,10 +218,8 @@ QWidget* CategoryScreen::rowOf(const UsageType& type, bool synthetic)
         auto* buttons = new QHBoxLayout;
         edit = textButton(IconName::Edit, t({u"Edit", u"编辑"}), kAccent, row);
         buttons->addWidget(edit);
-        if (!synthetic) {
-            remove = textButton(IconName::Delete, t({u"Delete", u"删除"}), kDanger, row);
-            buttons->addWidget(remove);
-        }
+        remove = textButton(IconName::Delete, t({u"Delete", u"删除"}), kDanger, row);
+        buttons->addWidget(remove);
         layout->addLayout(buttons);
         layout->setAlignment(buttons, Qt::AlignBottom);
     }

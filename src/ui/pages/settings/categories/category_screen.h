@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/records/usage_type.h"
+#include "ui/pages/settings/apps/keyed_rows.h"
 #include "ui/pages/settings/apps/screen_widgets.h"
 #include "ui/pages/tasks/task_dialogs.h"
 
 #include <QCoroTask>
+#include <QPointer>
 
 class QCheckBox;
 class QComboBox;
@@ -41,9 +43,12 @@ public:
     QCoro::Task<> remove(UsageType category);                   // the delete dialog
     QCoro::Task<bool> deleteFlow(UsageType category);           // true when the category was deleted
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void render();
-    QWidget* rowOf(const UsageType& type, bool synthetic);
+    QWidget* rowOf(const UsageType& type);
 
     AppContext& m_context;
     TrackingRulesState& m_rules;
@@ -51,6 +56,10 @@ private:
     QStackedWidget* m_area;
     QWidget* m_listHolder;
     QLabel* m_total = nullptr;
+    KeyedRowModel m_rows;
+    KeyedRowList* m_rowList;
+    QList<UsageType> m_shown;      // the shown rows
+    QPointer<QWidget> m_empty;
 };
 
 // The add/edit dialog of a category: the name (fixed when editing), the description (manager only), the

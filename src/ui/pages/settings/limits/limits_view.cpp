@@ -178,15 +178,50 @@ void LimitsView::addNarrowLeadingChips(QWidget* chips)
     static_cast<QHBoxLayout*>(chips->layout())->addWidget(mode);
 }
 
+QString LimitsView::ruleFingerprint(const QString& key) const
+{
+    const std::optional<AppLimitRule> rule = m_data.ruleOf(key);
+    return rule ? QString::number(rule->isEnabled) + u'/' + QString::number(rule->dailyLimitMinutes) : u"-"_s;
+}
+
+int LimitsView::tagWidth() const
+{
+    // Wide enough for the longest category name (the table's column is the same in every row), within limits.
+    QFont f = font();
+    f.setPixelSize(11);
+    f.setBold(true);
+    const QFontMetrics metrics(f);
+    int widest = 0;
+    for (const UsageType& type : m_data.usageTypes())
+        widest = std::max(widest, metrics.horizontalAdvance(u"● "_s + type.label));
+    return std::clamp(widest + 16, isWide() ? 90 : 110, 150);
+}
+
 void LimitsView::renderList()
 {
     const QString noMatch = t({u"No matching rules", u"没有匹配的规则"});
+    const QString look = lookKey() + QString::number(tagWidth());
+    QList<KeyedRow> rows;
     if (m_data.viewMode() == 0) {
-        const QList<AppManagementItem> items = m_data.filteredItems();
-        showRows(static_cast<int>(items.size()), [this, items](int i) { return appRow(items[i]); }, noMatch);
+        m_items = m_data.filteredItems();
+        m_types.clear();
+        for (const AppManagementItem& item : std::as_const(m_items))
+            rows.append({u"app:"_s + item.key,
+                         QStringList{item.shownName(), QString::number(item.duration), m_data.getTypeName(item.type),
+                                     m_data.getTypeColor(item.type).name(), item.kind, ruleFingerprint(item.key), look}
+                             .join(u'\x1f')});
+        showRows(std::move(rows), [this](int i, QWidget*) { return appRow(m_items.at(i)); }, noMatch);
     } else {
-        const QList<UsageType> types = m_data.filteredCategories();
-        showRows(static_cast<int>(types.size()), [this, types](int i) { return categoryRow(types[i]); }, noMatch);
+        m_types = m_data.filteredCategories();
+        m_items.clear();
+        for (const UsageType& type : std::as_const(m_types))
+            rows.append({u"category:"_s + type.id,
+                         QStringList{type.label, type.color.value_or(QString()),
+                                     QString::number(m_data.getAppCountForType(type.id)),
+                                     QString::number(m_data.getCategoryDuration(type.id)),
+                                     ruleFingerprint(categoryRuleKey(type.id)), look}
+                             .join(u'\x1f')});
+        showRows(std::move(rows), [this](int i, QWidget*) { return categoryRow(m_types.at(i)); }, noMatch);
     }
 }
 
@@ -238,8 +273,9 @@ QWidget* LimitsView::ruleRow(const RowParts& parts)
     QWidget* name = rowTitle(parts.title, row);
     QLabel* line = plainLabel(parts.line, row, 12, false, c.onSurfaceVariant);
     QLabel* duration = plainLabel(formatDuration(parts.seconds), row, 12, false, c.onSurfaceVariant);
+    const int chipWidth = tagWidth();
     QLabel* chip = parts.type ? categoryTag(m_data.getTypeName(*parts.type), m_data.getTypeColor(*parts.type),
-                                            isWide() ? 90 : 110, row)
+                                            chipWidth, row)
                               : nullptr;
     QAbstractButton* edit = nullptr;
     QAbstractButton* remove = nullptr;
@@ -259,7 +295,7 @@ QWidget* LimitsView::ruleRow(const RowParts& parts)
         duration->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         layout->addWidget(duration);
         if (chip) {
-            chip->setFixedWidth(90);
+            chip->setFixedWidth(chipWidth);
             layout->addWidget(chip);
         }
         QWidget* limit = limitText(rule, row);

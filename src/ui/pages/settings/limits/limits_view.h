@@ -64,11 +64,15 @@ private:
     QCoro::Task<> toggle(QString key, bool enabled);
     QCoro::Task<> confirmDelete(QString key);
     void placeFab();
+    QString ruleFingerprint(const QString& key) const;
+    int tagWidth() const; // of the category tags
 
     LimitsData m_data;
     QToolButton* m_add = nullptr;
     QToolButton* m_fab = nullptr;
     SegmentedButton* m_viewSelector = nullptr;
+    QList<AppManagementItem> m_items; // the shown rows of the By App view
+    QList<UsageType> m_types;         // those of the By Category view
 };
 
 } // namespace settings
