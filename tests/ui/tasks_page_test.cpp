@@ -16,6 +16,9 @@
 #include "ui/pages/tasks/task_kanban_view.h"
 #include "ui/pages/tasks/task_table_view.h"
 #include "ui/pages/tasks/task_widgets.h"
+#include "ui/pages/tasks/virtual_row_list.h"
+#include "ui/style/app_theme.h"
+#include "language_guard.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +30,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTest>
 #include <QToolButton>
@@ -280,7 +284,7 @@ TEST_F(TaskPageTest, SwipeRowsOpenPastHalfTheirActionsAndCloseOtherwise)
     page->state().filter().selectCategory(work);
     settle();
     QList<SwipeRevealRow*> rows = find<MobileTaskList>()->rows();
-    ASSERT_EQ(rows.size(), 3);
+    ASSERT_EQ(rows.size(), 2); // the completed card is made once its section opens
     SwipeRevealRow* open = nullptr;
     for (SwipeRevealRow* row : rows)
         if (row->objectName() == u"swipe_"_s + draft)
@@ -594,6 +598,11 @@ TEST_F(TaskPageTest, TheGeneralTaskIsMentionedOnlyWhileTheCategoryStillHasIt)
     EXPECT_TRUE(mentioned());
     store().deleteTask(general);
     EXPECT_FALSE(mentioned());
+    // Neither another category's General task moved in nor a task that only starts with "General" is Work's own.
+    const QString study = addCategory(u"Study"_s);
+    store().moveTaskToCategory(addTask({.title = u"General Study"_s, .parent = study}), work);
+    addTask({.title = u"General notes"_s, .parent = work});
+    EXPECT_FALSE(mentioned());
 }
 
 TEST_F(TaskPageTest, TheCategorySheetOfTheNarrowBarStartsTheDeletion)
@@ -648,6 +657,103 @@ TEST_F(TaskPageTest, LeavingTheTabDropsTheFilterAndViewButKeepsTheKanbanColumns)
     EXPECT_EQ(tasks->state().viewMode().mode(), TaskViewMode::Table);
     EXPECT_EQ(ColumnCategory::processSlot().columns, columns);
 }
+
+} // namespace
+} // namespace orvane
+
+namespace orvane {
+namespace {
+
+// With 60 open tasks in Work, the table keeps its place through whatever reloads or restyles it: the scroll
+// position, the focused row and the quick-add row's half-typed text (the same field, still focused where it was).
+struct KeepPlaceCase {
+    const char* name;
+    std::function<void(TaskPageTest&)> act;
+};
+
+class TableKeepsItsPlace : public TaskPageTest, public ::testing::WithParamInterface<KeepPlaceCase> {
+public:
+    void TearDown() override
+    {
+        AppTheme::apply(*qApp, false);
+        language.reset();
+        TaskPageTest::TearDown();
+    }
+    std::optional<test::LanguageGuard> language;
+};
+
+TEST_P(TableKeepsItsPlace, ThroughReloadsSyncsStartsThemesAndLanguages)
+{
+    for (int i = 1; i <= 60; ++i)
+        addTask({.title = u"Task %1"_s.arg(i), .parent = work, .createdMinutesAgo = 100 + i});
+    show();
+    page->state().filter().selectCategory(work);
+    settle();
+    auto* table = find<TaskTableView>();
+    ASSERT_NE(table, nullptr);
+    QLineEdit* field = table->quickAddRow()->field();
+    ASSERT_NE(field, nullptr);
+    field->setText(u"Half typ"_s);
+    QScrollBar* bar = table->openList()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 600);
+    bar->setValue(bar->maximum() - 200); // near the end, with room for the completed section to come and go
+    settle();
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    TaskTableRow* focused = table->rows()[2];
+    const QString focusedTitle = focused->summary().task.title;
+    focused->setFocus();
+    const int scrolled = bar->value();
+
+    GetParam().act(*this);
+    settle();
+
+    EXPECT_EQ(bar->value(), scrolled);
+    auto* focusedRow = qobject_cast<TaskTableRow*>(QApplication::focusWidget());
+    ASSERT_NE(focusedRow, nullptr);
+    EXPECT_EQ(focusedRow->summary().task.title, focusedTitle);
+    EXPECT_EQ(table->quickAddRow()->field(), field);
+    EXPECT_EQ(field->text(), u"Half typ"_s);
+    EXPECT_EQ(find<TaskTableView>(), table);
+}
+
+void sendLanguageChange(QWidget& root)
+{
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&root, &change);
+    for (QWidget* widget : root.findChildren<QWidget*>()) {
+        QEvent childChange(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(widget, &childChange);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableKeepsItsPlace,
+    ::testing::Values(
+        KeepPlaceCase{"Reload", [](TaskPageTest& t) { t.page->state().taskList().invalidate(); }},
+        KeepPlaceCase{"SyncedSessionsOfARunningTask",
+                      [](TaskPageTest& t) {
+                          t.store().startTask(t.draft);
+                          t.bus.notifyTable(u"task_sessions"_s);
+                          t.clock().advance(ChangeBus::kBatchDelayMs);
+                      }},
+        KeepPlaceCase{"StartOnTheLastTask",
+                      [](TaskPageTest& t) {
+                          QWidget* last = t.find<TaskTableView>()->openList()->rowWidgets().last();
+                          QList<QToolButton*> buttons = last->findChildren<QToolButton*>();
+                          ASSERT_FALSE(buttons.isEmpty());
+                          EXPECT_EQ(buttons.last()->accessibleName(), u"Start"_s);
+                          buttons.last()->click();
+                      }},
+        KeepPlaceCase{"SearchKeystroke",
+                      [](TaskPageTest& t) { t.page->state().filter().setSearch(u"t"_s); }}, // every title has a t
+        KeepPlaceCase{"DarkTheme", [](TaskPageTest&) { AppTheme::apply(*qApp, true); }},
+        KeepPlaceCase{"Chinese",
+                      [](TaskPageTest& t) {
+                          static_cast<TableKeepsItsPlace&>(t).language.emplace(Language::Chinese);
+                          sendLanguageChange(*t.page);
+                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace orvane

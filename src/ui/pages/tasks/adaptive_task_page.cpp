@@ -172,8 +172,8 @@ void AdaptiveTaskPage::renderBody()
     } else {
         layout->addWidget(new DesktopFilterBar(*m_state, m_actions, body));
         auto* divider = new QFrame(body);
+        divider->setObjectName(u"tasksFilterDivider"_s);
         divider->setFixedHeight(1);
-        divider->setStyleSheet(u"background-color: %1; border: none;"_s.arg(taskui::rgba(taskui::colors(*this).divider)));
         layout->addWidget(divider);
         if (m_state->viewMode().mode() == TaskViewMode::Kanban)
             layout->addWidget(new TaskKanbanView(*m_state, m_actions, body), 1);
@@ -188,6 +188,27 @@ void AdaptiveTaskPage::renderBody()
         m_layout->addWidget(body, 1);
     }
     m_body = body;
+    styleDivider();
+}
+
+void AdaptiveTaskPage::styleDivider()
+{
+    if (auto* divider = m_body->findChild<QFrame*>(u"tasksFilterDivider"_s, Qt::FindDirectChildrenOnly))
+        divider->setStyleSheet(u"background-color: %1; border: none;"_s.arg(taskui::rgba(taskui::colors(*this).divider)));
+}
+
+void AdaptiveTaskPage::renderFilterBar()
+{
+    // The table restyles and relabels itself in place (keeping its rows' places); the filter bar is made anew,
+    // its search text kept by the filter.
+    QLayout* layout = m_body->layout();
+    QWidget* old = layout->itemAt(0)->widget();
+    QWidget* bar = m_narrow ? static_cast<QWidget*>(new MobileFilterBar(*m_state, m_actions, m_body))
+                            : new DesktopFilterBar(*m_state, m_actions, m_body);
+    delete layout->replaceWidget(old, bar); // the replaced item is ours
+    old->hide();
+    old->deleteLater();
+    styleDivider();
 }
 
 void AdaptiveTaskPage::resizeEvent(QResizeEvent* event)
@@ -204,9 +225,12 @@ void AdaptiveTaskPage::resizeEvent(QResizeEvent* event)
 void AdaptiveTaskPage::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) {
+    if (m_body && (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)) {
         renderTitleBar();
-        renderBody();
+        if (m_body->findChild<TaskTableView*>(QString(), Qt::FindDirectChildrenOnly))
+            renderFilterBar();
+        else
+            renderBody();
     }
 }
 

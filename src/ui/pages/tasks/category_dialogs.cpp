@@ -221,7 +221,9 @@ QCoro::Task<> runDeleteCategoryFlow(QPointer<QWidget> page, TaskPageState* state
         co_return;
     for (const Tasks& task : tasks) {
         ++(task.status == QLatin1String("completed") ? deletion.completedCount : deletion.openCount);
-        deletion.hasGeneralTask = deletion.hasGeneralTask || task.isGeneral();
+        // Only the category's own General task is named: a General task moved in from another category, or
+        // any other task whose title merely starts with "General", is an ordinary task here.
+        deletion.hasGeneralTask = deletion.hasGeneralTask || task.title == u"General "_s + category.title;
     }
     if (const auto& categories = state->categories().state().value()) {
         for (const Tasks& other : *categories)

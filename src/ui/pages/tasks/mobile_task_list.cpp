@@ -4,7 +4,10 @@
 #include "ui/pages/tasks/task_page_actions.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_texts.h"
+#include "ui/pages/tasks/task_list_body.h"
+#include "ui/pages/tasks/task_rows_model.h"
 #include "ui/pages/tasks/task_widgets.h"
+#include "ui/pages/tasks/virtual_row_list.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
@@ -177,8 +180,26 @@ void SwipeRevealRow::mouseReleaseEvent(QMouseEvent*)
     m_last.reset();
 }
 
+namespace {
+
+const QString kCompletedHeader = QStringLiteral("#completed");
+
+QString openKey(const QString& id)
+{
+    return u"o:"_s + id;
+}
+
+QString completedKey(const QString& id)
+{
+    return u"c:"_s + id;
+}
+
+} // namespace
+
 MobileTaskList::MobileTaskList(TaskPageState& state, TaskPageActions& actions, QString& draft, QWidget* parent)
-    : QWidget(parent), m_state(state), m_actions(actions), m_draft(draft), m_layout(new QVBoxLayout(this))
+    : QWidget(parent), m_state(state), m_actions(actions), m_draft(draft), m_layout(new QVBoxLayout(this)),
+      m_open(std::make_unique<TaskRowsModel>([](const TaskSummary& s) { return !s.isCompleted(); })),
+      m_completed(std::make_unique<TaskRowsModel>([](const TaskSummary& s) { return s.isCompleted(); }))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -187,10 +208,23 @@ MobileTaskList::MobileTaskList(TaskPageState& state, TaskPageActions& actions, Q
     divider->setFixedHeight(1);
     divider->setStyleSheet(u"background-color: %1; border: none;"_s.arg(taskui::rgba(taskui::colors(*this).divider)));
     m_layout->addWidget(divider);
+    m_list = new VirtualRowList([this](int index, QWidget* parent) { return makeRow(index, parent); }, this);
+    m_list->setMargins({12, 12, 12, 12});
+    m_list->setSpacing(8);
+    m_body = std::make_unique<TaskListBody>(*this, *m_layout, *m_list);
+    followRows(*m_open, m_list, [this] { relist(); }, [this](const QString& id) { m_list->refresh(openKey(id)); });
+    followRows(*m_completed, m_list, [this] { relist(); },
+               [this](const QString& id) { m_list->refresh(completedKey(id)); });
     renderList();
     connect(&m_state.filter(), &TaskFilter::changed, this, &MobileTaskList::renderQuickAdd);
     connect(&m_state.taskList(), &ProviderBase::changed, this, &MobileTaskList::renderList);
     connect(&m_state.categories(), &ProviderBase::changed, this, &MobileTaskList::renderList);
+}
+
+MobileTaskList::~MobileTaskList()
+{
+    delete m_list; // it follows the models
+    m_list = nullptr;
 }
 
 void MobileTaskList::renderQuickAdd()
@@ -211,7 +245,74 @@ void MobileTaskList::renderQuickAdd()
 
 QList<SwipeRevealRow*> MobileTaskList::rows() const
 {
-    return m_body ? m_body->findChildren<SwipeRevealRow*>() : QList<SwipeRevealRow*>{};
+    QList<SwipeRevealRow*> rows;
+    for (QWidget* widget : m_list->rowWidgets())
+        if (auto* row = qobject_cast<SwipeRevealRow*>(widget))
+            rows.append(row);
+    return rows;
+}
+
+// The open cards, then (when there are completed tasks) the section's header and, while it is open, their cards.
+void MobileTaskList::relist()
+{
+    QList<VirtualRowList::Row> rows;
+    const int card = m_open->rowCount() + m_completed->rowCount() > 0 ? cardHeight() : 0;
+    for (const TaskSummary& summary : m_open->rows())
+        rows.append({openKey(summary.task.id.value_or(QString())), card});
+    if (m_completed->rowCount() > 0) {
+        rows.append({kCompletedHeader, headerHeight()});
+        if (m_completedExpanded)
+            for (const TaskSummary& summary : m_completed->rows())
+                rows.append({completedKey(summary.task.id.value_or(QString())), card, 0});
+    }
+    m_list->setRows(std::move(rows));
+    if (QWidget* header = m_list->widgetFor(kCompletedHeader))
+        static_cast<taskui::CollapsibleSection*>(header)->header()->setText(
+            tasktext::completedSection(static_cast<int>(m_completed->rowCount())));
+}
+
+QWidget* MobileTaskList::makeRow(int index, QWidget* parent)
+{
+    const int open = m_open->rowCount();
+    if (index < open)
+        return card(m_open->summary(index), parent);
+    if (index > open)
+        return card(m_completed->summary(index - open - 1), parent);
+    auto* section = new taskui::CollapsibleSection(tasktext::completedSection(static_cast<int>(m_completed->rowCount())),
+                                                   new QWidget, parent);
+    QFont f = section->header()->font();
+    f.setPixelSize(14);
+    section->header()->setFont(f);
+    section->setExpanded(m_completedExpanded);
+    connect(section->header(), &QToolButton::toggled, this, [this](bool on) {
+        if (on == m_completedExpanded)
+            return;
+        m_completedExpanded = on;
+        relist();
+    });
+    return section;
+}
+
+int MobileTaskList::cardHeight()
+{
+    if (m_cardHeight == 0) {
+        const TaskSummary& sample = m_open->rowCount() > 0 ? m_open->summary(0) : m_completed->summary(0);
+        std::unique_ptr<QWidget> probe(card(sample, nullptr));
+        m_cardHeight = probe->sizeHint().height();
+    }
+    return m_cardHeight;
+}
+
+int MobileTaskList::headerHeight()
+{
+    if (m_headerHeight == 0) {
+        taskui::CollapsibleSection probe(tasktext::completedSection(1), new QWidget);
+        QFont f = probe.header()->font();
+        f.setPixelSize(14);
+        probe.header()->setFont(f);
+        m_headerHeight = probe.sizeHint().height();
+    }
+    return m_headerHeight;
 }
 
 SwipeRevealRow* MobileTaskList::card(const TaskSummary& summary, QWidget* parent)
@@ -278,62 +379,7 @@ SwipeRevealRow* MobileTaskList::card(const TaskSummary& summary, QWidget* parent
 
 void MobileTaskList::renderList()
 {
-    const ThemeColors& c = taskui::colors(*this);
-    const auto& list = m_state.taskList().state();
-    if (list.isLoading() && list.hasValue())
-        return;
-    QWidget* body = nullptr;
-    if (list.isLoading()) {
-        body = taskui::busyIndicator(this);
-    } else if (list.hasError()) {
-        body = taskui::centredMessage(t(tasktext::kLoadFailed), c.onSurfaceVariant, this);
-    } else {
-        QList<TaskSummary> open;
-        QList<TaskSummary> completed;
-        for (const TaskSummary& summary : *list.value())
-            (summary.isCompleted() ? completed : open).append(summary);
-        if (open.isEmpty() && completed.isEmpty()) {
-            body = new taskui::EmptyStateView(m_state, this);
-        } else {
-            auto* scroll = new QScrollArea(this);
-            scroll->setWidgetResizable(true);
-            scroll->setFrameShape(QFrame::NoFrame);
-            auto* content = new QWidget(scroll);
-            auto* layout = new QVBoxLayout(content);
-            layout->setContentsMargins(12, 12, 12, 12);
-            layout->setSpacing(8);
-            for (const TaskSummary& summary : open)
-                layout->addWidget(card(summary, content));
-            if (!completed.isEmpty()) {
-                auto* doneCards = new QWidget(content);
-                auto* doneLayout = new QVBoxLayout(doneCards);
-                doneLayout->setContentsMargins(0, 0, 0, 0);
-                doneLayout->setSpacing(0);
-                for (const TaskSummary& summary : completed)
-                    doneLayout->addWidget(card(summary, doneCards));
-                auto* section = new taskui::CollapsibleSection(tasktext::completedSection(static_cast<int>(completed.size())),
-                                                               doneCards, content);
-                QFont f = section->header()->font();
-                f.setPixelSize(14);
-                section->header()->setFont(f);
-                section->setExpanded(m_completedExpanded);
-                connect(section->header(), &QToolButton::toggled, this, [this](bool on) { m_completedExpanded = on; });
-                layout->addWidget(section);
-            }
-            layout->addStretch(1);
-            scroll->setWidget(content);
-            body = scroll;
-        }
-    }
-    if (m_body) {
-        delete m_layout->replaceWidget(m_body, body); // the replaced item is ours
-        m_body->hide();
-        m_body->deleteLater();
-    } else {
-        m_layout->addWidget(body, 1);
-    }
-    m_layout->setStretchFactor(body, 1);
-    m_body = body;
+    m_body->render(m_state, {m_open.get(), m_completed.get()});
 }
 
 } // namespace orvane

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QTimer;
 class QVariantAnimation;
@@ -16,6 +17,9 @@ class QVBoxLayout;
 namespace orvane {
 
 class TaskPageState;
+class TaskListBody;
+class TaskRowsModel;
+class VirtualRowList;
 struct TaskPageActions;
 
 namespace taskui {
@@ -82,19 +86,26 @@ private:
 };
 
 // The list of the narrow layout: the quick-add row, the open tasks as cards and a collapsible section with the
-// completed ones; the empty state when there is no task.
+// completed ones; the empty state when there is no task. The cards are the rows of two models (open, completed)
+// in one virtual row list, so a reload changes only the cards that changed.
 class MobileTaskList final : public QWidget {
     Q_OBJECT
 public:
     MobileTaskList(TaskPageState& state, TaskPageActions& actions, QString& draft, QWidget* parent = nullptr);
+    ~MobileTaskList() override;
 
     taskui::QuickAddRow* quickAddRow() const { return m_quickAdd; }
-    QList<SwipeRevealRow*> rows() const;
+    QList<SwipeRevealRow*> rows() const; // the cards made now (those in view)
+    VirtualRowList* list() const { return m_list; }
 
 private:
     void renderQuickAdd();
     void renderList();
+    void relist();
+    QWidget* makeRow(int index, QWidget* parent);
     SwipeRevealRow* card(const TaskSummary& summary, QWidget* parent);
+    int cardHeight();
+    int headerHeight();
 
     TaskPageState& m_state;
     TaskPageActions& m_actions;
@@ -102,8 +113,13 @@ private:
     QVBoxLayout* m_layout;
     taskui::QuickAddRow* m_quickAdd = nullptr;
     std::optional<QString> m_quickAddCategory;
-    QWidget* m_body = nullptr;
+    std::unique_ptr<TaskRowsModel> m_open;
+    std::unique_ptr<TaskRowsModel> m_completed;
+    VirtualRowList* m_list;
+    std::unique_ptr<TaskListBody> m_body;
     bool m_completedExpanded = false;
+    int m_cardHeight = 0;
+    int m_headerHeight = 0;
 };
 
 } // namespace orvane

@@ -202,7 +202,14 @@ DesktopFilterBar::DesktopFilterBar(TaskPageState& state, TaskPageActions& action
     m_layout->addWidget(m_controls);
 
     connect(&m_state.categories(), &ProviderBase::changed, this, &DesktopFilterBar::render);
-    connect(&m_state.filter(), &TaskFilter::changed, this, &DesktopFilterBar::render);
+    // A keystroke in the search changes nothing else the bar shows: its tabs stay.
+    connect(&m_state.filter(), &TaskFilter::changed, this, [this] {
+        const TaskFilterState& filter = m_state.filter().state();
+        if (m_rendered && m_rendered->copyWith({.searchQuery = filter.searchQuery}) == filter)
+            syncControls();
+        else
+            render();
+    });
     connect(&m_state.viewMode(), &TaskViewModeNotifier::changed, this, &DesktopFilterBar::render);
     render();
 }
@@ -218,6 +225,7 @@ void DesktopFilterBar::syncControls()
 
 void DesktopFilterBar::render()
 {
+    m_rendered = m_state.filter().state();
     const auto& categories = m_state.categories().state();
     const bool loading = !categories.hasValue() && categories.isLoading();
     m_loading->setVisible(loading);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/tasks.h"
+#include "ui/pages/tasks/task_filter.h"
 
 #include <QPushButton>
 #include <QWidget>
@@ -79,6 +80,7 @@ private:
     QComboBox* m_status;
     QComboBox* m_period;
     QPushButton* m_more = nullptr;
+    std::optional<TaskFilterState> m_rendered; // the filter the tabs were made for
 };
 
 // The filter bar of the narrow layout: a sideways row of every category with Overall and New, the search field

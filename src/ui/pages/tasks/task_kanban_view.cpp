@@ -8,7 +8,9 @@
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_texts.h"
 #include "ui/pages/tasks/task_widgets.h"
+#include "ui/pages/tasks/task_rows_model.h"
 #include "ui/pages/tasks/task_writes.h"
+#include "ui/pages/tasks/virtual_row_list.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -218,7 +220,9 @@ void CategorySelectorDropdown::render()
 KanbanColumn::KanbanColumn(int index, std::optional<QString> categoryId, TaskPageState& state, ColumnCategory& columns,
                            TaskPageActions& actions, QWidget* parent)
     : QFrame(parent), m_index(index), m_categoryId(std::move(categoryId)), m_state(state), m_columns(columns),
-      m_actions(actions)
+      m_actions(actions), m_model(std::make_unique<TaskRowsModel>([id = m_categoryId](const TaskSummary& s) {
+          return !s.isCompleted() && id && s.task.parentId == id;
+      }))
 {
     const ThemeColors& c = taskui::colors(*this);
     setAcceptDrops(true);
@@ -241,15 +245,20 @@ KanbanColumn::KanbanColumn(int index, std::optional<QString> categoryId, TaskPag
     divider->setStyleSheet(u"background-color: %1;"_s.arg(taskui::rgba(c.divider)));
     layout->addWidget(divider);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
-    auto* cardsHost = new QWidget(scroll);
-    m_cardsLayout = new QVBoxLayout(cardsHost);
-    m_cardsLayout->setContentsMargins(8, 8, 8, 8);
-    scroll->setWidget(cardsHost);
-    layout->addWidget(scroll, 1);
+    m_list = new VirtualRowList(
+        [this](int index, QWidget* parent) -> QWidget* {
+            return new DraggableTaskCard(m_model->summary(index), m_state, m_actions, parent);
+        },
+        this);
+    m_list->setMargins({8, 8, 8, 8});
+    m_list->setSpacing(8);
+    m_list->setStyleSheet(u"VirtualRowList, VirtualRowList > QWidget { background: transparent; }"_s);
+    showRows(*m_model, *m_list, [this] { return cardHeight(); });
+    layout->addWidget(m_list, 1);
+    m_placeholderHost = new QWidget(this);
+    m_placeholderLayout = new QVBoxLayout(m_placeholderHost);
+    m_placeholderLayout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(m_placeholderHost, 1);
 
     auto* addRow = new QFrame(this);
     addRow->setObjectName(u"kanbanAddRow"_s);
@@ -284,9 +293,28 @@ KanbanColumn::KanbanColumn(int index, std::optional<QString> categoryId, TaskPag
     renderCount();
 }
 
+KanbanColumn::~KanbanColumn()
+{
+    delete m_list; // it follows the model
+    m_list = nullptr;
+}
+
 QList<DraggableTaskCard*> KanbanColumn::cards() const
 {
-    return m_cards ? m_cards->findChildren<DraggableTaskCard*>() : QList<DraggableTaskCard*>{};
+    QList<DraggableTaskCard*> cards;
+    if (m_list->isVisibleTo(this))
+        for (QWidget* widget : m_list->rowWidgets())
+            cards.append(static_cast<DraggableTaskCard*>(widget));
+    return cards;
+}
+
+int KanbanColumn::cardHeight()
+{
+    if (m_cardHeight == 0) {
+        DraggableTaskCard probe(m_model->summary(0), m_state, m_actions);
+        m_cardHeight = probe.sizeHint().height();
+    }
+    return m_cardHeight;
 }
 
 void KanbanColumn::renderCount()
@@ -300,42 +328,33 @@ void KanbanColumn::renderCards()
     const auto& list = m_state.taskList().state();
     if (list.isLoading() && list.hasValue())
         return;
-    auto* cards = new QWidget;
-    auto* layout = new QVBoxLayout(cards);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    taskui::clearLayout(m_placeholderLayout);
+    if (!list.isLoading() && !list.hasError()) {
+        m_model->setRows(*list.value());
+        const bool shown = m_model->rowCount() > 0;
+        m_list->setVisible(shown);
+        m_placeholderHost->setVisible(!shown);
+        if (shown)
+            return;
+    }
+    m_list->hide();
+    m_placeholderHost->show();
     if (list.isLoading()) {
-        layout->addWidget(taskui::busyIndicator(cards));
+        m_placeholderLayout->addWidget(taskui::busyIndicator(m_placeholderHost));
     } else if (list.hasError()) {
-        layout->addWidget(taskui::centredMessage(t(tasktext::kErrorLoadingColumns), c.error, cards));
+        m_placeholderLayout->addWidget(taskui::centredMessage(t(tasktext::kErrorLoadingColumns), c.error, m_placeholderHost));
     } else {
-        int shown = 0;
-        for (const TaskSummary& summary : *list.value()) {
-            if (summary.isCompleted() || !m_categoryId || summary.task.parentId != m_categoryId)
-                continue;
-            layout->addWidget(new DraggableTaskCard(summary, m_state, m_actions, cards));
-            ++shown;
-        }
-        if (shown == 0) {
-            auto* icon = new QLabel(cards);
-            icon->setPixmap(taskui::renderIconPixmap(IconName::CheckCircleOutlined, taskui::withAlpha(c.onSurfaceVariant, 0.4), 36));
-            icon->setAlignment(Qt::AlignCenter);
-            auto* text = new QLabel(t(tasktext::kNoTasks), cards);
-            text->setAlignment(Qt::AlignCenter);
-            text->setProperty("textStyle", u"muted"_s);
-            layout->addSpacing(24);
-            layout->addWidget(icon);
-            layout->addWidget(text);
-        }
+        auto* icon = new QLabel(m_placeholderHost);
+        icon->setPixmap(taskui::renderIconPixmap(IconName::CheckCircleOutlined, taskui::withAlpha(c.onSurfaceVariant, 0.4), 36));
+        icon->setAlignment(Qt::AlignCenter);
+        auto* text = new QLabel(t(tasktext::kNoTasks), m_placeholderHost);
+        text->setAlignment(Qt::AlignCenter);
+        text->setProperty("textStyle", u"muted"_s);
+        m_placeholderLayout->addSpacing(24);
+        m_placeholderLayout->addWidget(icon);
+        m_placeholderLayout->addWidget(text);
     }
-    layout->addStretch(1);
-    if (m_cards) {
-        m_cardsLayout->removeWidget(m_cards);
-        m_cards->hide();
-        m_cards->deleteLater();
-    }
-    m_cardsLayout->addWidget(cards);
-    m_cards = cards;
+    m_placeholderLayout->addStretch(1);
 }
 
 void KanbanColumn::setHighlighted(bool on)

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QHBoxLayout;
@@ -18,6 +19,8 @@ namespace orvane {
 class ColumnCategory;
 class Pill;
 class TaskPageState;
+class TaskRowsModel;
+class VirtualRowList;
 struct TaskPageActions;
 
 // The MIME type of a dragged task card: the task's id as UTF-8.
@@ -68,9 +71,11 @@ class KanbanColumn final : public QFrame {
 public:
     KanbanColumn(int index, std::optional<QString> categoryId, TaskPageState& state, ColumnCategory& columns,
                  TaskPageActions& actions, QWidget* parent = nullptr);
+    ~KanbanColumn() override;
 
     const std::optional<QString>& categoryId() const { return m_categoryId; }
-    QList<DraggableTaskCard*> cards() const;
+    QList<DraggableTaskCard*> cards() const; // the cards made now (those in view)
+    VirtualRowList* list() const { return m_list; }
     QLineEdit* addField() const { return m_addField; }
     CategorySelectorDropdown* dropdown() const { return m_dropdown; }
     bool isHighlighted() const { return m_highlighted; }
@@ -86,6 +91,7 @@ protected:
 private:
     void renderCards();
     void renderCount();
+    int cardHeight();
     void setHighlighted(bool on);
 
     int m_index;
@@ -96,8 +102,11 @@ private:
     bool m_highlighted = false;
     CategorySelectorDropdown* m_dropdown;
     Pill* m_count;
-    QVBoxLayout* m_cardsLayout;
-    QWidget* m_cards = nullptr;
+    std::unique_ptr<TaskRowsModel> m_model; // the column's open tasks
+    VirtualRowList* m_list;
+    QWidget* m_placeholderHost; // loading, failure or no tasks, in place of the list
+    QVBoxLayout* m_placeholderLayout;
+    int m_cardHeight = 0;
     QLineEdit* m_addField;
 };
 

@@ -17,12 +17,20 @@ void TaskList::onFilterChanged()
 {
     const TaskFilterState& filter = m_filter.state();
     if (m_loadedWith && state().status() == AsyncState<QList<TaskSummary>>::Status::Data
-        && m_loadedWith->copyWith({.searchQuery = filter.searchQuery}) == filter) {
+        && m_loadedWith->copyWith({.searchQuery = filter.searchQuery, .status = filter.status}) == filter) {
         m_loadedWith = filter;
-        setValue(taskSummaries::search(m_unsearched, filter.searchQuery));
+        setValue(filtered(filter));
         return;
     }
     invalidate();
+}
+
+QList<TaskSummary> TaskList::filtered(const TaskFilterState& filter) const
+{
+    QList<TaskSummary> shown = m_unfiltered;
+    if (filter.status != QLatin1String("all"))
+        shown.removeIf([&filter](const TaskSummary& s) { return !taskSummaries::statusMatches(filter.status, s.task.status); });
+    return taskSummaries::search(shown, filter.searchQuery);
 }
 
 QCoro::Task<QList<TaskSummary>> TaskList::build()
@@ -35,21 +43,18 @@ QCoro::Task<QList<TaskSummary>> TaskList::build()
     query.parentId = filter.selectedCategoryId;
     query.rangeStart = start.toMSecsSinceEpoch();
     query.rangeEnd = now.toMSecsSinceEpoch();
-    // "in_progress" is no stored status: it is applied below over every status.
-    const bool storeFilters = filter.status != QLatin1String("in_progress");
-    query.status = storeFilters ? filter.status : QStringLiteral("all");
+    // Every status is read: the status filter, like the search, then works on this load in memory.
+    query.status = QStringLiteral("all");
     QPointer<TaskList> self(this);
     auto read = [query](SqliteService& store) { return store.getTaskSummaries(query); };
     const QList<QVariantMap> rows = co_await m_store.run(std::move(read));
     if (!self)
         throw std::runtime_error("The task list was closed");
     QList<TaskSummary> summaries = taskSummaries::fromRows(rows, now, start, m_clock.now());
-    if (!storeFilters)
-        summaries.removeIf([&filter](const TaskSummary& s) { return !taskSummaries::statusMatches(filter.status, s.task.status); });
     taskSummaries::sort(summaries);
-    m_unsearched = summaries;
+    m_unfiltered = std::move(summaries);
     m_loadedWith = filter;
-    co_return taskSummaries::search(summaries, filter.searchQuery);
+    co_return filtered(filter);
 }
 
 QCoro::Task<> TaskList::write(std::function<void(SqliteService&)> job)

@@ -15,9 +15,9 @@ class Clock;
 class DatabaseWorker;
 class SqliteService;
 
-// The filtered task list of the task page with each task's time in the selected period. Reloads when the filter
-// changes (a change of the search alone filters the last load again, without a new query) and after each of its
-// own operations. The operations are jobs on the database worker; their tasks throw the store's refusals (a locked
+// The filtered task list of the task page with each task's time in the selected period. Reloads when the category
+// or the period changes (a change of the search or the status filters the last load again, in memory) and after
+// each of its own operations. The operations are jobs on the database worker; their tasks throw the store's refusals (a locked
 // task, a category that is gone), and a failed write reloads nothing.
 class TaskList final : public AsyncProvider<QList<TaskSummary>> {
     Q_OBJECT
@@ -44,6 +44,7 @@ protected:
 
 private:
     void onFilterChanged();
+    QList<TaskSummary> filtered(const TaskFilterState& filter) const; // the last load under the search and status
     // Runs a write as a job, then reloads (when the list still exists).
     QCoro::Task<> write(std::function<void(SqliteService&)> job);
 
@@ -51,7 +52,7 @@ private:
     const Clock& m_clock;
     TaskFilter& m_filter;
     CreatedHook m_onTaskCreated;
-    QList<TaskSummary> m_unsearched;        // the last load before the search was applied
+    QList<TaskSummary> m_unfiltered;             // the last load, every status, before the search
     std::optional<TaskFilterState> m_loadedWith; // the filter of that load
 };
 

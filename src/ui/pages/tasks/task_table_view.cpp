@@ -3,9 +3,12 @@
 #include "ui/kit/context_menu_access.h"
 #include "ui/kit/elided_label.h"
 #include "ui/pages/tasks/task_page_actions.h"
+#include "ui/pages/tasks/task_list_body.h"
 #include "ui/pages/tasks/task_page_state.h"
+#include "ui/pages/tasks/task_rows_model.h"
 #include "ui/pages/tasks/task_texts.h"
 #include "ui/pages/tasks/task_widgets.h"
+#include "ui/pages/tasks/virtual_row_list.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -147,6 +150,14 @@ TaskTableRow::TaskTableRow(const TaskSummary& summary, int position, TaskPageSta
     }
 }
 
+void TaskTableRow::setPosition(int position)
+{
+    if (position == m_position)
+        return;
+    m_position = position;
+    update();
+}
+
 void TaskTableRow::paintEvent(QPaintEvent*)
 {
     const ThemeColors& c = taskui::colors(*this);
@@ -196,16 +207,26 @@ void TaskTableRow::leaveEvent(QEvent*)
 }
 
 TaskTableView::TaskTableView(TaskPageState& state, TaskPageActions& actions, QString& draft, QWidget* parent)
-    : QWidget(parent), m_state(state), m_actions(actions), m_draft(draft), m_layout(new QVBoxLayout(this))
+    : QWidget(parent), m_state(state), m_actions(actions), m_draft(draft), m_layout(new QVBoxLayout(this)),
+      m_open(std::make_unique<TaskRowsModel>([](const TaskSummary& s) { return !s.isCompleted(); })),
+      m_completed(std::make_unique<TaskRowsModel>([](const TaskSummary& s) { return s.isCompleted(); }))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    m_layout->addWidget(headerRow(this));
+    m_header = headerRow(this);
+    m_layout->addWidget(m_header);
     renderQuickAdd();
+    buildLists();
     renderList();
     connect(&m_state.filter(), &TaskFilter::changed, this, &TaskTableView::renderQuickAdd);
     connect(&m_state.taskList(), &ProviderBase::changed, this, &TaskTableView::renderList);
     connect(&m_state.categories(), &ProviderBase::changed, this, &TaskTableView::renderList);
+}
+
+TaskTableView::~TaskTableView()
+{
+    delete m_lists; // its lists follow the models
+    m_lists = nullptr;
 }
 
 void TaskTableView::renderQuickAdd()
@@ -226,76 +247,91 @@ void TaskTableView::renderQuickAdd()
 
 QList<TaskTableRow*> TaskTableView::rows() const
 {
-    return m_body ? m_body->findChildren<TaskTableRow*>() : QList<TaskTableRow*>{};
+    QList<TaskTableRow*> rows;
+    for (VirtualRowList* list : {m_openList, m_completedList})
+        for (QWidget* widget : list->rowWidgets())
+            rows.append(static_cast<TaskTableRow*>(widget));
+    return rows;
+}
+
+int TaskTableView::rowHeight()
+{
+    // Every row is as tall as the first one made for the theme and language in use.
+    if (m_rowHeight == 0) {
+        const TaskSummary& sample = m_open->rowCount() > 0 ? m_open->summary(0) : m_completed->summary(0);
+        TaskTableRow probe(sample, 0, m_state, m_actions);
+        m_rowHeight = probe.sizeHint().height();
+    }
+    return m_rowHeight;
+}
+
+void TaskTableView::buildLists()
+{
+    m_lists = new QWidget(this);
+    auto* layout = new QVBoxLayout(m_lists);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const auto listOf = [this](TaskRowsModel& model) {
+        auto* list = new VirtualRowList(
+            [this, &model](int index, QWidget* parent) -> QWidget* {
+                return new TaskTableRow(model.summary(index), index, m_state, m_actions, parent);
+            },
+            m_lists);
+        list->setPlacedHook([](QWidget* row, int index) { static_cast<TaskTableRow*>(row)->setPosition(index); });
+        showRows(model, *list, [this] { return rowHeight(); });
+        return list;
+    };
+    m_openList = listOf(*m_open);
+    layout->addWidget(m_openList, 1);
+    m_completedList = listOf(*m_completed);
+    m_completedSection = new taskui::CollapsibleSection({}, m_completedList, m_lists);
+    m_completedSection->setObjectName(u"completedSection"_s);
+    layout->addWidget(m_completedSection);
+    styleLists();
+    m_body = std::make_unique<TaskListBody>(*this, *m_layout, *m_lists);
+}
+
+void TaskTableView::styleLists()
+{
+    m_completedSection->setStyleSheet(
+        u"#completedSection { border-top: 1px solid %1; }"_s.arg(taskui::rgba(taskui::colors(*this).divider)));
 }
 
 void TaskTableView::renderList()
 {
-    const auto& list = m_state.taskList().state();
-    if (list.isLoading() && list.hasValue())
-        return; // keeps the rows until the new ones are there
-    QWidget* body = nullptr;
-    const ThemeColors& c = taskui::colors(*this);
-    if (list.isLoading()) {
-        body = taskui::busyIndicator(this);
-    } else if (list.hasError()) {
-        body = taskui::centredMessage(t(tasktext::kLoadFailed), c.onSurfaceVariant, this);
-    } else {
-        QList<TaskSummary> open;
-        QList<TaskSummary> completed;
-        for (const TaskSummary& summary : *list.value())
-            (summary.isCompleted() ? completed : open).append(summary);
-        body = new QWidget(this);
-        auto* bodyLayout = new QVBoxLayout(body);
-        bodyLayout->setContentsMargins(0, 0, 0, 0);
-        bodyLayout->setSpacing(0);
-        if (open.isEmpty() && completed.isEmpty()) {
-            bodyLayout->addWidget(new taskui::EmptyStateView(m_state, body), 1);
-        } else {
-            auto* scroll = new QScrollArea(body);
-            scroll->setWidgetResizable(true);
-            scroll->setFrameShape(QFrame::NoFrame);
-            auto* rows = new QWidget(scroll);
-            auto* rowsLayout = new QVBoxLayout(rows);
-            rowsLayout->setContentsMargins(0, 0, 0, 0);
-            rowsLayout->setSpacing(0);
-            for (int i = 0; i < open.size(); ++i)
-                rowsLayout->addWidget(new TaskTableRow(open[i], i, m_state, m_actions, rows));
-            rowsLayout->addStretch(1);
-            scroll->setWidget(rows);
-            bodyLayout->addWidget(scroll, 1);
-            if (!completed.isEmpty()) {
-                auto* doneScroll = new QScrollArea(body);
-                doneScroll->setWidgetResizable(true);
-                doneScroll->setFrameShape(QFrame::NoFrame);
-                doneScroll->setFixedHeight(std::max(120, static_cast<int>(window()->height() * 0.3)));
-                auto* doneRows = new QWidget(doneScroll);
-                auto* doneLayout = new QVBoxLayout(doneRows);
-                doneLayout->setContentsMargins(0, 0, 0, 0);
-                doneLayout->setSpacing(0);
-                for (int i = 0; i < completed.size(); ++i)
-                    doneLayout->addWidget(new TaskTableRow(completed[i], i, m_state, m_actions, doneRows));
-                doneLayout->addStretch(1);
-                doneScroll->setWidget(doneRows);
-                auto* section = new taskui::CollapsibleSection(tasktext::completedTasks(static_cast<int>(completed.size())),
-                                                               doneScroll, body);
-                section->setObjectName(u"completedSection"_s);
-                section->setExpanded(m_completedExpanded);
-                connect(section->header(), &QToolButton::toggled, this, [this](bool on) { m_completedExpanded = on; });
-                section->setStyleSheet(u"#completedSection { border-top: 1px solid %1; }"_s.arg(taskui::rgba(c.divider)));
-                bodyLayout->addWidget(section);
-            }
-        }
+    m_body->render(m_state, {m_open.get(), m_completed.get()});
+    if (!m_body->showsLists())
+        return;
+    const int done = m_completed->rowCount();
+    m_completedSection->setVisible(done > 0);
+    const QString title = tasktext::completedTasks(done);
+    m_completedSection->header()->setText(title);
+    m_completedSection->header()->setAccessibleName(title);
+    m_completedList->setFixedHeight(std::max(120, static_cast<int>(window()->height() * 0.3)));
+}
+
+void TaskTableView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (!m_body || (event->type() != QEvent::LanguageChange && event->type() != QEvent::PaletteChange))
+        return;
+    // In place: the lists keep their rows' places, the focus and the quick-add row's text.
+    m_rowHeight = 0;
+    styleLists();
+    QWidget* header = headerRow(this); // no state of its own
+    delete m_layout->replaceWidget(m_header, header);
+    m_header->deleteLater();
+    m_header = header;
+    for (VirtualRowList* list : {m_openList, m_completedList}) {
+        QList<VirtualRowList::Row> rows = list->rows();
+        const int height = rows.isEmpty() ? 0 : rowHeight();
+        for (VirtualRowList::Row& row : rows)
+            row.height = height;
+        list->setRows(std::move(rows));
+        list->refreshAll();
     }
-    if (m_body) {
-        delete m_layout->replaceWidget(m_body, body); // the replaced item is ours
-        m_body->hide();
-        m_body->deleteLater();
-    } else {
-        m_layout->addWidget(body, 1);
-    }
-    m_layout->setStretchFactor(body, 1);
-    m_body = body;
+    if (!m_body->showsLists())
+        renderList();
 }
 
 } // namespace orvane

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QMenu;
 class QVBoxLayout;
@@ -11,9 +13,13 @@ class QVBoxLayout;
 namespace orvane {
 
 class TaskPageState;
+class TaskListBody;
+class TaskRowsModel;
+class VirtualRowList;
 struct TaskPageActions;
 
 namespace taskui {
+class CollapsibleSection;
 class QuickAddRow;
 }
 
@@ -26,6 +32,7 @@ public:
                  QWidget* parent = nullptr);
 
     const TaskSummary& summary() const { return m_summary; }
+    void setPosition(int position); // the row's place in its list, for the alternate shading
     QMenu* openMenu(const QPoint& globalPos); // the task menu, shown at the pointer
 
 protected:
@@ -42,27 +49,44 @@ private:
 };
 
 // The table of the wide layout in table mode: header, quick-add row, the open tasks and a collapsible section of
-// the completed ones; the empty state when there is no task at all.
+// the completed ones; the empty state when there is no task at all. Each list is a model of its rows shown by a
+// virtual row list, so a reload changes only the rows that changed.
 class TaskTableView final : public QWidget {
     Q_OBJECT
 public:
     TaskTableView(TaskPageState& state, TaskPageActions& actions, QString& draft, QWidget* parent = nullptr);
+    ~TaskTableView() override;
 
     taskui::QuickAddRow* quickAddRow() const { return m_quickAdd; }
-    QList<TaskTableRow*> rows() const;
+    QList<TaskTableRow*> rows() const; // the rows made now (those in view), open ones first
+    VirtualRowList* openList() const { return m_openList; }
+    VirtualRowList* completedList() const { return m_completedList; }
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void renderQuickAdd();
     void renderList();
+    void buildLists();
+    void styleLists();
+    int rowHeight();
 
     TaskPageState& m_state;
     TaskPageActions& m_actions;
     QString& m_draft;
     QVBoxLayout* m_layout;
+    QWidget* m_header = nullptr;
     taskui::QuickAddRow* m_quickAdd = nullptr;
     std::optional<QString> m_quickAddCategory;
-    QWidget* m_body = nullptr;
-    bool m_completedExpanded = false;
+    std::unique_ptr<TaskRowsModel> m_open;
+    std::unique_ptr<TaskRowsModel> m_completed;
+    QWidget* m_lists = nullptr; // the body while there are tasks; kept across reloads
+    VirtualRowList* m_openList = nullptr;
+    VirtualRowList* m_completedList = nullptr;
+    taskui::CollapsibleSection* m_completedSection = nullptr;
+    int m_rowHeight = 0;
+    std::unique_ptr<TaskListBody> m_body;
 };
 
 } // namespace orvane

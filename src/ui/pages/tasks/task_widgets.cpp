@@ -173,47 +173,71 @@ void CollapsibleSection::setExpanded(bool expanded)
 }
 
 QuickAddRow::QuickAddRow(TaskPageState& state, Look look, QString& draft, QWidget* parent)
-    : QFrame(parent), m_state(state), m_draft(draft)
+    : QFrame(parent), m_state(state), m_draft(draft), m_look(look), m_icon(new QLabel(this))
 {
-    const ThemeColors& c = colors(*this);
     const bool narrow = look == Look::Narrow;
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, narrow ? 10 : 8, 16, narrow ? 10 : 8);
     layout->setSpacing(10);
     setObjectName(u"quickAddRow"_s);
-    const std::optional<QString> category = m_state.filter().state().selectedCategoryId;
-    if (!category) {
-        setStyleSheet(u"#quickAddRow { background-color: %1; }"_s.arg(
-            rgba(withAlpha(narrow ? c.onSurfaceVariant : c.primary, narrow ? 0.08 : 0.05))));
-        auto* icon = new QLabel(this);
-        icon->setPixmap(renderIconPixmap(IconName::InfoOutlined, c.onSurfaceVariant, 18));
-        auto* text = new QLabel(t(tasktext::kSelectCategoryToAdd), this);
-        QFont f = text->font();
+    layout->addWidget(m_icon);
+    if (!m_state.filter().state().selectedCategoryId) {
+        m_hint = new QLabel(this);
+        QFont f = m_hint->font();
         f.setItalic(true);
-        text->setFont(f);
-        text->setProperty("textStyle", u"muted"_s);
-        layout->addWidget(icon);
-        layout->addWidget(text, 1);
+        m_hint->setFont(f);
+        m_hint->setProperty("textStyle", u"muted"_s);
+        layout->addWidget(m_hint, 1);
         if (!narrow) {
-            auto* arrow = new QLabel(this);
-            arrow->setPixmap(renderIconPixmap(IconName::ArrowUpward, c.onSurfaceVariant, 16));
-            layout->addWidget(arrow);
+            m_arrow = new QLabel(this);
+            layout->addWidget(m_arrow);
         }
+    } else {
+        m_field = new QLineEdit(m_draft, this);
+        m_field->setMaxLength(200);
+        m_field->setFrame(false);
+        m_field->setStyleSheet(u"QLineEdit { background: transparent; border: none; font-size: %1px; }"_s.arg(narrow ? 15 : 14));
+        connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) { m_draft = text; });
+        connect(m_field, &QLineEdit::returnPressed, this, &QuickAddRow::submit);
+        layout->addWidget(m_field, 1);
+    }
+    restyle();
+}
+
+void QuickAddRow::restyle()
+{
+    const ThemeColors& c = colors(*this);
+    const bool narrow = m_look == Look::Narrow;
+    const auto setSheet = [this](const QString& sheet) {
+        if (sheet != styleSheet())
+            setStyleSheet(sheet);
+    };
+    if (!m_field) {
+        setSheet(u"#quickAddRow { background-color: %1; }"_s.arg(
+            rgba(withAlpha(narrow ? c.onSurfaceVariant : c.primary, narrow ? 0.08 : 0.05))));
+        m_icon->setPixmap(renderIconPixmap(IconName::InfoOutlined, c.onSurfaceVariant, 18));
+        m_hint->setText(t(tasktext::kSelectCategoryToAdd));
+        if (m_arrow)
+            m_arrow->setPixmap(renderIconPixmap(IconName::ArrowUpward, c.onSurfaceVariant, 16));
         return;
     }
-    setStyleSheet(u"#quickAddRow { background-color: %1; }"_s.arg(rgba(narrow ? c.cardFill : c.surface)));
-    auto* icon = new QLabel(this);
-    icon->setPixmap(renderIconPixmap(narrow ? IconName::AddCircle : IconName::Add, c.primary, 22));
-    m_field = new QLineEdit(m_draft, this);
+    setSheet(u"#quickAddRow { background-color: %1; }"_s.arg(rgba(narrow ? c.cardFill : c.surface)));
+    m_icon->setPixmap(renderIconPixmap(narrow ? IconName::AddCircle : IconName::Add, c.primary, 22));
     m_field->setPlaceholderText(t(tasktext::kAddNewTask));
     m_field->setAccessibleName(t(tasktext::kAddNewTask));
-    m_field->setMaxLength(200);
-    m_field->setFrame(false);
-    m_field->setStyleSheet(u"QLineEdit { background: transparent; border: none; font-size: %1px; }"_s.arg(narrow ? 15 : 14));
-    connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) { m_draft = text; });
-    connect(m_field, &QLineEdit::returnPressed, this, &QuickAddRow::submit);
-    layout->addWidget(icon);
-    layout->addWidget(m_field, 1);
+}
+
+void QuickAddRow::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    // In place, so the typed text and the focus stay. The style sheet set here changes this row's palette too:
+    // that change is not a new theme.
+    static bool restyling = false; // interface thread only
+    if (restyling || (event->type() != QEvent::LanguageChange && event->type() != QEvent::PaletteChange))
+        return;
+    restyling = true;
+    restyle();
+    restyling = false;
 }
 
 void QuickAddRow::submit()

@@ -13,6 +13,7 @@
 #include <optional>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QToolButton;
 class QVBoxLayout;
@@ -99,11 +100,19 @@ public:
     QuickAddRow(TaskPageState& state, Look look, QString& draft, QWidget* parent = nullptr);
     QLineEdit* field() const { return m_field; } // none while no category is selected
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void submit();
+    void restyle();
 
     TaskPageState& m_state;
     QString& m_draft;
+    Look m_look;
+    QLabel* m_icon;
+    QLabel* m_hint = nullptr;
+    QLabel* m_arrow = nullptr;
     QLineEdit* m_field = nullptr;
 };
 

@@ -1,0 +1,153 @@
+// The task page with its widgets, offscreen: one keystroke in the task search with 2,000 tasks until the page has
+// repainted (target: at most 16 ms), and opening the page on 20,000 tasks in one category up to the painted page
+// (target: at most 1 s).
+
+#include "core/change_bus.h"
+#include "store/database_worker.h"
+#include "store/sql.h"
+#include "store/sqlite_service.h"
+#include "store/store_internals.h"
+#include "support/fake_clock.h"
+#include "support/test_environment.h"
+#include "ui/pages/tasks/adaptive_task_page.h"
+#include "ui/pages/tasks/task_filter_bars.h"
+#include "ui/pages/tasks/task_page_state.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <SQLiteCpp/Transaction.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A store with `count` tasks spread over `categories` categories (every seventh completed, three running), on
+// a worker.
+struct TaskWorld {
+    QTemporaryDir folder;
+    orvane::test::FakeClock clock{QDateTime(QDate(2026, 3, 10), QTime(9, 0))};
+    std::unique_ptr<orvane::ChangeBus> bus;
+    std::unique_ptr<orvane::DatabaseWorker> worker;
+
+    TaskWorld(int count, int categories)
+    {
+        orvane::StoreOptions options;
+        options.dataFolder = folder.path();
+        {
+            orvane::SqliteService store(clock, options);
+            QStringList categoryIds;
+            for (int c = 0; c < categories; ++c)
+                categoryIds.append(store.createDailyWithGeneral(u"Category %1"_s.arg(c + 1)));
+            const QStringList words{u"写周报"_s, u"整理笔记"_s, u"Review pull request"_s, u"准备会议"_s,
+                                    u"Plan sprint"_s, u"背单词"_s, u"Read chapter"_s, u"跑步"_s, u"Call supplier"_s};
+            SQLite::Database& db = orvane::StoreInternals::database(store);
+            SQLite::Transaction transaction(db);
+            const qint64 now = clock.nowMs();
+            for (int i = 0; i < count; ++i) {
+                const QString status = i % 7 == 0 ? u"completed"_s : i % 700 == 1 ? u"running"_s : u"pending"_s;
+                orvane::sql::execute(db,
+                                     u"INSERT INTO tasks (id, title, parent_id, task_type, status, created_at, "
+                                      "updated_at, last_resume_time, is_archived, local_updated_at) "
+                                      "VALUES (?, ?, ?, 'todo', ?, ?, ?, ?, 0, ?)"_s,
+                                     {orvane::sql::newUuid(), words[i % words.size()] + u' ' + QString::number(i),
+                                      categoryIds[i % categories], status, now - i * 60'000LL, now - i * 60'000LL,
+                                      status == u"running"_s ? QVariant(now - 600'000) : QVariant(), now});
+            }
+            transaction.commit();
+        }
+        bus = std::make_unique<orvane::ChangeBus>(clock);
+        worker = std::make_unique<orvane::DatabaseWorker>(clock, *bus, options);
+    }
+
+    void settle(orvane::AdaptiveTaskPage& page) const
+    {
+        while (worker->pendingJobs() > 0 || page.state().taskList().isBusy() || page.state().categories().isBusy())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QApplication::processEvents();
+    }
+};
+
+std::unique_ptr<orvane::AdaptiveTaskPage> openPage(const TaskWorld& world)
+{
+    auto page = std::make_unique<orvane::AdaptiveTaskPage>(*world.worker, world.clock, *world.bus);
+    page->resize(1280, 800);
+    page->show();
+    world.settle(*page);
+    return page;
+}
+
+TaskWorld* searchWorld = nullptr;
+TaskWorld* largeWorld = nullptr;
+
+// Types a search letter by letter and clears it again; each step waits for the list and repaints the page.
+void BM_SearchKeystrokeToRepaint(benchmark::State& state)
+{
+    auto page = openPage(*searchWorld);
+    QLineEdit* search = page->findChild<orvane::DesktopFilterBar*>()->search();
+    const QStringList keystrokes{u"r"_s, u"re"_s, u"rev"_s, u"revi"_s, u"revie"_s, u"review"_s, u"revie"_s,
+                                 u"revi"_s, u"rev"_s, u"re"_s, u"r"_s, QString()};
+    int next = 0;
+    for (auto _ : state) {
+        search->setText(keystrokes[next++ % keystrokes.size()]);
+        searchWorld->settle(*page);
+        page->repaint();
+    }
+}
+BENCHMARK(BM_SearchKeystrokeToRepaint)->Unit(benchmark::kMillisecond)->Iterations(48);
+
+void BM_OpenTasksPage20k(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto page = openPage(*largeWorld);
+        page->repaint();
+        benchmark::DoNotOptimize(page.get());
+    }
+}
+BENCHMARK(BM_OpenTasksPage20k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+class TargetReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            const double ms = run.GetAdjustedRealTime();
+            const double target = name.find("Open") != std::string::npos ? 1000 : 16;
+            std::printf("%s: %.2f ms per run (target at most %.0f ms): %s\n", name.c_str(), ms, target,
+                        ms <= target ? "met" : "MISSED");
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    orvane::test::isolateHome();
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    std::printf("building 2,000 tasks over 12 categories and 20,000 in one...\n");
+    TaskWorld search(2000, 12);
+    TaskWorld large(20000, 1);
+    searchWorld = &search;
+    largeWorld = &large;
+
+    TargetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

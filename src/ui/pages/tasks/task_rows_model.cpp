@@ -1,0 +1,175 @@
+#include "ui/pages/tasks/task_rows_model.h"
+
+#include "ui/pages/tasks/virtual_row_list.h"
+
+#include <QSet>
+
+namespace orvane {
+namespace {
+
+QString keyOf(const TaskSummary& summary)
+{
+    return summary.task.id.value_or(QString());
+}
+
+// The running task's time at the epoch as its load computed it, in milliseconds: equal for loads that agree.
+qint64 runningBase(const TaskSummary& summary)
+{
+    return summary.rangeDuration * 1000 - summary.fetchedAt.toMSecsSinceEpoch();
+}
+
+} // namespace
+
+TaskRowsModel::TaskRowsModel(Filter keep, QObject* parent) : QAbstractListModel(parent), m_keep(std::move(keep)) {}
+
+int TaskRowsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+QVariant TaskRowsModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const TaskSummary& row = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return row.task.title;
+    case IdRole:
+        return keyOf(row);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> TaskRowsModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    names.insert(IdRole, "taskId");
+    return names;
+}
+
+bool TaskRowsModel::showsTheSame(const TaskSummary& a, const TaskSummary& b)
+{
+    const Tasks& x = a.task;
+    const Tasks& y = b.task;
+    if (x.title != y.title || x.status != y.status || x.isLocked != y.isLocked || x.parentId != y.parentId
+        || x.description != y.description || x.createdAt != y.createdAt || x.updatedAt != y.updatedAt
+        || x.lastResumeTime != y.lastResumeTime || a.lastSessionEnd != b.lastSessionEnd)
+        return false;
+    if (!a.isRunning())
+        return a.rangeDuration == b.rangeDuration;
+    return std::abs(runningBase(a) - runningBase(b)) < 1000;
+}
+
+void TaskRowsModel::updateRow(int row, const TaskSummary& loaded)
+{
+    TaskSummary& held = m_rows[row];
+    if (!showsTheSame(held, loaded)) {
+        held = loaded;
+        emit dataChanged(index(row), index(row));
+        return;
+    }
+    // Nothing shown changed: the record is taken silently, and a running row keeps the base its time counts from.
+    held.task = loaded.task;
+}
+
+void TaskRowsModel::setRows(const QList<TaskSummary>& loaded)
+{
+    QList<TaskSummary> target;
+    if (m_keep) {
+        for (const TaskSummary& summary : loaded)
+            if (m_keep(summary))
+                target.append(summary);
+    } else {
+        target = loaded;
+    }
+    if (m_rows.isEmpty() || target.isEmpty()) {
+        if (!m_rows.isEmpty() || !target.isEmpty()) {
+            beginResetModel();
+            m_rows = std::move(target);
+            endResetModel();
+        }
+        emit rowsApplied();
+        return;
+    }
+    QSet<QString> wanted;
+    wanted.reserve(target.size());
+    for (const TaskSummary& summary : target)
+        wanted.insert(keyOf(summary));
+    // Rows that are gone, in runs from the end.
+    for (qsizetype last = m_rows.size() - 1; last >= 0;) {
+        if (wanted.contains(keyOf(m_rows[last]))) {
+            --last;
+            continue;
+        }
+        qsizetype first = last;
+        while (first > 0 && !wanted.contains(keyOf(m_rows[first - 1])))
+            --first;
+        beginRemoveRows({}, static_cast<int>(first), static_cast<int>(last));
+        m_rows.remove(first, last - first + 1);
+        endRemoveRows();
+        last = first - 1;
+    }
+    QSet<QString> present;
+    present.reserve(m_rows.size());
+    for (const TaskSummary& summary : m_rows)
+        present.insert(keyOf(summary));
+    // Then the load's order: rows in place are updated, rows further down moved up, new rows inserted in runs.
+    for (qsizetype i = 0; i < target.size(); ++i) {
+        const QString key = keyOf(target[i]);
+        if (present.contains(key)) {
+            if (keyOf(m_rows[i]) != key) {
+                qsizetype from = i + 1;
+                while (keyOf(m_rows[from]) != key)
+                    ++from;
+                beginMoveRows({}, static_cast<int>(from), static_cast<int>(from), {}, static_cast<int>(i));
+                m_rows.move(from, i);
+                endMoveRows();
+            }
+            updateRow(static_cast<int>(i), target[i]);
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < target.size() && !present.contains(keyOf(target[end])))
+            ++end;
+        beginInsertRows({}, static_cast<int>(i), static_cast<int>(end - 1));
+        m_rows.insert(i, end - i, TaskSummary{});
+        std::copy(target.begin() + i, target.begin() + end, m_rows.begin() + i);
+        endInsertRows();
+        i = end - 1;
+    }
+    emit rowsApplied();
+}
+
+} // namespace orvane
+
+namespace orvane {
+
+void followRows(TaskRowsModel& model, QObject* context, std::function<void()> relist,
+                std::function<void(const QString& id)> changed)
+{
+    QObject::connect(&model, &TaskRowsModel::rowsApplied, context, [relist] { relist(); });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, context,
+                     [&model, changed](const QModelIndex& from, const QModelIndex& to) {
+                         for (int row = from.row(); row <= to.row(); ++row)
+                             changed(model.summary(row).task.id.value_or(QString()));
+                     });
+}
+
+void showRows(TaskRowsModel& model, VirtualRowList& list, std::function<int()> rowHeight)
+{
+    const auto relist = [&model, &list, rowHeight] {
+        QList<VirtualRowList::Row> rows;
+        rows.reserve(model.rowCount());
+        const int height = model.rowCount() > 0 ? rowHeight() : 0;
+        for (const TaskSummary& summary : model.rows())
+            rows.append({summary.task.id.value_or(QString()), height});
+        list.setRows(std::move(rows));
+    };
+    followRows(model, &list, relist, [&list](const QString& id) { list.refresh(id); });
+    relist();
+}
+
+} // namespace orvane

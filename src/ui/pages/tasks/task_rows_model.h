@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ui/pages/tasks/task_summary.h"
+
+#include <QAbstractListModel>
+
+#include <functional>
+
+namespace orvane {
+
+// The rows of one task list (the table's open or completed tasks, a kanban column, the narrow list): the loaded
+// summaries that pass the list's filter, in the load's order. A new load is applied row by row, by task id: rows
+// that stay keep their place (their data changes only when something they show changed), others are removed,
+// inserted or moved, so that the views keep their scroll position, focus and open editors.
+class TaskRowsModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { IdRole = Qt::UserRole + 1 };
+    using Filter = std::function<bool(const TaskSummary&)>;
+
+    explicit TaskRowsModel(Filter keep = {}, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const TaskSummary& summary(int row) const { return m_rows.at(row); }
+    const QList<TaskSummary>& rows() const { return m_rows; }
+    void setRows(const QList<TaskSummary>& loaded);
+
+    // Whether a row shows the same as before: a running task's time counts on by itself, so a later load of it
+    // whose time agrees to the second is the same.
+    static bool showsTheSame(const TaskSummary& a, const TaskSummary& b);
+
+signals:
+    void rowsApplied(); // after setRows, once its removals, moves and insertions are all made
+
+private:
+    void updateRow(int row, const TaskSummary& loaded);
+
+    Filter m_keep;
+    QList<TaskSummary> m_rows;
+};
+
+} // namespace orvane
+
+namespace orvane {
+
+class VirtualRowList;
+
+// Calls `relist` once each load is applied and `changed` with the id of each row whose data changed, for as long
+// as `context` lives.
+void followRows(TaskRowsModel& model, QObject* context, std::function<void()> relist,
+                std::function<void(const QString& id)> changed);
+
+// Keeps the list showing the model's rows at one height: its rows follow the model's, and a row whose data
+// changed is made anew.
+void showRows(TaskRowsModel& model, VirtualRowList& list, std::function<int()> rowHeight);
+
+} // namespace orvane
