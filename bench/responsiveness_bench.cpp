@@ -298,6 +298,11 @@ int main(int argc, char** argv)
     insightsCases(worker, clock, bus, world.source.year.options().firstDay);
     editorCase(worker, editorDay);
     taskSearchCase(worker, clock, bus);
+    // The pages' reads have all run on the year by now: what stays resident (the second store of the sync case is
+    // still empty; the stand-in backend is a process of its own).
+    const double residentMb = static_cast<double>(bench::statusKb("VmRSS")) / 1024.0;
+    std::printf("%-40s %.0f MB (<= 80: %s)\n", "resident memory after the pages' reads", residentMb,
+                verdict(residentMb <= 80));
     const QString exported = exportCase(worker, clock, world.source.folder.filePath(u"exports"_s));
     if (!exported.isEmpty())
         importCase(clock, exported);
