@@ -40,6 +40,7 @@
 #include <QCoro/QCoroTask>
 
 #include <cstdio>
+#include <malloc.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -298,6 +299,14 @@ int main(int argc, char** argv)
     insightsCases(worker, clock, bus, world.source.year.options().firstDay);
     editorCase(worker, editorDay);
     taskSearchCase(worker, clock, bus);
+    // The pages' reads have all run on the year by now: what stays resident (the second store of the sync case is
+    // still empty; the stand-in backend is a process of its own).
+    const double residentMb = static_cast<double>(bench::statusKb("VmRSS")) / 1024.0;
+    std::printf("%-40s %.0f MB (<= 80: %s)\n", "resident memory after the pages' reads", residentMb,
+                verdict(residentMb <= 80));
+    // The heap keeps what the benchmark's own building of the year freed; without it, what is still held.
+    malloc_trim(0);
+    std::printf("%-40s %.0f MB\n", "  the same with freed heap given back", static_cast<double>(bench::statusKb("VmRSS")) / 1024.0);
     const QString exported = exportCase(worker, clock, world.source.folder.filePath(u"exports"_s));
     if (!exported.isEmpty())
         importCase(clock, exported);

@@ -109,11 +109,14 @@ void measureSingleInserts()
     const int count = 1000;
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = threadCpuMs();
     for (int i = 0; i < count; ++i)
         world->store->insertUsageEvents({events[i % events.size()]});
     const double seconds = msSince(timer) / 1000.0;
+    const double cpuSeconds = (threadCpuMs() - cpuStart) / 1000.0;
     idle();
     printAgainst("single-event inserts (one commit each)", count / seconds, "/s", 5000, false);
+    std::printf("%-44s %10.0f /s   (processor time of the writer)\n", "", count / cpuSeconds);
 }
 
 void measureDeviceDayTotal()
@@ -262,9 +265,11 @@ int main(int argc, char** argv)
     world = &instance;
     QElapsedTimer load;
     load.start();
+    const double loadCpuStart = threadCpuMs();
     instance.build();
     idle();
     printAgainst("load the year (365,000 events)", msSince(load) / 1000.0, "s", 8, true);
+    std::printf("%-44s %10.2f s    (processor time of the writer)\n", "", (threadCpuMs() - loadCpuStart) / 1000.0);
     std::printf("database file: %s\n", qPrintable(instance.databasePath()));
     printSizePerEvent();
     measureDeviceDayTotal();

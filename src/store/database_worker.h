@@ -94,8 +94,12 @@ public:
     QCoro::Task<ResultOf<Job>> run(Job job, ChangeOrigin origin = ChangeOrigin::Local)
     {
         auto result = std::make_shared<detail::JobResult<ResultOf<Job>>>();
-        std::function<void(SqliteService&)> work = [result, job = std::move(job)](SqliteService& store) mutable {
-            result->run(job, store);
+        // The job's captures (a page of rows, say) are freed on the worker once it ran: freeing them with the
+        // coroutine's frame would cost the caller's thread, the interface thread included.
+        std::function<void(SqliteService&)> work = [result, job = std::optional<Job>(std::move(job))](
+                                                       SqliteService& store) mutable {
+            result->run(*job, store);
+            job.reset();
         };
         // The awaiter only points at the work: g++ 12 may destroy an awaiter twice, even a named one.
         Awaiter awaiter{this, &work, origin};

@@ -30,6 +30,17 @@ QString clause(const QString& prefix)
         .arg(prefix, list);
 }
 
+QString literalClause(const QString& prefix)
+{
+    QString cases;
+    for (const QString& name : names())
+        cases += u" WHEN '"_s + name + u"' THEN 0"_s;
+    QStringList columns;
+    for (const char* column : {"app_name", "key"})
+        columns << u"(%1%2 IS NULL OR CASE LOWER(%1%2)%3 ELSE 1 END)"_s.arg(prefix, QLatin1String(column), cases);
+    return columns.join(u" AND "_s);
+}
+
 QVariantList args()
 {
     QVariantList values;

@@ -12,4 +12,8 @@ QString clause(const QString& prefix = {});
 // The values for the clause's placeholders, in order.
 QVariantList args();
 
+// The same test with the names written out, for a trigger (which takes no bound values). Each name is compared in
+// a CASE: a list after IN would be built into a temporary index on every row the trigger sees.
+QString literalClause(const QString& prefix);
+
 } // namespace orvane::systemAppFilter

@@ -109,7 +109,9 @@ QString UsageEventDao::insertNew(const UsageEvent& event, qint64 start, qint64 e
 {
     const QString id = sql::newUuid();
     const qint64 now = m_clock.nowMs();
-    auto& insert = cached(m_insert, "INSERT OR REPLACE INTO usage_events (id, platform, device_id, device_name, "
+    // A plain insert: a new time-ordered id meets no stored row, and under OR REPLACE every statement of the
+    // summary triggers would run under REPLACE too, building a temporary table for each event.
+    auto& insert = cached(m_insert, "INSERT INTO usage_events (id, platform, device_id, device_name, "
                                     "device_type, category, key, app_name, title, type, start_time, end_time, "
                                     "duration_seconds, created_at, local_updated_at, is_synced) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");

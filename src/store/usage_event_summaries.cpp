@@ -41,9 +41,7 @@ QString raiseLongest(const QString& row)
 // trigger takes no bound values.
 QString countedDevice(const QString& row)
 {
-    QString filter = systemAppFilter::clause(row + u"."_s);
-    for (const QVariant& name : systemAppFilter::args())
-        filter.replace(filter.indexOf(u'?'), 1, u"'"_s + name.toString() + u"'"_s);
+    const QString filter = systemAppFilter::literalClause(row + u"."_s);
     return u"%1.is_deleted = 0 AND %1.device_id IS NOT NULL AND %1.device_id != '' AND %2"_s.arg(row, filter);
 }
 
@@ -67,12 +65,20 @@ QString removeDevice(const QString& row)
         .arg(sameDevice(row));
 }
 
+// A trigger of an earlier release whose text differs (the device filter once used IN lists, rebuilt on every
+// row) is replaced; the tables it keeps hold the same rows either way.
 void createTrigger(SQLite::Database& db, const char* name, const QString& event, const QString& when,
                    const QString& body)
 {
-    db.exec(u"CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON usage_events WHEN %3 BEGIN %4 END"_s
-                .arg(QLatin1String(name), event, when, body)
-                .toStdString());
+    const QString statement = u"CREATE TRIGGER %1 AFTER %2 ON usage_events WHEN %3 BEGIN %4 END"_s.arg(
+        QLatin1String(name), event, when, body);
+    const QVariant stored = sql::scalar(db, u"SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"_s,
+                                        {QString::fromLatin1(name)});
+    if (stored.isValid() && stored.toString() == statement)
+        return;
+    if (stored.isValid())
+        db.exec(std::string("DROP TRIGGER ") + name);
+    db.exec(statement.toStdString());
 }
 
 } // namespace

@@ -122,6 +122,28 @@ TEST_F(BackendRestTest, UpsertMergesOnTheConflictColumns)
     EXPECT_FALSE(merged[0].toObject().value(u"server_updated_at").isUndefined());
 }
 
+// A page of thousands of rows is encoded and its answer parsed on the thread pool: the rows arrive and come back
+// exactly as sent, hostile text included.
+TEST_F(BackendRestTest, UpsertOfAPageOfRowsRoundTripsUnchanged)
+{
+    QJsonArray rows;
+    const QString padding(120, u'x');
+    for (int i = 0; i < 2500; ++i) {
+        rows.append(QJsonObject{{"user_id", userId},
+                                {"app_key", kHostileKeys[i % kHostileKeys.size()] + QString::number(i) + padding},
+                                {"daily_limit_minutes", i}});
+    }
+    const QJsonArray written = runTask(client->rest().upsert(u"app_limits"_s, rows, {u"user_id"_s, u"app_key"_s}));
+    ASSERT_EQ(written.size(), rows.size());
+    EXPECT_EQ(written.last().toObject().value(u"app_key"), rows.last().toObject().value(u"app_key"));
+
+    const QJsonArray stored = runTask(client->rest().select(
+        u"app_limits"_s, Query{}.eq(u"app_key"_s, rows[7].toObject().value(u"app_key").toString())));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].toObject().value(u"daily_limit_minutes").toInt(), 7);
+    EXPECT_EQ(selectAll().size(), kHostileKeys.size() + rows.size());
+}
+
 TEST_F(BackendRestTest, OrdersAndPages)
 {
     const auto page = [&](int offset) {

@@ -347,5 +347,33 @@ TEST_F(DatabaseSchemaTest, FileWithTheEarlierIndexesKeepsItsRowsAndGetsTheCurren
     EXPECT_EQ(value(u"SELECT event_count FROM usage_device_names WHERE device_name = 'test-host'"_s).toInt(), 3);
 }
 
+// The device-name triggers of an earlier release filtered system applications with IN lists; at the next open they
+// are replaced by the current ones, and the counts they keep go on from the rows already there.
+TEST_F(DatabaseSchemaTest, EarlierDeviceNameTriggersAreReplacedAndKeepCounting)
+{
+    addUsageRow(db(), {.key = u"code"_s, .start = localTime(2026, 3, 9, 9), .seconds = 600});
+    const QString earlier = u"CREATE TRIGGER usage_device_names_insert AFTER INSERT ON usage_events WHEN "
+                             "NEW.is_deleted = 0 AND (NEW.key IS NULL OR LOWER(NEW.key) NOT IN ('explorer', "
+                             "'system')) BEGIN UPDATE usage_device_names SET event_count = event_count + 1 WHERE "
+                             "device_id = NEW.device_id AND device_name IS NEW.device_name AND device_type IS "
+                             "NEW.device_type; END"_s;
+    db().exec("DROP TRIGGER usage_device_names_insert");
+    db().exec(earlier.toStdString());
+    reopen();
+
+    const QString current =
+        value(u"SELECT sql FROM sqlite_master WHERE name = 'usage_device_names_insert'"_s).toString();
+    EXPECT_NE(current, earlier);
+    EXPECT_FALSE(current.contains(u" IN ("_s));
+    addUsageRow(db(), {.key = u"mail"_s, .start = localTime(2026, 3, 9, 10)});
+    addUsageRow(db(), {.key = u"Explorer.EXE"_s, .start = localTime(2026, 3, 9, 11)});
+    addUsageRow(db(), {.key = u"notes"_s, .start = localTime(2026, 3, 9, 12), .deviceName = u"other"_s});
+    EXPECT_EQ(sql::rows(db(), u"SELECT device_name, event_count FROM usage_device_names ORDER BY device_name"_s),
+              (QList<QVariantMap>{{{u"device_name"_s, u"other"_s}, {u"event_count"_s, 1}},
+                                  {{u"device_name"_s, u"test-host"_s}, {u"event_count"_s, 2}}}));
+    reopen(); // the current triggers are left as they are
+    EXPECT_EQ(value(u"SELECT sql FROM sqlite_master WHERE name = 'usage_device_names_insert'"_s).toString(), current);
+}
+
 } // namespace
 } // namespace orvane::test

@@ -1,6 +1,7 @@
 #include "cloud/backend/functions_client.h"
 
 #include "cloud/backend/access_token_source.h"
+#include "cloud/backend/bulky_json.h"
 #include "cloud/backend/http_transport.h"
 
 #include <QJsonArray>
@@ -46,13 +47,14 @@ QCoro::Task<FunctionResponse> FunctionsClient::invoke(QString name, QJsonValue b
     request.method = "POST";
     request.path = functionPath(name);
     if (!body.isUndefined()) {
-        request.body = encode(body);
+        request.body = co_await bulkyJson::encoded(body, encode);
         request.contentType = "application/json";
     }
     request.timeout = timeout;
     request.bearer = co_await m_tokens.accessToken();
     const HttpResponse response = co_await m_http.sendChecked(std::move(request));
-    co_return FunctionResponse{response.status, response.json(), response.body};
+    const QJsonValue json = co_await bulkyJson::decoded(response.body);
+    co_return FunctionResponse{response.status, json, response.body};
 }
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 #include "cloud/backend/rest_client.h"
 
 #include "cloud/backend/access_token_source.h"
+#include "cloud/backend/bulky_json.h"
 #include "cloud/backend/http_transport.h"
 #include "cloud/backend/identifier.h"
 
@@ -49,7 +50,7 @@ QCoro::Task<QJsonArray> RestClient::select(QString table, Query query)
     request.query = query.toQueryString();
     request.bearer = co_await m_tokens.accessToken();
     const HttpResponse response = co_await m_http.sendChecked(std::move(request));
-    co_return rowsOf(response.json());
+    co_return rowsOf(co_await bulkyJson::decoded(response.body));
 }
 
 QCoro::Task<QJsonArray> RestClient::insert(QString table, QJsonValue rows)
@@ -104,13 +105,13 @@ QCoro::Task<QJsonArray> RestClient::write(QByteArray method, QString table, QStr
     request.path = resourcePath(u"/rest/v1/"_s, table);
     request.query = query;
     if (!body.isUndefined()) {
-        request.body = jsonBody(body);
+        request.body = co_await bulkyJson::encoded(std::move(body), jsonBody);
         request.contentType = "application/json";
     }
     request.headers.append(std::pair<QByteArray, QByteArray>("Prefer", prefer));
     request.bearer = co_await m_tokens.accessToken();
     const HttpResponse response = co_await m_http.sendChecked(std::move(request));
-    co_return rowsOf(response.json());
+    co_return rowsOf(co_await bulkyJson::decoded(response.body));
 }
 
 } // namespace orvane

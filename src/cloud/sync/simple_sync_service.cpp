@@ -343,7 +343,7 @@ QCoro::Task<int> SimpleSyncService::uploadChanges(QString table)
     bool any = false;
     try {
         while (true) {
-            const UploadChunk chunk = co_await nextChunk(table, reader, kUploadChunk);
+            UploadChunk chunk = co_await nextChunk(table, reader, kUploadChunk);
             if (chunk.read == 0)
                 break;
             any = true;
@@ -351,12 +351,14 @@ QCoro::Task<int> SimpleSyncService::uploadChanges(QString table)
             if (rows.size() < chunk.read)
                 logSync(u"去重"_s, rows.size(), u"removed %1 duplicates"_s.arg(chunk.read - rows.size()), table);
             logSync(u"上传中"_s, rows.size(), std::nullopt, table);
-            const QList<QVariantMap> uploaded =
-                co_await sendRows(table, rows, chunk.converted, reader->deadLetterIds());
+            QList<QVariantMap> uploaded = co_await sendRows(table, rows, chunk.converted, reader->deadLetterIds());
             sent += int(uploaded.size());
             failed += int(rows.size() - uploaded.size());
             if (reader->safeMark() > since)
                 co_await updateCheckpoint(CheckpointSide::Upload, reader->safeMark(), uploaded.size(), table);
+            // Thousands of rows are freed on the worker: on the interface thread they took a visible pause.
+            auto release = [held = std::move(chunk), done = std::move(uploaded)](SyncedTableStore&) {};
+            co_await tableJob(std::move(release));
         }
     } catch (const std::exception& e) {
         logSync(u"上传失败"_s, std::nullopt, errorText(e), table);
