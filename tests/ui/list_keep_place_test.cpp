@@ -83,9 +83,13 @@ public:
     static void scrollHalfway(QAbstractScrollArea& area)
     {
         QScrollBar* bar = area.verticalScrollBar();
-        ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->maximum() > 0; }, 2000));
-        QTest::qWait(50); // every pending layout done
-        bar->setValue(bar->maximum() / 2);
+        // Until the layouts settle, a pass may still move the range: set the place again until it holds.
+        ASSERT_TRUE(QTest::qWaitFor([bar] {
+            if (bar->value() == 0)
+                bar->setValue(bar->maximum() / 2);
+            QTest::qWait(20);
+            return bar->value() > 0;
+        }, 3000));
     }
 
     FakeDateTimePicker picker;
