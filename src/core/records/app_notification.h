@@ -24,6 +24,8 @@ struct AppNotification {
     // Raises std::runtime_error when id, type, title, body or payload holds something other than text.
     static AppNotification fromMap(const QVariantMap& row);
     QVariantMap toMap() const; // id only when set; times in milliseconds, is_read as 1 or 0
+
+    friend bool operator==(const AppNotification&, const AppNotification&) = default;
 };
 
 } // namespace orvane

@@ -2,7 +2,13 @@
 
 #include "ui/pages/settings/data/category_edit_form.h"
 #include "ui/pages/settings/data/data_cleaner_section.h"
-#include "ui/kit/elided_label.h"
+#include "ui/pages/settings/data/record_delegate.h"
+#include "ui/pages/settings/data/usage_events_model.h"
+
+#include <QAbstractItemModelTester>
+#include <QListView>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +25,8 @@ protected:
     void open()
     {
         editor = new DataCleanerSection(worker(), clock(), picker);
+        tester = std::make_unique<QAbstractItemModelTester>(&editor->model(),
+                                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
         (new QVBoxLayout(&window))->addWidget(editor);
         waitForLoad();
     }
@@ -46,10 +54,45 @@ protected:
                      {key, start.toMSecsSinceEpoch()}).toString();
     }
 
+    // Where the event's row shows its pencil, in the list's viewport; empty where it has none.
+    QRect pencil(const QString& id)
+    {
+        const QModelIndex index = editor->model().index(editor->model().rowOf(id), 0);
+        editor->recordView()->scrollTo(index);
+        return editor->delegate().editButtonRect(editor->recordView()->visualRect(index),
+                                                 editor->model().rowAt(index.row()));
+    }
+
+    void clickPencil(const QString& id)
+    {
+        const QRect at = pencil(id);
+        ASSERT_FALSE(at.isEmpty());
+        QTest::mouseClick(editor->recordView()->viewport(), Qt::LeftButton, {}, at.center());
+    }
+
+    QString shown(const QString& id, UsageEventsModel::Column column)
+    {
+        return editor->model().index(editor->model().rowOf(id), column).data().toString();
+    }
+
+    // Every column of every stored event, by event id.
+    QMap<QString, QMap<QString, QString>> storedEvents()
+    {
+        QMap<QString, QMap<QString, QString>> events;
+        SQLite::Statement query(db(), "SELECT * FROM usage_events");
+        while (query.executeStep()) {
+            QMap<QString, QString> columns;
+            for (int i = 0; i < query.getColumnCount(); ++i)
+                columns.insert(QString::fromUtf8(query.getColumnName(i)), QString::fromStdString(query.getColumn(i).getString()));
+            events.insert(columns.value(u"id"_s), columns);
+        }
+        return events;
+    }
+
     // Opens the type editor of the event, chooses the type and the batch option, saves.
     void edit(const QString& id, const QString& type, bool batch)
     {
-        child(u"edit:"_s + id)->click();
+        clickPencil(id);
         QAbstractButton* save = overlayButton(u"save"_s);
         ASSERT_NE(save, nullptr);
         auto* form = qobject_cast<CategoryEditForm*>(save->parentWidget());
@@ -61,6 +104,7 @@ protected:
     }
 
     DataCleanerSection* editor = nullptr;
+    std::unique_ptr<QAbstractItemModelTester> tester;
     int loadCount = 0;
     bool connected = false;
 };
@@ -107,19 +151,32 @@ TEST_F(DataCleanerTest, ShowsTheDayNewestFirstAsTableOrCardsWithIdleRecordsLocke
     EXPECT_EQ(editor->state().rawLogs.first().category, u"idle"_s);
     EXPECT_TRUE(editor->showsTable());
     const QString idleId = editor->state().rawLogs.first().id.value_or(QString());
-    QWidget* idleRow = child<QWidget>(u"record:"_s + idleId);
-    ASSERT_NE(idleRow, nullptr);
-    EXPECT_NE(idleRow->findChild<QToolButton*>(u"editOff"_s), nullptr);
-    EXPECT_EQ(idleRow->findChild<ElidedLabel*>(u"title"_s)->text(), u"Away from keyboard"_s);
-    EXPECT_EQ(idleRow->findChild<QLabel*>(u"typeChip"_s)->text(), u"idle"_s);
-    EXPECT_EQ(window.findChild<QAbstractButton*>(u"edit:"_s + idleId), nullptr);
-    EXPECT_NE(window.findChild<QAbstractButton*>(u"edit:"_s + editor->state().rawLogs.last().id.value_or(QString())),
-              nullptr);
+    const QString codeId = editor->state().rawLogs.last().id.value_or(QString());
+    ASSERT_EQ(editor->model().rowCount(), 2);
+    EXPECT_EQ(shown(idleId, UsageEventsModel::Title), u"Away from keyboard"_s);
+    EXPECT_EQ(shown(idleId, UsageEventsModel::Category), u"idle"_s);
+    EXPECT_EQ(shown(idleId, UsageEventsModel::Action), u"Idle records cannot change category"_s);
+    EXPECT_EQ(shown(codeId, UsageEventsModel::Time), u"08:00:00-08:10:00"_s);
+    EXPECT_TRUE(pencil(idleId).isEmpty());
+    EXPECT_FALSE(pencil(codeId).isEmpty());
+    EXPECT_TRUE(child<QWidget>(u"recordTable"_s)->isVisible()); // the column titles
+
+    QTest::mouseClick(editor->recordView()->viewport(), Qt::LeftButton, {},
+                      editor->recordView()->visualRect(editor->model().index(0, 0)).center());
+    EXPECT_FALSE(editor->findChild<Overlay*>()); // an idle row opens nothing, not even by Enter
+    QTest::keyClick(editor->recordView(), Qt::Key_Return);
+    EXPECT_FALSE(editor->findChild<Overlay*>());
 
     window.resize(500, 700);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->showsTable(); }, 1000));
-    EXPECT_NE(window.findChild<QWidget*>(u"recordCards"_s), nullptr);
-    EXPECT_EQ(window.findChild<QWidget*>(u"recordTable"_s), nullptr);
+    EXPECT_FALSE(child<QWidget>(u"recordTable"_s)->isVisible());
+    const QModelIndex code = editor->model().index(1, 0);
+    const int closed = editor->recordView()->visualRect(code).height();
+    const QRect titleLine = editor->delegate().expanderRect(editor->recordView()->visualRect(code),
+                                                            editor->model().rowAt(1));
+    QTest::mouseClick(editor->recordView()->viewport(), Qt::LeftButton, {}, titleLine.center());
+    EXPECT_TRUE(editor->delegate().isExpanded(codeId));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->recordView()->visualRect(code).height() > closed; }, 1000));
 
     EXPECT_FALSE(child(u"nextDay"_s)->isEnabled());
     child(u"previousDay"_s)->click();
@@ -147,7 +204,7 @@ TEST_F(DataCleanerTest, ChangingOneRecordLeavesTheOthersOfItsApplication)
     EXPECT_EQ(typeOf(first), u"learning"_s);
     EXPECT_EQ(typeOf(second), u"default"_s);
     EXPECT_EQ(count(u"app_usage_types"_s, u"key = 'code' AND is_deleted = 0"_s), 0);
-    EXPECT_EQ(child<QWidget>(u"record:"_s + first)->findChild<QLabel*>(u"typeChip"_s)->text(), u"learning"_s);
+    EXPECT_EQ(shown(first, UsageEventsModel::Category), u"learning"_s);
     const QStringList lines = logLines(u"Manual Category Update"_s);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines.first().contains(u"] [DataCleaner] Manual Category Update | "_s));
@@ -179,7 +236,8 @@ TEST_F(DataCleanerTest, RecordOfARemovedTypeOpensOnTheFirstTypeAndCancelChangesN
     const QString id = idOf(u"code"_s, localTime(2026, 3, 10, 8, 0));
     execute(u"UPDATE usage_events SET type = 'gone' WHERE id = ?"_s, {id});
     open();
-    child(u"edit:"_s + id)->click();
+    editor->recordView()->setCurrentIndex(editor->model().index(0, 0));
+    QTest::keyClick(editor->recordView(), Qt::Key_Return); // the keyboard's way to the pencil
     QAbstractButton* cancel = overlayButton(u"cancel"_s);
     ASSERT_NE(cancel, nullptr);
     auto* form = qobject_cast<CategoryEditForm*>(cancel->parentWidget());
@@ -190,6 +248,34 @@ TEST_F(DataCleanerTest, RecordOfARemovedTypeOpensOnTheFirstTypeAndCancelChangesN
     cancel->click();
     QTest::qWait(5);
     EXPECT_EQ(typeOf(id), u"gone"_s);
+}
+
+TEST_F(DataCleanerTest, AnEditWritesOnlyTheTypeAndSyncStateOfItsOwnEvent)
+{
+    store().insertUsageEvents({appEvent(u"code"_s, localTime(2026, 3, 10, 8, 0), 600),
+                               appEvent(u"code"_s, localTime(2026, 3, 10, 8, 20), 600),
+                               appEvent(u"firefox"_s, localTime(2026, 3, 10, 9, 0), 600)});
+    execute(u"UPDATE usage_events SET is_synced = 1"_s);
+    open();
+    const QString id = idOf(u"code"_s, localTime(2026, 3, 10, 8, 20));
+    const auto before = storedEvents();
+    clock().advance(5000);
+
+    edit(id, u"learning"_s, false);
+
+    const auto after = storedEvents();
+    ASSERT_EQ(after.keys(), before.keys());
+    for (const QString& event : before.keys()) {
+        for (const QString& column : before[event].keys()) {
+            const bool own = event == id && (column == u"type"_s || column == u"is_synced"_s
+                                             || column == u"local_updated_at"_s);
+            if (!own)
+                EXPECT_EQ(after[event][column], before[event][column]) << column.toStdString();
+        }
+    }
+    EXPECT_EQ(after[id][u"type"_s], u"learning"_s);
+    EXPECT_EQ(after[id][u"is_synced"_s], u"0"_s);
+    EXPECT_NE(after[id][u"local_updated_at"_s], before[id][u"local_updated_at"_s]);
 }
 
 } // namespace

@@ -62,6 +62,17 @@ NotificationRow::NotificationRow(AppNotification notification, QString timeText,
 void NotificationRow::setNotification(AppNotification notification)
 {
     m_notification = std::move(notification);
+    setAccessibleName(m_notification.title);
+    setAccessibleDescription(m_notification.body);
+    updateGeometry(); // the body may now take another number of lines
+    update();
+}
+
+void NotificationRow::setTimeText(QString timeText)
+{
+    if (timeText == m_timeText)
+        return;
+    m_timeText = std::move(timeText);
     update();
 }
 

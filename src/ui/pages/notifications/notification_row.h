@@ -18,6 +18,7 @@ public:
 
     const AppNotification& notification() const { return m_notification; }
     void setNotification(AppNotification notification);
+    void setTimeText(QString timeText);
     void resetSwipe(); // back in place, e.g. after a delete that failed
     qreal swipeOffset() const { return m_offset; }
 

@@ -1,6 +1,7 @@
 #include "ui/pages/notifications/notifications_page.h"
 
 #include "core/app_log_service.h"
+#include "core/change_bus.h"
 #include "core/clock.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
@@ -8,9 +9,12 @@
 #include "ui/kit/kit_texts.h"
 #include "ui/kit/page_state_view.h"
 #include "ui/kit/snack_bar.h"
+#include "ui/kit/model_row_column.h"
 #include "ui/pages/notifications/notification_row.h"
+#include "ui/pages/notifications/notifications_model.h"
 #include "ui/pages/notifications/notifications_texts.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -49,7 +53,7 @@ QWidget* centred(QWidget* parent, std::initializer_list<QWidget*> items)
 } // namespace
 
 NotificationsPage::NotificationsPage(DatabaseWorker& store, const Clock& clock, QWidget* parent)
-    : QWidget(parent), m_store(store), m_clock(clock)
+    : QWidget(parent), m_store(store), m_clock(clock), m_model(new NotificationsModel(this))
 {
     setObjectName(u"notificationsPage"_s);
     setAttribute(Qt::WA_StyledBackground);
@@ -88,16 +92,24 @@ NotificationsPage::NotificationsPage(DatabaseWorker& store, const Clock& clock, 
     emptyText->setFont(emptyFont);
     m_stack->setEmptyView(centred(m_stack, {emptyIcon, emptyText}));
 
-    auto* scroll = new QScrollArea(m_stack);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_listHost = new QWidget;
-    m_list = new QVBoxLayout(m_listHost);
-    m_list->setContentsMargins(16, 16, 16, 16);
-    m_list->setSpacing(8);
-    m_list->addStretch(1);
-    scroll->setWidget(m_listHost);
-    m_stack->setDataView(scroll);
+    m_scroll = new QScrollArea(m_stack);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    auto* listHost = new QWidget;
+    auto* list = new QVBoxLayout(listHost);
+    list->setContentsMargins(16, 16, 16, 16);
+    list->setSpacing(8);
+    m_rows = new ModelRowColumn(
+        m_model, [this](const QModelIndex& index) { return makeRow(index); },
+        [this](QWidget* row, const QModelIndex& index) {
+            static_cast<NotificationRow*>(row)->setNotification(m_model->rowAt(index.row()));
+        },
+        listHost);
+    m_rows->rowLayout()->setSpacing(8);
+    list->addWidget(m_rows);
+    list->addStretch(1);
+    m_scroll->setWidget(listHost);
+    m_stack->setDataView(m_scroll);
 
     m_errorText = m_stack->errorText();
     m_errorText->setObjectName(u"notificationsError"_s);
@@ -110,7 +122,16 @@ NotificationsPage::NotificationsPage(DatabaseWorker& store, const Clock& clock, 
     layout->addLayout(header);
     layout->addWidget(m_stack, 1);
 
+    connect(&store.bus(), &ChangeBus::tableChanged, this, [this](const QString& table) {
+        if (table == u"notifications"_s)
+            load();
+    });
     load();
+}
+
+const QList<AppNotification>& NotificationsPage::notifications() const
+{
+    return m_model->rows();
 }
 
 NotificationsPage::TypeLook NotificationsPage::typeLook(const QString& type)
@@ -138,7 +159,8 @@ QString NotificationsPage::formatTimeAgo(const QDateTime& created, const QDateTi
 
 void NotificationsPage::load()
 {
-    setView(View::Loading);
+    if (m_view != View::List) // a shown list stays while it reloads
+        setView(View::Loading);
     spawn(loadNotifications(++m_generation), u"notifications_load"_s);
 }
 
@@ -157,15 +179,14 @@ QCoro::Task<> NotificationsPage::loadNotifications(int generation)
         co_return;
     if (failure) {
         AppLogService::logSystem(u"Notifications could not be read"_s, {{u"error"_s, *failure}});
-        m_notifications.clear();
-        rebuildRows();
+        m_model->setRows({});
         setView(View::Error);
         m_stack->showError(t(text::kNotificationsLoadFailed) + u"\n"_s + *failure);
         co_return;
     }
-    m_notifications = std::move(loaded);
-    rebuildRows();
-    setView(m_notifications.isEmpty() ? View::Empty : View::List);
+    m_model->setRows(std::move(loaded));
+    refreshTimes();
+    setView(m_model->rowCount() == 0 ? View::Empty : View::List);
 }
 
 void NotificationsPage::setTypeFilter(std::optional<QString> type)
@@ -176,9 +197,8 @@ void NotificationsPage::setTypeFilter(std::optional<QString> type)
 
 void NotificationsPage::markAsRead(const QString& id)
 {
-    const auto it = std::find_if(m_notifications.begin(), m_notifications.end(),
-                                 [&](const AppNotification& n) { return n.id == id; });
-    if (it == m_notifications.end() || it->isRead)
+    const int row = m_model->rowOf(id);
+    if (row < 0 || m_model->rowAt(row).isRead)
         return;
     spawn(storeRead(id), u"notification_read"_s);
 }
@@ -194,13 +214,12 @@ QCoro::Task<> NotificationsPage::storeRead(QString id)
     }
     if (!self)
         co_return;
-    const auto it = std::find_if(m_notifications.begin(), m_notifications.end(),
-                                 [&](const AppNotification& n) { return n.id == id; });
-    if (it == m_notifications.end())
+    const int row = m_model->rowOf(id);
+    if (row < 0)
         co_return;
-    it->isRead = true;
-    if (NotificationRow* row = rowFor(id))
-        row->setNotification(*it);
+    AppNotification read = m_model->rowAt(row);
+    read.isRead = true;
+    m_model->replaceRow(row, std::move(read));
     refreshMarkAll();
 }
 
@@ -220,10 +239,10 @@ QCoro::Task<> NotificationsPage::storeAllRead()
     }
     if (!self)
         co_return;
-    for (AppNotification& notification : m_notifications) {
-        notification.isRead = true;
-        if (NotificationRow* row = rowFor(notification.id.value_or(QString())))
-            row->setNotification(notification);
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        AppNotification read = m_model->rowAt(row);
+        read.isRead = true;
+        m_model->replaceRow(row, std::move(read));
     }
     refreshMarkAll();
 }
@@ -256,23 +275,18 @@ QCoro::Task<> NotificationsPage::storeDeletion(QString id)
         SnackBar::error(this, t(text::kNotificationDeleteFailed), *failure);
         co_return;
     }
-    m_notifications.removeIf([&](const AppNotification& n) { return n.id == id; });
-    if (row) {
-        row->setProperty("deleted", true);
-        row->deleteLater();
-    }
+    QList<AppNotification> left = m_model->rows();
+    left.removeIf([&](const AppNotification& n) { return n.id == id; });
+    m_model->setRows(std::move(left));
     refreshMarkAll();
-    if (m_notifications.isEmpty())
+    if (m_model->rowCount() == 0)
         setView(View::Empty);
 }
 
 NotificationRow* NotificationsPage::rowFor(const QString& id) const
 {
-    for (NotificationRow* row : m_listHost->findChildren<NotificationRow*>(Qt::FindDirectChildrenOnly)) {
-        if (row->notification().id == id && !row->property("deleted").toBool())
-            return row;
-    }
-    return nullptr;
+    const int row = m_model->rowOf(id);
+    return row < 0 ? nullptr : static_cast<NotificationRow*>(m_rows->rowWidget(row));
 }
 
 bool NotificationsPage::markAllVisible() const
@@ -304,27 +318,37 @@ void NotificationsPage::setView(View view)
     refreshMarkAll();
 }
 
-void NotificationsPage::rebuildRows()
+NotificationRow* NotificationsPage::makeRow(const QModelIndex& index)
 {
-    for (NotificationRow* row : m_listHost->findChildren<NotificationRow*>(Qt::FindDirectChildrenOnly)) {
-        row->setProperty("deleted", true);
-        row->hide();
-        row->deleteLater();
-    }
+    const AppNotification& notification = m_model->rowAt(index.row());
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(m_clock.nowMs());
-    int index = 0;
-    for (const AppNotification& notification : m_notifications) {
-        auto* row = new NotificationRow(notification, formatTimeAgo(notification.createdAt, now), m_listHost);
-        const QString id = notification.id.value_or(QString());
-        connect(row, &NotificationRow::tapped, this, [this, id] { markAsRead(id); });
-        connect(row, &NotificationRow::swipedAway, this, [this, id] { deleteNotification(id); });
-        m_list->insertWidget(index++, row);
+    auto* row = new NotificationRow(notification, formatTimeAgo(notification.createdAt, now));
+    const QString id = notification.id.value_or(QString());
+    connect(row, &NotificationRow::tapped, this, [this, id] { markAsRead(id); });
+    connect(row, &NotificationRow::swipedAway, this, [this, id] { deleteNotification(id); });
+    return row;
+}
+
+// Rows that stayed through a reload keep their widget: their "x minutes ago" moves on here.
+void NotificationsPage::refreshTimes()
+{
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(m_clock.nowMs());
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (auto* widget = static_cast<NotificationRow*>(m_rows->rowWidget(row)))
+            widget->setTimeText(formatTimeAgo(m_model->rowAt(row).createdAt, now));
     }
+}
+
+void NotificationsPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        refreshTimes();
 }
 
 void NotificationsPage::refreshMarkAll()
 {
-    const bool anyUnread = std::any_of(m_notifications.begin(), m_notifications.end(),
+    const bool anyUnread = std::any_of(m_model->rows().begin(), m_model->rows().end(),
                                        [](const AppNotification& n) { return !n.isRead; });
     m_markAll->setVisible(m_view == View::List && anyUnread);
 }

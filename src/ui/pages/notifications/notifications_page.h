@@ -13,6 +13,7 @@
 
 class QLabel;
 class QMenu;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace orvane {
@@ -20,14 +21,17 @@ namespace orvane {
 class Clock;
 class IconButton;
 class DatabaseWorker;
+class ModelRowColumn;
 class NotificationRow;
+class NotificationsModel;
 class PageStateView;
 
 // The in-app notifications, newest first (the store's 50 newest), filtered by type; a tap marks one read,
 // "Mark All Read" marks every stored one read, swiping a row away deletes it. The title bar's bell pushes
 // it; its back button deletes it. A delete that fails puts the row back and says why; a read that fails
 // shows an error with Retry. Every read and write is a job on the database worker: the methods below start one
-// and return at once.
+// and return at once. The list is a model whose reloads (also when the notifications table changes) update only
+// the rows that changed, so the scroll position and a swipe under way stay put.
 class NotificationsPage final : public QWidget {
     Q_OBJECT
 public:
@@ -47,7 +51,9 @@ public:
     void deleteNotification(const QString& id); // what a swipe does
 
     View view() const { return m_view; }
-    const QList<AppNotification>& notifications() const { return m_notifications; }
+    const QList<AppNotification>& notifications() const;
+    NotificationsModel& model() const { return *m_model; }
+    QScrollArea* scrollArea() const { return m_scroll; }
     NotificationRow* rowFor(const QString& id) const;
     bool markAllVisible() const;
     QMenu* openFilterMenu();
@@ -62,20 +68,26 @@ private:
     QCoro::Task<> storeAllRead();
     QCoro::Task<> storeDeletion(QString id);
     void setView(View view);
-    void rebuildRows();
+    NotificationRow* makeRow(const QModelIndex& index);
+    void refreshTimes();
     void refreshMarkAll();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
 
     DatabaseWorker& m_store;
     const Clock& m_clock;
     int m_generation = 0;
     std::optional<QString> m_type;
-    QList<AppNotification> m_notifications;
+    NotificationsModel* m_model;
     View m_view = View::Loading;
     IconButton* m_markAll;
     IconButton* m_filter;
     PageStateView* m_stack;
-    QWidget* m_listHost;
-    QVBoxLayout* m_list;
+    QScrollArea* m_scroll;
+    ModelRowColumn* m_rows;
     QLabel* m_errorText;
 };
 

@@ -12,12 +12,15 @@
 #include "ui/pages/settings/data/category_edit_form.h"
 #include "ui/pages/settings/data/data_icons.h"
 #include "ui/pages/settings/data/data_texts.h"
-#include "ui/kit/elided_label.h"
+#include "ui/pages/settings/data/record_delegate.h"
+#include "ui/pages/settings/data/usage_events_model.h"
 
 #include <QEvent>
-#include <QFrame>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,16 +34,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor kBlue(0x25, 0x63, 0xEB);
-const QColor kGrey200(0xEE, 0xEE, 0xEE);
-const QColor kGrey400(0xBD, 0xBD, 0xBD);
-const QColor kGrey500(0x9E, 0x9E, 0x9E);
-const QColor kGrey600(0x75, 0x75, 0x75);
-
-bool isIdle(const UsageEvent& event)
-{
-    return event.category == u"idle"_s;
-}
+using namespace record_colors;
 
 QString rgba(const QColor& color)
 {
@@ -64,14 +58,6 @@ QLabel* textLabel(const QString& text, const QColor& color, int pixelSize, QWidg
     return label;
 }
 
-QFont monospace(int pixelSize)
-{
-    QFont font(u"DejaVu Sans Mono"_s);
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 QToolButton* iconButton(const char* path, const QColor& color, const QString& tip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -83,6 +69,36 @@ QToolButton* iconButton(const char* path, const QColor& color, const QString& ti
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
+
+// The table's column titles, over the same cells as the rows.
+class RecordTableHeader final : public QWidget {
+public:
+    RecordTableHeader(const QAbstractItemModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+    {
+        setObjectName(u"recordTable"_s);
+        QFont font = this->font();
+        font.setPixelSize(11);
+        font.setBold(true);
+        setFont(font);
+        setFixedHeight(QFontMetrics(font).height() + 12);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(kGrey500);
+        const QList<QRect> cells = recordColumns(rect().adjusted(0, 6, 0, -6));
+        for (int column = 0; column < cells.size(); ++column) {
+            const QString title = m_model.headerData(column, Qt::Horizontal).toString();
+            painter.drawText(cells[column], Qt::AlignLeft | Qt::AlignVCenter,
+                             fontMetrics().elidedText(title, Qt::ElideRight, cells[column].width()));
+        }
+    }
+
+private:
+    const QAbstractItemModel& m_model;
+};
 
 } // namespace
 
@@ -98,7 +114,9 @@ DataCleanerSection::DataCleanerSection(DatabaseWorker& store, const Clock& clock
     , m_refresh(iconButton(data_icons::kRefresh, kGrey600, t(text::data::kRefreshLog), this))
     , m_spinner(new BusySpinner(28, this))
     , m_message(textLabel(QString(), kGrey500, 14, this))
-    , m_bodyLayout(new QVBoxLayout)
+    , m_model(new UsageEventsModel(this))
+    , m_view(new QListView(this))
+    , m_delegate(new RecordDelegate(*m_view))
 {
     m_state.date = clock.now();
     m_previous->setObjectName(u"previousDay"_s);
@@ -120,13 +138,41 @@ DataCleanerSection::DataCleanerSection(DatabaseWorker& store, const Clock& clock
     top->addStretch();
     top->addWidget(m_refresh);
 
+    m_view->setObjectName(u"recordList"_s);
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(m_delegate);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setResizeMode(QListView::Adjust);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setMouseTracking(true);
+    m_view->viewport()->setAutoFillBackground(false);
+    m_view->installEventFilter(this);
+    connect(m_delegate, &RecordDelegate::editRequested, this, &DataCleanerSection::editRow);
+
+    auto* header = new QWidget(this);
+    auto* headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    headerLayout->setSpacing(0);
+    headerLayout->addWidget(new RecordTableHeader(*m_model, header));
+    headerLayout->addWidget(themeDivider(header));
+    m_header = header;
+
+    auto* list = new QVBoxLayout;
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(0);
+    list->addWidget(m_header);
+    list->addWidget(m_view, 1);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addLayout(top);
     layout->addWidget(m_spinner, 0, Qt::AlignHCenter);
     layout->addWidget(m_message);
-    layout->addLayout(m_bodyLayout);
+    layout->addLayout(list, 1);
     layout->addStretch();
 
     connect(m_previous, &QToolButton::clicked, this, [this] { changeDate(-1); });
@@ -159,7 +205,8 @@ void DataCleanerSection::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         renderTexts();
-        render();
+        m_header->update();
+        m_model->refreshAll();
     }
 }
 
@@ -182,10 +229,12 @@ QCoro::Task<> DataCleanerSection::load()
 {
     QPointer self(this);
     const int generation = ++m_loadGeneration;
+    const QDate day = m_state.date.date();
+    if (m_rowsDay != day) // another day's rows go at once; the same day's stay while it reloads
+        m_state.rawLogs.clear();
     m_state.isLoading = true;
     m_state.loadError.reset();
     render();
-    const QDate day = m_state.date.date();
     auto job = [day](SqliteService& store) {
         QList<UsageEvent> events = store.getUsageEventsForDate(day);
         QStringList categories;
@@ -207,6 +256,7 @@ QCoro::Task<> DataCleanerSection::load()
         std::stable_sort(events.begin(), events.end(),
                          [](const UsageEvent& a, const UsageEvent& b) { return a.startTime > b.startTime; });
         m_state.rawLogs = std::move(events);
+        m_rowsDay = day;
         m_state.categories = std::move(categories);
     } else {
         m_state.loadError = error;
@@ -282,6 +332,8 @@ QCoro::Task<> DataCleanerSection::updateEventCategory(QString eventId, QString t
         SnackBar::error(this, t(text::data::kUpdateFailed), error);
         co_return;
     }
+    if (!batch) // the row shows its new type at once; the reload after it finds nothing else changed
+        showType(eventId, typeId);
     loadData();
 }
 
@@ -300,234 +352,57 @@ void DataCleanerSection::renderTexts()
 
 void DataCleanerSection::render()
 {
-    m_wide = wantsTable();
-    if (m_rows)
-        delete m_rows;
+    const bool wide = wantsTable();
+    if (wide != m_wide || wide != m_delegate->isWide()) {
+        m_wide = wide;
+        m_delegate->setWide(wide);
+        m_view->setUniformItemSizes(wide); // a table row's height never changes: ten thousand rows lay out at once
+        m_view->setSpacing(0);
+        m_view->doItemsLayout();
+    }
+    m_model->setRows(m_state.loadError ? QList<UsageEvent>() : m_state.rawLogs);
     m_spinner->setVisible(m_state.isLoading);
-    if (m_state.isLoading) {
+    const bool rows = !m_state.loadError && !m_state.rawLogs.isEmpty();
+    m_view->setVisible(rows);
+    m_header->setVisible(rows && m_wide);
+    if (m_state.isLoading || rows) {
         m_message->hide();
         return;
     }
-    if (m_state.loadError) {
-        m_message->setText(t(text::data::kLoadFailed) + *m_state.loadError);
-        m_message->show();
+    m_message->setText(m_state.loadError ? t(text::data::kLoadFailed) + *m_state.loadError : t(text::data::kNoData));
+    m_message->show();
+}
+
+void DataCleanerSection::showType(const QString& eventId, const QString& typeId)
+{
+    const int row = m_model->rowOf(eventId);
+    if (row < 0)
         return;
-    }
-    if (m_state.rawLogs.isEmpty()) {
-        m_message->setText(t(text::data::kNoData));
-        m_message->show();
+    UsageEvent event = m_model->rowAt(row);
+    event.type = typeId;
+    m_state.rawLogs[row] = event;
+    m_model->replaceRow(row, std::move(event));
+}
+
+void DataCleanerSection::editRow(const QModelIndex& index)
+{
+    const UsageEvent& event = m_model->rowAt(index.row());
+    if (UsageEventsModel::isIdle(event))
         return;
-    }
-    m_message->hide();
-    m_rows = m_wide ? buildDesktopTable() : buildMobileList();
-    m_bodyLayout->addWidget(m_rows);
+    spawn(showEditDialog(event.id.value_or(QString()), event.type), u"data_cleaner_edit"_s);
 }
 
-QLabel* DataCleanerSection::chip(const UsageEvent& event, int pixelSize)
+bool DataCleanerSection::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool idle = isIdle(event);
-    QLabel* label = textLabel(idle ? u"idle"_s : event.type, QColor(), pixelSize, nullptr);
-    label->setObjectName(u"typeChip"_s);
-    const QColor fill = idle ? kGrey200 : QColor(kBlue.red(), kBlue.green(), kBlue.blue(), 26);
-    label->setStyleSheet(u"QLabel { color: %1; background-color: %2; border-radius: 6px; padding: 2px 6px; }"_s.arg(
-        rgba(idle ? kGrey500 : kBlue), rgba(fill)));
-    label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    return label;
-}
-
-QToolButton* DataCleanerSection::editButton(const UsageEvent& event)
-{
-    if (isIdle(event)) {
-        auto* off = new QToolButton;
-        off->setObjectName(u"editOff"_s);
-        off->setIcon(data_icons::editOffIcon(kGrey400));
-        off->setAutoRaise(true);
-        off->setFocusPolicy(Qt::NoFocus);
-        off->setToolTip(t(text::data::kIdleNotEditable).toHtmlEscaped());
-        off->setAccessibleName(t(text::data::kIdleNotEditable));
-        return off;
-    }
-    QToolButton* edit = iconButton(data_icons::kEdit, kBlue, t(text::data::kEditCategory), nullptr);
-    edit->setIconSize({18, 18});
-    edit->setObjectName(u"edit:"_s + event.id.value_or(QString()));
-    connect(edit, &QToolButton::clicked, this, [this, id = event.id.value_or(QString()), type = event.type] {
-        spawn(showEditDialog(id, type), u"data_cleaner_edit"_s);
-    });
-    return edit;
-}
-
-QWidget* DataCleanerSection::buildDesktopTable()
-{
-    auto* table = new QWidget;
-    table->setObjectName(u"recordTable"_s);
-    auto* rows = new QVBoxLayout(table);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(8, 6, 8, 6);
-    const std::pair<Bi, int> columns[] = {{text::data::kColumnTime, 2},  {text::data::kColumnApp, 2},
-                                          {text::data::kColumnKey, 3},   {text::data::kColumnTitle, 3},
-                                          {text::data::kColumnCategory, 2}, {text::data::kColumnAction, 1}};
-    for (const auto& [title, stretch] : columns)
-        header->addWidget(textLabel(t(title).toUpper(), kGrey500, 11, table, false, QFont::Bold), stretch);
-    rows->addLayout(header);
-    rows->addWidget(themeDivider(table));
-    for (const UsageEvent& event : std::as_const(m_state.rawLogs)) {
-        rows->addWidget(tableRow(event));
-        rows->addWidget(themeDivider(table, 16));
-    }
-    return table;
-}
-
-QWidget* DataCleanerSection::tableRow(const UsageEvent& event)
-{
-    const bool idle = isIdle(event);
-    auto* row = new QWidget;
-    row->setObjectName(u"record:"_s + event.id.value_or(QString()));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(8, 6, 8, 6);
-
-    QLabel* time = textLabel(event.startTime.toString(u"HH:mm:ss"_s) + u'-' + event.endTime.toString(u"HH:mm:ss"_s),
-                             idle ? kGrey400 : QColor(), 12, row, idle);
-    QFont mono = monospace(12);
-    mono.setItalic(idle);
-    time->setFont(mono);
-    layout->addWidget(time, 2);
-
-    if (idle) {
-        auto* app = new QWidget(row);
-        auto* appLayout = new QHBoxLayout(app);
-        appLayout->setContentsMargins(0, 0, 0, 0);
-        auto* cup = new QLabel(app);
-        cup->setPixmap(data_icons::icon(data_icons::kCoffee, kGrey400, 16).pixmap(16, 16));
-        appLayout->addWidget(cup);
-        appLayout->addWidget(textLabel(t(text::data::kIdle), kGrey400, 10, app, true));
-        appLayout->addStretch();
-        layout->addWidget(app, 2);
-    } else {
-        auto* app = new ElidedLabel(event.displayAppName(), row);
-        QFont font = app->font();
-        font.setWeight(QFont::Medium);
-        app->setFont(font);
-        layout->addWidget(app, 2);
-    }
-
-    auto* key = new ElidedLabel(event.key, row);
-    QFont keyFont = monospace(11);
-    keyFont.setItalic(idle);
-    key->setFont(keyFont);
-    key->setStyleSheet(u"color: %1;"_s.arg(rgba(idle ? kGrey400 : kGrey600)));
-    key->setWholeTextTooltip(true);
-    layout->addWidget(key, 3);
-
-    auto* title = new ElidedLabel(idle ? t(text::data::kAwayFromKeyboard)
-                                       : event.title.value_or(QString()).isEmpty() ? u"-"_s : *event.title,
-                                  row);
-    title->setObjectName(u"title"_s);
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(12);
-    titleFont.setItalic(idle);
-    title->setFont(titleFont);
-    title->setStyleSheet(u"color: %1;"_s.arg(rgba(idle ? kGrey400 : kGrey500)));
-    layout->addWidget(title, 3);
-
-    auto* chipCell = new QWidget(row);
-    auto* chipLayout = new QHBoxLayout(chipCell);
-    chipLayout->setContentsMargins(0, 0, 0, 0);
-    chipLayout->addWidget(chip(event, 10));
-    chipLayout->addStretch();
-    layout->addWidget(chipCell, 2);
-
-    auto* actionCell = new QWidget(row);
-    auto* actionLayout = new QHBoxLayout(actionCell);
-    actionLayout->setContentsMargins(0, 0, 0, 0);
-    actionLayout->addWidget(editButton(event));
-    actionLayout->addStretch();
-    layout->addWidget(actionCell, 1);
-    return row;
-}
-
-QWidget* DataCleanerSection::buildMobileList()
-{
-    auto* list = new QWidget;
-    list->setObjectName(u"recordCards"_s);
-    auto* layout = new QVBoxLayout(list);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    for (const UsageEvent& event : std::as_const(m_state.rawLogs))
-        layout->addWidget(card(event));
-    return list;
-}
-
-QWidget* DataCleanerSection::card(const UsageEvent& event)
-{
-    const bool idle = isIdle(event);
-    auto* card = new QFrame;
-    card->setObjectName(u"record:"_s + event.id.value_or(QString()));
-    card->setFrameShape(QFrame::StyledPanel);
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(12, 8, 8, 8);
-    layout->setSpacing(4);
-
-    auto* first = new QHBoxLayout;
-    QLabel* time = textLabel(event.startTime.toString(u"HH:mm"_s) + u'-' + event.endTime.toString(u"HH:mm"_s),
-                             idle ? kGrey500 : QColor(), 12, card, false, QFont::Medium);
-    QFont mono = monospace(12);
-    mono.setWeight(QFont::Medium);
-    time->setFont(mono);
-    first->addWidget(time);
-    first->addSpacing(8);
-    auto* app = new ElidedLabel(idle ? t(text::data::kIdle) : event.displayAppName(), card);
-    QFont appFont = app->font();
-    appFont.setPixelSize(14);
-    appFont.setItalic(idle);
-    app->setFont(appFont);
-    if (idle)
-        app->setStyleSheet(u"color: %1;"_s.arg(rgba(kGrey400)));
-    first->addWidget(app, 1);
-    first->addWidget(chip(event, 10));
-    if (!idle)
-        first->addWidget(editButton(event));
-    layout->addLayout(first);
-
-    if (!idle) {
-        const QString title = event.title.value_or(QString());
-        auto* expander = new QToolButton(card);
-        expander->setObjectName(u"expand"_s);
-        expander->setCheckable(true);
-        expander->setAutoRaise(true);
-        expander->setArrowType(Qt::RightArrow);
-        expander->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        expander->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        QString line = title.isEmpty() ? event.key : title;
-        line.replace(u'\n', u' ');
-        expander->setText(line);
-        expander->setAccessibleName(line);
-        expander->setStyleSheet(u"QToolButton { color: %1; font-size: 12px; border: none; text-align: left; }"_s.arg(
-            rgba(kGrey500)));
-        layout->addWidget(expander);
-
-        auto* details = new QWidget(card);
-        auto* detailsLayout = new QVBoxLayout(details);
-        detailsLayout->setContentsMargins(20, 0, 0, 0);
-        if (!title.isEmpty()) {
-            QLabel* whole = textLabel(title, QColor(), 12, details);
-            whole->setWordWrap(true);
-            detailsLayout->addWidget(whole);
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QModelIndex current = m_view->currentIndex();
+        if (current.isValid() && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            editRow(current);
+            return true;
         }
-        QLabel* key = textLabel(event.key, kGrey600, 10, details);
-        key->setFont(monospace(10));
-        key->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        key->setWordWrap(true);
-        detailsLayout->addWidget(key);
-        details->hide();
-        layout->addWidget(details);
-        connect(expander, &QToolButton::toggled, details, [expander, details](bool open) {
-            expander->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-            details->setVisible(open);
-        });
     }
-    return card;
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace orvane

@@ -11,9 +11,9 @@
 #include <optional>
 
 class QLabel;
+class QListView;
 class QPushButton;
 class QToolButton;
-class QVBoxLayout;
 
 namespace orvane {
 
@@ -21,6 +21,8 @@ class BusySpinner;
 class Clock;
 class DateTimePicker;
 class DatabaseWorker;
+class RecordDelegate;
+class UsageEventsModel;
 
 // What the record editor shows: the day, its events (newest first), the ids of the live usage types.
 struct DataCleanerState {
@@ -34,6 +36,8 @@ struct DataCleanerState {
 // The raw usage events of one day, in a table from a window width of 600 on and as cards below it, with the
 // means to give one event, or every event of its application or website, another usage type. Reads and
 // writes are jobs of the database worker (a load's two reads in one); writes one application log line per change.
+// The events are a model in a list view that scrolls by itself: a reload of the same day updates only the rows
+// that changed, so the scroll position, the selection and an open type editor stay as they were.
 class DataCleanerSection final : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +49,9 @@ public:
     void loadData(); // starts a load; loaded() follows when it is shown
     void changeDate(int days); // to a day that is not in the future
     bool showsTable() const { return m_wide; }
+    UsageEventsModel& model() const { return *m_model; }
+    QListView* recordView() const { return m_view; }
+    RecordDelegate& delegate() const { return *m_delegate; }
 
     // Opens the type editor for an event and applies what is saved (the dialog does not wait for the write).
     QCoro::Task<> showEditDialog(QString eventId, QString currentType);
@@ -66,12 +73,9 @@ private:
     bool wantsTable() const;
     void render();
     void renderTexts();
-    QWidget* buildDesktopTable();
-    QWidget* buildMobileList();
-    QWidget* tableRow(const UsageEvent& event);
-    QWidget* card(const UsageEvent& event);
-    QLabel* chip(const UsageEvent& event, int pixelSize);
-    QToolButton* editButton(const UsageEvent& event);
+    void editRow(const QModelIndex& index);
+    void showType(const QString& eventId, const QString& typeId);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     DatabaseWorker& m_store;
     const Clock& m_clock;
@@ -80,6 +84,7 @@ private:
     bool m_loadedOnce = false;
     int m_loadGeneration = 0; // only the latest load shows
     bool m_wide = false;
+    QDate m_rowsDay; // the day the held events belong to
 
     QToolButton* m_previous;
     QPushButton* m_dayLabel;
@@ -87,8 +92,10 @@ private:
     QToolButton* m_refresh;
     BusySpinner* m_spinner;
     QLabel* m_message;
-    QVBoxLayout* m_bodyLayout;
-    QPointer<QWidget> m_rows;
+    QWidget* m_header; // the table's column titles
+    UsageEventsModel* m_model;
+    QListView* m_view;
+    RecordDelegate* m_delegate;
 };
 
 } // namespace orvane

@@ -6,7 +6,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,20 +32,16 @@ DataDetailsPage::DataDetailsPage(DatabaseWorker& store, const Clock& clock, Date
     bar->addWidget(title);
     bar->addStretch();
 
-    auto* body = new QWidget;
+    auto* body = new QWidget(this); // the editor's list scrolls by itself
     auto* bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(16, 16, 16, 16);
     bodyLayout->addWidget(m_editor);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(body);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(bar);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(body, 1);
     connect(back, &QToolButton::clicked, this, &DataDetailsPage::backRequested);
 }
 

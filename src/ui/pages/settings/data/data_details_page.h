@@ -10,7 +10,7 @@ class DateTimePicker;
 class DatabaseWorker;
 
 // The full page behind the data section's "Data Details": a top bar with a back button and the title, and the
-// usage record editor in a vertical scroll view with 16 pixels of space around it.
+// usage record editor (whose list scrolls by itself) with 16 pixels of space around it.
 class DataDetailsPage final : public QWidget {
     Q_OBJECT
 public:

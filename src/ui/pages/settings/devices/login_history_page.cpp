@@ -6,10 +6,12 @@
 #include "ui/pages/settings/account/list_row.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/model_row_column.h"
 #include "ui/kit/pill.h"
 #include "ui/pages/settings/account/account_icons.h"
 #include "ui/pages/settings/devices/device_access.h"
 #include "ui/pages/settings/devices/device_format.h"
+#include "ui/pages/settings/devices/login_history_model.h"
 #include "ui/pages/settings/devices/device_texts.h"
 #include "ui/pages/settings/settings_widgets.h"
 #include "ui/root/app_context.h"
@@ -42,11 +44,59 @@ QString textOr(const QJsonObject& record, const QString& column, const QString& 
 } // namespace
 
 LoginHistoryView::LoginHistoryView(AppContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context), m_layout(new QVBoxLayout(this))
+    : QWidget(parent)
+    , m_context(context)
+    , m_model(new LoginHistoryModel(this))
+    , m_firstLoad(new BusySpinner(32, this))
+    , m_none(new QLabel(this))
+    , m_scroll(new QScrollArea(this))
 {
-    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_none->setObjectName(u"noHistory"_s);
+    setMutedText(m_none);
+
+    auto* list = new QWidget;
+    auto* layout = new QVBoxLayout(list);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(8);
+    // A tile has no state of its own: a changed record (or a new look) gets a fresh one in the same place.
+    m_rows = new ModelRowColumn(
+        m_model, [this](const QModelIndex& index) { return buildTile(m_model->rowAt(index.row())); }, {}, list);
+    m_rows->rowLayout()->setSpacing(8);
+    layout->addWidget(m_rows);
+    m_footer = new QWidget(list);
+    auto* footer = new QVBoxLayout(m_footer);
+    footer->setContentsMargins(0, 8, 0, 8);
+    m_loadMore = new QPushButton(m_footer);
+    m_loadMore->setObjectName(u"loadMore"_s);
+    m_loadMore->setProperty("buttonStyle", u"text"_s);
+    connect(m_loadMore, &QPushButton::clicked, this, &LoginHistoryView::loadMore);
+    footer->addWidget(m_loadMore, 0, Qt::AlignHCenter);
+    m_moreSpinner = new BusySpinner(24, m_footer);
+    footer->addWidget(m_moreSpinner, 0, Qt::AlignHCenter);
+    layout->addWidget(m_footer);
+    layout->addStretch();
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidget(list);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_firstLoad, 0, Qt::AlignCenter);
+    outer->addWidget(m_none, 0, Qt::AlignCenter);
+    outer->addWidget(m_scroll);
+    renderTexts();
     render();
     spawn(loadHistory(), u"loginHistory.load"_s);
+}
+
+const QList<QJsonObject>& LoginHistoryView::records() const
+{
+    return m_model->rows();
+}
+
+QPushButton* LoginHistoryView::loadMoreButton() const
+{
+    return m_loadMore->isHidden() || m_footer->isHidden() ? nullptr : m_loadMore;
 }
 
 QCoro::Task<> LoginHistoryView::loadHistory()
@@ -54,10 +104,10 @@ QCoro::Task<> LoginHistoryView::loadHistory()
     QPointer self(this);
     try {
         DeviceService service = deviceServiceOf(m_context);
-        const QList<QJsonObject> page = co_await service.getLoginHistory(int(m_records.size()));
+        const QList<QJsonObject> page = co_await service.getLoginHistory(int(m_model->rowCount()));
         if (!self)
             co_return;
-        m_records.append(page);
+        m_model->appendRows(page);
         m_more = page.size() == DeviceService::kLoginHistoryPageSize;
     } catch (const std::exception&) {
         m_more = false;
@@ -79,7 +129,7 @@ void LoginHistoryView::loadMore()
 
 void LoginHistoryView::showRecords(QList<QJsonObject> records, bool more)
 {
-    m_records = std::move(records);
+    m_model->setRows(std::move(records));
     m_more = more;
     m_loading = false;
     render();
@@ -87,52 +137,24 @@ void LoginHistoryView::showRecords(QList<QJsonObject> records, bool more)
 
 void LoginHistoryView::render()
 {
-    settings::discardLater(m_content);
-    m_loadMore = nullptr;
-    m_content = new QWidget(this);
-    auto* outer = new QVBoxLayout(m_content);
-    outer->setContentsMargins(0, 0, 0, 0);
-    if (m_loading && m_records.isEmpty()) {
-        outer->addWidget(new BusySpinner(32, m_content), 0, Qt::AlignCenter);
-    } else if (m_records.isEmpty()) {
-        auto* none = new QLabel(t(text::devices::kNoLoginHistory), m_content);
-        none->setObjectName(u"noHistory"_s);
-        setMutedText(none);
-        outer->addWidget(none, 0, Qt::AlignCenter);
-    } else {
-        auto* list = new QWidget;
-        auto* layout = new QVBoxLayout(list);
-        layout->setContentsMargins(16, 16, 16, 16);
-        layout->setSpacing(8);
-        for (const QJsonObject& record : std::as_const(m_records))
-            layout->addWidget(buildTile(record));
-        if (m_more) {
-            layout->addSpacing(8);
-            if (m_loading) {
-                layout->addWidget(new BusySpinner(24, list), 0, Qt::AlignHCenter);
-            } else {
-                m_loadMore = new QPushButton(t(text::devices::kLoadMore), list);
-                m_loadMore->setObjectName(u"loadMore"_s);
-                m_loadMore->setAccessibleName(m_loadMore->text());
-                m_loadMore->setProperty("buttonStyle", u"text"_s);
-                connect(m_loadMore, &QPushButton::clicked, this, &LoginHistoryView::loadMore);
-                layout->addWidget(m_loadMore, 0, Qt::AlignHCenter);
-            }
-            layout->addSpacing(8);
-        }
-        layout->addStretch();
-        auto* scroll = new QScrollArea(m_content);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidget(list);
-        outer->addWidget(scroll);
-    }
-    m_layout->addWidget(m_content);
+    const bool empty = m_model->rowCount() == 0;
+    m_firstLoad->setVisible(m_loading && empty);
+    m_none->setVisible(!m_loading && empty);
+    m_scroll->setVisible(!empty);
+    m_footer->setVisible(m_more);
+    m_loadMore->setVisible(!m_loading);
+    m_moreSpinner->setVisible(m_loading);
+}
+
+void LoginHistoryView::renderTexts()
+{
+    m_none->setText(t(text::devices::kNoLoginHistory));
+    m_loadMore->setText(t(text::devices::kLoadMore));
+    m_loadMore->setAccessibleName(m_loadMore->text());
 }
 
 QWidget* LoginHistoryView::buildTile(const QJsonObject& record)
 {
-    const QString device = textOr(record, u"device_name"_s, t(text::devices::kUnknown));
     const QString platform = textOr(record, u"platform"_s, u"unknown"_s);
     const bool isNew = record.value(u"is_new_device"_s).toBool(false);
     const qint64 loggedInAt = record.value(u"logged_in_at"_s).toVariant().toLongLong();
@@ -153,7 +175,7 @@ QWidget* LoginHistoryView::buildTile(const QJsonObject& record)
     texts->setSpacing(2);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    auto* title = new ElidedLabel(device + u" ("_s + platform + u')', tile);
+    auto* title = new ElidedLabel(LoginHistoryModel::deviceText(record), tile);
     title->setObjectName(u"historyTitle"_s);
     title->setSizePolicy(QSizePolicy::Preferred, title->sizePolicy().verticalPolicy()); // as wide as its text, less when short of room
     titleRow->addWidget(title);
@@ -182,8 +204,10 @@ QWidget* LoginHistoryView::buildTile(const QJsonObject& record)
 void LoginHistoryView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        renderTexts();
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
-        render();
+        m_model->refreshAll();
 }
 
 } // namespace orvane

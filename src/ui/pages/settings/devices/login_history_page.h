@@ -5,25 +5,31 @@
 #include <QList>
 #include <QWidget>
 
+class QLabel;
 class QPushButton;
-class QVBoxLayout;
+class QScrollArea;
 
 namespace orvane {
 
 class AppContext;
 class BusySpinner;
+class LoginHistoryModel;
+class ModelRowColumn;
 
 // The body of the "Login History" page: the signed-in user's sign-ins, newest first, 50 at a time, with
-// "Load More" at the end while the last page was full.
+// "Load More" at the end while the last page was full. A page that arrives is appended to the model, so the
+// list keeps its scroll position; a theme or language switch redraws the tiles in place.
 class LoginHistoryView final : public QWidget {
     Q_OBJECT
 public:
     explicit LoginHistoryView(AppContext& context, QWidget* parent = nullptr);
 
-    const QList<QJsonObject>& records() const { return m_records; }
+    const QList<QJsonObject>& records() const;
     bool isLoading() const { return m_loading; }
     bool hasMore() const { return m_more; }
-    QPushButton* loadMoreButton() const { return m_loadMore; } // null while none is offered
+    QPushButton* loadMoreButton() const; // null while none is offered
+    LoginHistoryModel& model() const { return *m_model; }
+    QScrollArea* scrollArea() const { return m_scroll; }
 
     QCoro::Task<> loadHistory();
     void loadMore();
@@ -35,14 +41,19 @@ protected:
 private:
     void render();
     QWidget* buildTile(const QJsonObject& record);
+    void renderTexts();
 
     AppContext& m_context;
-    QList<QJsonObject> m_records;
+    LoginHistoryModel* m_model;
     bool m_loading = true;
     bool m_more = true;
-    QVBoxLayout* m_layout;
-    QWidget* m_content = nullptr;
-    QPushButton* m_loadMore = nullptr;
+    BusySpinner* m_firstLoad;
+    QLabel* m_none;
+    QScrollArea* m_scroll;
+    ModelRowColumn* m_rows;
+    QWidget* m_footer;
+    QPushButton* m_loadMore;
+    BusySpinner* m_moreSpinner;
 };
 
 } // namespace orvane

@@ -1,0 +1,283 @@
+// Lists keep their place: after a reload, a change on the bus, a theme switch and a language switch, the scroll
+// position, the selected row and an open editor's text are what they were, and rows that did not change keep
+// their widgets.
+
+#include "support/fake_date_time_picker.h"
+#include "support/test_app_context.h"
+#include "ui/pages/notifications/notification_row.h"
+#include "ui/pages/notifications/notifications_model.h"
+#include "ui/pages/notifications/notifications_page.h"
+#include "ui/pages/settings/data/category_edit_form.h"
+#include "ui/pages/settings/data/data_cleaner_section.h"
+#include "ui/pages/settings/data/record_delegate.h"
+#include "ui/pages/settings/data/usage_events_model.h"
+#include "ui/pages/settings/devices/login_history_model.h"
+#include "ui/pages/settings/devices/login_history_page.h"
+#include "ui/section_window_test.h"
+#include "ui/style/app_theme.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace orvane::test {
+namespace {
+
+enum class Change { Reload, BusEvent, Theme, Language };
+
+class KeepPlaceTest;
+
+// A list on screen whose place was taken: scrolled half-way down, and where the list has them, a current row and
+// an open editor with text typed into it.
+class ShownList {
+public:
+    virtual ~ShownList() = default;
+    virtual QAbstractScrollArea& scroller() = 0;
+    virtual QString selected() const { return {}; }
+    virtual QString editorText() const { return {}; }
+    // Changes one row other than the selected one in the source, then makes the list take the change in: by
+    // reloading, or (lists that follow the change bus) by the table's change on the bus.
+    virtual void reload() = 0;
+    virtual void busEvent() {}
+    virtual bool tookChange() const = 0; // the changed row shows its new content
+    virtual QWidget* sampleRow() const { return nullptr; } // a row widget that must survive
+};
+
+struct PlaceCase {
+    const char* name;
+    std::unique_ptr<ShownList> (*show)(KeepPlaceTest&);
+    Change change;
+};
+
+class KeepPlaceTest : public SectionWindowTest, public ::testing::WithParamInterface<PlaceCase> {
+public:
+    using SectionWindowTest::bus;
+    using SectionWindowTest::clock;
+    using SectionWindowTest::dataPath;
+    using SectionWindowTest::overlayContent;
+    using SectionWindowTest::store;
+    using SectionWindowTest::waitForStoreJobs;
+    using SectionWindowTest::window;
+    using SectionWindowTest::worker;
+
+    void TearDown() override
+    {
+        AppTheme::apply(*qApp, false);
+        switchLanguage(Language::English);
+        SectionWindowTest::TearDown();
+    }
+
+    static void switchLanguage(Language language)
+    {
+        setActiveLanguage(language);
+        QEvent event(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(qApp, &event);
+        QApplication::processEvents();
+    }
+
+    static void scrollHalfway(QAbstractScrollArea& area)
+    {
+        QScrollBar* bar = area.verticalScrollBar();
+        // Until the layouts settle, a pass may still move the range: set the place again until it holds.
+        ASSERT_TRUE(QTest::qWaitFor([bar] {
+            if (bar->value() == 0)
+                bar->setValue(bar->maximum() / 2);
+            QTest::qWait(20);
+            return bar->value() > 0;
+        }, 3000));
+    }
+
+    FakeDateTimePicker picker;
+    std::unique_ptr<TestAppContext> app;
+};
+
+class RecordEditorList final : public ShownList {
+public:
+    explicit RecordEditorList(KeepPlaceTest& test) : m_test(test)
+    {
+        const QDateTime day = localTime(2026, 3, 10);
+        QList<UsageEvent> events;
+        for (int i = 0; i < 300; ++i)
+            events.append(appEvent(u"app-%1"_s.arg(i % 7), day.addSecs(i * 60), 50));
+        test.store().insertUsageEvents(events);
+        m_editor = new DataCleanerSection(test.worker(), test.clock(), test.picker);
+        QObject::connect(m_editor, &DataCleanerSection::loaded, m_editor, [this] { ++m_loads; });
+        (new QVBoxLayout(&test.window))->addWidget(m_editor);
+        waitForLoad();
+
+        QListView& view = *m_editor->recordView();
+        view.setCurrentIndex(m_editor->model().index(150, 0));
+        KeepPlaceTest::scrollHalfway(view);
+        const QModelIndex current = view.currentIndex();
+        const UsageEvent& event = m_editor->model().rowAt(current.row());
+        const QRect pencil = m_editor->delegate().editButtonRect(view.visualRect(current), event);
+        EXPECT_TRUE(view.viewport()->rect().contains(pencil)) << "row 150 shows half-way down";
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, pencil.center());
+        m_form = test.overlayContent<CategoryEditForm>();
+        if (m_form)
+            m_form->categoryField()->setCurrentText(u"learning"_s); // chosen, not saved
+        m_changed = m_editor->model().rowAt(10).id.value_or(QString());
+    }
+
+    QAbstractScrollArea& scroller() override { return *m_editor->recordView(); }
+    QString selected() const override
+    {
+        const QModelIndex current = m_editor->recordView()->currentIndex();
+        return current.isValid() ? m_editor->model().rowAt(current.row()).id.value_or(QString()) : QString();
+    }
+    QString editorText() const override { return m_form ? m_form->categoryField()->currentText() : QString(); }
+    void reload() override
+    {
+        m_test.store().updateEventCategory(m_changed, u"work"_s);
+        m_editor->loadData();
+        waitForLoad();
+    }
+    bool tookChange() const override { return m_editor->model().rowAt(m_editor->model().rowOf(m_changed)).type == u"work"_s; }
+
+private:
+    void waitForLoad()
+    {
+        const int target = m_loads + 1;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_loads >= target; }, 2000));
+    }
+
+    KeepPlaceTest& m_test;
+    DataCleanerSection* m_editor;
+    CategoryEditForm* m_form = nullptr;
+    QString m_changed;
+    int m_loads = 0;
+};
+
+class NotificationsList final : public ShownList {
+public:
+    explicit NotificationsList(KeepPlaceTest& test) : m_test(test)
+    {
+        for (int i = 0; i < 50; ++i) {
+            AppNotification n;
+            n.type = u"daily_summary"_s;
+            n.title = u"Summary %1"_s.arg(i);
+            n.body = u"Body"_s;
+            n.createdAt = test.clock().now().addSecs(-i * 60);
+            m_ids.append(*test.store().insertNotification(n).id);
+        }
+        test.window.resize(600, 500);
+        m_page = new NotificationsPage(test.worker(), test.clock());
+        (new QVBoxLayout(&test.window))->addWidget(m_page);
+        test.waitForStoreJobs();
+        KeepPlaceTest::scrollHalfway(*m_page->scrollArea());
+        m_sample = m_page->rowFor(m_ids.at(25));
+    }
+
+    QAbstractScrollArea& scroller() override { return *m_page->scrollArea(); }
+    void reload() override
+    {
+        m_test.store().markNotificationAsRead(m_ids.at(3));
+        m_page->load();
+        m_test.waitForStoreJobs();
+    }
+    void busEvent() override
+    {
+        m_test.store().markNotificationAsRead(m_ids.at(3));
+        m_test.bus().notifyTable(u"notifications"_s);
+        m_test.waitForStoreJobs();
+    }
+    bool tookChange() const override { return m_page->rowFor(m_ids.at(3))->notification().isRead; }
+    QWidget* sampleRow() const override { return m_sample; }
+
+private:
+    KeepPlaceTest& m_test;
+    NotificationsPage* m_page;
+    QStringList m_ids;
+    QPointer<QWidget> m_sample;
+};
+
+class LoginHistoryList final : public ShownList {
+public:
+    explicit LoginHistoryList(KeepPlaceTest& test)
+    {
+        test.app = std::make_unique<TestAppContext>(test.clock(), test.worker(), test.dataPath());
+        m_view = new LoginHistoryView(test.app->context());
+        (new QVBoxLayout(&test.window))->addWidget(m_view);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_view->isLoading(); }, 3000));
+        for (int i = 0; i < 120; ++i) {
+            m_rows.append(QJsonObject{{"id", i}, {"device_name", u"desk %1"_s.arg(i)}, {"platform", "linux"},
+                                      {"logged_in_at", qint64(1'700'000'000'000) - i * 60'000}});
+        }
+        m_view->showRecords(m_rows, true);
+        KeepPlaceTest::scrollHalfway(*m_view->scrollArea());
+    }
+
+    QAbstractScrollArea& scroller() override { return *m_view->scrollArea(); }
+    void reload() override
+    {
+        m_rows[3].insert(u"device_name"_s, u"renamed"_s);
+        m_view->showRecords(m_rows, true);
+    }
+    bool tookChange() const override { return m_view->records().at(3).value(u"device_name"_s) == u"renamed"_s; }
+
+private:
+    LoginHistoryView* m_view;
+    QList<QJsonObject> m_rows;
+};
+
+TEST_P(KeepPlaceTest, ScrollSelectionAndEditorStay)
+{
+    const PlaceCase& c = GetParam();
+    std::unique_ptr<ShownList> list = c.show(*this);
+    QApplication::processEvents();
+    const int scroll = list->scroller().verticalScrollBar()->value();
+    ASSERT_GT(scroll, 0);
+    const QString selected = list->selected();
+    const QString editorText = list->editorText();
+    QWidget* sample = list->sampleRow();
+
+    switch (c.change) {
+    case Change::Reload:
+        list->reload();
+        EXPECT_TRUE(list->tookChange());
+        break;
+    case Change::BusEvent:
+        list->busEvent();
+        EXPECT_TRUE(list->tookChange());
+        break;
+    case Change::Theme:
+        AppTheme::apply(*qApp, true);
+        break;
+    case Change::Language:
+        switchLanguage(Language::Chinese);
+        break;
+    }
+    QApplication::processEvents();
+
+    EXPECT_EQ(list->scroller().verticalScrollBar()->value(), scroll);
+    EXPECT_EQ(list->selected(), selected);
+    EXPECT_EQ(list->editorText(), editorText);
+    EXPECT_EQ(list->sampleRow(), sample);
+}
+
+template<typename List>
+std::unique_ptr<ShownList> show(KeepPlaceTest& test)
+{
+    return std::make_unique<List>(test);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, KeepPlaceTest, ::testing::Values(
+    PlaceCase{"recordEditorReload", show<RecordEditorList>, Change::Reload},
+    PlaceCase{"recordEditorTheme", show<RecordEditorList>, Change::Theme},
+    PlaceCase{"recordEditorLanguage", show<RecordEditorList>, Change::Language},
+    PlaceCase{"notificationsReload", show<NotificationsList>, Change::Reload},
+    PlaceCase{"notificationsBusEvent", show<NotificationsList>, Change::BusEvent},
+    PlaceCase{"notificationsTheme", show<NotificationsList>, Change::Theme},
+    PlaceCase{"notificationsLanguage", show<NotificationsList>, Change::Language},
+    PlaceCase{"loginHistoryReload", show<LoginHistoryList>, Change::Reload},
+    PlaceCase{"loginHistoryTheme", show<LoginHistoryList>, Change::Theme},
+    PlaceCase{"loginHistoryLanguage", show<LoginHistoryList>, Change::Language}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace orvane::test
