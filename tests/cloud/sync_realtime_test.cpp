@@ -24,12 +24,14 @@ TEST_F(SyncTest, RealtimeAppliesInsertsUpdatesAndDeletesOfTheListenedTables)
 
     serverRow(u"tasks"_s, {{u"id"_s, u"t1"_s}, {u"title"_s, u"From elsewhere"_s}, {u"created_at"_s, 1}});
     ASSERT_TRUE(waitUntil([&] { return device.row(u"tasks"_s, u"id"_s, u"t1"_s).has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return !device.sync->realtime().isApplying(u"tasks"_s); }));
 
     serverRow(u"tasks"_s, {{u"id"_s, u"t1"_s}, {u"title"_s, u"Renamed"_s}, {u"created_at"_s, 1}});
     ASSERT_TRUE(waitUntil([&] {
         const auto row = device.row(u"tasks"_s, u"id"_s, u"t1"_s);
         return row && row->value(u"title"_s).toString() == u"Renamed"_s;
     }));
+    ASSERT_TRUE(waitUntil([&] { return !device.sync->realtime().isApplying(u"tasks"_s); }));
 
     // A row removed on the backend carries its own server time: the delete still wins, as a local tombstone.
     server->tables().remove(StandinCaller::administrator(), u"tasks"_s, TableQuery::parse(u"id=eq.t1"_s));

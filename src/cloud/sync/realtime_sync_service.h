@@ -40,6 +40,8 @@ public:
     bool isListening() const { return m_listening; }
     int reconnectAttempts() const { return m_reconnectAttempts; }
     bool isReconnectScheduled() const { return m_reconnectScheduled; }
+    // A change of a table that arrives while an earlier one of it is being applied is skipped.
+    bool isApplying(const QString& table) const { return m_processing.contains(table); }
     void setOnReconnected(std::function<void()> callback) { m_onReconnected = std::move(callback); }
 
 private:
