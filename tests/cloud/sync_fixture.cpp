@@ -7,6 +7,8 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 namespace orvane::test {
 
 using namespace Qt::StringLiterals;
@@ -87,6 +89,10 @@ void SyncTest::SetUp()
 
 void SyncTest::TearDown()
 {
+    // A sync still waiting for the stand-in's answer would never resume once its device is gone.
+    waitUntil([this] {
+        return std::none_of(devices.begin(), devices.end(), [](const auto& d) { return d->sync->isSyncInProgress(); });
+    });
     devices.clear();
     server.reset();
     QCoreApplication::processEvents();
