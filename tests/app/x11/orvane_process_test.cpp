@@ -1,3 +1,4 @@
+#include "program_started.h"
 #include "support/test_environment.h"
 
 #include <QCoreApplication>
@@ -47,7 +48,8 @@ protected:
         return QFileInfo(QCoreApplication::applicationDirPath() + u"/../src/app/orvane"_s).canonicalFilePath();
     }
     QString runtimePath() const { return homePath() + u"/runtime"_s; }
-    QString databasePath() const { return homePath() + u"/.local/share/Orvane/Orvane/timetracker.db"_s; }
+    QString dataFolder() const { return homePath() + u"/.local/share/Orvane/Orvane"_s; }
+    QString databasePath() const { return dataFolder() + u"/timetracker.db"_s; }
 
     QProcess& start(const QStringList& arguments = {})
     {
@@ -108,7 +110,8 @@ private:
 TEST_F(OrvaneProcess, SigtermWritesTheOpenSegment)
 {
     QProcess& orvane = start();
-    QThread::sleep(6); // the window comes up, gets the focus and is tracked for a few seconds
+    ASSERT_TRUE(test::waitForStart(dataFolder()));
+    QThread::sleep(5); // the window gets the focus and is tracked for a few seconds
     terminate(orvane);
 
     ASSERT_TRUE(QFileInfo::exists(databasePath()));
@@ -122,7 +125,7 @@ TEST_F(OrvaneProcess, SigtermWritesTheOpenSegment)
 TEST_F(OrvaneProcess, SecondStartBringsTheRunningWindowForwardAndRecordsNothing)
 {
     QProcess& first = start({u"--minimized"_s});
-    QThread::sleep(3);
+    ASSERT_TRUE(test::waitForStart(dataFolder()));
     ASSERT_TRUE(visibleWindows(first, 0).isEmpty()) << "--minimized showed the window";
 
     QProcess& second = start();
@@ -142,12 +145,13 @@ TEST_F(OrvaneProcess, SecondStartBringsTheRunningWindowForwardAndRecordsNothing)
 TEST_F(OrvaneProcess, CrashedRunDoesNotBlockTheNextStart)
 {
     QProcess& crashed = start({u"--minimized"_s});
-    QThread::sleep(3);
+    ASSERT_TRUE(test::waitForStart(dataFolder()));
     ::kill(pid_t(crashed.processId()), SIGKILL);
     ASSERT_TRUE(crashed.waitForFinished(5000));
 
     QProcess& next = start();
-    EXPECT_FALSE(next.waitForFinished(4000)) << "the next start handed over to a dead instance";
+    ASSERT_TRUE(test::waitForStart(dataFolder(), 1)) << "the next start handed over to a dead instance";
+    EXPECT_NE(next.state(), QProcess::NotRunning);
     EXPECT_FALSE(visibleWindows(next, 5000).isEmpty());
     terminate(next);
 }

@@ -1,3 +1,4 @@
+#include "program_started.h"
 #include "support/test_environment.h"
 
 #include <QCoreApplication>
@@ -85,7 +86,7 @@ TEST_F(WindowFrame, TitleBarMovesAndEdgesResizeTheFramelessWindow)
         QThread::msleep(200);
     }
     ASSERT_FALSE(window.isEmpty());
-    QThread::sleep(2); // start-up fills the window
+    ASSERT_TRUE(test::waitForStart(homePath() + u"/.local/share/Orvane/Orvane"_s)); // start-up fills the window
     const QRect start = geometryOf(window);
     ASSERT_GE(start.width(), 1000);
 
