@@ -8,6 +8,7 @@
 #include "store/store_internals.h"
 #include "support/fake_platform.h"
 #include "support/test_environment.h"
+#include "target_reporter.h"
 #include "synthetic_year_database.h"
 #include "tracking/usage_aggregator.h"
 #include "ui/pages/home/home_data_state.h"
@@ -102,22 +103,6 @@ void BM_DayChangeToPaintedPage(benchmark::State& state)
 }
 BENCHMARK(BM_DayChangeToPaintedPage)->Unit(benchmark::kMillisecond);
 
-// Prints each measured mean against its target.
-class TargetReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            const double ms = run.GetAdjustedRealTime();
-            const double target = name.find("DayChange") != std::string::npos ? 100 : 30;
-            std::printf("%s: %.2f ms per run (target at most %.0f ms): %s\n", name.c_str(), ms, target,
-                        ms <= target ? "met" : "MISSED");
-        }
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -136,7 +121,10 @@ int main(int argc, char** argv)
     addTasks(*instance.store);
     instance.startWorker();
 
-    TargetReporter reporter;
+    const auto targetFor = [](const std::string& name) -> std::optional<double> {
+        return name.find("DayChange") != std::string::npos ? 100 : 30;
+    };
+    orvane::bench::TargetReporter reporter(targetFor);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -9,6 +9,7 @@
 #include "store/store_options.h"
 #include "support/fake_platform.h"
 #include "support/test_environment.h"
+#include "target_reporter.h"
 #include "tracking/usage_aggregator.h"
 #include "ui/pages/home/home_data_state.h"
 #include "ui/pages/home/home_page.h"
@@ -101,23 +102,6 @@ void BM_HomeReloadToPaintedPage(benchmark::State& state)
 }
 BENCHMARK(BM_HomeReloadToPaintedPage)->Unit(benchmark::kMillisecond);
 
-class TargetReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const double ms = run.GetAdjustedRealTime();
-            if (run.benchmark_name().find("Painted") != std::string::npos) {
-                std::printf("%s: %.2f ms per reload and paint of the whole page\n", run.benchmark_name().c_str(), ms);
-                continue;
-            }
-            std::printf("%s: %.2f ms per reload (target at most %.0f ms): %s\n", run.benchmark_name().c_str(), ms,
-                        kTargetMs, ms <= kTargetMs ? "met" : "MISSED");
-        }
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -140,7 +124,12 @@ int main(int argc, char** argv)
                                                                optionsIn(instance.folder.path()));
     instance.worker->wait([](orvane::SqliteService& store) { store.open(); });
 
-    TargetReporter reporter;
+    const auto targetFor = [](const std::string& name) -> std::optional<double> {
+        if (name.find("Painted") != std::string::npos)
+            return std::nullopt; // the whole painted page, for reference
+        return kTargetMs;
+    };
+    orvane::bench::TargetReporter reporter(targetFor);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -10,6 +10,7 @@
 #include "store/store_options.h"
 #include "support/fake_date_time_picker.h"
 #include "support/test_environment.h"
+#include "target_reporter.h"
 #include "ui/pages/settings/data/data_cleaner_section.h"
 #include "ui/pages/settings/data/data_details_page.h"
 
@@ -146,22 +147,6 @@ void BM_RecordEditorEditOneEvent(benchmark::State& state)
 }
 BENCHMARK(BM_RecordEditorEditOneEvent)->Unit(benchmark::kMillisecond);
 
-// Prints each measured mean against its target.
-class TargetReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            const double ms = run.GetAdjustedRealTime();
-            const double target = name.find("ShowsDay") != std::string::npos ? 50 : 16;
-            std::printf("%s: %.2f ms per run (target at most %.0f ms): %s\n", name.c_str(), ms, target,
-                        ms <= target ? "met" : "MISSED");
-        }
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -178,7 +163,10 @@ int main(int argc, char** argv)
     world = &instance;
     instance.build();
 
-    TargetReporter reporter;
+    const auto targetFor = [](const std::string& name) -> std::optional<double> {
+        return name.find("ShowsDay") != std::string::npos ? 50 : 16;
+    };
+    orvane::bench::TargetReporter reporter(targetFor);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
