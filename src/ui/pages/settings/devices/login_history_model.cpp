@@ -6,15 +6,11 @@ namespace orvane {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString textOr(const QJsonObject& record, const QString& column, const QString& fallback)
+QString LoginHistoryModel::textOr(const QJsonObject& record, const QString& column, const QString& fallback)
 {
     const QJsonValue value = record.value(column);
     return value.isString() ? value.toString() : fallback;
 }
-
-} // namespace
 
 QString LoginHistoryModel::deviceText(const QJsonObject& record)
 {

@@ -13,6 +13,8 @@ public:
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
+    // A text column of a record, or the fallback where it holds no text.
+    static QString textOr(const QJsonObject& record, const QString& column, const QString& fallback);
     static QString deviceText(const QJsonObject& record); // "name (platform)"
 
 protected:

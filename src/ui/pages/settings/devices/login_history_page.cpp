@@ -32,17 +32,6 @@ namespace orvane {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-
-QString textOr(const QJsonObject& record, const QString& column, const QString& fallback)
-{
-    const QJsonValue value = record.value(column);
-    return value.isString() ? value.toString() : fallback;
-}
-
-} // namespace
-
 LoginHistoryView::LoginHistoryView(AppContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
@@ -155,10 +144,10 @@ void LoginHistoryView::renderTexts()
 
 QWidget* LoginHistoryView::buildTile(const QJsonObject& record)
 {
-    const QString platform = textOr(record, u"platform"_s, u"unknown"_s);
+    const QString platform = LoginHistoryModel::textOr(record, u"platform"_s, u"unknown"_s);
     const bool isNew = record.value(u"is_new_device"_s).toBool(false);
     const qint64 loggedInAt = record.value(u"logged_in_at"_s).toVariant().toLongLong();
-    const QString version = textOr(record, u"app_version"_s, QString());
+    const QString version = LoginHistoryModel::textOr(record, u"app_version"_s, QString());
 
     auto* tile = new QFrame;
     tile->setObjectName(u"historyTile"_s);
