@@ -3,7 +3,6 @@
 #include "core/change_bus.h"
 #include "language_guard.h"
 #include "ui/pages/settings/apps/app_management_view.h"
-#include "ui/pages/settings/apps/keyed_rows.h"
 #include "ui/pages/settings/categories/category_screen.h"
 #include "ui/pages/settings/exempt_apps_dialog.h"
 #include "ui/pages/settings/limits/limits_view.h"
@@ -12,7 +11,6 @@
 #include "cloud/backend_task_runner.h"
 #include "ui/style/app_theme.h"
 
-#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,78 +31,6 @@ namespace orvane::settings {
 namespace {
 
 using test::runTask;
-
-QList<KeyedRow> rowsOf(const QString& spec) // "a b c" or "a=2" for a fingerprint
-{
-    QList<KeyedRow> rows;
-    for (const QString& part : spec.split(u' ', Qt::SkipEmptyParts)) {
-        const QStringList pieces = part.split(u'=');
-        rows.append({pieces[0], pieces.value(1)});
-    }
-    return rows;
-}
-
-QStringList idsOf(const KeyedRowModel& model)
-{
-    QStringList ids;
-    for (int i = 0; i < model.rowCount(); ++i)
-        ids << model.index(i).data().toString();
-    return ids;
-}
-
-struct DiffCase {
-    const char* name;
-    const char* before;
-    const char* after;
-    const char* expected; // the ids after, duplicates told apart
-    int changed;          // rows that report dataChanged
-    int removed;
-    int inserted;
-};
-
-class KeyedRowDiff : public ::testing::TestWithParam<DiffCase> {};
-
-TEST_P(KeyedRowDiff, ReachesTheNewListWithOnlyTheNeededChanges)
-{
-    const DiffCase& c = GetParam();
-    KeyedRowModel model;
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.setRows(rowsOf(QString::fromUtf8(c.before)));
-    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
-    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-    int removedRows = 0, insertedRows = 0;
-    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &model,
-            [&](const QModelIndex&, int first, int last) { removedRows += last - first + 1; });
-    QObject::connect(&model, &QAbstractItemModel::rowsInserted, &model,
-            [&](const QModelIndex&, int first, int last) { insertedRows += last - first + 1; });
-    const QPersistentModelIndex kept = model.rowCount() > 0 ? model.index(0) : QModelIndex();
-    const QString keptId = kept.data().toString();
-
-    model.setRows(rowsOf(QString::fromUtf8(c.after)));
-
-    EXPECT_EQ(idsOf(model).join(u' '), QString::fromUtf8(c.expected));
-    EXPECT_EQ(changed.size(), c.changed);
-    EXPECT_EQ(removedRows, c.removed);
-    EXPECT_EQ(insertedRows, c.inserted);
-    EXPECT_EQ(reset.size(), 0);
-    if (kept.isValid()) // a row that stays is followed by its persistent index
-        EXPECT_EQ(kept.data().toString(), keptId);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, KeyedRowDiff,
-    ::testing::Values(DiffCase{"unchanged", "a b c", "a b c", "a b c", 0, 0, 0},
-                      DiffCase{"one_fingerprint", "a b c", "a b=1 c", "a b c", 1, 0, 0},
-                      DiffCase{"filtered", "a b c d e", "b d", "b d", 0, 3, 0},
-                      DiffCase{"unfiltered", "b d", "a b c d e", "a b c d e", 0, 0, 3},
-                      DiffCase{"reversed", "a b c d", "d c b a", "d c b a", 0, 0, 0},
-                      DiffCase{"moved_and_changed", "a b c", "c=2 a b", "c a b", 1, 0, 0},
-                      DiffCase{"all_new", "a b", "x y z", "x y z", 0, 2, 3},
-                      DiffCase{"to_empty", "a b", "", "", 0, 2, 0},
-                      DiffCase{"repeated_ids", "a a b", "a b a", "a b a\x1f" "1", 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // After a reload, a bus event, a theme switch and a language switch, every settings list keeps its scroll
 // position, its search text and an open editor's text.

@@ -3,72 +3,99 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QSet>
+#include <QString>
 
+#include <concepts>
 #include <utility>
 
 namespace orvane {
 
-// A table model over rows that each carry a stable id. setRows() compares the new rows with the held ones by
-// id: rows that are gone are removed, new ones inserted and changed ones reported through dataChanged, so the
-// rows that stay keep their index and a view keeps its scroll position, selection and open editor. Only a
-// change of order among the rows that stay falls back to a reset. Rows compare with operator==.
+// What views of a keyed model need without knowing its row type: each row's key. A key is the row's id; an id
+// that repeats within one list is told apart by its occurrence ("id", "id\x1f1", ...).
+class KeyedRowsModelBase : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override
+    {
+        return QAbstractTableModel::index(row, column, parent);
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_keys.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : columns(); }
+
+    const QString& keyAt(int row) const { return m_keys.at(row); }
+    int rowOf(const QString& key) const { return int(m_keys.indexOf(key)); }
+
+protected:
+    virtual int columns() const { return 1; }
+
+    QList<QString> m_keys; // parallel to the rows
+};
+
+// A model over rows that each carry a stable id. setRows() brings it to a new list by id with the least
+// structural change: rows that are gone are removed and new ones inserted (in runs), kept ones moved into place,
+// and only rows whose content differs report dataChanged. Rows that stay keep their persistent indexes, so a view
+// keeps its scroll position, selection, focus and open editor across reloads. Rows compare with operator==
+// unless sameRow() says otherwise.
 //
 //     class EventsModel final : public KeyedRowsModel<UsageEvent> {
 //         QString idOf(const UsageEvent& e) const override { return e.id.value_or(QString()); }
 //         QVariant data(const QModelIndex& index, int role) const override;
 //     };
-//     model.setRows(loaded);   // after each load
+//     model.setRows(loaded);   // after each load; the same rows again emit nothing
 template<typename Row>
-class KeyedRowsModel : public QAbstractTableModel {
+class KeyedRowsModel : public KeyedRowsModelBase {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : columns(); }
+    using KeyedRowsModelBase::KeyedRowsModelBase;
 
     const QList<Row>& rows() const { return m_rows; }
     const Row& rowAt(int row) const { return m_rows.at(row); }
-    int rowOf(const QString& id) const
-    {
-        for (int row = 0; row < m_rows.size(); ++row) {
-            if (idOf(m_rows.at(row)) == id)
-                return row;
-        }
-        return -1;
-    }
 
     void setRows(QList<Row> rows)
     {
-        QHash<QString, int> wanted;
-        for (int row = 0; row < rows.size(); ++row)
-            wanted.insert(idOf(rows.at(row)), row);
-        if (wanted.size() != rows.size()) { // ids repeat: no way to match rows
-            resetTo(std::move(rows));
-            return;
+        const QList<QString> keys = keysOf(rows);
+        removeRowsNotIn(QSet<QString>(keys.begin(), keys.end()));
+        const QSet<QString> present(m_keys.begin(), m_keys.end());
+        QList<int> changed;
+        for (int row = 0; row < int(rows.size()); ++row) {
+            if (row < int(m_keys.size()) && m_keys.at(row) == keys.at(row)) {
+                if (takeIfChanged(row, rows.at(row)))
+                    changed.append(row);
+                continue;
+            }
+            if (!present.contains(keys.at(row))) {
+                row = insertRun(rows, keys, row, present) - 1;
+                continue;
+            }
+            // Earlier rows are in place, so the wanted one is further down: bring it up.
+            const int from = int(m_keys.indexOf(keys.at(row), row + 1));
+            beginMoveRows({}, from, from, {}, row);
+            m_rows.move(from, row);
+            m_keys.move(from, row);
+            endMoveRows();
+            if (takeIfChanged(row, rows.at(row)))
+                changed.append(row);
         }
-        removeRowsNotIn(wanted);
-        if (!keptInOrder(wanted)) {
-            resetTo(std::move(rows));
-            return;
-        }
-        mergeInOrder(rows);
+        reportChanged(changed);
     }
 
     void appendRows(const QList<Row>& rows)
     {
         if (rows.isEmpty())
             return;
-        beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + rows.size() - 1));
-        m_rows.append(rows);
+        QList<Row> all = m_rows + rows;
+        const QList<QString> keys = keysOf(all);
+        beginInsertRows({}, int(m_rows.size()), int(all.size() - 1));
+        m_rows = std::move(all);
+        m_keys = keys;
         endInsertRows();
     }
 
     void replaceRow(int row, Row value)
     {
-        if (m_rows.at(row) == value)
-            return;
-        m_rows[row] = std::move(value);
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        if (takeIfChanged(row, value))
+            reportChanged({row});
     }
 
     // Every row's texts were made again (a language or theme switch): views repaint, nothing moves.
@@ -80,81 +107,76 @@ public:
 
 protected:
     virtual QString idOf(const Row& row) const = 0;
-    virtual int columns() const { return 1; }
+    virtual bool sameRow(const Row& a, const Row& b) const
+    {
+        if constexpr (std::equality_comparable<Row>)
+            return a == b;
+        else
+            return false;
+    }
 
 private:
-    void resetTo(QList<Row> rows)
+    QList<QString> keysOf(const QList<Row>& rows) const
     {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
+        QList<QString> keys;
+        keys.reserve(rows.size());
+        QHash<QString, int> seen;
+        for (const Row& row : rows) {
+            QString key = idOf(row);
+            if (const int n = seen[key]++; n > 0)
+                key += u'\x1f' + QString::number(n);
+            keys.append(std::move(key));
+        }
+        return keys;
     }
 
-    void removeRowsNotIn(const QHash<QString, int>& wanted)
+    void removeRowsNotIn(const QSet<QString>& wanted)
     {
-        int end = int(m_rows.size());
-        while (end > 0) {
-            if (wanted.contains(idOf(m_rows.at(end - 1)))) {
-                --end;
+        for (int last = int(m_keys.size()) - 1; last >= 0; --last) {
+            if (wanted.contains(m_keys.at(last)))
                 continue;
-            }
-            int first = end - 1;
-            while (first > 0 && !wanted.contains(idOf(m_rows.at(first - 1))))
+            int first = last;
+            while (first > 0 && !wanted.contains(m_keys.at(first - 1)))
                 --first;
-            beginRemoveRows({}, first, end - 1);
-            m_rows.remove(first, end - first);
+            beginRemoveRows({}, first, last);
+            m_rows.remove(first, last - first + 1);
+            m_keys.remove(first, last - first + 1);
             endRemoveRows();
-            end = first;
+            last = first;
         }
     }
 
-    bool keptInOrder(const QHash<QString, int>& wanted) const
+    // Inserts the run of new rows that starts at `first`; returns where the run ends.
+    int insertRun(const QList<Row>& rows, const QList<QString>& keys, int first, const QSet<QString>& present)
     {
-        int last = -1;
-        for (const Row& row : m_rows) {
-            const int position = wanted.value(idOf(row));
-            if (position <= last)
-                return false;
-            last = position;
-        }
+        int end = first + 1;
+        while (end < int(rows.size()) && !present.contains(keys.at(end)))
+            ++end;
+        beginInsertRows({}, first, end - 1);
+        m_rows = m_rows.mid(0, first) + rows.mid(first, end - first) + m_rows.mid(first);
+        m_keys = m_keys.mid(0, first) + keys.mid(first, end - first) + m_keys.mid(first);
+        endInsertRows();
+        return end;
+    }
+
+    bool takeIfChanged(int row, const Row& value)
+    {
+        if (sameRow(m_rows.at(row), value))
+            return false;
+        m_rows[row] = value;
         return true;
     }
 
-    // The held rows are now an ordered subset of `rows`: insert the missing runs, update the changed ones.
-    void mergeInOrder(const QList<Row>& rows)
+    // The changed rows, ascending, reported in runs.
+    void reportChanged(const QList<int>& changed)
     {
-        int changedFrom = -1;
-        auto flushChanged = [&](int end) {
-            if (changedFrom >= 0)
-                emit dataChanged(index(changedFrom, 0), index(end - 1, columnCount() - 1));
-            changedFrom = -1;
-        };
-        int row = 0;
-        while (row < rows.size()) {
-            if (row < m_rows.size() && idOf(m_rows.at(row)) == idOf(rows.at(row))) {
-                if (!(m_rows.at(row) == rows.at(row))) {
-                    m_rows[row] = rows.at(row);
-                    if (changedFrom < 0)
-                        changedFrom = row;
-                } else {
-                    flushChanged(row);
-                }
-                ++row;
-                continue;
-            }
-            flushChanged(row);
-            int end = row + 1;
-            const QString next = row < m_rows.size() ? idOf(m_rows.at(row)) : QString();
-            while (end < rows.size() && (row >= m_rows.size() || idOf(rows.at(end)) != next))
+        for (int i = 0; i < int(changed.size());) {
+            int end = i + 1;
+            while (end < int(changed.size()) && changed.at(end) == changed.at(end - 1) + 1)
                 ++end;
-            beginInsertRows({}, row, end - 1);
-            m_rows.insert(row, end - row, Row());
-            for (int i = row; i < end; ++i)
-                m_rows[i] = rows.at(i);
-            endInsertRows();
-            row = end;
+            emit dataChanged(index(changed.at(i), 0), index(changed.at(end - 1), columnCount() - 1));
+            i = end;
         }
-        flushChanged(row);
     }
 
     QList<Row> m_rows;

@@ -1,11 +1,15 @@
+#include "ui/kit/keyed_list_model.h"
 #include "ui/kit/keyed_rows_model.h"
 #include "ui/kit/model_row_column.h"
+#include "ui/kit/model_row_list.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPersistentModelIndex>
 #include <QPointer>
-#include <QTest>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -32,22 +36,29 @@ protected:
     QString idOf(const Item& item) const override { return item.id; }
 };
 
-// "a b c": rows a, b and c; "b*" is row b with other content.
-QList<Item> items(const char* spec)
+QList<Item> items(const QString& spec) // "a b c", or "b:x" for row b with another content
 {
-    QList<Item> rows;
-    for (const QString& word : QString::fromLatin1(spec).split(u' ', Qt::SkipEmptyParts)) {
-        const QString id = word.left(1);
-        rows.append({id, word.endsWith(u'*') ? id + u" changed"_s : id});
+    QList<Item> list;
+    for (const QString& word : spec.split(u' ', Qt::SkipEmptyParts)) {
+        const QStringList parts = word.split(u':');
+        list.append({parts[0], parts.value(1, u"t"_s)});
     }
-    return rows;
+    return list;
 }
 
-QString ids(const ItemsModel& model)
+QString shownSpec(const KeyedRowsModel<Item>& model)
 {
     QStringList out;
     for (const Item& item : model.rows())
-        out.append(item.id + (item.text.endsWith(u"changed"_s) ? u"*"_s : QString()));
+        out << item.id + (item.text == u"t" ? QString() : u":"_s + item.text);
+    return out.join(u' ');
+}
+
+QString keys(const KeyedRowsModelBase& model)
+{
+    QStringList out;
+    for (int row = 0; row < model.rowCount(); ++row)
+        out << model.keyAt(row);
     return out.join(u' ');
 }
 
@@ -55,108 +66,191 @@ struct DiffCase {
     const char* name;
     const char* before;
     const char* after;
-    int inserted;
-    int removed;
-    int changed;
-    bool reset;
+    int inserted; // rows
+    int removed;  // rows
+    int moved;    // single rows
+    int changed;  // rows
+    const char* keys = nullptr; // where ids repeat: the keys that tell them apart
 };
 
 class KeyedRowsDiff : public ::testing::TestWithParam<DiffCase> {};
 
-TEST_P(KeyedRowsDiff, TouchesOnlyTheRowsThatChangedAndKeepsTheOthersIndexes)
+TEST_P(KeyedRowsDiff, ReportsOnlyWhatChangedAndRowsThatStayKeepTheirIndexes)
 {
     const DiffCase& c = GetParam();
     ItemsModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.setRows(items(c.before));
+    model.setRows(items(QString::fromUtf8(c.before)));
     QList<QPersistentModelIndex> kept;
-    for (int row = 0; row < model.rowCount(); ++row)
-        kept.append(model.index(row, 0));
+    QStringList keptKeys;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        kept.append(model.index(row));
+        keptKeys.append(model.keyAt(row));
+    }
 
-    int inserted = 0, removed = 0, changed = 0, resets = 0;
+    int inserted = 0, removed = 0, changed = 0;
     QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&](auto, int f, int l) { inserted += l - f + 1; });
     QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&](auto, int f, int l) { removed += l - f + 1; });
     QObject::connect(&model, &QAbstractItemModel::dataChanged,
                      [&](const QModelIndex& f, const QModelIndex& l) { changed += l.row() - f.row() + 1; });
-    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
-    const QList<Item> before = model.rows();
-    model.setRows(items(c.after));
+    QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
 
-    EXPECT_EQ(ids(model), QString::fromLatin1(c.after).trimmed());
-    EXPECT_EQ(resets, c.reset ? 1 : 0);
-    if (c.reset)
-        return;
+    model.setRows(items(QString::fromUtf8(c.after)));
+
+    EXPECT_EQ(shownSpec(model), QString::fromUtf8(c.after).simplified());
+    if (c.keys)
+        EXPECT_EQ(keys(model), QString::fromUtf8(c.keys));
     EXPECT_EQ(inserted, c.inserted);
     EXPECT_EQ(removed, c.removed);
+    EXPECT_EQ(moved.size(), c.moved);
     EXPECT_EQ(changed, c.changed);
-    for (int row = 0; row < kept.size(); ++row) { // every row that stayed is still where its index says
-        if (kept[row].isValid())
-            EXPECT_EQ(model.rowAt(kept[row].row()).id, before[row].id);
+    EXPECT_EQ(reset.size(), 0);
+    for (int i = 0; i < kept.size(); ++i) { // every row that stayed is still where its index says
+        if (kept[i].isValid())
+            EXPECT_EQ(model.keyAt(kept[i].row()), keptKeys[i]);
         else
-            EXPECT_EQ(model.rowOf(before[row].id), -1);
+            EXPECT_EQ(model.rowOf(keptKeys[i]), -1);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KeyedRowsDiff, ::testing::Values(
-    DiffCase{"same", "a b c", "a b c", 0, 0, 0, false},
-    DiffCase{"oneChanged", "a b c", "a b* c", 0, 0, 1, false},
-    DiffCase{"insertedAtEachEnd", "b c", "a b c d", 2, 0, 0, false},
-    DiffCase{"insertedInTheMiddle", "a d", "a b c d", 2, 0, 0, false},
-    DiffCase{"removedRuns", "a b c d e f", "a d f", 0, 3, 0, false},
-    DiffCase{"mixed", "a b c d", "x a* c y d z", 3, 1, 1, false},
-    DiffCase{"allReplaced", "a b", "c d", 2, 2, 0, false},
-    DiffCase{"fromEmpty", "", "a b", 2, 0, 0, false},
-    DiffCase{"toEmpty", "a b", "", 0, 2, 0, false},
-    DiffCase{"reordered", "a b c", "c a b", 0, 0, 0, true},
-    DiffCase{"repeatedIds", "a b", "a a b", 0, 0, 0, true}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyedRowsDiff,
+    ::testing::Values(
+        DiffCase{"same", "a b c", "a b c", 0, 0, 0, 0},
+        DiffCase{"oneChanged", "a b c", "a b:x c", 0, 0, 0, 1},
+        DiffCase{"insertedAtEachEnd", "b c", "a b c d", 2, 0, 0, 0},
+        DiffCase{"insertedInTheMiddle", "a d", "a b c d", 2, 0, 0, 0},
+        DiffCase{"insertedInTheMiddleAndAtTheEnd", "a c", "a b c d", 2, 0, 0, 0},
+        DiffCase{"insertedAround", "b d", "a b c d e", 3, 0, 0, 0},
+        DiffCase{"removed", "a b c d", "b d", 0, 2, 0, 0},
+        DiffCase{"removedRuns", "a b c d e f", "a d f", 0, 3, 0, 0},
+        DiffCase{"filtered", "a b c d e", "b d", 0, 3, 0, 0},
+        DiffCase{"movedToTheFront", "a b c", "c a b", 0, 0, 1, 0},
+        DiffCase{"reversed", "a b c d", "d c b a", 0, 0, 3, 0},
+        DiffCase{"movedAndChanged", "a b c", "c:y a b", 0, 0, 1, 1},
+        DiffCase{"mixed", "a b c d", "x a:x c y d z", 3, 1, 0, 1},
+        DiffCase{"everythingAtOnce", "a b c d", "e d:z b f", 2, 2, 1, 1},
+        DiffCase{"allReplaced", "a b", "c d", 2, 2, 0, 0},
+        DiffCase{"allNew", "a b", "x y z", 3, 2, 0, 0},
+        DiffCase{"fromEmpty", "", "a b", 2, 0, 0, 0},
+        DiffCase{"toEmpty", "a b", "", 0, 2, 0, 0},
+        DiffCase{"repeatedIdAdded", "a b", "a a b", 1, 0, 0, 0, "a a\x1f" "1 b"},
+        DiffCase{"repeatedIdMoved", "a a b", "a b a", 0, 0, 1, 0, "a b a\x1f" "1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyedRowsModel, AppendAndReplaceReportOnlyTheirRows)
 {
     ItemsModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.setRows(items("a b"));
-    const QPersistentModelIndex b = model.index(1, 0);
-    model.appendRows(items("c d"));
-    EXPECT_EQ(ids(model), u"a b c d"_s);
+    model.setRows(items(u"a b"_s));
+    const QPersistentModelIndex b = model.index(1);
+    model.appendRows(items(u"c d"_s));
+    EXPECT_EQ(shownSpec(model), u"a b c d"_s);
     EXPECT_EQ(b.row(), 1);
     int changed = 0;
     QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changed; });
-    model.replaceRow(2, items("c").first()); // the same content: nothing to say
-    model.replaceRow(2, items("c*").first());
+    model.replaceRow(2, items(u"c"_s).first()); // the same content: nothing to say
+    model.replaceRow(2, items(u"c:x"_s).first());
     EXPECT_EQ(changed, 1);
-    EXPECT_EQ(ids(model), u"a b c* d"_s);
+    EXPECT_EQ(shownSpec(model), u"a b c:x d"_s);
+}
+
+KeyedListModel<Item>* makeListModel(QObject* parent)
+{
+    return new KeyedListModel<Item>([](const Item& i) { return i.id; },
+                                    [](const Item& a, const Item& b) { return a.text == b.text; }, parent);
 }
 
 TEST(ModelRowColumn, KeepsTheWidgetsOfRowsThatStayAndRenewsChangedOnes)
 {
     ItemsModel model;
-    model.setRows(items("a b c"));
+    model.setRows(items(u"a b c"_s));
     int updates = 0;
-    ModelRowColumn withUpdate(&model, [&](const QModelIndex& index) { return new QLabel(index.data().toString()); },
-                            [&](QWidget* row, const QModelIndex& index) {
-                                ++updates;
-                                static_cast<QLabel*>(row)->setText(index.data().toString());
-                            });
-    ModelRowColumn replacing(&model, [&](const QModelIndex& index) { return new QLabel(index.data().toString()); });
+    auto label = [&](int row, QWidget*) { return new QLabel(model.rowAt(row).text); };
+    ModelRowColumn withUpdate(model, label, [&](QWidget* row, int index) {
+        ++updates;
+        static_cast<QLabel*>(row)->setText(model.rowAt(index).text);
+    });
+    ModelRowColumn replacing(model, label);
     const QPointer<QWidget> a = withUpdate.rowWidget(0);
     const QPointer<QWidget> b = withUpdate.rowWidget(1);
     const QPointer<QWidget> c = withUpdate.rowWidget(2);
     const QPointer<QWidget> replacedB = replacing.rowWidget(1);
 
-    model.setRows(items("a b* d"));
+    model.setRows(items(u"a b:changed d"_s));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    ASSERT_EQ(withUpdate.rowCount(), 3);
+    ASSERT_EQ(withUpdate.shownRows(), 3);
     EXPECT_EQ(withUpdate.rowWidget(0), a);
     EXPECT_EQ(withUpdate.rowWidget(1), b);
-    EXPECT_EQ(static_cast<QLabel*>(b.data())->text(), u"b changed"_s);
+    EXPECT_EQ(static_cast<QLabel*>(b.data())->text(), u"changed"_s);
     EXPECT_EQ(updates, 1);
     EXPECT_TRUE(c.isNull());
-    EXPECT_EQ(static_cast<QLabel*>(withUpdate.rowWidget(2))->text(), u"d"_s);
+    EXPECT_EQ(static_cast<QLabel*>(withUpdate.rowWidget(2))->text(), u"t"_s);
     EXPECT_TRUE(replacedB.isNull()); // without an update, a changed row gets a new widget in its place
-    EXPECT_EQ(static_cast<QLabel*>(replacing.rowWidget(1))->text(), u"b changed"_s);
+    EXPECT_EQ(static_cast<QLabel*>(replacing.rowWidget(1))->text(), u"changed"_s);
     EXPECT_EQ(replacing.rowLayout()->indexOf(replacing.rowWidget(1)), 1);
+}
+
+// Each row a field showing its item's text; a replaced row keeps what was typed into the one it replaces.
+class RowListTest : public testing::Test {
+protected:
+    RowListTest()
+        : model(makeListModel(&owner))
+    {
+        model->setRows(items(u"a b c d"_s));
+        list = new ModelRowList(*model, [this](int row, QWidget* previous) {
+            auto* field = new QLineEdit(model->rowAt(row).id + model->rowAt(row).text);
+            field->setObjectName(u"field"_s);
+            if (auto* before = qobject_cast<QLineEdit*>(previous))
+                field->setText(before->text());
+            return field;
+        });
+        list->resize(200, 300);
+        list->show();
+    }
+    ~RowListTest() override { delete list; }
+
+    QStringList shown() const
+    {
+        QStringList texts;
+        for (int i = 0; i < list->shownRows(); ++i)
+            texts << static_cast<QLineEdit*>(list->rowWidget(i))->text();
+        return texts;
+    }
+
+    QObject owner;
+    KeyedListModel<Item>* model;
+    ModelRowList* list = nullptr;
+};
+
+TEST_F(RowListTest, KeepsTheWidgetsOfUntouchedRowsAndFollowsInsertsRemovalsAndMoves)
+{
+    QWidget* b = list->rowWidget(1);
+    QWidget* d = list->rowWidget(3);
+    model->setRows(items(u"d b e"_s));
+    EXPECT_EQ(shown(), (QStringList{u"dt"_s, u"bt"_s, u"et"_s}));
+    EXPECT_EQ(list->rowWidget(0), d);
+    EXPECT_EQ(list->rowWidget(1), b);
+    auto* layout = list->rowLayout();
+    for (int i = 0; i < list->shownRows(); ++i)
+        EXPECT_EQ(layout->itemAt(i)->widget(), list->rowWidget(i)) << i; // the layout shows the model's order
+}
+
+TEST_F(RowListTest, AChangedRowIsBuiltAgainWithItsTypedTextAndFocus)
+{
+    auto* typed = static_cast<QLineEdit*>(list->rowWidget(2));
+    typed->setText(u"half typed"_s);
+    list->activateWindow();
+    typed->setFocus();
+    const bool focused = typed->hasFocus();
+    model->setRows(items(u"a b c:new d"_s));
+    auto* replacement = static_cast<QLineEdit*>(list->rowWidget(2));
+    EXPECT_NE(replacement, typed);
+    EXPECT_EQ(replacement->text(), u"half typed"_s);
+    if (focused)
+        EXPECT_TRUE(replacement->hasFocus());
 }
 
 } // namespace

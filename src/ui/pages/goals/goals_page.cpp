@@ -321,7 +321,7 @@ void GoalsPage::build()
     goalsLayout->addWidget(chipScroll);
 
     m_listStack = new QStackedWidget(goalsView);
-    m_rowList = new ModelRowList(m_model, [this](int row, QWidget* previous, QWidget*) {
+    m_rowList = new ModelRowList(m_model, [this](int row, QWidget* previous) {
         return buildRow(row, previous);
     }, m_listStack);
     m_rowList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -410,7 +410,7 @@ void GoalsPage::render()
 
 QWidget* GoalsPage::buildRow(int index, QWidget* previous)
 {
-    const GoalListRow& row = m_model.row(index);
+    const GoalListRow& row = m_model.rowAt(index);
     const QString id = row.goal.id.value_or(QString());
     auto* card = new GoalCard(row.goal, row.evaluation, row.goal.isManual());
     if (auto* before = qobject_cast<GoalRow*>(previous); before && before->card()->quickLog() && card->quickLog()) {
@@ -440,7 +440,7 @@ bool GoalsPage::noMatchShown() const
 
 GoalRow* GoalsPage::rowFor(const QString& goalId) const
 {
-    const int index = m_model.indexOf(goalId);
+    const int index = m_model.rowOf(goalId);
     return index < 0 ? nullptr : static_cast<GoalRow*>(m_rowList->rowWidget(index));
 }
 
@@ -592,7 +592,7 @@ void GoalsPage::changeEvent(QEvent* event)
         return;
     for (qsizetype i = 0; i < m_chips.size(); ++i)
         m_chips[i]->setText(QString::fromUtf16(kFilters[i].prefix) + t(kFilters[i].label));
-    m_model.touchAll(); // the cards are drawn again in the new words and colours, keeping what was typed
+    m_model.refreshAll(); // the cards are drawn again in the new words and colours, keeping what was typed
 }
 
 bool GoalsPage::eventFilter(QObject* watched, QEvent* event)

@@ -199,7 +199,7 @@ ControlPanel::ControlPanel(HomeDataState& state, const Clock& clock, WidgetFacto
       m_layout(new QVBoxLayout(this)), m_top(new QVBoxLayout), m_chips(new CategoryChipScroll(this)),
       m_todos([](const TodoRow& row) { return row.task.id.value_or(QString()); }, sameTodoRow, this),
       m_todoStack(new QStackedWidget(this)), m_emptyTodos(nullptr),
-      m_todoList(new ModelRowList(m_todos, [this](int row, QWidget*, QWidget*) { return buildTodoCard(row); },
+      m_todoList(new ModelRowList(m_todos, [this](int row, QWidget*) { return buildTodoCard(row); },
                                   m_todoStack))
 {
     setObjectName(u"controlPanel"_s);
@@ -276,7 +276,7 @@ void ControlPanel::render(bool restyle)
         home::retire(m_emptyTodos);
         m_emptyTodos = buildEmptyTodos();
         m_todoStack->addWidget(m_emptyTodos);
-        m_todos.touchAll();
+        m_todos.refreshAll();
     }
     m_todoStack->setCurrentWidget(m_todos.rowCount() > 0 ? static_cast<QWidget*>(m_todoList) : m_emptyTodos);
 }
@@ -415,7 +415,7 @@ QWidget* ControlPanel::buildEmptyTodos()
 
 QWidget* ControlPanel::buildTodoCard(int row)
 {
-    const TodoRow& todo = m_todos.row(row);
+    const TodoRow& todo = m_todos.rowAt(row);
     const Tasks task = todo.task;
     auto act = [this, task](Action action) {
         return [this, task, action] { spawn(runAction(task, action), u"homeTaskAction"_s); };

@@ -100,10 +100,8 @@ NotificationsPage::NotificationsPage(DatabaseWorker& store, const Clock& clock, 
     list->setContentsMargins(16, 16, 16, 16);
     list->setSpacing(8);
     m_rows = new ModelRowColumn(
-        m_model, [this](const QModelIndex& index) { return makeRow(index); },
-        [this](QWidget* row, const QModelIndex& index) {
-            static_cast<NotificationRow*>(row)->setNotification(m_model->rowAt(index.row()));
-        },
+        *m_model, [this](int row, QWidget*) { return makeRow(m_model->index(row)); },
+        [this](QWidget* row, int index) { static_cast<NotificationRow*>(row)->setNotification(m_model->rowAt(index)); },
         listHost);
     m_rows->rowLayout()->setSpacing(8);
     list->addWidget(m_rows);

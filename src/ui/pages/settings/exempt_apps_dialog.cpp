@@ -136,7 +136,7 @@ ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, Q
     auto* listLayout = new QVBoxLayout(m_list);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
-    m_rowList = new KeyedRowList(m_rowModel, m_scroll, 0, m_list);
+    m_rowList = new LazyRowList(m_rowModel, m_scroll, 0, m_list);
     m_rowList->setBuilder([this](int i, QWidget* parent) { return rowWidget(m_rows.at(i), parent); });
     listLayout->addWidget(m_rowList);
     listLayout->addStretch(1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/lazy_row_list.h"
 #include "ui/pages/settings/apps/keyed_rows.h"
 #include "ui/pages/settings/exempt_selection.h"
 
@@ -73,7 +74,7 @@ private:
     QScrollArea* m_scroll;
     QWidget* m_list;
     KeyedRowModel m_rowModel;
-    KeyedRowList* m_rowList;
+    LazyRowList* m_rowList;
     QList<ExemptRow> m_rows; // the shown rows
     QPointer<QWidget> m_empty;
     int m_chipWidth = 80;

@@ -48,7 +48,7 @@ CatalogueScreen::CatalogueScreen(CatalogueData& data, Presentation presentation,
     : ScreenFrame(presentation, title, subtitle, parent), m_data(data), m_wide(presentation == Presentation::Dialog),
       m_controls(new QWidget(this)), m_search(searchField(QString(), this)), m_area(new PageStateView(this)),
       m_scroll(new QScrollArea(this)), m_listHolder(new QWidget(this)),
-      m_list(new KeyedRowList(m_rows, m_scroll, m_wide ? 0 : 8, m_listHolder))
+      m_list(new LazyRowList(m_rows, m_scroll, m_wide ? 0 : 8, m_listHolder))
 {
     auto* layout = new QVBoxLayout(m_controls);
     layout->setContentsMargins(m_wide ? 0 : 12, 0, m_wide ? 0 : 12, 0);
@@ -139,7 +139,7 @@ void CatalogueScreen::render()
     renderList();
 }
 
-void CatalogueScreen::showRows(QList<KeyedRow> rows, KeyedRowList::Builder build, const QString& noMatchText)
+void CatalogueScreen::showRows(QList<KeyedRow> rows, LazyRowList::Builder build, const QString& noMatchText)
 {
     m_list->setBuilder(std::move(build));
     m_rows.setRows(std::move(rows));

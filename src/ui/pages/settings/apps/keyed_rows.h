@@ -1,16 +1,11 @@
 #pragma once
 
-#include <QAbstractListModel>
-#include <QHash>
-#include <QList>
+#include "ui/kit/keyed_rows_model.h"
+
 #include <QPointer>
-#include <QSet>
-#include <QWidget>
 
-#include <functional>
-
-class QScrollArea;
 class QVBoxLayout;
+class QWidget;
 
 namespace orvane::settings {
 
@@ -22,56 +17,17 @@ struct KeyedRow {
     bool operator==(const KeyedRow&) const = default;
 };
 
-// The rows of a settings list. setRows() moves the model to the new list with the least structural change it
-// finds by id: rows that went are removed, new ones inserted, moved ones moved, and only rows whose
-// fingerprint changed report dataChanged. Ids repeated in one list are told apart by their occurrence.
-class KeyedRowModel final : public QAbstractListModel {
-    Q_OBJECT
+// The rows of a settings list, shown by a LazyRowList. The display role gives the row's key (its id, told apart
+// by occurrence where it repeats).
+class KeyedRowModel final : public KeyedRowsModel<KeyedRow> {
 public:
     enum Role { FingerprintRole = Qt::UserRole + 1 };
-    using QAbstractListModel::QAbstractListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    void setRows(QList<KeyedRow> rows);
-    const QList<KeyedRow>& rows() const { return m_rows; }
 
-private:
-    QList<KeyedRow> m_rows;
-};
-
-// A virtualised column of row widgets that follows a KeyedRowModel: rows are built as they come near the
-// visible part of the scroll area, and after that only the rows the model reports as inserted or changed are
-// built again, so scroll position, focus and anything typed in other rows stay. A changed row that holds the
-// keyboard focus is rebuilt only once the focus has left it.
-class KeyedRowList final : public QWidget {
-    Q_OBJECT
-public:
-    using Builder = std::function<QWidget*(int row, QWidget* parent)>;
-    KeyedRowList(KeyedRowModel& model, QScrollArea* area, int spacing, QWidget* parent = nullptr);
-
-    void setBuilder(Builder build) { m_build = std::move(build); }
-    // Builds rows until the offset can be scrolled to.
-    void ensureReachable(int offset);
-    int built() const { return static_cast<int>(m_widgets.size()); }
-    QWidget* rowWidget(const QString& id) const; // none while not built
-
-private:
-    void buildMore();
-    QWidget* make(int row);
-    void insertRows(int first, int last);
-    void removeRows(int first, int last);
-    void moveRow(int from, int to);
-    void changeRows(int first, int last);
-    void reset();
-    void refreshStale();
-
-    KeyedRowModel& m_model;
-    QScrollArea* m_area;
-    QVBoxLayout* m_layout;
-    Builder m_build;
-    QList<QPointer<QWidget>> m_widgets; // the built rows, which are always the first ones
-    QSet<QString> m_stale;              // changed rows kept while they hold the focus
+protected:
+    QString idOf(const KeyedRow& row) const override { return row.id; }
 };
 
 // Puts the empty state of a list (or nothing) at the top of the list's layout in place of the previous one; the

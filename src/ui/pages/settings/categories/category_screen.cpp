@@ -106,7 +106,7 @@ CategoryScreen::CategoryScreen(AppContext& context, Kind kind, Presentation pres
     scroll->setWidget(m_listHolder);
     auto* list = new QVBoxLayout(m_listHolder);
     list->setContentsMargins(dialog ? 0 : 12, dialog ? 0 : 8, dialog ? 0 : 12, 12);
-    m_rowList = new KeyedRowList(m_rows, scroll, dialog ? 0 : 8, m_listHolder);
+    m_rowList = new LazyRowList(m_rows, scroll, dialog ? 0 : 8, m_listHolder);
     m_rowList->setBuilder([this](int i, QWidget*) { return rowOf(m_shown.at(i)); });
     list->addWidget(m_rowList);
     list->addStretch(1);

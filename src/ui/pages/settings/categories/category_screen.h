@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/usage_type.h"
+#include "ui/kit/lazy_row_list.h"
 #include "ui/pages/settings/apps/keyed_rows.h"
 #include "ui/pages/settings/apps/screen_widgets.h"
 #include "ui/pages/tasks/task_dialogs.h"
@@ -57,7 +58,7 @@ private:
     QWidget* m_listHolder;
     QLabel* m_total = nullptr;
     KeyedRowModel m_rows;
-    KeyedRowList* m_rowList;
+    LazyRowList* m_rowList;
     QList<UsageType> m_shown;      // the shown rows
     QPointer<QWidget> m_empty;
 };

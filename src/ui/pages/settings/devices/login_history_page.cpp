@@ -49,7 +49,7 @@ LoginHistoryView::LoginHistoryView(AppContext& context, QWidget* parent)
     layout->setSpacing(8);
     // A tile has no state of its own: a changed record (or a new look) gets a fresh one in the same place.
     m_rows = new ModelRowColumn(
-        m_model, [this](const QModelIndex& index) { return buildTile(m_model->rowAt(index.row())); }, {}, list);
+        *m_model, [this](int row, QWidget*) { return buildTile(m_model->rowAt(row)); }, {}, list);
     m_rows->rowLayout()->setSpacing(8);
     layout->addWidget(m_rows);
     m_footer = new QWidget(list);
