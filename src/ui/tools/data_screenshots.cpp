@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
 namespace orvane {
@@ -150,11 +152,17 @@ bool renderDataPages(const QString& folder, const QString& tag)
             expand->setChecked(true);
             ok &= save(pageHost.window, u"%1/data-details-card-open-%2.png"_s.arg(folder, sized));
         }
-        const UsageEvent& first = page->editor()->state().rawLogs.last();
-        auto editing = page->editor()->showEditDialog(first.id.value_or(QString()), u"no_longer_a_type"_s);
-        settle();
-        ok &= save(pageHost.window, u"%1/data-edit-category-%2.png"_s.arg(folder, sized));
-        finishOverlays(pageHost.window);
+        // The editor and its day's records exist once the page has loaded; a page still loading has nothing to edit.
+        if (auto* editor = page->editor(); editor && !editor->state().rawLogs.isEmpty()) {
+            const UsageEvent& last = editor->state().rawLogs.last();
+            auto editing = editor->showEditDialog(last.id.value_or(QString()), u"no_longer_a_type"_s);
+            settle();
+            ok &= save(pageHost.window, u"%1/data-edit-category-%2.png"_s.arg(folder, sized));
+            finishOverlays(pageHost.window);
+        } else {
+            ok = false;
+            std::fprintf(stderr, "data details: the record editor had no records to edit\n");
+        }
     }
     return ok;
 }
