@@ -11,6 +11,7 @@
 #include "ui/pages/home/home_narrow_views.h"
 #include "ui/pages/home/home_texts.h"
 #include "ui/style/app_style.h"
+#include "ui/style/theme_roles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -21,9 +22,6 @@
 
 namespace orvane {
 namespace {
-
-const QColor kPurple = QColor::fromRgba(0xFF9C27B0);
-const QColor kOrange = QColor::fromRgba(0xFFFF9800);
 
 QString rgba(const QColor& color, double alpha)
 {
@@ -86,10 +84,10 @@ void AiInsightsCard::render()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     if (showReport)
-        column->addWidget(tile(kPurple, homePixmap(HomeIcon::Sparkle, kPurple, 18), t(text::kAiSummaryReady),
+        column->addWidget(tile(hueColor(Hue::Purple), homePixmap(HomeIcon::Sparkle, hueColor(Hue::Purple), 18), t(text::kAiSummaryReady),
                                t(text::kAiSummaryView), u"reportTile"_s, m_openReports, false));
     if (showCategorize)
-        column->addWidget(tile(kOrange, homePixmap(HomeIcon::CategoryOutlined, kOrange, 18),
+        column->addWidget(tile(hueColor(Hue::Orange), homePixmap(HomeIcon::CategoryOutlined, hueColor(Hue::Orange), 18),
                                text::uncategorizedAppsFound(m_uncategorizedCount), t(text::kCategorize),
                                u"categorizeTile"_s,
                                [this] { spawn(runCategorization(), u"homeCategorize"_s); }, m_busy));

@@ -3,6 +3,7 @@
 #include "ui/pages/notifications/notifications_page.h"
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
+#include "ui/style/theme_roles.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -115,7 +116,7 @@ void NotificationRow::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = AppStyle::isDark(*this);
     const NotificationsPage::TypeLook look = NotificationsPage::typeLook(m_notification.type);
-    const QColor red = QColor::fromRgba(0xFFF44336);
+    const QColor red = hueColor(Hue::Red);
 
     if (m_offset != 0) {
         QColor behind = red;
