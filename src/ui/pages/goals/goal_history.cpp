@@ -132,7 +132,7 @@ protected:
                 fill = themeColor(ColorRole::Accent);
                 fill.setAlphaF(0.3 + 0.4 * ratio);
             } else {
-                fill = dark ? QColor(255, 255, 255, 13) : QColor(0, 0, 0, 10);
+                fill = withOpacity(themeColor(ColorRole::Ink, dark), (dark ? 13 : 10) / 255.0);
             }
             fillRounded(painter, r, 4, fill);
             const bool isToday = m_days[i] == m_today;

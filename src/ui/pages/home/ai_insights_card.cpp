@@ -113,7 +113,7 @@ QWidget* AiInsightsCard::tile(const QColor& color, const QPixmap& icon, const QS
     auto* message = new ElidedLabel(text, box);
     message->setObjectName(u"tileText"_s);
     message->setStyleSheet(u"border: none; background: transparent; font-size: 12px; color: %1;"_s.arg(
-        dark ? rgba(Qt::white, 0.7) : rgba(Qt::black, 0.87)));
+        rgba(themeColor(ColorRole::Ink, dark), dark ? 0.7 : 0.87)));
     row->addWidget(message, 1);
     if (busy) {
         auto* spinner = new BusySpinner(14, box);

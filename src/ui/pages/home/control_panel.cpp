@@ -37,7 +37,7 @@ namespace {
 
 QColor primaryText(bool dark)
 {
-    return dark ? QColor(Qt::white) : withOpacity(Qt::black, 0.87);
+    return withOpacity(themeColor(ColorRole::Ink, dark), dark ? 1.0 : 0.87);
 }
 
 // The completion ring of the day: the share of completed todos, the percentage in its middle.

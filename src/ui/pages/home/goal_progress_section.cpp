@@ -36,9 +36,7 @@ constexpr Bi kGoalsFailed{u"Failed to load goals", u"目标加载失败"};
 
 QColor faint(bool dark, float alpha = 0.12f)
 {
-    QColor color = dark ? QColor(Qt::white) : QColor(Qt::black);
-    color.setAlphaF(alpha);
-    return color;
+    return withOpacity(themeColor(ColorRole::Ink, dark), alpha);
 }
 
 // A frame that runs an action when pressed anywhere on it.
@@ -241,7 +239,7 @@ QWidget* GoalProgressSection::buildCards()
         card->setAccessibleName(goal.title);
         card->setFixedWidth(130);
         card->setStyleSheet(u"#goalCard { background-color: %1; border: 1px solid %2; border-radius: 12px; }"_s.arg(
-            dark ? u"#2A2A2A"_s : u"#FFFFFF"_s, faint(dark).name(QColor::HexArgb)));
+            themeColor(ColorRole::CardRaised, dark).name(), faint(dark).name(QColor::HexArgb)));
         auto* cardRow = new QHBoxLayout(card);
         cardRow->setContentsMargins(10, 10, 10, 10);
         cardRow->setSpacing(8);

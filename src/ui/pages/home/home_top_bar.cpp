@@ -63,7 +63,7 @@ QWidget* deviceSelector(const HomeData& data, bool dark, const std::function<voi
     auto* pills = new QFrame(holder);
     pills->setObjectName(u"devicePills"_s);
     pills->setStyleSheet(u"#devicePills { background-color: %1; border-radius: 10px; }"_s.arg(
-        rgba(dark ? QColor(Qt::white) : QColor(Qt::black), 0.06)));
+        rgba(themeColor(ColorRole::Ink, dark), 0.06)));
     auto* row = new QHBoxLayout(pills);
     row->setContentsMargins(3, 3, 3, 3);
     row->setSpacing(2);

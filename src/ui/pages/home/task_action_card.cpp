@@ -135,7 +135,7 @@ QToolButton* TaskActionCard::button(const QString& label) const
 void TaskActionCard::paintEvent(QPaintEvent*)
 {
     const bool dark = AppStyle::isDark(*this);
-    QColor fill = dark ? withOpacity(themeColor(ColorRole::TextPrimary, dark), m_hovered ? 0.08 : 0.05)
+    QColor fill = dark ? withOpacity(themeColor(ColorRole::Ink, dark), m_hovered ? 0.08 : 0.05)
                        : themeColor(m_hovered ? ColorRole::Neutral100 : ColorRole::Card, dark);
     QColor border;
     if (m_task.status == QLatin1String("running"))
