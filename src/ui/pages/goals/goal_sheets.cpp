@@ -16,6 +16,7 @@
 #include "ui/pages/goals/goal_texts.h"
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -111,7 +112,7 @@ GoalDetailSheet::GoalDetailSheet(DatabaseWorker& store, const Clock& clock, Goal
     m_viewAll->setAccessibleName(t(text::kViewAll));
     m_viewAll->setFlat(true);
     m_viewAll->setCursor(Qt::PointingHandCursor);
-    m_viewAll->setStyleSheet(u"QPushButton { color: %1; border: none; background: transparent; }"_s.arg(taskui::rgba(themeColor(ColorRole::Accent))));
+    setThemedStyleSheet(*m_viewAll, u"QPushButton { color: $(accent); border: none; background: transparent; }"_s);
     connect(m_viewAll, &QPushButton::clicked, this, [this] {
         if (Overlay* overlay = Overlay::containing(this))
             overlay->finish(u"history"_s);

@@ -11,6 +11,7 @@
 #include "ui/style/icons.h"
 #include "ui/text/bi.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -204,8 +205,7 @@ void GoalProgressSection::render()
         viewAll->setFlat(true);
         viewAll->setCursor(Qt::PointingHandCursor);
         viewAll->setAccessibleName(viewAll->text());
-        viewAll->setStyleSheet(u"QPushButton { border: none; background: transparent; color: %1; font-size: 12px; }"_s.arg(
-            themeColor(ColorRole::Accent).name()));
+        setThemedStyleSheet(*viewAll, u"QPushButton { border: none; background: transparent; color: $(accent); font-size: 12px; }"_s);
         connect(viewAll, &QPushButton::clicked, this, [goals = m_goals] { goals->openGoalsPage(); });
         heading->addWidget(viewAll);
         column->addLayout(heading);
@@ -238,8 +238,7 @@ QWidget* GoalProgressSection::buildCards()
         card->setObjectName(u"goalCard"_s);
         card->setAccessibleName(goal.title);
         card->setFixedWidth(130);
-        card->setStyleSheet(u"#goalCard { background-color: %1; border: 1px solid %2; border-radius: 12px; }"_s.arg(
-            themeColor(ColorRole::CardRaised, dark).name(), faint(dark).name(QColor::HexArgb)));
+        setThemedStyleSheet(*card, u"#goalCard { background-color: $(card-raised); border: 1px solid $(ink/0.12); border-radius: 12px; }"_s);
         auto* cardRow = new QHBoxLayout(card);
         cardRow->setContentsMargins(10, 10, 10, 10);
         cardRow->setSpacing(8);

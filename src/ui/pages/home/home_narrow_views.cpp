@@ -10,6 +10,7 @@
 #include "ui/style/icons.h"
 #include "ui/style/theme_colors.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -180,7 +181,7 @@ QFrame* runningTaskBox(const QString& objectName, QWidget* parent, QHBoxLayout*&
     row->setContentsMargins(12, 6, 6, 6);
     auto* dot = new QLabel(box);
     dot->setFixedSize(8, 8);
-    dot->setStyleSheet(u"background-color: %1; border-radius: 4px; border: none;"_s.arg(themeColor(ColorRole::Accent).name()));
+    setThemedStyleSheet(*dot, u"background-color: $(accent); border-radius: 4px; border: none;"_s);
     row->addWidget(dot);
     return box;
 }

@@ -8,6 +8,7 @@
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_colors.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -129,8 +130,7 @@ HomeTopBar::HomeTopBar(const HomeData& data, bool trackingPaused, Actions action
     m_date->setFlat(true);
     m_date->setCursor(Qt::PointingHandCursor);
     m_date->setAccessibleName(m_date->text());
-    m_date->setStyleSheet(u"QPushButton { color: %1; font-weight: 600; font-size: 15px; border: none; padding: 4px 6px; }"_s
-                              .arg(themeColor(ColorRole::Accent).name()));
+    setThemedStyleSheet(*m_date, u"QPushButton { color: $(accent); font-weight: 600; font-size: 15px; border: none; padding: 4px 6px; }"_s);
     row->addWidget(previous);
     row->addWidget(m_date);
     row->addWidget(next);
