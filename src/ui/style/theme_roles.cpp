@@ -43,6 +43,8 @@ constexpr std::pair<ColorRole, QStringView> kNames[] = {
     {ColorRole::Surface, u"surface"},
     {ColorRole::SurfaceContainer, u"surface-container"},
     {ColorRole::SurfaceRaised, u"surface-raised"},
+    {ColorRole::CardRaised, u"card-raised"},
+    {ColorRole::UnreadFill, u"unread-fill"},
     {ColorRole::Card, u"card"},
     {ColorRole::AppBar, u"app-bar"},
     {ColorRole::Tooltip, u"tooltip"},
@@ -63,6 +65,7 @@ constexpr std::pair<ColorRole, QStringView> kNames[] = {
     {ColorRole::Overlay, u"overlay"},
     {ColorRole::CaptionHover, u"caption-hover"},
     {ColorRole::Highlight, u"highlight"},
+    {ColorRole::Ink, u"ink"},
     {ColorRole::Neutral100, u"neutral-100"},
     {ColorRole::Neutral200, u"neutral-200"},
     {ColorRole::Neutral300, u"neutral-300"},
@@ -99,6 +102,8 @@ QColor themeColor(ColorRole role, bool dark)
     case ColorRole::Surface: return c.surface;
     case ColorRole::SurfaceContainer: return c.surfaceContainer;
     case ColorRole::SurfaceRaised: return pick(dark, 0xFFFFFFFF, 0xFF2D2D2D);
+    case ColorRole::CardRaised: return pick(dark, 0xFFFFFFFF, 0xFF2A2A2A);
+    case ColorRole::UnreadFill: return pick(dark, 0xFFF0F7FF, 0xFF2A3A3A);
     case ColorRole::Card: return c.cardFill;
     case ColorRole::AppBar: return c.appBarBackground;
     case ColorRole::Tooltip: return rgb(0xEE212121);
@@ -119,6 +124,7 @@ QColor themeColor(ColorRole role, bool dark)
     case ColorRole::Overlay: return rgb(0xFF808080);
     case ColorRole::CaptionHover: return pick(dark, 0x0F000000, 0x1AFFFFFF);
     case ColorRole::Highlight: return rgb(0xFFFFFF00);
+    case ColorRole::Ink: return pick(dark, 0xFF000000, 0xFFFFFFFF);
     case ColorRole::Neutral100: return rgb(0xFFF5F5F5);
     case ColorRole::Neutral200: return rgb(0xFFEEEEEE);
     case ColorRole::Neutral300: return rgb(0xFFE0E0E0);

@@ -37,6 +37,8 @@ enum class ColorRole : int {
     Surface,
     SurfaceContainer,
     SurfaceRaised,  // floating cards over a chart
+    CardRaised,     // small cards on a page (home's goal cards, read notifications)
+    UnreadFill,     // an unread notification's background
     Card,
     AppBar,
     Tooltip,        // the dark bubble over charts
@@ -60,6 +62,7 @@ enum class ColorRole : int {
     Overlay,        // mid grey that reads on either theme
     CaptionHover,   // the window's caption buttons under the mouse (with its opacity)
     Highlight,      // a block picked out on the timeline
+    Ink,            // black on the light theme, white on the dark one: faint tracks, outlines and washes
     // Neutral tones, the same in both themes.
     Neutral100,
     Neutral200,

@@ -6,6 +6,7 @@
 #include "ui/pages/goals/goal_logic.h"
 #include "ui/pages/goals/goal_texts.h"
 #include "ui/pages/tasks/task_widgets.h"
+#include "ui/style/theme_roles.h"
 
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -55,7 +56,7 @@ void GoalRing::paintEvent(QPaintEvent*)
 
 QuickLogInput::QuickLogInput(qint64 maximum, QWidget* parent) : QWidget(parent), m_maximum(maximum)
 {
-    const QColor accent = QColor::fromRgba(0xFF2563EB);
+    const QColor accent = themeColor(ColorRole::Accent);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
@@ -90,7 +91,7 @@ QuickLogInput::QuickLogInput(qint64 maximum, QWidget* parent) : QWidget(parent),
     m_submit->setAccessibleName(t(text::kLogMinutes));
     m_submit->setToolTip(t(text::kLogMinutes));
     m_submit->setCursor(Qt::PointingHandCursor);
-    m_submit->setIcon(QIcon(renderIcon(IconName::CheckCircle, Qt::white, 16, devicePixelRatioF())));
+    m_submit->setIcon(QIcon(renderIcon(IconName::CheckCircle, themeColor(ColorRole::OnAccent), 16, devicePixelRatioF())));
     m_submit->setFixedSize(28, 28);
     m_submit->setStyleSheet(u"QPushButton { background: %1; border: none; border-radius: 14px; }"_s.arg(taskui::rgba(accent)));
     connect(m_submit, &QPushButton::clicked, this, &QuickLogInput::submit);

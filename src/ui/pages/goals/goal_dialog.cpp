@@ -12,6 +12,7 @@
 #include "ui/pages/goals/goal_logic.h"
 #include "ui/pages/goals/goal_texts.h"
 #include "ui/pages/tasks/task_widgets.h"
+#include "ui/style/theme_roles.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -145,7 +146,7 @@ GoalDialog::GoalDialog(DatabaseWorker& store, const Clock& clock, std::optional<
 
     auto* cancel = addButton(t(text::kCancel), u"text"_s);
     connect(cancel, &QPushButton::clicked, this, [this] { close(); });
-    m_save = addButton(t(text::kSave), u"filled"_s, QColor::fromRgba(0xFF2563EB));
+    m_save = addButton(t(text::kSave), u"filled"_s, themeColor(ColorRole::Accent));
     m_save->setObjectName(u"goalSave"_s);
     m_save->setStyleSheet(m_save->styleSheet()
                           + u" QPushButton:disabled { background-color: %1; color: %2; border-radius: 18px; }"_s.arg(

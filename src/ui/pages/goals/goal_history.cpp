@@ -11,6 +11,7 @@
 #include "ui/pages/goals/goal_texts.h"
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/app_style.h"
+#include "ui/style/theme_roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,8 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 namespace {
-
-const QColor kBlue = QColor::fromRgba(0xFF2563EB);
 
 QString dayLabel(const QDate& day)
 {
@@ -74,7 +73,7 @@ protected:
             const qreal barH = (barBottom - barTop - textH) * fraction;
             const qreal x = i * column;
             const QRectF bar(x + column * 0.25, barBottom - barH, column * 0.5, barH);
-            QColor fill = achieved ? goals::increaseColor() : kBlue;
+            QColor fill = achieved ? goals::increaseColor() : themeColor(ColorRole::Accent);
             if (!achieved)
                 fill.setAlphaF(0.5);
             fillRounded(painter, bar, 4, fill);
@@ -130,10 +129,10 @@ protected:
             if (record && record->isAchieved) {
                 fill = goals::increaseColor();
             } else if (record && ratio > 0) {
-                fill = kBlue;
+                fill = themeColor(ColorRole::Accent);
                 fill.setAlphaF(0.3 + 0.4 * ratio);
             } else {
-                fill = dark ? QColor(255, 255, 255, 13) : QColor(0, 0, 0, 10);
+                fill = withOpacity(themeColor(ColorRole::Ink, dark), (dark ? 13 : 10) / 255.0);
             }
             fillRounded(painter, r, 4, fill);
             const bool isToday = m_days[i] == m_today;
@@ -144,7 +143,7 @@ protected:
             }
             f.setWeight(isToday ? QFont::Bold : QFont::Normal);
             painter.setFont(f);
-            painter.setPen(record && record->isAchieved ? QColor(Qt::white) : muted(*this));
+            painter.setPen(record && record->isAchieved ? themeColor(ColorRole::OnAccent) : muted(*this));
             painter.drawText(r, Qt::AlignCenter, QString::number(m_days[i].day()));
         }
     }
@@ -220,7 +219,7 @@ void SevenDayChart::paintEvent(QPaintEvent*)
     const qreal bottom = height() - textH - 4;
     for (int i = 0; i < 7; ++i) {
         const GoalRecord* record = goals::recordOn(m_records, days[i]);
-        QColor fill = record && record->isAchieved ? goals::increaseColor() : kBlue;
+        QColor fill = record && record->isAchieved ? goals::increaseColor() : themeColor(ColorRole::Accent);
         if (!(record && record->isAchieved))
             fill.setAlphaF(0.5);
         const qreal x = i * column + (column - 24) / 2;
@@ -248,7 +247,7 @@ GoalHistoryView::GoalHistoryView(DatabaseWorker& store, const Clock& clock, Goal
         Bi label;
         QColor color;
     } tiles[] = {{text::kAchievementRate, goals::increaseColor()},
-                 {text::kTotalAchieved, kBlue},
+                 {text::kTotalAchieved, themeColor(ColorRole::Accent)},
                  {text::kLongestStreak, goals::decreaseColor()}};
     for (const auto& tile : tiles) {
         QLabel* value = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/pages/goals/goal_logic.h"
 
+#include "ui/style/theme_roles.h"
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -69,12 +71,12 @@ std::optional<QList<Goal>> reordered(const QList<Goal>& all, const QList<Goal>& 
 
 QColor increaseColor()
 {
-    return QColor::fromRgba(0xFF4CAF50);
+    return hueColor(Hue::Green);
 }
 
 QColor decreaseColor()
 {
-    return QColor::fromRgba(0xFFFF9800);
+    return hueColor(Hue::Orange);
 }
 
 QColor progressColor(double progress, bool achieved)
@@ -83,7 +85,7 @@ QColor progressColor(double progress, bool achieved)
         return increaseColor();
     if (progress > 0.6)
         return decreaseColor();
-    return QColor::fromRgba(0xFF2563EB);
+    return themeColor(ColorRole::Accent);
 }
 
 qint64 quickLogMaximum(const Goal& goal)

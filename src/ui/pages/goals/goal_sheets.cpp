@@ -15,6 +15,8 @@
 #include "ui/pages/goals/goal_templates.h"
 #include "ui/pages/goals/goal_texts.h"
 #include "ui/pages/tasks/task_widgets.h"
+#include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,10 +28,6 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 namespace {
-
-const QColor kBlue = QColor::fromRgba(0xFF2563EB);
-const QColor kTeal = QColor::fromRgba(0xFF009688);
-const QColor kRed = QColor::fromRgba(0xFFF44336);
 
 QPushButton* outlinedButton(IconName icon, const QString& label, const QColor& color, QWidget* parent)
 {
@@ -53,7 +51,7 @@ public:
         question->setWordWrap(true);
         content()->addWidget(question);
         connect(addButton(t(text::kCancel), u"text"_s), &QPushButton::clicked, this, [this] { close(false); });
-        QPushButton* confirm = addButton(t(text::kConfirm), u"filled"_s, kRed);
+        QPushButton* confirm = addButton(t(text::kConfirm), u"filled"_s, hueColor(Hue::Red));
         confirm->setObjectName(u"confirmDelete"_s);
         connect(confirm, &QPushButton::clicked, this, [this] { close(true); });
     }
@@ -101,8 +99,8 @@ GoalDetailSheet::GoalDetailSheet(DatabaseWorker& store, const Clock& clock, Goal
     auto* figures = new QHBoxLayout;
     figures->setSpacing(10);
     figures->addWidget(figureTile(IconName::Whatshot, m_figures[0], t(text::kStreak), goals::decreaseColor(), this), 1);
-    figures->addWidget(figureTile(IconName::Insights, m_figures[1], t(text::kProgress), kBlue, this), 1);
-    figures->addWidget(figureTile(IconName::Flag, m_figures[2], t(text::kTargetDuration), kTeal, this), 1);
+    figures->addWidget(figureTile(IconName::Insights, m_figures[1], t(text::kProgress), themeColor(ColorRole::Accent), this), 1);
+    figures->addWidget(figureTile(IconName::Flag, m_figures[2], t(text::kTargetDuration), hueColor(Hue::Teal), this), 1);
     layout->addLayout(figures);
 
     auto* historyRow = new QHBoxLayout;
@@ -114,7 +112,7 @@ GoalDetailSheet::GoalDetailSheet(DatabaseWorker& store, const Clock& clock, Goal
     m_viewAll->setAccessibleName(t(text::kViewAll));
     m_viewAll->setFlat(true);
     m_viewAll->setCursor(Qt::PointingHandCursor);
-    m_viewAll->setStyleSheet(u"QPushButton { color: %1; border: none; background: transparent; }"_s.arg(taskui::rgba(kBlue)));
+    setThemedStyleSheet(*m_viewAll, u"QPushButton { color: $(accent); border: none; background: transparent; }"_s);
     connect(m_viewAll, &QPushButton::clicked, this, [this] {
         if (Overlay* overlay = Overlay::containing(this))
             overlay->finish(u"history"_s);
@@ -128,7 +126,7 @@ GoalDetailSheet::GoalDetailSheet(DatabaseWorker& store, const Clock& clock, Goal
     auto* actions = new QHBoxLayout;
     actions->setSpacing(10);
     m_edit = outlinedButton(IconName::Edit, t(text::kEditGoal), c.onSurface, this);
-    m_delete = outlinedButton(IconName::Delete, t(text::kDeleteGoal), kRed, this);
+    m_delete = outlinedButton(IconName::Delete, t(text::kDeleteGoal), hueColor(Hue::Red), this);
     connect(m_edit, &QPushButton::clicked, this, [this] { spawn(edit(), u"editGoal"_s); });
     connect(m_delete, &QPushButton::clicked, this, [this] { spawn(remove(), u"deleteGoal"_s); });
     actions->addWidget(m_edit, 1);
@@ -232,7 +230,7 @@ GoalTemplateSheet::GoalTemplateSheet(DatabaseWorker& store, const Clock& clock, 
         tile->setPixmap(taskui::renderIconPixmap(goalTemplate.metricType == u"manual"_s ? IconName::Edit
                                                  : goalTemplate.targetType == u"decrease"_s ? IconName::Timer
                                                                                             : IconName::Flag,
-                                                 Qt::white, 22));
+                                                 themeColor(ColorRole::OnAccent), 22));
         inner->addWidget(tile);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);

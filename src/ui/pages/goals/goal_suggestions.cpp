@@ -6,6 +6,7 @@
 #include "ui/pages/goals/goal_logic.h"
 #include "ui/pages/goals/goal_texts.h"
 #include "ui/pages/tasks/task_widgets.h"
+#include "ui/style/theme_roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,7 +40,7 @@ Goal goalFromSuggestion(const GoalSuggestion& suggestion, const QDateTime& now)
 GoalSuggestionsForm::GoalSuggestionsForm(const QList<GoalSuggestion>& suggestions, QWidget* parent) : DialogForm(parent)
 {
     setObjectName(u"goalSuggestions"_s);
-    setTitle(t(text::kAiSuggestions), IconName::AutoAwesome, QColor::fromRgba(0xFF2563EB));
+    setTitle(t(text::kAiSuggestions), IconName::AutoAwesome, themeColor(ColorRole::Accent));
     setMaximumWidth(460);
     const ThemeColors& c = taskui::colors(*this);
     for (qsizetype i = 0; i < suggestions.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "ui/pages/goals/goal_logic.h"
 #include "ui/pages/goals/goal_texts.h"
+#include "ui/style/theme_roles.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,12 +34,12 @@ bool isSocial(const UsageType& type)
 const QList<GoalTemplate>& goalTemplates()
 {
     static const QList<GoalTemplate> templates{
-        {u"goalTemplateFocusWork"_s, u"increase"_s, u"total"_s, 240, u"daily"_s, QColor::fromRgba(0xFF2563EB)},
-        {u"goalTemplateLimitSocial"_s, u"decrease"_s, u"total"_s, 60, u"daily"_s, QColor::fromRgba(0xFFFF9800)},
-        {u"goalTemplateReading"_s, u"increase"_s, u"manual"_s, 30, u"daily"_s, QColor::fromRgba(0xFF009688)},
-        {u"goalTemplateExercise"_s, u"increase"_s, u"manual"_s, 180, u"weekly"_s, QColor::fromRgba(0xFF4CAF50)},
-        {u"goalTemplateLimitScreen"_s, u"decrease"_s, u"total"_s, 480, u"daily"_s, QColor::fromRgba(0xFFF44336)},
-        {u"goalTemplateLearnSkill"_s, u"increase"_s, u"manual"_s, 60, u"daily"_s, QColor::fromRgba(0xFF9C27B0)},
+        {u"goalTemplateFocusWork"_s, u"increase"_s, u"total"_s, 240, u"daily"_s, themeColor(ColorRole::Accent)},
+        {u"goalTemplateLimitSocial"_s, u"decrease"_s, u"total"_s, 60, u"daily"_s, hueColor(Hue::Orange)},
+        {u"goalTemplateReading"_s, u"increase"_s, u"manual"_s, 30, u"daily"_s, hueColor(Hue::Teal)},
+        {u"goalTemplateExercise"_s, u"increase"_s, u"manual"_s, 180, u"weekly"_s, hueColor(Hue::Green)},
+        {u"goalTemplateLimitScreen"_s, u"decrease"_s, u"total"_s, 480, u"daily"_s, hueColor(Hue::Red)},
+        {u"goalTemplateLearnSkill"_s, u"increase"_s, u"manual"_s, 60, u"daily"_s, hueColor(Hue::Purple)},
     };
     return templates;
 }

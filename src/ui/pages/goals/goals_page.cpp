@@ -16,6 +16,8 @@
 #include "ui/kit/page_state_view.h"
 #include "ui/pages/goals/goal_texts.h"
 #include "ui/pages/tasks/task_widgets.h"
+#include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -85,12 +87,11 @@ bool sameGoalRow(const GoalListRow& a, const GoalListRow& b)
 
 void stylePillButton(QPushButton* button, IconName icon, bool filled)
 {
-    const QColor accent = QColor::fromRgba(0xFF2563EB);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(QIcon(taskui::renderIconPixmap(icon, filled ? QColor(Qt::white) : accent, 18)));
+    button->setIcon(QIcon(taskui::renderIconPixmap(icon, themeColor(filled ? ColorRole::OnAccent : ColorRole::Accent), 18)));
     button->setMinimumHeight(40);
-    button->setStyleSheet(filled ? u"QPushButton { background: %1; color: white; border: none; border-radius: 20px; padding: 0 22px; font-weight: 600; }"_s.arg(taskui::rgba(accent))
-                                 : u"QPushButton { background: transparent; color: %1; border: 1px solid %1; border-radius: 20px; padding: 0 22px; }"_s.arg(taskui::rgba(accent)));
+    setThemedStyleSheet(*button, filled ? u"QPushButton { background: $(accent); color: $(on-accent); border: none; border-radius: 20px; padding: 0 22px; font-weight: 600; }"_s
+                                        : u"QPushButton { background: transparent; color: $(accent); border: 1px solid $(accent); border-radius: 20px; padding: 0 22px; }"_s);
 }
 
 QPushButton* pillButton(const QString& text, IconName icon, bool filled, QWidget* parent)
@@ -206,7 +207,7 @@ void GoalRow::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor red = QColor::fromRgba(0xFFF44336);
+    const QColor red = hueColor(Hue::Red);
     QColor tint = red;
     tint.setAlphaF(0.15);
     const QRect behind = QRect(m_handle->geometry().right() + 1 + layout()->spacing(), 0, 0, height()).adjusted(0, 0, width(), 0);
@@ -345,10 +346,10 @@ void GoalsPage::build()
     m_fab->setAccessibleName(t(text::kCreateGoal));
     m_fab->setToolTip(t(text::kCreateGoal));
     m_fab->setCursor(Qt::PointingHandCursor);
-    m_fab->setIcon(QIcon(taskui::renderIconPixmap(IconName::Add, Qt::white, 26)));
+    m_fab->setIcon(QIcon(taskui::renderIconPixmap(IconName::Add, themeColor(ColorRole::OnAccent), 26)));
     m_fab->setIconSize(QSize(26, 26));
     m_fab->setFixedSize(56, 56);
-    m_fab->setStyleSheet(u"QPushButton { background: %1; border: none; border-radius: 16px; }"_s.arg(taskui::rgba(QColor::fromRgba(0xFF2563EB))));
+    setThemedStyleSheet(*m_fab, u"QPushButton { background: $(accent); border: none; border-radius: 16px; }"_s);
     connect(m_fab, &QPushButton::clicked, this, [this] { spawn(createGoal(), u"createGoal"_s); });
 }
 

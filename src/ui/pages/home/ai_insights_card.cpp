@@ -11,6 +11,7 @@
 #include "ui/pages/home/home_narrow_views.h"
 #include "ui/pages/home/home_texts.h"
 #include "ui/style/app_style.h"
+#include "ui/style/theme_roles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -21,9 +22,6 @@
 
 namespace orvane {
 namespace {
-
-const QColor kPurple = QColor::fromRgba(0xFF9C27B0);
-const QColor kOrange = QColor::fromRgba(0xFFFF9800);
 
 QString rgba(const QColor& color, double alpha)
 {
@@ -86,10 +84,10 @@ void AiInsightsCard::render()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     if (showReport)
-        column->addWidget(tile(kPurple, homePixmap(HomeIcon::Sparkle, kPurple, 18), t(text::kAiSummaryReady),
+        column->addWidget(tile(hueColor(Hue::Purple), homePixmap(HomeIcon::Sparkle, hueColor(Hue::Purple), 18), t(text::kAiSummaryReady),
                                t(text::kAiSummaryView), u"reportTile"_s, m_openReports, false));
     if (showCategorize)
-        column->addWidget(tile(kOrange, homePixmap(HomeIcon::CategoryOutlined, kOrange, 18),
+        column->addWidget(tile(hueColor(Hue::Orange), homePixmap(HomeIcon::CategoryOutlined, hueColor(Hue::Orange), 18),
                                text::uncategorizedAppsFound(m_uncategorizedCount), t(text::kCategorize),
                                u"categorizeTile"_s,
                                [this] { spawn(runCategorization(), u"homeCategorize"_s); }, m_busy));
@@ -115,7 +113,7 @@ QWidget* AiInsightsCard::tile(const QColor& color, const QPixmap& icon, const QS
     auto* message = new ElidedLabel(text, box);
     message->setObjectName(u"tileText"_s);
     message->setStyleSheet(u"border: none; background: transparent; font-size: 12px; color: %1;"_s.arg(
-        dark ? rgba(Qt::white, 0.7) : rgba(Qt::black, 0.87)));
+        rgba(themeColor(ColorRole::Ink, dark), dark ? 0.7 : 0.87)));
     row->addWidget(message, 1);
     if (busy) {
         auto* spinner = new BusySpinner(14, box);

@@ -18,6 +18,7 @@
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
 #include "ui/style/layout_scale.h"
+#include "ui/style/theme_roles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -34,18 +35,9 @@
 namespace orvane {
 namespace {
 
-const QColor kAccent = QColor::fromRgba(home::kAccent);
-const QColor kGrey = QColor::fromRgba(0xFF9E9E9E);
-
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
-
 QColor primaryText(bool dark)
 {
-    return dark ? QColor(Qt::white) : withAlpha(Qt::black, 0.87);
+    return withOpacity(themeColor(ColorRole::Ink, dark), dark ? 1.0 : 0.87);
 }
 
 // The completion ring of the day: the share of completed todos, the percentage in its middle.
@@ -63,7 +55,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const RingPainter ring{.stroke = 4, .inset = 0, .track = withAlpha(kGrey, 0.15), .color = kAccent};
+        const RingPainter ring{.stroke = 4, .inset = 0, .track = withOpacity(themeColor(ColorRole::Neutral500), 0.15), .color = themeColor(ColorRole::Accent)};
         const qreal side = std::min(width(), height());
         const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
         ring.paint(painter, box, m_percent / 100.0);
@@ -301,23 +293,23 @@ QWidget* ControlPanel::buildSummary(const DailySummary& summary)
 
     auto* focus = new QVBoxLayout;
     focus->setSpacing(2);
-    focus->addWidget(home::plainLabel(t(text::kTodaysFocus), box, 11, QFont::DemiBold, kGrey));
+    focus->addWidget(home::plainLabel(t(text::kTodaysFocus), box, 11, QFont::DemiBold, themeColor(ColorRole::Neutral500)));
     auto* figures = new QHBoxLayout;
     figures->setSpacing(0);
     const QColor text = primaryText(dark);
     auto* hours = home::plainLabel(QString::number(summary.focusSeconds / 3600), box, 22, QFont::Bold, text);
     hours->setObjectName(u"focusHours"_s);
     figures->addWidget(hours);
-    figures->addWidget(home::plainLabel(t(text::kHoursUnit) + u" "_s, box, 13, QFont::Normal, kGrey), 0, Qt::AlignBottom);
+    figures->addWidget(home::plainLabel(t(text::kHoursUnit) + u" "_s, box, 13, QFont::Normal, themeColor(ColorRole::Neutral500)), 0, Qt::AlignBottom);
     auto* minutes = home::plainLabel(QString::number(summary.focusSeconds % 3600 / 60), box, 22, QFont::Bold, text);
     minutes->setObjectName(u"focusMinutes"_s);
     figures->addWidget(minutes);
-    figures->addWidget(home::plainLabel(t(text::kMinutesUnit), box, 13, QFont::Normal, kGrey), 0, Qt::AlignBottom);
+    figures->addWidget(home::plainLabel(t(text::kMinutesUnit), box, 13, QFont::Normal, themeColor(ColorRole::Neutral500)), 0, Qt::AlignBottom);
     figures->addStretch(1);
     focus->addLayout(figures);
     auto* tasks = home::plainLabel(QString::number(summary.completedTasks) + u"/"_s + QString::number(summary.totalTasks)
                             + t(text::kTasksDone),
-                        box, 12, QFont::Normal, kGrey);
+                        box, 12, QFont::Normal, themeColor(ColorRole::Neutral500));
     tasks->setObjectName(u"tasksDone"_s);
     focus->addWidget(tasks);
     row->addLayout(focus, 1);
@@ -328,10 +320,10 @@ QWidget* ControlPanel::buildSummary(const DailySummary& summary)
 
     auto* efficiency = new QVBoxLayout;
     efficiency->setSpacing(2);
-    efficiency->addWidget(home::plainLabel(t(text::kEfficiency), box, 11, QFont::DemiBold, kGrey));
+    efficiency->addWidget(home::plainLabel(t(text::kEfficiency), box, 11, QFont::DemiBold, themeColor(ColorRole::Neutral500)));
     auto* value = new QHBoxLayout;
     auto* bolt = new QLabel(box);
-    bolt->setPixmap(homePixmap(HomeIcon::Bolt, kAccent, 16));
+    bolt->setPixmap(homePixmap(HomeIcon::Bolt, themeColor(ColorRole::Accent), 16));
     value->addWidget(bolt);
     value->addWidget(home::plainLabel(QString::number(summary.efficiency) + u"%"_s, box, 18, QFont::Bold, text));
     value->addStretch(1);
@@ -358,7 +350,7 @@ QWidget* ControlPanel::buildRunningBanner(const Tasks& task)
     row->addLayout(texts, 1);
     auto* stop = new QToolButton(banner);
     stop->setObjectName(u"runningStop"_s);
-    stop->setIcon(homeIcon(HomeIcon::StopCircle, kAccent, 26));
+    stop->setIcon(homeIcon(HomeIcon::StopCircle, themeColor(ColorRole::Accent), 26));
     stop->setIconSize(QSize(26, 26));
     stop->setAutoRaise(true);
     stop->setCursor(Qt::PointingHandCursor);
@@ -381,7 +373,7 @@ void ControlPanel::fillCategoryChips()
         chip->setCheckable(true);
         if (id)
             chip->setProperty("categoryId", *id);
-        chip->setAccentColor(kAccent);
+        chip->setAccentColor(themeColor(ColorRole::Accent));
         chip->setMinimumWidth(chip->sizeHint().width() + 2); // room for rounding: the label is never cut
         connect(chip, &Chip::clicked, this, [this, id] { selectCategory(id); });
         row->addWidget(chip);
@@ -405,10 +397,10 @@ QWidget* ControlPanel::buildEmptyTodos()
     auto* column = new QVBoxLayout(empty);
     column->addStretch(1);
     auto* icon = new QLabel(empty);
-    icon->setPixmap(renderIcon(IconName::CheckCircleOutlined, kGrey, 40, devicePixelRatioF()));
+    icon->setPixmap(renderIcon(IconName::CheckCircleOutlined, themeColor(ColorRole::Neutral500), 40, devicePixelRatioF()));
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addWidget(home::plainLabel(t(text::kNoActiveTasks), empty, 14, QFont::DemiBold), 0, Qt::AlignHCenter);
-    column->addWidget(home::plainLabel(t(text::kCreateTaskHint), empty, 12, QFont::Normal, kGrey), 0, Qt::AlignHCenter);
+    column->addWidget(home::plainLabel(t(text::kCreateTaskHint), empty, 12, QFont::Normal, themeColor(ColorRole::Neutral500)), 0, Qt::AlignHCenter);
     column->addStretch(2);
     return empty;
 }

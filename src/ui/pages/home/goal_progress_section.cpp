@@ -10,6 +10,8 @@
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
 #include "ui/text/bi.h"
+#include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -33,15 +35,9 @@ constexpr Bi kViewAll{u"View All", u"查看全部"};
 constexpr Bi kCreateFirstGoal{u"Tap + to create your first goal", u"点击 + 创建你的第一个目标"};
 constexpr Bi kGoalsFailed{u"Failed to load goals", u"目标加载失败"};
 
-const QColor kGreen = QColor::fromRgba(0xFF4CAF50);
-const QColor kOrange = QColor::fromRgba(0xFFFF9800);
-const QColor kGrey = QColor::fromRgba(0xFF9E9E9E);
-
 QColor faint(bool dark, float alpha = 0.12f)
 {
-    QColor color = dark ? QColor(Qt::white) : QColor(Qt::black);
-    color.setAlphaF(alpha);
-    return color;
+    return withOpacity(themeColor(ColorRole::Ink, dark), alpha);
 }
 
 // A frame that runs an action when pressed anywhere on it.
@@ -107,8 +103,8 @@ namespace home {
 QColor goalColor(const GoalStanding& progress)
 {
     if (progress.achieved)
-        return kGreen;
-    return progress.progress > 0.6 ? kOrange : QColor::fromRgba(kAccent);
+        return hueColor(Hue::Green);
+    return progress.progress > 0.6 ? hueColor(Hue::Orange) : themeColor(ColorRole::Accent);
 }
 
 QString goalPercentText(const GoalStanding& progress)
@@ -168,7 +164,7 @@ void GoalProgressSection::render()
     const bool dark = AppStyle::isDark(*this);
     if (goals.hasError()) {
         column->setContentsMargins(16, 0, 16, 0);
-        auto* failed = home::plainLabel(t(kGoalsFailed), m_content, 12, QFont::Normal, kGrey);
+        auto* failed = home::plainLabel(t(kGoalsFailed), m_content, 12, QFont::Normal, themeColor(ColorRole::Neutral500));
         failed->setObjectName(u"goalsFailed"_s);
         column->addWidget(failed);
     } else if (!goals.hasValue()) {
@@ -187,11 +183,11 @@ void GoalProgressSection::render()
         auto* row = new QHBoxLayout(invitation);
         row->setContentsMargins(12, 10, 12, 10);
         auto* flag = new QLabel(invitation);
-        flag->setPixmap(renderIcon(IconName::FlagOutlined, kGrey, 18, devicePixelRatioF()));
+        flag->setPixmap(renderIcon(IconName::FlagOutlined, themeColor(ColorRole::Neutral500), 18, devicePixelRatioF()));
         row->addWidget(flag);
-        row->addWidget(home::plainLabel(t(kCreateFirstGoal), invitation, 12, QFont::Normal, kGrey), 1);
+        row->addWidget(home::plainLabel(t(kCreateFirstGoal), invitation, 12, QFont::Normal, themeColor(ColorRole::Neutral500)), 1);
         auto* chevron = new QLabel(invitation);
-        chevron->setPixmap(homePixmap(HomeIcon::ChevronRight, kGrey, 18));
+        chevron->setPixmap(homePixmap(HomeIcon::ChevronRight, themeColor(ColorRole::Neutral500), 18));
         row->addWidget(chevron);
         column->addWidget(invitation);
     } else {
@@ -200,17 +196,16 @@ void GoalProgressSection::render()
         auto* heading = new QHBoxLayout;
         heading->setContentsMargins(16, 0, 16, 0);
         auto* flag = new QLabel(m_content);
-        flag->setPixmap(renderIcon(IconName::Flag, kGrey, 16, devicePixelRatioF()));
+        flag->setPixmap(renderIcon(IconName::Flag, themeColor(ColorRole::Neutral500), 16, devicePixelRatioF()));
         heading->addWidget(flag);
-        heading->addWidget(home::plainLabel(t(kGoals), m_content, 13, QFont::DemiBold, kGrey));
+        heading->addWidget(home::plainLabel(t(kGoals), m_content, 13, QFont::DemiBold, themeColor(ColorRole::Neutral500)));
         heading->addStretch(1);
         auto* viewAll = new QPushButton(t(kViewAll), m_content);
         viewAll->setObjectName(u"goalsViewAll"_s);
         viewAll->setFlat(true);
         viewAll->setCursor(Qt::PointingHandCursor);
         viewAll->setAccessibleName(viewAll->text());
-        viewAll->setStyleSheet(u"QPushButton { border: none; background: transparent; color: %1; font-size: 12px; }"_s.arg(
-            QColor::fromRgba(home::kAccent).name()));
+        setThemedStyleSheet(*viewAll, u"QPushButton { border: none; background: transparent; color: $(accent); font-size: 12px; }"_s);
         connect(viewAll, &QPushButton::clicked, this, [goals = m_goals] { goals->openGoalsPage(); });
         heading->addWidget(viewAll);
         column->addLayout(heading);
@@ -243,8 +238,7 @@ QWidget* GoalProgressSection::buildCards()
         card->setObjectName(u"goalCard"_s);
         card->setAccessibleName(goal.title);
         card->setFixedWidth(130);
-        card->setStyleSheet(u"#goalCard { background-color: %1; border: 1px solid %2; border-radius: 12px; }"_s.arg(
-            dark ? u"#2A2A2A"_s : u"#FFFFFF"_s, faint(dark).name(QColor::HexArgb)));
+        setThemedStyleSheet(*card, u"#goalCard { background-color: $(card-raised); border: 1px solid $(ink/0.12); border-radius: 12px; }"_s);
         auto* cardRow = new QHBoxLayout(card);
         cardRow->setContentsMargins(10, 10, 10, 10);
         cardRow->setSpacing(8);
@@ -263,10 +257,10 @@ QWidget* GoalProgressSection::buildCards()
             auto* streak = new QHBoxLayout;
             streak->setSpacing(2);
             auto* flame = new QLabel(card);
-            flame->setPixmap(homePixmap(HomeIcon::Fire, kOrange, 12));
+            flame->setPixmap(homePixmap(HomeIcon::Fire, hueColor(Hue::Orange), 12));
             flame->setStyleSheet(u"border: none; background: transparent;"_s);
             streak->addWidget(flame);
-            auto* days = home::plainLabel(QString::number(goal.currentStreak), card, 10, QFont::Bold, kOrange);
+            auto* days = home::plainLabel(QString::number(goal.currentStreak), card, 10, QFont::Bold, hueColor(Hue::Orange));
             days->setObjectName(u"goalStreak"_s);
             days->setStyleSheet(u"border: none; background: transparent;"_s);
             streak->addWidget(days);

@@ -9,6 +9,8 @@
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_colors.h"
+#include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,10 +20,6 @@
 
 namespace orvane::home {
 namespace {
-
-const QColor kAccentColor = QColor::fromRgba(home::kAccent);
-const QColor kGreen = QColor::fromRgba(0xFF4CAF50);
-const QColor kOrange = QColor::fromRgba(0xFFFF9800);
 
 QString rgba(QColor color, double alpha)
 {
@@ -62,7 +60,7 @@ QWidget* statusChip(const QPixmap& icon, const QString& name, const QString& val
 QString tintedBox(const QString& selector, bool dark)
 {
     return u"%1 { background-color: %2; border: 1px solid %3; border-radius: 10px; }"_s.arg(
-        selector, rgba(QColor::fromRgba(home::kAccent), dark ? 0.15 : 0.08), QColor::fromRgba(home::kAccent).name());
+        selector, rgba(themeColor(ColorRole::Accent), dark ? 0.15 : 0.08), themeColor(ColorRole::Accent).name());
 }
 
 } // namespace
@@ -100,13 +98,13 @@ QWidget* buildStatusBar(const DailySummary& summary, qint64 bestStreak, QWidget*
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(24);
     const qreal ratio = parent->devicePixelRatioF();
-    row->addWidget(statusChip(homePixmap(HomeIcon::Timer, kAccentColor, 20), t(text::kFocusChip),
+    row->addWidget(statusChip(homePixmap(HomeIcon::Timer, themeColor(ColorRole::Accent), 20), t(text::kFocusChip),
                               focusValue(summary.focusSeconds), u"focusChip"_s, bar));
-    row->addWidget(statusChip(renderIcon(IconName::CheckCircleOutlined, kGreen, 20, ratio), t(text::kTasksChip),
+    row->addWidget(statusChip(renderIcon(IconName::CheckCircleOutlined, hueColor(Hue::Green), 20, ratio), t(text::kTasksChip),
                               QString::number(summary.completedTasks) + u"/"_s + QString::number(summary.totalTasks),
                               u"tasksChip"_s, bar));
     if (bestStreak > 0)
-        row->addWidget(statusChip(homePixmap(HomeIcon::Fire, kOrange, 20), t(text::kStreakChip),
+        row->addWidget(statusChip(homePixmap(HomeIcon::Fire, hueColor(Hue::Orange), 20), t(text::kStreakChip),
                                   QString::number(bestStreak) + t(text::kDaysUnit), u"streakChip"_s, bar));
     row->addStretch(1);
     return bar;
@@ -183,7 +181,7 @@ QFrame* runningTaskBox(const QString& objectName, QWidget* parent, QHBoxLayout*&
     row->setContentsMargins(12, 6, 6, 6);
     auto* dot = new QLabel(box);
     dot->setFixedSize(8, 8);
-    dot->setStyleSheet(u"background-color: %1; border-radius: 4px; border: none;"_s.arg(kAccentColor.name()));
+    setThemedStyleSheet(*dot, u"background-color: $(accent); border-radius: 4px; border: none;"_s);
     row->addWidget(dot);
     return box;
 }
@@ -207,7 +205,7 @@ QWidget* buildRunningTaskMini(const Clock& clock, const Tasks& task, const QDate
     }
     auto* stopButton = new QToolButton(box);
     stopButton->setObjectName(u"runningStop"_s);
-    stopButton->setIcon(homeIcon(HomeIcon::StopCircle, kAccentColor, 22));
+    stopButton->setIcon(homeIcon(HomeIcon::StopCircle, themeColor(ColorRole::Accent), 22));
     stopButton->setIconSize(QSize(22, 22));
     stopButton->setAutoRaise(true);
     stopButton->setAccessibleName(t(text::kStopRunningTask));
@@ -224,11 +222,11 @@ QWidget* buildContextBar(const QList<ContextEntry>& entries, QWidget* parent)
     auto* box = new QFrame(parent);
     box->setObjectName(u"taskContextBar"_s);
     box->setStyleSheet(u"#taskContextBar { background-color: %1; border-radius: 8px; }"_s.arg(
-        rgba(QColor::fromRgba(home::kAccent), 0.06)));
+        rgba(themeColor(ColorRole::Accent), 0.06)));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(10, 4, 10, 4);
     auto* icon = new QLabel(box);
-    icon->setPixmap(homePixmap(HomeIcon::Apps, QColor::fromRgba(0xFF9E9E9E), 16));
+    icon->setPixmap(homePixmap(HomeIcon::Apps, themeColor(ColorRole::Neutral500), 16));
     row->addWidget(icon);
     for (const ContextEntry& entry : entries) {
         auto* label = new ElidedLabel(entry.title + u" "_s + QString::number(entry.seconds / 60) + u"m"_s, box);

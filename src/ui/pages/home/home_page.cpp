@@ -18,6 +18,7 @@
 #include "ui/pages/home/home_texts.h"
 #include "ui/pages/home/home_top_bar.h"
 #include "ui/style/layout_scale.h"
+#include "ui/style/theme_roles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -69,7 +70,7 @@ void HomePage::styleErrorView()
     QPushButton* retry = m_stack->retryButton();
     retry->setObjectName(u"homeRetry"_s);
     retry->setProperty("buttonStyle", u"filled"_s);
-    retry->setIcon(homeIcon(HomeIcon::Refresh, Qt::white, 18));
+    retry->setIcon(homeIcon(HomeIcon::Refresh, themeColor(ColorRole::OnAccent), 18));
     connect(m_stack, &PageStateView::retryRequested, this, [this] { m_state->invalidate(); });
 }
 

@@ -7,6 +7,8 @@
 #include "ui/style/app_style.h"
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_colors.h"
+#include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -15,10 +17,6 @@
 
 namespace orvane {
 namespace {
-
-const QColor kGreen = QColor::fromRgba(0xFF4CAF50);
-const QColor kOrange = QColor::fromRgba(0xFFFF9800);
-const QColor kAccent = QColor::fromRgba(home::kAccent);
 
 QString rgba(QColor color, double alpha)
 {
@@ -29,7 +27,7 @@ QString rgba(QColor color, double alpha)
 
 QToolButton* makeTrackingToggle(bool paused, QWidget* parent)
 {
-    const QColor color = paused ? kOrange : kGreen;
+    const QColor color = paused ? hueColor(Hue::Orange) : hueColor(Hue::Green);
     auto* toggle = new QToolButton(parent);
     toggle->setObjectName(u"trackingToggle"_s);
     toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -66,7 +64,7 @@ QWidget* deviceSelector(const HomeData& data, bool dark, const std::function<voi
     auto* pills = new QFrame(holder);
     pills->setObjectName(u"devicePills"_s);
     pills->setStyleSheet(u"#devicePills { background-color: %1; border-radius: 10px; }"_s.arg(
-        rgba(dark ? QColor(Qt::white) : QColor(Qt::black), 0.06)));
+        rgba(themeColor(ColorRole::Ink, dark), 0.06)));
     auto* row = new QHBoxLayout(pills);
     row->setContentsMargins(3, 3, 3, 3);
     row->setSpacing(2);
@@ -81,10 +79,10 @@ QWidget* deviceSelector(const HomeData& data, bool dark, const std::function<voi
         pill->setCursor(Qt::PointingHandCursor);
         pill->setStyleSheet(
             selected ? u"QToolButton { background-color: %1; color: %2; font-weight: 600; border: 1px solid %3;"
-                        " border-radius: 8px; padding: 3px 12px; }"_s.arg(colors.surface.name(), kAccent.name(),
-                                                                          rgba(Qt::black, 0.08))
-                     : u"QToolButton { background: transparent; color: #9E9E9E; border: none; border-radius: 8px;"
-                        " padding: 3px 12px; }"_s);
+                        " border-radius: 8px; padding: 3px 12px; }"_s.arg(colors.surface.name(), themeColor(ColorRole::Accent).name(),
+                                                                          rgba(themeColor(ColorRole::Shadow), 0.08))
+                     : u"QToolButton { background: transparent; color: %1; border: none; border-radius: 8px;"
+                        " padding: 3px 12px; }"_s.arg(themeColor(ColorRole::Neutral500).name()));
         QObject::connect(pill, &QToolButton::clicked, pills, [select, device] { select(device); });
         row->addWidget(pill);
     }
@@ -132,8 +130,7 @@ HomeTopBar::HomeTopBar(const HomeData& data, bool trackingPaused, Actions action
     m_date->setFlat(true);
     m_date->setCursor(Qt::PointingHandCursor);
     m_date->setAccessibleName(m_date->text());
-    m_date->setStyleSheet(u"QPushButton { color: %1; font-weight: 600; font-size: 15px; border: none; padding: 4px 6px; }"_s
-                              .arg(kAccent.name()));
+    setThemedStyleSheet(*m_date, u"QPushButton { color: $(accent); font-weight: 600; font-size: 15px; border: none; padding: 4px 6px; }"_s);
     row->addWidget(previous);
     row->addWidget(m_date);
     row->addWidget(next);

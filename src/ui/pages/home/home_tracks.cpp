@@ -2,6 +2,7 @@
 
 #include "ui/pages/home/home_icons.h"
 #include "ui/style/icons.h"
+#include "ui/style/theme_roles.h"
 
 #include <QSet>
 
@@ -11,24 +12,6 @@ namespace orvane::home {
 namespace {
 
 constexpr int kTrackIconSize = 14;
-
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
-}
-
-const QColor& grey()
-{
-    static const QColor color = QColor::fromRgba(0xFF9E9E9E);
-    return color;
-}
-
-const QColor& purple()
-{
-    static const QColor color = QColor::fromRgba(0xFF9C27B0);
-    return color;
-}
 
 // [local midnight, next local midnight): a day of 23 or 25 hours on the days the clock changes.
 QDateTime dayStart(const QDate& day) { return day.startOfDay(); }
@@ -109,10 +92,10 @@ TimelineTrack buildTaskTrack(const QList<TaskSession>& sessions, const QList<Tas
         if (blockEnd < blockStart)
             continue; // an open session seen from a later day's view of a day still to come
         blocks.append(TimeBlock(u"sess-"_s + session.id.value_or(QString()), blockStart, blockEnd, *title,
-                                QColor::fromRgba(kAccent)));
+                                themeColor(ColorRole::Accent)));
     }
     return TimelineTrack(HomeData::kTaskTrackId, u"tasks_track"_s,
-                         QIcon(renderIcon(IconName::CheckCircleOutlined, grey(), kTrackIconSize)), std::move(blocks),
+                         QIcon(renderIcon(IconName::CheckCircleOutlined, themeColor(ColorRole::Neutral500), kTrackIconSize)), std::move(blocks),
                          true);
 }
 
@@ -132,7 +115,7 @@ QList<TimelineTrack> buildDeviceTracks(const QList<UsageEvent>& events, const Co
         const auto color = colors.constFind(event.type);
         group->append(TimeBlock(u"evt-"_s + event.id.value_or(QString()), event.startTime, event.endTime,
                                 event.displayAppName(),
-                                withOpacity(color != colors.constEnd() ? *color : grey(), 0.8), event.title));
+                                withOpacity(color != colors.constEnd() ? *color : themeColor(ColorRole::Neutral500), 0.8), event.title));
     }
     if (ownDeviceId) {
         const QString ownName = names.value(*ownDeviceId, *ownDeviceId);
@@ -140,7 +123,7 @@ QList<TimelineTrack> buildDeviceTracks(const QList<UsageEvent>& events, const Co
         if (index > 0)
             order.move(index, 0);
     }
-    const QIcon icon = homeIcon(HomeIcon::Computer, grey(), kTrackIconSize);
+    const QIcon icon = homeIcon(HomeIcon::Computer, themeColor(ColorRole::Neutral500), kTrackIconSize);
     QList<TimelineTrack> tracks;
     tracks.reserve(order.size());
     for (const QString& name : order)
@@ -155,17 +138,17 @@ TimelineTrack buildActivityTrack(const QList<ActivityBlock>& blocks, const Color
     for (const ActivityBlock& block : blocks) {
         QColor color;
         if (block.blockType == QLatin1String("break") || block.blockType == QLatin1String("gap"))
-            color = withOpacity(grey(), 0.3);
+            color = withOpacity(themeColor(ColorRole::Neutral500), 0.3);
         else if (block.usageTypeId && colors.contains(*block.usageTypeId))
             color = withOpacity(colors.value(*block.usageTypeId), 0.7);
         else
-            color = withOpacity(purple(), 0.5);
+            color = withOpacity(hueColor(Hue::Purple), 0.5);
         result.append(TimeBlock(u"ab-"_s + block.id, QDateTime::fromMSecsSinceEpoch(block.startTime),
                                 QDateTime::fromMSecsSinceEpoch(block.endTime), block.label, color,
                                 block.description));
     }
     return TimelineTrack(HomeData::kActivityTrackId, u"activity_track"_s,
-                         homeIcon(HomeIcon::Sparkle, grey(), kTrackIconSize), std::move(result));
+                         homeIcon(HomeIcon::Sparkle, themeColor(ColorRole::Neutral500), kTrackIconSize), std::move(result));
 }
 
 DailySummary calculateSummary(const QList<TaskSession>& sessions, const QList<Tasks>& tasks, const QDate& day,

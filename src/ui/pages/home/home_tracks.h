@@ -25,7 +25,6 @@ namespace home {
 using ColorMap = QHash<QString, QColor>; // usage-type id -> colour
 
 constexpr qint64 kMaxRunningSeconds = 86'400;
-constexpr QRgb kAccent = 0xFF2563EB;
 
 // The todos with the time since their last resume added to running ones (at most a day).
 QList<Tasks> withRunningTime(QList<Tasks> todos, const QDateTime& at);

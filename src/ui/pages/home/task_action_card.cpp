@@ -8,6 +8,7 @@
 #include "ui/pages/home/home_tracks.h"
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
+#include "ui/style/theme_roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,17 +17,6 @@
 
 namespace orvane {
 namespace {
-
-const QColor kGreen = QColor::fromRgba(0xFF4CAF50);
-const QColor kBlue = QColor::fromRgba(0xFF2196F3);
-const QColor kOrange = QColor::fromRgba(0xFFFF9800);
-const QColor kGrey = QColor::fromRgba(0xFF9E9E9E);
-
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
 
 // A dot of the status colour.
 class StatusDot final : public QWidget {
@@ -70,12 +60,12 @@ QToolButton* actionButton(const Bi& label, const QIcon& icon, const std::functio
 QColor TaskActionCard::statusColor(const QString& status)
 {
     if (status == QLatin1String("completed"))
-        return kGreen;
+        return hueColor(Hue::Green);
     if (status == QLatin1String("running"))
-        return kBlue;
+        return hueColor(Hue::Blue);
     if (status == QLatin1String("paused"))
-        return kOrange;
-    return kGrey;
+        return hueColor(Hue::Orange);
+    return themeColor(ColorRole::Neutral500);
 }
 
 TaskActionCard::TaskActionCard(const Clock& clock, const Tasks& task, const QDateTime& fetchedAt,
@@ -101,7 +91,7 @@ TaskActionCard::TaskActionCard(const Clock& clock, const Tasks& task, const QDat
     font.setStrikeOut(completed);
     title->setFont(font);
     QPalette palette = title->palette();
-    palette.setColor(QPalette::WindowText, completed ? kGrey : textColor);
+    palette.setColor(QPalette::WindowText, completed ? themeColor(ColorRole::Neutral500) : textColor);
     title->setPalette(palette);
     row->addWidget(title, 1);
 
@@ -114,22 +104,22 @@ TaskActionCard::TaskActionCard(const Clock& clock, const Tasks& task, const QDat
     if (isBusy) {
         auto* spinner = new BusySpinner(18, this);
         spinner->setObjectName(u"taskBusy"_s);
-        spinner->setColor(QColor::fromRgba(home::kAccent));
+        spinner->setColor(themeColor(ColorRole::Accent));
         row->addWidget(spinner);
         return;
     }
     if (running)
-        row->addWidget(actionButton(text::kPause, homeIcon(HomeIcon::PauseCircleFilled, kBlue, 22), actions.onPause, this));
+        row->addWidget(actionButton(text::kPause, homeIcon(HomeIcon::PauseCircleFilled, hueColor(Hue::Blue), 22), actions.onPause, this));
     else if (paused)
         row->addWidget(
-            actionButton(text::kResume, homeIcon(HomeIcon::PlayCircleFilled, kOrange, 22), actions.onResume, this));
+            actionButton(text::kResume, homeIcon(HomeIcon::PlayCircleFilled, hueColor(Hue::Orange), 22), actions.onResume, this));
     else if (pending)
         row->addWidget(actionButton(text::kStart,
-                                    homeIcon(HomeIcon::PlayCircleOutline, QColor::fromRgba(home::kAccent), 22),
+                                    homeIcon(HomeIcon::PlayCircleOutline, themeColor(ColorRole::Accent), 22),
                                     actions.onStart, this));
     if (!completed && !task.isLocked)
         row->addWidget(actionButton(text::kComplete,
-                                    QIcon(renderIcon(IconName::CheckCircleOutlined, kGreen, 22, devicePixelRatioF())),
+                                    QIcon(renderIcon(IconName::CheckCircleOutlined, hueColor(Hue::Green), 22, devicePixelRatioF())),
                                     actions.onComplete, this));
 }
 
@@ -145,20 +135,20 @@ QToolButton* TaskActionCard::button(const QString& label) const
 void TaskActionCard::paintEvent(QPaintEvent*)
 {
     const bool dark = AppStyle::isDark(*this);
-    QColor fill = dark ? withAlpha(Qt::white, m_hovered ? 0.08 : 0.05)
-                       : (m_hovered ? QColor::fromRgba(0xFFF5F5F5) : QColor(Qt::white));
+    QColor fill = dark ? withOpacity(themeColor(ColorRole::Ink, dark), m_hovered ? 0.08 : 0.05)
+                       : themeColor(m_hovered ? ColorRole::Neutral100 : ColorRole::Card, dark);
     QColor border;
     if (m_task.status == QLatin1String("running"))
-        border = withAlpha(kOrange, 0.3);
+        border = withOpacity(hueColor(Hue::Orange), 0.3);
     else
-        border = m_hovered ? withAlpha(QColor::fromRgba(home::kAccent), 0.2) : withAlpha(kGrey, 0.1);
+        border = m_hovered ? withOpacity(themeColor(ColorRole::Accent), 0.2) : withOpacity(themeColor(ColorRole::Neutral500), 0.1);
     const qreal width = m_hovered ? 1.5 : 1.0;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
     if (m_hovered) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withAlpha(Qt::black, dark ? 0.3 : 0.08));
+        painter.setBrush(withOpacity(themeColor(ColorRole::Shadow), dark ? 0.3 : 0.08));
         painter.drawRoundedRect(box.translated(0, 1.5), 10, 10);
     }
     painter.setPen(QPen(border, width));

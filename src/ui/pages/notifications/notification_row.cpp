@@ -3,6 +3,7 @@
 #include "ui/pages/notifications/notifications_page.h"
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
+#include "ui/style/theme_roles.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -115,7 +116,7 @@ void NotificationRow::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = AppStyle::isDark(*this);
     const NotificationsPage::TypeLook look = NotificationsPage::typeLook(m_notification.type);
-    const QColor red = QColor::fromRgba(0xFFF44336);
+    const QColor red = hueColor(Hue::Red);
 
     if (m_offset != 0) {
         QColor behind = red;
@@ -129,12 +130,11 @@ void NotificationRow::paintEvent(QPaintEvent*)
 
     painter.translate(m_offset, 0);
     const bool unread = !m_notification.isRead;
-    QColor fill = unread ? QColor::fromRgba(dark ? 0xFF2A3A3A : 0xFFF0F7FF)
-                         : (dark ? QColor::fromRgba(0xFF2A2A2A) : QColor(Qt::white));
+    const QColor fill = themeColor(unread ? ColorRole::UnreadFill : ColorRole::CardRaised, dark);
     QColor border = look.color;
     border.setAlphaF(0.3);
     if (!unread)
-        border = dark ? QColor(255, 255, 255, 0x1A) : QColor(0, 0, 0, 0x14);
+        border = withOpacity(themeColor(ColorRole::Ink, dark), (dark ? 0x1A : 0x14) / 255.0);
     painter.setPen(QPen(border, 1));
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);

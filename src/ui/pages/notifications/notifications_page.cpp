@@ -13,6 +13,7 @@
 #include "ui/pages/notifications/notification_row.h"
 #include "ui/pages/notifications/notifications_model.h"
 #include "ui/pages/notifications/notifications_texts.h"
+#include "ui/style/theme_roles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -135,12 +136,12 @@ const QList<AppNotification>& NotificationsPage::notifications() const
 NotificationsPage::TypeLook NotificationsPage::typeLook(const QString& type)
 {
     if (type == u"daily_summary"_s)
-        return {IconName::Summary, QColor::fromRgba(0xFF2563EB)};
+        return {IconName::Summary, themeColor(ColorRole::Accent)};
     if (type == u"goal_achieved"_s)
-        return {IconName::Trophy, QColor::fromRgba(0xFF4CAF50)};
+        return {IconName::Trophy, hueColor(Hue::Green)};
     if (type == u"focus_reminder"_s)
-        return {IconName::Timer, QColor::fromRgba(0xFFFF9800)};
-    return {IconName::Notifications, QColor::fromRgba(0xFF9E9E9E)};
+        return {IconName::Timer, hueColor(Hue::Orange)};
+    return {IconName::Notifications, themeColor(ColorRole::Neutral500)};
 }
 
 QString NotificationsPage::formatTimeAgo(const QDateTime& created, const QDateTime& now)

@@ -1,6 +1,6 @@
 #include "ui/pages/reports/report_style.h"
 
-#include "ui/style/theme_colors.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QPushButton>
 
@@ -10,14 +10,10 @@ namespace orvane {
 
 void applyOutlinedStyle(QPushButton& button)
 {
-    const QColor accent = ThemeColors::light().primary; // the same blue in both themes
-    QColor hover = accent;
-    hover.setAlphaF(0.08);
-    button.setStyleSheet(u"QPushButton { background: transparent; color: %1; border: 1px solid %1; border-radius: 18px;"
-                         " padding: 8px 16px; font-weight: 600; }"
-                         "QPushButton:hover { background-color: %2; }"
-                         "QPushButton:disabled { color: rgba(128, 128, 128, 200); border-color: rgba(128, 128, 128, 120); }"_s
-                             .arg(accent.name(), hover.name(QColor::HexArgb)));
+    setThemedStyleSheet(button, u"QPushButton { background: transparent; color: $(accent); border: 1px solid $(accent);"
+                                " border-radius: 18px; padding: 8px 16px; font-weight: 600; }"
+                                "QPushButton:hover { background-color: $(accent/0.08); }"
+                                "QPushButton:disabled { color: $(text-dim/0.784); border-color: $(text-dim/0.4706); }"_s);
 }
 
 } // namespace orvane

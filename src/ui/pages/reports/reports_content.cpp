@@ -19,7 +19,8 @@
 #include "ui/pages/reports/reports_texts.h"
 #include "ui/root/app_context.h"
 #include "ui/style/icons.h"
-#include "ui/style/theme_colors.h"
+#include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -98,10 +99,9 @@ ReportsContent::ReportsContent(AppContext& context, ReportsOptions options, QWid
     m_tabs->setDocumentMode(true);
     for (const QString& type : reportTypes())
         m_tabs->addTab(reportTypeLabel(type));
-    const QString accent = ThemeColors::light().primary.name();
-    m_tabs->setStyleSheet(u"QTabBar::tab { background: transparent; border: none; border-bottom: 2px solid transparent;"
-                          " padding: 10px 12px; font-weight: 600; color: palette(placeholder-text); }"
-                          "QTabBar::tab:selected { color: %1; border-bottom: 2px solid %1; }"_s.arg(accent));
+    setThemedStyleSheet(*m_tabs, u"QTabBar::tab { background: transparent; border: none; border-bottom: 2px solid transparent;"
+                                 " padding: 10px 12px; font-weight: 600; color: palette(placeholder-text); }"
+                                 "QTabBar::tab:selected { color: $(accent); border-bottom: 2px solid $(accent); }"_s);
 
     m_generate = new QPushButton(lists);
     m_generate->setObjectName(u"generateTodayReport"_s);
@@ -111,7 +111,7 @@ ReportsContent::ReportsContent(AppContext& context, ReportsOptions options, QWid
     inside->setContentsMargins(16, 0, 16, 0);
     inside->setSpacing(8);
     m_generateIcon = new QLabel(m_generate);
-    m_generateIcon->setPixmap(renderIcon(IconName::AutoAwesome, ThemeColors::light().primary, 18, devicePixelRatioF()));
+    m_generateIcon->setPixmap(renderIcon(IconName::AutoAwesome, themeColor(ColorRole::Accent), 18, devicePixelRatioF()));
     m_generateSpinner = new BusySpinner(16, m_generate);
     m_generateSpinner->setStrokeWidth(2);
     m_generateSpinner->hide();
@@ -402,8 +402,8 @@ void ReportsContent::refreshGenerateButton()
     m_generate->setEnabled(!busy);
     m_generateIcon->setVisible(!busy);
     m_generateSpinner->setVisible(busy);
-    const QColor color = busy ? QColor(128, 128, 128) : ThemeColors::light().primary;
-    m_generateLabel->setStyleSheet(u"color: %1; font-weight: 600; background: transparent;"_s.arg(color.name()));
+    setThemedStyleSheet(*m_generateLabel, u"color: $(%1); font-weight: 600; background: transparent;"_s
+                                              .arg(busy ? u"text-dim" : u"accent"));
 }
 
 std::optional<QString> ReportsContent::exportImage(const AiReport& report, const QString& reportType)

@@ -14,6 +14,9 @@
 #include "ui/pages/settings/data/data_texts.h"
 #include "ui/pages/settings/data/record_delegate.h"
 #include "ui/pages/settings/data/usage_events_model.h"
+#include "ui/style/layout_scale.h"
+#include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -34,16 +37,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using namespace record_colors;
-
-QString rgba(const QColor& color)
-{
-    return u"rgba(%1, %2, %3, %4)"_s.arg(QString::number(color.red()), QString::number(color.green()),
-                                         QString::number(color.blue()), QString::number(color.alphaF(), 'f', 2));
-}
-
-// A plain-text label in a colour, size and style.
-QLabel* textLabel(const QString& text, const QColor& color, int pixelSize, QWidget* parent, bool italic = false,
+// A plain-text label in a colour role, size and style.
+QLabel* textLabel(const QString& text, QStringView colorRole, int pixelSize, QWidget* parent, bool italic = false,
                   int weight = QFont::Normal)
 {
     auto* label = new QLabel(text, parent);
@@ -53,8 +48,7 @@ QLabel* textLabel(const QString& text, const QColor& color, int pixelSize, QWidg
     font.setItalic(italic);
     font.setWeight(QFont::Weight(weight));
     label->setFont(font);
-    if (color.isValid())
-        label->setStyleSheet(u"color: %1;"_s.arg(rgba(color)));
+    setThemedStyleSheet(*label, u"color: $(%1);"_s.arg(colorRole));
     return label;
 }
 
@@ -87,7 +81,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setPen(kGrey500);
+        painter.setPen(themeColor(ColorRole::Neutral500));
         const QList<QRect> cells = recordColumns(rect().adjusted(0, 6, 0, -6));
         for (int column = 0; column < cells.size(); ++column) {
             const QString title = m_model.headerData(column, Qt::Horizontal).toString();
@@ -108,12 +102,12 @@ DataCleanerSection::DataCleanerSection(DatabaseWorker& store, const Clock& clock
     , m_store(store)
     , m_clock(clock)
     , m_picker(picker)
-    , m_previous(iconButton(data_icons::kChevronLeft, kBlue, t(text::data::kPreviousDay), this))
+    , m_previous(iconButton(data_icons::kChevronLeft, themeColor(ColorRole::Accent), t(text::data::kPreviousDay), this))
     , m_dayLabel(new QPushButton(this))
-    , m_next(iconButton(data_icons::kChevronRight, kBlue, t(text::data::kNextDay), this))
-    , m_refresh(iconButton(data_icons::kRefresh, kGrey600, t(text::data::kRefreshLog), this))
+    , m_next(iconButton(data_icons::kChevronRight, themeColor(ColorRole::Accent), t(text::data::kNextDay), this))
+    , m_refresh(iconButton(data_icons::kRefresh, themeColor(ColorRole::Neutral600), t(text::data::kRefreshLog), this))
     , m_spinner(new BusySpinner(28, this))
-    , m_message(textLabel(QString(), kGrey500, 14, this))
+    , m_message(textLabel(QString(), u"neutral-500", 14, this))
     , m_model(new UsageEventsModel(this))
     , m_view(new QListView(this))
     , m_delegate(new RecordDelegate(*m_view))
@@ -125,8 +119,8 @@ DataCleanerSection::DataCleanerSection(DatabaseWorker& store, const Clock& clock
     m_dayLabel->setObjectName(u"dayLabel"_s);
     m_dayLabel->setFlat(true);
     m_dayLabel->setCursor(Qt::PointingHandCursor);
-    m_dayLabel->setStyleSheet(u"QPushButton { color: %1; font-size: 14px; font-weight: 700; border: none; "
-                              "padding: 4px 8px; }"_s.arg(rgba(kBlue)));
+    setThemedStyleSheet(*m_dayLabel, u"QPushButton { color: $(accent); font-size: 14px; font-weight: 700; border: none; "
+                                     "padding: 4px 8px; }"_s);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
 
@@ -212,7 +206,7 @@ void DataCleanerSection::changeEvent(QEvent* event)
 
 bool DataCleanerSection::wantsTable() const
 {
-    return window()->width() >= kWideFrom;
+    return !LayoutScale::of(*this).isCompact();
 }
 
 bool DataCleanerSection::isToday() const
@@ -342,7 +336,7 @@ void DataCleanerSection::renderTexts()
     m_dayLabel->setText(isToday() ? t(text::data::kToday) : m_state.date.toString(u"yyyy-MM-dd"_s));
     m_dayLabel->setAccessibleName(m_dayLabel->text());
     m_next->setEnabled(!isToday());
-    m_next->setIcon(data_icons::icon(data_icons::kChevronRight, isToday() ? kGrey400 : kBlue));
+    m_next->setIcon(data_icons::icon(data_icons::kChevronRight, isToday() ? themeColor(ColorRole::Neutral400) : themeColor(ColorRole::Accent)));
     for (auto [button, tip] : {std::pair{m_previous, text::data::kPreviousDay}, {m_next, text::data::kNextDay},
                                {m_refresh, text::data::kRefreshLog}}) {
         button->setToolTip(t(tip).toHtmlEscaped());

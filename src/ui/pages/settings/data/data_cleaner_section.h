@@ -41,8 +41,6 @@ struct DataCleanerState {
 class DataCleanerSection final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kWideFrom = 600;
-
     DataCleanerSection(DatabaseWorker& store, const Clock& clock, DateTimePicker& picker, QWidget* parent = nullptr);
 
     const DataCleanerState& state() const { return m_state; }

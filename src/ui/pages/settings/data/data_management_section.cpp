@@ -40,8 +40,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor kBlue(0x25, 0x63, 0xEB);
-
 constexpr Bi kTypeTexts[] = {text::data::kUsageRecords, text::data::kTasksAndSessions, text::data::kGoalsAndRecords,
                              text::data::kAiReports, text::data::kAppRules};
 
@@ -138,7 +136,7 @@ DataManagementSection::DataManagementSection(DataSectionServices services, QWidg
     m_clearRange->setObjectName(u"clearRange"_s);
     m_pickRange->setObjectName(u"pickRange"_s);
     m_clearRange->setIcon(data_icons::icon(data_icons::kClose, themeColor(ColorRole::Neutral600)));
-    m_pickRange->setIcon(data_icons::icon(data_icons::kCalendar, kBlue));
+    m_pickRange->setIcon(data_icons::icon(data_icons::kCalendar, themeColor(ColorRole::Accent)));
     for (BusyButton* button : {m_exportButton, m_importButton}) {
         button->setProperty("buttonStyle", u"filled"_s);
         button->setMinimumHeight(40);
@@ -213,7 +211,7 @@ DataManagementSection::DataManagementSection(DataSectionServices services, QWidg
     auto* cardLayout = new QHBoxLayout(m_detailsCard);
     cardLayout->setContentsMargins(16, 10, 12, 10);
     auto* listIcon = new QLabel(m_detailsCard);
-    listIcon->setPixmap(data_icons::icon(data_icons::kList, kBlue, 24).pixmap(24, 24));
+    listIcon->setPixmap(data_icons::icon(data_icons::kList, themeColor(ColorRole::Accent), 24).pixmap(24, 24));
     auto* cardText = new QVBoxLayout;
     cardText->setSpacing(2);
     cardText->addWidget(m_detailsTitle);

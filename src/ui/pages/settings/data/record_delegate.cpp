@@ -3,6 +3,7 @@
 #include "ui/pages/settings/data/data_icons.h"
 #include "ui/pages/settings/data/data_texts.h"
 #include "ui/pages/settings/data/usage_events_model.h"
+#include "ui/style/theme_roles.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -16,7 +17,6 @@
 namespace orvane {
 
 using namespace Qt::StringLiterals;
-using namespace record_colors;
 
 namespace {
 
@@ -85,9 +85,9 @@ QList<QRect> recordColumns(const QRect& row)
 RecordDelegate::RecordDelegate(QAbstractItemView& view)
     : QStyledItemDelegate(&view)
     , m_view(view)
-    , m_edit(data_icons::icon(data_icons::kEdit, kBlue, 18))
-    , m_editOff(data_icons::editOffIcon(kGrey400))
-    , m_coffee(data_icons::icon(data_icons::kCoffee, kGrey400, 16))
+    , m_edit(data_icons::icon(data_icons::kEdit, themeColor(ColorRole::Accent), 18))
+    , m_editOff(data_icons::editOffIcon(themeColor(ColorRole::Neutral400)))
+    , m_coffee(data_icons::icon(data_icons::kCoffee, themeColor(ColorRole::Neutral400), 16))
 {
 }
 
@@ -178,9 +178,9 @@ void RecordDelegate::paintChip(QPainter& painter, const QRect& cell, const Usage
     const int height = metrics.height() + 4;
     const QRect chip(cell.left(), cell.center().y() - height / 2 + 1, width, height);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(idle ? kGrey200 : QColor(kBlue.red(), kBlue.green(), kBlue.blue(), 26));
+    painter.setBrush(idle ? themeColor(ColorRole::Neutral200) : withOpacity(themeColor(ColorRole::Accent), 0.1));
     painter.drawRoundedRect(chip, 6, 6);
-    drawElided(painter, chip.adjusted(6, 0, -6, 0), font, idle ? kGrey500 : kBlue, text);
+    drawElided(painter, chip.adjusted(6, 0, -6, 0), font, idle ? themeColor(ColorRole::Neutral500) : themeColor(ColorRole::Accent), text);
 }
 
 void RecordDelegate::paintTableRow(QPainter& painter, const QStyleOptionViewItem& option, const UsageEvent& event) const
@@ -194,19 +194,19 @@ void RecordDelegate::paintTableRow(QPainter& painter, const QStyleOptionViewItem
         painter.fillRect(content, highlight);
     }
     const QList<QRect> cells = recordColumns(content);
-    drawElided(painter, cells[UsageEventsModel::Time], monospace(12, idle), idle ? kGrey400 : text,
+    drawElided(painter, cells[UsageEventsModel::Time], monospace(12, idle), idle ? themeColor(ColorRole::Neutral400) : text,
                UsageEventsModel::timeText(event, u"HH:mm:ss"_s));
     if (idle) {
         const QRect app = cells[UsageEventsModel::App];
         m_coffee.paint(&painter, centredSquare(app, app.left(), 16));
-        drawElided(painter, app.adjusted(16 + kColumnSpacing, 0, 0, 0), sized(m_view.font(), 10, true), kGrey400,
+        drawElided(painter, app.adjusted(16 + kColumnSpacing, 0, 0, 0), sized(m_view.font(), 10, true), themeColor(ColorRole::Neutral400),
                    t(text::data::kIdle));
     } else {
         drawElided(painter, cells[UsageEventsModel::App], sized(m_view.font(), 0, false, QFont::Medium), text,
                    event.displayAppName());
     }
-    drawElided(painter, cells[UsageEventsModel::Key], monospace(11, idle), idle ? kGrey400 : kGrey600, event.key);
-    drawElided(painter, cells[UsageEventsModel::Title], sized(m_view.font(), 12, idle), idle ? kGrey400 : kGrey500,
+    drawElided(painter, cells[UsageEventsModel::Key], monospace(11, idle), idle ? themeColor(ColorRole::Neutral400) : themeColor(ColorRole::Neutral600), event.key);
+    drawElided(painter, cells[UsageEventsModel::Title], sized(m_view.font(), 12, idle), idle ? themeColor(ColorRole::Neutral400) : themeColor(ColorRole::Neutral500),
                UsageEventsModel::titleText(event));
     paintChip(painter, cells[UsageEventsModel::Category], event);
     const QRect action = cells[UsageEventsModel::Action];
@@ -242,7 +242,7 @@ void RecordDelegate::paintCard(QPainter& painter, const QStyleOptionViewItem& op
     const QFont timeFont = monospace(12, false, QFont::Medium);
     const QString time = UsageEventsModel::timeText(event, u"HH:mm"_s);
     const int timeWidth = QFontMetrics(timeFont).horizontalAdvance(time);
-    drawElided(painter, first.adjusted(0, 0, -(first.width() - timeWidth), 0), timeFont, idle ? kGrey500 : text, time);
+    drawElided(painter, first.adjusted(0, 0, -(first.width() - timeWidth), 0), timeFont, idle ? themeColor(ColorRole::Neutral500) : text, time);
 
     int right = first.right();
     if (!idle) {
@@ -255,7 +255,7 @@ void RecordDelegate::paintCard(QPainter& painter, const QStyleOptionViewItem& op
     paintChip(painter, QRect(right - chipWidth + 1, first.top(), chipWidth, first.height()), event);
     const int appLeft = first.left() + timeWidth + 8 + 2 * kCardSpacing;
     drawElided(painter, QRect(appLeft, first.top(), right - chipWidth - kCardSpacing - appLeft, first.height()),
-               sized(m_view.font(), 14, idle), idle ? kGrey400 : text,
+               sized(m_view.font(), 14, idle), idle ? themeColor(ColorRole::Neutral400) : text,
                idle ? t(text::data::kIdle) : event.displayAppName());
     if (idle)
         return;
@@ -265,11 +265,11 @@ void RecordDelegate::paintCard(QPainter& painter, const QStyleOptionViewItem& op
     QStyleOption arrow;
     arrow.initFrom(&m_view);
     arrow.rect = QRect(second.left(), second.center().y() - 6, 12, 12);
-    arrow.palette.setColor(QPalette::ButtonText, kGrey500);
+    arrow.palette.setColor(QPalette::ButtonText, themeColor(ColorRole::Neutral500));
     m_view.style()->drawPrimitive(open ? QStyle::PE_IndicatorArrowDown : QStyle::PE_IndicatorArrowRight, &arrow,
                                   &painter, &m_view);
     const QString title = event.title.value_or(QString());
-    drawElided(painter, second.adjusted(16, 0, 0, 0), sized(m_view.font(), 12), kGrey500,
+    drawElided(painter, second.adjusted(16, 0, 0, 0), sized(m_view.font(), 12), themeColor(ColorRole::Neutral500),
                title.isEmpty() ? event.key : title);
     if (!open)
         return;
@@ -286,7 +286,7 @@ void RecordDelegate::paintCard(QPainter& painter, const QStyleOptionViewItem& op
         top = used.bottom() + 1 + kCardSpacing;
     }
     painter.setFont(monospace(10));
-    painter.setPen(kGrey600);
+    painter.setPen(themeColor(ColorRole::Neutral600));
     painter.drawText(QRect(details.left(), top, details.width(), details.bottom() - top + 1), Qt::TextWrapAnywhere,
                      event.key);
 }

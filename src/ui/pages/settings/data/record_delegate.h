@@ -11,14 +11,6 @@ namespace orvane {
 
 struct UsageEvent;
 
-namespace record_colors {
-inline const QColor kBlue(0x25, 0x63, 0xEB);
-inline const QColor kGrey200(0xEE, 0xEE, 0xEE);
-inline const QColor kGrey400(0xBD, 0xBD, 0xBD);
-inline const QColor kGrey500(0x9E, 0x9E, 0x9E);
-inline const QColor kGrey600(0x75, 0x75, 0x75);
-} // namespace record_colors
-
 // The six column cells of a table row (or of the header) inside `row`, in the widths 2:2:3:3:2:1.
 QList<QRect> recordColumns(const QRect& row);
 
