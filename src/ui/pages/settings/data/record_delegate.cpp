@@ -12,6 +12,7 @@
 #include <QStyleOptionFrame>
 #include <QToolTip>
 
+#include <cmath>
 #include <numeric>
 
 namespace orvane {
@@ -56,6 +57,12 @@ void drawElided(QPainter& painter, const QRect& rect, const QFont& font, const Q
     painter.setPen(color);
     const QString shown = QFontMetrics(font).elidedText(oneLine(text), Qt::ElideRight, rect.width());
     painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
+// A chip's width: its text's whole advance (rounded up, so that the text is never elided) and its padding.
+int chipWidthFor(const QString& text, const QFont& font)
+{
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 14;
 }
 
 QRect centredSquare(const QRect& cell, int left, int size)
@@ -174,13 +181,13 @@ void RecordDelegate::paintChip(QPainter& painter, const QRect& cell, const Usage
     const QFont font = sized(m_view.font(), 10);
     const QFontMetrics metrics(font);
     const QString text = UsageEventsModel::chipText(event);
-    const int width = std::min(cell.width(), metrics.horizontalAdvance(text) + 12);
+    const int width = std::min(cell.width(), chipWidthFor(text, font));
     const int height = metrics.height() + 4;
     const QRect chip(cell.left(), cell.center().y() - height / 2 + 1, width, height);
     painter.setPen(Qt::NoPen);
     painter.setBrush(idle ? themeColor(ColorRole::Neutral200) : withOpacity(themeColor(ColorRole::Accent), 0.1));
     painter.drawRoundedRect(chip, 6, 6);
-    drawElided(painter, chip.adjusted(6, 0, -6, 0), font, idle ? themeColor(ColorRole::Neutral500) : themeColor(ColorRole::Accent), text);
+    drawElided(painter, chip.adjusted(7, 0, -7, 0), font, idle ? themeColor(ColorRole::Neutral500) : themeColor(ColorRole::Accent), text);
 }
 
 void RecordDelegate::paintTableRow(QPainter& painter, const QStyleOptionViewItem& option, const UsageEvent& event) const
@@ -251,7 +258,7 @@ void RecordDelegate::paintCard(QPainter& painter, const QStyleOptionViewItem& op
         right = edit.left() - kCardSpacing;
     }
     const QFont chipFont = sized(m_view.font(), 10);
-    const int chipWidth = QFontMetrics(chipFont).horizontalAdvance(UsageEventsModel::chipText(event)) + 12;
+    const int chipWidth = chipWidthFor(UsageEventsModel::chipText(event), chipFont);
     paintChip(painter, QRect(right - chipWidth + 1, first.top(), chipWidth, first.height()), event);
     const int appLeft = first.left() + timeWidth + 8 + 2 * kCardSpacing;
     drawElided(painter, QRect(appLeft, first.top(), right - chipWidth - kCardSpacing - appLeft, first.height()),
