@@ -172,4 +172,14 @@ void showRows(TaskRowsModel& model, VirtualRowList& list, std::function<int()> r
     relist();
 }
 
+void restyleRows(VirtualRowList& list, const std::function<int()>& rowHeight)
+{
+    QList<VirtualRowList::Row> rows = list.rows();
+    const int height = rows.isEmpty() ? 0 : rowHeight();
+    for (VirtualRowList::Row& row : rows)
+        row.height = height;
+    list.setRows(std::move(rows));
+    list.refreshAll();
+}
+
 } // namespace orvane
