@@ -1,6 +1,7 @@
 // The task page with its widgets, offscreen: one keystroke in the task search with 2,000 tasks until the page has
 // repainted (target: at most 16 ms), and opening the page on 20,000 tasks in one category up to the painted page
-// (target: at most 1 s).
+// (target: at most 1 s), and start-up on those 20,000 tasks: the app context and the home page with its todos,
+// up to the painted page (target: at most 1 s).
 
 #include "core/change_bus.h"
 #include "store/database_worker.h"
@@ -8,7 +9,10 @@
 #include "store/sqlite_service.h"
 #include "store/store_internals.h"
 #include "support/fake_clock.h"
+#include "support/test_app_context.h"
 #include "support/test_environment.h"
+#include "ui/pages/home/home_context.h"
+#include "ui/pages/home/home_page.h"
 #include "ui/pages/tasks/adaptive_task_page.h"
 #include "ui/pages/tasks/task_filter_bars.h"
 #include "ui/pages/tasks/task_page_state.h"
@@ -113,6 +117,22 @@ void BM_OpenTasksPage20k(benchmark::State& state)
 }
 BENCHMARK(BM_OpenTasksPage20k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+void BM_StartUpHome20k(benchmark::State& state)
+{
+    for (auto _ : state) {
+        orvane::test::TestAppContext app(largeWorld->clock, *largeWorld->worker, largeWorld->folder.path());
+        orvane::HomePage page(orvane::HomeContext::from(app.context()));
+        page.resize(1280, 800);
+        page.show();
+        while (largeWorld->worker->pendingJobs() > 0 || !page.state().heldData())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QApplication::processEvents();
+        page.repaint();
+        state.counters["todos"] = double(page.state().heldData()->todoTasks.size());
+    }
+}
+BENCHMARK(BM_StartUpHome20k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 class TargetReporter final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -121,7 +141,7 @@ public:
         for (const Run& run : runs) {
             const std::string name = run.benchmark_name();
             const double ms = run.GetAdjustedRealTime();
-            const double target = name.find("Open") != std::string::npos ? 1000 : 16;
+            const double target = name.find("20k") != std::string::npos ? 1000 : 16;
             std::printf("%s: %.2f ms per run (target at most %.0f ms): %s\n", name.c_str(), ms, target,
                         ms <= target ? "met" : "MISSED");
         }

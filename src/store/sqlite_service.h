@@ -180,7 +180,7 @@ public:
     int stopTask(const QString& id);
     void createDefaultCategories();
     QString createDailyWithGeneral(const QString& title);
-    QList<QVariantMap> getTaskSummaries(const TaskSummaryQuery& query);
+    QList<TaskSummaryRow> getTaskSummaries(const TaskSummaryQuery& query);
     QList<TaskSession> getTaskSessionsForDate(const QDate& day);
     // Work-session figures over [start, end) in milliseconds; see TaskSessionDao.
     QStringList getActiveTaskIds(qint64 start, qint64 end);

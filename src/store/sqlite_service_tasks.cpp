@@ -80,7 +80,7 @@ QString SqliteService::createDailyWithGeneral(const QString& title)
     return daos().tasks.createDailyWithGeneral(title);
 }
 
-QList<QVariantMap> SqliteService::getTaskSummaries(const TaskSummaryQuery& query)
+QList<TaskSummaryRow> SqliteService::getTaskSummaries(const TaskSummaryQuery& query)
 {
     return daos().tasks.getTaskSummaries(query);
 }

@@ -290,10 +290,33 @@ QString TaskDao::insertCategory(const QString& title, qint64 now)
     return id;
 }
 
-QList<QVariantMap> TaskDao::getTaskSummaries(const TaskSummaryQuery& query)
+namespace {
+
+std::optional<QDateTime> optionalTime(const SQLite::Column& column)
 {
+    if (column.isNull())
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(column.getInt64());
+}
+
+std::optional<qint64> optionalInteger(const SQLite::Column& column)
+{
+    if (column.isNull())
+        return std::nullopt;
+    return column.getInt64();
+}
+
+} // namespace
+
+QList<TaskSummaryRow> TaskDao::getTaskSummaries(const TaskSummaryQuery& query)
+{
+    // Read by position into records: the list may hold tens of thousands of tasks.
     QVariantList values{query.rangeStart, query.rangeEnd};
-    QString text = u"SELECT t.*, COALESCE((SELECT SUM(s.duration_seconds) FROM task_sessions s WHERE s.task_id = t.id "
+    QString text = u"SELECT t.id, t.title, t.description, t.parent_id, t.category_id, t.task_type, t.status, "
+                    "t.priority, t.start_time, t.last_resume_time, t.end_time, t.due_date, "
+                    "t.estimated_duration_seconds, t.actual_duration_seconds, t.color, t.icon, t.created_at, "
+                    "t.updated_at, t.completed_at, t.is_archived, t.is_locked, t.tags, "
+                    "COALESCE((SELECT SUM(s.duration_seconds) FROM task_sessions s WHERE s.task_id = t.id "
                     "AND s.start_time >= ? AND s.start_time < ?), 0) AS range_duration, "
                     "(SELECT MAX(s.end_time) FROM task_sessions s WHERE s.task_id = t.id) AS last_session_end "
                     "FROM tasks t WHERE t.is_archived = 0 AND t.is_deleted = 0"_s;
@@ -308,7 +331,41 @@ QList<QVariantMap> TaskDao::getTaskSummaries(const TaskSummaryQuery& query)
         text += u" AND t.task_type != 'category'"_s;
     }
     text += u" ORDER BY last_session_end IS NULL, last_session_end DESC, t.updated_at DESC"_s;
-    return sql::rows(m_db, text, values);
+    SQLite::Statement statement(m_db, text.toStdString());
+    sql::bindValues(statement, values);
+    QList<TaskSummaryRow> rows;
+    while (statement.executeStep()) {
+        TaskSummaryRow row;
+        Tasks& t = row.task;
+        int c = 0;
+        const auto next = [&statement, &c] { return statement.getColumn(c++); };
+        t.id = sql::optionalText(next());
+        t.title = sql::text(next());
+        t.description = sql::optionalText(next());
+        t.parentId = sql::optionalText(next());
+        t.categoryId = sql::optionalText(next());
+        t.taskType = sql::optionalText(next()).value_or(u"todo"_s);
+        t.status = sql::optionalText(next()).value_or(u"pending"_s);
+        t.priority = optionalInteger(next());
+        t.startTime = optionalTime(next());
+        t.lastResumeTime = optionalTime(next());
+        t.endTime = optionalTime(next());
+        t.dueDate = optionalTime(next());
+        t.estimatedDurationSeconds = optionalInteger(next());
+        t.actualDurationSeconds = optionalInteger(next());
+        t.color = sql::optionalText(next());
+        t.icon = sql::optionalText(next());
+        t.createdAt = QDateTime::fromMSecsSinceEpoch(sql::integer(next()));
+        t.updatedAt = optionalTime(next());
+        t.completedAt = optionalTime(next());
+        t.isArchived = sql::integer(next()) != 0;
+        t.isLocked = sql::integer(next()) != 0;
+        t.tags = sql::optionalText(next());
+        row.rangeDuration = sql::integer(next());
+        row.lastSessionEnd = optionalInteger(next());
+        rows.append(std::move(row));
+    }
+    return rows;
 }
 
 } // namespace orvane

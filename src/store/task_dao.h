@@ -49,8 +49,8 @@ public:
     void createDefaultCategories(); // the missing ones of "Work", "Life", "Study", "Others"
     // The id of the live category with this exact title, else a new one with its "General" task.
     QString createDailyWithGeneral(const QString& title);
-    // Every column of the task plus range_duration and last_session_end; by last session end, then update.
-    QList<QVariantMap> getTaskSummaries(const TaskSummaryQuery& query);
+    // The tasks with their time in the range; by last session end, then update.
+    QList<TaskSummaryRow> getTaskSummaries(const TaskSummaryQuery& query);
 
     // Edits that write only their own columns, so that a start, stop or sync download that happened meanwhile
     // is kept. Each returns the rows changed (0 for an id without a live task).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/tasks.h"
+
 #include <QString>
 
 #include <optional>
@@ -16,6 +18,13 @@ struct TaskSummaryQuery {
     qint64 rangeStart = 0;
     qint64 rangeEnd = 0;
     QString status = u"all"_s; // "all" or one status
+};
+
+// One task of the list with its seconds in the range and the end of its latest session (milliseconds).
+struct TaskSummaryRow {
+    Tasks task;
+    qint64 rangeDuration = 0;
+    std::optional<qint64> lastSessionEnd;
 };
 
 } // namespace orvane

@@ -4,6 +4,8 @@
 #include "store/task_session_dao.h"
 #include "support/store_test.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -221,11 +223,18 @@ TEST_F(TaskStore, SummariesCarryRangeTimeAndLastSessionEnd)
 
     const auto rows = store().getTaskSummaries({true, std::nullopt, rangeStart, clock().nowMs(), "all"});
     ASSERT_EQ(rows.size(), 3); // the category is left out
-    EXPECT_EQ(rows[0]["id"].toString(), worked);
-    EXPECT_EQ(rows[0]["range_duration"].toLongLong(), 120);
+    EXPECT_EQ(rows[0].task.id, worked);
+    EXPECT_EQ(rows[0].task.title, u"Worked"_s);
+    EXPECT_EQ(rows[0].task.parentId, category);
+    EXPECT_EQ(rows[0].rangeDuration, 120);
+    EXPECT_EQ(rows[0].lastSessionEnd, clock().nowMs() - 1000);
+    const auto running = std::ranges::find(rows, std::optional<QString>(open), [](const auto& r) { return r.task.id; });
+    ASSERT_NE(running, rows.end());
+    EXPECT_EQ(running->task.status, u"running"_s);
+    EXPECT_TRUE(running->task.lastResumeTime.has_value());
     for (const auto& row : rows.mid(1)) {
-        EXPECT_EQ(row["range_duration"].toLongLong(), 0);
-        EXPECT_TRUE(row["last_session_end"].isNull());
+        EXPECT_EQ(row.rangeDuration, 0);
+        EXPECT_FALSE(row.lastSessionEnd.has_value());
     }
     EXPECT_EQ(store().getTaskSummaries({true, category, rangeStart, clock().nowMs(), "running"}).size(), 1);
     EXPECT_EQ(store().getTaskSummaries({false, std::nullopt, rangeStart, clock().nowMs(), "all"}).size(), 4);

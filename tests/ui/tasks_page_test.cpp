@@ -755,5 +755,58 @@ INSTANTIATE_TEST_SUITE_P(
                       }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The board too: a theme or language switch restyles and relabels its columns in place, so a column's scroll
+// position and its add field's half-typed text (still focused) survive.
+using KanbanKeepsItsPlace = TableKeepsItsPlace;
+
+TEST_P(KanbanKeepsItsPlace, ThroughThemesAndLanguages)
+{
+    for (int i = 1; i <= 60; ++i)
+        addTask({.title = u"Task %1"_s.arg(i), .parent = work, .createdMinutesAgo = 100 + i});
+    show();
+    page->viewToggle()->click();
+    settle();
+    auto* board = find<TaskKanbanView>();
+    ASSERT_NE(board, nullptr);
+    const QList<KanbanColumn*> columns = board->columns();
+    KanbanColumn* column = columns.first()->categoryId() == work ? columns.first() : columns.last();
+    ASSERT_EQ(column->categoryId(), work);
+    QScrollBar* bar = column->list()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 600);
+    bar->setValue(bar->maximum() / 2);
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    QLineEdit* field = column->addField();
+    field->setText(u"Half typ"_s);
+    field->setFocus();
+    const int scrolled = bar->value();
+    const QString placeholder = field->placeholderText();
+    const QString toggle = page->viewToggle()->accessibleName();
+
+    GetParam().act(*this);
+    settle();
+
+    EXPECT_EQ(find<TaskKanbanView>(), board);
+    EXPECT_EQ(board->columns(), columns);
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_FALSE(column->cards().isEmpty());
+    EXPECT_EQ(column->addField(), field);
+    EXPECT_EQ(field->text(), u"Half typ"_s);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    const bool relabelled = std::string(GetParam().name) == "Chinese";
+    EXPECT_EQ(field->placeholderText() != placeholder, relabelled);
+    EXPECT_EQ(page->viewToggle()->accessibleName() != toggle, relabelled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KanbanKeepsItsPlace,
+    ::testing::Values(KeepPlaceCase{"DarkTheme", [](TaskPageTest&) { AppTheme::apply(*qApp, true); }},
+                      KeepPlaceCase{"Chinese",
+                                    [](TaskPageTest& t) {
+                                        static_cast<TableKeepsItsPlace&>(t).language.emplace(Language::Chinese);
+                                        sendLanguageChange(*t.page);
+                                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace orvane

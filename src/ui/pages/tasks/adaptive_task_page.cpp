@@ -199,8 +199,8 @@ void AdaptiveTaskPage::styleDivider()
 
 void AdaptiveTaskPage::renderFilterBar()
 {
-    // The table restyles and relabels itself in place (keeping its rows' places); the filter bar is made anew,
-    // its search text kept by the filter.
+    // The table and the board restyle and relabel themselves in place (keeping their rows' places); the filter
+    // bar is made anew, its search text kept by the filter.
     QLayout* layout = m_body->layout();
     QWidget* old = layout->itemAt(0)->widget();
     QWidget* bar = m_narrow ? static_cast<QWidget*>(new MobileFilterBar(*m_state, m_actions, m_body))
@@ -227,7 +227,8 @@ void AdaptiveTaskPage::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (m_body && (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)) {
         renderTitleBar();
-        if (m_body->findChild<TaskTableView*>(QString(), Qt::FindDirectChildrenOnly))
+        if (m_body->findChild<TaskTableView*>(QString(), Qt::FindDirectChildrenOnly)
+            || m_body->findChild<TaskKanbanView*>(QString(), Qt::FindDirectChildrenOnly))
             renderFilterBar();
         else
             renderBody();

@@ -23,6 +23,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -217,6 +218,13 @@ void CategorySelectorDropdown::render()
     m_content = content;
 }
 
+void CategorySelectorDropdown::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (m_content && (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange))
+        render(); // holds nothing typed: its choice is the column's
+}
+
 KanbanColumn::KanbanColumn(int index, std::optional<QString> categoryId, TaskPageState& state, ColumnCategory& columns,
                            TaskPageActions& actions, QWidget* parent)
     : QFrame(parent), m_index(index), m_categoryId(std::move(categoryId)), m_state(state), m_columns(columns),
@@ -224,7 +232,6 @@ KanbanColumn::KanbanColumn(int index, std::optional<QString> categoryId, TaskPag
           return !s.isCompleted() && id && s.task.parentId == id;
       }))
 {
-    const ThemeColors& c = taskui::colors(*this);
     setAcceptDrops(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -236,14 +243,13 @@ KanbanColumn::KanbanColumn(int index, std::optional<QString> categoryId, TaskPag
     connect(m_dropdown, &CategorySelectorDropdown::chosen, this,
             [this](const QString& id) { m_columns.updateColumnCategory(m_index, id); });
     header->addWidget(m_dropdown, 1);
-    m_count = new Pill({}, c.primary, this);
+    m_count = new Pill({}, taskui::colors(*this).primary, this);
     m_count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     header->addWidget(m_count);
     layout->addLayout(header);
-    auto* divider = new QFrame(this);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(u"background-color: %1;"_s.arg(taskui::rgba(c.divider)));
-    layout->addWidget(divider);
+    m_divider = new QFrame(this);
+    m_divider->setFixedHeight(1);
+    layout->addWidget(m_divider);
 
     m_list = new VirtualRowList(
         [this](int index, QWidget* parent) -> QWidget* {
@@ -260,17 +266,13 @@ KanbanColumn::KanbanColumn(int index, std::optional<QString> categoryId, TaskPag
     m_placeholderLayout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(m_placeholderHost, 1);
 
-    auto* addRow = new QFrame(this);
-    addRow->setObjectName(u"kanbanAddRow"_s);
-    addRow->setStyleSheet(u"#kanbanAddRow { border-top: 1px solid %1; }"_s.arg(taskui::rgba(c.divider)));
-    auto* addLayout = new QHBoxLayout(addRow);
+    m_addRow = new QFrame(this);
+    m_addRow->setObjectName(u"kanbanAddRow"_s);
+    auto* addLayout = new QHBoxLayout(m_addRow);
     addLayout->setContentsMargins(10, 6, 10, 6);
-    auto* plus = new QLabel(addRow);
-    plus->setPixmap(taskui::renderIconPixmap(IconName::Add, c.primary, 18));
-    addLayout->addWidget(plus);
-    m_addField = new QLineEdit(addRow);
-    m_addField->setPlaceholderText(t(tasktext::kAddTask));
-    m_addField->setAccessibleName(t(tasktext::kAddTask));
+    m_plus = new QLabel(m_addRow);
+    addLayout->addWidget(m_plus);
+    m_addField = new QLineEdit(m_addRow);
     m_addField->setMaxLength(200);
     m_addField->setFrame(false);
     m_addField->setStyleSheet(u"QLineEdit { background: transparent; border: none; font-size: 13px; }"_s);
@@ -285,7 +287,8 @@ KanbanColumn::KanbanColumn(int index, std::optional<QString> categoryId, TaskPag
         m_addField->setFocus();
     });
     addLayout->addWidget(m_addField, 1);
-    layout->addWidget(addRow);
+    layout->addWidget(m_addRow);
+    restyle();
 
     connect(&m_state.taskList(), &ProviderBase::changed, this, &KanbanColumn::renderCards);
     connect(&m_state.counts(), &ProviderBase::changed, this, &KanbanColumn::renderCount);
@@ -306,6 +309,31 @@ QList<DraggableTaskCard*> KanbanColumn::cards() const
         for (QWidget* widget : m_list->rowWidgets())
             cards.append(static_cast<DraggableTaskCard*>(widget));
     return cards;
+}
+
+void KanbanColumn::restyle()
+{
+    const ThemeColors& c = taskui::colors(*this);
+    m_count->setColor(c.primary);
+    m_divider->setStyleSheet(u"background-color: %1;"_s.arg(taskui::rgba(c.divider)));
+    m_addRow->setStyleSheet(u"#kanbanAddRow { border-top: 1px solid %1; }"_s.arg(taskui::rgba(c.divider)));
+    m_plus->setPixmap(taskui::renderIconPixmap(IconName::Add, c.primary, 18));
+    m_addField->setPlaceholderText(t(tasktext::kAddTask));
+    m_addField->setAccessibleName(t(tasktext::kAddTask));
+}
+
+void KanbanColumn::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange && event->type() != QEvent::PaletteChange)
+        return;
+    // In place: the cards keep their places and the focus, the add field its text.
+    restyle();
+    m_cardHeight = 0;
+    restyleRows(*m_list, [this] { return cardHeight(); });
+    // The placeholder's widgets are deleted at once when remade: not while the switch still walks every widget.
+    if (m_placeholderHost->isVisibleTo(this))
+        QTimer::singleShot(0, this, &KanbanColumn::renderCards);
 }
 
 int KanbanColumn::cardHeight()
@@ -430,6 +458,14 @@ TaskKanbanView::TaskKanbanView(TaskPageState& state, TaskPageActions& actions, Q
     m_layout->setContentsMargins(0, 0, 0, 0);
     connect(m_columns.get(), &ProviderBase::changed, this, &TaskKanbanView::render);
     m_columns->invalidate();
+}
+
+void TaskKanbanView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The columns relabel and restyle themselves; the other states hold nothing and are made anew.
+    if (m_content && columns().isEmpty() && (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange))
+        render();
 }
 
 TaskKanbanView::~TaskKanbanView()

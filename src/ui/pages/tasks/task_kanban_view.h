@@ -55,6 +55,9 @@ public:
 signals:
     void chosen(const QString& categoryId);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void render();
 
@@ -87,8 +90,10 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void restyle(); // colours and words, in place
     void renderCards();
     void renderCount();
     int cardHeight();
@@ -102,6 +107,9 @@ private:
     bool m_highlighted = false;
     CategorySelectorDropdown* m_dropdown;
     Pill* m_count;
+    QFrame* m_divider;
+    QFrame* m_addRow;
+    QLabel* m_plus;
     std::unique_ptr<TaskRowsModel> m_model; // the column's open tasks
     VirtualRowList* m_list;
     QWidget* m_placeholderHost; // loading, failure or no tasks, in place of the list
@@ -119,6 +127,9 @@ public:
 
     ColumnCategory& columnCategory() const { return *m_columns; }
     QList<KanbanColumn*> columns() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void render();

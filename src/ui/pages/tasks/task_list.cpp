@@ -27,10 +27,10 @@ void TaskList::onFilterChanged()
 
 QList<TaskSummary> TaskList::filtered(const TaskFilterState& filter) const
 {
-    QList<TaskSummary> shown = m_unfiltered;
-    if (filter.status != QLatin1String("all"))
-        shown.removeIf([&filter](const TaskSummary& s) { return !taskSummaries::statusMatches(filter.status, s.task.status); });
-    return taskSummaries::search(shown, filter.searchQuery);
+    // The title keys are made at the first search of a load, so that a load nobody searches costs nothing more.
+    if (!filter.searchQuery.trimmed().isEmpty() && m_titleKeys.size() != m_unfiltered.size())
+        m_titleKeys = taskSummaries::titleKeys(m_unfiltered);
+    return taskSummaries::search(m_unfiltered, m_titleKeys, filter.status, filter.searchQuery);
 }
 
 QCoro::Task<QList<TaskSummary>> TaskList::build()
@@ -47,12 +47,13 @@ QCoro::Task<QList<TaskSummary>> TaskList::build()
     query.status = QStringLiteral("all");
     QPointer<TaskList> self(this);
     auto read = [query](SqliteService& store) { return store.getTaskSummaries(query); };
-    const QList<QVariantMap> rows = co_await m_store.run(std::move(read));
+    QList<TaskSummaryRow> rows = co_await m_store.run(std::move(read));
     if (!self)
         throw std::runtime_error("The task list was closed");
-    QList<TaskSummary> summaries = taskSummaries::fromRows(rows, now, start, m_clock.now());
+    QList<TaskSummary> summaries = taskSummaries::fromRows(std::move(rows), now, start, m_clock.now());
     taskSummaries::sort(summaries);
     m_unfiltered = std::move(summaries);
+    m_titleKeys.clear();
     m_loadedWith = filter;
     co_return filtered(filter);
 }

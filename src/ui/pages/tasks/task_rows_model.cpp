@@ -77,18 +77,19 @@ void TaskRowsModel::updateRow(int row, const TaskSummary& loaded)
 
 void TaskRowsModel::setRows(const QList<TaskSummary>& loaded)
 {
-    QList<TaskSummary> target;
-    if (m_keep) {
-        for (const TaskSummary& summary : loaded)
-            if (m_keep(summary))
-                target.append(summary);
-    } else {
-        target = loaded;
-    }
+    // The rows kept by the filter, pointed at rather than copied: only new and changed rows are copied.
+    QList<const TaskSummary*> target;
+    target.reserve(loaded.size());
+    for (const TaskSummary& summary : loaded)
+        if (!m_keep || m_keep(summary))
+            target.append(&summary);
     if (m_rows.isEmpty() || target.isEmpty()) {
         if (!m_rows.isEmpty() || !target.isEmpty()) {
             beginResetModel();
-            m_rows = std::move(target);
+            m_rows.clear();
+            m_rows.reserve(target.size());
+            for (const TaskSummary* summary : target)
+                m_rows.append(*summary);
             endResetModel();
         }
         emit rowsApplied();
@@ -96,8 +97,8 @@ void TaskRowsModel::setRows(const QList<TaskSummary>& loaded)
     }
     QSet<QString> wanted;
     wanted.reserve(target.size());
-    for (const TaskSummary& summary : target)
-        wanted.insert(keyOf(summary));
+    for (const TaskSummary* summary : target)
+        wanted.insert(keyOf(*summary));
     // Rows that are gone, in runs from the end.
     for (qsizetype last = m_rows.size() - 1; last >= 0;) {
         if (wanted.contains(keyOf(m_rows[last]))) {
@@ -118,7 +119,7 @@ void TaskRowsModel::setRows(const QList<TaskSummary>& loaded)
         present.insert(keyOf(summary));
     // Then the load's order: rows in place are updated, rows further down moved up, new rows inserted in runs.
     for (qsizetype i = 0; i < target.size(); ++i) {
-        const QString key = keyOf(target[i]);
+        const QString key = keyOf(*target[i]);
         if (present.contains(key)) {
             if (keyOf(m_rows[i]) != key) {
                 qsizetype from = i + 1;
@@ -128,15 +129,16 @@ void TaskRowsModel::setRows(const QList<TaskSummary>& loaded)
                 m_rows.move(from, i);
                 endMoveRows();
             }
-            updateRow(static_cast<int>(i), target[i]);
+            updateRow(static_cast<int>(i), *target[i]);
             continue;
         }
         qsizetype end = i + 1;
-        while (end < target.size() && !present.contains(keyOf(target[end])))
+        while (end < target.size() && !present.contains(keyOf(*target[end])))
             ++end;
         beginInsertRows({}, static_cast<int>(i), static_cast<int>(end - 1));
         m_rows.insert(i, end - i, TaskSummary{});
-        std::copy(target.begin() + i, target.begin() + end, m_rows.begin() + i);
+        for (qsizetype j = i; j < end; ++j)
+            m_rows[j] = *target[j];
         endInsertRows();
         i = end - 1;
     }
@@ -170,6 +172,16 @@ void showRows(TaskRowsModel& model, VirtualRowList& list, std::function<int()> r
     };
     followRows(model, &list, relist, [&list](const QString& id) { list.refresh(id); });
     relist();
+}
+
+void restyleRows(VirtualRowList& list, const std::function<int()>& rowHeight)
+{
+    QList<VirtualRowList::Row> rows = list.rows();
+    const int height = rows.isEmpty() ? 0 : rowHeight();
+    for (VirtualRowList::Row& row : rows)
+        row.height = height;
+    list.setRows(std::move(rows));
+    list.refreshAll();
 }
 
 } // namespace orvane

@@ -57,4 +57,7 @@ void followRows(TaskRowsModel& model, QObject* context, std::function<void()> re
 // changed is made anew.
 void showRows(TaskRowsModel& model, VirtualRowList& list, std::function<int()> rowHeight);
 
+// After a change of theme or language: every row at the height of the rows made now, each made anew in place.
+void restyleRows(VirtualRowList& list, const std::function<int()>& rowHeight);
+
 } // namespace orvane

@@ -1,6 +1,6 @@
 #include "ui/pages/tasks/task_summary.h"
 
-#include "core/pinyin_matcher.h"
+#include "core/pinyin_converter.h"
 
 #include <algorithm>
 
@@ -31,23 +31,21 @@ bool statusMatches(const QString& filter, const QString& status)
     return status == filter;
 }
 
-QList<TaskSummary> fromRows(const QList<QVariantMap>& rows, const QDateTime& now, const QDateTime& rangeStart,
+QList<TaskSummary> fromRows(QList<TaskSummaryRow> rows, const QDateTime& now, const QDateTime& rangeStart,
                             const QDateTime& fetchedAt)
 {
     QList<TaskSummary> summaries;
     summaries.reserve(rows.size());
     const qint64 nowMs = now.toMSecsSinceEpoch();
-    for (const QVariantMap& row : rows) {
-        TaskSummary summary{Tasks::fromMap(row), row.value(QStringLiteral("range_duration")).toLongLong(), {},
-                            fetchedAt};
+    for (TaskSummaryRow& row : rows) {
+        TaskSummary summary{std::move(row.task), row.rangeDuration, {}, fetchedAt};
         if (summary.isRunning() && summary.task.lastResumeTime) {
             const qint64 from = std::max(summary.task.lastResumeTime->toMSecsSinceEpoch(), rangeStart.toMSecsSinceEpoch());
             if (nowMs > from)
                 summary.rangeDuration += (nowMs - from) / 1000;
         }
-        const QVariant end = row.value(QStringLiteral("last_session_end"));
-        if (!end.isNull() && end.isValid())
-            summary.lastSessionEnd = QDateTime::fromMSecsSinceEpoch(end.toLongLong());
+        if (row.lastSessionEnd)
+            summary.lastSessionEnd = QDateTime::fromMSecsSinceEpoch(*row.lastSessionEnd);
         summaries.append(std::move(summary));
     }
     return summaries;
@@ -62,14 +60,34 @@ void sort(QList<TaskSummary>& summaries)
     });
 }
 
-QList<TaskSummary> search(const QList<TaskSummary>& summaries, const QString& query)
+QList<TitleKey> titleKeys(const QList<TaskSummary>& summaries)
 {
-    if (query.trimmed().isEmpty())
-        return summaries;
-    QList<TaskSummary> found;
+    QList<TitleKey> keys;
+    keys.reserve(summaries.size());
     for (const TaskSummary& summary : summaries) {
-        if (PinyinMatcher::matchesPinyin(summary.task.title, query))
-            found.append(summary);
+        const QString& title = summary.task.title;
+        keys.append({title.toLower().trimmed(), PinyinConverter::toPinyin(title).toLower()});
+    }
+    return keys;
+}
+
+QList<TaskSummary> search(const QList<TaskSummary>& summaries, const QList<TitleKey>& keys, const QString& status,
+                          const QString& query)
+{
+    const QString needle = query.toLower().trimmed();
+    const bool everyStatus = status == QLatin1String("all");
+    if (needle.isEmpty() && everyStatus)
+        return summaries;
+    // As PinyinMatcher::matchesPinyin, on keys made once: an empty title matches nothing.
+    QList<TaskSummary> found;
+    for (qsizetype i = 0; i < summaries.size(); ++i) {
+        const TaskSummary& summary = summaries[i];
+        if (!everyStatus && !statusMatches(status, summary.task.status))
+            continue;
+        if (!needle.isEmpty()
+            && (summary.task.title.isEmpty() || (!keys[i].text.contains(needle) && !keys[i].pinyin.contains(needle))))
+            continue;
+        found.append(summary);
     }
     return found;
 }

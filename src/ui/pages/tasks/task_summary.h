@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/records/tasks.h"
+#include "store/task_summary_query.h"
 #include "ui/pages/tasks/task_filter.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
-#include <QVariantMap>
 
 #include <optional>
 
@@ -36,14 +36,23 @@ bool statusMatches(const QString& filter, const QString& status);
 
 // Rows of the store's task summaries as summaries. A running task gets the whole seconds from the later of its
 // last resume and the range start up to now added (nothing when that lies after now).
-QList<TaskSummary> fromRows(const QList<QVariantMap>& rows, const QDateTime& now, const QDateTime& rangeStart,
+QList<TaskSummary> fromRows(QList<TaskSummaryRow> rows, const QDateTime& now, const QDateTime& rangeStart,
                             const QDateTime& fetchedAt);
 
 // Running tasks first, then the newest created; the order is otherwise kept.
 void sort(QList<TaskSummary>& summaries);
 
-// The summaries whose title matches the search by text or pinyin; a search of blanks keeps all.
-QList<TaskSummary> search(const QList<TaskSummary>& summaries, const QString& query);
+// A title as the search compares it, made once per load: lower-cased and trimmed, and its pinyin lower-cased.
+struct TitleKey {
+    QString text;
+    QString pinyin;
+};
+QList<TitleKey> titleKeys(const QList<TaskSummary>& summaries);
+
+// The summaries under the status filter whose title matches the search by text or pinyin (a search of blanks
+// keeps all); `keys` are the summaries' title keys.
+QList<TaskSummary> search(const QList<TaskSummary>& summaries, const QList<TitleKey>& keys, const QString& status,
+                          const QString& query);
 
 // Open tasks (not completed) per category id of the given categories; categories without one count 0.
 QHash<QString, int> openCountsByCategory(const QList<Tasks>& categories, const QList<TaskSummary>& summaries);

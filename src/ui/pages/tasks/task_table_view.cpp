@@ -322,14 +322,8 @@ void TaskTableView::changeEvent(QEvent* event)
     delete m_layout->replaceWidget(m_header, header);
     m_header->deleteLater();
     m_header = header;
-    for (VirtualRowList* list : {m_openList, m_completedList}) {
-        QList<VirtualRowList::Row> rows = list->rows();
-        const int height = rows.isEmpty() ? 0 : rowHeight();
-        for (VirtualRowList::Row& row : rows)
-            row.height = height;
-        list->setRows(std::move(rows));
-        list->refreshAll();
-    }
+    for (VirtualRowList* list : {m_openList, m_completedList})
+        restyleRows(*list, [this] { return rowHeight(); });
     if (!m_body->showsLists())
         renderList();
 }
