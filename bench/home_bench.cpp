@@ -8,6 +8,7 @@
 #include "store/store_internals.h"
 #include "support/fake_platform.h"
 #include "support/test_environment.h"
+#include "widget_bench_process.h"
 #include "target_reporter.h"
 #include "synthetic_year_database.h"
 #include "tracking/usage_aggregator.h"
@@ -107,11 +108,7 @@ BENCHMARK(BM_DayChangeToPaintedPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    orvane::test::isolateHome();
-    qputenv("TZ", "Asia/Shanghai");
-    tzset();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    orvane::bench::prepareWidgetBenchProcess("Asia/Shanghai");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 

@@ -10,6 +10,7 @@
 #include "store/store_options.h"
 #include "support/fake_date_time_picker.h"
 #include "support/test_environment.h"
+#include "widget_bench_process.h"
 #include "target_reporter.h"
 #include "ui/pages/settings/data/data_cleaner_section.h"
 #include "ui/pages/settings/data/data_details_page.h"
@@ -151,11 +152,7 @@ BENCHMARK(BM_RecordEditorEditOneEvent)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    orvane::test::isolateHome();
-    qputenv("TZ", "Asia/Shanghai");
-    tzset();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    orvane::bench::prepareWidgetBenchProcess("Asia/Shanghai");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 

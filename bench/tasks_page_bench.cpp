@@ -11,6 +11,8 @@
 #include "support/fake_clock.h"
 #include "support/test_app_context.h"
 #include "support/test_environment.h"
+#include "target_reporter.h"
+#include "widget_bench_process.h"
 #include "ui/pages/home/home_context.h"
 #include "ui/pages/home/home_page.h"
 #include "ui/pages/tasks/adaptive_task_page.h"
@@ -133,30 +135,11 @@ void BM_StartUpHome20k(benchmark::State& state)
 }
 BENCHMARK(BM_StartUpHome20k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-class TargetReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            const double ms = run.GetAdjustedRealTime();
-            const double target = name.find("20k") != std::string::npos ? 1000 : 16;
-            std::printf("%s: %.2f ms per run (target at most %.0f ms): %s\n", name.c_str(), ms, target,
-                        ms <= target ? "met" : "MISSED");
-        }
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    orvane::test::isolateHome();
-    qputenv("TZ", "Europe/Berlin");
-    tzset();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    orvane::bench::prepareWidgetBenchProcess("Europe/Berlin");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
@@ -166,7 +149,10 @@ int main(int argc, char** argv)
     searchWorld = &search;
     largeWorld = &large;
 
-    TargetReporter reporter;
+    const auto targetFor = [](const std::string& name) -> std::optional<double> {
+        return name.find("20k") != std::string::npos ? 1000 : 16;
+    };
+    orvane::bench::TargetReporter reporter(targetFor);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
