@@ -126,7 +126,7 @@ void LazyRowList::changeRows(int first, int last)
         }
         QWidget* widget = make(row);
         if (old) {
-            m_layout->replaceWidget(old, widget);
+            delete m_layout->replaceWidget(old, widget); // the replaced item is ours
             old->hide();
             old->deleteLater();
         } else {

@@ -79,7 +79,7 @@ void ModelRowColumn::replaceRow(int row)
     const bool hadFocus = focused && (focused == previous || previous->isAncestorOf(focused));
     const QString focusName = hadFocus ? focused->objectName() : QString();
     QWidget* replacement = m_make(row, previous);
-    m_layout->replaceWidget(previous, replacement);
+    delete m_layout->replaceWidget(previous, replacement); // the replaced item is ours
     m_rows[row] = replacement;
     replacement->show();
     if (hadFocus) {

@@ -4,6 +4,7 @@
 #include "ui/pages/notifications/notification_row.h"
 #include "ui/pages/notifications/notifications_page.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -76,6 +77,7 @@ protected:
         window.show();
         page->show();
         waitForStoreJobs(); // the first load
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); // the rows get their places
         return page;
     }
 
