@@ -8,7 +8,7 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/home/home_data_state.h"
 #include "ui/kit/elided_label.h"
-#include "ui/kit/model_row_list.h"
+#include "ui/kit/lazy_row_list.h"
 #include "ui/pages/home/home_icons.h"
 #include "ui/pages/home/home_layout.h"
 #include "ui/pages/home/home_narrow_views.h"
@@ -191,8 +191,7 @@ ControlPanel::ControlPanel(HomeDataState& state, const Clock& clock, WidgetFacto
       m_layout(new QVBoxLayout(this)), m_top(new QVBoxLayout), m_chips(new CategoryChipScroll(this)),
       m_todos([](const TodoRow& row) { return row.task.id.value_or(QString()); }, sameTodoRow, this),
       m_todoStack(new QStackedWidget(this)), m_emptyTodos(nullptr),
-      m_todoList(new ModelRowList(m_todos, [this](int row, QWidget*) { return buildTodoCard(row); },
-                                  m_todoStack))
+      m_todoList(new QScrollArea(m_todoStack)), m_todoRows(nullptr)
 {
     setObjectName(u"controlPanel"_s);
     m_layout->setSpacing(12);
@@ -202,8 +201,19 @@ ControlPanel::ControlPanel(HomeDataState& state, const Clock& clock, WidgetFacto
     m_layout->addWidget(home::divider(Qt::Horizontal, this));
     m_layout->addWidget(m_chips);
     m_layout->addWidget(m_todoStack, 1);
+    // Only the cards near the visible part are built, so thousands of open todos cost no more than a screenful.
     m_todoList->setObjectName(u"todoList"_s);
-    m_todoList->rowLayout()->setSpacing(6);
+    m_todoList->setFrameShape(QFrame::NoFrame);
+    m_todoList->setWidgetResizable(true);
+    m_todoList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* todoColumn = new QWidget;
+    auto* todoLayout = new QVBoxLayout(todoColumn);
+    todoLayout->setContentsMargins(0, 0, 0, 0);
+    m_todoRows = new LazyRowList(m_todos, m_todoList, 6, todoColumn);
+    m_todoRows->setBuilder([this](int row, QWidget*) { return buildTodoCard(row); });
+    todoLayout->addWidget(m_todoRows);
+    todoLayout->addStretch(1);
+    m_todoList->setWidget(todoColumn);
     m_emptyTodos = buildEmptyTodos();
     m_todoStack->addWidget(m_todoList);
     m_todoStack->addWidget(m_emptyTodos);

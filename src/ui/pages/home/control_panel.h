@@ -17,7 +17,7 @@ namespace orvane {
 
 class Clock;
 class HomeDataState;
-class ModelRowList;
+class LazyRowList;
 
 // One row of the todo list: the task as loaded, when its load started (its running time counts from there) and
 // whether the panel runs an action on it.
@@ -51,7 +51,8 @@ public:
     const std::optional<QString>& selectedCategory() const { return m_selectedCategory; }
     void selectCategory(std::optional<QString> categoryId);
     TodoListModel& todoModel() { return m_todos; }
-    ModelRowList* todoList() const { return m_todoList; }
+    QScrollArea* todoList() const { return m_todoList; }
+    LazyRowList* todoRows() const { return m_todoRows; }
     QScrollArea* categoryChips() const { return m_chips; }
 
 protected:
@@ -85,7 +86,8 @@ private:
     TodoListModel m_todos;
     QStackedWidget* m_todoStack;
     QWidget* m_emptyTodos;
-    ModelRowList* m_todoList;
+    QScrollArea* m_todoList;
+    LazyRowList* m_todoRows;
 };
 
 } // namespace orvane
