@@ -154,8 +154,9 @@ TEST_P(SettingsListsKeepPlace, CategoryEditorPage)
     happen(GetParam().happening, [&] { TrackingRulesState::of(context()).invalidate(); });
 
     EXPECT_EQ(bar->value(), offset);
-    if (GetParam().happening == Happening::Reload || GetParam().happening == Happening::BusEvent)
+    if (GetParam().happening == Happening::Reload || GetParam().happening == Happening::BusEvent) {
         EXPECT_TRUE(unchanged) << "a row whose data did not change is not built again";
+    }
 }
 
 TEST_P(SettingsListsKeepPlace, ExemptionDialog)

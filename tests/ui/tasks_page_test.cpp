@@ -294,7 +294,7 @@ TEST_F(TaskPageTest, SwipeRowsOpenPastHalfTheirActionsAndCloseOtherwise)
 
     // Where a released row comes to rest once its animation has run.
     const auto restsAt = [](SwipeRevealRow* row, double end) {
-        QTest::qWaitFor([row, end] { return row->value() == end; }, 2000);
+        (void)QTest::qWaitFor([row, end] { return row->value() == end; }, 2000); // the caller checks where it is
         return row->value();
     };
     open->dragUpdate(30); // a closed row does not move right
@@ -489,9 +489,11 @@ TEST_P(CategoryDeletionFlow, AsksTwiceAndDeletesOrMovesEverything)
     QStringList texts;
     for (QLabel* label : choice->findChildren<QLabel*>())
         texts.append(label->text());
-    for (const QString& line : c.expectedLines)
-        if (!line.startsWith(u"\u2022"_s))
+    for (const QString& line : c.expectedLines) {
+        if (!line.startsWith(u"\u2022"_s)) {
             EXPECT_TRUE(texts.contains(line)) << line.toStdString();
+        }
+    }
     if (c.chooseDelete && choice->moveChoice()) {
         choice->deleteChoice()->click();
         EXPECT_FALSE(choice->targetBox()->isEnabled());
@@ -513,9 +515,11 @@ TEST_P(CategoryDeletionFlow, AsksTwiceAndDeletesOrMovesEverything)
     QStringList finalTexts;
     for (QLabel* label : confirm->findChildren<QLabel*>())
         finalTexts.append(label->text());
-    for (const QString& line : c.expectedLines)
-        if (line.startsWith(u"\u2022"_s))
+    for (const QString& line : c.expectedLines) {
+        if (line.startsWith(u"\u2022"_s)) {
             EXPECT_TRUE(finalTexts.contains(line)) << line.toStdString();
+        }
+    }
     confirm->nameField()->setText(u"work"_s); // letter case counts
     confirm->confirmButton()->click();
     EXPECT_EQ(takeMessage(), u"Category name does not match"_s);

@@ -13,6 +13,7 @@
 #include "ui/pages/tasks/task_texts.h"
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/pages/tasks/task_writes.h"
+#include "ui/style/layout_scale.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -56,7 +57,7 @@ AdaptiveTaskPage::AdaptiveTaskPage(DatabaseWorker& store, const Clock& clock, Ch
         renderBody();
     });
     buildActions();
-    m_narrow = width() < kNarrowBelow;
+    m_narrow = LayoutScale(width()).isCompact();
     renderTitleBar();
     renderBody();
 }
@@ -214,7 +215,7 @@ void AdaptiveTaskPage::renderFilterBar()
 void AdaptiveTaskPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const bool narrow = event->size().width() < kNarrowBelow;
+    const bool narrow = LayoutScale(event->size().width()).isCompact();
     if (narrow == m_narrow)
         return;
     m_narrow = narrow;

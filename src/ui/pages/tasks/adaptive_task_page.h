@@ -25,7 +25,6 @@ class TaskPageState;
 class AdaptiveTaskPage final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kNarrowBelow = 600;
 
     AdaptiveTaskPage(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, QWidget* parent = nullptr);
     ~AdaptiveTaskPage() override;

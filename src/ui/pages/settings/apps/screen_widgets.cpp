@@ -5,6 +5,7 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/tasks/task_dialogs.h"
 #include "ui/pages/tasks/task_widgets.h"
+#include "ui/style/layout_scale.h"
 #include "ui/style/theme_colors.h"
 #include "ui/text/bi.h"
 
@@ -30,7 +31,7 @@ using taskui::withAlpha;
 void openScreen(QWidget* from, const std::function<QWidget*(Presentation)>& make, const PagePusher& pushPage,
                 QSize dialogSize)
 {
-    if (from->window()->width() >= kWideFrom || !pushPage) {
+    if (!LayoutScale::of(*from).isCompact() || !pushPage) {
         QWidget* screen = make(Presentation::Dialog);
         screen->setFixedSize(dialogSize.boundedTo(from->window()->size() - QSize(32, 32)));
         Overlay::open(from, screen, {.maxWidth = dialogSize.width()});

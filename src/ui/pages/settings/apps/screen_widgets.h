@@ -22,7 +22,6 @@ namespace orvane::settings {
 // on the navigation stack (which shows it until it is deleted).
 enum class Presentation { Dialog, Page };
 using PagePusher = std::function<void(QWidget*)>;
-inline constexpr int kWideFrom = 600;
 
 // Measures the window at the moment of the press and opens the screen made for that presentation. The
 // caller does not wait for it.

@@ -3,6 +3,7 @@
 #include "core/change_bus.h"
 #include "core/spawn.h"
 #include "ui/pages/tasks/task_widgets.h"
+#include "ui/style/layout_scale.h"
 #include "ui/style/theme_colors.h"
 #include "ui/text/bi.h"
 
@@ -101,7 +102,7 @@ QCoro::Task<> SectionCard::showSummary(quint64 generation)
 bool SectionCard::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window() && event->type() == QEvent::Resize)
-        arrange(window()->width() >= kWideFrom);
+        arrange(!LayoutScale::of(*this).isCompact());
     return QFrame::eventFilter(watched, event);
 }
 
@@ -124,13 +125,13 @@ void SectionCard::showEvent(QShowEvent* event)
     QFrame::showEvent(event);
     window()->installEventFilter(this); // the layout follows the window's width, not the card's
     refreshSummary();
-    arrange(window()->width() >= kWideFrom);
+    arrange(!LayoutScale::of(*this).isCompact());
 }
 
 void SectionCard::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    arrange(window()->width() >= kWideFrom);
+    arrange(!LayoutScale::of(*this).isCompact());
 }
 
 void SectionCard::arrange(bool wide)
