@@ -36,17 +36,17 @@ protected:
     QString idOf(const Item& item) const override { return item.id; }
 };
 
-QList<Item> items(const QString& spec) // "a b c", or "b:x" for row b with another content
+QList<Item> items(const QString& layout) // "a b c", or "b:x" for row b with another content
 {
     QList<Item> list;
-    for (const QString& word : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString& word : layout.split(u' ', Qt::SkipEmptyParts)) {
         const QStringList parts = word.split(u':');
         list.append({parts[0], parts.value(1, u"t"_s)});
     }
     return list;
 }
 
-QString shownSpec(const KeyedRowsModel<Item>& model)
+QString shownLayout(const KeyedRowsModel<Item>& model)
 {
     QStringList out;
     for (const Item& item : model.rows())
@@ -98,7 +98,7 @@ TEST_P(KeyedRowsDiff, ReportsOnlyWhatChangedAndRowsThatStayKeepTheirIndexes)
 
     model.setRows(items(QString::fromUtf8(c.after)));
 
-    EXPECT_EQ(shownSpec(model), QString::fromUtf8(c.after).simplified());
+    EXPECT_EQ(shownLayout(model), QString::fromUtf8(c.after).simplified());
     if (c.keys)
         EXPECT_EQ(keys(model), QString::fromUtf8(c.keys));
     EXPECT_EQ(inserted, c.inserted);
@@ -146,14 +146,14 @@ TEST(KeyedRowsModel, AppendAndReplaceReportOnlyTheirRows)
     model.setRows(items(u"a b"_s));
     const QPersistentModelIndex b = model.index(1);
     model.appendRows(items(u"c d"_s));
-    EXPECT_EQ(shownSpec(model), u"a b c d"_s);
+    EXPECT_EQ(shownLayout(model), u"a b c d"_s);
     EXPECT_EQ(b.row(), 1);
     int changed = 0;
     QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changed; });
     model.replaceRow(2, items(u"c"_s).first()); // the same content: nothing to say
     model.replaceRow(2, items(u"c:x"_s).first());
     EXPECT_EQ(changed, 1);
-    EXPECT_EQ(shownSpec(model), u"a b c:x d"_s);
+    EXPECT_EQ(shownLayout(model), u"a b c:x d"_s);
 }
 
 KeyedListModel<Item>* makeListModel(QObject* parent)
