@@ -1,19 +1,17 @@
 // The home page on a heavy day of the synthetic year (1,000 events on three devices, 20 tasks with sessions):
 // the home data load (target at most 30 ms) and a day change up to the painted page offscreen (at most 100 ms).
 
+#include "bench_home_page.h"
 #include "cloud/backend_task_runner.h"
 #include "core/change_bus.h"
 #include "store/sql.h"
 #include "store/sqlite_service.h"
 #include "store/store_internals.h"
-#include "support/fake_platform.h"
 #include "support/test_environment.h"
-#include "widget_bench_process.h"
-#include "target_reporter.h"
 #include "synthetic_year_database.h"
-#include "tracking/usage_aggregator.h"
+#include "target_reporter.h"
 #include "ui/pages/home/home_data_state.h"
-#include "ui/pages/home/home_page.h"
+#include "widget_bench_process.h"
 
 #include <QApplication>
 
@@ -83,14 +81,8 @@ BENCHMARK(BM_HomeDataLoad)->Unit(benchmark::kMillisecond);
 // Alternates between the heavy day and the day before it, and paints the whole page after each change.
 void BM_DayChangeToPaintedPage(benchmark::State& state)
 {
-    orvane::test::FakeForegroundSource foreground;
-    orvane::test::FakeIdleSource idle;
-    orvane::UsageAggregator aggregator(foreground, idle, world->clock, u"bench"_s, u"bench"_s,
-                                       [](const QString&) { return std::optional<QString>(); });
-    bool paused = false;
-    orvane::HomePage page({*world->worker, world->clock, *world->bus, aggregator, paused, {}, {}, {}, {}, {}});
-    page.resize(1280, 800);
-    page.show();
+    orvane::bench::BenchHomePage home(*world->worker, world->clock, *world->bus);
+    orvane::HomePage& page = home.page;
     while (world->worker->pendingJobs() > 0)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     int step = 0;

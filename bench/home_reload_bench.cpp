@@ -2,17 +2,15 @@
 // that brings the same todos (what every written usage batch does while tracking), once up to the settled
 // widgets (target at most 16 ms) and once up to the painted page (shown for reference).
 
+#include "bench_home_page.h"
 #include "core/change_bus.h"
 #include "core/clock.h"
 #include "store/database_worker.h"
 #include "store/sqlite_service.h"
 #include "store/store_options.h"
-#include "support/fake_platform.h"
 #include "support/test_environment.h"
 #include "target_reporter.h"
-#include "tracking/usage_aggregator.h"
 #include "ui/pages/home/home_data_state.h"
-#include "ui/pages/home/home_page.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -67,14 +65,8 @@ void addTodos(orvane::SqliteService& store)
 // Publishes the held day again with nothing changed (the device choice stays), as a usage batch's refresh does.
 void reloads(benchmark::State& state, bool paint)
 {
-    orvane::test::FakeForegroundSource foreground;
-    orvane::test::FakeIdleSource idle;
-    orvane::UsageAggregator aggregator(foreground, idle, world->clock, u"bench"_s, u"bench"_s,
-                                       [](const QString&) { return std::optional<QString>(); });
-    bool paused = false;
-    orvane::HomePage page({*world->worker, world->clock, *world->bus, aggregator, paused, {}, {}, {}, {}, {}});
-    page.resize(1280, 800);
-    page.show();
+    orvane::bench::BenchHomePage home(*world->worker, world->clock, *world->bus);
+    orvane::HomePage& page = home.page;
     while (world->worker->pendingJobs() > 0 || !page.state().heldData())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
