@@ -61,6 +61,25 @@ TEST_F(LimitsWidgets, TheCardOpensADialogFrom600PixelsAndPushesAPageBelow)
     }
 }
 
+// The dialog is as tall as it asks while its list still loads, and a short window shrinks it instead of cutting it.
+TEST_F(LimitsWidgets, TheDialogTakesItsHeightAndFitsTheWindow)
+{
+    auto* card = new LimitsSection(context(), [](QWidget* page) { delete page; }, window.get());
+    card->show();
+    for (const auto& [windowHeight, expected] : {std::pair{900, 650}, std::pair{600, 600 - 48}}) {
+        window->resize(1000, windowHeight);
+        settle();
+        card->button(u"Manage Rules"_s)->click();
+        auto* view = overlayContent<LimitsView>();
+        ASSERT_TRUE(view);
+        const QRect shown = Overlay::containing(view)->cardGeometry();
+        EXPECT_EQ(shown.height(), expected) << windowHeight;
+        EXPECT_LE(view->height(), shown.height()) << windowHeight;
+        Overlay::containing(view)->finish();
+        settle();
+    }
+}
+
 TEST_F(LimitsWidgets, RuleEditorStartsWithDefaultsRefusesOutOfRangeAndWaitsForItsWrite)
 {
     QList<AppLimitRule> saved;

@@ -39,7 +39,7 @@ void AiSection::openManager()
 {
     AppContext& context = m_context;
     openScreen(this,
-               [&context](Presentation p) -> QWidget* {
+               [&context](Presentation p) -> ScreenFrame* {
                    return new CategoryScreen(context, CategoryScreen::Kind::Manager, p);
                },
                m_pushPage, QSize(600, 600));

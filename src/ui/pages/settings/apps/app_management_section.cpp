@@ -43,15 +43,16 @@ AppManagementSection::AppManagementSection(AppContext& context, PagePusher pushP
 void AppManagementSection::openCatalogue()
 {
     AppContext& context = m_context;
-    openScreen(this, [&context](Presentation p) -> QWidget* { return new AppManagementView(context, p); }, m_pushPage,
-               QSize(850, 650));
+    openScreen(
+        this, [&context](Presentation p) -> ScreenFrame* { return new AppManagementView(context, p); }, m_pushPage,
+        QSize(850, 650));
 }
 
 void AppManagementSection::openCategories()
 {
     AppContext& context = m_context;
     openScreen(this,
-               [&context](Presentation p) -> QWidget* {
+               [&context](Presentation p) -> ScreenFrame* {
                    return new CategoryScreen(context, CategoryScreen::Kind::Editor, p);
                },
                m_pushPage, QSize(600, 600));

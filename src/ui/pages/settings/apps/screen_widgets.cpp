@@ -28,12 +28,12 @@ using taskui::renderIconPixmap;
 using taskui::rgba;
 using taskui::withAlpha;
 
-void openScreen(QWidget* from, const std::function<QWidget*(Presentation)>& make, const PagePusher& pushPage,
+void openScreen(QWidget* from, const std::function<ScreenFrame*(Presentation)>& make, const PagePusher& pushPage,
                 QSize dialogSize)
 {
     if (!LayoutScale::of(*from).isCompact() || !pushPage) {
-        QWidget* screen = make(Presentation::Dialog);
-        screen->setFixedSize(dialogSize.boundedTo(from->window()->size() - QSize(32, 32)));
+        ScreenFrame* screen = make(Presentation::Dialog);
+        screen->setPreferredSize(dialogSize);
         Overlay::open(from, screen, {.maxWidth = dialogSize.width()});
         return;
     }
@@ -79,6 +79,22 @@ ScreenFrame::ScreenFrame(Presentation presentation, const QString& title, const 
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(8);
     connect(m_close, &QToolButton::clicked, this, &ScreenFrame::closeScreen);
+}
+
+void ScreenFrame::setPreferredSize(QSize size)
+{
+    m_preferred = size;
+    updateGeometry();
+}
+
+QSize ScreenFrame::sizeHint() const
+{
+    return m_preferred.isValid() ? m_preferred.expandedTo(minimumSizeHint()) : QWidget::sizeHint();
+}
+
+bool ScreenFrame::hasHeightForWidth() const
+{
+    return !m_preferred.isValid() && QWidget::hasHeightForWidth();
 }
 
 void ScreenFrame::closeScreen()

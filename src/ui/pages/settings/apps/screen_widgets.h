@@ -22,10 +22,11 @@ namespace orvane::settings {
 // on the navigation stack (which shows it until it is deleted).
 enum class Presentation { Dialog, Page };
 using PagePusher = std::function<void(QWidget*)>;
+class ScreenFrame;
 
 // Measures the window at the moment of the press and opens the screen made for that presentation. The
-// caller does not wait for it.
-void openScreen(QWidget* from, const std::function<QWidget*(Presentation)>& make, const PagePusher& pushPage,
+// caller does not wait for it. A dialog asks for dialogSize; a smaller window bounds it.
+void openScreen(QWidget* from, const std::function<ScreenFrame*(Presentation)>& make, const PagePusher& pushPage,
                 QSize dialogSize);
 
 // The frame of a sub-screen: a dialog's bold title with a close cross and an optional grey subtitle over a
@@ -39,9 +40,15 @@ public:
     QWidget* titleBar() const { return m_titleBar; }
     QToolButton* closeButton() const { return m_close; }
     void closeScreen();
+    // The size the screen asks of the dialog that holds it, whatever its content measures (a list still
+    // loading measures a row or two).
+    void setPreferredSize(QSize size);
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override;
 
 private:
     Presentation m_presentation;
+    QSize m_preferred;
     QWidget* m_titleBar;
     QVBoxLayout* m_body;
     QToolButton* m_close;

@@ -41,7 +41,7 @@ LimitsSection::LimitsSection(AppContext& context, PagePusher pushPage, QWidget* 
 void LimitsSection::openLimits()
 {
     AppContext& context = m_context;
-    openScreen(this, [&context](Presentation p) -> QWidget* { return new LimitsView(context, p); }, m_pushPage,
+    openScreen(this, [&context](Presentation p) -> ScreenFrame* { return new LimitsView(context, p); }, m_pushPage,
                QSize(850, 650));
 }
 
