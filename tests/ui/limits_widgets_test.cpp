@@ -6,6 +6,8 @@
 #include "ui/pages/settings/limits/limit_rule_editor.h"
 #include "ui/pages/settings/limits/limits_section.h"
 #include "ui/pages/settings/limits/limits_view.h"
+#include "ui/style/app_theme.h"
+#include "ui/style/theme_roles.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +60,22 @@ TEST_F(LimitsWidgets, TheCardOpensADialogFrom600PixelsAndPushesAPageBelow)
             EXPECT_EQ(page->presentation(), Presentation::Page);
             delete page;
         }
+    }
+}
+
+// A settings card built in one theme takes the other's colours when the user switches.
+TEST_F(LimitsWidgets, TheCardFollowsAThemeSwitch)
+{
+    auto* card = new LimitsSection(context(), {}, window.get());
+    card->show();
+    settle();
+    for (const bool dark : {true, false}) {
+        AppTheme::apply(*qApp, dark);
+        settle();
+        const QPoint margin(card->width() / 2, 6); // inside the card, above its texts
+        EXPECT_EQ(card->grab().toImage().pixel(margin), themeColor(ColorRole::SurfaceContainer, dark).rgb()) << dark;
+        EXPECT_EQ(card->summaryLabel()->palette().color(QPalette::WindowText), themeColor(ColorRole::TextMuted, dark))
+            << dark;
     }
 }
 
