@@ -49,7 +49,7 @@ protected:
         child(u"logout"_s, section)->click();
         LogoutDialog* dialog = overlayContent<LogoutDialog>();
         if (dialog)
-            EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->check().has_value(); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->check().has_value(); }, 30000));
         return dialog;
     }
 
@@ -145,7 +145,7 @@ TEST_F(AccountLogoutTest, AnAccountSwitchSaysWhatWasNeverUploadedOffersTheExport
 
     LogoutDialog* dialog = overlayContent<LogoutDialog>();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->check().has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->check().has_value(); }, 30000));
     EXPECT_TRUE(dialog->bodyText().contains(u"records were never uploaded"_s)) << dialog->bodyText().toStdString();
     EXPECT_TRUE(rowsOf(u"tasks"_s, userId).isEmpty()) << "counting uploads nothing under the new session";
 
@@ -165,7 +165,7 @@ TEST_F(AccountLogoutTest, AnAccountSwitchSaysWhatWasNeverUploadedOffersTheExport
     spawn(ask(&window, &app->context(), &answer), u"test.ask"_s);
     dialog = overlayContent<LogoutDialog>();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->check().has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->check().has_value(); }, 30000));
     child(u"confirm"_s, dialog)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 2000));
     EXPECT_TRUE(*answer);

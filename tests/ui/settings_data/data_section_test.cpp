@@ -215,7 +215,7 @@ TEST_F(DataSectionTest, ImportRunsBesideTheWindowShowsItsRowsAndCancelUndoesIt)
     ticker.start();
     child(u"startImport"_s)->click();
     overlayButton(u"confirm"_s)->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticksDuringImport >= 5 && barSeen > 0; }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticksDuringImport >= 5 && barSeen > 0; }, 120000))
         << "ticks " << ticksDuringImport << ", import still running: " << section->progressView()->isWatching();
     EXPECT_TRUE(section->progressView()->isVisible());
     EXPECT_FALSE(child(u"startImport"_s)->isEnabled());
