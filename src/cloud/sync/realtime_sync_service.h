@@ -21,8 +21,8 @@ struct PostgresChange;
 
 // Listens to the backend's change feed of tasks, task_sessions and goals for the signed-in user and merges each
 // change into the store as it arrives (the database worker publishes the merge as a remote change). A failing channel makes it
-// restart with a growing delay (2, 4, 8 … 60 s, then 300 s after ten tries); after each reconnection it asks
-// for a compensation sync, since changes made meanwhile were not received.
+// restart with a growing delay (2, 4, 8 … 60 s, then 300 s after ten tries); once its channels are subscribed
+// again after a loss it asks for a compensation sync, since changes made meanwhile were not received.
 class RealtimeSyncService final : public QObject {
     Q_OBJECT
 public:
@@ -46,6 +46,7 @@ public:
 
 private:
     void subscribe(const QString& table, const QString& userId);
+    void onSubscribed();
     void scheduleReconnect();
     void onChange(const QString& table, const PostgresChange& change);
     QCoro::Task<> handleChange(QString table, PostgresChange change);
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<Timer> m_reconnectTimer;
     int m_reconnectAttempts = 0;
     bool m_reconnectScheduled = false;
+    bool m_compensationOwed = false; // a channel was lost: sync once the channels are subscribed again
     std::function<void()> m_onReconnected;
 };
 
