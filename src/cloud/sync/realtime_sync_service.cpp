@@ -211,17 +211,36 @@ QCoro::Task<> RealtimeSyncService::stopListening()
 
 void RealtimeSyncService::onChange(const QString& table, const PostgresChange& change)
 {
+    // Changes of one table are applied one after the other, in the order they came: a change dropped here
+    // would stay missing until the next full sync, minutes later (an upload of several rows reaches the other
+    // devices as several changes at once).
     if (m_processing.contains(table)) {
-        logSync(u"Realtime: "_s + table + u" 正在处理中，跳过"_s, std::nullopt, std::nullopt, table);
+        m_waiting[table].append(change);
+        logSync(u"Realtime: "_s + table + u" 正在处理中，排队"_s, m_waiting[table].size(), std::nullopt, table);
         return;
     }
     m_processing.insert(table);
-    spawn(handleChange(table, change), u"realtime_change"_s);
+    spawn(applyInOrder(table, change), u"realtime_change"_s);
+}
+
+QCoro::Task<> RealtimeSyncService::applyInOrder(QString table, PostgresChange change)
+{
+    QPointer<RealtimeSyncService> self(this);
+    for (;;) {
+        co_await handleChange(table, change);
+        if (!self)
+            co_return;
+        QList<PostgresChange>& waiting = m_waiting[table];
+        if (waiting.isEmpty())
+            break;
+        change = waiting.takeFirst();
+    }
+    m_waiting.remove(table);
+    m_processing.remove(table);
 }
 
 QCoro::Task<> RealtimeSyncService::handleChange(QString table, PostgresChange change)
 {
-    QPointer<RealtimeSyncService> self(this);
     std::optional<QString> failure;
     try {
         logSync(u"Realtime: 收到变化"_s, std::nullopt, eventName(change.type), table);
@@ -242,11 +261,8 @@ QCoro::Task<> RealtimeSyncService::handleChange(QString table, PostgresChange ch
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
-    if (!self)
-        co_return;
     if (failure)
         logSync(u"Realtime: 处理变化失败"_s, std::nullopt, failure, table);
-    m_processing.remove(table);
 }
 
 } // namespace orvane

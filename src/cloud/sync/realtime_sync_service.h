@@ -1,6 +1,9 @@
 #pragma once
 
+#include "cloud/backend/postgres_change.h"
+
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -17,7 +20,6 @@ class Clock;
 class RealtimeChannel;
 class SimpleSyncService;
 class Timer;
-struct PostgresChange;
 
 // Listens to the backend's change feed of tasks, task_sessions and goals for the signed-in user and merges each
 // change into the store as it arrives (the database worker publishes the merge as a remote change). A failing channel makes it
@@ -40,7 +42,7 @@ public:
     bool isListening() const { return m_listening; }
     int reconnectAttempts() const { return m_reconnectAttempts; }
     bool isReconnectScheduled() const { return m_reconnectScheduled; }
-    // A change of a table that arrives while an earlier one of it is being applied is skipped.
+    // A change of a table that arrives while an earlier one of it is being applied waits for it.
     bool isApplying(const QString& table) const { return m_processing.contains(table); }
     void setOnReconnected(std::function<void()> callback) { m_onReconnected = std::move(callback); }
 
@@ -49,6 +51,7 @@ private:
     void onSubscribed();
     void scheduleReconnect();
     void onChange(const QString& table, const PostgresChange& change);
+    QCoro::Task<> applyInOrder(QString table, PostgresChange change);
     QCoro::Task<> handleChange(QString table, PostgresChange change);
     QCoro::Task<> reconnect();
 
@@ -58,6 +61,7 @@ private:
     QList<QPointer<RealtimeChannel>> m_channels;
     bool m_listening = false;
     QSet<QString> m_processing;
+    QHash<QString, QList<PostgresChange>> m_waiting; // per table, changes that came while one was applied
     std::unique_ptr<Timer> m_reconnectTimer;
     int m_reconnectAttempts = 0;
     bool m_reconnectScheduled = false;
