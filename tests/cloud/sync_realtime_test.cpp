@@ -86,6 +86,28 @@ TEST_F(SyncTest, RealtimeReconnectsAfterADroppedSocketAndAsksForACompensationSyn
     runTask(device.sync->stopRealtimeSync());
 }
 
+// Another device's upload of several rows reaches this one as several changes of one table at once.
+TEST_F(SyncTest, RealtimeAppliesEveryChangeOfATableThatArrivesTogetherInOrder)
+{
+    SyncDevice& device = addDevice();
+    runTask(device.sync->startRealtimeSync());
+    ASSERT_TRUE(waitUntil([&] { return server->realtimeChannelCount() == 3; }));
+
+    serverRows(u"tasks"_s, {{{u"id"_s, u"t1"_s}, {u"title"_s, u"One"_s}, {u"created_at"_s, 1}},
+                            {{u"id"_s, u"t2"_s}, {u"title"_s, u"Two"_s}, {u"created_at"_s, 1}},
+                            {{u"id"_s, u"t3"_s}, {u"title"_s, u"Three"_s}, {u"created_at"_s, 1}}});
+    serverRow(u"tasks"_s, {{u"id"_s, u"t1"_s}, {u"title"_s, u"One renamed"_s}, {u"created_at"_s, 1}});
+    const auto title = [&](const QString& id) {
+        const auto row = device.row(u"tasks"_s, u"id"_s, id);
+        return row ? row->value(u"title"_s).toString() : QString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return !title(u"t3"_s).isEmpty() && !device.sync->realtime().isApplying(u"tasks"_s); }));
+    EXPECT_EQ(title(u"t1"_s), u"One renamed"_s); // the later change of the same row applied last
+    EXPECT_EQ(title(u"t2"_s), u"Two"_s);
+    EXPECT_EQ(title(u"t3"_s), u"Three"_s);
+    runTask(device.sync->stopRealtimeSync());
+}
+
 TEST(RealtimeSyncService, ReconnectionDelaysGrowToAMinuteThenWaitFiveMinutes)
 {
     const std::vector<int> expected{2, 4, 8, 16, 32, 60, 60, 60, 60, 60, 300};

@@ -1,13 +1,31 @@
 #include "support/test_environment.h"
 #include "sync_fixture.h"
 
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
 
 namespace orvane::test {
 namespace {
 
 using namespace Qt::StringLiterals;
+
+class OutageTest : public SyncTest {
+protected:
+    // From the backend's return (now) until the task is on it, in milliseconds of the fake clock (the
+    // largest value when it never arrives).
+    qint64 msUntilTaskOnServer(const QString& id)
+    {
+        const qint64 back = clock.nowMs();
+        const auto uploaded = [&] {
+            const QList<QJsonObject> rows = server->rows(u"tasks"_s);
+            return std::any_of(rows.begin(), rows.end(),
+                               [&](const QJsonObject& row) { return row.value(u"id"_s).toString() == id; });
+        };
+        return waitAdvancingClock(uploaded, 100) ? clock.nowMs() - back : std::numeric_limits<qint64>::max();
+    }
+};
 
 TEST_F(SyncTest, AFullSyncWithAFailedTableReportsFailureUntilASyncGoesThrough)
 {
@@ -49,7 +67,7 @@ TEST_F(SyncTest, ARejectedSessionIsRefreshedOnceThenSignedOutKeepingLocalData)
     test::waitForSpawnedTasks(); // the session's revocation goes out before the client does
 }
 
-TEST_F(SyncTest, AnUnreachableBackendIsTriedAgainWithinSecondsOfItsReturn)
+TEST_F(OutageTest, AnUnreachableBackendIsTriedAgainWithinSecondsOfItsReturn)
 {
     SyncDevice& device = addDevice();
     device.sync->startPeriodicSync(300);
@@ -65,17 +83,33 @@ TEST_F(SyncTest, AnUnreachableBackendIsTriedAgainWithinSecondsOfItsReturn)
     }
     waitUntil([&] { return !device.sync->isSyncInProgress(); });
     server->clearFailures();
-    const qint64 back = clock.nowMs();
-    const auto uploaded = [&] {
-        for (const QJsonObject& row : server->rows(u"tasks"_s)) {
-            if (row.value(u"id"_s).toString() == id)
-                return true;
-        }
-        return false;
-    };
-    ASSERT_TRUE(waitAdvancingClock(uploaded, 100));
-    EXPECT_LE(clock.nowMs() - back, 10'000);
+    EXPECT_LE(msUntilTaskOnServer(id), 10'000);
     ASSERT_TRUE(waitUntil([&] { return !device.sync->lastSyncError().has_value(); }));
+}
+
+// Past the first minutes the retries of the sync are far apart; the realtime socket keeps knocking every few
+// seconds, and its return is what brings the pending edit up.
+TEST_F(OutageTest, AfterALongOutageThePendingEditGoesUpWithinSecondsOfTheRealtimeConnectionsReturn)
+{
+    SyncDevice& device = addDevice();
+    device.sync->startPeriodicSync(300);
+    runTask(device.sync->startRealtimeSync());
+    ASSERT_TRUE(waitUntil([&] { return server->realtimeChannelCount() == 3; }));
+
+    server->goDown();
+    const QString id = device.addTask(u"Written offline"_s);
+    runTask(device.sync->syncBidirectionalIncremental());
+    ASSERT_TRUE(device.sync->lastSyncError().has_value());
+    for (int second = 0; second < 180; ++second) { // each try runs to its end before the clock moves on
+        clock.advance(1000);
+        QCoreApplication::processEvents();
+        waitUntil([&] { return !device.sync->isSyncInProgress(); });
+    }
+
+    server->comeUp();
+    EXPECT_LE(msUntilTaskOnServer(id), 10'000);
+    ASSERT_TRUE(waitUntil([&] { return !device.sync->isSyncInProgress(); }));
+    runTask(device.sync->stopRealtimeSync());
 }
 
 TEST_F(SyncTest, ABackendThatLostItsDataGetsEveryLiveRowBackAlsoThoseFromOtherDevices)

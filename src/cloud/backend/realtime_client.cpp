@@ -20,8 +20,10 @@ namespace orvane {
 
 namespace {
 
+// Capped at 5 s: the socket's return is what starts the sync of edits made offline, which should be up within
+// seconds of the backend's return however long it was away.
 constexpr std::array kReconnectDelays{std::chrono::milliseconds(1'000), std::chrono::milliseconds(2'000),
-                                      std::chrono::milliseconds(5'000), std::chrono::milliseconds(10'000)};
+                                      std::chrono::milliseconds(5'000)};
 
 const QString kTopicPrefix = u"realtime:"_s;
 

@@ -21,7 +21,7 @@ struct PhoenixMessage;
 // The realtime socket (Phoenix channels over WebSocket) shared by all channels. It opens with the first
 // subscription and closes with the last channel removed; it sends a heartbeat every 30 s, treats a heartbeat
 // left unanswered until the next one as a dead connection, and reconnects after a dropped socket with a
-// growing delay (1, 2, 5, then every 10 s), joining its channels again.
+// growing delay (1, 2, then every 5 s), joining its channels again.
 class RealtimeClient final : public QObject {
     Q_OBJECT
 public:

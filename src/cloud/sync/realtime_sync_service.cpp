@@ -81,8 +81,10 @@ QCoro::Task<> RealtimeSyncService::startListening(bool reconnecting)
     m_listening = true;
     m_reconnectTimer->stop();
     m_reconnectScheduled = false;
-    if (!reconnecting)
+    if (!reconnecting) {
         m_reconnectAttempts = 0;
+        m_compensationOwed = false;
+    }
 }
 
 void RealtimeSyncService::subscribe(const QString& table, const QString& userId)
@@ -100,6 +102,7 @@ void RealtimeSyncService::subscribe(const QString& table, const QString& userId)
                 switch (status) {
                 case RealtimeChannel::Status::Subscribed:
                     logSync(u"Realtime: 订阅成功"_s, std::nullopt, std::nullopt, table);
+                    onSubscribed();
                     return;
                 case RealtimeChannel::Status::ChannelError:
                     logSync(u"Realtime: 频道错误"_s, std::nullopt,
@@ -112,10 +115,24 @@ void RealtimeSyncService::subscribe(const QString& table, const QString& userId)
                     logSync(u"Realtime: 订阅超时"_s, std::nullopt, std::nullopt, table);
                     break;
                 }
+                m_compensationOwed = true;
                 scheduleReconnect();
             });
     channel->subscribe();
     m_channels.append(channel);
+}
+
+void RealtimeSyncService::onSubscribed()
+{
+    // The client rejoins its channels by itself once the socket is back: a restart still waiting is needless.
+    if (m_reconnectScheduled) {
+        m_reconnectTimer->stop();
+        m_reconnectScheduled = false;
+    }
+    // Changes made while the connection was lost were never received. A restart made while the backend was
+    // still unreachable succeeded without a connection, so the sync waits for the channels, not the restart.
+    if (std::exchange(m_compensationOwed, false) && m_onReconnected)
+        m_onReconnected();
 }
 
 void RealtimeSyncService::scheduleReconnect()
@@ -141,6 +158,7 @@ QCoro::Task<> RealtimeSyncService::reconnect()
 {
     QPointer<RealtimeSyncService> self(this);
     m_reconnectScheduled = false;
+    m_compensationOwed = true; // also for what the pause between stop and start missed
     std::optional<QString> failure;
     try {
         co_await restartListening(true);
@@ -155,8 +173,6 @@ QCoro::Task<> RealtimeSyncService::reconnect()
         co_return;
     }
     logSync(u"Realtime: 重连成功"_s);
-    if (m_onReconnected)
-        m_onReconnected();
 }
 
 QCoro::Task<> RealtimeSyncService::restartListening(bool reconnecting)
@@ -195,17 +211,36 @@ QCoro::Task<> RealtimeSyncService::stopListening()
 
 void RealtimeSyncService::onChange(const QString& table, const PostgresChange& change)
 {
+    // Changes of one table are applied one after the other, in the order they came: a change dropped here
+    // would stay missing until the next full sync, minutes later (an upload of several rows reaches the other
+    // devices as several changes at once).
     if (m_processing.contains(table)) {
-        logSync(u"Realtime: "_s + table + u" 正在处理中，跳过"_s, std::nullopt, std::nullopt, table);
+        m_waiting[table].append(change);
+        logSync(u"Realtime: "_s + table + u" 正在处理中，排队"_s, m_waiting[table].size(), std::nullopt, table);
         return;
     }
     m_processing.insert(table);
-    spawn(handleChange(table, change), u"realtime_change"_s);
+    spawn(applyInOrder(table, change), u"realtime_change"_s);
+}
+
+QCoro::Task<> RealtimeSyncService::applyInOrder(QString table, PostgresChange change)
+{
+    QPointer<RealtimeSyncService> self(this);
+    for (;;) {
+        co_await handleChange(table, change);
+        if (!self)
+            co_return;
+        QList<PostgresChange>& waiting = m_waiting[table];
+        if (waiting.isEmpty())
+            break;
+        change = waiting.takeFirst();
+    }
+    m_waiting.remove(table);
+    m_processing.remove(table);
 }
 
 QCoro::Task<> RealtimeSyncService::handleChange(QString table, PostgresChange change)
 {
-    QPointer<RealtimeSyncService> self(this);
     std::optional<QString> failure;
     try {
         logSync(u"Realtime: 收到变化"_s, std::nullopt, eventName(change.type), table);
@@ -226,11 +261,8 @@ QCoro::Task<> RealtimeSyncService::handleChange(QString table, PostgresChange ch
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
-    if (!self)
-        co_return;
     if (failure)
         logSync(u"Realtime: 处理变化失败"_s, std::nullopt, failure, table);
-    m_processing.remove(table);
 }
 
 } // namespace orvane

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "cloud/backend/postgres_change.h"
+
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -17,12 +20,11 @@ class Clock;
 class RealtimeChannel;
 class SimpleSyncService;
 class Timer;
-struct PostgresChange;
 
 // Listens to the backend's change feed of tasks, task_sessions and goals for the signed-in user and merges each
 // change into the store as it arrives (the database worker publishes the merge as a remote change). A failing channel makes it
-// restart with a growing delay (2, 4, 8 … 60 s, then 300 s after ten tries); after each reconnection it asks
-// for a compensation sync, since changes made meanwhile were not received.
+// restart with a growing delay (2, 4, 8 … 60 s, then 300 s after ten tries); once its channels are subscribed
+// again after a loss it asks for a compensation sync, since changes made meanwhile were not received.
 class RealtimeSyncService final : public QObject {
     Q_OBJECT
 public:
@@ -40,14 +42,16 @@ public:
     bool isListening() const { return m_listening; }
     int reconnectAttempts() const { return m_reconnectAttempts; }
     bool isReconnectScheduled() const { return m_reconnectScheduled; }
-    // A change of a table that arrives while an earlier one of it is being applied is skipped.
+    // A change of a table that arrives while an earlier one of it is being applied waits for it.
     bool isApplying(const QString& table) const { return m_processing.contains(table); }
     void setOnReconnected(std::function<void()> callback) { m_onReconnected = std::move(callback); }
 
 private:
     void subscribe(const QString& table, const QString& userId);
+    void onSubscribed();
     void scheduleReconnect();
     void onChange(const QString& table, const PostgresChange& change);
+    QCoro::Task<> applyInOrder(QString table, PostgresChange change);
     QCoro::Task<> handleChange(QString table, PostgresChange change);
     QCoro::Task<> reconnect();
 
@@ -57,9 +61,11 @@ private:
     QList<QPointer<RealtimeChannel>> m_channels;
     bool m_listening = false;
     QSet<QString> m_processing;
+    QHash<QString, QList<PostgresChange>> m_waiting; // per table, changes that came while one was applied
     std::unique_ptr<Timer> m_reconnectTimer;
     int m_reconnectAttempts = 0;
     bool m_reconnectScheduled = false;
+    bool m_compensationOwed = false; // a channel was lost: sync once the channels are subscribed again
     std::function<void()> m_onReconnected;
 };
 

@@ -14,6 +14,7 @@
 #include <QHttpServerResponder>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
@@ -255,6 +256,23 @@ void StandinServer::dropRealtimeSockets()
     m_realtime->dropAll();
 }
 
+void StandinServer::goDown()
+{
+    m_down = true;
+    for (QTcpServer* listener : servers())
+        listener->close();
+    m_realtime->dropAll();
+}
+
+void StandinServer::comeUp()
+{
+    m_down = false;
+    for (QTcpServer* listener : servers()) {
+        if (!listener->listen(QHostAddress::LocalHost, m_port))
+            throw std::runtime_error("the stand-in backend cannot listen again on port " + std::to_string(m_port));
+    }
+}
+
 int StandinServer::realtimeConnectionCount() const
 {
     return m_realtime->connectionCount();
@@ -277,6 +295,10 @@ void StandinServer::clear()
 
 bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
+    if (m_down) {
+        socket->abort();
+        return true;
+    }
     // Claiming a WebSocket upgrade without answering it lets the server complete the handshake and hand the
     // socket to acceptWebSockets.
     if (isWebSocketUpgrade(request))

@@ -88,6 +88,10 @@ public:
     // The next answer under the prefix announces its full length but ends after `bytes` bytes of its body.
     void truncateNext(const QString& pathPrefix, int bytes);
     void dropRealtimeSockets();
+    // Down as a stopped backend is: new connections are refused, realtime sockets dropped, and a request on a
+    // connection kept open from before ends unanswered. Up again on the same port, with its data.
+    void goDown();
+    void comeUp();
     int realtimeConnectionCount() const;
     int realtimeChannelCount() const;
 
@@ -120,6 +124,7 @@ private:
     QList<StandinRequest> m_requests;
     QHash<QString, int> m_truncations;
     quint16 m_port = 0;
+    bool m_down = false;
 };
 
 } // namespace orvane::test
