@@ -1,7 +1,7 @@
 // The task page with its widgets, offscreen: one keystroke in the task search with 2,000 tasks until the page has
 // repainted (target: at most 16 ms), and opening the page on 20,000 tasks in one category up to the painted page
 // (target: at most 1 s), and start-up on those 20,000 tasks: the app context and the home page with its todos,
-// up to the painted page (target: at most 1 s).
+// up to the painted page (target: at most 1 s), with the growth of the peak resident size it causes.
 
 #include "core/change_bus.h"
 #include "store/database_worker.h"
@@ -11,6 +11,7 @@
 #include "support/fake_clock.h"
 #include "support/test_app_context.h"
 #include "support/test_environment.h"
+#include "process_memory.h"
 #include "target_reporter.h"
 #include "widget_bench_process.h"
 #include "ui/pages/home/home_context.h"
@@ -122,6 +123,7 @@ BENCHMARK(BM_OpenTasksPage20k)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_StartUpHome20k(benchmark::State& state)
 {
     for (auto _ : state) {
+        const long before = orvane::bench::startPeakMeasurement();
         orvane::test::TestAppContext app(largeWorld->clock, *largeWorld->worker, largeWorld->folder.path());
         orvane::HomePage page(orvane::HomeContext::from(app.context()));
         page.resize(1280, 800);
@@ -131,6 +133,7 @@ void BM_StartUpHome20k(benchmark::State& state)
         QApplication::processEvents();
         page.repaint();
         state.counters["todos"] = double(page.state().heldData()->todoTasks.size());
+        state.counters["peak_growth_MB"] = double(orvane::bench::statusKb("VmHWM") - before) / 1024.0;
     }
 }
 BENCHMARK(BM_StartUpHome20k)->Unit(benchmark::kMillisecond)->Iterations(1);

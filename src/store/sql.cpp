@@ -69,11 +69,24 @@ QVariant scalar(SQLite::Database& db, const QString& query, const QVariantList& 
 
 QList<QVariantMap> rows(SQLite::Database& db, const QString& query, const QVariantList& values)
 {
-    auto statement = prepare(db, query, values);
     QList<QVariantMap> result;
-    while (statement.executeStep())
-        result.append(currentRow(statement));
+    forEachRow(db, query, values, [&result](const QVariantMap& row) { result.append(row); });
     return result;
+}
+
+void forEachRow(SQLite::Database& db, const QString& query, const QVariantList& values,
+                const std::function<void(const QVariantMap& row)>& visit)
+{
+    auto statement = prepare(db, query, values);
+    QStringList names; // read once: a name per column and row would cost more than most values
+    for (int i = 0; i < statement.getColumnCount(); ++i)
+        names.append(QString::fromUtf8(statement.getColumnName(i)));
+    while (statement.executeStep()) {
+        QVariantMap row;
+        for (int i = 0; i < names.size(); ++i)
+            row.insert(names[i], value(statement.getColumn(i)));
+        visit(row);
+    }
 }
 
 QVariantMap currentRow(const SQLite::Statement& statement)

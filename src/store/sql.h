@@ -9,6 +9,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <functional>
 #include <optional>
 
 // Small helpers shared by the data-access objects: binding Qt values, reading columns, placeholder lists.
@@ -24,8 +25,11 @@ int execute(SQLite::Database& db, const QString& query, const QVariantList& valu
 // Runs a statement and gives its first column of the first row, or an invalid QVariant when there is no row.
 QVariant scalar(SQLite::Database& db, const QString& query, const QVariantList& values = {});
 
-// Each row as a map from column name to value (NULL as an invalid QVariant).
+// Each row as a map from column name to value (NULL as an invalid QVariant). The rows share their column names.
 QList<QVariantMap> rows(SQLite::Database& db, const QString& query, const QVariantList& values = {});
+// The same maps handed over one at a time, so that a caller turning them into records never holds them all.
+void forEachRow(SQLite::Database& db, const QString& query, const QVariantList& values,
+                const std::function<void(const QVariantMap& row)>& visit);
 QVariantMap currentRow(const SQLite::Statement& statement);
 
 QVariant value(const SQLite::Column& column);

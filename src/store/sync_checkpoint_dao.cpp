@@ -42,6 +42,15 @@ void SyncCheckpointDao::upsertCheckpoint(const SyncCheckpoint& c)
                   c.hlcDeviceId});
 }
 
+bool SyncCheckpointDao::syncedUnderAnyKey(const QString& tableName) const
+{
+    return !sql::rows(m_db,
+                      u"SELECT 1 FROM sync_checkpoints WHERE table_name = ? AND "
+                       "(last_upload_timestamp > 0 OR last_download_timestamp > 0) LIMIT 1"_s,
+                      {tableName})
+                .isEmpty();
+}
+
 void SyncCheckpointDao::deleteAllCheckpoints()
 {
     m_db.exec("DELETE FROM sync_checkpoints");

@@ -19,6 +19,7 @@ public:
 
     std::optional<SyncCheckpoint> getCheckpoint(const QString& tableName, const QString& deviceId) const;
     void upsertCheckpoint(const SyncCheckpoint& checkpoint); // replaces the row of (table_name, device_id)
+    bool syncedUnderAnyKey(const QString& tableName) const; // a checkpoint of any key has moved
     void deleteAllCheckpoints(); // every table then syncs from the start again
 
 private:

@@ -339,6 +339,11 @@ void SyncedTableStore::saveCheckpoint(const SyncCheckpoint& checkpoint)
     m_impl->checkpoints().upsertCheckpoint(checkpoint);
 }
 
+bool SyncedTableStore::syncedBefore(const QString& table)
+{
+    return m_impl->checkpoints().syncedUnderAnyKey(table);
+}
+
 QList<DeadLetter> SyncedTableStore::deadLetters(const QString& table)
 {
     QList<DeadLetter> letters;

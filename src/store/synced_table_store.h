@@ -111,6 +111,8 @@ public:
     // Checkpoints (sync_checkpoints), keyed by table and the engine's user key.
     std::optional<SyncCheckpoint> checkpoint(const QString& table, const QString& key);
     void saveCheckpoint(const SyncCheckpoint& checkpoint);
+    // The table synced before under any user key (checkpoints go only when the local data is cleared).
+    bool syncedBefore(const QString& table);
 
     // Dead letters (sync_dead_letters), keyed by table and record id.
     QList<DeadLetter> deadLetters(const QString& table);

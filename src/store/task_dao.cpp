@@ -40,11 +40,11 @@ constexpr const char* kLockedDelete = "Cannot delete locked task. Please unlock 
 constexpr const char* kLockedComplete = "Cannot complete locked task. Please unlock it first.";
 constexpr qsizetype kIdsPerStatement = 500;
 
-QList<Tasks> toTasks(const QList<QVariantMap>& rows)
+// Each row becomes a task as it is read: the rows are never all held as maps at once.
+QList<Tasks> selectTasks(SQLite::Database& db, const QString& query, const QVariantList& values = {})
 {
     QList<Tasks> tasks;
-    for (const QVariantMap& row : rows)
-        tasks.append(Tasks::fromMap(row));
+    sql::forEachRow(db, query, values, [&tasks](const QVariantMap& row) { tasks.append(Tasks::fromMap(row)); });
     return tasks;
 }
 
@@ -66,8 +66,8 @@ TaskDao::TaskDao(SQLite::Database& db, const Clock& clock, TaskSessionDao& sessi
 
 QList<Tasks> TaskDao::getAllTasks()
 {
-    return toTasks(sql::rows(
-        m_db, u"SELECT * FROM tasks WHERE is_deleted = 0 AND is_archived = 0 ORDER BY created_at DESC"_s));
+    return selectTasks(m_db,
+                       u"SELECT * FROM tasks WHERE is_deleted = 0 AND is_archived = 0 ORDER BY created_at DESC"_s);
 }
 
 QList<Tasks> TaskDao::getTasksByIds(const QStringList& ids)
@@ -78,10 +78,10 @@ QList<Tasks> TaskDao::getTasksByIds(const QStringList& ids)
         QVariantList values;
         for (const QString& id : chunk)
             values.append(id);
-        tasks += toTasks(sql::rows(m_db,
-                                   u"SELECT * FROM tasks WHERE is_deleted = 0 AND id IN ("_s
-                                       + sql::placeholders(chunk.size()) + u")"_s,
-                                   values));
+        tasks += selectTasks(m_db,
+                             u"SELECT * FROM tasks WHERE is_deleted = 0 AND id IN ("_s
+                                 + sql::placeholders(chunk.size()) + u")"_s,
+                             values);
     }
     return tasks;
 }
@@ -94,7 +94,7 @@ QList<Tasks> TaskDao::getTasksByType(const QString& taskType, const std::optiona
         query += u" AND parent_id = ?"_s;
         values.append(*parentId);
     }
-    return toTasks(sql::rows(m_db, query + u" ORDER BY created_at DESC"_s, values));
+    return selectTasks(m_db, query + u" ORDER BY created_at DESC"_s, values);
 }
 
 std::optional<Tasks> TaskDao::getTaskById(const QString& id)

@@ -60,6 +60,15 @@ std::optional<QDateTime> readTime(const QJsonObject& object, const QString& key)
     return time->toUTC();
 }
 
+bool endsInsideALine(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0 || !file.seek(file.size() - 1))
+        return false;
+    char last = '\n';
+    return file.getChar(&last) && last != '\n';
+}
+
 std::optional<UsageEvent> eventFromLine(const QByteArray& line)
 {
     const QJsonDocument document = QJsonDocument::fromJson(line);
@@ -114,7 +123,8 @@ void UsageSpool::append(const QList<UsageEvent>& events) const
 {
     if (events.isEmpty())
         return;
-    QByteArray lines;
+    // A line cut short (a kill while writing) would swallow the first new line: that one starts afresh.
+    QByteArray lines = endsInsideALine(m_path) ? "\n" : "";
     for (const UsageEvent& event : events)
         lines += QJsonDocument(event.toJson()).toJson(QJsonDocument::Compact) + '\n';
 
@@ -124,8 +134,13 @@ void UsageSpool::append(const QList<UsageEvent>& events) const
         throw fileError(u"Cannot open"_s, file);
     if (created)
         file.setPermissions(kPrivateFile);
-    if (file.write(lines) != lines.size() || !file.flush())
-        throw fileError(u"Cannot write"_s, file);
+    const qint64 sizeBefore = file.size();
+    if (file.write(lines) != lines.size() || !file.flush()) {
+        const std::runtime_error error = fileError(u"Cannot write"_s, file);
+        // A full disk takes part of the lines: they go, as the caller keeps the whole batch and tries again.
+        file.resize(sizeBefore);
+        throw error;
+    }
 }
 
 void UsageSpool::replay(const Writer& writer) const

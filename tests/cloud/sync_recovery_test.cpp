@@ -112,8 +112,13 @@ TEST_F(OutageTest, AfterALongOutageThePendingEditGoesUpWithinSecondsOfTheRealtim
     runTask(device.sync->stopRealtimeSync());
 }
 
-TEST_F(SyncTest, ABackendThatLostItsDataGetsEveryLiveRowBackAlsoThoseFromOtherDevices)
+// The backend restarts empty and B's app starts again: with its users (the same account) or without them (the
+// person signs up again with the same address and gets a new user id, over the store they kept).
+class LostBackendTest : public SyncTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LostBackendTest, GetsEveryLiveRowBackAlsoThoseFromOtherDevices)
 {
+    const bool usersLost = GetParam();
     SyncDevice& a = addDevice(u"linux-a"_s);
     SyncDevice& b = addDevice(u"linux-b"_s);
     const QString fromA = a.addTask(u"Made on A"_s);
@@ -122,16 +127,25 @@ TEST_F(SyncTest, ABackendThatLostItsDataGetsEveryLiveRowBackAlsoThoseFromOtherDe
     runTask(b.sync->syncBidirectionalIncremental());
     ASSERT_TRUE(b.row(u"tasks"_s, u"id"_s, fromA).has_value());
 
-    server->clear(); // the backend restarts empty; B's app starts again
+    server->clear();
+    if (usersLost) {
+        server->createUser(u"again@example.com"_s, QString::fromLatin1(kPassword));
+        runTask(b.client.auth().signInWithPassword(u"again@example.com"_s, QString::fromLatin1(kPassword)));
+    }
     b.sync = std::make_unique<SyncService>(b.worker, b.client, clock);
     runTask(b.sync->syncBidirectionalIncremental());
     QSet<QString> ids;
-    for (const QJsonObject& row : server->rows(u"tasks"_s))
-        ids.insert(row.value(u"id"_s).toString());
+    for (const QJsonObject& row : server->rows(u"tasks"_s)) {
+        if (row.value(u"user_id"_s).toString() == b.client.currentUserId())
+            ids.insert(row.value(u"id"_s).toString());
+    }
     EXPECT_TRUE(ids.contains(fromA)) << "a row downloaded from another device was not restored";
     EXPECT_TRUE(ids.contains(fromB));
     EXPECT_EQ(runTask(b.engine().pendingUploadCount()), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(SyncTest, LostBackendTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "UsersLostToo" : "SameAccount"; });
 
 TEST(SyncRetryDelay, StartsAtSecondsStaysShortThenBacksOffToTheInterval)
 {

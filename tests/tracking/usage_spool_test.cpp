@@ -148,6 +148,20 @@ TEST_F(UsageSpoolTest, ReadsLinesLenientlyAndDropsUnreadableOnes)
     EXPECT_FALSE(QFile::exists(path));
 }
 
+TEST_F(UsageSpoolTest, AnAppendAfterALineCutShortKeepsAllItsEvents)
+{
+    const QString path = UsageSpool::defaultPath();
+    UsageSpool spool(path);
+    writeFile(path, R"({"key":"cut","start_time":"2026-03-02T08:0)"); // a kill or a full disk while writing
+    spool.append({appEvent(u"editor"_s, start, 60), appEvent(u"terminal"_s, start.addSecs(60), 30)});
+
+    const auto calls = replayAll(spool);
+    ASSERT_EQ(calls.size(), 1);
+    ASSERT_EQ(calls[0].size(), 2);
+    EXPECT_EQ(calls[0][0].key, u"editor");
+    EXPECT_EQ(calls[0][1].key, u"terminal");
+}
+
 TEST_F(UsageSpoolTest, UnwritableSpoolThrows)
 {
     const QString path = dataPath() + u"/blocked/usage_events_spool.jsonl"_s;

@@ -987,10 +987,10 @@ QCoro::Task<int> SimpleSyncService::restoreIfBackendEmpty()
     const QString userId = requireUser();
     int marked = 0;
     for (const QString& table : synced::tableNames()) {
-        auto syncedBefore = [table, key = userKey()](SyncedTableStore& tables) {
-            const auto cp = tables.checkpoint(table, key);
-            return cp && (cp->lastUploadTimestamp > 0 || cp->lastDownloadTimestamp > 0)
-                   && tables.liveRowCount(table) > 0;
+        // Under any account: after the backend lost its users, the same person signs up again and gets a new
+        // user id over the store they kept, rows of their other devices included.
+        auto syncedBefore = [table](SyncedTableStore& tables) {
+            return tables.syncedBefore(table) && tables.liveRowCount(table) > 0;
         };
         if (!co_await tableJob(std::move(syncedBefore)))
             continue;
