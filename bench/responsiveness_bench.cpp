@@ -301,10 +301,17 @@ int main(int argc, char** argv)
     taskSearchCase(worker, clock, bus);
     // The pages' reads have all run on the year by now: what stays resident (the second store of the sync case is
     // still empty; the stand-in backend is a process of its own).
+    // Measured as the app rests after the visits: two quiet seconds, in which the database worker gives the heap
+    // its results took back to the system.
+    QElapsedTimer rest;
+    rest.start();
+    while (!rest.hasExpired(2000))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     const double residentMb = static_cast<double>(bench::statusKb("VmRSS")) / 1024.0;
     std::printf("%-40s %.0f MB (<= 80: %s)\n", "resident memory after the pages' reads", residentMb,
                 verdict(residentMb <= 80));
-    // The heap keeps what the benchmark's own building of the year freed; without it, what is still held.
+    // The year was built in a child process: this one holds only what the app holds. Without what the heap
+    // keeps of memory the reads freed:
     malloc_trim(0);
     std::printf("%-40s %.0f MB\n", "  the same with freed heap given back", static_cast<double>(bench::statusKb("VmRSS")) / 1024.0);
     const QString exported = exportCase(worker, clock, world.source.folder.filePath(u"exports"_s));

@@ -73,9 +73,10 @@ struct StandinSyncWorld {
     std::unique_ptr<StandinDevice> uploader;
     std::unique_ptr<StandinDevice> downloader;
 
-    // prepare: adds to the built year while its direct store may still be used, before the uploader opens it.
+    // prepare: adds to the built year with its direct store, in the child process that builds it.
     void start(const std::function<void(SyntheticYearDatabase&)>& prepare = {})
     {
+        source.buildInChildProcess(prepare); // first, while this process has no threads of the network yet
         standin.start(QString::fromUtf8(ORVANE_STANDIN_PATH), {u"--port"_s, u"0"_s});
         if (!standin.waitForStarted())
             throw std::runtime_error("the stand-in does not start");
@@ -85,11 +86,7 @@ struct StandinSyncWorld {
         url = QRegularExpression(u"URL: (\\S+)"_s).match(banner).captured(1);
         key = QRegularExpression(u"Key: (\\S+)"_s).match(banner).captured(1);
         createUser();
-        source.build();
-        if (prepare)
-            prepare(source);
         const QString sourceDevice = source.year.options().deviceIds.first();
-        source.store.reset(); // the uploader's worker opens the built file
         uploader = std::make_unique<StandinDevice>(url, key, source.folder.path(), sourceDevice, source.clock);
         downloader = std::make_unique<StandinDevice>(url, key, targetFolder.path(), u"linux-second"_s, source.clock);
     }

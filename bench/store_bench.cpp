@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "store/sql.h"
 #include "store/store_internals.h"
+#include "store/synced_table_store.h"
 #include "support/store_synthetic_year.h"
 #include "synthetic_year_database.h"
 #include "support/test_environment.h"
@@ -136,6 +137,19 @@ void measureDeviceDayTotal()
     printAgainst("one device's total of a day, median", times[times.size() / 2], "ms", 2, true);
 }
 
+// Where the bytes of the packed file go: each table and index, in bytes per event, largest first.
+void printSpaceByObject(const QString& path, qint64 events)
+{
+    SQLite::Database packed(path.toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement query(packed, "SELECT name, SUM(pgsize) FROM dbstat GROUP BY name ORDER BY 2 DESC");
+    std::printf("  bytes per event by table and index:\n");
+    while (query.executeStep()) {
+        const double perEvent = static_cast<double>(query.getColumn(1).getInt64()) / static_cast<double>(events);
+        if (perEvent >= 0.5)
+            std::printf("  %-42s %7.1f B\n", query.getColumn(0).getText(), perEvent);
+    }
+}
+
 void printSizePerEvent()
 {
     SQLite::Database& db = orvane::StoreInternals::database(*world->store);
@@ -149,6 +163,7 @@ void printSizePerEvent()
     orvane::sql::execute(db, u"VACUUM INTO ?"_s, {packed});
     printAgainst("bytes per event after VACUUM",
                  static_cast<double>(QFileInfo(packed).size()) / static_cast<double>(events), "B", 300, true);
+    printSpaceByObject(packed, events);
     QFile::remove(packed);
 }
 
@@ -183,6 +198,8 @@ void printPlans()
         {"sites of all time", [&] { store.getAllSitesWithDuration(); }},
         {"uncategorised apps", [&] { store.getUncategorizedApps(); }},
         {"per-task breakdown of a month", [&] { store.getBreakdownByAppPerTask(monthStart, dayEnd, {}); }},
+        {"upload selection, first page", [&] { orvane::SyncedTableStore(store).changedRows(u"usage_events"_s, 0, {}, 500); }},
+        {"retyping a category's events (none here)", [&] { store.migrateType(u"other"_s, u"no-such-type"_s); }},
     };
     std::printf("\nquery plans of the pages' reads:\n");
     for (const auto& [name, read] : reads) {
@@ -194,7 +211,7 @@ void printPlans()
         const QStringList ran = statements;
         std::printf("-- %s (%.2f ms)\n", name, ms);
         for (const QString& statement : ran) {
-            if (statement.startsWith(u"PRAGMA"_s))
+            if (statement.startsWith(u"PRAGMA"_s) || statement.startsWith(u"--"_s)) // "--": a trigger's program
                 continue;
             std::printf("   %s\n", qPrintable(statement.left(160)));
             SQLite::Statement plan(db, "EXPLAIN QUERY PLAN " + statement.toStdString());

@@ -12,7 +12,12 @@
 
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
+#include <stdexcept>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace orvane::bench {
 
@@ -52,6 +57,33 @@ struct SyntheticYearDatabase {
         store->setCurrentDeviceId(year.options().deviceIds.first());
         std::printf("building the synthetic year...\n");
         year.fill(*store);
+    }
+
+    // build() and then `prepare` in a child process, which ends with them: this process then holds none of the
+    // memory that building took, only what opening the file later takes, as the app would. Call it before this
+    // process starts threads (fork copies only the calling one).
+    void buildInChildProcess(const std::function<void(SyntheticYearDatabase&)>& prepare = {})
+    {
+        folder.setAutoRemove(qEnvironmentVariableIsEmpty("ORVANE_BENCH_KEEP_DATABASE"));
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child == 0) {
+            int status = 0;
+            try {
+                build();
+                if (prepare)
+                    prepare(*this);
+                store.reset();
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "building the synthetic year failed: %s\n", e.what());
+                status = 1;
+            }
+            std::fflush(stdout);
+            _exit(status); // no destructors: the folder belongs to the parent
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            throw std::runtime_error("the synthetic year was not built");
     }
 
     // The filled database on a worker, as the application runs it; the direct store is closed first.

@@ -119,14 +119,22 @@ void DatabaseSchema::ensureLocalLayout(SQLite::Database& db)
     // names table) and the is_synced index, which no query reads: each was written on every recorded event.
     for (const char* index : {"idx_usage_events_span", "idx_usage_events_device_name", "idx_usage_events_sync"})
         db.exec(std::string("DROP INDEX IF EXISTS ") + index);
-    // The time index of earlier releases held only start and device: it is built again with its carried columns.
-    const std::string timeIndex = std::string("CREATE INDEX idx_usage_events_time_device ON usage_events")
-        + UsageEventDao::kTimeDeviceColumns;
-    const QVariant existing = sql::scalar(
-        db, u"SELECT sql FROM sqlite_master WHERE type = 'index' AND name = 'idx_usage_events_time_device'"_s);
-    if (existing.isValid() && existing.toString().toStdString() != timeIndex) {
-        db.exec("DROP INDEX idx_usage_events_time_device");
-        db.exec(timeIndex);
+    // Indexes that earlier releases made differently are built again: the time index held only start and device,
+    // the type and upload indexes held every event.
+    for (const std::string& index :
+         {std::string("CREATE INDEX idx_usage_events_time_device ON usage_events") + UsageEventDao::kTimeDeviceColumns,
+          std::string(UsageEventDao::kTypeIndex), std::string(UsageEventDao::kLocalUpdatedIndex)})
+        rebuildIndexIfChanged(db, index);
+}
+
+void DatabaseSchema::rebuildIndexIfChanged(SQLite::Database& db, const std::string& statement)
+{
+    const QString name = sql::indexName(statement);
+    const QVariant existing =
+        sql::scalar(db, u"SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"_s, {name});
+    if (existing.isValid() && existing.toString().toStdString() != statement) {
+        db.exec("DROP INDEX " + name.toStdString());
+        db.exec(statement);
     }
 }
 
@@ -184,7 +192,7 @@ void DatabaseSchema::createLookupIndexes(SQLite::Database& db)
     db.exec("CREATE INDEX IF NOT EXISTS idx_tasks_deleted_parent ON tasks(is_deleted, parent_id)");
     db.exec("CREATE INDEX IF NOT EXISTS idx_task_sessions_task_start ON task_sessions(task_id, start_time)");
     db.exec("CREATE INDEX IF NOT EXISTS idx_app_usage_types_key ON app_usage_types(key)");
-    db.exec("CREATE INDEX IF NOT EXISTS idx_usage_events_local_updated ON usage_events(local_updated_at)");
+    sql::createIndexIfMissing(db, UsageEventDao::kLocalUpdatedIndex);
 }
 
 void DatabaseSchema::insertDefaultCategories(SQLite::Database& db, qint64 nowMs, bool chinese)

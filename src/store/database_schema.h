@@ -39,6 +39,8 @@ private:
     static void createDeadLettersTable(SQLite::Database& db);
     static void createActivityBlockIndexes(SQLite::Database& db);
     static void createLookupIndexes(SQLite::Database& db);
+    // Drops and makes again an index whose stored statement differs from `statement` ("CREATE INDEX <name> ...").
+    static void rebuildIndexIfChanged(SQLite::Database& db, const std::string& statement);
 };
 
 } // namespace orvane

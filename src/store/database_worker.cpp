@@ -2,6 +2,10 @@
 
 #include "core/app_log_service.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -76,13 +80,23 @@ void DatabaseWorker::runJobs()
         Job job;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            const auto wanted = [this] { return m_stopping || !m_queue.empty(); };
+            // After heavy work, once the app has let go of the results too (a quiet second), the heap gives back
+            // what they took.
+            if (m_workSinceTrim >= kWorkWorthTrimming && !m_wake.wait_for(lock, kQuietBeforeTrim, wanted)) {
+                lock.unlock();
+                giveBackFreedHeap();
+                continue;
+            }
+            m_wake.wait(lock, wanted);
             if (m_queue.empty())
                 return; // stopping, and every job asked for has run
             job = std::move(m_queue.front());
             m_queue.pop_front();
         }
+        const auto started = std::chrono::steady_clock::now();
         m_wroteSinceCheckpoint |= runJob(job);
+        m_workSinceTrim += std::chrono::steady_clock::now() - started;
         bool idle = false;
         {
             const std::lock_guard lock(m_mutex);
@@ -91,6 +105,16 @@ void DatabaseWorker::runJobs()
         if (idle && m_wroteSinceCheckpoint)
             checkpoint();
     }
+}
+
+// A read of a year builds and frees tens of megabytes, which the heap would otherwise keep for the life of the
+// process. Trimming takes a few milliseconds and runs only while no job waits.
+void DatabaseWorker::giveBackFreedHeap()
+{
+    m_workSinceTrim = {};
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 bool DatabaseWorker::runJob(Job& job)

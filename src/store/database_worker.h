@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <condition_variable>
 #include <coroutine>
 #include <deque>
@@ -165,6 +166,7 @@ private:
     void runJobs();
     bool runJob(Job& job); // true when it wrote
     void checkpoint();
+    void giveBackFreedHeap();
     void publishLater(const QSet<QString>& changed, ChangeOrigin origin);
 
     ChangeBus& m_bus;
@@ -179,6 +181,9 @@ private:
     bool m_stopping = false;
     bool m_stopped = false; // the thread has ended: late jobs run on the caller's thread
     bool m_wroteSinceCheckpoint = false; // the worker thread's own
+    static constexpr std::chrono::milliseconds kWorkWorthTrimming{100};
+    static constexpr std::chrono::seconds kQuietBeforeTrim{1};
+    std::chrono::steady_clock::duration m_workSinceTrim{}; // the worker thread's own
     std::thread m_thread;
 };
 

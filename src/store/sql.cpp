@@ -4,6 +4,8 @@
 
 #include <SQLiteCpp/Exception.h>
 
+#include <string_view>
+
 using namespace Qt::StringLiterals;
 
 namespace orvane::sql {
@@ -149,6 +151,21 @@ bool tryExecute(SQLite::Database& db, const QString& query)
 QString newUuid()
 {
     return newUuidV7Text();
+}
+
+namespace {
+constexpr std::string_view kCreateIndex = "CREATE INDEX ";
+} // namespace
+
+void createIndexIfMissing(SQLite::Database& db, const std::string& createIndex)
+{
+    db.exec(std::string(kCreateIndex) + "IF NOT EXISTS " + createIndex.substr(kCreateIndex.size()));
+}
+
+QString indexName(const std::string& createIndex)
+{
+    const std::string rest = createIndex.substr(kCreateIndex.size());
+    return QString::fromStdString(rest.substr(0, rest.find(' ')));
 }
 
 } // namespace orvane::sql

@@ -43,6 +43,10 @@ QString placeholders(qsizetype count);
 // Runs a statement whose failure is expected when its object exists already (ALTER TABLE ADD COLUMN).
 bool tryExecute(SQLite::Database& db, const QString& query);
 
+// For statements "CREATE INDEX <name> ON ...": runs it unless the index exists, and the index's name.
+void createIndexIfMissing(SQLite::Database& db, const std::string& createIndex);
+QString indexName(const std::string& createIndex);
+
 QString newUuid(); // time-ordered (version 7), so new rows append to the primary key index
 
 } // namespace orvane::sql

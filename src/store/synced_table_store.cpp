@@ -29,6 +29,14 @@ QString equalities(const QStringList& columns, const QString& joiner)
     return parts.join(joiner);
 }
 
+// Rows changed locally after `since`. From a time not before the epoch on, rows the sync engine wrote
+// (local_updated_at 0) cannot match; the condition says so in the words of the partial upload index, so that the
+// planner may use it.
+QString changedSince(qint64 since)
+{
+    return since >= 0 ? u"local_updated_at > ? AND local_updated_at > 0"_s : u"local_updated_at > ?"_s;
+}
+
 std::string utf8(const QString& text)
 {
     return text.toStdString();
@@ -88,9 +96,9 @@ qint64 SyncedTableStore::rowCount(const QString& table)
 ChangedRowsPage SyncedTableStore::changedRows(const QString& table, qint64 since, ChangeCursor cursor, int limit)
 {
     // The range starts at the cursor, so that each page reads only its own rows.
-    const QString query = u"SELECT rowid, * FROM %1 WHERE local_updated_at > ? AND local_updated_at >= ? AND "
+    const QString query = u"SELECT rowid, * FROM %1 WHERE %2 AND local_updated_at >= ? AND "
                           u"(local_updated_at > ? OR rowid > ?) ORDER BY local_updated_at, rowid LIMIT ?"_s
-                              .arg(m_impl->tableName(table));
+                              .arg(m_impl->tableName(table), changedSince(since));
     SQLite::Statement statement(m_impl->db(), utf8(query));
     sql::bindValues(statement, {since, cursor.localUpdatedAt, cursor.localUpdatedAt, cursor.rowId, limit});
     ChangedRowsPage page;
@@ -110,7 +118,7 @@ ChangedRowsPage SyncedTableStore::changedRows(const QString& table, qint64 since
 
 qint64 SyncedTableStore::countChangedRows(const QString& table, qint64 since)
 {
-    const QString query = u"SELECT COUNT(*) FROM %1 WHERE local_updated_at > ?"_s.arg(m_impl->tableName(table));
+    const QString query = u"SELECT COUNT(*) FROM %1 WHERE %2"_s.arg(m_impl->tableName(table), changedSince(since));
     return sql::scalar(m_impl->db(), query, {since}).toLongLong();
 }
 

@@ -65,7 +65,7 @@ void UsageEventDao::createTable(SQLite::Database& db)
         db.exec("UPDATE usage_events SET created_at = start_time WHERE created_at IS NULL");
     db.exec(std::string("CREATE INDEX IF NOT EXISTS idx_usage_events_time_device ON usage_events") + kTimeDeviceColumns);
     db.exec("CREATE INDEX IF NOT EXISTS idx_usage_events_key ON usage_events(key)");
-    db.exec("CREATE INDEX IF NOT EXISTS idx_usage_events_type ON usage_events(type)");
+    sql::createIndexIfMissing(db, kTypeIndex);
 }
 
 SQLite::Statement& UsageEventDao::cached(std::unique_ptr<SQLite::Statement>& slot, const char* query)

@@ -29,6 +29,14 @@ public:
     // so that those reads never visit the table's rows.
     static constexpr const char* kTimeDeviceColumns =
         "(start_time, device_id, end_time, is_deleted, category, type, duration_seconds, key, app_name)";
+    // The type index holds only the events without a usage type, which is all the uncategorised-apps read looks
+    // for; a category's retyping (rare) scans the table instead of every event paying for an index entry.
+    static constexpr const char* kTypeIndex =
+        "CREATE INDEX idx_usage_events_type ON usage_events(type) WHERE type = 'default'";
+    // The upload selection's index leaves out the rows the sync engine wrote (local_updated_at 0), which no upload
+    // picks; the selection names the same condition so that the planner may use it.
+    static constexpr const char* kLocalUpdatedIndex =
+        "CREATE INDEX idx_usage_events_local_updated ON usage_events(local_updated_at) WHERE local_updated_at > 0";
 
     // Inserts the event, or merges it into the row(s) of the same segment; returns the id of the row holding it.
     QString insertUsageEvent(const UsageEvent& event);

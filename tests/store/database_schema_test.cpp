@@ -314,7 +314,9 @@ TEST_F(DatabaseSchemaTest, FileWithTheEarlierIndexesKeepsItsRowsAndGetsTheCurren
           "CREATE INDEX idx_usage_events_time_device ON usage_events(start_time, device_id)",
           "CREATE INDEX idx_usage_events_span ON usage_events(end_time - start_time)",
           "CREATE INDEX idx_usage_events_device_name ON usage_events(device_id, device_name, device_type)",
-          "CREATE INDEX idx_usage_events_sync ON usage_events(is_synced)"})
+          "CREATE INDEX idx_usage_events_sync ON usage_events(is_synced)", "DROP INDEX idx_usage_events_type",
+          "CREATE INDEX idx_usage_events_type ON usage_events(type)", "DROP INDEX idx_usage_events_local_updated",
+          "CREATE INDEX idx_usage_events_local_updated ON usage_events(local_updated_at)"})
         db().exec(statement);
     for (const auto& row : sql::rows(db(), u"SELECT name FROM sqlite_master WHERE type = 'trigger' AND "
                                             "(name LIKE 'usage_day_longest%' OR name LIKE 'usage_device_names%')"_s))
@@ -330,6 +332,10 @@ TEST_F(DatabaseSchemaTest, FileWithTheEarlierIndexesKeepsItsRowsAndGetsTheCurren
     EXPECT_TRUE(value(u"SELECT sql FROM sqlite_master WHERE name = 'idx_usage_events_time_device'"_s)
                     .toString()
                     .endsWith(QString::fromLatin1(UsageEventDao::kTimeDeviceColumns)));
+    for (const char* partial : {UsageEventDao::kTypeIndex, UsageEventDao::kLocalUpdatedIndex}) {
+        EXPECT_EQ(value(u"SELECT sql FROM sqlite_master WHERE name = ?"_s, {sql::indexName(partial)}).toString(),
+                  QString::fromLatin1(partial));
+    }
     EXPECT_EQ(UsageEventSummaries::longestEventMs(db(), false), 7'200'000);
     EXPECT_EQ(UsageEventSummaries::longestEventMs(db(), true), 20'000'000);
     EXPECT_EQ(sql::rows(db(), u"SELECT device_id, device_name, event_count FROM usage_device_names "

@@ -31,5 +31,27 @@ TEST_F(SyncedTableStoreTest, DownloadedTextsAreCutToWhatTheirFieldsHold)
     EXPECT_EQ(value(u"SELECT length(title) FROM tasks WHERE id = 'known'"_s).toLongLong(), text_limits::kShort);
 }
 
+// The upload selection reads usage events through an index that leaves out the rows the sync engine wrote
+// (local_updated_at 0): from a time at or after the epoch it finds exactly the later rows, before it every row.
+TEST_F(SyncedTableStoreTest, ChangedUsageEventsAreTheRowsChangedAfterTheTimeGiven)
+{
+    for (const auto& [id, updated] : {std::pair{"downloaded", 0}, {"early", 5}, {"late", 10}}) {
+        execute(u"INSERT INTO usage_events (id, start_time, created_at, local_updated_at) VALUES (?, 1, 1, ?)"_s,
+                {QString::fromLatin1(id), updated});
+    }
+    SyncedTableStore synced(store());
+    const auto ids = [&](qint64 since) {
+        QStringList found;
+        for (const QVariantMap& row : synced.changedRows(u"usage_events"_s, since, {since, 0}, 10).rows)
+            found << row.value(u"id"_s).toString();
+        return found;
+    };
+    EXPECT_EQ(ids(0), (QStringList{u"early"_s, u"late"_s}));
+    EXPECT_EQ(ids(5), QStringList{u"late"_s});
+    EXPECT_EQ(ids(-1), (QStringList{u"downloaded"_s, u"early"_s, u"late"_s}));
+    EXPECT_EQ(synced.countChangedRows(u"usage_events"_s, 0), 2);
+    EXPECT_EQ(synced.countChangedRows(u"usage_events"_s, -1), 3);
+}
+
 } // namespace
 } // namespace orvane::test

@@ -75,7 +75,8 @@ QList<UsageEvent> SyntheticYear::eventsForDay(const QDate& day) const
     QList<int> perDevice(devices, m_options.eventsPerDay / (devices + 1));
     perDevice[0] = m_options.eventsPerDay - perDevice[0] * (devices - 1);
     for (int d = 0; d < devices; ++d) {
-        QDateTime at = day.startOfDay().addSecs(8 * 3600 + random.bounded(1800));
+        // The same instants in UTC: stepping and converting local date-times would take a good part of the load.
+        QDateTime at = day.startOfDay().toUTC().addSecs(8 * 3600 + random.bounded(1800));
         const qint64 span = 15 * 3600 / std::max(1, perDevice[d]);
         for (int i = 0; i < perDevice[d]; ++i) {
             const auto& entry = entries[random.bounded(static_cast<int>(entries.size()))];
