@@ -1,7 +1,8 @@
 // The task page with its widgets, offscreen: one keystroke in the task search with 2,000 tasks until the page has
 // repainted (target: at most 16 ms), and opening the page on 20,000 tasks in one category up to the painted page
 // (target: at most 1 s), and start-up on those 20,000 tasks: the app context and the home page with its todos,
-// up to the painted page (target: at most 1 s).
+// up to the painted page (target: at most 1 s). rss_mb is the resident size of the whole process after each (both
+// stores, the page and the harness): an upper bound of what the app holds for the same page.
 
 #include "core/change_bus.h"
 #include "store/database_worker.h"
@@ -11,6 +12,7 @@
 #include "support/fake_clock.h"
 #include "support/test_app_context.h"
 #include "support/test_environment.h"
+#include "process_memory.h"
 #include "target_reporter.h"
 #include "widget_bench_process.h"
 #include "ui/pages/home/home_context.h"
@@ -115,6 +117,7 @@ void BM_OpenTasksPage20k(benchmark::State& state)
         auto page = openPage(*largeWorld);
         page->repaint();
         benchmark::DoNotOptimize(page.get());
+        state.counters["rss_mb"] = double(orvane::bench::statusKb("VmRSS")) / 1024.0;
     }
 }
 BENCHMARK(BM_OpenTasksPage20k)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -131,6 +134,7 @@ void BM_StartUpHome20k(benchmark::State& state)
         QApplication::processEvents();
         page.repaint();
         state.counters["todos"] = double(page.state().heldData()->todoTasks.size());
+        state.counters["rss_mb"] = double(orvane::bench::statusKb("VmRSS")) / 1024.0;
     }
 }
 BENCHMARK(BM_StartUpHome20k)->Unit(benchmark::kMillisecond)->Iterations(1);

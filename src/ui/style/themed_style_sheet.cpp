@@ -11,12 +11,6 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 namespace {
 
-QString rgbaText(const QColor& color)
-{
-    return u"rgba(%1, %2, %3, %4)"_s.arg(QString::number(color.red()), QString::number(color.green()),
-                                         QString::number(color.blue()), QString::number(color.alpha()));
-}
-
 // Calls apply when the theme has changed: the application's palette reaches a widget as a palette change (or, for
 // a widget whose own sheet sets every colour, only as the application's); a widget that was not shown then may
 // hear of it only when it is shown.
@@ -48,6 +42,12 @@ private:
 
 } // namespace
 
+QString cssRgba(const QColor& color)
+{
+    return u"rgba(%1, %2, %3, %4)"_s.arg(QString::number(color.red()), QString::number(color.green()),
+                                         QString::number(color.blue()), QString::number(color.alpha()));
+}
+
 QString fillColorRoles(QStringView sheet, bool dark)
 {
     static const QRegularExpression placeholder(u"\\$\\(([a-z0-9-]+)(?:/([0-9.]+))?\\)"_s);
@@ -66,7 +66,7 @@ QString fillColorRoles(QStringView sheet, bool dark)
         QColor color = themeColor(*role, dark);
         if (match.hasCaptured(2))
             color.setAlphaF(float(color.alphaF() * match.capturedView(2).toDouble()));
-        filled += rgbaText(color);
+        filled += cssRgba(color);
     }
     filled += sheet.mid(from);
     return filled;

@@ -2,10 +2,13 @@
 
 #include "core/change_bus.h"
 #include "core/spawn.h"
-#include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_colors.h"
 #include "ui/text/bi.h"
+#include "ui/style/app_style.h"
+#include "ui/style/icons.h"
+#include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,9 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace orvane::settings {
 
-using taskui::colors;
-using taskui::rgba;
-using taskui::withAlpha;
 
 SectionCard::SectionCard(IconName icon, Bi title, QList<Button> wideButtons, QList<Button> narrowButtons,
                          std::function<QCoro::Task<QString>()> summary, QWidget* parent)
@@ -27,16 +27,16 @@ SectionCard::SectionCard(IconName icon, Bi title, QList<Button> wideButtons, QLi
       m_summaryOf(std::move(summary)), m_grid(new QGridLayout(this)), m_icon(new QLabel(this)),
       m_title(plainLabel(t(title), this, 15, true)), m_summary(plainLabel(QString(), this, 13)), m_buttons(new QWidget(this))
 {
-    const ThemeColors& c = colors(*this);
+    const ThemeColors& c = AppStyle::colors(*this);
     setObjectName(u"sectionCard"_s);
     setStyleSheet(u"QFrame#sectionCard { background: %1; border: 1px solid %2; border-radius: 8px; }"_s.arg(
-        rgba(c.surfaceContainer.isValid() ? c.surfaceContainer : c.surface), rgba(withAlpha(c.divider, 0.5))));
+        cssRgba(c.surfaceContainer.isValid() ? c.surfaceContainer : c.surface), cssRgba(withOpacity(c.divider, 0.5))));
     m_grid->setContentsMargins(16, 16, 16, 16);
     m_grid->setHorizontalSpacing(12);
     m_grid->setVerticalSpacing(12);
-    m_icon->setPixmap(taskui::renderIconPixmap(icon, kAccent, 28));
+    m_icon->setPixmap(renderIconPixmap(icon, kAccent, 28));
     m_icon->setAlignment(Qt::AlignTop);
-    m_summary->setStyleSheet(u"color: %1;"_s.arg(rgba(c.onSurfaceVariant)));
+    m_summary->setStyleSheet(u"color: %1;"_s.arg(cssRgba(c.onSurfaceVariant)));
     auto* row = new QHBoxLayout(m_buttons);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -47,7 +47,7 @@ SectionCard::SectionCard(IconName icon, Bi title, QList<Button> wideButtons, QLi
         button->setProperty("buttonStyle", b.raised ? u"filled"_s : u"outlined"_s);
         if (!b.raised)
             button->setStyleSheet(u"QPushButton { border: 1px solid %1; border-radius: 18px; padding: 7px 18px;"
-                                  " background: transparent; color: %2; }"_s.arg(rgba(c.outline), rgba(c.primary)));
+                                  " background: transparent; color: %2; }"_s.arg(cssRgba(c.outline), cssRgba(c.primary)));
         m_buttonList.append(button);
     }
     m_summary->setText(t({u"Loading...", u"加载中..."}));
