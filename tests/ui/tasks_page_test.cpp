@@ -16,7 +16,7 @@
 #include "ui/pages/tasks/task_kanban_view.h"
 #include "ui/pages/tasks/task_table_view.h"
 #include "ui/pages/tasks/task_widgets.h"
-#include "ui/pages/tasks/virtual_row_list.h"
+#include "ui/kit/virtual_row_list.h"
 #include "ui/style/app_theme.h"
 #include "language_guard.h"
 

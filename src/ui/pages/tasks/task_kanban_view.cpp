@@ -14,7 +14,7 @@
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/pages/tasks/task_rows_model.h"
 #include "ui/pages/tasks/task_writes.h"
-#include "ui/pages/tasks/virtual_row_list.h"
+#include "ui/kit/virtual_row_list.h"
 #include "ui/style/themed_style_sheet.h"
 
 #include <QApplication>

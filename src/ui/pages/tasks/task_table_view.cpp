@@ -9,7 +9,7 @@
 #include "ui/pages/tasks/task_rows_model.h"
 #include "ui/pages/tasks/task_texts.h"
 #include "ui/pages/tasks/task_widgets.h"
-#include "ui/pages/tasks/virtual_row_list.h"
+#include "ui/kit/virtual_row_list.h"
 #include "ui/style/themed_style_sheet.h"
 
 #include <QCheckBox>
