@@ -3,6 +3,7 @@
 #include "ui/style/theme_roles.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -72,6 +73,21 @@ QString fillColorRoles(QStringView sheet, bool dark)
     return filled;
 }
 
+namespace {
+
+// The filled sheets made so far, for each theme: rows of long lists set the same few sheets again and again.
+QString filledSheet(const QString& sheet, bool dark)
+{
+    static QHash<QString, QString> filled[2]; // interface thread only
+    QHash<QString, QString>& cache = filled[dark ? 1 : 0];
+    auto it = cache.find(sheet);
+    if (it == cache.end())
+        it = cache.insert(sheet, fillColorRoles(sheet, dark));
+    return it.value();
+}
+
+} // namespace
+
 void setThemedStyleSheet(QWidget& widget, const QString& sheet)
 {
     // The sheet with roles, and what it was last filled to: a sheet set since by other means is left alone.
@@ -84,7 +100,7 @@ void setThemedStyleSheet(QWidget& widget, const QString& sheet)
     const auto refill = [target] {
         if (target->styleSheet() != target->property(kFilledProperty).toString())
             return;
-        const QString filled = fillColorRoles(target->property(kSheetProperty).toString(), themeIsDark());
+        const QString filled = filledSheet(target->property(kSheetProperty).toString(), themeIsDark());
         target->setProperty(kFilledProperty, filled);
         if (target->styleSheet() != filled)
             target->setStyleSheet(filled);
