@@ -1,7 +1,9 @@
 // The task page with its widgets, offscreen: one keystroke in the task search with 2,000 tasks until the page has
 // repainted (target: at most 16 ms), and opening the page on 20,000 tasks in one category up to the painted page
 // (target: at most 1 s), and start-up on those 20,000 tasks: the app context and the home page with its todos,
-// up to the painted page (target: at most 1 s), with the growth of the peak resident size it causes.
+// up to the painted page (target: at most 1 s), with the growth of the peak resident size it causes. rss_mb is
+// the resident size of the whole process after each (both stores, the page and the harness): an upper bound of
+// what the app holds for the same page.
 
 #include "core/change_bus.h"
 #include "store/database_worker.h"
@@ -116,6 +118,7 @@ void BM_OpenTasksPage20k(benchmark::State& state)
         auto page = openPage(*largeWorld);
         page->repaint();
         benchmark::DoNotOptimize(page.get());
+        state.counters["rss_mb"] = double(orvane::bench::statusKb("VmRSS")) / 1024.0;
     }
 }
 BENCHMARK(BM_OpenTasksPage20k)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -134,6 +137,7 @@ void BM_StartUpHome20k(benchmark::State& state)
         page.repaint();
         state.counters["todos"] = double(page.state().heldData()->todoTasks.size());
         state.counters["peak_growth_MB"] = double(orvane::bench::statusKb("VmHWM") - before) / 1024.0;
+        state.counters["rss_mb"] = double(orvane::bench::statusKb("VmRSS")) / 1024.0;
     }
 }
 BENCHMARK(BM_StartUpHome20k)->Unit(benchmark::kMillisecond)->Iterations(1);

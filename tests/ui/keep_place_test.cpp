@@ -7,7 +7,7 @@
 #include "support/fake_platform.h"
 #include "tracking/usage_aggregator.h"
 #include "ui/kit/chip.h"
-#include "ui/kit/lazy_row_list.h"
+#include "ui/kit/virtual_row_list.h"
 #include "ui/kit/model_row_list.h"
 #include "ui/pages/goals/goal_card.h"
 #include "ui/pages/goals/goals_page.h"
@@ -109,7 +109,7 @@ TEST_P(HomeTodosKeepPlace, ScrollSelectionAndUntouchedRowsStay)
     QScrollBar* scroll = panel->todoList()->verticalScrollBar();
     ASSERT_GT(scroll->maximum(), 300);
     scroll->setValue(300);
-    QWidget* row = panel->todoRows()->rowWidget(panel->todoModel().keyAt(20));
+    QWidget* row = panel->todoList()->widgetFor(panel->todoModel().keyAt(20));
     QSignalSpy changed(&panel->todoModel(), &QAbstractItemModel::dataChanged);
     QSignalSpy inserted(&panel->todoModel(), &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(&panel->todoModel(), &QAbstractItemModel::rowsRemoved);
@@ -136,7 +136,7 @@ TEST_P(HomeTodosKeepPlace, ScrollSelectionAndUntouchedRowsStay)
         checked += chip->isChecked() && chip->text() == u"Work"_s ? 1 : 0;
     EXPECT_EQ(checked, 1);
     if (GetParam().event == Event::Reload || GetParam().event == Event::BusEvent) {
-        EXPECT_EQ(panel->todoRows()->rowWidget(panel->todoModel().keyAt(20)), row); // nothing the list shows changed: nothing redrawn
+        EXPECT_EQ(panel->todoList()->widgetFor(panel->todoModel().keyAt(20)), row); // nothing the list shows changed: nothing redrawn
         EXPECT_EQ(changed.size() + inserted.size() + removed.size(), 0);
     }
 }

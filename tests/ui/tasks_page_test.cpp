@@ -16,7 +16,7 @@
 #include "ui/pages/tasks/task_kanban_view.h"
 #include "ui/pages/tasks/task_table_view.h"
 #include "ui/pages/tasks/task_widgets.h"
-#include "ui/pages/tasks/virtual_row_list.h"
+#include "ui/kit/virtual_row_list.h"
 #include "ui/style/app_theme.h"
 #include "language_guard.h"
 
@@ -34,6 +34,8 @@
 #include <QTextEdit>
 #include <QTest>
 #include <QToolButton>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -669,7 +671,8 @@ namespace orvane {
 namespace {
 
 // With 60 open tasks in Work, the table keeps its place through whatever reloads or restyles it: the scroll
-// position, the focused row and the quick-add row's half-typed text (the same field, still focused where it was).
+// position, the focused row, the quick-add row's half-typed text (the same field, still focused where it was) and
+// the search field with its text.
 struct KeepPlaceCase {
     const char* name;
     std::function<void(TaskPageTest&)> act;
@@ -692,6 +695,8 @@ TEST_P(TableKeepsItsPlace, ThroughReloadsSyncsStartsThemesAndLanguages)
         addTask({.title = u"Task %1"_s.arg(i), .parent = work, .createdMinutesAgo = 100 + i});
     show();
     page->state().filter().selectCategory(work);
+    QLineEdit* search = find<DesktopFilterBar>()->search();
+    search->setText(u"Task"_s); // every title holds it
     settle();
     auto* table = find<TaskTableView>();
     ASSERT_NE(table, nullptr);
@@ -719,6 +724,11 @@ TEST_P(TableKeepsItsPlace, ThroughReloadsSyncsStartsThemesAndLanguages)
     EXPECT_EQ(table->quickAddRow()->field(), field);
     EXPECT_EQ(field->text(), u"Half typ"_s);
     EXPECT_EQ(find<TaskTableView>(), table);
+    EXPECT_EQ(find<DesktopFilterBar>()->search(), search);
+    EXPECT_EQ(search->text(), page->state().filter().state().searchQuery);
+    if (std::string(GetParam().name) != "SearchKeystroke") {
+        EXPECT_EQ(search->text(), u"Task"_s);
+    }
 }
 
 void sendLanguageChange(QWidget& root)
@@ -802,14 +812,66 @@ TEST_P(KanbanKeepsItsPlace, ThroughThemesAndLanguages)
     EXPECT_EQ(page->viewToggle()->accessibleName() != toggle, relabelled);
 }
 
+const std::vector<KeepPlaceCase> kThemeAndLanguage{
+    {"DarkTheme", [](TaskPageTest&) { AppTheme::apply(*qApp, true); }},
+    {"Chinese",
+     [](TaskPageTest& t) {
+         static_cast<TableKeepsItsPlace&>(t).language.emplace(Language::Chinese);
+         sendLanguageChange(*t.page);
+     }}};
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, KanbanKeepsItsPlace,
-    ::testing::Values(KeepPlaceCase{"DarkTheme", [](TaskPageTest&) { AppTheme::apply(*qApp, true); }},
-                      KeepPlaceCase{"Chinese",
-                                    [](TaskPageTest& t) {
-                                        static_cast<TableKeepsItsPlace&>(t).language.emplace(Language::Chinese);
-                                        sendLanguageChange(*t.page);
-                                    }}),
+    Cases, KanbanKeepsItsPlace, ::testing::ValuesIn(kThemeAndLanguage),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The narrow list too: a theme or language switch keeps the list and its scroll position, the focused card, the
+// search text and the quick-add row's half-typed text, and relabels what it shows.
+using NarrowListKeepsItsPlace = TableKeepsItsPlace;
+
+TEST_P(NarrowListKeepsItsPlace, ThroughThemesAndLanguages)
+{
+    for (int i = 1; i <= 60; ++i)
+        addTask({.title = u"Task %1"_s.arg(i), .parent = work, .createdMinutesAgo = 100 + i});
+    show(500);
+    page->state().filter().selectCategory(work);
+    QLineEdit* search = find<MobileFilterBar>()->search();
+    search->setText(u"Task"_s);
+    settle();
+    auto* list = find<MobileTaskList>();
+    ASSERT_NE(list, nullptr);
+    QLineEdit* field = list->quickAddRow()->field();
+    ASSERT_NE(field, nullptr);
+    field->setText(u"Half typ"_s);
+    QScrollBar* bar = list->list()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 600);
+    bar->setValue(bar->maximum() / 2);
+    settle();
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    SwipeRevealRow* focused = list->rows()[2];
+    focused->setFocus();
+    const QString focusedName = focused->front()->accessibleName();
+    const int scrolled = bar->value();
+
+    GetParam().act(*this);
+    settle();
+    QApplication::processEvents(); // the cards remade for a language go at the next turn
+
+    EXPECT_EQ(find<MobileTaskList>(), list);
+    EXPECT_EQ(bar->value(), scrolled);
+    auto* focusedRow = qobject_cast<SwipeRevealRow*>(QApplication::focusWidget());
+    ASSERT_NE(focusedRow, nullptr);
+    EXPECT_EQ(focusedRow->front()->accessibleName(), focusedName);
+    EXPECT_EQ(list->quickAddRow()->field(), field);
+    EXPECT_EQ(field->text(), u"Half typ"_s);
+    EXPECT_EQ(find<MobileFilterBar>()->search(), search);
+    EXPECT_EQ(search->text(), u"Task"_s);
+    const bool chinese = std::string(GetParam().name) == "Chinese";
+    EXPECT_EQ(search->placeholderText() == u"Search tasks..."_s, !chinese);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NarrowListKeepsItsPlace, ::testing::ValuesIn(kThemeAndLanguage),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -14,11 +14,16 @@ IconButton::IconButton(IconName icon, int iconSize, const QString& tooltip, QWid
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
     setIconSize(QSize(iconSize, iconSize));
-    setFixedSize(iconSize + 16, iconSize + 16);
-    setThemedStyleSheet(*this, u"QToolButton { border: none; border-radius: %1px; background: transparent; }"
-                               "QToolButton:hover { background-color: $(overlay/0.1569); }"_s.arg((iconSize + 16) / 2));
+    setButtonSize(iconSize + 16);
     setToolTipText(tooltip);
     render();
+}
+
+void IconButton::setButtonSize(int side)
+{
+    setFixedSize(side, side);
+    setThemedStyleSheet(*this, u"QToolButton { border: none; border-radius: %1px; background: transparent; }"
+                               "QToolButton:hover { background-color: $(overlay/0.1569); }"_s.arg(side / 2));
 }
 
 void IconButton::setIconName(IconName icon)
@@ -30,6 +35,13 @@ void IconButton::setIconName(IconName icon)
 void IconButton::setIconColor(const QColor& color)
 {
     m_color = color;
+    m_role.reset();
+    render();
+}
+
+void IconButton::setIconRole(ColorRole role)
+{
+    m_role = role;
     render();
 }
 
@@ -48,8 +60,16 @@ void IconButton::changeEvent(QEvent* event)
 
 void IconButton::render()
 {
-    const QColor color = m_color.isValid() ? m_color : palette().color(QPalette::WindowText);
+    const QColor color = m_role ? themeColor(*m_role) : m_color.isValid() ? m_color : palette().color(QPalette::WindowText);
     setIcon(QIcon(renderIcon(m_icon, color, m_size, devicePixelRatioF())));
+}
+
+IconButton* compactIconButton(IconName icon, const QColor& color, int iconSize, const QString& tooltip, QWidget* parent)
+{
+    auto* button = new IconButton(icon, iconSize, tooltip, parent);
+    button->setButtonSize(iconSize + 7);
+    button->setIconColor(color);
+    return button;
 }
 
 } // namespace orvane

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "ui/style/icons.h"
+#include "ui/style/theme_roles.h"
 
 #include <QToolButton>
+
+#include <optional>
 
 namespace orvane {
 
@@ -11,6 +14,9 @@ namespace orvane {
 //
 //     auto* filter = new IconButton(IconName::FilterList, 20, t(text::kFilter), this);
 //     connect(filter, &IconButton::clicked, this, &NotificationsPage::openFilterMenu);
+//     auto* remove = new IconButton(IconName::Delete, 18, t(text::kDelete), row);
+//     remove->setIconRole(ColorRole::Danger);
+//     remove->setButtonSize(25);   // tight, in a dense row
 class IconButton : public QToolButton {
     Q_OBJECT
 public:
@@ -18,6 +24,8 @@ public:
 
     void setIconName(IconName icon);
     void setIconColor(const QColor& color); // invalid: the palette's text colour
+    void setIconRole(ColorRole role);       // the role's colour in the theme in force
+    void setButtonSize(int side);           // a square of this side; the icon's size and 16 unless set
     void setToolTipText(const QString& tooltip); // fixed texts only; also the accessible name
     IconName iconName() const { return m_icon; }
 
@@ -30,6 +38,12 @@ private:
     IconName m_icon;
     int m_size;
     QColor m_color;
+    std::optional<ColorRole> m_role;
 };
+
+// A tight IconButton in a fixed colour, for dense rows and title bars: as large as a plain tool button with 2
+// pixels of padding around the icon.
+IconButton* compactIconButton(IconName icon, const QColor& color, int iconSize, const QString& tooltip,
+                              QWidget* parent = nullptr);
 
 } // namespace orvane

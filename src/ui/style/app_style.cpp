@@ -59,6 +59,11 @@ CardDecoration AppStyle::cardDecoration(const QWidget& context)
     return cardDecoration(isDark(context));
 }
 
+const ThemeColors& AppStyle::colors(const QWidget& context)
+{
+    return ThemeColors::of(isDark(context));
+}
+
 bool AppStyle::isDark(const QWidget& context)
 {
     return context.palette().color(QPalette::Window).lightness() < 128;

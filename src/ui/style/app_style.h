@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/style/theme_colors.h"
+
 #include <QColor>
 #include <QString>
 
@@ -36,6 +38,7 @@ struct AppStyle final {
     static CardDecoration cardDecoration(const QWidget& context); // brightness of the widget's palette
 
     static bool isDark(const QWidget& context);
+    static const ThemeColors& colors(const QWidget& context); // the theme of the widget's palette
 };
 
 } // namespace orvane

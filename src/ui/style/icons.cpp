@@ -309,4 +309,9 @@ QIcon makeToggleIcon(IconName normal, const QColor& normalColor, IconName select
     return icon;
 }
 
+QPixmap renderIconPixmap(IconName name, const QColor& color, int size)
+{
+    return renderIcon(name, color, size, 2.0);
+}
+
 } // namespace orvane

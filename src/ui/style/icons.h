@@ -84,6 +84,8 @@ enum class IconName {
 };
 
 QPixmap renderIcon(IconName name, const QColor& color, int size, qreal devicePixelRatio = 1.0);
+// The same at twice the density, sharp on high-density screens, for labels and buttons.
+QPixmap renderIconPixmap(IconName name, const QColor& color, int size);
 
 // An icon that shows `normal` when off and `selected` (in its own colour) when on, as checkable
 // buttons use it.

@@ -27,6 +27,8 @@ constexpr std::pair<ColorRole, QStringView> kNames[] = {
     {ColorRole::OnAccent, u"on-accent"},
     {ColorRole::Success, u"success"},
     {ColorRole::SuccessFill, u"success-fill"},
+    {ColorRole::SuccessBright, u"success-bright"},
+    {ColorRole::Info, u"info"},
     {ColorRole::Warning, u"warning"},
     {ColorRole::WarningStrong, u"warning-strong"},
     {ColorRole::WarningSoft, u"warning-soft"},
@@ -46,6 +48,8 @@ constexpr std::pair<ColorRole, QStringView> kNames[] = {
     {ColorRole::CardRaised, u"card-raised"},
     {ColorRole::UnreadFill, u"unread-fill"},
     {ColorRole::Card, u"card"},
+    {ColorRole::FieldFill, u"field-fill"},
+    {ColorRole::ChipFill, u"chip-fill"},
     {ColorRole::AppBar, u"app-bar"},
     {ColorRole::Tooltip, u"tooltip"},
     {ColorRole::InverseSurface, u"inverse-surface"},
@@ -86,6 +90,8 @@ QColor themeColor(ColorRole role, bool dark)
     case ColorRole::OnAccent: return c.onPrimary;
     case ColorRole::Success: return rgb(0xFF16A34A);
     case ColorRole::SuccessFill: return rgb(0xFF2E7D32);
+    case ColorRole::SuccessBright: return rgb(0xFF22C55E);
+    case ColorRole::Info: return rgb(0xFF3B82F6);
     case ColorRole::Warning: return rgb(0xFFF59E0B);
     case ColorRole::WarningStrong: return rgb(0xFFE65100);
     case ColorRole::WarningSoft: return rgb(0xFFFFF3E0);
@@ -105,6 +111,8 @@ QColor themeColor(ColorRole role, bool dark)
     case ColorRole::CardRaised: return pick(dark, 0xFFFFFFFF, 0xFF2A2A2A);
     case ColorRole::UnreadFill: return pick(dark, 0xFFF0F7FF, 0xFF2A3A3A);
     case ColorRole::Card: return c.cardFill;
+    case ColorRole::FieldFill: return withOpacity(c.onSurfaceVariant, dark ? 0.16 : 0.07);
+    case ColorRole::ChipFill: return withOpacity(c.onSurfaceVariant, dark ? 0.18 : 0.08);
     case ColorRole::AppBar: return c.appBarBackground;
     case ColorRole::Tooltip: return rgb(0xEE212121);
     case ColorRole::InverseSurface: return pick(dark, 0xFF323232, 0xFFE6E6E6);

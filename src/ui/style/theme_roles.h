@@ -20,6 +20,8 @@ enum class ColorRole : int {
     // States.
     Success,        // done, installed
     SuccessFill,    // a success message's background
+    SuccessBright,  // a completed task
+    Info,           // a running task, neutral information
     Warning,        // close to a limit
     WarningStrong,  // a warning message's background, the maintenance notice's text
     WarningSoft,    // the maintenance notice's background
@@ -40,6 +42,8 @@ enum class ColorRole : int {
     CardRaised,     // small cards on a page (home's goal cards, read notifications)
     UnreadFill,     // an unread notification's background
     Card,
+    FieldFill,      // the tint behind a search field or a drop-down pill
+    ChipFill,       // the tint behind an unselected tab chip
     AppBar,
     Tooltip,        // the dark bubble over charts
     InverseSurface, // a transient message's background

@@ -3,6 +3,7 @@
 #include "ui/style/theme_roles.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -10,12 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 namespace {
-
-QString rgbaText(const QColor& color)
-{
-    return u"rgba(%1, %2, %3, %4)"_s.arg(QString::number(color.red()), QString::number(color.green()),
-                                         QString::number(color.blue()), QString::number(color.alpha()));
-}
 
 // Calls apply when the theme has changed: the application's palette reaches a widget as a palette change (or, for
 // a widget whose own sheet sets every colour, only as the application's); a widget that was not shown then may
@@ -48,6 +43,12 @@ private:
 
 } // namespace
 
+QString cssRgba(const QColor& color)
+{
+    return u"rgba(%1, %2, %3, %4)"_s.arg(QString::number(color.red()), QString::number(color.green()),
+                                         QString::number(color.blue()), QString::number(color.alpha()));
+}
+
 QString fillColorRoles(QStringView sheet, bool dark)
 {
     static const QRegularExpression placeholder(u"\\$\\(([a-z0-9-]+)(?:/([0-9.]+))?\\)"_s);
@@ -66,11 +67,26 @@ QString fillColorRoles(QStringView sheet, bool dark)
         QColor color = themeColor(*role, dark);
         if (match.hasCaptured(2))
             color.setAlphaF(float(color.alphaF() * match.capturedView(2).toDouble()));
-        filled += rgbaText(color);
+        filled += cssRgba(color);
     }
     filled += sheet.mid(from);
     return filled;
 }
+
+namespace {
+
+// The filled sheets made so far, for each theme: rows of long lists set the same few sheets again and again.
+QString filledSheet(const QString& sheet, bool dark)
+{
+    static QHash<QString, QString> filled[2]; // interface thread only
+    QHash<QString, QString>& cache = filled[dark ? 1 : 0];
+    auto it = cache.find(sheet);
+    if (it == cache.end())
+        it = cache.insert(sheet, fillColorRoles(sheet, dark));
+    return it.value();
+}
+
+} // namespace
 
 void setThemedStyleSheet(QWidget& widget, const QString& sheet)
 {
@@ -84,7 +100,7 @@ void setThemedStyleSheet(QWidget& widget, const QString& sheet)
     const auto refill = [target] {
         if (target->styleSheet() != target->property(kFilledProperty).toString())
             return;
-        const QString filled = fillColorRoles(target->property(kSheetProperty).toString(), themeIsDark());
+        const QString filled = filledSheet(target->property(kSheetProperty).toString(), themeIsDark());
         target->setProperty(kFilledProperty, filled);
         if (target->styleSheet() != filled)
             target->setStyleSheet(filled);

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QColor;
 class QWidget;
 
 namespace orvane {
@@ -15,6 +16,9 @@ namespace orvane {
 //     setThemedStyleSheet(*label, u"QLabel { color: $(text-secondary); }"_s);
 //     followTheme(*icon, [icon] { icon->setPixmap(renderIcon(IconName::Sync, themeColor(ColorRole::TextSecondary), 18, 2)); });
 QString fillColorRoles(QStringView sheet, bool dark);
+
+// A colour as style sheets spell it: "rgba(37, 99, 235, 255)".
+QString cssRgba(const QColor& color);
 
 // Sets the filled sheet now and again after every theme switch; the widget itself stays, with its state. A
 // later call replaces the sheet.

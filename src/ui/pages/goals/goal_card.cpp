@@ -5,8 +5,10 @@
 #include "ui/kit/ring_painter.h"
 #include "ui/pages/goals/goal_logic.h"
 #include "ui/pages/goals/goal_texts.h"
-#include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/app_style.h"
+#include "ui/style/icons.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -67,8 +69,8 @@ QuickLogInput::QuickLogInput(qint64 maximum, QWidget* parent) : QWidget(parent),
         button->setCursor(Qt::PointingHandCursor);
         button->setFixedHeight(28);
         button->setStyleSheet(u"QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 6px;"
-                              " padding: 0 8px; font-size: 12px; }"_s.arg(taskui::rgba(accent),
-                                  taskui::rgba(taskui::withAlpha(accent, 0.08)), taskui::rgba(taskui::withAlpha(accent, 0.3))));
+                              " padding: 0 8px; font-size: 12px; }"_s.arg(cssRgba(accent),
+                                  cssRgba(withOpacity(accent, 0.08)), cssRgba(withOpacity(accent, 0.3))));
         connect(button, &QPushButton::clicked, this, [this, step] { adjust(step); });
         m_steps.append(button);
         return button;
@@ -93,7 +95,7 @@ QuickLogInput::QuickLogInput(qint64 maximum, QWidget* parent) : QWidget(parent),
     m_submit->setCursor(Qt::PointingHandCursor);
     m_submit->setIcon(QIcon(renderIcon(IconName::CheckCircle, themeColor(ColorRole::OnAccent), 16, devicePixelRatioF())));
     m_submit->setFixedSize(28, 28);
-    m_submit->setStyleSheet(u"QPushButton { background: %1; border: none; border-radius: 14px; }"_s.arg(taskui::rgba(accent)));
+    m_submit->setStyleSheet(u"QPushButton { background: %1; border: none; border-radius: 14px; }"_s.arg(cssRgba(accent)));
     connect(m_submit, &QPushButton::clicked, this, &QuickLogInput::submit);
     row->addWidget(m_submit);
 }
@@ -125,23 +127,23 @@ QWidget* figureTile(std::optional<IconName> icon, const QString& value, const QS
 {
     auto* tile = new QFrame(parent);
     tile->setObjectName(u"goalFigure"_s);
-    tile->setStyleSheet(u"#goalFigure { background: %1; border-radius: 12px; }"_s.arg(taskui::rgba(taskui::withAlpha(color, 0.1))));
+    tile->setStyleSheet(u"#goalFigure { background: %1; border-radius: 12px; }"_s.arg(cssRgba(withOpacity(color, 0.1))));
     auto* layout = new QVBoxLayout(tile);
     layout->setContentsMargins(8, 10, 8, 10);
     layout->setSpacing(3);
     if (icon) {
         auto* glyph = new QLabel(tile);
-        glyph->setPixmap(taskui::renderIconPixmap(*icon, color, 22));
+        glyph->setPixmap(renderIconPixmap(*icon, color, 22));
         glyph->setAlignment(Qt::AlignCenter);
         layout->addWidget(glyph);
     }
     auto* number = new QLabel(value, tile);
     number->setAlignment(Qt::AlignCenter);
-    number->setStyleSheet(u"color: %1; font-size: 18px; font-weight: bold;"_s.arg(taskui::rgba(color)));
+    number->setStyleSheet(u"color: %1; font-size: 18px; font-weight: bold;"_s.arg(cssRgba(color)));
     auto* caption = new QLabel(label, tile);
     caption->setAlignment(Qt::AlignCenter);
     caption->setWordWrap(true);
-    caption->setStyleSheet(u"color: %1; font-size: 11px;"_s.arg(taskui::rgba(taskui::colors(*parent).onSurfaceVariant)));
+    caption->setStyleSheet(u"color: %1; font-size: 11px;"_s.arg(cssRgba(AppStyle::colors(*parent).onSurfaceVariant)));
     layout->addWidget(number);
     layout->addWidget(caption);
     if (valueLabel)
@@ -158,12 +160,12 @@ QWidget* directionBadge(const Goal& goal, QWidget* parent)
 GoalCard::GoalCard(const Goal& goal, std::optional<GoalEvaluation> evaluation, bool withQuickLog, QWidget* parent)
     : QFrame(parent), m_goal(goal)
 {
-    const ThemeColors& c = taskui::colors(*this);
+    const ThemeColors& c = AppStyle::colors(*this);
     setObjectName(u"goalCard"_s);
     setAccessibleName(goal.title);
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(u"#goalCard { background: %1; border: 1px solid %2; border-radius: 12px; }"_s.arg(
-        taskui::rgba(c.cardFill), taskui::rgba(c.cardBorder)));
+        cssRgba(c.cardFill), cssRgba(c.cardBorder)));
     const double progress = evaluation ? evaluation->progress : 0.0;
     const bool achieved = evaluation && evaluation->achieved;
     const qint64 current = evaluation ? evaluation->actualMinutes : 0;
@@ -191,14 +193,14 @@ GoalCard::GoalCard(const Goal& goal, std::optional<GoalEvaluation> evaluation, b
         const QColor orange = goals::decreaseColor();
         auto* streak = new QFrame(this);
         streak->setObjectName(u"goalStreak"_s);
-        streak->setStyleSheet(u"#goalStreak { background: %1; border-radius: 10px; }"_s.arg(taskui::rgba(taskui::withAlpha(orange, 0.15))));
+        streak->setStyleSheet(u"#goalStreak { background: %1; border-radius: 10px; }"_s.arg(cssRgba(withOpacity(orange, 0.15))));
         auto* streakRow = new QHBoxLayout(streak);
         streakRow->setContentsMargins(6, 2, 8, 2);
         streakRow->setSpacing(2);
         auto* flame = new QLabel(streak);
-        flame->setPixmap(taskui::renderIconPixmap(IconName::Whatshot, orange, 14));
+        flame->setPixmap(renderIconPixmap(IconName::Whatshot, orange, 14));
         auto* count = new QLabel(QString::number(goal.currentStreak), streak);
-        count->setStyleSheet(u"color: %1; font-size: 12px; font-weight: bold; background: transparent;"_s.arg(taskui::rgba(orange)));
+        count->setStyleSheet(u"color: %1; font-size: 12px; font-weight: bold; background: transparent;"_s.arg(cssRgba(orange)));
         streakRow->addWidget(flame);
         streakRow->addWidget(count);
         top->addWidget(streak);
@@ -208,7 +210,7 @@ GoalCard::GoalCard(const Goal& goal, std::optional<GoalEvaluation> evaluation, b
         + t(text::kMinutesUnit);
     auto* line = new QLabel(m_progressText, this);
     line->setTextFormat(Qt::PlainText);
-    line->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(taskui::rgba(c.onSurfaceVariant)));
+    line->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(cssRgba(c.onSurfaceVariant)));
     column->addWidget(line);
     if (goal.isManual() && withQuickLog) {
         m_quickLog = new QuickLogInput(goals::quickLogMaximum(goal), this);

@@ -11,8 +11,12 @@
 #include "ui/kit/segmented_button.h"
 #include "ui/pages/goals/goal_logic.h"
 #include "ui/pages/goals/goal_texts.h"
-#include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/theme_roles.h"
+#include "ui/kit/clear_layout.h"
+#include "ui/kit/dialog_form.h"
+#include "ui/kit/labelled_field.h"
+#include "ui/style/app_style.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -45,7 +49,7 @@ QLabel* sectionLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setStyleSheet(u"color: %1; font-size: 12px; font-weight: 600;"_s.arg(
-        taskui::rgba(taskui::colors(*parent).onSurfaceVariant)));
+        cssRgba(AppStyle::colors(*parent).onSurfaceVariant)));
     return label;
 }
 
@@ -57,14 +61,14 @@ GoalDialog::GoalDialog(DatabaseWorker& store, const Clock& clock, std::optional<
 {
     setObjectName(u"goalDialog"_s);
     setTitle(t(m_editing ? text::kEditGoal : text::kCreateGoal));
-    const ThemeColors& c = taskui::colors(*this);
+    const ThemeColors& c = AppStyle::colors(*this);
 
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
 
-    const taskui::LabelledField title = taskui::labelledField(t(text::kGoalTitle), QString(), 0, false, body);
+    const LabelledField title = labelledField(t(text::kGoalTitle), QString(), 0, false, body);
     m_title = title.edit;
     m_title->setText(m_form.title);
     connect(m_title, &QLineEdit::textChanged, this, [this](const QString& value) {
@@ -80,7 +84,7 @@ GoalDialog::GoalDialog(DatabaseWorker& store, const Clock& clock, std::optional<
     m_description->setPlainText(m_form.description);
     m_description->setFixedHeight(48);
     m_description->setStyleSheet(u"QTextEdit { border: 1px solid %1; border-radius: 6px; padding: 4px 6px; background: transparent; }"_s
-                                     .arg(taskui::rgba(c.outline)));
+                                     .arg(cssRgba(c.outline)));
     connect(m_description, &QTextEdit::textChanged, this, [this] { m_form.description = m_description->toPlainText(); });
     layout->addWidget(m_description);
 
@@ -133,7 +137,7 @@ GoalDialog::GoalDialog(DatabaseWorker& store, const Clock& clock, std::optional<
     layout->addWidget(m_period);
 
     m_hint = new QLabel(body);
-    m_hint->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(taskui::rgba(c.error)));
+    m_hint->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(cssRgba(c.error)));
     layout->addWidget(m_hint);
 
     auto* scroll = new QScrollArea(this);
@@ -150,7 +154,7 @@ GoalDialog::GoalDialog(DatabaseWorker& store, const Clock& clock, std::optional<
     m_save->setObjectName(u"goalSave"_s);
     m_save->setStyleSheet(m_save->styleSheet()
                           + u" QPushButton:disabled { background-color: %1; color: %2; border-radius: 18px; }"_s.arg(
-                              taskui::rgba(taskui::withAlpha(c.onSurface, 0.12)), taskui::rgba(taskui::withAlpha(c.onSurface, 0.4))));
+                              cssRgba(withOpacity(c.onSurface, 0.12)), cssRgba(withOpacity(c.onSurface, 0.4))));
     connect(m_save, &QPushButton::clicked, this, &GoalDialog::save);
     spawn(rebuildSelector(), u"goalDialogOptions"_s);
     refresh();
@@ -177,7 +181,7 @@ void GoalDialog::chooseMetric(const QString& type)
 
 QCoro::Task<> GoalDialog::rebuildSelector()
 {
-    taskui::clearLayout(m_selector->layout());
+    clearLayout(m_selector->layout());
     m_categoryChips.clear();
     m_item = nullptr;
     const quint64 generation = ++m_selectorGeneration; // a quicker later choice of metric wins

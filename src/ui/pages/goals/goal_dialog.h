@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/pages/goals/goal_form.h"
-#include "ui/pages/tasks/task_dialogs.h"
+#include "ui/kit/dialog_form.h"
 
 #include <QCoroTask>
 
@@ -23,7 +23,7 @@ class DatabaseWorker;
 
 // "Create Goal" / "Edit Goal": title, description, condition, metric with its categories or item, target and
 // period. Save closes the overlay with the finished Goal (QVariant); the dialog writes nothing itself.
-class GoalDialog final : public taskui::DialogForm {
+class GoalDialog final : public DialogForm {
     Q_OBJECT
 public:
     GoalDialog(DatabaseWorker& store, const Clock& clock, std::optional<Goal> editing, QWidget* parent = nullptr);

@@ -9,9 +9,10 @@
 #include "ui/pages/goals/goal_card.h"
 #include "ui/pages/goals/goal_logic.h"
 #include "ui/pages/goals/goal_texts.h"
-#include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/app_style.h"
 #include "ui/style/theme_roles.h"
+#include "ui/kit/clear_layout.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,7 +41,7 @@ void fillRounded(QPainter& painter, const QRectF& rect, qreal radius, const QCol
 
 QColor muted(const QWidget& widget)
 {
-    return taskui::colors(widget).onSurfaceVariant;
+    return AppStyle::colors(widget).onSurfaceVariant;
 }
 
 // Seven columns: minutes, bar on one scale, status dot, day label.
@@ -118,7 +119,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const qreal gap = 4;
         const qreal cell = std::min((width() - 6 * gap) / 7.0, (height() - 4 * gap) / 5.0);
-        const bool dark = taskui::colors(*this).isDark;
+        const bool dark = AppStyle::colors(*this).isDark;
         QFont f = font();
         f.setPixelSize(10);
         for (int i = 0; i < m_days.size(); ++i) {
@@ -269,7 +270,7 @@ GoalHistoryView::GoalHistoryView(DatabaseWorker& store, const Clock& clock, Goal
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
     m_error->setAlignment(Qt::AlignCenter);
-    m_error->setStyleSheet(u"color: %1;"_s.arg(taskui::rgba(taskui::colors(*this).error)));
+    m_error->setStyleSheet(u"color: %1;"_s.arg(cssRgba(AppStyle::colors(*this).error)));
     m_stack->addWidget(m_error);
     m_week = new QWidget(m_stack);
     new QVBoxLayout(m_week);
@@ -303,8 +304,8 @@ QCoro::Task<> GoalHistoryView::load()
         m_error->setText(t(text::kHistoryLoadFailed) + QString::fromUtf8(e.what()));
     }
     const QDate today = m_clock.now().date();
-    taskui::clearLayout(m_week->layout());
-    taskui::clearLayout(m_month->layout());
+    clearLayout(m_week->layout());
+    clearLayout(m_month->layout());
     m_week->layout()->addWidget(new WeekBars(m_records, m_goal.targetMinutes, today, m_week));
     m_month->layout()->addWidget(new MonthCells(m_records, today, m_month));
     render();

@@ -14,9 +14,11 @@
 #include "ui/pages/goals/goal_logic.h"
 #include "ui/pages/goals/goal_templates.h"
 #include "ui/pages/goals/goal_texts.h"
-#include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/kit/dialog_form.h"
+#include "ui/style/app_style.h"
+#include "ui/style/icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,15 +36,15 @@ QPushButton* outlinedButton(IconName icon, const QString& label, const QColor& c
     auto* button = new QPushButton(label, parent);
     button->setAccessibleName(label);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(QIcon(taskui::renderIconPixmap(icon, color, 18)));
+    button->setIcon(QIcon(renderIconPixmap(icon, color, 18)));
     button->setMinimumHeight(38);
     button->setStyleSheet(u"QPushButton { color: %1; border: 1px solid %2; border-radius: 19px; background: transparent;"
-                          " padding: 0 14px; }"_s.arg(taskui::rgba(color), taskui::rgba(taskui::withAlpha(color, 0.5))));
+                          " padding: 0 14px; }"_s.arg(cssRgba(color), cssRgba(withOpacity(color, 0.5))));
     return button;
 }
 
 // A small confirmation card: title, question, Cancel and a red Confirm.
-class ConfirmForm final : public taskui::DialogForm {
+class ConfirmForm final : public DialogForm {
 public:
     explicit ConfirmForm(QWidget* parent = nullptr) : DialogForm(parent)
     {
@@ -70,7 +72,7 @@ GoalDetailSheet::GoalDetailSheet(DatabaseWorker& store, const Clock& clock, Goal
     : QWidget(parent), m_store(store), m_clock(clock), m_goals(goals), m_goal(std::move(goal))
 {
     setObjectName(u"goalDetail"_s);
-    const ThemeColors& c = taskui::colors(*this);
+    const ThemeColors& c = AppStyle::colors(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 8, 20, 20);
     layout->setSpacing(14);
@@ -89,7 +91,7 @@ GoalDetailSheet::GoalDetailSheet(DatabaseWorker& store, const Clock& clock, Goal
         description->setObjectName(u"goalDescription"_s);
         description->setTextFormat(Qt::PlainText);
         description->setWordWrap(true);
-        description->setStyleSheet(u"color: %1;"_s.arg(taskui::rgba(c.onSurfaceVariant)));
+        description->setStyleSheet(u"color: %1;"_s.arg(cssRgba(c.onSurfaceVariant)));
         layout->addWidget(description);
     }
 
@@ -199,7 +201,7 @@ QCoro::Task<> GoalDetailSheet::showHistory(QWidget* context, DatabaseWorker& sto
 GoalTemplateSheet::GoalTemplateSheet(DatabaseWorker& store, const Clock& clock, QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"goalTemplates"_s);
-    const ThemeColors& c = taskui::colors(*this);
+    const ThemeColors& c = AppStyle::colors(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 8, 20, 20);
     layout->setSpacing(10);
@@ -207,7 +209,7 @@ GoalTemplateSheet::GoalTemplateSheet(DatabaseWorker& store, const Clock& clock, 
     title->setStyleSheet(u"font-size: 18px; font-weight: bold;"_s);
     layout->addWidget(title);
     auto* subtitle = new QLabel(t(text::kTemplatesSubtitle), this);
-    subtitle->setStyleSheet(u"color: %1;"_s.arg(taskui::rgba(c.onSurfaceVariant)));
+    subtitle->setStyleSheet(u"color: %1;"_s.arg(cssRgba(c.onSurfaceVariant)));
     layout->addWidget(subtitle);
     for (const GoalTemplate& goalTemplate : goals::goalTemplates()) {
         auto* row = new QPushButton(this);
@@ -218,16 +220,16 @@ GoalTemplateSheet::GoalTemplateSheet(DatabaseWorker& store, const Clock& clock, 
         row->setMinimumHeight(64);
         row->setStyleSheet(u"#templateRow { background: %1; border: none; border-radius: 12px; text-align: left; }"
                            " #templateRow:hover { background: %2; }"_s.arg(
-                               taskui::rgba(taskui::withAlpha(goalTemplate.color, 0.08)),
-                               taskui::rgba(taskui::withAlpha(goalTemplate.color, 0.16))));
+                               cssRgba(withOpacity(goalTemplate.color, 0.08)),
+                               cssRgba(withOpacity(goalTemplate.color, 0.16))));
         auto* inner = new QHBoxLayout(row);
         inner->setContentsMargins(12, 10, 12, 10);
         inner->setSpacing(12);
         auto* tile = new QLabel(row);
         tile->setFixedSize(40, 40);
         tile->setAlignment(Qt::AlignCenter);
-        tile->setStyleSheet(u"background: %1; border-radius: 10px;"_s.arg(taskui::rgba(goalTemplate.color)));
-        tile->setPixmap(taskui::renderIconPixmap(goalTemplate.metricType == u"manual"_s ? IconName::Edit
+        tile->setStyleSheet(u"background: %1; border-radius: 10px;"_s.arg(cssRgba(goalTemplate.color)));
+        tile->setPixmap(renderIconPixmap(goalTemplate.metricType == u"manual"_s ? IconName::Edit
                                                  : goalTemplate.targetType == u"decrease"_s ? IconName::Timer
                                                                                             : IconName::Flag,
                                                  themeColor(ColorRole::OnAccent), 22));
@@ -237,12 +239,12 @@ GoalTemplateSheet::GoalTemplateSheet(DatabaseWorker& store, const Clock& clock, 
         auto* name = new QLabel(rowTitle, row);
         name->setStyleSheet(u"font-weight: 600; background: transparent;"_s);
         auto* summary = new QLabel(goals::templateSummary(goalTemplate), row);
-        summary->setStyleSheet(u"color: %1; font-size: 12px; background: transparent;"_s.arg(taskui::rgba(c.onSurfaceVariant)));
+        summary->setStyleSheet(u"color: %1; font-size: 12px; background: transparent;"_s.arg(cssRgba(c.onSurfaceVariant)));
         texts->addWidget(name);
         texts->addWidget(summary);
         inner->addLayout(texts, 1);
         auto* add = new QLabel(row);
-        add->setPixmap(taskui::renderIconPixmap(IconName::AddCircle, goalTemplate.color, 24));
+        add->setPixmap(renderIconPixmap(IconName::AddCircle, goalTemplate.color, 24));
         inner->addWidget(add);
         for (QLabel* label : row->findChildren<QLabel*>())
             label->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -5,8 +5,10 @@
 #include "ui/kit/pill.h"
 #include "ui/pages/goals/goal_logic.h"
 #include "ui/pages/goals/goal_texts.h"
-#include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/theme_roles.h"
+#include "ui/kit/dialog_form.h"
+#include "ui/style/app_style.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,7 +44,7 @@ GoalSuggestionsForm::GoalSuggestionsForm(const QList<GoalSuggestion>& suggestion
     setObjectName(u"goalSuggestions"_s);
     setTitle(t(text::kAiSuggestions), IconName::AutoAwesome, themeColor(ColorRole::Accent));
     setMaximumWidth(460);
-    const ThemeColors& c = taskui::colors(*this);
+    const ThemeColors& c = AppStyle::colors(*this);
     for (qsizetype i = 0; i < suggestions.size(); ++i) {
         const GoalSuggestion& suggestion = suggestions[i];
         auto* tile = new QPushButton(this);
@@ -51,8 +53,8 @@ GoalSuggestionsForm::GoalSuggestionsForm(const QList<GoalSuggestion>& suggestion
         tile->setCursor(Qt::PointingHandCursor);
         tile->setStyleSheet(u"#suggestionTile { background: %1; border: 1px solid %2; border-radius: 12px; text-align: left; }"
                             " #suggestionTile:hover { border-color: %3; }"_s.arg(
-                                taskui::rgba(taskui::withAlpha(c.onSurface, 0.03)), taskui::rgba(c.cardBorder),
-                                taskui::rgba(c.primary)));
+                                cssRgba(withOpacity(c.onSurface, 0.03)), cssRgba(c.cardBorder),
+                                cssRgba(c.primary)));
         auto* inner = new QVBoxLayout(tile);
         inner->setContentsMargins(12, 10, 12, 10);
         inner->setSpacing(4);
@@ -69,7 +71,7 @@ GoalSuggestionsForm::GoalSuggestionsForm(const QList<GoalSuggestion>& suggestion
         auto* reason = new QLabel(suggestion.reason, tile);
         reason->setTextFormat(Qt::PlainText);
         reason->setWordWrap(true);
-        reason->setStyleSheet(u"color: %1; font-size: 12px; background: transparent;"_s.arg(taskui::rgba(c.onSurfaceVariant)));
+        reason->setStyleSheet(u"color: %1; font-size: 12px; background: transparent;"_s.arg(cssRgba(c.onSurfaceVariant)));
         inner->addWidget(reason);
         for (QWidget* child : tile->findChildren<QWidget*>())
             child->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -2,7 +2,7 @@
 
 #include "core/records/goal.h"
 #include "ui/pages/goals/goal_analysis.h"
-#include "ui/pages/tasks/task_dialogs.h"
+#include "ui/kit/dialog_form.h"
 
 #include <QList>
 
@@ -17,7 +17,7 @@ Goal goalFromSuggestion(const GoalSuggestion& suggestion, const QDateTime& now);
 
 // "AI Suggestions": one tile per suggestion (badge, title, reason); a tap closes the dialog with the tile's
 // index (QVariant int), Cancel with nothing.
-class GoalSuggestionsForm final : public taskui::DialogForm {
+class GoalSuggestionsForm final : public DialogForm {
     Q_OBJECT
 public:
     explicit GoalSuggestionsForm(const QList<GoalSuggestion>& suggestions, QWidget* parent = nullptr);

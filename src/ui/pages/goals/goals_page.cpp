@@ -15,9 +15,10 @@
 #include "ui/kit/overlay.h"
 #include "ui/kit/page_state_view.h"
 #include "ui/pages/goals/goal_texts.h"
-#include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/app_style.h"
+#include "ui/style/icons.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -88,7 +89,7 @@ bool sameGoalRow(const GoalListRow& a, const GoalListRow& b)
 void stylePillButton(QPushButton* button, IconName icon, bool filled)
 {
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(QIcon(taskui::renderIconPixmap(icon, themeColor(filled ? ColorRole::OnAccent : ColorRole::Accent), 18)));
+    button->setIcon(QIcon(renderIconPixmap(icon, themeColor(filled ? ColorRole::OnAccent : ColorRole::Accent), 18)));
     button->setMinimumHeight(40);
     setThemedStyleSheet(*button, filled ? u"QPushButton { background: $(accent); color: $(on-accent); border: none; border-radius: 20px; padding: 0 22px; font-weight: 600; }"_s
                                         : u"QPushButton { background: transparent; color: $(accent); border: 1px solid $(accent); border-radius: 20px; padding: 0 22px; }"_s);
@@ -116,7 +117,7 @@ GoalRow::GoalRow(GoalCard* card, int position, QWidget* parent) : QWidget(parent
     handle->setCursor(Qt::SizeAllCursor);
     QColor faded = palette().color(QPalette::WindowText);
     faded.setAlphaF(0.45);
-    handle->setPixmap(taskui::renderIconPixmap(IconName::DragIndicator, faded, 20));
+    handle->setPixmap(renderIconPixmap(IconName::DragIndicator, faded, 20));
     handle->setFixedWidth(24);
     handle->installEventFilter(this);
     m_handle = handle;
@@ -240,7 +241,7 @@ GoalsPage::GoalsPage(DatabaseWorker& store, const Clock& clock, GoalProviders pr
 
 void GoalsPage::build()
 {
-    const ThemeColors& c = taskui::colors(*this);
+    const ThemeColors& c = AppStyle::colors(*this);
     auto* title = new QLabel(t(text::kGoalsTitle), this);
     title->setStyleSheet(u"font-size: 20px; font-weight: 600;"_s);
     auto* suggest = new IconButton(IconName::AutoAwesome, 20, t(text::kAiSuggestions), this);
@@ -271,7 +272,7 @@ void GoalsPage::build()
     header->addWidget(create);
 
     m_stack = new PageStateView(this);
-    m_stack->errorIcon()->setPixmap(taskui::renderIconPixmap(IconName::ErrorOutline, c.error, 48));
+    m_stack->errorIcon()->setPixmap(renderIconPixmap(IconName::ErrorOutline, c.error, 48));
     m_stack->errorLayout()->setSpacing(12);
     m_errorText = m_stack->errorText();
     m_errorText->setObjectName(u"goalsError"_s);
@@ -282,11 +283,11 @@ void GoalsPage::build()
     auto* flag = new QLabel;
     QColor faded = c.onSurfaceVariant;
     faded.setAlphaF(0.5);
-    flag->setPixmap(taskui::renderIconPixmap(IconName::FlagOutlined, faded, 72));
+    flag->setPixmap(renderIconPixmap(IconName::FlagOutlined, faded, 72));
     auto* emptyTitle = new QLabel(t(text::kNoGoalsYet));
     emptyTitle->setStyleSheet(u"font-size: 18px; font-weight: 600;"_s);
     auto* emptyHint = new QLabel(t(text::kCreateFirstGoal));
-    emptyHint->setStyleSheet(u"color: %1;"_s.arg(taskui::rgba(c.onSurfaceVariant)));
+    emptyHint->setStyleSheet(u"color: %1;"_s.arg(cssRgba(c.onSurfaceVariant)));
     auto* emptyCreate = pillButton(t(text::kCreateGoal), IconName::Add, true, nullptr);
     connect(emptyCreate, &QPushButton::clicked, this, [this] { spawn(createGoal(), u"createGoal"_s); });
     auto* emptyTemplate = pillButton(t(text::kFromTemplate), IconName::GridView, false, nullptr);
@@ -330,7 +331,7 @@ void GoalsPage::build()
     m_rowList->rowLayout()->setSpacing(8);
     m_listStack->addWidget(m_rowList);
     auto* noMatch = new QLabel(t(text::kNoMatchingGoals));
-    noMatch->setStyleSheet(u"color: %1;"_s.arg(taskui::rgba(c.onSurfaceVariant)));
+    noMatch->setStyleSheet(u"color: %1;"_s.arg(cssRgba(c.onSurfaceVariant)));
     m_listStack->addWidget(centred(m_listStack, {noMatch}));
     goalsLayout->addWidget(m_listStack, 1);
     m_stack->setDataView(goalsView);
@@ -346,7 +347,7 @@ void GoalsPage::build()
     m_fab->setAccessibleName(t(text::kCreateGoal));
     m_fab->setToolTip(t(text::kCreateGoal));
     m_fab->setCursor(Qt::PointingHandCursor);
-    m_fab->setIcon(QIcon(taskui::renderIconPixmap(IconName::Add, themeColor(ColorRole::OnAccent), 26)));
+    m_fab->setIcon(QIcon(renderIconPixmap(IconName::Add, themeColor(ColorRole::OnAccent), 26)));
     m_fab->setIconSize(QSize(26, 26));
     m_fab->setFixedSize(56, 56);
     setThemedStyleSheet(*m_fab, u"QPushButton { background: $(accent); border: none; border-radius: 16px; }"_s);

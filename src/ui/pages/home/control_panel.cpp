@@ -8,7 +8,7 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/home/home_data_state.h"
 #include "ui/kit/elided_label.h"
-#include "ui/kit/lazy_row_list.h"
+#include "ui/kit/virtual_row_list.h"
 #include "ui/pages/home/home_icons.h"
 #include "ui/pages/home/home_layout.h"
 #include "ui/pages/home/home_narrow_views.h"
@@ -191,7 +191,13 @@ ControlPanel::ControlPanel(HomeDataState& state, const Clock& clock, WidgetFacto
       m_layout(new QVBoxLayout(this)), m_top(new QVBoxLayout), m_chips(new CategoryChipScroll(this)),
       m_todos([](const TodoRow& row) { return row.task.id.value_or(QString()); }, sameTodoRow, this),
       m_todoStack(new QStackedWidget(this)), m_emptyTodos(nullptr),
-      m_todoList(new QScrollArea(m_todoStack)), m_todoRows(nullptr)
+      m_todoList(new VirtualRowList(
+          [this](int row, QWidget* parent) {
+              QWidget* card = buildTodoCard(row);
+              card->setParent(parent);
+              return card;
+          },
+          m_todoStack))
 {
     setObjectName(u"controlPanel"_s);
     m_layout->setSpacing(12);
@@ -203,17 +209,13 @@ ControlPanel::ControlPanel(HomeDataState& state, const Clock& clock, WidgetFacto
     m_layout->addWidget(m_todoStack, 1);
     // Only the cards near the visible part are built, so thousands of open todos cost no more than a screenful.
     m_todoList->setObjectName(u"todoList"_s);
-    m_todoList->setFrameShape(QFrame::NoFrame);
-    m_todoList->setWidgetResizable(true);
-    m_todoList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* todoColumn = new QWidget;
-    auto* todoLayout = new QVBoxLayout(todoColumn);
-    todoLayout->setContentsMargins(0, 0, 0, 0);
-    m_todoRows = new LazyRowList(m_todos, m_todoList, 6, todoColumn);
-    m_todoRows->setBuilder([this](int row, QWidget*) { return buildTodoCard(row); });
-    todoLayout->addWidget(m_todoRows);
-    todoLayout->addStretch(1);
-    m_todoList->setWidget(todoColumn);
+    m_todoList->setSpacing(6);
+    // A changed todo's card is made anew where it stands (with the focus, when it held it).
+    connect(&m_todos, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        for (int row = from.row(); row <= to.row(); ++row)
+            m_todoList->refresh(m_todos.keyAt(row));
+        listTodos();
+    });
     m_emptyTodos = buildEmptyTodos();
     m_todoStack->addWidget(m_todoList);
     m_todoStack->addWidget(m_emptyTodos);
@@ -278,6 +280,7 @@ void ControlPanel::render(bool restyle)
         home::retire(m_emptyTodos);
         m_emptyTodos = buildEmptyTodos();
         m_todoStack->addWidget(m_emptyTodos);
+        m_todoHeight = 0;
         m_todos.refreshAll();
     }
     m_todoStack->setCurrentWidget(m_todos.rowCount() > 0 ? static_cast<QWidget*>(m_todoList) : m_emptyTodos);
@@ -289,6 +292,26 @@ void ControlPanel::showTodos()
     for (const Tasks& task : home::panelTodos(m_data->todoTasks, m_selectedCategory))
         rows.append({task, m_data->fetchedAt, m_busyTask && task.id == m_busyTask});
     m_todos.setRows(std::move(rows));
+    listTodos();
+}
+
+void ControlPanel::listTodos()
+{
+    QList<VirtualRowList::Row> rows;
+    rows.reserve(m_todos.rowCount());
+    const int height = m_todos.rowCount() > 0 ? todoHeight() : 0;
+    for (int row = 0; row < m_todos.rowCount(); ++row)
+        rows.append({m_todos.keyAt(row), height});
+    m_todoList->setRows(std::move(rows));
+}
+
+int ControlPanel::todoHeight()
+{
+    if (m_todoHeight == 0) {
+        std::unique_ptr<QWidget> probe(buildTodoCard(0));
+        m_todoHeight = probe->sizeHint().height();
+    }
+    return m_todoHeight;
 }
 
 QWidget* ControlPanel::buildSummary(const DailySummary& summary)

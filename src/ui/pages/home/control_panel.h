@@ -17,7 +17,7 @@ namespace orvane {
 
 class Clock;
 class HomeDataState;
-class LazyRowList;
+class VirtualRowList;
 
 // One row of the todo list: the task as loaded, when its load started (its running time counts from there) and
 // whether the panel runs an action on it.
@@ -51,8 +51,7 @@ public:
     const std::optional<QString>& selectedCategory() const { return m_selectedCategory; }
     void selectCategory(std::optional<QString> categoryId);
     TodoListModel& todoModel() { return m_todos; }
-    QScrollArea* todoList() const { return m_todoList; }
-    LazyRowList* todoRows() const { return m_todoRows; }
+    VirtualRowList* todoList() const { return m_todoList; } // makes cards only for the todos in view
     QScrollArea* categoryChips() const { return m_chips; }
 
 protected:
@@ -66,6 +65,8 @@ private:
     void fillCategoryChips();
     QWidget* buildEmptyTodos();
     QWidget* buildTodoCard(int row);
+    void listTodos();   // hands the model's rows to the list
+    int todoHeight();   // every card is as tall as the first one made for the theme and language in use
     QCoro::Task<bool> confirmCompletion(QString title);
 
     HomeDataState& m_state;
@@ -86,8 +87,8 @@ private:
     TodoListModel m_todos;
     QStackedWidget* m_todoStack;
     QWidget* m_emptyTodos;
-    QScrollArea* m_todoList;
-    LazyRowList* m_todoRows;
+    VirtualRowList* m_todoList;
+    int m_todoHeight = 0;
 };
 
 } // namespace orvane

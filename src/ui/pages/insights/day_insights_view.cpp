@@ -6,10 +6,10 @@
 #include "ui/pages/insights/insights_state.h"
 #include "ui/pages/insights/insights_texts.h"
 #include "ui/pages/insights/insights_widgets.h"
-#include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/app_style.h"
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -57,7 +57,7 @@ public:
         column->setContentsMargins(4, 6, 8, 6);
         auto* row = new QHBoxLayout;
         auto* icon = new QLabel(this);
-        const QColor grey = taskui::colors(*this).onSurfaceVariant;
+        const QColor grey = AppStyle::colors(*this).onSurfaceVariant;
         icon->setPixmap(insightsui::glyph(insightsui::Glyph::Sleep, grey, 16));
         auto* title = new QLabel(t(kIdleTime), this);
         auto* duration = new QLabel(insightsui::formatDuration(seconds), this);
@@ -67,7 +67,7 @@ public:
         column->addLayout(row);
         m_detail = new QLabel(t(kIdleDetail), this);
         m_detail->setWordWrap(true);
-        m_detail->setStyleSheet(u"color: %1; font-size: 11px;"_s.arg(taskui::rgba(grey)));
+        m_detail->setStyleSheet(u"color: %1; font-size: 11px;"_s.arg(cssRgba(grey)));
         m_detail->hide();
         column->addWidget(m_detail);
     }
@@ -254,7 +254,7 @@ QWidget* DayInsightsView::taskList()
                                  .trailing = insightsui::formatDuration(task.actualDurationSeconds.value_or(0)),
                                  .selected = selected,
                                  .dimmed = selectedId && !selected,
-                                 .tint = taskui::withAlpha(themeColor(ColorRole::Accent), 0.05),
+                                 .tint = withOpacity(themeColor(ColorRole::Accent), 0.05),
                                  .accentTitle = true,
                                  .textLines = 2},
                                 [this, id = task.id.value_or(QString())] { m_state.selectTask(id); }));

@@ -9,9 +9,12 @@
 #include "ui/pages/insights/insights_texts.h"
 #include "ui/pages/insights/insights_widgets.h"
 #include "ui/pages/insights/period_insights_view.h"
-#include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/app_style.h"
+#include "ui/style/icons.h"
+#include "ui/style/themed_style_sheet.h"
+#include "ui/kit/centred_message.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -114,7 +117,7 @@ QWidget* InsightsPage::tabBar()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto* group = new QButtonGroup(bar);
-    const QString grey = taskui::rgba(taskui::colors(*this).onSurfaceVariant);
+    const QString grey = cssRgba(AppStyle::colors(*this).onSurfaceVariant);
     const Bi labels[] = {kOverview, kAiReports};
     for (int i = 0; i < 2; ++i) {
         auto* tab = new QToolButton(bar);
@@ -146,9 +149,9 @@ QWidget* InsightsPage::reportsTab()
     auto* column = new QVBoxLayout(box);
     column->addStretch();
     auto* icon = new QLabel(box);
-    icon->setPixmap(taskui::renderIconPixmap(IconName::AutoAwesome, taskui::colors(*this).onSurfaceVariant, 40));
+    icon->setPixmap(renderIconPixmap(IconName::AutoAwesome, AppStyle::colors(*this).onSurfaceVariant, 40));
     column->addWidget(icon, 0, Qt::AlignCenter);
-    column->addWidget(taskui::centredMessage(t(kNoReports), taskui::colors(*this).onSurfaceVariant, box));
+    column->addWidget(centredMessage(t(kNoReports), ColorRole::TextMuted, box));
     column->addStretch();
     return box;
 }
@@ -165,7 +168,7 @@ void InsightsPage::renderHeader()
     // The scope, date and device places follow the shown result; an error shows none, so they stay empty.
     const AsyncState<InsightsData>& state = m_state->state();
     const InsightsData* value = state.hasError() || !state.value() ? nullptr : &*state.value();
-    const ThemeColors& c = taskui::colors(*this);
+    const ThemeColors& c = AppStyle::colors(*this);
 
     m_header = new QWidget(this);
     m_header->setObjectName(u"insightsHeader"_s);
@@ -199,7 +202,7 @@ void InsightsPage::renderHeader()
         m_deviceChoice->setCurrentIndex(m_deviceChoice->findData(value->activity->selectedDevice));
         m_deviceChoice->setStyleSheet(u"QComboBox { background-color: %1; border: none; border-radius: 8px; color: %2;"
                                       " font-weight: bold; font-size: 12px; padding: 0 8px; }"_s.arg(
-                                          taskui::rgba(c.surfaceContainer), themeColor(ColorRole::Accent).name()));
+                                          cssRgba(c.surfaceContainer), themeColor(ColorRole::Accent).name()));
         connect(m_deviceChoice, &QComboBox::activated, this, [this](int index) {
             const QString device = m_deviceChoice->itemData(index).toString();
             QMetaObject::invokeMethod(this, [this, device] { m_state->selectDevice(device); }, Qt::QueuedConnection);
@@ -209,7 +212,7 @@ void InsightsPage::renderHeader()
     if (m_desktopHeader) {
         m_header->setFixedHeight(50);
         m_header->setStyleSheet(u"#insightsHeader { background-color: %1; border-bottom: 1px solid %2; }"_s.arg(
-            taskui::rgba(c.appBarBackground), taskui::rgba(c.divider)));
+            cssRgba(c.appBarBackground), cssRgba(c.divider)));
         auto* row = new QHBoxLayout(m_header);
         row->setContentsMargins(16, 0, 16, 0);
         row->setSpacing(8);
@@ -243,7 +246,7 @@ void InsightsPage::renderHeader()
             idle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             idle->setAutoRaise(true);
             idle->setCursor(Qt::PointingHandCursor);
-            idle->setStyleSheet(u"QToolButton { color: %1; border: none; }"_s.arg(taskui::rgba(c.onSurfaceVariant)));
+            idle->setStyleSheet(u"QToolButton { color: %1; border: none; }"_s.arg(cssRgba(c.onSurfaceVariant)));
             connect(idle, &QToolButton::clicked, this, [this] {
                 QMetaObject::invokeMethod(this, [this] { m_state->toggleIdleDisplay(); }, Qt::QueuedConnection);
             });
@@ -281,10 +284,10 @@ void InsightsPage::renderOverview()
     QWidget* next = nullptr;
     if (s.hasError()) {
         auto* box = new PageStateView;
-        box->errorIcon()->setPixmap(taskui::renderIconPixmap(IconName::Error, QColor(Qt::gray), 48));
-        box->errorText()->setStyleSheet(u"color: %1;"_s.arg(taskui::rgba(taskui::colors(*this).onSurface)));
+        box->errorIcon()->setPixmap(renderIconPixmap(IconName::Error, QColor(Qt::gray), 48));
+        box->errorText()->setStyleSheet(u"color: %1;"_s.arg(cssRgba(AppStyle::colors(*this).onSurface)));
         QPushButton* retry = box->retryButton();
-        retry->setIcon(QIcon(taskui::renderIconPixmap(IconName::Refresh, themeColor(ColorRole::Accent), 18)));
+        retry->setIcon(QIcon(renderIconPixmap(IconName::Refresh, themeColor(ColorRole::Accent), 18)));
         retry->setObjectName(u"retryButton"_s);
         retry->setStyleSheet(u"QPushButton { border: 1px solid %1; border-radius: 16px; padding: 6px 16px; color: %1; }"_s
                                  .arg(themeColor(ColorRole::Accent).name()));

@@ -4,10 +4,11 @@
 #include "ui/kit/date_time_picker.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/pages/insights/insights_texts.h"
-#include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/app_style.h"
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
+#include "ui/kit/centred_message.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +27,7 @@ using namespace insightstext;
 
 QColor grey(const QWidget& context)
 {
-    return taskui::colors(context).onSurfaceVariant;
+    return AppStyle::colors(context).onSurfaceVariant;
 }
 
 } // namespace
@@ -215,7 +216,7 @@ BentoCard::BentoCard(const QString& title, QWidget* child, bool compact, QWidget
     font.setWeight(QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     m_title->setFont(font);
-    m_title->setStyleSheet(u"color: %1;"_s.arg(taskui::rgba(grey(*this))));
+    m_title->setStyleSheet(u"color: %1;"_s.arg(cssRgba(grey(*this))));
     m_title->setMinimumWidth(10);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     layout->addWidget(m_title);
@@ -265,7 +266,7 @@ QWidget* summaryChip(Glyph icon, const QString& value, const QString& label, QWi
     QFont small = caption->font();
     small.setPixelSize(10);
     caption->setFont(small);
-    caption->setStyleSheet(u"color: %1;"_s.arg(taskui::rgba(grey(*chip))));
+    caption->setStyleSheet(u"color: %1;"_s.arg(cssRgba(grey(*chip))));
     column->addWidget(caption);
     chip->setAccessibleName(label + u": "_s + value);
     return chip;
@@ -280,7 +281,7 @@ QWidget* summaryStrip(qint64 totalSeconds, qint64 focusSeconds, qsizetype taskCo
     const auto rule = [strip] {
         auto* line = new QFrame(strip);
         line->setFixedSize(1, 24);
-        line->setStyleSheet(u"background-color: %1;"_s.arg(taskui::rgba(taskui::colors(*strip).divider)));
+        line->setStyleSheet(u"background-color: %1;"_s.arg(cssRgba(AppStyle::colors(*strip).divider)));
         return line;
     };
     row->addStretch();
@@ -314,7 +315,7 @@ QColor ListRow::tint() const
 {
     if (!m_look.selected)
         return Qt::transparent;
-    return m_look.tint.value_or(taskui::withAlpha(m_look.dot, 0.1));
+    return m_look.tint.value_or(withOpacity(m_look.dot, 0.1));
 }
 
 void ListRow::paintEvent(QPaintEvent*)
@@ -326,11 +327,11 @@ void ListRow::paintEvent(QPaintEvent*)
         painter.setBrush(tint());
         painter.drawRoundedRect(QRectF(rect()).adjusted(0, 1, 0, -1), 6, 6);
     }
-    const QColor text = taskui::colors(*this).onSurface;
+    const QColor text = AppStyle::colors(*this).onSurface;
     const QColor muted = grey(*this);
     QColor dot = m_look.dot;
     if (m_look.dimmed)
-        dot = taskui::withAlpha(dot, 0.2);
+        dot = withOpacity(dot, 0.2);
     painter.setPen(Qt::NoPen);
     painter.setBrush(dot);
     painter.drawEllipse(QPointF(12, height() / 2.0), 4, 4);
@@ -396,7 +397,7 @@ QFrame* divider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(u"background-color: %1;"_s.arg(taskui::rgba(taskui::colors(*parent).divider)));
+    line->setStyleSheet(u"background-color: %1;"_s.arg(cssRgba(AppStyle::colors(*parent).divider)));
     return line;
 }
 
@@ -406,7 +407,7 @@ QWidget* rowList(const QList<QWidget*>& rows, const QString& emptyText, QWidget*
     if (rows.isEmpty()) {
         auto* layout = new QVBoxLayout(holder);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(taskui::centredMessage(emptyText, grey(*holder), holder));
+        layout->addWidget(centredMessage(emptyText, ColorRole::TextMuted, holder));
         return holder;
     }
     auto* layout = new QVBoxLayout(holder);
@@ -445,7 +446,7 @@ DateNavigator::DateNavigator(InsightsScope scope, const QDateTime& selected, con
     setFixedHeight(28);
     setStyleSheet(u"#dateNavigator { background-color: %1; border-radius: 8px; }"
                   "QToolButton { border: none; background: transparent; padding: 0 4px; }"_s.arg(
-                      taskui::rgba(taskui::colors(*this).surfaceContainer)));
+                      cssRgba(AppStyle::colors(*this).surfaceContainer)));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(2, 0, 2, 0);
     row->setSpacing(0);

@@ -4,9 +4,13 @@
 #include "ui/kit/elided_label.h"
 #include "ui/pages/insights/insights_state.h"
 #include "ui/pages/insights/insights_texts.h"
-#include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_roles.h"
+#include "ui/kit/clear_layout.h"
+#include "ui/kit/color_dot.h"
+#include "ui/style/app_style.h"
+#include "ui/style/icons.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -33,7 +37,7 @@ using insightsui::ListRow;
 
 QColor greyOf(const QWidget& w)
 {
-    return taskui::colors(w).onSurfaceVariant;
+    return AppStyle::colors(w).onSurfaceVariant;
 }
 
 // A device cell of the grid or a pill of the narrow row.
@@ -68,12 +72,12 @@ protected:
         const qreal radius = m_pill ? box.height() / 2 : 8;
         QColor content = grey;
         if (m_pill) {
-            p.setPen(m_selected ? Qt::NoPen : QPen(taskui::withAlpha(grey, 0.5), 1));
+            p.setPen(m_selected ? Qt::NoPen : QPen(withOpacity(grey, 0.5), 1));
             p.setBrush(m_selected ? themeColor(ColorRole::Accent) : Qt::transparent);
             content = m_selected ? themeColor(ColorRole::OnAccent) : grey;
         } else {
-            p.setPen(QPen(m_selected ? themeColor(ColorRole::Accent) : taskui::withAlpha(grey, 0.3), m_selected ? 1.5 : 1));
-            p.setBrush(m_selected ? taskui::withAlpha(themeColor(ColorRole::Accent), 0.08) : Qt::transparent);
+            p.setPen(QPen(m_selected ? themeColor(ColorRole::Accent) : withOpacity(grey, 0.3), m_selected ? 1.5 : 1));
+            p.setBrush(m_selected ? withOpacity(themeColor(ColorRole::Accent), 0.08) : Qt::transparent);
             content = m_selected ? themeColor(ColorRole::Accent) : grey;
         }
         p.drawRoundedRect(box, radius, radius);
@@ -179,7 +183,7 @@ void TrendChart::paintEvent(QPaintEvent*)
         p.save();
         p.setClipRect(QRectF(bar.left(), bar.top(), bar.width(), bar.height()));
         p.setPen(Qt::NoPen);
-        p.setBrush(taskui::withAlpha(themeColor(ColorRole::Accent), 0.8));
+        p.setBrush(withOpacity(themeColor(ColorRole::Accent), 0.8));
         p.drawPath(path);
         p.restore();
         const QString label = barLabel(m_kind, m_bars.size(), i, m_bars[i].date);
@@ -233,7 +237,7 @@ void TaskTreeItem::toggleCategory(const QString& id)
 
 void TaskTreeItem::rebuild()
 {
-    taskui::clearLayout(m_layout);
+    clearLayout(m_layout);
     const QColor grey = greyOf(*this);
     const auto row = [this](QWidget* icon, const QString& title, const QString& trailing, int indent, int size,
                             std::optional<bool> chevronOpen, std::function<void()> onTap) {
@@ -257,7 +261,7 @@ void TaskTreeItem::rebuild()
         line->addWidget(figure);
         if (chevronOpen) {
             auto* chevron = new QLabel(button);
-            chevron->setPixmap(taskui::renderIconPixmap(*chevronOpen ? IconName::ExpandLess : IconName::ExpandMore,
+            chevron->setPixmap(renderIconPixmap(*chevronOpen ? IconName::ExpandLess : IconName::ExpandMore,
                                                         greyOf(*this), 18));
             line->addWidget(chevron);
         }
@@ -274,12 +278,12 @@ void TaskTreeItem::rebuild()
         [this] { QMetaObject::invokeMethod(this, &TaskTreeItem::toggle, Qt::QueuedConnection); });
     if (m_expanded && m_item.categories.isEmpty()) {
         auto* none = new QLabel(t(kNoAppCategories), this);
-        none->setStyleSheet(u"color: %1; font-style: italic; font-size: 11px; padding-left: 28px;"_s.arg(taskui::rgba(grey)));
+        none->setStyleSheet(u"color: %1; font-style: italic; font-size: 11px; padding-left: 28px;"_s.arg(cssRgba(grey)));
         m_layout->addWidget(none);
     }
     if (m_expanded) {
         for (const CategoryBreakdown& category : m_item.categories) {
-            auto* dot = new taskui::Dot(category.color, 8, this);
+            auto* dot = new ColorDot(category.color, 8, this);
             const bool open = m_expandedCategories.value(category.id);
             const bool hasApps = !category.items.isEmpty();
             row(dot, localizeInsightsLabel(category.label), insightsui::formatTaskDuration(category.totalSeconds), 28, 13,
@@ -422,7 +426,7 @@ QWidget* PeriodInsightsView::largeValue(qint64 seconds, const QString& line, boo
         auto* text = new QLabel(line, under);
         text->setObjectName(u"valueLine"_s);
         text->setTextFormat(Qt::PlainText);
-        text->setStyleSheet(u"color: %1; font-size: 11px;"_s.arg(taskui::rgba(greyOf(*box))));
+        text->setStyleSheet(u"color: %1; font-size: 11px;"_s.arg(cssRgba(greyOf(*box))));
         row->addWidget(text);
         row->addStretch();
         column->addWidget(under);
@@ -439,7 +443,7 @@ QWidget* PeriodInsightsView::categoryList()
         rows.append(new ListRow({.dot = selected ? themeColor(ColorRole::Accent) : QColor(Qt::transparent),
                                  .text = title,
                                  .selected = selected,
-                                 .tint = taskui::withAlpha(themeColor(ColorRole::Accent), 0.06),
+                                 .tint = withOpacity(themeColor(ColorRole::Accent), 0.06),
                                  .accentTitle = true},
                                 [this, id] {
                                     QMetaObject::invokeMethod(this, [this, id] { m_state.selectCategory(id); },
@@ -457,11 +461,11 @@ QWidget* PeriodInsightsView::todoList()
     QList<QWidget*> rows;
     for (const Tasks& task : m_stats.activeTasks) {
         const bool selected = m_stats.selectedTaskId && task.id == m_stats.selectedTaskId;
-        rows.append(new ListRow({.dot = selected ? themeColor(ColorRole::Accent) : taskui::withAlpha(greyOf(*this), 0.4),
+        rows.append(new ListRow({.dot = selected ? themeColor(ColorRole::Accent) : withOpacity(greyOf(*this), 0.4),
                                  .text = task.title,
                                  .trailing = insightsui::formatTaskDuration(task.actualDurationSeconds.value_or(0)),
                                  .selected = selected,
-                                 .tint = taskui::withAlpha(themeColor(ColorRole::Accent), 0.06),
+                                 .tint = withOpacity(themeColor(ColorRole::Accent), 0.06),
                                  .accentTitle = true},
                                 [this, id = task.id.value_or(QString())] {
                                     QMetaObject::invokeMethod(this, [this, id] { m_state.selectTask(id); },

@@ -14,6 +14,7 @@
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/pages/tasks/task_writes.h"
 #include "ui/style/layout_scale.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -58,7 +59,7 @@ AdaptiveTaskPage::AdaptiveTaskPage(DatabaseWorker& store, const Clock& clock, Ch
     });
     buildActions();
     m_narrow = LayoutScale(width()).isCompact();
-    renderTitleBar();
+    followTheme(*m_refresh, [this] { renderTitleBar(); });
     renderBody();
 }
 
@@ -110,15 +111,14 @@ void AdaptiveTaskPage::buildActions()
 
 QCoro::Task<> AdaptiveTaskPage::taskOptionsSheet(Tasks task)
 {
-    const ThemeColors& c = taskui::colors(*this);
     const bool completed = task.status == QLatin1String("completed");
     QList<SheetMenu::Row> rows;
     if (completed)
-        rows.append({u"reopen"_s, IconName::Undo, QColor::fromRgb(0xF59E0B), t(tasktext::kReopenTask)});
+        rows.append({u"reopen"_s, IconName::Undo, ColorRole::Warning, t(tasktext::kReopenTask)});
     else
-        rows.append({u"complete"_s, IconName::CheckCircleOutlined, taskui::statusColor(u"completed"_s), t(tasktext::kMarkCompleted)});
-    rows.append({u"edit"_s, IconName::Edit, c.onSurface, t(tasktext::kEdit)});
-    rows.append({u"delete"_s, IconName::Delete, c.error, t(tasktext::kDelete), true});
+        rows.append({u"complete"_s, IconName::CheckCircleOutlined, taskui::statusRole(u"completed"_s), t(tasktext::kMarkCompleted)});
+    rows.append({u"edit"_s, IconName::Edit, ColorRole::TextPrimary, t(tasktext::kEdit)});
+    rows.append({u"delete"_s, IconName::Delete, ColorRole::Error, t(tasktext::kDelete), true});
     QPointer<AdaptiveTaskPage> self(this);
     const QString choice = (co_await Overlay::show(this, new SheetMenu(rows), {.kind = Overlay::Kind::Sheet})).toString();
     if (!self)
@@ -133,9 +133,8 @@ QCoro::Task<> AdaptiveTaskPage::taskOptionsSheet(Tasks task)
 
 QCoro::Task<> AdaptiveTaskPage::categoryOptionsSheet(Tasks category)
 {
-    const ThemeColors& c = taskui::colors(*this);
-    const QList<SheetMenu::Row> rows{{u"rename"_s, IconName::Edit, c.onSurface, t(tasktext::kRename)},
-                                     {u"delete"_s, IconName::Delete, c.error, t(tasktext::kDelete), true}};
+    const QList<SheetMenu::Row> rows{{u"rename"_s, IconName::Edit, ColorRole::TextPrimary, t(tasktext::kRename)},
+                                     {u"delete"_s, IconName::Delete, ColorRole::Error, t(tasktext::kDelete), true}};
     QPointer<AdaptiveTaskPage> self(this);
     const QString choice = (co_await Overlay::show(this, new SheetMenu(rows), {.kind = Overlay::Kind::Sheet})).toString();
     if (!self)
@@ -148,15 +147,15 @@ QCoro::Task<> AdaptiveTaskPage::categoryOptionsSheet(Tasks category)
 
 void AdaptiveTaskPage::renderTitleBar()
 {
-    const ThemeColors& c = taskui::colors(*this);
+    const QColor iconColor = themeColor(ColorRole::TextPrimary);
     m_title->setText(t(tasktext::kTasks));
     const bool kanban = m_state->viewMode().mode() == TaskViewMode::Kanban;
     const QString toggleName = t(kanban ? tasktext::kToTable : tasktext::kToKanban);
-    m_viewToggle->setIcon(QIcon(taskui::renderIconPixmap(kanban ? IconName::ViewList : IconName::GridView, c.onSurface, 22)));
+    m_viewToggle->setIcon(QIcon(renderIconPixmap(kanban ? IconName::ViewList : IconName::GridView, iconColor, 22)));
     m_viewToggle->setToolTip(toggleName.toHtmlEscaped());
     m_viewToggle->setAccessibleName(toggleName);
     m_viewToggle->setVisible(!m_narrow);
-    m_refresh->setIcon(QIcon(taskui::renderIconPixmap(IconName::Refresh, c.onSurface, 22)));
+    m_refresh->setIcon(QIcon(renderIconPixmap(IconName::Refresh, iconColor, 22)));
     m_refresh->setToolTip(t(tasktext::kRefresh).toHtmlEscaped());
     m_refresh->setAccessibleName(t(tasktext::kRefresh));
 }
@@ -173,8 +172,8 @@ void AdaptiveTaskPage::renderBody()
     } else {
         layout->addWidget(new DesktopFilterBar(*m_state, m_actions, body));
         auto* divider = new QFrame(body);
-        divider->setObjectName(u"tasksFilterDivider"_s);
         divider->setFixedHeight(1);
+        setThemedStyleSheet(*divider, u"background-color: $(divider); border: none;"_s);
         layout->addWidget(divider);
         if (m_state->viewMode().mode() == TaskViewMode::Kanban)
             layout->addWidget(new TaskKanbanView(*m_state, m_actions, body), 1);
@@ -189,27 +188,6 @@ void AdaptiveTaskPage::renderBody()
         m_layout->addWidget(body, 1);
     }
     m_body = body;
-    styleDivider();
-}
-
-void AdaptiveTaskPage::styleDivider()
-{
-    if (auto* divider = m_body->findChild<QFrame*>(u"tasksFilterDivider"_s, Qt::FindDirectChildrenOnly))
-        divider->setStyleSheet(u"background-color: %1; border: none;"_s.arg(taskui::rgba(taskui::colors(*this).divider)));
-}
-
-void AdaptiveTaskPage::renderFilterBar()
-{
-    // The table and the board restyle and relabel themselves in place (keeping their rows' places); the filter
-    // bar is made anew, its search text kept by the filter.
-    QLayout* layout = m_body->layout();
-    QWidget* old = layout->itemAt(0)->widget();
-    QWidget* bar = m_narrow ? static_cast<QWidget*>(new MobileFilterBar(*m_state, m_actions, m_body))
-                            : new DesktopFilterBar(*m_state, m_actions, m_body);
-    delete layout->replaceWidget(old, bar); // the replaced item is ours
-    old->hide();
-    old->deleteLater();
-    styleDivider();
 }
 
 void AdaptiveTaskPage::resizeEvent(QResizeEvent* event)
@@ -226,14 +204,9 @@ void AdaptiveTaskPage::resizeEvent(QResizeEvent* event)
 void AdaptiveTaskPage::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (m_body && (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)) {
+    // Every part below relabels itself in place and follows the theme by itself.
+    if (event->type() == QEvent::LanguageChange)
         renderTitleBar();
-        if (m_body->findChild<TaskTableView*>(QString(), Qt::FindDirectChildrenOnly)
-            || m_body->findChild<TaskKanbanView*>(QString(), Qt::FindDirectChildrenOnly))
-            renderFilterBar();
-        else
-            renderBody();
-    }
 }
 
 } // namespace orvane

@@ -44,8 +44,6 @@ private:
     QCoro::Task<> taskOptionsSheet(Tasks task);
     QCoro::Task<> categoryOptionsSheet(Tasks category);
     void renderBody();
-    void renderFilterBar();
-    void styleDivider();
     void renderTitleBar();
 
     std::unique_ptr<TaskPageState> m_state;

@@ -6,7 +6,10 @@
 #include "ui/pages/tasks/task_page_actions.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_texts.h"
+#include "ui/kit/labelled_field.h"
+#include "ui/kit/notice_box.h"
 #include "ui/pages/tasks/task_widgets.h"
+#include "ui/style/themed_style_sheet.h"
 #include "ui/pages/tasks/task_writes.h"
 
 #include <QButtonGroup>
@@ -24,15 +27,13 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 namespace {
 
-const QColor kOrange = QColor::fromRgb(0xF59E0B);
-
 QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style = {})
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     if (!style.isEmpty())
-        label->setStyleSheet(style);
+        setThemedStyleSheet(*label, style);
     return label;
 }
 
@@ -42,10 +43,10 @@ CreateCategoryForm::CreateCategoryForm(TaskPageState& state, TaskPageActions& ac
     : DialogForm(parent)
 {
     setTitle(t(tasktext::kCreateCategory));
-    auto name = taskui::labelledField(t(tasktext::kCategoryName), t(tasktext::kCategoryNameHint), 100, true, this);
+    auto name = labelledField(t(tasktext::kCategoryName), t(tasktext::kCategoryNameHint), 100, true, this);
     m_name = name.edit;
     content()->addWidget(name.box);
-    content()->addWidget(taskui::noticeBox(IconName::InfoOutlined, t(tasktext::kGeneralCreated), QColor::fromRgb(0x3B82F6), this));
+    content()->addWidget(noticeBox(IconName::InfoOutlined, t(tasktext::kGeneralCreated), ColorRole::Info, this));
     connect(addButton(t(tasktext::kCancel), u"text"_s), &QPushButton::clicked, this, [this] { close(); });
     m_create = addButton(t(tasktext::kCreate), u"filled"_s);
     connect(m_create, &QPushButton::clicked, this, [this, &state, &actions] {
@@ -67,7 +68,7 @@ RenameCategoryForm::RenameCategoryForm(const Tasks& category, TaskPageState& sta
     : DialogForm(parent)
 {
     setTitle(tasktext::renameTitle(category.title));
-    auto name = taskui::labelledField(t(tasktext::kNewName), {}, 100, true, this);
+    auto name = labelledField(t(tasktext::kNewName), {}, 100, true, this);
     m_name = name.edit;
     m_name->setText(category.title);
     content()->addWidget(name.box);
@@ -103,8 +104,7 @@ QString CategoryDeletion::targetTitle() const
 DeleteCategoryChoiceForm::DeleteCategoryChoiceForm(CategoryDeletion& deletion, QWidget* parent)
     : DialogForm(parent), m_deletion(deletion)
 {
-    const ThemeColors& c = taskui::colors(*this);
-    setTitle(tasktext::deleteCategoryTitle(deletion.category.title), IconName::Warning, kOrange);
+    setTitle(tasktext::deleteCategoryTitle(deletion.category.title), IconName::Warning, ColorRole::Warning);
     // The choices scroll when the window is too low for them.
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -116,21 +116,21 @@ DeleteCategoryChoiceForm::DeleteCategoryChoiceForm(CategoryDeletion& deletion, Q
     layout->addWidget(plainLabel(tasktext::activeTasksCount(deletion.openCount), body, u"font-weight: 700;"_s));
     if (deletion.completedCount > 0)
         layout->addWidget(plainLabel(tasktext::excludingCompleted(deletion.completedCount), body,
-                                     u"color: %1; font-size: 12px;"_s.arg(taskui::rgba(c.onSurfaceVariant))));
+                                     u"color: $(text-muted); font-size: 12px;"_s));
     layout->addWidget(plainLabel(t(tasktext::kWhatToDo), body));
     auto* group = new QButtonGroup(this);
     m_delete = new QRadioButton(t(tasktext::kDeleteAllTasks), body);
     m_delete->setAccessibleName(t(tasktext::kDeleteAllTasks));
     group->addButton(m_delete);
     layout->addWidget(m_delete);
-    layout->addWidget(taskui::noticeBox(IconName::Warning, t(tasktext::kCannotBeUndoneBang), c.error, body));
+    layout->addWidget(noticeBox(IconName::Warning, t(tasktext::kCannotBeUndoneBang), ColorRole::Error, body));
     if (!deletion.others.isEmpty()) {
         m_move = new QRadioButton(t(tasktext::kMoveToOther), body);
         m_move->setAccessibleName(t(tasktext::kMoveToOther));
         group->addButton(m_move);
         layout->addWidget(m_move);
         layout->addWidget(plainLabel(t(tasktext::kTargetCategory), body,
-                                     u"color: %1; font-size: 12px;"_s.arg(taskui::rgba(c.onSurfaceVariant))));
+                                     u"color: $(text-muted); font-size: 12px;"_s));
         m_target = new QComboBox(body);
         m_target->setAccessibleName(t(tasktext::kTargetCategory));
         for (const Tasks& other : deletion.others)
@@ -143,11 +143,10 @@ DeleteCategoryChoiceForm::DeleteCategoryChoiceForm(CategoryDeletion& deletion, Q
         layout->addWidget(m_target);
     }
     if (deletion.hasGeneralTask) {
-        m_generalNote = plainLabel({}, body, u"color: %1;"_s.arg(taskui::rgba(c.onSurfaceVariant)));
+        m_generalNote = plainLabel({}, body, u"color: $(text-muted);"_s);
         auto* note = new QFrame(body);
         note->setObjectName(u"generalNote"_s);
-        note->setStyleSheet(u"#generalNote { background-color: %1; border-radius: 8px; }"_s.arg(
-            taskui::rgba(taskui::withAlpha(c.onSurfaceVariant, 0.08))));
+        setThemedStyleSheet(*note, u"#generalNote { background-color: $(text-muted/0.08); border-radius: 8px; }"_s);
         auto* noteLayout = new QHBoxLayout(note);
         noteLayout->setContentsMargins(12, 10, 12, 10);
         noteLayout->addWidget(m_generalNote);
@@ -161,7 +160,7 @@ DeleteCategoryChoiceForm::DeleteCategoryChoiceForm(CategoryDeletion& deletion, Q
         refresh();
     });
     connect(addButton(t(tasktext::kCancel), u"text"_s), &QPushButton::clicked, this, [this] { close(); });
-    m_next = addButton(t(tasktext::kNext), u"filled"_s, kOrange);
+    m_next = addButton(t(tasktext::kNext), u"filled"_s, ColorRole::Warning);
     connect(m_next, &QPushButton::clicked, this, [this] { close(true); });
     (deletion.deleteTasks ? m_delete : m_move)->setChecked(true);
     refresh();
@@ -179,22 +178,21 @@ void DeleteCategoryChoiceForm::refresh()
 FinalConfirmationForm::FinalConfirmationForm(const CategoryDeletion& deletion, TaskPageActions& actions, QWidget* parent)
     : DialogForm(parent)
 {
-    const ThemeColors& c = taskui::colors(*this);
-    setTitle(t(tasktext::kFinalConfirmation), IconName::Error, c.error);
+    setTitle(t(tasktext::kFinalConfirmation), IconName::Error, ColorRole::Error);
     content()->addWidget(plainLabel(t(tasktext::kAboutTo), this, u"font-weight: 700;"_s));
     content()->addWidget(plainLabel(tasktext::bulletDeleteCategory(deletion.category.title), this));
     const int count = deletion.openCount + deletion.completedCount;
     content()->addWidget(plainLabel(deletion.deleteTasks ? tasktext::bulletDeleteTasks(count)
                                                          : tasktext::bulletMoveTasks(count, deletion.targetTitle()),
                                     this));
-    content()->addWidget(taskui::noticeBox(IconName::Warning, t(tasktext::kThisCannotBeUndone), c.error, this, true));
+    content()->addWidget(noticeBox(IconName::Warning, t(tasktext::kThisCannotBeUndone), ColorRole::Error, this, true));
     content()->addWidget(plainLabel(tasktext::typeToConfirm(deletion.category.title), this));
-    auto name = taskui::labelledField({}, t(tasktext::kCategoryNameField), 0, false, this);
+    auto name = labelledField({}, t(tasktext::kCategoryNameField), 0, false, this);
     m_name = name.edit;
     m_name->setAccessibleName(t(tasktext::kCategoryNameField));
     content()->addWidget(name.box);
     connect(addButton(t(tasktext::kCancel), u"text"_s), &QPushButton::clicked, this, [this] { close(); });
-    m_confirm = addButton(t(tasktext::kDeleteForever), u"filled"_s, c.error);
+    m_confirm = addButton(t(tasktext::kDeleteForever), u"filled"_s, ColorRole::Error);
     const QString title = deletion.category.title;
     connect(m_confirm, &QPushButton::clicked, this, [this, title, &actions] {
         if (m_name->text().trimmed() != title) {

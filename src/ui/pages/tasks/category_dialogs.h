@@ -18,7 +18,7 @@ struct TaskPageActions;
 
 // "Create New Category": a name of at most 100 characters; the category (with its General task) is made, or the
 // live one of that name is taken. A blank name does nothing; a failure keeps the dialog open.
-class CreateCategoryForm final : public taskui::DialogForm {
+class CreateCategoryForm final : public DialogForm {
     Q_OBJECT
 public:
     CreateCategoryForm(TaskPageState& state, TaskPageActions& actions, QWidget* parent = nullptr);
@@ -31,7 +31,7 @@ private:
 };
 
 // "Rename": the category and its General task take the new name; an unchanged or blank name closes without writing.
-class RenameCategoryForm final : public taskui::DialogForm {
+class RenameCategoryForm final : public DialogForm {
     Q_OBJECT
 public:
     RenameCategoryForm(const Tasks& category, TaskPageState& state, TaskPageActions& actions, QWidget* parent = nullptr);
@@ -58,7 +58,7 @@ struct CategoryDeletion {
 
 // The first dialog of a deletion: delete the tasks or move them into another category. Next closes it with the
 // choice.
-class DeleteCategoryChoiceForm final : public taskui::DialogForm {
+class DeleteCategoryChoiceForm final : public DialogForm {
     Q_OBJECT
 public:
     DeleteCategoryChoiceForm(CategoryDeletion& deletion, QWidget* parent = nullptr);
@@ -79,7 +79,7 @@ private:
 };
 
 // The last dialog: what is about to happen, and the category's title typed exactly to confirm.
-class FinalConfirmationForm final : public taskui::DialogForm {
+class FinalConfirmationForm final : public DialogForm {
     Q_OBJECT
 public:
     FinalConfirmationForm(const CategoryDeletion& deletion, TaskPageActions& actions, QWidget* parent = nullptr);

@@ -1,15 +1,19 @@
 #include "ui/pages/tasks/mobile_task_list.h"
 
+#include "ui/kit/color_dot.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/icon_button.h"
 #include "ui/pages/tasks/task_page_actions.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_texts.h"
 #include "ui/pages/tasks/task_list_body.h"
 #include "ui/pages/tasks/task_rows_model.h"
 #include "ui/pages/tasks/task_widgets.h"
-#include "ui/pages/tasks/virtual_row_list.h"
+#include "ui/kit/virtual_row_list.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QEasingCurve>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,13 +39,13 @@ SwipeRevealRow::SwipeRevealRow(QWidget* front, QList<SwipeAction> actions, QWidg
     layout->setSpacing(0);
     for (const SwipeAction& action : m_actions) {
         auto* button = new QToolButton(m_behind);
-        button->setIcon(QIcon(taskui::renderIconPixmap(action.icon, Qt::white, 22)));
+        button->setIcon(QIcon(renderIconPixmap(action.icon, themeColor(ColorRole::OnAccent), 22)));
         button->setIconSize(QSize(22, 22));
         button->setAccessibleName(action.name);
         button->setToolTip(action.name.toHtmlEscaped());
         button->setFixedWidth(kActionWidth);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-        button->setStyleSheet(u"QToolButton { border: none; background-color: %1; }"_s.arg(taskui::rgba(action.color)));
+        setThemedStyleSheet(*button, u"QToolButton { border: none; background-color: $(%1); }"_s.arg(colorRoleName(action.color)));
         const std::function<void()> run = action.run;
         connect(button, &QToolButton::clicked, this, [this, run] {
             close();
@@ -206,7 +210,7 @@ MobileTaskList::MobileTaskList(TaskPageState& state, TaskPageActions& actions, Q
     renderQuickAdd();
     auto* divider = new QFrame(this);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(u"background-color: %1; border: none;"_s.arg(taskui::rgba(taskui::colors(*this).divider)));
+    setThemedStyleSheet(*divider, u"background-color: $(divider); border: none;"_s);
     m_layout->addWidget(divider);
     m_list = new VirtualRowList([this](int index, QWidget* parent) { return makeRow(index, parent); }, this);
     m_list->setMargins({12, 12, 12, 12});
@@ -317,20 +321,19 @@ int MobileTaskList::headerHeight()
 
 SwipeRevealRow* MobileTaskList::card(const TaskSummary& summary, QWidget* parent)
 {
-    const ThemeColors& c = taskui::colors(*this);
     const Tasks task = summary.task;
     const bool completed = summary.isCompleted();
     auto* front = new QFrame;
     front->setObjectName(u"mobileTaskCard"_s);
-    front->setStyleSheet(u"#mobileTaskCard { background-color: %1; border: 1px solid %2; border-radius: 8px; }"_s.arg(
-        taskui::rgba(c.cardFill), taskui::rgba(c.cardBorder)));
+    setThemedStyleSheet(*front, u"#mobileTaskCard { background-color: $(card); border: 1px solid $(card-border);"
+                                " border-radius: 8px; }"_s);
     front->setAccessibleName(task.title);
     front->setMinimumHeight(56);
     auto* layout = new QHBoxLayout(front);
     layout->setContentsMargins(14, 8, 8, 8);
     layout->setSpacing(12);
-    const QColor color = taskui::statusColor(task.status);
-    layout->addWidget(new taskui::Dot(color, 12, front));
+    const ColorRole status = taskui::statusRole(task.status);
+    layout->addWidget(new ColorDot(status, 12, front));
     auto* title = new ElidedLabel(task.title, front);
     title->setWholeTextTooltip(true);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -340,18 +343,19 @@ SwipeRevealRow* MobileTaskList::card(const TaskSummary& summary, QWidget* parent
     f.setStrikeOut(completed);
     title->setFont(f);
     if (completed)
-        title->setColor(taskui::withAlpha(c.onSurfaceVariant, 0.7));
+        followTheme(*title, [title] { title->setColor(withOpacity(themeColor(ColorRole::TextMuted), 0.7)); });
     layout->addWidget(title, 1);
     QFont mono(u"monospace"_s);
     mono.setStyleHint(QFont::Monospace);
     mono.setPixelSize(13);
     layout->addWidget(taskui::durationTicker(m_state.clock(), summary, mono,
-                                             summary.isRunning() ? color : c.onSurfaceVariant, front));
+                                             summary.isRunning() ? status : ColorRole::TextMuted, front));
     if (!completed) {
         const bool running = summary.isRunning();
-        QToolButton* button = running ? taskui::iconButton(IconName::StopCircle, c.error, 28, t(tasktext::kStop), front)
-                                      : taskui::iconButton(IconName::PlayCircle, c.primary, 28, t(tasktext::kStart), front);
-        button->setFixedSize(40, 40);
+        auto* button = new IconButton(running ? IconName::StopCircle : IconName::PlayCircle, 28,
+                                      t(running ? tasktext::kStop : tasktext::kStart), front);
+        button->setIconRole(running ? ColorRole::Error : ColorRole::Accent);
+        button->setButtonSize(40);
         TaskPageActions* actions = &m_actions;
         connect(button, &QToolButton::clicked, this, [actions, task, running] {
             running ? actions->stopTask(task) : actions->startTask(task);
@@ -362,10 +366,10 @@ SwipeRevealRow* MobileTaskList::card(const TaskSummary& summary, QWidget* parent
     TaskPageActions* actions = &m_actions;
     QList<SwipeAction> swipe;
     if (!completed)
-        swipe.append({IconName::CheckCircleOutlined, taskui::statusColor(u"completed"_s), t(tasktext::kComplete),
+        swipe.append({IconName::CheckCircleOutlined, taskui::statusRole(u"completed"_s), t(tasktext::kComplete),
                       [actions, task] { actions->setCompleted(task, true); }});
-    swipe.append({IconName::Edit, QColor::fromRgb(0x3B82F6), t(tasktext::kEdit), [actions, task] { actions->editTask(task); }});
-    swipe.append({IconName::Delete, c.error, t(tasktext::kDelete), [actions, task] { actions->deleteTask(task); }});
+    swipe.append({IconName::Edit, ColorRole::Info, t(tasktext::kEdit), [actions, task] { actions->editTask(task); }});
+    swipe.append({IconName::Delete, ColorRole::Error, t(tasktext::kDelete), [actions, task] { actions->deleteTask(task); }});
     auto* row = new SwipeRevealRow(front, swipe, parent);
     row->setObjectName(u"swipe_"_s + task.id.value_or(QString()));
     connect(row, &SwipeRevealRow::longPressed, this, [actions, task] { actions->taskOptions(task); });
@@ -380,6 +384,20 @@ SwipeRevealRow* MobileTaskList::card(const TaskSummary& summary, QWidget* parent
 void MobileTaskList::renderList()
 {
     m_body->render(m_state, {m_open.get(), m_completed.get()});
+}
+
+void MobileTaskList::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    // The cards are made anew in the new language where they stand: the list keeps its place and the focus.
+    m_cardHeight = 0;
+    m_headerHeight = 0;
+    m_list->refreshAll();
+    relist();
+    if (!m_body->showsLists())
+        renderList();
 }
 
 } // namespace orvane

@@ -2,8 +2,8 @@
 
 #include "ui/pages/tasks/task_summary.h"
 #include "ui/style/icons.h"
+#include "ui/style/theme_roles.h"
 
-#include <QColor>
 #include <QFrame>
 #include <QWidget>
 
@@ -29,7 +29,7 @@ class QuickAddRow;
 // A button hidden behind a swipe row.
 struct SwipeAction {
     IconName icon;
-    QColor color;
+    ColorRole color;
     QString name; // accessible name
     std::function<void()> run;
 };
@@ -97,6 +97,9 @@ public:
     taskui::QuickAddRow* quickAddRow() const { return m_quickAdd; }
     QList<SwipeRevealRow*> rows() const; // the cards made now (those in view)
     VirtualRowList* list() const { return m_list; }
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void renderQuickAdd();

@@ -10,7 +10,10 @@
 #include "ui/pages/tasks/task_page_actions.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_texts.h"
+#include "ui/kit/labelled_field.h"
+#include "ui/kit/notice_box.h"
 #include "ui/pages/tasks/task_widgets.h"
+#include "ui/style/themed_style_sheet.h"
 #include "ui/pages/tasks/task_writes.h"
 
 #include <QHBoxLayout>
@@ -23,145 +26,25 @@
 using namespace Qt::StringLiterals;
 
 namespace orvane {
-namespace taskui {
-
-DialogForm::DialogForm(QWidget* parent) : QWidget(parent), m_content(new QVBoxLayout), m_buttons(new QWidget(this))
-{
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 22, 24, 16);
-    layout->setSpacing(16);
-    m_content->setSpacing(12);
-    layout->addLayout(m_content);
-    auto* buttons = new QHBoxLayout(m_buttons);
-    buttons->setContentsMargins(0, 4, 0, 0);
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    layout->addWidget(m_buttons);
-    setMinimumWidth(380);
-}
-
-void DialogForm::setTitle(const QString& title, std::optional<IconName> icon, QColor iconColor)
-{
-    auto* row = new QHBoxLayout;
-    row->setSpacing(10);
-    if (icon) {
-        auto* glyph = new QLabel(this);
-        glyph->setPixmap(renderIconPixmap(*icon, iconColor, 24));
-        row->addWidget(glyph);
-    }
-    auto* text = new ElidedLabel(title, this);
-    text->setWholeTextTooltip(true);
-    QFont f = text->font();
-    f.setPixelSize(20);
-    f.setWeight(QFont::DemiBold);
-    text->setFont(f);
-    text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    text->setMinimumHeight(QFontMetrics(f).height());
-    row->addWidget(text, 1);
-    m_content->insertLayout(0, row);
-}
-
-QPushButton* DialogForm::addButton(const QString& text, const QString& style, QColor fill)
-{
-    auto* button = new QPushButton(text, m_buttons);
-    button->setAccessibleName(text);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setProperty("buttonStyle", style);
-    if (fill.isValid()) {
-        // Disabled, the colour goes: a faded tint under white text would still read as a live button.
-        const ThemeColors& c = colors(*this);
-        button->setStyleSheet(u"QPushButton { background-color: %1; color: white; border: none; border-radius: 18px;"
-                              " padding: 8px 24px; font-weight: 600; }"
-                              " QPushButton:disabled { background-color: %2; color: %3; }"_s.arg(
-                                  rgba(fill), rgba(withAlpha(c.onSurface, 0.12)), rgba(withAlpha(c.onSurface, 0.38))));
-    }
-    m_buttons->layout()->addWidget(button);
-    return button;
-}
-
-void DialogForm::close(QVariant value)
-{
-    if (Overlay* overlay = Overlay::containing(this))
-        overlay->finish(std::move(value));
-}
-
-LabelledField labelledField(const QString& label, const QString& hint, int maxLength, bool counter, QWidget* parent)
-{
-    const ThemeColors& c = colors(*parent);
-    auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    auto* caption = new QLabel(label, box);
-    caption->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(rgba(c.onSurfaceVariant)));
-    auto* edit = new QLineEdit(box);
-    edit->setPlaceholderText(hint);
-    edit->setAccessibleName(label);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    edit->setMinimumHeight(40);
-    edit->setStyleSheet(u"QLineEdit { border: 1px solid %1; border-radius: 6px; padding: 0 10px; background: transparent; color: %2; }"
-                        " QLineEdit:focus { border: 2px solid %3; }"_s.arg(rgba(c.outline), rgba(c.onSurface), rgba(c.primary)));
-    layout->addWidget(caption);
-    layout->addWidget(edit);
-    if (counter) {
-        auto* count = new QLabel(box);
-        count->setAlignment(Qt::AlignRight);
-        count->setStyleSheet(u"color: %1; font-size: 11px;"_s.arg(rgba(c.onSurfaceVariant)));
-        const auto update = [count, edit, maxLength] {
-            count->setText(QString::number(edit->text().size()) + u"/"_s + QString::number(maxLength));
-        };
-        QObject::connect(edit, &QLineEdit::textChanged, count, update);
-        update();
-        layout->addWidget(count);
-    }
-    return {box, edit};
-}
-
-QWidget* noticeBox(IconName icon, const QString& text, const QColor& color, QWidget* parent, bool bold)
-{
-    auto* box = new QFrame(parent);
-    box->setObjectName(u"noticeBox"_s);
-    box->setStyleSheet(u"#noticeBox { background-color: %1; border-radius: 8px; }"_s.arg(rgba(withAlpha(color, 0.1))));
-    auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(12, 10, 12, 10);
-    layout->setSpacing(10);
-    auto* glyph = new QLabel(box);
-    glyph->setPixmap(renderIconPixmap(icon, color, 20));
-    layout->addWidget(glyph, 0, Qt::AlignTop);
-    auto* label = new QLabel(text, box);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(u"color: %1;%2"_s.arg(rgba(color), bold ? u" font-weight: 700;"_s : QString()));
-    layout->addWidget(label, 1);
-    return box;
-}
-
-} // namespace taskui
-
-namespace {
-const QColor kOrange = QColor::fromRgb(0xF59E0B);
-}
 
 EditTaskForm::EditTaskForm(const Tasks& task, TaskPageState& state, TaskPageActions& actions, QWidget* parent)
     : DialogForm(parent), m_task(task), m_state(state), m_actions(actions)
 {
-    const ThemeColors& c = taskui::colors(*this);
     setTitle(t(tasktext::kEditTask));
-    auto title = taskui::labelledField(t(tasktext::kTaskTitle), {}, 200, true, this);
+    auto title = labelledField(t(tasktext::kTaskTitle), {}, 200, true, this);
     m_title = title.edit;
     m_title->setText(task.title);
     content()->addWidget(title.box);
 
     auto* descriptionCaption = new QLabel(t(tasktext::kDescriptionOptional), this);
-    descriptionCaption->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(taskui::rgba(c.onSurfaceVariant)));
+    setThemedStyleSheet(*descriptionCaption, u"color: $(text-muted); font-size: 12px;"_s);
     m_description = new QTextEdit(this);
     m_description->setAcceptRichText(false);
     m_description->setPlainText(task.description.value_or(QString()));
     m_description->setAccessibleName(t(tasktext::kDescriptionOptional));
     m_description->setFixedHeight(QFontMetrics(m_description->font()).lineSpacing() * 3 + 16);
-    m_description->setStyleSheet(u"QTextEdit { border: 1px solid %1; border-radius: 6px; padding: 4px 6px; background: transparent; color: %2; }"_s
-                                     .arg(taskui::rgba(c.outline), taskui::rgba(c.onSurface)));
+    setThemedStyleSheet(*m_description, u"QTextEdit { border: 1px solid $(outline); border-radius: 6px; padding: 4px 6px;"
+                                        " background: transparent; color: $(text-primary); }"_s);
     content()->addWidget(descriptionCaption);
     content()->addWidget(m_description);
 
@@ -176,7 +59,7 @@ EditTaskForm::EditTaskForm(const Tasks& task, TaskPageState& state, TaskPageActi
     auto* lockTitle = new QLabel(t(tasktext::kLockTask), m_lockBox);
     lockTitle->setStyleSheet(u"font-weight: 600;"_s);
     auto* lockHint = new QLabel(t(tasktext::kLockTaskHint), m_lockBox);
-    lockHint->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(taskui::rgba(c.onSurfaceVariant)));
+    setThemedStyleSheet(*lockHint, u"color: $(text-muted); font-size: 12px;"_s);
     lockTexts->addWidget(lockTitle);
     lockTexts->addWidget(lockHint);
     lockLayout->addLayout(lockTexts, 1);
@@ -185,14 +68,13 @@ EditTaskForm::EditTaskForm(const Tasks& task, TaskPageState& state, TaskPageActi
     m_lock->setChecked(task.isLocked);
     lockLayout->addWidget(m_lock);
     content()->addWidget(m_lockBox);
-    const auto paintLock = [this, lockIcon, c] {
-        const QColor tint = m_lock->isChecked() ? kOrange : c.onSurfaceVariant;
-        lockIcon->setPixmap(taskui::renderIconPixmap(IconName::Lock, tint, 20));
-        m_lockBox->setStyleSheet(u"#lockBox { background-color: %1; border-radius: 8px; }"_s.arg(
-            taskui::rgba(taskui::withAlpha(tint, 0.1))));
+    const auto paintLock = [this, lockIcon] {
+        const ColorRole tint = m_lock->isChecked() ? ColorRole::Warning : ColorRole::TextMuted;
+        lockIcon->setPixmap(renderIconPixmap(IconName::Lock, themeColor(tint), 20));
+        setThemedStyleSheet(*m_lockBox, u"#lockBox { background-color: $(%1/0.1); border-radius: 8px; }"_s.arg(colorRoleName(tint)));
     };
     connect(m_lock, &ToggleSwitch::toggled, this, paintLock);
-    paintLock();
+    followTheme(*lockIcon, paintLock);
 
     connect(addButton(t(tasktext::kCancel), u"text"_s), &QPushButton::clicked, this, [this] { close(); });
     m_save = addButton(t(tasktext::kSave), u"filled"_s);
@@ -223,19 +105,18 @@ void EditTaskForm::save()
 DeleteTaskForm::DeleteTaskForm(const Tasks& task, TaskPageState& state, TaskPageActions& actions, QWidget* parent)
     : DialogForm(parent), m_task(task)
 {
-    const ThemeColors& c = taskui::colors(*this);
-    setTitle(t(tasktext::kDeleteTask), IconName::Warning, kOrange);
+    setTitle(t(tasktext::kDeleteTask), IconName::Warning, ColorRole::Warning);
     auto* question = new QLabel(tasktext::confirmDeleteTask(task.title), this);
     question->setTextFormat(Qt::PlainText);
     question->setWordWrap(true);
     content()->addWidget(question);
     connect(addButton(t(tasktext::kCancel), u"text"_s), &QPushButton::clicked, this, [this] { close(); });
     if (task.isLocked) {
-        content()->addWidget(taskui::noticeBox(IconName::Lock, t(tasktext::kTaskLockedUnlockFirst), c.error, this));
+        content()->addWidget(noticeBox(IconName::Lock, t(tasktext::kTaskLockedUnlockFirst), ColorRole::Error, this));
         return;
     }
-    content()->addWidget(taskui::noticeBox(IconName::Warning, t(tasktext::kCannotBeUndone), kOrange, this));
-    m_delete = addButton(t(tasktext::kDelete), u"filled"_s, c.error);
+    content()->addWidget(noticeBox(IconName::Warning, t(tasktext::kCannotBeUndone), ColorRole::Warning, this));
+    m_delete = addButton(t(tasktext::kDelete), u"filled"_s, ColorRole::Error);
     connect(m_delete, &QPushButton::clicked, this, [this, &state, &actions] {
         spawn(awaitTaskWrite(QPointer<QWidget>(this), &actions, state.taskList().deleteTask(*m_task.id),
                              t(tasktext::kErrorPrefix),
@@ -249,21 +130,22 @@ DeleteTaskForm::DeleteTaskForm(const Tasks& task, TaskPageState& state, TaskPage
 
 SheetMenu::SheetMenu(const QList<Row>& rows, QWidget* parent) : QWidget(parent)
 {
-    const ThemeColors& c = taskui::colors(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 12, 0, 12);
     layout->setSpacing(0);
     for (const Row& row : rows) {
-        auto* button = new QPushButton(QIcon(taskui::renderIconPixmap(row.icon, row.iconColor, 22)), row.text, this);
+        auto* button = new QPushButton(row.text, this);
+        followTheme(*button, [button, icon = row.icon, color = row.iconColor] {
+            button->setIcon(QIcon(renderIconPixmap(icon, themeColor(color), 22)));
+        });
         button->setObjectName(row.key);
         button->setAccessibleName(row.text);
         button->setIconSize(QSize(22, 22));
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(52);
-        button->setStyleSheet(u"QPushButton { text-align: left; border: none; padding: 0 24px; background: transparent;"
-                              " color: %1; font-size: 15px; } QPushButton:hover { background-color: %2; }"_s
-                                  .arg(taskui::rgba(row.danger ? c.error : c.onSurface),
-                                       taskui::rgba(taskui::withAlpha(c.onSurface, 0.06))));
+        setThemedStyleSheet(*button, u"QPushButton { text-align: left; border: none; padding: 0 24px; background: transparent;"
+                                     " color: $(%1); font-size: 15px; } QPushButton:hover { background-color: $(text-primary/0.06); }"_s
+                                         .arg(row.danger ? u"error"_s : u"text-primary"_s));
         const QString key = row.key;
         connect(button, &QPushButton::clicked, this, [this, key] {
             if (Overlay* overlay = Overlay::containing(this))

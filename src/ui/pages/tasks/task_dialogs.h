@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/records/tasks.h"
+#include "ui/kit/dialog_form.h"
 #include "ui/style/icons.h"
+#include "ui/style/theme_roles.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -20,40 +22,10 @@ class TaskPageState;
 class ToggleSwitch;
 struct TaskPageActions;
 
-namespace taskui {
-
-// The frame of the page's dialogs: an optional icon and a title, the content, then the buttons on the right.
-class DialogForm : public QWidget {
-    Q_OBJECT
-public:
-    explicit DialogForm(QWidget* parent = nullptr);
-
-protected:
-    void setTitle(const QString& title, std::optional<IconName> icon = std::nullopt, QColor iconColor = {});
-    QVBoxLayout* content() const { return m_content; }
-    QPushButton* addButton(const QString& text, const QString& style, QColor fill = {}); // "text" or "filled"
-    void close(QVariant value = {});
-
-private:
-    QVBoxLayout* m_content;
-    QWidget* m_buttons;
-};
-
-// A labelled one-line field, optionally with a character counter.
-struct LabelledField {
-    QWidget* box;
-    QLineEdit* edit;
-};
-LabelledField labelledField(const QString& label, const QString& hint, int maxLength, bool counter, QWidget* parent);
-
-// A tinted box with an icon and a text.
-QWidget* noticeBox(IconName icon, const QString& text, const QColor& color, QWidget* parent, bool bold = false);
-
-} // namespace taskui
 
 // "Edit Task": title, description and lock. Save writes those three fields only, so whatever else changed
 // meanwhile is kept; an empty title is refused before writing; a failed write keeps the dialog open.
-class EditTaskForm final : public taskui::DialogForm {
+class EditTaskForm final : public DialogForm {
     Q_OBJECT
 public:
     EditTaskForm(const Tasks& task, TaskPageState& state, TaskPageActions& actions, QWidget* parent = nullptr);
@@ -77,7 +49,7 @@ private:
 
 // "Delete Task": for a locked task only the lock notice and Cancel; otherwise Delete, which keeps the dialog open
 // when the store refuses.
-class DeleteTaskForm final : public taskui::DialogForm {
+class DeleteTaskForm final : public DialogForm {
     Q_OBJECT
 public:
     DeleteTaskForm(const Tasks& task, TaskPageState& state, TaskPageActions& actions, QWidget* parent = nullptr);
@@ -95,7 +67,7 @@ public:
     struct Row {
         QString key;
         IconName icon;
-        QColor iconColor;
+        ColorRole iconColor;
         QString text;
         bool danger = false;
     };

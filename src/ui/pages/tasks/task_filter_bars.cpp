@@ -3,11 +3,17 @@
 #include "ui/pages/tasks/task_page_actions.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_texts.h"
+#include "ui/kit/busy_bar.h"
+#include "ui/kit/centred_message.h"
+#include "ui/kit/clear_layout.h"
+#include "ui/kit/icon_button.h"
 #include "ui/pages/tasks/task_widgets.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,22 +33,20 @@ namespace taskui {
 
 TabChip::TabChip(const QString& label, bool selected, QWidget* parent) : QPushButton(label, parent), m_longPress(new QTimer(this))
 {
-    const ThemeColors& c = colors(*this);
     setCheckable(true);
     setChecked(selected);
     setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(32);
-    setStyleSheet(u"QPushButton { border: none; border-radius: 16px; padding: 6px 14px; font-size: 13px;"
-                  " background-color: %1; color: %2; font-weight: 500; }"
-                  " QPushButton:checked { background-color: %3; color: white; font-weight: 600; } QPushButton:focus { outline: none; }"_s
-                      .arg(rgba(withAlpha(c.onSurfaceVariant, c.isDark ? 0.18 : 0.08)), rgba(c.onSurfaceVariant),
-                           rgba(c.primary)));
+    setThemedStyleSheet(*this, u"QPushButton { border: none; border-radius: 16px; padding: 6px 14px; font-size: 13px;"
+                               " background-color: $(chip-fill); color: $(text-muted); font-weight: 500; }"
+                               " QPushButton:checked { background-color: $(accent); color: $(on-accent); font-weight: 600; }"
+                               " QPushButton:focus { outline: none; }"_s);
     if (selected) {
         auto* glow = new QGraphicsDropShadowEffect(this);
         glow->setBlurRadius(12);
         glow->setOffset(0, 2);
-        glow->setColor(withAlpha(c.primary, 0.35));
+        followTheme(*this, [glow] { glow->setColor(withOpacity(themeColor(ColorRole::Accent), 0.35)); });
         setGraphicsEffect(glow);
     }
     m_longPress->setSingleShot(true);
@@ -74,20 +78,16 @@ void TabChip::mouseReleaseEvent(QMouseEvent* event)
 
 QLineEdit* searchField(TaskPageState& state, const QString& hint, int height, int fontPx, QWidget* parent)
 {
-    const ThemeColors& c = colors(*parent);
     auto* field = new QLineEdit(state.filter().state().searchQuery, parent);
     field->setPlaceholderText(hint);
     field->setAccessibleName(hint);
     field->setMaxLength(200);
     field->setFixedHeight(height);
-    field->addAction(QIcon(renderIconPixmap(IconName::Search, c.onSurfaceVariant, 18)), QLineEdit::LeadingPosition);
-    field->setStyleSheet(u"QLineEdit { background-color: %1; border: 1.5px solid transparent; border-radius: %2px;"
-                         " padding: 0 10px; font-size: %3px; color: %4; }"
-                         " QLineEdit:focus { border-color: #2563EB; }"_s
-                             .arg(rgba(withAlpha(c.onSurfaceVariant, c.isDark ? 0.16 : 0.07)))
-                             .arg(height / 2)
-                             .arg(fontPx)
-                             .arg(rgba(c.onSurface)));
+    QAction* glass = field->addAction(QIcon(), QLineEdit::LeadingPosition);
+    followTheme(*field, [glass] { glass->setIcon(QIcon(renderIconPixmap(IconName::Search, themeColor(ColorRole::TextMuted), 18))); });
+    setThemedStyleSheet(*field, u"QLineEdit { background-color: $(field-fill); border: 1.5px solid transparent; border-radius: %1px;"
+                                " padding: 0 10px; font-size: %2px; color: $(text-primary); }"
+                                " QLineEdit:focus { border-color: $(accent); }"_s.arg(height / 2).arg(fontPx));
     QObject::connect(field, &QLineEdit::textChanged, &state.filter(), &TaskFilter::setSearch);
     return field;
 }
@@ -117,24 +117,22 @@ namespace {
 QWidget* iconDropdown(IconName icon, const QString& name, const QList<FilterChoice>& choices, QComboBox*& box,
                       QWidget* parent)
 {
-    const ThemeColors& c = colors(*parent);
     auto* pill = new QFrame(parent);
     pill->setObjectName(u"iconDropdown"_s);
     pill->setFixedHeight(36);
-    pill->setStyleSheet(u"#iconDropdown { background-color: %1; border-radius: 18px; }"_s.arg(
-        rgba(withAlpha(c.onSurfaceVariant, c.isDark ? 0.16 : 0.07))));
+    setThemedStyleSheet(*pill, u"#iconDropdown { background-color: $(field-fill); border-radius: 18px; }"_s);
     auto* layout = new QHBoxLayout(pill);
     layout->setContentsMargins(10, 0, 6, 0);
     layout->setSpacing(4);
     auto* glyph = new QLabel(pill);
-    glyph->setPixmap(renderIconPixmap(icon, c.onSurfaceVariant, 16));
+    followTheme(*glyph, [glyph, icon] { glyph->setPixmap(renderIconPixmap(icon, themeColor(ColorRole::TextMuted), 16)); });
     box = new QComboBox(pill);
     box->setAccessibleName(name);
     box->setToolTip(name.toHtmlEscaped());
     for (const FilterChoice& choice : choices)
         box->addItem(choice.label, choice.value);
-    box->setStyleSheet(u"QComboBox { border: none; background: transparent; font-size: 12px; color: %1; padding-right: 4px; }"
-                       " QComboBox::drop-down { border: none; width: 16px; }"_s.arg(rgba(c.onSurface)));
+    setThemedStyleSheet(*box, u"QComboBox { border: none; background: transparent; font-size: 12px; color: $(text-primary);"
+                              " padding-right: 4px; } QComboBox::drop-down { border: none; width: 16px; }"_s);
     layout->addWidget(glyph);
     layout->addWidget(box);
     return pill;
@@ -142,16 +140,15 @@ QWidget* iconDropdown(IconName icon, const QString& name, const QList<FilterChoi
 
 QPushButton* newCategoryPill(bool outlined, QWidget* parent)
 {
-    const ThemeColors& c = colors(*parent);
-    auto* button = new QPushButton(QIcon(renderIconPixmap(IconName::Add, c.primary, 16)), t(tasktext::kNew), parent);
+    auto* button = new QPushButton(t(tasktext::kNew), parent);
     button->setAccessibleName(t(tasktext::kNew));
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(32);
-    button->setStyleSheet(outlined ? u"QPushButton { border: 1px solid %1; border-radius: 16px; padding: 6px 12px;"
-                                     " background: transparent; color: %1; font-weight: 600; outline: none; }"_s.arg(rgba(c.primary))
-                                   : u"QPushButton { border: 1px solid %1; border-radius: 16px; padding: 6px 12px;"
-                                     " background-color: %2; color: %3; font-weight: 600; outline: none; }"_s.arg(
-                                         rgba(withAlpha(c.primary, 0.45)), rgba(withAlpha(c.primary, 0.1)), rgba(c.primary)));
+    followTheme(*button, [button] { button->setIcon(QIcon(renderIconPixmap(IconName::Add, themeColor(ColorRole::Accent), 16))); });
+    setThemedStyleSheet(*button, outlined ? u"QPushButton { border: 1px solid $(accent); border-radius: 16px; padding: 6px 12px;"
+                                            " background: transparent; color: $(accent); font-weight: 600; outline: none; }"_s
+                                          : u"QPushButton { border: 1px solid $(accent/0.45); border-radius: 16px; padding: 6px 12px;"
+                                            " background-color: $(accent/0.1); color: $(accent); font-weight: 600; outline: none; }"_s);
     return button;
 }
 
@@ -167,10 +164,9 @@ bool categoriesReady(TaskPageState& state)
 DesktopFilterBar::DesktopFilterBar(TaskPageState& state, TaskPageActions& actions, QWidget* parent)
     : QWidget(parent), m_state(state), m_actions(actions), m_layout(new QHBoxLayout(this))
 {
-    const ThemeColors& c = taskui::colors(*this);
     setObjectName(u"desktopFilterBar"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"#desktopFilterBar { background-color: %1; }"_s.arg(taskui::rgba(c.surface)));
+    setThemedStyleSheet(*this, u"#desktopFilterBar { background-color: $(surface); }"_s);
     setFixedHeight(56);
     m_layout->setContentsMargins(16, 0, 16, 0);
     m_layout->setSpacing(0);
@@ -194,9 +190,9 @@ DesktopFilterBar::DesktopFilterBar(TaskPageState& state, TaskPageActions& action
     connect(m_period, &QComboBox::activated, this, [this](int index) {
         m_state.filter().setTimeRange(static_cast<TimeRange>(m_period->itemData(index).toString().toInt()));
     });
-    m_loading = taskui::busyIndicator(this);
+    m_loading = busyBar(this);
     m_loading->setFixedHeight(2);
-    m_failure = taskui::centredMessage(t(tasktext::kLoadFailed), c.onSurfaceVariant, this);
+    m_failure = centredMessage(t(tasktext::kLoadFailed), ColorRole::TextMuted, this);
     m_layout->addWidget(m_loading, 1);
     m_layout->addWidget(m_failure, 1);
     m_layout->addWidget(m_controls);
@@ -211,6 +207,29 @@ DesktopFilterBar::DesktopFilterBar(TaskPageState& state, TaskPageActions& action
             render();
     });
     connect(&m_state.viewMode(), &TaskViewModeNotifier::changed, this, &DesktopFilterBar::render);
+    render();
+}
+
+void DesktopFilterBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        relabel();
+}
+
+void DesktopFilterBar::relabel()
+{
+    m_search->setPlaceholderText(t(tasktext::kSearch));
+    m_search->setAccessibleName(t(tasktext::kSearch));
+    const auto relabelBox = [](QComboBox* box, const QString& name, const QList<taskui::FilterChoice>& choices) {
+        box->setAccessibleName(name);
+        box->setToolTip(name.toHtmlEscaped());
+        for (qsizetype i = 0; i < choices.size() && i < box->count(); ++i)
+            box->setItemText(int(i), choices[i].label);
+    };
+    relabelBox(m_status, t(tasktext::kStatusFilter), taskui::statusChoices(false));
+    relabelBox(m_period, t(tasktext::kPeriodFilter), taskui::periodChoices(false));
+    m_failure->setText(t(tasktext::kLoadFailed));
     render();
 }
 
@@ -237,7 +256,6 @@ void DesktopFilterBar::render()
     auto* row = new QHBoxLayout(tabs);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    const ThemeColors& c = taskui::colors(*this);
     m_more = nullptr;
     if (!taskui::categoriesReady(m_state)) {
         tabs->hide();
@@ -264,15 +282,16 @@ void DesktopFilterBar::render()
             row->addWidget(tab);
         }
         if (list.size() > 3) {
-            m_more = new QPushButton(QIcon(taskui::renderIconPixmap(IconName::ArrowDropDown, c.onSurfaceVariant, 18)),
-                                     t(tasktext::kMore), tabs);
+            m_more = new QPushButton(t(tasktext::kMore), tabs);
+            followTheme(*m_more, [more = m_more] {
+                more->setIcon(QIcon(renderIconPixmap(IconName::ArrowDropDown, themeColor(ColorRole::TextMuted), 18)));
+            });
             m_more->setLayoutDirection(Qt::RightToLeft);
             m_more->setAccessibleName(t(tasktext::kMore));
             m_more->setCursor(Qt::PointingHandCursor);
             m_more->setMinimumHeight(32);
-            m_more->setStyleSheet(u"QPushButton { border: 1px solid %1; border-radius: 16px; padding: 6px 10px;"
-                                  " background: transparent; color: %2; }"_s.arg(taskui::rgba(c.outline),
-                                                                                  taskui::rgba(c.onSurfaceVariant)));
+            setThemedStyleSheet(*m_more, u"QPushButton { border: 1px solid $(outline); border-radius: 16px; padding: 6px 10px;"
+                                         " background: transparent; color: $(text-muted); }"_s);
             connect(m_more, &QPushButton::clicked, this, &DesktopFilterBar::openMoreList);
             row->addWidget(m_more);
         }
@@ -282,7 +301,7 @@ void DesktopFilterBar::render()
         row->addStretch(1);
         auto* divider = new QFrame(tabs);
         divider->setFixedSize(1, 28);
-        divider->setStyleSheet(u"background-color: %1;"_s.arg(taskui::rgba(c.divider)));
+        setThemedStyleSheet(*divider, u"background-color: $(divider);"_s);
         row->addSpacing(10);
         row->addWidget(divider);
         row->addSpacing(16);
@@ -302,20 +321,19 @@ QMenu* DesktopFilterBar::openMoreList()
 {
     if (!m_more || !m_state.categories().state().hasValue())
         return nullptr;
-    const ThemeColors& c = taskui::colors(*this);
     const std::optional<QString> selected = m_state.filter().state().selectedCategoryId;
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setAccessibleName(t(tasktext::kMore));
     menu->setMinimumWidth(220);
-    menu->setStyleSheet(u"QMenu::item { padding: 12px 24px 12px 12px; } QMenu::item:selected { background-color: %1; }"_s
-                            .arg(taskui::rgba(taskui::withAlpha(c.primary, 0.1))));
+    setThemedStyleSheet(*menu, u"QMenu::item { padding: 12px 24px 12px 12px; }"
+                               " QMenu::item:selected { background-color: $(accent/0.1); }"_s);
     const QList<Tasks> list = m_state.categories().state().value()->mid(3);
     for (const Tasks& category : list) {
         const bool isSelected = category.id == selected;
         QAction* entry = menu->addAction(
-            QIcon(taskui::renderIconPixmap(isSelected ? IconName::CheckCircle : IconName::CircleOutlined,
-                                           isSelected ? c.primary : c.onSurfaceVariant, 16)),
+            QIcon(renderIconPixmap(isSelected ? IconName::CheckCircle : IconName::CircleOutlined,
+                                   themeColor(isSelected ? ColorRole::Accent : ColorRole::TextMuted), 16)),
             category.title);
         QFont f = menu->font();
         f.setWeight(isSelected ? QFont::DemiBold : QFont::Medium);
@@ -340,12 +358,13 @@ QMenu* DesktopFilterBar::openMoreList()
 
 QMenu* DesktopFilterBar::openCategoryMenu(const Tasks& category, const QPoint& globalPos)
 {
-    const ThemeColors& c = taskui::colors(*this);
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setAccessibleName(category.title);
-    QAction* rename = menu->addAction(QIcon(taskui::renderIconPixmap(IconName::Edit, c.onSurface, 18)), t(tasktext::kRename));
-    QAction* remove = menu->addAction(QIcon(taskui::renderIconPixmap(IconName::Delete, c.error, 18)), t(tasktext::kDelete));
+    QAction* rename = menu->addAction(QIcon(renderIconPixmap(IconName::Edit, themeColor(ColorRole::TextPrimary), 18)),
+                                      t(tasktext::kRename));
+    QAction* remove = menu->addAction(QIcon(renderIconPixmap(IconName::Delete, themeColor(ColorRole::Error), 18)),
+                                      t(tasktext::kDelete));
     TaskPageActions* actions = &m_actions;
     QObject* page = window();
     connect(rename, &QAction::triggered, page, [actions, category, page] {
@@ -361,10 +380,9 @@ QMenu* DesktopFilterBar::openCategoryMenu(const Tasks& category, const QPoint& g
 MobileFilterBar::MobileFilterBar(TaskPageState& state, TaskPageActions& actions, QWidget* parent)
     : QWidget(parent), m_state(state), m_actions(actions)
 {
-    const ThemeColors& c = taskui::colors(*this);
     setObjectName(u"mobileFilterBar"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"#mobileFilterBar { background-color: %1; }"_s.arg(taskui::rgba(c.surface)));
+    setThemedStyleSheet(*this, u"#mobileFilterBar { background-color: $(surface); }"_s);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
@@ -386,10 +404,11 @@ MobileFilterBar::MobileFilterBar(TaskPageState& state, TaskPageActions& actions,
     searchRow->setSpacing(8);
     m_search = taskui::searchField(m_state, t(tasktext::kSearchTasks), 42, 14, this);
     searchRow->addWidget(m_search, 1);
-    auto* filters = taskui::iconButton(IconName::FilterList, c.onSurfaceVariant, 22, t(tasktext::kFilters), this);
-    filters->setFixedSize(42, 42);
-    filters->setStyleSheet(u"QToolButton { border: none; border-radius: 12px; background-color: %1; }"_s.arg(
-        taskui::rgba(taskui::withAlpha(c.onSurfaceVariant, c.isDark ? 0.16 : 0.07))));
+    m_filters = new IconButton(IconName::FilterList, 22, t(tasktext::kFilters), this);
+    m_filters->setIconRole(ColorRole::TextMuted);
+    m_filters->setButtonSize(42);
+    setThemedStyleSheet(*m_filters, u"QToolButton { border: none; border-radius: 12px; background-color: $(field-fill); }"_s);
+    IconButton* filters = m_filters;
     connect(filters, &QToolButton::clicked, this, [this] { m_actions.filterOptions(); });
     searchRow->addWidget(filters);
     layout->addLayout(searchRow);
@@ -399,19 +418,30 @@ MobileFilterBar::MobileFilterBar(TaskPageState& state, TaskPageActions& actions,
     render();
 }
 
+void MobileFilterBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    m_search->setPlaceholderText(t(tasktext::kSearchTasks));
+    m_search->setAccessibleName(t(tasktext::kSearchTasks));
+    m_filters->setToolTipText(t(tasktext::kFilters));
+    render();
+}
+
 void MobileFilterBar::render()
 {
     const TaskFilterState& filter = m_state.filter().state();
     if (m_search->text() != filter.searchQuery)
         m_search->setText(filter.searchQuery);
     const auto& categories = m_state.categories().state();
-    taskui::clearLayout(m_status->layout());
+    clearLayout(m_status->layout());
     if (!categories.hasValue() && categories.isLoading()) {
-        auto* bar = taskui::busyIndicator(m_status);
+        auto* bar = busyBar(m_status);
         bar->setFixedHeight(2);
         m_status->layout()->addWidget(bar);
     } else if (categories.hasError()) {
-        m_status->layout()->addWidget(taskui::centredMessage(t(tasktext::kLoadFailed), taskui::colors(*this).onSurfaceVariant, m_status));
+        m_status->layout()->addWidget(centredMessage(t(tasktext::kLoadFailed), ColorRole::TextMuted, m_status));
     }
     m_chipArea->setVisible(taskui::categoriesReady(m_state));
     auto* chips = new QWidget;

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QLabel;
 class QHBoxLayout;
 class QLineEdit;
 class QMenu;
@@ -14,6 +15,7 @@ class QTimer;
 
 namespace orvane {
 
+class IconButton;
 class TaskPageState;
 struct TaskPageActions;
 
@@ -52,7 +54,8 @@ QList<FilterChoice> periodChoices(bool narrowLabels); // values are the TimeRang
 } // namespace taskui
 
 // The filter bar of the wide layout: category tabs (Overall, the three newest, More, New) or the kanban hint,
-// the search field and the status and period drop-downs.
+// the search field and the status and period drop-downs. Both bars relabel themselves in place on a language
+// change, so the search field keeps its text, cursor and focus.
 class DesktopFilterBar final : public QWidget {
     Q_OBJECT
 public:
@@ -65,16 +68,20 @@ public:
     QMenu* openMoreList();                                                // the More list, below its pill
     QMenu* openCategoryMenu(const Tasks& category, const QPoint& globalPos); // Rename and Delete
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void render();
     void syncControls();
+    void relabel();
 
     TaskPageState& m_state;
     TaskPageActions& m_actions;
     QHBoxLayout* m_layout;
     QWidget* m_tabs = nullptr;
     QWidget* m_controls;
-    QWidget* m_failure;
+    QLabel* m_failure;
     QWidget* m_loading;
     QLineEdit* m_search;
     QComboBox* m_status;
@@ -93,6 +100,9 @@ public:
     QLineEdit* search() const { return m_search; }
     QWidget* chips() const { return m_chips; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void render();
 
@@ -102,6 +112,7 @@ private:
     QWidget* m_chips = nullptr;
     QWidget* m_status;
     QLineEdit* m_search;
+    IconButton* m_filters;
 };
 
 } // namespace orvane

@@ -1,5 +1,9 @@
 #include "ui/pages/tasks/task_kanban_view.h"
 
+#include "ui/kit/busy_bar.h"
+#include "ui/kit/centred_message.h"
+#include "ui/kit/clear_layout.h"
+#include "ui/kit/color_dot.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/pill.h"
 #include "ui/pages/tasks/column_category.h"
@@ -10,7 +14,8 @@
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/pages/tasks/task_rows_model.h"
 #include "ui/pages/tasks/task_writes.h"
-#include "ui/pages/tasks/virtual_row_list.h"
+#include "ui/kit/virtual_row_list.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,7 +49,7 @@ constexpr int kChevronWidth = 22;
 // A borderless combo box that still shows it opens: a chevron on its right edge.
 class ChevronComboBox final : public QComboBox {
 public:
-    ChevronComboBox(QColor chevron, QWidget* parent) : QComboBox(parent), m_chevron(std::move(chevron)) {}
+    using QComboBox::QComboBox;
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -53,11 +58,8 @@ protected:
         constexpr int size = 18;
         QPainter painter(this);
         painter.drawPixmap(width() - kChevronWidth + (kChevronWidth - size) / 2, (height() - size) / 2, size, size,
-                           taskui::renderIconPixmap(IconName::ExpandMore, m_chevron, size));
+                           renderIconPixmap(IconName::ExpandMore, themeColor(ColorRole::TextMuted), size));
     }
-
-private:
-    QColor m_chevron;
 };
 
 } // namespace
@@ -66,11 +68,9 @@ DraggableTaskCard::DraggableTaskCard(const TaskSummary& summary, TaskPageState& 
                                      QWidget* parent)
     : QFrame(parent), m_summary(summary)
 {
-    const ThemeColors& c = taskui::colors(*this);
     const Tasks& task = m_summary.task;
     setObjectName(u"kanbanCard"_s);
-    setStyleSheet(u"#kanbanCard { background-color: %1; border: 1px solid %2; border-radius: 4px; }"_s.arg(
-        taskui::rgba(c.cardFill), taskui::rgba(c.divider)));
+    setThemedStyleSheet(*this, u"#kanbanCard { background-color: $(card); border: 1px solid $(divider); border-radius: 4px; }"_s);
     setCursor(Qt::OpenHandCursor);
     setAccessibleName(task.title);
     auto* layout = new QVBoxLayout(this);
@@ -82,7 +82,7 @@ DraggableTaskCard::DraggableTaskCard(const TaskSummary& summary, TaskPageState& 
     first->addWidget(new taskui::CompletionBox(task, actions, this));
     if (task.isLocked) {
         auto* lock = new QLabel(this);
-        lock->setPixmap(taskui::renderIconPixmap(IconName::Lock, QColor::fromRgb(0xF59E0B), 12));
+        followTheme(*lock, [lock] { lock->setPixmap(renderIconPixmap(IconName::Lock, themeColor(ColorRole::Warning), 12)); });
         first->addWidget(lock);
     }
     auto* title = new ElidedLabel(task.title, this);
@@ -93,7 +93,7 @@ DraggableTaskCard::DraggableTaskCard(const TaskSummary& summary, TaskPageState& 
     f.setWeight(QFont::Medium);
     title->setFont(f);
     first->addWidget(title, 1);
-    first->addWidget(new taskui::Dot(taskui::statusColor(task.status), 5, this));
+    first->addWidget(new ColorDot(taskui::statusRole(task.status), 5, this));
     layout->addLayout(first);
 
     auto* second = new QHBoxLayout;
@@ -102,11 +102,10 @@ DraggableTaskCard::DraggableTaskCard(const TaskSummary& summary, TaskPageState& 
     mono.setPixelSize(11);
     mono.setBold(true);
     second->addWidget(taskui::durationTicker(state.clock(), m_summary, mono,
-                                             m_summary.isRunning() ? c.primary : c.onSurfaceVariant, this));
+                                             m_summary.isRunning() ? ColorRole::Accent : ColorRole::TextMuted, this));
     second->addStretch(1);
     const bool running = m_summary.isRunning();
-    QToolButton* button = running ? taskui::iconButton(IconName::Stop, c.error, 16, t(tasktext::kStop), this)
-                                  : taskui::iconButton(IconName::PlayArrow, c.primary, 18, t(tasktext::kStart), this);
+    auto* button = new taskui::StartStopButton(running, 18, this);
     connect(button, &QToolButton::clicked, this, [this, &actions, running] {
         running ? actions.stopTask(m_summary.task) : actions.startTask(m_summary.task);
     });
@@ -166,31 +165,29 @@ CategorySelectorDropdown::CategorySelectorDropdown(TaskPageState& state, std::op
 
 void CategorySelectorDropdown::render()
 {
-    const ThemeColors& c = taskui::colors(*this);
     const auto& categories = m_state.categories().state();
     QWidget* content = nullptr;
     m_box = nullptr;
     if (!categories.hasValue() && categories.isLoading()) {
-        content = taskui::busyIndicator(this);
+        content = busyBar(this);
         content->setFixedHeight(24);
     } else if (categories.hasError()) {
         auto* label = new QLabel(t(tasktext::kErrorLoadingCategories), this);
-        label->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(taskui::rgba(c.error)));
+        setThemedStyleSheet(*label, u"color: $(error); font-size: 12px;"_s);
         content = label;
     } else if (categories.value()->isEmpty()) {
         auto* label = new QLabel(t(tasktext::kNoCategories), this);
         label->setProperty("textStyle", u"muted"_s);
         content = label;
     } else {
-        m_box = new ChevronComboBox(c.onSurfaceVariant, this);
+        m_box = new ChevronComboBox(this);
         m_box->setAccessibleName(t(tasktext::kColumnCategory));
         QFont f = m_box->font();
         f.setPixelSize(16);
         f.setWeight(QFont::DemiBold);
         m_box->setFont(f);
-        m_box->setStyleSheet(u"QComboBox { border: none; background: transparent; color: %1; }"
-                             " QComboBox::drop-down { border: none; width: %2px; }"_s.arg(taskui::rgba(c.onSurface),
-                                                                  QString::number(kChevronWidth)));
+        setThemedStyleSheet(*m_box, u"QComboBox { border: none; background: transparent; color: $(text-primary); }"
+                                    " QComboBox::drop-down { border: none; width: %1px; }"_s.arg(kChevronWidth));
         m_box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         m_box->setMinimumContentsLength(6);
         for (const Tasks& category : *categories.value()) {
@@ -221,7 +218,7 @@ void CategorySelectorDropdown::render()
 void CategorySelectorDropdown::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (m_content && (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange))
+    if (m_content && event->type() == QEvent::LanguageChange)
         render(); // holds nothing typed: its choice is the column's
 }
 
@@ -243,12 +240,14 @@ KanbanColumn::KanbanColumn(int index, std::optional<QString> categoryId, TaskPag
     connect(m_dropdown, &CategorySelectorDropdown::chosen, this,
             [this](const QString& id) { m_columns.updateColumnCategory(m_index, id); });
     header->addWidget(m_dropdown, 1);
-    m_count = new Pill({}, taskui::colors(*this).primary, this);
+    m_count = new Pill({}, themeColor(ColorRole::Accent), this);
+    followTheme(*m_count, [count = m_count] { count->setColor(themeColor(ColorRole::Accent)); });
     m_count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     header->addWidget(m_count);
     layout->addLayout(header);
     m_divider = new QFrame(this);
     m_divider->setFixedHeight(1);
+    setThemedStyleSheet(*m_divider, u"background-color: $(divider);"_s);
     layout->addWidget(m_divider);
 
     m_list = new VirtualRowList(
@@ -271,6 +270,8 @@ KanbanColumn::KanbanColumn(int index, std::optional<QString> categoryId, TaskPag
     auto* addLayout = new QHBoxLayout(m_addRow);
     addLayout->setContentsMargins(10, 6, 10, 6);
     m_plus = new QLabel(m_addRow);
+    followTheme(*m_plus, [plus = m_plus] { plus->setPixmap(renderIconPixmap(IconName::Add, themeColor(ColorRole::Accent), 18)); });
+    setThemedStyleSheet(*m_addRow, u"#kanbanAddRow { border-top: 1px solid $(divider); }"_s);
     addLayout->addWidget(m_plus);
     m_addField = new QLineEdit(m_addRow);
     m_addField->setMaxLength(200);
@@ -288,7 +289,7 @@ KanbanColumn::KanbanColumn(int index, std::optional<QString> categoryId, TaskPag
     });
     addLayout->addWidget(m_addField, 1);
     layout->addWidget(m_addRow);
-    restyle();
+    relabel();
 
     connect(&m_state.taskList(), &ProviderBase::changed, this, &KanbanColumn::renderCards);
     connect(&m_state.counts(), &ProviderBase::changed, this, &KanbanColumn::renderCount);
@@ -311,13 +312,8 @@ QList<DraggableTaskCard*> KanbanColumn::cards() const
     return cards;
 }
 
-void KanbanColumn::restyle()
+void KanbanColumn::relabel()
 {
-    const ThemeColors& c = taskui::colors(*this);
-    m_count->setColor(c.primary);
-    m_divider->setStyleSheet(u"background-color: %1;"_s.arg(taskui::rgba(c.divider)));
-    m_addRow->setStyleSheet(u"#kanbanAddRow { border-top: 1px solid %1; }"_s.arg(taskui::rgba(c.divider)));
-    m_plus->setPixmap(taskui::renderIconPixmap(IconName::Add, c.primary, 18));
     m_addField->setPlaceholderText(t(tasktext::kAddTask));
     m_addField->setAccessibleName(t(tasktext::kAddTask));
 }
@@ -325,12 +321,15 @@ void KanbanColumn::restyle()
 void KanbanColumn::changeEvent(QEvent* event)
 {
     QFrame::changeEvent(event);
-    if (event->type() != QEvent::LanguageChange && event->type() != QEvent::PaletteChange)
+    if (event->type() != QEvent::LanguageChange)
         return;
-    // In place: the cards keep their places and the focus, the add field its text.
-    restyle();
+    // In place: the cards keep their places and the focus, the add field its text. The cards follow the theme
+    // and relabel themselves; only a new height of their text makes the list place them anew.
+    relabel();
+    const int height = m_cardHeight;
     m_cardHeight = 0;
-    restyleRows(*m_list, [this] { return cardHeight(); });
+    if (m_model->rowCount() > 0 && height != cardHeight())
+        restyleRows(*m_list, [this] { return cardHeight(); });
     // The placeholder's widgets are deleted at once when remade: not while the switch still walks every widget.
     if (m_placeholderHost->isVisibleTo(this))
         QTimer::singleShot(0, this, &KanbanColumn::renderCards);
@@ -352,11 +351,10 @@ void KanbanColumn::renderCount()
 
 void KanbanColumn::renderCards()
 {
-    const ThemeColors& c = taskui::colors(*this);
     const auto& list = m_state.taskList().state();
     if (list.isLoading() && list.hasValue())
         return;
-    taskui::clearLayout(m_placeholderLayout);
+    clearLayout(m_placeholderLayout);
     if (!list.isLoading() && !list.hasError()) {
         m_model->setRows(*list.value());
         const bool shown = m_model->rowCount() > 0;
@@ -368,12 +366,14 @@ void KanbanColumn::renderCards()
     m_list->hide();
     m_placeholderHost->show();
     if (list.isLoading()) {
-        m_placeholderLayout->addWidget(taskui::busyIndicator(m_placeholderHost));
+        m_placeholderLayout->addWidget(busyBar(m_placeholderHost));
     } else if (list.hasError()) {
-        m_placeholderLayout->addWidget(taskui::centredMessage(t(tasktext::kErrorLoadingColumns), c.error, m_placeholderHost));
+        m_placeholderLayout->addWidget(centredMessage(t(tasktext::kErrorLoadingColumns), ColorRole::Error, m_placeholderHost));
     } else {
         auto* icon = new QLabel(m_placeholderHost);
-        icon->setPixmap(taskui::renderIconPixmap(IconName::CheckCircleOutlined, taskui::withAlpha(c.onSurfaceVariant, 0.4), 36));
+        followTheme(*icon, [icon] {
+            icon->setPixmap(renderIconPixmap(IconName::CheckCircleOutlined, withOpacity(themeColor(ColorRole::TextMuted), 0.4), 36));
+        });
         icon->setAlignment(Qt::AlignCenter);
         auto* text = new QLabel(t(tasktext::kNoTasks), m_placeholderHost);
         text->setAlignment(Qt::AlignCenter);
@@ -393,12 +393,11 @@ void KanbanColumn::setHighlighted(bool on)
 
 void KanbanColumn::paintEvent(QPaintEvent*)
 {
-    const ThemeColors& c = taskui::colors(*this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double width = m_highlighted ? 2.0 : 1.0;
-    painter.setPen(QPen(m_highlighted ? c.primary : c.divider, width));
-    painter.setBrush(c.surface);
+    painter.setPen(QPen(themeColor(m_highlighted ? ColorRole::Accent : ColorRole::Divider), width));
+    painter.setBrush(themeColor(ColorRole::Surface));
     painter.drawRoundedRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2), 12, 12);
 }
 
@@ -463,8 +462,9 @@ TaskKanbanView::TaskKanbanView(TaskPageState& state, TaskPageActions& actions, Q
 void TaskKanbanView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    // The columns relabel and restyle themselves; the other states hold nothing and are made anew.
-    if (m_content && columns().isEmpty() && (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange))
+    // The columns relabel themselves and everything follows the theme; the other states hold nothing and are
+    // made anew in the new language.
+    if (m_content && columns().isEmpty() && event->type() == QEvent::LanguageChange)
         render();
 }
 
@@ -481,23 +481,22 @@ QList<KanbanColumn*> TaskKanbanView::columns() const
 
 void TaskKanbanView::render()
 {
-    const ThemeColors& c = taskui::colors(*this);
     const auto& s = m_columns->state();
     if (s.isLoading() && s.hasValue())
         return;
     auto* content = new QWidget(this);
     if (s.isLoading()) {
         auto* layout = new QVBoxLayout(content);
-        layout->addWidget(taskui::busyIndicator(content), 0, Qt::AlignCenter);
+        layout->addWidget(busyBar(content), 0, Qt::AlignCenter);
     } else if (s.hasError()) {
         auto* layout = new QVBoxLayout(content);
         layout->setAlignment(Qt::AlignCenter);
         auto* icon = new QLabel(content);
-        icon->setPixmap(taskui::renderIconPixmap(IconName::Error, c.error, 40));
+        followTheme(*icon, [icon] { icon->setPixmap(renderIconPixmap(IconName::Error, themeColor(ColorRole::Error), 40)); });
         icon->setAlignment(Qt::AlignCenter);
         layout->addWidget(icon);
-        layout->addWidget(taskui::centredMessage(t(tasktext::kErrorLoadingColumns), c.onSurface, content));
-        layout->addWidget(taskui::centredMessage(s.error(), c.onSurfaceVariant, content));
+        layout->addWidget(centredMessage(t(tasktext::kErrorLoadingColumns), ColorRole::TextPrimary, content));
+        layout->addWidget(centredMessage(s.error(), ColorRole::TextMuted, content));
     } else if (s.value()->columns.isEmpty()) {
         auto* layout = new QVBoxLayout(content);
         auto* empty = new taskui::EmptyStateView(m_state, content);

@@ -93,7 +93,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void restyle(); // colours and words, in place
+    void relabel(); // colours and words, in place
     void renderCards();
     void renderCount();
     int cardHeight();

@@ -1,10 +1,13 @@
 #include "ui/pages/tasks/task_list_body.h"
 
+#include "ui/kit/busy_bar.h"
+#include "ui/kit/centred_message.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_rows_model.h"
 #include "ui/pages/tasks/task_texts.h"
 #include "ui/pages/tasks/task_widgets.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -21,11 +24,11 @@ void TaskListBody::render(TaskPageState& state, std::initializer_list<TaskRowsMo
     if (list.isLoading() && list.hasValue())
         return; // keeps the rows until the new ones are there
     if (list.isLoading()) {
-        show(taskui::busyIndicator(&m_host));
+        show(busyBar(&m_host));
         return;
     }
     if (list.hasError()) {
-        show(taskui::centredMessage(t(tasktext::kLoadFailed), taskui::colors(m_host).onSurfaceVariant, &m_host));
+        show(centredMessage(t(tasktext::kLoadFailed), ColorRole::TextMuted, &m_host));
         return;
     }
     bool empty = true;

@@ -1,6 +1,6 @@
 #include "ui/pages/tasks/task_rows_model.h"
 
-#include "ui/pages/tasks/virtual_row_list.h"
+#include "ui/kit/virtual_row_list.h"
 
 #include <QSet>
 

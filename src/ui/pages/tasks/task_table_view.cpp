@@ -1,6 +1,7 @@
 #include "ui/pages/tasks/task_table_view.h"
 
 #include "ui/kit/context_menu_access.h"
+#include "ui/kit/color_dot.h"
 #include "ui/kit/elided_label.h"
 #include "ui/pages/tasks/task_page_actions.h"
 #include "ui/pages/tasks/task_list_body.h"
@@ -8,7 +9,8 @@
 #include "ui/pages/tasks/task_rows_model.h"
 #include "ui/pages/tasks/task_texts.h"
 #include "ui/pages/tasks/task_widgets.h"
-#include "ui/pages/tasks/virtual_row_list.h"
+#include "ui/kit/virtual_row_list.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -44,11 +46,10 @@ QWidget* cell(QWidget* parent, QWidget* content, Qt::Alignment alignment = Qt::A
 
 QWidget* headerRow(QWidget* parent)
 {
-    const ThemeColors& c = taskui::colors(*parent);
     auto* header = new QWidget(parent);
     header->setObjectName(u"taskTableHeader"_s);
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(u"#taskTableHeader { border-bottom: 1px solid %1; }"_s.arg(taskui::rgba(c.divider)));
+    setThemedStyleSheet(*header, u"#taskTableHeader { border-bottom: 1px solid $(divider); }"_s);
     auto* layout = new QHBoxLayout(header);
     layout->setContentsMargins(32, 10, 16, 10);
     layout->setSpacing(0);
@@ -59,7 +60,7 @@ QWidget* headerRow(QWidget* parent)
         f.setWeight(QFont::DemiBold);
         f.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
         label->setFont(f);
-        label->setStyleSheet(u"color: %1;"_s.arg(taskui::rgba(taskui::withAlpha(c.onSurfaceVariant, 0.7))));
+        setThemedStyleSheet(*label, u"color: $(text-muted/0.7);"_s);
         return cell(header, label);
     };
     layout->addWidget(title("TASK"), kTaskFlex);
@@ -76,7 +77,6 @@ TaskTableRow::TaskTableRow(const TaskSummary& summary, int position, TaskPageSta
                            QWidget* parent)
     : QWidget(parent), m_summary(summary), m_position(position), m_actions(actions)
 {
-    const ThemeColors& c = taskui::colors(*this);
     const Tasks& task = m_summary.task;
     const bool completed = m_summary.isCompleted();
     setMouseTracking(true);
@@ -87,7 +87,7 @@ TaskTableRow::TaskTableRow(const TaskSummary& summary, int position, TaskPageSta
     layout->setContentsMargins(16, 4, 16, 4);
     layout->setSpacing(0);
 
-    layout->addWidget(new taskui::Dot(taskui::statusColor(task.status), 8, this));
+    layout->addWidget(new ColorDot(taskui::statusRole(task.status), 8, this));
     layout->addSpacing(8);
 
     auto* taskCell = new QWidget(this);
@@ -99,7 +99,7 @@ TaskTableRow::TaskTableRow(const TaskSummary& summary, int position, TaskPageSta
     taskLayout->addWidget(check);
     if (task.isLocked) {
         auto* lock = new QLabel(taskCell);
-        lock->setPixmap(taskui::renderIconPixmap(IconName::Lock, QColor::fromRgb(0xF59E0B), 14));
+        followTheme(*lock, [lock] { lock->setPixmap(renderIconPixmap(IconName::Lock, themeColor(ColorRole::Warning), 14)); });
         taskLayout->addWidget(lock);
     }
     auto* title = new ElidedLabel(task.title, taskCell);
@@ -109,7 +109,7 @@ TaskTableRow::TaskTableRow(const TaskSummary& summary, int position, TaskPageSta
         QFont f = title->font();
         f.setStrikeOut(true);
         title->setFont(f);
-        title->setColor(taskui::withAlpha(c.onSurfaceVariant, 0.7));
+        followTheme(*title, [title] { title->setColor(withOpacity(themeColor(ColorRole::TextMuted), 0.7)); });
     }
     taskLayout->addWidget(title, 1);
     layout->addWidget(taskCell, kTaskFlex);
@@ -117,7 +117,7 @@ TaskTableRow::TaskTableRow(const TaskSummary& summary, int position, TaskPageSta
     layout->addWidget(cell(this, taskui::statusChip(task.status, this)), kOtherFlex);
 
     auto* lastActive = new QLabel(m_summary.lastSessionEnd ? m_summary.lastSessionEnd->toString(u"MM-dd HH:mm"_s) : u"-"_s, this);
-    lastActive->setStyleSheet(u"color: %1;"_s.arg(taskui::rgba(c.onSurfaceVariant)));
+    setThemedStyleSheet(*lastActive, u"color: $(text-muted);"_s);
     layout->addWidget(cell(this, lastActive), kOtherFlex);
 
     QFont mono(u"monospace"_s);
@@ -125,7 +125,8 @@ TaskTableRow::TaskTableRow(const TaskSummary& summary, int position, TaskPageSta
     mono.setPixelSize(13);
     mono.setBold(true);
     layout->addWidget(cell(this, taskui::durationTicker(state.clock(), m_summary, mono,
-                                                         m_summary.isRunning() ? c.primary : c.onSurface, this)),
+                                                         m_summary.isRunning() ? ColorRole::Accent : ColorRole::TextPrimary,
+                                                         this)),
                       kOtherFlex);
 
     auto* action = new QWidget(this);
@@ -133,10 +134,8 @@ TaskTableRow::TaskTableRow(const TaskSummary& summary, int position, TaskPageSta
     auto* actionLayout = new QHBoxLayout(action);
     actionLayout->setContentsMargins(0, 0, 0, 0);
     if (!completed) {
-        QToolButton* button = m_summary.isRunning()
-            ? taskui::iconButton(IconName::Stop, c.error, 20, t(tasktext::kStop), action)
-            : taskui::iconButton(IconName::PlayArrow, c.primary, 22, t(tasktext::kStart), action);
         const bool running = m_summary.isRunning();
+        auto* button = new taskui::StartStopButton(running, 22, action);
         connect(button, &QToolButton::clicked, this, [this, running] {
             running ? m_actions.stopTask(m_summary.task) : m_actions.startTask(m_summary.task);
         });
@@ -160,12 +159,11 @@ void TaskTableRow::setPosition(int position)
 
 void TaskTableRow::paintEvent(QPaintEvent*)
 {
-    const ThemeColors& c = taskui::colors(*this);
     QPainter painter(this);
     if (m_hovered || hasFocus())
-        painter.fillRect(rect(), taskui::withAlpha(c.onSurfaceVariant, 0.12));
+        painter.fillRect(rect(), withOpacity(themeColor(ColorRole::TextMuted), 0.12));
     else if (m_position % 2 == 0)
-        painter.fillRect(rect(), taskui::withAlpha(c.onSurfaceVariant, 0.05));
+        painter.fillRect(rect(), withOpacity(themeColor(ColorRole::TextMuted), 0.05));
 }
 
 void TaskTableRow::contextMenuEvent(QContextMenuEvent* event)
@@ -175,12 +173,13 @@ void TaskTableRow::contextMenuEvent(QContextMenuEvent* event)
 
 QMenu* TaskTableRow::openMenu(const QPoint& globalPos)
 {
-    const ThemeColors& c = taskui::colors(*this);
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setAccessibleName(m_summary.task.title);
-    QAction* edit = menu->addAction(QIcon(taskui::renderIconPixmap(IconName::Edit, c.onSurface, 18)), t(tasktext::kEdit));
-    QAction* remove = menu->addAction(QIcon(taskui::renderIconPixmap(IconName::Delete, c.error, 18)), t(tasktext::kDelete));
+    QAction* edit = menu->addAction(QIcon(renderIconPixmap(IconName::Edit, themeColor(ColorRole::TextPrimary), 18)),
+                                    t(tasktext::kEdit));
+    QAction* remove = menu->addAction(QIcon(renderIconPixmap(IconName::Delete, themeColor(ColorRole::Error), 18)),
+                                      t(tasktext::kDelete));
     const Tasks task = m_summary.task;
     TaskPageActions* actions = &m_actions;
     QObject* page = window();
@@ -286,15 +285,9 @@ void TaskTableView::buildLists()
     m_completedList = listOf(*m_completed);
     m_completedSection = new taskui::CollapsibleSection({}, m_completedList, m_lists);
     m_completedSection->setObjectName(u"completedSection"_s);
+    setThemedStyleSheet(*m_completedSection, u"#completedSection { border-top: 1px solid $(divider); }"_s);
     layout->addWidget(m_completedSection);
-    styleLists();
     m_body = std::make_unique<TaskListBody>(*this, *m_layout, *m_lists);
-}
-
-void TaskTableView::styleLists()
-{
-    m_completedSection->setStyleSheet(
-        u"#completedSection { border-top: 1px solid %1; }"_s.arg(taskui::rgba(taskui::colors(*this).divider)));
 }
 
 void TaskTableView::renderList()
@@ -313,19 +306,16 @@ void TaskTableView::renderList()
 void TaskTableView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (!m_body || (event->type() != QEvent::LanguageChange && event->type() != QEvent::PaletteChange))
+    // The rows follow the theme and relabel themselves; a language may change the height of the rows' text.
+    if (!m_body || event->type() != QEvent::LanguageChange)
         return;
-    // In place: the lists keep their rows' places, the focus and the quick-add row's text.
+    const int height = m_rowHeight;
     m_rowHeight = 0;
-    styleLists();
-    QWidget* header = headerRow(this); // no state of its own
-    delete m_layout->replaceWidget(m_header, header);
-    m_header->deleteLater();
-    m_header = header;
-    for (VirtualRowList* list : {m_openList, m_completedList})
-        restyleRows(*list, [this] { return rowHeight(); });
-    if (!m_body->showsLists())
-        renderList();
+    if (m_body->showsLists() && height != rowHeight()) {
+        for (VirtualRowList* list : {m_openList, m_completedList})
+            restyleRows(*list, [this] { return rowHeight(); });
+    }
+    renderList();
 }
 
 } // namespace orvane

@@ -69,7 +69,6 @@ private:
     void renderQuickAdd();
     void renderList();
     void buildLists();
-    void styleLists();
     int rowHeight();
 
     TaskPageState& m_state;

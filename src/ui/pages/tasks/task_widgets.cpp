@@ -8,7 +8,7 @@
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_summary.h"
 #include "ui/pages/tasks/task_texts.h"
-#include "ui/style/app_style.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,78 +24,49 @@ using namespace Qt::StringLiterals;
 
 namespace orvane::taskui {
 
-QColor statusColor(const QString& status)
+ColorRole statusRole(const QString& status)
 {
     if (status == QLatin1String("completed"))
-        return QColor::fromRgb(0x22C55E);
+        return ColorRole::SuccessBright;
     if (status == QLatin1String("running"))
-        return QColor::fromRgb(0x3B82F6);
+        return ColorRole::Info;
     if (status == QLatin1String("paused"))
-        return QColor::fromRgb(0xF59E0B);
-    return QColor::fromRgb(0x9E9E9E);
+        return ColorRole::Warning;
+    return ColorRole::Neutral500;
 }
 
-const ThemeColors& colors(const QWidget& context)
-{
-    return ThemeColors::of(AppStyle::isDark(context));
-}
-
-QPixmap renderIconPixmap(IconName icon, const QColor& color, int size)
-{
-    return renderIcon(icon, color, size, 2.0);
-}
-
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
-
-QString rgba(const QColor& color)
-{
-    return u"rgba(%1, %2, %3, %4)"_s.arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alphaF());
-}
-
-QToolButton* iconButton(IconName icon, const QColor& color, int iconSize, const QString& tooltip, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setIcon(QIcon(renderIconPixmap(icon, color, iconSize)));
-    button->setIconSize(QSize(iconSize, iconSize));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setToolTip(tooltip.toHtmlEscaped());
-    button->setAccessibleName(tooltip);
-    button->setStyleSheet(u"QToolButton { border: none; background: transparent; padding: 2px; }"_s);
-    return button;
-}
-
-QWidget* durationTicker(const Clock& clock, const TaskSummary& summary, const QFont& font, const QColor& color,
+QWidget* durationTicker(const Clock& clock, const TaskSummary& summary, const QFont& font, ColorRole color,
                         QWidget* parent)
 {
     auto* ticker = new TaskDurationTicker(clock, summary.rangeDuration, summary.isRunning(), summary.fetchedAt, font, parent);
-    QPalette palette = ticker->palette();
-    palette.setColor(QPalette::WindowText, color);
-    ticker->setPalette(palette);
+    followTheme(*ticker, [ticker, color] {
+        QPalette palette = ticker->palette();
+        palette.setColor(QPalette::WindowText, themeColor(color));
+        ticker->setPalette(palette);
+    });
     return ticker;
 }
 
-Dot::Dot(const QColor& color, int diameter, QWidget* parent) : QWidget(parent), m_color(color)
+StartStopButton::StartStopButton(bool running, int size, QWidget* parent)
+    : IconButton(running ? IconName::Stop : IconName::PlayArrow, running ? size - 2 : size,
+                 t(running ? tasktext::kStop : tasktext::kStart), parent),
+      m_running(running)
 {
-    setFixedSize(diameter, diameter);
+    setButtonSize(iconSize().width() + 7); // as a plain tool button with 2 pixels of padding
+    setIconRole(running ? ColorRole::Error : ColorRole::Accent);
 }
 
-void Dot::paintEvent(QPaintEvent*)
+void StartStopButton::changeEvent(QEvent* event)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_color);
-    painter.drawEllipse(rect());
+    IconButton::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        setToolTipText(t(m_running ? tasktext::kStop : tasktext::kStart));
 }
 
 QWidget* statusChip(const QString& status, QWidget* parent)
 {
-    auto* chip = new Pill(status.toUpper(), statusColor(status), parent);
+    auto* chip = new Pill(status.toUpper(), themeColor(statusRole(status)), parent);
+    followTheme(*chip, [chip, role = statusRole(status)] { chip->setColor(themeColor(role)); });
     // Whole beside the stretch of its cell, with room for the fraction of a pixel that the text's width is
     // rounded down by (else the pill ends its word in an ellipsis).
     chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -114,13 +84,11 @@ CompletionBox::CompletionBox(const Tasks& task, TaskPageActions& actions, QWidge
     m_box->setChecked(completed);
     m_box->setAccessibleName(task.title);
     m_box->setCursor(Qt::PointingHandCursor);
-    const ThemeColors& c = colors(*this);
-    m_box->setStyleSheet(u"QCheckBox::indicator { width: 14px; height: 14px; border: 1.5px solid %1; border-radius: 3px;"
-                         " background: transparent; }"
-                         " QCheckBox::indicator:checked { background-color: %2; border-color: %2; }"
-                         " QCheckBox::indicator:disabled { border-color: %3; }"_s
-                             .arg(rgba(withAlpha(c.onSurfaceVariant, 0.7)), rgba(statusColor(u"completed"_s)),
-                                  rgba(withAlpha(c.onSurfaceVariant, 0.3))));
+    setThemedStyleSheet(*m_box, u"QCheckBox::indicator { width: 14px; height: 14px; border: 1.5px solid $(text-muted/0.7);"
+                                " border-radius: 3px; background: transparent; }"
+                                " QCheckBox::indicator:checked { background-color: $(success-bright);"
+                                " border-color: $(success-bright); }"
+                                " QCheckBox::indicator:disabled { border-color: $(text-muted/0.3); }"_s);
     m_box->setEnabled(!(task.isLocked && !completed));
     if (!m_box->isEnabled())
         setToolTip(t(tasktext::kLockedCannotComplete).toHtmlEscaped());
@@ -157,6 +125,7 @@ CollapsibleSection::CollapsibleSection(const QString& title, QWidget* content, Q
     layout->addWidget(m_content);
     connect(m_header, &QToolButton::toggled, this, [this](bool on) { setExpanded(on); });
     setExpanded(false);
+    followTheme(*m_header, [this] { showChevron(); });
 }
 
 bool CollapsibleSection::isExpanded() const
@@ -167,9 +136,14 @@ bool CollapsibleSection::isExpanded() const
 void CollapsibleSection::setExpanded(bool expanded)
 {
     m_header->setChecked(expanded);
-    m_header->setIcon(QIcon(renderIconPixmap(expanded ? IconName::ExpandLess : IconName::ExpandMore,
-                                       colors(*this).onSurfaceVariant, 20)));
     m_content->setVisible(expanded);
+    showChevron();
+}
+
+void CollapsibleSection::showChevron()
+{
+    m_header->setIcon(QIcon(renderIconPixmap(m_header->isChecked() ? IconName::ExpandLess : IconName::ExpandMore,
+                                             themeColor(ColorRole::TextMuted), 20)));
 }
 
 QuickAddRow::QuickAddRow(TaskPageState& state, Look look, QString& draft, QWidget* parent)
@@ -188,8 +162,16 @@ QuickAddRow::QuickAddRow(TaskPageState& state, Look look, QString& draft, QWidge
         m_hint->setFont(f);
         m_hint->setProperty("textStyle", u"muted"_s);
         layout->addWidget(m_hint, 1);
+        setThemedStyleSheet(*this, narrow ? u"#quickAddRow { background-color: $(text-muted/0.08); }"_s
+                                          : u"#quickAddRow { background-color: $(accent/0.05); }"_s);
+        followTheme(*m_icon, [icon = m_icon] {
+            icon->setPixmap(renderIconPixmap(IconName::InfoOutlined, themeColor(ColorRole::TextMuted), 18));
+        });
         if (!narrow) {
             m_arrow = new QLabel(this);
+            followTheme(*m_arrow, [arrow = m_arrow] {
+                arrow->setPixmap(renderIconPixmap(IconName::ArrowUpward, themeColor(ColorRole::TextMuted), 16));
+            });
             layout->addWidget(m_arrow);
         }
     } else {
@@ -200,44 +182,30 @@ QuickAddRow::QuickAddRow(TaskPageState& state, Look look, QString& draft, QWidge
         connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) { m_draft = text; });
         connect(m_field, &QLineEdit::returnPressed, this, &QuickAddRow::submit);
         layout->addWidget(m_field, 1);
+        setThemedStyleSheet(*this, narrow ? u"#quickAddRow { background-color: $(card); }"_s
+                                          : u"#quickAddRow { background-color: $(surface); }"_s);
+        followTheme(*m_icon, [icon = m_icon, narrow] {
+            icon->setPixmap(renderIconPixmap(narrow ? IconName::AddCircle : IconName::Add, themeColor(ColorRole::Accent), 22));
+        });
     }
-    restyle();
+    relabel();
 }
 
-void QuickAddRow::restyle()
+void QuickAddRow::relabel()
 {
-    const ThemeColors& c = colors(*this);
-    const bool narrow = m_look == Look::Narrow;
-    const auto setSheet = [this](const QString& sheet) {
-        if (sheet != styleSheet())
-            setStyleSheet(sheet);
-    };
-    if (!m_field) {
-        setSheet(u"#quickAddRow { background-color: %1; }"_s.arg(
-            rgba(withAlpha(narrow ? c.onSurfaceVariant : c.primary, narrow ? 0.08 : 0.05))));
-        m_icon->setPixmap(renderIconPixmap(IconName::InfoOutlined, c.onSurfaceVariant, 18));
+    if (m_hint)
         m_hint->setText(t(tasktext::kSelectCategoryToAdd));
-        if (m_arrow)
-            m_arrow->setPixmap(renderIconPixmap(IconName::ArrowUpward, c.onSurfaceVariant, 16));
-        return;
+    if (m_field) {
+        m_field->setPlaceholderText(t(tasktext::kAddNewTask));
+        m_field->setAccessibleName(t(tasktext::kAddNewTask));
     }
-    setSheet(u"#quickAddRow { background-color: %1; }"_s.arg(rgba(narrow ? c.cardFill : c.surface)));
-    m_icon->setPixmap(renderIconPixmap(narrow ? IconName::AddCircle : IconName::Add, c.primary, 22));
-    m_field->setPlaceholderText(t(tasktext::kAddNewTask));
-    m_field->setAccessibleName(t(tasktext::kAddNewTask));
 }
 
 void QuickAddRow::changeEvent(QEvent* event)
 {
     QFrame::changeEvent(event);
-    // In place, so the typed text and the focus stay. The style sheet set here changes this row's palette too:
-    // that change is not a new theme.
-    static bool restyling = false; // interface thread only
-    if (restyling || (event->type() != QEvent::LanguageChange && event->type() != QEvent::PaletteChange))
-        return;
-    restyling = true;
-    restyle();
-    restyling = false;
+    if (event->type() == QEvent::LanguageChange)
+        relabel(); // in place, so the typed text and the focus stay
 }
 
 void QuickAddRow::submit()
@@ -254,14 +222,15 @@ void QuickAddRow::submit()
 
 EmptyStateView::EmptyStateView(TaskPageState& state, QWidget* parent) : QWidget(parent)
 {
-    const ThemeColors& c = colors(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setAlignment(Qt::AlignCenter);
     layout->setSpacing(12);
     const auto& categories = state.categories().state();
     const bool none = !categories.hasValue() || categories.isLoading() || categories.value()->isEmpty();
     auto* icon = new QLabel(this);
-    icon->setPixmap(renderIconPixmap(none ? IconName::Category : IconName::CheckCircle, withAlpha(c.onSurfaceVariant, 0.4), 64));
+    followTheme(*icon, [icon, glyph = none ? IconName::Category : IconName::CheckCircle] {
+        icon->setPixmap(renderIconPixmap(glyph, withOpacity(themeColor(ColorRole::TextMuted), 0.4), 64));
+    });
     icon->setAlignment(Qt::AlignCenter);
     auto* title = new QLabel(t(none ? tasktext::kNoCategoriesYet : tasktext::kNoTasksYet), this);
     title->setAlignment(Qt::AlignCenter);
@@ -278,7 +247,7 @@ EmptyStateView::EmptyStateView(TaskPageState& state, QWidget* parent) : QWidget(
         return;
     }
     hint->setText(t(tasktext::kCreateDefaultsHint));
-    auto* button = new QPushButton(QIcon(renderIconPixmap(IconName::AutoAwesome, Qt::white, 18)),
+    auto* button = new QPushButton(QIcon(renderIconPixmap(IconName::AutoAwesome, themeColor(ColorRole::OnAccent), 18)),
                                    t(tasktext::kGenerateDefaults), this);
     button->setProperty("buttonStyle", u"filled"_s);
     button->setAccessibleName(t(tasktext::kGenerateDefaults));
@@ -287,36 +256,6 @@ EmptyStateView::EmptyStateView(TaskPageState& state, QWidget* parent) : QWidget(
     connect(button, &QPushButton::clicked, this, [&state] {
         spawn(state.createDefaultCategories(), u"createDefaultCategories"_s);
     });
-}
-
-QWidget* centredMessage(const QString& text, const QColor& color, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(u"color: %1;"_s.arg(rgba(color)));
-    return label;
-}
-
-QWidget* busyIndicator(QWidget* parent)
-{
-    auto* bar = new QProgressBar(parent);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setMaximumHeight(4);
-    return bar;
-}
-
-void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            delete widget;
-        else if (QLayout* child = item->layout())
-            clearLayout(child);
-        delete item;
-    }
 }
 
 } // namespace orvane::taskui

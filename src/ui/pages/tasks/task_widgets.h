@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/records/tasks.h"
+#include "ui/kit/icon_button.h"
 #include "ui/style/icons.h"
-#include "ui/style/theme_colors.h"
+#include "ui/style/theme_roles.h"
 
 #include <QColor>
 #include <QFrame>
@@ -25,35 +26,28 @@ class TaskPageState;
 struct TaskPageActions;
 struct TaskSummary;
 
-// Small pieces shared by the table, the kanban board and the narrow list of the task page.
+// Pieces of the task page shared by the table, the kanban board and the narrow list.
 namespace taskui {
 
-// "completed" green, "running" blue, "paused" orange, any other status grey.
-QColor statusColor(const QString& status);
-const ThemeColors& colors(const QWidget& context);
-QPixmap renderIconPixmap(IconName icon, const QColor& color, int size); // sharp on high-density screens
-QColor withAlpha(QColor color, double alpha);
-QString rgba(const QColor& color);
-
-// A flat icon button whose tooltip is also its accessible name.
-QToolButton* iconButton(IconName icon, const QColor& color, int iconSize, const QString& tooltip,
-                        QWidget* parent = nullptr);
+// The role of a stored status: "completed" green, "running" blue, "paused" orange, any other grey.
+ColorRole statusRole(const QString& status);
 
 // The task's live time in the period: counts on by itself while the task runs.
-QWidget* durationTicker(const Clock& clock, const TaskSummary& summary, const QFont& font, const QColor& color,
+QWidget* durationTicker(const Clock& clock, const TaskSummary& summary, const QFont& font, ColorRole color,
                         QWidget* parent = nullptr);
 
-// A filled circle in a colour.
-class Dot final : public QWidget {
+// Start or Stop for a task, by whether it runs: the play arrow at `size`, the stop square 2 pixels smaller. It
+// relabels itself on a language change.
+class StartStopButton final : public IconButton {
     Q_OBJECT
 public:
-    Dot(const QColor& color, int diameter, QWidget* parent = nullptr);
+    StartStopButton(bool running, int size, QWidget* parent = nullptr);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    QColor m_color;
+    bool m_running;
 };
 
 // The stored status in capitals, bold, on a tint of its colour.
@@ -86,6 +80,8 @@ public:
     QToolButton* header() const { return m_header; }
 
 private:
+    void showChevron();
+
     QToolButton* m_header;
     QWidget* m_content;
 };
@@ -105,7 +101,7 @@ protected:
 
 private:
     void submit();
-    void restyle();
+    void relabel();
 
     TaskPageState& m_state;
     QString& m_draft;
@@ -123,13 +119,6 @@ class EmptyStateView final : public QWidget {
 public:
     EmptyStateView(TaskPageState& state, QWidget* parent = nullptr);
 };
-
-// A centred text or a progress indicator, for loading and failure.
-QWidget* centredMessage(const QString& text, const QColor& color, QWidget* parent = nullptr);
-QWidget* busyIndicator(QWidget* parent = nullptr);
-
-// Removes and deletes every item and widget of a layout.
-void clearLayout(QLayout* layout);
 
 } // namespace taskui
 } // namespace orvane

@@ -4,10 +4,15 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/snack_bar.h"
-#include "ui/pages/tasks/task_dialogs.h"
-#include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/theme_colors.h"
 #include "ui/text/bi.h"
+#include "ui/kit/dialog_form.h"
+#include "ui/kit/icon_button.h"
+#include "ui/kit/labelled_field.h"
+#include "ui/style/app_style.h"
+#include "ui/style/icons.h"
+#include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,9 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace orvane::settings {
 
-using taskui::colors;
-using taskui::rgba;
-using taskui::withAlpha;
 
 std::optional<QString> aliasToStore(const QString& typed, const std::optional<QString>& current, bool submitted)
 {
@@ -43,7 +45,7 @@ namespace {
 
 // "Change Category": whether the recorded history takes the new type too. Confirm runs the write and closes
 // only when it succeeded; a failure is shown and the question stays.
-class ChangeCategoryForm final : public taskui::DialogForm {
+class ChangeCategoryForm final : public DialogForm {
 public:
     explicit ChangeCategoryForm(std::function<QCoro::Task<>(bool)> write) : m_write(std::move(write))
     {
@@ -54,7 +56,7 @@ public:
         content()->addWidget(m_history);
         auto* line = plainLabel(t({u"Update all usage records of this app/site to the new type",
                                    u"将所有该应用/网站的历史记录更新为新类型"}),
-                                this, 12, false, colors(*this).onSurfaceVariant);
+                                this, 12, false, AppStyle::colors(*this).onSurfaceVariant);
         line->setWordWrap(true);
         content()->addWidget(line);
         QPushButton* cancel = addButton(t({u"Cancel", u"取消"}), u"text"_s);
@@ -79,7 +81,7 @@ private:
 
 // The page's alias dialog: the field starts with the alias, else the display name. Save and "Delete Alias" run
 // their write and close the dialog only once it has finished; a failure is shown and the dialog stays.
-class AliasForm final : public taskui::DialogForm {
+class AliasForm final : public DialogForm {
 public:
     using SaveAction = std::function<QCoro::Task<>(QString)>;
     using DeleteAction = std::function<QCoro::Task<>()>;
@@ -87,10 +89,10 @@ public:
         : m_saveAction(std::move(saveAction)), m_deleteAction(std::move(deleteAction))
     {
         setTitle(item.hasAlias() ? t({u"Edit Alias", u"编辑别名"}) : t({u"Set Alias", u"设置别名"}));
-        auto* key = plainLabel(item.key, this, 12, false, colors(*this).onSurfaceVariant);
+        auto* key = plainLabel(item.key, this, 12, false, AppStyle::colors(*this).onSurfaceVariant);
         key->setWordWrap(true);
         content()->addWidget(key);
-        const taskui::LabelledField field = taskui::labelledField(
+        const LabelledField field = labelledField(
             t({u"Display Name", u"显示名称"}),
             item.kind == u"app" ? t({u"e.g. Chrome Browser", u"例如：Chrome浏览器"}) : t({u"e.g. GitHub", u"例如：GitHub"}),
             0, false, this);
@@ -99,7 +101,7 @@ public:
         content()->addWidget(field.box);
         if (item.hasAlias()) {
             QPushButton* remove = addButton(t({u"Delete Alias", u"删除别名"}), u"text"_s);
-            remove->setStyleSheet(u"QPushButton { color: %1; background: transparent; border: none; padding: 8px 12px; }"_s.arg(rgba(kDanger)));
+            remove->setStyleSheet(u"QPushButton { color: %1; background: transparent; border: none; padding: 8px 12px; }"_s.arg(cssRgba(kDanger)));
             connect(remove, &QPushButton::clicked, this, [this, remove] { run(m_deleteAction(), remove, deleteFailedPrefix()); });
         }
         QPushButton* cancel = addButton(t({u"Cancel", u"取消"}), u"text"_s);
@@ -204,7 +206,7 @@ QToolButton* AppManagementView::categoryMenu(const AppManagementItem& item, bool
 
 QWidget* AppManagementView::aliasCell(const AppManagementItem& item, QWidget* parent)
 {
-    const ThemeColors& c = colors(*this);
+    const ThemeColors& c = AppStyle::colors(*this);
     auto* stack = new QStackedWidget(parent);
     stack->setFixedWidth(140);
     auto* box = new QFrame(stack);
@@ -221,23 +223,23 @@ QWidget* AppManagementView::aliasCell(const AppManagementItem& item, QWidget* pa
     f.setPixelSize(12);
     if (item.hasAlias()) {
         box->setStyleSheet(u"QFrame#aliasBox { border: 1px solid %1; border-radius: 4px; background: %2; }"_s.arg(
-            rgba(withAlpha(kAccent, 0.3)), rgba(withAlpha(kAccent, 0.05))));
+            cssRgba(withOpacity(kAccent, 0.3)), cssRgba(withOpacity(kAccent, 0.05))));
         open->setText(QFontMetrics(f).elidedText(*item.alias, Qt::ElideRight, 100));
         open->setAccessibleName(*item.alias);
-        open->setStyleSheet(u"QToolButton { border: none; background: transparent; color: %1; font-size: 12px; }"_s.arg(rgba(kAccent)));
+        open->setStyleSheet(u"QToolButton { border: none; background: transparent; color: %1; font-size: 12px; }"_s.arg(cssRgba(kAccent)));
     } else {
         box->setStyleSheet(u"QFrame#aliasBox { border: 1px solid %1; border-radius: 4px; }"_s.arg(
-            rgba(withAlpha(c.onSurfaceVariant, 0.2))));
+            cssRgba(withOpacity(c.onSurfaceVariant, 0.2))));
         open->setText(t({u"Click to set alias", u"点击设置别名"}));
         open->setAccessibleName(open->text());
         open->setStyleSheet(u"QToolButton { border: none; background: transparent; color: %1; font-size: 12px;"
-                            " font-style: italic; }"_s.arg(rgba(c.onSurfaceVariant)));
+                            " font-style: italic; }"_s.arg(cssRgba(c.onSurfaceVariant)));
     }
     layout->addWidget(open, 1, Qt::AlignLeft);
     connect(open, &QToolButton::clicked, this, [this, item] { startEditing(item); });
     if (item.hasAlias()) {
-        QToolButton* cross = taskui::iconButton(IconName::Close, withAlpha(c.onSurfaceVariant, 0.6), 12,
-                                                t({u"Delete Alias", u"删除别名"}), box);
+        QToolButton* cross = compactIconButton(IconName::Close, withOpacity(c.onSurfaceVariant, 0.6), 12,
+                                          t({u"Delete Alias", u"删除别名"}), box);
         cross->setObjectName(u"aliasDelete"_s);
         connect(cross, &QToolButton::clicked, this, [this, item] { removeAlias(item); });
         layout->addWidget(cross);
@@ -249,11 +251,11 @@ QWidget* AppManagementView::aliasCell(const AppManagementItem& item, QWidget* pa
 
 QWidget* AppManagementView::row(const AppManagementItem& item)
 {
-    const ThemeColors& c = colors(*this);
+    const ThemeColors& c = AppStyle::colors(*this);
     auto* row = new QFrame(listHolder());
     row->setObjectName(u"catalogueRow"_s);
     row->setProperty("itemKey", item.key);
-    row->setStyleSheet(u"QFrame#catalogueRow { border-bottom: 1px solid %1; }"_s.arg(rgba(withAlpha(c.onSurfaceVariant, 0.15))));
+    row->setStyleSheet(u"QFrame#catalogueRow { border-bottom: 1px solid %1; }"_s.arg(cssRgba(withOpacity(c.onSurfaceVariant, 0.15))));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(4, 8, 4, 8);
     layout->setSpacing(10);
@@ -263,7 +265,7 @@ QWidget* AppManagementView::row(const AppManagementItem& item)
     QWidget* name = rowTitle(item.hasAlias() ? *item.alias : item.displayName, row);
     names->addWidget(name);
     auto* key = new ElidedLabel(item.key, row);
-    key->setStyleSheet(u"color: %1;"_s.arg(rgba(c.onSurfaceVariant)));
+    key->setStyleSheet(u"color: %1;"_s.arg(cssRgba(c.onSurfaceVariant)));
     names->addWidget(key);
     layout->addLayout(names, 1);
     layout->addWidget(aliasCell(item, row));
@@ -279,12 +281,12 @@ QWidget* AppManagementView::row(const AppManagementItem& item)
 
 QWidget* AppManagementView::card(const AppManagementItem& item)
 {
-    const ThemeColors& c = colors(*this);
+    const ThemeColors& c = AppStyle::colors(*this);
     auto* card = new QFrame(listHolder());
     card->setObjectName(u"catalogueRow"_s);
     card->setProperty("itemKey", item.key);
     card->setStyleSheet(u"QFrame#catalogueRow { background: %1; border: 1px solid %2; border-radius: 10px; }"_s.arg(
-        rgba(c.cardFill), rgba(c.cardBorder)));
+        cssRgba(c.cardFill), cssRgba(c.cardBorder)));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(12);
@@ -298,14 +300,14 @@ QWidget* AppManagementView::card(const AppManagementItem& item)
     name->setMaximumHeight(QFontMetrics(name->font()).lineSpacing() * 2 + 2);
     names->addWidget(name);
     auto* key = new ElidedLabel(item.key, card);
-    key->setStyleSheet(u"color: %1;"_s.arg(rgba(c.onSurfaceVariant)));
+    key->setStyleSheet(u"color: %1;"_s.arg(cssRgba(c.onSurfaceVariant)));
     names->addWidget(key);
     top->addLayout(names, 1);
     top->addWidget(categoryMenu(item, true, card), 0, Qt::AlignTop);
     layout->addLayout(top);
     auto* bottom = new QHBoxLayout;
     auto* timer = new QLabel(card);
-    timer->setPixmap(taskui::renderIconPixmap(IconName::Timer, c.onSurfaceVariant, 14));
+    timer->setPixmap(renderIconPixmap(IconName::Timer, c.onSurfaceVariant, 14));
     bottom->addWidget(timer);
     bottom->addWidget(plainLabel(formatDuration(item.duration), card, 12, false, c.onSurfaceVariant));
     if (item.hasAlias()) {
@@ -314,7 +316,7 @@ QWidget* AppManagementView::card(const AppManagementItem& item)
         badge->setObjectName(u"aliasBadge"_s);
         badge->setMaximumWidth(120);
         badge->setStyleSheet(u"color: %1; background: %2; border-radius: 4px; padding: 2px 6px;"_s.arg(
-            rgba(kAccent), rgba(withAlpha(kAccent, 0.1))));
+            cssRgba(kAccent), cssRgba(withOpacity(kAccent, 0.1))));
         bottom->addWidget(badge);
     }
     bottom->addStretch(1);
@@ -344,7 +346,7 @@ void AppManagementView::startEditing(const AppManagementItem& item)
     m_editor->setPlaceholderText(t({u"Enter alias", u"输入别名"}));
     m_editor->setAccessibleName(m_editor->placeholderText());
     m_editor->setText(item.alias.value_or(QString()));
-    m_editor->setStyleSheet(u"QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 2px 6px; }"_s.arg(rgba(kAccent)));
+    m_editor->setStyleSheet(u"QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 2px 6px; }"_s.arg(cssRgba(kAccent)));
     cell->addWidget(m_editor);
     cell->setCurrentWidget(m_editor);
     m_editor->setFocus();

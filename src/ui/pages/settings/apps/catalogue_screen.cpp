@@ -2,9 +2,11 @@
 
 #include "ui/kit/page_state_view.h"
 #include "ui/kit/snack_bar.h"
-#include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/theme_colors.h"
 #include "ui/text/bi.h"
+#include "ui/kit/busy_bar.h"
+#include "ui/style/app_style.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -23,7 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace orvane::settings {
 
-using taskui::colors;
 
 namespace {
 
@@ -67,14 +68,14 @@ CatalogueScreen::CatalogueScreen(CatalogueData& data, Presentation presentation,
     auto* spinnerBox = new QWidget(m_area);
     auto* spinnerLayout = new QVBoxLayout(spinnerBox);
     spinnerLayout->addStretch(1);
-    spinnerLayout->addWidget(taskui::busyIndicator(spinnerBox));
+    spinnerLayout->addWidget(busyBar(spinnerBox));
     spinnerLayout->addStretch(1);
     QLabel* errorText = m_area->errorText();
     errorText->setObjectName(u"loadError"_s);
     QFont errorFont = errorText->font();
     errorFont.setPixelSize(14);
     errorText->setFont(errorFont);
-    errorText->setStyleSheet(u"color: %1;"_s.arg(taskui::rgba(colors(*this).error)));
+    errorText->setStyleSheet(u"color: %1;"_s.arg(cssRgba(AppStyle::colors(*this).error)));
     m_area->retryButton()->setProperty("buttonStyle", u"filled"_s);
     connect(m_area, &PageStateView::retryRequested, this, [this] { m_data.loadData(); });
     m_area->setLoadingView(spinnerBox);

@@ -3,11 +3,15 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/snack_bar.h"
-#include "ui/pages/tasks/task_dialogs.h"
-#include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_colors.h"
 #include "ui/text/bi.h"
+#include "ui/kit/dialog_form.h"
+#include "ui/kit/icon_button.h"
+#include "ui/style/app_style.h"
+#include "ui/style/icons.h"
+#include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -23,10 +27,6 @@ using namespace Qt::StringLiterals;
 
 namespace orvane::settings {
 
-using taskui::colors;
-using taskui::renderIconPixmap;
-using taskui::rgba;
-using taskui::withAlpha;
 
 void openScreen(QWidget* from, const std::function<ScreenFrame*(Presentation)>& make, const PagePusher& pushPage,
                 QSize dialogSize)
@@ -43,7 +43,7 @@ void openScreen(QWidget* from, const std::function<ScreenFrame*(Presentation)>& 
 ScreenFrame::ScreenFrame(Presentation presentation, const QString& title, const QString& subtitle, QWidget* parent)
     : QWidget(parent), m_presentation(presentation), m_titleBar(new QWidget(this)), m_body(new QVBoxLayout)
 {
-    const ThemeColors& c = colors(*this);
+    const ThemeColors& c = AppStyle::colors(*this);
     auto* layout = new QVBoxLayout(this);
     const bool dialog = presentation == Presentation::Dialog;
     layout->setContentsMargins(dialog ? 24 : 0, dialog ? 20 : 0, dialog ? 24 : 0, dialog ? 20 : 0);
@@ -59,10 +59,10 @@ ScreenFrame::ScreenFrame(Presentation presentation, const QString& title, const 
     heading->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     if (dialog) {
         bar->addWidget(heading, 1);
-        m_close = taskui::iconButton(IconName::Close, c.onSurfaceVariant, 20, t({u"Close", u"关闭"}), m_titleBar);
+        m_close = compactIconButton(IconName::Close, c.onSurfaceVariant, 20, t({u"Close", u"关闭"}), m_titleBar);
         bar->addWidget(m_close);
     } else {
-        m_close = taskui::iconButton(IconName::ArrowBack, c.onSurface, 22, t({u"Back", u"返回"}), m_titleBar);
+        m_close = compactIconButton(IconName::ArrowBack, c.onSurface, 22, t({u"Back", u"返回"}), m_titleBar);
         bar->addWidget(m_close);
         bar->addWidget(heading, 1);
         m_titleBar->setAutoFillBackground(true);
@@ -107,7 +107,7 @@ void ScreenFrame::closeScreen()
 
 QLineEdit* searchField(const QString& hint, QWidget* parent)
 {
-    const ThemeColors& c = colors(*parent);
+    const ThemeColors& c = AppStyle::colors(*parent);
     auto* field = new QLineEdit(parent);
     field->setPlaceholderText(hint);
     field->setAccessibleName(hint);
@@ -116,13 +116,13 @@ QLineEdit* searchField(const QString& hint, QWidget* parent)
     field->setMinimumHeight(36);
     field->setStyleSheet(u"QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 0 6px; background: transparent;"
                          " color: %2; } QLineEdit:focus { border: 1px solid %3; }"_s
-                             .arg(rgba(withAlpha(c.onSurfaceVariant, 0.3)), rgba(c.onSurface), rgba(c.primary)));
+                             .arg(cssRgba(withOpacity(c.onSurfaceVariant, 0.3)), cssRgba(c.onSurface), cssRgba(c.primary)));
     return field;
 }
 
 QComboBox* selectorBox(IconName icon, const QString& accessibleName, QWidget* parent, QWidget** box)
 {
-    const ThemeColors& c = colors(*parent);
+    const ThemeColors& c = AppStyle::colors(*parent);
     auto* frame = new QFrame(parent);
     frame->setObjectName(u"selectorBox"_s);
     auto* row = new QHBoxLayout(frame);
@@ -135,7 +135,7 @@ QComboBox* selectorBox(IconName icon, const QString& accessibleName, QWidget* pa
     combo->setAccessibleName(accessibleName);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setMaximumWidth(180);
-    combo->setStyleSheet(u"QComboBox { border: none; background: transparent; color: %1; padding: 4px 2px; }"_s.arg(rgba(c.onSurface)));
+    combo->setStyleSheet(u"QComboBox { border: none; background: transparent; color: %1; padding: 4px 2px; }"_s.arg(cssRgba(c.onSurface)));
     row->addWidget(combo);
     setSelectorHighlighted(frame, false);
     *box = frame;
@@ -144,16 +144,16 @@ QComboBox* selectorBox(IconName icon, const QString& accessibleName, QWidget* pa
 
 void setSelectorHighlighted(QWidget* box, bool on)
 {
-    const ThemeColors& c = colors(*box);
+    const ThemeColors& c = AppStyle::colors(*box);
     box->setProperty("highlighted", on);
     box->setStyleSheet(u"QFrame#selectorBox { border: 1px solid %1; border-radius: 8px; background: %2; }"_s.arg(
-        rgba(on ? withAlpha(c.primary, 0.5) : withAlpha(c.onSurfaceVariant, 0.3)),
-        rgba(on ? withAlpha(c.primary, 0.05) : QColor(Qt::transparent))));
+        cssRgba(on ? withOpacity(c.primary, 0.5) : withOpacity(c.onSurfaceVariant, 0.3)),
+        cssRgba(on ? withOpacity(c.primary, 0.05) : QColor(Qt::transparent))));
 }
 
 QToolButton* compactChip(IconName icon, const QString& label, bool active, QWidget* parent)
 {
-    const ThemeColors& c = colors(*parent);
+    const ThemeColors& c = AppStyle::colors(*parent);
     auto* chip = new QToolButton(parent);
     chip->setText(label);
     chip->setAccessibleName(label);
@@ -165,9 +165,9 @@ QToolButton* compactChip(IconName icon, const QString& label, bool active, QWidg
     chip->setProperty("active", active);
     chip->setStyleSheet(u"QToolButton { border: 1px solid %1; border-radius: 14px; padding: 5px 10px; background: %2;"
                         " color: %3; font-weight: %4; }"_s
-                            .arg(rgba(active ? withAlpha(c.primary, 0.5) : withAlpha(c.onSurfaceVariant, 0.3)),
-                                 rgba(active ? withAlpha(c.primary, 0.08) : QColor(Qt::transparent)),
-                                 rgba(active ? c.primary : c.onSurface), active ? u"600"_s : u"400"_s));
+                            .arg(cssRgba(active ? withOpacity(c.primary, 0.5) : withOpacity(c.onSurfaceVariant, 0.3)),
+                                 cssRgba(active ? withOpacity(c.primary, 0.08) : QColor(Qt::transparent)),
+                                 cssRgba(active ? c.primary : c.onSurface), active ? u"600"_s : u"400"_s));
     return chip;
 }
 
@@ -177,7 +177,7 @@ QWidget* iconBadge(IconName icon, const QColor& color, int size, QWidget* parent
     badge->setFixedSize(size, size);
     badge->setAlignment(Qt::AlignCenter);
     badge->setPixmap(renderIconPixmap(icon, color, size / 2));
-    badge->setStyleSheet(u"background: %1; border-radius: %2px;"_s.arg(rgba(withAlpha(color, 0.12)), QString::number(size / 4)));
+    badge->setStyleSheet(u"background: %1; border-radius: %2px;"_s.arg(cssRgba(withOpacity(color, 0.12)), QString::number(size / 4)));
     return badge;
 }
 
@@ -192,19 +192,19 @@ QWidget* colourSquare(const QColor& color, int size, int radius, QWidget* parent
     auto* square = new QWidget(parent);
     square->setFixedSize(size, size);
     square->setAttribute(Qt::WA_StyledBackground);
-    square->setStyleSheet(u"background: %1; border-radius: %2px;"_s.arg(rgba(color), QString::number(radius)));
+    square->setStyleSheet(u"background: %1; border-radius: %2px;"_s.arg(cssRgba(color), QString::number(radius)));
     return square;
 }
 
 QWidget* emptyState(bool searching, const QString& noMatchText, QWidget* parent)
 {
-    const ThemeColors& c = colors(*parent);
+    const ThemeColors& c = AppStyle::colors(*parent);
     auto* box = new QWidget(parent);
     auto* layout = new QVBoxLayout(box);
     layout->addStretch(1);
     auto* icon = new QLabel(box);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(renderIconPixmap(searching ? IconName::Search : IconName::Inbox, withAlpha(c.onSurfaceVariant, 0.5), 64));
+    icon->setPixmap(renderIconPixmap(searching ? IconName::Search : IconName::Inbox, withOpacity(c.onSurfaceVariant, 0.5), 64));
     layout->addWidget(icon);
     auto* text = plainLabel(searching ? noMatchText : t({u"No Data", u"暂无数据"}), box, 14, false, c.onSurfaceVariant);
     text->setAlignment(Qt::AlignCenter);
@@ -227,7 +227,7 @@ QToolButton* categoryChip(const QString& name, const QColor& color, bool small, 
     chip->setStyleSheet(u"QToolButton { background: %1; color: %2; border: none; border-radius: 4px; padding: 3px 6px;"
                         " font-size: %3px; font-weight: 600; }"
                         " QToolButton::menu-indicator { image: none; width: 0px; }"_s
-                            .arg(rgba(withAlpha(color, 0.15)), rgba(color), QString::number(small ? 10 : 11)));
+                            .arg(cssRgba(withOpacity(color, 0.15)), cssRgba(color), QString::number(small ? 10 : 11)));
     return chip;
 }
 
@@ -243,7 +243,7 @@ QLabel* categoryTag(const QString& name, const QColor& color, int width, QWidget
     tag->setToolTip(name.toHtmlEscaped());
     tag->setMaximumWidth(width);
     tag->setStyleSheet(u"color: %1; background: %2; border-radius: 4px; padding: 3px 6px;"_s.arg(
-        rgba(color), rgba(withAlpha(color, 0.15))));
+        cssRgba(color), cssRgba(withOpacity(color, 0.15))));
     return tag;
 }
 
@@ -255,7 +255,7 @@ QToolButton* textButton(IconName icon, const QString& text, const QColor& colour
     button->setIcon(QIcon(renderIconPixmap(icon, colour, 14)));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(u"QToolButton { color: %1; border: none; background: transparent; padding: 4px; }"_s.arg(rgba(colour)));
+    button->setStyleSheet(u"QToolButton { color: %1; border: none; background: transparent; padding: 4px; }"_s.arg(cssRgba(colour)));
     return button;
 }
 
@@ -280,7 +280,7 @@ QLabel* plainLabel(const QString& text, QWidget* parent, int pixelSize, bool bol
     f.setBold(bold);
     label->setFont(f);
     if (color.isValid())
-        label->setStyleSheet(u"color: %1;"_s.arg(rgba(color)));
+        label->setStyleSheet(u"color: %1;"_s.arg(cssRgba(color)));
     return label;
 }
 
@@ -314,7 +314,7 @@ QCoro::Task<bool> awaitWrite(QPointer<QWidget> widget, QPointer<QAbstractButton>
 
 namespace {
 
-class ConfirmForm final : public taskui::DialogForm {
+class ConfirmForm final : public DialogForm {
 public:
     ConfirmForm(const QString& title, const QString& text, const QString& confirmLabel, bool danger)
     {

@@ -2,8 +2,8 @@
 
 #include "core/change_bus.h"
 #include "core/spawn.h"
-#include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/layout_scale.h"
+#include "ui/style/icons.h"
 #include "ui/style/themed_style_sheet.h"
 #include "ui/text/bi.h"
 
@@ -29,7 +29,7 @@ SectionCard::SectionCard(IconName icon, Bi title, QList<Button> wideButtons, QLi
     m_grid->setContentsMargins(16, 16, 16, 16);
     m_grid->setHorizontalSpacing(12);
     m_grid->setVerticalSpacing(12);
-    m_icon->setPixmap(taskui::renderIconPixmap(icon, kAccent, 28));
+    m_icon->setPixmap(renderIconPixmap(icon, kAccent, 28));
     m_icon->setAlignment(Qt::AlignTop);
     setThemedStyleSheet(*m_summary, u"color: $(text-muted);"_s);
     auto* row = new QHBoxLayout(m_buttons);

@@ -5,10 +5,17 @@
 #include "ui/pages/settings/apps/catalogue.h"
 #include "ui/pages/settings/apps/tracking_rules_state.h"
 #include "ui/pages/settings/categories/color_picker.h"
-#include "ui/pages/tasks/task_widgets.h"
 #include "ui/root/app_context.h"
 #include "ui/style/theme_colors.h"
 #include "ui/text/bi.h"
+#include "ui/kit/busy_bar.h"
+#include "ui/kit/dialog_form.h"
+#include "ui/kit/icon_button.h"
+#include "ui/kit/labelled_field.h"
+#include "ui/style/app_style.h"
+#include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
+#include "ui/kit/centred_message.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,9 +34,6 @@ using namespace Qt::StringLiterals;
 
 namespace orvane::settings {
 
-using taskui::colors;
-using taskui::rgba;
-using taskui::withAlpha;
 
 QString categoryDeletedMessage(const QString& target)
 {
@@ -55,7 +59,7 @@ CategoryScreen::CategoryScreen(AppContext& context, Kind kind, Presentation pres
       m_listHolder(new QWidget(this))
 {
     setObjectName(u"categoryScreen"_s);
-    const ThemeColors& c = colors(*this);
+    const ThemeColors& c = AppStyle::colors(*this);
     const bool dialog = presentation == Presentation::Dialog;
     const QString addText = kind == Kind::Manager ? t({u"Add Category", u"添加分类"}) : t({u"New Category", u"新建分类"});
     // The add action: a button in the dialog's title row, an icon in the page's top bar.
@@ -67,12 +71,12 @@ CategoryScreen::CategoryScreen(AppContext& context, Kind kind, Presentation pres
         add->setCursor(Qt::PointingHandCursor);
         add->setStyleSheet(kind == Kind::Editor
                                ? u"QToolButton { background: %1; color: white; border: none; border-radius: 8px;"
-                                  " padding: 7px 14px; font-weight: 600; }"_s.arg(rgba(kAccent))
+                                  " padding: 7px 14px; font-weight: 600; }"_s.arg(cssRgba(kAccent))
                                : u"QToolButton { color: %1; border: none; background: transparent; padding: 6px 10px;"
-                                  " font-weight: 600; }"_s.arg(rgba(kAccent)));
+                                  " font-weight: 600; }"_s.arg(cssRgba(kAccent)));
         static_cast<QHBoxLayout*>(titleBar()->layout())->insertWidget(1, add);
     } else {
-        add = taskui::iconButton(IconName::Add, kAccent, 24, addText, titleBar());
+        add = compactIconButton(IconName::Add, kAccent, 24, addText, titleBar());
         static_cast<QHBoxLayout*>(titleBar()->layout())->addWidget(add);
     }
     add->setObjectName(u"addCategory"_s);
@@ -88,7 +92,7 @@ CategoryScreen::CategoryScreen(AppContext& context, Kind kind, Presentation pres
         auto* band = new QFrame(this);
         band->setObjectName(u"statBand"_s);
         band->setStyleSheet(u"QFrame#statBand { background: %1; border-bottom: 1px solid %2; }"_s.arg(
-            rgba(withAlpha(kAccent, 0.1)), rgba(withAlpha(c.onSurfaceVariant, 0.2))));
+            cssRgba(withOpacity(kAccent, 0.1)), cssRgba(withOpacity(c.onSurfaceVariant, 0.2))));
         auto* row = new QHBoxLayout(band);
         row->setContentsMargins(16, 12, 16, 12);
         row->addWidget(iconBadge(IconName::Category, kAccent, 36, band));
@@ -113,9 +117,9 @@ CategoryScreen::CategoryScreen(AppContext& context, Kind kind, Presentation pres
     auto* spinner = new QWidget(m_area);
     auto* spinnerLayout = new QVBoxLayout(spinner);
     spinnerLayout->addStretch(1);
-    spinnerLayout->addWidget(taskui::busyIndicator(spinner));
+    spinnerLayout->addWidget(busyBar(spinner));
     spinnerLayout->addStretch(1);
-    auto* failure = taskui::centredMessage(t({u"Operation failed, please try again", u"操作失败，请重试"}), c.error, m_area);
+    auto* failure = centredMessage(t({u"Operation failed, please try again", u"操作失败，请重试"}), ColorRole::Error, m_area);
     m_area->addWidget(spinner);
     m_area->addWidget(failure);
     m_area->addWidget(scroll);
@@ -156,8 +160,7 @@ void CategoryScreen::render()
     m_rows.setRows(std::move(rows));
     m_rowList->setVisible(!m_shown.isEmpty());
     replaceEmptyState(m_empty,
-                      m_shown.isEmpty() ? taskui::centredMessage(t({u"No Data", u"暂无数据"}),
-                                                                 colors(*this).onSurfaceVariant, m_listHolder)
+                      m_shown.isEmpty() ? centredMessage(t({u"No Data", u"暂无数据"}), ColorRole::TextMuted, m_listHolder)
                                         : nullptr,
                       static_cast<QVBoxLayout*>(m_listHolder->layout()));
 }
@@ -171,17 +174,17 @@ void CategoryScreen::changeEvent(QEvent* event)
 
 QWidget* CategoryScreen::rowOf(const UsageType& type)
 {
-    const ThemeColors& c = colors(*this);
+    const ThemeColors& c = AppStyle::colors(*this);
     const bool dialog = presentation() == Presentation::Dialog;
     const bool editor = m_kind == Kind::Editor;
     auto* row = new QFrame(m_listHolder);
     row->setObjectName(u"categoryRow"_s);
     row->setProperty("categoryId", type.id);
     if (dialog)
-        row->setStyleSheet(u"QFrame#categoryRow { border-bottom: 1px solid %1; }"_s.arg(rgba(withAlpha(c.divider, 0.3))));
+        row->setStyleSheet(u"QFrame#categoryRow { border-bottom: 1px solid %1; }"_s.arg(cssRgba(withOpacity(c.divider, 0.3))));
     else
         row->setStyleSheet(u"QFrame#categoryRow { background: %1; border: 1px solid %2; border-radius: 10px; }"_s.arg(
-            rgba(c.cardFill), rgba(c.cardBorder)));
+            cssRgba(c.cardFill), cssRgba(c.cardBorder)));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(dialog ? 4 : 12, 10, dialog ? 4 : 12, 10);
     layout->setSpacing(12);
@@ -208,10 +211,10 @@ QWidget* CategoryScreen::rowOf(const UsageType& type)
     QAbstractButton* edit = nullptr;
     QAbstractButton* remove = nullptr;
     if (!editor || dialog) {
-        edit = taskui::iconButton(IconName::Edit, c.onSurfaceVariant, 18, t({u"Edit", u"编辑"}), row);
+        edit = compactIconButton(IconName::Edit, c.onSurfaceVariant, 18, t({u"Edit", u"编辑"}), row);
         layout->addWidget(edit);
         if (editor) {
-            remove = taskui::iconButton(IconName::Delete, kDanger, 16, t({u"Delete Category", u"删除类型"}), row);
+            remove = compactIconButton(IconName::Delete, kDanger, 16, t({u"Delete Category", u"删除类型"}), row);
             layout->addWidget(remove);
         }
     } else {
@@ -237,8 +240,8 @@ QCoro::Task<> CategoryScreen::addOrEdit(std::optional<UsageType> category)
         // The manager deletes from its edit dialog: the delete dialog opens over it and both close after.
         const UsageType edited = *category;
         connect(form->deleteButton(), &QPushButton::clicked, this, [this, form, edited] {
-            QPointer<taskui::DialogForm> editForm(form);
-            [](QPointer<CategoryScreen> screen, QPointer<taskui::DialogForm> editForm, UsageType edited) -> QCoro::Task<> {
+            QPointer<DialogForm> editForm(form);
+            [](QPointer<CategoryScreen> screen, QPointer<DialogForm> editForm, UsageType edited) -> QCoro::Task<> {
                 if (!screen)
                     co_return;
                 const bool deleted = co_await screen->deleteFlow(edited);
@@ -272,11 +275,11 @@ CategoryForm::CategoryForm(TrackingRulesState& rules, CategoryScreen::Kind kind,
                            std::optional<UsageType> category, QWidget* parent)
     : DialogForm(parent), m_rules(rules), m_kind(kind), m_category(std::move(category))
 {
-    const ThemeColors& c = colors(*this);
+    const ThemeColors& c = AppStyle::colors(*this);
     setMinimumWidth(400);
     setTitle(m_category ? t({u"Edit Category", u"编辑类型"}) : t({u"New Category", u"新建类型"}));
     const bool counter = kind == CategoryScreen::Kind::Editor && dialog;
-    const taskui::LabelledField name = taskui::labelledField(t({u"Name", u"名称"}), QString(), counter ? 100 : 0, counter, this);
+    const LabelledField name = labelledField(t({u"Name", u"名称"}), QString(), counter ? 100 : 0, counter, this);
     m_name = name.edit;
     if (m_category) {
         m_name->setText(m_category->label);
@@ -302,7 +305,7 @@ CategoryForm::CategoryForm(TrackingRulesState& rules, CategoryScreen::Kind kind,
     connect(cancel, &QPushButton::clicked, this, [this] { close(); });
     if (kind == CategoryScreen::Kind::Manager && m_category) {
         m_delete = addButton(t({u"Delete", u"删除"}), u"text"_s);
-        m_delete->setStyleSheet(u"QPushButton { color: %1; background: transparent; border: none; padding: 8px 12px; }"_s.arg(rgba(kDanger)));
+        m_delete->setStyleSheet(u"QPushButton { color: %1; background: transparent; border: none; padding: 8px 12px; }"_s.arg(cssRgba(kDanger)));
     }
     m_save = addButton(t({u"Save", u"保存"}), u"filled"_s);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
@@ -329,7 +332,7 @@ DeleteCategoryForm::DeleteCategoryForm(TrackingRulesState& rules, const UsageTyp
                                        const QList<UsageType>& shown, QWidget* parent)
     : DialogForm(parent), m_rules(rules), m_category(category)
 {
-    const ThemeColors& c = colors(*this);
+    const ThemeColors& c = AppStyle::colors(*this);
     setMinimumWidth(400);
     setTitle(t({u"Delete Category", u"删除类型"}));
     const QString question = isZh() ? u"确定要删除类型 \""_s + category.label + u"\" 吗？"_s

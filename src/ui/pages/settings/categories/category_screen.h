@@ -4,7 +4,7 @@
 #include "ui/kit/lazy_row_list.h"
 #include "ui/pages/settings/apps/keyed_rows.h"
 #include "ui/pages/settings/apps/screen_widgets.h"
-#include "ui/pages/tasks/task_dialogs.h"
+#include "ui/kit/dialog_form.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -65,7 +65,7 @@ private:
 
 // The add/edit dialog of a category: the name (fixed when editing), the description (manager only), the
 // colour; Save trims the name, refuses an empty one and awaits the write.
-class CategoryForm final : public taskui::DialogForm {
+class CategoryForm final : public DialogForm {
     Q_OBJECT
 public:
     CategoryForm(TrackingRulesState& rules, CategoryScreen::Kind kind, bool dialog, std::optional<UsageType> category,
@@ -93,7 +93,7 @@ private:
 // The delete dialog: with other categories, whether the records move to one of them (ticked at first, Delete
 // disabled until a target is chosen); with none, a warning. Delete awaits the deletion and closes with the
 // target id (or an empty text).
-class DeleteCategoryForm final : public taskui::DialogForm {
+class DeleteCategoryForm final : public DialogForm {
     Q_OBJECT
 public:
     DeleteCategoryForm(TrackingRulesState& rules, const UsageType& category, const QList<UsageType>& shown,

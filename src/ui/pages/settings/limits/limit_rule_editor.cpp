@@ -7,9 +7,12 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/pages/settings/apps/screen_widgets.h"
 #include "ui/pages/settings/limits/limits_data.h"
-#include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/theme_colors.h"
 #include "ui/text/bi.h"
+#include "ui/kit/dialog_form.h"
+#include "ui/style/app_style.h"
+#include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,9 +27,6 @@ using namespace Qt::StringLiterals;
 
 namespace orvane::settings {
 
-using taskui::colors;
-using taskui::rgba;
-using taskui::withAlpha;
 
 namespace {
 
@@ -37,7 +37,7 @@ QString alertLine(const QString& minutes)
 
 QWidget* switchRow(const QString& title, QLabel** explanation, ToggleSwitch** toggle, QWidget* parent)
 {
-    const ThemeColors& c = colors(*parent);
+    const ThemeColors& c = AppStyle::colors(*parent);
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -58,16 +58,16 @@ QWidget* switchRow(const QString& title, QLabel** explanation, ToggleSwitch** to
 
 QLineEdit* numberField(const QString& suffix, const QString& accessibleName, int width, QWidget* parent, QWidget** box)
 {
-    const ThemeColors& c = colors(*parent);
+    const ThemeColors& c = AppStyle::colors(*parent);
     auto* frame = new QFrame(parent);
     frame->setObjectName(u"numberBox"_s);
-    frame->setStyleSheet(u"QFrame#numberBox { border: 1px solid %1; border-radius: 8px; }"_s.arg(rgba(withAlpha(c.onSurfaceVariant, 0.4))));
+    frame->setStyleSheet(u"QFrame#numberBox { border: 1px solid %1; border-radius: 8px; }"_s.arg(cssRgba(withOpacity(c.onSurfaceVariant, 0.4))));
     auto* layout = new QHBoxLayout(frame);
     layout->setContentsMargins(8, 2, 8, 2);
     auto* field = new QLineEdit(frame);
     field->setAccessibleName(accessibleName);
     field->setAlignment(Qt::AlignCenter);
-    field->setStyleSheet(u"QLineEdit { border: none; background: transparent; color: %1; }"_s.arg(rgba(c.onSurface)));
+    field->setStyleSheet(u"QLineEdit { border: none; background: transparent; color: %1; }"_s.arg(cssRgba(c.onSurface)));
     layout->addWidget(field, 1);
     layout->addWidget(plainLabel(suffix, frame, 12, false, c.onSurfaceVariant));
     if (width > 0)
@@ -84,7 +84,7 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
     : DialogForm(parent), m_appKey(std::move(appKey)), m_categoryId(std::move(categoryId)),
       m_existing(std::move(existing)), m_onSave(std::move(onSave)), m_onDelete(std::move(onDelete)), m_clock(clock)
 {
-    const ThemeColors& c = colors(*this);
+    const ThemeColors& c = AppStyle::colors(*this);
     setMinimumWidth(460);
 
     // Header: a badge and the title over the key.
@@ -96,7 +96,7 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
         auto* letter = plainLabel(label.isEmpty() ? u"?"_s : label.left(1).toUpper(), this, 20, true, kAccent);
         letter->setFixedSize(44, 44);
         letter->setAlignment(Qt::AlignCenter);
-        letter->setStyleSheet(u"color: %1; background: %2; border-radius: 10px;"_s.arg(rgba(kAccent), rgba(withAlpha(kAccent, 0.12))));
+        letter->setStyleSheet(u"color: %1; background: %2; border-radius: 10px;"_s.arg(cssRgba(kAccent), cssRgba(withOpacity(kAccent, 0.12))));
         header->addWidget(letter);
     }
     auto* titles = new QVBoxLayout;
@@ -109,7 +109,7 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
     title->setMinimumHeight(QFontMetrics(tf).height());
     titles->addWidget(title);
     auto* sub = new ElidedLabel(subtitle, this);
-    sub->setStyleSheet(u"color: %1;"_s.arg(rgba(c.onSurfaceVariant)));
+    sub->setStyleSheet(u"color: %1;"_s.arg(cssRgba(c.onSurfaceVariant)));
     titles->addWidget(sub);
     header->addLayout(titles, 1);
     content()->addLayout(header);
@@ -173,7 +173,7 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
 
     if (m_existing && m_onDelete) {
         m_delete = addButton(t({u"Delete", u"删除"}), u"text"_s);
-        m_delete->setStyleSheet(u"QPushButton { color: %1; background: transparent; border: none; padding: 8px 12px; }"_s.arg(rgba(kDanger)));
+        m_delete->setStyleSheet(u"QPushButton { color: %1; background: transparent; border: none; padding: 8px 12px; }"_s.arg(cssRgba(kDanger)));
         if (auto* row = qobject_cast<QHBoxLayout*>(m_delete->parentWidget()->layout()))
             row->insertWidget(0, m_delete); // at the left, before the stretch
         connect(m_delete, &QPushButton::clicked, this, [this] { remove(); });
@@ -192,15 +192,15 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
 
 void LimitRuleEditor::refresh()
 {
-    const ThemeColors& c = colors(*this);
+    const ThemeColors& c = AppStyle::colors(*this);
     for (QPushButton* chip : m_chips) {
         const bool on = m_limit->text() == chip->property("value").toString();
         chip->setProperty("selected", on);
         chip->setStyleSheet(u"QPushButton { border: 1px solid %1; border-radius: 8px; padding: 6px; background: %2; color: %3;"
                             " font-weight: %4; }"_s
-                                .arg(rgba(on ? kAccent : withAlpha(c.onSurfaceVariant, 0.3)),
-                                     rgba(on ? withAlpha(kAccent, 0.1) : QColor(Qt::transparent)),
-                                     rgba(on ? kAccent : c.onSurface), on ? u"700"_s : u"400"_s));
+                                .arg(cssRgba(on ? kAccent : withOpacity(c.onSurfaceVariant, 0.3)),
+                                     cssRgba(on ? withOpacity(kAccent, 0.1) : QColor(Qt::transparent)),
+                                     cssRgba(on ? kAccent : c.onSurface), on ? u"700"_s : u"400"_s));
     }
     m_alertLine->setText(alertLine(m_warning->text()));
     m_warningRow->setVisible(m_alert->isChecked());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/records/app_limit_rule.h"
-#include "ui/pages/tasks/task_dialogs.h"
+#include "ui/kit/dialog_form.h"
 
 #include <QCoroTask>
 
@@ -23,7 +23,7 @@ namespace settings {
 // with presets, and the switches of the rule. Save checks the fields, awaits the write and closes only when
 // it succeeded; a refusal or a failed write shows a message and keeps the editor open. An edited rule keeps
 // its id, device and allowed hours.
-class LimitRuleEditor final : public taskui::DialogForm {
+class LimitRuleEditor final : public DialogForm {
     Q_OBJECT
 public:
     using SaveAction = std::function<QCoro::Task<>(AppLimitRule)>;

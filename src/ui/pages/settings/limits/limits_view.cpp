@@ -8,11 +8,15 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/pages/settings/limits/limit_rule_editor.h"
-#include "ui/pages/tasks/task_dialogs.h"
-#include "ui/pages/tasks/task_widgets.h"
 #include "ui/root/app_context.h"
 #include "ui/style/theme_colors.h"
 #include "ui/text/bi.h"
+#include "ui/kit/dialog_form.h"
+#include "ui/kit/icon_button.h"
+#include "ui/style/app_style.h"
+#include "ui/style/icons.h"
+#include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -32,9 +36,6 @@ using namespace Qt::StringLiterals;
 
 namespace orvane::settings {
 
-using taskui::colors;
-using taskui::rgba;
-using taskui::withAlpha;
 
 namespace {
 
@@ -58,7 +59,7 @@ QCoro::Task<> deleteVia(QPointer<LimitsData> data, QString key)
 }
 
 // "Add Category Rule": a drop-down of the types without a rule; Next gives the chosen id.
-class AddCategoryRuleForm final : public taskui::DialogForm {
+class AddCategoryRuleForm final : public DialogForm {
 public:
     explicit AddCategoryRuleForm(const QList<UsageType>& candidates)
     {
@@ -98,13 +99,13 @@ LimitsView::LimitsView(AppContext& context, Presentation presentation, QWidget* 
         fixedControls = 1;
     } else {
         m_fab = new QToolButton(this);
-        m_fab->setIcon(QIcon(taskui::renderIconPixmap(IconName::Add, Qt::white, 24)));
+        m_fab->setIcon(QIcon(renderIconPixmap(IconName::Add, Qt::white, 24)));
         m_fab->setIconSize(QSize(24, 24));
         m_fab->setFixedSize(56, 56);
         m_fab->setToolTip(t({u"Add Category Rule", u"添加分类规则"}).toHtmlEscaped());
         m_fab->setAccessibleName(t({u"Add Category Rule", u"添加分类规则"}));
         m_fab->setCursor(Qt::PointingHandCursor);
-        m_fab->setStyleSheet(u"QToolButton { background: %1; border: none; border-radius: 16px; }"_s.arg(rgba(kAccent)));
+        m_fab->setStyleSheet(u"QToolButton { background: %1; border: none; border-radius: 16px; }"_s.arg(cssRgba(kAccent)));
         connect(m_fab, &QToolButton::clicked, this, [this] { addCategoryRule(); });
         m_add = m_fab;
     }
@@ -162,7 +163,7 @@ void LimitsView::addWideExtras()
     m_add->setAccessibleName(t({u"Add Category Rule", u"添加分类规则"}));
     m_add->setCursor(Qt::PointingHandCursor);
     m_add->setStyleSheet(u"QToolButton { background: %1; color: white; border: none; border-radius: 8px;"
-                         " padding: 7px 14px; font-weight: 600; }"_s.arg(rgba(kAccent)));
+                         " padding: 7px 14px; font-weight: 600; }"_s.arg(cssRgba(kAccent)));
     connect(m_add, &QToolButton::clicked, this, [this] { addCategoryRule(); });
     row->addWidget(m_add);
     controlsLayout()->addWidget(header);
@@ -227,14 +228,14 @@ void LimitsView::renderList()
 
 QWidget* LimitsView::limitText(const std::optional<AppLimitRule>& rule, QWidget* parent)
 {
-    const ThemeColors& c = colors(*this);
+    const ThemeColors& c = AppStyle::colors(*this);
     if (!rule)
-        return plainLabel(t({u"Not Set", u"未设置"}), parent, 12, false, withAlpha(c.onSurfaceVariant, 0.6));
+        return plainLabel(t({u"Not Set", u"未设置"}), parent, 12, false, withOpacity(c.onSurfaceVariant, 0.6));
     QLabel* label = plainLabel(formatLimit(rule->dailyLimitMinutes), parent, 12, true,
                                isWide() && !rule->isEnabled ? QColor::fromRgba(0xFF9E9E9Eu) : kAccent);
     if (!isWide())
         label->setStyleSheet(u"color: %1; background: %2; border-radius: 4px; padding: 2px 6px;"_s.arg(
-            rgba(kAccent), rgba(withAlpha(kAccent, 0.1))));
+            cssRgba(kAccent), cssRgba(withOpacity(kAccent, 0.1))));
     return label;
 }
 
@@ -264,7 +265,7 @@ QCoro::Task<> LimitsView::toggle(QString key, bool enabled)
 
 QWidget* LimitsView::ruleRow(const RowParts& parts)
 {
-    const ThemeColors& c = colors(*this);
+    const ThemeColors& c = AppStyle::colors(*this);
     const std::optional<AppLimitRule> rule = m_data.ruleOf(parts.key);
     auto* row = new QFrame(listHolder());
     row->setObjectName(u"limitRow"_s);
@@ -285,7 +286,7 @@ QWidget* LimitsView::ruleRow(const RowParts& parts)
     names->addWidget(line);
     if (isWide()) {
         // A table row: the columns keep their widths from row to row.
-        row->setStyleSheet(u"QFrame#limitRow { border-bottom: 1px solid %1; }"_s.arg(rgba(withAlpha(c.onSurfaceVariant, 0.15))));
+        row->setStyleSheet(u"QFrame#limitRow { border-bottom: 1px solid %1; }"_s.arg(cssRgba(withOpacity(c.onSurfaceVariant, 0.15))));
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(4, 8, 4, 8);
         layout->setSpacing(10);
@@ -303,10 +304,10 @@ QWidget* LimitsView::ruleRow(const RowParts& parts)
         static_cast<QLabel*>(limit)->setAlignment(Qt::AlignCenter);
         layout->addWidget(limit);
         layout->addWidget(ruleSwitch(parts.key, rule, row));
-        edit = taskui::iconButton(IconName::Edit, c.onSurfaceVariant, 18, t({u"Edit", u"编辑"}), row);
+        edit = compactIconButton(IconName::Edit, c.onSurfaceVariant, 18, t({u"Edit", u"编辑"}), row);
         layout->addWidget(edit);
         if (parts.deletable && rule) {
-            remove = taskui::iconButton(IconName::Delete, kDanger, 18, t({u"Delete", u"删除"}), row);
+            remove = compactIconButton(IconName::Delete, kDanger, 18, t({u"Delete", u"删除"}), row);
             layout->addWidget(remove);
         } else if (parts.deletable) {
             auto* space = new QWidget(row);
@@ -316,7 +317,7 @@ QWidget* LimitsView::ruleRow(const RowParts& parts)
     } else {
         // A card of two rows.
         row->setStyleSheet(u"QFrame#limitRow { background: %1; border: 1px solid %2; border-radius: 10px; }"_s.arg(
-            rgba(c.cardFill), rgba(c.cardBorder)));
+            cssRgba(c.cardFill), cssRgba(c.cardBorder)));
         auto* layout = new QVBoxLayout(row);
         layout->setContentsMargins(12, 10, 12, 10);
         layout->setSpacing(8);
@@ -329,7 +330,7 @@ QWidget* LimitsView::ruleRow(const RowParts& parts)
         auto* bottom = new QHBoxLayout;
         bottom->setSpacing(8);
         auto* timer = new QLabel(row);
-        timer->setPixmap(taskui::renderIconPixmap(IconName::Timer, c.onSurfaceVariant, 14));
+        timer->setPixmap(renderIconPixmap(IconName::Timer, c.onSurfaceVariant, 14));
         bottom->addWidget(timer);
         bottom->addWidget(duration);
         if (chip)

@@ -1,4 +1,4 @@
-#include "ui/pages/tasks/virtual_row_list.h"
+#include "ui/kit/virtual_row_list.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -1,0 +1,98 @@
+#include "ui/kit/dialog_form.h"
+
+#include "ui/kit/elided_label.h"
+#include "ui/kit/overlay.h"
+#include "ui/style/themed_style_sheet.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+
+DialogForm::DialogForm(QWidget* parent) : QWidget(parent), m_content(new QVBoxLayout), m_buttons(new QWidget(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 22, 24, 16);
+    layout->setSpacing(16);
+    m_content->setSpacing(12);
+    layout->addLayout(m_content);
+    auto* buttons = new QHBoxLayout(m_buttons);
+    buttons->setContentsMargins(0, 4, 0, 0);
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    layout->addWidget(m_buttons);
+    setMinimumWidth(380);
+}
+
+void DialogForm::setTitle(const QString& title, std::optional<IconName> icon, QColor iconColor)
+{
+    if (QLabel* glyph = addTitle(title, icon.has_value()))
+        glyph->setPixmap(renderIconPixmap(*icon, iconColor, 24));
+}
+
+void DialogForm::setTitle(const QString& title, IconName icon, ColorRole iconColor)
+{
+    QLabel* glyph = addTitle(title, true);
+    followTheme(*glyph, [glyph, icon, iconColor] { glyph->setPixmap(renderIconPixmap(icon, themeColor(iconColor), 24)); });
+}
+
+QLabel* DialogForm::addTitle(const QString& title, bool withIcon)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    QLabel* glyph = nullptr;
+    if (withIcon) {
+        glyph = new QLabel(this);
+        row->addWidget(glyph);
+    }
+    auto* text = new ElidedLabel(title, this);
+    text->setWholeTextTooltip(true);
+    QFont f = text->font();
+    f.setPixelSize(20);
+    f.setWeight(QFont::DemiBold);
+    text->setFont(f);
+    text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    text->setMinimumHeight(QFontMetrics(f).height());
+    row->addWidget(text, 1);
+    m_content->insertLayout(0, row);
+    return glyph;
+}
+
+QPushButton* DialogForm::addButton(const QString& text, const QString& style, QColor fill)
+{
+    return addButton(text, style, fill.isValid() ? cssRgba(fill) : QString());
+}
+
+QPushButton* DialogForm::addButton(const QString& text, const QString& style, ColorRole fill)
+{
+    return addButton(text, style, u"$(%1)"_s.arg(colorRoleName(fill)));
+}
+
+QPushButton* DialogForm::addButton(const QString& text, const QString& style, const QString& fillText)
+{
+    auto* button = new QPushButton(text, m_buttons);
+    button->setAccessibleName(text);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setProperty("buttonStyle", style);
+    if (!fillText.isEmpty()) {
+        // Disabled, the colour goes: a faded tint under white text would still read as a live button.
+        setThemedStyleSheet(*button, u"QPushButton { background-color: %1; color: white; border: none; border-radius: 18px;"
+                                     " padding: 8px 24px; font-weight: 600; }"
+                                     " QPushButton:disabled { background-color: $(text-primary/0.12);"
+                                     " color: $(text-primary/0.38); }"_s.arg(fillText));
+    }
+    m_buttons->layout()->addWidget(button);
+    return button;
+}
+
+void DialogForm::close(QVariant value)
+{
+    if (Overlay* overlay = Overlay::containing(this))
+        overlay->finish(std::move(value));
+}
+
+} // namespace orvane

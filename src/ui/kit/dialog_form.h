@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ui/style/icons.h"
+#include "ui/style/theme_roles.h"
+
+#include <QColor>
+#include <QVariant>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace orvane {
+
+// The frame of an in-window dialog: an optional icon and a title, the content, then the buttons on the right.
+// close() ends the overlay that shows it with a value.
+//
+//     class RenameForm final : public DialogForm { ... setTitle(t(text::kRename)); content()->addWidget(field);
+//         connect(addButton(t(text::kCancel), u"text"_s), &QPushButton::clicked, this, [this] { close(); }); };
+//     co_await Overlay::show(this, new RenameForm(...), {});
+class DialogForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit DialogForm(QWidget* parent = nullptr);
+
+protected:
+    void setTitle(const QString& title, std::optional<IconName> icon = std::nullopt, QColor iconColor = {});
+    void setTitle(const QString& title, IconName icon, ColorRole iconColor); // follows the theme
+    QVBoxLayout* content() const { return m_content; }
+    QPushButton* addButton(const QString& text, const QString& style, QColor fill = {}); // "text" or "filled"
+    QPushButton* addButton(const QString& text, const QString& style, ColorRole fill);  // follows the theme
+    void close(QVariant value = {});
+
+private:
+    QLabel* addTitle(const QString& title, bool withIcon);
+    QPushButton* addButton(const QString& text, const QString& style, const QString& fillText);
+
+    QVBoxLayout* m_content;
+    QWidget* m_buttons;
+};
+
+} // namespace orvane

@@ -1,0 +1,46 @@
+#include "ui/kit/labelled_field.h"
+
+#include "ui/style/themed_style_sheet.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+
+LabelledField labelledField(const QString& label, const QString& hint, int maxLength, bool counter, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* caption = new QLabel(label, box);
+    setThemedStyleSheet(*caption, u"color: $(text-muted); font-size: 12px;"_s);
+    auto* edit = new QLineEdit(box);
+    edit->setPlaceholderText(hint);
+    edit->setAccessibleName(label);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    edit->setMinimumHeight(40);
+    setThemedStyleSheet(*edit, u"QLineEdit { border: 1px solid $(outline); border-radius: 6px; padding: 0 10px;"
+                               " background: transparent; color: $(text-primary); }"
+                               " QLineEdit:focus { border: 2px solid $(accent); }"_s);
+    layout->addWidget(caption);
+    layout->addWidget(edit);
+    if (counter) {
+        auto* count = new QLabel(box);
+        count->setAlignment(Qt::AlignRight);
+        setThemedStyleSheet(*count, u"color: $(text-muted); font-size: 11px;"_s);
+        const auto update = [count, edit, maxLength] {
+            count->setText(QString::number(edit->text().size()) + u"/"_s + QString::number(maxLength));
+        };
+        QObject::connect(edit, &QLineEdit::textChanged, count, update);
+        update();
+        layout->addWidget(count);
+    }
+    return {box, edit};
+}
+
+} // namespace orvane
