@@ -166,7 +166,7 @@ public:
             m_ids.append(*test.store().insertNotification(n).id);
         }
         test.window.resize(600, 500);
-        m_page = new NotificationsPage(test.worker(), test.clock());
+        m_page = new NotificationsPage({test.worker(), test.clock()});
         (new QVBoxLayout(&test.window))->addWidget(m_page);
         test.waitForStoreJobs();
         KeepPlaceTest::scrollHalfway(*m_page->scrollArea());

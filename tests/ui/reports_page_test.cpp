@@ -200,10 +200,10 @@ TEST_F(ReportsTest, AThemeOrLanguageSwitchKeepsTheTabAndAGenerationUnderWay)
     test::FakeDateTimePicker picker;
     QPointer<ReportsContent> content;
     host = std::make_unique<QWidget>();
-    auto* page = new InsightsPage(worker(), clock(), bus(), picker, [&] {
-        content = new ReportsContent(app->context(), {.opener = &opener});
+    auto* page = new InsightsPage({worker(), clock(), bus(), picker, [&] {
+        content = new ReportsContent(ReportsContext::from(app->context()), {.opener = &opener});
         return content.data();
-    }, CategoryColorState::sourceOf(app->context()), host.get());
+    }, CategoryColorState::sourceOf(app->context())}, host.get());
     page->resize(900, 700);
     host->resize(900, 700);
     host->show();
@@ -396,7 +396,7 @@ TEST_F(ReportsTest, HostileMarkdownStaysInert)
 
 TEST_F(ReportsTest, TheStandalonePageHasItsTitleAndGoesAwayOnBack)
 {
-    ReportsPage* page = new ReportsPage(app->context(), ReportsOptions{});
+    ReportsPage* page = new ReportsPage(ReportsContext::from(app->context()), ReportsOptions{});
     QPointer<ReportsPage> guard(page);
     const QList<QLabel*> labels = page->findChildren<QLabel*>();
     EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == u"AI Reports"_s; }));

@@ -4,6 +4,7 @@
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/backend_error.h"
 #include "core/app_log_service.h"
+#include "core/change_bus.h"
 #include "core/clock.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
@@ -17,7 +18,6 @@
 #include "ui/pages/reports/report_share_card.h"
 #include "ui/pages/reports/report_style.h"
 #include "ui/pages/reports/reports_texts.h"
-#include "ui/root/app_context.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
@@ -80,11 +80,11 @@ const QStringList& ReportsContent::reportTypes()
     return types;
 }
 
-ReportsContent::ReportsContent(AppContext& context, QWidget* parent) : ReportsContent(context, {}, parent) {}
+ReportsContent::ReportsContent(ReportsContext context, QWidget* parent) : ReportsContent(std::move(context), {}, parent) {}
 
-ReportsContent::ReportsContent(AppContext& context, ReportsOptions options, QWidget* parent)
+ReportsContent::ReportsContent(ReportsContext context, ReportsOptions options, QWidget* parent)
     : QWidget(parent)
-    , m_context(context)
+    , m_context(std::move(context))
     , m_options(std::move(options))
     , m_opener(m_options.opener ? *m_options.opener : DesktopUrlOpener::instance())
 {
@@ -156,7 +156,7 @@ ReportsContent::ReportsContent(AppContext& context, ReportsOptions options, QWid
 
     // The first frame shows the spinner; the lists follow, and are read again when reports arrive.
     loadReports();
-    connect(&context.changeBus(), &ChangeBus::tablesChanged, this, [this](const QSet<QString>& tables) {
+    connect(&m_context.bus, &ChangeBus::tablesChanged, this, [this](const QSet<QString>& tables) {
         if (tables.contains(u"ai_reports"_s))
             loadReports();
     });
@@ -179,7 +179,7 @@ QCoro::Task<> ReportsContent::readReports(int generation)
                 lists.insert(type, store.getAiReportsByType(type, type == u"daily"_s ? kDailyLimit : kPeriodLimit));
             return lists;
         };
-        loaded = co_await m_context.store().run(std::move(read));
+        loaded = co_await m_context.store.run(std::move(read));
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -282,7 +282,7 @@ QCoro::Task<> ReportsContent::generateTodayReport()
 {
     QJsonObject body;
     body.insert(u"type"_s, u"daily"_s);
-    body.insert(u"date"_s, m_context.clock().now().date().toString(u"yyyy-MM-dd"_s));
+    body.insert(u"date"_s, m_context.clock.now().date().toString(u"yyyy-MM-dd"_s));
     co_await runGeneration(kTodayMark, body);
 }
 
@@ -301,7 +301,7 @@ QCoro::Task<> ReportsContent::runGeneration(QString mark, QJsonObject body)
         co_return;
     setGenerating(mark, true);
     QPointer<ReportsContent> self(this);
-    BackendClient* client = m_context.backendClient();
+    BackendClient* client = m_context.backend ? m_context.backend() : nullptr;
     Outcome outcome = Outcome::Failed;
     QString detail;
     try {
@@ -416,7 +416,7 @@ std::optional<QString> ReportsContent::exportImage(const AiReport& report, const
     if (!png)
         return std::nullopt;
     const std::optional<QString> path =
-        ReportImageService::saveReportImage(*png, m_context.clock().now(), m_options.imageFolder);
+        ReportImageService::saveReportImage(*png, m_context.clock.now(), m_options.imageFolder);
     if (!path) {
         SnackBar::show(this, {t(text::kImageNotSaved), SnackMessage::Kind::Error});
         return std::nullopt;

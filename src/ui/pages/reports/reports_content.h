@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/ai_report.h"
+#include "ui/pages/reports/reports_context.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -20,13 +21,12 @@ class QVBoxLayout;
 
 namespace orvane {
 
-class AppContext;
 class BusySpinner;
 class PageStateView;
 class ReportCard;
 class UrlOpener;
 
-// What the reports view may be given besides the app context; the defaults are the app's.
+// What the reports view may be given besides its context; the defaults are the app's.
 struct ReportsOptions {
     UrlOpener* opener = nullptr; // null: the desktop's
     QString imageFolder{};       // empty: the documents folder's "exports/reports"
@@ -47,8 +47,8 @@ public:
     static constexpr std::chrono::milliseconds kGenerationTimeout{90'000}; // on the backend client's clock
     static const QStringList& reportTypes(); // "daily", "weekly", "monthly": the tabs in order
 
-    explicit ReportsContent(AppContext& context, QWidget* parent = nullptr);
-    ReportsContent(AppContext& context, ReportsOptions options, QWidget* parent = nullptr);
+    explicit ReportsContent(ReportsContext context, QWidget* parent = nullptr);
+    ReportsContent(ReportsContext context, ReportsOptions options, QWidget* parent = nullptr);
 
     void loadReports(); // reads the three lists from the store (also started by the constructor)
 
@@ -88,7 +88,7 @@ protected:
 
 private:
 
-    AppContext& m_context;
+    ReportsContext m_context;
     ReportsOptions m_options;
     UrlOpener& m_opener;
     bool m_loading = true;
