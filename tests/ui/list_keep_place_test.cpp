@@ -201,7 +201,7 @@ public:
     explicit LoginHistoryList(KeepPlaceTest& test)
     {
         test.app = std::make_unique<TestAppContext>(test.clock(), test.worker(), test.dataPath());
-        m_view = new LoginHistoryView(test.app->context());
+        m_view = new LoginHistoryView(DevicesContext::from(test.app->context()));
         (new QVBoxLayout(&test.window))->addWidget(m_view);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !m_view->isLoading(); }, 3000));
         for (int i = 0; i < 120; ++i) {

@@ -61,7 +61,7 @@ std::function<QWidget*()> destinationPageFactory(ShellPage page, AppContext& con
         };
     case ShellPage::Settings:
         return [&context] {
-            return new settings::SettingsPage(context, settings::SettingsServices::forApp(context));
+            return new settings::SettingsPage(settings::SettingsContext::from(context));
         };
     }
     return {};

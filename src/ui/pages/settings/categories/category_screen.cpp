@@ -6,7 +6,6 @@
 #include "ui/pages/settings/apps/tracking_rules_state.h"
 #include "ui/pages/settings/categories/color_picker.h"
 #include "ui/pages/tasks/task_widgets.h"
-#include "ui/root/app_context.h"
 #include "ui/style/theme_colors.h"
 #include "ui/text/bi.h"
 
@@ -49,9 +48,8 @@ QString title(CategoryScreen::Kind kind, Presentation presentation)
 
 } // namespace
 
-CategoryScreen::CategoryScreen(AppContext& context, Kind kind, Presentation presentation, QWidget* parent)
-    : ScreenFrame(presentation, title(kind, presentation), QString(), parent), m_context(context),
-      m_rules(TrackingRulesState::of(context)), m_kind(kind), m_area(new QStackedWidget(this)),
+CategoryScreen::CategoryScreen(TrackingRulesState& rules, Kind kind, Presentation presentation, QWidget* parent)
+    : ScreenFrame(presentation, title(kind, presentation), QString(), parent), m_rules(rules), m_kind(kind), m_area(new QStackedWidget(this)),
       m_listHolder(new QWidget(this))
 {
     setObjectName(u"categoryScreen"_s);

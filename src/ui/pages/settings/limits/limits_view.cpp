@@ -10,7 +10,6 @@
 #include "ui/pages/settings/limits/limit_rule_editor.h"
 #include "ui/pages/tasks/task_dialogs.h"
 #include "ui/pages/tasks/task_widgets.h"
-#include "ui/root/app_context.h"
 #include "ui/style/theme_colors.h"
 #include "ui/text/bi.h"
 
@@ -84,7 +83,7 @@ public:
 
 } // namespace
 
-LimitsView::LimitsView(AppContext& context, Presentation presentation, QWidget* parent)
+LimitsView::LimitsView(const LimitsContext& context, Presentation presentation, QWidget* parent)
     : CatalogueScreen(m_data, presentation, t({u"Limits", u"使用限制"}),
                       t({u"Manage daily usage limits for apps and categories", u"管理应用和分类的每日使用时间限制"}), parent),
       m_data(context)
@@ -386,7 +385,7 @@ void LimitsView::openEditor(QString key, QString label, QString subtitle, std::o
         onDelete = [data, key] { return deleteVia(data, key); };
     auto* editor = new LimitRuleEditor(key, label, subtitle, categoryId, existing,
                                        [data](AppLimitRule rule) { return saveVia(data, std::move(rule)); }, onDelete,
-                                       m_data.context().clock());
+                                       m_data.clock());
     Overlay::open(this, editor, {.maxWidth = 520});
 }
 
