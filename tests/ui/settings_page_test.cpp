@@ -71,7 +71,8 @@ protected:
         services.updates = &updates;
         services.cloudSync = m_sync.get();
         services.picker = &picker;
-        auto page = std::make_unique<SettingsPage>(settings::SettingsContext{std::move(services), settings::settingsSectionEntries(m_app->context())});
+        auto page = std::make_unique<SettingsPage>(
+            settings::SettingsContext{std::move(services), settings::settingsSectionEntries(m_app->context())});
         page->resize(width, 800);
         page->show();
         settle();

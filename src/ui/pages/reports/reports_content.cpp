@@ -79,7 +79,10 @@ const QStringList& ReportsContent::reportTypes()
     return types;
 }
 
-ReportsContent::ReportsContent(ReportsContext context, QWidget* parent) : ReportsContent(std::move(context), {}, parent) {}
+ReportsContent::ReportsContent(ReportsContext context, QWidget* parent)
+    : ReportsContent(std::move(context), {}, parent)
+{
+}
 
 ReportsContent::ReportsContent(ReportsContext context, ReportsOptions options, QWidget* parent)
     : QWidget(parent)

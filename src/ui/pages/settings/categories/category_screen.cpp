@@ -49,8 +49,8 @@ QString title(CategoryScreen::Kind kind, Presentation presentation)
 } // namespace
 
 CategoryScreen::CategoryScreen(TrackingRulesState& rules, Kind kind, Presentation presentation, QWidget* parent)
-    : ScreenFrame(presentation, title(kind, presentation), QString(), parent), m_rules(rules), m_kind(kind), m_area(new QStackedWidget(this)),
-      m_listHolder(new QWidget(this))
+    : ScreenFrame(presentation, title(kind, presentation), QString(), parent), m_rules(rules), m_kind(kind),
+      m_area(new QStackedWidget(this)), m_listHolder(new QWidget(this))
 {
     setObjectName(u"categoryScreen"_s);
     const ThemeColors& c = colors(*this);

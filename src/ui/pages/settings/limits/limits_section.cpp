@@ -39,8 +39,8 @@ LimitsSection::LimitsSection(LimitsContext context, PagePusher pushPage, QWidget
 
 void LimitsSection::openLimits()
 {
-    openScreen(this, [context = m_context](Presentation p) -> QWidget* { return new LimitsView(context, p); }, m_pushPage,
-               QSize(850, 650));
+    openScreen(this, [context = m_context](Presentation p) -> QWidget* { return new LimitsView(context, p); },
+               m_pushPage, QSize(850, 650));
 }
 
 } // namespace orvane::settings
