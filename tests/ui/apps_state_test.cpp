@@ -50,7 +50,7 @@ TEST_F(AppsState, ChangingTheCategoryRetypesHistoryOnlyWhenAsked)
     use(u"code"_s, 600);
     use(u"code"_s, 600, false, u"win-other"_s);
     use(u"slack"_s, 600);
-    AppManagementData data(context());
+    AppManagementData data(AppManagementContext::from(context()));
     runTask(data.loadData());
 
     runTask(data.changeCategory(itemOf(data, u"slack"_s), u"work"_s, false));
@@ -67,7 +67,7 @@ TEST_F(AppsState, AliasSaveSyncHistoryAndDelete)
 {
     use(u"code"_s, 600);
     use(u"code"_s, 600, false, kDeviceId, test::localTime(2025, 1, 5, 9, 0, 0)); // outside the range
-    AppManagementData data(context());
+    AppManagementData data(AppManagementContext::from(context()));
     runTask(data.loadData());
     data.setEditingKey(u"code"_s);
 

@@ -51,7 +51,7 @@ class AppsWidgets : public test::SettingsWidgetsFixture {
 protected:
     AppManagementView* openDialog()
     {
-        auto* view = new AppManagementView(context(), Presentation::Dialog);
+        auto* view = new AppManagementView(AppManagementContext::from(context()), Presentation::Dialog);
         Overlay::open(window.get(), view, {.maxWidth = 850});
         settle();
         return view;
@@ -146,7 +146,7 @@ TEST_F(AppsWidgets, CategoryMenuAsksAndWritesOnlyOnConfirm)
 TEST_F(AppsWidgets, PageAliasDialogRefusesBlankNames)
 {
     use(u"code"_s, 600);
-    auto* page = new AppManagementView(context(), Presentation::Page, window.get());
+    auto* page = new AppManagementView(AppManagementContext::from(context()), Presentation::Page, window.get());
     page->resize(400, 700);
     page->show();
     settle();
@@ -177,7 +177,7 @@ TEST_F(AppsWidgets, CardCountsFollowTheStoreWhileShown)
 {
     use(u"code"_s, 600);
     use(u"chat"_s, 600);
-    auto* card = new AppManagementSection(context(), [](QWidget*) {}, window.get());
+    auto* card = new AppManagementSection(AppManagementContext::from(context()), [](QWidget*) {}, window.get());
     window->show();
     card->show();
     settle();
@@ -197,7 +197,7 @@ TEST_F(AppsWidgets, CardOpensBothScreensByWidth)
 {
     use(u"code"_s, 600);
     QList<QWidget*> pushed;
-    auto* card = new AppManagementSection(context(), [&](QWidget* page) { pushed << page; }, window.get());
+    auto* card = new AppManagementSection(AppManagementContext::from(context()), [&](QWidget* page) { pushed << page; }, window.get());
     card->show();
     settle();
     EXPECT_EQ(card->summaryLabel()->text(), u"1 apps, 0 sites | 0 named, 0 categorized"_s);

@@ -21,7 +21,7 @@ class CategoriesWidgets : public test::SettingsWidgetsFixture {
 protected:
     CategoryScreen* open(CategoryScreen::Kind kind)
     {
-        auto* screen = new CategoryScreen(context(), kind, Presentation::Dialog);
+        auto* screen = new CategoryScreen(TrackingRulesState::of(context()), kind, Presentation::Dialog);
         Overlay::open(window.get(), screen, {.maxWidth = 600});
         settle();
         return screen;

@@ -39,7 +39,7 @@ public:
 
     GoalsPage& showPage(GoalSuggestionSource suggestions = {})
     {
-        page = std::make_unique<GoalsPage>(worker(), clock(), makeProviders(), std::move(suggestions));
+        page = std::make_unique<GoalsPage>(GoalsContext{worker(), clock(), makeProviders(), std::move(suggestions)});
         page->resize(900, 700);
         page->show();
         settle();

@@ -115,7 +115,7 @@ public:
     InsightsPage& page(int width = 1280)
     {
         if (!m_page) {
-            m_page = std::make_unique<InsightsPage>(worker(), clock(), bus(), picker);
+            m_page = std::make_unique<InsightsPage>(InsightsContext{worker(), clock(), bus(), picker});
             m_page->resize(width, 800);
             m_page->show();
             settlePage();
@@ -322,13 +322,13 @@ TEST_F(InsightsPageTest, AFailedLoadOffersRetry)
 // generation under way in it keeps its spinner and its result.
 TEST_F(InsightsPageTest, AThemeSwitchKeepsTheReportsTab)
 {
-    InsightsPage withReports(worker(), clock(), bus(), picker, [] {
+    InsightsPage withReports({worker(), clock(), bus(), picker, [] {
         auto* view = new QWidget;
         auto* column = new QVBoxLayout(view);
         for (int i = 0; i < 20; ++i)
             column->addWidget(new QPushButton(u"report %1"_s.arg(i)));
         return view;
-    });
+    }});
     withReports.resize(1280, 800);
     withReports.show();
     QCoreApplication::processEvents();

@@ -174,7 +174,7 @@ TEST_P(GoalsKeepPlace, ScrollFilterAndTypedMinutesStay)
     QStringList ids;
     for (int i = 0; i < 12; ++i)
         ids << addGoal({.title = u"Goal %1"_s.arg(i), .metricType = u"manual"_s, .sortOrder = i});
-    page = std::make_unique<GoalsPage>(worker(), clock(), makeProviders());
+    page = std::make_unique<GoalsPage>(GoalsContext{worker(), clock(), makeProviders()});
     page->resize(900, 700);
     page->show();
     settle();

@@ -280,7 +280,7 @@ TEST_F(LimitsState, LoadsFiltersAndSortsTheCatalogue)
     store().setUsageTypeAssignment(u"site"_s, u"github.com"_s, u"work"_s);
     store().setUsageTypeAssignment(u"app"_s, u"code"_s, u"work"_s);
 
-    LimitsData data(context());
+    LimitsData data(LimitsContext::from(context()));
     runTask(data.loadData());
     EXPECT_FALSE(data.isLoading());
     EXPECT_TRUE(data.tabsShown());
@@ -317,7 +317,7 @@ TEST_F(LimitsState, LoadsFiltersAndSortsTheCatalogue)
 
 TEST_F(LimitsState, OpensOnTheWebsitesWhenThereAreNoApplications)
 {
-    LimitsData data(context());
+    LimitsData data(LimitsContext::from(context()));
     runTask(data.loadData());
     EXPECT_EQ(data.tab(), u"app"_s); // neither: stays
     use(u"github.com"_s, 900, true);
@@ -331,7 +331,7 @@ TEST_F(LimitsState, RangeAndDeviceNarrowTheUsage)
     use(u"code"_s, 600);
     use(u"code"_s, 1200, false, u"win-other"_s);
     use(u"code"_s, 3000, false, kDeviceId, localTime(2026, 2, 20, 9, 0, 0));
-    LimitsData data(context());
+    LimitsData data(LimitsContext::from(context()));
     runTask(data.loadData());
     ASSERT_EQ(data.appItems().size(), 1);
     EXPECT_EQ(data.appItems().first().duration, 1800); // this month, both devices
@@ -346,7 +346,7 @@ TEST_F(LimitsState, RangeAndDeviceNarrowTheUsage)
 TEST_F(LimitsState, RuleWritesReloadKeepingTheScrollAndOfferUncoveredCategories)
 {
     use(u"code"_s, 600);
-    LimitsData data(context());
+    LimitsData data(LimitsContext::from(context()));
     runTask(data.loadData());
     const qsizetype types = data.usageTypes().size();
     EXPECT_EQ(data.addCategoryCandidates().size(), types);
@@ -372,7 +372,7 @@ TEST_F(LimitsState, RuleWritesReloadKeepingTheScrollAndOfferUncoveredCategories)
 TEST_F(LimitsState, AFailedLoadKeepsTheListsAndReportsTheError)
 {
     use(u"code"_s, 600);
-    LimitsData data(context());
+    LimitsData data(LimitsContext::from(context()));
     runTask(data.loadData());
     execute(u"DROP TABLE app_limits"_s);
     runTask(data.loadData());

@@ -39,7 +39,7 @@ TEST_F(LimitsWidgets, TheCardOpensADialogFrom600PixelsAndPushesAPageBelow)
     store().deleteAppLimit(u"zoom"_s);
 
     QList<QWidget*> pushed;
-    auto* card = new LimitsSection(context(), [&](QWidget* page) { pushed << page; }, window.get());
+    auto* card = new LimitsSection(LimitsContext::from(context()), [&](QWidget* page) { pushed << page; }, window.get());
     card->show();
     for (const auto& [width, dialog] : {std::pair{600, true}, std::pair{599, false}}) {
         window->resize(width, 700);
@@ -160,7 +160,7 @@ TEST_F(LimitsWidgets, RuleEditorStartsWithDefaultsRefusesOutOfRangeAndWaitsForIt
 TEST_F(LimitsWidgets, EditorSavesThroughTheViewAndRefreshesTheEnforcer)
 {
     use(u"code"_s, 600);
-    auto* view = new LimitsView(context(), Presentation::Dialog);
+    auto* view = new LimitsView(LimitsContext::from(context()), Presentation::Dialog);
     Overlay::open(window.get(), view, {.maxWidth = 850});
     settle();
     ASSERT_EQ(view->data().appItems().size(), 1);
@@ -180,7 +180,7 @@ TEST_F(LimitsWidgets, TheDeviceChipIsHighlightedAndTheFloatingButtonOnlyInCatego
 {
     use(u"code"_s, 600);
     use(u"code"_s, 600, false, u"win-other"_s);
-    auto* page = new LimitsView(context(), Presentation::Page, window.get());
+    auto* page = new LimitsView(LimitsContext::from(context()), Presentation::Page, window.get());
     page->resize(400, 700);
     page->show();
     settle();
@@ -204,7 +204,7 @@ TEST_F(LimitsWidgets, ConfirmedDeletionOnlyDeletes)
     rule.categoryId = u"default"_s;
     rule.dailyLimitMinutes = 30;
     store().upsertAppLimit(rule);
-    auto* view = new LimitsView(context(), Presentation::Dialog);
+    auto* view = new LimitsView(LimitsContext::from(context()), Presentation::Dialog);
     Overlay::open(window.get(), view, {.maxWidth = 850});
     settle();
     view->data().setViewMode(1);
@@ -239,7 +239,7 @@ namespace {
 TEST_F(LimitsWidgets, AFailedLoadShowsItsErrorWithRetry)
 {
     execute(u"DROP TABLE app_limits"_s);
-    auto* view = new LimitsView(context(), Presentation::Dialog);
+    auto* view = new LimitsView(LimitsContext::from(context()), Presentation::Dialog);
     Overlay::open(window.get(), view, {.maxWidth = 850});
     settle();
     auto* error = view->findChild<QLabel*>(u"loadError"_s);

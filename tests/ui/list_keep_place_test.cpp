@@ -1,12 +1,17 @@
 // Lists keep their place: after a reload, a change on the bus, a theme switch and a language switch, the scroll
-// position, the selected row and an open editor's text are what they were, and rows that did not change keep
-// their widgets.
+// position, the selected row (or expanded card) and an open editor's text are what they were, and rows that did
+// not change keep their widgets.
 
+#include "core/change_bus.h"
 #include "support/fake_date_time_picker.h"
 #include "support/test_app_context.h"
+#include "ui/kit/model_row_list.h"
 #include "ui/pages/notifications/notification_row.h"
 #include "ui/pages/notifications/notifications_model.h"
 #include "ui/pages/notifications/notifications_page.h"
+#include "ui/pages/reports/report_card.h"
+#include "ui/pages/reports/report_list_model.h"
+#include "ui/pages/reports/reports_content.h"
 #include "ui/pages/settings/data/category_edit_form.h"
 #include "ui/pages/settings/data/data_cleaner_section.h"
 #include "ui/pages/settings/data/record_delegate.h"
@@ -16,6 +21,7 @@
 #include "ui/section_window_test.h"
 #include "ui/style/app_theme.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
 #include <QListView>
@@ -59,6 +65,7 @@ public:
     using SectionWindowTest::bus;
     using SectionWindowTest::clock;
     using SectionWindowTest::dataPath;
+    using SectionWindowTest::execute;
     using SectionWindowTest::overlayContent;
     using SectionWindowTest::store;
     using SectionWindowTest::waitForStoreJobs;
@@ -166,7 +173,7 @@ public:
             m_ids.append(*test.store().insertNotification(n).id);
         }
         test.window.resize(600, 500);
-        m_page = new NotificationsPage(test.worker(), test.clock());
+        m_page = new NotificationsPage({test.worker(), test.clock()});
         (new QVBoxLayout(&test.window))->addWidget(m_page);
         test.waitForStoreJobs();
         KeepPlaceTest::scrollHalfway(*m_page->scrollArea());
@@ -201,7 +208,7 @@ public:
     explicit LoginHistoryList(KeepPlaceTest& test)
     {
         test.app = std::make_unique<TestAppContext>(test.clock(), test.worker(), test.dataPath());
-        m_view = new LoginHistoryView(test.app->context());
+        m_view = new LoginHistoryView(DevicesContext::from(test.app->context()));
         (new QVBoxLayout(&test.window))->addWidget(m_view);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !m_view->isLoading(); }, 3000));
         for (int i = 0; i < 120; ++i) {
@@ -223,6 +230,76 @@ public:
 private:
     LoginHistoryView* m_view;
     QList<QJsonObject> m_rows;
+};
+
+// The daily AI reports, one of them expanded: the expanded card stands for the selection.
+class ReportsList final : public ShownList {
+public:
+    explicit ReportsList(KeepPlaceTest& test) : m_test(test)
+    {
+        for (int day = 1; day <= 25; ++day) {
+            const qint64 start = QDate(2026, 2, day).startOfDay().toMSecsSinceEpoch();
+            test.execute(u"INSERT INTO ai_reports (id, report_type, period_start, period_end, date, title, content, "
+                          "created_at, updated_at) VALUES (?, 'daily', ?, ?, ?, 'Report', 'Text', 0, 0)"_s,
+                         {u"d%1"_s.arg(day), start, start + 1, QDate(2026, 2, day).toString(Qt::ISODate)});
+        }
+        m_content = new ReportsContent({test.worker(), test.clock(), test.bus(), {}});
+        QObject::connect(m_content, &ReportsContent::reportsLoaded, m_content, [this] { ++m_loads; });
+        (new QVBoxLayout(&test.window))->addWidget(m_content);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_content->isLoading(); }, 3000));
+        m_tester = std::make_unique<QAbstractItemModelTester>(&m_content->model(u"daily"_s),
+                                                              QAbstractItemModelTester::FailureReportingMode::Fatal);
+        ReportCard* expanded = m_content->cards(u"daily"_s).at(12);
+        expanded->setExpanded(true);
+        m_sample = expanded;
+        KeepPlaceTest::scrollHalfway(scroller());
+    }
+
+    QAbstractScrollArea& scroller() override { return *m_content->list(u"daily"_s); }
+    QString selected() const override
+    {
+        QStringList expanded;
+        for (ReportCard* card : m_content->cards(u"daily"_s)) {
+            if (card->isExpanded())
+                expanded.append(card->report().id);
+        }
+        return expanded.join(u',');
+    }
+    void reload() override
+    {
+        retitle();
+        m_content->loadReports();
+        waitForLoad();
+    }
+    void busEvent() override
+    {
+        retitle();
+        m_test.bus().notifyTable(u"ai_reports"_s);
+        m_test.clock().advance(ChangeBus::kBatchDelayMs);
+        waitForLoad();
+    }
+    bool tookChange() const override
+    {
+        const ReportListModel& model = m_content->model(u"daily"_s);
+        const int row = model.rowOf(u"d3"_s);
+        auto* card = static_cast<ReportCard*>(m_content->list(u"daily"_s)->rowWidget(row));
+        return model.rowAt(row).title == u"Renamed"_s && card->report().title == u"Renamed"_s;
+    }
+    QWidget* sampleRow() const override { return m_sample; }
+
+private:
+    void retitle() { m_test.execute(u"UPDATE ai_reports SET title = 'Renamed' WHERE id = 'd3'"_s); }
+    void waitForLoad()
+    {
+        const int target = m_loads + 1;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_loads >= target; }, 3000));
+    }
+
+    KeepPlaceTest& m_test;
+    ReportsContent* m_content;
+    std::unique_ptr<QAbstractItemModelTester> m_tester;
+    QPointer<QWidget> m_sample;
+    int m_loads = 0;
 };
 
 TEST_P(KeepPlaceTest, ScrollSelectionAndEditorStay)
@@ -276,7 +353,11 @@ INSTANTIATE_TEST_SUITE_P(Lists, KeepPlaceTest, ::testing::Values(
     PlaceCase{"notificationsLanguage", show<NotificationsList>, Change::Language},
     PlaceCase{"loginHistoryReload", show<LoginHistoryList>, Change::Reload},
     PlaceCase{"loginHistoryTheme", show<LoginHistoryList>, Change::Theme},
-    PlaceCase{"loginHistoryLanguage", show<LoginHistoryList>, Change::Language}),
+    PlaceCase{"loginHistoryLanguage", show<LoginHistoryList>, Change::Language},
+    PlaceCase{"reportsReload", show<ReportsList>, Change::Reload},
+    PlaceCase{"reportsBusEvent", show<ReportsList>, Change::BusEvent},
+    PlaceCase{"reportsTheme", show<ReportsList>, Change::Theme},
+    PlaceCase{"reportsLanguage", show<ReportsList>, Change::Language}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -67,7 +67,7 @@ protected:
             options.opener = &opener;
         host = std::make_unique<QWidget>();
         host->resize(900, 700);
-        auto* content = new ReportsContent(app->context(), options, host.get());
+        auto* content = new ReportsContent(ReportsContext::from(app->context()), options, host.get());
         content->resize(900, 700);
         host->show();
         waitUntil([content] { return !content->isLoading(); });

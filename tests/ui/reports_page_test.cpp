@@ -7,10 +7,13 @@
 #include "ui/pages/settings/categories/category_color_state.h"
 #include "ui/style/app_theme.h"
 #include "ui/kit/icon_button.h"
+#include "ui/kit/model_row_list.h"
 #include "ui/pages/legal/safe_markdown_view.h"
 #include "ui/pages/reports/report_card.h"
+#include "ui/pages/reports/report_list_model.h"
 #include "ui/pages/reports/reports_page.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -121,8 +124,7 @@ TEST_F(ReportsTest, AReloadKeepsTheListsScrollPosition)
     for (int day = 1; day <= 25; ++day)
         addReport(u"d%1"_s.arg(day), u"daily"_s, QDate(2026, 2, day));
     ReportsContent& content = openContent();
-    auto* scroll = content.findChild<QWidget*>(u"reportList"_s)->parentWidget()->parentWidget();
-    QScrollBar* bar = qobject_cast<QScrollArea*>(scroll)->verticalScrollBar();
+    QScrollBar* bar = content.list(u"daily"_s)->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 300);
     bar->setValue(300);
 
@@ -134,8 +136,7 @@ TEST_F(ReportsTest, AReloadKeepsTheListsScrollPosition)
     ASSERT_EQ(loaded.count(), 1);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    auto* again = qobject_cast<QScrollArea*>(content.findChild<QWidget*>(u"reportList"_s)->parentWidget()->parentWidget());
-    EXPECT_EQ(again->verticalScrollBar()->value(), 300);
+    EXPECT_EQ(content.list(u"daily"_s)->verticalScrollBar()->value(), 300);
 }
 
 struct SubtitleCase {
@@ -200,10 +201,10 @@ TEST_F(ReportsTest, AThemeOrLanguageSwitchKeepsTheTabAndAGenerationUnderWay)
     test::FakeDateTimePicker picker;
     QPointer<ReportsContent> content;
     host = std::make_unique<QWidget>();
-    auto* page = new InsightsPage(worker(), clock(), bus(), picker, [&] {
-        content = new ReportsContent(app->context(), {.opener = &opener});
+    auto* page = new InsightsPage({worker(), clock(), bus(), picker, [&] {
+        content = new ReportsContent(ReportsContext::from(app->context()), {.opener = &opener});
         return content.data();
-    }, CategoryColorState::sourceOf(app->context()), host.get());
+    }, CategoryColorState::sourceOf(app->context())}, host.get());
     page->resize(900, 700);
     host->resize(900, 700);
     host->show();
@@ -261,6 +262,46 @@ TEST_F(ReportsTest, RegeneratingSendsTheListsTypeAndADateOnlyForDailyReports)
                                                       {{u"type"_s, u"daily"_s}, {u"date"_s, u"2026-03-07"_s}}}));
     for (ReportCard* card : content.cards(u"weekly"_s) + content.cards(u"daily"_s))
         EXPECT_TRUE(card->regenerateButton()->isEnabled()) << card->report().id.toStdString();
+}
+
+// A reload while a report is regenerated: rows are matched by id, so the unchanged cards stay as they are (an
+// expanded one stays expanded), and the card whose report changed is made again still showing its spinner.
+TEST_F(ReportsTest, AReloadDuringARegenerationKeepsTheSpinnerAndTheUnchangedCards)
+{
+    server->registerFunction(u"generate-reports"_s, [](const QString&, const QJsonValue&) {
+        return test::HandlerReply{200, QJsonObject{{u"ok"_s, true}}};
+    });
+    server->setDelay(u"/functions/v1/generate-reports"_s, 1500);
+    addReport(u"w1"_s, u"weekly"_s, QDate(2026, 3, 2), u"Week"_s, u"Old text"_s);
+    addReport(u"w0"_s, u"weekly"_s, QDate(2026, 2, 23), u"Older"_s);
+    ReportsContent& content = openContent();
+    QAbstractItemModelTester tester(&content.model(u"weekly"_s), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    content.tabBar()->setCurrentIndex(1);
+    ReportCard* older = content.cards(u"weekly"_s).at(1);
+    older->setExpanded(true);
+    QTest::mouseClick(content.cards(u"weekly"_s).first()->regenerateButton(), Qt::LeftButton);
+    ASSERT_TRUE(content.isGenerating(u"w1"_s));
+
+    execute(u"UPDATE ai_reports SET content = 'New text' WHERE id = 'w1'"_s);
+    addReport(u"w2"_s, u"weekly"_s, QDate(2026, 3, 9), u"Newest"_s);
+    QSignalSpy loaded(&content, &ReportsContent::reportsLoaded);
+    bus().notifyTable(u"ai_reports"_s);
+    clock().advance(ChangeBus::kBatchDelayMs);
+    ASSERT_TRUE(waitUntil([&] { return loaded.count() == 1; }));
+    ASSERT_TRUE(content.isGenerating(u"w1"_s)) << "the answer came before the reload";
+
+    const QList<ReportCard*> cards = content.cards(u"weekly"_s);
+    ASSERT_EQ(cards.size(), 3);
+    EXPECT_EQ(ids(content.reports(u"weekly"_s)), (QStringList{u"w2"_s, u"w1"_s, u"w0"_s}));
+    EXPECT_EQ(cards.at(2), older);
+    EXPECT_TRUE(older->isExpanded());
+    EXPECT_EQ(cards.at(1)->report().content, u"New text"_s);
+    EXPECT_TRUE(cards.at(1)->isRegenerating());
+    EXPECT_FALSE(cards.at(0)->isRegenerating());
+
+    ASSERT_TRUE(waitUntil([&] { return !content.isGenerating(u"w1"_s); }));
+    EXPECT_FALSE(content.cards(u"weekly"_s).at(1)->isRegenerating());
+    EXPECT_EQ(snackText(), u"Report generated successfully"_s);
 }
 
 struct FailureCase {
@@ -396,7 +437,7 @@ TEST_F(ReportsTest, HostileMarkdownStaysInert)
 
 TEST_F(ReportsTest, TheStandalonePageHasItsTitleAndGoesAwayOnBack)
 {
-    ReportsPage* page = new ReportsPage(app->context(), ReportsOptions{});
+    ReportsPage* page = new ReportsPage(ReportsContext::from(app->context()), ReportsOptions{});
     QPointer<ReportsPage> guard(page);
     const QList<QLabel*> labels = page->findChildren<QLabel*>();
     EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == u"AI Reports"_s; }));

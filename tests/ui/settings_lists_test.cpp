@@ -91,7 +91,7 @@ protected:
 
 TEST_P(SettingsListsKeepPlace, AppManagementDialog)
 {
-    auto* view = new AppManagementView(context(), Presentation::Dialog);
+    auto* view = new AppManagementView(AppManagementContext::from(context()), Presentation::Dialog);
     Overlay::open(window.get(), view, {.maxWidth = 850});
     settle();
     QScrollBar* bar = scrollOf(view->listContent());
@@ -119,7 +119,7 @@ TEST_P(SettingsListsKeepPlace, AppManagementDialog)
 
 TEST_P(SettingsListsKeepPlace, LimitsDialog)
 {
-    auto* view = new LimitsView(context(), Presentation::Dialog);
+    auto* view = new LimitsView(LimitsContext::from(context()), Presentation::Dialog);
     Overlay::open(window.get(), view, {.maxWidth = 850});
     settle();
     view->searchBox()->setFocus();
@@ -139,7 +139,7 @@ TEST_P(SettingsListsKeepPlace, LimitsDialog)
 
 TEST_P(SettingsListsKeepPlace, CategoryEditorPage)
 {
-    auto* page = new CategoryScreen(context(), CategoryScreen::Kind::Editor, Presentation::Page, window.get());
+    auto* page = new CategoryScreen(TrackingRulesState::of(context()), CategoryScreen::Kind::Editor, Presentation::Page, window.get());
     page->resize(400, 600);
     page->show();
     settle();
@@ -207,7 +207,7 @@ protected:
 TEST_F(SettingsListFixes, TheUncategorisedDefaultCanBeDeletedMovingItsRecords)
 {
     use(u"code"_s, 600); // uncategorised
-    auto* screen = new CategoryScreen(context(), CategoryScreen::Kind::Editor, Presentation::Dialog, window.get());
+    auto* screen = new CategoryScreen(TrackingRulesState::of(context()), CategoryScreen::Kind::Editor, Presentation::Dialog, window.get());
     screen->resize(600, 600);
     screen->show();
     settle();
@@ -238,7 +238,7 @@ TEST_F(SettingsListFixes, AFailedReloadIsToldOnceNotOnEveryKeystroke)
 {
     use(u"code"_s, 600);
     use(u"chat"_s, 300);
-    auto* view = new AppManagementView(context(), Presentation::Dialog);
+    auto* view = new AppManagementView(AppManagementContext::from(context()), Presentation::Dialog);
     Overlay::open(window.get(), view, {.maxWidth = 850});
     settle();
     clearSnacks();
@@ -255,7 +255,7 @@ TEST_F(SettingsListFixes, DismissingTheDeviceMenuClearsTheDeviceAndReloads)
 {
     use(u"code"_s, 600);
     use(u"code"_s, 300, false, u"other-device"_s);
-    auto* page = new LimitsView(context(), Presentation::Page, window.get());
+    auto* page = new LimitsView(LimitsContext::from(context()), Presentation::Page, window.get());
     page->resize(420, 700);
     page->show();
     settle();
@@ -294,7 +294,7 @@ TEST_F(SettingsListFixes, DismissingTheDeviceMenuClearsTheDeviceAndReloads)
 TEST_F(SettingsListFixes, ClosingTheDialogStoresTheAliasBeingEditedQuietly)
 {
     use(u"code"_s, 600);
-    auto* view = new AppManagementView(context(), Presentation::Dialog);
+    auto* view = new AppManagementView(AppManagementContext::from(context()), Presentation::Dialog);
     Overlay::open(window.get(), view, {.maxWidth = 850});
     settle();
     clearSnacks();
@@ -313,7 +313,7 @@ TEST_F(SettingsListFixes, ClosingTheDialogStoresTheAliasBeingEditedQuietly)
 TEST_F(SettingsListFixes, TheAliasDialogClosesOnceTheAliasIsStored)
 {
     use(u"code"_s, 600);
-    auto* page = new AppManagementView(context(), Presentation::Page, window.get());
+    auto* page = new AppManagementView(AppManagementContext::from(context()), Presentation::Page, window.get());
     page->resize(400, 700);
     page->show();
     settle();
@@ -335,7 +335,7 @@ TEST_F(SettingsListFixes, CategoryChipsShowWholeNamesWhereThereIsRoom)
     use(u"player"_s, 600);
     store().setUsageTypeAssignment(u"app"_s, u"player"_s, u"entertainment"_s);
     window->resize(1000, 700);
-    auto* view = new LimitsView(context(), Presentation::Dialog);
+    auto* view = new LimitsView(LimitsContext::from(context()), Presentation::Dialog);
     view->setFixedSize(850, 650);
     Overlay::open(window.get(), view, {.maxWidth = 850});
     settle();

@@ -71,7 +71,8 @@ protected:
         services.updates = &updates;
         services.cloudSync = m_sync.get();
         services.picker = &picker;
-        auto page = std::make_unique<SettingsPage>(m_app->context(), std::move(services));
+        auto page = std::make_unique<SettingsPage>(
+            settings::SettingsContext{std::move(services), settings::settingsSectionEntries(m_app->context())});
         page->resize(width, 800);
         page->show();
         settle();
@@ -384,7 +385,7 @@ TEST_F(SettingsPageTest, IntelligenceCardCountsLiveCategoriesAndOpensTheManager)
     for (const UsageType& type : store().getAllUsageTypes())
         store().deleteUsageType(type.id);
     {
-        settings::AiSection empty(m_app->context(), {});
+        settings::AiSection empty(settings::AiContext::from(m_app->context()), {});
         empty.show();
         settle();
         EXPECT_EQ(empty.summaryLabel()->text(), u"0 categories"_s) << "the synthetic default is not counted";

@@ -28,6 +28,8 @@ struct AiReport {
     // Raises std::runtime_error without a text id, report_type or date; highlights that are no JSON object read
     // as none.
     static AiReport fromMap(const QVariantMap& row);
+
+    friend bool operator==(const AiReport&, const AiReport&) = default;
 };
 
 } // namespace orvane

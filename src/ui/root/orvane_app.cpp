@@ -159,7 +159,7 @@ void OrvaneApp::showHome()
 {
     if (!m_shell) {
         m_shell = new AppShell(this);
-        m_context.openReportsPage = [this] { pushPage(new ReportsPage(m_context)); };
+        m_context.openReportsPage = [this] { pushPage(new ReportsPage(ReportsContext::from(m_context))); };
         m_shell->setPageViewHook([this](const QString& page) {
             if (AnalyticsService* analytics = m_context.analytics())
                 analytics->trackPageView(page);

@@ -160,7 +160,7 @@ QCoro::Task<> FullAppBar::toggleTheme()
 
 void FullAppBar::openNotifications()
 {
-    auto* page = new NotificationsPage(m_context.store(), m_context.clock());
+    auto* page = new NotificationsPage(NotificationsContext::from(m_context));
     connect(page, &QObject::destroyed, m_bell, &NotificationBell::reload);
     m_pushPage(page);
 }

@@ -1,12 +1,10 @@
 #include "ui/shell/shell_destinations.h"
 
 #include "cloud/analytics/analytics_service.h"
-#include "ui/kit/date_time_picker.h"
 #include "ui/pages/goals/goals_for_home.h"
 #include "ui/pages/goals/goals_page.h"
 #include "ui/pages/home/home_page.h"
 #include "ui/pages/insights/insights_page.h"
-#include "ui/pages/reports/reports_content.h"
 #include "ui/pages/settings/settings_page.h"
 #include "ui/pages/tasks/adaptive_task_page.h"
 #include "ui/pages/tasks/task_page_state.h"
@@ -48,8 +46,7 @@ std::function<QWidget*()> destinationPageFactory(ShellPage page, AppContext& con
         };
     case ShellPage::Goals:
         return [&context] {
-            return new GoalsPage(context.store(), context.clock(), context.changeBus(),
-                                 appGoalSuggestions(context));
+            return new GoalsPage(GoalsContext::from(context));
         };
     case ShellPage::Home:
         return [&context] {
@@ -60,13 +57,11 @@ std::function<QWidget*()> destinationPageFactory(ShellPage page, AppContext& con
         };
     case ShellPage::Insights:
         return [&context] {
-            return new InsightsPage(context.store(), context.clock(), context.changeBus(),
-                                    DateTimePicker::standard(), [&context] { return new ReportsContent(context); },
-                                    CategoryColorState::sourceOf(context));
+            return new InsightsPage(InsightsContext::from(context));
         };
     case ShellPage::Settings:
         return [&context] {
-            return new settings::SettingsPage(context, settings::SettingsServices::forApp(context));
+            return new settings::SettingsPage(settings::SettingsContext::from(context));
         };
     }
     return {};

@@ -94,7 +94,7 @@ bool renderAccountPages(const QString& folder, const QString& tag, AppContext& c
         const QString sized = size.tagged(tag);
         {
             Host host(size.width, size.height);
-            auto* account = new AccountSection(context);
+            auto* account = new AccountSection(AccountContext::from(context));
             host.layout->addWidget(account);
             host.layout->addStretch();
             host.window.show();
@@ -153,7 +153,7 @@ bool renderAccountPages(const QString& folder, const QString& tag, AppContext& c
         }
         {
             Host host(size.width, size.height);
-            auto* devices = new DevicesSection(context);
+            auto* devices = new DevicesSection(DevicesContext::from(context));
             host.layout->addWidget(devices);
             host.layout->addStretch();
             host.window.show();
@@ -185,7 +185,7 @@ bool renderAccountPages(const QString& folder, const QString& tag, AppContext& c
         {
             Host host(size.width, size.height);
             host.layout->setContentsMargins(0, 0, 0, 0);
-            auto* history = new LoginHistoryView(context);
+            auto* history = new LoginHistoryView(DevicesContext::from(context));
             host.layout->addWidget(new SubPage(t(text::devices::kLoginHistory), history, false));
             host.window.show();
             history->showRecords(sampleLogins(now), true);
@@ -195,7 +195,7 @@ bool renderAccountPages(const QString& folder, const QString& tag, AppContext& c
         }
         {
             Host host(size.width, size.height);
-            auto* feedback = new FeedbackSection(context);
+            auto* feedback = new FeedbackSection(FeedbackContext::from(context));
             host.layout->addWidget(feedback);
             host.layout->addStretch();
             host.window.show();
@@ -211,7 +211,7 @@ bool renderAccountPages(const QString& folder, const QString& tag, AppContext& c
     context.setUserProfile(nullptr);
     {
         Host host(1000, 300);
-        host.layout->addWidget(new AccountSection(context));
+        host.layout->addWidget(new AccountSection(AccountContext::from(context)));
         host.window.show();
         ok &= save(host.window, u"%1/account-signed-out-%2.png"_s.arg(folder, tag));
     }

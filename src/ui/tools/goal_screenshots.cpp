@@ -148,7 +148,7 @@ bool renderGoalPages(const QString& folder, const QString& tag)
     };
     bool ok = true;
     {
-        GoalsPage empty(store, clock, makeGoalProviders(store, clock, bus, madeUpEvaluation()));
+        GoalsPage empty({store, clock, makeGoalProviders(store, clock, bus, madeUpEvaluation())});
         empty.resize(1100, 760);
         empty.show();
         ok &= save(empty, u"%1/goals-empty-%2.png"_s.arg(folder, tag));
@@ -158,7 +158,7 @@ bool renderGoalPages(const QString& folder, const QString& tag)
     const auto goal = [&store](const QString& id) {
         return store.wait([id](SqliteService& s) { return s.getGoalById(id); });
     };
-    GoalsPage page(store, clock, makeGoalProviders(store, clock, bus, madeUpEvaluation()), sampleSuggestions);
+    GoalsPage page({store, clock, makeGoalProviders(store, clock, bus, madeUpEvaluation()), sampleSuggestions});
     page.resize(1100, 760);
     page.show();
     ok &= save(page, u"%1/goals-page-%2.png"_s.arg(folder, tag));

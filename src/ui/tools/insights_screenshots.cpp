@@ -138,7 +138,7 @@ bool renderInsightsPages(const QString& folder, const QString& tag)
         const struct { const char* name; int width; int height; } sizes[] = {
             {"wide", 1280, 800}, {"smallest", 943, 660}, {"medium", 700, 800}, {"narrow", 420, 800}};
         for (const auto& size : sizes) {
-            InsightsPage page(worker, clock, bus, DateTimePicker::standard());
+            InsightsPage page({worker, clock, bus, DateTimePicker::standard()});
             page.resize(size.width, size.height);
             page.show();
             settle(page);

@@ -89,7 +89,7 @@ bool renderReportPages(const QString& folder, const QString& tag, AppContext& co
     });
     bool ok = true;
     for (const auto& [name, width, height] : {std::tuple{"wide", 1000, 800}, std::tuple{"narrow", 420, 800}}) {
-        ReportsPage page(context);
+        ReportsPage page(ReportsContext::from(context));
         page.resize(width, height);
         page.show();
         shots::settleJobs(context.store());

@@ -666,7 +666,7 @@ int main(int argc, char* argv[])
                     store.insertNotification(n);
                 for (const Size& size : sizes) {
                     const QString tag = u"%1-%2-%3"_s.arg(QString::fromLatin1(size.name), theme, lang);
-                    NotificationsPage notifications(worker, clock);
+                    NotificationsPage notifications({worker, clock});
                     notifications.resize(size.width, size.height);
                     notifications.show();
                     shots::settleJobs(worker);
@@ -683,7 +683,7 @@ int main(int argc, char* argv[])
                     }
                 }
                 clearNotifications(store);
-                NotificationsPage empty(worker, clock);
+                NotificationsPage empty({worker, clock});
                 empty.resize(700, 500);
                 empty.show();
                 shots::settleJobs(worker);

@@ -117,7 +117,7 @@ bool renderSettingsPages(const QString& folder, const QString& tag, AppContext& 
 
     bool ok = true;
     {
-        settings::SettingsPage page(context, services());
+        settings::SettingsPage page({services(), settings::settingsSectionEntries(context)});
         page.resize(1280, 860);
         page.show();
         settle();
@@ -129,7 +129,7 @@ bool renderSettingsPages(const QString& folder, const QString& tag, AppContext& 
         }
     }
     {
-        settings::SettingsPage page(context, services());
+        settings::SettingsPage page({services(), settings::settingsSectionEntries(context)});
         page.resize(820, 700);
         page.show();
         settle();
@@ -138,7 +138,7 @@ bool renderSettingsPages(const QString& folder, const QString& tag, AppContext& 
         ok &= save(page, u"%1/settings-medium-sync-%2.png"_s.arg(folder, tag));
     }
     {
-        settings::SettingsPage page(context, services());
+        settings::SettingsPage page({services(), settings::settingsSectionEntries(context)});
         page.resize(420, 860);
         page.show();
         settle();

@@ -136,8 +136,8 @@ bool renderSettingsScreens(const QString& folder, const QString& tag, UsageAggre
         host.setAutoFillBackground(true);
         host.resize(width, 300);
         auto* layout = new QVBoxLayout(&host);
-        layout->addWidget(new LimitsSection(context, {}, &host));
-        layout->addWidget(new AppManagementSection(context, {}, &host));
+        layout->addWidget(new LimitsSection(LimitsContext::from(context), {}, &host));
+        layout->addWidget(new AppManagementSection(AppManagementContext::from(context), {}, &host));
         layout->addStretch(1);
         host.show();
         shot(host, width > 600 ? u"settings-limits-card-wide"_s : u"settings-limits-card-narrow"_s);
@@ -145,7 +145,7 @@ bool renderSettingsScreens(const QString& folder, const QString& tag, UsageAggre
     // The limits browser: dialog and page, by app and by category.
     for (const Presentation p : {Presentation::Dialog, Presentation::Page}) {
         const bool dialog = p == Presentation::Dialog;
-        LimitsView view(context, p);
+        LimitsView view(LimitsContext::from(context), p);
         view.setAutoFillBackground(true);
         view.resize(dialog ? QSize(850, 650) : QSize(400, 760));
         view.show();
@@ -162,7 +162,7 @@ bool renderSettingsScreens(const QString& folder, const QString& tag, UsageAggre
     // The app catalogue: dialog with an alias being edited, page with its cards.
     for (const Presentation p : {Presentation::Dialog, Presentation::Page}) {
         const bool dialog = p == Presentation::Dialog;
-        AppManagementView view(context, p);
+        AppManagementView view(AppManagementContext::from(context), p);
         view.setAutoFillBackground(true);
         view.resize(dialog ? QSize(850, 650) : QSize(400, 760));
         view.show();
@@ -180,7 +180,7 @@ bool renderSettingsScreens(const QString& folder, const QString& tag, UsageAggre
         const QString base = kind == CategoryScreen::Kind::Manager ? u"settings-category-manager"_s : u"settings-category-editor"_s;
         for (const Presentation p : {Presentation::Dialog, Presentation::Page}) {
             const bool dialog = p == Presentation::Dialog;
-            CategoryScreen screen(context, kind, p);
+            CategoryScreen screen(TrackingRulesState::of(context), kind, p);
             screen.setAutoFillBackground(true);
             screen.resize(dialog ? (kind == CategoryScreen::Kind::Manager ? QSize(550, 500) : QSize(600, 600)) : QSize(400, 760));
             screen.show();

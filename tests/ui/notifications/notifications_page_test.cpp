@@ -72,7 +72,7 @@ protected:
 
     NotificationsPage* open()
     {
-        auto* page = new NotificationsPage(worker(), clock(), &window);
+        auto* page = new NotificationsPage({worker(), clock()}, &window);
         page->resize(window.size());
         window.show();
         page->show();

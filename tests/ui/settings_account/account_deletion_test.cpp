@@ -45,7 +45,7 @@ protected:
         Tasks task;
         task.title = u"Local report"_s;
         store().insertTask(task);
-        section = new AccountSection(app->context(), {.openLogin = [this] { ++loginsOpened; }});
+        section = new AccountSection(AccountContext::from(app->context()), {.openLogin = [this] { ++loginsOpened; }});
         (new QVBoxLayout(&window))->addWidget(section);
     }
 
@@ -129,12 +129,12 @@ TEST_F(AccountDeletionTest, TheSignInPageReplacesTheDeletedAccountsPages)
 {
     delete section;
     QList<settings::SettingsSectionEntry> entries;
-    for (const settings::SettingsSectionEntry& entry : settings::settingsSectionEntries()) {
+    for (const settings::SettingsSectionEntry& entry : settings::settingsSectionEntries(app->context())) {
         if (entry.id == u"account"_s)
             entries.append(entry);
     }
     window.resize(500, 700);
-    auto* page = new settings::SettingsPage(app->context(), settings::SettingsServices{}, entries);
+    auto* page = new settings::SettingsPage({settings::SettingsServices{}, entries});
     section = page;
     window.layout()->addWidget(page);
     QCoreApplication::processEvents();

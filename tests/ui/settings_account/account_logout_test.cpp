@@ -44,7 +44,7 @@ protected:
 
     LogoutDialog* openLogout()
     {
-        section = new AccountSection(app->context(), {.openPage = [this](QWidget* page) { pages.append(page); }});
+        section = new AccountSection(AccountContext::from(app->context()), {.openPage = [this](QWidget* page) { pages.append(page); }});
         (new QVBoxLayout(&window))->addWidget(section);
         child(u"logout"_s, section)->click();
         LogoutDialog* dialog = overlayContent<LogoutDialog>();
@@ -184,7 +184,7 @@ TEST_P(AccountSectionLook, ShowsTheProfileWithButtonsOrRowsByWindowWidth)
 {
     signIn({{"username", "alice"}});
     window.resize(GetParam().windowWidth, 700);
-    auto* accountSection = new AccountSection(app->context());
+    auto* accountSection = new AccountSection(AccountContext::from(app->context()));
     section = accountSection;
     (new QVBoxLayout(&window))->addWidget(section);
     QTest::qWait(1);
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AccountSectionLook,
 TEST_F(AccountViewTest, SignedOutSectionOffersSignIn)
 {
     int logins = 0;
-    auto* accountSection = new AccountSection(app->context(), {.openLogin = [&] { ++logins; }});
+    auto* accountSection = new AccountSection(AccountContext::from(app->context()), {.openLogin = [&] { ++logins; }});
     section = accountSection;
     (new QVBoxLayout(&window))->addWidget(section);
     ASSERT_TRUE(QTest::qWaitFor([&] { return accountSection->look() == AccountSection::Look::SignedOut; }, 2000));

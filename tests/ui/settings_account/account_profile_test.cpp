@@ -76,7 +76,7 @@ class EditProfileTest : public AccountViewTest {
 protected:
     EditProfileDialog* openEditor()
     {
-        auto* accountSection = new AccountSection(app->context(), {.pickImage = [this](QWidget*) { return nextFile; }});
+        auto* accountSection = new AccountSection(AccountContext::from(app->context()), {.pickImage = [this](QWidget*) { return nextFile; }});
         section = accountSection;
         (new QVBoxLayout(&window))->addWidget(section);
         child(u"editProfile"_s, section)->click();
@@ -173,7 +173,7 @@ TEST_F(EditProfileTest, AFailedUpdateKeepsTheEditorOpenWithTheInputAndSaysWhy)
 
 TEST_F(EditProfileTest, UploadWithoutASignedInUserSaysNotLoggedIn)
 {
-    AccountState account(app->context());
+    AccountState account(AccountContext::from(app->context()));
     try {
         runTask(account.uploadAvatar(AvatarImage::fromPickedBytes(encoded({8, 8}, "png"))));
         ADD_FAILURE() << "no failure";

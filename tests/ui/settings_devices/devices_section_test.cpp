@@ -58,7 +58,7 @@ protected:
 
     DevicesSection* openSection()
     {
-        auto* devices = new DevicesSection(app->context(), [this](QWidget* page) { pages.append(page); });
+        auto* devices = new DevicesSection(DevicesContext::from(app->context()), [this](QWidget* page) { pages.append(page); });
         section = devices;
         (new QVBoxLayout(&window))->addWidget(section);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !devices->isLoading(); }, 3000));
@@ -250,7 +250,7 @@ TEST_F(AccountViewTest, LoginHistoryPagesFiftyAtATimeUntilAShortPage)
         rows.append(row);
     }
     server->insertRows(u"login_history"_s, rows);
-    auto* view = new LoginHistoryView(app->context());
+    auto* view = new LoginHistoryView(DevicesContext::from(app->context()));
     section = view;
     (new QVBoxLayout(&window))->addWidget(view);
     for (const int expected : {50, 100, 120}) {
@@ -272,7 +272,7 @@ TEST_F(AccountViewTest, LoginHistoryPagesFiftyAtATimeUntilAShortPage)
 
 TEST_F(AccountViewTest, LoginHistoryOfASignedOutUserIsEmpty)
 {
-    auto* view = new LoginHistoryView(app->context());
+    auto* view = new LoginHistoryView(DevicesContext::from(app->context()));
     section = view;
     (new QVBoxLayout(&window))->addWidget(view);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isLoading(); }, 3000));

@@ -16,7 +16,7 @@ protected:
     {
         AccountViewTest::SetUp();
         QCoreApplication::setApplicationVersion(u"1.4.0"_s);
-        feedback = new FeedbackSection(app->context());
+        feedback = new FeedbackSection(FeedbackContext::from(app->context()));
         section = feedback;
         (new QVBoxLayout(&window))->addWidget(section);
     }

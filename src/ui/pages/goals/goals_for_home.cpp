@@ -54,7 +54,7 @@ void GoalsForHome::openGoalsPage()
     QWidget* window = host();
     if (!window)
         return;
-    auto* page = new GoalsPage(m_store, m_clock, m_providers, m_suggestions);
+    auto* page = new GoalsPage({m_store, m_clock, m_providers, m_suggestions});
     page->setClosable(true);
     Overlay::open(window, page, {.kind = Overlay::Kind::Sheet, .maxWidth = 100000, .draggable = true,
                                  .minHeight = 0.92, .maxHeight = 0.92});

@@ -219,16 +219,9 @@ void GoalRow::paintEvent(QPaintEvent*)
     painter.drawPixmap(width() - icon - 16, (height() - icon) / 2, renderIcon(IconName::Delete, red, icon, devicePixelRatioF()));
 }
 
-GoalsPage::GoalsPage(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, GoalSuggestionSource suggestions,
-                     QWidget* parent)
-    : GoalsPage(store, clock, makeGoalProviders(store, clock, bus), std::move(suggestions), parent)
-{
-}
-
-GoalsPage::GoalsPage(DatabaseWorker& store, const Clock& clock, GoalProviders providers, GoalSuggestionSource suggestions,
-                     QWidget* parent)
-    : QWidget(parent), m_store(store), m_clock(clock), m_providers(std::move(providers)),
-      m_suggestions(std::move(suggestions)),
+GoalsPage::GoalsPage(GoalsContext context, QWidget* parent)
+    : QWidget(parent), m_store(context.store), m_clock(context.clock), m_providers(std::move(context.providers)),
+      m_suggestions(std::move(context.suggestions)),
       m_model([](const GoalListRow& row) { return row.goal.id.value_or(QString()); }, sameGoalRow)
 {
     setObjectName(u"goalsPage"_s);

@@ -2,7 +2,7 @@
 
 #include "ui/kit/keyed_list_model.h"
 #include "ui/pages/goals/goal_logic.h"
-#include "ui/pages/goals/goal_providers.h"
+#include "ui/pages/goals/goals_context.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -21,7 +21,6 @@ class ModelRowList;
 class GoalCard;
 class PageStateView;
 class DatabaseWorker;
-class ChangeBus;
 
 // One row of the goal list: a drag handle and the card. Dragging the card from the end edge towards the start
 // past 40 % of its width reports `swipedAway`; a tap on the card reports the card's `tapped`.
@@ -66,11 +65,7 @@ using GoalListModel = KeyedListModel<GoalListRow>;
 class GoalsPage final : public QWidget {
     Q_OBJECT
 public:
-    // Without a suggestion source the page offers no AI suggestions.
-    GoalsPage(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, GoalSuggestionSource suggestions = {},
-              QWidget* parent = nullptr);
-    GoalsPage(DatabaseWorker& store, const Clock& clock, GoalProviders providers, GoalSuggestionSource suggestions = {},
-              QWidget* parent = nullptr);
+    explicit GoalsPage(GoalsContext context, QWidget* parent = nullptr);
 
     // Shows a back button that closes the overlay the page was opened in (a page opened from elsewhere).
     void setClosable(bool closable);

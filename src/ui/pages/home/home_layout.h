@@ -9,8 +9,6 @@
 
 namespace orvane::home {
 
-constexpr int kWideLayoutWidth = 800;
-
 // The date of the wide top bar (US English in both languages) and of the narrow header (the active language,
 // shorter as the width shrinks).
 QString wideDateText(const QDateTime& date);

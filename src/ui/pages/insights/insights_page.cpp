@@ -44,10 +44,11 @@ QWidget* centred(QWidget* child, QWidget* parent)
 
 } // namespace
 
-InsightsPage::InsightsPage(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, DateTimePicker& picker,
-                           ReportsViewFactory reportsView, CategoryColorSource colors, QWidget* parent)
-    : QWidget(parent), m_state(std::make_unique<InsightsState>(store, clock, bus, std::move(colors))), m_picker(picker),
-      m_reportsView(std::move(reportsView)),
+InsightsPage::InsightsPage(InsightsContext context, QWidget* parent)
+    : QWidget(parent),
+      m_state(std::make_unique<InsightsState>(context.store, context.clock, context.bus,
+                                              std::move(context.categoryColors))),
+      m_picker(context.picker), m_reportsView(std::move(context.reportsView)),
       m_layout(new QVBoxLayout(this)), m_tabs(new QStackedWidget(this)), m_overview(new QWidget(m_tabs)),
       m_overviewLayout(new QVBoxLayout(m_overview))
 {

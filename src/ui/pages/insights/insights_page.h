@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/pages/settings/categories/category_color_state.h"
+#include "ui/pages/insights/insights_context.h"
 
 #include <QWidget>
 
@@ -15,13 +15,10 @@ class QVBoxLayout;
 
 namespace orvane {
 
-class Clock;
 class DateTimePicker;
 class DayInsightsView;
 class InsightsState;
 class PeriodInsightsView;
-class DatabaseWorker;
-class ChangeBus;
 
 // The insights tab: a header (wider than 600 pixels one bar with the title, scope, date, tabs, idle toggle and
 // the day's device choice; narrower the scope, the date with the device choice and the tabs in rows), and the
@@ -30,11 +27,7 @@ class ChangeBus;
 class InsightsPage final : public QWidget {
     Q_OBJECT
 public:
-    // Builds the content of the "AI Reports" tab; without one the tab shows that there are no reports.
-    using ReportsViewFactory = std::function<QWidget*()>;
-
-    InsightsPage(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, DateTimePicker& picker,
-                 ReportsViewFactory reportsView = {}, CategoryColorSource colors = {}, QWidget* parent = nullptr);
+    explicit InsightsPage(InsightsContext context, QWidget* parent = nullptr);
     ~InsightsPage() override;
 
     InsightsState& state() const { return *m_state; }
@@ -60,7 +53,7 @@ private:
 
     std::unique_ptr<InsightsState> m_state;
     DateTimePicker& m_picker;
-    ReportsViewFactory m_reportsView;
+    std::function<QWidget*()> m_reportsView;
     QVBoxLayout* m_layout;
     QWidget* m_header = nullptr;
     QStackedWidget* m_tabs;

@@ -53,8 +53,8 @@ QWidget* centred(QWidget* parent, std::initializer_list<QWidget*> items)
 
 } // namespace
 
-NotificationsPage::NotificationsPage(DatabaseWorker& store, const Clock& clock, QWidget* parent)
-    : QWidget(parent), m_store(store), m_clock(clock), m_model(new NotificationsModel(this))
+NotificationsPage::NotificationsPage(NotificationsContext context, QWidget* parent)
+    : QWidget(parent), m_store(context.store), m_clock(context.clock), m_model(new NotificationsModel(this))
 {
     setObjectName(u"notificationsPage"_s);
     setAttribute(Qt::WA_StyledBackground);
@@ -121,7 +121,7 @@ NotificationsPage::NotificationsPage(DatabaseWorker& store, const Clock& clock, 
     layout->addLayout(header);
     layout->addWidget(m_stack, 1);
 
-    connect(&store.bus(), &ChangeBus::tableChanged, this, [this](const QString& table) {
+    connect(&m_store.bus(), &ChangeBus::tableChanged, this, [this](const QString& table) {
         if (table == u"notifications"_s)
             load();
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/app_notification.h"
+#include "ui/pages/notifications/notifications_context.h"
 #include "ui/style/icons.h"
 
 #include <QColor>
@@ -41,7 +42,7 @@ public:
         QColor color;
     };
 
-    NotificationsPage(DatabaseWorker& store, const Clock& clock, QWidget* parent = nullptr);
+    explicit NotificationsPage(NotificationsContext context, QWidget* parent = nullptr);
 
     void load(); // only the latest load shows
     void setTypeFilter(std::optional<QString> type); // and loads again

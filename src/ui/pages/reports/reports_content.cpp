@@ -4,20 +4,22 @@
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/backend_error.h"
 #include "core/app_log_service.h"
+#include "core/change_bus.h"
 #include "core/clock.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/kit_texts.h"
+#include "ui/kit/model_row_list.h"
 #include "ui/kit/page_state_view.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/url_opener.h"
 #include "ui/pages/reports/report_card.h"
 #include "ui/pages/reports/report_icons.h"
+#include "ui/pages/reports/report_list_model.h"
 #include "ui/pages/reports/report_share_card.h"
 #include "ui/pages/reports/report_style.h"
 #include "ui/pages/reports/reports_texts.h"
-#include "ui/root/app_context.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
@@ -28,11 +30,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -80,11 +79,14 @@ const QStringList& ReportsContent::reportTypes()
     return types;
 }
 
-ReportsContent::ReportsContent(AppContext& context, QWidget* parent) : ReportsContent(context, {}, parent) {}
+ReportsContent::ReportsContent(ReportsContext context, QWidget* parent)
+    : ReportsContent(std::move(context), {}, parent)
+{
+}
 
-ReportsContent::ReportsContent(AppContext& context, ReportsOptions options, QWidget* parent)
+ReportsContent::ReportsContent(ReportsContext context, ReportsOptions options, QWidget* parent)
     : QWidget(parent)
-    , m_context(context)
+    , m_context(std::move(context))
     , m_options(std::move(options))
     , m_opener(m_options.opener ? *m_options.opener : DesktopUrlOpener::instance())
 {
@@ -126,6 +128,8 @@ ReportsContent::ReportsContent(AppContext& context, ReportsOptions options, QWid
     connect(m_generate, &QPushButton::clicked, this, [this] { spawn(generateTodayReport(), u"reports.generate"_s); });
 
     m_pages = new QStackedWidget(lists);
+    for (const QString& type : reportTypes())
+        m_pages->addWidget(buildList(type));
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
 
     auto* column = new QVBoxLayout(lists);
@@ -156,7 +160,7 @@ ReportsContent::ReportsContent(AppContext& context, ReportsOptions options, QWid
 
     // The first frame shows the spinner; the lists follow, and are read again when reports arrive.
     loadReports();
-    connect(&context.changeBus(), &ChangeBus::tablesChanged, this, [this](const QSet<QString>& tables) {
+    connect(&m_context.bus, &ChangeBus::tablesChanged, this, [this](const QSet<QString>& tables) {
         if (tables.contains(u"ai_reports"_s))
             loadReports();
     });
@@ -179,7 +183,7 @@ QCoro::Task<> ReportsContent::readReports(int generation)
                 lists.insert(type, store.getAiReportsByType(type, type == u"daily"_s ? kDailyLimit : kPeriodLimit));
             return lists;
         };
-        loaded = co_await m_context.store().run(std::move(read));
+        loaded = co_await m_context.store.run(std::move(read));
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -192,97 +196,94 @@ QCoro::Task<> ReportsContent::readReports(int generation)
         emit reportsLoaded();
         co_return;
     }
-    m_reports = std::move(loaded);
+    for (const QString& type : reportTypes())
+        m_models.value(type)->setRows(loaded.value(type));
     m_loading = false;
-    rebuildLists();
+    showLists();
     m_state->showData();
     emit reportsLoaded();
 }
 
-QList<ReportCard*> ReportsContent::cards(const QString& reportType) const
+QList<AiReport> ReportsContent::reports(const QString& reportType) const
 {
-    return m_cards.value(reportType);
+    return m_models.contains(reportType) ? m_models.value(reportType)->rows() : QList<AiReport>();
 }
 
-void ReportsContent::rebuildLists()
+ReportListModel& ReportsContent::model(const QString& reportType) const
 {
-    QSet<QString> expanded;
-    for (const QList<ReportCard*>& cards : std::as_const(m_cards)) {
-        for (ReportCard* card : cards) {
-            if (card->isExpanded())
-                expanded.insert(card->report().id);
-        }
+    return *m_models.value(reportType);
+}
+
+QList<ReportCard*> ReportsContent::cards(const QString& reportType) const
+{
+    QList<ReportCard*> cards;
+    if (ModelRowList* list = m_lists.value(reportType)) {
+        for (int row = 0; row < list->shownRows(); ++row)
+            cards.append(static_cast<ReportCard*>(list->rowWidget(row)));
     }
-    m_cards.clear();
-    QList<int> offsets; // each list's scroll position, given back once the new list is laid out
-    for (int i = 0; i < m_pages->count(); ++i) {
-        auto* scroll = qobject_cast<QScrollArea*>(m_pages->widget(i));
-        offsets.append(scroll ? scroll->verticalScrollBar()->value() : 0);
-    }
-    while (m_pages->count() > 0) {
-        QWidget* page = m_pages->widget(0);
-        m_pages->removeWidget(page);
-        page->deleteLater();
-    }
-    for (const QString& type : reportTypes())
-        m_pages->addWidget(buildList(type));
-    m_pages->setCurrentIndex(m_tabs->currentIndex());
-    for (int i = 0; i < offsets.size() && i < m_pages->count(); ++i) {
-        if (auto* scroll = qobject_cast<QScrollArea*>(m_pages->widget(i)); scroll && offsets[i] > 0) {
-            QTimer::singleShot(0, scroll, [scroll, offset = offsets[i]] { scroll->verticalScrollBar()->setValue(offset); });
-        }
-    }
-    for (const QList<ReportCard*>& cards : std::as_const(m_cards)) {
-        for (ReportCard* card : cards)
-            card->setExpanded(expanded.contains(card->report().id));
+    return cards;
+}
+
+void ReportsContent::showLists()
+{
+    for (const QString& type : reportTypes()) {
+        QStackedWidget* stack = m_listStacks.value(type);
+        // The list stays in the stack while it is empty, so that it keeps its place for the next reports.
+        stack->setCurrentIndex(m_models.value(type)->rowCount() == 0 ? 0 : 1);
     }
 }
 
 QWidget* ReportsContent::buildList(const QString& reportType)
 {
-    const QList<AiReport> reports = m_reports.value(reportType);
-    if (reports.isEmpty()) {
-        auto* icon = new QLabel;
-        icon->setObjectName(u"noReportsIcon"_s);
-        paintEmptyIcon(*icon);
-        QLabel* title = emptyLine(t(text::kNoReports), 16, false, nullptr);
-        title->setObjectName(u"noReportsTitle"_s);
-        QLabel* hint = emptyLine(t(text::kNoReportsHint), 13, true, nullptr);
-        hint->setObjectName(u"noReportsHint"_s);
-        auto* page = centred(m_pages, {icon, title, hint});
-        page->setObjectName(u"emptyReports"_s);
-        return page;
-    }
-    auto* scroll = new QScrollArea(m_pages);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* host = new QWidget;
-    host->setObjectName(u"reportList"_s);
-    auto* list = new QVBoxLayout(host);
-    list->setContentsMargins(16, 16, 16, 16);
-    list->setSpacing(12);
-    for (const AiReport& report : reports) {
-        UrlOpener* opener = &m_opener;
-        auto* card = new ReportCard(report, reportType, [opener](const QUrl& url) { opener->openUrl(url); }, host);
-        card->setRegenerating(m_generating.contains(report.id));
-        connect(card, &ReportCard::regenerateRequested, this, [this, reportType, report] {
-            spawn(regenerateReport(reportType, report), u"reports.regenerate"_s);
-        });
-        connect(card, &ReportCard::shareRequested, this, [this, reportType, report] { exportImage(report, reportType); });
-        connect(card, &ReportCard::exportRequested, this, [this, reportType, report] { exportImage(report, reportType); });
-        list->addWidget(card);
-        m_cards[reportType].append(card);
-    }
-    list->addStretch(1);
-    scroll->setWidget(host);
-    return scroll;
+    auto* icon = new QLabel;
+    icon->setObjectName(u"noReportsIcon"_s);
+    paintEmptyIcon(*icon);
+    QLabel* title = emptyLine(t(text::kNoReports), 16, false, nullptr);
+    title->setObjectName(u"noReportsTitle"_s);
+    QLabel* hint = emptyLine(t(text::kNoReportsHint), 13, true, nullptr);
+    hint->setObjectName(u"noReportsHint"_s);
+    auto* stack = new QStackedWidget(m_pages);
+    auto* empty = centred(stack, {icon, title, hint});
+    empty->setObjectName(u"emptyReports"_s);
+
+    auto* model = new ReportListModel(this);
+    auto* list = new ModelRowList(*model, [this, reportType](int row, QWidget* previous) -> QWidget* {
+        return makeCard(reportType, row, previous);
+    }, stack);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->column()->setObjectName(u"reportList"_s);
+    list->rowLayout()->setContentsMargins(16, 16, 16, 16);
+    list->rowLayout()->setSpacing(12);
+
+    stack->addWidget(empty);
+    stack->addWidget(list);
+    m_models.insert(reportType, model);
+    m_lists.insert(reportType, list);
+    m_listStacks.insert(reportType, stack);
+    return stack;
+}
+
+ReportCard* ReportsContent::makeCard(const QString& reportType, int row, QWidget* previous)
+{
+    const AiReport& report = m_models.value(reportType)->rowAt(row);
+    UrlOpener* opener = &m_opener;
+    auto* card = new ReportCard(report, reportType, [opener](const QUrl& url) { opener->openUrl(url); });
+    card->setRegenerating(m_generating.contains(report.id));
+    if (auto* replaced = qobject_cast<ReportCard*>(previous))
+        card->setExpanded(replaced->isExpanded());
+    connect(card, &ReportCard::regenerateRequested, this, [this, reportType, report] {
+        spawn(regenerateReport(reportType, report), u"reports.regenerate"_s);
+    });
+    connect(card, &ReportCard::shareRequested, this, [this, reportType, report] { exportImage(report, reportType); });
+    connect(card, &ReportCard::exportRequested, this, [this, reportType, report] { exportImage(report, reportType); });
+    return card;
 }
 
 QCoro::Task<> ReportsContent::generateTodayReport()
 {
     QJsonObject body;
     body.insert(u"type"_s, u"daily"_s);
-    body.insert(u"date"_s, m_context.clock().now().date().toString(u"yyyy-MM-dd"_s));
+    body.insert(u"date"_s, m_context.clock.now().date().toString(u"yyyy-MM-dd"_s));
     co_await runGeneration(kTodayMark, body);
 }
 
@@ -301,7 +302,7 @@ QCoro::Task<> ReportsContent::runGeneration(QString mark, QJsonObject body)
         co_return;
     setGenerating(mark, true);
     QPointer<ReportsContent> self(this);
-    BackendClient* client = m_context.backendClient();
+    BackendClient* client = m_context.backend ? m_context.backend() : nullptr;
     Outcome outcome = Outcome::Failed;
     QString detail;
     try {
@@ -356,8 +357,8 @@ void ReportsContent::setGenerating(const QString& mark, bool on)
         refreshGenerateButton();
         return;
     }
-    for (const QList<ReportCard*>& cards : std::as_const(m_cards)) {
-        for (ReportCard* card : cards) {
+    for (const QString& type : reportTypes()) {
+        for (ReportCard* card : cards(type)) {
             if (card->report().id == mark)
                 card->setRegenerating(on);
         }
@@ -416,7 +417,7 @@ std::optional<QString> ReportsContent::exportImage(const AiReport& report, const
     if (!png)
         return std::nullopt;
     const std::optional<QString> path =
-        ReportImageService::saveReportImage(*png, m_context.clock().now(), m_options.imageFolder);
+        ReportImageService::saveReportImage(*png, m_context.clock.now(), m_options.imageFolder);
     if (!path) {
         SnackBar::show(this, {t(text::kImageNotSaved), SnackMessage::Kind::Error});
         return std::nullopt;

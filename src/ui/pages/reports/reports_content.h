@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/ai_report.h"
+#include "ui/pages/reports/reports_context.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -20,13 +21,14 @@ class QVBoxLayout;
 
 namespace orvane {
 
-class AppContext;
 class BusySpinner;
+class ModelRowList;
 class PageStateView;
 class ReportCard;
+class ReportListModel;
 class UrlOpener;
 
-// What the reports view may be given besides the app context; the defaults are the app's.
+// What the reports view may be given besides its context; the defaults are the app's.
 struct ReportsOptions {
     UrlOpener* opener = nullptr; // null: the desktop's
     QString imageFolder{};       // empty: the documents folder's "exports/reports"
@@ -36,7 +38,8 @@ struct ReportsOptions {
 // hosted function "generate-reports" for today's daily report or a new version of one report, with a spinner
 // per generation and a message for each outcome, and saves any report as a PNG image of its share card.
 // Reports arrive by sync; the lists are read (in one job) when the view is made, when the reports table changes
-// and after each successful generation; only the latest read shows.
+// and after each successful generation; only the latest read shows. Each list is a model of its reports: a read
+// diffs them by id, so the cards that did not change stay as they are (expanded, regenerating, scrolled to).
 // The insights page's "AI Reports" tab and the standalone reports page both show it.
 class ReportsContent final : public QWidget {
     Q_OBJECT
@@ -47,8 +50,8 @@ public:
     static constexpr std::chrono::milliseconds kGenerationTimeout{90'000}; // on the backend client's clock
     static const QStringList& reportTypes(); // "daily", "weekly", "monthly": the tabs in order
 
-    explicit ReportsContent(AppContext& context, QWidget* parent = nullptr);
-    ReportsContent(AppContext& context, ReportsOptions options, QWidget* parent = nullptr);
+    explicit ReportsContent(ReportsContext context, QWidget* parent = nullptr);
+    ReportsContent(ReportsContext context, ReportsOptions options, QWidget* parent = nullptr);
 
     void loadReports(); // reads the three lists from the store (also started by the constructor)
 
@@ -61,8 +64,10 @@ public:
 
     bool isLoading() const { return m_loading; }
     bool isGenerating(const QString& mark) const { return m_generating.contains(mark); }
-    QList<AiReport> reports(const QString& reportType) const { return m_reports.value(reportType); }
+    QList<AiReport> reports(const QString& reportType) const;
     QList<ReportCard*> cards(const QString& reportType) const;
+    ReportListModel& model(const QString& reportType) const;
+    ModelRowList* list(const QString& reportType) const { return m_lists.value(reportType); }
     QTabBar* tabBar() const { return m_tabs; }
     QPushButton* generateButton() const { return m_generate; }
 
@@ -77,8 +82,9 @@ private:
     void setGenerating(const QString& mark, bool on);
     QCoro::Task<> readReports(int generation);
     void showOutcome(Outcome outcome, const QString& detail);
-    void rebuildLists();
+    void showLists();
     QWidget* buildList(const QString& reportType);
+    ReportCard* makeCard(const QString& reportType, int row, QWidget* previous);
     void refreshGenerateButton();
     void relabel();
     void paintEmptyIcon(QLabel& icon) const;
@@ -88,12 +94,11 @@ protected:
 
 private:
 
-    AppContext& m_context;
+    ReportsContext m_context;
     ReportsOptions m_options;
     UrlOpener& m_opener;
     bool m_loading = true;
     int m_loadGeneration = 0;
-    QHash<QString, QList<AiReport>> m_reports;
     QSet<QString> m_generating;
     PageStateView* m_state;
     QLabel* m_loadError;
@@ -103,7 +108,10 @@ private:
     BusySpinner* m_generateSpinner;
     QLabel* m_generateLabel;
     QStackedWidget* m_pages;
-    QHash<QString, QList<ReportCard*>> m_cards;
+    // Per report type: its model, its rows and the stack that shows either them or the empty page.
+    QHash<QString, ReportListModel*> m_models;
+    QHash<QString, ModelRowList*> m_lists;
+    QHash<QString, QStackedWidget*> m_listStacks;
 };
 
 } // namespace orvane

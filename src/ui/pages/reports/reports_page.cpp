@@ -11,10 +11,10 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 
-ReportsPage::ReportsPage(AppContext& context, QWidget* parent) : ReportsPage(context, {}, parent) {}
+ReportsPage::ReportsPage(ReportsContext context, QWidget* parent) : ReportsPage(std::move(context), {}, parent) {}
 
-ReportsPage::ReportsPage(AppContext& context, ReportsOptions options, QWidget* parent)
-    : QWidget(parent), m_content(new ReportsContent(context, std::move(options), this))
+ReportsPage::ReportsPage(ReportsContext context, ReportsOptions options, QWidget* parent)
+    : QWidget(parent), m_content(new ReportsContent(std::move(context), std::move(options), this))
 {
     setObjectName(u"reportsPage"_s);
     setAttribute(Qt::WA_StyledBackground);

@@ -6,15 +6,13 @@
 
 namespace orvane {
 
-class AppContext;
-
 // The standalone AI reports page that the home page's AI card opens: a top bar with a back button and the
 // title "AI Reports", and the reports view as its whole body. Its back button deletes it.
 class ReportsPage final : public QWidget {
     Q_OBJECT
 public:
-    explicit ReportsPage(AppContext& context, QWidget* parent = nullptr);
-    ReportsPage(AppContext& context, ReportsOptions options, QWidget* parent = nullptr);
+    explicit ReportsPage(ReportsContext context, QWidget* parent = nullptr);
+    ReportsPage(ReportsContext context, ReportsOptions options, QWidget* parent = nullptr);
 
     ReportsContent* content() const { return m_content; }
 

@@ -2,7 +2,6 @@
 
 #include "store/database_worker.h"
 #include "ui/pages/settings/categories/category_screen.h"
-#include "ui/root/app_context.h"
 #include "ui/text/bi.h"
 
 #include <QPushButton>
@@ -21,26 +20,26 @@ QString categoryCountSummary(qsizetype count)
     return QString::number(count) + (isZh() ? u" 个分类"_s : u" categories"_s);
 }
 
-AiSection::AiSection(AppContext& context, PagePusher pushPage, QWidget* parent)
+AiSection::AiSection(AiContext context, PagePusher pushPage, QWidget* parent)
     : SectionCard(IconName::AutoAwesome, kCategoryManagement, {{kManageCategories, true}},
                   {{kManageCategories, true}},
-                  [&context]() -> QCoro::Task<QString> {
-                      const QList<UsageType> types = co_await context.store().call(&SqliteService::getAllUsageTypes);
+                  [&store = context.store]() -> QCoro::Task<QString> {
+                      const QList<UsageType> types = co_await store.call(&SqliteService::getAllUsageTypes);
                       co_return categoryCountSummary(types.size());
                   },
                   parent),
       m_context(context), m_pushPage(std::move(pushPage))
 {
-    refreshOn(context.changeBus(), {u"usage_types"_s});
+    refreshOn(m_context.bus, {u"usage_types"_s});
     connect(button(t(kManageCategories)), &QPushButton::clicked, this, &AiSection::openManager);
 }
 
 void AiSection::openManager()
 {
-    AppContext& context = m_context;
+    TrackingRulesState& rules = m_context.rules;
     openScreen(this,
-               [&context](Presentation p) -> ScreenFrame* {
-                   return new CategoryScreen(context, CategoryScreen::Kind::Manager, p);
+               [&rules](Presentation p) -> ScreenFrame* {
+                   return new CategoryScreen(rules, CategoryScreen::Kind::Manager, p);
                },
                m_pushPage, QSize(600, 600));
 }

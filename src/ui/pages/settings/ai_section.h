@@ -1,12 +1,9 @@
 #pragma once
 
+#include "ui/pages/settings/ai_context.h"
 #include "ui/pages/settings/apps/section_card.h"
 
-namespace orvane {
-
-class AppContext;
-
-namespace settings {
+namespace orvane::settings {
 
 // The intelligence card of the settings page: how many usage categories exist, and "Manage Categories", which
 // opens the category manager (whose descriptions the AI categorisation sends with each category) as a dialog in
@@ -14,15 +11,14 @@ namespace settings {
 class AiSection final : public SectionCard {
     Q_OBJECT
 public:
-    AiSection(AppContext& context, PagePusher pushPage, QWidget* parent = nullptr);
+    AiSection(AiContext context, PagePusher pushPage, QWidget* parent = nullptr);
     void openManager();
 
 private:
-    AppContext& m_context;
+    AiContext m_context;
     PagePusher m_pushPage;
 };
 
 QString categoryCountSummary(qsizetype count); // "7 categories", "7 个分类"
 
-} // namespace settings
-} // namespace orvane
+} // namespace orvane::settings

@@ -50,14 +50,11 @@ ElidedLabel* elidedLabel(QWidget* parent, int pixelSize, bool bold, QColor color
 
 } // namespace
 
-SettingsPage::SettingsPage(AppContext& context, SettingsServices services, QList<SettingsSectionEntry> entries,
-                           QWidget* parent)
+SettingsPage::SettingsPage(SettingsContext context, QWidget* parent)
     : QWidget(parent)
-    , m_context(context)
-    , m_services(std::move(services))
-    , m_host{context, m_services, [this](QWidget* page) { pushPage(page); },
-             [this](QWidget* page) { replacePages(page); }}
-    , m_entries(std::move(entries))
+    , m_services(std::move(context.services))
+    , m_host{m_services, [this](QWidget* page) { pushPage(page); }, [this](QWidget* page) { replacePages(page); }}
+    , m_entries(std::move(context.sections))
     , m_stack(new QStackedWidget(this))
     , m_selectedId(m_entries.isEmpty() ? QString() : m_entries.first().id)
 {

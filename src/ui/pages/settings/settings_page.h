@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/pages/settings/settings_sections.h"
+#include "ui/pages/settings/settings_context.h"
 #include "ui/style/layout_scale.h"
 
 #include <QHash>
@@ -28,8 +28,7 @@ public:
     // exactly 600 a narrow page opens dialogs.)
     static bool isWideLayout(int windowWidth) { return LayoutScale(windowWidth).isBeyondMedium(); }
 
-    SettingsPage(AppContext& context, SettingsServices services,
-                 QList<SettingsSectionEntry> entries = settingsSectionEntries(), QWidget* parent = nullptr);
+    explicit SettingsPage(SettingsContext context, QWidget* parent = nullptr);
     ~SettingsPage() override;
 
     bool isWide() const { return m_wide; }
@@ -66,7 +65,6 @@ private:
     int sectionOffset(QWidget* block) const; // the column's scroll value that shows the block at the top
     const SettingsSectionEntry* entry(const QString& id) const;
 
-    AppContext& m_context;
     SettingsServices m_services;
     SectionHost m_host;
     QList<SettingsSectionEntry> m_entries;

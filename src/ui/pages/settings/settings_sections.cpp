@@ -36,51 +36,54 @@ QPixmap SectionIcon::render(const QColor& color, int size) const
     return renderIconPath(path ? path : "", color, size, 2.0);
 }
 
-QList<SettingsSectionEntry> settingsSectionEntries()
+QList<SettingsSectionEntry> settingsSectionEntries(AppContext& app)
 {
     return {
         {u"account"_s, tx::kAccount, {std::nullopt, icon_path::kPerson}, hueColor(Hue::Blue), tx::kAccountSubtitle,
-         [](SectionHost& host) -> QWidget* {
-             return new AccountSection(host.context, AccountSectionServices{.openPage = host.pushPage,
-                                                                            .replacePages = host.replacePages});
+         [&app](SectionHost& host) -> QWidget* {
+             AccountSectionServices services{.openPage = host.pushPage, .replacePages = host.replacePages};
+             return new AccountSection(AccountContext::from(app), std::move(services));
          }},
         {u"appearance"_s, tx::kAppearance, {std::nullopt, icon_path::kPalette}, hueColor(Hue::Purple),
          tx::kAppearanceSubtitle,
-         [](SectionHost& host) -> QWidget* {
-             return new AppearanceSection(host.context.themeMode(), host.context.locale(),
-                                          host.services.launchAtLogin, host.services.updates,
-                                          QCoreApplication::applicationVersion());
+         [&app](SectionHost& host) -> QWidget* {
+             return new AppearanceSection(app.themeMode(), app.locale(), host.services.launchAtLogin,
+                                          host.services.updates, QCoreApplication::applicationVersion());
          }},
         {u"sync"_s, tx::kSync, {IconName::Sync}, hueColor(Hue::Green), tx::kSyncSubtitle,
-         [](SectionHost& host) -> QWidget* {
-             return new SyncIdleSection(host.context.store(), host.context.clock(),
-                                        &host.context.usageAggregator(), host.services.cloudSync);
+         [&app](SectionHost& host) -> QWidget* {
+             return new SyncIdleSection(app.store(), app.clock(), &app.usageAggregator(), host.services.cloudSync);
          }},
         {u"devices"_s, tx::kDevices, {std::nullopt, icon_path::kDevices}, hueColor(Hue::Indigo),
          tx::kDevicesSubtitle,
-         [](SectionHost& host) -> QWidget* { return new DevicesSection(host.context, host.pushPage); }},
+         [&app](SectionHost& host) -> QWidget* {
+             return new DevicesSection(DevicesContext::from(app), host.pushPage);
+         }},
         {u"ai"_s, tx::kIntelligence, {IconName::AutoAwesome}, hueColor(Hue::Pink), tx::kAiSubtitle,
-         [](SectionHost& host) -> QWidget* { return new AiSection(host.context, host.pushPage); }},
+         [&app](SectionHost& host) -> QWidget* { return new AiSection(AiContext::from(app), host.pushPage); }},
         {u"app-management"_s, tx::kAppManagement, {std::nullopt, icon_path::kApps}, hueColor(Hue::Teal),
          tx::kAppManagementSubtitle,
-         [](SectionHost& host) -> QWidget* { return new AppManagementSection(host.context, host.pushPage); }},
+         [&app](SectionHost& host) -> QWidget* {
+             return new AppManagementSection(AppManagementContext::from(app), host.pushPage);
+         }},
         {u"limits"_s, tx::kLimits, {IconName::Timer}, hueColor(Hue::Red), tx::kLimitsSubtitle,
-         [](SectionHost& host) -> QWidget* { return new LimitsSection(host.context, host.pushPage); }},
+         [&app](SectionHost& host) -> QWidget* {
+             return new LimitsSection(LimitsContext::from(app), host.pushPage);
+         }},
         {u"notifications"_s, tx::kNotifications, {IconName::NotificationsOutlined}, hueColor(Hue::Amber),
          tx::kNotificationsSubtitle,
-         [](SectionHost& host) -> QWidget* {
-             return new NotificationSection(host.context.store(),
-                                            host.picker());
+         [&app](SectionHost& host) -> QWidget* {
+             return new NotificationSection(app.store(), host.picker());
          }},
         {u"data"_s, tx::kData, {std::nullopt, icon_path::kStorage}, hueColor(Hue::Cyan), tx::kDataSubtitle,
-         [](SectionHost& host) -> QWidget* {
-             DataSectionServices services{host.context.store(), host.context.clock(), host.picker(),
-                                          DesktopUrlOpener::instance()};
+         [&app](SectionHost& host) -> QWidget* {
+             DataSectionServices services{app.store(), app.clock(), host.picker(), DesktopUrlOpener::instance()};
              services.openPage = host.pushPage;
              return new DataManagementSection(services);
          }},
         {u"feedback"_s, tx::kFeedback, {std::nullopt, icon_path::kFeedback}, hueColor(Hue::Orange),
-         tx::kFeedbackSubtitle, [](SectionHost& host) -> QWidget* { return new FeedbackSection(host.context); }},
+         tx::kFeedbackSubtitle,
+         [&app](SectionHost&) -> QWidget* { return new FeedbackSection(FeedbackContext::from(app)); }},
     };
 }
 

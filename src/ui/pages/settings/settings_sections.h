@@ -14,7 +14,11 @@
 
 class QWidget;
 
-namespace orvane::settings {
+namespace orvane {
+
+class AppContext;
+
+namespace settings {
 
 // A section's icon: a shared one or a settings page path.
 struct SectionIcon {
@@ -24,7 +28,7 @@ struct SectionIcon {
 };
 
 // One section of the settings page: its id, its title, the decoration of its card in the narrow layout, and how
-// its view is made. The same view serves both layouts.
+// its view is made (over the context the section is given). The same view serves both layouts.
 struct SettingsSectionEntry {
     QString id;
     Bi title;
@@ -34,7 +38,8 @@ struct SettingsSectionEntry {
     std::function<QWidget*(SectionHost& host)> make;
 };
 
-// The sections in page order.
-QList<SettingsSectionEntry> settingsSectionEntries();
+// The sections in page order, each made over its own context built from the app context, which outlives them.
+QList<SettingsSectionEntry> settingsSectionEntries(AppContext& app);
 
-} // namespace orvane::settings
+} // namespace settings
+} // namespace orvane

@@ -20,7 +20,7 @@ class UpdateSource;
 // Shows a page over the settings page until the page is deleted.
 using PagePusher = std::function<void(QWidget*)>;
 
-// What the settings sections use besides the app context. The app builds them with forApp(); tests pass fakes.
+// What the settings sections use besides their contexts. The app builds them with forApp(); tests pass fakes.
 // Any of them may be missing; a section then leaves its control inert.
 struct SettingsServices {
     LaunchAtLogin* launchAtLogin = nullptr;
@@ -34,9 +34,8 @@ struct SettingsServices {
     static SettingsServices forApp(AppContext& context);
 };
 
-// The services a section is made with.
+// The services a section is made with besides its context.
 struct SectionHost {
-    AppContext& context;
     SettingsServices& services;
     PagePusher pushPage;
     PagePusher replacePages; // shows a page in place of every page pushed over the settings page

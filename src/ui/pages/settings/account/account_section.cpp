@@ -20,7 +20,6 @@
 #include "ui/pages/settings/account/list_row.h"
 #include "ui/pages/settings/account/logout_dialog.h"
 #include "ui/pages/settings/settings_widgets.h"
-#include "ui/root/app_context.h"
 #include "ui/shell/user_menu_button.h"
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_roles.h"
@@ -60,11 +59,11 @@ QPushButton* compactButton(const QColor& color, const char* iconPath, const Bi& 
 
 } // namespace
 
-AccountSection::AccountSection(AppContext& context, AccountSectionServices services, QWidget* parent)
+AccountSection::AccountSection(AccountContext context, AccountSectionServices services, QWidget* parent)
     : QWidget(parent)
-    , m_context(context)
+    , m_context(std::move(context))
     , m_services(std::move(services))
-    , m_account(new AccountState(context, this))
+    , m_account(new AccountState(m_context, this))
     , m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -280,13 +279,11 @@ void AccountSection::deleteAccount()
 {
     AccountDeletionDialog::Deleter deleter = m_services.deleteAccount;
     if (!deleter) {
-        AppContext* context = &m_context;
-        deleter = [context]() -> QCoro::Task<> {
-            BackendClient* client = context->backendClient();
+        deleter = [context = m_context]() -> QCoro::Task<> {
+            BackendClient* client = context.backendClient();
             if (!client)
                 throw std::runtime_error("Not logged in");
-            AccountService service(*client, context->store(),
-                                   [context] { context->setUserInitiatedSignOut(true); });
+            AccountService service(*client, context.store, context.markUserSignOut);
             co_await service.deleteAccount();
         };
     }
@@ -308,7 +305,8 @@ void AccountSection::openLogin(bool replacingPages)
         m_services.openLogin();
         return;
     }
-    auto* page = new LoginPage(m_context.backendClient(), m_context.clock(), m_context.userProfile());
+    ProviderBase* profile = m_context.userProfile ? m_context.userProfile() : nullptr;
+    auto* page = new LoginPage(m_context.backendClient(), m_context.clock, profile);
     const PageOpener& opener = replacingPages && m_services.replacePages ? m_services.replacePages : m_services.openPage;
     if (opener) {
         connect(page, &LoginPage::finished, page, &QObject::deleteLater);
@@ -321,7 +319,7 @@ void AccountSection::openLogin(bool replacingPages)
 
 void AccountSection::openExport()
 {
-    SubPage::open(this, makeExportDataPage(m_context, m_services.openPage), m_services.openPage);
+    SubPage::open(this, makeExportDataPage(m_context.store, m_context.clock, m_services.openPage), m_services.openPage);
 }
 
 } // namespace orvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/pages/settings/account/account_context.h"
 #include "ui/pages/settings/account/account_deletion_dialog.h"
 #include "ui/pages/settings/account/edit_profile_dialog.h"
 #include "ui/pages/settings/account/sub_page.h"
@@ -15,10 +16,9 @@ class QVBoxLayout;
 namespace orvane {
 
 class AccountState;
-class AppContext;
 class LogoutDialog;
 
-// What the account section works with besides the app context. Everything empty has a working default.
+// What the account section works with besides its context. Everything empty has a working default.
 struct AccountSectionServices {
     PageOpener openPage{};               // full pages (sub-page, legal texts, export); empty: sheets
     PageOpener replacePages{};           // a full page in place of every one opened; empty: openPage
@@ -37,7 +37,7 @@ class AccountSection final : public QWidget {
 public:
     enum class Look { Loading, Error, SignedOut, Profile };
 
-    explicit AccountSection(AppContext& context, AccountSectionServices services = {}, QWidget* parent = nullptr);
+    explicit AccountSection(AccountContext context, AccountSectionServices services = {}, QWidget* parent = nullptr);
     ~AccountSection() override;
 
     AccountState& account() const { return *m_account; }
@@ -63,7 +63,7 @@ private:
     QWidget* buildProfile();
     QCoro::Task<> logout();
 
-    AppContext& m_context;
+    AccountContext m_context;
     AccountSectionServices m_services;
     AccountState* m_account;
     QVBoxLayout* m_layout;

@@ -6,7 +6,6 @@
 #include "core/clock.h"
 #include "store/database_worker.h"
 #include "ui/pages/settings/account/avatar_image.h"
-#include "ui/root/app_context.h"
 
 #include <QPointer>
 
@@ -16,11 +15,11 @@ namespace orvane {
 
 using namespace Qt::StringLiterals;
 
-AccountState::AccountState(AppContext& context, QObject* parent) : QObject(parent), m_context(context) {}
+AccountState::AccountState(AccountContext context, QObject* parent) : QObject(parent), m_context(std::move(context)) {}
 
 AccountState::ProfileState* AccountState::profileState() const
 {
-    return dynamic_cast<ProfileState*>(m_context.userProfile());
+    return dynamic_cast<ProfileState*>(m_context.userProfile ? m_context.userProfile() : nullptr);
 }
 
 std::optional<UserProfile> AccountState::profile() const
@@ -37,7 +36,7 @@ QCoro::Task<> AccountState::updateProfile(std::optional<QString> avatarUrl, QStr
     BackendClient* client = m_context.backendClient();
     if (!current || !client)
         co_return;
-    ProfileService profiles(*client, m_context.clock());
+    ProfileService profiles(*client, m_context.clock);
     const QString avatar = avatarUrl ? *avatarUrl : current->avatarUrl.value_or(QString());
     co_await profiles.updateCurrentUserProfile(username, fullName, avatar, current->cloudBackupEnabled);
     if (ProfileState* state = profileState())
@@ -52,8 +51,9 @@ QCoro::Task<QString> AccountState::uploadAvatar(AvatarImage avatar)
         throw std::runtime_error("Not logged in");
     const QString bucket = QString::fromLatin1(kAvatarBucket);
     const QString path = userId + u"/avatar."_s + avatar.extension;
+    const Clock& clock = m_context.clock; // the state may go while the upload runs
     co_await client->storage().upload(bucket, path, avatar.bytes, avatar.contentType, true);
-    co_return client->storage().publicUrl(bucket, path) + u"?t="_s + QString::number(m_context.clock().nowMs());
+    co_return client->storage().publicUrl(bucket, path) + u"?t="_s + QString::number(clock.nowMs());
 }
 
 QCoro::Task<LogoutCheck> AccountState::checkBeforeLogout()
@@ -81,9 +81,10 @@ QCoro::Task<LogoutCheck> AccountState::checkLocalData(QPointer<SyncService> sync
 QCoro::Task<> AccountState::logout()
 {
     QPointer self(this);
-    AppContext& context = m_context;
-    co_await context.store().call(&SqliteService::clearAllData);
-    context.setUserInitiatedSignOut(true);
+    const AccountContext context = m_context; // kept by this call: the state may go meanwhile
+    co_await context.store.call(&SqliteService::clearAllData);
+    if (context.markUserSignOut)
+        context.markUserSignOut();
     if (BackendClient* client = context.backendClient())
         co_await client->auth().signOut();
     if (!self)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/user_profile.h"
+#include "ui/pages/settings/account/account_context.h"
 #include "ui/state/async_provider.h"
 
 #include <QCoroTask>
@@ -11,7 +12,6 @@
 
 namespace orvane {
 
-class AppContext;
 class SyncService;
 struct AvatarImage;
 
@@ -33,7 +33,7 @@ class AccountState final : public QObject {
 public:
     using ProfileState = AsyncProvider<std::optional<UserProfile>>;
 
-    explicit AccountState(AppContext& context, QObject* parent = nullptr);
+    explicit AccountState(AccountContext context, QObject* parent = nullptr);
 
     ProfileState* profileState() const; // null when start-up has not made it (fully local app)
     std::optional<UserProfile> profile() const;
@@ -59,7 +59,7 @@ public:
     static constexpr const char* kAvatarBucket = "avatars";
 
 private:
-    AppContext& m_context;
+    AccountContext m_context;
 };
 
 } // namespace orvane

@@ -15,10 +15,10 @@ namespace orvane {
 
 using namespace Qt::StringLiterals;
 
-SubPage* makeExportDataPage(AppContext& context, const PageOpener& openPage)
+SubPage* makeExportDataPage(DatabaseWorker& store, const Clock& clock, const PageOpener& openPage)
 {
-    auto* section = new DataManagementSection(
-        {context.store(), context.clock(), DateTimePicker::standard(), DesktopUrlOpener::instance(), {}, openPage});
+    auto* section =
+        new DataManagementSection({store, clock, DateTimePicker::standard(), DesktopUrlOpener::instance(), {}, openPage});
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(16, 16, 16, 16);
@@ -44,7 +44,7 @@ QCoro::Task<bool> confirmAccountSwitch(QPointer<QWidget> context, AppContext* ap
             co_return true;
         if (answer.toString() != LogoutDialog::kExport)
             co_return false;
-        SubPage* page = makeExportDataPage(*app, {});
+        SubPage* page = makeExportDataPage(app->store(), app->clock(), {});
         Overlay* sheet = Overlay::open(context, page, {.kind = Overlay::Kind::Sheet, .maxWidth = 1200, .minHeight = 0.9});
         QObject::connect(page, &SubPage::backRequested, sheet, [sheet] { sheet->finish(); });
         co_await sheet->result();

@@ -8,9 +8,11 @@
 namespace orvane {
 
 class AppContext;
+class Clock;
+class DatabaseWorker;
 
 // The "Export Data" page of the account settings.
-SubPage* makeExportDataPage(AppContext& context, const PageOpener& openPage);
+SubPage* makeExportDataPage(DatabaseWorker& store, const Clock& clock, const PageOpener& openPage);
 
 // Asks, over the context's window, whether the local data of the account signed in before may be deleted now
 // that another account signed in: says how many rows were never uploaded, offers the export (and asks again

@@ -3,13 +3,17 @@
 #include "core/spawn.h"
 #include "store/database_worker.h"
 #include "ui/pages/settings/apps/tracking_rules_state.h"
-#include "ui/root/app_context.h"
 
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
 
 namespace orvane::settings {
+
+AppManagementData::AppManagementData(const AppManagementContext& context, QObject* parent)
+    : CatalogueData(context.store, context.clock, parent), m_rules(context.rules)
+{
+}
 
 void AppManagementData::setFilter(AppStatusFilter filter)
 {
@@ -25,7 +29,7 @@ void AppManagementData::setEditingKey(std::optional<QString> key)
 QCoro::Task<> AppManagementData::changeCategory(AppManagementItem item, QString typeId, bool updateHistory)
 {
     QPointer self(this);
-    co_await TrackingRulesState::of(context()).setAssignment(item.slug, typeId, updateHistory);
+    co_await m_rules.setAssignment(item.slug, typeId, updateHistory);
     if (self)
         co_await loadData(true);
 }
@@ -33,7 +37,7 @@ QCoro::Task<> AppManagementData::changeCategory(AppManagementItem item, QString 
 QCoro::Task<> AppManagementData::saveSlug(AppManagementItem item, QString alias)
 {
     QPointer self(this);
-    co_await context().store().call(&SqliteService::setAlias, item.slug, alias);
+    co_await store().call(&SqliteService::setAlias, item.slug, alias);
     if (!self)
         co_return;
     m_editingKey.reset();
@@ -44,20 +48,20 @@ QCoro::Task<> AppManagementData::saveSlug(AppManagementItem item, QString alias)
 void AppManagementData::saveSlugQuietly(const AppManagementItem& item, const QString& alias)
 {
     m_editingKey.reset();
-    spawn(context().store().call(&SqliteService::setAlias, item.slug, alias), u"saveAliasOnClose"_s);
+    spawn(store().call(&SqliteService::setAlias, item.slug, alias), u"saveAliasOnClose"_s);
 }
 
 QCoro::Task<> AppManagementData::deleteSlug(AppManagementItem item)
 {
     QPointer self(this);
-    co_await context().store().call(&SqliteService::deleteAlias, item.slug);
+    co_await store().call(&SqliteService::deleteAlias, item.slug);
     if (self)
         co_await loadData(true);
 }
 
 QCoro::Task<> AppManagementData::syncHistory(AppManagementItem item, QString alias)
 {
-    co_await context().store().call(&SqliteService::updateAppNameByKey, item.key, alias);
+    co_await store().call(&SqliteService::updateAppNameByKey, item.key, alias);
 }
 
 CatalogueSummary catalogueSummary(SqliteService& store)

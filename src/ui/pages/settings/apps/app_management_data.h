@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/pages/settings/apps/app_management_context.h"
 #include "ui/pages/settings/apps/catalogue_data.h"
 
 namespace orvane::settings {
@@ -10,7 +11,7 @@ namespace orvane::settings {
 class AppManagementData final : public CatalogueData {
     Q_OBJECT
 public:
-    using CatalogueData::CatalogueData;
+    explicit AppManagementData(const AppManagementContext& context, QObject* parent = nullptr);
 
     AppStatusFilter filter() const { return m_filter; }
     void setFilter(AppStatusFilter filter);
@@ -32,6 +33,7 @@ protected:
     bool keepsItem(const AppManagementItem& item) const override { return keeps(m_filter, item); }
 
 private:
+    TrackingRulesState& m_rules;
     AppStatusFilter m_filter = AppStatusFilter::All;
     std::optional<QString> m_editingKey;
 };

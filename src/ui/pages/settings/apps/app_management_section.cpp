@@ -3,7 +3,6 @@
 #include "store/database_worker.h"
 #include "ui/pages/settings/apps/app_management_view.h"
 #include "ui/pages/settings/categories/category_screen.h"
-#include "ui/root/app_context.h"
 #include "ui/text/bi.h"
 
 #include <QPushButton>
@@ -25,35 +24,34 @@ QString catalogueSummaryLine(const CatalogueSummary& summary)
         QString::number(summary.named) + u" named, "_s + QString::number(summary.categorized) + u" categorized"_s;
 }
 
-AppManagementSection::AppManagementSection(AppContext& context, PagePusher pushPage, QWidget* parent)
+AppManagementSection::AppManagementSection(AppManagementContext context, PagePusher pushPage, QWidget* parent)
     : SectionCard(IconName::Apps, {u"App Management", u"应用管理"}, {{kCategories, false}, {kManageApps, true}},
                   {{kManageApps, true}, {kCategories, false}},
-                  [&context]() -> QCoro::Task<QString> {
+                  [&store = context.store]() -> QCoro::Task<QString> {
                       auto job = [](SqliteService& store) { return catalogueSummary(store); };
-                      co_return catalogueSummaryLine(co_await context.store().run(std::move(job)));
+                      co_return catalogueSummaryLine(co_await store.run(std::move(job)));
                   },
                   parent),
       m_context(context), m_pushPage(std::move(pushPage))
 {
-    refreshOn(context.changeBus(), {u"slug_aliases"_s, u"app_usage_types"_s, u"usage_types"_s});
+    refreshOn(m_context.bus, {u"slug_aliases"_s, u"app_usage_types"_s, u"usage_types"_s});
     connect(button(t(kManageApps)), &QPushButton::clicked, this, &AppManagementSection::openCatalogue);
     connect(button(t(kCategories)), &QPushButton::clicked, this, &AppManagementSection::openCategories);
 }
 
 void AppManagementSection::openCatalogue()
 {
-    AppContext& context = m_context;
-    openScreen(
-        this, [&context](Presentation p) -> ScreenFrame* { return new AppManagementView(context, p); }, m_pushPage,
-        QSize(850, 650));
+    openScreen(this, [context = m_context](Presentation p) -> ScreenFrame* { return new AppManagementView(context, p); },
+               m_pushPage,
+               QSize(850, 650));
 }
 
 void AppManagementSection::openCategories()
 {
-    AppContext& context = m_context;
+    TrackingRulesState& rules = m_context.rules;
     openScreen(this,
-               [&context](Presentation p) -> ScreenFrame* {
-                   return new CategoryScreen(context, CategoryScreen::Kind::Editor, p);
+               [&rules](Presentation p) -> ScreenFrame* {
+                   return new CategoryScreen(rules, CategoryScreen::Kind::Editor, p);
                },
                m_pushPage, QSize(600, 600));
 }

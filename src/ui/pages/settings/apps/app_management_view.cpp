@@ -139,7 +139,7 @@ QCoro::Task<> assignVia(QPointer<AppManagementData> data, AppManagementItem item
 
 } // namespace
 
-AppManagementView::AppManagementView(AppContext& context, Presentation presentation, QWidget* parent)
+AppManagementView::AppManagementView(const AppManagementContext& context, Presentation presentation, QWidget* parent)
     : CatalogueScreen(m_data, presentation, t({u"App Management", u"应用管理"}),
                       t({u"Manage app and site name mappings and categories", u"管理应用和网站的名称映射与分类"}), parent),
       m_data(context)

@@ -20,7 +20,7 @@ namespace orvane::settings {
 class AppManagementView final : public CatalogueScreen {
     Q_OBJECT
 public:
-    AppManagementView(AppContext& context, Presentation presentation, QWidget* parent = nullptr);
+    AppManagementView(const AppManagementContext& context, Presentation presentation, QWidget* parent = nullptr);
 
     AppManagementData& data() { return m_data; }
     QLineEdit* aliasEditor() const { return m_editor; } // the in-place field while one is open

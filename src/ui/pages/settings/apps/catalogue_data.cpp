@@ -2,7 +2,6 @@
 
 #include "core/clock.h"
 #include "store/database_worker.h"
-#include "ui/root/app_context.h"
 
 #include <QPointer>
 
@@ -10,7 +9,10 @@ using namespace Qt::StringLiterals;
 
 namespace orvane::settings {
 
-CatalogueData::CatalogueData(AppContext& context, QObject* parent) : QObject(parent), m_context(context) {}
+CatalogueData::CatalogueData(DatabaseWorker& store, const Clock& clock, QObject* parent)
+    : QObject(parent), m_store(store), m_clock(clock)
+{
+}
 
 QCoro::Task<> CatalogueData::loadData(bool preserveScroll)
 {
@@ -23,7 +25,7 @@ QCoro::Task<> CatalogueData::loadData(bool preserveScroll)
     std::any extra;
     QString error;
     try {
-        const QDateTime now = m_context.clock().now();
+        const QDateTime now = m_clock.now();
         const std::optional<qint64> startMs = timeRangeStartMs(m_timeRange, now);
         const std::optional<QString> deviceId = m_deviceId;
         // The device list is read once per screen: only other devices' data, which a sync brings, changes it,
@@ -34,7 +36,7 @@ QCoro::Task<> CatalogueData::loadData(bool preserveScroll)
             CatalogueSnapshot read = loadCatalogue(store, startMs, deviceId, now, withDevices);
             return std::pair(std::move(read), readExtra ? readExtra(store) : std::any());
         };
-        auto [read, readMore] = co_await m_context.store().run(std::move(job));
+        auto [read, readMore] = co_await m_store.run(std::move(job));
         snapshot = std::move(read);
         extra = std::move(readMore);
     } catch (const std::exception& e) {

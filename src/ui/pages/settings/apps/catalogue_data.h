@@ -12,7 +12,8 @@ namespace orvane {
 
 using namespace Qt::StringLiterals;
 
-class AppContext;
+class Clock;
+class DatabaseWorker;
 
 namespace settings {
 
@@ -23,9 +24,10 @@ namespace settings {
 class CatalogueData : public QObject {
     Q_OBJECT
 public:
-    explicit CatalogueData(AppContext& context, QObject* parent = nullptr);
+    CatalogueData(DatabaseWorker& store, const Clock& clock, QObject* parent = nullptr);
 
-    AppContext& context() const { return m_context; }
+    DatabaseWorker& store() const { return m_store; }
+    const Clock& clock() const { return m_clock; }
 
     // Reloads the catalogue (and what the subclass reads with it). preserveScroll tells the views to come
     // back to their scroll offset once the new list is drawn.
@@ -73,7 +75,8 @@ protected:
     virtual void applyExtra(std::any extra) { Q_UNUSED(extra) }
 
 private:
-    AppContext& m_context;
+    DatabaseWorker& m_store;
+    const Clock& m_clock;
     CatalogueSnapshot m_snapshot;
     quint64 m_generation = 0;
     bool m_loading = true;

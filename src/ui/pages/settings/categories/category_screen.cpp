@@ -5,7 +5,6 @@
 #include "ui/pages/settings/apps/catalogue.h"
 #include "ui/pages/settings/apps/tracking_rules_state.h"
 #include "ui/pages/settings/categories/color_picker.h"
-#include "ui/root/app_context.h"
 #include "ui/style/theme_colors.h"
 #include "ui/text/bi.h"
 #include "ui/kit/busy_bar.h"
@@ -53,10 +52,9 @@ QString title(CategoryScreen::Kind kind, Presentation presentation)
 
 } // namespace
 
-CategoryScreen::CategoryScreen(AppContext& context, Kind kind, Presentation presentation, QWidget* parent)
-    : ScreenFrame(presentation, title(kind, presentation), QString(), parent), m_context(context),
-      m_rules(TrackingRulesState::of(context)), m_kind(kind), m_area(new QStackedWidget(this)),
-      m_listHolder(new QWidget(this))
+CategoryScreen::CategoryScreen(TrackingRulesState& rules, Kind kind, Presentation presentation, QWidget* parent)
+    : ScreenFrame(presentation, title(kind, presentation), QString(), parent), m_rules(rules), m_kind(kind),
+      m_area(new QStackedWidget(this)), m_listHolder(new QWidget(this))
 {
     setObjectName(u"categoryScreen"_s);
     const ThemeColors& c = AppStyle::colors(*this);

@@ -19,7 +19,6 @@ class QToolButton;
 
 namespace orvane {
 
-class AppContext;
 class TrackingRulesState;
 
 namespace settings {
@@ -36,7 +35,7 @@ class CategoryScreen final : public ScreenFrame {
     Q_OBJECT
 public:
     enum class Kind { Manager, Editor };
-    CategoryScreen(AppContext& context, Kind kind, Presentation presentation, QWidget* parent = nullptr);
+    CategoryScreen(TrackingRulesState& rules, Kind kind, Presentation presentation, QWidget* parent = nullptr);
 
     QList<UsageType> shownCategories() const;
     QWidget* listContent() const { return m_listHolder; }
@@ -51,7 +50,6 @@ private:
     void render();
     QWidget* rowOf(const UsageType& type);
 
-    AppContext& m_context;
     TrackingRulesState& m_rules;
     Kind m_kind;
     QStackedWidget* m_area;

@@ -17,13 +17,11 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/settings/account/account_icons.h"
 #include "ui/pages/settings/account/list_row.h"
-#include "ui/pages/settings/devices/device_access.h"
 #include "ui/pages/settings/devices/device_format.h"
 #include "ui/pages/settings/devices/device_texts.h"
 #include "ui/pages/settings/devices/login_history_page.h"
 #include "ui/pages/settings/prompt_form.h"
 #include "ui/pages/settings/settings_widgets.h"
-#include "ui/root/app_context.h"
 #include "ui/style/app_style.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
@@ -64,11 +62,11 @@ Overlay* openProgress(QWidget* context)
 
 } // namespace
 
-DevicesSection::DevicesSection(AppContext& context, PageOpener openPage, QWidget* parent)
+DevicesSection::DevicesSection(DevicesContext context, PageOpener openPage, QWidget* parent)
     : QWidget(parent)
-    , m_context(context)
+    , m_context(std::move(context))
     , m_openPage(std::move(openPage))
-    , m_thisDeviceId(context.initialDeviceId())
+    , m_thisDeviceId(m_context.thisDeviceId)
     , m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -87,7 +85,7 @@ QCoro::Task<> DevicesSection::loadDevices()
 {
     QPointer self(this);
     try {
-        DeviceService service = deviceServiceOf(m_context);
+        DeviceService service = m_context.deviceService();
         QList<DeviceOverview> devices = co_await service.getDeviceList();
         if (!self)
             co_return;
@@ -171,7 +169,7 @@ QWidget* DevicesSection::buildTile(const DeviceOverview& device, bool isThisDevi
     }
     titleRow->addStretch(1);
     texts->addLayout(titleRow);
-    const QDateTime now = QDateTime::fromMSecsSinceEpoch(m_context.clock().nowMs());
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(m_context.clock.nowMs());
     auto* line = new QLabel(device_format::platformName(platform) + u" · "_s + t(text::devices::kLastActive)
                                 + device_format::lastActive(device.lastActive, now),
                             tile);
@@ -240,7 +238,7 @@ QCoro::Task<> DevicesSection::editAlias(DeviceOverview device)
         co_return;
     const QString alias = answer.toString();
     try {
-        DeviceService devices = deviceServiceOf(m_context);
+        DeviceService devices = m_context.deviceService();
         co_await devices.updateDeviceAlias(device.deviceId, alias);
         if (!self)
             co_return;
@@ -251,7 +249,7 @@ QCoro::Task<> DevicesSection::editAlias(DeviceOverview device)
             else
                 store.setSharedAlias(key, alias); // the same name on every device
         };
-        co_await m_context.store().run(std::move(job));
+        co_await m_context.store.run(std::move(job));
         if (!self)
             co_return;
         co_await loadDevices();
@@ -261,9 +259,9 @@ QCoro::Task<> DevicesSection::editAlias(DeviceOverview device)
     }
 }
 
-void DevicesSection::restoreMaintenance(AppContext& context, bool paused)
+void DevicesSection::restoreMaintenance(const DevicesContext& context, bool paused)
 {
-    if (SyncService* sync = context.syncService())
+    if (SyncService* sync = context.sync ? context.sync() : nullptr)
         sync->setMaintenancePaused(paused);
 }
 
@@ -277,7 +275,7 @@ QCoro::Task<> DevicesSection::mergeDevice(DeviceOverview device)
     const QVariant answer = co_await Overlay::show(this, answerForm);
     if (!self || !answer.toBool() || m_thisDeviceId.isEmpty() || device.deviceId == m_thisDeviceId)
         co_return;
-    BackendClient* client = m_context.backendClient();
+    BackendClient* client = m_context.backend ? m_context.backend() : nullptr;
     if (!client)
         co_return;
     QPointer<Overlay> progress = openProgress(this);
@@ -287,12 +285,13 @@ QCoro::Task<> DevicesSection::mergeDevice(DeviceOverview device)
     };
     // Every kind of sync waits while the rows move; whatever pause there was before comes back afterwards, also
     // when this section is gone meanwhile.
-    AppContext& context = m_context;
-    const bool wasPaused = context.syncService() && context.syncService()->isMaintenancePaused();
+    const DevicesContext context = m_context; // kept by this call: the section may go meanwhile
+    SyncService* const syncAtStart = context.sync ? context.sync() : nullptr;
+    const bool wasPaused = syncAtStart && syncAtStart->isMaintenancePaused();
     restoreMaintenance(context, true);
     const QString source = device.deviceId;
     const QString target = m_thisDeviceId;
-    DeviceService devices(*client, m_context.clock());
+    DeviceService devices(*client, context.clock);
     try {
         bool merged = true;
         try {
@@ -326,7 +325,7 @@ QCoro::Task<> DevicesSection::mergeDevice(DeviceOverview device)
             store.mergeLocalDeviceData(source, target);
             store.deleteAllSyncCheckpoints();
         };
-        co_await context.store().run(std::move(job));
+        co_await context.store.run(std::move(job));
     } catch (const std::exception& e) {
         restoreMaintenance(context, wasPaused);
         if (self) {
@@ -336,7 +335,7 @@ QCoro::Task<> DevicesSection::mergeDevice(DeviceOverview device)
         co_return;
     }
     restoreMaintenance(context, wasPaused);
-    if (SyncService* sync = context.syncService(); sync && !wasPaused)
+    if (SyncService* sync = context.sync ? context.sync() : nullptr; sync && !wasPaused)
         spawn(sync->syncBidirectionalIncremental(), u"devices.mergeSync"_s);
     closeProgress();
     if (!self)
@@ -389,7 +388,7 @@ QCoro::Task<> DevicesSection::sendRemoteRequest(RemoteRequest request, QString d
 {
     QPointer self(this);
     try {
-        DeviceService devices = deviceServiceOf(m_context);
+        DeviceService devices = m_context.deviceService();
         co_await (devices.*request)(deviceId);
         if (!self)
             co_return;

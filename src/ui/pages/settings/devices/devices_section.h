@@ -2,6 +2,7 @@
 
 #include "core/records/device_overview.h"
 #include "ui/pages/settings/account/sub_page.h"
+#include "ui/pages/settings/devices/devices_context.h"
 #include "ui/text/bi.h"
 
 #include <QCoroTask>
@@ -16,7 +17,6 @@ namespace orvane {
 
 using namespace Qt::StringLiterals;
 
-class AppContext;
 class DeviceService;
 class Overlay;
 
@@ -32,7 +32,7 @@ public:
     static inline const QString kLogout = u"logout"_s;
     static inline const QString kWipe = u"wipe"_s;
 
-    explicit DevicesSection(AppContext& context, PageOpener openPage = {}, QWidget* parent = nullptr);
+    explicit DevicesSection(DevicesContext context, PageOpener openPage = {}, QWidget* parent = nullptr);
 
     bool isLoading() const { return m_loading; }
     const std::optional<QList<DeviceOverview>>& devices() const { return m_devices; }
@@ -58,9 +58,9 @@ private:
     QWidget* buildTile(const DeviceOverview& device, bool isThisDevice);
     void runEntry(const DeviceOverview& device, const QString& entry);
     void message(const QString& text, bool failure);
-    static void restoreMaintenance(AppContext& context, bool paused);
+    static void restoreMaintenance(const DevicesContext& context, bool paused);
 
-    AppContext& m_context;
+    DevicesContext m_context;
     PageOpener m_openPage;
     QString m_thisDeviceId;
     std::optional<QList<DeviceOverview>> m_devices;

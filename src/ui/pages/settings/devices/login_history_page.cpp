@@ -9,12 +9,10 @@
 #include "ui/kit/model_row_column.h"
 #include "ui/kit/pill.h"
 #include "ui/pages/settings/account/account_icons.h"
-#include "ui/pages/settings/devices/device_access.h"
 #include "ui/pages/settings/devices/device_format.h"
 #include "ui/pages/settings/devices/login_history_model.h"
 #include "ui/pages/settings/devices/device_texts.h"
 #include "ui/pages/settings/settings_widgets.h"
-#include "ui/root/app_context.h"
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
@@ -32,9 +30,9 @@ namespace orvane {
 
 using namespace Qt::StringLiterals;
 
-LoginHistoryView::LoginHistoryView(AppContext& context, QWidget* parent)
+LoginHistoryView::LoginHistoryView(DevicesContext context, QWidget* parent)
     : QWidget(parent)
-    , m_context(context)
+    , m_context(std::move(context))
     , m_model(new LoginHistoryModel(this))
     , m_firstLoad(new BusySpinner(32, this))
     , m_none(new QLabel(this))
@@ -92,7 +90,7 @@ QCoro::Task<> LoginHistoryView::loadHistory()
 {
     QPointer self(this);
     try {
-        DeviceService service = deviceServiceOf(m_context);
+        DeviceService service = m_context.deviceService();
         const QList<QJsonObject> page = co_await service.getLoginHistory(int(m_model->rowCount()));
         if (!self)
             co_return;

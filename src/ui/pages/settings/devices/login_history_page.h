@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/pages/settings/devices/devices_context.h"
+
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QList>
@@ -11,7 +13,6 @@ class QScrollArea;
 
 namespace orvane {
 
-class AppContext;
 class BusySpinner;
 class LoginHistoryModel;
 class ModelRowColumn;
@@ -22,7 +23,7 @@ class ModelRowColumn;
 class LoginHistoryView final : public QWidget {
     Q_OBJECT
 public:
-    explicit LoginHistoryView(AppContext& context, QWidget* parent = nullptr);
+    explicit LoginHistoryView(DevicesContext context, QWidget* parent = nullptr);
 
     const QList<QJsonObject>& records() const;
     bool isLoading() const { return m_loading; }
@@ -43,7 +44,7 @@ private:
     QWidget* buildTile(const QJsonObject& record);
     void renderTexts();
 
-    AppContext& m_context;
+    DevicesContext m_context;
     LoginHistoryModel* m_model;
     bool m_loading = true;
     bool m_more = true;

@@ -8,7 +8,6 @@
 #include "ui/kit/segmented_button.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/settings/account/account_icons.h"
-#include "ui/root/app_context.h"
 #include "ui/style/icons.h"
 #include "ui/style/themed_style_sheet.h"
 #include "ui/text/bi.h"
@@ -43,9 +42,9 @@ const QString kTypes[] = {u"bug"_s, u"suggestion"_s, u"other"_s};
 
 } // namespace
 
-FeedbackSection::FeedbackSection(AppContext& context, QWidget* parent)
+FeedbackSection::FeedbackSection(FeedbackContext context, QWidget* parent)
     : QWidget(parent)
-    , m_context(context)
+    , m_context(std::move(context))
     , m_typeLabel(new QLabel(this))
     , m_types(new SegmentedButton({t(kBug), t(kSuggestion), t(kOther)}, this))
     , m_descriptionLabel(new QLabel(this))
@@ -140,10 +139,10 @@ QCoro::Task<> FeedbackSection::submit()
     renderState();
     bool submitted = false;
     try {
-        BackendClient* client = m_context.backendClient();
+        BackendClient* client = m_context.backend ? m_context.backend() : nullptr;
         if (!client)
             throw std::runtime_error("User not logged in");
-        FeedbackService feedback(*client, m_context.initialDeviceId());
+        FeedbackService feedback(*client, m_context.deviceId);
         co_await feedback.submitFeedback(description, m_type);
         submitted = true;
     } catch (const std::exception&) {
@@ -152,7 +151,7 @@ QCoro::Task<> FeedbackSection::submit()
         co_return;
     if (submitted) {
         m_description->clear();
-        if (AnalyticsService* analytics = m_context.analytics())
+        if (AnalyticsService* analytics = m_context.analytics ? m_context.analytics() : nullptr)
             analytics->trackFeatureUsed();
         SnackBar::show(this, {t(kSubmitted), SnackMessage::Kind::Success});
     } else {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/pages/settings/feedback/feedback_context.h"
+
 #include <QCoroTask>
 #include <QWidget>
 
@@ -10,7 +12,6 @@ namespace orvane {
 
 using namespace Qt::StringLiterals;
 
-class AppContext;
 class BusyButton;
 class SegmentedButton;
 
@@ -21,7 +22,7 @@ class FeedbackSection final : public QWidget {
 public:
     static constexpr int kMaxLength = 1000;
 
-    explicit FeedbackSection(AppContext& context, QWidget* parent = nullptr);
+    explicit FeedbackSection(FeedbackContext context, QWidget* parent = nullptr);
 
     QString feedbackType() const { return m_type; } // "bug", "suggestion" or "other"
     bool isSubmitting() const { return m_submitting; }
@@ -39,7 +40,7 @@ private:
     void renderState();
     void limitLength();
 
-    AppContext& m_context;
+    FeedbackContext m_context;
     QString m_type = u"bug"_s;
     bool m_submitting = false;
     QLabel* m_typeLabel;

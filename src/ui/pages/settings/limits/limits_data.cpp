@@ -3,7 +3,6 @@
 #include "core/pinyin_matcher.h"
 #include "store/sqlite_service.h"
 #include "ui/pages/settings/limits/app_limits_settings.h"
-#include "ui/root/app_context.h"
 #include "ui/text/bi.h"
 
 #include <QPointer>
@@ -35,6 +34,11 @@ QString formatLimit(qint64 minutes)
     if (minutes < 60)
         return QString::number(minutes) + u"m/day"_s;
     return QString::number(minutes / 60) + u"h "_s + QString::number(minutes % 60) + u"m/day"_s;
+}
+
+LimitsData::LimitsData(const LimitsContext& context, QObject* parent)
+    : CatalogueData(context.store, context.clock, parent), m_limits(context.limits)
+{
 }
 
 void LimitsData::setViewMode(int mode)
@@ -138,7 +142,7 @@ QList<UsageType> LimitsData::addCategoryCandidates() const
 QCoro::Task<> LimitsData::saveRule(AppLimitRule rule)
 {
     QPointer self(this);
-    co_await AppLimitsSettings::of(context()).saveRule(std::move(rule));
+    co_await m_limits.saveRule(std::move(rule));
     if (self)
         co_await loadData(true);
 }
@@ -146,7 +150,7 @@ QCoro::Task<> LimitsData::saveRule(AppLimitRule rule)
 QCoro::Task<> LimitsData::deleteRule(QString appKey)
 {
     QPointer self(this);
-    co_await AppLimitsSettings::of(context()).deleteRule(appKey);
+    co_await m_limits.deleteRule(appKey);
     if (self)
         co_await loadData(true);
 }
@@ -154,7 +158,7 @@ QCoro::Task<> LimitsData::deleteRule(QString appKey)
 QCoro::Task<> LimitsData::toggleAppRule(QString appKey, bool enabled)
 {
     QPointer self(this);
-    co_await AppLimitsSettings::of(context()).toggleRule(appKey, enabled);
+    co_await m_limits.toggleRule(appKey, enabled);
     if (self)
         co_await loadData(true);
 }

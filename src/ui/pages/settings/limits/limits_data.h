@@ -2,6 +2,7 @@
 
 #include "core/records/app_limit_rule.h"
 #include "ui/pages/settings/apps/catalogue_data.h"
+#include "ui/pages/settings/limits/limits_context.h"
 
 #include <QHash>
 
@@ -28,7 +29,7 @@ inline QString categoryRuleKey(const QString& typeId) { return u"category:"_s + 
 class LimitsData final : public CatalogueData {
     Q_OBJECT
 public:
-    using CatalogueData::CatalogueData;
+    explicit LimitsData(const LimitsContext& context, QObject* parent = nullptr);
 
     int viewMode() const { return m_viewMode; }
     void setViewMode(int mode); // clears the search
@@ -55,6 +56,7 @@ protected:
     void applyExtra(std::any extra) override;
 
 private:
+    AppLimitsSettings& m_limits;
     int m_viewMode = 0;
     LimitViewFilter m_filter = LimitViewFilter::All;
     QHash<QString, AppLimitRule> m_rules;

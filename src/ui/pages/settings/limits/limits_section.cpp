@@ -2,7 +2,6 @@
 
 #include "store/database_worker.h"
 #include "ui/pages/settings/limits/limits_view.h"
-#include "ui/root/app_context.h"
 #include "ui/text/bi.h"
 
 #include <QPushButton>
@@ -22,10 +21,10 @@ QString limitsSummary(int rules, int enabled)
                   : QString::number(rules) + u" rules, "_s + QString::number(enabled) + u" active"_s;
 }
 
-LimitsSection::LimitsSection(AppContext& context, PagePusher pushPage, QWidget* parent)
+LimitsSection::LimitsSection(LimitsContext context, PagePusher pushPage, QWidget* parent)
     : SectionCard(IconName::Timer, {u"Limits", u"使用限制"}, {{kManageRules, true}}, {{kManageRules, true}},
-                  [&context]() -> QCoro::Task<QString> {
-                      const QList<AppLimitRule> rules = co_await context.store().call(&SqliteService::getAppLimits);
+                  [&store = context.store]() -> QCoro::Task<QString> {
+                      const QList<AppLimitRule> rules = co_await store.call(&SqliteService::getAppLimits);
                       const auto enabled = std::count_if(rules.cbegin(), rules.cend(),
                                                          [](const AppLimitRule& r) { return r.isEnabled; });
                       co_return limitsSummary(static_cast<int>(rules.size()), static_cast<int>(enabled));
@@ -34,15 +33,14 @@ LimitsSection::LimitsSection(AppContext& context, PagePusher pushPage, QWidget* 
       m_context(context), m_pushPage(std::move(pushPage))
 {
     setObjectName(u"sectionCard"_s);
-    refreshOn(context.changeBus(), {u"app_limits"_s});
+    refreshOn(m_context.bus, {u"app_limits"_s});
     connect(button(t(kManageRules)), &QPushButton::clicked, this, &LimitsSection::openLimits);
 }
 
 void LimitsSection::openLimits()
 {
-    AppContext& context = m_context;
-    openScreen(this, [&context](Presentation p) -> ScreenFrame* { return new LimitsView(context, p); }, m_pushPage,
-               QSize(850, 650));
+    openScreen(this, [context = m_context](Presentation p) -> ScreenFrame* { return new LimitsView(context, p); },
+               m_pushPage, QSize(850, 650));
 }
 
 } // namespace orvane::settings

@@ -8,7 +8,6 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/pages/settings/limits/limit_rule_editor.h"
-#include "ui/root/app_context.h"
 #include "ui/style/theme_colors.h"
 #include "ui/text/bi.h"
 #include "ui/kit/dialog_form.h"
@@ -85,7 +84,7 @@ public:
 
 } // namespace
 
-LimitsView::LimitsView(AppContext& context, Presentation presentation, QWidget* parent)
+LimitsView::LimitsView(const LimitsContext& context, Presentation presentation, QWidget* parent)
     : CatalogueScreen(m_data, presentation, t({u"Limits", u"使用限制"}),
                       t({u"Manage daily usage limits for apps and categories", u"管理应用和分类的每日使用时间限制"}), parent),
       m_data(context)
@@ -387,7 +386,7 @@ void LimitsView::openEditor(QString key, QString label, QString subtitle, std::o
         onDelete = [data, key] { return deleteVia(data, key); };
     auto* editor = new LimitRuleEditor(key, label, subtitle, categoryId, existing,
                                        [data](AppLimitRule rule) { return saveVia(data, std::move(rule)); }, onDelete,
-                                       m_data.context().clock());
+                                       m_data.clock());
     Overlay::open(this, editor, {.maxWidth = 520});
 }
 

@@ -20,7 +20,7 @@ namespace settings {
 class LimitsView final : public CatalogueScreen {
     Q_OBJECT
 public:
-    LimitsView(AppContext& context, Presentation presentation, QWidget* parent = nullptr);
+    LimitsView(const LimitsContext& context, Presentation presentation, QWidget* parent = nullptr);
 
     LimitsData& data() { return m_data; }
     QToolButton* addCategoryButton() const { return m_add; } // the header button or the floating one

@@ -1,0 +1,13 @@
+#include "ui/pages/goals/goals_context.h"
+
+#include "ui/root/app_context.h"
+
+namespace orvane {
+
+GoalsContext GoalsContext::from(AppContext& app)
+{
+    return {app.store(), app.clock(), makeGoalProviders(app.store(), app.clock(), app.changeBus()),
+            appGoalSuggestions(app)};
+}
+
+} // namespace orvane

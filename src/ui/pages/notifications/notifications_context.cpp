@@ -1,0 +1,12 @@
+#include "ui/pages/notifications/notifications_context.h"
+
+#include "ui/root/app_context.h"
+
+namespace orvane {
+
+NotificationsContext NotificationsContext::from(AppContext& app)
+{
+    return {app.store(), app.clock()};
+}
+
+} // namespace orvane
