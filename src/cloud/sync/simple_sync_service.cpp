@@ -850,7 +850,7 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
             continue; // a table that sent nothing (or an unknown name) has nothing to settle
         std::optional<QString> failure;
         try {
-            co_await handleBatchUploadResult(it.key(), it.value().toObject(), kept.value(it.key()));
+            co_await handleBatchUploadResult(it.key(), it.value().toObject(), kept.take(it.key()));
         } catch (const std::exception& e) {
             failure = errorText(e);
             noteFailure(it.key(), e);
@@ -931,7 +931,9 @@ QCoro::Task<> SimpleSyncService::handleBatchUploadResult(QString table, QJsonObj
     QList<QPair<QVariant, qint64>> times;
     for (auto it = serverTimes.begin(); it != serverTimes.end(); ++it)
         times.append({it.key(), synced::safeParseInt(it.value())});
-    auto settle = [table, upload, failed, times, key = userKey(), now = m_clock.nowMs()](SyncedTableStore& tables) {
+    // The job holds the only copy of the rows and their times, so that they are freed on the worker with it.
+    auto settle = [table, upload = std::move(upload), failed, times = std::move(times), key = userKey(),
+                   now = m_clock.nowMs()](SyncedTableStore& tables) {
         if (!times.isEmpty())
             tables.setServerTimes(table, synced::identity(table).idColumn, times);
         QStringList cleared;
