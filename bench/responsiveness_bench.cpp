@@ -264,6 +264,12 @@ void syncCase(const std::string& name, bench::StandinDevice& device, qint64 expe
     std::printf("  %lld usage events in the store after %d syncs\n", static_cast<long long>(events), runs);
 }
 
+void syncCases(bench::StandinSyncWorld& world)
+{
+    syncCase("sync upload of the year", *world.uploader, 0);
+    syncCase("sync full first download of the year", *world.downloader, world.uploader->events());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -291,6 +297,11 @@ int main(int argc, char** argv)
     std::printf("\n%-40s targets: stall <= %lld ms, tick late <= %lld ms, import growth < %.0f MB\n", "case",
                 static_cast<long long>(kStallTargetMs), static_cast<long long>(kTickTargetMs), kImportGrowthTargetMb);
 
+    // ORVANE_BENCH_ONLY=sync: the sync cases alone, while working on them.
+    if (qEnvironmentVariable("ORVANE_BENCH_ONLY") == u"sync"_s) {
+        syncCases(world);
+        return 0;
+    }
     // The same timers with nothing to do: what the machine itself adds (other processes, scheduling).
     QElapsedTimer idle;
     measureAndPrint("idle, 10 s (the machine's own noise)", [&] { idle.start(); }, [&] {
@@ -317,7 +328,6 @@ int main(int argc, char** argv)
     const QString exported = exportCase(worker, clock, world.source.folder.filePath(u"exports"_s));
     if (!exported.isEmpty())
         importCase(clock, exported);
-    syncCase("sync upload of the year", *world.uploader, 0);
-    syncCase("sync full first download of the year", *world.downloader, world.uploader->events());
+    syncCases(world);
     return 0;
 }

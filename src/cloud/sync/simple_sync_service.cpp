@@ -175,6 +175,7 @@ public:
         if (m_changedDone && !m_retriesDone && rows.size() < limit) {
             m_retriesDone = true;
             rows.append(retryRows(tables));
+            m_seen = {}; // a year of ids, freed here on the worker rather than with the reader
         }
         return rows;
     }
@@ -356,9 +357,7 @@ QCoro::Task<int> SimpleSyncService::uploadChanges(QString table)
             failed += int(rows.size() - uploaded.size());
             if (reader->safeMark() > since)
                 co_await updateCheckpoint(CheckpointSide::Upload, reader->safeMark(), uploaded.size(), table);
-            // Thousands of rows are freed on the worker: on the interface thread they took a visible pause.
-            auto release = [held = std::move(chunk), done = std::move(uploaded)](SyncedTableStore&) {};
-            co_await tableJob(std::move(release));
+            co_await releaseOnWorker(std::move(chunk), std::move(uploaded));
         }
     } catch (const std::exception& e) {
         logSync(u"上传失败"_s, std::nullopt, errorText(e), table);
@@ -851,7 +850,7 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
             continue; // a table that sent nothing (or an unknown name) has nothing to settle
         std::optional<QString> failure;
         try {
-            co_await handleBatchUploadResult(it.key(), it.value().toObject(), kept.value(it.key()));
+            co_await handleBatchUploadResult(it.key(), it.value().toObject(), kept.take(it.key()));
         } catch (const std::exception& e) {
             failure = errorText(e);
             noteFailure(it.key(), e);
@@ -859,6 +858,7 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
         if (failure)
             logSync(u"处理上传结果失败"_s, std::nullopt, failure, it.key());
     }
+    co_await releaseOnWorker(std::move(kept), std::move(upload), std::move(body));
 
     const int total = int(downloadResults.size() + perTable.size());
     int done = 0;
@@ -931,7 +931,9 @@ QCoro::Task<> SimpleSyncService::handleBatchUploadResult(QString table, QJsonObj
     QList<QPair<QVariant, qint64>> times;
     for (auto it = serverTimes.begin(); it != serverTimes.end(); ++it)
         times.append({it.key(), synced::safeParseInt(it.value())});
-    auto settle = [table, upload, failed, times, key = userKey(), now = m_clock.nowMs()](SyncedTableStore& tables) {
+    // The job holds the only copy of the rows and their times, so that they are freed on the worker with it.
+    auto settle = [table, upload = std::move(upload), failed, times = std::move(times), key = userKey(),
+                   now = m_clock.nowMs()](SyncedTableStore& tables) {
         if (!times.isEmpty())
             tables.setServerTimes(table, synced::identity(table).idColumn, times);
         QStringList cleared;

@@ -126,6 +126,14 @@ private:
         };
         return m_store.run(std::move(job), ChangeOrigin::Remote);
     }
+    // Frees the values on the worker: thousands of rows (or their JSON) freed on the interface thread take it a
+    // visible pause. The caller keeps no other copy of them.
+    template<typename... Values>
+    QCoro::Task<> releaseOnWorker(Values... values)
+    {
+        auto release = [... held = std::move(values)](SyncedTableStore&) {};
+        co_await tableJob(std::move(release));
+    }
 
     QString requireUser() const; // the signed-in user, while not held
     void requireNotHeld() const;
