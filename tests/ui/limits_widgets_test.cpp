@@ -66,7 +66,7 @@ TEST_F(LimitsWidgets, TheCardOpensADialogFrom600PixelsAndPushesAPageBelow)
 // A settings card built in one theme takes the other's colours when the user switches.
 TEST_F(LimitsWidgets, TheCardFollowsAThemeSwitch)
 {
-    auto* card = new LimitsSection(context(), {}, window.get());
+    auto* card = new LimitsSection(LimitsContext::from(context()), {}, window.get());
     card->show();
     settle();
     for (const bool dark : {true, false}) {
@@ -82,7 +82,7 @@ TEST_F(LimitsWidgets, TheCardFollowsAThemeSwitch)
 // The dialog is as tall as it asks while its list still loads, and a short window shrinks it instead of cutting it.
 TEST_F(LimitsWidgets, TheDialogTakesItsHeightAndFitsTheWindow)
 {
-    auto* card = new LimitsSection(context(), [](QWidget* page) { delete page; }, window.get());
+    auto* card = new LimitsSection(LimitsContext::from(context()), [](QWidget* page) { delete page; }, window.get());
     card->show();
     for (const auto& [windowHeight, expected] : {std::pair{900, 650}, std::pair{600, 600 - 48}}) {
         window->resize(1000, windowHeight);
