@@ -303,8 +303,9 @@ QCoro::Task<> SyncService::runFullSync()
         }
         if (!failed.isEmpty()) {
             logSync(u"双向同步失败"_s, failed.size(), failed.join(u"; "_s));
-            setLastError(u"同步失败："_s + QString::number(failed.size()) + u" tables failed ("_s
-                         + failed.join(u"; "_s) + u')');
+            const QString tables = failed.size() == 1 ? u"1 table failed ("_s
+                                                       : QString::number(failed.size()) + u" tables failed ("_s;
+            setLastError(u"同步失败："_s + tables + failed.join(u"; "_s) + u')');
         } else if (heldBack > 0)
             setLastError(u"同步失败："_s + QString::number(heldBack)
                          + u" records failed to upload repeatedly and wait for their next change"_s);

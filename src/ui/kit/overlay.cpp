@@ -151,7 +151,8 @@ void Overlay::place()
 {
     const QRect area = rect();
     if (m_options.kind == Kind::Dialog) {
-        const int width = qMin(m_options.maxWidth, area.width() - 2 * kMargin);
+        // A dialog is as wide as its widest row needs (a row of buttons in a wider font), up to the window.
+        const int width = qMin(qMax(m_options.maxWidth, m_content->minimumSizeHint().width()), area.width() - 2 * kMargin);
         const int wanted = m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : m_content->sizeHint().height();
         const int height = qMin(qMax(wanted, m_content->minimumSizeHint().height()), area.height() - 2 * kMargin);
         m_card->setGeometry((area.width() - width) / 2, (area.height() - height) / 2, width, height);

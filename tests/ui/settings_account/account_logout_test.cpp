@@ -148,6 +148,14 @@ TEST_F(AccountLogoutTest, AnAccountSwitchSaysWhatWasNeverUploadedOffersTheExport
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->check().has_value(); }, 30000));
     EXPECT_TRUE(dialog->bodyText().contains(u"records were never uploaded"_s)) << dialog->bodyText().toStdString();
     EXPECT_TRUE(rowsOf(u"tasks"_s, userId).isEmpty()) << "counting uploads nothing under the new session";
+    // A wider font than the test's own, as on a desktop: the dialog grows rather than cutting a button's label.
+    dialog->setStyleSheet(u"QPushButton { font-size: 22px; }"_s);
+    window.resize(1000, 700);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (const QString& name : {u"cancel"_s, u"export"_s, u"confirm"_s}) {
+        const auto* button = child<QPushButton>(name, dialog);
+        EXPECT_GE(button->width(), button->sizeHint().width()) << "the whole label shows: " << name.toStdString();
+    }
 
     child(u"export"_s, dialog)->click();
     auto* exportPage = overlayContent<SubPage>();
