@@ -1,11 +1,11 @@
 #include "core/device_id_service.h"
 
+#include "core/file_replace.h"
 #include "core/platform_id.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUuid>
@@ -29,10 +29,7 @@ QString fileIn(QStandardPaths::StandardLocation location)
 
 bool writeFile(const QString& path, const QByteArray& content)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
+    return replaceFile(path, content);
 }
 
 std::optional<QByteArray> readFile(const QString& path)

@@ -1,10 +1,9 @@
 #include "core/json_file.h"
 
-#include <QDir>
+#include "core/file_replace.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace orvane::json_file {
 
@@ -21,12 +20,7 @@ std::optional<QJsonObject> read(const QString& path)
 
 bool write(const QString& path, const QJsonObject& object)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
-    return file.commit();
+    return replaceFile(path, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 } // namespace orvane::json_file

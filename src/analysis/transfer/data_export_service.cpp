@@ -99,7 +99,7 @@ public:
     qint64 commit()
     {
         flush();
-        if (!m_file.commit())
+        if (!m_file.flush() || !m_file.commit()) // commit() alone misses a failure of the last buffered write
             throw std::runtime_error("cannot write " + m_file.fileName().toStdString() + ": "
                                      + m_file.errorString().toStdString());
         return QFileInfo(m_file.fileName()).size();

@@ -1,11 +1,11 @@
 #include "platform/x11/xdg_launch_at_login.h"
 
+#include "core/file_replace.h"
 #include "platform/x11/desktop_entry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <stdexcept>
@@ -43,10 +43,9 @@ void XdgLaunchAtLogin::enable()
                          u"Exec=%1\n"
                          u"Terminal=false\n"
                          u"X-GNOME-Autostart-enabled=true\n"_s.arg(DesktopEntry::escapeValue(execLine()));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        throw std::runtime_error("Launch at login: cannot write " + path.toStdString() + ": "
-                                 + file.errorString().toStdString());
+    QString error;
+    if (!replaceFile(path, text.toUtf8(), &error))
+        throw std::runtime_error("Launch at login: cannot write " + path.toStdString() + ": " + error.toStdString());
 }
 
 void XdgLaunchAtLogin::disable()

@@ -1,9 +1,10 @@
 #include "ui/pages/legal/legal_document_cache.h"
 
+#include "core/file_replace.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -35,12 +36,7 @@ std::optional<LegalDocument> LegalDocumentCache::read(LegalDocumentKind kind, La
 
 void LegalDocumentCache::write(LegalDocumentKind kind, Language language, const LegalDocument& document) const
 {
-    QDir().mkpath(m_folder);
-    QSaveFile file(filePath(kind, language));
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(QJsonDocument(document.toJson()).toJson(QJsonDocument::Compact));
-    file.commit();
+    replaceFile(filePath(kind, language), QJsonDocument(document.toJson()).toJson(QJsonDocument::Compact));
 }
 
 } // namespace orvane
