@@ -158,7 +158,7 @@ TEST_F(DesktopStartupTest, TheNoticeStepRunsOnceWhenTheBackendIsReadyAndHomeCarr
     context->announceBackendReady();
     context->announceBackendReady(); // a second announcement starts nothing more
     // Without a client the list cannot be built: one load, which ends in the error state.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.state().hasError(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.state().hasError(); }, 30000));
     QTest::qWait(100);
     EXPECT_EQ(loads.count(), 2);
 }

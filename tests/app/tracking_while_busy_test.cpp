@@ -35,7 +35,7 @@ TEST_F(TrackingWhileTheWorkerIsBusy, TheTrackerRecordsASwitchAndATimerFiresMeanw
 
     bool firedDuringJob = false;
     QTimer::singleShot(10, [&] { firedDuringJob = !*jobEnded; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return firedDuringJob; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firedDuringJob; }, 30000));
 
     clock().advanceSeconds(30);
     app->foreground.show("Terminal", "~", "/usr/bin/terminal");

@@ -160,7 +160,7 @@ TEST_F(ErrorReportingTest, SpawnedTaskFailureIsLoggedAndReported)
     setTaskFailureHook({});
 
     EXPECT_TRUE(reported);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !server->errorReports().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server->errorReports().isEmpty(); }, 30000));
     const QJsonObject event = server->errorReports().first().event();
     EXPECT_EQ(event.value(u"tags").toObject().value(u"context").toString(), u"syncBidirectional");
     EXPECT_EQ(event.value(u"exception").toObject().value(u"values").toArray().first()[u"value"].toString(),

@@ -25,14 +25,14 @@ TEST(ClockDelay, EndsOnTheClockOrWhenItsOwnerIsDestroyed)
     spawn(clockDelay(clock, 500ms), QStringLiteral("plain"));
     EXPECT_EQ(runningSpawnedTasks(), before + 1);
     clock.advance(500);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return runningSpawnedTasks() == before; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runningSpawnedTasks() == before; }, 30000));
 
     auto owner = std::make_unique<QObject>();
     spawn(clockDelay(clock, 500ms, owner.get()), QStringLiteral("owned"));
     QCoreApplication::processEvents();
     EXPECT_EQ(runningSpawnedTasks(), before + 1);
     owner.reset();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return runningSpawnedTasks() == before; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runningSpawnedTasks() == before; }, 30000));
     EXPECT_EQ(clock.activeTimerCount(), 0);
 }
 

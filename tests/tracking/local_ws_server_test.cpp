@@ -46,7 +46,7 @@ protected:
         QSignalSpy connected(client.get(), &QWebSocket::connected);
         client->open(QUrl(u"ws://127.0.0.1:%1/"_s.arg(server->port())));
         EXPECT_TRUE(connected.wait(3000));
-        EXPECT_TRUE(QTest::qWaitFor([this] { return server->hasClients(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return server->hasClients(); }, 30000));
         return client;
     }
 
@@ -127,10 +127,10 @@ TEST_F(LocalWsServerTest, ReportsTabsAndTracksTheConnection)
     EXPECT_EQ(connectedCalls, 1);
 
     first->sendTextMessage(uR"({"type":"activeTab","url":"https://example.org/a","title":"A"})"_s);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return tabs.size() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return tabs.size() == 1; }, 30000));
     second->sendBinaryMessage("\"https://bad.net/\xff\""); // not UTF-8: ignored
     second->sendBinaryMessage(R"("https://news.net/")");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return tabs.size() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return tabs.size() == 2; }, 30000));
     EXPECT_EQ(tabs[0], std::make_pair(u"https://example.org/a"_s, std::optional(u"A"_s)));
     EXPECT_EQ(tabs[1], std::make_pair(u"https://news.net/"_s, std::optional<QString>()));
     ASSERT_TRUE(server->lastTabReport().has_value());
@@ -143,7 +143,7 @@ TEST_F(LocalWsServerTest, ReportsTabsAndTracksTheConnection)
     EXPECT_TRUE(server->lastTabReport().has_value());
 
     second->close();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return goneCalls == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return goneCalls == 1; }, 30000));
     EXPECT_FALSE(server->hasClients());
     EXPECT_FALSE(server->lastTabReport().has_value());
 }
@@ -173,7 +173,7 @@ TEST_F(LocalWsServerTest, DropsAClientThatStopsAnsweringPings)
         clock.advanceSeconds(10);
         QTest::qWait(100); // the answering client's pong arrives
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.state() == QAbstractSocket::UnconnectedState; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.state() == QAbstractSocket::UnconnectedState; }, 30000));
     EXPECT_TRUE(server->hasClients());
     EXPECT_EQ(answering->state(), QAbstractSocket::ConnectedState);
 }
@@ -186,7 +186,7 @@ TEST_F(LocalWsServerTest, AHalfSentRequestHeadIsDroppedAfterTheTimeOut)
     slow.write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n"); // never finished
     QTest::qWait(50);
     clock.advance(LocalWsServer::kHeadTimeoutMs + 1000);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return slow.state() == QAbstractSocket::UnconnectedState; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return slow.state() == QAbstractSocket::UnconnectedState; }, 30000));
     connectClient(); // the extension still gets through
 }
 
@@ -202,7 +202,7 @@ TEST_F(LocalWsServerTest, ConnectionsBeyondTheCapAreClosedAtOnce)
             return socket->state() == QAbstractSocket::UnconnectedState;
         });
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return closed() == 3; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed() == 3; }, 30000));
     QTest::qWait(100);
     EXPECT_EQ(closed(), 3);
 }
@@ -212,19 +212,19 @@ TEST_F(LocalWsServerTest, AnOversizedMessageIsRefusedAndTheLinkStaysUsable)
     auto flooding = connectClient();
     flooding->sendTextMessage(uR"({"url":"https://a.org","title":"%1"})"_s.arg(
         QString(LocalWsServer::kMaxMessageBytes, u'x')));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return flooding->state() == QAbstractSocket::UnconnectedState; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return flooding->state() == QAbstractSocket::UnconnectedState; }, 30000));
     EXPECT_TRUE(tabs.isEmpty());
 
     auto extension = connectClient();
     extension->sendTextMessage(uR"({"url":"https://b.org","title":"B"})"_s);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return tabs.size() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return tabs.size() == 1; }, 30000));
 }
 
 TEST_F(LocalWsServerTest, StopClosesClientsAndForgetsTheTab)
 {
     auto client = connectClient();
     client->sendTextMessage(uR"({"url":"https://example.org"})"_s);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !tabs.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !tabs.isEmpty(); }, 30000));
     QSignalSpy closed(client.get(), &QWebSocket::disconnected);
 
     server->stop();

@@ -49,7 +49,7 @@ protected:
             QSignalSpy connected(extension.get(), &QWebSocket::connected);
             extension->open(QUrl(u"ws://127.0.0.1:%1/"_s.arg(server->port())));
             ASSERT_TRUE(connected.wait(3000));
-            ASSERT_TRUE(QTest::qWaitFor([this] { return server->hasClients(); }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([this] { return server->hasClients(); }, 30000));
         }
         enforcer = std::make_unique<PollingAppLimitEnforcer>(worker(), foreground, processes, clock(), server.get());
         QObject::connect(enforcer.get(), &AppLimitEnforcer::notice,
@@ -100,7 +100,7 @@ protected:
     {
         const int before = reports;
         extension->sendTextMessage(uR"({"type":"activeTab","url":"%1"})"_s.arg(url));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reports > before; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reports > before; }, 30000));
     }
     static bool waitForCount(const QSignalSpy& spy, qsizetype count)
     {

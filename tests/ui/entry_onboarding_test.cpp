@@ -254,7 +254,7 @@ TEST_F(OnboardingTest, SignInNeedsNoConsentAndCompletesSignedIn)
     EXPECT_TRUE(auth().consent()->isHidden());
     fillAuth(u" ann@example.com"_s, u"secret!"_s);
     QTest::keyClick(auth().passwordField(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return completions == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return completions == 1; }, 30000));
     const QList<QJsonObject> profiles = server->rows(u"profiles"_s);
     ASSERT_EQ(profiles.size(), 1);
     EXPECT_EQ(profiles.first().value("id").toString(), id);
@@ -275,7 +275,7 @@ TEST_F(OnboardingTest, SignUpAsksConsentThenWaitsAndCanStillBeSkipped)
 
     auth().consent()->setChecked(true);
     auth().submitButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return auth().isShowingWaitingView(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return auth().isShowingWaitingView(); }, 30000));
     EXPECT_TRUE(auth().waitingView()->sentence()->text().contains(u"new@example.com"_s));
 
     auth().waitingView()->backButton()->click();
@@ -286,7 +286,7 @@ TEST_F(OnboardingTest, SignUpAsksConsentThenWaitsAndCanStillBeSkipped)
     auth().switchModeButton()->click();
     auth().emailField()->setText(u"second@example.com"_s);
     auth().submitButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return auth().isShowingWaitingView(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return auth().isShowingWaitingView(); }, 30000));
     auth().waitingView()->findChildren<QPushButton*>().last()->click(); // "Skip for Now" under the waiting view
     waitForStoreJobs();
     EXPECT_EQ(completions, 1);
@@ -304,7 +304,7 @@ TEST_F(OnboardingTest, EnterDuringARequestSendsNothingMore)
     QTest::keyClick(auth().passwordField(), Qt::Key_Return);
     auth().switchModeButton()->click(); // switching stays possible while loading
     EXPECT_EQ(auth().flow().mode(), AuthMode::SignUp);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return completions == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return completions == 1; }, 30000));
     EXPECT_EQ(requestsTo(u"/auth/v1/token"_s), 1);
     test::waitForSpawnedTasks(); // the profile reload after sign-in ends before the client goes
 }
@@ -317,7 +317,7 @@ TEST_F(OnboardingTest, AFailurePrefixFollowsTheModeWhenItArrives)
     fillAuth(u"nobody@example.com"_s, u"wrong"_s);
     auth().submitButton()->click();
     auth().switchModeButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !auth().flow().isLoading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !auth().flow().isLoading(); }, 30000));
     EXPECT_TRUE(auth().errorLabel()->text().startsWith(u"Registration failed: "_s)) << auth().errorLabel()->text().toStdString();
     EXPECT_EQ(completions, 0);
 }

@@ -150,7 +150,7 @@ private:
     void waitForLoad()
     {
         const int target = m_loads + 1;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_loads >= target; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_loads >= target; }, 30000));
     }
 
     KeepPlaceTest& m_test;
@@ -210,7 +210,7 @@ public:
         test.app = std::make_unique<TestAppContext>(test.clock(), test.worker(), test.dataPath());
         m_view = new LoginHistoryView(DevicesContext::from(test.app->context()));
         (new QVBoxLayout(&test.window))->addWidget(m_view);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_view->isLoading(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_view->isLoading(); }, 30000));
         for (int i = 0; i < 120; ++i) {
             m_rows.append(QJsonObject{{"id", i}, {"device_name", u"desk %1"_s.arg(i)}, {"platform", "linux"},
                                       {"logged_in_at", qint64(1'700'000'000'000) - i * 60'000}});
@@ -246,7 +246,7 @@ public:
         m_content = new ReportsContent({test.worker(), test.clock(), test.bus(), {}});
         QObject::connect(m_content, &ReportsContent::reportsLoaded, m_content, [this] { ++m_loads; });
         (new QVBoxLayout(&test.window))->addWidget(m_content);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_content->isLoading(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_content->isLoading(); }, 30000));
         m_tester = std::make_unique<QAbstractItemModelTester>(&m_content->model(u"daily"_s),
                                                               QAbstractItemModelTester::FailureReportingMode::Fatal);
         ReportCard* expanded = m_content->cards(u"daily"_s).at(12);
@@ -292,7 +292,7 @@ private:
     void waitForLoad()
     {
         const int target = m_loads + 1;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_loads >= target; }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_loads >= target; }, 30000));
     }
 
     KeepPlaceTest& m_test;

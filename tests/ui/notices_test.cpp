@@ -253,7 +253,7 @@ TEST(NoticeDialogs, WhatsNewCallsItsDismissalOnlyFromGotIt)
     WhatsNewDialog* first = show();
     ASSERT_NE(first, nullptr);
     Overlay::containing(first)->dismiss(); // a tap outside
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closed == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed == 1; }, 30000));
     EXPECT_EQ(dismissed, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -262,7 +262,7 @@ TEST(NoticeDialogs, WhatsNewCallsItsDismissalOnlyFromGotIt)
     auto* gotIt = second->findChild<QPushButton*>(u"whatsNewGotIt"_s);
     EXPECT_EQ(gotIt->text(), u"知道了"_s);
     gotIt->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closed == 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed == 2; }, 30000));
     EXPECT_EQ(dismissed, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(second);

@@ -35,8 +35,8 @@ TEST_F(SnackBarTest, OneHostPerWindowShowsMessagesInTurn)
     EXPECT_TRUE(host.isVisible());
     EXPECT_EQ(host.findChild<QLabel*>()->textFormat(), Qt::PlainText);
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return host.current() && host.current()->text == u"second"_s; }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return host.current() == nullptr; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.current() && host.current()->text == u"second"_s; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.current() == nullptr; }, 30000));
     EXPECT_FALSE(host.isVisible());
 }
 

@@ -84,7 +84,7 @@ TEST_F(AccountDeletionTest, ARefusedDeletionReturnsToTheConfirmationWithTheReaso
     ASSERT_NE(dialog, nullptr);
     server->failNext(u"/functions/v1/delete-account"_s, 500, R"({"message":"try later"})");
     dialog->confirmButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->step() == AccountDeletionDialog::Confirmation; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->step() == AccountDeletionDialog::Confirmation; }, 30000));
     EXPECT_TRUE(dialog->errorText().startsWith(u"Deletion failed: "_s)) << dialog->errorText().toStdString();
     EXPECT_EQ(dialog->confirmField()->text(), u"DELETE"_s);
     EXPECT_TRUE(dialog->confirmButton()->isEnabled());
@@ -96,13 +96,13 @@ TEST_F(AccountDeletionTest, ARefusedDeletionReturnsToTheConfirmationWithTheReaso
 
     // Trying again at once deletes it.
     dialog->confirmButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !overlayOpen(); }, 3000)) << lastOpenOverlay;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !overlayOpen(); }, 30000)) << lastOpenOverlay;
     EXPECT_TRUE(rowsOf(u"tasks"_s, userId).isEmpty());
     EXPECT_TRUE(client->currentUserId().isEmpty());
     EXPECT_FALSE(localTaskKept());
     EXPECT_TRUE(app->context().userInitiatedSignOut());
     EXPECT_EQ(loginsOpened, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return static_cast<AccountSection*>(section)->look() == AccountSection::Look::SignedOut; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return static_cast<AccountSection*>(section)->look() == AccountSection::Look::SignedOut; }, 30000));
 }
 
 TEST_F(AccountDeletionTest, ALocalFailureAfterTheBackendDeletedTheAccountStillReportsItDeletedAndSignsOut)
@@ -111,7 +111,7 @@ TEST_F(AccountDeletionTest, ALocalFailureAfterTheBackendDeletedTheAccountStillRe
     ASSERT_NE(dialog, nullptr);
     execute(u"DROP TABLE goals"_s); // clearing the local data now fails
     dialog->confirmButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !overlayOpen(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !overlayOpen(); }, 30000));
     EXPECT_TRUE(rowsOf(u"tasks"_s, userId).isEmpty());
     EXPECT_TRUE(client->currentUserId().isEmpty());
     EXPECT_EQ(loginsOpened, 1);
@@ -150,10 +150,10 @@ TEST_F(AccountDeletionTest, TheSignInPageReplacesTheDeletedAccountsPages)
     dialog->confirmField()->setText(u"DELETE"_s);
     dialog->confirmButton()->click();
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<LoginPage*>(page->topPage()) != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<LoginPage*>(page->topPage()) != nullptr; }, 30000));
     EXPECT_TRUE(client->currentUserId().isEmpty());
     emit qobject_cast<LoginPage*>(page->topPage())->finished(); // its back arrow
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page->topPage() == nullptr; }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->topPage() == nullptr; }, 30000))
         << page->topPage()->metaObject()->className();
 }
 

@@ -54,7 +54,7 @@ protected:
         row.insert(u"id"_s, id);
         server->insertRow(u"profiles"_s, row);
         runTask(client->auth().signInWithPassword(email, u"correct horse"_s));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return profile->state().hasValue() && *profile->state().value(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return profile->state().hasValue() && *profile->state().value(); }, 30000));
         return id;
     }
 

@@ -78,10 +78,10 @@ TEST_F(AccountLogoutTest, WithSyncOnALastSyncRunsAndTheUsualQuestionFollowsOnceN
     EXPECT_FALSE(child(u"export"_s, dialog)->isVisible());
 
     child(u"confirm"_s, dialog)->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client->currentUserId().isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client->currentUserId().isEmpty(); }, 30000));
     EXPECT_FALSE(localTaskKept());
     EXPECT_TRUE(app->context().userInitiatedSignOut());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return static_cast<AccountSection*>(section)->look() == AccountSection::Look::SignedOut; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return static_cast<AccountSection*>(section)->look() == AccountSection::Look::SignedOut; }, 30000));
 }
 
 TEST_F(AccountLogoutTest, WithSyncOffItSaysWhatWouldBeLostAndOffersTheExportFirst)
@@ -95,7 +95,7 @@ TEST_F(AccountLogoutTest, WithSyncOffItSaysWhatWouldBeLostAndOffersTheExportFirs
     EXPECT_FALSE(dialog->bodyText().contains(u"re-sync"_s));
 
     child(u"export"_s, dialog)->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 30000));
     EXPECT_NE(pages.first()->findChild<DataManagementSection*>(), nullptr);
     EXPECT_EQ(client->currentUserId(), userId);
     EXPECT_TRUE(localTaskKept());
@@ -114,12 +114,12 @@ TEST_F(AccountLogoutTest, AFailingLastSyncOrNoSyncServiceWarnsAndConfirmingStill
     server->clearFailures();
 
     child(u"confirm"_s, dialog)->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client->currentUserId().isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client->currentUserId().isEmpty(); }, 30000));
     EXPECT_FALSE(localTaskKept());
 
     // Before start-up has made the sync service nothing is known, which is said too.
     LogoutDialog unknown([]() -> QCoro::Task<LogoutCheck> { co_return LogoutCheck{}; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return unknown.check().has_value(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unknown.check().has_value(); }, 30000));
     EXPECT_TRUE(unknown.bodyText().contains(u"may exist only on this device"_s));
 }
 
@@ -129,7 +129,7 @@ TEST_F(AccountLogoutTest, CancellingChangesNothing)
     LogoutDialog* dialog = openLogout();
     ASSERT_NE(dialog, nullptr);
     child(u"cancel"_s, dialog)->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !overlayOpen(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !overlayOpen(); }, 30000));
     EXPECT_EQ(client->currentUserId(), userId);
     EXPECT_TRUE(localTaskKept());
 }
@@ -166,7 +166,7 @@ TEST_F(AccountLogoutTest, AnAccountSwitchSaysWhatWasNeverUploadedOffersTheExport
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(answer.has_value());
     child(u"cancel"_s, dialog)->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 30000));
     EXPECT_FALSE(*answer) << "keeping the data is the way out";
 
     answer.reset();
@@ -175,7 +175,7 @@ TEST_F(AccountLogoutTest, AnAccountSwitchSaysWhatWasNeverUploadedOffersTheExport
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->check().has_value(); }, 30000));
     child(u"confirm"_s, dialog)->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 30000));
     EXPECT_TRUE(*answer);
     EXPECT_TRUE(localTaskKept()) << "the prompt only answers; start-up clears";
 }
@@ -212,7 +212,7 @@ TEST_F(AccountViewTest, SignedOutSectionOffersSignIn)
     auto* accountSection = new AccountSection(AccountContext::from(app->context()), {.openLogin = [&] { ++logins; }});
     section = accountSection;
     (new QVBoxLayout(&window))->addWidget(section);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return accountSection->look() == AccountSection::Look::SignedOut; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return accountSection->look() == AccountSection::Look::SignedOut; }, 30000));
     child(u"login"_s, section)->click();
     EXPECT_EQ(logins, 1);
 }

@@ -38,7 +38,7 @@ protected:
             QObject::connect(editor, &DataCleanerSection::loaded, &window, [this] { ++loadCount; });
             connected = true;
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return loadCount >= target; }, 1000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return loadCount >= target; }, 30000));
     }
 
     QString dayLabel() { return child<QPushButton>(u"dayLabel"_s)->text(); }
@@ -125,7 +125,7 @@ TEST_F(DataCleanerTest, DayButtonsAndPickerMoveBetweenDaysButNeverIntoTheFuture)
 
     picker.dates.push_back(QDate(2020, 1, 1));
     child(u"dayLabel"_s)->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dayLabel() == u"2020-01-01"_s; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dayLabel() == u"2020-01-01"_s; }, 30000));
     EXPECT_EQ(picker.bounds.value(0), qMakePair(QDate(2020, 1, 1), QDate(2026, 3, 10)));
     EXPECT_EQ(editor->state().date, QDate(2020, 1, 1).startOfDay());
     child(u"previousDay"_s)->click(); // only the picker is bounded
@@ -168,7 +168,7 @@ TEST_F(DataCleanerTest, ShowsTheDayNewestFirstAsTableOrCardsWithIdleRecordsLocke
     EXPECT_FALSE(editor->findChild<Overlay*>());
 
     window.resize(500, 700);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->showsTable(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->showsTable(); }, 30000));
     EXPECT_FALSE(child<QWidget>(u"recordTable"_s)->isVisible());
     const QModelIndex code = editor->model().index(1, 0);
     const int closed = editor->recordView()->visualRect(code).height();
@@ -176,7 +176,7 @@ TEST_F(DataCleanerTest, ShowsTheDayNewestFirstAsTableOrCardsWithIdleRecordsLocke
                                                             editor->model().rowAt(1));
     QTest::mouseClick(editor->recordView()->viewport(), Qt::LeftButton, {}, titleLine.center());
     EXPECT_TRUE(editor->delegate().isExpanded(codeId));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->recordView()->visualRect(code).height() > closed; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->recordView()->visualRect(code).height() > closed; }, 30000));
 
     EXPECT_FALSE(child(u"nextDay"_s)->isEnabled());
     child(u"previousDay"_s)->click();

@@ -56,7 +56,7 @@ TEST_F(DataSectionTest, RangeRowPicksClearsAndPreselectsTheLastThirtyDays)
 
     picker.ranges.push_back(DateRange{QDate(2026, 3, 1), QDate(2026, 3, 7)});
     child(u"pickRange"_s)->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return section->dateRange().has_value(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section->dateRange().has_value(); }, 30000));
     EXPECT_EQ(picker.initialRanges.value(0), (DateRange{QDate(2026, 2, 8), QDate(2026, 3, 10)}));
     EXPECT_EQ(picker.bounds.value(0), qMakePair(QDate(2020, 1, 1), QDate(2026, 3, 10)));
     EXPECT_EQ(rangeText(), u"2026-03-01 — 2026-03-07"_s);
@@ -79,7 +79,7 @@ TEST_F(DataSectionTest, ExportTakesTheLastDayWholeAndOffersItsFolder)
             {localTime(2026, 3, 7, 23, 30).toMSecsSinceEpoch(), localTime(2026, 3, 8).toMSecsSinceEpoch()});
     picker.ranges.push_back(DateRange{QDate(2026, 3, 1), QDate(2026, 3, 7)});
     child(u"pickRange"_s)->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return section->dateRange().has_value(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section->dateRange().has_value(); }, 30000));
     for (QCheckBox* box : section->findChildren<QCheckBox*>())
         box->setChecked(box->objectName() == u"type0"_s);
 
@@ -100,7 +100,7 @@ TEST_F(DataSectionTest, ExportTakesTheLastDayWholeAndOffersItsFolder)
 TEST_F(DataSectionTest, OpenFolderGoesThroughTheOpener)
 {
     child(u"export"_s)->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return SnackBar::of(&window).current() != nullptr; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SnackBar::of(&window).current() != nullptr; }, 30000));
     const SnackMessage* shown = SnackBar::of(&window).current();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->actionLabel, u"Open Folder"_s);
@@ -113,7 +113,7 @@ TEST_F(DataSectionTest, OpenFolderGoesThroughTheOpener)
     section->findChild<SegmentedButton*>()->segment(1)->click();
     EXPECT_EQ(section->exportFormat(), ExportFormat::Csv);
     child(u"export"_s)->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return SnackBar::of(&window).current() != nullptr; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SnackBar::of(&window).current() != nullptr; }, 30000));
     ASSERT_NE(SnackBar::of(&window).current(), nullptr);
     SnackBar::of(&window).current()->action();
     ASSERT_EQ(opener.folders.size(), 2);

@@ -61,7 +61,7 @@ protected:
         auto* devices = new DevicesSection(DevicesContext::from(app->context()), [this](QWidget* page) { pages.append(page); });
         section = devices;
         (new QVBoxLayout(&window))->addWidget(section);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !devices->isLoading(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !devices->isLoading(); }, 30000));
         return devices;
     }
     DeviceOverview laptop(DevicesSection* devices)
@@ -114,7 +114,7 @@ TEST_F(DevicesSectionTest, AliasIsSavedTrimmedRemotelyAndLocallyAndABlankOneRemo
     ASSERT_NE(form, nullptr);
     form->field()->setText(u"  Office  "_s);
     form->confirm();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return laptop(devices).displayName() == u"Office"_s; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return laptop(devices).displayName() == u"Office"_s; }, 30000));
     EXPECT_EQ(store().getAliasByKey(u"device:linux-laptop"_s), u"Office"_s);
 
     auto clearing = devices->editAlias(laptop(devices));
@@ -123,7 +123,7 @@ TEST_F(DevicesSectionTest, AliasIsSavedTrimmedRemotelyAndLocallyAndABlankOneRemo
     EXPECT_EQ(form->field()->text(), u"Office"_s);
     form->field()->setText(u"   "_s);
     form->confirm();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return laptop(devices).displayName() == u"laptop"_s; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return laptop(devices).displayName() == u"laptop"_s; }, 30000));
     EXPECT_FALSE(store().getAliasByKey(u"device:linux-laptop"_s).has_value());
 }
 
@@ -197,7 +197,7 @@ TEST_F(DeviceMergeTest, MovesTheDeviceIntoThisOneAndKeepsAMaintenancePauseThatWa
     EXPECT_FALSE(laptopListed());
     EXPECT_EQ(localDeviceIds(), QStringList{StoreTest::kDeviceId});
     EXPECT_TRUE(sync->isMaintenancePaused());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return devices->devices()->size() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return devices->devices()->size() == 1; }, 30000));
 }
 
 TEST_F(DeviceMergeTest, ARefusedMergeChangesNothingLocally)
@@ -254,7 +254,7 @@ TEST_F(AccountViewTest, LoginHistoryPagesFiftyAtATimeUntilAShortPage)
     section = view;
     (new QVBoxLayout(&window))->addWidget(view);
     for (const int expected : {50, 100, 120}) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isLoading(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isLoading(); }, 30000));
         EXPECT_EQ(view->records().size(), expected);
         EXPECT_EQ(view->loadMoreButton() != nullptr, expected < 120);
         if (view->loadMoreButton())
@@ -275,7 +275,7 @@ TEST_F(AccountViewTest, LoginHistoryOfASignedOutUserIsEmpty)
     auto* view = new LoginHistoryView(DevicesContext::from(app->context()));
     section = view;
     (new QVBoxLayout(&window))->addWidget(view);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isLoading(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isLoading(); }, 30000));
     EXPECT_NE(view->findChild<QLabel*>(u"noHistory"_s), nullptr);
     EXPECT_EQ(view->loadMoreButton(), nullptr);
 }

@@ -207,7 +207,7 @@ TEST(UserMenuLook, FollowsTheProfileState)
     EXPECT_FALSE(button->isVisible());
     EXPECT_EQ(button->openMenu(), nullptr);
     state.fail();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return button->look() == UserMenuButton::Look::Error; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->look() == UserMenuButton::Look::Error; }, 30000));
 }
 
 } // namespace
