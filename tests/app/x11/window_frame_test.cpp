@@ -2,6 +2,8 @@
 #include "support/test_environment.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRect>
@@ -73,6 +75,11 @@ TEST_F(WindowFrame, TitleBarMovesAndEdgesResizeTheFramelessWindow)
     env.insert(u"HOME"_s, homePath());
     env.insert(u"XDG_DATA_HOME"_s, homePath() + u"/.local/share"_s);
     env.insert(u"XDG_CONFIG_HOME"_s, homePath() + u"/.config"_s);
+    // Its own runtime folder: a program running elsewhere on the machine (another test run) is not handed the start.
+    const QString runtime = homePath() + u"/runtime"_s;
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert(u"XDG_RUNTIME_DIR"_s, runtime);
     env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     orvane.setProcessEnvironment(env);
     orvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
