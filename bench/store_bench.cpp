@@ -4,6 +4,7 @@
 // after VACUUM, one device's total of a day at most 2 ms. Then the query plans of the pages' reads, and the
 // Google Benchmark figures of the recording and day reads.
 
+#include "core/app_log_service.h"
 #include "core/clock.h"
 #include "store/sql.h"
 #include "store/store_internals.h"
@@ -54,10 +55,12 @@ double msSince(const QElapsedTimer& timer)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-// What the database worker does when a batch is done and nothing else waits.
+// What happens between two recorded batches (the tracker writes one every ten seconds): the database worker,
+// with nothing else to do, checkpoints, and the log writer appends the batch's lines.
 template <typename Store>
 void idleOn(Store& store)
 {
+    orvane::AppLogService::waitForWrites();
     if constexpr (requires { store.checkpointIdle(); })
         store.checkpointIdle();
 }
@@ -86,6 +89,10 @@ void measureBatches()
 {
     QList<double> times;
     QList<double> cpu;
+    sqlite3* handle = orvane::StoreInternals::database(*world->store).getHandle();
+    int pagesWritten = 0;
+    int unused = 0;
+    sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_WRITE, &unused, &unused, 1);
     for (int i = 0; i < 300; ++i) {
         const auto batch = freshBatch();
         QElapsedTimer timer;
@@ -94,6 +101,9 @@ void measureBatches()
         world->store->insertUsageEvents(batch);
         cpu.append(threadCpuMs() - cpuStart);
         times.append(msSince(timer));
+        int written = 0;
+        sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_WRITE, &written, &unused, 1);
+        pagesWritten += written;
         idle();
     }
     std::sort(times.begin(), times.end());
@@ -102,6 +112,7 @@ void measureBatches()
     printAgainst("batch of 100 new events, worst of 300", times.last(), "ms", 5, true);
     std::printf("%-44s %10.2f ms median, %.2f ms worst (processor time of the writer)\n", "", cpu[cpu.size() / 2],
                 cpu.last());
+    std::printf("%-44s %10.1f pages written per batch\n", "", pagesWritten / 300.0);
 }
 
 void measureSingleInserts()
@@ -188,6 +199,7 @@ void printPlans()
     const qint64 monthStart = day.addDays(-30).startOfDay().toMSecsSinceEpoch();
     const qint64 dayEnd = day.addDays(1).startOfDay().toMSecsSinceEpoch();
     const QStringList oneDevice{world->year.options().deviceIds.value(1)};
+    const QString someApp = world->year.eventsForDay(day).first().key;
     const QList<std::pair<const char*, std::function<void()>>> reads{
         {"events of a day", [&] { store.getUsageEventsForDate(day); }},
         {"one device's day total", [&] { store.getUsageTotalDuration({dayStart, dayEnd, oneDevice, std::nullopt}); }},
@@ -200,6 +212,7 @@ void printPlans()
         {"per-task breakdown of a month", [&] { store.getBreakdownByAppPerTask(monthStart, dayEnd, {}); }},
         {"upload selection, first page", [&] { orvane::SyncedTableStore(store).changedRows(u"usage_events"_s, 0, {}, 500); }},
         {"retyping a category's events (none here)", [&] { store.migrateType(u"other"_s, u"no-such-type"_s); }},
+        {"retyping every event of an app", [&] { store.updateTypeByKey(u"app"_s, someApp, u"work"_s); }},
     };
     std::printf("\nquery plans of the pages' reads:\n");
     for (const auto& [name, read] : reads) {

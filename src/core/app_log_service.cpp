@@ -13,9 +13,12 @@
 
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <variant>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -80,16 +83,37 @@ private:
     QString m_path;
 };
 
-// A line as handed over: formatted on the writer's thread, so that a caller pays only for a copy.
+QJsonValue optionalText(const std::optional<QString>& text)
+{
+    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
+}
+
+LogData eventData(const UsageEvent& event)
+{
+    return {{u"key"_s, event.key},
+            {u"appName"_s, optionalText(event.appName)},
+            {u"title"_s, optionalText(event.title)},
+            {u"duration"_s, QJsonValue(event.durationSeconds)},
+            {u"category"_s, event.category},
+            {u"platform"_s, event.platform}};
+}
+
+// A line as handed over: formatted on the writer's thread, so that a caller pays only for a copy. A recorded
+// event's data is built there too, from the event itself.
 struct PendingLine {
     qint64 atMs;
     QString category;
     QString message;
-    std::optional<LogData> data;
+    std::variant<std::monostate, LogData, UsageEvent> data;
 
     QByteArray format() const
     {
-        return AppLogService::formatLine(QDateTime::fromMSecsSinceEpoch(atMs), category, message, data).toUtf8()
+        std::optional<LogData> fields;
+        if (const auto* given = std::get_if<LogData>(&data))
+            fields = *given;
+        else if (const auto* event = std::get_if<UsageEvent>(&data))
+            fields = eventData(*event);
+        return AppLogService::formatLine(QDateTime::fromMSecsSinceEpoch(atMs), category, message, fields).toUtf8()
             + '\n';
     }
 };
@@ -109,11 +133,11 @@ public:
         m_thread.join();
     }
 
-    void enqueue(PendingLine line)
+    void enqueue(std::vector<PendingLine> lines)
     {
         {
             std::lock_guard lock(m_mutex);
-            m_queue.push_back(std::move(line));
+            std::move(lines.begin(), lines.end(), std::back_inserter(m_queue));
         }
         m_wake.notify_all();
     }
@@ -198,14 +222,13 @@ QString encodeValue(const QJsonValue& value)
     return QString::fromUtf8(json.mid(1, json.size() - 2));
 }
 
-QJsonValue optionalText(const std::optional<QString>& text)
-{
-    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
-}
-
 void write(const QString& category, const QString& message, const std::optional<LogData>& data)
 {
-    writer().enqueue({QDateTime::currentMSecsSinceEpoch(), category, message, data});
+    std::vector<PendingLine> line;
+    line.push_back({QDateTime::currentMSecsSinceEpoch(), category, message, {}});
+    if (data)
+        line.back().data = *data;
+    writer().enqueue(std::move(line));
 }
 
 } // namespace
@@ -299,15 +322,18 @@ void AppLogService::logLimit(const QString& message, const LogData& extra, const
     write(u"limit"_s, message, data);
 }
 
-void AppLogService::logEvent(const UsageEvent& event)
+void AppLogService::logEvents(const QList<UsageEvent>& events)
 {
-    write(u"event"_s, u"New Event Captured"_s,
-          LogData{{u"key"_s, event.key},
-                  {u"appName"_s, optionalText(event.appName)},
-                  {u"title"_s, optionalText(event.title)},
-                  {u"duration"_s, QJsonValue(event.durationSeconds)},
-                  {u"category"_s, event.category},
-                  {u"platform"_s, event.platform}});
+    if (events.isEmpty())
+        return;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const QString category = u"event"_s;
+    const QString message = u"New Event Captured"_s;
+    std::vector<PendingLine> lines;
+    lines.reserve(events.size());
+    for (const UsageEvent& event : events)
+        lines.push_back({now, category, message, event});
+    writer().enqueue(std::move(lines));
 }
 
 void AppLogService::waitForWrites()

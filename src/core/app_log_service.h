@@ -37,7 +37,8 @@ public:
     static void logLimit(const QString& message, const LogData& extra = {},
                          const std::optional<QString>& appKey = {},
                          const std::optional<LimitRuleSummary>& rule = {});
-    static void logEvent(const UsageEvent& event);
+    // One line per stored event, all handed over at once.
+    static void logEvents(const QList<UsageEvent>& events);
 
     // The exact text of one line (without the trailing line feed), as the writer appends it.
     static QString formatLine(const QDateTime& at, const QString& category, const QString& message,

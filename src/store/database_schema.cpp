@@ -116,8 +116,10 @@ void DatabaseSchema::ensureLocalLayout(SQLite::Database& db)
     UsageDayTotals::ensure(db);
     UsageEventSummaries::ensure(db);
     // The span index (replaced by the per-day longest span), the device name index (replaced by the device
-    // names table) and the is_synced index, which no query reads: each was written on every recorded event.
-    for (const char* index : {"idx_usage_events_span", "idx_usage_events_device_name", "idx_usage_events_sync"})
+    // names table), the is_synced index, which no query reads, and the key index (the writes by key walk the time
+    // index): each was written on every recorded event.
+    for (const char* index :
+         {"idx_usage_events_span", "idx_usage_events_device_name", "idx_usage_events_sync", "idx_usage_events_key"})
         db.exec(std::string("DROP INDEX IF EXISTS ") + index);
     // Indexes that earlier releases made differently are built again: the time index held only start and device,
     // the type and upload indexes held every event.

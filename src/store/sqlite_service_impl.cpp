@@ -73,9 +73,9 @@ std::unique_ptr<SQLite::Database> SqliteServiceImpl::initDb()
     db->exec("PRAGMA journal_mode = WAL");
     db->exec("PRAGMA synchronous = NORMAL"); // with WAL: durable at checkpoints, no sync on every commit
     // Checkpoints run when the store is idle (checkpointIdle), not on the writer after every thousand pages; the
-    // automatic one stays as a backstop for a store that is never idle. A WAL file grown by a long write is cut
-    // back after its next checkpoint.
-    db->exec("PRAGMA wal_autocheckpoint = " + std::to_string(kBackstopCheckpointPages));
+    // commit hook keeps a backstop for a store that is never idle. A WAL file grown by a long write is cut back
+    // after its next checkpoint.
+    sqlite3_wal_hook(db->getHandle(), &SqliteServiceImpl::afterWalCommit, this);
     db->exec("PRAGMA journal_size_limit = 8388608");
     // Pages are read through a bounded cache, not a memory map of the file: a map of a year of history would be
     // resident memory counted to the process once every page has been visited.
@@ -108,11 +108,24 @@ void SqliteServiceImpl::gatherPlannerStatistics(SQLite::Database& db)
     }
 }
 
+int SqliteServiceImpl::afterWalCommit(void* impl, sqlite3* db, const char* schema, int walPages)
+{
+    static_cast<SqliteServiceImpl*>(impl)->m_walPages = walPages;
+    if (walPages >= kBackstopCheckpointPages)
+        sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
 void SqliteServiceImpl::checkpointIdle()
 {
     if (!m_db)
         return;
-    m_db->exec("PRAGMA wal_checkpoint(PASSIVE)");
+    // The first commit after a complete checkpoint starts the WAL over, and syncs its new header: a checkpoint
+    // after every recorded batch would cost each batch a sync. The WAL grows to a few megabytes first.
+    if (m_walPages >= kIdleCheckpointPages) {
+        m_db->exec("PRAGMA wal_checkpoint(PASSIVE)");
+        m_walPages = 0;
+    }
     const qint64 now = m_clock.nowMs();
     if (!m_lastOptimizeMs || now - *m_lastOptimizeMs >= kOptimizeIntervalMs || now < *m_lastOptimizeMs) {
         m_db->exec("PRAGMA optimize");

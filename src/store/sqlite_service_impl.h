@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+struct sqlite3;
+
 namespace orvane {
 
 class Clock;
@@ -38,11 +40,13 @@ public:
     QString databasePath() const;
 
     static constexpr const char* kFileName = "timetracker.db";
+    static constexpr int kIdleCheckpointPages = 1000;
     static constexpr int kBackstopCheckpointPages = 16384;
     static constexpr qint64 kEventsWorthAnalysing = 1000;
     static constexpr qint64 kOptimizeIntervalMs = 3 * 3600 * 1000;
 
 private:
+    static int afterWalCommit(void* impl, sqlite3* db, const char* schema, int walPages);
     std::unique_ptr<SQLite::Database> initDb();
     void copyFromOldFolder(const QString& target) const;
     void migrateSchema(SQLite::Database& db) const;
@@ -54,6 +58,7 @@ private:
     std::unique_ptr<SQLite::Database> m_db;
     std::unique_ptr<StoreDaos> m_daos;
     std::optional<qint64> m_lastOptimizeMs;
+    int m_walPages = 0; // pages in the WAL after the last commit
 };
 
 } // namespace orvane

@@ -48,7 +48,8 @@ QString SqliteService::insertUsageEvent(const UsageEvent& event)
 void SqliteService::insertUsageEvents(const QList<UsageEvent>& events)
 {
     SQLite::Database& db = daos().database;
-    QList<const UsageEvent*> stored;
+    QList<UsageEvent> stored;
+    stored.reserve(events.size());
     {
         // One transaction for the batch (one commit instead of one per event). Storing an event is one statement,
         // or a savepoint of its own when it merges several rows, so a failing event leaves nothing half-written
@@ -57,7 +58,7 @@ void SqliteService::insertUsageEvents(const QList<UsageEvent>& events)
         for (const UsageEvent& event : events) {
             try {
                 insertUsageEvent(event);
-                stored.append(&event);
+                stored.append(event);
             } catch (const std::exception& e) {
                 if (!isEventsOwnFault(e))
                     throw;
@@ -68,8 +69,7 @@ void SqliteService::insertUsageEvents(const QList<UsageEvent>& events)
         }
         batch.release();
     }
-    for (const UsageEvent* event : stored)
-        AppLogService::logEvent(*event);
+    AppLogService::logEvents(stored);
 }
 
 QList<UsageEvent> SqliteService::getUsageEventsForDate(const QDate& day)

@@ -8,6 +8,7 @@
 #include "store/savepoint.h"
 #include "store/sql.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -35,6 +36,15 @@ const QStringList kSystemAppNames{u"explorer"_s,         u"explorer.exe"_s,
                                   u"system idle process"_s, u"loginwindow"_s,
                                   u"loginwindow.app"_s,  u"windowserver"_s,
                                   u"searchhost"_s,       u"com.apple.finder"_s};
+
+// The rows whose columns meet `condition`, found by one walk over the time index, which carries the category, key
+// and type of every event at half the size of the table. Events have no index of their own by key: one entry per
+// key in every recorded batch would cost the recording twice the pages it writes otherwise.
+QString rowsFoundInTimeIndex(const QString& condition)
+{
+    return u"rowid IN (SELECT rowid FROM usage_events INDEXED BY idx_usage_events_time_device WHERE %1)"_s.arg(
+        condition);
+}
 
 } // namespace
 
@@ -64,7 +74,6 @@ void UsageEventDao::createTable(SQLite::Database& db)
     if (sql::tryExecute(db, u"ALTER TABLE usage_events ADD COLUMN created_at INTEGER"_s))
         db.exec("UPDATE usage_events SET created_at = start_time WHERE created_at IS NULL");
     db.exec(std::string("CREATE INDEX IF NOT EXISTS idx_usage_events_time_device ON usage_events") + kTimeDeviceColumns);
-    db.exec("CREATE INDEX IF NOT EXISTS idx_usage_events_key ON usage_events(key)");
     sql::createIndexIfMissing(db, kTypeIndex);
 }
 
@@ -229,16 +238,16 @@ qint64 UsageEventDao::getMaxEventTimestampForDate(const QDate& day) const
 int UsageEventDao::updateAppNameByKey(const QString& key, const QString& appName)
 {
     return sql::execute(m_db,
-                        u"UPDATE usage_events SET app_name = ?, is_synced = 0, local_updated_at = ? "
-                         "WHERE key = ?"_s,
+                        u"UPDATE usage_events SET app_name = ?, is_synced = 0, local_updated_at = ? WHERE "_s
+                            + rowsFoundInTimeIndex(u"key = ?"_s),
                         {appName, m_clock.nowMs(), key});
 }
 
 int UsageEventDao::updateTypeByKey(const QString& category, const QString& key, const QString& typeId)
 {
     return sql::execute(m_db,
-                        u"UPDATE usage_events SET type = ?, is_synced = 0, local_updated_at = ? "
-                         "WHERE category = ? AND key = ?"_s,
+                        u"UPDATE usage_events SET type = ?, is_synced = 0, local_updated_at = ? WHERE "_s
+                            + rowsFoundInTimeIndex(u"category = ? AND key = ?"_s),
                         {typeId, m_clock.nowMs(), category, key});
 }
 
@@ -260,15 +269,36 @@ int UsageEventDao::updateEventCategory(const QString& eventId, const QString& ty
 
 void UsageEventDao::updateTypesByKeys(const QList<UsageTypeAssignment>& changes)
 {
+    // The last change of a key is the one that holds, as if each were applied in turn.
+    QHash<std::pair<QString, QString>, QString> typeByKey;
+    for (const UsageTypeAssignment& change : changes)
+        typeByKey.insert({change.category, change.key}, change.typeId);
     const qint64 now = m_clock.nowMs();
     Savepoint batch(m_db, "retype_by_keys");
-    SQLite::Statement update(m_db, "UPDATE usage_events SET type = ?, is_synced = 0, local_updated_at = ? "
-                                   "WHERE category = ? AND key = ?");
-    for (const auto& change : changes) {
-        sql::bindValues(update, {change.typeId, now, change.category, change.key});
-        update.exec();
-        update.reset();
+    // One pass over the events for each chunk of keys, whatever their number; three values a key stays well under
+    // SQLite's limit of bound values.
+    constexpr qsizetype kKeysPerPass = 1000;
+    QStringList rows;
+    QVariantList values;
+    const auto retype = [&] {
+        values.append(now);
+        sql::execute(m_db,
+                     u"WITH changed(category, key, type) AS (VALUES %1) UPDATE usage_events SET type = (SELECT "
+                      "c.type FROM changed c WHERE c.category = usage_events.category AND c.key = usage_events.key), "
+                      "is_synced = 0, local_updated_at = ? WHERE "_s.arg(rows.join(u", "_s))
+                         + rowsFoundInTimeIndex(u"(category, key) IN (SELECT category, key FROM changed)"_s),
+                     values);
+        rows.clear();
+        values.clear();
+    };
+    for (auto it = typeByKey.cbegin(); it != typeByKey.cend(); ++it) {
+        rows.append(u"(?, ?, ?)"_s);
+        values << it.key().first << it.key().second << it.value();
+        if (rows.size() == kKeysPerPass)
+            retype();
     }
+    if (!rows.isEmpty())
+        retype();
     batch.release();
 }
 

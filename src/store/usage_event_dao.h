@@ -26,7 +26,7 @@ public:
 
     static void createTable(SQLite::Database& db);
     // The time index by start and device, carrying the columns that range totals and the per-task breakdown read,
-    // so that those reads never visit the table's rows.
+    // so that those reads never visit the table's rows; the writes by key find their rows in it too.
     static constexpr const char* kTimeDeviceColumns =
         "(start_time, device_id, end_time, is_deleted, category, type, duration_seconds, key, app_name)";
     // The type index holds only the events without a usage type, which is all the uncategorised-apps read looks

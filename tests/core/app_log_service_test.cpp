@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                                              LimitRuleSummary{"category:work", 60});
                  },
                  R"([limit] closing | {"key":"chrome","limit":5,"used":61})"},
-        LineCase{"Event", [] { AppLogService::logEvent(sampleEvent()); },
+        LineCase{"Event", [] { AppLogService::logEvents({sampleEvent()}); },
                  R"([event] New Event Captured | {"key":"code","appName":"编辑器","title":null,"duration":42,)"
                  R"("category":"app","platform":"linux"})"}),
     [](const auto& info) { return std::string(info.param.name); });

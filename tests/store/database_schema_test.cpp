@@ -90,7 +90,7 @@ TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionFiv
                            "usage_day_totals", "usage_day_longest", "usage_device_names"}));
     QStringList indexes = names(db(), "index");
     indexes.sort();
-    QStringList expected{"idx_usage_events_time_device", "idx_usage_events_key", "idx_usage_events_type", "idx_usage_events_local_updated", "idx_ai_summaries_date",
+    QStringList expected{"idx_usage_events_time_device", "idx_usage_events_type", "idx_usage_events_local_updated", "idx_ai_summaries_date",
                          "idx_sync_checkpoints_device", "idx_sync_checkpoints_timestamp", "idx_activity_blocks_date",
                          "idx_activity_blocks_time", "idx_activity_blocks_local_updated",
                          "idx_activity_blocks_server_updated", "idx_activity_blocks_is_deleted",
@@ -314,7 +314,8 @@ TEST_F(DatabaseSchemaTest, FileWithTheEarlierIndexesKeepsItsRowsAndGetsTheCurren
           "CREATE INDEX idx_usage_events_time_device ON usage_events(start_time, device_id)",
           "CREATE INDEX idx_usage_events_span ON usage_events(end_time - start_time)",
           "CREATE INDEX idx_usage_events_device_name ON usage_events(device_id, device_name, device_type)",
-          "CREATE INDEX idx_usage_events_sync ON usage_events(is_synced)", "DROP INDEX idx_usage_events_type",
+          "CREATE INDEX idx_usage_events_sync ON usage_events(is_synced)",
+          "CREATE INDEX idx_usage_events_key ON usage_events(key)", "DROP INDEX idx_usage_events_type",
           "CREATE INDEX idx_usage_events_type ON usage_events(type)", "DROP INDEX idx_usage_events_local_updated",
           "CREATE INDEX idx_usage_events_local_updated ON usage_events(local_updated_at)"})
         db().exec(statement);
@@ -326,7 +327,8 @@ TEST_F(DatabaseSchemaTest, FileWithTheEarlierIndexesKeepsItsRowsAndGetsTheCurren
     EXPECT_EQ(count(u"usage_events"_s), events);
     EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 5);
     const QStringList indexes = names(db(), "index");
-    for (const char* gone : {"idx_usage_events_span", "idx_usage_events_device_name", "idx_usage_events_sync"})
+    for (const char* gone :
+         {"idx_usage_events_span", "idx_usage_events_device_name", "idx_usage_events_sync", "idx_usage_events_key"})
         EXPECT_FALSE(indexes.contains(QString::fromLatin1(gone))) << gone;
     EXPECT_TRUE(indexes.contains(u"idx_usage_day_totals_device_day"_s));
     EXPECT_TRUE(value(u"SELECT sql FROM sqlite_master WHERE name = 'idx_usage_events_time_device'"_s)

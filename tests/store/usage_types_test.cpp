@@ -169,6 +169,26 @@ TEST_F(UsageTypesTest, BatchAssignmentAndRetypingMoveNewAndRecordedEvents)
     EXPECT_EQ(count(u"usage_events"_s, u"type = 'work'"_s), 2);
 }
 
+// More keys than one pass takes, and a key changed twice: every key is retyped, the later change holding.
+TEST_F(UsageTypesTest, BatchRetypingOfManyKeysKeepsTheLastChangeOfEachKey)
+{
+    const QDateTime at = localTime(2026, 3, 10, 8);
+    QList<UsageEvent> events;
+    QList<UsageTypeAssignment> changes;
+    for (int i = 0; i < 1200; ++i) {
+        const QString key = u"app-%1"_s.arg(i);
+        events.append(appEvent(key, at.addSecs(i), 1));
+        changes.append({u"app"_s, key, u"work"_s});
+    }
+    changes.append({u"app"_s, u"app-0"_s, u"life"_s});
+    store().insertUsageEvents(events);
+
+    store().batchUpdateTypeByKeys(changes);
+
+    EXPECT_EQ(count(u"usage_events"_s, u"type = 'work'"_s), 1199);
+    EXPECT_EQ(typeOf(u"app-0"_s), u"life"_s);
+}
+
 TEST_F(UsageTypesTest, AFailedBatchStoresNoAssignmentAndLeavesTheCacheAlone)
 {
     db().exec("CREATE TRIGGER refuse BEFORE INSERT ON app_usage_types WHEN NEW.key = 'bad' "
