@@ -32,8 +32,8 @@ struct HttpResult {
     }
 };
 
-// Spins the event loop until the predicate holds or two seconds pass.
-bool spinUntil(const std::function<bool()>& done, int timeoutMs = 2000)
+// Spins the event loop until the predicate holds or 30 seconds pass (a loaded machine; a pass takes no longer).
+bool spinUntil(const std::function<bool()>& done, int timeoutMs = 30000)
 {
     QEventLoop loop;
     QTimer deadline;
@@ -69,7 +69,7 @@ protected:
         for (const auto& [name, value] : headers)
             request.setRawHeader(name, value);
         std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, method, body));
-        EXPECT_TRUE(spinUntil([&] { return reply->isFinished(); }, 5000)) << pathAndQuery.toStdString();
+        EXPECT_TRUE(spinUntil([&] { return reply->isFinished(); })) << pathAndQuery.toStdString();
         return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
     }
 

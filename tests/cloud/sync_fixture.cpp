@@ -128,14 +128,15 @@ bool SyncTest::waitUntil(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
-bool SyncTest::waitAdvancingClock(const std::function<bool()>& condition, int stepMs)
+bool SyncTest::waitAdvancingClock(const std::function<bool()>& condition, int stepMs,
+                                  const std::function<bool()>& holdClock)
 {
     QElapsedTimer sinceStep;
     sinceStep.start();
     return waitUntil([&] {
         if (condition())
             return true;
-        if (sinceStep.elapsed() >= 20) {
+        if (sinceStep.elapsed() >= 20 && !(holdClock && holdClock())) {
             clock.advance(stepMs);
             sinceStep.restart();
         }

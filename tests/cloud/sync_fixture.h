@@ -62,8 +62,11 @@ protected:
     QList<QJsonObject> serverRows(const QString& table, QList<QJsonObject> rows);
     static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 30000);
     // Waits like waitUntil while moving the fake clock on by `stepMs` per 20 ms of real time: timed pauses pass,
-    // while a busy event loop on a loaded machine never runs the clock past a request's time limit.
-    bool waitAdvancingClock(const std::function<bool()>& condition, int stepMs);
+    // while a busy event loop on a loaded machine never runs the clock past a request's time limit. While
+    // `holdClock` is true the clock stands still, so that work taking real time (a sync's requests on a loaded
+    // machine) does not count as waiting.
+    bool waitAdvancingClock(const std::function<bool()>& condition, int stepMs,
+                            const std::function<bool()>& holdClock = {});
 
     std::unique_ptr<StandinServer> server;
     FakeClock clock{QDateTime::currentMSecsSinceEpoch()};

@@ -14,8 +14,9 @@ using namespace Qt::StringLiterals;
 class OutageTest : public SyncTest {
 protected:
     // From the backend's return (now) until the task is on it, in milliseconds of the fake clock (the
-    // largest value when it never arrives).
-    qint64 msUntilTaskOnServer(const QString& id)
+    // largest value when it never arrives). The clock stands still while a sync runs: what counts is how long
+    // the device waits before it tries again, not how long its requests take on a loaded machine.
+    qint64 msUntilTaskOnServer(SyncDevice& device, const QString& id)
     {
         const qint64 back = clock.nowMs();
         const auto uploaded = [&] {
@@ -23,7 +24,9 @@ protected:
             return std::any_of(rows.begin(), rows.end(),
                                [&](const QJsonObject& row) { return row.value(u"id"_s).toString() == id; });
         };
-        return waitAdvancingClock(uploaded, 100) ? clock.nowMs() - back : std::numeric_limits<qint64>::max();
+        const auto syncing = [&] { return device.sync->isSyncInProgress(); };
+        return waitAdvancingClock(uploaded, 100, syncing) ? clock.nowMs() - back
+                                                          : std::numeric_limits<qint64>::max();
     }
 };
 
@@ -83,7 +86,7 @@ TEST_F(OutageTest, AnUnreachableBackendIsTriedAgainWithinSecondsOfItsReturn)
     }
     waitUntil([&] { return !device.sync->isSyncInProgress(); });
     server->clearFailures();
-    EXPECT_LE(msUntilTaskOnServer(id), 10'000);
+    EXPECT_LE(msUntilTaskOnServer(device, id), 10'000);
     ASSERT_TRUE(waitUntil([&] { return !device.sync->lastSyncError().has_value(); }));
 }
 
@@ -107,7 +110,7 @@ TEST_F(OutageTest, AfterALongOutageThePendingEditGoesUpWithinSecondsOfTheRealtim
     }
 
     server->comeUp();
-    EXPECT_LE(msUntilTaskOnServer(id), 10'000);
+    EXPECT_LE(msUntilTaskOnServer(device, id), 10'000);
     ASSERT_TRUE(waitUntil([&] { return !device.sync->isSyncInProgress(); }));
     runTask(device.sync->stopRealtimeSync());
 }

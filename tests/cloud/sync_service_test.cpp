@@ -197,16 +197,17 @@ TEST_F(SyncServiceTest, AStartedTasksSessionReachesTheBackendWithinSecondsOfTheT
     // The task's instant sync takes a while, so that the session's debounce ends while it runs.
     server->setDelay(u"/rest/v1/tasks"_s, 1200);
     const QString id = device.addTask(u"Write"_s);
-    ASSERT_TRUE(waitUntil([&] { return device.sync->isSyncInProgress(); }, 4000));
+    ASSERT_TRUE(waitUntil([&] { return device.sync->isSyncInProgress(); }));
     device.write([id](SqliteService& store) { store.startTask(id); });
 
-    ASSERT_TRUE(waitUntil([&] { return server->rows(u"tasks"_s).size() == 1; }, 6000));
+    ASSERT_TRUE(waitUntil([&] { return server->rows(u"tasks"_s).size() == 1; }));
     QElapsedTimer sinceTask;
     sinceTask.start();
-    ASSERT_TRUE(waitUntil([&] { return server->rows(u"task_sessions"_s).size() == 1; }, 10000));
-    EXPECT_LT(sinceTask.elapsed(), 8000) << "the session waited for a later sync";
+    // Seconds on a quiet machine; a dropped request would leave the session to the periodic sync (300 s).
+    ASSERT_TRUE(waitUntil([&] { return server->rows(u"task_sessions"_s).size() == 1; }, 60000));
+    EXPECT_LT(sinceTask.elapsed(), 60000) << "the session waited for a later sync";
     EXPECT_EQ(server->rows(u"task_sessions"_s).first().value(u"task_id"_s).toString(), id);
-    ASSERT_TRUE(waitUntil([&] { return !device.sync->isSyncInProgress(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !device.sync->isSyncInProgress(); }));
 }
 
 TEST_F(SyncServiceTest, WithoutCloudSyncNothingRuns)

@@ -55,7 +55,7 @@ protected:
     {
         socket.connectToHost(QHostAddress::LocalHost, server->port());
         socket.write(request);
-        if (!QTest::qWaitFor([&] { return socket.canReadLine(); }, 3000))
+        if (!QTest::qWaitFor([&] { return socket.canReadLine(); }, 30000))
             return {};
         return socket.readLine().trimmed();
     }

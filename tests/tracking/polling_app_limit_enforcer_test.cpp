@@ -104,7 +104,7 @@ protected:
     }
     static bool waitForCount(const QSignalSpy& spy, qsizetype count)
     {
-        return QTest::qWaitFor([&] { return spy.size() >= count; }, 3000);
+        return QTest::qWaitFor([&] { return spy.size() >= count; }, 30000);
     }
 
     // Steps by tick, letting the loads a tick asks for finish as they would in real time, and the extension

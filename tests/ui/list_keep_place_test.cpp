@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <future>
 
 namespace orvane::test {
 namespace {
@@ -96,7 +97,7 @@ public:
                 bar->setValue(bar->maximum() / 2);
             QTest::qWait(20);
             return bar->value() > 0;
-        }, 3000));
+        }, 30000));
     }
 
     FakeDateTimePicker picker;
@@ -141,8 +142,16 @@ public:
     void reload() override
     {
         m_test.store().updateEventCategory(m_changed, u"work"_s);
+        // The reload waits behind a slow job, as on a busy machine: meanwhile the rows stay where they were.
+        std::promise<void> release;
+        auto slowJob = m_test.worker().run([done = release.get_future().share()](SqliteService&) { done.wait(); });
+        const QPoint place = currentRowPlace();
         m_editor->loadData();
+        QTest::qWait(50);
+        EXPECT_EQ(currentRowPlace(), place);
+        release.set_value();
         waitForLoad();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return slowJob.isReady(); }, 30000));
     }
     bool tookChange() const override { return m_editor->model().rowAt(m_editor->model().rowOf(m_changed)).type == u"work"_s; }
 
@@ -151,6 +160,11 @@ private:
     {
         const int target = m_loads + 1;
         EXPECT_TRUE(QTest::qWaitFor([&] { return m_loads >= target; }, 30000));
+    }
+    QPoint currentRowPlace() const
+    {
+        QListView& view = *m_editor->recordView();
+        return view.viewport()->mapTo(m_editor, view.visualRect(view.currentIndex()).topLeft());
     }
 
     KeepPlaceTest& m_test;

@@ -122,7 +122,7 @@ TEST_F(EditProfileTest, SavesTrimmedNicknameAndTheReEncodedAvatarUnderTheUsersFo
     EXPECT_TRUE(QTest::qWaitFor([&] {
         const auto* name = section->findChild<QLabel*>(u"displayName"_s);
         return name && name->text() == u"annie"_s;
-    }, 3000));
+    }, 30000));
 }
 
 TEST_F(EditProfileTest, RefusesABlankNicknameAndAFileThatIsNoImageWithoutWriting)

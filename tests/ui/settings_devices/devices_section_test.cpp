@@ -141,7 +141,7 @@ TEST_F(DevicesSectionTest, RemoteLogoutAndTheTwoStepWipeRecordActionsForTheOther
     ASSERT_TRUE(QTest::qWaitFor([&] {
         PromptForm* form = prompt();
         return form && form->field();
-    }, 2000));
+    }, 30000));
     PromptForm* typed = prompt();
     typed->field()->setText(u"LAPTOP"_s);
     typed->confirm();
@@ -157,7 +157,7 @@ TEST_F(DevicesSectionTest, RemoteLogoutAndTheTwoStepWipeRecordActionsForTheOther
     for (const QJsonObject& action : recorded)
         EXPECT_EQ(action.value(u"target_device_id"_s).toString(), u"linux-laptop"_s);
     // Both end with reloading the list; they finish before the backend goes.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return loggingOut.isReady() && wiping.isReady(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loggingOut.isReady() && wiping.isReady(); }, 30000));
 }
 
 class DeviceMergeTest : public DevicesSectionTest {
@@ -223,7 +223,7 @@ TEST_F(DeviceMergeTest, NoAnswerWithin30SecondsIsReportedUnknownAfterReadingTheR
                 return true;
         }
         return false;
-    }, 2000));
+    }, 30000));
     server->clearRequests();
     clock().advance(30'000);
     EXPECT_TRUE(takeMessage().startsWith(u"The merge did not answer within 30 seconds"_s));

@@ -355,8 +355,9 @@ void DataCleanerSection::render()
         m_view->doItemsLayout();
     }
     m_model->setRows(m_state.loadError ? QList<UsageEvent>() : m_state.rawLogs);
-    m_spinner->setVisible(m_state.isLoading);
     const bool rows = !m_state.loadError && !m_state.rawLogs.isEmpty();
+    // A reload of the rows shown keeps them in place: a spinner above them would push the list down and back.
+    m_spinner->setVisible(m_state.isLoading && !rows);
     m_view->setVisible(rows);
     m_header->setVisible(rows && m_wide);
     if (m_state.isLoading || rows) {
