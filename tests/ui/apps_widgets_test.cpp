@@ -59,6 +59,8 @@ protected:
     static QToolButton* toolButton(QWidget* in, const QString& objectName, const QString& key)
     {
         for (QToolButton* b : in->findChildren<QToolButton*>(objectName)) {
+            if (!b->isVisibleTo(in))
+                continue; // a replaced row waiting for its deletion
             for (QWidget* w = b; w; w = w->parentWidget())
                 if (w->property("itemKey").toString() == key)
                     return b;
@@ -87,6 +89,13 @@ TEST_F(AppsWidgets, InPlaceAliasEditing)
     settle();
     EXPECT_EQ(count(u"usage_events"_s, u"app_name = 'Editor'"_s), 1);
     clearSnacks();
+
+    // A new name stored with Enter shows in its row at once, though the focus stayed in the row.
+    toolButton(view->listContent(), u"aliasOpen"_s, u"slack"_s)->click();
+    view->aliasEditor()->setText(u"Talk"_s);
+    QTest::keyClick(view->aliasEditor(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(toolButton(view->listContent(), u"aliasOpen"_s, u"slack"_s)->text(), u"Talk"_s);
 
     // A tap elsewhere with a new name stores it; an empty field keeps the alias.
     toolButton(view->listContent(), u"aliasOpen"_s, u"slack"_s)->click();

@@ -1,14 +1,29 @@
 #include "ui/kit/lazy_row_list.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace orvane {
 
 namespace {
 constexpr int kBatch = 40;
+
+// Whether the keys go into a field of `row`: rebuilding it would take the field, and what was typed, from under
+// them. A button of the row holding the focus (where an editor that closed leaves it) does not hold the row.
+bool typingIn(const QWidget* row)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!row || !focus || !row->isAncestorOf(focus))
+        return false;
+    return qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus)
+        || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus);
+}
 } // namespace
 
 LazyRowList::LazyRowList(KeyedRowsModelBase& model, QScrollArea* area, int spacing, QWidget* parent)
@@ -119,8 +134,7 @@ void LazyRowList::changeRows(int first, int last)
 {
     for (int row = first; row <= last && row < built(); ++row) {
         QWidget* old = m_widgets[row];
-        QWidget* focus = QApplication::focusWidget();
-        if (old && focus && old->isAncestorOf(focus)) {
+        if (typingIn(old)) {
             m_stale.insert(m_model.keyAt(row));
             continue;
         }
@@ -138,10 +152,9 @@ void LazyRowList::changeRows(int first, int last)
 
 void LazyRowList::refreshStale()
 {
-    QWidget* focus = QApplication::focusWidget();
     for (int row = 0; row < built(); ++row) {
         const QString id = m_model.keyAt(row);
-        if (!m_stale.contains(id) || (focus && m_widgets[row] && m_widgets[row]->isAncestorOf(focus)))
+        if (!m_stale.contains(id) || typingIn(m_widgets[row]))
             continue;
         m_stale.remove(id);
         changeRows(row, row);

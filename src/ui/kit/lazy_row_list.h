@@ -16,7 +16,7 @@ namespace orvane {
 // A virtualised column of row widgets that follows a keyed model, for long lists of live rows: rows are built
 // as they come near the visible part of the scroll area, and after that only the rows the model reports as
 // inserted or changed are built again, so scroll position, focus and anything typed in other rows stay. A
-// changed row that holds the keyboard focus is rebuilt only once the focus has left it.
+// changed row that is being typed in is rebuilt only once the focus has left the field.
 //
 //     auto* list = new LazyRowList(m_model, scrollArea, 8, holder);
 //     list->setBuilder([this](int row, QWidget* parent) { return rowFor(m_shown.at(row), parent); });
