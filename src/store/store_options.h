@@ -8,10 +8,10 @@ namespace orvane {
 
 // Where the store keeps its database and where to look for one from an earlier install.
 struct StoreOptions {
-    QString dataFolder; // folder of "timetracker.db"; empty: the application data folder
-    QString oldFolder;  // a folder that may hold a "timetracker.db" to copy once; empty: none
+    QString dataFolder{}; // folder of "timetracker.db"; empty: the application data folder
+    QString oldFolder{};  // a folder that may hold a "timetracker.db" to copy once; empty: none
     bool inMemory = false;                 // tests: a private in-memory database, no file at all
-    std::function<QString()> localeName;   // the platform's locale name; empty: QLocale::system().name()
+    std::function<QString()> localeName{}; // the platform's locale name; empty: QLocale::system().name()
 };
 
 } // namespace orvane

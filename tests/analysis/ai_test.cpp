@@ -74,7 +74,7 @@ TEST_F(AiProxy, BrokenCategorisationAnswersGiveNothing)
 {
     signIn();
     DeepSeekService service = ai();
-    for (const QString key : {u"malformed"_s, u"object-wrapped"_s, u"unknown-only"_s}) {
+    for (const QString& key : {u"malformed"_s, u"object-wrapped"_s, u"unknown-only"_s}) {
         EXPECT_FALSE(runTask(service.categorizeAppsBatch({{key, key, {}}}, categories()))) << key.toStdString();
     }
     EXPECT_FALSE(runTask(service.categorizeAppsBatch({}, categories())));
@@ -151,9 +151,11 @@ TEST_F(Categorizer, WritesAcceptedAnswersAndLeavesTheRestPending)
     EXPECT_EQ(mappings.value(u"app:editor"_s), u"work"_s);
     EXPECT_EQ(mappings.value(u"app:player"_s), u"entertainment"_s);
     EXPECT_FALSE(mappings.contains(u"app:unknown-tool"_s));
-    for (const UsageEvent& event : store().getUsageEventsForDate(QDate(2026, 3, 10)))
-        if (event.key == u"editor"_s)
+    for (const UsageEvent& event : store().getUsageEventsForDate(QDate(2026, 3, 10))) {
+        if (event.key == u"editor"_s) {
             EXPECT_EQ(event.type, u"work"_s);
+        }
+    }
     EXPECT_FALSE(categorizer.isRunning());
 }
 

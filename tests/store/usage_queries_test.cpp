@@ -219,8 +219,9 @@ TEST_F(UsageQueries, CatalogueOfAllTimeCountsEveryLiveEvent)
                               .toLongLong();
     ASSERT_EQ(expected, 600 + 1000 + 7 + 11 + 13);
     for (const auto& row : store().getAllAppsWithDuration()) {
-        if (row["key"].toString() == u"code"_s)
+        if (row["key"].toString() == u"code"_s) {
             EXPECT_EQ(row["duration"].toLongLong(), expected);
+        }
     }
 }
 

@@ -99,8 +99,9 @@ TEST_P(GoalFormCases, SavesOnlyWithATitleAndWhatTheMetricMeasures)
     form.title = u"Focus"_s;
     GetParam().edit(form);
     EXPECT_EQ(form.canSave(), GetParam().canSave);
-    if (form.canSave())
+    if (form.canSave()) {
         EXPECT_EQ(form.toGoal(std::nullopt, QDateTime::currentDateTime()).metricKey, GetParam().savedKey);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoalFormCases, ::testing::Values(

@@ -11,8 +11,8 @@ namespace orvane {
 
 // How far the sync engine got with one table under one key (the engine writes its user key as device_id).
 struct SyncCheckpoint {
-    QString tableName;
-    QString deviceId;
+    QString tableName{};
+    QString deviceId{};
     qint64 lastSyncTimestamp = 0;
     qint64 lastUploadTimestamp = 0;
     qint64 lastDownloadTimestamp = 0;
@@ -21,7 +21,7 @@ struct SyncCheckpoint {
     qint64 bytesSynced = 0;
     qint64 hlcTimestamp = 0;
     qint64 hlcCounter = 0;
-    QString hlcDeviceId;
+    QString hlcDeviceId{};
 
     // table_name and device_id must be texts (std::runtime_error otherwise); integers are read leniently:
     // absent, null or unreadable as 0, decimal texts parsed, floating-point numbers truncated toward zero.

@@ -99,8 +99,9 @@ TEST_P(KeyedRowsDiff, ReportsOnlyWhatChangedAndRowsThatStayKeepTheirIndexes)
     model.setRows(items(QString::fromUtf8(c.after)));
 
     EXPECT_EQ(shownLayout(model), QString::fromUtf8(c.after).simplified());
-    if (c.keys)
+    if (c.keys) {
         EXPECT_EQ(keys(model), QString::fromUtf8(c.keys));
+    }
     EXPECT_EQ(inserted, c.inserted);
     EXPECT_EQ(removed, c.removed);
     EXPECT_EQ(moved.size(), c.moved);
@@ -249,8 +250,9 @@ TEST_F(RowListTest, AChangedRowIsBuiltAgainWithItsTypedTextAndFocus)
     auto* replacement = static_cast<QLineEdit*>(list->rowWidget(2));
     EXPECT_NE(replacement, typed);
     EXPECT_EQ(replacement->text(), u"half typed"_s);
-    if (focused)
+    if (focused) {
         EXPECT_TRUE(replacement->hasFocus());
+    }
 }
 
 } // namespace

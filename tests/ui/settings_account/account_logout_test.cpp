@@ -48,8 +48,9 @@ protected:
         (new QVBoxLayout(&window))->addWidget(section);
         child(u"logout"_s, section)->click();
         LogoutDialog* dialog = overlayContent<LogoutDialog>();
-        if (dialog)
+        if (dialog) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->check().has_value(); }, 30000));
+        }
         return dialog;
     }
 

@@ -269,8 +269,9 @@ TEST_F(DataCleanerTest, AnEditWritesOnlyTheTypeAndSyncStateOfItsOwnEvent)
         for (const QString& column : before[event].keys()) {
             const bool own = event == id && (column == u"type"_s || column == u"is_synced"_s
                                              || column == u"local_updated_at"_s);
-            if (!own)
+            if (!own) {
                 EXPECT_EQ(after[event][column], before[event][column]) << column.toStdString();
+            }
         }
     }
     EXPECT_EQ(after[id][u"type"_s], u"learning"_s);

@@ -70,12 +70,12 @@ class ListRow final : public QWidget {
     Q_OBJECT
 public:
     struct Look {
-        QColor dot;
-        QString text;
-        QString trailing;
+        QColor dot{};
+        QString text{};
+        QString trailing{};
         bool selected = false;
         bool dimmed = false;
-        std::optional<QColor> tint;        // default: the dot's colour at 10 %
+        std::optional<QColor> tint{};      // default: the dot's colour at 10 %
         bool accentTitle = false;          // selected title in the accent colour
         bool monospaceTrailing = false;
         int textLines = 1;
