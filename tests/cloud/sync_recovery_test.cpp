@@ -67,7 +67,10 @@ TEST_F(SyncTest, ARejectedSessionIsRefreshedOnceThenSignedOutKeepingLocalData)
     EXPECT_GT(callsAfterRefresh, 0); // one more sync with the refreshed session
     EXPECT_TRUE(device.sync->lastSyncError().has_value());
     EXPECT_TRUE(device.row(u"tasks"_s, u"id"_s, id).has_value()); // signed out as after a refused refresh
-    test::waitForSpawnedTasks(); // the session's revocation goes out before the client does
+    // The refresh's realtime restart waits out its pause on the clock; the session's revocation goes out
+    // before the client does.
+    clock.advance(SyncService::kTokenRestartPause.count());
+    test::waitForSpawnedTasks();
 }
 
 TEST_F(OutageTest, AnUnreachableBackendIsTriedAgainWithinSecondsOfItsReturn)

@@ -46,7 +46,9 @@ int spawnedAtTestStart = 0; // tasks an earlier test left waiting are not this t
 
 void waitForSpawnedTasks(int timeoutMs)
 {
-    QTest::qWaitFor([] { return runningSpawnedTasks() <= spawnedAtTestStart; }, timeoutMs);
+    if (!QTest::qWaitFor([] { return runningSpawnedTasks() <= spawnedAtTestStart; }, timeoutMs))
+        ADD_FAILURE() << runningSpawnedTasks() - spawnedAtTestStart << " spawned task(s) still running after "
+                      << timeoutMs << " ms";
 }
 
 void TempHomeTest::SetUp()
