@@ -17,6 +17,12 @@ QString boundedForDisplay(const QString& text)
     return text.size() <= kMaxShownCharacters ? text : text.left(kMaxShownCharacters) + u'…';
 }
 
+// The whole text as a tooltip. As rich text, the tooltip wraps its lines instead of running off the screen.
+QString wrappingTooltip(const QString& text)
+{
+    return u"<p>"_s + text.toHtmlEscaped() + u"</p>"_s;
+}
+
 } // namespace
 
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent)
@@ -30,13 +36,13 @@ void ElidedLabel::setText(const QString& text)
 {
     QLabel::setText(boundedForDisplay(text));
     if (m_tooltip)
-        setToolTip(QLabel::text().toHtmlEscaped());
+        setToolTip(wrappingTooltip(QLabel::text()));
 }
 
 void ElidedLabel::setWholeTextTooltip(bool on)
 {
     m_tooltip = on;
-    setToolTip(on ? text().toHtmlEscaped() : QString());
+    setToolTip(on ? wrappingTooltip(text()) : QString());
 }
 
 void ElidedLabel::setColor(const QColor& color)

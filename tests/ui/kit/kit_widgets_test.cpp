@@ -9,6 +9,7 @@
 #include "ui/style/app_theme.h"
 
 #include <QApplication>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <QCalendarWidget>
@@ -74,13 +75,14 @@ TEST(ElidedLabelTest, AHugeTextIsShownAndHoveredFromABoundedPrefix)
     label.resize(300, 24);
     label.setText(QString(5'000'000, u'x') + u"<b>"_s);
     EXPECT_LE(label.text().size(), 1001);
-    EXPECT_LE(label.toolTip().size(), 1001);
+    EXPECT_LE(label.toolTip().size(), 1008);
     EXPECT_TRUE(label.shownText().endsWith(u'…'));
     EXPECT_GT(label.sizeHint().width(), 0); // answers at once: nothing lays out five million characters
 
     label.setText(u"Short <title>"_s);
     EXPECT_EQ(label.text(), u"Short <title>"_s);
-    EXPECT_EQ(label.toolTip(), u"Short &lt;title&gt;"_s);
+    EXPECT_EQ(label.toolTip(), u"<p>Short &lt;title&gt;</p>"_s); // rich text, which wraps
+    EXPECT_TRUE(Qt::mightBeRichText(label.toolTip()));
 }
 
 TEST(SegmentedButtonTest, ReportsOnlyTheUsersChoice)
