@@ -146,7 +146,7 @@ bool renderDataPages(const QString& folder, const QString& tag)
         auto* page = new DataDetailsPage(store, clock, DateTimePicker::standard());
         pageHost.layout->addWidget(page);
         pageHost.window.show();
-        settle();
+        shots::settleJobs(store); // the day's records, loaded on the worker
         ok &= save(pageHost.window, u"%1/data-details-%2.png"_s.arg(folder, sized));
         if (auto* expand = page->findChild<QToolButton*>(u"expand"_s)) {
             expand->setChecked(true);
