@@ -33,45 +33,52 @@ ImportResult failed(QString message)
 }
 
 // The rows of the accepted tables in the file, read without keeping any; the bytes read go to the control.
-// Nullopt when the file is not read to its end (a malformation is reported by the import itself, in the order
-// it meets it).
+// Nullopt when the file is not an object read to its end (the import itself reports the malformation, in the
+// order it meets it).
+std::optional<qint64> countRowsIn(JsonPullReader& reader, JobControl& control)
+{
+    if (reader.peek() != JsonPullReader::Kind::Object)
+        return std::nullopt;
+    qint64 total = 0;
+    reader.beginObject();
+    QString member;
+    while (reader.nextMember(member)) {
+        if (member != u"tables"_s || reader.peek() != JsonPullReader::Kind::Object) {
+            reader.skipValue();
+            continue;
+        }
+        reader.beginObject();
+        QString table;
+        while (reader.nextMember(table)) {
+            if (!transferableTables().contains(table) || reader.peek() != JsonPullReader::Kind::Array) {
+                reader.skipValue();
+                continue;
+            }
+            reader.beginArray();
+            while (reader.nextElement()) {
+                control.throwIfCancelled();
+                reader.skipValue();
+                ++total;
+                control.setDone(reader.offset());
+            }
+        }
+    }
+    reader.expectEnd();
+    return total;
+}
+
+// The same, from the file's start, and back at the start afterwards whatever the file holds.
 std::optional<qint64> countRows(QFile& file, JobControl& control)
 {
     control.start(file.size());
     std::optional<qint64> rows;
     try {
         JsonPullReader reader(file);
-        if (reader.peek() != JsonPullReader::Kind::Object)
-            return std::nullopt;
-        qint64 total = 0;
-        reader.beginObject();
-        QString member;
-        while (reader.nextMember(member)) {
-            if (member != u"tables"_s || reader.peek() != JsonPullReader::Kind::Object) {
-                reader.skipValue();
-                continue;
-            }
-            reader.beginObject();
-            QString table;
-            while (reader.nextMember(table)) {
-                if (!transferableTables().contains(table) || reader.peek() != JsonPullReader::Kind::Array) {
-                    reader.skipValue();
-                    continue;
-                }
-                reader.beginArray();
-                while (reader.nextElement()) {
-                    control.throwIfCancelled();
-                    reader.skipValue();
-                    ++total;
-                    control.setDone(reader.offset());
-                }
-            }
-        }
-        reader.expectEnd();
-        rows = total;
+        rows = countRowsIn(reader, control);
     } catch (const JsonSyntaxError&) {
     }
-    file.seek(0);
+    if (!file.seek(0))
+        throw std::runtime_error(file.errorString().toStdString());
     return rows;
 }
 

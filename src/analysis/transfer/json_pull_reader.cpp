@@ -55,6 +55,7 @@ bool JsonPullReader::refill()
 {
     if (m_eof)
         return false;
+    const bool first = m_consumed == 0 && m_buffer.isEmpty();
     m_consumed += m_pos;
     m_buffer = m_device.read(kChunkBytes);
     m_pos = 0;
@@ -62,13 +63,17 @@ bool JsonPullReader::refill()
         m_eof = true;
         return false;
     }
+    if (first && m_buffer.startsWith("\xEF\xBB\xBF")) // a UTF-8 byte-order mark before the document
+        m_pos = 3;
     return true;
 }
 
 int JsonPullReader::peekByte()
 {
-    if (m_pos >= m_buffer.size() && !refill())
-        return -1;
+    while (m_pos >= m_buffer.size()) { // a chunk may be all byte-order mark
+        if (!refill())
+            return -1;
+    }
     return static_cast<unsigned char>(m_buffer[m_pos]);
 }
 

@@ -20,7 +20,8 @@ public:
 // Reads one JSON document from a device piece by piece, so that a file of any size is walked with a buffer of a
 // megabyte and whatever the caller keeps: the caller asks for the next value's kind and then reads it, enters it
 // (objects, arrays) or skips it. Every malformation throws JsonSyntaxError, also one found after values were
-// handed out, so a caller that acts on values must be able to undo them.
+// handed out, so a caller that acts on values must be able to undo them. A UTF-8 byte-order mark before the
+// document is passed over (byte offsets still count it).
 //
 //     reader.beginObject();
 //     QString key;

@@ -1,6 +1,7 @@
 #include "transfer_fixture.h"
 
 #include "core/text_limits.h"
+#include "store/job_control.h"
 #include "store/store_options.h"
 
 namespace orvane::test {
@@ -90,6 +91,27 @@ TEST_F(DataImportTest, AcceptedShapesAndNotes)
     EXPECT_EQ(count(u"tasks"_s), 0) << "replace empties a table given as an empty array";
     EXPECT_EQ(numeric.totalCount(), 1);
     EXPECT_EQ(value(u"SELECT start_time FROM usage_events WHERE id = 'e'"_s).toLongLong(), 5);
+}
+
+// A file the import reads with a progress control, as the data section runs it.
+TEST_F(DataImportTest, ProgressPassKeepsTheRealCauseAndAByteOrderMarkIsAccepted)
+{
+    JobControl control;
+    const ImportResult array = DataImportService(store(), clock()).importFromJson(
+        writeFile(u"array.json"_s, R"([{"version": "1.0", "tables": {}}])"), ImportMode::Merge, &control);
+    EXPECT_EQ(array.messages, QStringList{u"Invalid JSON format: the document is not a JSON object"_s});
+
+    const QString marked = writeFile(u"marked.json"_s, "\xEF\xBB\xBF" R"({"version": "1.0", "tables": {"tasks": [
+        {"id": "bom", "title": "a", "created_at": 1}]}})");
+    for (JobControl* given : {static_cast<JobControl*>(nullptr), &control}) {
+        const ImportResult result = DataImportService(store(), clock()).importFromJson(marked, ImportMode::Merge, given);
+        ASSERT_TRUE(result.success) << result.messages.join(u"; "_s).toStdString();
+        EXPECT_EQ(result.totalCount(), 1);
+    }
+    EXPECT_EQ(count(u"tasks"_s, u"id = 'bom'"_s), 1);
+
+    const ImportResult onlyMark = import(writeFile(u"mark.json"_s, "\xEF\xBB\xBF"), ImportMode::Merge);
+    EXPECT_EQ(onlyMark.messages, QStringList{u"Invalid JSON format: unexpected end of data at byte 3"_s});
 }
 
 struct HostileCase {
