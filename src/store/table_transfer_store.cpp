@@ -1,6 +1,7 @@
 #include "store/table_transfer_store.h"
 
 #include "core/records/field_readers.h"
+#include "store/imported_row_check.h"
 #include "store/savepoint.h"
 #include "store/sql.h"
 #include "store/sqlite_service.h"
@@ -13,6 +14,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include <stdexcept>
@@ -42,17 +44,22 @@ Affinity affinityOf(const QString& declaredType)
     return Affinity::Other;
 }
 
-// Throws when the value cannot belong in a column of that declared type. Null fits everywhere (NOT NULL is
-// the database's own check); booleans fit numeric columns as 0 and 1.
-void checkValueFits(const QString& table, const TableColumn& column, const QVariant& value)
+// The value as the column stores it: a whole number given as a real becomes an integer in an integer column.
+// Refuses a value that cannot belong in a column of that declared type. Null fits everywhere (NOT NULL is the
+// database's own check); booleans fit numeric columns as 0 and 1.
+QVariant fittedValue(const QString& table, const TableColumn& column, const QVariant& value)
 {
     if (value.isNull())
-        return;
+        return value;
+    const auto refuse = [&](const std::string& what) {
+        return RowRefused("wrong value type for " + utf8(table) + "." + utf8(column.name) + ": " + what);
+    };
     const bool text = fields::isText(value);
-    const bool number = fields::isInteger(value) || value.typeId() == QMetaType::Double
-        || value.typeId() == QMetaType::Bool;
+    const bool real = value.typeId() == QMetaType::Double;
+    const bool number = fields::isInteger(value) || real || value.typeId() == QMetaType::Bool;
+    const Affinity affinity = affinityOf(column.declaredType);
     bool fits = true;
-    switch (affinityOf(column.declaredType)) {
+    switch (affinity) {
     case Affinity::Integer:
     case Affinity::Real:
         fits = number;
@@ -64,10 +71,15 @@ void checkValueFits(const QString& table, const TableColumn& column, const QVari
         fits = text || number;
         break;
     }
-    if (!fits) {
-        throw std::runtime_error("wrong value type for " + utf8(table) + "." + utf8(column.name) + ": "
-                                 + (text ? "text" : number ? "number" : value.typeName()));
+    if (!fits)
+        throw refuse(text ? "text" : number ? "number" : value.typeName());
+    if (real && affinity == Affinity::Integer) {
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || std::trunc(d) != d || d < -0x1p63 || d >= 0x1p63) // 2^63 is no qint64
+            throw refuse("not a whole number");
+        return QVariant::fromValue<qint64>(static_cast<qint64>(d));
     }
+    return value;
 }
 
 qint64 lastChangeOf(const QList<QPair<QString, QVariant>>& row)
@@ -119,16 +131,22 @@ public:
                   const WriteOptions& options) override
     {
         const QList<TableColumn>& known = m_columns.details(m_db, table);
-        QStringList names;
-        QVariantList values;
-        names.reserve(row.size());
-        values.reserve(row.size());
+        QList<QPair<QString, QVariant>> fitted;
+        fitted.reserve(row.size());
         for (const auto& [name, value] : row) {
             const auto column = std::find_if(known.begin(), known.end(),
                                              [&name](const TableColumn& c) { return c.name == name; });
             if (column == known.end())
                 throw std::runtime_error("no such column: " + utf8(table) + "." + utf8(name));
-            checkValueFits(table, *column, value);
+            fitted.append({name, fittedValue(table, *column, value)});
+        }
+        if (const QString problem = importedRowProblem(fitted); !problem.isEmpty())
+            throw RowRefused(utf8(problem));
+        QStringList names;
+        QVariantList values;
+        names.reserve(fitted.size());
+        values.reserve(fitted.size());
+        for (const auto& [name, value] : std::as_const(fitted)) {
             names.append(name);
             values.append(name == u"local_updated_at"_s && options.stampLocalUpdatedAt
                               ? QVariant(*options.stampLocalUpdatedAt)
@@ -145,7 +163,7 @@ public:
             keyColumns.append(column.name);
             key.append(values[at]);
         }
-        if (options.replaceExisting && options.keepNewer && storedIsNewer(table, keyColumns, key, row))
+        if (options.replaceExisting && options.keepNewer && storedIsNewer(table, keyColumns, key, fitted))
             return false;
 
         SQLite::Statement& insert = statement(

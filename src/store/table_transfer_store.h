@@ -10,10 +10,19 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace orvane {
 
 class SqliteService;
+
+// A row of an import whose values make no sense for its table (a value of the wrong type, a time outside any
+// plausible span, an end before its start, a negative duration …); thrown before anything of the row is
+// written. The text says why without quoting the row, so that equal reasons can be counted together.
+class RowRefused final : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Which rows of a table a whole-table read hands out: those whose time column lies in [from, before) when
 // either bound is given, and only live rows (is_deleted = 0) when the table has that column.
@@ -54,9 +63,11 @@ public:
         virtual void clearTable(const QString& table) = 0;
 
         // Writes one row given as (column, value) pairs. Throws, before writing anything of the row, when a
-        // member is not a column of the table, a primary-key column is missing or null, or a value does not
-        // fit its column (text in a numeric column, a number in a text column). With replaceExisting a row
-        // with the same key is replaced (a plain insert otherwise, which fails on a key conflict) unless
+        // member is not a column of the table or a primary-key column is missing or null; throws RowRefused
+        // when a value does not fit its column (text in a numeric column, a number in a text column, a number
+        // that is not whole in an integer column) or the row's times and durations make no sense
+        // (importedRowProblem). A whole number written as a real is stored as an integer. With replaceExisting
+        // a row with the same key is replaced (a plain insert otherwise, which fails on a key conflict) unless
         // keepNewer finds the stored row's last change (the greater of local_updated_at and
         // server_updated_at) later than the given row's; then nothing is written and false is returned.
         // stampLocalUpdatedAt, when given, replaces the row's local_updated_at after that comparison.

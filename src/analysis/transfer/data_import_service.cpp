@@ -1,6 +1,7 @@
 #include "analysis/transfer/data_import_service.h"
 
 #include "analysis/transfer/json_pull_reader.h"
+#include "analysis/transfer/refused_rows.h"
 #include "core/clock.h"
 #include "core/text_limits.h"
 #include "store/job_control.h"
@@ -119,6 +120,7 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
         reader.beginObject();
         std::optional<QString> version;
         bool sawTables = false;
+        RefusedRows refusals;
         const auto versionAccepted = [&version] { return version && version->startsWith(u"1."_s); };
         QString member;
         while (reader.nextMember(member)) {
@@ -188,8 +190,12 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
                             else
                                 row.append({column, std::move(value)});
                         }
-                        if (import->writeRow(table, row, options))
-                            ++count;
+                        try {
+                            if (import->writeRow(table, row, options))
+                                ++count;
+                        } catch (const RowRefused& refused) {
+                            refusals.add(table, QString::fromUtf8(refused.what()));
+                        }
                     }
                 } catch (const JsonSyntaxError&) {
                     throw;
@@ -205,6 +211,10 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
             return failed(u"Version mismatch: expected 1.x, got "_s + version.value_or(u"null"_s));
         if (!sawTables)
             return failed(u"No tables data found"_s);
+        if (!refusals.isEmpty()) {
+            result.messages = refusals.messages();
+            return result;
+        }
         import->commit();
         m_store.reloadAssignmentCache(); // new events take the imported category assignments
         result.success = true;

@@ -13,7 +13,9 @@ class SqliteService;
 // Reads a JSON export back into the local store, merging it into the present data or replacing the tables it
 // holds. The file is read piece by piece (memory stays near a megabyte plus one row, whatever the file's size)
 // and written in one transaction: a file that is not an export, or a row that does not fit its table, changes
-// nothing. Only the export's eleven tables are written, and only with columns the local table has. Runs inside a
+// nothing. Rows whose values make no sense (RowRefused: a wrong type, an implausible time, an end before its
+// start, a negative or overlong duration) are all counted, per table and reason, and then the whole file is
+// refused. Only the export's eleven tables are written, and only with columns the local table has. Runs inside a
 // job of the database worker.
 class DataImportService final {
 public:

@@ -83,7 +83,8 @@ TEST_F(DataImportTest, AcceptedShapesAndNotes)
     execute(u"INSERT INTO tasks (id, title, created_at) VALUES ('x', 'kept?', 1)"_s);
     const ImportResult numeric = import(writeFile(u"a.json"_s, R"({"tables": {"tasks": [], "notifications": [{"id": 1}],
         "goals": {"not": "an array"}, "usage_events": [1, "skip", {"id": "e", "category": "app", "key": "k",
-        "start_time": 5, "start_time_iso": "1970", "created_at": 5}]}, "version": 1.0})"),
+        "start_time": 5, "start_time_iso": "1970", "end_time": 60005, "duration_seconds": 6e1, "created_at": 5}]},
+        "version": 1.0})"),
                                         ImportMode::Replace);
     ASSERT_TRUE(numeric.success) << numeric.messages.join(u"; "_s).toStdString();
     EXPECT_EQ(numeric.messages,
@@ -91,6 +92,51 @@ TEST_F(DataImportTest, AcceptedShapesAndNotes)
     EXPECT_EQ(count(u"tasks"_s), 0) << "replace empties a table given as an empty array";
     EXPECT_EQ(numeric.totalCount(), 1);
     EXPECT_EQ(value(u"SELECT start_time FROM usage_events WHERE id = 'e'"_s).toLongLong(), 5);
+    EXPECT_EQ(value(u"SELECT typeof(duration_seconds) || duration_seconds FROM usage_events WHERE id = 'e'"_s).toString(),
+              u"integer60"_s) << "a whole number written as a real is stored as an integer";
+}
+
+TEST_F(DataImportTest, NonsenseValuesRefuseTheFileWithCountsAndReasonsPerTable)
+{
+    fillEveryTable();
+    const QStringList before = dumpAll(store());
+    const QString path = writeFile(u"nonsense.json"_s, R"({"version": "1.0", "tables": {
+        "usage_events": [
+            {"id": "ok", "category": "app", "key": "k", "start_time": 1000, "end_time": 61000, "duration_seconds": 60,
+             "created_at": 1000},
+            {"id": "huge", "category": "app", "key": "k", "start_time": 1000, "end_time": 2000,
+             "duration_seconds": 1e308, "created_at": 1000},
+            {"id": "long", "category": "app", "key": "k", "start_time": 1000, "end_time": 2000,
+             "duration_seconds": 9000000000000000, "created_at": 1000},
+            {"id": "negative", "category": "app", "key": "k", "start_time": 1000, "end_time": 2000,
+             "duration_seconds": -100, "created_at": 1000},
+            {"id": "negative-real", "category": "app", "key": "k", "start_time": 1000, "end_time": 2000,
+             "duration_seconds": -1e2, "created_at": 1000},
+            {"id": "backwards", "category": "app", "key": "k", "start_time": 5000, "end_time": 2000,
+             "duration_seconds": 0, "created_at": 1000},
+            {"id": "backwards2", "category": "app", "key": "k", "start_time": 5000, "end_time": 4999,
+             "created_at": 1000}],
+        "task_sessions": [{"id": "s", "task_id": "t1", "start_time": -1, "created_at": 1}],
+        "tasks": [{"id": "far", "title": "a", "created_at": 1, "due_date": 5000000000000000},
+                  {"id": "minus", "title": "b", "created_at": 1, "estimated_duration_seconds": -5}],
+        "goals": [{"id": "g", "title": "a", "created_at": 1, "target_minutes": -30}],
+        "ai_reports": [{"id": "r", "report_type": "daily", "period_start": 2000, "period_end": 1000,
+                        "date": "2026-03-09", "title": "t", "content": "c", "created_at": 1, "updated_at": 1}]}})");
+
+    const ImportResult result = import(path, ImportMode::Merge);
+
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.messages,
+              (QStringList{u"Error importing usage_events: 6 rows refused: wrong value type for "
+                           "usage_events.duration_seconds: not a whole number (1), duration_seconds longer than "
+                           "start_time to end_time (1), duration_seconds below 0 (2), end_time before start_time (2)"_s,
+                           u"Error importing task_sessions: 1 row refused: start_time is not a time from 1970 to 2099"_s,
+                           u"Error importing tasks: 2 rows refused: due_date is not a time from 1970 to 2099 (1), "
+                           "estimated_duration_seconds below 0 (1)"_s,
+                           u"Error importing goals: 1 row refused: target_minutes below 0"_s,
+                           u"Error importing ai_reports: 1 row refused: period_end before period_start"_s,
+                           u"Import failed: 11 rows refused in usage_events, task_sessions, tasks, goals, ai_reports"_s}));
+    EXPECT_EQ(dumpAll(store()), before);
 }
 
 // A file the import reads with a progress control, as the data section runs it.
@@ -147,9 +193,10 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"sql_in_a_key", QByteArray(kGoodStart) + R"("tasks": [{"id": "t", "created_at": 1,
             "title\") VALUES ('x'); DROP TABLE tasks; --": "a"}]}})", "Error importing tasks: no such column"},
         HostileCase{"text_in_a_time", QByteArray(kGoodStart) + R"("usage_events": [{"id": "e", "created_at": 1,
-            "start_time": "yesterday"}]}})", "Error importing usage_events: wrong value type for usage_events.start_time"},
+            "start_time": "yesterday"}]}})",
+                    "Error importing usage_events: 1 row refused: wrong value type for usage_events.start_time: text"},
         HostileCase{"number_in_a_text", QByteArray(kGoodStart) + R"("tasks": [{"id": 7, "title": "a",
-            "created_at": 1}]}})", "Error importing tasks: wrong value type for tasks.id"},
+            "created_at": 1}]}})", "Error importing tasks: 1 row refused: wrong value type for tasks.id: number"},
         HostileCase{"nested_value", QByteArray(kGoodStart) + R"("tasks": [{"id": "t", "title": {"a": 1},
             "created_at": 1}]}})", "Error importing tasks: value of title is not a plain value"},
         HostileCase{"row_without_key", QByteArray(kGoodStart) + R"("tasks": [{"title": "a", "created_at": 1}]}})",
