@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -146,6 +147,27 @@ void rowDone(JobControl* control)
     control->advance();
 }
 
+// A CSV export is written into its folder's name with this added and renamed when complete; a folder of that
+// name that is found later was left by an export that never ended (the app was killed while writing).
+const QString kUnfinished = u".partial"_s;
+
+// Leftovers of CSV exports that never ended: in each such folder the files this exporter writes are removed,
+// then the folder when that emptied it. Anything else stays, and so does anything that cannot be removed.
+void removeUnfinishedExports(const QString& dir)
+{
+    static const QRegularExpression unfinished(
+        u"^delmavrik_csv_\\d{4}-\\d\\d-\\d\\dT\\d\\d-\\d\\d-\\d\\d(-\\d+)?\\.partial$"_s);
+    const QDir exports(dir);
+    for (const QString& name : exports.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (!unfinished.match(name).hasMatch())
+            continue;
+        QDir folder(exports.filePath(name));
+        for (const QString& table : transferableTables())
+            folder.remove(table + u".csv"_s);
+        exports.rmdir(name);
+    }
+}
+
 qint64 directorySize(const QString& folder)
 {
     qint64 total = 0;
@@ -182,8 +204,12 @@ QString DataExportService::exportDir() const
 
 QString DataExportService::freeName(const QString& dir, const QString& stem, const QString& suffix) const
 {
+    // The name is free when neither it nor its unfinished form is taken.
+    const auto taken = [&dir](const QString& name) {
+        return QFileInfo::exists(dir + u'/' + name) || QFileInfo::exists(dir + u'/' + name + kUnfinished);
+    };
     QString name = stem + suffix;
-    for (int n = 1; QFileInfo::exists(dir + u'/' + name); ++n)
+    for (int n = 1; taken(name); ++n)
         name = stem + u'-' + QString::number(n) + suffix;
     return dir + u'/' + name;
 }
@@ -207,6 +233,7 @@ ExportResult DataExportService::exportData(const QList<ExportDataType>& types, E
 
     const QString stamp = m_clock.now().toString(u"yyyy-MM-ddTHH:mm:ss"_s).replace(u':', u'-');
     const QString dir = exportDir();
+    removeUnfinishedExports(dir);
     if (format == ExportFormat::Json)
         return exportJson(tables, freeName(dir, u"delmavrik_export_"_s + stamp, u".json"_s), range, control);
     return exportCsv(tables, freeName(dir, u"delmavrik_csv_"_s + stamp, QString()), range, control);
@@ -282,12 +309,31 @@ ExportResult DataExportService::exportJson(const QStringList& tables, const QStr
 ExportResult DataExportService::exportCsv(const QStringList& tables, const QString& folder,
                                           const TransferFilter& range, JobControl* control)
 {
-    if (!QDir().mkpath(folder))
-        throw std::runtime_error("cannot create " + folder.toStdString());
+    const QString unfinished = folder + kUnfinished;
+    if (!QDir().mkpath(unfinished))
+        throw std::runtime_error("cannot create " + unfinished.toStdString());
+    ExportResult result{folder, 0, 0};
+    try {
+        result.recordCount = writeCsvFiles(tables, unfinished, range, control);
+    } catch (...) {
+        // A stopped export keeps the tables it finished under the export's name, and leaves no empty folder.
+        if (!QDir().rmdir(unfinished))
+            QDir().rename(unfinished, folder);
+        throw;
+    }
+    if (!QDir().rename(unfinished, folder))
+        throw std::runtime_error("cannot rename " + unfinished.toStdString() + " to " + folder.toStdString());
+    result.sizeBytes = directorySize(folder);
+    return result;
+}
+
+qint64 DataExportService::writeCsvFiles(const QStringList& tables, const QString& folder, const TransferFilter& range,
+                                        JobControl* control)
+{
     TableTransferStore source(m_store);
     announceRows(source, tables, range, control);
     LocalIsoTime iso;
-    ExportResult result{folder, 0, 0};
+    qint64 total = 0;
     for (const QString& table : tables) {
         const QStringList columns = source.columns(table);
         std::optional<OutputFile> file;
@@ -317,10 +363,9 @@ ExportResult DataExportService::exportCsv(const QStringList& tables, const QStri
         });
         if (file)
             file->commit();
-        result.recordCount += rows;
+        total += rows;
     }
-    result.sizeBytes = directorySize(folder);
-    return result;
+    return total;
 }
 
 QByteArray DataExportService::csvField(const QVariant& value, LocalIsoTime& iso)

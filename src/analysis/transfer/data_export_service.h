@@ -28,7 +28,9 @@ public:
     // Rows of tables with a time column are limited to [start, end) when either bound is given (a range of days
     // passes the first day's midnight and the midnight after the last day). Soft-deleted rows never leave.
     // Failures (no documents folder, a folder or file that cannot be written, a table that cannot be read)
-    // are thrown; a CSV export that fails half-way keeps the files it finished.
+    // are thrown; a CSV export that fails half-way keeps the files it finished, and one that finished none
+    // leaves no folder. A CSV folder takes its name only once complete: what an export killed half-way left
+    // is removed by the next export.
     // control, when given, learns the rows done of the rows in range and the table being written, and a cancel
     // there stops the export between two rows with JobCancelled, leaving no JSON file.
     ExportResult exportData(const QList<ExportDataType>& types, ExportFormat format,
@@ -51,6 +53,8 @@ private:
                             JobControl* control);
     ExportResult exportCsv(const QStringList& tables, const QString& folder, const TransferFilter& range,
                            JobControl* control);
+    qint64 writeCsvFiles(const QStringList& tables, const QString& folder, const TransferFilter& range,
+                         JobControl* control); // the rows written
 
     SqliteService& m_store;
     const Clock& m_clock;

@@ -1,7 +1,10 @@
 #include "analysis/transfer/local_iso_time.h"
 #include "transfer_fixture.h"
 
+#include "store/job_control.h"
+
 #include <QDir>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -126,6 +129,51 @@ TEST_F(DataExportTest, CsvWritesOneFilePerTableWithRowsWithMarkHeaderAndSafeCell
     EXPECT_TRUE(events.contains(",\"say \"\"hi\"\", then\nleave; =1+1\","));
     EXPECT_TRUE(events.contains(",2026-03-09T10:00:00.000,"));
     EXPECT_EQ(result.sizeBytes, tasks.size() + events.size() + readFile(result.path + u"/task_sessions.csv"_s).size());
+}
+
+TEST_F(DataExportTest, CsvExportStoppedBeforeItsFirstTableLeavesNoFolder)
+{
+    fillEveryTable();
+    JobControl cancelled;
+    cancelled.cancel();
+    EXPECT_THROW(exporter().exportData({ExportDataType::UsageEvents}, ExportFormat::Csv, {}, {}, &cancelled),
+                 JobCancelled);
+    EXPECT_TRUE(QDir(documentsPath() + u"/exports"_s).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+TEST_F(DataExportTest, LeftoversOfAKilledCsvExportGoAtTheNextExportAndNothingElseDoes)
+{
+    const QString exports = documentsPath() + u"/exports/"_s;
+    const auto put = [&exports](const QString& file) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(exports + file).path()));
+        QFile out(exports + file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    };
+    put(u"delmavrik_csv_2026-03-09T21-05-09.partial/usage_events.csv"_s); // killed after its first table
+    ASSERT_TRUE(QDir().mkpath(exports + u"delmavrik_csv_2026-03-09T21-06-00-2.partial"_s)); // killed at once
+    put(u"delmavrik_csv_2026-03-09T22-00-00.partial/tasks.csv"_s);
+    put(u"delmavrik_csv_2026-03-09T22-00-00.partial/my notes.txt"_s);
+    put(u"delmavrik_csv_2026-03-09T23-00-00/tasks.csv"_s); // a finished export
+    put(u"backup.partial/tasks.csv"_s);
+    put(u"delmavrik_csv_soon.partial/tasks.csv"_s);
+
+    fillEveryTable();
+    const ExportResult result = exporter().exportData({ExportDataType::Tasks}, ExportFormat::Csv);
+
+    QStringList left;
+    QDirIterator it(exports, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        left.append(it.next().mid(exports.size()));
+    left.sort();
+    EXPECT_EQ(left, (QStringList{u"backup.partial"_s, u"backup.partial/tasks.csv"_s,
+                                 u"delmavrik_csv_2026-03-09T22-00-00.partial"_s,
+                                 u"delmavrik_csv_2026-03-09T22-00-00.partial/my notes.txt"_s,
+                                 u"delmavrik_csv_2026-03-09T23-00-00"_s, u"delmavrik_csv_2026-03-09T23-00-00/tasks.csv"_s,
+                                 u"delmavrik_csv_2026-03-10T09-00-00"_s,
+                                 u"delmavrik_csv_2026-03-10T09-00-00/task_sessions.csv"_s,
+                                 u"delmavrik_csv_2026-03-10T09-00-00/tasks.csv"_s, u"delmavrik_csv_soon.partial"_s,
+                                 u"delmavrik_csv_soon.partial/tasks.csv"_s}));
+    EXPECT_EQ(result.path, exports + u"delmavrik_csv_2026-03-10T09-00-00"_s);
 }
 
 struct CsvCase {
