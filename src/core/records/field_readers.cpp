@@ -39,8 +39,10 @@ std::optional<qint64> integer(const QVariant& value)
     if (isInteger(value))
         return value.toLongLong();
     if (value.typeId() == QMetaType::Double) {
+        // Backend JSON carries every number as a double: one beyond the 64-bit range has no integer value.
+        constexpr double kTwoTo63 = 9223372036854775808.0;
         const double d = value.toDouble();
-        if (std::isfinite(d) && std::trunc(d) == d)
+        if (std::isfinite(d) && std::trunc(d) == d && d >= -kTwoTo63 && d < kTwoTo63)
             return static_cast<qint64>(d);
         return std::nullopt;
     }

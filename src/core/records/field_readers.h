@@ -16,7 +16,8 @@ bool isNull(const QVariant& value);
 bool isText(const QVariant& value);
 bool isInteger(const QVariant& value);
 
-// An integer unchanged, a whole floating-point number, or a text spelling a decimal integer; otherwise none.
+// An integer unchanged, a whole floating-point number within the 64-bit range, or a text spelling a decimal
+// integer; otherwise none.
 std::optional<qint64> integer(const QVariant& value);
 qint64 integerOr(const QVariant& value, qint64 fallback);
 
