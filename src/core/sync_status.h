@@ -7,9 +7,10 @@
 
 namespace orvane {
 
-// The two process-wide values of a full sync that the interface shows: its progress (0 to 1 while it runs,
-// nothing otherwise) and the text of the last full sync's failure (nothing after a good sync). The sync service
-// implements it; the title bar's indicator and the settings page listen to it.
+// The two process-wide values of sync that the interface shows: the progress of a full sync (0 to 1 while it
+// runs, nothing otherwise) and the text of the last full sync's failure (nothing after a good sync), else that of
+// local edits that keep failing to go up (nothing once they have). The sync service implements it; the title
+// bar's indicator and the settings page listen to it.
 class SyncStatus : public QObject {
     Q_OBJECT
 public:

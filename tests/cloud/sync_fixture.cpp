@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <limits>
 
 namespace orvane::test {
 
@@ -142,6 +143,15 @@ bool SyncTest::waitAdvancingClock(const std::function<bool()>& condition, int st
         }
         return false;
     });
+}
+
+qint64 SyncTest::msUntil(const std::function<bool()>& condition)
+{
+    const qint64 start = clock.nowMs();
+    const auto syncing = [this] {
+        return std::any_of(devices.begin(), devices.end(), [](const auto& d) { return d->sync->isSyncInProgress(); });
+    };
+    return waitAdvancingClock(condition, 100, syncing) ? clock.nowMs() - start : std::numeric_limits<qint64>::max();
 }
 
 } // namespace orvane::test

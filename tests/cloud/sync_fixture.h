@@ -67,6 +67,10 @@ protected:
     // machine) does not count as waiting.
     bool waitAdvancingClock(const std::function<bool()>& condition, int stepMs,
                             const std::function<bool()>& holdClock = {});
+    // The fake time from now until `condition` holds (the largest value when it never does). The clock moves on
+    // in 100 ms steps and stands still while a device syncs: what counts is how long the devices wait before
+    // they act, not how long their requests take on a loaded machine.
+    qint64 msUntil(const std::function<bool()>& condition);
 
     std::unique_ptr<StandinServer> server;
     FakeClock clock{QDateTime::currentMSecsSinceEpoch()};

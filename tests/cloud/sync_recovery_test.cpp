@@ -1,10 +1,13 @@
 #include "support/test_environment.h"
 #include "sync_fixture.h"
 
+#include "core/records/usage_event.h"
+
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <limits>
 
 namespace orvane::test {
 namespace {
@@ -13,20 +16,16 @@ using namespace Qt::StringLiterals;
 
 class OutageTest : public SyncTest {
 protected:
-    // From the backend's return (now) until the task is on it, in milliseconds of the fake clock (the
-    // largest value when it never arrives). The clock stands still while a sync runs: what counts is how long
-    // the device waits before it tries again, not how long its requests take on a loaded machine.
-    qint64 msUntilTaskOnServer(SyncDevice& device, const QString& id)
+    bool taskOnServer(const QString& id) const
     {
-        const qint64 back = clock.nowMs();
-        const auto uploaded = [&] {
-            const QList<QJsonObject> rows = server->rows(u"tasks"_s);
-            return std::any_of(rows.begin(), rows.end(),
-                               [&](const QJsonObject& row) { return row.value(u"id"_s).toString() == id; });
-        };
-        const auto syncing = [&] { return device.sync->isSyncInProgress(); };
-        return waitAdvancingClock(uploaded, 100, syncing) ? clock.nowMs() - back
-                                                          : std::numeric_limits<qint64>::max();
+        const QList<QJsonObject> rows = server->rows(u"tasks"_s);
+        return std::any_of(rows.begin(), rows.end(),
+                           [&](const QJsonObject& row) { return row.value(u"id"_s).toString() == id; });
+    }
+    // From the backend's return (now) until the task is on it.
+    qint64 msUntilTaskOnServer(const QString& id)
+    {
+        return msUntil([&] { return taskOnServer(id); });
     }
 };
 
@@ -89,9 +88,115 @@ TEST_F(OutageTest, AnUnreachableBackendIsTriedAgainWithinSecondsOfItsReturn)
     }
     waitUntil([&] { return !device.sync->isSyncInProgress(); });
     server->clearFailures();
-    EXPECT_LE(msUntilTaskOnServer(device, id), 10'000);
+    EXPECT_LE(msUntilTaskOnServer(id), 10'000);
     ASSERT_TRUE(waitUntil([&] { return !device.sync->lastSyncError().has_value(); }));
 }
+
+// The edit's instant sync fails and so does its retry: from then on it shows as unsent, until the backend's
+// return brings it up within seconds.
+TEST_F(OutageTest, AnEditMadeWhileTheBackendIsDownShowsAsUnsentAndGoesUpWithinSecondsOfItsReturn)
+{
+    SyncDevice& device = addDevice();
+    runTask(device.sync->syncBidirectionalIncremental());
+    device.sync->setupInstantSync();
+    QSignalSpy shown(device.sync.get(), &SyncStatus::lastSyncErrorChanged);
+
+    server->goDown();
+    const QString id = device.addTask(u"Written offline"_s);
+    clock.advance(SyncService::kInstantDebounce.count());
+    ASSERT_TRUE(waitUntil([&] { return !device.sync->isSyncInProgress(); }));
+    EXPECT_FALSE(device.sync->lastSyncError().has_value()); // a first failure is tried again before it shows
+    for (int second = 0; second < 30; ++second) {
+        clock.advance(1000);
+        QCoreApplication::processEvents();
+        waitUntil([&] { return !device.sync->isSyncInProgress(); });
+    }
+    ASSERT_TRUE(device.sync->lastSyncError().has_value());
+    EXPECT_TRUE(device.sync->lastSyncError()->contains(u"tasks"_s)) << device.sync->lastSyncError()->toStdString();
+    EXPECT_EQ(shown.count(), 1);
+
+    server->comeUp();
+    EXPECT_LE(msUntilTaskOnServer(id), 10'000);
+    ASSERT_TRUE(waitUntil([&] { return !device.sync->lastSyncError().has_value(); }));
+    EXPECT_EQ(shown.count(), 2);
+}
+
+TEST_F(OutageTest, AnEditRefusedForAnExpiredSessionGoesUpAtOnceAfterOneRefresh)
+{
+    SyncDevice& device = addDevice();
+    runTask(device.sync->syncBidirectionalIncremental());
+    device.sync->setupInstantSync();
+    server->failNext(u"/rest/v1/"_s, 401, "{\"code\":\"PGRST301\",\"message\":\"JWT expired\"}", 1);
+    server->clearRequests();
+
+    const QString id = device.addTask(u"Edited"_s);
+    clock.advance(SyncService::kInstantDebounce.count()); // the clock stands still from here on
+    ASSERT_TRUE(waitUntil([&] { return taskOnServer(id); }));
+    int refreshes = 0;
+    for (const StandinRequest& request : server->requests())
+        refreshes += request.path == u"/auth/v1/token"_s && request.query.contains(u"refresh_token"_s) ? 1 : 0;
+    EXPECT_EQ(refreshes, 1);
+    ASSERT_TRUE(waitUntil([&] { return !device.sync->isSyncInProgress(); }));
+    EXPECT_FALSE(device.sync->lastSyncError().has_value());
+    EXPECT_FALSE(device.client.currentUserId().isEmpty());
+    // The refresh's realtime restart waits out its pause on the clock.
+    clock.advance(SyncService::kTokenRestartPause.count());
+    test::waitForSpawnedTasks();
+}
+
+// Both devices come back from an outage at about the same time, and A catches up just before B sends its usage
+// up: B's rows still reach A within seconds, whether A saw the backend return through its realtime channels or
+// through a retried sync.
+class CatchUpAfterOutageTest : public OutageTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CatchUpAfterOutageTest, UsageSentUpByTheOtherDeviceJustAfterThisOneCaughtUpArrivesWithinSeconds)
+{
+    const bool throughRealtime = GetParam();
+    SyncDevice& a = addDevice(u"linux-a"_s);
+    SyncDevice& b = addDevice(u"linux-b"_s);
+    runTask(a.sync->syncBidirectionalIncremental());
+    runTask(b.sync->syncBidirectionalIncremental());
+    if (throughRealtime) {
+        runTask(a.sync->startRealtimeSync());
+        ASSERT_TRUE(waitUntil([&] { return server->realtimeChannelCount() == 3; }));
+    }
+
+    server->goDown();
+    b.write([](SqliteService& store) {
+        UsageEvent event;
+        event.platform = u"linux"_s;
+        event.deviceId = u"linux-b"_s;
+        event.category = u"app"_s;
+        event.key = u"editor-on-b"_s;
+        event.startTime = QDateTime::currentDateTime().addSecs(-60);
+        event.endTime = event.startTime.addSecs(30);
+        event.durationSeconds = 30;
+        store.insertUsageEvents({event});
+    });
+    if (!throughRealtime) {
+        runTask(a.sync->syncBidirectionalIncremental()); // unreachable: tried again within seconds
+        ASSERT_TRUE(a.sync->lastSyncError().has_value());
+    }
+    server->comeUp();
+    server->clearRequests();
+    const auto caughtUp = [&] {
+        const QList<StandinRequest> requests = server->requests();
+        return !a.sync->isSyncInProgress() && std::any_of(requests.begin(), requests.end(), [](const auto& r) {
+            return r.path.endsWith(u"/functions/v1/batch-sync"_s);
+        });
+    };
+    ASSERT_LE(msUntil(caughtUp), 10'000);
+    ASSERT_FALSE(a.row(u"usage_events"_s, u"key"_s, u"editor-on-b"_s).has_value());
+
+    runTask(b.sync->syncBidirectionalIncremental());
+    ASSERT_FALSE(b.sync->lastSyncError().has_value());
+    EXPECT_LE(msUntil([&] { return a.row(u"usage_events"_s, u"key"_s, u"editor-on-b"_s).has_value(); }), 10'000);
+    if (throughRealtime)
+        runTask(a.sync->stopRealtimeSync());
+}
+
+INSTANTIATE_TEST_SUITE_P(SyncTest, CatchUpAfterOutageTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "ThroughRealtime" : "ThroughRetriedSync"; });
 
 // Past the first minutes the retries of the sync are far apart; the realtime socket keeps knocking every few
 // seconds, and its return is what brings the pending edit up.
@@ -113,7 +218,7 @@ TEST_F(OutageTest, AfterALongOutageThePendingEditGoesUpWithinSecondsOfTheRealtim
     }
 
     server->comeUp();
-    EXPECT_LE(msUntilTaskOnServer(device, id), 10'000);
+    EXPECT_LE(msUntilTaskOnServer(id), 10'000);
     ASSERT_TRUE(waitUntil([&] { return !device.sync->isSyncInProgress(); }));
     runTask(device.sync->stopRealtimeSync());
 }

@@ -93,6 +93,7 @@ SyncService::~SyncService()
 
 QCoro::Task<> SyncService::compensationSync()
 {
+    catchUpAgainSoon();
     logSync(u"Realtime 重连后开始补偿同步"_s);
     co_await syncBidirectionalIncremental();
     logSync(u"Realtime 重连补偿同步完成"_s);
@@ -127,10 +128,20 @@ void SyncService::setProgress(std::optional<double> progress)
 
 void SyncService::setLastError(std::optional<QString> error)
 {
-    if (error == m_lastError)
-        return;
-    m_lastError = std::move(error);
-    emit lastSyncErrorChanged();
+    setError(m_lastError, std::move(error));
+}
+
+void SyncService::setEditError(std::optional<QString> error)
+{
+    setError(m_editError, std::move(error));
+}
+
+void SyncService::setError(std::optional<QString>& slot, std::optional<QString> error)
+{
+    const std::optional<QString> shown = lastSyncError();
+    slot = std::move(error);
+    if (lastSyncError() != shown)
+        emit lastSyncErrorChanged();
 }
 
 void SyncService::report(const std::exception& error, const QString& context)
@@ -201,10 +212,18 @@ QCoro::Task<> SyncService::runExchange(Exchange kind)
         m_fullQueued = false;
         m_fullRunning = true;
         m_instantQueued = false; // the full sync uploads every table
-        m_pendingTables.clear();
-        co_await runFullSync();
+        const QSet<QString> taken = std::exchange(m_pendingTables, {});
+        const bool clean = co_await runFullSync();
         if (!self)
             co_return;
+        if (clean) {
+            editsWentUp();
+        } else {
+            // Edits it took and did not bring up still wait; failed ones keep their retry going.
+            m_pendingTables.unite(taken);
+            if (m_editFailures > 0 && !m_pendingTables.isEmpty() && !m_instantTimer->isActive())
+                scheduleEditRetry();
+        }
         m_fullRunning = false;
         ++m_fullSyncsDone;
         wakeFullSyncWaiters(false);
@@ -228,14 +247,14 @@ void SyncService::runQueued()
         spawn(runExchange(Exchange::Instant), u"instant_sync"_s);
 }
 
-QCoro::Task<> SyncService::runFullSync()
+QCoro::Task<bool> SyncService::runFullSync()
 {
     if (m_maintenancePaused)
-        co_return;
+        co_return false;
     QPointer<SyncService> self(this);
     const bool enabled = co_await isCloudSyncEnabled();
     if (!self || !enabled)
-        co_return;
+        co_return false;
     setProgress(0.0);
     const std::optional<QString> errorBefore = m_lastError;
     m_engine->takeFailures(); // what a transfer or instant sync left is not this run's
@@ -248,14 +267,14 @@ QCoro::Task<> SyncService::runFullSync()
         double base = 0;
         if (co_await m_engine->isFirstSync()) {
             if (!self)
-                co_return;
+                co_return false;
             logSync(u"检测到首次同步，优先加载今天数据"_s);
             co_await m_engine->downloadTodayPriority();
             if (!self)
-                co_return;
+                co_return false;
             co_await m_store.run(reloadAssignments, ChangeOrigin::Remote);
             if (!self)
-                co_return;
+                co_return false;
             base = 0.1;
             setProgress(base);
         }
@@ -263,7 +282,7 @@ QCoro::Task<> SyncService::runFullSync()
             // At start and after an outage: a backend that lost its data gets every live row back.
             co_await m_engine->restoreIfBackendEmpty();
             if (!self)
-                co_return;
+                co_return false;
             m_checkBackendData = false;
         }
         logSync(u"开始双向同步"_s, 12);
@@ -280,19 +299,19 @@ QCoro::Task<> SyncService::runFullSync()
             batchStatus = backendStatus(e);
         }
         if (!self)
-            co_return;
+            co_return false;
         if (batchFailure) {
             logSync(u"批量同步失败，降级到逐表同步"_s, std::nullopt, batchFailure);
             m_engine->takeFailures(); // the per-table path does every table again
             co_await m_engine->syncBidirectional(progress);
             if (!self)
-                co_return;
+                co_return false;
         }
         co_await m_store.run(reloadAssignments, ChangeOrigin::Remote);
         // Failed tables and rows held back after repeated failures are no silent success.
         const qint64 heldBack = co_await m_engine->heldBackCount();
         if (!self)
-            co_return;
+            co_return false;
         const QList<SimpleSyncService::TableFailure> failures = m_engine->takeFailures();
         rejected = batchStatus == 401;
         QStringList failed;
@@ -324,27 +343,31 @@ QCoro::Task<> SyncService::runFullSync()
         }
     }
     if (!self)
-        co_return;
+        co_return false;
     setProgress(std::nullopt);
     if (m_engine->isHeld()) {
         // Stopped by an account switch that waits for its answer: no failure of the backend's, and it runs
         // again once the hold ends.
         setLastError(errorBefore);
         m_fullQueued = true;
-        co_return;
+        co_return false;
     }
     if (unreachable) {
         m_checkBackendData = true;
         scheduleRetry();
     } else {
+        if (m_retryAttempts > 0)
+            catchUpAgainSoon(); // the backend answers again
         m_retryAttempts = 0;
         if (m_retryTimer)
             m_retryTimer->stop();
     }
+    const bool clean = !m_lastError.has_value();
     if (rejected)
         co_await handleRejectedSession();
     else
         m_sessionRefreshTried = false;
+    co_return clean;
 }
 
 void SyncService::scheduleRetry()
@@ -357,6 +380,18 @@ void SyncService::scheduleRetry()
     const std::chrono::seconds delay = retryDelay(m_retryAttempts++, m_intervalSeconds);
     logSync(u"后端不可达：%1s 后重试同步"_s.arg(delay.count()));
     m_retryTimer->start(delay);
+}
+
+void SyncService::catchUpAgainSoon()
+{
+    if (!m_catchUpTimer) {
+        m_catchUpTimer = m_clock.createTimer();
+        m_catchUpTimer->setSingleShot(true);
+        m_catchUpTimer->setCallback([this] { spawn(syncBidirectionalIncremental(), u"catchUpAgain"_s); });
+    }
+    // The other devices come back within seconds of this one, and a catch-up that looked just before their
+    // uploads would leave what they sent for the periodic sync, minutes later.
+    m_catchUpTimer->start(kCatchUpAgain);
 }
 
 std::chrono::seconds SyncService::retryDelay(int attempt, int intervalSeconds)
@@ -428,8 +463,12 @@ QCoro::Task<> SyncService::runInstantSync(QSet<QString> tables)
         co_return;
     QPointer<SyncService> self(this);
     const bool enabled = co_await isCloudSyncEnabled();
-    if (!self || !enabled)
+    if (!self)
         co_return;
+    if (!enabled) {
+        editsWentUp(); // nothing is sent while sync is off or nobody is signed in: nothing is failing
+        co_return;
+    }
     // A new session may point at a task that has not gone up yet.
     if (tables.contains(u"task_sessions"_s))
         tables.insert(u"tasks"_s);
@@ -441,6 +480,7 @@ QCoro::Task<> SyncService::runInstantSync(QSet<QString> tables)
     const QString names = ordered.join(u',');
     logSync(u"即时同步"_s, std::nullopt, std::nullopt, names);
     std::optional<QString> failure;
+    int status = 0;
     try {
         for (const QString& table : std::as_const(ordered))
             co_await m_engine->uploadChanges(table);
@@ -449,9 +489,50 @@ QCoro::Task<> SyncService::runInstantSync(QSet<QString> tables)
         logSync(u"即时同步完成"_s, std::nullopt, std::nullopt, names);
     } catch (const std::exception& e) {
         failure = errorText(e);
+        status = backendStatus(e);
     }
-    if (failure && self)
-        logSync(u"即时同步失败"_s, std::nullopt, failure, names);
+    if (!self)
+        co_return;
+    if (!failure) {
+        editsWentUp();
+        co_return;
+    }
+    logSync(u"即时同步失败"_s, std::nullopt, failure, names);
+    co_await retryEdits(std::move(tables), names, *failure, status);
+}
+
+QCoro::Task<> SyncService::retryEdits(QSet<QString> tables, QString names, QString error, int status)
+{
+    QPointer<SyncService> self(this);
+    m_pendingTables.unite(tables);
+    if (++m_editFailures > 1)
+        setEditError(u"同步失败："_s + names + u": "_s + error);
+    if (status == 401 && !m_editRefreshTried) {
+        m_editRefreshTried = true;
+        logSync(u"即时同步被拒绝 (401)：刷新会话后重试"_s, std::nullopt, std::nullopt, names);
+        co_await m_backend.auth().refreshSession(); // a refused refresh signs out by itself
+        if (!self)
+            co_return;
+        if (!m_backend.currentUserId().isEmpty()) {
+            m_instantQueued = true; // runs as soon as this exchange ends
+            co_return;
+        }
+    }
+    scheduleEditRetry();
+}
+
+void SyncService::scheduleEditRetry()
+{
+    const std::chrono::seconds delay = retryDelay(m_editFailures - 1, m_intervalSeconds);
+    logSync(u"即时同步：%1s 后重试"_s.arg(delay.count()), m_pendingTables.size());
+    m_instantTimer->start(delay);
+}
+
+void SyncService::editsWentUp()
+{
+    m_editFailures = 0;
+    m_editRefreshTried = false;
+    setEditError(std::nullopt);
 }
 
 // ---- periodic sync ----
@@ -579,7 +660,10 @@ QCoro::Task<> SyncService::disableCloudSync()
         m_retryTimer->stop();
     if (m_instantTimer)
         m_instantTimer->stop();
+    if (m_catchUpTimer)
+        m_catchUpTimer->stop();
     m_pendingTables.clear();
+    editsWentUp();
     logSync(u"云同步已关闭，所有后台同步服务已停止"_s);
 }
 

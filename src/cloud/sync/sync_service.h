@@ -33,7 +33,13 @@ class WakeUp;
 // text of the last failure for the title bar (a run with any failed table is a failure). A full sync that finds
 // the backend unreachable is tried again within seconds, backing off up to the periodic interval; one refused
 // with 401 refreshes the session and runs once more, and refused again signs out (local data stays). The first
-// full sync, and the first after an outage, give every live row back to a backend that lost its data.
+// full sync, and the first after an outage, give every live row back to a backend that lost its data. Once an
+// outage ends (the realtime channels or a retried full sync are back), one more full sync follows a few seconds
+// later, for what the other devices send up as they come back themselves.
+//
+// An instant sync that fails keeps its tables pending: refused with 401 it refreshes the session once and runs
+// again at once, otherwise it is tried again with the full sync's backoff. From the second failure on, the
+// unsent edits show as the last error until they have gone up (by an instant or a good full sync).
 class SyncService final : public SyncStatus {
     Q_OBJECT
 public:
@@ -43,6 +49,7 @@ public:
     static constexpr std::chrono::milliseconds kInstantDebounce{2'000};
     static constexpr qint64 kResumeGuardMs = 10'000;
     static constexpr std::chrono::milliseconds kTokenRestartPause{500};
+    static constexpr std::chrono::seconds kCatchUpAgain{8}; // after an outage ended, the wait before one more sync
     static inline const QString kCloudSyncSetting = u"setting_cloud_sync_enabled"_s;
     static inline const QString kIntervalSetting = u"setting_sync_interval"_s;
 
@@ -57,7 +64,8 @@ public:
     ~SyncService() override;
 
     std::optional<double> syncProgress() const override { return m_progress; }
-    std::optional<QString> lastSyncError() const override { return m_lastError; }
+    // The last full sync's failure, else that of edits that failed to go up more than once.
+    std::optional<QString> lastSyncError() const override { return m_lastError ? m_lastError : m_editError; }
 
     SimpleSyncService& engine() { return *m_engine; }
     RealtimeSyncService& realtime() { return *m_realtime; }
@@ -108,8 +116,13 @@ private:
     void onInstantDebounceElapsed();
     // Runs one exchange, then starts whatever was kept while it ran.
     QCoro::Task<> runExchange(Exchange kind);
-    QCoro::Task<> runFullSync();
+    QCoro::Task<bool> runFullSync(); // true when it ran and everything went through
     QCoro::Task<> runInstantSync(QSet<QString> tables);
+    // A failed instant sync: its tables wait for a refresh and run at once (401), or for a retry with backoff.
+    QCoro::Task<> retryEdits(QSet<QString> tables, QString names, QString error, int status);
+    void scheduleEditRetry();
+    void editsWentUp(); // ends the retries of failed edits and their shown failure
+    void catchUpAgainSoon();
     QCoro::Task<> awaitQueuedFullSync();
     void wakeFullSyncWaiters(bool all);
     void runQueued(); // starts what was kept while an exchange or transfer ran
@@ -124,6 +137,8 @@ private:
     QCoro::Task<> restartRealtimeAfterRefresh();
     void setProgress(std::optional<double> progress);
     void setLastError(std::optional<QString> error);
+    void setEditError(std::optional<QString> error);
+    void setError(std::optional<QString>& slot, std::optional<QString> error); // tells when the shown one changes
     void report(const std::exception& error, const QString& context);
     QString currentUserKey() const;
 
@@ -143,7 +158,7 @@ private:
     Tick m_onTick;
     bool m_instantHooked = false;
     QSet<QString> m_pendingTables;          // hooked tables changed locally since the last exchange took them
-    std::unique_ptr<Timer> m_instantTimer; // the one debounce, restarted by every local change
+    std::unique_ptr<Timer> m_instantTimer; // the one debounce, restarted by every local change, or the edits' retry
     bool m_instantQueued = false;          // the debounce ended while an exchange ran
     bool m_fullQueued = false;             // a full sync was asked for while an exchange ran
     bool m_fullRunning = false;
@@ -154,11 +169,15 @@ private:
     int m_retryAttempts = 0;
     bool m_checkBackendData = true; // the next full sync first looks whether the backend lost its data
     bool m_sessionRefreshTried = false; // the last full sync's 401 already led to a session refresh
+    int m_editFailures = 0;             // instant syncs failed in a row since edits last went up
+    bool m_editRefreshTried = false;    // one of them was refused with 401 and led to a session refresh
+    std::unique_ptr<Timer> m_catchUpTimer;
     bool m_maintenancePaused = false;
     bool m_syncInProgress = false;
     std::optional<qint64> m_lastResumeAt;
     std::optional<double> m_progress;
     std::optional<QString> m_lastError;
+    std::optional<QString> m_editError;
 };
 
 } // namespace orvane
