@@ -88,8 +88,14 @@ std::unique_ptr<SQLite::Database> SqliteServiceImpl::initDb()
     db->exec("PRAGMA temp_store = MEMORY"); // savepoint journals of batch writes stay off the disk
     db->exec("PRAGMA recursive_triggers = ON"); // a row that INSERT OR REPLACE replaces leaves the day totals
     db->setBusyTimeout(5000);
-    migrateSchema(*db); // on failure the transaction rolls back and the database closes with db
-    gatherPlannerStatistics(*db);
+    try {
+        migrateSchema(*db); // on failure the transaction rolls back and the database closes with db
+        gatherPlannerStatistics(*db);
+    } catch (...) {
+        // A file found damaged half-way keeps its bytes: what was committed stays in the log, uncopied.
+        sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        throw;
+    }
     AppLogService::logSystem(u"SQLite database initialized"_s, {{u"path"_s, path}});
     return db;
 }
