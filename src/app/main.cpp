@@ -35,11 +35,13 @@
 #include "ui/root/orvane_app.h"
 #include "ui/root/splash_view.h"
 #include "ui/shell/full_app_bar.h"
+#include "ui/text/bi.h"
 #include "ui/text/language.h"
 
 #include <QCommandLineParser>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -134,6 +136,17 @@ void showStoreFailure(const QString& text)
     box.exec();
 }
 
+// A damaged database: true when the user chooses to set it aside and start a new file.
+bool askToStartNewFile(const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, u"Orvane"_s, text, QMessageBox::NoButton);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* startNew = box.addButton(t(Bi{u"Start a new file", u"新建文件"}), QMessageBox::AcceptRole);
+    box.addButton(t(Bi{u"Quit", u"退出"}), QMessageBox::RejectRole);
+    box.exec();
+    return box.clickedButton() == startNew;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -199,10 +212,13 @@ int main(int argc, char* argv[])
 
     // ---- The store opens before anything of the tracking engine exists.
     services = std::make_unique<Services>(clock, DeviceIdService::getDeviceId());
-    if (const std::optional<QString> failure = QCoro::waitFor(openLocalStore(services->store))) {
+    std::optional<StoreOpenFailure> failure = QCoro::waitFor(openLocalStore(services->store));
+    if (failure && failure->fault == StoreFault::Damaged && askToStartNewFile(failure->text))
+        failure = QCoro::waitFor(openNewStoreFile(services->store));
+    if (failure) {
         QObject::disconnect(&instance, nullptr, &window, nullptr); // a later start finds only the message
         window.hide();
-        showStoreFailure(*failure);
+        showStoreFailure(failure->text);
         return 1;
     }
     services->build(clock, errorReporting);

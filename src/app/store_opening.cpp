@@ -17,11 +17,29 @@ namespace {
 
 constexpr Bi kFolderNotWritable{u"Its folder cannot be written.", u"无法写入数据库所在的文件夹。"};
 constexpr Bi kFileReadOnly{u"The file is read-only.", u"该文件是只读的。"};
-constexpr Bi kNotADatabase{u"The file is not a database, or it is damaged.", u"该文件不是数据库，或已损坏。"};
+constexpr Bi kNewerVersion{u"The file was written by a newer version of Orvane. Update Orvane to open it.",
+                           u"该文件由更新版本的 Orvane 写入。请更新 Orvane 后再打开。"};
+constexpr Bi kDiskFull{u"The disk is full. Free some space, then start Orvane again.",
+                       u"磁盘已满。请释放一些空间后再启动 Orvane。"};
+constexpr Bi kNotADatabase{u"The file is not a database, or it is damaged. Orvane can set it aside (it is kept, "
+                           u"not deleted) and start a new file; an earlier export can then be imported in "
+                           u"Settings.",
+                           u"该文件不是数据库，或已损坏。Orvane 可以把它移到一旁（保留，不会删除）并新建一个文件；"
+                           u"之后可以在设置中导入以前的导出文件。"};
 constexpr Bi kCannotOpen{u"It could not be opened.", u"无法打开。"};
 
-QString reasonFor(const QString& path)
+QString reasonFor(const QString& path, StoreFault fault)
 {
+    switch (fault) {
+    case StoreFault::NewerVersion:
+        return t(kNewerVersion);
+    case StoreFault::DiskFull:
+        return t(kDiskFull);
+    case StoreFault::Damaged:
+        return t(kNotADatabase);
+    case StoreFault::Other:
+        break;
+    }
     const QFileInfo file(path);
     QFileInfo folder(file.absolutePath());
     while (!folder.exists() && !folder.isRoot())
@@ -31,38 +49,54 @@ QString reasonFor(const QString& path)
             return t(kFileReadOnly);
         if (!QFileInfo(file.absolutePath()).isWritable())
             return t(kFolderNotWritable); // the journal next to the file cannot be made
-        return t(kNotADatabase);
+        return t(kCannotOpen);
     }
     if (!folder.isWritable() || !folder.isDir())
         return t(kFolderNotWritable);
     return t(kCannotOpen);
 }
 
+template <typename Job>
+QCoro::Task<std::optional<StoreOpenFailure>> openWith(DatabaseWorker& store, Job job)
+{
+    QString detail;
+    StoreFault fault = StoreFault::Other;
+    try {
+        co_await store.run(std::move(job));
+        co_return std::nullopt;
+    } catch (const std::exception& e) {
+        detail = QString::fromUtf8(e.what());
+        fault = storeFaultOf(e);
+    }
+    AppLogService::logSystem(u"SQLite database could not be opened"_s,
+                             {{u"path"_s, store.databasePath()}, {u"error"_s, detail}});
+    AppLogService::waitForWrites();
+    co_return StoreOpenFailure{describeStoreFailure(store.databasePath(), detail, fault), fault};
+}
+
 } // namespace
 
-QString describeStoreFailure(const QString& path, const QString& detail)
+QString describeStoreFailure(const QString& path, const QString& detail, StoreFault fault)
 {
     const QString shownPath = QDir::toNativeSeparators(path);
-    const QString reason = reasonFor(path);
+    const QString reason = reasonFor(path, fault);
     if (isZh())
         return u"Orvane 无法打开它的数据库：\n%1\n\n%2\n\n详细信息：%3\n\n该文件未被改动。"_s.arg(shownPath, reason, detail);
     return u"Orvane cannot open its database:\n%1\n\n%2\n\nDetails: %3\n\nThe file has not been changed."_s.arg(
         shownPath, reason, detail);
 }
 
-QCoro::Task<std::optional<QString>> openLocalStore(DatabaseWorker& store)
+QCoro::Task<std::optional<StoreOpenFailure>> openLocalStore(DatabaseWorker& store)
 {
-    QString detail;
-    try {
-        co_await store.run([](SqliteService& service) { service.open(); });
-        co_return std::nullopt;
-    } catch (const std::exception& e) {
-        detail = QString::fromUtf8(e.what());
-    }
-    AppLogService::logSystem(u"SQLite database could not be opened"_s,
-                             {{u"path"_s, store.databasePath()}, {u"error"_s, detail}});
-    AppLogService::waitForWrites();
-    co_return describeStoreFailure(store.databasePath(), detail);
+    return openWith(store, [](SqliteService& service) { service.open(); });
+}
+
+QCoro::Task<std::optional<StoreOpenFailure>> openNewStoreFile(DatabaseWorker& store)
+{
+    return openWith(store, [](SqliteService& service) {
+        service.setFileAside();
+        service.open();
+    });
 }
 
 } // namespace orvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/store_fault.h"
+
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -10,13 +12,24 @@ namespace orvane {
 
 class DatabaseWorker;
 
-// Opens the local database on its worker before anything else uses it. When it cannot be opened (not a database, damaged,
-// read-only, a folder that cannot be written) the failure is logged and the text for the user is returned: the
-// path and the reason, in the active language. A failed open changes nothing in the file.
-QCoro::Task<std::optional<QString>> openLocalStore(DatabaseWorker& store);
+// Why the local database could not be opened: the text for the user and the kind of fault, which decides what
+// the user is offered.
+struct StoreOpenFailure {
+    QString text;
+    StoreFault fault = StoreFault::Other;
+};
+
+// Opens the local database on its worker before anything else uses it. When it cannot be opened (written by a
+// newer version, a full disk, not a database or damaged, read-only, a folder that cannot be written) the
+// failure is logged and the text for the user is returned: the path and the reason, in the active language.
+// A failed open changes nothing in the file.
+QCoro::Task<std::optional<StoreOpenFailure>> openLocalStore(DatabaseWorker& store);
+
+// For a damaged file: sets it aside next to it under a new name (it is kept) and opens a new file instead.
+QCoro::Task<std::optional<StoreOpenFailure>> openNewStoreFile(DatabaseWorker& store);
 
 // The user's text for a database at `path` that could not be opened; `detail` is the error as the database
-// library gave it. The reason is read from the file and its folder as they are now.
-QString describeStoreFailure(const QString& path, const QString& detail);
+// library gave it. The reason comes from the fault, else from the file and its folder as they are now.
+QString describeStoreFailure(const QString& path, const QString& detail, StoreFault fault);
 
 } // namespace orvane

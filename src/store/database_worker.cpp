@@ -120,10 +120,44 @@ void DatabaseWorker::giveBackFreedHeap()
 bool DatabaseWorker::runJob(Job& job)
 {
     job.work(m_store);
+    followDamage(); // before the caller resumes, so that it finds the store as the job left it
     const QSet<QString> changed = m_store.takeChangedTables();
     if (job.done)
         job.done(changed);
     return !changed.isEmpty();
+}
+
+void DatabaseWorker::followDamage()
+{
+    const bool damaged = m_store.isDamaged();
+    if (damaged == m_damageSeen)
+        return;
+    m_damageSeen = damaged;
+    const auto publish = [this, damaged] {
+        m_damaged = damaged;
+        emit damagedChanged(damaged);
+    };
+    if (m_stopped)
+        publish();
+    else
+        QMetaObject::invokeMethod(this, publish, Qt::QueuedConnection);
+}
+
+QCoro::Task<> DatabaseWorker::checkFile()
+{
+    try {
+        auto check = [](SqliteService& store) {
+            const auto started = std::chrono::steady_clock::now();
+            const QStringList problems = store.quickCheck();
+            return std::pair(problems, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - started).count());
+        };
+        const auto [problems, ms] = co_await run(std::move(check));
+        AppLogService::logSystem(problems.isEmpty() ? u"SQLite database checked"_s : u"SQLite database check failed"_s,
+                                 {{u"ms"_s, qint64(ms)}, {u"problems"_s, problems.mid(0, 10).join(u"; "_s)}});
+    } catch (const std::exception& e) {
+        AppLogService::logSystem(u"SQLite database check failed"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+    }
 }
 
 // Checkpoints wait until nothing is queued, so that no write waits for one.

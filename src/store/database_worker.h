@@ -36,6 +36,9 @@ struct JobResult {
     {
         try {
             value.emplace(job(store));
+        } catch (const std::exception& e) {
+            store.noteFailure(e);
+            error = std::current_exception();
         } catch (...) {
             error = std::current_exception();
         }
@@ -56,6 +59,9 @@ struct JobResult<void> {
     {
         try {
             job(store);
+        } catch (const std::exception& e) {
+            store.noteFailure(e);
+            error = std::current_exception();
         } catch (...) {
             error = std::current_exception();
         }
@@ -141,8 +147,17 @@ public:
     QString databasePath() const { return m_databasePath; }
     ChangeBus& bus() const { return m_bus; } // where the jobs' changes are published
 
+    // The file turned out damaged and is no longer written (see SqliteService::isDamaged); follows the store
+    // on this object's thread, with damagedChanged.
+    bool isDamaged() const { return m_damaged; }
+    // Checks the file's pages as a job; a file that fails is marked damaged. Logs what it found and its cost.
+    QCoro::Task<> checkFile();
+
     // Jobs asked for and not yet resumed; tests wait for it to reach zero.
     int pendingJobs() const { return m_pending; }
+
+signals:
+    void damagedChanged(bool damaged);
 
 private:
     friend class StoreInternals; // tests, benchmarks and the screenshot tool reach the store while no job runs
@@ -165,6 +180,7 @@ private:
     void enqueue(Job job);
     void runJobs();
     bool runJob(Job& job); // true when it wrote
+    void followDamage();
     void checkpoint();
     void giveBackFreedHeap();
     void publishLater(const QSet<QString>& changed, ChangeOrigin origin);
@@ -174,6 +190,7 @@ private:
     std::optional<QString> m_currentDeviceId;
     QString m_databasePath;
     int m_pending = 0;
+    bool m_damaged = false;
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -181,6 +198,7 @@ private:
     bool m_stopping = false;
     bool m_stopped = false; // the thread has ended: late jobs run on the caller's thread
     bool m_wroteSinceCheckpoint = false; // the worker thread's own
+    bool m_damageSeen = false;           // the worker thread's own
     static constexpr std::chrono::milliseconds kWorkWorthTrimming{100};
     static constexpr std::chrono::seconds kQuietBeforeTrim{1};
     std::chrono::steady_clock::duration m_workSinceTrim{}; // the worker thread's own

@@ -56,6 +56,20 @@ public:
     void checkpointIdle();
     QString databasePath() const; // ":memory:" for an in-memory store
 
+    // The file turned out damaged (its check failed, or a read or write met broken pages): from then on the
+    // connection only reads, so that nothing more is written into the file. It stays so until the file is set
+    // aside.
+    bool isDamaged() const;
+    // Every failure of a job passes here, so that damage is noticed whichever operation meets it.
+    void noteFailure(const std::exception& error);
+    // Checks the pages of the file (PRAGMA quick_check) and marks a file that fails damaged; returns the
+    // problems found, none for a sound file. Throws when the check itself breaks off on damage (marked too).
+    QStringList quickCheck();
+    // Closes the file without writing to it and moves it, with its write-ahead log, aside under a new name
+    // next to it (nothing is deleted); the next operation creates a new file. Returns the damaged file's new
+    // path. Works on a file that could not be opened too.
+    QString setFileAside();
+
     const std::optional<QString>& currentDeviceId() const { return m_currentDeviceId; }
     void setCurrentDeviceId(std::optional<QString> deviceId) { m_currentDeviceId = std::move(deviceId); }
 

@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "store/database_schema.h"
 #include "store/sql.h"
+#include "store/store_fault.h"
 #include "store/store_daos.h"
 #include "store/usage_day_totals.h"
 #include "store/usage_query_dao.h"
@@ -33,6 +34,8 @@ SqliteServiceImpl::~SqliteServiceImpl() = default;
 SQLite::Database& SqliteServiceImpl::database()
 {
     if (!m_db) {
+        if (m_damaged) // a damaged file is opened again only once set aside, as a new file
+            throw std::runtime_error("The damaged database file stays closed");
         auto db = initDb();
         m_daos = std::make_unique<StoreDaos>(*db, m_clock);
         m_changes.attach(db->getHandle());
@@ -70,6 +73,7 @@ std::unique_ptr<SQLite::Database> SqliteServiceImpl::initDb()
     static const int noStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     Q_UNUSED(noStatistics);
     auto db = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    refuseNewerFile(*db); // before the first pragma that writes: a refused file keeps every byte
     db->exec("PRAGMA journal_mode = WAL");
     db->exec("PRAGMA synchronous = NORMAL"); // with WAL: durable at checkpoints, no sync on every commit
     // Checkpoints run when the store is idle (checkpointIdle), not on the writer after every thousand pages; the
@@ -84,8 +88,14 @@ std::unique_ptr<SQLite::Database> SqliteServiceImpl::initDb()
     db->exec("PRAGMA temp_store = MEMORY"); // savepoint journals of batch writes stay off the disk
     db->exec("PRAGMA recursive_triggers = ON"); // a row that INSERT OR REPLACE replaces leaves the day totals
     db->setBusyTimeout(5000);
-    migrateSchema(*db); // on failure the transaction rolls back and the database closes with db
-    gatherPlannerStatistics(*db);
+    try {
+        migrateSchema(*db); // on failure the transaction rolls back and the database closes with db
+        gatherPlannerStatistics(*db);
+    } catch (...) {
+        // A file found damaged half-way keeps its bytes: what was committed stays in the log, uncopied.
+        sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        throw;
+    }
     AppLogService::logSystem(u"SQLite database initialized"_s, {{u"path"_s, path}});
     return db;
 }
@@ -118,7 +128,7 @@ int SqliteServiceImpl::afterWalCommit(void* impl, sqlite3* db, const char* schem
 
 void SqliteServiceImpl::checkpointIdle()
 {
-    if (!m_db)
+    if (!m_db || m_damaged)
         return;
     // The first commit after a complete checkpoint starts the WAL over, and syncs its new header: a checkpoint
     // after every recorded batch would cost each batch a sync. The WAL grows to a few megabytes first.
@@ -131,6 +141,54 @@ void SqliteServiceImpl::checkpointIdle()
         m_db->exec("PRAGMA optimize");
         m_lastOptimizeMs = now;
     }
+}
+
+void SqliteServiceImpl::markDamaged(const QString& reason)
+{
+    if (m_damaged)
+        return;
+    m_damaged = true;
+    AppLogService::logSystem(u"SQLite database is damaged, no longer written"_s,
+                             {{u"path"_s, databasePath()}, {u"error"_s, reason}});
+    if (!m_db)
+        return;
+    sqlite3_db_config(m_db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    try {
+        m_db->exec("PRAGMA query_only = ON");
+    } catch (const std::exception& e) {
+        AppLogService::logSystem(u"SQLite database could not be made read-only"_s,
+                                 {{u"error"_s, QString::fromUtf8(e.what())}});
+    }
+}
+
+QString SqliteServiceImpl::setFileAside()
+{
+    if (m_options.inMemory)
+        throw std::logic_error("An in-memory store has no file to set aside");
+    if (m_db)
+        sqlite3_db_config(m_db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    m_daos.reset();
+    m_db.reset();
+    const QString path = databasePath();
+    const QString stamp = m_clock.now().toString(u"yyyyMMdd-HHmmss"_s);
+    QString aside = path + u".damaged-"_s + stamp;
+    for (int n = 1; QFile::exists(aside) || QFile::exists(aside + u"-wal"_s); ++n)
+        aside = path + u".damaged-"_s + stamp + u'-' + QString::number(n);
+    // The log goes with the file: left behind, it could be taken for the new file's. All move, or none.
+    QStringList moved;
+    for (const QString& suffix : {QString(), u"-wal"_s, u"-shm"_s}) {
+        if (!QFile::exists(path + suffix))
+            continue;
+        if (!QFile::rename(path + suffix, aside + suffix)) {
+            for (const QString& back : moved)
+                QFile::rename(aside + back, path + back);
+            throw std::runtime_error("Cannot move " + (path + suffix).toStdString() + " aside");
+        }
+        moved.append(suffix);
+    }
+    m_damaged = false;
+    AppLogService::logSystem(u"SQLite database set aside"_s, {{u"path"_s, path}, {u"aside"_s, aside}});
+    return aside;
 }
 
 void SqliteServiceImpl::copyFromOldFolder(const QString& target) const
@@ -151,19 +209,23 @@ void SqliteServiceImpl::copyFromOldFolder(const QString& target) const
     }
 }
 
+void SqliteServiceImpl::refuseNewerFile(SQLite::Database& db)
+{
+    const int version = static_cast<int>(sql::scalar(db, u"PRAGMA user_version"_s).toLongLong());
+    if (version <= DatabaseSchema::kVersion)
+        return;
+    // Written by a newer release, whose rows this version may not keep right: nothing is read or written.
+    AppLogService::logSystem(u"SQLite database is newer than this version, not opened"_s,
+                             {{u"version"_s, version}, {u"supported"_s, DatabaseSchema::kVersion}});
+    throw NewerDatabaseError("The database was written by a newer version of Orvane (schema "
+                             + std::to_string(version) + "; this version reads up to "
+                             + std::to_string(DatabaseSchema::kVersion) + ")");
+}
+
 void SqliteServiceImpl::migrateSchema(SQLite::Database& db) const
 {
     SQLite::Transaction transaction(db, SQLite::TransactionBehavior::EXCLUSIVE);
     const int version = static_cast<int>(sql::scalar(db, u"PRAGMA user_version"_s).toLongLong());
-    if (version > DatabaseSchema::kVersion) {
-        // Written by a newer release, whose rows this version may not keep right: nothing is read or written.
-        AppLogService::logSystem(u"SQLite database is newer than this version, not opened"_s,
-                                 {{u"version"_s, version},
-                                  {u"supported"_s, DatabaseSchema::kVersion}});
-        throw std::runtime_error("The database was written by a newer version of Orvane (schema "
-                                 + std::to_string(version) + "; this version reads up to "
-                                 + std::to_string(DatabaseSchema::kVersion) + ")");
-    }
     if (version == 0)
         DatabaseSchema::create(db, m_clock.nowMs(), isChineseLocale());
     else if (version < DatabaseSchema::kVersion)

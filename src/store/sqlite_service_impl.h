@@ -27,6 +27,11 @@ public:
     // Opens the database when it is not open yet; a failed open throws and is tried again on the next call.
     SQLite::Database& database();
     bool isOpen() const { return m_db != nullptr; }
+    bool isDamaged() const { return m_damaged; }
+    // From now on the connection only reads and closes without a checkpoint: nothing more reaches the file.
+    void markDamaged(const QString& reason);
+    // Closes the connection without a checkpoint and renames the file and its journal files; see SqliteService.
+    QString setFileAside();
     StoreDaos* daos() const { return m_daos.get(); } // null while not open
 
     // The tables that committed writes touched, recorded from the moment the database opened.
@@ -49,6 +54,7 @@ private:
     static int afterWalCommit(void* impl, sqlite3* db, const char* schema, int walPages);
     std::unique_ptr<SQLite::Database> initDb();
     void copyFromOldFolder(const QString& target) const;
+    static void refuseNewerFile(SQLite::Database& db);
     void migrateSchema(SQLite::Database& db) const;
     void gatherPlannerStatistics(SQLite::Database& db);
 
@@ -59,6 +65,7 @@ private:
     std::unique_ptr<StoreDaos> m_daos;
     std::optional<qint64> m_lastOptimizeMs;
     int m_walPages = 0; // pages in the WAL after the last commit
+    bool m_damaged = false;
 };
 
 } // namespace orvane

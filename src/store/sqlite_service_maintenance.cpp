@@ -1,12 +1,51 @@
 #include "store/sqlite_service.h"
 
+#include "store/sql.h"
 #include "store/sqlite_service_impl.h"
+#include "store/store_daos.h"
+#include "store/store_fault.h"
+
+using namespace Qt::StringLiterals;
 
 namespace orvane {
 
 void SqliteService::checkpointIdle()
 {
     m_impl->checkpointIdle();
+}
+
+bool SqliteService::isDamaged() const
+{
+    return m_impl->isDamaged();
+}
+
+void SqliteService::noteFailure(const std::exception& error)
+{
+    if (storeFaultOf(error) == StoreFault::Damaged)
+        m_impl->markDamaged(QString::fromUtf8(error.what()));
+}
+
+QStringList SqliteService::quickCheck()
+{
+    QStringList problems;
+    try {
+        for (const QVariantMap& row : sql::rows(daos().database, u"PRAGMA quick_check"_s))
+            problems.append(row.value(row.firstKey()).toString());
+    } catch (const std::exception& e) {
+        noteFailure(e);
+        throw;
+    }
+    if (problems == QStringList{u"ok"_s})
+        return {};
+    m_impl->markDamaged(problems.mid(0, 3).join(u"; "_s));
+    return problems;
+}
+
+QString SqliteService::setFileAside()
+{
+    const QString aside = m_impl->setFileAside();
+    m_cache.clear();
+    return aside;
 }
 
 } // namespace orvane

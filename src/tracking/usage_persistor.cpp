@@ -5,6 +5,8 @@
 #include "core/spawn.h"
 #include "store/database_worker.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 
 namespace orvane {
@@ -28,6 +30,7 @@ void writeEvents(SqliteService& store, const QList<UsageEvent>& events)
     try {
         store.insertUsageEvents(events);
     } catch (const std::exception& e) {
+        store.noteFailure(e);
         AppLogService::add(u"Usage batch write failed"_s, u"sqlite"_s,
                            {{u"error"_s, errorText(e)}, {u"count"_s, int(events.size())}});
         throw;
@@ -99,25 +102,49 @@ void UsagePersistor::start()
 
 void UsagePersistor::flushAll()
 {
+    // The batch on its way ends first and its caller resumes: a batch it could not keep is back in the buffer.
+    while (m_writing) {
+        m_store.wait([](SqliteService&) {});
+        QCoreApplication::sendPostedEvents(&m_store, QEvent::MetaCall);
+    }
     QList<QList<UsageEvent>> batches;
     while (!m_buffer.isEmpty()) {
         batches.append(m_buffer.first(std::min(kBatchSize, m_buffer.size())));
         m_buffer.remove(0, batches.last().size());
     }
-    // Queued behind a batch still on its way. The buffer is written even when the spool cannot be read; that
-    // error is reported afterwards.
-    m_store.wait([spool = m_spool, batches](SqliteService& store) {
-        std::exception_ptr replayError;
+    // The buffer is written even when the spool cannot be read.
+    auto [notKept, problem] = m_store.wait([spool = m_spool, batches](SqliteService& store) {
+        QString problem;
         try {
             replaySpool(store, spool);
-        } catch (...) {
-            replayError = std::current_exception();
+        } catch (const std::exception& e) {
+            problem = errorText(e);
         }
-        for (const QList<UsageEvent>& batch : batches)
-            writeOrSpool(store, spool, batch);
-        if (replayError)
-            std::rethrow_exception(replayError);
+        QList<UsageEvent> notKept;
+        for (const QList<UsageEvent>& batch : batches) {
+            try {
+                if (const QString refused = writeOrSpool(store, spool, batch); !refused.isEmpty())
+                    problem = refused;
+            } catch (const std::exception& e) {
+                problem = errorText(e);
+                notKept += batch;
+            }
+        }
+        return std::pair(notKept, problem);
     });
+    if (!notKept.isEmpty())
+        AppLogService::add(u"Usage batch kept in memory"_s, u"sqlite"_s,
+                           {{u"error"_s, problem}, {u"count"_s, int(notKept.size())}});
+    m_buffer = notKept;
+    setStorageError(problem);
+}
+
+qint64 UsagePersistor::bufferedSeconds() const
+{
+    qint64 seconds = 0;
+    for (const UsageEvent& event : m_buffer)
+        seconds += std::max<qint64>(event.durationSeconds, 0);
+    return seconds;
 }
 
 void UsagePersistor::add(const UsageEvent& event)

@@ -30,12 +30,14 @@ public:
     ~UsagePersistor() override;
 
     void start(); // starts the periodic flush, then replays the spool; a second call does nothing
-    // Exit only: blocks until the spool is replayed and everything buffered is written or spooled. Throws when
-    // the spool cannot be read or a refused batch cannot be spooled either.
+    // Exit only: blocks until the batch on its way has ended, the spool is replayed and everything buffered is
+    // written or spooled. What neither the store nor the spool could take stays in the buffer (storageError()
+    // says why), for the caller to try again or to give up.
     void flushAll();
     void add(const orvane::UsageEvent& event);
 
     qsizetype bufferedCount() const { return m_buffer.size(); } // events not yet handed to the worker
+    qint64 bufferedSeconds() const;                             // the activity they hold
     bool isWriting() const { return m_writing; }                // a batch is on its way
     const UsageSpool& spool() const { return m_spool; }
     // The last write left events outside the store (in the spool or in memory); the error says why.

@@ -5,6 +5,7 @@
 #include "core/change_bus.h"
 #include "store/sqlite_service.h"
 #include "support/fake_platform.h"
+#include "support/full_disk.h"
 #include "support/store_test.h"
 #include "tracking/app_limit_enforcer.h"
 #include "tracking/local_ws_server.h"
@@ -21,9 +22,14 @@
 #include "ui/pages/onboarding/auth_step.h"
 #include "ui/pages/onboarding/onboarding_page.h"
 #include "ui/root/app_context.h"
+#include "ui/kit/overlay.h"
 #include "ui/root/orvane_app.h"
+#include "ui/root/unsaved_activity_form.h"
 #include "ui/shell/app_shell.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -199,6 +205,79 @@ TEST_F(DesktopStartupTest, AMessageStaysWhileTrackedActivityCannotBeStored)
     EXPECT_TRUE(root->trackingStorageBar()->isHidden());
     EXPECT_EQ(count("usage_events"), 1);
 }
+
+struct HeldActivityCase {
+    const char* name;
+    const char* button; // the second choice, once there is space again
+    qint64 stored;
+    qsizetype droppedLogLines;
+};
+
+// A disk that fills up on demand, in place before the store opens, and a spool that cannot be written.
+class FullDiskExitTest : public DesktopStartupTest, public ::testing::WithParamInterface<HeldActivityCase> {
+protected:
+    void fillTheDisk()
+    {
+        disk.setFull(true);
+        const QString spoolFolder = dataPath() + u"/spool"_s;
+        QDir(spoolFolder).removeRecursively();
+        QFile blocker(spoolFolder); // a file where the spool's folder should be
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    void freeTheDisk()
+    {
+        disk.setFull(false);
+        QFile::remove(dataPath() + u"/spool"_s);
+        QDir().mkpath(dataPath() + u"/spool"_s);
+    }
+    UnsavedActivityForm* question() const
+    {
+        for (UnsavedActivityForm* form : root->findChildren<UnsavedActivityForm*>())
+            if (!Overlay::containing(form)->isFinished())
+                return form;
+        return nullptr;
+    }
+    static void choose(UnsavedActivityForm* form, const QString& button)
+    {
+        for (QPushButton* candidate : form->findChildren<QPushButton*>())
+            if (candidate->text() == button)
+                candidate->click();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    test::FullDisk disk;
+};
+
+TEST_P(FullDiskExitTest, HeldActivityIsNotDroppedWithoutTheUsersChoice)
+{
+    fillTheDisk();
+    for (int i = 0; i < 7; ++i)
+        engine->persistor().add(test::appEvent(u"app%1"_s.arg(i), clock().now().addSecs(-60 + i * 5), 5));
+
+    root->realExit();
+    EXPECT_TRUE(exitCodes.empty()) << "the process waits for the user's choice";
+    UnsavedActivityForm* form = question();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->message()->text().contains(u"about 35 s of tracked activity (7 records)"_s))
+        << form->message()->text().toStdString();
+
+    choose(form, u"Try again"_s);
+    EXPECT_TRUE(exitCodes.empty()) << "the disk is still full: asked again";
+    ASSERT_NE(question(), nullptr);
+
+    freeTheDisk();
+    choose(question(), QString::fromLatin1(GetParam().button));
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    EXPECT_EQ(closeAllowed, 1);
+    EXPECT_EQ(count("usage_events"), GetParam().stored);
+    EXPECT_EQ(logLines(u"Usage events dropped at exit"_s).size(), GetParam().droppedLogLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, FullDiskExitTest,
+                         ::testing::Values(HeldActivityCase{"try_again_once_there_is_space", "Try again", 7, 0},
+                                           HeldActivityCase{"quit_anyway", "Quit anyway", 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DesktopStartupTest, SessionExpiryOffersTheSignInPage)
 {

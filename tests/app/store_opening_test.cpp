@@ -3,12 +3,15 @@
 #include "store/database_worker.h"
 #include "store/sqlite_service.h"
 #include "support/fake_clock.h"
+#include "support/full_disk.h"
 #include "support/store_test.h"
 #include "ui/text/language.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
+
+#include <SQLiteCpp/Database.h>
 
 #include <functional>
 
@@ -110,6 +113,7 @@ TEST_F(StoreOpeningTest, UnopenableDatabaseIsExplainedAndLeftAsItWas)
         std::function<void(const QString& folder)> damage; // leaves the file at folder/timetracker.db
         QString reason;
         bool unprivileged = false;
+        bool fullDisk = false; // SQLite's writes fail as on a full disk while the store opens
     };
     const QString dbName = u"timetracker.db"_s;
     const std::vector<Case> cases = {
@@ -120,6 +124,13 @@ TEST_F(StoreOpeningTest, UnopenableDatabaseIsExplainedAndLeftAsItWas)
              const QString path = makeDatabase(folder);
              writeAll(path, readAll(path).left(3000));
          }, u"The file is not a database, or it is damaged."_s},
+        {"written by a newer version", [&](const QString& folder) {
+             SQLite::Database newer((folder + u'/' + dbName).toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+             newer.exec("CREATE TABLE future_table (id TEXT)"); // in rollback-journal mode
+             newer.exec("PRAGMA user_version = 99");
+         }, u"written by a newer version of Orvane. Update Orvane"_s},
+        {"full disk", [&](const QString& folder) { makeDatabase(folder); },
+         u"The disk is full. Free some space"_s, false, true},
         {"read-only file", [&](const QString& folder) {
              writeAll(folder + u'/' + dbName, QByteArray()); // an empty file: the store would write its schema
              ::chmod(QFile::encodeName(folder + u'/' + dbName).constData(), 0444);
@@ -139,18 +150,24 @@ TEST_F(StoreOpeningTest, UnopenableDatabaseIsExplainedAndLeftAsItWas)
         const QByteArray before = readAll(path);
         const qsizetype initializedBefore = logLines(u"SQLite database initialized"_s).size();
 
-        std::optional<QString> failure;
+        std::optional<StoreOpenFailure> failure;
         {
             AsUnprivilegedUser user(homePath());
             if (c.unprivileged && !user.ok())
                 GTEST_SKIP() << "cannot drop root rights here";
+            std::optional<test::FullDisk> disk;
+            if (c.fullDisk)
+                disk.emplace().setFull(true);
             DatabaseWorker store(m_clock, m_bus, StoreOptions{folder});
             failure = QCoro::waitFor(openLocalStore(store));
         }
 
         ASSERT_TRUE(failure.has_value());
-        EXPECT_TRUE(failure->contains(path)) << failure->toStdString();
-        EXPECT_TRUE(failure->contains(c.reason)) << failure->toStdString();
+        const std::string text = failure->text.toStdString();
+        EXPECT_TRUE(failure->text.contains(path)) << text;
+        EXPECT_TRUE(failure->text.contains(c.reason)) << text;
+        EXPECT_EQ(failure->text.contains(u"damaged"_s), c.reason.contains(u"damaged"_s))
+            << "only a damaged file is called damaged: " << text;
         EXPECT_EQ(QFile::exists(path), existed);
         EXPECT_EQ(readAll(path), before) << "the file was changed";
         EXPECT_EQ(logLines(u"SQLite database initialized"_s).size(), initializedBefore);
@@ -162,9 +179,27 @@ TEST_F(StoreOpeningTest, UnopenableDatabaseIsExplainedAndLeftAsItWas)
 TEST_F(StoreOpeningTest, MessageFollowsTheActiveLanguage)
 {
     setActiveLanguage(Language::Chinese);
-    const QString text = describeStoreFailure(homePath() + u"/nowhere/timetracker.db"_s, u"unable to open"_s);
+    const QString text = describeStoreFailure(homePath() + u"/nowhere/timetracker.db"_s, u"unable to open"_s,
+                                              StoreFault::Other);
     EXPECT_TRUE(text.contains(u"无法打开它的数据库"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"unable to open"_s));
+}
+
+TEST_F(StoreOpeningTest, DamagedFileIsSetAsideForANewOne)
+{
+    const QString path = dataPath() + u"/timetracker.db"_s;
+    const QByteArray junk = QByteArray("not a database at all\n").repeated(300);
+    writeAll(path, junk);
+    DatabaseWorker store(m_clock, m_bus, StoreOptions{dataPath()});
+    const std::optional<StoreOpenFailure> failure = QCoro::waitFor(openLocalStore(store));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->fault, StoreFault::Damaged);
+
+    EXPECT_EQ(QCoro::waitFor(openNewStoreFile(store)), std::nullopt);
+    EXPECT_EQ(store.wait([](SqliteService& service) { return service.getAllUsageTypes().size(); }), 8);
+    const QStringList aside = QDir(dataPath()).entryList({u"timetracker.db.damaged-*"_s});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(readAll(dataPath() + u'/' + aside.first()), junk) << "the damaged file is kept as it was";
 }
 
 TEST_F(StoreOpeningTest, HealthyDatabaseOpens)

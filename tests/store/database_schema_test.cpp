@@ -45,6 +45,12 @@ QStringList columns(SQLite::Database& db, const QString& table)
     return result;
 }
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Writes a file of the given user version holding the tables that version 1 had (app_limits in its old form,
 // without category_id unless asked) and one usage event.
 void writeOldFile(const QString& path, int version, bool limitsHaveCategoryId)
@@ -175,8 +181,9 @@ TEST_F(DatabaseSchemaTest, NewerFileIsRefusedAndLeftUnchanged)
     {
         SQLite::Database newer(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         newer.exec("CREATE TABLE future_table (id TEXT)");
-        newer.exec("PRAGMA user_version = 7");
+        newer.exec("PRAGMA user_version = 7"); // in rollback-journal mode, as an older file may be
     }
+    const QByteArray before = fileBytes(path);
     reopen();
     try {
         store().open();
@@ -185,6 +192,7 @@ TEST_F(DatabaseSchemaTest, NewerFileIsRefusedAndLeftUnchanged)
         EXPECT_THAT(e.what(), ::testing::HasSubstr("newer version"));
     }
     EXPECT_ANY_THROW(store().setStringSetting(u"theme_mode"_s, u"dark"_s)); // nothing is written either
+    EXPECT_EQ(fileBytes(path), before) << "the refused file was changed";
     SQLite::Database untouched(path.toStdString(), SQLite::OPEN_READONLY);
     EXPECT_EQ(untouched.execAndGet("PRAGMA user_version").getInt(), 7);
     EXPECT_EQ(names(untouched, "table"), QStringList{u"future_table"_s});

@@ -1,4 +1,5 @@
 #include "core/spawn.h"
+#include "support/full_disk.h"
 #include "support/store_test.h"
 #include "tracking/usage_persistor.h"
 #include "tracking/usage_spool.h"
@@ -42,6 +43,14 @@ protected:
     }
 
     qint64 storedEvents() { return count(u"usage_events"_s); }
+
+    // A spool path under a file where its folder should be: nothing can be spooled.
+    QString unwritableSpoolPath()
+    {
+        QFile blocker(dataPath() + u"/spool-blocker"_s);
+        EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
+        return blocker.fileName() + u"/usage_events_spool.jsonl"_s;
+    }
 
     QString spoolPath;
 };
@@ -155,10 +164,7 @@ TEST_F(UsagePersistorTest, WhileTheStoreRefusesEventsWaitInTheSpoolAndAreRetried
 
 TEST_F(UsagePersistorTest, ABatchNeitherStoreNorSpoolCanTakeWaitsInMemory)
 {
-    QFile blocker(dataPath() + u"/spool-blocker"_s); // a file where the spool's folder should be
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    UsagePersistor persistor(worker(), clock(), blocker.fileName() + u"/usage_events_spool.jsonl"_s);
+    UsagePersistor persistor(worker(), clock(), unwritableSpoolPath());
     persistor.start();
     waitForStoreJobs();
     execute(u"ALTER TABLE usage_events RENAME COLUMN title TO window_title"_s);
@@ -200,8 +206,37 @@ TEST_F(UsagePersistorTest, UnreadableSpoolDoesNotCostTheBufferedEvents)
     for (const UsageEvent& event : events(5))
         persistor.add(event);
 
-    EXPECT_THROW(persistor.flushAll(), std::runtime_error);
+    persistor.flushAll();
     EXPECT_EQ(storedEvents(), 5);
+    EXPECT_TRUE(persistor.storageFailing()) << "the spool's failure is told";
+}
+
+class UsagePersistorFullDiskTest : public UsagePersistorTest {
+protected:
+    test::FullDisk disk; // in place before the store opens
+};
+
+TEST_F(UsagePersistorFullDiskTest, AtExitWhatNeitherStoreNorSpoolTakesStaysHeldUntilThereIsSpace)
+{
+    UsagePersistor persistor(worker(), clock(), unwritableSpoolPath());
+    persistor.start();
+    waitForStoreJobs();
+
+    disk.setFull(true);
+    for (const UsageEvent& event : events(105))
+        persistor.add(event);
+    ASSERT_TRUE(persistor.isWriting()) << "a full batch is on its way when the exit comes";
+    persistor.flushAll();
+    EXPECT_EQ(persistor.bufferedCount(), 105) << "nothing is dropped";
+    EXPECT_EQ(persistor.bufferedSeconds(), 1050);
+    EXPECT_TRUE(persistor.storageFailing());
+    EXPECT_EQ(storedEvents(), 0);
+
+    disk.setFull(false);
+    persistor.flushAll();
+    EXPECT_EQ(storedEvents(), 105);
+    EXPECT_EQ(persistor.bufferedCount(), 0);
+    EXPECT_FALSE(persistor.storageFailing());
 }
 
 TEST_F(UsagePersistorTest, SpooledLineWithoutTypeIsStoredAsDefault)

@@ -1,9 +1,11 @@
 #include "analysis/transfer/data_export_service.h"
 
 #include "analysis/transfer/local_iso_time.h"
+#include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/records/field_readers.h"
 #include "store/job_control.h"
+#include "store/store_fault.h"
 #include "store/table_transfer_store.h"
 
 #include <QDir>
@@ -231,16 +233,29 @@ ExportResult DataExportService::exportData(const QList<ExportDataType>& types, E
     if (end)
         range.before = end->toMSecsSinceEpoch();
 
-    const QString stamp = m_clock.now().toString(u"yyyy-MM-ddTHH:mm:ss"_s).replace(u':', u'-');
     const QString dir = exportDir();
     removeUnfinishedExports(dir);
     if (format == ExportFormat::Json)
-        return exportJson(tables, freeName(dir, u"delmavrik_export_"_s + stamp, u".json"_s), range, control);
-    return exportCsv(tables, freeName(dir, u"delmavrik_csv_"_s + stamp, QString()), range, control);
+        return exportJson(tables, freeName(dir, u"delmavrik_export_"_s + stamp(), u".json"_s), range, control);
+    return exportCsv(tables, freeName(dir, u"delmavrik_csv_"_s + stamp(), QString()), range, control);
+}
+
+ExportResult DataExportService::exportReadable()
+{
+    QStringList tables;
+    for (ExportDataType type : kAllExportDataTypes)
+        tables += exportTablesOf(type);
+    return exportJson(tables, freeName(exportDir(), u"delmavrik_export_"_s + stamp(), u".json"_s), {}, nullptr,
+                      true);
+}
+
+QString DataExportService::stamp() const
+{
+    return m_clock.now().toString(u"yyyy-MM-ddTHH:mm:ss"_s).replace(u':', u'-');
 }
 
 ExportResult DataExportService::exportJson(const QStringList& tables, const QString& path,
-                                           const TransferFilter& range, JobControl* control)
+                                           const TransferFilter& range, JobControl* control, bool pastBrokenTables)
 {
     TableTransferStore source(m_store);
     announceRows(source, tables, range, control);
@@ -251,7 +266,7 @@ ExportResult DataExportService::exportJson(const QStringList& tables, const QStr
     iso.append(out, m_clock.nowMs());
     out.append("\",\n  \"appVersion\": \"1.0.0\",\n  \"tables\": {");
 
-    ExportResult result{path, 0, 0};
+    ExportResult result{path, 0, 0, {}};
     for (qsizetype t = 0; t < tables.size(); ++t) {
         const QString& table = tables[t];
         const QStringList columns = source.columns(table);
@@ -275,7 +290,8 @@ ExportResult DataExportService::exportJson(const QStringList& tables, const QStr
         if (control)
             control->setTable(table);
         bool first = true;
-        result.recordCount += source.readRows(table, tableFilter(table, range), [&](const QVariantList& values) {
+        const auto writeRow = [&](const QVariantList& values) {
+            ++result.recordCount;
             rowDone(control);
             out.append(first ? "\n    {" : ",\n    {");
             first = false;
@@ -298,7 +314,16 @@ ExportResult DataExportService::exportJson(const QStringList& tables, const QStr
             }
             out.append("\n    }");
             file.flushIfFull();
-        });
+        };
+        try {
+            source.readRows(table, tableFilter(table, range), writeRow);
+        } catch (const std::exception& e) {
+            if (!pastBrokenTables || storeFaultOf(e) != StoreFault::Damaged)
+                throw; // a cancel, or the export file that cannot be written
+            AppLogService::logSystem(u"Export read a table only in part"_s,
+                                     {{u"table"_s, table}, {u"error"_s, QString::fromUtf8(e.what())}});
+            result.unreadableTables.append(table);
+        }
         out.append(first ? "]" : "\n    ]");
     }
     out.append(tables.isEmpty() ? "}\n}\n" : "\n  }\n}\n");
@@ -312,7 +337,7 @@ ExportResult DataExportService::exportCsv(const QStringList& tables, const QStri
     const QString unfinished = folder + kUnfinished;
     if (!QDir().mkpath(unfinished))
         throw std::runtime_error("cannot create " + unfinished.toStdString());
-    ExportResult result{folder, 0, 0};
+    ExportResult result{folder, 0, 0, {}};
     try {
         result.recordCount = writeCsvFiles(tables, unfinished, range, control);
     } catch (...) {

@@ -37,6 +37,10 @@ public:
                             std::optional<QDateTime> start = {}, std::optional<QDateTime> end = {},
                             JobControl* control = nullptr);
 
+    // Everything that can still be read out of a damaged store, as one JSON file: a table that breaks off keeps
+    // the rows read before the break and is named in unreadableTables.
+    ExportResult exportReadable();
+
     static QString defaultExportsFolder(); // the documents folder's "exports"
 
     // One stored value as a CSV field: null empty, an integer above 946684800000 (1 January 2000 in
@@ -48,9 +52,10 @@ public:
 
 private:
     QString exportDir() const;
+    QString stamp() const; // the local time of the export, in file names
     QString freeName(const QString& dir, const QString& stem, const QString& suffix) const;
     ExportResult exportJson(const QStringList& tables, const QString& path, const TransferFilter& range,
-                            JobControl* control);
+                            JobControl* control, bool pastBrokenTables = false);
     ExportResult exportCsv(const QStringList& tables, const QString& folder, const TransferFilter& range,
                            JobControl* control);
     qint64 writeCsvFiles(const QStringList& tables, const QString& folder, const TransferFilter& range,

@@ -27,6 +27,7 @@ struct ExportResult {
     QString path;          // the JSON file or the CSV folder
     qint64 recordCount = 0; // rows over all tables
     qint64 sizeBytes = 0;   // of the file, or of every file under the folder
+    QStringList unreadableTables; // read only in part, from a damaged store
 };
 
 enum class ImportMode { Merge, Replace };

@@ -8,11 +8,14 @@
 #include "store/setting_keys.h"
 #include "store/database_worker.h"
 #include "tracking/app_limit_enforcer.h"
+#include "tracking/usage_persistor.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
 #include "ui/kit/accessible_click.h"
+#include "ui/kit/overlay.h"
 #include "ui/kit/url_opener.h"
 #include "ui/notices/notice_banner.h"
 #include "ui/notices/remote_features.h"
+#include "ui/notices/damaged_store_bar.h"
 #include "ui/notices/tracking_storage_bar.h"
 #include "ui/pages/auth/login_page.h"
 #include "ui/pages/auth/session_expired_bar.h"
@@ -22,6 +25,7 @@
 #include "ui/providers/locale_notifier.h"
 #include "ui/providers/theme_mode_notifier.h"
 #include "ui/root/app_context.h"
+#include "ui/root/unsaved_activity_form.h"
 #include "ui/shell/app_shell.h"
 #include "ui/shell/placeholder_page.h"
 #include "ui/shell/shell_destinations.h"
@@ -65,6 +69,7 @@ OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
     , m_loading(makeLoadingView(this))
     , m_sessionExpired(new SessionExpiredBar(this))
     , m_trackingStorage(new TrackingStorageBar(context.usagePersistor(), this))
+    , m_damagedStore(new DamagedStoreBar(context.store(), context.clock(), this))
     , m_languageSwitcher(new LanguageSwitcher(context.locale(), QLocale::system().uiLanguages(), this))
     , m_remote(new RemoteFeatures(context, [this] { return window(); }, [this] { realExit(); }, this))
 {
@@ -77,6 +82,7 @@ OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_sessionExpired);
+    layout->addWidget(m_damagedStore);
     layout->addWidget(m_trackingStorage);
     layout->addLayout(m_stack, 1);
     m_sessionExpired->hide();
@@ -106,6 +112,7 @@ void OrvaneApp::onFirstFrame()
     m_firstFrameDone = true;
 
     spawn(checkOnboarding(), u"onboarding_check"_s);
+    spawn(m_context.store().checkFile(), u"store_check"_s); // damage shows on the damaged-file bar
     connect(&m_context.appLimitEnforcer(), &AppLimitEnforcer::notice, this, &OrvaneApp::showLimitDialog);
     connect(&m_context, &AppContext::sessionExpired, m_sessionExpired, &QWidget::show);
     // The notices and configuration step runs once the backend client is ready: now when it already is.
@@ -227,10 +234,45 @@ void OrvaneApp::realExit()
     m_exiting = true;
     if (AnalyticsService* analytics = m_context.analytics())
         spawn(analytics->flush(), u"analytics.flush"_s);
-    if (m_host.allowClose)
-        m_host.allowClose();
     if (m_host.stopTracking)
         m_host.stopTracking();
+    if (m_context.usagePersistor().bufferedCount() > 0)
+        spawn(askAboutUnsavedActivity(), u"exit"_s);
+    else
+        finishExit();
+}
+
+// Tracked activity that neither the database nor the spool took would go with the process: the user says
+// whether to wait for space or to lose it. Until then the window stays, and its close button only hides it.
+QCoro::Task<> OrvaneApp::askAboutUnsavedActivity()
+{
+    QPointer self(this);
+    UsagePersistor& persistor = m_context.usagePersistor();
+    while (persistor.bufferedCount() > 0) {
+        window()->show();
+        window()->raise();
+        window()->activateWindow();
+        auto* form = new UnsavedActivityForm(persistor.bufferedCount(), persistor.bufferedSeconds(),
+                                             persistor.storageError());
+        const Overlay::Options options{.dismissible = false};
+        const QVariant tryAgain = co_await Overlay::show(this, form, options);
+        if (!self)
+            co_return;
+        if (!tryAgain.toBool()) {
+            AppLogService::logSystem(u"Usage events dropped at exit"_s,
+                                     {{u"count"_s, int(persistor.bufferedCount())},
+                                      {u"seconds"_s, persistor.bufferedSeconds()}});
+            break;
+        }
+        persistor.flushAll();
+    }
+    finishExit();
+}
+
+void OrvaneApp::finishExit()
+{
+    if (m_host.allowClose)
+        m_host.allowClose();
     AppLogService::waitForWrites();
     if (m_host.exit)
         m_host.exit(0);

@@ -13,6 +13,7 @@ namespace orvane {
 
 class AppContext;
 class AppShell;
+class DamagedStoreBar;
 class LanguageSwitcher;
 class RemoteFeatures;
 class SessionExpiredBar;
@@ -39,7 +40,8 @@ public:
     void onFirstFrame();
 
     // The tray's exit item and SIGTERM: at most once per process. Stops tracking with its last segment written,
-    // then ends the event loop with code 0.
+    // then ends the event loop with code 0. Activity that could not be kept anywhere is not dropped without the
+    // user's choice: a dialog says how much and waits for another try or for quitting anyway.
     void realExit();
     bool isExiting() const { return m_exiting; }
 
@@ -50,6 +52,7 @@ public:
     QWidget* currentPage() const;
     SessionExpiredBar* sessionExpiredBar() const { return m_sessionExpired; }
     TrackingStorageBar* trackingStorageBar() const { return m_trackingStorage; }
+    DamagedStoreBar* damagedStoreBar() const { return m_damagedStore; }
 
     std::optional<bool> onboardingCompleted() const { return m_onboardingCompleted; }
     AppShell* shell() const { return m_shell; }
@@ -60,6 +63,8 @@ signals:
 
 private:
     QCoro::Task<> checkOnboarding();
+    QCoro::Task<> askAboutUnsavedActivity();
+    void finishExit();
     void showHome();
     void showLimitDialog(const AppLimitNotice& notice);
     void applyTheme();
@@ -72,6 +77,7 @@ private:
     QWidget* m_onboarding = nullptr;
     SessionExpiredBar* m_sessionExpired;
     TrackingStorageBar* m_trackingStorage;
+    DamagedStoreBar* m_damagedStore;
     AppShell* m_shell = nullptr;
     LanguageSwitcher* m_languageSwitcher;
     RemoteFeatures* m_remote;

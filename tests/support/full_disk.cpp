@@ -1,0 +1,97 @@
+#include "support/full_disk.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+
+namespace orvane::test {
+namespace {
+
+std::atomic<bool> g_full{false};
+sqlite3_vfs* g_real = nullptr;
+sqlite3_vfs g_shim{};
+
+struct ShimFile {
+    sqlite3_file base;
+    sqlite3_file* real; // follows this struct in the same allocation
+};
+
+sqlite3_file* real(sqlite3_file* file)
+{
+    return reinterpret_cast<ShimFile*>(file)->real;
+}
+
+int shimClose(sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); }
+int shimRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); }
+int shimWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
+{
+    return g_full ? SQLITE_FULL : real(f)->pMethods->xWrite(real(f), b, n, o);
+}
+int shimTruncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
+int shimSync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
+int shimFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
+int shimLock(sqlite3_file* f, int level) { return real(f)->pMethods->xLock(real(f), level); }
+int shimUnlock(sqlite3_file* f, int level) { return real(f)->pMethods->xUnlock(real(f), level); }
+int shimCheckReserved(sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
+int shimFileControl(sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
+int shimSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
+int shimDevice(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
+int shimShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out)
+{
+    return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
+}
+int shimShmLock(sqlite3_file* f, int offset, int n, int flags)
+{
+    return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+}
+void shimShmBarrier(sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); }
+int shimShmUnmap(sqlite3_file* f, int remove) { return real(f)->pMethods->xShmUnmap(real(f), remove); }
+int shimFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** out)
+{
+    return real(f)->pMethods->xFetch(real(f), o, n, out);
+}
+int shimUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return real(f)->pMethods->xUnfetch(real(f), o, p); }
+
+const sqlite3_io_methods kMethods{3,          shimClose,       shimRead,      shimWrite,          shimTruncate,
+                                  shimSync,   shimFileSize,    shimLock,      shimUnlock,         shimCheckReserved,
+                                  shimFileControl, shimSectorSize, shimDevice, shimShmMap,        shimShmLock,
+                                  shimShmBarrier, shimShmUnmap, shimFetch,     shimUnfetch};
+
+int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+{
+    auto* shim = reinterpret_cast<ShimFile*>(file);
+    shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
+    const int rc = g_real->xOpen(g_real, name, shim->real, flags, outFlags);
+    // Files whose methods have no shared memory (temporary files) still answer through the shim; those calls
+    // are never made for them.
+    shim->base.pMethods = rc == SQLITE_OK && shim->real->pMethods ? &kMethods : nullptr;
+    return rc;
+}
+
+} // namespace
+
+FullDisk::FullDisk()
+{
+    g_full = false;
+    g_real = sqlite3_vfs_find(nullptr);
+    g_shim = *g_real;
+    g_shim.pNext = nullptr;
+    g_shim.zName = "orvane-full-disk";
+    g_shim.szOsFile = static_cast<int>(sizeof(ShimFile)) + g_real->szOsFile;
+    g_shim.xOpen = shimOpen;
+    sqlite3_vfs_register(&g_shim, 1);
+}
+
+FullDisk::~FullDisk()
+{
+    g_full = false;
+    sqlite3_vfs_unregister(&g_shim);
+    sqlite3_vfs_register(g_real, 1);
+}
+
+void FullDisk::setFull(bool full)
+{
+    g_full = full;
+}
+
+} // namespace orvane::test
