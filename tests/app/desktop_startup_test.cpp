@@ -16,6 +16,7 @@
 #include "ui/notices/notice_controller.h"
 #include "ui/notices/remote_features.h"
 #include "ui/notices/tracking_storage_bar.h"
+#include "ui/notices/wayland_session_bar.h"
 #include "ui/pages/auth/login_page.h"
 #include "ui/pages/auth/session_expired_bar.h"
 #include "ui/pages/onboarding/auth_step.h"
@@ -24,7 +25,9 @@
 #include "ui/root/orvane_app.h"
 #include "ui/shell/app_shell.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -198,6 +201,21 @@ TEST_F(DesktopStartupTest, AMessageStaysWhileTrackedActivityCannotBeStored)
     settleStoreJobs();
     EXPECT_TRUE(root->trackingStorageBar()->isHidden());
     EXPECT_EQ(count("usage_events"), 1);
+}
+
+TEST_F(DesktopStartupTest, AWaylandSessionSaysWhatTrackingCannotSeeUntilClosed)
+{
+    EXPECT_EQ(root->findChild<WaylandSessionBar*>(), nullptr) << "an X11 session has no such message";
+
+    root.reset();
+    root = std::make_unique<OrvaneApp>(*context, OrvaneApp::Host{.allowClose = [] {}, .waylandSession = true});
+    root->show();
+    auto* bar = root->findChild<WaylandSessionBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->message()->text().contains(u"native Wayland"_s)) << bar->message()->text().toStdString();
+    bar->closeButton()->click();
+    EXPECT_FALSE(bar->isVisible());
 }
 
 TEST_F(DesktopStartupTest, SessionExpiryOffersTheSignInPage)
