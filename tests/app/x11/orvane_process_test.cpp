@@ -12,6 +12,8 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <csignal>
+
+#include <unistd.h>
 #include <map>
 #include <memory>
 
@@ -19,6 +21,13 @@ namespace orvane {
 namespace {
 
 using namespace Qt::StringLiterals;
+
+// How a test starts the program besides its arguments.
+struct Launch {
+    std::map<QString, QString> desktop = {}; // changes to the session's variables; an empty value removes one
+    bool captureErrors = false;               // standard error is read by the test, else shown
+    QString wrapper = {};                     // a script that runs the program, given its path and arguments
+};
 
 // The real program on the test's X display, with the test's own home and runtime folder (so that it is the one
 // instance there), ended by SIGTERM as a logout would. A sanitizer build's report makes the exit status non-zero.
@@ -52,10 +61,8 @@ protected:
     QString dataFolder() const { return homePath() + u"/.local/share/Orvane/Orvane"_s; }
     QString databasePath() const { return dataFolder() + u"/timetracker.db"_s; }
 
-    // The desktop as a user's session shows it: on the test's X display unless `desktop` changes that (an empty
-    // value removes the variable). Its standard error is captured only when `captureErrors` is set.
-    QProcess& start(const QStringList& arguments = {}, const std::map<QString, QString>& desktop = {},
-                    bool captureErrors = false)
+    // The program as a user's session starts it: on the test's X display unless `launch` changes that.
+    QProcess& start(const QStringList& arguments = {}, const Launch& launch = {})
     {
         auto& process = *m_processes.emplace_back(std::make_unique<QProcess>());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -67,15 +74,21 @@ protected:
         env.insert(u"LANGUAGE"_s, u"en"_s);
         env.remove(u"WAYLAND_DISPLAY"_s);
         env.remove(u"XDG_SESSION_TYPE"_s);
-        for (const auto& [name, value] : desktop) {
+        for (const auto& [name, value] : launch.desktop) {
             if (value.isEmpty())
                 env.remove(name);
             else
                 env.insert(name, value);
         }
         process.setProcessEnvironment(env);
-        process.setProcessChannelMode(captureErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
-        process.start(programPath(), arguments);
+        process.setProcessChannelMode(launch.captureErrors ? QProcess::SeparateChannels
+                                                           : QProcess::ForwardedErrorChannel);
+        // A process group of its own, as a terminal gives a command: a Ctrl-C reaches the whole group.
+        process.setChildProcessModifier([] { ::setsid(); });
+        if (launch.wrapper.isEmpty())
+            process.start(programPath(), arguments);
+        else
+            process.start(launch.wrapper, QStringList{programPath()} + arguments);
         EXPECT_TRUE(process.waitForStarted(10000));
         return process;
     }
@@ -244,7 +257,7 @@ TEST_F(OrvaneProcess, OptionsThatOnlyPrintNeedNoDisplay)
     const std::vector<std::pair<QString, QString>> cases{
         {u"--help"_s, u"--minimized"_s}, {u"--help-all"_s, u"-platform"_s}, {u"--version"_s, u"Orvane"_s}};
     for (const auto& [option, printed] : cases) {
-        QProcess& orvane = start({option}, noDisplay);
+        QProcess& orvane = start({option}, {.desktop = noDisplay});
         ASSERT_TRUE(orvane.waitForFinished(30000)) << option.toStdString();
         EXPECT_EQ(orvane.exitStatus(), QProcess::NormalExit) << option.toStdString();
         EXPECT_EQ(orvane.exitCode(), 0) << option.toStdString();
@@ -257,8 +270,9 @@ TEST_F(OrvaneProcess, WithoutAnXDisplayOneLineSaysSoAndTheExitStatusIsOne)
     const std::vector<std::pair<QString, QString>> cases{{QString(), u"DISPLAY"_s},
                                                          {u"wayland-orvane-test"_s, u"XWayland"_s}};
     for (const auto& [waylandDisplay, mentioned] : cases) {
-        QProcess& orvane = start({}, {{u"DISPLAY"_s, {}}, {u"QT_QPA_PLATFORM"_s, {}},
-                                      {u"WAYLAND_DISPLAY"_s, waylandDisplay}}, true);
+        QProcess& orvane = start({}, {.desktop = {{u"DISPLAY"_s, {}}, {u"QT_QPA_PLATFORM"_s, {}},
+                                                  {u"WAYLAND_DISPLAY"_s, waylandDisplay}},
+                                      .captureErrors = true});
         ASSERT_TRUE(orvane.waitForFinished(30000));
         EXPECT_EQ(orvane.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(orvane.exitCode(), 1);
@@ -272,12 +286,36 @@ TEST_F(OrvaneProcess, WithoutAnXDisplayOneLineSaysSoAndTheExitStatusIsOne)
 TEST_F(OrvaneProcess, WaylandSessionStartsOnXWaylandAndSaysWhatItCannotSee)
 {
     // Wayland desktops often name their platform for every Qt program.
-    QProcess& orvane = start({}, {{u"QT_QPA_PLATFORM"_s, u"wayland"_s}, {u"WAYLAND_DISPLAY"_s, u"wayland-orvane-test"_s},
-                                  {u"XDG_SESSION_TYPE"_s, u"wayland"_s}}, true);
+    QProcess& orvane = start({}, {.desktop = {{u"QT_QPA_PLATFORM"_s, u"wayland"_s},
+                                              {u"WAYLAND_DISPLAY"_s, u"wayland-orvane-test"_s},
+                                              {u"XDG_SESSION_TYPE"_s, u"wayland"_s}},
+                                  .captureErrors = true});
     ASSERT_TRUE(test::waitForStart(dataFolder())) << orvane.readAllStandardError().toStdString();
     EXPECT_FALSE(visibleWindows(orvane, 5000).isEmpty());
     terminate(orvane);
     EXPECT_TRUE(orvane.readAllStandardError().contains("native Wayland"));
+}
+
+// The virtual display of a run without one stays until the program has ended: a SIGTERM to the wrapper, or a
+// Ctrl-C to its whole process group, ends the program cleanly with its segment saved.
+TEST_F(OrvaneProcess, StoppingTheVirtualDisplayRunSavesTheSegment)
+{
+    const std::vector<std::pair<const char*, std::function<void(pid_t)>>> stops{
+        {"Ctrl-C", [](pid_t wrapper) { ::kill(-wrapper, SIGINT); }},
+        {"SIGTERM to the wrapper", [](pid_t wrapper) { ::kill(wrapper, SIGTERM); }}};
+    for (const auto& [name, stop] : stops) {
+        QProcess& run = start({}, {.desktop = {{u"DISPLAY"_s, {}}, {u"QT_QPA_PLATFORM"_s, {}}},
+                                   .wrapper = QStringLiteral(ORVANE_SCRIPTS_DIR "/with-xvfb")});
+        const int before = test::loggedStarts(dataFolder());
+        ASSERT_TRUE(test::waitForStart(dataFolder(), before)) << name;
+        const qint64 savedBefore = appEventSeconds();
+        QThread::sleep(5); // the window gets the focus and is tracked for a few seconds
+        stop(pid_t(run.processId()));
+        ASSERT_TRUE(run.waitForFinished(30000)) << name;
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << name;
+        EXPECT_EQ(run.exitCode(), 0) << name;
+        EXPECT_GT(appEventSeconds(), savedBefore) << name << ": the open segment was lost";
+    }
 }
 
 } // namespace
