@@ -33,7 +33,8 @@ class WakeUp;
 // text of the last failure for the title bar (a run with any failed table is a failure). A full sync that finds
 // the backend unreachable is tried again within seconds, backing off up to the periodic interval; one refused
 // with 401 refreshes the session and runs once more, and refused again signs out (local data stays). The first
-// full sync, and the first after an outage, give every live row back to a backend that lost its data.
+// full sync of each account, and the first after an outage, give every live row back to a backend that lost its
+// data, when the local data belongs to that account.
 class SyncService final : public SyncStatus {
     Q_OBJECT
 public:
@@ -153,6 +154,7 @@ private:
     std::unique_ptr<Timer> m_retryTimer; // the next try after a full sync found the backend unreachable
     int m_retryAttempts = 0;
     bool m_checkBackendData = true; // the next full sync first looks whether the backend lost its data
+    QString m_backendCheckedFor;    // the account whose backend data was last looked at
     bool m_sessionRefreshTried = false; // the last full sync's 401 already led to a session refresh
     bool m_maintenancePaused = false;
     bool m_syncInProgress = false;
