@@ -6,6 +6,7 @@
 #include "store/ai_summary_dao.h"
 #include "store/app_limit_dao.h"
 #include "store/goal_dao.h"
+#include "store/local_account_dao.h"
 #include "store/notification_dao.h"
 #include "store/settings_dao.h"
 #include "store/slug_alias_dao.h"
@@ -77,6 +78,7 @@ void DatabaseSchema::create(SQLite::Database& db, qint64 nowMs, bool chinese)
     AiReportDao::createTable(db);
     GoalDao::createTable(db);
     NotificationDao::createTable(db);
+    LocalAccountDao::createTable(db);
     createDeadLettersTable(db);
     createActivityBlockIndexes(db);
     createLookupIndexes(db); // a new file gets the indexes that older files receive by the upgrade steps
@@ -105,6 +107,9 @@ void DatabaseSchema::runMigration(SQLite::Database& db, int targetVersion)
         break;
     case 5:
         migrateV4ToV5(db);
+        break;
+    case 6:
+        migrateV5ToV6(db);
         break;
     default:
         break;
@@ -174,6 +179,12 @@ void DatabaseSchema::migrateV4ToV5(SQLite::Database& db)
 {
     createLookupIndexes(db);
     logStepDone(5);
+}
+
+void DatabaseSchema::migrateV5ToV6(SQLite::Database& db)
+{
+    LocalAccountDao::createTable(db);
+    logStepDone(6);
 }
 
 void DatabaseSchema::createDeadLettersTable(SQLite::Database& db)

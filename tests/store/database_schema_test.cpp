@@ -86,13 +86,13 @@ void writeOldFile(const QString& path, int version, bool limitsHaveCategoryId)
 
 class DatabaseSchemaTest : public StoreTest {};
 
-TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionFive)
+TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionSix)
 {
     EXPECT_EQ(names(db(), "table"),
               QStringList({"usage_events", "usage_types", "app_usage_types", "tasks", "task_sessions", "app_limits",
                            "slug_aliases", "sync_deletions", "sync_state", "app_settings", "ai_summaries",
                            "sync_checkpoints", "activity_blocks", "ai_reports", "goals", "goal_records",
-                           "notifications", "notification_preferences", "sync_dead_letters",
+                           "notifications", "notification_preferences", "local_account", "sync_dead_letters",
                            "usage_day_totals", "usage_day_longest", "usage_device_names"}));
     QStringList indexes = names(db(), "index");
     indexes.sort();
@@ -109,7 +109,7 @@ TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionFiv
     expected.sort();
     EXPECT_EQ(indexes, expected);
 
-    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 5);
+    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 6);
     EXPECT_EQ(value(u"PRAGMA journal_mode"_s).toString(), u"wal"_s);
     EXPECT_EQ(count(u"notification_preferences"_s), 1);
     const auto work = sql::rows(db(), u"SELECT * FROM usage_types WHERE id = 'work'"_s).value(0);
@@ -121,7 +121,7 @@ TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionFiv
     EXPECT_EQ(count(u"usage_types"_s), 8);
 }
 
-TEST_F(DatabaseSchemaTest, ReopeningAVersionFiveFileRunsNoStep)
+TEST_F(DatabaseSchemaTest, ReopeningACurrentFileRunsNoStep)
 {
     db().exec("DELETE FROM usage_types WHERE id = 'other'");
     reopen();
@@ -148,7 +148,7 @@ TEST_P(DatabaseUpgradeTest, RunsTheMissingStepsInOrderAndKeepsTheData)
                  param.limitsHaveCategoryId);
     reopen();
 
-    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 5);
+    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 6);
     EXPECT_EQ(count(u"usage_events"_s), 1);
     EXPECT_EQ(count(u"usage_types"_s), 0) << "an upgrade never inserts the default categories";
     EXPECT_EQ(logLines(u"SQLite upgrading"_s).size(), 1);
@@ -163,14 +163,15 @@ TEST_P(DatabaseUpgradeTest, RunsTheMissingStepsInOrderAndKeepsTheData)
                               "idx_task_sessions_task_start", "idx_app_usage_types_key", "idx_usage_events_local_updated"})
         EXPECT_TRUE(names(db(), "index").contains(QString::fromLatin1(index))) << index;
     EXPECT_EQ(count(u"sync_dead_letters"_s), 0);
+    EXPECT_EQ(count(u"local_account"_s), 0) << "the data of an older file belongs to no known account yet";
     EXPECT_EQ(count(u"notification_preferences"_s), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, DatabaseUpgradeTest,
-    ::testing::Values(UpgradeCase{"from_v1", 1, false, {"v1→v2", "v2→v3", "v3→v4", "v4→v5"}},
-                      UpgradeCase{"from_v1_with_existing_columns", 1, true, {"v1→v2", "v2→v3", "v3→v4", "v4→v5"}},
-                      UpgradeCase{"from_v3", 3, true, {"v3→v4", "v4→v5"}}),
+    ::testing::Values(UpgradeCase{"from_v1", 1, false, {"v1→v2", "v2→v3", "v3→v4", "v4→v5", "v5→v6"}},
+                      UpgradeCase{"from_v1_with_existing_columns", 1, true, {"v1→v2", "v2→v3", "v3→v4", "v4→v5", "v5→v6"}},
+                      UpgradeCase{"from_v3", 3, true, {"v3→v4", "v4→v5", "v5→v6"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DatabaseSchemaTest, NewerFileIsRefusedAndLeftUnchanged)
@@ -240,7 +241,7 @@ TEST_F(DatabaseCopyTest, CopiesAnOldFileOnceAndUpgradesIt)
 
     reopen(withOldFolder());
     EXPECT_EQ(count(u"usage_events"_s), 1);
-    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 5);
+    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 6);
     EXPECT_EQ(logLines(u"Migrated database from old path"_s).size(), 1);
     EXPECT_TRUE(QFileInfo::exists(oldPath));
     {
@@ -333,7 +334,7 @@ TEST_F(DatabaseSchemaTest, FileWithTheEarlierIndexesKeepsItsRowsAndGetsTheCurren
     reopen();
 
     EXPECT_EQ(count(u"usage_events"_s), events);
-    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 5);
+    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 6);
     const QStringList indexes = names(db(), "index");
     for (const char* gone :
          {"idx_usage_events_span", "idx_usage_events_device_name", "idx_usage_events_sync", "idx_usage_events_key"})

@@ -7,6 +7,7 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/clock_delay.h"
+#include "store/sqlite_service.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -987,10 +988,17 @@ QCoro::Task<> SimpleSyncService::handleBatchDownloadResult(QString table, QJsonO
 QCoro::Task<int> SimpleSyncService::restoreIfBackendEmpty()
 {
     const QString userId = requireUser();
+    // Only for the account the local data belongs to; a different one gets it only once the user let it.
+    auto readAccount = [](SqliteService& store) { return store.getLocalAccount(); };
+    const std::optional<LocalAccount> account = co_await m_store.run(std::move(readAccount));
+    if (!account || account->userId != userId) {
+        logSync(u"本地数据不属于当前账号：不恢复上传"_s);
+        co_return 0;
+    }
     int marked = 0;
     for (const QString& table : synced::tableNames()) {
-        // Under any account: after the backend lost its users, the same person signs up again and gets a new
-        // user id over the store they kept, rows of their other devices included.
+        // Synced before under any user id: after the backend lost its users, the same person signs up again and
+        // gets a new user id over the store they kept, rows of their other devices included.
         auto syncedBefore = [table](SyncedTableStore& tables) {
             return tables.syncedBefore(table) && tables.liveRowCount(table) > 0;
         };
