@@ -30,6 +30,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTest>
@@ -636,6 +637,28 @@ TEST_F(TaskPageTest, TheCategorySheetOfTheNarrowBarStartsTheDeletion)
     settle();
     EXPECT_EQ(takeMessage(), u"Category \"Life\" deleted"_s);
     EXPECT_FALSE(store().getTaskById(life).has_value());
+}
+
+TEST_F(TaskPageTest, CategoryTabsKeepTheirWholeLabelsAndScrollWhereTheyDoNotFit)
+{
+    addCategory(u"Walker Cat"_s, 5);
+    addCategory(u"读书笔记"_s, 4);
+    addCategory(u"Quarterly planning"_s, 3);
+    for (const Language language : {Language::English, Language::Chinese}) {
+        test::LanguageGuard guard(language);
+        show(920); // a 1000-pixel window beside the navigation rail
+        const QList<taskui::TabChip*> tabs = find<DesktopFilterBar>()->tabs()->findChildren<taskui::TabChip*>();
+        ASSERT_EQ(tabs.size(), 4); // Overall and the three newest
+        for (const taskui::TabChip* tab : tabs)
+            EXPECT_GE(tab->width(), tab->sizeHint().width()) << tab->text().toStdString();
+        auto* area = qobject_cast<QScrollArea*>(find<DesktopFilterBar>()->tabs()->parentWidget()->parentWidget());
+        ASSERT_NE(area, nullptr);
+        area->ensureWidgetVisible(tabs.last());
+        QApplication::processEvents();
+        EXPECT_TRUE(area->viewport()->rect().contains(
+            QRect(tabs.last()->mapTo(area->viewport(), QPoint(0, 0)), tabs.last()->size())))
+            << "the last tab can be scrolled into view";
+    }
 }
 
 TEST_F(TaskPageTest, LeavingTheTabDropsTheFilterAndViewButKeepsTheKanbanColumns)

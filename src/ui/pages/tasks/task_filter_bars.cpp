@@ -193,8 +193,16 @@ DesktopFilterBar::DesktopFilterBar(TaskPageState& state, TaskPageActions& action
     m_loading = busyBar(this);
     m_loading->setFixedHeight(2);
     m_failure = centredMessage(t(tasktext::kLoadFailed), ColorRole::TextMuted, this);
+    // The tabs keep their whole labels: where they do not fit beside the controls, their row scrolls sideways.
+    m_tabArea = new QScrollArea(this);
+    m_tabArea->setFrameShape(QFrame::NoFrame);
+    m_tabArea->setWidgetResizable(true);
+    m_tabArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tabArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_tabArea->viewport()->setAutoFillBackground(false);
     m_layout->addWidget(m_loading, 1);
     m_layout->addWidget(m_failure, 1);
+    m_layout->addWidget(m_tabArea, 1);
     m_layout->addWidget(m_controls);
 
     connect(&m_state.categories(), &ProviderBase::changed, this, &DesktopFilterBar::render);
@@ -249,17 +257,17 @@ void DesktopFilterBar::render()
     const bool loading = !categories.hasValue() && categories.isLoading();
     m_loading->setVisible(loading);
     m_failure->setVisible(categories.hasError());
-    m_controls->setVisible(taskui::categoriesReady(m_state));
+    const bool ready = taskui::categoriesReady(m_state);
+    m_controls->setVisible(ready);
+    m_tabArea->setVisible(ready);
     syncControls();
 
-    QWidget* tabs = new QWidget(this);
+    QWidget* tabs = new QWidget;
     auto* row = new QHBoxLayout(tabs);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     m_more = nullptr;
-    if (!taskui::categoriesReady(m_state)) {
-        tabs->hide();
-    } else if (m_state.viewMode().mode() == TaskViewMode::Kanban) {
+    if (ready && m_state.viewMode().mode() == TaskViewMode::Kanban) {
         auto* hint = new QLabel(t(tasktext::kKanbanHint), tabs);
         QFont f = hint->font();
         f.setItalic(true);
@@ -267,7 +275,7 @@ void DesktopFilterBar::render()
         hint->setProperty("textStyle", u"muted"_s);
         row->addWidget(hint, 1);
         row->addSpacing(16);
-    } else {
+    } else if (ready) {
         const std::optional<QString> selected = m_state.filter().state().selectedCategoryId;
         const QList<Tasks>& list = *categories.value();
         auto* overall = new taskui::TabChip(t(tasktext::kOverall), !selected, tabs);
@@ -306,14 +314,12 @@ void DesktopFilterBar::render()
         row->addWidget(divider);
         row->addSpacing(16);
     }
-    if (m_tabs) {
-        delete m_layout->replaceWidget(m_tabs, tabs); // the replaced item is ours
-        m_tabs->hide();
-        m_tabs->deleteLater();
-    } else {
-        m_layout->insertWidget(0, tabs, 1);
-    }
-    m_layout->setStretchFactor(tabs, 1);
+    const int offset = m_tabArea->horizontalScrollBar()->value();
+    if (QWidget* old = m_tabArea->takeWidget())
+        old->deleteLater();
+    m_tabArea->setWidget(tabs);
+    tabs->setAutoFillBackground(false); // on the bar's own surface
+    m_tabArea->horizontalScrollBar()->setValue(offset);
     m_tabs = tabs;
 }
 

@@ -11,6 +11,7 @@ class QLabel;
 class QHBoxLayout;
 class QLineEdit;
 class QMenu;
+class QScrollArea;
 class QTimer;
 
 namespace orvane {
@@ -79,6 +80,7 @@ private:
     TaskPageState& m_state;
     TaskPageActions& m_actions;
     QHBoxLayout* m_layout;
+    QScrollArea* m_tabArea;
     QWidget* m_tabs = nullptr;
     QWidget* m_controls;
     QLabel* m_failure;
