@@ -6,7 +6,10 @@
 #include "ui/pages/settings/data/data_management_section.h"
 #include "ui/pages/settings/data/job_progress_view.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -26,7 +29,11 @@ protected:
     {
         DataViewTest::SetUp();
         section = new DataManagementSection({worker(), clock(), picker, opener,
-                                             [this](QWidget*) { return nextFile; }, {}, exportsFolder()});
+                                             [this](QWidget*, const std::function<void(const QString&)>& chosen) {
+                                                 if (nextFile)
+                                                     chosen(*nextFile);
+                                             },
+                                             {}, exportsFolder()});
         (new QVBoxLayout(&window))->addWidget(section);
         QTest::qWait(1);
     }
@@ -231,6 +238,39 @@ TEST_F(DataSectionTest, ImportRunsBesideTheWindowShowsItsRowsAndCancelUndoesIt)
     EXPECT_EQ(count(u"usage_events"_s, u"id = 'bulk-1'"_s), 0);
     EXPECT_EQ(section->importFile(), std::optional<QString>(path)); // kept for another try
     EXPECT_TRUE(child(u"startImport"_s)->isEnabled());
+}
+
+TEST_F(DataViewTest, SelectFileAnswersAScreenReadersPressWhileTheSystemDialogIsOpen)
+{
+    auto* section = new DataManagementSection({worker(), clock(), picker, opener}); // the system's file dialog
+    (new QVBoxLayout(&window))->addWidget(section);
+    window.show();
+    const QString path = homePath() + u"/export.json"_s;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    bool closedByGuard = false; // a dialog run in a loop of its own is closed here, else the press never returns
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto* dialog = section->findChild<QFileDialog*>()) {
+            closedByGuard = true;
+            dialog->reject();
+        }
+    });
+    guard.start(3000);
+    QAccessible::queryAccessibleInterface(child(u"selectFile"_s))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    guard.stop();
+    EXPECT_FALSE(closedByGuard) << "the press waited for the dialog to close";
+    auto* dialog = section->findChild<QFileDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept"); // as its Open button does
+    EXPECT_EQ(section->importFile(), std::optional<QString>(path));
 }
 
 TEST(DataSectionFileSize, FollowsTheUnits)

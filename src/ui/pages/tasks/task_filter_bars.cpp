@@ -7,6 +7,7 @@
 #include "ui/kit/centred_message.h"
 #include "ui/kit/clear_layout.h"
 #include "ui/kit/icon_button.h"
+#include "ui/kit/search_icon.h"
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/themed_style_sheet.h"
 
@@ -83,8 +84,7 @@ QLineEdit* searchField(TaskPageState& state, const QString& hint, int height, in
     field->setAccessibleName(hint);
     field->setMaxLength(200);
     field->setFixedHeight(height);
-    QAction* glass = field->addAction(QIcon(), QLineEdit::LeadingPosition);
-    followTheme(*field, [glass] { glass->setIcon(QIcon(renderIconPixmap(IconName::Search, themeColor(ColorRole::TextMuted), 18))); });
+    addSearchIcon(*field);
     setThemedStyleSheet(*field, u"QLineEdit { background-color: $(field-fill); border: 1.5px solid transparent; border-radius: %1px;"
                                 " padding: 0 10px; font-size: %2px; color: $(text-primary); }"
                                 " QLineEdit:focus { border-color: $(accent); }"_s.arg(height / 2).arg(fontPx));

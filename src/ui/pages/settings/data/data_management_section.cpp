@@ -82,14 +82,17 @@ QString lastPathElement(const QString& path)
     return path.mid(cut + 1);
 }
 
-std::optional<QString> systemFilePicker(QWidget* context)
+// Window-modal, not run in a loop of its own: the click (or a screen reader's Press) returns at once.
+void systemFilePicker(QWidget* context, std::function<void(const QString& path)> chosen)
 {
-    const QString path = QFileDialog::getOpenFileName(
-        context, t(text::data::kSelectFile), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        t(text::data::kJsonFiles));
-    if (path.isEmpty())
-        return std::nullopt;
-    return path;
+    auto* dialog = new QFileDialog(context, t(text::data::kSelectFile),
+                                   QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                                   t(text::data::kJsonFiles));
+    dialog->setObjectName(u"importFileDialog"_s);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QFileDialog::fileSelected, context, std::move(chosen));
+    dialog->open();
 }
 
 } // namespace
@@ -349,8 +352,11 @@ void DataManagementSection::openFolder(const QString& path)
 
 void DataManagementSection::pickImportFile()
 {
-    if (std::optional<QString> path = m_services.pickImportFile(this))
-        setImportFile(std::move(path));
+    QPointer self(this);
+    m_services.pickImportFile(this, [self](const QString& path) {
+        if (self)
+            self->setImportFile(path);
+    });
 }
 
 QCoro::Task<> DataManagementSection::doImport()

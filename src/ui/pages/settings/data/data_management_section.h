@@ -32,8 +32,9 @@ struct DataSectionServices {
     const Clock& clock;
     DateTimePicker& picker;
     UrlOpener& opener;
-    // Asks for a JSON file to import; empty: the system's file dialog.
-    std::function<std::optional<QString>(QWidget* context)> pickImportFile{};
+    // Asks for a JSON file to import and returns at once; a chosen file's path goes to `chosen`. Empty: the
+    // system's file dialog.
+    std::function<void(QWidget* context, std::function<void(const QString& path)> chosen)> pickImportFile{};
     // Shows the "Data Details" page; empty: the page opens over the window and its back button closes it.
     std::function<void(QWidget* page)> openPage{};
     QString exportsFolder{}; // empty: the documents folder's "exports"
@@ -61,7 +62,7 @@ public:
 
     QCoro::Task<> pickDateRange();
     QCoro::Task<> doExport();
-    void pickImportFile();
+    void pickImportFile(); // a chosen file becomes the import file
     QCoro::Task<> doImport();
     JobProgressView* progressView() const { return m_progress; }
     void openDataDetails();
