@@ -661,6 +661,25 @@ TEST_F(TaskPageTest, CategoryTabsKeepTheirWholeLabelsAndScrollWhereTheyDoNotFit)
     }
 }
 
+TEST_F(TaskPageTest, ANewSearchShowsItsFirstMatchesAtTheTop)
+{
+    for (int i = 0; i < 60; ++i)
+        addTask({.title = u"Note %1"_s.arg(i, 2, 10, QChar(u'0')), .parent = work, .createdMinutesAgo = 100 + i});
+    for (const int width : {1000, 400}) {
+        show(width);
+        VirtualRowList* list = find<VirtualRowList>();
+        ASSERT_NE(list, nullptr);
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        ASSERT_GT(list->verticalScrollBar()->value(), 0);
+        auto* search = width == 1000 ? find<DesktopFilterBar>()->search() : find<MobileFilterBar>()->search();
+        search->setText(u"note"_s);
+        settle();
+        EXPECT_EQ(list->verticalScrollBar()->value(), 0) << width << " px";
+        search->clear();
+        settle();
+    }
+}
+
 TEST_F(TaskPageTest, LeavingTheTabDropsTheFilterAndViewButKeepsTheKanbanColumns)
 {
     test::TestAppContext app(clock(), worker(), dataPath());
