@@ -198,10 +198,15 @@ TEST(BusyButtonTest, ShowsItsBusyLabelBesideTheSpinnerOrTheSpinnerAlone)
     BusyButton button;
     button.resize(240, 40);
     button.setLabel(u"Export"_s);
+    QPixmap arrow(18, 18);
+    arrow.fill(Qt::red);
+    button.setIcon(QIcon(arrow));
     auto* spinner = button.findChild<BusySpinner*>();
     ASSERT_NE(spinner, nullptr);
 
     button.setBusy(true);
+    button.setBusy(true); // said again by a page that renders its state
+    EXPECT_TRUE(button.icon().isNull()) << "the spinner takes the icon's place, not a place over it";
     EXPECT_EQ(button.text(), QString());
     EXPECT_FALSE(button.isEnabled());
     EXPECT_EQ(spinner->x() + spinner->width() / 2, button.width() / 2);
@@ -212,7 +217,9 @@ TEST(BusyButtonTest, ShowsItsBusyLabelBesideTheSpinnerOrTheSpinnerAlone)
     EXPECT_LE(spinner->geometry().right(), textStart) << "the spinner sits before the label";
 
     button.setBusy(false);
+    button.setBusy(false);
     EXPECT_EQ(button.text(), u"Export"_s);
+    EXPECT_FALSE(button.icon().isNull()) << "the icon is back";
     EXPECT_TRUE(button.isEnabled());
     EXPECT_FALSE(spinner->isVisibleTo(&button));
 }

@@ -209,13 +209,14 @@ TEST_F(DataSectionTest, ImportRunsBesideTheWindowShowsItsRowsAndCancelUndoesIt)
     QTimer ticker;
     ticker.setInterval(10);
     QObject::connect(&ticker, &QTimer::timeout, &window, [&] {
-        if (!section->progressView()->isWatching())
+        if (!section->importProgress()->isWatching())
             return;
         ++ticksDuringImport;
-        const auto* bar = child<QProgressBar>(u"jobProgressBar"_s);
+        const auto* bar = child<QProgressBar>(u"jobProgressBar"_s, section->importProgress());
+        const auto* line = child<QLabel>(u"jobProgressLine"_s, section->importProgress());
         if (bar->maximum() > 0 && bar->value() > 0 && bar->value() < bar->maximum()
-            && child<QLabel>(u"jobProgressLine"_s)->text().startsWith(u"usage_events: "_s)) {
-            lineSeen = child<QLabel>(u"jobProgressLine"_s)->text();
+            && line->text().startsWith(u"usage_events: "_s)) {
+            lineSeen = line->text();
             barSeen = bar->value();
         }
     });
@@ -223,17 +224,18 @@ TEST_F(DataSectionTest, ImportRunsBesideTheWindowShowsItsRowsAndCancelUndoesIt)
     child(u"startImport"_s)->click();
     overlayButton(u"confirm"_s)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticksDuringImport >= 5 && barSeen > 0; }, 120000))
-        << "ticks " << ticksDuringImport << ", import still running: " << section->progressView()->isWatching();
-    EXPECT_TRUE(section->progressView()->isVisible());
+        << "ticks " << ticksDuringImport << ", import still running: " << section->importProgress()->isWatching();
+    EXPECT_TRUE(section->importProgress()->isVisible());
     EXPECT_FALSE(child(u"startImport"_s)->isEnabled());
     EXPECT_EQ(child<QPushButton>(u"startImport"_s)->text(), u"Importing..."_s);
-    EXPECT_FALSE(child(u"export"_s)->isEnabled());
+    EXPECT_TRUE(child(u"export"_s)->isEnabled()) << "an import holds back only its own button";
     EXPECT_EQ(child<QPushButton>(u"export"_s)->text(), u"Export"_s);
+    EXPECT_FALSE(section->exportProgress()->isVisible());
     EXPECT_TRUE(lineSeen.contains(u" of 60"_s) && lineSeen.endsWith(u"000 rows"_s)) << lineSeen.toStdString();
-    child(u"cancelJob"_s)->click();
+    child(u"cancelJob"_s, section->importProgress())->click();
 
     EXPECT_EQ(takeMessage(), u"Import cancelled: nothing was changed"_s);
-    EXPECT_FALSE(section->progressView()->isVisible());
+    EXPECT_FALSE(section->importProgress()->isVisible());
     EXPECT_EQ(count(u"usage_events"_s), 59'999);
     EXPECT_EQ(count(u"usage_events"_s, u"id = 'bulk-1'"_s), 0);
     EXPECT_EQ(section->importFile(), std::optional<QString>(path)); // kept for another try
