@@ -35,6 +35,7 @@
 #include <QTextEdit>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <vector>
 
@@ -653,6 +654,11 @@ TEST_F(TaskPageTest, CategoryTabsKeepTheirWholeLabelsAndScrollWhereTheyDoNotFit)
             EXPECT_GE(tab->width(), tab->sizeHint().width()) << tab->text().toStdString();
         auto* area = qobject_cast<QScrollArea*>(find<DesktopFilterBar>()->tabs()->parentWidget()->parentWidget());
         ASSERT_NE(area, nullptr);
+        const QPointF inside(area->viewport()->rect().center());
+        QWheelEvent wheel(inside, area->viewport()->mapToGlobal(inside), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area->viewport(), &wheel);
+        EXPECT_GT(area->horizontalScrollBar()->value(), 0) << "the mouse wheel moves the row sideways";
         area->ensureWidgetVisible(tabs.last());
         QApplication::processEvents();
         EXPECT_TRUE(area->viewport()->rect().contains(

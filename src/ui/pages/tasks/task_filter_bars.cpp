@@ -8,6 +8,7 @@
 #include "ui/kit/clear_layout.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/search_icon.h"
+#include "ui/kit/sideways_scroll_area.h"
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/themed_style_sheet.h"
 
@@ -21,8 +22,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -194,12 +193,7 @@ DesktopFilterBar::DesktopFilterBar(TaskPageState& state, TaskPageActions& action
     m_loading->setFixedHeight(2);
     m_failure = centredMessage(t(tasktext::kLoadFailed), ColorRole::TextMuted, this);
     // The tabs keep their whole labels: where they do not fit beside the controls, their row scrolls sideways.
-    m_tabArea = new QScrollArea(this);
-    m_tabArea->setFrameShape(QFrame::NoFrame);
-    m_tabArea->setWidgetResizable(true);
-    m_tabArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_tabArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_tabArea->viewport()->setAutoFillBackground(false);
+    m_tabArea = new SidewaysScrollArea(this);
     m_layout->addWidget(m_loading, 1);
     m_layout->addWidget(m_failure, 1);
     m_layout->addWidget(m_tabArea, 1);
@@ -314,12 +308,7 @@ void DesktopFilterBar::render()
         row->addWidget(divider);
         row->addSpacing(16);
     }
-    const int offset = m_tabArea->horizontalScrollBar()->value();
-    if (QWidget* old = m_tabArea->takeWidget())
-        old->deleteLater();
-    m_tabArea->setWidget(tabs);
-    tabs->setAutoFillBackground(false); // on the bar's own surface
-    m_tabArea->horizontalScrollBar()->setValue(offset);
+    m_tabArea->setRow(tabs);
     m_tabs = tabs;
 }
 
@@ -392,14 +381,8 @@ MobileFilterBar::MobileFilterBar(TaskPageState& state, TaskPageActions& actions,
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
-    m_chipArea = new QScrollArea(this);
-    auto* scroll = static_cast<QScrollArea*>(m_chipArea);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFixedHeight(40);
-    scroll->setStyleSheet(u"QScrollArea { background: transparent; }"_s);
+    m_chipArea = new SidewaysScrollArea(this);
+    m_chipArea->setFixedHeight(40);
     layout->addWidget(m_chipArea);
     m_status = new QWidget(this);
     auto* statusLayout = new QVBoxLayout(m_status);
@@ -470,12 +453,7 @@ void MobileFilterBar::render()
     connect(add, &QPushButton::clicked, this, [this] { m_actions.createCategory(); });
     row->addWidget(add);
     row->addStretch(1);
-    auto* scroll = static_cast<QScrollArea*>(m_chipArea);
-    const int offset = scroll->horizontalScrollBar()->value();
-    if (QWidget* old = scroll->takeWidget())
-        old->deleteLater();
-    scroll->setWidget(chips);
-    scroll->horizontalScrollBar()->setValue(offset);
+    m_chipArea->setRow(chips);
     m_chips = chips;
 }
 
