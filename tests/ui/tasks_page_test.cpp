@@ -765,7 +765,8 @@ TEST_P(TableKeepsItsPlace, ThroughReloadsSyncsStartsThemesAndLanguages)
     GetParam().act(*this);
     settle();
 
-    EXPECT_EQ(bar->value(), scrolled);
+    const bool newSearch = std::string(GetParam().name) == "SearchKeystroke";
+    EXPECT_EQ(bar->value(), newSearch ? 0 : scrolled) << "a new search shows its first matches";
     auto* focusedRow = qobject_cast<TaskTableRow*>(QApplication::focusWidget());
     ASSERT_NE(focusedRow, nullptr);
     EXPECT_EQ(focusedRow->summary().task.title, focusedTitle);
@@ -774,7 +775,7 @@ TEST_P(TableKeepsItsPlace, ThroughReloadsSyncsStartsThemesAndLanguages)
     EXPECT_EQ(find<TaskTableView>(), table);
     EXPECT_EQ(find<DesktopFilterBar>()->search(), search);
     EXPECT_EQ(search->text(), page->state().filter().state().searchQuery);
-    if (std::string(GetParam().name) != "SearchKeystroke") {
+    if (!newSearch) {
         EXPECT_EQ(search->text(), u"Task"_s);
     }
 }
