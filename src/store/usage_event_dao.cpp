@@ -7,6 +7,7 @@
 #include "store/local_time.h"
 #include "store/savepoint.h"
 #include "store/sql.h"
+#include "store/usage_summary_batch.h"
 
 #include <QHash>
 #include <QStringList>
@@ -86,7 +87,7 @@ SQLite::Statement& UsageEventDao::cached(std::unique_ptr<SQLite::Statement>& slo
     return *slot;
 }
 
-QString UsageEventDao::insertUsageEvent(const UsageEvent& event)
+QString UsageEventDao::insertUsageEvent(const UsageEvent& event, UsageSummaryBatch* summaries)
 {
     const qint64 start = event.startTime.toMSecsSinceEpoch();
     const qint64 end = event.endTime.toMSecsSinceEpoch();
@@ -110,6 +111,8 @@ QString UsageEventDao::insertUsageEvent(const UsageEvent& event)
     }
     if (found.isEmpty())
         return insertNew(event, start, end);
+    if (summaries)
+        summaries->flush(); // the merge's update takes the stored row out of the summaries, where it must be
     merge(event, end, found);
     return found.first().id;
 }

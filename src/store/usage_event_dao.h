@@ -16,6 +16,7 @@ namespace orvane {
 
 class Clock;
 struct UsageTypeAssignment;
+class UsageSummaryBatch;
 
 // Recorded usage events (table usage_events). Storing is idempotent per segment: an event whose device,
 // category, key and start match a stored row is merged into it. Rows are only ever soft-deleted here.
@@ -39,7 +40,8 @@ public:
         "CREATE INDEX idx_usage_events_local_updated ON usage_events(local_updated_at) WHERE local_updated_at > 0";
 
     // Inserts the event, or merges it into the row(s) of the same segment; returns the id of the row holding it.
-    QString insertUsageEvent(const UsageEvent& event);
+    // Inside a batch that keeps the summaries itself, the batch's new rows are summarised before a merge.
+    QString insertUsageEvent(const UsageEvent& event, UsageSummaryBatch* summaries = nullptr);
 
     // The day's live events without system applications, newest start first.
     QList<UsageEvent> getUsageEventsForDate(const QDate& day) const;
