@@ -231,8 +231,10 @@ QList<UsageEvent> UsageEventDao::getUsageEventsForDate(const QDate& day) const
 qint64 UsageEventDao::getMaxEventTimestampForDate(const QDate& day) const
 {
     const DayRange range = DayRange::of(day);
+    // An uploaded event's local_updated_at is 0 again (SyncedTableStore::markUploaded); its recording time
+    // stands for its last local change then.
     return sql::scalar(m_db,
-                       u"SELECT MAX(local_updated_at) FROM usage_events "
+                       u"SELECT MAX(MAX(local_updated_at, IFNULL(created_at, 0))) FROM usage_events "
                         "WHERE start_time >= ? AND start_time < ? AND is_deleted = 0"_s,
                        {range.start, range.end})
         .toLongLong();
