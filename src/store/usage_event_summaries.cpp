@@ -83,10 +83,11 @@ QString whileTriggersActive(const QString& condition)
     return QLatin1String(UsageSummaryBatch::kTriggersActive) + u" AND "_s + condition;
 }
 
-// The FROM and WHERE of the events with a rowid above the bound value that meet `condition`.
+// The FROM and WHERE of the events with a rowid above the bound value that meet `condition`, read by rowid range
+// (the time index covers the span's columns, and a walk over it would read the whole year).
 QString newEvents(const QString& condition)
 {
-    return u"FROM usage_events e WHERE e.rowid > ? AND "_s + condition;
+    return u"FROM usage_events e NOT INDEXED WHERE e.rowid > ? AND "_s + condition;
 }
 
 void raiseLongestOf(SQLite::Database& db, qint64 afterRowId)
