@@ -18,6 +18,7 @@
 #include "store/usage_day_totals.h"
 #include "store/usage_event_dao.h"
 #include "store/usage_event_summaries.h"
+#include "store/usage_summary_batch.h"
 #include "store/usage_type_assignment_dao.h"
 #include "store/usage_type_dao.h"
 
@@ -118,6 +119,7 @@ void DatabaseSchema::runMigration(SQLite::Database& db, int targetVersion)
 
 void DatabaseSchema::ensureLocalLayout(SQLite::Database& db)
 {
+    UsageSummaryBatch::ensure(db); // named by the summaries' triggers
     UsageDayTotals::ensure(db);
     UsageEventSummaries::ensure(db);
     // The span index (replaced by the per-day longest span), the device name index (replaced by the device

@@ -93,7 +93,8 @@ TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionSix
                            "slug_aliases", "sync_deletions", "sync_state", "app_settings", "ai_summaries",
                            "sync_checkpoints", "activity_blocks", "ai_reports", "goals", "goal_records",
                            "notifications", "notification_preferences", "local_account", "sync_dead_letters",
-                           "usage_day_totals", "usage_day_longest", "usage_device_names"}));
+                           "usage_summaries_deferred", "usage_day_totals", "usage_day_longest",
+                           "usage_device_names"}));
     QStringList indexes = names(db(), "index");
     indexes.sort();
     QStringList expected{"idx_usage_events_time_device", "idx_usage_events_type", "idx_usage_events_local_updated", "idx_ai_summaries_date",
@@ -362,6 +363,28 @@ TEST_F(DatabaseSchemaTest, FileWithTheEarlierIndexesKeepsItsRowsAndGetsTheCurren
     EXPECT_EQ(UsageEventSummaries::longestEventMs(db(), false), 9'000'000);
     EXPECT_EQ(count(u"usage_device_names"_s, u"device_name = 'zeta'"_s), 0);
     EXPECT_EQ(value(u"SELECT event_count FROM usage_device_names WHERE device_name = 'test-host'"_s).toInt(), 3);
+}
+
+// A file of the release before batches kept the summaries themselves: its day-totals insert trigger counts every
+// event. At the next open it gives way to the current one, so a recorded batch is counted once.
+TEST_F(DatabaseSchemaTest, EarlierDayTotalsTriggerIsReplacedSoBatchesCountOnce)
+{
+    db().exec("DROP TRIGGER usage_day_totals_insert");
+    db().exec("DROP TABLE usage_summaries_deferred");
+    db().exec("CREATE TRIGGER usage_day_totals_insert AFTER INSERT ON usage_events WHEN NEW.is_deleted = 0 AND "
+              "typeof(NEW.start_time) IN ('integer', 'real') AND NEW.start_time >= 0 BEGIN INSERT INTO "
+              "usage_day_totals (day, device_id, category, key, app_name, type, duration_seconds, event_count) "
+              "VALUES (CAST(NEW.start_time / 86400000 AS INTEGER), NEW.device_id, NEW.category, NEW.key, "
+              "NEW.app_name, NEW.type, IFNULL(NEW.duration_seconds, 0), 1) ON CONFLICT (day, IFNULL(device_id, "
+              "x'00'), IFNULL(category, x'00'), IFNULL(key, x'00'), IFNULL(app_name, x'00'), IFNULL(type, x'00')) "
+              "DO UPDATE SET duration_seconds = duration_seconds + excluded.duration_seconds, "
+              "event_count = event_count + 1; END");
+    reopen();
+
+    store().insertUsageEvents({appEvent(u"code"_s, localTime(2026, 3, 9, 9), 600),
+                               appEvent(u"code"_s, localTime(2026, 3, 9, 10), 300)});
+    EXPECT_EQ(sql::rows(db(), u"SELECT duration_seconds, event_count FROM usage_day_totals"_s),
+              (QList<QVariantMap>{{{u"duration_seconds"_s, 900}, {u"event_count"_s, 2}}}));
 }
 
 // The device-name triggers of an earlier release filtered system applications with IN lists; at the next open they

@@ -451,6 +451,7 @@ QCoro::Task<> SimpleSyncService::settleUploaded(QString table, QList<QVariantMap
                 ids.append(id);
         }
         tables.removeDeadLetters(table, ids);
+        tables.markUploaded(table, done);
         try {
             storeServerTimes(tables, table, written);
         } catch (const std::exception& e) {
@@ -938,20 +939,21 @@ QCoro::Task<> SimpleSyncService::handleBatchUploadResult(QString table, QJsonObj
         if (!times.isEmpty())
             tables.setServerTimes(table, synced::identity(table).idColumn, times);
         QStringList cleared;
-        int uploaded = 0;
+        QList<QVariantMap> uploaded;
         for (int i = 0; i < upload.rows.size(); ++i) {
             const QString id = synced::recordId(table, upload.rows[i]);
             if (failed.contains(i)) {
                 tables.recordDeadLetter(table, id, u"batch upload failed"_s, now);
                 continue;
             }
-            ++uploaded;
+            uploaded.append(upload.rows[i]);
             if (upload.deadLetterIds.contains(id))
                 cleared.append(id);
         }
         tables.removeDeadLetters(table, cleared);
-        if (uploaded > 0)
-            saveMark(tables, key, now, CheckpointSide::Upload, upload.mark, uploaded, table);
+        tables.markUploaded(table, uploaded);
+        if (!uploaded.isEmpty())
+            saveMark(tables, key, now, CheckpointSide::Upload, upload.mark, uploaded.size(), table);
     };
     co_await tableJob(std::move(settle));
     logSync(u"批量上传结果"_s, count, std::nullopt, table);
