@@ -1,5 +1,6 @@
 // The task page with its widgets, offscreen: one keystroke in the task search with 2,000 tasks until the page has
-// repainted (target: at most 16 ms), and opening the page on 20,000 tasks in one category up to the painted page
+// repainted (target: at most 16 ms), the same on 20,000 tasks in one category, the first keystroke after the page
+// opened and the ones after it (target: at most 50 ms each), and opening the page on 20,000 tasks in one category up to the painted page
 // (target: at most 1 s), and start-up on those 20,000 tasks: the app context and the home page with its todos,
 // up to the painted page (target: at most 1 s), with the growth of the peak resident size it causes. rss_mb is
 // the resident size of the whole process after each (both stores, the page and the harness): an upper bound of
@@ -96,21 +97,59 @@ std::unique_ptr<orvane::AdaptiveTaskPage> openPage(const TaskWorld& world)
 TaskWorld* searchWorld = nullptr;
 TaskWorld* largeWorld = nullptr;
 
-// Types a search letter by letter and clears it again; each step waits for the list and repaints the page.
+QLineEdit* searchField(orvane::AdaptiveTaskPage& page)
+{
+    return page.findChild<orvane::DesktopFilterBar*>()->search();
+}
+
+// One keystroke in the search: waits for the list and repaints the page.
+void typeInSearch(const TaskWorld& world, orvane::AdaptiveTaskPage& page, const QString& text)
+{
+    searchField(page)->setText(text);
+    world.settle(page);
+    page.repaint();
+}
+
+// Types a search letter by letter and clears it again, one keystroke per iteration.
+void typeKeystrokes(benchmark::State& state, const TaskWorld& world, const QStringList& keystrokes)
+{
+    auto page = openPage(world);
+    int next = 0;
+    for (auto _ : state)
+        typeInSearch(world, *page, keystrokes[next++ % keystrokes.size()]);
+}
+
 void BM_SearchKeystrokeToRepaint(benchmark::State& state)
 {
-    auto page = openPage(*searchWorld);
-    QLineEdit* search = page->findChild<orvane::DesktopFilterBar*>()->search();
-    const QStringList keystrokes{u"r"_s, u"re"_s, u"rev"_s, u"revi"_s, u"revie"_s, u"review"_s, u"revie"_s,
-                                 u"revi"_s, u"rev"_s, u"re"_s, u"r"_s, QString()};
-    int next = 0;
-    for (auto _ : state) {
-        search->setText(keystrokes[next++ % keystrokes.size()]);
-        searchWorld->settle(*page);
-        page->repaint();
-    }
+    typeKeystrokes(state, *searchWorld,
+                   {u"r"_s, u"re"_s, u"rev"_s, u"revi"_s, u"revie"_s, u"review"_s, u"revie"_s, u"revi"_s, u"rev"_s,
+                    u"re"_s, u"r"_s, QString()});
 }
 BENCHMARK(BM_SearchKeystrokeToRepaint)->Unit(benchmark::kMillisecond)->Iterations(48);
+
+const QStringList kPinyinKeystrokes{u"z"_s, u"zh"_s, u"zhe"_s, u"zhen"_s, u"zheng"_s, u"zhengl"_s, u"zhengli"_s,
+                                    u"zhengl"_s, u"zheng"_s, u"zhen"_s, u"zhe"_s, u"zh"_s, u"z"_s, QString()};
+
+void BM_SearchKeystroke20k(benchmark::State& state)
+{
+    typeKeystrokes(state, *largeWorld, kPinyinKeystrokes);
+}
+BENCHMARK(BM_SearchKeystroke20k)->Unit(benchmark::kMillisecond)->Iterations(28);
+
+// The first keystroke after the page has opened on 20,000 tasks; the page opens anew for each (not timed).
+void BM_FirstSearchKeystroke20k(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto page = openPage(*largeWorld);
+        state.ResumeTiming();
+        typeInSearch(*largeWorld, *page, kPinyinKeystrokes.first());
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstSearchKeystroke20k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_OpenTasksPage20k(benchmark::State& state)
 {
@@ -157,6 +196,8 @@ int main(int argc, char** argv)
     largeWorld = &large;
 
     const auto targetFor = [](const std::string& name) -> std::optional<double> {
+        if (name.find("Keystroke20k") != std::string::npos)
+            return 50;
         return name.find("20k") != std::string::npos ? 1000 : 16;
     };
     orvane::bench::TargetReporter reporter(targetFor);

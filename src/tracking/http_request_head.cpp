@@ -46,6 +46,17 @@ bool HttpRequestHead::isWebSocketUpgrade() const
     return method == "GET" && hasToken(values("upgrade"), "websocket") && hasToken(values("connection"), "upgrade");
 }
 
+std::optional<QByteArray> HttpRequestHead::webSocketKey() const
+{
+    const QByteArrayList keys = values("sec-websocket-key");
+    if (keys.size() != 1 || values("sec-websocket-version") != QByteArrayList{"13"})
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(keys.first(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.size() != 16)
+        return std::nullopt;
+    return keys.first();
+}
+
 std::optional<HttpRequestHead> parseHttpRequestHead(const QByteArray& head)
 {
     const QByteArrayList lines = head.split('\n');

@@ -18,6 +18,8 @@ struct HttpRequestHead {
 
     QByteArrayList values(const QByteArray& lowerCaseName) const;
     bool isWebSocketUpgrade() const;
+    // The client's handshake key, when it asks for version 13 of the protocol with a key of 16 bytes.
+    std::optional<QByteArray> webSocketKey() const;
 };
 
 // Parses the bytes before the blank line that ends a request head; nothing when they are not HTTP.

@@ -4,14 +4,14 @@
 #include "core/clock.h"
 #include "tracking/active_tab_message.h"
 #include "tracking/http_request_head.h"
+#include "tracking/link_connection.h"
 
 #include <QJsonDocument>
-#include <QStringDecoder>
 #include <QTcpSocket>
-#include <QWebSocket>
 
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
 
 namespace orvane {
 
@@ -32,14 +32,6 @@ void respond(QTcpSocket* socket, const QByteArray& status)
     socket->disconnectFromHost();
 }
 
-// Bytes that are not valid UTF-8 count as an empty message.
-QString decodeStrictUtf8(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(bytes);
-    return decoder.hasError() ? QString() : text;
-}
-
 // Calls a listener when one is set; a listener that fails must not break the link.
 template <typename Callback, typename... Args>
 void safeCall(const Callback& callback, Args&&... args)
@@ -52,23 +44,16 @@ void safeCall(const Callback& callback, Args&&... args)
     }
 }
 
-bool contains(const std::vector<QWebSocket*>& clients, QWebSocket* client)
-{
-    return std::find(clients.begin(), clients.end(), client) != clients.end();
-}
-
 } // namespace
 
 LocalWsServer::LocalWsServer(const Clock& clock, quint16 port, QObject* parent)
     : QObject(parent)
     , m_clock(clock)
     , m_port(port)
-    , m_webSocketServer(u"Orvane"_s, QWebSocketServer::NonSecureMode)
     , m_pingTimer(clock.createTimer())
     , m_headTimer(clock.createTimer())
 {
     connect(&m_tcpServer, &QTcpServer::newConnection, this, &LocalWsServer::onNewTcpConnection);
-    connect(&m_webSocketServer, &QWebSocketServer::newConnection, this, &LocalWsServer::onNewWebSocket);
     m_pingTimer->setCallback([this] { pingClients(); });
     m_headTimer->setCallback([this] { dropSlowHeads(); });
 }
@@ -99,10 +84,9 @@ void LocalWsServer::stop()
     m_headTimer->stop();
     for (const auto& [socket, since] : std::exchange(m_pendingHeads, {}))
         socket->abort();
-    const std::vector<QWebSocket*> clients = m_clients;
-    for (QWebSocket* client : clients) {
-        client->close(QWebSocketProtocol::CloseCodeGoingAway);
-        removeClient(client);
+    for (const Client& client : std::vector(m_clients)) {
+        client.connection->close(websocket::kCloseGoingAway);
+        removeClient(client.connection);
     }
     m_tcpServer.close();
 }
@@ -137,11 +121,8 @@ void LocalWsServer::broadcastCommand(const QJsonObject& command)
     if (m_clients.empty())
         return;
     const QString text = QString::fromUtf8(QJsonDocument(command).toJson(QJsonDocument::Compact));
-    const std::vector<QWebSocket*> clients = m_clients;
-    for (QWebSocket* client : clients) {
-        if (client->state() == QAbstractSocket::ConnectedState)
-            client->sendTextMessage(text);
-    }
+    for (const Client& client : std::vector(m_clients))
+        client.connection->sendText(text);
 }
 
 void LocalWsServer::setOnClientConnected(std::function<void()> callback)
@@ -167,8 +148,9 @@ void LocalWsServer::onNewTcpConnection()
             socket->deleteLater();
         });
         if (std::ssize(m_pendingHeads) >= kMaxPendingHeads) {
-            socket->abort();
-            continue;
+            QTcpSocket* oldest = m_pendingHeads.front().first;
+            m_pendingHeads.erase(m_pendingHeads.begin());
+            oldest->abort();
         }
         m_pendingHeads.emplace_back(socket, m_clock.nowMs());
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequestHead(socket); });
@@ -179,7 +161,7 @@ void LocalWsServer::onNewTcpConnection()
 
 void LocalWsServer::readRequestHead(QTcpSocket* socket)
 {
-    // Peek, so that the WebSocket handshake can still read the request once it is let through.
+    // Peek: the head stays on the socket until the connection is answered or let through.
     const QByteArray buffered = socket->peek(socket->bytesAvailable());
     const qsizetype headEnd = buffered.indexOf("\r\n\r\n");
     if (headEnd < 0) {
@@ -188,19 +170,26 @@ void LocalWsServer::readRequestHead(QTcpSocket* socket)
         return;
     }
     const std::optional<HttpRequestHead> request = parseHttpRequestHead(buffered.left(headEnd));
-    if (!request)
+    if (!request) {
         respond(socket, "400 Bad Request");
-    else if (!request->isWebSocketUpgrade())
-        respond(socket, "404 Not Found");
-    else if (!isAllowedExtensionUpgrade(*request, port()))
-        respond(socket, "403 Forbidden");
-    else if (std::ssize(m_clients) >= kMaxClients)
-        respond(socket, "503 Service Unavailable");
-    else {
-        socket->disconnect(this);
-        std::erase_if(m_pendingHeads, [socket](const auto& pending) { return pending.first == socket; });
-        m_webSocketServer.handleConnection(socket);
+        return;
     }
+    if (!request->isWebSocketUpgrade()) {
+        respond(socket, "404 Not Found");
+        return;
+    }
+    if (!isAllowedExtensionUpgrade(*request, port())) {
+        respond(socket, "403 Forbidden");
+        return;
+    }
+    const std::optional<QByteArray> key = request->webSocketKey();
+    if (!key) {
+        respond(socket, "400 Bad Request");
+        return;
+    }
+    socket->disconnect(this);
+    std::erase_if(m_pendingHeads, [socket](const auto& pending) { return pending.first == socket; });
+    addClient(socket, headEnd + 4, *key);
 }
 
 void LocalWsServer::dropSlowHeads()
@@ -214,44 +203,56 @@ void LocalWsServer::dropSlowHeads()
     std::erase_if(m_pendingHeads, [oldest](const auto& entry) { return entry.second <= oldest; });
 }
 
-void LocalWsServer::onNewWebSocket()
+void LocalWsServer::addClient(QTcpSocket* socket, qsizetype headBytes, const QByteArray& key)
 {
-    while (QWebSocket* client = m_webSocketServer.nextPendingConnection()) {
-        client->setParent(this);
-        client->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
-        client->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
-        m_clients.push_back(client);
-        connect(client, &QWebSocket::textMessageReceived, this, &LocalWsServer::onMessage);
-        connect(client, &QWebSocket::binaryMessageReceived, this,
-                [this](const QByteArray& bytes) { onMessage(decodeStrictUtf8(bytes)); });
-        connect(client, &QWebSocket::pong, this, [this, client] { std::erase(m_awaitingPong, client); });
-        connect(client, &QWebSocket::disconnected, this, [this, client] { removeClient(client); });
-        connect(client, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, client] {
-            removeClient(client);
-            client->abort();
-        });
-        if (m_clients.size() == 1)
-            safeCall(m_onClientConnected);
-    }
+    if (std::ssize(m_clients) >= kMaxClients)
+        closeIdlestClient();
+    auto* connection = new LinkConnection(socket, headBytes, key, kMaxMessageBytes, this);
+    m_clients.push_back({connection, m_clock.nowMs()});
+    connect(connection, &LinkConnection::messageReceived, this,
+            [this, connection](const QString& text) { onMessage(connection, text); });
+    connect(connection, &LinkConnection::pongReceived, this, [this, connection] {
+        const auto it = std::ranges::find(m_clients, connection, &Client::connection);
+        if (it != m_clients.end())
+            it->awaitingPong = false;
+    });
+    connect(connection, &LinkConnection::closed, this, [this, connection] { removeClient(connection); });
+    if (m_clients.size() == 1)
+        safeCall(m_onClientConnected);
 }
 
-void LocalWsServer::onMessage(const QString& text)
+void LocalWsServer::closeIdlestClient()
+{
+    const auto idlest = std::ranges::min_element(m_clients, [](const Client& a, const Client& b) {
+        return std::tie(a.reported, a.activeAtMs) < std::tie(b.reported, b.activeAtMs);
+    });
+    LinkConnection* connection = idlest->connection;
+    connection->close(websocket::kCloseGoingAway);
+    removeClient(connection);
+}
+
+void LocalWsServer::onMessage(LinkConnection* connection, const QString& text)
 {
     const std::optional<ActiveTabReport> report = parseActiveTabMessage(text);
     if (!report)
         return;
+    const auto it = std::ranges::find(m_clients, connection, &Client::connection);
+    if (it != m_clients.end()) {
+        it->activeAtMs = m_clock.nowMs();
+        it->reported = true;
+    }
     m_lastTabReport = TabReport{report->url, m_clock.nowMs()};
     safeCall(m_onActiveTab, report->url, report->title);
 }
 
-void LocalWsServer::removeClient(QWebSocket* client)
+void LocalWsServer::removeClient(LinkConnection* connection)
 {
-    if (!contains(m_clients, client))
+    const auto it = std::ranges::find(m_clients, connection, &Client::connection);
+    if (it == m_clients.end())
         return;
-    std::erase(m_clients, client);
-    std::erase(m_awaitingPong, client);
-    client->disconnect(this);
-    client->deleteLater();
+    m_clients.erase(it);
+    connection->disconnect(this);
+    connection->deleteLater();
     if (m_clients.empty()) {
         m_lastTabReport.reset();
         safeCall(m_onAllClientsGone);
@@ -260,16 +261,19 @@ void LocalWsServer::removeClient(QWebSocket* client)
 
 void LocalWsServer::pingClients()
 {
-    const std::vector<QWebSocket*> clients = m_clients;
-    for (QWebSocket* client : clients) {
-        if (contains(m_awaitingPong, client)) {
-            // No answer to the previous ping for a whole interval: the extension is gone.
-            removeClient(client);
-            client->abort();
+    std::vector<LinkConnection*> silent;
+    for (Client& client : m_clients) {
+        if (client.awaitingPong) {
+            silent.push_back(client.connection);
             continue;
         }
-        m_awaitingPong.push_back(client);
-        client->ping();
+        client.awaitingPong = true;
+        client.connection->ping();
+    }
+    // No answer to the previous ping for a whole interval: the extension is gone.
+    for (LinkConnection* connection : silent) {
+        removeClient(connection);
+        connection->abort();
     }
 }
 

@@ -1,3 +1,4 @@
+#include "client_frame.h"
 #include "support/fake_clock.h"
 #include "support/test_environment.h"
 #include "tracking/local_ws_server.h"
@@ -68,12 +69,22 @@ protected:
 
     QByteArray loopbackHost() const { return "127.0.0.1:" + QByteArray::number(server->port()); }
 
+    // A raw connection that completes the handshake and then sends nothing.
+    std::unique_ptr<QTcpSocket> handshakenSocket()
+    {
+        auto socket = std::make_unique<QTcpSocket>();
+        EXPECT_EQ(statusLineFor(upgradeRequest(loopbackHost()), *socket), "HTTP/1.1 101 Switching Protocols");
+        return socket;
+    }
+
     test::FakeClock clock{test::localTime(2026, 3, 2, 9, 0, 0)};
     std::unique_ptr<LocalWsServer> server;
     int connectedCalls = 0;
     int goneCalls = 0;
     QList<std::pair<QString, std::optional<QString>>> tabs;
 };
+
+using test::clientFrame;
 
 TEST_F(LocalWsServerTest, PlainHttpGets404)
 {
@@ -117,7 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
         UpgradeCase{"TwoOrigins", "127.0.0.1:%",
                     "Origin: chrome-extension://abc\r\nOrigin: https://evil.example\r\n", "HTTP/1.1 403 Forbidden"},
         UpgradeCase{"ReboundHostName", "evil.example:%", "", "HTTP/1.1 403 Forbidden"},
-        UpgradeCase{"HostWithoutPort", "127.0.0.1", "", "HTTP/1.1 403 Forbidden"}),
+        UpgradeCase{"HostWithoutPort", "127.0.0.1", "", "HTTP/1.1 403 Forbidden"},
+        UpgradeCase{"OtherProtocolVersion", "127.0.0.1:%", "Sec-WebSocket-Version: 8\r\n", "HTTP/1.1 400 Bad Request"},
+        UpgradeCase{"SecondKey", "127.0.0.1:%", "Sec-WebSocket-Key: AAAAAAAAAAAAAAAAAAAAAA==\r\n",
+                    "HTTP/1.1 400 Bad Request"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LocalWsServerTest, ReportsTabsAndTracksTheConnection)
@@ -190,21 +204,93 @@ TEST_F(LocalWsServerTest, AHalfSentRequestHeadIsDroppedAfterTheTimeOut)
     connectClient(); // the extension still gets through
 }
 
-TEST_F(LocalWsServerTest, ConnectionsBeyondTheCapAreClosedAtOnce)
+TEST_F(LocalWsServerTest, ConnectionsBeyondTheCapCloseTheOldestHeadsSoTheExtensionGetsThrough)
 {
-    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    std::vector<std::unique_ptr<QTcpSocket>> slow;
     for (int i = 0; i < LocalWsServer::kMaxPendingHeads + 3; ++i) {
-        idle.push_back(std::make_unique<QTcpSocket>());
-        idle.back()->connectToHost(QHostAddress::LocalHost, server->port());
+        slow.push_back(std::make_unique<QTcpSocket>());
+        slow.back()->connectToHost(QHostAddress::LocalHost, server->port());
+        ASSERT_TRUE(slow.back()->waitForConnected(3000));
+        slow.back()->write("GET / HTTP/1.1\r\n"); // never finished
     }
     const auto closed = [&] {
-        return std::count_if(idle.begin(), idle.end(), [](const auto& socket) {
+        return std::count_if(slow.begin(), slow.end(), [](const auto& socket) {
             return socket->state() == QAbstractSocket::UnconnectedState;
         });
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return closed() == 3; }, 30000));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(slow[i]->state(), QAbstractSocket::UnconnectedState) << i;
+
+    auto extension = connectClient();
+    extension->sendTextMessage(uR"({"url":"https://b.org"})"_s);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return tabs.size() == 1; }, 30000));
+    EXPECT_EQ(closed(), 4);
+}
+
+TEST_F(LocalWsServerTest, AFullLinkClosesTheIdlestClientForANewOne)
+{
+    auto reporting = connectClient();
+    reporting->sendTextMessage(uR"({"url":"https://a.org"})"_s);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return tabs.size() == 1; }, 30000));
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 1; i < LocalWsServer::kMaxClients; ++i) {
+        clock.advance(1000);
+        idle.push_back(handshakenSocket());
+    }
+
+    auto extension = connectClient();
+    ASSERT_EQ(extension->state(), QAbstractSocket::ConnectedState);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.front()->state() == QAbstractSocket::UnconnectedState; }, 30000));
+    extension->sendTextMessage(uR"({"url":"https://b.org"})"_s);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return tabs.size() == 2; }, 30000));
+    EXPECT_EQ(reporting->state(), QAbstractSocket::ConnectedState);
+    for (std::size_t i = 1; i < idle.size(); ++i)
+        EXPECT_EQ(idle[i]->state(), QAbstractSocket::ConnectedState) << i;
+}
+
+TEST_F(LocalWsServerTest, WhenEveryClientHasReportedTheOneWithTheOldestReportMakesRoom)
+{
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    const auto report = [&](QTcpSocket& socket) {
+        const qsizetype before = tabs.size();
+        clock.advance(1000);
+        socket.write(clientFrame(0x81, R"({"url":"https://a.org"})"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tabs.size() == before + 1; }, 30000));
+    };
+    for (int i = 0; i < LocalWsServer::kMaxClients; ++i) {
+        clients.push_back(handshakenSocket());
+        report(*clients.back());
+    }
+    report(*clients.front());
+
+    auto extension = connectClient();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clients[1]->state() == QAbstractSocket::UnconnectedState; }, 30000));
     QTest::qWait(100);
-    EXPECT_EQ(closed(), 3);
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        if (i != 1) {
+            EXPECT_EQ(clients[i]->state(), QAbstractSocket::ConnectedState) << i;
+        }
+    }
+}
+
+TEST_F(LocalWsServerTest, AClientSendingAnUnmaskedFrameIsClosed)
+{
+    auto socket = handshakenSocket();
+    socket->readAll();
+    socket->write(clientFrame(0x81, R"({"url":"https://a.org"})", false));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return socket->state() == QAbstractSocket::UnconnectedState; }, 30000));
+    EXPECT_TRUE(tabs.isEmpty());
+    EXPECT_TRUE(socket->readAll().endsWith(QByteArray("\x88\x02\x03\xea", 4))); // closed as a protocol error
+    EXPECT_FALSE(server->hasClients());
+}
+
+TEST_F(LocalWsServerTest, AMaskedFrameFromARawClientIsRead)
+{
+    auto socket = handshakenSocket();
+    socket->write(clientFrame(0x81, R"({"url":"https://a.org"})"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return tabs.size() == 1; }, 30000));
+    EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
 }
 
 TEST_F(LocalWsServerTest, AnOversizedMessageIsRefusedAndTheLinkStaysUsable)

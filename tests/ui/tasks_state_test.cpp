@@ -85,6 +85,22 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"search_with_status", "", u"in_progress"_s, u"bank"_s, {u"Call bank"_s}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The keys come with the load, so a keystroke converts no title; a renamed title gets a new key at the reload.
+TEST_F(TaskFilterTable, TheLoadCarriesEachTitlesSearchKeyAndARenameRemakesIt)
+{
+    ASSERT_NE(listed(u"写周报"_s), nullptr);
+    EXPECT_EQ(listed(u"写周报"_s)->searchKey.text, u"写周报"_s);
+    EXPECT_EQ(listed(u"写周报"_s)->searchKey.pinyin, u"xiezhoubao"_s);
+    EXPECT_EQ(listed(u"Call bank"_s)->searchKey.text, u"call bank"_s);
+
+    const QString id = *listed(u"写周报"_s)->task.id;
+    test::runTask(state().taskList().saveTaskDetails(id, u"跑步"_s, std::nullopt, false));
+    state().filter().setSearch(u"paobu"_s);
+    EXPECT_EQ(listedTitles(), QStringList{u"跑步"_s});
+    state().filter().setSearch(u"zhoubao"_s);
+    EXPECT_EQ(listedTitles(), QStringList{});
+}
+
 TEST_F(TaskFilterTable, OpenCountsFollowTheCategoryStatusAndSearchOfTheFilter)
 {
     const auto counts = [this] {

@@ -27,10 +27,7 @@ void TaskList::onFilterChanged()
 
 QList<TaskSummary> TaskList::filtered(const TaskFilterState& filter) const
 {
-    // The title keys are made at the first search of a load, so that a load nobody searches costs nothing more.
-    if (!filter.searchQuery.trimmed().isEmpty() && m_titleKeys.size() != m_unfiltered.size())
-        m_titleKeys = taskSummaries::titleKeys(m_unfiltered);
-    return taskSummaries::search(m_unfiltered, m_titleKeys, filter.status, filter.searchQuery);
+    return taskSummaries::search(m_unfiltered, filter.status, filter.searchQuery);
 }
 
 QCoro::Task<QList<TaskSummary>> TaskList::build()
@@ -46,14 +43,19 @@ QCoro::Task<QList<TaskSummary>> TaskList::build()
     // Every status is read: the status filter, like the search, then works on this load in memory.
     query.status = QStringLiteral("all");
     QPointer<TaskList> self(this);
-    auto read = [query](SqliteService& store) { return store.getTaskSummaries(query); };
-    QList<TaskSummaryRow> rows = co_await m_store.run(std::move(read));
+    // The titles' search keys are made on the worker too, reusing the last load's for titles it held.
+    auto read = [query, previous = m_unfiltered](SqliteService& store) {
+        QList<TaskSummaryRow> rows = store.getTaskSummaries(query);
+        QList<TitleSearchKey> keys = taskSummaries::searchKeys(rows, previous);
+        return std::pair(std::move(rows), std::move(keys));
+    };
+    auto [rows, keys] = co_await m_store.run(std::move(read));
     if (!self)
         throw std::runtime_error("The task list was closed");
-    QList<TaskSummary> summaries = taskSummaries::fromRows(std::move(rows), now, start, m_clock.now());
+    QList<TaskSummary> summaries =
+        taskSummaries::fromRows(std::move(rows), std::move(keys), now, start, m_clock.now());
     taskSummaries::sort(summaries);
     m_unfiltered = std::move(summaries);
-    m_titleKeys.clear();
     m_loadedWith = filter;
     co_return filtered(filter);
 }

@@ -53,7 +53,6 @@ private:
     TaskFilter& m_filter;
     CreatedHook m_onTaskCreated;
     QList<TaskSummary> m_unfiltered;             // the last load, every status, before the search
-    mutable QList<taskSummaries::TitleKey> m_titleKeys; // of that load, made at its first search
     std::optional<TaskFilterState> m_loadedWith; // the filter of that load
 };
 

@@ -31,14 +31,33 @@ bool statusMatches(const QString& filter, const QString& status)
     return status == filter;
 }
 
-QList<TaskSummary> fromRows(QList<TaskSummaryRow> rows, const QDateTime& now, const QDateTime& rangeStart,
-                            const QDateTime& fetchedAt)
+QList<TitleSearchKey> searchKeys(const QList<TaskSummaryRow>& rows, const QList<TaskSummary>& previous)
+{
+    QHash<QString, const TitleSearchKey*> known;
+    known.reserve(previous.size());
+    for (const TaskSummary& summary : previous)
+        known.insert(summary.task.title, &summary.searchKey);
+    QList<TitleSearchKey> keys;
+    keys.reserve(rows.size());
+    for (const TaskSummaryRow& row : rows) {
+        const QString& title = row.task.title;
+        if (const TitleSearchKey* key = known.value(title))
+            keys.append(*key);
+        else
+            keys.append({title.toLower().trimmed(), PinyinConverter::toPinyin(title).toLower()});
+    }
+    return keys;
+}
+
+QList<TaskSummary> fromRows(QList<TaskSummaryRow> rows, QList<TitleSearchKey> keys, const QDateTime& now,
+                            const QDateTime& rangeStart, const QDateTime& fetchedAt)
 {
     QList<TaskSummary> summaries;
     summaries.reserve(rows.size());
     const qint64 nowMs = now.toMSecsSinceEpoch();
-    for (TaskSummaryRow& row : rows) {
-        TaskSummary summary{std::move(row.task), row.rangeDuration, {}, fetchedAt};
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        TaskSummaryRow& row = rows[i];
+        TaskSummary summary{std::move(row.task), row.rangeDuration, {}, fetchedAt, std::move(keys[i])};
         if (summary.isRunning() && summary.task.lastResumeTime) {
             const qint64 from = std::max(summary.task.lastResumeTime->toMSecsSinceEpoch(), rangeStart.toMSecsSinceEpoch());
             if (nowMs > from)
@@ -60,19 +79,7 @@ void sort(QList<TaskSummary>& summaries)
     });
 }
 
-QList<TitleKey> titleKeys(const QList<TaskSummary>& summaries)
-{
-    QList<TitleKey> keys;
-    keys.reserve(summaries.size());
-    for (const TaskSummary& summary : summaries) {
-        const QString& title = summary.task.title;
-        keys.append({title.toLower().trimmed(), PinyinConverter::toPinyin(title).toLower()});
-    }
-    return keys;
-}
-
-QList<TaskSummary> search(const QList<TaskSummary>& summaries, const QList<TitleKey>& keys, const QString& status,
-                          const QString& query)
+QList<TaskSummary> search(const QList<TaskSummary>& summaries, const QString& status, const QString& query)
 {
     const QString needle = query.toLower().trimmed();
     const bool everyStatus = status == QLatin1String("all");
@@ -80,12 +87,12 @@ QList<TaskSummary> search(const QList<TaskSummary>& summaries, const QList<Title
         return summaries;
     // As PinyinMatcher::matchesPinyin, on keys made once: an empty title matches nothing.
     QList<TaskSummary> found;
-    for (qsizetype i = 0; i < summaries.size(); ++i) {
-        const TaskSummary& summary = summaries[i];
+    for (const TaskSummary& summary : summaries) {
         if (!everyStatus && !statusMatches(status, summary.task.status))
             continue;
+        const TitleSearchKey& key = summary.searchKey;
         if (!needle.isEmpty()
-            && (summary.task.title.isEmpty() || (!keys[i].text.contains(needle) && !keys[i].pinyin.contains(needle))))
+            && (summary.task.title.isEmpty() || (!key.text.contains(needle) && !key.pinyin.contains(needle))))
             continue;
         found.append(summary);
     }

@@ -12,14 +12,22 @@
 
 namespace orvane {
 
+// A title as the search compares it: lower-cased and trimmed, and its pinyin lower-cased.
+struct TitleSearchKey {
+    QString text;
+    QString pinyin;
+};
+
 // One row of the task page: the task as loaded, its seconds in the period up to the load (a running task's
-// open stretch included), the end of its latest session and when the list was loaded. A running task's live
-// time is rangeDuration plus the time since fetchedAt.
+// open stretch included), the end of its latest session, when the list was loaded and its title's search key,
+// made with the load on the database worker so that no keystroke converts titles. A running task's live time is
+// rangeDuration plus the time since fetchedAt.
 struct TaskSummary {
     Tasks task;
     qint64 rangeDuration = 0;
     std::optional<QDateTime> lastSessionEnd;
     QDateTime fetchedAt;
+    TitleSearchKey searchKey;
 
     bool isRunning() const { return task.status == QLatin1String("running"); }
     bool isCompleted() const { return task.status == QLatin1String("completed"); }
@@ -34,25 +42,22 @@ QDateTime rangeStart(TimeRange range, const QDateTime& now);
 // Whether a stored status passes the status filter; "in_progress" stands for running and paused tasks.
 bool statusMatches(const QString& filter, const QString& status);
 
-// Rows of the store's task summaries as summaries. A running task gets the whole seconds from the later of its
-// last resume and the range start up to now added (nothing when that lies after now).
-QList<TaskSummary> fromRows(QList<TaskSummaryRow> rows, const QDateTime& now, const QDateTime& rangeStart,
-                            const QDateTime& fetchedAt);
+// The search keys of the rows' titles, in their order; a title that the previous load holds keeps its key from
+// there, any other is converted. Made off the interface thread: converting 20,000 titles takes a while.
+QList<TitleSearchKey> searchKeys(const QList<TaskSummaryRow>& rows, const QList<TaskSummary>& previous);
+
+// Rows of the store's task summaries as summaries, with their titles' keys (in the rows' order). A running task
+// gets the whole seconds from the later of its last resume and the range start up to now added (nothing when
+// that lies after now).
+QList<TaskSummary> fromRows(QList<TaskSummaryRow> rows, QList<TitleSearchKey> keys, const QDateTime& now,
+                            const QDateTime& rangeStart, const QDateTime& fetchedAt);
 
 // Running tasks first, then the newest created; the order is otherwise kept.
 void sort(QList<TaskSummary>& summaries);
 
-// A title as the search compares it, made once per load: lower-cased and trimmed, and its pinyin lower-cased.
-struct TitleKey {
-    QString text;
-    QString pinyin;
-};
-QList<TitleKey> titleKeys(const QList<TaskSummary>& summaries);
-
 // The summaries under the status filter whose title matches the search by text or pinyin (a search of blanks
-// keeps all); `keys` are the summaries' title keys.
-QList<TaskSummary> search(const QList<TaskSummary>& summaries, const QList<TitleKey>& keys, const QString& status,
-                          const QString& query);
+// keeps all), compared on their search keys.
+QList<TaskSummary> search(const QList<TaskSummary>& summaries, const QString& status, const QString& query);
 
 // Open tasks (not completed) per category id of the given categories; categories without one count 0.
 QHash<QString, int> openCountsByCategory(const QList<Tasks>& categories, const QList<TaskSummary>& summaries);
