@@ -57,6 +57,13 @@ void StoreTest::settleStoreJobs()
     } while (m_worker->pendingJobs() > 0);
 }
 
+void StoreTest::deliverChanges()
+{
+    settleStoreJobs();
+    m_clock.advance(ChangeBus::kBatchDelayMs);
+    settleStoreJobs();
+}
+
 qint64 StoreTest::count(const QString& table, const QString& where, const QVariantList& values)
 {
     QString query = u"SELECT COUNT(*) FROM "_s + table;

@@ -41,6 +41,9 @@ protected:
     // Runs the event loop until no job is left, including jobs that resumed callers asked for in turn (a write
     // followed by its reload), so that views show what their loads brought.
     void settleStoreJobs();
+    // Settles the jobs, lets the change bus publish the batch their writes gathered (past its batch delay) and
+    // settles the loads that batch started: what a write shows once the bus has told everyone.
+    void deliverChanges();
     // The store's connection and data-access objects (store/store_internals.h), for the store's own tests.
     SQLite::Database& db();
     StoreDaos& daos();

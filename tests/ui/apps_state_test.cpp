@@ -138,5 +138,34 @@ TEST_F(AppsState, TrackingRulesListAndAssignments)
     EXPECT_GE(changed.count(), 1);
 }
 
+// A change made elsewhere (another screen, a sync) shows; a write made here reloads the catalogue and the
+// categories once, through the bus.
+TEST_F(AppsState, ChangesMadeElsewhereShowAndAWriteHereReloadsOnce)
+{
+    use(u"code"_s, 600);
+    TrackingRulesState& rules = TrackingRulesState::of(context());
+    AppManagementData data(AppManagementContext::from(context()));
+    runTask(data.loadData());
+    deliverChanges();
+    int catalogueLoads = 0;
+    int rulesLoads = 0;
+    QObject::connect(&data, &CatalogueData::loadStarted, [&] { ++catalogueLoads; });
+    QObject::connect(&rules, &ProviderBase::changed, [&] { rulesLoads += rules.state().isLoading(); });
+
+    auto alias = [](SqliteService& s) { s.setAlias(u"app:code"_s, u"Editor"_s); };
+    runTask(worker().run(std::move(alias)));
+    deliverChanges();
+    EXPECT_EQ(itemOf(data, u"code"_s).alias, u"Editor"_s);
+    EXPECT_EQ(catalogueLoads, 1);
+
+    catalogueLoads = 0;
+    runTask(rules.addUsageType(u"Reading"_s, u"#112233"_s));
+    runTask(data.changeCategory(itemOf(data, u"code"_s), u"reading"_s, false));
+    deliverChanges();
+    EXPECT_EQ(itemOf(data, u"code"_s).type, u"reading"_s);
+    EXPECT_EQ(data.getTypeName(u"reading"_s), u"Reading"_s);
+    EXPECT_EQ(catalogueLoads, 1) << "both writes reach the catalogue in one bus batch";
+    EXPECT_EQ(rulesLoads, 1);
+}
 } // namespace
 } // namespace orvane::settings

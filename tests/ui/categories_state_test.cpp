@@ -118,7 +118,7 @@ TEST_F(CategoriesState, DeletingMovesRecordsToTheTargetOrToDefault)
     EXPECT_EQ(measured(both), u"default"_s);
 }
 
-TEST_F(CategoriesState, ColoursAndRulesReloadAtOnceAfterALocalWrite)
+TEST_F(CategoriesState, ColoursAndRulesFollowALocalWriteThroughTheBus)
 {
     CategoryColorState& colours = CategoryColorState::of(context());
     TrackingRulesState& rules = TrackingRulesState::of(context());
@@ -127,14 +127,14 @@ TEST_F(CategoriesState, ColoursAndRulesReloadAtOnceAfterALocalWrite)
     EXPECT_FALSE(colours.state().value()->contains(u"default"_s)); // ids without a category have no entry
 
     runTask(rules.addUsageType(u"Reading"_s, u"#802563EB"_s));
-    waitForStoreJobs();
+    deliverChanges();
     ASSERT_TRUE(colours.state().value()->contains(u"reading"_s));
     EXPECT_EQ(colours.state().value()->value(u"reading"_s), QColor::fromRgba(0x802563EBu));
     const auto& types = rules.state().value()->usageTypes;
     EXPECT_TRUE(std::any_of(types.cbegin(), types.cend(), [](const UsageType& t) { return t.id == u"reading"; }));
 
     runTask(rules.deleteUsageType(u"reading"_s, std::nullopt));
-    waitForStoreJobs();
+    deliverChanges();
     EXPECT_FALSE(colours.state().value()->contains(u"reading"_s));
 }
 

@@ -85,7 +85,7 @@ public:
 
     GoalProviders& makeProviders()
     {
-        providers = makeGoalProviders(worker(), clock(), bus, fakeEvaluation());
+        providers = makeGoalProviders(worker(), clock(), bus(), fakeEvaluation());
         settle();
         return providers;
     }
@@ -102,22 +102,23 @@ public:
     void publish(const QStringList& tables)
     {
         for (const QString& table : tables)
-            bus.notifyTable(table);
+            bus().notifyTable(table);
         clock().advance(ChangeBus::kBatchDelayMs + 1);
         settle();
         clock().advance(GoalProgress::kRefreshIntervalMs);
         settle();
     }
 
-    // Lets every load and write under way finish (their jobs run on the database worker) and what they queued run.
+    // Lets every load and write under way finish (their jobs run on the database worker), the bus tell of the
+    // writes, and what they queued run.
     void settle()
     {
-        settleStoreJobs();
+        deliverChanges();
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
     }
 
-    ChangeBus bus{clock()};
+    using StoreTest::bus;
     GoalProviders providers;
     std::atomic<int> evaluations{0}; // counted on the worker thread
 };

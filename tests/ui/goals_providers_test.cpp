@@ -160,7 +160,7 @@ TEST_F(GoalProvidersTest, AFailingLoadIsTheErrorState)
 TEST_F(GoalProvidersTest, WithTheEvaluatorProgressFollowsTrackedTime)
 {
     const QString total = addGoal({.title = u"Screen"_s, .targetType = u"decrease"_s, .target = 60});
-    providers = makeGoalProviders(worker(), clock(), bus);
+    providers = makeGoalProviders(worker(), clock(), bus());
     settle();
     EXPECT_TRUE(providers.progress->state().value()->value(total).achieved);
 
@@ -172,5 +172,22 @@ TEST_F(GoalProvidersTest, WithTheEvaluatorProgressFollowsTrackedTime)
     EXPECT_DOUBLE_EQ(e.progress, 1.5);
 }
 
+TEST_F(GoalProvidersTest, AWriteReloadsListAndProgressOnceThroughTheBus)
+{
+    const QString id = addGoal({.title = u"Read"_s});
+    makeProviders();
+    int listLoads = 0;
+    QObject::connect(providers.list.get(), &ProviderBase::changed,
+                     [&] { listLoads += providers.list->state().isLoading(); });
+    const int evaluated = evaluations;
+
+    Goal edited = *store().getGoalById(id);
+    edited.title = u"Write"_s;
+    test::runTask(providers.list->updateGoal(edited));
+    settle();
+    EXPECT_EQ(listedTitles(), QStringList{u"Write"_s});
+    EXPECT_EQ(listLoads, 1);
+    EXPECT_EQ(evaluations, evaluated + 1);
+}
 } // namespace
 } // namespace orvane

@@ -245,10 +245,10 @@ TEST_F(HomeDataTest, ADeviceChosenWhileADayLoadsIsKept)
     EXPECT_EQ(state->heldData()->selectedDevice, u"test-host"_s);
 }
 
-TEST_F(HomeDataTest, TaskActionsShowTheStatusAtOnceAndStoreIt)
+TEST_F(HomeDataTest, TaskActionsShowTheStatusAtOnceAndTheBusBringsTheRest)
 {
     const QString id = addTask(u"Write report"_s, localTime(2026, 3, 1, 10, 0));
-    auto state = makeState();
+    auto state = makeState({}, &StoreTest::bus());
     QStringList shown;
     QObject::connect(state.get(), &ProviderBase::changed, [&] {
         if (const HomeData* data = state->heldData(); data && !data->todoTasks.isEmpty())
@@ -258,17 +258,46 @@ TEST_F(HomeDataTest, TaskActionsShowTheStatusAtOnceAndStoreIt)
     test::runTask(state->startTask(id));
     EXPECT_EQ(shown.value(0), u"running"_s);
     EXPECT_EQ(store().getTaskById(id)->status, u"running"_s);
+    deliverChanges();
     EXPECT_EQ(test::findTrack(*state->heldData(), u"manual"_s)->blocks.size(), 1);
 
     clock().advanceSeconds(90);
     test::runTask(state->pauseTask(id));
     EXPECT_EQ(state->heldData()->todoTasks[0].status, u"paused"_s);
+    deliverChanges();
     EXPECT_EQ(state->heldData()->summary.focusSeconds, 90);
 
     test::runTask(state->completeTask(id));
     EXPECT_EQ(store().getTaskById(id)->status, u"completed"_s);
+    deliverChanges();
     EXPECT_TRUE(state->heldData()->todoTasks.isEmpty());
     EXPECT_EQ(state->heldData()->summary.completedTasks, 1);
+}
+
+TEST_F(HomeDataTest, ATaskActionReadsTheDayOnceWhicheverDayIsShown)
+{
+    const QString id = addTask(u"Write report"_s, localTime(2026, 3, 1, 10, 0));
+    auto state = makeState({}, &StoreTest::bus());
+    for (const QDate day : {QDate(2026, 3, 10), QDate(2026, 3, 9)}) {
+        test::runTask(state->updateDate(day.startOfDay()));
+        deliverChanges();
+        QSignalSpy changes(state.get(), &ProviderBase::changed);
+        const QDateTime before = state->heldData()->fetchedAt;
+        clock().advanceSeconds(60);
+        test::runTask(state->heldData()->todoTasks[0].status == u"running" ? state->pauseTask(id) : state->startTask(id));
+        deliverChanges();
+        EXPECT_EQ(changes.count(), 2) << "the status at once, then one read of the day";
+        EXPECT_GT(state->heldData()->fetchedAt, before) << "the todos come from the store";
+    }
+}
+
+TEST_F(HomeDataTest, ATaskStartedElsewhereShows)
+{
+    const QString id = addTask(u"Write report"_s, localTime(2026, 3, 1, 10, 0));
+    auto state = makeState({}, &StoreTest::bus());
+    test::runTask(worker().call(&SqliteService::startTask, id)); // the task page, say
+    deliverChanges();
+    EXPECT_EQ(state->heldData()->todoTasks.at(0).status, u"running"_s);
 }
 
 TEST_F(HomeDataTest, ARefusedActionShowsTheStoredStatusAgainAndReachesTheCaller)
@@ -278,7 +307,7 @@ TEST_F(HomeDataTest, ARefusedActionShowsTheStoredStatusAgainAndReachesTheCaller)
     locked.isLocked = true;
     locked.createdAt = localTime(2026, 3, 1, 10, 0);
     const QString id = store().insertTask(locked);
-    auto state = makeState();
+    auto state = makeState({}, &StoreTest::bus());
     QStringList shown;
     QObject::connect(state.get(), &ProviderBase::changed, [&] {
         if (const HomeData* data = state->heldData(); data && !data->todoTasks.isEmpty())
@@ -286,6 +315,7 @@ TEST_F(HomeDataTest, ARefusedActionShowsTheStoredStatusAgainAndReachesTheCaller)
     });
 
     EXPECT_THROW(test::runTask(state->completeTask(id)), std::runtime_error);
+    deliverChanges();
     ASSERT_GE(shown.size(), 2);
     EXPECT_EQ(shown[0], u"completed"_s);
     EXPECT_EQ(state->heldData()->todoTasks.at(0).status, u"pending"_s);

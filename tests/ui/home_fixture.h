@@ -68,9 +68,10 @@ protected:
         settleStoreJobs();
     }
 
-    std::unique_ptr<HomeDataState> makeState(BlockRegenerator regenerate = {})
+    // On the fixture's own bus unless told otherwise (the worker's bus hears the store's writes).
+    std::unique_ptr<HomeDataState> makeState(BlockRegenerator regenerate = {}, ChangeBus* on = nullptr)
     {
-        auto state = std::make_unique<HomeDataState>(worker(), clock(), *bus, std::move(regenerate));
+        auto state = std::make_unique<HomeDataState>(worker(), clock(), on ? *on : *bus, std::move(regenerate));
         state->invalidate();
         settleStoreJobs();
         return state;

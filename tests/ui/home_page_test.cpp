@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 namespace orvane {
 namespace {
 
@@ -245,24 +247,29 @@ TEST_F(HomePageTest, OneTaskActionAtATimeAndEachOutcomeIsReported)
     const QString a = addTask(u"Alpha"_s, localTime(2026, 3, 1, 9, 0));
     const QString b = addTask(u"Beta"_s, localTime(2026, 3, 1, 10, 0));
     store().startTask(a);
-    store().insertUsageEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 9, 8, 0), 600)});
-    Gate gate;
-    makePage(1200, [&gate](QDateTime) -> QCoro::Task<> { co_await qCoro(&gate, &Gate::opened); });
-    // A past day keeps each reload waiting in its block rebuild until the gate opens.
-    auto load = page->state().updateDate(localTime(2026, 3, 9, 12, 0));
-    gate.open();
-    settle();
+    makePage(1200);
+    // The database worker is held busy, so that the first action's write waits.
+    std::promise<void> release;
+    auto held = worker().run([wait = release.get_future().share()](SqliteService&) { wait.wait(); });
+    const auto shown = [this](const QString& title) -> TaskActionCard* { // card() would wait for the worker
+        QCoreApplication::processEvents();
+        for (TaskActionCard* c : page->findChildren<TaskActionCard*>()) {
+            if (c->isVisible() && c->task().title == title)
+                return c;
+        }
+        return nullptr;
+    };
 
-    card(u"Alpha"_s)->button(u"Pause"_s)->click();
-    settle();
+    shown(u"Alpha"_s)->button(u"Pause"_s)->click();
+    QCoreApplication::processEvents();
     EXPECT_EQ(page->controlPanel()->busyTask(), a);
-    EXPECT_EQ(card(u"Alpha"_s)->button(u"Pause"_s), nullptr); // a spinner instead
-    card(u"Beta"_s)->button(u"Start"_s)->click();
+    EXPECT_EQ(shown(u"Alpha"_s)->button(u"Pause"_s), nullptr); // a spinner instead
+    shown(u"Beta"_s)->button(u"Start"_s)->click();
+    QCoreApplication::processEvents();
+
+    release.set_value();
     settle();
     EXPECT_EQ(store().getTaskById(b)->status, u"pending"_s);
-
-    gate.open();
-    settle();
     EXPECT_FALSE(page->controlPanel()->busyTask());
     EXPECT_EQ(store().getTaskById(a)->status, u"paused"_s);
     EXPECT_EQ(snack(), u"Paused: Alpha"_s);
@@ -287,6 +294,8 @@ TEST_F(HomePageTest, CompletionAsksFirstAndARefusalIsShownWithTheStoreMessage)
     settle();
     EXPECT_EQ(store().getTaskById(id)->status, u"completed"_s);
     EXPECT_EQ(snack(), u"Completed: Alpha"_s);
+    clock().advance(ChangeBus::kBatchDelayMs); // the bus tells of the write: the completed task leaves the list
+    settle();
     EXPECT_EQ(card(u"Alpha"_s), nullptr);
 
     // A locked task has no complete button; the store refuses one that gets there anyway.

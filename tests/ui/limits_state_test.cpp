@@ -359,12 +359,15 @@ TEST_F(LimitsState, RuleWritesReloadKeepingTheScrollAndOfferUncoveredCategories)
     rule.isEnabled = false;
     rule.dailyLimitMinutes = 60;
     runTask(data.saveRule(rule));
+    deliverChanges();
     EXPECT_EQ(preserved, QList<bool>{true});
     ASSERT_TRUE(data.getCategoryRule(u"default"_s));
     EXPECT_EQ(data.addCategoryCandidates().size(), types - 1); // a disabled rule counts
     runTask(data.toggleAppRule(rule.appKey, true));
+    deliverChanges();
     EXPECT_TRUE(data.getCategoryRule(u"default"_s)->isEnabled);
     runTask(data.deleteRule(rule.appKey));
+    deliverChanges();
     EXPECT_FALSE(data.getCategoryRule(u"default"_s));
     EXPECT_EQ(enforcer.refreshes, 3);
 }
@@ -381,5 +384,34 @@ TEST_F(LimitsState, AFailedLoadKeepsTheListsAndReportsTheError)
     EXPECT_EQ(data.appItems().size(), 1);
 }
 
+TEST_F(LimitsState, RulesWrittenElsewhereShowAndAWriteHereReloadsOnce)
+{
+    use(u"code"_s, 600);
+    AppLimitsSettings& limits = AppLimitsSettings::of(context());
+    LimitsData data(LimitsContext::from(context()));
+    runTask(data.loadData());
+    deliverChanges();
+    int limitLoads = 0;
+    QObject::connect(&limits, &ProviderBase::changed, [&] { limitLoads += limits.state().isLoading(); });
+
+    AppLimitRule rule;
+    rule.appKey = u"code"_s;
+    rule.dailyLimitMinutes = 30;
+    rule.updatedAt = clock().now();
+    auto write = [rule](SqliteService& s) { s.upsertAppLimit(rule); }; // a sync, say
+    runTask(worker().run(std::move(write)));
+    deliverChanges();
+    ASSERT_TRUE(data.ruleOf(u"code"_s).has_value());
+    EXPECT_EQ(data.ruleOf(u"code"_s)->dailyLimitMinutes, 30);
+    ASSERT_EQ(limits.state().value()->size(), 1);
+    EXPECT_EQ(limitLoads, 1);
+
+    limitLoads = 0;
+    runTask(data.toggleAppRule(u"code"_s, false));
+    deliverChanges();
+    EXPECT_FALSE(data.ruleOf(u"code"_s)->isEnabled);
+    EXPECT_FALSE(limits.state().value()->first().isEnabled);
+    EXPECT_EQ(limitLoads, 1);
+}
 } // namespace
 } // namespace orvane::settings

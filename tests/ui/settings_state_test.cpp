@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSignalSpy>
 
 namespace orvane {
 namespace {
@@ -49,7 +50,7 @@ private:
 TEST_F(SyncIdleStateTest, FreshStoreShowsTheDefaults)
 {
     SyncIdleState state(worker(), nullptr, &syncFake());
-    test::runTask(state.load());
+    settleStoreJobs();
     EXPECT_FALSE(state.loadFailed());
     EXPECT_FALSE(state.isCloudSyncEnabled());
     EXPECT_EQ(state.shownIntervalChoice(), 300);
@@ -61,7 +62,7 @@ TEST_F(SyncIdleStateTest, FreshStoreShowsTheDefaults)
 TEST_F(SyncIdleStateTest, CloudSwitchShowsWhatTheServiceStored)
 {
     SyncIdleState state(worker(), nullptr, &syncFake());
-    test::runTask(state.load());
+    settleStoreJobs();
 
     syncFake().failEnable = true;
     EXPECT_THROW(test::runTask(state.setCloudSyncEnabled(true)), std::runtime_error);
@@ -79,14 +80,14 @@ TEST_F(SyncIdleStateTest, SignedOutOrWithoutServiceTheSwitchIsInert)
 {
     syncFake().signedIn = false;
     SyncIdleState signedOut(worker(), nullptr, &syncFake());
-    test::runTask(signedOut.load());
+    settleStoreJobs();
     EXPECT_FALSE(signedOut.canToggleCloudSync());
     test::runTask(signedOut.setCloudSyncEnabled(true));
     EXPECT_EQ(syncFake().calls, 0);
     EXPECT_FALSE(signedOut.isCloudSyncEnabled());
 
     SyncIdleState noService(worker(), nullptr, nullptr);
-    test::runTask(noService.load());
+    settleStoreJobs();
     EXPECT_FALSE(noService.canToggleCloudSync());
     test::runTask(noService.setCloudSyncEnabled(true));
     EXPECT_FALSE(store().getBoolSetting(setting_keys::kCloudSyncEnabled, false));
@@ -108,7 +109,7 @@ TEST_F(SyncIdleStateTest, IntervalOutsideTheChoicesStaysStoredUntilOneIsPicked)
 {
     store().setIntSetting(setting_keys::kSyncInterval, 45);
     SyncIdleState state(worker(), nullptr, &syncFake());
-    test::runTask(state.load());
+    settleStoreJobs();
     EXPECT_EQ(state.shownIntervalChoice(), 300);
     EXPECT_EQ(store().getIntSetting(setting_keys::kSyncInterval, 0), 45);
 
@@ -125,7 +126,7 @@ TEST_F(SyncIdleStateTest, IdleChangesReachTheRunningAggregator)
     QList<UsageEvent> events;
     QObject::connect(&aggregator, &UsageAggregator::usageEvent, [&](const UsageEvent& e) { events.append(e); });
     SyncIdleState state(worker(), &aggregator, &syncFake());
-    test::runTask(state.load());
+    settleStoreJobs();
 
     const auto run = [&](int seconds) {
         for (int i = 0; i < seconds; ++i) {
@@ -176,7 +177,7 @@ TEST_F(SyncIdleStateTest, ExemptListRoundTripWithPresetsAndCustomKeywords)
     test::runTask(state.setExemptApps(selection.selected()));
 
     SyncIdleState reread(worker(), nullptr, nullptr);
-    test::runTask(reread.load());
+    settleStoreJobs();
     EXPECT_EQ(reread.exemptApps().size(), 35);
     EXPECT_FALSE(reread.exemptApps().contains(u"VLC"_s));
     EXPECT_EQ(reread.exemptApps().last(), u"Netflix Party"_s);
@@ -332,7 +333,7 @@ TEST_F(NotificationPrefsStateTest, ChangesKeepTheUnshownFieldsAndDoNotDisturbSpa
     store().updateNotificationPreferences(stored);
 
     NotificationPrefsState state(worker());
-    test::runTask(state.load());
+    settleStoreJobs();
     ASSERT_FALSE(state.isLoading());
     EXPECT_TRUE(state.record()->dailySummaryEnabled);
     EXPECT_EQ(state.record()->dailySummaryTime, u"21:00"_s);
@@ -352,6 +353,30 @@ TEST_F(NotificationPrefsStateTest, ChangesKeepTheUnshownFieldsAndDoNotDisturbSpa
     EXPECT_TRUE(reread.isInDndPeriod(QDateTime(QDate(2026, 3, 10), QTime(1, 30))));
     EXPECT_TRUE(reread.isInDndPeriod(QDateTime(QDate(2026, 3, 10), QTime(23, 30))));
     EXPECT_FALSE(reread.isInDndPeriod(QDateTime(QDate(2026, 3, 10), QTime(12, 0))));
+}
+
+TEST_F(NotificationPrefsStateTest, AChangeMadeElsewhereShowsAndASaveReadsBackOnce)
+{
+    NotificationPrefsState state(worker());
+    settleStoreJobs();
+    int loads = 0;
+    QObject::connect(&state, &ProviderBase::changed, [&] { loads += state.state().isLoading(); });
+
+    NotificationPreference elsewhere = store().getNotificationPreferences();
+    elsewhere.dndEnabled = true;
+    auto write = [elsewhere](SqliteService& s) { s.updateNotificationPreferences(elsewhere); };
+    test::runTask(worker().run(std::move(write))); // a sync, say
+    deliverChanges();
+    EXPECT_TRUE(state.record()->dndEnabled);
+
+    loads = 0;
+    NotificationPreference next = *state.record();
+    next.dailySummaryEnabled = false;
+    test::runTask(state.save(next));
+    EXPECT_FALSE(state.record()->dailySummaryEnabled) << "shown at once";
+    deliverChanges();
+    EXPECT_EQ(loads, 1);
+    EXPECT_FALSE(state.record()->dailySummaryEnabled);
 }
 
 TEST(NotificationTimeTest, PickerStartsFromTheStoredText)
@@ -460,5 +485,48 @@ TEST_F(AppearanceStateTest, ThemeAndLanguageGoThroughTheShellNotifiers)
     EXPECT_EQ(store().getStringSetting(ThemeModeNotifier::kSettingKey), u"light"_s);
 }
 
+TEST_F(SyncIdleStateTest, AChangeMadeElsewhereShowsAndAWriteHereReadsBackOnce)
+{
+    SyncIdleState state(worker(), nullptr, nullptr);
+    settleStoreJobs();
+    int loads = 0;
+    QObject::connect(&state, &ProviderBase::changed, [&] { loads += state.state().isLoading(); });
+
+    auto write = [](SqliteService& s) { s.setIntSetting(setting_keys::kIdleThresholdMinutes, 25); }; // a sync, say
+    test::runTask(worker().run(std::move(write)));
+    deliverChanges();
+    EXPECT_EQ(state.idleThresholdMinutes(), 25);
+
+    loads = 0;
+    test::runTask(state.setIdleDetectionEnabled(false));
+    EXPECT_FALSE(state.idleDetectionEnabled()) << "shown at once";
+    deliverChanges();
+    EXPECT_FALSE(state.idleDetectionEnabled());
+    EXPECT_EQ(loads, 1);
+}
+
+TEST_F(AppearanceStateTest, ThemeAndLanguageStoredElsewhereShow)
+{
+    AppearanceState state(theme(), locale(), nullptr, nullptr, u"1.0.0"_s);
+    settleStoreJobs();
+    ASSERT_EQ(state.themeMode(), ThemeMode::Dark);
+    QSignalSpy changes(&state, &AppearanceState::changed);
+
+    auto write = [](SqliteService& s) { // a sync from another device, say
+        s.setStringSetting(ThemeModeNotifier::kSettingKey, u"light"_s);
+        s.setStringSetting(LocaleNotifier::kSettingKey, u"zh"_s);
+    };
+    test::runTask(worker().run(std::move(write)));
+    deliverChanges();
+    EXPECT_EQ(state.themeMode(), ThemeMode::Light);
+    EXPECT_EQ(state.languageChoice(), u"zh"_s);
+    EXPECT_GE(changes.count(), 2);
+
+    // A choice made here stays: the read its own write starts gives the same value back.
+    state.setThemeMode(ThemeMode::System);
+    deliverChanges();
+    EXPECT_EQ(state.themeMode(), ThemeMode::System);
+    EXPECT_EQ(store().getStringSetting(ThemeModeNotifier::kSettingKey), u"system"_s);
+}
 } // namespace
 } // namespace orvane

@@ -28,8 +28,15 @@ protected:
         SettingsFixture::TearDown();
     }
 
-    // Lets every store job finish and its caller resume, then the redraws and deletions it asked for happen.
+    // Lets every store job finish and its caller resume, then the redraws and deletions it asked for happen; then
+    // the same for what the change bus starts once it has told of the writes.
     void settle()
+    {
+        settleJobs();
+        clock().advance(ChangeBus::kBatchDelayMs);
+        settleJobs();
+    }
+    void settleJobs()
     {
         do {
             waitForStoreJobs();

@@ -20,6 +20,7 @@ class TasksFixture : public StoreTest {
 public:
     using StoreTest::clock;
     using StoreTest::db;
+    using StoreTest::deliverChanges;
     using StoreTest::store;
 
     void SetUp() override { StoreTest::SetUp(); }
@@ -77,7 +78,7 @@ public:
     TaskPageState& state()
     {
         if (!m_state) {
-            m_state = std::make_unique<TaskPageState>(worker(), clock(), bus);
+            m_state = std::make_unique<TaskPageState>(worker(), clock(), bus());
             settleStoreJobs();
         }
         return *m_state;
@@ -109,7 +110,7 @@ public:
         return nullptr;
     }
 
-    ChangeBus bus{clock()};
+    using StoreTest::bus;
 
 private:
     std::unique_ptr<TaskPageState> m_state;

@@ -67,16 +67,17 @@ public:
 
     AdaptiveTaskPage& show(int width = 1000)
     {
-        page = std::make_unique<AdaptiveTaskPage>(worker(), clock(), bus);
+        page = std::make_unique<AdaptiveTaskPage>(worker(), clock(), bus());
         page->resize(width, 700);
         page->show();
         settle();
         return *page;
     }
-    // Lets the loads and writes under way finish (their jobs run on the database worker) and what they queued run.
+    // Lets the loads and writes under way finish (their jobs run on the database worker), the bus tell of the
+    // writes, and what they queued run.
     void settle()
     {
-        settleStoreJobs();
+        deliverChanges();
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
     }
@@ -271,7 +272,7 @@ TEST_F(TaskPageTest, AColumnOfADeletedCategoryIsRefilledAndRefusesNothingLive)
     page->viewToggle()->click();
     settle();
     store().deleteTask(study); // from another device
-    bus.notifyTable(u"tasks"_s);
+    bus().notifyTable(u"tasks"_s);
     clock().advance(ChangeBus::kBatchDelayMs);
     settle();
     QStringList shown;
@@ -797,7 +798,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeepPlaceCase{"SyncedSessionsOfARunningTask",
                       [](TaskPageTest& t) {
                           t.store().startTask(t.draft);
-                          t.bus.notifyTable(u"task_sessions"_s);
+                          t.bus().notifyTable(u"task_sessions"_s);
                           t.clock().advance(ChangeBus::kBatchDelayMs);
                       }},
         KeepPlaceCase{"StartOnTheLastTask",

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -126,7 +127,7 @@ TEST_F(TaskFilterTable, SyncedChangesReloadTheListAndTheCategories)
     state();
     const QString added = addTask({.title = u"From another device"_s, .parent = work});
     const QString category = addCategory(u"Synced"_s);
-    bus.notifyTable(u"tasks"_s);
+    bus().notifyTable(u"tasks"_s);
     clock().advance(ChangeBus::kBatchDelayMs);
 
     EXPECT_TRUE(listedTitles().contains(u"From another device"_s));
@@ -134,7 +135,7 @@ TEST_F(TaskFilterTable, SyncedChangesReloadTheListAndTheCategories)
     EXPECT_EQ(state().categories().state().value()->first().id, category);
 
     addSession(added, clock().now().addSecs(-600), 300);
-    bus.notifyTable(u"task_sessions"_s);
+    bus().notifyTable(u"task_sessions"_s);
     clock().advance(ChangeBus::kBatchDelayMs);
     EXPECT_EQ(listed(u"From another device"_s)->rangeDuration, 300);
 }
@@ -308,6 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_TRUE(f.task(f.archived).isArchived);
                           EXPECT_TRUE(f.task(f.locked).isLocked);
                           EXPECT_EQ(f.general(f.life), u"General Work"_s);
+                          f.deliverChanges();
                           EXPECT_EQ(f.state().categories().state().value()->size(), 1);
                       }},
         OperationCase{"a_locked_task_refuses_the_delete_before_anything_goes",
@@ -348,6 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       nullptr,
                       [](TaskOperations& f) {
+                          f.deliverChanges();
                           EXPECT_FALSE(f.state().filter().state().selectedCategoryId.has_value());
                           EXPECT_TRUE(f.listedTitles().contains(u"Draft"_s));
                       }},
@@ -357,6 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
                       [](TaskOperations& f) {
                           EXPECT_EQ(f.task(f.work).title, u"Job"_s);
                           EXPECT_EQ(f.general(f.work), u"General Job"_s);
+                          f.deliverChanges();
                           EXPECT_TRUE(f.listedTitles().contains(u"General Job"_s));
                       }},
         OperationCase{"renaming_a_category_without_general_task_succeeds",
@@ -365,6 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
                       [](TaskOperations& f) {
                           EXPECT_EQ(f.task(f.life).title, u"Home"_s);
                           EXPECT_EQ(f.general(f.life), std::nullopt);
+                          f.deliverChanges();
                           EXPECT_EQ(f.state().categories().state().value()->last().title, u"Home"_s);
                       }},
         OperationCase{"renaming_a_deleted_category_is_refused",
@@ -410,7 +415,7 @@ TEST_F(TaskOperations, ASelectedCategoryDeletedBySyncReturnsTheFilterToOverall)
 {
     state().filter().selectCategory(life);
     store().deleteTask(life); // on another device
-    bus.notifyTable(u"tasks"_s);
+    bus().notifyTable(u"tasks"_s);
     clock().advance(ChangeBus::kBatchDelayMs);
     settleStoreJobs();
     EXPECT_FALSE(state().filter().state().selectedCategoryId.has_value());
@@ -423,7 +428,7 @@ TEST_F(TaskOperations, CreatingACategoryReusesALiveOneAndGivesItOneGeneralTask)
     test::runTask(state().createCategory(u"Fitness"_s));
     test::runTask(state().createCategory(u"Fitness"_s));
     test::runTask(state().createCategory(u"Life"_s)); // exists without a General task
-    settleStoreJobs();
+    deliverChanges();
     const QList<Tasks> categories = *state().categories().state().value();
     QStringList titles;
     for (const Tasks& c : categories)
@@ -491,17 +496,35 @@ TEST_F(TaskOperations, KanbanColumnsOutliveTheBoardAndRefillDeletedCategories)
     EXPECT_EQ(columns.state().value()->columns, (QStringList{life, study, work}));
 
     test::runTask(state().deleteCategory(study, true, std::nullopt)); // gone: its column goes, no category is left to take it
-    settleStoreJobs();
+    deliverChanges();
     EXPECT_EQ(columns.state().value()->columns, (QStringList{life, work}));
     EXPECT_FALSE(columns.acceptsDrop(study));
     EXPECT_TRUE(columns.acceptsDrop(work));
 
     const QString reading = addCategory(u"Reading"_s);
     test::runTask(state().deleteCategory(life, true, std::nullopt)); // a category no column shows takes its place
-    settleStoreJobs();
+    deliverChanges();
     EXPECT_EQ(columns.state().value()->columns, (QStringList{reading, work}));
     EXPECT_EQ(columns.state().value()->toString(), u"ColumnCategoryState(columns: ["_s + reading + u", "_s + work + u"])"_s);
 }
 
+TEST_F(TaskOperations, ACategoryWriteReloadsTheListAndTheCategoriesOnce)
+{
+    state();
+    deliverChanges();
+    int listLoads = 0;
+    int categoryLoads = 0;
+    QObject::connect(&state().taskList(), &ProviderBase::changed,
+                     [&] { listLoads += state().taskList().state().isLoading(); });
+    QObject::connect(&state().categories(), &ProviderBase::changed,
+                     [&] { categoryLoads += state().categories().state().isLoading(); });
+
+    test::runTask(state().renameCategory(work, u"Job"_s));
+    deliverChanges();
+    const QList<Tasks>& categories = *state().categories().state().value();
+    EXPECT_TRUE(std::ranges::any_of(categories, [](const Tasks& c) { return c.title == u"Job"; }));
+    EXPECT_EQ(listLoads, 1);
+    EXPECT_EQ(categoryLoads, 1);
+}
 } // namespace
 } // namespace orvane

@@ -1,6 +1,7 @@
 #include "ui/providers/locale_notifier.h"
 
 #include "core/app_log_service.h"
+#include "core/change_bus.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
 
@@ -15,6 +16,10 @@ namespace orvane {
 LocaleNotifier::LocaleNotifier(DatabaseWorker& store, QObject* parent) : QObject(parent), m_store(store)
 {
     spawn(load(), u"locale_load"_s);
+    connect(&store.bus(), &ChangeBus::tablesChanged, this, [this](const QSet<QString>& tables) {
+        if (tables.contains(u"app_settings"_s))
+            spawn(load(), u"locale_load"_s);
+    });
 }
 
 std::optional<QString> LocaleNotifier::readStored(SqliteService& store)
@@ -28,6 +33,7 @@ std::optional<QString> LocaleNotifier::readStored(SqliteService& store)
 QCoro::Task<> LocaleNotifier::load()
 {
     QPointer<LocaleNotifier> self(this);
+    const quint64 choices = m_choices;
     std::optional<std::optional<QString>> stored;
     try {
         stored = co_await m_store.run(&LocaleNotifier::readStored);
@@ -38,7 +44,7 @@ QCoro::Task<> LocaleNotifier::load()
     if (!self)
         co_return;
     m_loaded = true;
-    if (stored && !m_chosen && *stored != m_locale) {
+    if (stored && choices == m_choices && *stored != m_locale) {
         m_locale = *stored;
         emit changed();
     }
@@ -55,7 +61,7 @@ QCoro::Task<> LocaleNotifier::setLocale(std::optional<QString> languageCode)
 {
     if (languageCode && languageCode->trimmed().isEmpty())
         languageCode.reset();
-    m_chosen = true;
+    ++m_choices;
     m_locale = std::move(languageCode);
     emit changed();
     auto store = [text = m_locale.value_or(QString())](SqliteService& s) { s.setStringSetting(kSettingKey, text); };

@@ -16,7 +16,8 @@ class SqliteService;
 
 // The interface language chosen in the settings: a language code ("en", "zh"), or none to follow the
 // system. Kept in the setting "locale_override" (empty for none); loaded in a job started when created and
-// applied (and announced) when it arrives, unless a language was chosen meanwhile.
+// applied (and announced) when it arrives, unless a language was chosen meanwhile. The setting is read again
+// whenever the change bus names the settings table, so that a language stored elsewhere takes effect too.
 class LocaleNotifier final : public QObject {
     Q_OBJECT
 public:
@@ -46,7 +47,7 @@ private:
     DatabaseWorker& m_store;
     std::optional<QString> m_locale;
     bool m_loaded = false;
-    bool m_chosen = false; // a language was set before the stored one arrived
+    quint64 m_choices = 0; // languages set here, so that a read that started before one is not applied
 };
 
 } // namespace orvane

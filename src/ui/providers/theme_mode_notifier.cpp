@@ -1,6 +1,7 @@
 #include "ui/providers/theme_mode_notifier.h"
 
 #include "core/app_log_service.h"
+#include "core/change_bus.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
 
@@ -31,6 +32,10 @@ QString modeText(ThemeMode mode)
 ThemeModeNotifier::ThemeModeNotifier(DatabaseWorker& store, QObject* parent) : QObject(parent), m_store(store)
 {
     spawn(load(), u"theme_mode_load"_s);
+    connect(&store.bus(), &ChangeBus::tablesChanged, this, [this](const QSet<QString>& tables) {
+        if (tables.contains(u"app_settings"_s))
+            spawn(load(), u"theme_mode_load"_s);
+    });
 }
 
 ThemeMode ThemeModeNotifier::readStored(SqliteService& store)
@@ -48,6 +53,7 @@ ThemeMode ThemeModeNotifier::readStored(SqliteService& store)
 QCoro::Task<> ThemeModeNotifier::load()
 {
     QPointer<ThemeModeNotifier> self(this);
+    const quint64 choices = m_choices;
     std::optional<ThemeMode> stored;
     try {
         stored = co_await m_store.run(&ThemeModeNotifier::readStored);
@@ -57,7 +63,7 @@ QCoro::Task<> ThemeModeNotifier::load()
     if (!self)
         co_return;
     m_loaded = true;
-    if (stored && !m_chosen && *stored != m_mode) {
+    if (stored && choices == m_choices && *stored != m_mode) {
         m_mode = *stored;
         emit changed();
     }
@@ -72,7 +78,7 @@ QCoro::Task<> ThemeModeNotifier::waitUntilLoaded()
 
 QCoro::Task<> ThemeModeNotifier::setThemeMode(ThemeMode mode)
 {
-    m_chosen = true;
+    ++m_choices;
     m_mode = mode;
     emit changed();
     auto store = [text = modeText(mode)](SqliteService& s) { s.setStringSetting(kSettingKey, text); };

@@ -17,7 +17,8 @@ class SqliteService;
 // The theme mode chosen in the settings. Starts in system mode and loads the setting "theme_mode"
 // ("system", "light" or "dark") in a job started when created; while that is empty, the older "is_light_theme"
 // decides (default false: dark). The loaded mode is applied (and announced) when it arrives, unless a mode was
-// chosen meanwhile.
+// chosen meanwhile. The setting is read again whenever the change bus names the settings table, so that a mode
+// stored elsewhere (a sync from another device) takes effect too.
 class ThemeModeNotifier final : public QObject {
     Q_OBJECT
 public:
@@ -50,7 +51,7 @@ private:
     DatabaseWorker& m_store;
     ThemeMode m_mode = ThemeMode::System;
     bool m_loaded = false;
-    bool m_chosen = false; // a mode was set before the stored one arrived
+    quint64 m_choices = 0; // modes set here, so that a read that started before one is not applied
 };
 
 } // namespace orvane

@@ -156,7 +156,8 @@ bool renderSettingsPages(const QString& folder, const QString& tag, AppContext& 
         window.resize(1000, 820);
         window.show();
         settings::SyncIdleState state(worker, nullptr, nullptr);
-        QCoro::waitFor(state.load());
+        while (state.state().isLoading())
+            settle(10);
         settings::ExemptSelection selection(QCoro::waitFor(state.loadExemptCandidates(context.clock())),
                                             state.exemptApps());
         Overlay::open(&window,

@@ -2,9 +2,11 @@
 #include "ui/kit/keyed_rows_model.h"
 #include "ui/kit/model_row_column.h"
 #include "ui/kit/model_row_list.h"
+#include "ui/pages/settings/apps/keyed_rows.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
@@ -253,6 +255,32 @@ TEST_F(RowListTest, AChangedRowIsBuiltAgainWithItsTypedTextAndFocus)
     if (focused) {
         EXPECT_TRUE(replacement->hasFocus());
     }
+}
+
+// The settings lists' rows compare by the values they show, so texts that would join to the same string (one
+// holding the separator) still count as a change, and equal values as none.
+TEST(KeyedRowModelTest, ARowChangesExactlyWhenOneOfItsShownValuesDoes)
+{
+    settings::KeyedRowModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QList<settings::KeyedRow> first{{u"a"_s, {u"x\x1fy"_s, u"z"_s}}, {u"b"_s, {1, QColor(Qt::red)}}};
+    model.setRows(first);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    model.setRows(first);
+    EXPECT_TRUE(changed.isEmpty());
+
+    model.setRows({{u"a"_s, {u"x"_s, u"y\x1fz"_s}}, {u"b"_s, {1, QColor(Qt::red)}}});
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 0);
+    EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), 0);
+
+    model.setRows({{u"a"_s, {u"x"_s, u"y\x1fz"_s}}, {u"b"_s, {1, QColor(Qt::blue)}}, {u"c"_s, {}}});
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed[1][0].value<QModelIndex>().row(), 1);
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.data(model.index(1, 0), settings::KeyedRowModel::ShownRole).toList().at(1).value<QColor>(),
+              QColor(Qt::blue));
 }
 
 } // namespace

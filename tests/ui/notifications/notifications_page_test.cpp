@@ -2,9 +2,11 @@
 #include "support/store_test.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/notifications/notification_row.h"
+#include "ui/pages/notifications/notifications_model.h"
 #include "ui/pages/notifications/notifications_page.h"
 #include "ui/style/app_theme.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
@@ -180,6 +182,7 @@ TEST_F(NotificationsPageTest, MarkAllReadAlsoMarksOtherTypesAndThenHides)
     add(u"daily_summary"_s, false, 1);
     add(u"focus_reminder"_s, false, 2);
     NotificationsPage* page = open();
+    QAbstractItemModelTester tester(&page->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     page->setTypeFilter(u"daily_summary"_s);
     waitForStoreJobs();
     ASSERT_TRUE(page->markAllVisible());
@@ -215,6 +218,7 @@ TEST_F(NotificationsPageTest, SwipeTowardsTheStartDeletesTheOtherWayDoesNothing)
     const QString first = add(u"daily_summary"_s, false, 1);
     const QString second = add(u"daily_summary"_s, false, 2);
     NotificationsPage* page = open();
+    QAbstractItemModelTester tester(&page->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     NotificationRow* row = page->rowFor(first);
     ASSERT_NE(row, nullptr);
 

@@ -4,13 +4,19 @@
 #include "cloud/sync/sync_service.h"
 #include "ui/pages/settings/devices/device_format.h"
 #include "ui/pages/settings/devices/devices_section.h"
+#include "ui/pages/settings/devices/login_history_model.h"
 #include "ui/pages/settings/devices/login_history_page.h"
 #include "ui/pages/settings/prompt_form.h"
 
+#include <QAccessible>
+#include <QAbstractItemModelTester>
+#include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orvane::test {
 namespace {
@@ -96,6 +102,38 @@ TEST_F(DevicesSectionTest, ListsTheRegistryWithThisDeviceMarkedAndOnlyTheAliasFo
     ASSERT_EQ(pages.size(), 1);
     EXPECT_NE(pages.first()->findChild<LoginHistoryView*>(), nullptr);
     qDeleteAll(pages);
+}
+
+TEST_F(DevicesSectionTest, EveryRowMenuEntryIsAnAccessibleActionThatOpensItsQuestion)
+{
+    LanguageGuard english{Language::English};
+    DevicesSection* devices = openSection();
+    const QList<QWidget*> tiles = section->findChildren<QWidget*>(u"deviceTile"_s);
+    ASSERT_EQ(tiles.size(), 2);
+    const QHash<QString, QString> labels{{DevicesSection::kAlias, u"Edit Alias"_s},
+                                         {DevicesSection::kMerge, u"Merge into this device"_s},
+                                         {DevicesSection::kLogout, u"Remote Logout"_s},
+                                         {DevicesSection::kWipe, u"Remote Wipe"_s}};
+    for (QWidget* tile : tiles) {
+        const QString id = tile->property("deviceId").toString();
+        const auto device = std::ranges::find(*devices->devices(), id, &DeviceOverview::deviceId);
+        ASSERT_NE(device, devices->devices()->end());
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(child(u"deviceMenu"_s, tile));
+        ASSERT_NE(node, nullptr);
+        ASSERT_NE(node->actionInterface(), nullptr) << id.toStdString();
+        EXPECT_EQ(node->text(QAccessible::Name), u"Device actions"_s);
+
+        QStringList expected{QAccessibleActionInterface::showMenuAction()};
+        for (const QString& entry : devices->menuEntries(*device))
+            expected << labels.value(entry);
+        const QStringList actions = node->actionInterface()->actionNames();
+        EXPECT_EQ(actions, expected) << id.toStdString();
+        for (const QString& action : actions.mid(1)) {
+            node->actionInterface()->doAction(action);
+            EXPECT_NE(prompt(), nullptr) << action.toStdString();
+            closeOverlays();
+        }
+    }
 }
 
 TEST_F(DevicesSectionTest, SignedOutShowsNoDevicesAndNoHistoryEntry)
@@ -251,6 +289,7 @@ TEST_F(AccountViewTest, LoginHistoryPagesFiftyAtATimeUntilAShortPage)
     }
     server->insertRows(u"login_history"_s, rows);
     auto* view = new LoginHistoryView(DevicesContext::from(app->context()));
+    QAbstractItemModelTester tester(&view->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     section = view;
     (new QVBoxLayout(&window))->addWidget(view);
     for (const int expected : {50, 100, 120}) {

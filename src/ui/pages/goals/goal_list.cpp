@@ -2,8 +2,6 @@
 
 #include "store/database_worker.h"
 
-#include <QPointer>
-
 namespace orvane {
 
 GoalList::GoalList(DatabaseWorker& store, QObject* parent) : AsyncProvider(parent), m_store(store) {}
@@ -15,20 +13,13 @@ QCoro::Task<QList<Goal>> GoalList::build()
 
 QCoro::Task<QString> GoalList::createGoal(Goal goal)
 {
-    QPointer<GoalList> self(this);
     auto insert = [goal](SqliteService& store) { return store.insertGoal(goal); };
-    const QString id = co_await m_store.run(std::move(insert));
-    if (self)
-        written();
-    co_return id;
+    co_return co_await m_store.run(std::move(insert));
 }
 
 QCoro::Task<> GoalList::write(std::function<void(SqliteService&)> job)
 {
-    QPointer<GoalList> self(this);
     co_await m_store.run(std::move(job));
-    if (self)
-        written();
 }
 
 QCoro::Task<> GoalList::updateGoal(Goal goal)
@@ -47,12 +38,6 @@ QCoro::Task<> GoalList::reorderGoals(QList<Goal> goals)
     for (const Goal& goal : goals)
         ids << goal.id.value_or(QString());
     return write([ids](SqliteService& store) { store.reorderGoals(ids); });
-}
-
-void GoalList::written()
-{
-    invalidate();
-    emit goalsWritten();
 }
 
 } // namespace orvane

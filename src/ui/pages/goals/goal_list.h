@@ -13,8 +13,8 @@ class DatabaseWorker;
 class SqliteService;
 
 // The user's live goals, active or not, by sort order and then newest first. Every operation writes through the
-// store, reloads the list and announces `goalsWritten` (the progress map reloads on it, so that it never shows
-// the evaluation of a definition that is gone). A store failure reaches the caller and reloads nothing.
+// store; the list (and the progress map) reload when the change bus names the goals table, so a write made here
+// and one made elsewhere take the same path. A store failure reaches the caller.
 //
 //     auto goals = std::make_shared<GoalList>(store);
 //     goals->listenToTables(bus, {u"goals"_s});
@@ -24,7 +24,7 @@ class GoalList final : public AsyncProvider<QList<Goal>> {
 public:
     explicit GoalList(DatabaseWorker& store, QObject* parent = nullptr);
 
-    // Each writes as a job and throws the store's refusal; after a write the list reloads and says so.
+    // Each writes as a job and throws the store's refusal.
     QCoro::Task<QString> createGoal(Goal goal); // the new id; any id on the goal is not used
     QCoro::Task<> updateGoal(Goal goal);        // found by its id
     QCoro::Task<> deleteGoal(QString id);       // its records stay
@@ -32,15 +32,11 @@ public:
     // quick reorders never leave a mixture of both.
     QCoro::Task<> reorderGoals(QList<Goal> goals);
 
-signals:
-    void goalsWritten();
-
 protected:
     QCoro::Task<QList<Goal>> build() override;
 
 private:
     QCoro::Task<> write(std::function<void(SqliteService&)> job);
-    void written();
 
     DatabaseWorker& m_store;
 };

@@ -11,9 +11,10 @@ class Clock;
 class DatabaseWorker;
 class ChangeBus;
 
-// The two goal providers as every goal view shares them: the list reloads when the bus names "goals", the
-// progress (at most once every 5 s) when it names "usage_events", "goal_records", "goals" or "task_sessions", and at once after every write
-// of the list. Both have started loading when returned.
+// The two goal providers as every goal view shares them: when the bus names "goals" both reload at once (so the
+// progress never shows the evaluation of a definition that is gone); when it names "usage_events",
+// "goal_records" or "task_sessions" the progress reloads, at most once every 5 s. Both have started loading when
+// returned.
 //
 //     GoalProviders goals = makeGoalProviders(ctx.store(), ctx.clock(), ctx.changeBus());
 //     connect(goals.list.get(), &ProviderBase::changed, this, &GoalStrip::render);

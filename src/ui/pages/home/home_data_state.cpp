@@ -48,6 +48,13 @@ DayRecords readDay(SqliteService& store, const QDate& day)
     return records;
 }
 
+// The todos the day's list shows: those not completed.
+QList<Tasks> openTodos(QList<Tasks> todos)
+{
+    todos.removeIf([](const Tasks& task) { return task.status == QLatin1String("completed"); });
+    return todos;
+}
+
 QString errorText(const std::exception& e)
 {
     return QString::fromUtf8(e.what());
@@ -65,7 +72,7 @@ HomeDataState::HomeDataState(DatabaseWorker& store, const Clock& clock, ChangeBu
     , m_requestedDay(clock.now())
     , m_trackRefresh(std::make_unique<RefreshThrottle>(clock, kTrackRefreshIntervalMs, [this] {
         if (isShowingToday())
-            spawn(refreshTracks(), u"homeRefreshTracks"_s);
+            spawn(refreshTracks(false), u"homeRefreshTracks"_s);
     }))
 {
     connect(&bus, &ChangeBus::tablesChanged, this, &HomeDataState::tablesChanged);
@@ -162,22 +169,20 @@ QCoro::Task<HomeData> HomeDataState::fetchData(QDateTime date)
     data.tracks.append(std::move(deviceTracks));
     data.summary = home::calculateSummary(records.sessions, todos, day, m_clock.now());
     data.categories = std::move(records.categories);
-    data.todoTasks.reserve(todos.size());
-    for (Tasks& task : todos) {
-        if (task.status != QLatin1String("completed"))
-            data.todoTasks.append(std::move(task));
-    }
+    data.todoTasks = openTodos(std::move(todos));
     data.fetchedAt = loadInstant;
     co_return data;
 }
 
 void HomeDataState::tablesChanged(const QSet<QString>& tables)
 {
-    if (tables.intersects(kWatchedTables) && isShowingToday())
+    if (tables.intersects(kTaskTables))
+        spawn(refreshTracks(true), u"homeRefreshTracks"_s);
+    else if (tables.intersects(kWatchedTables) && isShowingToday())
         m_trackRefresh->request();
 }
 
-QCoro::Task<> HomeDataState::refreshTracks()
+QCoro::Task<> HomeDataState::refreshTracks(bool withTasks)
 {
     const HomeData* before = heldData();
     if (!before)
@@ -204,6 +209,11 @@ QCoro::Task<> HomeDataState::refreshTracks()
         data.tracks.append(
             home::buildDeviceTracks(records.events, colors, records.deviceNames, m_store.currentDeviceId()));
         data.summary = home::calculateSummary(records.sessions, records.todos, day, now);
+        if (withTasks) {
+            data.categories = records.categories;
+            data.todoTasks = openTodos(home::withRunningTime(records.todos, now));
+            data.fetchedAt = now;
+        }
         publish(std::move(data));
     } catch (const std::exception& e) {
         AppLogService::add(u"Home timeline refresh failed"_s, u"Home"_s, {{u"error"_s, errorText(e)}});
@@ -230,26 +240,15 @@ QCoro::Task<> HomeDataState::runTaskAction(QString id, QString status, std::func
 {
     const std::optional<QString> previous = setShownStatus(id, status);
     QPointer<HomeDataState> self(this);
-    std::exception_ptr failure;
     try {
         co_await m_store.run(std::move(storeStep));
     } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self) {
-        if (failure)
-            std::rethrow_exception(failure);
-        co_return;
-    }
-    if (failure) {
-        // Show the stored status again at once; the reload picks up a step that was half done (a running task
-        // stopped before its completion was refused).
-        if (previous)
+        // Show the stored status again at once; a step that was half done (a running task stopped before its
+        // completion was refused) reaches the bus like any other write.
+        if (self && previous)
             setShownStatus(id, *previous);
-        co_await reload();
-        std::rethrow_exception(failure);
+        throw;
     }
-    co_await reload();
 }
 
 QCoro::Task<> HomeDataState::startTask(QString id)

@@ -24,10 +24,11 @@ class RefreshThrottle;
 using BlockRegenerator = std::function<QCoro::Task<>(QDateTime day)>;
 
 // The state behind the home page: one calendar day's timeline (tasks, activity, one track per device), its
-// totals, the task categories and the open todos. While the current day is shown it redraws the timeline and
-// totals when the change bus names one of its tables, at most once every 5 seconds and once more after the last
-// event of a burst. Task actions show the new status at once, write it, then load the day again; a failed write
-// puts the previous status back. Only the latest load publishes.
+// totals, the task categories and the open todos. It reads the day again when the change bus names one of its
+// tables: at once for the task tables, whichever day is shown (the todos are the same on every day); for the
+// others only while the current day is shown, at most once every 5 seconds and once more after the last event of
+// a burst. Task actions show the new status at once and write it; the bus brings the rest, as for a change made
+// elsewhere; a failed write puts the previous status back. Only the latest load publishes.
 class HomeDataState final : public AsyncProvider<HomeData> {
     Q_OBJECT
 public:
@@ -41,14 +42,13 @@ public:
     QCoro::Task<> updateDate(QDateTime date);
     void selectDevice(const QString& name);
 
-    // Each sets the status at once, writes it and reloads; a failed write throws after the status is restored.
+    // Each sets the status at once and writes it; a failed write throws after the status is restored.
     QCoro::Task<> startTask(QString id);
     QCoro::Task<> pauseTask(QString id);
     QCoro::Task<> resumeTask(QString id);
     QCoro::Task<> completeTask(QString id);
 
-    // What a set of changed tables on the change bus does: today's timeline and totals are redrawn when one of
-    // the watched tables is named.
+    // What a set of changed tables on the change bus does (see the class comment).
     void tablesChanged(const QSet<QString>& tables);
 
     // The data now held; none while the first load runs or when the state is an error.
@@ -57,6 +57,7 @@ public:
     bool isShowingToday() const;
 
     static constexpr qint64 kTrackRefreshIntervalMs = 5'000;
+    static inline const QSet<QString> kTaskTables{u"tasks"_s, u"task_sessions"_s};
     static inline const QSet<QString> kWatchedTables{u"tasks"_s, u"task_sessions"_s, u"usage_events"_s,
                                                      u"usage_types"_s, u"activity_blocks"_s};
 
@@ -65,7 +66,8 @@ protected:
 
 private:
     QCoro::Task<HomeData> fetchData(QDateTime date);
-    QCoro::Task<> refreshTracks();
+    // Redraws the timeline and totals from the store; withTasks, the categories and todos too.
+    QCoro::Task<> refreshTracks(bool withTasks);
     QCoro::Task<QHash<QString, QColor>> categoryColors();
     QCoro::Task<> runTaskAction(QString id, QString status, std::function<void(SqliteService&)> storeStep);
     std::optional<QString> setShownStatus(const QString& id, const QString& status);

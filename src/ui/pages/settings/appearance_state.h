@@ -32,8 +32,9 @@ public:
     virtual void openUpdateDialog(const UpdateInfo& update) = 0;
 };
 
-// The appearance section's state: theme and language through the shell's notifiers, launch at login through the
-// platform's facility, and the update check against the remote configuration.
+// The appearance section's state: theme and language through the shell's notifiers (which follow the stored
+// settings, also when they change elsewhere), launch at login through the platform's facility, and the update
+// check against the remote configuration.
 class AppearanceState final : public QObject {
     Q_OBJECT
 public:

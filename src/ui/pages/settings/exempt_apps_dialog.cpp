@@ -262,24 +262,21 @@ QWidget* ExemptAppsDialog::rowWidget(const ExemptRow& row, QWidget* parent)
     return presetHeader(parent);
 }
 
-KeyedRow ExemptAppsDialog::keyedRow(const ExemptRow& row, const QString& look) const
+KeyedRow ExemptAppsDialog::keyedRow(const ExemptRow& row, const QVariantList& look) const
 {
     switch (row.kind) {
     case ExemptRow::Kind::App: {
         const ExemptAppItem& item = m_selection.candidates().apps[row.app];
         return {u"app:"_s + row.text,
-                QStringList{item.alias.value_or(QString()), item.key, QString::number(item.seconds),
-                            m_selection.typeName(item.typeId), m_selection.typeColor(item.typeId),
-                            QString::number(m_selection.isSelected(row.text)), QString::number(row.preset), look}
-                    .join(u'\x1f')};
+                QVariantList{item.alias.value_or(QString()), item.key, item.seconds, m_selection.typeName(item.typeId),
+                             m_selection.typeColor(item.typeId), m_selection.isSelected(row.text), row.preset, look}};
     }
     case ExemptRow::Kind::Custom:
     case ExemptRow::Kind::Preset:
-        return {u"keyword:"_s + row.text,
-                QString::number(m_selection.isSelected(row.text)) + QString::number(row.preset) + look};
+        return {u"keyword:"_s + row.text, QVariantList{m_selection.isSelected(row.text), row.preset, look}};
     case ExemptRow::Kind::PresetHeader: break;
     }
-    return {u"header"_s, look};
+    return {u"header"_s, {look}};
 }
 
 void ExemptAppsDialog::changeEvent(QEvent* event)
@@ -380,7 +377,7 @@ void ExemptAppsDialog::renderList()
 
     m_rows = m_selection.rows();
     m_chipWidth = chipWidth();
-    const QString look = QString::number(isZh()) + palette().color(QPalette::Window).name() + QString::number(m_chipWidth);
+    const QVariantList look{isZh(), palette().color(QPalette::Window), m_chipWidth};
     QList<KeyedRow> keyed;
     keyed.reserve(m_rows.size());
     for (const ExemptRow& row : std::as_const(m_rows))

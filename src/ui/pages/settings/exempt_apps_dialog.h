@@ -56,7 +56,7 @@ protected:
 private:
     QCoro::Task<> storeSelection();
     QWidget* rowWidget(const ExemptRow& row, QWidget* parent);
-    KeyedRow keyedRow(const ExemptRow& row, const QString& look) const;
+    KeyedRow keyedRow(const ExemptRow& row, const QVariantList& look) const;
     int chipWidth(); // of the category chips, for the longest name
     void renderList();
     QWidget* appRow(const ExemptRow& row, QWidget* parent);

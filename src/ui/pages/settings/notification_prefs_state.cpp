@@ -10,35 +10,29 @@ namespace orvane::settings {
 using namespace Qt::StringLiterals;
 
 NotificationPrefsState::NotificationPrefsState(DatabaseWorker& store, QObject* parent)
-    : QObject(parent), m_store(store)
+    : AsyncProvider(parent), m_store(store)
 {
+    listenToTables(store.bus(), {u"notification_preferences"_s});
+    invalidate();
 }
 
-QCoro::Task<> NotificationPrefsState::load()
+QCoro::Task<NotificationPreference> NotificationPrefsState::build()
 {
-    QPointer self(this);
-    std::optional<NotificationPreference> record;
     try {
-        record = co_await m_store.call(&SqliteService::getNotificationPreferences);
+        co_return co_await m_store.call(&SqliteService::getNotificationPreferences);
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"Notification preferences could not be read"_s,
                                  {{u"error"_s, QString::fromUtf8(e.what())}});
+        throw;
     }
-    if (!self)
-        co_return;
-    if (record)
-        m_record = std::move(record);
-    emit changed();
 }
 
 QCoro::Task<> NotificationPrefsState::save(NotificationPreference record)
 {
     QPointer self(this);
     co_await m_store.call(&SqliteService::updateNotificationPreferences, record);
-    if (!self)
-        co_return;
-    m_record = std::move(record);
-    emit changed();
+    if (self)
+        publish(std::move(record)); // shown at once; the bus then reads it back once
 }
 
 QTime NotificationPrefsState::parseTime(const QString& text)

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/records/notification_preference.h"
+#include "ui/state/async_provider.h"
 
-#include <QCoroTask>
-#include <QObject>
 #include <QTime>
 
 #include <optional>
@@ -16,15 +15,15 @@ namespace settings {
 
 // The notification preference record as the settings section shows it. Each change is made on the shown record
 // and written whole (the fields the section does not show go back unchanged); the shown record is replaced only
-// once its write has succeeded.
-class NotificationPrefsState final : public QObject {
+// once its write has succeeded. It reads the record again whenever the change bus names its table (a sync, another
+// window). Loading starts when made.
+class NotificationPrefsState final : public AsyncProvider<NotificationPreference> {
     Q_OBJECT
 public:
     explicit NotificationPrefsState(DatabaseWorker& store, QObject* parent = nullptr);
 
-    QCoro::Task<> load(); // a failing read leaves the section loading
-    bool isLoading() const { return !m_record; }
-    const std::optional<NotificationPreference>& record() const { return m_record; }
+    bool isLoading() const { return !state().hasValue(); } // a failing first read leaves the section loading
+    const std::optional<NotificationPreference>& record() const { return state().value(); }
 
     // Fails with the write's failure; the shown record then stays as it was.
     QCoro::Task<> save(NotificationPreference record);
@@ -33,12 +32,11 @@ public:
     static QTime parseTime(const QString& text);
     static QString formatTime(const QTime& time); // "07:05"
 
-signals:
-    void changed();
+protected:
+    QCoro::Task<NotificationPreference> build() override;
 
 private:
     DatabaseWorker& m_store;
-    std::optional<NotificationPreference> m_record;
 };
 
 } // namespace settings

@@ -27,7 +27,6 @@ NotificationSection::NotificationSection(DatabaseWorker& store, DateTimePicker& 
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     connect(m_state, &NotificationPrefsState::changed, this, &NotificationSection::render, Qt::QueuedConnection);
-    spawn(m_state->load(), u"notificationPrefsLoad"_s);
     render();
 }
 

@@ -32,7 +32,6 @@ SyncIdleSection::SyncIdleSection(DatabaseWorker& store, const Clock& clock, Usag
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     connect(m_state, &SyncIdleState::changed, this, &SyncIdleSection::scheduleRender);
-    spawn(m_state->load(), u"syncIdleLoad"_s);
     render();
 }
 

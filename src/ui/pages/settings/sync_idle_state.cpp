@@ -2,7 +2,6 @@
 
 #include "core/app_log_service.h"
 #include "core/clock.h"
-#include "core/spawn.h"
 #include "store/setting_keys.h"
 #include "store/database_worker.h"
 #include "tracking/idle_policy.h"
@@ -50,49 +49,50 @@ struct SyncIdleState::IdleValues {
 
 SyncIdleState::SyncIdleState(DatabaseWorker& store, UsageAggregator* aggregator, CloudSyncControl* sync,
                              QObject* parent)
-    : QObject(parent), m_store(store), m_aggregator(aggregator), m_sync(sync)
+    : AsyncProvider(parent), m_store(store), m_aggregator(aggregator), m_sync(sync)
 {
     // A sign-in or sign-out may change what is stored (logging out clears every setting): read it again.
     if (m_sync)
-        connect(m_sync, &CloudSyncControl::availabilityChanged, this, [this] { spawn(load(), u"syncIdle.reload"_s); });
+        connect(m_sync, &CloudSyncControl::availabilityChanged, this, &SyncIdleState::invalidate);
+    listenToTables(store.bus(), {u"app_settings"_s});
+    invalidate();
 }
 
-QCoro::Task<> SyncIdleState::load()
+QCoro::Task<SyncIdleValues> SyncIdleState::build()
 {
-    struct Stored {
-        bool cloudSync;
-        int interval;
-        IdleValues idle;
-    };
-    QPointer self(this);
     auto job = [](SqliteService& store) {
-        return Stored{store.getBoolSetting(setting_keys::kCloudSyncEnabled, false),
-                      store.getIntSetting(setting_keys::kSyncInterval, kDefaultInterval), IdleValues::read(store)};
+        const IdleValues idle = IdleValues::read(store);
+        return SyncIdleValues{store.getBoolSetting(setting_keys::kCloudSyncEnabled, false),
+                              store.getIntSetting(setting_keys::kSyncInterval, kDefaultInterval), idle.enabled,
+                              idle.threshold, idle.exempt};
     };
-    std::optional<Stored> stored;
     try {
-        stored = co_await m_store.run(std::move(job));
+        co_return co_await m_store.run(std::move(job));
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"Sync and idle preferences could not be read"_s,
                                  {{u"error"_s, QString::fromUtf8(e.what())}});
+        throw;
     }
-    if (!self)
-        co_return;
-    m_loadFailed = !stored;
-    if (stored) {
-        m_cloudSync = stored->cloudSync;
-        m_interval = stored->interval;
-        m_idleEnabled = stored->idle.enabled;
-        m_threshold = stored->idle.threshold;
-        m_exempt = stored->idle.exempt;
-    }
-    emit changed();
+}
+
+const SyncIdleValues& SyncIdleState::values() const
+{
+    static const SyncIdleValues defaults;
+    return state().hasValue() ? *state().value() : defaults;
+}
+
+template<typename Change>
+void SyncIdleState::show(Change change)
+{
+    SyncIdleValues shown = values();
+    change(shown);
+    publish(std::move(shown));
 }
 
 int SyncIdleState::shownIntervalChoice() const
 {
-    return std::ranges::find(kIntervalChoices, m_interval) != kIntervalChoices.end() ? m_interval
-                                                                                     : kDefaultInterval;
+    const int interval = values().interval;
+    return std::ranges::find(kIntervalChoices, interval) != kIntervalChoices.end() ? interval : kDefaultInterval;
 }
 
 bool SyncIdleState::canToggleCloudSync() const
@@ -129,8 +129,9 @@ QCoro::Task<> SyncIdleState::setCloudSyncEnabled(bool on)
         co_return;
     m_toggling = false;
     if (stored)
-        m_cloudSync = *stored;
-    emit changed();
+        show([on = *stored](SyncIdleValues& v) { v.cloudSync = on; });
+    else
+        emit changed();
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -144,8 +145,7 @@ QCoro::Task<> SyncIdleState::setSyncInterval(int seconds)
         co_return;
     if (m_sync)
         m_sync->updateSyncInterval(seconds);
-    m_interval = seconds;
-    emit changed();
+    show([seconds](SyncIdleValues& v) { v.interval = seconds; });
 }
 
 template<typename Write>
@@ -163,12 +163,13 @@ QCoro::Task<> SyncIdleState::writeIdle(Write write)
 
 void SyncIdleState::applyIdle(const IdleValues& values)
 {
-    m_idleEnabled = values.enabled;
-    m_threshold = values.threshold;
-    m_exempt = values.exempt;
     if (m_aggregator)
         m_aggregator->setIdlePolicy(values.policy);
-    emit changed();
+    show([&values](SyncIdleValues& v) {
+        v.idleEnabled = values.enabled;
+        v.threshold = values.threshold;
+        v.exempt = values.exempt;
+    });
 }
 
 QCoro::Task<> SyncIdleState::setIdleDetectionEnabled(bool on)

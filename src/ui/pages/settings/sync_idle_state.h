@@ -1,12 +1,11 @@
 #pragma once
 
+#include "ui/state/async_provider.h"
+
 #include <QColor>
 #include <QHash>
-#include <QObject>
 #include <QString>
 #include <QStringList>
-
-#include <QCoroTask>
 
 #include <array>
 #include <optional>
@@ -40,16 +39,29 @@ struct ExemptCandidates {
     QHash<QString, QString> typeColors;
 };
 
+inline constexpr int kDefaultSyncInterval = 300;
+inline constexpr int kDefaultIdleThreshold = 10;
+
+// The values the sync and idle section shows, as stored.
+struct SyncIdleValues {
+    bool cloudSync = false;
+    int interval = kDefaultSyncInterval;
+    bool idleEnabled = true;
+    int threshold = kDefaultIdleThreshold;
+    QStringList exempt;
+};
+
 // The sync and idle preferences as the settings section shows and changes them. The two sync values go through
 // the sync service, which stores them; the switch shows what the store holds after the service's call, so a
 // refused or failed enable leaves it off. The idle values are written here and handed at once to the running
-// aggregator, so that the next tick applies them. Every sign-in or sign-out reads the values again.
-class SyncIdleState final : public QObject {
+// aggregator, so that the next tick applies them. The values are read again at every sign-in or sign-out and
+// whenever the change bus names the settings table (a sync, another window). Loading starts when made.
+class SyncIdleState final : public AsyncProvider<SyncIdleValues> {
     Q_OBJECT
 public:
     static constexpr std::array<int, 6> kIntervalChoices{60, 120, 300, 600, 900, 1800};
-    static constexpr int kDefaultInterval = 300;
-    static constexpr int kDefaultThreshold = 10;
+    static constexpr int kDefaultInterval = kDefaultSyncInterval;
+    static constexpr int kDefaultThreshold = kDefaultIdleThreshold;
     static constexpr int kMinThreshold = 1;
     static constexpr int kMaxThreshold = 30;
     static const QStringList& presetKeywords(); // 35 media, reading and meeting keywords
@@ -58,19 +70,17 @@ public:
     SyncIdleState(DatabaseWorker& store, UsageAggregator* aggregator, CloudSyncControl* sync,
                   QObject* parent = nullptr);
 
-    // Reads every value in one job; a failing read leaves loadFailed() set.
-    QCoro::Task<> load();
-    bool loadFailed() const { return m_loadFailed; }
+    bool loadFailed() const { return state().hasError(); } // the last read failed
 
-    bool isCloudSyncEnabled() const { return m_cloudSync; }
-    int syncIntervalSeconds() const { return m_interval; } // as stored, possibly outside the choices
+    bool isCloudSyncEnabled() const { return values().cloudSync; }
+    int syncIntervalSeconds() const { return values().interval; } // as stored, possibly outside the choices
     int shownIntervalChoice() const;                        // the stored value when a choice, else 300
     bool canToggleCloudSync() const;                        // a sync service and a signed-in user
     bool isToggling() const { return m_toggling; }
 
-    bool idleDetectionEnabled() const { return m_idleEnabled; }
-    int idleThresholdMinutes() const { return m_threshold; }
-    const QStringList& exemptApps() const { return m_exempt; }
+    bool idleDetectionEnabled() const { return values().idleEnabled; }
+    int idleThresholdMinutes() const { return values().threshold; }
+    const QStringList& exemptApps() const { return values().exempt; }
 
     // Each returns normally or throws the failure of the write (the section shows it). The idle values shown
     // are those stored, read back in the write's job.
@@ -85,11 +95,15 @@ public:
     // names, aliases and usage types.
     QCoro::Task<ExemptCandidates> loadExemptCandidates(const Clock& clock);
 
-signals:
-    void changed();
+protected:
+    QCoro::Task<SyncIdleValues> build() override;
 
 private:
     struct IdleValues;
+    const SyncIdleValues& values() const; // the defaults until the first read
+    // Shows a value the caller has just stored, without reading it back.
+    template<typename Change>
+    void show(Change change);
     // Runs the idle write as a job, then shows what it stored and hands the policy to the aggregator.
     template<typename Write>
     QCoro::Task<> writeIdle(Write write);
@@ -98,13 +112,7 @@ private:
     DatabaseWorker& m_store;
     UsageAggregator* m_aggregator;
     CloudSyncControl* m_sync;
-    bool m_loadFailed = false;
-    bool m_cloudSync = false;
-    int m_interval = kDefaultInterval;
     bool m_toggling = false;
-    bool m_idleEnabled = true;
-    int m_threshold = kDefaultThreshold;
-    QStringList m_exempt;
 };
 
 } // namespace settings

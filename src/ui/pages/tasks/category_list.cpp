@@ -4,7 +4,6 @@
 #include "store/database_worker.h"
 #include "ui/pages/tasks/task_list.h"
 
-#include <QPointer>
 
 #include <algorithm>
 #include <stdexcept>
@@ -23,10 +22,7 @@ QCoro::Task<QList<Tasks>> CategoryList::build()
 
 QCoro::Task<> CategoryList::write(std::function<void(SqliteService&)> job)
 {
-    QPointer<CategoryList> self(this);
     co_await m_store.run(std::move(job));
-    if (self)
-        invalidate();
 }
 
 QCoro::Task<> CategoryList::createDefaults()

@@ -18,7 +18,8 @@ class SqliteService;
 class TaskList;
 
 // The live categories, newest created first (the order of the tabs, drop-downs and kanban choices). The
-// operations are jobs on the database worker; their tasks throw the store's refusals, else reload.
+// operations are jobs on the database worker; their tasks throw the store's refusals. A write reloads the list
+// through the change bus, which the owner has it listen to.
 class CategoryList final : public AsyncProvider<QList<Tasks>> {
     Q_OBJECT
 public:

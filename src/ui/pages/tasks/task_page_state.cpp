@@ -1,7 +1,5 @@
 #include "ui/pages/tasks/task_page_state.h"
 
-#include <QPointer>
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -28,34 +26,24 @@ TaskPageState::TaskPageState(DatabaseWorker& store, const Clock& clock, ChangeBu
     m_taskList.invalidate();
 }
 
-QCoro::Task<> TaskPageState::afterCategoryWrite(QCoro::Task<> write, bool reloadTasks)
-{
-    QPointer<TaskPageState> self(this);
-    co_await std::move(write);
-    if (self && reloadTasks)
-        m_taskList.invalidate();
-}
-
 QCoro::Task<> TaskPageState::createDefaultCategories()
 {
-    return afterCategoryWrite(m_categories.createDefaults());
+    return m_categories.createDefaults();
 }
 
 QCoro::Task<> TaskPageState::createCategory(QString name)
 {
-    return afterCategoryWrite(m_categories.createCategory(std::move(name)));
+    return m_categories.createCategory(std::move(name));
 }
 
 QCoro::Task<> TaskPageState::renameCategory(QString id, QString name)
 {
-    return afterCategoryWrite(m_categories.renameCategory(std::move(id), std::move(name)));
+    return m_categories.renameCategory(std::move(id), std::move(name));
 }
 
 QCoro::Task<> TaskPageState::deleteCategory(QString id, bool deleteTasks, std::optional<QString> targetId)
 {
-    // A selected category returns the filter to Overall once the categories have loaded, which reloads the list.
-    const bool selected = m_filter.state().selectedCategoryId == id;
-    return afterCategoryWrite(m_categories.deleteCategory(std::move(id), deleteTasks, std::move(targetId)), !selected);
+    return m_categories.deleteCategory(std::move(id), deleteTasks, std::move(targetId));
 }
 
 void TaskPageState::toggleViewMode()

@@ -18,8 +18,9 @@ class ChangeBus;
 // owns it, so leaving the page drops it and the next visit starts from the defaults. The task list and the
 // categories reload when the change bus names the tasks (and, for the list, the sessions) table.
 //
-// The category operations here also reload the task list. When the selected category is no longer among the
-// categories (deleted here or by a sync), the filter returns to the Overall view.
+// A category written here reaches the task list and the categories the way one written elsewhere does: through
+// the bus. When the selected category is no longer among the categories (deleted here or by a sync), the filter
+// returns to the Overall view.
 class TaskPageState final : public QObject {
     Q_OBJECT
 public:
@@ -33,7 +34,7 @@ public:
     CategoryList& categories() { return m_categories; }
     CategoryTaskCount& counts() { return m_counts; }
 
-    // Each writes as a job and throws the store's refusal; the task list reloads after a write that succeeded.
+    // Each writes as a job and throws the store's refusal.
     QCoro::Task<> createDefaultCategories();
     QCoro::Task<> createCategory(QString name);
     QCoro::Task<> renameCategory(QString id, QString name);
@@ -43,9 +44,6 @@ public:
     void toggleViewMode();
 
 private:
-    // Runs a category write, then reloads the task list when this state still exists.
-    QCoro::Task<> afterCategoryWrite(QCoro::Task<> write, bool reloadTasks = true);
-
     DatabaseWorker& m_store;
     const Clock& m_clock;
     TaskFilter m_filter;

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 namespace orvane::settings {
 
 AppManagementData::AppManagementData(const AppManagementContext& context, QObject* parent)
-    : CatalogueData(context.store, context.clock, parent), m_rules(context.rules)
+    : CatalogueData(context.store, context.clock, {}, parent), m_rules(context.rules)
 {
 }
 
@@ -31,7 +31,7 @@ QCoro::Task<> AppManagementData::changeCategory(AppManagementItem item, QString 
     QPointer self(this);
     co_await m_rules.setAssignment(item.slug, typeId, updateHistory);
     if (self)
-        co_await loadData(true);
+        showItem(item.slug, [typeId](AppManagementItem& shown) { shown.type = typeId; });
 }
 
 QCoro::Task<> AppManagementData::saveSlug(AppManagementItem item, QString alias)
@@ -41,8 +41,7 @@ QCoro::Task<> AppManagementData::saveSlug(AppManagementItem item, QString alias)
     if (!self)
         co_return;
     m_editingKey.reset();
-    emit changed();
-    co_await loadData(true);
+    showItem(item.slug, [alias](AppManagementItem& shown) { shown.alias = alias; });
 }
 
 void AppManagementData::saveSlugQuietly(const AppManagementItem& item, const QString& alias)
@@ -56,7 +55,7 @@ QCoro::Task<> AppManagementData::deleteSlug(AppManagementItem item)
     QPointer self(this);
     co_await store().call(&SqliteService::deleteAlias, item.slug);
     if (self)
-        co_await loadData(true);
+        showItem(item.slug, [](AppManagementItem& shown) { shown.alias.reset(); });
 }
 
 QCoro::Task<> AppManagementData::syncHistory(AppManagementItem item, QString alias)

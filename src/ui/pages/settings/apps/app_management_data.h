@@ -6,8 +6,8 @@
 namespace orvane::settings {
 
 // The app management catalogue: the status filter, the item whose alias is being edited in place, and the
-// writes (category, alias set and removed), each followed by a reload that keeps the scroll position. Store
-// failures reach the caller, which shows them; nothing reloads then.
+// writes (category, alias set and removed), each shown at once on its item and then confirmed by the catalogue the
+// change bus brings. Store failures reach the caller, which shows them.
 class AppManagementData final : public CatalogueData {
     Q_OBJECT
 public:
@@ -18,13 +18,13 @@ public:
     const std::optional<QString>& editingKey() const { return m_editingKey; }
     void setEditingKey(std::optional<QString> key);
 
-    // Assigns the type to the item (and with updateHistory to its recorded events), then reloads.
+    // Assigns the type to the item (and with updateHistory to its recorded events).
     QCoro::Task<> changeCategory(AppManagementItem item, QString typeId, bool updateHistory);
-    // Stores the alias of the item, ends the in-place editing, then reloads.
+    // Stores the alias of the item and ends the in-place editing.
     QCoro::Task<> saveSlug(AppManagementItem item, QString alias);
-    // Stores the alias on the way out of a closing screen: no reload, and the write outlives this object.
+    // Stores the alias on the way out of a closing screen: the write outlives this object.
     void saveSlugQuietly(const AppManagementItem& item, const QString& alias);
-    // Removes the alias of the item (past records keep any name written into them), then reloads.
+    // Removes the alias of the item (past records keep any name written into them).
     QCoro::Task<> deleteSlug(AppManagementItem item);
     // Writes the alias as the application name of every recorded event of the item's key.
     QCoro::Task<> syncHistory(AppManagementItem item, QString alias);

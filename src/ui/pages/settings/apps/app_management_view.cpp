@@ -162,13 +162,12 @@ void AppManagementView::renderList()
     QList<KeyedRow> rows;
     rows.reserve(m_items.size());
     bool editingShown = false;
-    const QString look = lookKey();
+    const QVariantList look = lookKey();
     for (const AppManagementItem& item : std::as_const(m_items)) {
         editingShown = editingShown || (m_editingItem && m_editingItem->key == item.key);
-        rows.append({item.key, QStringList{item.shownName(), item.alias ? u"a"_s : u"-"_s, QString::number(item.duration),
-                                           m_data.getTypeName(item.type), m_data.getTypeColor(item.type).name(),
-                                           item.kind, look}
-                                   .join(u'\x1f')});
+        rows.append({item.key, QVariantList{item.shownName(), item.alias.has_value(), item.duration,
+                                            m_data.getTypeName(item.type), m_data.getTypeColor(item.type), item.kind,
+                                            look}});
     }
     if (!editingShown)
         stopEditing();

@@ -1,7 +1,9 @@
 #include "ui/pages/settings/apps/catalogue_data.h"
 
 #include "core/clock.h"
+#include "core/spawn.h"
 #include "store/database_worker.h"
+#include "ui/pages/home/refresh_throttle.h"
 
 #include <QPointer>
 
@@ -9,28 +11,48 @@ using namespace Qt::StringLiterals;
 
 namespace orvane::settings {
 
-CatalogueData::CatalogueData(DatabaseWorker& store, const Clock& clock, QObject* parent)
-    : QObject(parent), m_store(store), m_clock(clock)
+CatalogueData::CatalogueData(DatabaseWorker& store, const Clock& clock, const QSet<QString>& extraTables,
+                             QObject* parent)
+    : ProviderBase(parent), m_store(store), m_clock(clock),
+      m_usageRefresh(std::make_unique<RefreshThrottle>(clock, kUsageRefreshIntervalMs, [this] { invalidate(); }))
 {
+    listenToTables(store.bus(), QSet<QString>{u"usage_types"_s, u"app_usage_types"_s, u"slug_aliases"_s}.unite(extraTables));
+    connect(&store.bus(), &ChangeBus::tablesChanged, this, [this](const QSet<QString>& tables) {
+        if (tables.contains(u"usage_events"_s))
+            m_usageRefresh->request();
+    });
+}
+
+CatalogueData::~CatalogueData() = default;
+
+void CatalogueData::invalidate()
+{
+    m_devicesLoaded = false; // a sync may have brought another device
+    spawn(load(true, true), u"catalogue.reload"_s);
 }
 
 QCoro::Task<> CatalogueData::loadData(bool preserveScroll)
 {
+    return load(preserveScroll, false);
+}
+
+QCoro::Task<> CatalogueData::load(bool preserveScroll, bool quietly)
+{
     const quint64 generation = ++m_generation;
-    m_loading = true;
+    m_loading = m_loading || !quietly;
     emit loadStarted(preserveScroll);
     emit changed();
     QPointer self(this);
     std::optional<CatalogueSnapshot> snapshot;
     std::any extra;
     QString error;
+    // The device list is read by the first load and by those the change bus starts: only other devices' data,
+    // which a sync brings, changes it.
+    const bool withDevices = !m_devicesLoaded;
     try {
         const QDateTime now = m_clock.now();
         const std::optional<qint64> startMs = timeRangeStartMs(m_timeRange, now);
         const std::optional<QString> deviceId = m_deviceId;
-        // The device list is read once per screen: only other devices' data, which a sync brings, changes it,
-        // and these screens do not follow changes made elsewhere while they are open.
-        const bool withDevices = !m_devicesLoaded;
         ExtraReader readExtra = extraReader();
         auto job = [startMs, deviceId, now, withDevices, readExtra](SqliteService& store) {
             CatalogueSnapshot read = loadCatalogue(store, startMs, deviceId, now, withDevices);
@@ -49,7 +71,7 @@ QCoro::Task<> CatalogueData::loadData(bool preserveScroll)
     m_loading = false;
     m_error = error;
     if (snapshot) {
-        if (m_devicesLoaded)
+        if (!withDevices)
             snapshot->devices = m_snapshot.devices;
         m_devicesLoaded = true;
         m_snapshot = std::move(*snapshot);
@@ -61,6 +83,17 @@ QCoro::Task<> CatalogueData::loadData(bool preserveScroll)
     if (!error.isEmpty())
         emit loadFailed(error);
     emit loadFinished(preserveScroll && snapshot.has_value());
+}
+
+void CatalogueData::showItem(const QString& slug, const std::function<void(AppManagementItem&)>& change)
+{
+    for (QList<AppManagementItem>* items : {&m_snapshot.appItems, &m_snapshot.siteItems}) {
+        for (AppManagementItem& item : *items) {
+            if (item.slug == slug)
+                change(item);
+        }
+    }
+    emit changed();
 }
 
 void CatalogueData::setTab(const QString& tab)

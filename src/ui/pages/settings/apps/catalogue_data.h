@@ -1,12 +1,13 @@
 #pragma once
 
 #include "ui/pages/settings/apps/catalogue.h"
+#include "ui/state/provider_base.h"
 
 #include <QCoroTask>
-#include <QObject>
 
 #include <any>
 #include <functional>
+#include <memory>
 
 namespace orvane {
 
@@ -14,17 +15,25 @@ using namespace Qt::StringLiterals;
 
 class Clock;
 class DatabaseWorker;
+class RefreshThrottle;
 
 namespace settings {
 
 // The state both presentations of a catalogue screen (dialog and page) share: the choices of tab, sort, time
-// range and device, the search text, and the last loaded catalogue. Only a device or range change and a write
-// reload from the store; the rest is derived from memory. A load whose results are no longer wanted (a newer
-// load started meanwhile) assigns nothing, so the lists always belong to the device and range chosen last.
-class CatalogueData : public QObject {
+// range and device, the search text, and the last loaded catalogue. A device or range change reloads from the
+// store, and so does the change bus naming a table the catalogue shows, whether this screen, another one or a
+// sync wrote it (keeping the scroll position; usage events, which tracking writes every few seconds, at most once
+// every 30 seconds). The rest is derived from memory. A load whose results are no longer wanted (a newer load
+// started meanwhile) assigns nothing, so the lists always belong to the device and range chosen last.
+class CatalogueData : public ProviderBase {
     Q_OBJECT
 public:
-    CatalogueData(DatabaseWorker& store, const Clock& clock, QObject* parent = nullptr);
+    static constexpr qint64 kUsageRefreshIntervalMs = 30'000;
+
+    // extraTables: what the subclass reads besides the catalogue.
+    CatalogueData(DatabaseWorker& store, const Clock& clock, const QSet<QString>& extraTables = {},
+                  QObject* parent = nullptr);
+    ~CatalogueData() override;
 
     DatabaseWorker& store() const { return m_store; }
     const Clock& clock() const { return m_clock; }
@@ -32,6 +41,7 @@ public:
     // Reloads the catalogue (and what the subclass reads with it). preserveScroll tells the views to come
     // back to their scroll offset once the new list is drawn.
     QCoro::Task<> loadData(bool preserveScroll = false);
+    void invalidate() override; // reloads keeping the scroll and the lists shown meanwhile, the devices too
 
     bool isLoading() const { return m_loading; }
     const QString& loadError() const { return m_error; } // empty unless the last load failed
@@ -61,12 +71,15 @@ public:
     QColor getTypeColor(const QString& typeId) const;
 
 signals:
-    void changed();                          // redraw from the state
+    // changed(): redraw from the state
     void loadStarted(bool preserveScroll);    // the views note their scroll offset (or drop it)
     void loadFinished(bool preserveScroll);   // the views restore the noted offset
     void loadFailed(const QString& error);    // once per failed load, after its redraw
 
 protected:
+    // Shows a write of the item with this slug at once; the catalogue the bus then brings confirms it.
+    void showItem(const QString& slug, const std::function<void(AppManagementItem&)>& change);
+
     virtual bool keepsItem(const AppManagementItem& item) const = 0;
     // Reads what the subclass needs besides the catalogue, inside the load's job on the database worker (so it
     // must not touch this object); applyExtra() receives what it read only when the load is still the latest.
@@ -75,8 +88,12 @@ protected:
     virtual void applyExtra(std::any extra) { Q_UNUSED(extra) }
 
 private:
+    // A quiet load leaves the lists shown until it ends (no loading state).
+    QCoro::Task<> load(bool preserveScroll, bool quietly);
+
     DatabaseWorker& m_store;
     const Clock& m_clock;
+    std::unique_ptr<RefreshThrottle> m_usageRefresh;
     CatalogueSnapshot m_snapshot;
     quint64 m_generation = 0;
     bool m_loading = true;

@@ -150,9 +150,9 @@ void CatalogueScreen::showRows(QList<KeyedRow> rows, LazyRowList::Builder build,
                       static_cast<QVBoxLayout*>(m_listHolder->layout()));
 }
 
-QString CatalogueScreen::lookKey() const
+QVariantList CatalogueScreen::lookKey() const
 {
-    return QString::number(isZh()) + palette().color(QPalette::Window).name();
+    return {isZh(), palette().color(QPalette::Window)};
 }
 
 void CatalogueScreen::changeEvent(QEvent* event)
@@ -193,7 +193,8 @@ void CatalogueScreen::renderControls()
     QString signature = controlsKey() + m_data.tab() + QString::number(m_data.tabsShown()) +
         QString::number(filterIndex()) + QString::number(static_cast<int>(m_data.sort())) +
         QString::number(static_cast<int>(m_data.timeRange())) + m_data.selectedDeviceId().value_or(u"-"_s) +
-        QString::number(m_data.appItems().size()) + u'/' + QString::number(m_data.siteItems().size()) + lookKey();
+        QString::number(m_data.appItems().size()) + u'/' + QString::number(m_data.siteItems().size()) +
+        QString::number(isZh()) + palette().color(QPalette::Window).name();
     for (const DeviceOverview& device : m_data.devices())
         signature += u'|' + device.deviceId + device.displayName();
     if (signature == m_controlsSignature)

@@ -44,7 +44,7 @@ protected:
     void popupMenu(QToolButton* chip, const QStringList& labels, int current, std::function<void(int)> choose,
                    std::function<void()> dismissed = {});
     // What every row's look depends on besides its data: the language and the theme.
-    QString lookKey() const;
+    QVariantList lookKey() const;
     void changeEvent(QEvent* event) override;
     QVBoxLayout* controlsLayout() const;
     QWidget* listHolder() const { return m_listHolder; }

@@ -11,8 +11,8 @@ QVariant KeyedRowModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return keyAt(index.row());
-    if (role == FingerprintRole)
-        return rowAt(index.row()).fingerprint;
+    if (role == ShownRole)
+        return rowAt(index.row()).shown;
     return {};
 }
 

@@ -9,11 +9,11 @@ class QWidget;
 
 namespace orvane::settings {
 
-// One row of a settings list: its id, and a fingerprint of everything it shows (texts, colours, the language
-// and theme they were made in). A row whose fingerprint is unchanged is left alone by a reload.
+// One row of a settings list: its id, and the values of everything it shows (texts, numbers, colours, the
+// language and theme they were made in). A reload leaves alone a row whose values all compare equal.
 struct KeyedRow {
     QString id;
-    QString fingerprint;
+    QVariantList shown;
     bool operator==(const KeyedRow&) const = default;
 };
 
@@ -21,7 +21,7 @@ struct KeyedRow {
 // by occurrence where it repeats).
 class KeyedRowModel final : public KeyedRowsModel<KeyedRow> {
 public:
-    enum Role { FingerprintRole = Qt::UserRole + 1 };
+    enum Role { ShownRole = Qt::UserRole + 1 };
     using KeyedRowsModel::KeyedRowsModel;
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

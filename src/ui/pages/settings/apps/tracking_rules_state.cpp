@@ -3,7 +3,6 @@
 #include "core/clock.h"
 #include "store/database_worker.h"
 #include "ui/pages/settings/apps/catalogue.h"
-#include "ui/pages/settings/categories/category_color_state.h"
 #include "ui/root/app_context.h"
 
 #include <stdexcept>
@@ -36,12 +35,6 @@ QCoro::Task<TrackingRulesData> TrackingRulesState::build()
     co_return TrackingRulesData{std::move(shown), synthetic};
 }
 
-void TrackingRulesState::written()
-{
-    CategoryColorState::of(m_context).invalidate();
-    invalidate();
-}
-
 QCoro::Task<> TrackingRulesState::setAssignment(QString slug, QString typeId, bool updateHistory)
 {
     const qsizetype colon = slug.indexOf(u':');
@@ -52,7 +45,6 @@ QCoro::Task<> TrackingRulesState::setAssignment(QString slug, QString typeId, bo
             kind = slug.left(colon);
         key = slug.mid(colon + 1);
     }
-    QPointer self(this);
     auto job = [kind, key, typeId, updateHistory](SqliteService& store) {
         store.open();
         store.setUsageTypeAssignment(kind, key, typeId);
@@ -60,8 +52,6 @@ QCoro::Task<> TrackingRulesState::setAssignment(QString slug, QString typeId, bo
             store.updateTypeByKey(kind, key, typeId);
     };
     co_await m_context.store().run(std::move(job));
-    if (self)
-        invalidate();
 }
 
 QCoro::Task<> TrackingRulesState::addUsageType(QString label, QString color, std::optional<QString> description)
@@ -69,15 +59,11 @@ QCoro::Task<> TrackingRulesState::addUsageType(QString label, QString color, std
     const QString name = label.trimmed();
     if (name.isEmpty())
         throw std::invalid_argument("The name is empty");
-    QPointer self(this);
     co_await m_context.store().call(&SqliteService::addUsageType, name, color, description);
-    if (self)
-        written();
 }
 
 QCoro::Task<> TrackingRulesState::updateUsageType(QString id, QString color, std::optional<QString> description)
 {
-    QPointer self(this);
     const QDateTime now = m_context.clock().now();
     // Read and write in one job, so that no other write of the category comes between.
     auto job = [id, color, description, now](SqliteService& store) {
@@ -97,13 +83,10 @@ QCoro::Task<> TrackingRulesState::updateUsageType(QString id, QString color, std
         store.upsertUsageType(*type);
     };
     co_await m_context.store().run(std::move(job));
-    if (self)
-        written();
 }
 
 QCoro::Task<> TrackingRulesState::deleteUsageType(QString id, std::optional<QString> target)
 {
-    QPointer self(this);
     auto job = [id, target](SqliteService& store) {
         store.open();
         if (target && !target->isEmpty()) {
@@ -113,8 +96,6 @@ QCoro::Task<> TrackingRulesState::deleteUsageType(QString id, std::optional<QStr
         store.deleteUsageType(id);
     };
     co_await m_context.store().run(std::move(job));
-    if (self)
-        written();
 }
 
 } // namespace orvane

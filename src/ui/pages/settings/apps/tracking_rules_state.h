@@ -14,9 +14,9 @@ struct TrackingRulesData {
     bool syntheticDefault = false; // whether the first entry is that synthetic one
 };
 
-// The usage categories and the category of each application and website. Every write reloads this state and
-// the category colours at once; a sync that names "app_usage_types" or "usage_types" reloads it too. Store
-// failures reach the caller, and then nothing is reloaded.
+// The usage categories and the category of each application and website. It reloads when the bus names
+// "app_usage_types" or "usage_types", whether a write made here, elsewhere or by a sync changed them (the
+// category colours follow the same tables). Store failures reach the caller.
 class TrackingRulesState final : public AsyncProvider<TrackingRulesData> {
     Q_OBJECT
 public:
@@ -39,7 +39,6 @@ protected:
 
 private:
     explicit TrackingRulesState(AppContext& context);
-    void written(); // reloads this state and the colours
 
     AppContext& m_context;
 };

@@ -148,12 +148,12 @@ void CategoryScreen::render()
     m_shown = shownCategories();
     if (m_total)
         m_total->setText(QString::number(m_shown.size()));
-    const QString look = QString::number(isZh()) + palette().color(QPalette::Window).name();
+    const QVariantList look{isZh(), palette().color(QPalette::Window)};
     QList<KeyedRow> rows;
     rows.reserve(m_shown.size());
     for (const UsageType& type : std::as_const(m_shown)) {
-        rows.append({type.id, QStringList{type.label, type.color.value_or(QString()), type.description.value_or(QString()), look}
-                                  .join(u'\x1f')});
+        rows.append({type.id, QVariantList{type.label, type.color.value_or(QString()),
+                                           type.description.value_or(QString()), look}});
     }
     m_rows.setRows(std::move(rows));
     m_rowList->setVisible(!m_shown.isEmpty());

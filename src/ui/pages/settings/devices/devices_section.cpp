@@ -12,6 +12,7 @@
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icon_button.h"
+#include "ui/kit/menu_entry_access.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/pill.h"
 #include "ui/kit/snack_bar.h"
@@ -184,27 +185,25 @@ QWidget* DevicesSection::buildTile(const DeviceOverview& device, bool isThisDevi
 
     auto* more = new IconButton(IconName::MoreVert, 20, t(text::devices::kMoreActions), tile);
     more->setObjectName(u"deviceMenu"_s);
-    connect(more, &QToolButton::clicked, this, [this, more, device] {
-        auto* menu = new QMenu(more);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        for (const QString& entry : menuEntries(device)) {
-            const bool danger = entry == kLogout || entry == kWipe;
-            const char* path = entry == kAlias   ? nullptr
-                               : entry == kMerge ? account_icons::kMerge
-                               : entry == kLogout ? account_icons::kLogout
-                                                  : account_icons::kDeleteForever;
-            const QColor color = danger ? themeColor(ColorRole::Danger) : palette().color(QPalette::WindowText);
-            const QPixmap pixmap = path ? renderIconPath(path, color, 18, devicePixelRatioF())
-                                        : renderIcon(IconName::Edit, color, 18, devicePixelRatioF());
-            const Bi& label = entry == kAlias   ? text::devices::kEditAlias
-                              : entry == kMerge ? text::devices::kMergeIntoThis
-                              : entry == kLogout ? text::devices::kRemoteLogout
-                                                 : text::devices::kRemoteWipe;
-            QAction* action = menu->addAction(QIcon(pixmap), t(label));
-            connect(action, &QAction::triggered, this, [this, device, entry] { runEntry(device, entry); });
-        }
-        menu->popup(more->mapToGlobal(QPoint(0, more->height())));
-    });
+    // Made with the row, so that a screen reader reaches every entry as one of the button's actions.
+    auto* menu = new QMenu(more);
+    for (const QString& entry : menuEntries(device)) {
+        const bool danger = entry == kLogout || entry == kWipe;
+        const char* path = entry == kAlias   ? nullptr
+                           : entry == kMerge ? account_icons::kMerge
+                           : entry == kLogout ? account_icons::kLogout
+                                              : account_icons::kDeleteForever;
+        const QColor color = danger ? themeColor(ColorRole::Danger) : palette().color(QPalette::WindowText);
+        const QPixmap pixmap = path ? renderIconPath(path, color, 18, devicePixelRatioF())
+                                    : renderIcon(IconName::Edit, color, 18, devicePixelRatioF());
+        const Bi& label = entry == kAlias   ? text::devices::kEditAlias
+                          : entry == kMerge ? text::devices::kMergeIntoThis
+                          : entry == kLogout ? text::devices::kRemoteLogout
+                                             : text::devices::kRemoteWipe;
+        QAction* action = menu->addAction(QIcon(pixmap), t(label));
+        connect(action, &QAction::triggered, this, [this, device, entry] { runEntry(device, entry); });
+    }
+    offerMenuEntries(*more, *menu);
     layout->addWidget(more);
     return tile;
 }

@@ -13,6 +13,7 @@ namespace orvane {
 AppLimitsSettings::AppLimitsSettings(AppContext& context) : AsyncProvider(&context), m_context(context)
 {
     setObjectName(u"appLimitsSettingsProvider"_s);
+    listenToTables(context.changeBus(), {u"app_limits"_s});
 }
 
 AppLimitsSettings& AppLimitsSettings::of(AppContext& context)
@@ -38,18 +39,12 @@ void AppLimitsSettings::notifyEnforcer()
     }
 }
 
-void AppLimitsSettings::written()
-{
-    invalidate();
-    notifyEnforcer();
-}
-
 QCoro::Task<> AppLimitsSettings::saveRule(AppLimitRule rule)
 {
     QPointer self(this);
     co_await m_context.store().call(&SqliteService::upsertAppLimit, std::move(rule));
     if (self)
-        written();
+        notifyEnforcer();
 }
 
 QCoro::Task<> AppLimitsSettings::deleteRule(QString appKey)
@@ -57,7 +52,7 @@ QCoro::Task<> AppLimitsSettings::deleteRule(QString appKey)
     QPointer self(this);
     co_await m_context.store().call(&SqliteService::deleteAppLimit, appKey);
     if (self)
-        written();
+        notifyEnforcer();
 }
 
 QCoro::Task<> AppLimitsSettings::toggleRule(QString appKey, bool enabled)
@@ -76,7 +71,7 @@ QCoro::Task<> AppLimitsSettings::toggleRule(QString appKey, bool enabled)
     };
     const bool changed = co_await m_context.store().run(std::move(job));
     if (self && changed)
-        written();
+        notifyEnforcer();
 }
 
 } // namespace orvane

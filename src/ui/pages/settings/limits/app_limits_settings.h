@@ -9,9 +9,10 @@ namespace orvane {
 
 class AppContext;
 
-// The daily-limit rules, and the one way the screens write them: each write is stored, reloads this state and
-// asks the running limit enforcer to reload its rules at once. An enforcer that fails to reload is logged and
-// left to its own periodic reload; a store failure reaches the caller and nothing follows it.
+// The daily-limit rules, and the one way the screens write them: each write is stored and asks the running limit
+// enforcer to reload its rules at once. The rules reload when the change bus names "app_limits", after a write
+// made here as after one made elsewhere or by a sync. An enforcer that fails to reload is logged and left to its
+// own periodic reload; a store failure reaches the caller and nothing follows it.
 class AppLimitsSettings final : public AsyncProvider<QList<AppLimitRule>> {
     Q_OBJECT
 public:
@@ -28,7 +29,6 @@ protected:
 private:
     explicit AppLimitsSettings(AppContext& context);
     void notifyEnforcer();
-    void written(); // reloads this state and the enforcer's rules
 
     AppContext& m_context;
 };

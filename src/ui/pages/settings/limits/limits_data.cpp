@@ -5,7 +5,6 @@
 #include "ui/pages/settings/limits/app_limits_settings.h"
 #include "ui/text/bi.h"
 
-#include <QPointer>
 
 #include <algorithm>
 
@@ -37,7 +36,7 @@ QString formatLimit(qint64 minutes)
 }
 
 LimitsData::LimitsData(const LimitsContext& context, QObject* parent)
-    : CatalogueData(context.store, context.clock, parent), m_limits(context.limits)
+    : CatalogueData(context.store, context.clock, {u"app_limits"_s}, parent), m_limits(context.limits)
 {
 }
 
@@ -141,26 +140,17 @@ QList<UsageType> LimitsData::addCategoryCandidates() const
 
 QCoro::Task<> LimitsData::saveRule(AppLimitRule rule)
 {
-    QPointer self(this);
     co_await m_limits.saveRule(std::move(rule));
-    if (self)
-        co_await loadData(true);
 }
 
 QCoro::Task<> LimitsData::deleteRule(QString appKey)
 {
-    QPointer self(this);
     co_await m_limits.deleteRule(appKey);
-    if (self)
-        co_await loadData(true);
 }
 
 QCoro::Task<> LimitsData::toggleAppRule(QString appKey, bool enabled)
 {
-    QPointer self(this);
     co_await m_limits.toggleRule(appKey, enabled);
-    if (self)
-        co_await loadData(true);
 }
 
 namespace {

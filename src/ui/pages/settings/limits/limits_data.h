@@ -25,7 +25,7 @@ QString formatLimit(qint64 minutes);
 inline QString categoryRuleKey(const QString& typeId) { return u"category:"_s + typeId; }
 
 // The limits browser's state: the catalogue with the live rules by key, the view (0 by application or
-// website, 1 by category), the filter, and the rule writes, each followed by a reload keeping the scroll.
+// website, 1 by category), the filter, and the rule writes, which the lists show through the change bus.
 class LimitsData final : public CatalogueData {
     Q_OBJECT
 public:

@@ -178,10 +178,10 @@ void LimitsView::addNarrowLeadingChips(QWidget* chips)
     static_cast<QHBoxLayout*>(chips->layout())->addWidget(mode);
 }
 
-QString LimitsView::ruleFingerprint(const QString& key) const
+QVariant LimitsView::ruleShown(const QString& key) const
 {
     const std::optional<AppLimitRule> rule = m_data.ruleOf(key);
-    return rule ? QString::number(rule->isEnabled) + u'/' + QString::number(rule->dailyLimitMinutes) : u"-"_s;
+    return rule ? QVariant(QVariantList{rule->isEnabled, rule->dailyLimitMinutes}) : QVariant();
 }
 
 int LimitsView::tagWidth() const
@@ -200,27 +200,24 @@ int LimitsView::tagWidth() const
 void LimitsView::renderList()
 {
     const QString noMatch = t({u"No matching rules", u"没有匹配的规则"});
-    const QString look = lookKey() + QString::number(tagWidth());
+    const QVariantList look{lookKey(), tagWidth()};
     QList<KeyedRow> rows;
     if (m_data.viewMode() == 0) {
         m_items = m_data.filteredItems();
         m_types.clear();
         for (const AppManagementItem& item : std::as_const(m_items))
             rows.append({u"app:"_s + item.key,
-                         QStringList{item.shownName(), QString::number(item.duration), m_data.getTypeName(item.type),
-                                     m_data.getTypeColor(item.type).name(), item.kind, ruleFingerprint(item.key), look}
-                             .join(u'\x1f')});
+                         QVariantList{item.shownName(), item.duration, m_data.getTypeName(item.type),
+                                      m_data.getTypeColor(item.type), item.kind, ruleShown(item.key), look}});
         showRows(std::move(rows), [this](int i, QWidget*) { return appRow(m_items.at(i)); }, noMatch);
     } else {
         m_types = m_data.filteredCategories();
         m_items.clear();
         for (const UsageType& type : std::as_const(m_types))
             rows.append({u"category:"_s + type.id,
-                         QStringList{type.label, type.color.value_or(QString()),
-                                     QString::number(m_data.getAppCountForType(type.id)),
-                                     QString::number(m_data.getCategoryDuration(type.id)),
-                                     ruleFingerprint(categoryRuleKey(type.id)), look}
-                             .join(u'\x1f')});
+                         QVariantList{type.label, type.color.value_or(QString()), m_data.getAppCountForType(type.id),
+                                      m_data.getCategoryDuration(type.id), ruleShown(categoryRuleKey(type.id)),
+                                      look}});
         showRows(std::move(rows), [this](int i, QWidget*) { return categoryRow(m_types.at(i)); }, noMatch);
     }
 }

@@ -64,7 +64,7 @@ private:
     QCoro::Task<> toggle(QString key, bool enabled);
     QCoro::Task<> confirmDelete(QString key);
     void placeFab();
-    QString ruleFingerprint(const QString& key) const;
+    QVariant ruleShown(const QString& key) const; // the enabled switch and the limit of the key's rule
     int tagWidth() const; // of the category tags
 
     LimitsData m_data;
