@@ -233,6 +233,10 @@ QCoro::Task<> BackgroundStartup::signedInAs(AuthUser user)
 
     if (m_hooks.refreshProfile)
         m_hooks.refreshProfile();
+    // A user who signs in after start-up can be signed out or wiped from another device as well: the push
+    // listener and the tick need the check now, not from the next start.
+    if (!m_securityCheck && m_factories.securityCheck)
+        m_securityCheck = m_factories.securityCheck();
     registerCurrentDevice(true);
     if (!userId.isEmpty())
         co_await startPushListener(userId);

@@ -146,6 +146,22 @@ TEST_F(BackgroundStartupTest, SignedOutStartRunsNoAccountSteps)
                                   u"sync.periodic:120"_s}));
 }
 
+TEST_F(BackgroundStartupTest, AUserWhoSignsInAfterStartGetsRemoteSignOutAndWipeChecks)
+{
+    start();
+    server->createUser(u"bob@example.com"_s, u"correct horse"_s);
+    calls.clear();
+    runTask(client->auth().signInWithPassword(u"bob@example.com"_s, u"correct horse"_s));
+    ASSERT_TRUE(settle([this] { return calls.contains(u"sync.realtime.start"_s); }));
+
+    // A security push message reaches the check, and so does the periodic tick.
+    EXPECT_TRUE(calls.contains(u"push.build:with-security"_s)) << calls.join(u", "_s).toStdString();
+    ASSERT_TRUE(fakeSync->tick);
+    calls.clear();
+    runTask(fakeSync->tick());
+    EXPECT_TRUE(calls.contains(u"security.check"_s)) << calls.join(u", "_s).toStdString();
+}
+
 TEST_F(BackgroundStartupTest, SameUserAfterAFailedRefreshResumesWithItsData)
 {
     const QString userId = signedInBefore();
