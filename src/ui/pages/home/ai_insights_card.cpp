@@ -22,9 +22,6 @@
 #include <QVBoxLayout>
 
 namespace orvane {
-namespace {
-
-} // namespace
 
 AiInsightsCard::AiInsightsCard(DatabaseWorker& store, const Clock& clock, Categorize categorize,
                                std::function<void()> openReports, QWidget* parent)

@@ -26,9 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace orvane {
-namespace {
-
-} // namespace
 
 CreateCategoryForm::CreateCategoryForm(TaskPageState& state, TaskPageActions& actions, QWidget* parent)
     : DialogForm(parent)
