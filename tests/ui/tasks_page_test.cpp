@@ -4,6 +4,7 @@
 
 #include "ui/kit/chip.h"
 #include "ui/kit/overlay.h"
+#include "ui/kit/page_state_view.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/pages/tasks/adaptive_task_page.h"
@@ -684,6 +685,30 @@ TEST_F(TaskPageTest, ANewSearchShowsItsFirstMatchesAtTheTop)
         EXPECT_EQ(list->verticalScrollBar()->value(), 0) << width << " px";
         search->clear();
         settle();
+    }
+}
+
+TEST_F(TaskPageTest, AFailedLoadOffersRetryAndRetryShowsTheTasks)
+{
+    test::LanguageGuard english(Language::English);
+    for (const int width : {1000, 400}) {
+        show(width);
+        execute(u"ALTER TABLE tasks RENAME TO tasks_away"_s);
+        page->state().taskList().invalidate();
+        settle();
+        auto* body = find<PageStateView>();
+        ASSERT_NE(body, nullptr) << width << " px";
+        EXPECT_EQ(body->state(), PageStateView::State::Error) << width << " px";
+        EXPECT_EQ(body->errorText()->text(), u"Operation failed, please try again"_s);
+        ASSERT_TRUE(body->retryButton()->isVisibleTo(page.get())) << width << " px";
+
+        execute(u"ALTER TABLE tasks_away RENAME TO tasks"_s);
+        body->retryButton()->click();
+        settle();
+        EXPECT_EQ(body->state(), PageStateView::State::Data) << width << " px";
+        EXPECT_TRUE(pageTitles().contains(u"Draft"_s)) << width << " px";
+        const bool rowShown = width == 1000 ? !tableTitles().isEmpty() : !find<MobileTaskList>()->rows().isEmpty();
+        EXPECT_TRUE(rowShown) << width << " px";
     }
 }
 

@@ -5,13 +5,19 @@
 
 namespace orvane {
 
-void clearLayout(QLayout* layout)
+void clearLayout(QLayout* layout, WidgetRemoval removal)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            delete widget;
-        else if (QLayout* child = item->layout())
-            clearLayout(child);
+        if (QWidget* widget = item->widget()) {
+            if (removal == WidgetRemoval::Now) {
+                delete widget;
+            } else {
+                widget->hide();
+                widget->deleteLater();
+            }
+        } else if (QLayout* child = item->layout()) {
+            clearLayout(child, removal);
+        }
         delete item;
     }
 }

@@ -9,10 +9,15 @@ namespace {
 
 class ThemeDivider final : public QWidget {
 public:
-    ThemeDivider(int indent, QWidget* parent) : QWidget(parent), m_indent(indent)
+    ThemeDivider(Qt::Orientation orientation, int indent, QWidget* parent) : QWidget(parent), m_indent(indent)
     {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        if (orientation == Qt::Horizontal) {
+            setFixedHeight(1);
+            setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        } else {
+            setFixedWidth(1);
+            setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        }
     }
 
 protected:
@@ -30,7 +35,12 @@ private:
 
 QWidget* themeDivider(QWidget* parent, int indent)
 {
-    return new ThemeDivider(indent, parent);
+    return new ThemeDivider(Qt::Horizontal, indent, parent);
+}
+
+QWidget* themeDivider(Qt::Orientation orientation, QWidget* parent)
+{
+    return new ThemeDivider(orientation, 0, parent);
 }
 
 } // namespace orvane

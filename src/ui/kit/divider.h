@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Qt>
+
 class QWidget;
 
 namespace orvane {
@@ -10,5 +12,7 @@ namespace orvane {
 //     column->addWidget(themeDivider(box));
 //     rows->addWidget(themeDivider(table, 16));   // under the text of an indented row
 QWidget* themeDivider(QWidget* parent, int indent = 0);
+// The same line upright, one pixel wide, between the parts of a row.
+QWidget* themeDivider(Qt::Orientation orientation, QWidget* parent);
 
 } // namespace orvane

@@ -1,6 +1,8 @@
 #include "ui/notices/notice_dialogs.h"
 
+#include "ui/kit/icon_label.h"
 #include "ui/kit/overlay.h"
+#include "ui/kit/plain_label.h"
 #include "ui/kit/url_opener.h"
 #include "ui/notices/safe_link.h"
 #include "ui/pages/legal/safe_markdown_view.h"
@@ -31,24 +33,6 @@ constexpr Bi kGotIt{u"Got it", u"知道了"};
 constexpr qint64 kMaxImageBytes = 5 * 1024 * 1024;
 constexpr int kContentSize = 400;
 
-QLabel* plainLabel(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setText(text);
-    return label;
-}
-
-QLabel* iconLabel(IconName icon, int size, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setPixmap(renderIcon(icon, themeColor(ColorRole::Accent), size, parent->devicePixelRatioF()));
-    label->setFixedSize(size, size);
-    return label;
-}
-
 // The image cropped to cover the width × height box, with rounded corners.
 QPixmap coverRounded(const QImage& image, int width, int height, qreal dpr)
 {
@@ -76,17 +60,17 @@ ForcedUpgradeDialog::ForcedUpgradeDialog(Notice notice, UrlOpener& opener, QWidg
     setObjectName(u"forcedUpgradeDialog"_s);
     setMinimumWidth(320);
 
-    auto* title = plainLabel(m_notice.title, u"forcedUpgradeTitle"_s, this);
+    auto* title = plainLabel(m_notice.title, this, {.wrap = true, .objectName = u"forcedUpgradeTitle"_s});
     title->setProperty("textStyle", u"dialogTitle"_s);
     title->setAlignment(Qt::AlignCenter);
-    auto* body = plainLabel(m_notice.body, u"forcedUpgradeBody"_s, this);
+    auto* body = plainLabel(m_notice.body, this, {.wrap = true, .objectName = u"forcedUpgradeBody"_s});
     body->setAlignment(Qt::AlignCenter);
     body->setStyleSheet(u"font-size: 14pt;"_s);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(16);
-    layout->addWidget(iconLabel(IconName::SystemUpdate, 48, this), 0, Qt::AlignHCenter);
+    layout->addWidget(iconLabel(IconName::SystemUpdate, themeColor(ColorRole::Accent), 48, this), 0, Qt::AlignHCenter);
     layout->addWidget(title);
     layout->addWidget(body);
 
@@ -103,7 +87,7 @@ ForcedUpgradeDialog::ForcedUpgradeDialog(Notice notice, UrlOpener& opener, QWidg
                 [this] { openHttpsLink(*m_notice.actionUrl, m_opener); });
         layout->addWidget(action, 0, Qt::AlignHCenter);
     } else {
-        auto* hint = plainLabel(t(kUpdateFromStore), u"forcedUpgradeHint"_s, this);
+        auto* hint = plainLabel(t(kUpdateFromStore), this, {.wrap = true, .objectName = u"forcedUpgradeHint"_s});
         hint->setProperty("textStyle", u"muted"_s);
         hint->setAlignment(Qt::AlignCenter);
         layout->addWidget(hint);
@@ -129,8 +113,8 @@ WhatsNewDialog::WhatsNewDialog(Notice notice, std::function<void()> onDismiss, U
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    titleRow->addWidget(iconLabel(IconName::AutoAwesome, 24, this));
-    auto* title = plainLabel(m_notice.title, u"whatsNewTitle"_s, this);
+    titleRow->addWidget(iconLabel(IconName::AutoAwesome, themeColor(ColorRole::Accent), 24, this));
+    auto* title = plainLabel(m_notice.title, this, {.wrap = true, .objectName = u"whatsNewTitle"_s});
     title->setProperty("textStyle", u"dialogTitle"_s);
     titleRow->addWidget(title, 1);
 

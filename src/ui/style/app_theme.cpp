@@ -1,27 +1,14 @@
 #include "ui/style/app_theme.h"
 
+#include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
+
 #include <QApplication>
 #include <QStyleFactory>
 
 using namespace Qt::StringLiterals;
 
 namespace orvane {
-namespace {
-
-QString rgba(const QColor& color)
-{
-    return u"rgba(%1, %2, %3, %4)"_s
-        .arg(QString::number(color.red()), QString::number(color.green()), QString::number(color.blue()),
-             QString::number(color.alpha()));
-}
-
-QColor withAlpha(QColor color, double opacity)
-{
-    color.setAlphaF(float(opacity));
-    return color;
-}
-
-} // namespace
 
 void AppTheme::apply(QApplication& app, ThemeMode mode)
 {
@@ -64,9 +51,9 @@ QPalette AppTheme::palette(const ThemeColors& c)
     p.setColor(QPalette::ToolTipBase, c.surfaceContainer);
     p.setColor(QPalette::ToolTipText, c.onSurface);
     p.setColor(QPalette::BrightText, c.error);
-    p.setColor(QPalette::Disabled, QPalette::Text, withAlpha(c.onSurface, 0.38));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, withAlpha(c.onSurface, 0.38));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, withAlpha(c.onSurface, 0.38));
+    p.setColor(QPalette::Disabled, QPalette::Text, withOpacity(c.onSurface, 0.38));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, withOpacity(c.onSurface, 0.38));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, withOpacity(c.onSurface, 0.38));
     return p;
 }
 
@@ -81,51 +68,51 @@ QFont AppTheme::font()
 
 QString AppTheme::styleSheet(const ThemeColors& c)
 {
-    const QString primary = rgba(c.primary);
-    const QString indicator = rgba(withAlpha(c.primary, 0.15));
-    const QString hover = rgba(withAlpha(c.onSurface, 0.06));
-    const QString muted = rgba(c.onSurfaceVariant);
+    const QString primary = cssRgba(c.primary);
+    const QString indicator = cssRgba(withOpacity(c.primary, 0.15));
+    const QString hover = cssRgba(withOpacity(c.onSurface, 0.06));
+    const QString muted = cssRgba(c.onSurfaceVariant);
     QString qss;
-    qss += u"QToolTip { background-color: %1; color: %2; border: 1px solid %3; padding: 4px 8px; }\n"_s
-               .arg(rgba(c.surfaceContainer), rgba(c.onSurface), rgba(c.divider));
-    qss += u"#navigationRail { background-color: %1; }\n"_s.arg(rgba(c.surfaceContainer));
+    qss += u"QToolTip { background-color: %1; color: %2; border: 1px solid %3; padding: 4px 8px; }\n"_s.arg(
+        cssRgba(c.surfaceContainer), cssRgba(c.onSurface), cssRgba(c.divider));
+    qss += u"#navigationRail { background-color: %1; }\n"_s.arg(cssRgba(c.surfaceContainer));
     qss += u"#navigationRail QToolButton { border: none; border-radius: 12px; background: transparent; }\n"
             "#navigationRail QToolButton:hover:!checked { background-color: %1; }\n"
             "#navigationRail QToolButton:checked { background-color: %2; }\n"_s
                .arg(hover, indicator);
     qss += u"#bottomNavigationBar { background-color: %1; border-top: 1px solid %2; }\n"
-            "#bottomNavigationBar QToolButton { border: none; background: transparent; color: %3;"
-            " font-size: 12px; padding: 4px 0px; }\n"
-            "#bottomNavigationBar QToolButton:checked { color: %4; font-weight: 600; }\n"_s
-               .arg(rgba(c.surfaceContainer), rgba(c.divider), muted, primary);
-    qss += u"#verticalDivider { background-color: %1; border: none; }\n"_s.arg(rgba(c.divider));
-    qss += u"QDialog { background-color: %1; }\n"_s.arg(rgba(c.surface));
+           "#bottomNavigationBar QToolButton { border: none; background: transparent; color: %3;"
+           " font-size: 12px; padding: 4px 0px; }\n"
+           "#bottomNavigationBar QToolButton:checked { color: %4; font-weight: 600; }\n"_s.arg(
+               cssRgba(c.surfaceContainer), cssRgba(c.divider), muted, primary);
+    qss += u"#verticalDivider { background-color: %1; border: none; }\n"_s.arg(cssRgba(c.divider));
+    qss += u"QDialog { background-color: %1; }\n"_s.arg(cssRgba(c.surface));
     qss += u"QPushButton[buttonStyle=\"filled\"] { background-color: %1; color: %2; border: none;"
-            " border-radius: 18px; padding: 8px 24px; font-weight: 600; }\n"
-            "QPushButton[buttonStyle=\"filled\"]:hover { background-color: %3; }\n"_s
-               .arg(primary, rgba(c.onPrimary), rgba(c.primary.lighter(112)));
+           " border-radius: 18px; padding: 8px 24px; font-weight: 600; }\n"
+           "QPushButton[buttonStyle=\"filled\"]:hover { background-color: %3; }\n"_s.arg(
+               primary, cssRgba(c.onPrimary), cssRgba(c.primary.lighter(112)));
     qss += u"QPushButton[buttonStyle=\"text\"] { background: transparent; color: %1; border: none;"
-            " border-radius: 18px; padding: 8px 12px; font-weight: 600; }\n"
-            "QPushButton[buttonStyle=\"text\"]:hover { background-color: %2; }\n"_s
-               .arg(primary, rgba(withAlpha(c.primary, 0.08)));
-    qss += u"QLabel[textStyle=\"appBarTitle\"] { color: %1; font-size: 17pt; font-weight: 600; }\n"_s
-               .arg(rgba(c.appBarTitle));
-    qss += u"QLabel[textStyle=\"dialogTitle\"] { color: %1; font-size: 20px; font-weight: 600; }\n"_s
-               .arg(rgba(c.onSurface));
+           " border-radius: 18px; padding: 8px 12px; font-weight: 600; }\n"
+           "QPushButton[buttonStyle=\"text\"]:hover { background-color: %2; }\n"_s.arg(
+               primary, cssRgba(withOpacity(c.primary, 0.08)));
+    qss += u"QLabel[textStyle=\"appBarTitle\"] { color: %1; font-size: 17pt; font-weight: 600; }\n"_s.arg(
+        cssRgba(c.appBarTitle));
+    qss += u"QLabel[textStyle=\"dialogTitle\"] { color: %1; font-size: 20px; font-weight: 600; }\n"_s.arg(
+        cssRgba(c.onSurface));
     qss += u"QLabel[textStyle=\"muted\"] { color: %1; }\n"_s.arg(muted);
     // Check boxes and radio buttons: an outline that stands out from every surface of the theme, filled with the
     // accent once chosen.
     qss += u"QCheckBox::indicator, QRadioButton::indicator { width: 16px; height: 16px; border: 1.5px solid %1;"
-            " background: transparent; }\n"
-            "QCheckBox::indicator { border-radius: 3px; }\n"
-            "QRadioButton::indicator { border-radius: 9px; }\n"
-            "QCheckBox::indicator:checked { background-color: %2; border-color: %2;"
-            " image: url(:/orvane/ui/check_mark.svg); }\n"
-            "QRadioButton::indicator:checked { border-color: %2; background-color: qradialgradient(cx: 0.5, cy: 0.5,"
-            " radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 %2, stop: 0.5 %2, stop: 0.6 transparent); }\n"
-            "QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: %3; }\n"
-            "QCheckBox::indicator:checked:disabled { background-color: %3; }\n"_s
-               .arg(rgba(withAlpha(c.onSurfaceVariant, 0.8)), primary, rgba(withAlpha(c.onSurface, 0.3)));
+           " background: transparent; }\n"
+           "QCheckBox::indicator { border-radius: 3px; }\n"
+           "QRadioButton::indicator { border-radius: 9px; }\n"
+           "QCheckBox::indicator:checked { background-color: %2; border-color: %2;"
+           " image: url(:/orvane/ui/check_mark.svg); }\n"
+           "QRadioButton::indicator:checked { border-color: %2; background-color: qradialgradient(cx: 0.5, cy: 0.5,"
+           " radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 %2, stop: 0.5 %2, stop: 0.6 transparent); }\n"
+           "QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: %3; }\n"
+           "QCheckBox::indicator:checked:disabled { background-color: %3; }\n"_s.arg(
+               cssRgba(withOpacity(c.onSurfaceVariant, 0.8)), primary, cssRgba(withOpacity(c.onSurface, 0.3)));
     return qss;
 }
 

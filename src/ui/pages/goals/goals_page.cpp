@@ -3,6 +3,7 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/spawn.h"
+#include "ui/kit/centred_column.h"
 #include "ui/kit/chip.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/kit_texts.h"
@@ -60,18 +61,6 @@ const FilterEntry kFilters[] = {
     {goals::GoalFilter::Daily, text::kDaily, u"", std::nullopt},
     {goals::GoalFilter::Weekly, text::kWeekly, u"", std::nullopt},
 };
-
-QWidget* centred(QWidget* parent, std::initializer_list<QWidget*> items)
-{
-    auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->setSpacing(12);
-    layout->addStretch(1);
-    for (QWidget* item : items)
-        layout->addWidget(item, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
-    return box;
-}
 
 bool sameEvaluation(const std::optional<GoalEvaluation>& a, const std::optional<GoalEvaluation>& b)
 {
@@ -285,7 +274,7 @@ void GoalsPage::build()
     connect(emptyCreate, &QPushButton::clicked, this, [this] { spawn(createGoal(), u"createGoal"_s); });
     auto* emptyTemplate = pillButton(t(text::kFromTemplate), IconName::GridView, false, nullptr);
     connect(emptyTemplate, &QPushButton::clicked, this, [this] { spawn(createFromTemplate(), u"goalTemplates"_s); });
-    m_stack->setEmptyView(centred(m_stack, {flag, emptyTitle, emptyHint, emptyCreate, emptyTemplate}));
+    m_stack->setEmptyView(centredColumn({flag, emptyTitle, emptyHint, emptyCreate, emptyTemplate}, m_stack, 12));
 
     auto* goalsView = new QWidget(m_stack);
     auto* goalsLayout = new QVBoxLayout(goalsView);
@@ -325,7 +314,7 @@ void GoalsPage::build()
     m_listStack->addWidget(m_rowList);
     auto* noMatch = new QLabel(t(text::kNoMatchingGoals));
     noMatch->setStyleSheet(u"color: %1;"_s.arg(cssRgba(c.onSurfaceVariant)));
-    m_listStack->addWidget(centred(m_listStack, {noMatch}));
+    m_listStack->addWidget(centredColumn({noMatch}, m_listStack, 12));
     goalsLayout->addWidget(m_listStack, 1);
     m_stack->setDataView(goalsView);
 

@@ -12,6 +12,7 @@
 #include "ui/pages/home/home_texts.h"
 #include "ui/style/app_style.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -21,15 +22,6 @@
 #include <QVBoxLayout>
 
 namespace orvane {
-namespace {
-
-QString rgba(const QColor& color, double alpha)
-{
-    return u"rgba(%1, %2, %3, %4)"_s.arg(QString::number(color.red()), QString::number(color.green()),
-                                          QString::number(color.blue()), QString::number(alpha));
-}
-
-} // namespace
 
 AiInsightsCard::AiInsightsCard(DatabaseWorker& store, const Clock& clock, Categorize categorize,
                                std::function<void()> openReports, QWidget* parent)
@@ -102,7 +94,7 @@ QWidget* AiInsightsCard::tile(const QColor& color, const QPixmap& icon, const QS
     auto* box = new QFrame(m_content);
     box->setObjectName(objectName);
     box->setStyleSheet(u"#%1 { background-color: %2; border: 1px solid %3; border-radius: 10px; }"_s.arg(
-        objectName, rgba(color, dark ? 0.1 : 0.06), rgba(color, 0.2)));
+        objectName, cssRgba(withOpacity(color, dark ? 0.1 : 0.06)), cssRgba(withOpacity(color, 0.2))));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(10, 6, 10, 6);
     row->setSpacing(8);
@@ -113,7 +105,7 @@ QWidget* AiInsightsCard::tile(const QColor& color, const QPixmap& icon, const QS
     auto* message = new ElidedLabel(text, box);
     message->setObjectName(u"tileText"_s);
     message->setStyleSheet(u"border: none; background: transparent; font-size: 12px; color: %1;"_s.arg(
-        rgba(themeColor(ColorRole::Ink, dark), dark ? 0.7 : 0.87)));
+        cssRgba(withOpacity(themeColor(ColorRole::Ink, dark), dark ? 0.7 : 0.87))));
     row->addWidget(message, 1);
     if (busy) {
         auto* spinner = new BusySpinner(14, box);

@@ -3,6 +3,7 @@
 #include "core/spawn.h"
 #include "ui/components/task_duration_ticker.h"
 #include "ui/kit/chip.h"
+#include "ui/kit/divider.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/ring_painter.h"
 #include "ui/kit/snack_bar.h"
@@ -79,10 +80,10 @@ QWidget* completionQuestion(const QString& title)
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(16);
-    auto* heading = home::plainLabel(t(text::kCompleteTaskTitle), content);
+    auto* heading = plainLabel(t(text::kCompleteTaskTitle), content);
     heading->setProperty("textStyle", u"dialogTitle"_s);
     layout->addWidget(heading);
-    auto* question = home::plainLabel(text::completeQuestion(title), content);
+    auto* question = plainLabel(text::completeQuestion(title), content);
     question->setWordWrap(true);
     layout->addWidget(question);
     auto* buttons = new QHBoxLayout;
@@ -204,7 +205,7 @@ ControlPanel::ControlPanel(HomeDataState& state, const Clock& clock, WidgetFacto
     m_top->setContentsMargins(0, 0, 0, 0);
     m_top->setSpacing(12);
     m_layout->addLayout(m_top);
-    m_layout->addWidget(home::divider(Qt::Horizontal, this));
+    m_layout->addWidget(themeDivider(this));
     m_layout->addWidget(m_chips);
     m_layout->addWidget(m_todoStack, 1);
     // Only the cards near the visible part are built, so thousands of open todos cost no more than a screenful.
@@ -326,39 +327,50 @@ QWidget* ControlPanel::buildSummary(const DailySummary& summary)
 
     auto* focus = new QVBoxLayout;
     focus->setSpacing(2);
-    focus->addWidget(home::plainLabel(t(text::kTodaysFocus), box, 11, QFont::DemiBold, themeColor(ColorRole::Neutral500)));
+    focus->addWidget(
+        plainLabel(t(text::kTodaysFocus), box,
+                   {.pixelSize = 11, .weight = QFont::DemiBold, .color = themeColor(ColorRole::Neutral500)}));
     auto* figures = new QHBoxLayout;
     figures->setSpacing(0);
     const QColor text = primaryText(dark);
-    auto* hours = home::plainLabel(QString::number(summary.focusSeconds / 3600), box, 22, QFont::Bold, text);
+    auto* hours = plainLabel(QString::number(summary.focusSeconds / 3600), box,
+                             {.pixelSize = 22, .weight = QFont::Bold, .color = text});
     hours->setObjectName(u"focusHours"_s);
     figures->addWidget(hours);
-    figures->addWidget(home::plainLabel(t(text::kHoursUnit) + u" "_s, box, 13, QFont::Normal, themeColor(ColorRole::Neutral500)), 0, Qt::AlignBottom);
-    auto* minutes = home::plainLabel(QString::number(summary.focusSeconds % 3600 / 60), box, 22, QFont::Bold, text);
+    figures->addWidget(
+        plainLabel(t(text::kHoursUnit) + u" "_s, box, {.pixelSize = 13, .color = themeColor(ColorRole::Neutral500)}), 0,
+        Qt::AlignBottom);
+    auto* minutes = plainLabel(QString::number(summary.focusSeconds % 3600 / 60), box,
+                               {.pixelSize = 22, .weight = QFont::Bold, .color = text});
     minutes->setObjectName(u"focusMinutes"_s);
     figures->addWidget(minutes);
-    figures->addWidget(home::plainLabel(t(text::kMinutesUnit), box, 13, QFont::Normal, themeColor(ColorRole::Neutral500)), 0, Qt::AlignBottom);
+    figures->addWidget(
+        plainLabel(t(text::kMinutesUnit), box, {.pixelSize = 13, .color = themeColor(ColorRole::Neutral500)}), 0,
+        Qt::AlignBottom);
     figures->addStretch(1);
     focus->addLayout(figures);
-    auto* tasks = home::plainLabel(QString::number(summary.completedTasks) + u"/"_s + QString::number(summary.totalTasks)
-                            + t(text::kTasksDone),
-                        box, 12, QFont::Normal, themeColor(ColorRole::Neutral500));
+    auto* tasks = plainLabel(QString::number(summary.completedTasks) + u"/"_s + QString::number(summary.totalTasks)
+                                 + t(text::kTasksDone),
+                             box, {.pixelSize = 12, .color = themeColor(ColorRole::Neutral500)});
     tasks->setObjectName(u"tasksDone"_s);
     focus->addWidget(tasks);
     row->addLayout(focus, 1);
 
-    QFrame* rule = home::divider(Qt::Vertical, box);
+    QWidget* rule = themeDivider(Qt::Vertical, box);
     rule->setFixedHeight(40);
     row->addWidget(rule);
 
     auto* efficiency = new QVBoxLayout;
     efficiency->setSpacing(2);
-    efficiency->addWidget(home::plainLabel(t(text::kEfficiency), box, 11, QFont::DemiBold, themeColor(ColorRole::Neutral500)));
+    efficiency->addWidget(
+        plainLabel(t(text::kEfficiency), box,
+                   {.pixelSize = 11, .weight = QFont::DemiBold, .color = themeColor(ColorRole::Neutral500)}));
     auto* value = new QHBoxLayout;
     auto* bolt = new QLabel(box);
     bolt->setPixmap(homePixmap(HomeIcon::Bolt, themeColor(ColorRole::Accent), 16));
     value->addWidget(bolt);
-    value->addWidget(home::plainLabel(QString::number(summary.efficiency) + u"%"_s, box, 18, QFont::Bold, text));
+    value->addWidget(plainLabel(QString::number(summary.efficiency) + u"%"_s, box,
+                                {.pixelSize = 18, .weight = QFont::Bold, .color = text}));
     value->addStretch(1);
     efficiency->addLayout(value);
     row->addLayout(efficiency);
@@ -432,8 +444,11 @@ QWidget* ControlPanel::buildEmptyTodos()
     auto* icon = new QLabel(empty);
     icon->setPixmap(renderIcon(IconName::CheckCircleOutlined, themeColor(ColorRole::Neutral500), 40, devicePixelRatioF()));
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    column->addWidget(home::plainLabel(t(text::kNoActiveTasks), empty, 14, QFont::DemiBold), 0, Qt::AlignHCenter);
-    column->addWidget(home::plainLabel(t(text::kCreateTaskHint), empty, 12, QFont::Normal, themeColor(ColorRole::Neutral500)), 0, Qt::AlignHCenter);
+    column->addWidget(plainLabel(t(text::kNoActiveTasks), empty, {.pixelSize = 14, .weight = QFont::DemiBold}), 0,
+                      Qt::AlignHCenter);
+    column->addWidget(
+        plainLabel(t(text::kCreateTaskHint), empty, {.pixelSize = 12, .color = themeColor(ColorRole::Neutral500)}), 0,
+        Qt::AlignHCenter);
     column->addStretch(2);
     return empty;
 }

@@ -164,7 +164,8 @@ void GoalProgressSection::render()
     const bool dark = AppStyle::isDark(*this);
     if (goals.hasError()) {
         column->setContentsMargins(16, 0, 16, 0);
-        auto* failed = home::plainLabel(t(kGoalsFailed), m_content, 12, QFont::Normal, themeColor(ColorRole::Neutral500));
+        auto* failed =
+            plainLabel(t(kGoalsFailed), m_content, {.pixelSize = 12, .color = themeColor(ColorRole::Neutral500)});
         failed->setObjectName(u"goalsFailed"_s);
         column->addWidget(failed);
     } else if (!goals.hasValue()) {
@@ -185,7 +186,9 @@ void GoalProgressSection::render()
         auto* flag = new QLabel(invitation);
         flag->setPixmap(renderIcon(IconName::FlagOutlined, themeColor(ColorRole::Neutral500), 18, devicePixelRatioF()));
         row->addWidget(flag);
-        row->addWidget(home::plainLabel(t(kCreateFirstGoal), invitation, 12, QFont::Normal, themeColor(ColorRole::Neutral500)), 1);
+        row->addWidget(
+            plainLabel(t(kCreateFirstGoal), invitation, {.pixelSize = 12, .color = themeColor(ColorRole::Neutral500)}),
+            1);
         auto* chevron = new QLabel(invitation);
         chevron->setPixmap(homePixmap(HomeIcon::ChevronRight, themeColor(ColorRole::Neutral500), 18));
         row->addWidget(chevron);
@@ -198,7 +201,9 @@ void GoalProgressSection::render()
         auto* flag = new QLabel(m_content);
         flag->setPixmap(renderIcon(IconName::Flag, themeColor(ColorRole::Neutral500), 16, devicePixelRatioF()));
         heading->addWidget(flag);
-        heading->addWidget(home::plainLabel(t(kGoals), m_content, 13, QFont::DemiBold, themeColor(ColorRole::Neutral500)));
+        heading->addWidget(
+            plainLabel(t(kGoals), m_content,
+                       {.pixelSize = 13, .weight = QFont::DemiBold, .color = themeColor(ColorRole::Neutral500)}));
         heading->addStretch(1);
         auto* viewAll = new QPushButton(t(kViewAll), m_content);
         viewAll->setObjectName(u"goalsViewAll"_s);
@@ -246,7 +251,7 @@ QWidget* GoalProgressSection::buildCards()
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->addStretch(1);
-        auto* title = home::plainLabel(goal.title, card, 11, QFont::DemiBold, {});
+        auto* title = plainLabel(goal.title, card, {.pixelSize = 11, .weight = QFont::DemiBold});
         title->setObjectName(u"goalTitle"_s);
         constexpr int kTitleWidth = 130 - 2 * 10 - 36 - 8;
         if (const auto lines = TextLines::layout(goal.title, title->font(), kTitleWidth, 2))
@@ -260,9 +265,9 @@ QWidget* GoalProgressSection::buildCards()
             flame->setPixmap(homePixmap(HomeIcon::Fire, hueColor(Hue::Orange), 12));
             flame->setStyleSheet(u"border: none; background: transparent;"_s);
             streak->addWidget(flame);
-            auto* days = home::plainLabel(QString::number(goal.currentStreak), card, 10, QFont::Bold, hueColor(Hue::Orange));
+            auto* days = plainLabel(QString::number(goal.currentStreak), card,
+                                    {.pixelSize = 10, .weight = QFont::Bold, .color = hueColor(Hue::Orange)});
             days->setObjectName(u"goalStreak"_s);
-            days->setStyleSheet(u"border: none; background: transparent;"_s);
             streak->addWidget(days);
             streak->addStretch(1);
             texts->addLayout(streak);

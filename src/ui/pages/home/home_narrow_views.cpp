@@ -21,12 +21,6 @@
 namespace orvane::home {
 namespace {
 
-QString rgba(QColor color, double alpha)
-{
-    return u"rgba(%1, %2, %3, %4)"_s.arg(QString::number(color.red()), QString::number(color.green()),
-                                          QString::number(color.blue()), QString::number(alpha));
-}
-
 QWidget* statusChip(const QPixmap& icon, const QString& name, const QString& value, const QString& objectName,
                     QWidget* parent)
 {
@@ -60,7 +54,8 @@ QWidget* statusChip(const QPixmap& icon, const QString& name, const QString& val
 QString tintedBox(const QString& selector, bool dark)
 {
     return u"%1 { background-color: %2; border: 1px solid %3; border-radius: 10px; }"_s.arg(
-        selector, rgba(themeColor(ColorRole::Accent), dark ? 0.15 : 0.08), themeColor(ColorRole::Accent).name());
+        selector, cssRgba(withOpacity(themeColor(ColorRole::Accent), dark ? 0.15 : 0.08)),
+        themeColor(ColorRole::Accent).name());
 }
 
 } // namespace
@@ -110,24 +105,6 @@ QWidget* buildStatusBar(const DailySummary& summary, qint64 bestStreak, QWidget*
     return bar;
 }
 
-QLabel* plainLabel(const QString& text, QWidget* parent, int pixelSize, QFont::Weight weight, const QColor& color)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    QFont font = label->font();
-    if (pixelSize > 0)
-        font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
-    if (color.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color);
-        label->setPalette(palette);
-    }
-    return label;
-}
-
 void retire(QWidget*& widget)
 {
     if (!widget)
@@ -137,39 +114,6 @@ void retire(QWidget*& widget)
     widget->hide();
     widget->deleteLater();
     widget = nullptr;
-}
-
-void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* old = item->widget())
-            retire(old);
-        if (QLayout* inner = item->layout())
-            clearLayout(inner);
-        delete item;
-    }
-}
-
-QFrame* divider(Qt::Orientation orientation, QWidget* parent)
-{
-    // Painted in the colour of the theme in force, so that a theme change needs no rebuild.
-    class Divider final : public QFrame {
-    public:
-        using QFrame::QFrame;
-
-    protected:
-        void paintEvent(QPaintEvent*) override
-        {
-            QPainter(this).fillRect(rect(), ThemeColors::of(AppStyle::isDark(*this)).divider);
-        }
-    };
-    auto* line = new Divider(parent);
-    line->setObjectName(u"homeDivider"_s);
-    if (orientation == Qt::Horizontal)
-        line->setFixedHeight(1);
-    else
-        line->setFixedWidth(1);
-    return line;
 }
 
 QFrame* runningTaskBox(const QString& objectName, QWidget* parent, QHBoxLayout*& row)
@@ -222,7 +166,7 @@ QWidget* buildContextBar(const QList<ContextEntry>& entries, QWidget* parent)
     auto* box = new QFrame(parent);
     box->setObjectName(u"taskContextBar"_s);
     box->setStyleSheet(u"#taskContextBar { background-color: %1; border-radius: 8px; }"_s.arg(
-        rgba(themeColor(ColorRole::Accent), 0.06)));
+        cssRgba(withOpacity(themeColor(ColorRole::Accent), 0.06))));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(10, 4, 10, 4);
     auto* icon = new QLabel(box);

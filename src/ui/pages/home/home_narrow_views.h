@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/tasks.h"
+#include "ui/kit/plain_label.h"
 #include "ui/pages/home/home_data.h"
 #include "ui/pages/home/home_layout.h"
 
@@ -30,17 +31,9 @@ QWidget* buildDateHeader(const QDateTime& date, int width, const std::function<v
                          QWidget* parent);
 // Focus and tasks chips, and the streak chip when the best current streak is above 0.
 QWidget* buildStatusBar(const DailySummary& summary, qint64 bestStreak, QWidget* parent);
-// A label that shows its text as plain text, in the given pixel size, weight and colour (0 or invalid: the
-// inherited ones).
-QLabel* plainLabel(const QString& text, QWidget* parent, int pixelSize = 0, QFont::Weight weight = QFont::Normal,
-                   const QColor& color = {});
 // Takes a widget out of its layout at once and deletes it later (the press that led to a redraw may come from
 // inside it); the pointer becomes null.
 void retire(QWidget*& widget);
-// Empties a layout the same way.
-void clearLayout(QLayout* layout);
-// A thin line in the theme's divider colour.
-QFrame* divider(Qt::Orientation orientation, QWidget* parent);
 // The blue-tinted box of a running task with its row, which starts with the blue dot.
 QFrame* runningTaskBox(const QString& objectName, QWidget* parent, QHBoxLayout*& row);
 // The running task with its time and a stop button.

@@ -6,6 +6,8 @@
 #include "tracking/usage_aggregator.h"
 #include "ui/components/generic_timeline.h"
 #include "ui/components/mini_calendar.h"
+#include "ui/kit/clear_layout.h"
+#include "ui/kit/divider.h"
 #include "ui/kit/page_state_view.h"
 #include "ui/pages/home/ai_insights_card.h"
 #include "ui/pages/home/control_panel.h"
@@ -29,7 +31,6 @@
 
 namespace orvane {
 
-using home::clearLayout;
 using home::retire;
 
 HomePage::HomePage(HomeContext context, QWidget* parent)
@@ -129,7 +130,7 @@ void HomePage::rebuildBody()
             goalStrip = [goals = m_goals](QWidget* parent) { return new GoalProgressSection(goals, parent); };
         m_panel = new ControlPanel(*m_state, m_context.clock, std::move(goalStrip), m_body);
         row->addWidget(m_timeline, 3);
-        row->addWidget(home::divider(Qt::Vertical, m_body));
+        row->addWidget(themeDivider(Qt::Vertical, m_body));
         row->addWidget(m_panel, 2);
         return;
     }
@@ -147,7 +148,7 @@ void HomePage::rebuildBody()
     column->addWidget(m_aiCard);
     if (m_goals)
         column->addWidget(new GoalProgressSection(m_goals, m_body));
-    column->addWidget(home::divider(Qt::Horizontal, m_body));
+    column->addWidget(themeDivider(m_body));
     column->addWidget(m_timeline, 1);
 }
 
@@ -165,7 +166,7 @@ void HomePage::fillHeader()
         return;
     m_headerShown = shown;
     QLayout* layout = m_header->layout();
-    clearLayout(layout);
+    clearLayout(layout, WidgetRemoval::Later);
     m_topBar = nullptr;
     if (m_wide) {
         m_topBar = new HomeTopBar(*data, m_context.trackingPaused,
@@ -186,10 +187,10 @@ void HomePage::fillNarrowTop()
     const HomeData* data = m_state->heldData();
     if (!data || !m_narrowTopLayout)
         return;
-    clearLayout(m_narrowTopLayout);
+    clearLayout(m_narrowTopLayout, WidgetRemoval::Later);
     m_narrowTopLayout->addWidget(home::buildStatusBar(data->summary, m_goals ? home::bestStreak(m_goals->goals()) : 0,
                                                          m_narrowTop));
-    m_narrowTopLayout->addWidget(home::divider(Qt::Horizontal, m_narrowTop));
+    m_narrowTopLayout->addWidget(themeDivider(m_narrowTop));
     if (const Tasks* task = home::runningTask(data->todoTasks)) {
         const QString id = task->id.value_or(QString());
         auto* mini = home::buildRunningTaskMini(

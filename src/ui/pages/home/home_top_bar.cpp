@@ -18,13 +18,6 @@
 namespace orvane {
 namespace {
 
-QString rgba(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(alpha));
-    return u"rgba(%1, %2, %3, %4)"_s.arg(QString::number(color.red()), QString::number(color.green()),
-                                          QString::number(color.blue()), QString::number(alpha));
-}
-
 QToolButton* makeTrackingToggle(bool paused, QWidget* parent)
 {
     const QColor color = paused ? hueColor(Hue::Orange) : hueColor(Hue::Green);
@@ -39,8 +32,8 @@ QToolButton* makeTrackingToggle(bool paused, QWidget* parent)
     toggle->setAccessibleDescription(t(paused ? text::kResumeTracking : text::kPauseTracking));
     toggle->setCursor(Qt::PointingHandCursor);
     toggle->setStyleSheet(u"#trackingToggle { background-color: %1; border: 1px solid %2; border-radius: 14px;"
-                           " padding: 3px 12px 3px 8px; color: %3; font-weight: 600; }"_s
-                              .arg(rgba(color, 0.1), rgba(color, 0.5), color.name()));
+                          " padding: 3px 12px 3px 8px; color: %3; font-weight: 600; }"_s.arg(
+                              cssRgba(withOpacity(color, 0.1)), cssRgba(withOpacity(color, 0.5)), color.name()));
     return toggle;
 }
 
@@ -64,7 +57,7 @@ QWidget* deviceSelector(const HomeData& data, bool dark, const std::function<voi
     auto* pills = new QFrame(holder);
     pills->setObjectName(u"devicePills"_s);
     pills->setStyleSheet(u"#devicePills { background-color: %1; border-radius: 10px; }"_s.arg(
-        rgba(themeColor(ColorRole::Ink, dark), 0.06)));
+        cssRgba(withOpacity(themeColor(ColorRole::Ink, dark), 0.06))));
     auto* row = new QHBoxLayout(pills);
     row->setContentsMargins(3, 3, 3, 3);
     row->setSpacing(2);
@@ -79,10 +72,11 @@ QWidget* deviceSelector(const HomeData& data, bool dark, const std::function<voi
         pill->setCursor(Qt::PointingHandCursor);
         pill->setStyleSheet(
             selected ? u"QToolButton { background-color: %1; color: %2; font-weight: 600; border: 1px solid %3;"
-                        " border-radius: 8px; padding: 3px 12px; }"_s.arg(colors.surface.name(), themeColor(ColorRole::Accent).name(),
-                                                                          rgba(themeColor(ColorRole::Shadow), 0.08))
+                       " border-radius: 8px; padding: 3px 12px; }"_s.arg(
+                           colors.surface.name(), themeColor(ColorRole::Accent).name(),
+                           cssRgba(withOpacity(themeColor(ColorRole::Shadow), 0.08)))
                      : u"QToolButton { background: transparent; color: %1; border: none; border-radius: 8px;"
-                        " padding: 3px 12px; }"_s.arg(themeColor(ColorRole::Neutral500).name()));
+                       " padding: 3px 12px; }"_s.arg(themeColor(ColorRole::Neutral500).name()));
         QObject::connect(pill, &QToolButton::clicked, pills, [select, device] { select(device); });
         row->addWidget(pill);
     }

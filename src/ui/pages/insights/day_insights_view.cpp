@@ -2,6 +2,7 @@
 
 #include "ui/components/generic_timeline.h"
 #include "ui/components/interactive_sunburst.h"
+#include "ui/kit/divider.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/pages/insights/insights_state.h"
 #include "ui/pages/insights/insights_texts.h"
@@ -293,7 +294,7 @@ void DayInsightsView::rebuild()
                 total += group.totalSeconds;
         }
         column->addWidget(insightsui::summaryStrip(total, total, m_activity.activeTasks.size(), m_body));
-        column->addWidget(insightsui::divider(m_body));
+        column->addWidget(themeDivider(m_body));
         auto* inner = new QVBoxLayout;
         inner->setContentsMargins(s, s, s, s);
         inner->setSpacing(s);

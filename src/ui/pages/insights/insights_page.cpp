@@ -2,6 +2,8 @@
 
 #include "core/clock.h"
 #include "ui/kit/busy_spinner.h"
+#include "ui/kit/centred_column.h"
+#include "ui/kit/divider.h"
 #include "ui/kit/page_state_view.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/pages/insights/day_insights_view.h"
@@ -31,16 +33,6 @@ namespace orvane {
 namespace {
 
 using namespace insightstext;
-
-QWidget* centred(QWidget* child, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->addStretch();
-    layout->addWidget(child, 0, Qt::AlignCenter);
-    layout->addStretch();
-    return box;
-}
 
 } // namespace
 
@@ -273,7 +265,7 @@ void InsightsPage::renderHeader()
             column->addLayout(row);
         }
         column->addWidget(tabBar());
-        column->addWidget(insightsui::divider(m_header));
+        column->addWidget(themeDivider(m_header));
     }
     m_layout->insertWidget(0, m_header);
 }
@@ -308,7 +300,7 @@ void InsightsPage::renderOverview()
         m_periodView->setStats(*value->periodStats);
         next = m_periodView;
     } else {
-        next = centred(new BusySpinner(32), nullptr);
+        next = centredColumn({new BusySpinner(32)}, nullptr);
     }
 
     if (next != m_overviewContent) {

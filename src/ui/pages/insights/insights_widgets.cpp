@@ -2,6 +2,7 @@
 
 #include "core/spawn.h"
 #include "ui/kit/date_time_picker.h"
+#include "ui/kit/divider.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/pages/insights/insights_texts.h"
 #include "ui/style/app_style.h"
@@ -393,14 +394,6 @@ QVBoxLayout* replaceBody(QVBoxLayout* layout, QWidget*& body, QWidget* owner)
     return new QVBoxLayout(body);
 }
 
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background-color: %1;"_s.arg(cssRgba(AppStyle::colors(*parent).divider)));
-    return line;
-}
-
 QWidget* rowList(const QList<QWidget*>& rows, const QString& emptyText, QWidget* parent)
 {
     auto* holder = new QWidget(parent);
@@ -426,7 +419,7 @@ QWidget* rowList(const QList<QWidget*>& rows, const QString& emptyText, QWidget*
     list->setSpacing(0);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (i > 0)
-            list->addWidget(divider(column));
+            list->addWidget(themeDivider(column));
         rows[i]->setParent(column);
         list->addWidget(rows[i]);
     }

@@ -99,8 +99,6 @@ private:
 // Takes the old body out of the layout (deleted later: a tap inside it may still be running), puts a new one in
 // its place and returns the new body's column.
 QVBoxLayout* replaceBody(QVBoxLayout* layout, QWidget*& body, QWidget* owner);
-// A thin horizontal rule in the theme's divider colour.
-QFrame* divider(QWidget* parent);
 
 // Rows stacked with thin dividers in a scrolling column, or a centred text when there is none.
 QWidget* rowList(const QList<QWidget*>& rows, const QString& emptyText, QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #include "ui/pages/insights/period_insights_view.h"
 
 #include "ui/components/interactive_sunburst.h"
+#include "ui/kit/divider.h"
 #include "ui/kit/elided_label.h"
 #include "ui/pages/insights/insights_state.h"
 #include "ui/pages/insights/insights_texts.h"
@@ -302,7 +303,7 @@ void TaskTreeItem::rebuild()
             }
         }
     }
-    m_layout->addWidget(insightsui::divider(this));
+    m_layout->addWidget(themeDivider(this));
 }
 
 // ---- the view --------------------------------------------------------------------------------------------------
@@ -533,7 +534,7 @@ void PeriodInsightsView::rebuild()
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
         column->addWidget(deviceSelector());
-        column->addWidget(insightsui::divider(m_body));
+        column->addWidget(themeDivider(m_body));
         auto* scroll = new QScrollArea(m_body);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
+#include "ui/kit/centred_column.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/kit_texts.h"
 #include "ui/kit/page_state_view.h"
@@ -40,17 +41,6 @@ const FilterEntry kFilters[] = {
     {u"goal_achieved"_s, text::kGoalAchieved},
     {u"focus_reminder"_s, text::kFocusReminder},
 };
-
-QWidget* centred(QWidget* parent, std::initializer_list<QWidget*> items)
-{
-    auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->addStretch(1);
-    for (QWidget* item : items)
-        layout->addWidget(item, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
-    return box;
-}
 
 } // namespace
 
@@ -93,7 +83,7 @@ NotificationsPage::NotificationsPage(NotificationsContext context, QWidget* pare
     QFont emptyFont = emptyText->font();
     emptyFont.setPixelSize(16);
     emptyText->setFont(emptyFont);
-    m_stack->setEmptyView(centred(m_stack, {emptyIcon, emptyText}));
+    m_stack->setEmptyView(centredColumn({emptyIcon, emptyText}, m_stack));
 
     m_scroll = new QScrollArea(m_stack);
     m_scroll->setWidgetResizable(true);

@@ -1,6 +1,7 @@
 #include "ui/pages/reports/report_share_card.h"
 
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/icon_label.h"
 #include "ui/kit/pill.h"
 #include "ui/pages/legal/safe_markdown_view.h"
 #include "ui/pages/reports/report_highlights.h"
@@ -18,6 +19,9 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 namespace {
+
+// Icons are drawn for the image's three pixels per point, so the capture stays sharp.
+constexpr qreal kCaptureScale = 3.0;
 
 constexpr qreal kRadius = 16;
 const QColor kCardFill = QColor::fromRgb(0xFAFAFA);
@@ -73,15 +77,6 @@ QLabel* cardLabel(const QString& text, int pixels, QFont::Weight weight, const Q
     return label;
 }
 
-QLabel* iconLabel(ReportIcon icon, const QColor& color, int size, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    // Drawn for the image's three pixels per point, so the capture stays sharp.
-    label->setPixmap(renderReportIcon(icon, color, size, 3.0));
-    label->setFixedSize(size, size);
-    return label;
-}
-
 QWidget* buildHeader(const AiReport& report, const QString& typeLabel, QWidget* parent)
 {
     auto* header = new CardBlock(CardBlock::Kind::Header, parent);
@@ -90,7 +85,7 @@ QWidget* buildHeader(const AiReport& report, const QString& typeLabel, QWidget* 
     column->setSpacing(0);
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
-    row->addWidget(iconLabel(ReportIcon::Clock, Qt::white, 20, header));
+    row->addWidget(iconLabel(renderReportIcon(ReportIcon::Clock, Qt::white, 20, kCaptureScale), header));
     row->addSpacing(8);
     row->addWidget(cardLabel(t(text::kShareCardHeader), 14, QFont::Medium, Qt::white, header));
     row->addStretch(1);
@@ -162,7 +157,7 @@ QWidget* buildFooter(QWidget* parent)
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(20, 12, 20, 12);
     row->setSpacing(0);
-    row->addWidget(iconLabel(ReportIcon::Clock, kMuted, 14, footer));
+    row->addWidget(iconLabel(renderReportIcon(ReportIcon::Clock, kMuted, 14, kCaptureScale), footer));
     row->addSpacing(6);
     row->addWidget(cardLabel(t(text::kGeneratedBy), 11, QFont::Normal, kMuted, footer));
     row->addStretch(1);

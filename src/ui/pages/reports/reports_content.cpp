@@ -9,6 +9,7 @@
 #include "core/spawn.h"
 #include "store/database_worker.h"
 #include "ui/kit/busy_spinner.h"
+#include "ui/kit/centred_column.h"
 #include "ui/kit/kit_texts.h"
 #include "ui/kit/model_row_list.h"
 #include "ui/kit/page_state_view.h"
@@ -40,22 +41,6 @@ namespace orvane {
 namespace {
 
 const QString kFunction = u"generate-reports"_s;
-
-QWidget* centred(QWidget* parent, std::initializer_list<QWidget*> items, int margin = 32)
-{
-    auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(margin, margin, margin, margin);
-    layout->setSpacing(12);
-    layout->addStretch(1);
-    for (QWidget* item : items) {
-        // Wrapping text takes the whole width (centred inside it) so that every line of it shows.
-        auto* label = qobject_cast<QLabel*>(item);
-        layout->addWidget(item, 0, label && label->wordWrap() ? Qt::Alignment() : Qt::AlignHCenter);
-    }
-    layout->addStretch(1);
-    return box;
-}
 
 QLabel* emptyLine(const QString& text, int pixels, bool muted, QWidget* parent)
 {
@@ -243,7 +228,7 @@ QWidget* ReportsContent::buildList(const QString& reportType)
     QLabel* hint = emptyLine(t(text::kNoReportsHint), 13, true, nullptr);
     hint->setObjectName(u"noReportsHint"_s);
     auto* stack = new QStackedWidget(m_pages);
-    auto* empty = centred(stack, {icon, title, hint});
+    auto* empty = centredColumn({icon, title, hint}, stack, 12, 32);
     empty->setObjectName(u"emptyReports"_s);
 
     auto* model = new ReportListModel(this);

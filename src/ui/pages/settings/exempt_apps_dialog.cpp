@@ -10,6 +10,7 @@
 #include "ui/kit/usage_type_color.h"
 #include "ui/pages/settings/settings_texts.h"
 #include "ui/pages/settings/settings_widgets.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,8 +63,8 @@ ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, Q
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(textLabel(t(tx::kExemptApps), this, 18, true));
-    auto* subtitle = textLabel(t(tx::kExemptDialogSubtitle), this, 12, false, grey);
+    titles->addWidget(plainLabel(t(tx::kExemptApps), this, {.pixelSize = 18, .weight = QFont::Bold}));
+    auto* subtitle = plainLabel(t(tx::kExemptDialogSubtitle), this, {.pixelSize = 12, .color = grey});
     subtitle->setWordWrap(true);
     titles->addWidget(subtitle);
     header->addLayout(titles, 1);
@@ -110,7 +111,7 @@ ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, Q
 
     // Count and bulk actions.
     auto* bulk = new QHBoxLayout;
-    m_count = textLabel({}, this, 12, false, grey);
+    m_count = plainLabel({}, this, {.pixelSize = 12, .color = grey});
     bulk->addWidget(m_count, 1);
     m_addAll = new QPushButton(t(tx::kAddAllPresets), this);
     m_addAll->setProperty("buttonStyle", u"text"_s);
@@ -158,7 +159,7 @@ ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, Q
     connect(add, &QAbstractButton::clicked, this, &ExemptAppsDialog::addKeyword);
     keywordRow->addWidget(add);
     column->addLayout(keywordRow);
-    m_keywordError = textLabel(t(tx::kKeywordHasComma), this, 12, false, QColor(0xDC, 0x26, 0x26));
+    m_keywordError = plainLabel(t(tx::kKeywordHasComma), this, {.pixelSize = 12, .color = QColor(0xDC, 0x26, 0x26)});
     m_keywordError->hide();
     column->addWidget(m_keywordError);
 
@@ -306,13 +307,13 @@ QWidget* ExemptAppsDialog::appRow(const ExemptRow& row, QWidget* parent)
     layout->addWidget(check);
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
-    auto* title = textLabel(shownName, widget, 13);
+    auto* title = plainLabel(shownName, widget, {.pixelSize = 13});
     title->setMinimumWidth(40);
     names->addWidget(title);
     if ((item.alias && !item.alias->isEmpty()) || item.key != item.displayName)
-        names->addWidget(textLabel(item.key, widget, 10, false, greyText(*this)));
+        names->addWidget(plainLabel(item.key, widget, {.pixelSize = 10, .color = greyText(*this)}));
     layout->addLayout(names, 3);
-    auto* duration = textLabel(exemptDuration(item.seconds), widget, 12, false, greyText(*this));
+    auto* duration = plainLabel(exemptDuration(item.seconds), widget, {.pixelSize = 12, .color = greyText(*this)});
     duration->setFixedWidth(60);
     duration->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(duration);
@@ -339,7 +340,7 @@ QWidget* ExemptAppsDialog::keywordRow(const ExemptRow& row, QWidget* parent)
         QMetaObject::invokeMethod(this, &ExemptAppsDialog::renderList, Qt::QueuedConnection);
     });
     layout->addWidget(check);
-    layout->addWidget(textLabel(row.text, widget, 13));
+    layout->addWidget(plainLabel(row.text, widget, {.pixelSize = 13}));
     if (row.preset)
         layout->addWidget(presetBadge(widget));
     layout->addStretch(1);
@@ -357,10 +358,11 @@ QWidget* ExemptAppsDialog::presetHeader(QWidget* parent)
     layout->setContentsMargins(8, 6, 8, 6);
     const QColor grey = greyText(*this);
     layout->addWidget(iconLabel(icon_path::kMagicWand, grey, 16, widget));
-    layout->addWidget(textLabel(t(tx::kSystemPresetKeywords), widget, 12, true, grey));
+    layout->addWidget(
+        plainLabel(t(tx::kSystemPresetKeywords), widget, {.pixelSize = 12, .weight = QFont::Bold, .color = grey}));
     QColor light = grey;
     light.setAlphaF(0.7);
-    layout->addWidget(textLabel(u"("_s + t(tx::kNoUsageData) + u")"_s, widget, 12, false, light));
+    layout->addWidget(plainLabel(u"("_s + t(tx::kNoUsageData) + u")"_s, widget, {.pixelSize = 12, .color = light}));
     layout->addStretch(1);
     return widget;
 }
@@ -368,10 +370,10 @@ QWidget* ExemptAppsDialog::presetHeader(QWidget* parent)
 void ExemptAppsDialog::renderList()
 {
     // A filter other than "All" is marked in the accent colour.
-    m_filter->setStyleSheet(m_selection.filter == ExemptFilter::All
-                                ? QString()
-                                : u"QComboBox { border: 1px solid rgba(37, 99, 235, 128); border-radius: 8px;"
-                                  " background: rgba(37, 99, 235, 13); padding: 2px 8px; }"_s);
+    setThemedStyleSheet(*m_filter, m_selection.filter == ExemptFilter::All
+                                       ? QString()
+                                       : u"QComboBox { border: 1px solid $(accent/0.5); border-radius: 8px;"
+                                         " background: $(accent/0.05); padding: 2px 8px; }"_s);
     m_count->setText(tx::selectedCount(static_cast<int>(m_selection.selected().size())));
     m_clearAll->setVisible(!m_selection.selected().isEmpty());
 
@@ -390,8 +392,8 @@ void ExemptAppsDialog::renderList()
         auto* layout = new QVBoxLayout(empty);
         layout->setContentsMargins(0, 40, 0, 0);
         layout->addWidget(iconLabel(IconName::Search, greyText(*this), 40, empty), 0, Qt::AlignHCenter);
-        layout->addWidget(textLabel(t(m_selection.search.isEmpty() ? tx::kNoAppRecords : tx::kNoMatches), empty, 13,
-                                    false, greyText(*this)),
+        layout->addWidget(plainLabel(t(m_selection.search.isEmpty() ? tx::kNoAppRecords : tx::kNoMatches), empty,
+                                     {.pixelSize = 13, .color = greyText(*this)}),
                           0, Qt::AlignHCenter);
         layout->addStretch(1);
     }

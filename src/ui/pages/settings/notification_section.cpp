@@ -67,8 +67,9 @@ QAbstractButton* NotificationSection::timeRow(const QString& title, const Notifi
     auto* button = new RowButton(title, m_content);
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(0, 10, 0, 10);
-    row->addWidget(textLabel(title, button, 14), 1);
-    auto* value = textLabel(shown.*field, button, 14, true, themeColor(ColorRole::Accent));
+    row->addWidget(plainLabel(title, button, {.pixelSize = 14}), 1);
+    auto* value = plainLabel(shown.*field, button,
+                             {.pixelSize = 14, .weight = QFont::Bold, .color = themeColor(ColorRole::Accent)});
     value->setObjectName(u"time"_s);
     row->addWidget(value);
     connect(button, &QAbstractButton::clicked, this, [this, shown, field] {

@@ -44,7 +44,7 @@ ElidedLabel* elidedLabel(QWidget* parent, int pixelSize, bool bold, QColor color
 {
     auto* label = new ElidedLabel({}, parent);
     label->setWholeTextTooltip(true);
-    styleLabel(label, pixelSize, bold, color);
+    styleLabel(*label, {.pixelSize = pixelSize, .weight = bold ? QFont::Bold : QFont::Normal, .color = color});
     return label;
 }
 
@@ -125,7 +125,7 @@ QWidget* SettingsPage::buildWide()
     auto* tocColumn = new QVBoxLayout(toc);
     tocColumn->setContentsMargins(16, 0, 16, 0);
     tocColumn->setSpacing(4);
-    auto* heading = textLabel({}, toc, 24, true);
+    auto* heading = plainLabel({}, toc, {.pixelSize = 24, .weight = QFont::Bold});
     m_relabel.push_back([heading] { heading->setText(t(tx::kSettings)); });
     tocColumn->addWidget(heading);
     tocColumn->addSpacing(16);
@@ -163,7 +163,7 @@ QWidget* SettingsPage::buildWide()
         auto* column = new QVBoxLayout(block);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        auto* title = textLabel({}, block, 18, true);
+        auto* title = plainLabel({}, block, {.pixelSize = 18, .weight = QFont::Bold});
         const Bi titleText = e.title;
         m_relabel.push_back([title, titleText] { title->setText(t(titleText)); });
         column->addWidget(title);
@@ -236,7 +236,7 @@ QWidget* SettingsPage::buildNarrow()
     auto* bar = new QWidget(page);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(16, 12, 16, 12);
-    auto* title = textLabel({}, bar, 20, true);
+    auto* title = plainLabel({}, bar, {.pixelSize = 20, .weight = QFont::Bold});
     m_relabel.push_back([title] { title->setText(t(tx::kSettings)); });
     barRow->addWidget(title);
     column->addWidget(bar);
@@ -292,7 +292,7 @@ QWidget* SettingsPage::buildCard(const SettingsSectionEntry& e, QWidget* parent)
     const Bi titleText = e.title;
     const Bi subtitleText = e.subtitle;
     m_relabel.push_back([this, card, title, subtitle, titleText, subtitleText] {
-        styleLabel(subtitle, 12, false, greyText(*this));
+        styleLabel(*subtitle, {.pixelSize = 12, .color = greyText(*this)});
         title->setText(t(titleText));
         subtitle->setText(t(subtitleText));
         subtitle->setVisible(!t(subtitleText).isEmpty());

@@ -18,41 +18,6 @@ QIcon pathIcon(const char* path, const QColor& color, int size)
     return QIcon(renderIconPath(path, color, size, 2.0));
 }
 
-QLabel* iconLabel(const char* path, const QColor& color, int size, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setPixmap(renderIconPath(path, color, size, 2.0));
-    label->setFixedSize(size, size);
-    return label;
-}
-
-QLabel* iconLabel(IconName name, const QColor& color, int size, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setPixmap(renderIcon(name, color, size, 2.0));
-    label->setFixedSize(size, size);
-    return label;
-}
-
-QLabel* textLabel(const QString& text, QWidget* parent, int pixelSize, bool bold, QColor color)
-{
-    auto* label = new QLabel(text, parent);
-    styleLabel(label, pixelSize, bold, color);
-    return label;
-}
-
-void styleLabel(QLabel* label, int pixelSize, bool bold, const QColor& color)
-{
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
-    // A style sheet, so that no inherited sheet or palette of a parent button recolours it.
-    label->setStyleSheet(color.isValid() ? u"color: %1; background: transparent;"_s.arg(color.name(QColor::HexArgb))
-                                         : QString());
-}
-
 void discardLater(QWidget* content)
 {
     if (!content)
@@ -95,11 +60,11 @@ SwitchRow::SwitchRow(const QString& title, const QString& subtitle, bool on, QWi
         row->addWidget(iconLabel(iconPath, greyText(*parent), 22, this), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* titleLabel = textLabel(title, this, 14);
+    auto* titleLabel = plainLabel(title, this, {.pixelSize = 14});
     titleLabel->setWordWrap(true);
     texts->addWidget(titleLabel);
     if (!subtitle.isEmpty()) {
-        auto* sub = textLabel(subtitle, this, 12, false, greyText(*parent));
+        auto* sub = plainLabel(subtitle, this, {.pixelSize = 12, .color = greyText(*parent)});
         sub->setWordWrap(true);
         texts->addWidget(sub);
     }

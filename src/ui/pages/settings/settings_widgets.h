@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ui/kit/divider.h"
+#include "ui/kit/icon_label.h"
+#include "ui/kit/plain_label.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
 
@@ -65,15 +67,8 @@ inline constexpr const char* kSort = "M3 18h6v-2H3v2zM3 6v2h18V6H3zm0 7h12v-2H3v
 // The accent for the screens that still take it as a constant; new code asks themeColor(ColorRole::Accent).
 inline const QColor kAccentBlue = themeColor(ColorRole::Accent, false);
 
-// A pixmap label of a page icon or a shared one.
-QLabel* iconLabel(const char* path, const QColor& color, int size, QWidget* parent);
-QLabel* iconLabel(IconName name, const QColor& color, int size, QWidget* parent);
 QIcon pathIcon(const char* path, const QColor& color, int size = 18);
 
-// Sets a label's pixel size, weight and colour (the palette's text when invalid); plain text.
-void styleLabel(QLabel* label, int pixelSize, bool bold, const QColor& color = {});
-// A label of the given pixel size, bold or not, in the given colour (the palette's text when invalid).
-QLabel* textLabel(const QString& text, QWidget* parent, int pixelSize = 14, bool bold = false, QColor color = {});
 QColor greyText(const QWidget& context);
 // Takes a section's old content out of sight now and deletes it once control is back in the event loop (it may
 // be running one of its own buttons' handlers). Null does nothing.

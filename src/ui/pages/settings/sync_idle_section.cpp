@@ -91,12 +91,13 @@ void SyncIdleSection::render()
     const QColor grey = greyText(*this);
 
     if (m_state->loadFailed()) {
-        column->addWidget(textLabel(t(tx::kOperationFailed), m_content, 14, false, grey), 0, Qt::AlignCenter);
+        column->addWidget(plainLabel(t(tx::kOperationFailed), m_content, {.pixelSize = 14, .color = grey}), 0,
+                          Qt::AlignCenter);
         return;
     }
 
-    column->addWidget(textLabel(t(tx::kSyncAndData), m_content, 18, true));
-    column->addWidget(textLabel(t(tx::kSyncAndDataSubtitle), m_content, 13, false, grey));
+    column->addWidget(plainLabel(t(tx::kSyncAndData), m_content, {.pixelSize = 18, .weight = QFont::Bold}));
+    column->addWidget(plainLabel(t(tx::kSyncAndDataSubtitle), m_content, {.pixelSize = 13, .color = grey}));
     column->addWidget(themeDivider(m_content));
 
     // Cloud sync: only a signed-in user with a sync service can switch it; the switch shows what is stored.
@@ -122,7 +123,7 @@ void SyncIdleSection::render()
     if (m_state->isCloudSyncEnabled()) {
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 6, 0, 6);
-        row->addWidget(textLabel(t(tx::kSyncInterval), m_content), 1);
+        row->addWidget(plainLabel(t(tx::kSyncInterval), m_content, {.pixelSize = 14}), 1);
         m_interval = new QComboBox(m_content);
         m_interval->setAccessibleName(t(tx::kSyncInterval));
         for (int seconds : SyncIdleState::kIntervalChoices)
@@ -144,8 +145,8 @@ void SyncIdleSection::render()
 void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
 {
     const QColor grey = greyText(*this);
-    column->addWidget(textLabel(t(tx::kIdleDetection), m_content, 16, true));
-    column->addWidget(textLabel(t(tx::kIdleDetectionSubtitle), m_content, 12, false, grey));
+    column->addWidget(plainLabel(t(tx::kIdleDetection), m_content, {.pixelSize = 16, .weight = QFont::Bold}));
+    column->addWidget(plainLabel(t(tx::kIdleDetectionSubtitle), m_content, {.pixelSize = 12, .color = grey}));
 
     m_idle = new SwitchRow(t(tx::kEnableIdleDetection), t(tx::kEnableIdleDetectionSubtitle),
                            m_state->idleDetectionEnabled(), m_content);
@@ -156,8 +157,9 @@ void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
         return;
 
     auto* thresholdRow = new QHBoxLayout;
-    thresholdRow->addWidget(textLabel(t(tx::kIdleThreshold), m_content), 1);
-    m_thresholdValue = textLabel(tx::minutes(m_state->idleThresholdMinutes()), m_content, 14, true, themeColor(ColorRole::Accent));
+    thresholdRow->addWidget(plainLabel(t(tx::kIdleThreshold), m_content, {.pixelSize = 14}), 1);
+    m_thresholdValue = plainLabel(tx::minutes(m_state->idleThresholdMinutes()), m_content,
+                                  {.pixelSize = 14, .weight = QFont::Bold, .color = themeColor(ColorRole::Accent)});
     thresholdRow->addWidget(m_thresholdValue);
     column->addLayout(thresholdRow);
     m_threshold = new QSlider(Qt::Horizontal, m_content);
@@ -183,7 +185,7 @@ void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
         });
     });
     column->addWidget(m_threshold);
-    column->addWidget(textLabel(t(tx::kIdleThresholdHint), m_content, 12, false, grey));
+    column->addWidget(plainLabel(t(tx::kIdleThresholdHint), m_content, {.pixelSize = 12, .color = grey}));
     column->addWidget(themeDivider(m_content));
 
     const int count = static_cast<int>(m_state->exemptApps().size());
@@ -194,8 +196,9 @@ void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
     row->addWidget(iconLabel(icon_path::kApps, grey, 22, m_exemptRow));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(textLabel(t(tx::kExemptApps), m_exemptRow));
-    auto* subtitle = textLabel(count == 0 ? t(tx::kNoExemptApps) : tx::appCount(count), m_exemptRow, 12, false, grey);
+    texts->addWidget(plainLabel(t(tx::kExemptApps), m_exemptRow, {.pixelSize = 14}));
+    auto* subtitle = plainLabel(count == 0 ? t(tx::kNoExemptApps) : tx::appCount(count), m_exemptRow,
+                                {.pixelSize = 12, .color = grey});
     subtitle->setWordWrap(true);
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);

@@ -3,6 +3,7 @@
 #include "store/database_worker.h"
 #include "ui/kit/overlay.h"
 #include "core/spawn.h"
+#include "ui/kit/plain_label.h"
 #include "ui/pages/tasks/task_page_actions.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_texts.h"
@@ -25,19 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace orvane {
-namespace {
-
-QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style = {})
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!style.isEmpty())
-        setThemedStyleSheet(*label, style);
-    return label;
-}
-
-} // namespace
 
 CreateCategoryForm::CreateCategoryForm(TaskPageState& state, TaskPageActions& actions, QWidget* parent)
     : DialogForm(parent)
@@ -113,11 +101,12 @@ DeleteCategoryChoiceForm::DeleteCategoryChoiceForm(CategoryDeletion& deletion, Q
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    layout->addWidget(plainLabel(tasktext::activeTasksCount(deletion.openCount), body, u"font-weight: 700;"_s));
+    layout->addWidget(
+        plainLabel(tasktext::activeTasksCount(deletion.openCount), body, {.weight = QFont::Bold, .wrap = true}));
     if (deletion.completedCount > 0)
         layout->addWidget(plainLabel(tasktext::excludingCompleted(deletion.completedCount), body,
-                                     u"color: $(text-muted); font-size: 12px;"_s));
-    layout->addWidget(plainLabel(t(tasktext::kWhatToDo), body));
+                                     {.pixelSize = 12, .wrap = true, .role = ColorRole::TextMuted}));
+    layout->addWidget(plainLabel(t(tasktext::kWhatToDo), body, {.wrap = true}));
     auto* group = new QButtonGroup(this);
     m_delete = new QRadioButton(t(tasktext::kDeleteAllTasks), body);
     m_delete->setAccessibleName(t(tasktext::kDeleteAllTasks));
@@ -130,7 +119,7 @@ DeleteCategoryChoiceForm::DeleteCategoryChoiceForm(CategoryDeletion& deletion, Q
         group->addButton(m_move);
         layout->addWidget(m_move);
         layout->addWidget(plainLabel(t(tasktext::kTargetCategory), body,
-                                     u"color: $(text-muted); font-size: 12px;"_s));
+                                     {.pixelSize = 12, .wrap = true, .role = ColorRole::TextMuted}));
         m_target = new QComboBox(body);
         m_target->setAccessibleName(t(tasktext::kTargetCategory));
         for (const Tasks& other : deletion.others)
@@ -143,7 +132,7 @@ DeleteCategoryChoiceForm::DeleteCategoryChoiceForm(CategoryDeletion& deletion, Q
         layout->addWidget(m_target);
     }
     if (deletion.hasGeneralTask) {
-        m_generalNote = plainLabel({}, body, u"color: $(text-muted);"_s);
+        m_generalNote = plainLabel({}, body, {.wrap = true, .role = ColorRole::TextMuted});
         auto* note = new QFrame(body);
         note->setObjectName(u"generalNote"_s);
         setThemedStyleSheet(*note, u"#generalNote { background-color: $(text-muted/0.08); border-radius: 8px; }"_s);
@@ -179,14 +168,14 @@ FinalConfirmationForm::FinalConfirmationForm(const CategoryDeletion& deletion, T
     : DialogForm(parent)
 {
     setTitle(t(tasktext::kFinalConfirmation), IconName::Error, ColorRole::Error);
-    content()->addWidget(plainLabel(t(tasktext::kAboutTo), this, u"font-weight: 700;"_s));
-    content()->addWidget(plainLabel(tasktext::bulletDeleteCategory(deletion.category.title), this));
+    content()->addWidget(plainLabel(t(tasktext::kAboutTo), this, {.weight = QFont::Bold, .wrap = true}));
+    content()->addWidget(plainLabel(tasktext::bulletDeleteCategory(deletion.category.title), this, {.wrap = true}));
     const int count = deletion.openCount + deletion.completedCount;
     content()->addWidget(plainLabel(deletion.deleteTasks ? tasktext::bulletDeleteTasks(count)
                                                          : tasktext::bulletMoveTasks(count, deletion.targetTitle()),
-                                    this));
+                                    this, {.wrap = true}));
     content()->addWidget(noticeBox(IconName::Warning, t(tasktext::kThisCannotBeUndone), ColorRole::Error, this, true));
-    content()->addWidget(plainLabel(tasktext::typeToConfirm(deletion.category.title), this));
+    content()->addWidget(plainLabel(tasktext::typeToConfirm(deletion.category.title), this, {.wrap = true}));
     auto name = labelledField({}, t(tasktext::kCategoryNameField), 0, false, this);
     m_name = name.edit;
     m_name->setAccessibleName(t(tasktext::kCategoryNameField));

@@ -201,13 +201,11 @@ QString completedKey(const QString& id)
 } // namespace
 
 MobileTaskList::MobileTaskList(TaskPageState& state, TaskPageActions& actions, QString& draft, QWidget* parent)
-    : QWidget(parent), m_state(state), m_actions(actions), m_draft(draft), m_layout(new QVBoxLayout(this)),
-      m_open(std::make_unique<TaskRowsModel>([](const TaskSummary& s) { return !s.isCompleted(); })),
-      m_completed(std::make_unique<TaskRowsModel>([](const TaskSummary& s) { return s.isCompleted(); }))
+    : QWidget(parent), m_state(state), m_actions(actions), m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    renderQuickAdd();
+    m_body = std::make_unique<TaskListBody>(m_state, taskui::QuickAddRow::Look::Narrow, draft, *m_layout, *this);
     auto* divider = new QFrame(this);
     divider->setFixedHeight(1);
     setThemedStyleSheet(*divider, u"background-color: $(divider); border: none;"_s);
@@ -215,14 +213,11 @@ MobileTaskList::MobileTaskList(TaskPageState& state, TaskPageActions& actions, Q
     m_list = new VirtualRowList([this](int index, QWidget* parent) { return makeRow(index, parent); }, this);
     m_list->setMargins({12, 12, 12, 12});
     m_list->setSpacing(8);
-    m_body = std::make_unique<TaskListBody>(*this, *m_layout, *m_list);
-    followRows(*m_open, m_list, [this] { relist(); }, [this](const QString& id) { m_list->refresh(openKey(id)); });
-    followRows(*m_completed, m_list, [this] { relist(); },
-               [this](const QString& id) { m_list->refresh(completedKey(id)); });
-    renderList();
-    connect(&m_state.filter(), &TaskFilter::changed, this, &MobileTaskList::renderQuickAdd);
-    connect(&m_state.taskList(), &ProviderBase::changed, this, &MobileTaskList::renderList);
-    connect(&m_state.categories(), &ProviderBase::changed, this, &MobileTaskList::renderList);
+    followRows(
+        open(), m_list, [this] { relist(); }, [this](const QString& id) { m_list->refresh(openKey(id)); });
+    followRows(
+        completed(), m_list, [this] { relist(); }, [this](const QString& id) { m_list->refresh(completedKey(id)); });
+    m_body->setLists(m_list);
 }
 
 MobileTaskList::~MobileTaskList()
@@ -231,20 +226,19 @@ MobileTaskList::~MobileTaskList()
     m_list = nullptr;
 }
 
-void MobileTaskList::renderQuickAdd()
+taskui::QuickAddRow* MobileTaskList::quickAddRow() const
 {
-    const std::optional<QString> category = m_state.filter().state().selectedCategoryId;
-    if (m_quickAdd && category == m_quickAddCategory)
-        return;
-    m_quickAddCategory = category;
-    auto* row = new taskui::QuickAddRow(m_state, taskui::QuickAddRow::Look::Narrow, m_draft, this);
-    if (m_quickAdd) {
-        delete m_layout->replaceWidget(m_quickAdd, row); // the replaced item is ours
-        m_quickAdd->deleteLater();
-    } else {
-        m_layout->insertWidget(0, row);
-    }
-    m_quickAdd = row;
+    return m_body->quickAddRow();
+}
+
+TaskRowsModel& MobileTaskList::open() const
+{
+    return m_body->open();
+}
+
+TaskRowsModel& MobileTaskList::completed() const
+{
+    return m_body->completed();
 }
 
 QList<SwipeRevealRow*> MobileTaskList::rows() const
@@ -260,29 +254,29 @@ QList<SwipeRevealRow*> MobileTaskList::rows() const
 void MobileTaskList::relist()
 {
     QList<VirtualRowList::Row> rows;
-    const int card = m_open->rowCount() + m_completed->rowCount() > 0 ? cardHeight() : 0;
-    for (const TaskSummary& summary : m_open->rows())
+    const int card = open().rowCount() + completed().rowCount() > 0 ? cardHeight() : 0;
+    for (const TaskSummary& summary : open().rows())
         rows.append({openKey(summary.task.id.value_or(QString())), card});
-    if (m_completed->rowCount() > 0) {
+    if (completed().rowCount() > 0) {
         rows.append({kCompletedHeader, headerHeight()});
         if (m_completedExpanded)
-            for (const TaskSummary& summary : m_completed->rows())
+            for (const TaskSummary& summary : completed().rows())
                 rows.append({completedKey(summary.task.id.value_or(QString())), card, 0});
     }
     m_list->setRows(std::move(rows));
     if (QWidget* header = m_list->widgetFor(kCompletedHeader))
         static_cast<taskui::CollapsibleSection*>(header)->header()->setText(
-            tasktext::completedSection(static_cast<int>(m_completed->rowCount())));
+            tasktext::completedSection(static_cast<int>(completed().rowCount())));
 }
 
 QWidget* MobileTaskList::makeRow(int index, QWidget* parent)
 {
-    const int open = m_open->rowCount();
-    if (index < open)
-        return card(m_open->summary(index), parent);
-    if (index > open)
-        return card(m_completed->summary(index - open - 1), parent);
-    auto* section = new taskui::CollapsibleSection(tasktext::completedSection(static_cast<int>(m_completed->rowCount())),
+    const int openCount = open().rowCount();
+    if (index < openCount)
+        return card(open().summary(index), parent);
+    if (index > openCount)
+        return card(completed().summary(index - openCount - 1), parent);
+    auto* section = new taskui::CollapsibleSection(tasktext::completedSection(static_cast<int>(completed().rowCount())),
                                                    new QWidget, parent);
     QFont f = section->header()->font();
     f.setPixelSize(14);
@@ -300,7 +294,7 @@ QWidget* MobileTaskList::makeRow(int index, QWidget* parent)
 int MobileTaskList::cardHeight()
 {
     if (m_cardHeight == 0) {
-        const TaskSummary& sample = m_open->rowCount() > 0 ? m_open->summary(0) : m_completed->summary(0);
+        const TaskSummary& sample = open().rowCount() > 0 ? open().summary(0) : completed().summary(0);
         std::unique_ptr<QWidget> probe(card(sample, nullptr));
         m_cardHeight = probe->sizeHint().height();
     }
@@ -381,11 +375,6 @@ SwipeRevealRow* MobileTaskList::card(const TaskSummary& summary, QWidget* parent
     return row;
 }
 
-void MobileTaskList::renderList()
-{
-    m_body->render(m_state, {m_open.get(), m_completed.get()});
-}
-
 void MobileTaskList::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
@@ -397,7 +386,7 @@ void MobileTaskList::changeEvent(QEvent* event)
     m_list->refreshAll();
     relist();
     if (!m_body->showsLists())
-        renderList();
+        m_body->render();
 }
 
 } // namespace orvane

@@ -94,7 +94,7 @@ public:
     MobileTaskList(TaskPageState& state, TaskPageActions& actions, QString& draft, QWidget* parent = nullptr);
     ~MobileTaskList() override;
 
-    taskui::QuickAddRow* quickAddRow() const { return m_quickAdd; }
+    taskui::QuickAddRow* quickAddRow() const;
     QList<SwipeRevealRow*> rows() const; // the cards made now (those in view)
     VirtualRowList* list() const { return m_list; }
 
@@ -102,8 +102,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void renderQuickAdd();
-    void renderList();
+    TaskRowsModel& open() const;
+    TaskRowsModel& completed() const;
     void relist();
     QWidget* makeRow(int index, QWidget* parent);
     SwipeRevealRow* card(const TaskSummary& summary, QWidget* parent);
@@ -112,14 +112,9 @@ private:
 
     TaskPageState& m_state;
     TaskPageActions& m_actions;
-    QString& m_draft;
     QVBoxLayout* m_layout;
-    taskui::QuickAddRow* m_quickAdd = nullptr;
-    std::optional<QString> m_quickAddCategory;
-    std::unique_ptr<TaskRowsModel> m_open;
-    std::unique_ptr<TaskRowsModel> m_completed;
+    std::unique_ptr<TaskListBody> m_body; // the quick-add row, the models and the state of the list
     VirtualRowList* m_list;
-    std::unique_ptr<TaskListBody> m_body;
     bool m_completedExpanded = false;
     int m_cardHeight = 0;
     int m_headerHeight = 0;

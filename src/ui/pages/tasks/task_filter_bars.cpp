@@ -1,5 +1,6 @@
 #include "ui/pages/tasks/task_filter_bars.h"
 
+#include "ui/kit/search_field.h"
 #include "ui/pages/tasks/task_page_actions.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_texts.h"
@@ -7,7 +8,6 @@
 #include "ui/kit/centred_message.h"
 #include "ui/kit/clear_layout.h"
 #include "ui/kit/icon_button.h"
-#include "ui/kit/search_icon.h"
 #include "ui/kit/sideways_scroll_area.h"
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/themed_style_sheet.h"
@@ -76,17 +76,11 @@ void TabChip::mouseReleaseEvent(QMouseEvent* event)
     QPushButton::mouseReleaseEvent(event);
 }
 
-QLineEdit* searchField(TaskPageState& state, const QString& hint, int height, int fontPx, QWidget* parent)
+QLineEdit* taskSearchField(TaskPageState& state, const QString& hint, int height, int fontPx, QWidget* parent)
 {
-    auto* field = new QLineEdit(state.filter().state().searchQuery, parent);
-    field->setPlaceholderText(hint);
-    field->setAccessibleName(hint);
+    QLineEdit* field = searchField(hint, parent, SearchLook::Filled, height, fontPx);
+    field->setText(state.filter().state().searchQuery);
     field->setMaxLength(200);
-    field->setFixedHeight(height);
-    addSearchIcon(*field);
-    setThemedStyleSheet(*field, u"QLineEdit { background-color: $(field-fill); border: 1.5px solid transparent; border-radius: %1px;"
-                                " padding: 0 10px; font-size: %2px; color: $(text-primary); }"
-                                " QLineEdit:focus { border-color: $(accent); }"_s.arg(height / 2).arg(fontPx));
     QObject::connect(field, &QLineEdit::textChanged, &state.filter(), &TaskFilter::setSearch);
     return field;
 }
@@ -174,7 +168,7 @@ DesktopFilterBar::DesktopFilterBar(TaskPageState& state, TaskPageActions& action
     auto* controls = new QHBoxLayout(m_controls);
     controls->setContentsMargins(0, 0, 0, 0);
     controls->setSpacing(0);
-    m_search = taskui::searchField(m_state, t(tasktext::kSearch), 36, 13, m_controls);
+    m_search = taskui::taskSearchField(m_state, t(tasktext::kSearch), 36, 13, m_controls);
     m_search->setFixedWidth(200);
     controls->addWidget(m_search);
     controls->addSpacing(8);
@@ -391,7 +385,7 @@ MobileFilterBar::MobileFilterBar(TaskPageState& state, TaskPageActions& actions,
 
     auto* searchRow = new QHBoxLayout;
     searchRow->setSpacing(8);
-    m_search = taskui::searchField(m_state, t(tasktext::kSearchTasks), 42, 14, this);
+    m_search = taskui::taskSearchField(m_state, t(tasktext::kSearchTasks), 42, 14, this);
     searchRow->addWidget(m_search, 1);
     m_filters = new IconButton(IconName::FilterList, 22, t(tasktext::kFilters), this);
     m_filters->setIconRole(ColorRole::TextMuted);

@@ -42,7 +42,7 @@ private:
 };
 
 // The search field of both bars: every change of its text sets the filter's search.
-QLineEdit* searchField(TaskPageState& state, const QString& hint, int height, int fontPx, QWidget* parent);
+QLineEdit* taskSearchField(TaskPageState& state, const QString& hint, int height, int fontPx, QWidget* parent);
 
 // The status values and the period values as both bars offer them.
 struct FilterChoice {

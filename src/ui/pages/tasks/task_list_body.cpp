@@ -1,77 +1,106 @@
 #include "ui/pages/tasks/task_list_body.h"
 
 #include "ui/kit/busy_bar.h"
-#include "ui/kit/centred_message.h"
+#include "ui/kit/page_state_view.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_rows_model.h"
 #include "ui/pages/tasks/task_texts.h"
-#include "ui/pages/tasks/task_widgets.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QAbstractScrollArea>
 #include <QLabel>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
-TaskListBody::TaskListBody(QWidget& host, QVBoxLayout& layout, QWidget& lists)
-    : m_host(host), m_layout(layout), m_lists(lists)
+TaskListBody::TaskListBody(TaskPageState& state, taskui::QuickAddRow::Look look, QString& draft, QVBoxLayout& layout,
+                           QWidget& host)
+    : m_state(state), m_look(look), m_draft(draft), m_layout(layout), m_host(host),
+      m_open(std::make_unique<TaskRowsModel>([](const TaskSummary& s) { return !s.isCompleted(); })),
+      m_completed(std::make_unique<TaskRowsModel>([](const TaskSummary& s) { return s.isCompleted(); }))
 {
-    m_lists.hide();
+    renderQuickAdd();
+    connect(&m_state.filter(), &TaskFilter::changed, this, &TaskListBody::renderQuickAdd);
 }
 
-void TaskListBody::render(TaskPageState& state, std::initializer_list<TaskRowsModel*> models)
+TaskListBody::~TaskListBody() = default;
+
+void TaskListBody::renderQuickAdd()
 {
-    const auto& list = state.taskList().state();
+    const std::optional<QString> category = m_state.filter().state().selectedCategoryId;
+    if (m_quickAdd && category == m_quickAddCategory)
+        return;
+    m_quickAddCategory = category;
+    auto* row = new taskui::QuickAddRow(m_state, m_look, m_draft, &m_host);
+    if (m_quickAdd) {
+        delete m_layout.replaceWidget(m_quickAdd, row); // the replaced item is ours
+        m_quickAdd->deleteLater();
+    } else {
+        m_layout.addWidget(row);
+    }
+    m_quickAdd = row;
+}
+
+void TaskListBody::setLists(QWidget* lists)
+{
+    m_lists = lists;
+    m_view = new PageStateView(&m_host);
+    auto* loading = new QWidget;
+    auto* loadingLayout = new QVBoxLayout(loading);
+    loadingLayout->setContentsMargins(0, 0, 0, 0);
+    loadingLayout->addWidget(busyBar(loading));
+    m_view->setLoadingView(loading);
+    m_view->setDataView(lists);
+    setThemedStyleSheet(*m_view->errorText(), u"color: $(text-muted);"_s);
+    m_layout.addWidget(m_view, 1);
+    TaskList* list = &m_state.taskList();
+    connect(m_view, &PageStateView::retryRequested, list, &TaskList::invalidate);
+    connect(list, &ProviderBase::changed, this, &TaskListBody::render);
+    connect(&m_state.categories(), &ProviderBase::changed, this, &TaskListBody::render);
+    render();
+}
+
+bool TaskListBody::showsLists() const
+{
+    return m_view->state() == PageStateView::State::Data;
+}
+
+void TaskListBody::render()
+{
+    const auto& list = m_state.taskList().state();
     if (list.isLoading() && list.hasValue())
         return; // keeps the rows until the new ones are there
     if (list.isLoading()) {
-        show(busyBar(&m_host));
-        return;
+        m_view->showLoading();
+    } else if (list.hasError()) {
+        m_view->showError(t(tasktext::kLoadFailed));
+    } else {
+        m_open->setRows(*list.value());
+        m_completed->setRows(*list.value());
+        const QString search = m_state.filter().state().searchQuery;
+        if (m_search && *m_search != search)
+            scrollListsToTop(); // else the first matches stay above an offset kept from the rows before
+        m_search = search;
+        if (m_open->rowCount() + m_completed->rowCount() == 0) {
+            m_view->setEmptyView(new taskui::EmptyStateView(m_state));
+            m_view->showEmpty();
+        } else {
+            m_view->showData();
+        }
     }
-    if (list.hasError()) {
-        show(centredMessage(t(tasktext::kLoadFailed), ColorRole::TextMuted, &m_host));
-        return;
-    }
-    bool empty = true;
-    for (TaskRowsModel* model : models) {
-        model->setRows(*list.value());
-        empty = empty && model->rowCount() == 0;
-    }
-    const QString search = state.filter().state().searchQuery;
-    if (m_search && *m_search != search)
-        scrollListsToTop(); // else the first matches stay above an offset kept from the rows before
-    m_search = search;
-    if (empty)
-        show(new taskui::EmptyStateView(state, &m_host)); // anew: it follows the categories and the filter
-    else
-        show(&m_lists);
+    emit rendered();
 }
 
 void TaskListBody::scrollListsToTop()
 {
-    QList<QAbstractScrollArea*> lists = m_lists.findChildren<QAbstractScrollArea*>();
-    if (auto* own = qobject_cast<QAbstractScrollArea*>(&m_lists))
+    QList<QAbstractScrollArea*> lists = m_lists->findChildren<QAbstractScrollArea*>();
+    if (auto* own = qobject_cast<QAbstractScrollArea*>(m_lists))
         lists.append(own);
     for (QAbstractScrollArea* list : lists)
         list->verticalScrollBar()->setValue(0);
-}
-
-void TaskListBody::show(QWidget* body)
-{
-    if (body == m_body)
-        return;
-    if (m_body == &m_lists) {
-        m_layout.removeWidget(&m_lists);
-        m_lists.hide();
-    } else if (m_body) {
-        m_layout.removeWidget(m_body);
-        m_body->hide();
-        m_body->deleteLater();
-    }
-    m_layout.addWidget(body, 1);
-    body->show();
-    m_body = body;
 }
 
 } // namespace orvane

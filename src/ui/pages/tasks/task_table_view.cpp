@@ -206,20 +206,16 @@ void TaskTableRow::leaveEvent(QEvent*)
 }
 
 TaskTableView::TaskTableView(TaskPageState& state, TaskPageActions& actions, QString& draft, QWidget* parent)
-    : QWidget(parent), m_state(state), m_actions(actions), m_draft(draft), m_layout(new QVBoxLayout(this)),
-      m_open(std::make_unique<TaskRowsModel>([](const TaskSummary& s) { return !s.isCompleted(); })),
-      m_completed(std::make_unique<TaskRowsModel>([](const TaskSummary& s) { return s.isCompleted(); }))
+    : QWidget(parent), m_state(state), m_actions(actions), m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_header = headerRow(this);
     m_layout->addWidget(m_header);
-    renderQuickAdd();
+    m_body = std::make_unique<TaskListBody>(m_state, taskui::QuickAddRow::Look::Wide, draft, *m_layout, *this);
+    connect(m_body.get(), &TaskListBody::rendered, this, &TaskTableView::showCompletedSection);
     buildLists();
-    renderList();
-    connect(&m_state.filter(), &TaskFilter::changed, this, &TaskTableView::renderQuickAdd);
-    connect(&m_state.taskList(), &ProviderBase::changed, this, &TaskTableView::renderList);
-    connect(&m_state.categories(), &ProviderBase::changed, this, &TaskTableView::renderList);
+    m_body->setLists(m_lists);
 }
 
 TaskTableView::~TaskTableView()
@@ -228,20 +224,9 @@ TaskTableView::~TaskTableView()
     m_lists = nullptr;
 }
 
-void TaskTableView::renderQuickAdd()
+taskui::QuickAddRow* TaskTableView::quickAddRow() const
 {
-    const std::optional<QString> category = m_state.filter().state().selectedCategoryId;
-    if (m_quickAdd && category == m_quickAddCategory)
-        return;
-    m_quickAddCategory = category;
-    auto* row = new taskui::QuickAddRow(m_state, taskui::QuickAddRow::Look::Wide, m_draft, this);
-    if (m_quickAdd) {
-        delete m_layout->replaceWidget(m_quickAdd, row); // the replaced item is ours
-        m_quickAdd->deleteLater();
-    } else {
-        m_layout->insertWidget(1, row);
-    }
-    m_quickAdd = row;
+    return m_body->quickAddRow();
 }
 
 QList<TaskTableRow*> TaskTableView::rows() const
@@ -257,7 +242,8 @@ int TaskTableView::rowHeight()
 {
     // Every row is as tall as the first one made for the theme and language in use.
     if (m_rowHeight == 0) {
-        const TaskSummary& sample = m_open->rowCount() > 0 ? m_open->summary(0) : m_completed->summary(0);
+        const TaskRowsModel& open = m_body->open();
+        const TaskSummary& sample = open.rowCount() > 0 ? open.summary(0) : m_body->completed().summary(0);
         TaskTableRow probe(sample, 0, m_state, m_actions);
         m_rowHeight = probe.sizeHint().height();
     }
@@ -280,22 +266,20 @@ void TaskTableView::buildLists()
         showRows(model, *list, [this] { return rowHeight(); });
         return list;
     };
-    m_openList = listOf(*m_open);
+    m_openList = listOf(m_body->open());
     layout->addWidget(m_openList, 1);
-    m_completedList = listOf(*m_completed);
+    m_completedList = listOf(m_body->completed());
     m_completedSection = new taskui::CollapsibleSection({}, m_completedList, m_lists);
     m_completedSection->setObjectName(u"completedSection"_s);
     setThemedStyleSheet(*m_completedSection, u"#completedSection { border-top: 1px solid $(divider); }"_s);
     layout->addWidget(m_completedSection);
-    m_body = std::make_unique<TaskListBody>(*this, *m_layout, *m_lists);
 }
 
-void TaskTableView::renderList()
+void TaskTableView::showCompletedSection()
 {
-    m_body->render(m_state, {m_open.get(), m_completed.get()});
     if (!m_body->showsLists())
         return;
-    const int done = m_completed->rowCount();
+    const int done = m_body->completed().rowCount();
     m_completedSection->setVisible(done > 0);
     const QString title = tasktext::completedTasks(done);
     m_completedSection->header()->setText(title);
@@ -315,7 +299,7 @@ void TaskTableView::changeEvent(QEvent* event)
         for (VirtualRowList* list : {m_openList, m_completedList})
             restyleRows(*list, [this] { return rowHeight(); });
     }
-    renderList();
+    m_body->render();
 }
 
 } // namespace orvane

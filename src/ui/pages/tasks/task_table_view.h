@@ -57,7 +57,7 @@ public:
     TaskTableView(TaskPageState& state, TaskPageActions& actions, QString& draft, QWidget* parent = nullptr);
     ~TaskTableView() override;
 
-    taskui::QuickAddRow* quickAddRow() const { return m_quickAdd; }
+    taskui::QuickAddRow* quickAddRow() const;
     QList<TaskTableRow*> rows() const; // the rows made now (those in view), open ones first
     VirtualRowList* openList() const { return m_openList; }
     VirtualRowList* completedList() const { return m_completedList; }
@@ -66,26 +66,20 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void renderQuickAdd();
-    void renderList();
     void buildLists();
+    void showCompletedSection(); // after each render of the list's state
     int rowHeight();
 
     TaskPageState& m_state;
     TaskPageActions& m_actions;
-    QString& m_draft;
     QVBoxLayout* m_layout;
     QWidget* m_header = nullptr;
-    taskui::QuickAddRow* m_quickAdd = nullptr;
-    std::optional<QString> m_quickAddCategory;
-    std::unique_ptr<TaskRowsModel> m_open;
-    std::unique_ptr<TaskRowsModel> m_completed;
+    std::unique_ptr<TaskListBody> m_body; // the quick-add row, the models and the state of the list
     QWidget* m_lists = nullptr; // the body while there are tasks; kept across reloads
     VirtualRowList* m_openList = nullptr;
     VirtualRowList* m_completedList = nullptr;
     taskui::CollapsibleSection* m_completedSection = nullptr;
     int m_rowHeight = 0;
-    std::unique_ptr<TaskListBody> m_body;
 };
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 #include "ui/pages/settings/account/account_deletion_dialog.h"
 
 #include "core/spawn.h"
+#include "ui/kit/plain_label.h"
 #include "ui/pages/settings/account/list_row.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/overlay.h"
@@ -21,15 +22,6 @@ namespace orvane {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-
-QLabel* plainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
 
 QPushButton* button(const Bi& text, const QString& name, const QString& style, QWidget* parent)
 {
@@ -60,7 +52,7 @@ QWidget* deleteItem(const Bi& text, QWidget* parent)
                                    "18c-4.41 0-8-3.59-8-8s3.59-8 8-8 8 3.59 8 8-3.59 8-8 8z",
                                    themeColor(ColorRole::Danger), 16, row->devicePixelRatioF()));
     layout->addWidget(icon, 0, Qt::AlignTop);
-    layout->addWidget(plainLabel(t(text), row), 1);
+    layout->addWidget(plainLabel(t(text), row, {.wrap = true}), 1);
     return row;
 }
 
@@ -94,7 +86,7 @@ QWidget* AccountDeletionDialog::buildWarningStep()
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    QLabel* intro = plainLabel(t(text::account::kDeleteIntro), page);
+    QLabel* intro = plainLabel(t(text::account::kDeleteIntro), page, {.wrap = true});
     QFont bold = intro->font();
     bold.setWeight(QFont::DemiBold);
     intro->setFont(bold);
@@ -104,7 +96,7 @@ QWidget* AccountDeletionDialog::buildWarningStep()
                            text::account::kDeleteSynced})
         layout->addWidget(deleteItem(item, page));
     layout->addSpacing(16);
-    QLabel* irreversible = plainLabel(t(text::account::kIrreversible), page);
+    QLabel* irreversible = plainLabel(t(text::account::kIrreversible), page, {.wrap = true});
     irreversible->setFont(bold);
     setThemedStyleSheet(*irreversible, u"color: $(danger);"_s);
     layout->addWidget(irreversible);
@@ -124,14 +116,14 @@ QWidget* AccountDeletionDialog::buildConfirmStep()
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(plainLabel(t(text::account::kTypeDelete), page));
+    layout->addWidget(plainLabel(t(text::account::kTypeDelete), page, {.wrap = true}));
     layout->addSpacing(16);
     m_field = new QLineEdit(page);
     m_field->setObjectName(u"confirmField"_s);
     m_field->setPlaceholderText(text::account::kDeleteWord);
     m_field->setAccessibleName(t(text::account::kTypeDelete));
     layout->addWidget(m_field);
-    m_errorLabel = plainLabel(QString(), page);
+    m_errorLabel = plainLabel(QString(), page, {.wrap = true});
     m_errorLabel->setObjectName(u"errorText"_s);
     setThemedStyleSheet(*m_errorLabel, u"color: $(danger); font-size: 12px;"_s);
     layout->addSpacing(4);
@@ -166,7 +158,7 @@ QWidget* AccountDeletionDialog::buildLoadingStep()
     auto* spinner = new BusySpinner(32, page);
     layout->addWidget(spinner, 0, Qt::AlignHCenter);
     layout->addSpacing(16);
-    QLabel* deleting = plainLabel(t(text::account::kDeletingAccount), page);
+    QLabel* deleting = plainLabel(t(text::account::kDeletingAccount), page, {.wrap = true});
     deleting->setAlignment(Qt::AlignHCenter);
     layout->addWidget(deleting);
     return page;

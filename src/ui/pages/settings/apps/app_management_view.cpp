@@ -56,7 +56,7 @@ public:
         content()->addWidget(m_history);
         auto* line = plainLabel(t({u"Update all usage records of this app/site to the new type",
                                    u"将所有该应用/网站的历史记录更新为新类型"}),
-                                this, 12, false, AppStyle::colors(*this).onSurfaceVariant);
+                                this, {.pixelSize = 12, .color = AppStyle::colors(*this).onSurfaceVariant});
         line->setWordWrap(true);
         content()->addWidget(line);
         QPushButton* cancel = addButton(t({u"Cancel", u"取消"}), u"text"_s);
@@ -89,7 +89,7 @@ public:
         : m_saveAction(std::move(saveAction)), m_deleteAction(std::move(deleteAction))
     {
         setTitle(item.hasAlias() ? t({u"Edit Alias", u"编辑别名"}) : t({u"Set Alias", u"设置别名"}));
-        auto* key = plainLabel(item.key, this, 12, false, AppStyle::colors(*this).onSurfaceVariant);
+        auto* key = plainLabel(item.key, this, {.pixelSize = 12, .color = AppStyle::colors(*this).onSurfaceVariant});
         key->setWordWrap(true);
         content()->addWidget(key);
         const LabelledField field = labelledField(
@@ -268,7 +268,7 @@ QWidget* AppManagementView::row(const AppManagementItem& item)
     names->addWidget(key);
     layout->addLayout(names, 1);
     layout->addWidget(aliasCell(item, row));
-    QLabel* duration = plainLabel(formatDuration(item.duration), row, 12, false, c.onSurfaceVariant);
+    QLabel* duration = plainLabel(formatDuration(item.duration), row, {.pixelSize = 12, .color = c.onSurfaceVariant});
     duration->setFixedWidth(60);
     duration->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(duration);
@@ -294,7 +294,8 @@ QWidget* AppManagementView::card(const AppManagementItem& item)
     top->addWidget(itemBadge(item.kind, 40, card));
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    QLabel* name = plainLabel(item.hasAlias() ? *item.alias : item.displayName, card, 14, true);
+    QLabel* name =
+        plainLabel(item.hasAlias() ? *item.alias : item.displayName, card, {.pixelSize = 14, .weight = QFont::Bold});
     name->setWordWrap(true);
     name->setMaximumHeight(QFontMetrics(name->font()).lineSpacing() * 2 + 2);
     names->addWidget(name);
@@ -308,10 +309,10 @@ QWidget* AppManagementView::card(const AppManagementItem& item)
     auto* timer = new QLabel(card);
     timer->setPixmap(renderIconPixmap(IconName::Timer, c.onSurfaceVariant, 14));
     bottom->addWidget(timer);
-    bottom->addWidget(plainLabel(formatDuration(item.duration), card, 12, false, c.onSurfaceVariant));
+    bottom->addWidget(plainLabel(formatDuration(item.duration), card, {.pixelSize = 12, .color = c.onSurfaceVariant}));
     if (item.hasAlias()) {
         bottom->addSpacing(12);
-        QLabel* badge = plainLabel(*item.alias, card, 11, true);
+        QLabel* badge = plainLabel(*item.alias, card, {.pixelSize = 11, .weight = QFont::Bold});
         badge->setObjectName(u"aliasBadge"_s);
         badge->setMaximumWidth(120);
         badge->setStyleSheet(u"color: %1; background: %2; border-radius: 4px; padding: 2px 6px;"_s.arg(

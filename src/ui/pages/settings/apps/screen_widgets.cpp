@@ -8,7 +8,6 @@
 #include "ui/text/bi.h"
 #include "ui/kit/dialog_form.h"
 #include "ui/kit/icon_button.h"
-#include "ui/kit/search_icon.h"
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
@@ -71,7 +70,7 @@ ScreenFrame::ScreenFrame(Presentation presentation, const QString& title, const 
     }
     layout->addWidget(m_titleBar);
     if (dialog && !subtitle.isEmpty()) {
-        auto* sub = plainLabel(subtitle, this, 13, false, c.onSurfaceVariant);
+        auto* sub = plainLabel(subtitle, this, {.pixelSize = 13, .color = c.onSurfaceVariant});
         sub->setWordWrap(true);
         layout->addWidget(sub);
     }
@@ -104,21 +103,6 @@ void ScreenFrame::closeScreen()
         overlay->finish();
     else
         deleteLater(); // a pushed page: the navigation stack shows what was there before
-}
-
-QLineEdit* searchField(const QString& hint, QWidget* parent)
-{
-    const ThemeColors& c = AppStyle::colors(*parent);
-    auto* field = new QLineEdit(parent);
-    field->setPlaceholderText(hint);
-    field->setAccessibleName(hint);
-    field->setClearButtonEnabled(true);
-    addSearchIcon(*field);
-    field->setMinimumHeight(36);
-    field->setStyleSheet(u"QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 0 6px; background: transparent;"
-                         " color: %2; } QLineEdit:focus { border: 1px solid %3; }"_s
-                             .arg(cssRgba(withOpacity(c.onSurfaceVariant, 0.3)), cssRgba(c.onSurface), cssRgba(c.primary)));
-    return field;
 }
 
 QComboBox* selectorBox(IconName icon, const QString& accessibleName, QWidget* parent, QWidget** box)
@@ -207,7 +191,8 @@ QWidget* emptyState(bool searching, const QString& noMatchText, QWidget* parent)
     icon->setAlignment(Qt::AlignCenter);
     icon->setPixmap(renderIconPixmap(searching ? IconName::Search : IconName::Inbox, withOpacity(c.onSurfaceVariant, 0.5), 64));
     layout->addWidget(icon);
-    auto* text = plainLabel(searching ? noMatchText : t({u"No Data", u"暂无数据"}), box, 14, false, c.onSurfaceVariant);
+    auto* text = plainLabel(searching ? noMatchText : t({u"No Data", u"暂无数据"}), box,
+                            {.pixelSize = 14, .color = c.onSurfaceVariant});
     text->setAlignment(Qt::AlignCenter);
     text->setObjectName(u"emptyText"_s);
     layout->addWidget(text);
@@ -272,19 +257,6 @@ QWidget* rowTitle(const QString& text, QWidget* parent)
     return name;
 }
 
-QLabel* plainLabel(const QString& text, QWidget* parent, int pixelSize, bool bold, QColor color)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    QFont f = label->font();
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    label->setFont(f);
-    if (color.isValid())
-        label->setStyleSheet(u"color: %1;"_s.arg(cssRgba(color)));
-    return label;
-}
-
 QString saveFailedPrefix()
 {
     return t({u"Save failed: ", u"保存失败："});
@@ -320,7 +292,7 @@ public:
     ConfirmForm(const QString& title, const QString& text, const QString& confirmLabel, bool danger)
     {
         setTitle(title);
-        auto* label = plainLabel(text, this, 14);
+        auto* label = plainLabel(text, this, {.pixelSize = 14});
         label->setWordWrap(true);
         content()->addWidget(label);
         QPushButton* cancel = addButton(t({u"Cancel", u"取消"}), u"text"_s);

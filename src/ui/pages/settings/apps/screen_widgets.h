@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ui/kit/divider.h"
+#include "ui/kit/plain_label.h"
+#include "ui/kit/search_field.h"
 #include "ui/style/icons.h"
 
 #include <QAbstractButton>
@@ -54,8 +56,6 @@ private:
     QToolButton* m_close;
 };
 
-// A search box with a search icon and a clear cross while it holds text.
-QLineEdit* searchField(const QString& hint, QWidget* parent);
 // A compact drop-down in an outlined box marked by an icon; outlined in the accent while highlighted.
 QComboBox* selectorBox(IconName icon, const QString& accessibleName, QWidget* parent, QWidget** box);
 void setSelectorHighlighted(QWidget* box, bool on);
@@ -77,8 +77,6 @@ QLabel* categoryTag(const QString& name, const QColor& color, int width, QWidget
 QToolButton* textButton(IconName icon, const QString& text, const QColor& colour, QWidget* parent);
 // A row's title: one line of semi-bold 14-pixel text, elided.
 QWidget* rowTitle(const QString& text, QWidget* parent);
-// A label for data: plain text, elided by the layout.
-QLabel* plainLabel(const QString& text, QWidget* parent, int pixelSize = 13, bool bold = false, QColor color = {});
 
 // Awaits a write started by the user: the button (if any) is disabled meanwhile; a failure shows the prefix
 // and the error's text over the widget and enables the button again. True when the write succeeded and the

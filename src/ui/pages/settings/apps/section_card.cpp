@@ -21,7 +21,8 @@ SectionCard::SectionCard(IconName icon, Bi title, QList<Button> wideButtons, QLi
                          std::function<QCoro::Task<QString>()> summary, QWidget* parent)
     : QFrame(parent), m_titleText(title), m_wideOrder(std::move(wideButtons)), m_narrowOrder(std::move(narrowButtons)),
       m_summaryOf(std::move(summary)), m_grid(new QGridLayout(this)), m_icon(new QLabel(this)),
-      m_title(plainLabel(t(title), this, 15, true)), m_summary(plainLabel(QString(), this, 13)), m_buttons(new QWidget(this))
+      m_title(plainLabel(t(title), this, {.pixelSize = 15, .weight = QFont::Bold})),
+      m_summary(plainLabel(QString(), this, {.pixelSize = 13})), m_buttons(new QWidget(this))
 {
     setObjectName(u"sectionCard"_s);
     setThemedStyleSheet(*this, u"QFrame#sectionCard { background: $(surface-container);"

@@ -80,9 +80,10 @@ CategoryScreen::CategoryScreen(TrackingRulesState& rules, Kind kind, Presentatio
     add->setObjectName(u"addCategory"_s);
     connect(add, &QToolButton::clicked, this, [this] { addOrEdit(std::nullopt); });
     if (dialog && kind == Kind::Manager) {
-        auto* hint = plainLabel(t({u"Edit category descriptions to help AI more accurately identify which apps belong to each category",
-                                   u"编辑分类描述可以帮助 AI 更准确地识别哪些应用属于该分类"}),
-                                this, 13, false, c.onSurfaceVariant);
+        auto* hint = plainLabel(
+            t({u"Edit category descriptions to help AI more accurately identify which apps belong to each category",
+               u"编辑分类描述可以帮助 AI 更准确地识别哪些应用属于该分类"}),
+            this, {.pixelSize = 13, .color = c.onSurfaceVariant});
         hint->setWordWrap(true);
         body()->addWidget(hint);
     }
@@ -96,8 +97,9 @@ CategoryScreen::CategoryScreen(TrackingRulesState& rules, Kind kind, Presentatio
         row->addWidget(iconBadge(IconName::Category, kAccent, 36, band));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
-        texts->addWidget(plainLabel(t({u"Total Categories", u"分类总数"}), band, 12, false, c.onSurfaceVariant));
-        m_total = plainLabel(QString(), band, 18, true);
+        texts->addWidget(
+            plainLabel(t({u"Total Categories", u"分类总数"}), band, {.pixelSize = 12, .color = c.onSurfaceVariant}));
+        m_total = plainLabel(QString(), band, {.pixelSize = 18, .weight = QFont::Bold});
         texts->addWidget(m_total);
         row->addLayout(texts, 1);
         body()->addWidget(band);
@@ -190,17 +192,17 @@ QWidget* CategoryScreen::rowOf(const UsageType& type)
     layout->addWidget(colourSquare(parseColor(type.color), square, 6, row), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel* label = plainLabel(type.label, row, 14, !dialog);
+    QLabel* label = plainLabel(type.label, row, {.pixelSize = 14, .weight = !dialog ? QFont::Bold : QFont::Normal});
     label->setWordWrap(!dialog);
     texts->addWidget(label);
     if (editor) {
-        QLabel* id = plainLabel(type.id, row, 11, false, c.onSurfaceVariant);
+        QLabel* id = plainLabel(type.id, row, {.pixelSize = 11, .color = c.onSurfaceVariant});
         QFont mono(u"monospace"_s);
         mono.setPixelSize(11);
         id->setFont(mono);
         texts->addWidget(id);
     } else if (type.description && !type.description->isEmpty()) {
-        QLabel* description = plainLabel(*type.description, row, 12, false, c.onSurfaceVariant);
+        QLabel* description = plainLabel(*type.description, row, {.pixelSize = 12, .color = c.onSurfaceVariant});
         description->setWordWrap(true);
         description->setMaximumHeight(QFontMetrics(description->font()).lineSpacing() * 2 + 2);
         texts->addWidget(description);
@@ -285,7 +287,8 @@ CategoryForm::CategoryForm(TrackingRulesState& rules, CategoryScreen::Kind kind,
     }
     content()->addWidget(name.box);
     if (kind == CategoryScreen::Kind::Manager) {
-        content()->addWidget(plainLabel(t({u"Description", u"分类描述"}), this, 12, false, c.onSurfaceVariant));
+        content()->addWidget(
+            plainLabel(t({u"Description", u"分类描述"}), this, {.pixelSize = 12, .color = c.onSurfaceVariant}));
         m_description = new QTextEdit(this);
         m_description->setAcceptRichText(false);
         m_description->setAccessibleName(t({u"Description", u"分类描述"}));
@@ -295,7 +298,8 @@ CategoryForm::CategoryForm(TrackingRulesState& rules, CategoryScreen::Kind kind,
         m_description->setFixedHeight(QFontMetrics(m_description->font()).lineSpacing() * 3 + 16);
         content()->addWidget(m_description);
     }
-    content()->addWidget(plainLabel(t({u"Color", u"颜色"}), this, 13, true, c.onSurfaceVariant));
+    content()->addWidget(plainLabel(t({u"Color", u"颜色"}), this,
+                                    {.pixelSize = 13, .weight = QFont::Bold, .color = c.onSurfaceVariant}));
     m_color = m_category && m_category->color && !m_category->color->isEmpty() ? *m_category->color : u"#7C3AED"_s;
     m_picker = new ColorPicker(m_color, [this](const QString& color) { m_color = color; }, this);
     content()->addWidget(m_picker);
@@ -335,7 +339,7 @@ DeleteCategoryForm::DeleteCategoryForm(TrackingRulesState& rules, const UsageTyp
     setTitle(t({u"Delete Category", u"删除类型"}));
     const QString question = isZh() ? u"确定要删除类型 \""_s + category.label + u"\" 吗？"_s
                                     : u"Are you sure you want to delete category \""_s + category.label + u"\"?"_s;
-    QLabel* ask = plainLabel(question, this, 14);
+    QLabel* ask = plainLabel(question, this, {.pixelSize = 14});
     ask->setWordWrap(true);
     content()->addWidget(ask);
     QList<UsageType> others;
@@ -350,7 +354,7 @@ DeleteCategoryForm::DeleteCategoryForm(TrackingRulesState& rules, const UsageTyp
         content()->addWidget(m_migrate);
         content()->addWidget(plainLabel(t({u"Move all usage records under this category to the specified one",
                                            u"将该类型下的所有使用记录转移到指定类型"}),
-                                        this, 12, false, c.onSurfaceVariant));
+                                        this, {.pixelSize = 12, .color = c.onSurfaceVariant}));
         m_target = new QComboBox(this);
         m_target->setAccessibleName(t({u"Target Category", u"转移目标类型"}));
         m_target->setPlaceholderText(t({u"Target Category", u"转移目标类型"}));
@@ -367,15 +371,16 @@ DeleteCategoryForm::DeleteCategoryForm(TrackingRulesState& rules, const UsageTyp
         });
         connect(m_target, &QComboBox::currentIndexChanged, this, &DeleteCategoryForm::refresh);
     } else {
-        QLabel* warning = plainLabel(t({u"This is the only category. Records under it will become uncategorized after deletion.",
-                                        u"这是唯一的类型，删除后该类型下的记录将变为未分类状态。"}),
-                                     this, 13, false, QColor::fromRgba(0xFFF97316u));
+        QLabel* warning =
+            plainLabel(t({u"This is the only category. Records under it will become uncategorized after deletion.",
+                          u"这是唯一的类型，删除后该类型下的记录将变为未分类状态。"}),
+                       this, {.pixelSize = 13, .color = QColor::fromRgba(0xFFF97316u)});
         warning->setWordWrap(true);
         content()->addWidget(warning);
     }
     QLabel* note = plainLabel(t({u"Note: Associated app category mapping rules will also be removed.",
                                  u"注意：删除后会同时移除关联的应用分类映射规则。"}),
-                              this, 12, false, c.onSurfaceVariant);
+                              this, {.pixelSize = 12, .color = c.onSurfaceVariant});
     note->setWordWrap(true);
     content()->addWidget(note);
     QPushButton* cancel = addButton(t({u"Cancel", u"取消"}), u"text"_s);

@@ -8,6 +8,7 @@
 #include "ui/kit/date_time_picker.h"
 #include "ui/kit/divider.h"
 #include "ui/kit/overlay.h"
+#include "ui/kit/plain_label.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/settings/data/category_edit_form.h"
 #include "ui/pages/settings/data/data_icons.h"
@@ -36,21 +37,6 @@ namespace orvane {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A plain-text label in a colour role, size and style.
-QLabel* textLabel(const QString& text, QStringView colorRole, int pixelSize, QWidget* parent, bool italic = false,
-                  int weight = QFont::Normal)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setItalic(italic);
-    font.setWeight(QFont::Weight(weight));
-    label->setFont(font);
-    setThemedStyleSheet(*label, u"color: $(%1);"_s.arg(colorRole));
-    return label;
-}
 
 QToolButton* iconButton(const char* path, const QColor& color, const QString& tip, QWidget* parent)
 {
@@ -98,19 +84,15 @@ private:
 
 DataCleanerSection::DataCleanerSection(DatabaseWorker& store, const Clock& clock, DateTimePicker& picker,
                                        QWidget* parent)
-    : QWidget(parent)
-    , m_store(store)
-    , m_clock(clock)
-    , m_picker(picker)
-    , m_previous(iconButton(data_icons::kChevronLeft, themeColor(ColorRole::Accent), t(text::data::kPreviousDay), this))
-    , m_dayLabel(new QPushButton(this))
-    , m_next(iconButton(data_icons::kChevronRight, themeColor(ColorRole::Accent), t(text::data::kNextDay), this))
-    , m_refresh(iconButton(data_icons::kRefresh, themeColor(ColorRole::Neutral600), t(text::data::kRefreshLog), this))
-    , m_spinner(new BusySpinner(28, this))
-    , m_message(textLabel(QString(), u"neutral-500", 14, this))
-    , m_model(new UsageEventsModel(this))
-    , m_view(new QListView(this))
-    , m_delegate(new RecordDelegate(*m_view))
+    : QWidget(parent), m_store(store), m_clock(clock), m_picker(picker),
+      m_previous(
+          iconButton(data_icons::kChevronLeft, themeColor(ColorRole::Accent), t(text::data::kPreviousDay), this)),
+      m_dayLabel(new QPushButton(this)),
+      m_next(iconButton(data_icons::kChevronRight, themeColor(ColorRole::Accent), t(text::data::kNextDay), this)),
+      m_refresh(iconButton(data_icons::kRefresh, themeColor(ColorRole::Neutral600), t(text::data::kRefreshLog), this)),
+      m_spinner(new BusySpinner(28, this)),
+      m_message(plainLabel(QString(), this, {.pixelSize = 14, .role = ColorRole::Neutral500})),
+      m_model(new UsageEventsModel(this)), m_view(new QListView(this)), m_delegate(new RecordDelegate(*m_view))
 {
     m_state.date = clock.now();
     m_previous->setObjectName(u"previousDay"_s);

@@ -43,9 +43,9 @@ QWidget* switchRow(const QString& title, QLabel** explanation, ToggleSwitch** to
     layout->setContentsMargins(0, 0, 0, 0);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainLabel(title, row, 14, true));
+    texts->addWidget(plainLabel(title, row, {.pixelSize = 14, .weight = QFont::Bold}));
     if (explanation) {
-        *explanation = plainLabel(QString(), row, 12, false, c.onSurfaceVariant);
+        *explanation = plainLabel(QString(), row, {.pixelSize = 12, .color = c.onSurfaceVariant});
         (*explanation)->setWordWrap(true);
         texts->addWidget(*explanation);
     }
@@ -69,7 +69,7 @@ QLineEdit* numberField(const QString& suffix, const QString& accessibleName, int
     field->setAlignment(Qt::AlignCenter);
     field->setStyleSheet(u"QLineEdit { border: none; background: transparent; color: %1; }"_s.arg(cssRgba(c.onSurface)));
     layout->addWidget(field, 1);
-    layout->addWidget(plainLabel(suffix, frame, 12, false, c.onSurfaceVariant));
+    layout->addWidget(plainLabel(suffix, frame, {.pixelSize = 12, .color = c.onSurfaceVariant}));
     if (width > 0)
         frame->setFixedWidth(width);
     *box = frame;
@@ -93,7 +93,8 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
     if (m_categoryId) {
         header->addWidget(iconBadge(IconName::Category, QColor::fromRgba(0xFF673AB7u), 44, this));
     } else {
-        auto* letter = plainLabel(label.isEmpty() ? u"?"_s : label.left(1).toUpper(), this, 20, true, kAccent);
+        auto* letter = plainLabel(label.isEmpty() ? u"?"_s : label.left(1).toUpper(), this,
+                                  {.pixelSize = 20, .weight = QFont::Bold, .color = kAccent});
         letter->setFixedSize(44, 44);
         letter->setAlignment(Qt::AlignCenter);
         letter->setStyleSheet(u"color: %1; background: %2; border-radius: 10px;"_s.arg(cssRgba(kAccent), cssRgba(withOpacity(kAccent, 0.12))));
@@ -116,7 +117,8 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
 
     content()->addWidget(switchRow(t({u"Enable Limit", u"启用限制"}), nullptr, &m_enabled, this));
     content()->addWidget(themeDivider(this));
-    content()->addWidget(plainLabel(t({u"Daily Time Limit", u"每日时长上限"}), this, 13, true, c.onSurfaceVariant));
+    content()->addWidget(plainLabel(t({u"Daily Time Limit", u"每日时长上限"}), this,
+                                    {.pixelSize = 13, .weight = QFont::Bold, .color = c.onSurfaceVariant}));
 
     // The limit field takes two parts of the row, each column of presets three.
     auto* limitRow = new QHBoxLayout;
@@ -149,7 +151,8 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
     content()->addLayout(limitRow);
 
     content()->addWidget(themeDivider(this));
-    content()->addWidget(plainLabel(t({u"Behavior & Notifications", u"行为与通知"}), this, 13, true, c.onSurfaceVariant));
+    content()->addWidget(plainLabel(t({u"Behavior & Notifications", u"行为与通知"}), this,
+                                    {.pixelSize = 13, .weight = QFont::Bold, .color = c.onSurfaceVariant}));
     QLabel* autoCloseLine = nullptr;
     content()->addWidget(switchRow(t({u"Auto-close App", u"自动关闭应用"}), &autoCloseLine, &m_autoClose, this));
     autoCloseLine->setText(t({u"Immediately terminate the process when timeout detected", u"检测到超时立即结束进程"}));
@@ -158,7 +161,8 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
     m_warningRow = new QWidget(this);
     auto* warningLayout = new QHBoxLayout(m_warningRow);
     warningLayout->setContentsMargins(0, 0, 0, 0);
-    warningLayout->addWidget(plainLabel(t({u"Early Reminder", u"提前提醒"}) + u": "_s, m_warningRow, 13));
+    warningLayout->addWidget(
+        plainLabel(t({u"Early Reminder", u"提前提醒"}) + u": "_s, m_warningRow, {.pixelSize = 13}));
     QWidget* warningBox = nullptr;
     m_warning = numberField(u"m"_s, t({u"Early Reminder", u"提前提醒"}), 80, m_warningRow, &warningBox);
     warningLayout->addWidget(warningBox);

@@ -155,7 +155,7 @@ void LimitsView::addWideExtras()
     auto* header = new QWidget(controls());
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(plainLabel(t({u"Category Rules", u"分类规则"}), header, 15, true));
+    row->addWidget(plainLabel(t({u"Category Rules", u"分类规则"}), header, {.pixelSize = 15, .weight = QFont::Bold}));
     row->addStretch(1);
     m_add = new QToolButton(header);
     m_add->setText(u"+ "_s + t({u"Add Category Rule", u"添加分类规则"}));
@@ -226,9 +226,12 @@ QWidget* LimitsView::limitText(const std::optional<AppLimitRule>& rule, QWidget*
 {
     const ThemeColors& c = AppStyle::colors(*this);
     if (!rule)
-        return plainLabel(t({u"Not Set", u"未设置"}), parent, 12, false, withOpacity(c.onSurfaceVariant, 0.6));
-    QLabel* label = plainLabel(formatLimit(rule->dailyLimitMinutes), parent, 12, true,
-                               isWide() && !rule->isEnabled ? QColor::fromRgba(0xFF9E9E9Eu) : kAccent);
+        return plainLabel(t({u"Not Set", u"未设置"}), parent,
+                          {.pixelSize = 12, .color = withOpacity(c.onSurfaceVariant, 0.6)});
+    QLabel* label = plainLabel(formatLimit(rule->dailyLimitMinutes), parent,
+                               {.pixelSize = 12,
+                                .weight = QFont::Bold,
+                                .color = isWide() && !rule->isEnabled ? QColor::fromRgba(0xFF9E9E9Eu) : kAccent});
     if (!isWide())
         label->setStyleSheet(u"color: %1; background: %2; border-radius: 4px; padding: 2px 6px;"_s.arg(
             cssRgba(kAccent), cssRgba(withOpacity(kAccent, 0.1))));
@@ -268,8 +271,8 @@ QWidget* LimitsView::ruleRow(const RowParts& parts)
     row->setProperty("itemKey", parts.key);
     QWidget* badge = parts.badge(row);
     QWidget* name = rowTitle(parts.title, row);
-    QLabel* line = plainLabel(parts.line, row, 12, false, c.onSurfaceVariant);
-    QLabel* duration = plainLabel(formatDuration(parts.seconds), row, 12, false, c.onSurfaceVariant);
+    QLabel* line = plainLabel(parts.line, row, {.pixelSize = 12, .color = c.onSurfaceVariant});
+    QLabel* duration = plainLabel(formatDuration(parts.seconds), row, {.pixelSize = 12, .color = c.onSurfaceVariant});
     const int chipWidth = tagWidth();
     QLabel* chip = parts.type ? categoryTag(m_data.getTypeName(*parts.type), m_data.getTypeColor(*parts.type),
                                             chipWidth, row)
