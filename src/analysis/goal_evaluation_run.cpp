@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -33,7 +34,7 @@ qint64 durationOfFirst(const QList<QVariantMap>& rows, const QString& field, con
 } // namespace
 
 struct GoalEvaluationRun::Cache {
-    QHash<std::pair<qint64, qint64>, WindowTotals> windows;
+    std::map<std::pair<qint64, qint64>, WindowTotals> windows; // a new entry is built in place, never moved
 };
 
 GoalEvaluationRun::GoalEvaluationRun(SqliteService& store, QDateTime now) : m_store(store), m_now(std::move(now)) {}

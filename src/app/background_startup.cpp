@@ -11,8 +11,9 @@
 #include "core/clock.h"
 #include "core/clock_delay.h"
 #include "core/spawn.h"
-#include "store/setting_keys.h"
 #include "store/database_worker.h"
+#include "store/setting_keys.h"
+#include "store/sqlite_service.h"
 
 #include <QDebug>
 #include <QJsonObject>
@@ -107,7 +108,15 @@ QCoro::Task<> BackgroundStartup::run()
     m_notifications->init();
 
     if (signedIn()) {
-        co_await initialSyncOnLaunch();
+        // The session of the last run may be another account's than the local data's (the app ended while it
+        // asked): that is settled before the first sync.
+        AuthUser user = m_client.auth().currentSession()->user;
+        std::optional<QString> noPreviousUser;
+        co_await claimLocalData(std::move(user), std::move(noPreviousUser));
+        if (!self)
+            co_return;
+        if (signedIn())
+            co_await initialSyncOnLaunch();
         if (!self)
             co_return;
     }
@@ -191,9 +200,11 @@ QCoro::Task<> BackgroundStartup::handleAuthEvent(AuthEvent event)
 {
     const QString userId = event.userId();
     switch (event.kind) {
-    case AuthEvent::Kind::SignedIn:
-        co_await signedInAs(userId);
+    case AuthEvent::Kind::SignedIn: {
+        AuthUser user = event.session ? event.session->user : AuthUser{};
+        co_await signedInAs(std::move(user));
         co_return;
+    }
     case AuthEvent::Kind::SignedOut:
         co_await signedOut();
         co_return;
@@ -203,45 +214,22 @@ QCoro::Task<> BackgroundStartup::handleAuthEvent(AuthEvent event)
     }
 }
 
-QCoro::Task<> BackgroundStartup::signedInAs(QString userId)
+QCoro::Task<> BackgroundStartup::signedInAs(AuthUser user)
 {
     QPointer self(this);
-    // The same user again after the client signed itself out (a failed token refresh) resumes like a sign-in,
-    // keeping the local data; the same user without such a sign-out is nothing new.
-    const bool resumed = m_sessionExpired && m_lastUserId == userId;
-    const bool switched = m_lastUserId && *m_lastUserId != userId;
-    const std::optional<QString> previousUserId = m_lastUserId;
-    m_sessionExpired = false;
+    const QString userId = user.id;
+    // The same user again after a sign-out that kept the data resumes like a sign-in; the same user without
+    // such a sign-out is nothing new.
+    const bool resumed = m_signedOutKeepingData && m_lastUserId == userId;
+    m_signedOutKeepingData = false;
     if (m_lastUserId == userId && !resumed)
         co_return;
+    const std::optional<QString> previousUserId = m_lastUserId;
     m_lastUserId = userId.isEmpty() ? std::nullopt : std::optional(userId);
 
-    if (switched) {
-        AppLogService::logAuth(u"Account switched detected"_s, userId);
-        // The local data may exist nowhere else (never uploaded, or the backend lost it): only the user may
-        // let it go. Until they answer, sync neither sends it to the new account nor merges that account's rows.
-        if (m_sync)
-            m_sync->setHeldForAccountSwitch(true);
-        bool confirmed = false;
-        try {
-            if (m_hooks.confirmAccountSwitch)
-                confirmed = co_await m_hooks.confirmAccountSwitch();
-        } catch (const std::exception& e) {
-            AppLogService::add(u"Account switch question failed"_s, u"auth"_s, {{u"error"_s, errorText(e)}});
-        }
-        if (!self)
-            co_return;
-        if (!confirmed)
-            co_await keepDataAndSignOut(previousUserId);
-        else
-            co_await clearLocalData(u"Old account data cleared, defaults reinitialized"_s, false);
-        if (!self)
-            co_return;
-        if (m_sync)
-            m_sync->setHeldForAccountSwitch(false);
-        if (!confirmed)
-            co_return;
-    }
+    const Claim claim = co_await claimLocalData(user, previousUserId);
+    if (!self || claim == Claim::Declined)
+        co_return;
 
     if (m_hooks.refreshProfile)
         m_hooks.refreshProfile();
@@ -251,7 +239,7 @@ QCoro::Task<> BackgroundStartup::signedInAs(QString userId)
     if (!self)
         co_return;
 
-    if (!switched) {
+    if (claim != Claim::Cleared) {
         AppLogService::logAuth(resumed ? u"Signed in again after session expiry"_s : u"First login detected"_s, userId);
         try {
             if (m_sync) {
@@ -267,25 +255,109 @@ QCoro::Task<> BackgroundStartup::signedInAs(QString userId)
         co_await startRealtime(u"Realtime sync started"_s, u"Failed to start realtime sync"_s, true);
 }
 
+QCoro::Task<BackgroundStartup::Claim> BackgroundStartup::claimLocalData(AuthUser user,
+                                                                        std::optional<QString> previousUserId)
+{
+    QPointer self(this);
+    holdSync(true);
+    std::optional<LocalAccount> owner;
+    bool known = true;
+    try {
+        auto read = [](SqliteService& store) { return store.getLocalAccount(); };
+        owner = co_await m_store.run(std::move(read));
+    } catch (const std::exception& e) {
+        AppLogService::add(u"Reading the account of the local data failed"_s, u"auth"_s,
+                           {{u"error"_s, errorText(e)}});
+        known = false; // asked as for another account's data
+    }
+    if (!self)
+        co_return Claim::Declined;
+    const LocalAccount::Match match = !known ? LocalAccount::Match::Other
+                                      : owner ? owner->match(user.id, user.email)
+                                              : LocalAccount::Match::SameAccount;
+    Claim claim = Claim::Kept;
+    if (match == LocalAccount::Match::Other) {
+        AppLogService::logAuth(u"Account switched detected"_s, user.id);
+        const bool confirmed = co_await askToDeleteOtherAccountsData();
+        if (!self)
+            co_return Claim::Declined;
+        // Data that could not be cleared stays the former account's.
+        bool cleared = false;
+        if (confirmed)
+            cleared = co_await clearLocalData(u"Old account data cleared, defaults reinitialized"_s, false);
+        if (!self)
+            co_return Claim::Declined;
+        if (!cleared) {
+            co_await keepDataAndSignOut(std::move(previousUserId));
+            if (self)
+                holdSync(false);
+            co_return Claim::Declined;
+        }
+        claim = Claim::Cleared;
+    } else if (match == LocalAccount::Match::SamePerson) {
+        AppLogService::logAuth(u"Same e-mail address under a new user id, local data kept"_s, user.id);
+        claim = Claim::Adopted;
+    }
+    if (!self)
+        co_return Claim::Declined;
+    if (claim != Claim::Kept || !owner || owner->email != user.email) {
+        try {
+            auto write = [account = LocalAccount{user.id, user.email}](SqliteService& store) {
+                store.setLocalAccount(account);
+            };
+            co_await m_store.run(std::move(write));
+        } catch (const std::exception& e) {
+            AppLogService::add(u"Recording the account of the local data failed"_s, u"auth"_s,
+                               {{u"error"_s, errorText(e)}});
+        }
+        if (!self)
+            co_return Claim::Declined;
+    }
+    holdSync(false);
+    co_return claim;
+}
+
+QCoro::Task<bool> BackgroundStartup::askToDeleteOtherAccountsData()
+{
+    // The local data may exist nowhere else (never uploaded, or the backend lost it): only the user may let it go.
+    // Without an answer it stays.
+    try {
+        if (m_hooks.confirmAccountSwitch)
+            co_return co_await m_hooks.confirmAccountSwitch();
+    } catch (const std::exception& e) {
+        AppLogService::add(u"Account switch question failed"_s, u"auth"_s, {{u"error"_s, errorText(e)}});
+    }
+    co_return false;
+}
+
+void BackgroundStartup::holdSync(bool held)
+{
+    if (m_sync)
+        m_sync->setHeldForAccountSwitch(held);
+}
+
 QCoro::Task<> BackgroundStartup::keepDataAndSignOut(std::optional<QString> previousUserId)
 {
     QPointer self(this);
     AppLogService::logAuth(u"Account switch declined, local data kept"_s);
-    // The former user stays the last one, so that signing in as them again resumes and any other account asks
-    // again. The sign-out is nobody's request: it keeps the data.
+    // The former user of this run stays the last one, so that signing in as them again resumes.
     m_lastUserId = std::move(previousUserId);
+    m_keepingDataOnSignOut = true;
     try {
         co_await m_client.auth().signOut();
     } catch (const std::exception& e) {
         AppLogService::add(u"Sign-out after a declined account switch failed"_s, u"auth"_s,
                            {{u"error"_s, errorText(e)}});
     }
+    if (self)
+        m_keepingDataOnSignOut = false; // taken by the sign-out's handling, or nobody listened yet
 }
 
 QCoro::Task<> BackgroundStartup::signedOut()
 {
     QPointer self(this);
     const bool asked = m_hooks.takeUserInitiatedSignOut ? m_hooks.takeUserInitiatedSignOut() : false;
+    const bool keepingData = std::exchange(m_keepingDataOnSignOut, false);
     if (m_push) {
         try {
             co_await m_push->stop();
@@ -305,9 +377,14 @@ QCoro::Task<> BackgroundStartup::signedOut()
         if (!self)
             co_return;
     }
+    if (keepingData) {
+        AppLogService::logAuth(u"User-initiated sign out, local data preserved"_s);
+        m_signedOutKeepingData = true;
+        co_return;
+    }
     if (!asked) {
         AppLogService::logAuth(u"SDK-triggered sign out (token refresh failure), local data preserved"_s);
-        m_sessionExpired = true;
+        m_signedOutKeepingData = true;
         if (m_hooks.sessionExpired)
             m_hooks.sessionExpired();
         co_return; // the last user stays, so that the same user signing in again resumes
@@ -318,14 +395,16 @@ QCoro::Task<> BackgroundStartup::signedOut()
         m_lastUserId.reset();
 }
 
-QCoro::Task<> BackgroundStartup::clearLocalData(QString okMessage, bool authLog)
+QCoro::Task<bool> BackgroundStartup::clearLocalData(QString okMessage, bool authLog)
 {
     try {
         co_await m_store.call(&SqliteService::clearAllData);
         authLog ? AppLogService::logAuth(okMessage) : AppLogService::logSystem(okMessage);
+        co_return true;
     } catch (const std::exception& e) {
         AppLogService::add(u"Failed to clear data"_s, u"auth"_s, {{u"error"_s, errorText(e)}});
     }
+    co_return false;
 }
 
 void BackgroundStartup::registerCurrentDevice(bool force)

@@ -73,8 +73,22 @@ private:
     bool signedIn() const;
     void onAuthStateChanged(const AuthEvent& event);
     QCoro::Task<> handleAuthEvent(AuthEvent event);
-    QCoro::Task<> signedInAs(QString userId);
+    QCoro::Task<> signedInAs(AuthUser user);
+
+    // How the local data went with an account that signed in over it.
+    enum class Claim {
+        Kept,     // theirs already, or nobody's before
+        Adopted,  // the same person under a new user id: the data goes up to the new account
+        Cleared,  // another account's data, deleted with the user's consent
+        Declined, // another account's data, kept: the new session was signed out
+    };
+    // Settles whose the local data is before anything is exchanged with the backend for `user` (sync is held
+    // meanwhile): another account's data goes only with the user's consent. The account that keeps the data is
+    // written with it.
+    QCoro::Task<Claim> claimLocalData(AuthUser user, std::optional<QString> previousUserId);
+    QCoro::Task<bool> askToDeleteOtherAccountsData();
     QCoro::Task<> keepDataAndSignOut(std::optional<QString> previousUserId);
+    void holdSync(bool held);
     QCoro::Task<> signedOut();
     QCoro::Task<> initialSyncOnLaunch();
     QCoro::Task<> startRealtime(QString okMessage, QString failMessage, bool authLog);
@@ -82,7 +96,7 @@ private:
     QCoro::Task<> syncDeviceAliasesToLocal(DeviceRegistry& registry);
     QCoro::Task<> startPushListener(QString userId);
     QCoro::Task<> sendNewDeviceNotification(QString deviceName);
-    QCoro::Task<> clearLocalData(QString okMessage, bool authLog);
+    QCoro::Task<bool> clearLocalData(QString okMessage, bool authLog); // false when the data stays
 
     DatabaseWorker& m_store;
     const Clock& m_clock;
@@ -109,7 +123,8 @@ private:
     qint64 m_lastDeviceRegistration = 0;
     std::optional<QString> m_lastUserId;
     bool m_listening = false;
-    bool m_sessionExpired = false; // signed out by the client itself; the same user signing in again resumes
+    bool m_signedOutKeepingData = false; // the same user signing in again resumes with the data
+    bool m_keepingDataOnSignOut = false; // the sign-out under way is the user's choice to keep the data
 };
 
 } // namespace orvane

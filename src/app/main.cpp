@@ -1,6 +1,7 @@
 #include "app/analysis_steps.h"
 #include "app/app_context_hooks.h"
 #include "app/background_startup.h"
+#include "app/display_platform.h"
 #include "app/guarded_application.h"
 #include "app/main_window.h"
 #include "app/remote_service_adapters.h"
@@ -32,6 +33,7 @@
 #include "ui/providers/user_profile_state.h"
 #include "ui/root/app_context.h"
 #include "ui/notices/remote_features.h"
+#include "ui/notices/wayland_session_bar.h"
 #include "ui/root/orvane_app.h"
 #include "ui/root/splash_view.h"
 #include "ui/shell/full_app_bar.h"
@@ -47,6 +49,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <cstdio>
 #include <memory>
 
 using namespace orvane;
@@ -69,15 +72,28 @@ void setUpParser(QCommandLineParser& parser, const QCommandLineOption& minimized
     parser.addOption(minimized);
 }
 
-// --help and --version answer without a display.
+// The options that only print answer without a display.
 bool asksForInformationOnly(int argc, char* argv[])
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--help" || arg == "-h" || arg == "--version" || arg == "-v")
+        if (arg == "--help" || arg == "-h" || arg == "--help-all" || arg == "--version" || arg == "-v")
             return true;
     }
     return false;
+}
+
+QStringList argumentsOf(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+void printLine(const QString& line)
+{
+    std::fputs((line + u'\n').toLocal8Bit().constData(), stderr);
 }
 
 const QString kTaskContext = u"unawaited_task_uncaught"_s;
@@ -128,21 +144,29 @@ struct Services {
     }
 };
 
-// The database cannot be opened: say so and where, before the process ends.
-void showStoreFailure(const QString& text)
+// The database cannot be opened: say so and where, before the process ends. A SIGTERM or SIGINT closes the
+// message; one that came before it leaves it out.
+void showStoreFailure(const QString& text, UnixSignalWatcher& signalWatcher)
 {
+    if (signalWatcher.exitWasRequested())
+        return;
     QMessageBox box(QMessageBox::Critical, u"Orvane"_s, text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
+    QObject::connect(&signalWatcher, &UnixSignalWatcher::exitRequested, &box, &QMessageBox::reject);
     box.exec();
 }
 
-// A damaged database: true when the user chooses to set it aside and start a new file.
-bool askToStartNewFile(const QString& text)
+// A damaged database: true when the user chooses to set it aside and start a new file. A SIGTERM or SIGINT
+// answers "Quit".
+bool askToStartNewFile(const QString& text, UnixSignalWatcher& signalWatcher)
 {
+    if (signalWatcher.exitWasRequested())
+        return false;
     QMessageBox box(QMessageBox::Critical, u"Orvane"_s, text, QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     QPushButton* startNew = box.addButton(t(Bi{u"Start a new file", u"新建文件"}), QMessageBox::AcceptRole);
     box.addButton(t(Bi{u"Quit", u"退出"}), QMessageBox::RejectRole);
+    QObject::connect(&signalWatcher, &UnixSignalWatcher::exitRequested, &box, &QMessageBox::reject);
     box.exec();
     return box.clickedButton() == startNew;
 }
@@ -154,7 +178,8 @@ int main(int argc, char* argv[])
     // ---- Command line
     const QCommandLineOption minimized(u"minimized"_s, u"Start hidden in the tray."_s);
     if (asksForInformationOnly(argc, argv)) {
-        QCoreApplication app(argc, argv);
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // --help-all lists the interface's own options too
+        QApplication app(argc, argv);
         describeApplication();
         QCommandLineParser parser;
         setUpParser(parser, minimized);
@@ -162,7 +187,22 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    // From here on a SIGTERM or SIGINT ends the program cleanly, once start-up has got far enough.
+    UnixSignalWatcher::catchSignals();
+    // Until the stored language is read, texts follow the system's.
+    setActiveLanguage(resolveLanguage(QString(), QLocale::system().uiLanguages()));
+
+    const DisplayChoice display = chooseDisplay(QProcessEnvironment::systemEnvironment(), argumentsOf(argc, argv));
+    if (!display.error.isEmpty()) {
+        printLine(display.error);
+        return 1;
+    }
+    if (!display.platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", display.platform);
     GuardedApplication app(argc, argv);
+    if (!display.platform.isEmpty())
+        qunsetenv("QT_QPA_PLATFORM"); // programs started from here choose their own
+    UnixSignalWatcher signalWatcher;
     describeApplication();
     QApplication::setQuitOnLastWindowClosed(false);
     QCommandLineParser parser;
@@ -181,8 +221,10 @@ int main(int argc, char* argv[])
         AppLogService::waitForWrites();
         return 1;
     }
-    // Until the stored language is read, texts follow the system's.
-    setActiveLanguage(resolveLanguage(QString(), QLocale::system().uiLanguages()));
+    if (display.waylandSession) {
+        printLine(WaylandSessionBar::text());
+        AppLogService::logSystem(u"Wayland session: running on XWayland, native Wayland windows are not seen"_s);
+    }
 
     SystemClock clock;
 
@@ -213,12 +255,12 @@ int main(int argc, char* argv[])
     // ---- The store opens before anything of the tracking engine exists.
     services = std::make_unique<Services>(clock, DeviceIdService::getDeviceId());
     std::optional<StoreOpenFailure> failure = QCoro::waitFor(openLocalStore(services->store));
-    if (failure && failure->fault == StoreFault::Damaged && askToStartNewFile(failure->text))
+    if (failure && failure->fault == StoreFault::Damaged && askToStartNewFile(failure->text, signalWatcher))
         failure = QCoro::waitFor(openNewStoreFile(services->store));
     if (failure) {
         QObject::disconnect(&instance, nullptr, &window, nullptr); // a later start finds only the message
         window.hide();
-        showStoreFailure(failure->text);
+        showStoreFailure(failure->text, signalWatcher);
         return 1;
     }
     services->build(clock, errorReporting);
@@ -230,7 +272,8 @@ int main(int argc, char* argv[])
     // ---- The interface: the root application replaces the splash.
     auto* root = new OrvaneApp(*services->context,
                                OrvaneApp::Host{.allowClose = [&window] { window.setExiting(); },
-                                               .stopTracking = [&engine] { engine.stop(); }});
+                                               .stopTracking = [&engine] { engine.stop(); },
+                                               .waylandSession = display.waylandSession});
     window.setCentralWidget(root);
     auto* titleBar = new FullAppBar(*services->context, [root](QWidget* page) { root->pushPage(page); });
     QObject::connect(titleBar, &FullAppBar::updateRequested, &root->remoteFeatures(),
@@ -239,8 +282,9 @@ int main(int argc, char* argv[])
 
     TrayEntry tray([&window] { window.showFromTray(); }, [root] { root->realExit(); });
     window.setTrayAvailable(tray.init());
-    UnixSignalWatcher signalWatcher;
     QObject::connect(&signalWatcher, &UnixSignalWatcher::exitRequested, root, &OrvaneApp::realExit);
+    if (signalWatcher.exitWasRequested()) // during start-up: the exit runs first thing on the event loop
+        QMetaObject::invokeMethod(root, &OrvaneApp::realExit, Qt::QueuedConnection);
 
     // ---- After the first frame: tracking starts, then the root application's first-frame work. An exit asked
     // for before this runs has already stopped everything.

@@ -13,6 +13,7 @@ namespace orvane {
 namespace {
 
 int signalPipe[2] = {-1, -1};
+bool watching = false;
 
 void forwardSignal(int signalNumber)
 {
@@ -22,15 +23,12 @@ void forwardSignal(int signalNumber)
 
 } // namespace
 
-UnixSignalWatcher::UnixSignalWatcher(QObject* parent) : QObject(parent)
+void UnixSignalWatcher::catchSignals()
 {
     if (signalPipe[0] != -1)
-        throw std::logic_error("only one UnixSignalWatcher per process");
+        return;
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         throw std::runtime_error("cannot create the signal pipe");
-
-    m_notifier = std::make_unique<QSocketNotifier>(signalPipe[1], QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, &UnixSignalWatcher::readSignal);
 
     struct sigaction action = {};
     action.sa_handler = forwardSignal;
@@ -38,6 +36,16 @@ UnixSignalWatcher::UnixSignalWatcher(QObject* parent) : QObject(parent)
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+}
+
+UnixSignalWatcher::UnixSignalWatcher(QObject* parent) : QObject(parent)
+{
+    if (watching)
+        throw std::logic_error("only one UnixSignalWatcher per process");
+    catchSignals();
+    watching = true;
+    m_notifier = std::make_unique<QSocketNotifier>(signalPipe[1], QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &UnixSignalWatcher::readSignal);
 }
 
 UnixSignalWatcher::~UnixSignalWatcher()
@@ -50,13 +58,16 @@ UnixSignalWatcher::~UnixSignalWatcher()
     ::close(signalPipe[0]);
     ::close(signalPipe[1]);
     signalPipe[0] = signalPipe[1] = -1;
+    watching = false;
 }
 
 void UnixSignalWatcher::readSignal()
 {
     char byte = 0;
-    if (::read(signalPipe[1], &byte, 1) == 1)
-        emit exitRequested(int(byte));
+    if (::read(signalPipe[1], &byte, 1) != 1)
+        return;
+    m_exitRequested = true;
+    emit exitRequested(int(byte));
 }
 
 } // namespace orvane

@@ -13,8 +13,15 @@ namespace orvane {
 class UnixSignalWatcher final : public QObject {
     Q_OBJECT
 public:
+    // Catches SIGTERM and SIGINT from now on, before the application object exists; a signal caught before the
+    // watcher is built is kept and delivered by it. The constructor calls it too.
+    static void catchSignals();
+
     explicit UnixSignalWatcher(QObject* parent = nullptr);
     ~UnixSignalWatcher() override;
+
+    // Whether exitRequested has been emitted: start-up asks once the one who ends the program is there.
+    bool exitWasRequested() const { return m_exitRequested; }
 
 signals:
     void exitRequested(int signalNumber);
@@ -23,6 +30,7 @@ private:
     void readSignal();
 
     std::unique_ptr<QSocketNotifier> m_notifier;
+    bool m_exitRequested = false;
 };
 
 } // namespace orvane

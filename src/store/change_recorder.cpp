@@ -8,8 +8,9 @@ namespace orvane {
 
 namespace {
 
-// Tables that triggers keep from usage_events: nobody outside the store listens to them.
-constexpr const char* kDerivedTables[] = {"usage_day_totals", "usage_day_longest", "usage_device_names"};
+// Tables kept from usage_events (and the mark of a batch that keeps them): nobody outside the store listens to them.
+constexpr const char* kDerivedTables[] = {"usage_day_totals", "usage_day_longest", "usage_device_names",
+                                          "usage_summaries_deferred"};
 
 bool isReported(const char* table)
 {

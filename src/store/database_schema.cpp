@@ -6,6 +6,7 @@
 #include "store/ai_summary_dao.h"
 #include "store/app_limit_dao.h"
 #include "store/goal_dao.h"
+#include "store/local_account_dao.h"
 #include "store/notification_dao.h"
 #include "store/settings_dao.h"
 #include "store/slug_alias_dao.h"
@@ -17,6 +18,7 @@
 #include "store/usage_day_totals.h"
 #include "store/usage_event_dao.h"
 #include "store/usage_event_summaries.h"
+#include "store/usage_summary_batch.h"
 #include "store/usage_type_assignment_dao.h"
 #include "store/usage_type_dao.h"
 
@@ -77,6 +79,7 @@ void DatabaseSchema::create(SQLite::Database& db, qint64 nowMs, bool chinese)
     AiReportDao::createTable(db);
     GoalDao::createTable(db);
     NotificationDao::createTable(db);
+    LocalAccountDao::createTable(db);
     createDeadLettersTable(db);
     createActivityBlockIndexes(db);
     createLookupIndexes(db); // a new file gets the indexes that older files receive by the upgrade steps
@@ -106,6 +109,9 @@ void DatabaseSchema::runMigration(SQLite::Database& db, int targetVersion)
     case 5:
         migrateV4ToV5(db);
         break;
+    case 6:
+        migrateV5ToV6(db);
+        break;
     default:
         break;
     }
@@ -113,6 +119,7 @@ void DatabaseSchema::runMigration(SQLite::Database& db, int targetVersion)
 
 void DatabaseSchema::ensureLocalLayout(SQLite::Database& db)
 {
+    UsageSummaryBatch::ensure(db); // named by the summaries' triggers
     UsageDayTotals::ensure(db);
     UsageEventSummaries::ensure(db);
     // The span index (replaced by the per-day longest span), the device name index (replaced by the device
@@ -174,6 +181,12 @@ void DatabaseSchema::migrateV4ToV5(SQLite::Database& db)
 {
     createLookupIndexes(db);
     logStepDone(5);
+}
+
+void DatabaseSchema::migrateV5ToV6(SQLite::Database& db)
+{
+    LocalAccountDao::createTable(db);
+    logStepDone(6);
 }
 
 void DatabaseSchema::createDeadLettersTable(SQLite::Database& db)

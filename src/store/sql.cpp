@@ -162,6 +162,17 @@ void createIndexIfMissing(SQLite::Database& db, const std::string& createIndex)
     db.exec(std::string(kCreateIndex) + "IF NOT EXISTS " + createIndex.substr(kCreateIndex.size()));
 }
 
+void createOrReplaceTrigger(SQLite::Database& db, const QString& name, const QString& rest)
+{
+    const QString statement = u"CREATE TRIGGER "_s + name + QLatin1Char(' ') + rest;
+    const QVariant stored = scalar(db, u"SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"_s, {name});
+    if (stored.isValid() && stored.toString() == statement)
+        return;
+    if (stored.isValid())
+        db.exec("DROP TRIGGER " + name.toStdString());
+    db.exec(statement.toStdString());
+}
+
 QString indexName(const std::string& createIndex)
 {
     const std::string rest = createIndex.substr(kCreateIndex.size());

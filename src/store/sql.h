@@ -47,6 +47,10 @@ bool tryExecute(SQLite::Database& db, const QString& query);
 void createIndexIfMissing(SQLite::Database& db, const std::string& createIndex);
 QString indexName(const std::string& createIndex);
 
+// Creates the trigger "CREATE TRIGGER <name> <rest>", replacing one of that name whose text differs (as written
+// by an earlier release).
+void createOrReplaceTrigger(SQLite::Database& db, const QString& name, const QString& rest);
+
 QString newUuid(); // time-ordered (version 7), so new rows append to the primary key index
 
 } // namespace orvane::sql

@@ -94,7 +94,7 @@ void SqliteService::clearAllData()
         for (const char* table : {"tasks", "task_sessions", "usage_events", "app_limits", "slug_aliases",
                                   "app_settings", "usage_types", "app_usage_types", "ai_summaries", "activity_blocks",
                                   "ai_reports", "goals", "goal_records", "sync_deletions", "sync_state",
-                                  "sync_checkpoints", "sync_dead_letters", "notifications"}) {
+                                  "sync_checkpoints", "sync_dead_letters", "notifications", "local_account"}) {
             if (std::string_view(table) == "usage_events")
                 UsageDayTotals::deleteAllEvents(db);
             else

@@ -7,6 +7,7 @@
 #include "core/records/device_overview.h"
 #include "core/records/goal.h"
 #include "core/records/goal_record.h"
+#include "core/records/local_account.h"
 #include "core/records/notification_preference.h"
 #include "core/records/task_session.h"
 #include "core/records/tasks.h"
@@ -35,6 +36,7 @@ namespace orvane {
 class Clock;
 class SqliteServiceImpl;
 class StoreInternals;
+class UsageSummaryBatch;
 struct StoreDaos;
 
 // The one object through which the rest of the system reads and writes the local store. It lives on the database
@@ -78,14 +80,19 @@ public:
 
     // Refills the assignment cache from the table (after sync brought rows). Needs the store open.
     void reloadAssignmentCache();
-    // Empties every synced and sync-bookkeeping table, the in-app notifications and the dead letters of failed
-    // uploads, and re-creates the default categories; only the notification preferences stay (this device's).
+    // Empties every synced and sync-bookkeeping table, the in-app notifications, the dead letters of failed
+    // uploads and the account the data belonged to, and re-creates the default categories; only the notification
+    // preferences stay (this device's).
     void clearAllData();
     // Moves the usage events, activity blocks and AI reports of oldDeviceId to newDeviceId; an event of the old
     // device that the new one has too (same category, key and start) is dropped. The ids must differ.
     void mergeLocalDeviceData(const QString& oldDeviceId, const QString& newDeviceId);
     // Forgets every sync checkpoint, so that the next sync of each table is a full one.
     void deleteAllSyncCheckpoints();
+
+    // The account the local data belongs to; none until an account claims it, and again once the data is cleared.
+    std::optional<LocalAccount> getLocalAccount();
+    void setLocalAccount(const LocalAccount& account);
 
     // Settings (app_settings). Writes stamp the current device id; writes of the keys the sync engine manages
     // itself are not recorded as changes.
@@ -238,7 +245,7 @@ private:
     StoreDaos& openDaos() const; // throws when the store is not open
     void initDaos();
     void keepSyncManagedSettingQuiet(const QString& key, bool wasRecorded);
-    QString insertUsageEvent(const UsageEvent& event);
+    QString insertUsageEvent(const UsageEvent& event, UsageSummaryBatch* summaries);
     void loadCaches();
 
     const Clock& m_clock;

@@ -61,6 +61,16 @@ void SqliteService::setIntSetting(const QString& key, int value)
     keepSyncManagedSettingQuiet(key, wasRecorded);
 }
 
+std::optional<LocalAccount> SqliteService::getLocalAccount()
+{
+    return daos().localAccount.get();
+}
+
+void SqliteService::setLocalAccount(const LocalAccount& account)
+{
+    daos().localAccount.set(account);
+}
+
 QStringList SqliteService::getStringListSetting()
 {
     return daos().settings.getStringListSetting();

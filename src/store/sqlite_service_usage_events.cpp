@@ -4,6 +4,7 @@
 #include "store/store_daos.h"
 
 #include "store/savepoint.h"
+#include "store/usage_summary_batch.h"
 
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
@@ -34,15 +35,15 @@ bool isEventsOwnFault(const std::exception& e)
 
 } // namespace
 
-QString SqliteService::insertUsageEvent(const UsageEvent& event)
+QString SqliteService::insertUsageEvent(const UsageEvent& event, UsageSummaryBatch* summaries)
 {
     StoreDaos& d = daos();
     const QString type = m_cache.resolve(event.category, event.key, event.type);
     if (type == event.type)
-        return d.usageEvents.insertUsageEvent(event);
+        return d.usageEvents.insertUsageEvent(event, summaries);
     UsageEvent typed = event;
     typed.type = type;
-    return d.usageEvents.insertUsageEvent(typed);
+    return d.usageEvents.insertUsageEvent(typed, summaries);
 }
 
 void SqliteService::insertUsageEvents(const QList<UsageEvent>& events)
@@ -55,9 +56,14 @@ void SqliteService::insertUsageEvents(const QList<UsageEvent>& events)
         // or a savepoint of its own when it merges several rows, so a failing event leaves nothing half-written
         // and the rest of the batch goes on; a failure of the database itself rolls the whole batch back.
         Savepoint batch(db, "usage_batch");
+        // Several events update their summaries once per day and group instead of once per event; a single
+        // event leaves them to the triggers, which is cheaper for one row.
+        std::optional<UsageSummaryBatch> summaries;
+        if (events.size() > 1)
+            summaries.emplace(db);
         for (const UsageEvent& event : events) {
             try {
-                insertUsageEvent(event);
+                insertUsageEvent(event, summaries ? &*summaries : nullptr);
                 stored.append(event);
             } catch (const std::exception& e) {
                 if (!isEventsOwnFault(e))
@@ -67,6 +73,8 @@ void SqliteService::insertUsageEvents(const QList<UsageEvent>& events)
                                     {u"key"_s, event.key}});
             }
         }
+        if (summaries)
+            summaries->finish();
         batch.release();
     }
     AppLogService::logEvents(stored);

@@ -4,6 +4,7 @@
 #include "store/ai_report_dao.h"
 #include "store/app_limit_dao.h"
 #include "store/goal_dao.h"
+#include "store/local_account_dao.h"
 #include "store/notification_dao.h"
 #include "store/settings_dao.h"
 #include "store/slug_alias_dao.h"
@@ -24,7 +25,7 @@ struct StoreDaos {
         : database(db), usageEvents(db, clock), tasks(db, clock, taskSessions), taskSessions(db, clock), appLimits(db, clock),
           slugAliases(db, clock), sync(db, clock), settings(db, clock), usageTypes(db, clock),
           usageTypeAssignments(db, clock), syncCheckpoints(db, clock), activityBlocks(db, clock),
-          aiReports(db, clock), goals(db, clock), notifications(db, clock), usageQueries(db)
+          aiReports(db, clock), goals(db, clock), notifications(db, clock), usageQueries(db), localAccount(db)
     {
     }
 
@@ -44,6 +45,7 @@ struct StoreDaos {
     GoalDao goals;
     NotificationDao notifications;
     UsageQueryDao usageQueries;
+    LocalAccountDao localAccount;
 };
 
 } // namespace orvane

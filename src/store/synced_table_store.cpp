@@ -279,6 +279,22 @@ void SyncedTableStore::stampEdits(const QString& table, const QList<EditStamp>& 
     batch.release();
 }
 
+void SyncedTableStore::markUploaded(const QString& table, const QList<QVariantMap>& rows)
+{
+    if (table != u"usage_events"_s || rows.isEmpty())
+        return;
+    SQLite::Database& db = m_impl->db();
+    SQLite::Statement update(db, "UPDATE usage_events SET local_updated_at = 0 WHERE id = ? AND "
+                                 "local_updated_at = ? AND local_updated_at > 0 AND is_deleted = 0");
+    Savepoint batch(db, "uploaded_rows");
+    for (const QVariantMap& row : rows) {
+        sql::bindValues(update, {row.value(u"id"_s), row.value(u"local_updated_at"_s)});
+        update.exec();
+        update.reset();
+    }
+    batch.release();
+}
+
 void SyncedTableStore::setServerTimes(const QString& table, const QString& idColumn,
                                       const QList<QPair<QVariant, qint64>>& times)
 {

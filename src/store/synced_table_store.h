@@ -98,6 +98,12 @@ public:
     };
     void stampEdits(const QString& table, const QList<EditStamp>& stamps);
 
+    // After the rows went up: the usage events among them that have not changed since they were read get
+    // local_updated_at 0, as rows that came from the backend have, so that the upload index holds only the
+    // events still to send (a later local change puts a row back). Live rows only: a tombstone keeps its time
+    // until the cleanup removes it. Other tables keep their times, which pages compare. One transaction.
+    void markUploaded(const QString& table, const QList<QVariantMap>& rows);
+
     // Sets server_updated_at of the rows whose idColumn holds the given value; one transaction.
     void setServerTimes(const QString& table, const QString& idColumn, const QList<QPair<QVariant, qint64>>& times);
 

@@ -2,6 +2,7 @@
 
 #include "store/sql.h"
 #include "store/usage_event_summaries.h"
+#include "store/usage_summary_batch.h"
 
 #include <limits>
 
@@ -69,12 +70,11 @@ QString removeRow(const QString& row)
         .arg(row, sameGroup(row));
 }
 
-void createTrigger(SQLite::Database& db, const char* name, const QString& event, const QString& row,
+void createTrigger(SQLite::Database& db, const char* name, const QString& event, const QString& when,
                    const QString& body)
 {
-    db.exec(u"CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON usage_events WHEN %3 BEGIN %4 END"_s
-                .arg(QLatin1String(name), event, counted(row), body)
-                .toStdString());
+    sql::createOrReplaceTrigger(db, QLatin1String(name),
+                                u"AFTER %1 ON usage_events WHEN %2 BEGIN %3 END"_s.arg(event, when, body));
 }
 
 bool tableExists(SQLite::Database& db)
@@ -120,14 +120,13 @@ void createTriggers(SQLite::Database& db)
 {
     const QString changedColumns =
         u"UPDATE OF start_time, device_id, category, key, app_name, type, duration_seconds, is_deleted"_s;
-    createTrigger(db, kTriggers[0], u"INSERT"_s, u"NEW"_s,
+    // A batch of recorded events adds its rows in one go (UsageSummaryBatch).
+    createTrigger(db, kTriggers[0], u"INSERT"_s,
+                  QLatin1String(UsageSummaryBatch::kTriggersActive) + u" AND "_s + counted(u"NEW"_s),
                   addRow(u"NEW"_s));
-    createTrigger(db, kTriggers[1], u"DELETE"_s, u"OLD"_s,
-                  removeRow(u"OLD"_s));
-    createTrigger(db, kTriggers[2], changedColumns, u"OLD"_s,
-                  removeRow(u"OLD"_s));
-    createTrigger(db, kTriggers[3], changedColumns, u"NEW"_s,
-                  addRow(u"NEW"_s));
+    createTrigger(db, kTriggers[1], u"DELETE"_s, counted(u"OLD"_s), removeRow(u"OLD"_s));
+    createTrigger(db, kTriggers[2], changedColumns, counted(u"OLD"_s), removeRow(u"OLD"_s));
+    createTrigger(db, kTriggers[3], changedColumns, counted(u"NEW"_s), addRow(u"NEW"_s));
 }
 
 } // namespace
@@ -145,13 +144,22 @@ void UsageDayTotals::ensure(SQLite::Database& db)
     // The device list's latest day of each device.
     db.exec("CREATE INDEX IF NOT EXISTS idx_usage_day_totals_device_day ON usage_day_totals(device_id, day)");
     createTriggers(db);
-    if (fill) {
-        db.exec(u"INSERT INTO usage_day_totals (day, %1, duration_seconds, event_count) "
-                 "SELECT %2, %1, SUM(IFNULL(duration_seconds, 0)), COUNT(*) FROM usage_events e "
-                 "WHERE %3 GROUP BY 1, 2, 3, 4, 5, 6"_s
-                    .arg(kTotalsColumns, dayOf(u"e"_s), counted(u"e"_s))
-                    .toStdString());
-    }
+    if (fill)
+        addEvents(db, std::numeric_limits<qint64>::min());
+}
+
+void UsageDayTotals::addEvents(SQLite::Database& db, qint64 afterRowId)
+{
+    // NOT INDEXED keeps the planner on the rowid range: the time index covers these columns, and its walk from the
+    // first start on would read the whole year for a batch of a hundred rows.
+    sql::execute(db,
+                 u"INSERT INTO usage_day_totals (day, %1, duration_seconds, event_count) "
+                  "SELECT %2, %1, SUM(IFNULL(duration_seconds, 0)), COUNT(*) FROM usage_events e NOT INDEXED "
+                  "WHERE e.rowid > ? AND %3 GROUP BY 1, 2, 3, 4, 5, 6 ON CONFLICT (%4) DO UPDATE SET "
+                  "duration_seconds = duration_seconds + excluded.duration_seconds, "
+                  "event_count = event_count + excluded.event_count"_s
+                     .arg(kTotalsColumns, dayOf(u"e"_s), counted(u"e"_s), groupKey()),
+                 {afterRowId});
 }
 
 void UsageDayTotals::deleteAllEvents(SQLite::Database& db)

@@ -34,6 +34,9 @@ public:
     // events. Needs recursive triggers on the connection, so that INSERT OR REPLACE takes out the replaced row.
     static void ensure(SQLite::Database& db);
 
+    // Adds the events with a rowid above `afterRowId` to the totals: one write per day and group.
+    static void addEvents(SQLite::Database& db, qint64 afterRowId);
+
     // Deletes every usage event and every total. The triggers are set aside meanwhile: with them SQLite would
     // delete a year of events one by one (seconds) instead of dropping them in one go. Run it in a transaction.
     static void deleteAllEvents(SQLite::Database& db);

@@ -7,6 +7,7 @@
 #include "store/local_time.h"
 #include "store/savepoint.h"
 #include "store/sql.h"
+#include "store/usage_summary_batch.h"
 
 #include <QHash>
 #include <QStringList>
@@ -86,7 +87,7 @@ SQLite::Statement& UsageEventDao::cached(std::unique_ptr<SQLite::Statement>& slo
     return *slot;
 }
 
-QString UsageEventDao::insertUsageEvent(const UsageEvent& event)
+QString UsageEventDao::insertUsageEvent(const UsageEvent& event, UsageSummaryBatch* summaries)
 {
     const qint64 start = event.startTime.toMSecsSinceEpoch();
     const qint64 end = event.endTime.toMSecsSinceEpoch();
@@ -110,6 +111,8 @@ QString UsageEventDao::insertUsageEvent(const UsageEvent& event)
     }
     if (found.isEmpty())
         return insertNew(event, start, end);
+    if (summaries)
+        summaries->flush(); // the merge's update takes the stored row out of the summaries, where it must be
     merge(event, end, found);
     return found.first().id;
 }
@@ -228,8 +231,10 @@ QList<UsageEvent> UsageEventDao::getUsageEventsForDate(const QDate& day) const
 qint64 UsageEventDao::getMaxEventTimestampForDate(const QDate& day) const
 {
     const DayRange range = DayRange::of(day);
+    // An uploaded event's local_updated_at is 0 again (SyncedTableStore::markUploaded); its recording time
+    // stands for its last local change then.
     return sql::scalar(m_db,
-                       u"SELECT MAX(local_updated_at) FROM usage_events "
+                       u"SELECT MAX(MAX(local_updated_at, IFNULL(created_at, 0))) FROM usage_events "
                         "WHERE start_time >= ? AND start_time < ? AND is_deleted = 0"_s,
                        {range.start, range.end})
         .toLongLong();

@@ -16,6 +16,7 @@ namespace orvane {
 
 class Clock;
 struct UsageTypeAssignment;
+class UsageSummaryBatch;
 
 // Recorded usage events (table usage_events). Storing is idempotent per segment: an event whose device,
 // category, key and start match a stored row is merged into it. Rows are only ever soft-deleted here.
@@ -33,17 +34,20 @@ public:
     // for; a category's retyping (rare) scans the table instead of every event paying for an index entry.
     static constexpr const char* kTypeIndex =
         "CREATE INDEX idx_usage_events_type ON usage_events(type) WHERE type = 'default'";
-    // The upload selection's index leaves out the rows the sync engine wrote (local_updated_at 0), which no upload
-    // picks; the selection names the same condition so that the planner may use it.
+    // The upload selection's index leaves out the rows with nothing to send (local_updated_at 0): those the sync
+    // engine wrote and those already uploaded (SyncedTableStore::markUploaded), which is nearly every event of
+    // the past. The selection names the same condition so that the planner may use it.
     static constexpr const char* kLocalUpdatedIndex =
         "CREATE INDEX idx_usage_events_local_updated ON usage_events(local_updated_at) WHERE local_updated_at > 0";
 
     // Inserts the event, or merges it into the row(s) of the same segment; returns the id of the row holding it.
-    QString insertUsageEvent(const UsageEvent& event);
+    // Inside a batch that keeps the summaries itself, the batch's new rows are summarised before a merge.
+    QString insertUsageEvent(const UsageEvent& event, UsageSummaryBatch* summaries = nullptr);
 
     // The day's live events without system applications, newest start first.
     QList<UsageEvent> getUsageEventsForDate(const QDate& day) const;
-    // The largest local_updated_at of the day's live events; 0 when there are none.
+    // The latest local change of the day's live events (local_updated_at, or created_at when that is later, as
+    // for an uploaded event); 0 when there are none.
     qint64 getMaxEventTimestampForDate(const QDate& day) const;
 
     // Each write below also sets is_synced 0 and local_updated_at, on deleted rows too; they return the rows changed.

@@ -2,8 +2,11 @@
 
 #include "store/sql.h"
 #include "store/system_app_filter.h"
+#include "store/usage_summary_batch.h"
 
 #include <QString>
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -70,15 +73,52 @@ QString removeDevice(const QString& row)
 void createTrigger(SQLite::Database& db, const char* name, const QString& event, const QString& when,
                    const QString& body)
 {
-    const QString statement = u"CREATE TRIGGER %1 AFTER %2 ON usage_events WHEN %3 BEGIN %4 END"_s.arg(
-        QLatin1String(name), event, when, body);
-    const QVariant stored = sql::scalar(db, u"SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"_s,
-                                        {QString::fromLatin1(name)});
-    if (stored.isValid() && stored.toString() == statement)
-        return;
-    if (stored.isValid())
-        db.exec(std::string("DROP TRIGGER ") + name);
-    db.exec(statement.toStdString());
+    sql::createOrReplaceTrigger(db, QLatin1String(name),
+                                u"AFTER %1 ON usage_events WHEN %2 BEGIN %3 END"_s.arg(event, when, body));
+}
+
+// The insert triggers stand aside while a batch of recorded events keeps the summaries itself.
+QString whileTriggersActive(const QString& condition)
+{
+    return QLatin1String(UsageSummaryBatch::kTriggersActive) + u" AND "_s + condition;
+}
+
+// The FROM and WHERE of the events with a rowid above the bound value that meet `condition`, read by rowid range
+// (the time index covers the span's columns, and a walk over it would read the whole year).
+QString newEvents(const QString& condition)
+{
+    return u"FROM usage_events e NOT INDEXED WHERE e.rowid > ? AND "_s + condition;
+}
+
+void raiseLongestOf(SQLite::Database& db, qint64 afterRowId)
+{
+    sql::execute(db,
+                 u"INSERT INTO usage_day_longest (day, longest_ms, longest_active_ms) SELECT CAST(e.start_time / "
+                  "86400000 AS INTEGER), MAX(e.end_time - e.start_time), MAX(CASE WHEN e.category IS 'idle' THEN 0 "
+                  "ELSE e.end_time - e.start_time END) %1 GROUP BY 1 ON CONFLICT (day) DO UPDATE SET "
+                  "longest_ms = MAX(longest_ms, excluded.longest_ms), "
+                  "longest_active_ms = MAX(longest_active_ms, excluded.longest_active_ms)"_s
+                     .arg(newEvents(countedSpan(u"e"_s))),
+                 {afterRowId});
+}
+
+// The device names table has no unique key (a name may be NULL): counts of names it holds go up, names it lacks
+// are added.
+void countDevicesOf(SQLite::Database& db, qint64 afterRowId)
+{
+    const QString added = u"WITH added AS (SELECT e.device_id, e.device_name, e.device_type, COUNT(*) AS n %1 "
+                           "GROUP BY 1, 2, 3) "_s.arg(newEvents(countedDevice(u"e"_s)));
+    const QString sameAsAdded = u"a.device_id = d.device_id AND a.device_name IS d.device_name "
+                                 "AND a.device_type IS d.device_type"_s;
+    sql::execute(db,
+                 added + u"UPDATE usage_device_names AS d SET event_count = event_count + (SELECT a.n FROM added a "
+                          "WHERE %1) WHERE EXISTS (SELECT 1 FROM added a WHERE %1)"_s.arg(sameAsAdded),
+                 {afterRowId});
+    sql::execute(db,
+                 added + u"INSERT INTO usage_device_names (device_id, device_name, device_type, event_count) "
+                          "SELECT a.device_id, a.device_name, a.device_type, a.n FROM added a WHERE NOT EXISTS "
+                          "(SELECT 1 FROM usage_device_names d WHERE %1)"_s.arg(sameAsAdded),
+                 {afterRowId});
 }
 
 } // namespace
@@ -94,20 +134,16 @@ void UsageEventSummaries::ensure(SQLite::Database& db)
     db.exec("CREATE INDEX IF NOT EXISTS idx_usage_device_names_device ON usage_device_names(device_id, device_name, "
             "device_type)");
     createTriggers(db);
-    if (fillLongest) {
-        db.exec(u"INSERT INTO usage_day_longest (day, longest_ms, longest_active_ms) SELECT CAST(e.start_time / "
-                 "86400000 AS INTEGER), MAX(e.end_time - e.start_time), MAX(CASE WHEN e.category IS 'idle' THEN 0 "
-                 "ELSE e.end_time - e.start_time END) FROM usage_events e WHERE %1 GROUP BY 1"_s
-                    .arg(countedSpan(u"e"_s))
-                    .toStdString());
-    }
-    if (fillDevices) {
-        db.exec(u"INSERT INTO usage_device_names (device_id, device_name, device_type, event_count) "
-                 "SELECT e.device_id, e.device_name, e.device_type, COUNT(*) FROM usage_events e WHERE %1 "
-                 "GROUP BY 1, 2, 3"_s
-                    .arg(countedDevice(u"e"_s))
-                    .toStdString());
-    }
+    if (fillLongest)
+        raiseLongestOf(db, std::numeric_limits<qint64>::min());
+    if (fillDevices)
+        countDevicesOf(db, std::numeric_limits<qint64>::min());
+}
+
+void UsageEventSummaries::addEvents(SQLite::Database& db, qint64 afterRowId)
+{
+    raiseLongestOf(db, afterRowId);
+    countDevicesOf(db, afterRowId);
 }
 
 bool UsageEventSummaries::available(SQLite::Database& db)
@@ -119,9 +155,9 @@ void UsageEventSummaries::createTriggers(SQLite::Database& db)
 {
     const QString spanColumns = u"UPDATE OF start_time, end_time, is_deleted, category"_s;
     const QString deviceColumns = u"UPDATE OF device_id, device_name, device_type, is_deleted, app_name, key"_s;
-    createTrigger(db, kTriggers[0], u"INSERT"_s, countedSpan(u"NEW"_s), raiseLongest(u"NEW"_s));
+    createTrigger(db, kTriggers[0], u"INSERT"_s, whileTriggersActive(countedSpan(u"NEW"_s)), raiseLongest(u"NEW"_s));
     createTrigger(db, kTriggers[1], spanColumns, countedSpan(u"NEW"_s), raiseLongest(u"NEW"_s));
-    createTrigger(db, kTriggers[2], u"INSERT"_s, countedDevice(u"NEW"_s), addDevice(u"NEW"_s));
+    createTrigger(db, kTriggers[2], u"INSERT"_s, whileTriggersActive(countedDevice(u"NEW"_s)), addDevice(u"NEW"_s));
     createTrigger(db, kTriggers[3], u"DELETE"_s, countedDevice(u"OLD"_s), removeDevice(u"OLD"_s));
     createTrigger(db, kTriggers[4], deviceColumns, countedDevice(u"OLD"_s), removeDevice(u"OLD"_s));
     createTrigger(db, kTriggers[5], deviceColumns, countedDevice(u"NEW"_s), addDevice(u"NEW"_s));

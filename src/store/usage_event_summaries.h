@@ -20,6 +20,9 @@ public:
     static void ensure(SQLite::Database& db);
     static bool available(SQLite::Database& db);
 
+    // Adds the events with a rowid above `afterRowId` to both tables: one write per day and per device name.
+    static void addEvents(SQLite::Database& db, qint64 afterRowId);
+
     // Around a delete of every event: triggers off, tables emptied, triggers back.
     static void dropTriggers(SQLite::Database& db);
     static void clearAndRestore(SQLite::Database& db);

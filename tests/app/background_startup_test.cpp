@@ -9,12 +9,16 @@
 #include "cloud/sync/sync_service.h"
 #include "core/date_format.h"
 #include "core/change_bus.h"
+#include "core/records/tasks.h"
+#include "store/sqlite_service.h"
 #include "support/fake_system_notifier.h"
 #include "support/test_app_context.h"
 #include "ui/notices/remote_config_controller.h"
 
 #include <QDeadlineTimer>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -115,8 +119,8 @@ TEST_F(BackgroundStartupTest, SignedInStartRunsItsStagesInOrder)
     start();
 
     EXPECT_EQ(calls, (QStringList{u"hook.refresh_profile"_s, u"hook.backend_ready"_s, u"sync.setup"_s,
-                                  u"analytics.init"_s, u"analytics.app_open"_s, u"sync.full"_s,
-                                  u"sync.realtime.start"_s, u"security.check"_s,
+                                  u"analytics.init"_s, u"analytics.app_open"_s, u"sync.hold"_s, u"sync.release"_s,
+                                  u"sync.full"_s, u"sync.realtime.start"_s, u"security.check"_s,
                                   u"devices.known:linux-test"_s, u"devices.register:desk"_s, u"devices.login:new"_s,
                                   u"push.build:with-security"_s, u"push.start:"_s + userId,
                                   u"sync.periodic:300"_s}));
@@ -196,6 +200,7 @@ TEST_F(BackgroundStartupTest, AnotherAccountClearsTheFormerDataOnlyOnceTheUserCo
     signedInBefore();
     start();
     addUsage();
+    calls.clear();
     switchConfirmed = true;
     server->createUser(u"bob@example.com"_s, u"correct horse"_s);
     runTask(client->auth().signInWithPassword(u"bob@example.com"_s, u"correct horse"_s));
@@ -214,10 +219,15 @@ TEST_F(BackgroundStartupTest, ADeclinedAccountSwitchKeepsTheDataAndSignsTheNewAc
     const QString ann = signedInBefore();
     start();
     addUsage();
+    calls.clear();
     server->createUser(u"bob@example.com"_s, u"correct horse"_s);
     runTask(client->auth().signInWithPassword(u"bob@example.com"_s, u"correct horse"_s));
-    ASSERT_TRUE(settle([this] { return calls.contains(u"hook.session_expired"_s); }));
+    ASSERT_TRUE(settle([this] { return client->currentUserId().isEmpty() && calls.contains(u"sync.realtime.stop"_s); }));
     EXPECT_EQ(calls.count(u"hook.confirm_switch"_s), 1);
+    // The user's own choice: logged as such, and no message about an expired session.
+    EXPECT_EQ(logLines(u"User-initiated sign out, local data preserved"_s).size(), 1);
+    EXPECT_TRUE(logLines(u"SDK-triggered sign out"_s).isEmpty());
+    EXPECT_FALSE(calls.contains(u"hook.session_expired"_s));
     EXPECT_EQ(usageRows(), 1);
     ASSERT_TRUE(settle([this] { return calls.contains(u"sync.release"_s); }));
     EXPECT_LT(calls.indexOf(u"sync.hold"_s), calls.indexOf(u"hook.confirm_switch"_s));
@@ -233,6 +243,20 @@ TEST_F(BackgroundStartupTest, ADeclinedAccountSwitchKeepsTheDataAndSignsTheNewAc
     EXPECT_FALSE(calls.contains(u"hook.confirm_switch"_s));
     EXPECT_EQ(usageRows(), 1);
     EXPECT_EQ(client->currentUserId(), ann);
+}
+
+TEST_F(BackgroundStartupTest, ASessionOfAnotherAccountAtStartIsAskedAboutBeforeTheFirstSync)
+{
+    // The app ended while it asked whether the data of the account before could go.
+    store().setLocalAccount({u"someone-else"_s, u"zed@example.com"_s});
+    signedInBefore();
+    addUsage();
+    start();
+    EXPECT_EQ(calls.count(u"hook.confirm_switch"_s), 1);
+    EXPECT_FALSE(calls.contains(u"sync.full"_s)) << calls.join(u", "_s).toStdString();
+    EXPECT_TRUE(client->currentUserId().isEmpty());
+    EXPECT_EQ(usageRows(), 1);
+    EXPECT_EQ(store().getLocalAccount().value_or(LocalAccount{}).userId, u"someone-else"_s);
 }
 
 TEST_F(BackgroundStartupTest, UnforcedRegistrationWaitsAnHour)
@@ -325,6 +349,171 @@ TEST_F(BackgroundStartupRemote, PeriodicSyncRunsTheTick)
     startup.reset();
     app->context().setSyncService(nullptr);
 }
+
+// Local data and the accounts that sign in over it, with the real sync service, across restarts.
+class AccountDataRemote : public BackgroundStartupRemote {
+protected:
+    void SetUp() override
+    {
+        BackgroundStartupRemote::SetUp();
+        app->context().confirmAccountSwitch = [this] { return answerAccountSwitch(); };
+        worker().wait([](SqliteService& s) { s.setBoolSetting(SyncService::kCloudSyncSetting, true); });
+        // The start-up's and sync's short pauses pass; a periodic sync comes about once a minute.
+        QObject::connect(&pump, &QTimer::timeout, [this] { clock().advance(50); });
+        pump.start(10);
+    }
+    void TearDown() override
+    {
+        stopApp();
+        pump.stop();
+        BackgroundStartupRemote::TearDown();
+    }
+    void launch()
+    {
+        sync = std::make_unique<SyncService>(worker(), *client, clock());
+        sync->setupInstantSync();
+        app->context().setSyncService(sync.get());
+        start();
+    }
+    void stopApp()
+    {
+        test::waitForSpawnedTasks();
+        startup.reset();
+        if (sync)
+            runTask(sync->stopRealtimeSync());
+        app->context().setSyncService(nullptr);
+        app->context().setAnalytics(nullptr);
+        sync.reset();
+    }
+    // A new process: the client restores what the last one stored.
+    void restart()
+    {
+        stopApp();
+        analytics.reset();
+        client = std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()), secrets,
+                                                 backendClock);
+        runTask(client->initialize());
+        analytics = std::make_unique<AnalyticsService>(*client, clock(), kDeviceId);
+        launch();
+    }
+    // The backend refuses the session's refresh: the client signs itself out, the data stays.
+    void expireSession()
+    {
+        server->failNext(u"/auth/v1/token"_s, 400, R"({"error":"invalid_grant","error_description":"Refresh Token Not Found"})");
+        runTask(client->auth().refreshSession());
+        ASSERT_TRUE(client->currentUserId().isEmpty());
+    }
+    void signInAs(const QString& email)
+    {
+        runTask(client->auth().signInWithPassword(email, u"correct horse"_s));
+    }
+    void addTask(const QString& title)
+    {
+        worker().wait([title](SqliteService& s) {
+            Tasks task;
+            task.title = title;
+            s.insertTask(task);
+        });
+    }
+    QStringList serverTitles(const QString& userId) const
+    {
+        QStringList titles;
+        for (const QJsonObject& row : server->rows(u"tasks"_s))
+            if (row.value(u"user_id"_s).toString() == userId)
+                titles.append(row.value(u"title"_s).toString());
+        titles.sort();
+        return titles;
+    }
+    qsizetype serverRows(const QString& table, const QString& userId) const
+    {
+        const QList<QJsonObject> rows = server->rows(table);
+        return std::count_if(rows.begin(), rows.end(), [&](const QJsonObject& row) {
+            return row.value(u"user_id"_s).toString() == userId;
+        });
+    }
+    static bool settle(const std::function<bool()>& condition)
+    {
+        const QDeadlineTimer deadline(30000);
+        while (!condition() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        return condition();
+    }
+    QCoro::Task<bool> answerAccountSwitch()
+    {
+        ++questions;
+        rowsUploadedBeforeTheAnswer = server->rows(u"tasks"_s).size() - rowsOnTheServerBefore;
+        co_return deleteOnSwitch;
+    }
+
+    QTimer pump;
+    std::unique_ptr<SyncService> sync;
+    int questions = 0;
+    qsizetype rowsOnTheServerBefore = 0;
+    qsizetype rowsUploadedBeforeTheAnswer = 0;
+    bool deleteOnSwitch = false;
+};
+
+TEST_F(AccountDataRemote, AfterARestartSignedOutAnotherAccountGetsNoRowOfTheFormerOneWithoutAsking)
+{
+    const QString ann = signIn();
+    addTask(u"Ann 1"_s);
+    launch();
+    ASSERT_TRUE(settle([&] { return serverTitles(ann) == QStringList{u"Ann 1"_s}; }));
+    expireSession();
+    addTask(u"Ann 2"_s);
+    addTask(u"Ann 3"_s);
+    worker().wait([this](SqliteService& s) {
+        s.insertUsageEvents({test::appEvent(u"editor"_s, clock().now().addSecs(-1200), 600)});
+    });
+    restart();
+    ASSERT_TRUE(client->currentUserId().isEmpty());
+
+    const QString bob = server->createUser(u"bob@example.com"_s, u"correct horse"_s);
+    rowsOnTheServerBefore = server->rows(u"tasks"_s).size();
+    signInAs(u"bob@example.com"_s);
+    ASSERT_TRUE(settle([&] { return questions == 1 && client->currentUserId().isEmpty(); }));
+    test::waitForSpawnedTasks();
+    EXPECT_EQ(rowsUploadedBeforeTheAnswer, 0);
+    EXPECT_EQ(serverRows(u"tasks"_s, bob), 0);
+    EXPECT_EQ(serverRows(u"usage_events"_s, bob), 0);
+    EXPECT_EQ(count(u"tasks"_s), 3) << "the kept data stays";
+
+    // Ann signing in again gets what she made while signed out, without a question.
+    signInAs(u"ann@example.com"_s);
+    ASSERT_TRUE(settle([&] { return serverTitles(ann).size() == 3; }));
+    EXPECT_EQ(questions, 1);
+}
+
+// The backend lost its users; the same person signs up again with the same address and gets a new user id. With
+// or without a restart in between, their data is kept and goes up to the new account.
+class SamePersonRemote : public AccountDataRemote, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SamePersonRemote, KeepsTheDataAndUploadsItToTheNewUserId)
+{
+    const QString before = signIn();
+    addTask(u"Mine"_s);
+    launch();
+    ASSERT_TRUE(settle([&] { return serverTitles(before) == QStringList{u"Mine"_s}; }));
+
+    server->forgetUsers();
+    server->clear();
+    runTask(client->auth().refreshSession()); // refused: the session is unknown now
+    ASSERT_TRUE(client->currentUserId().isEmpty());
+    if (GetParam())
+        restart();
+
+    const QString after = server->createUser(u"Ann@Example.com"_s, u"correct horse"_s);
+    ASSERT_NE(after, before);
+    signInAs(u"ann@example.com"_s);
+    ASSERT_TRUE(settle([&] { return serverTitles(after) == QStringList{u"Mine"_s}; }))
+        << serverTitles(after).join(u", "_s).toStdString();
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(count(u"tasks"_s), 1);
+    EXPECT_EQ(store().getLocalAccount().value_or(LocalAccount{}).userId, after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Restart, SamePersonRemote, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "AfterARestart" : "WithinTheRun"; });
 
 TEST_F(BackgroundStartupRemote, NewDeviceIsRegisteredAndItsLoginPushedBack)
 {

@@ -17,6 +17,7 @@
 #include "ui/notices/notice_controller.h"
 #include "ui/notices/remote_features.h"
 #include "ui/notices/tracking_storage_bar.h"
+#include "ui/notices/wayland_session_bar.h"
 #include "ui/pages/auth/login_page.h"
 #include "ui/pages/auth/session_expired_bar.h"
 #include "ui/pages/onboarding/auth_step.h"
@@ -31,6 +32,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -278,6 +280,21 @@ INSTANTIATE_TEST_SUITE_P(Choices, FullDiskExitTest,
                          ::testing::Values(HeldActivityCase{"try_again_once_there_is_space", "Try again", 7, 0},
                                            HeldActivityCase{"quit_anyway", "Quit anyway", 0, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DesktopStartupTest, AWaylandSessionSaysWhatTrackingCannotSeeUntilClosed)
+{
+    EXPECT_EQ(root->findChild<WaylandSessionBar*>(), nullptr) << "an X11 session has no such message";
+
+    root.reset();
+    root = std::make_unique<OrvaneApp>(*context, OrvaneApp::Host{.allowClose = [] {}, .waylandSession = true});
+    root->show();
+    auto* bar = root->findChild<WaylandSessionBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->message()->text().contains(u"native Wayland"_s)) << bar->message()->text().toStdString();
+    bar->closeButton()->click();
+    EXPECT_FALSE(bar->isVisible());
+}
 
 TEST_F(DesktopStartupTest, SessionExpiryOffersTheSignInPage)
 {

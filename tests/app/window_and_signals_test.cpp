@@ -51,5 +51,17 @@ TEST(UnixSignalWatcher, DeliversTermAndIntOnTheEventLoop)
     EXPECT_EQ(spy.takeFirst().at(0).toInt(), SIGINT);
 }
 
+TEST(UnixSignalWatcher, SignalCaughtBeforeTheWatcherExistsIsDeliveredByIt)
+{
+    UnixSignalWatcher::catchSignals();
+    ::raise(SIGTERM); // start-up has not built the watcher yet
+    UnixSignalWatcher watcher;
+    EXPECT_FALSE(watcher.exitWasRequested());
+    QSignalSpy spy(&watcher, &UnixSignalWatcher::exitRequested);
+    ASSERT_TRUE(spy.wait(2000));
+    EXPECT_EQ(spy.takeFirst().at(0).toInt(), SIGTERM);
+    EXPECT_TRUE(watcher.exitWasRequested());
+}
+
 } // namespace
 } // namespace orvane

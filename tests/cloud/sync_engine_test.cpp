@@ -224,6 +224,48 @@ TEST_F(SyncTest, PerTablePathUploadsStoresServerTimesAndRetriesAfterServerErrors
     EXPECT_EQ(runTask(device.engine().uploadChanges(u"slug_aliases"_s)), 0); // nothing new
 }
 
+// Uploaded usage events leave the upload index (local_updated_at 0), by the per-table path and by the batch
+// exchange alike; an event edited afterwards goes up again with its edit.
+TEST_F(SyncTest, UploadedUsageEventsGoUpAgainOnlyAfterTheirNextEdit)
+{
+    for (const bool batch : {false, true}) {
+        SyncDevice& device = addDevice(batch ? u"linux-batch"_s : u"linux-table"_s);
+        UsageEvent event;
+        event.platform = u"linux"_s;
+        event.deviceId = device.store.currentDeviceId().value_or(QString());
+        event.category = u"app"_s;
+        event.key = u"editor"_s;
+        event.type = u"default"_s;
+        event.startTime = QDateTime::currentDateTime().addSecs(-600);
+        event.endTime = event.startTime.addSecs(30);
+        event.durationSeconds = 30;
+        device.store.insertUsageEvents({event});
+        const auto upload = [&] {
+            if (batch)
+                runTask(device.engine().syncBidirectionalBatch({}));
+            else
+                runTask(device.engine().uploadChanges(u"usage_events"_s));
+        };
+        const auto localChange = [&] { return device.rows(u"usage_events"_s).value(0).value(u"local_updated_at"_s); };
+        upload();
+        EXPECT_EQ(localChange().toLongLong(), 0) << batch;
+
+        clock.advance(1000);
+        device.store.updateTypeByKey(u"app"_s, u"editor"_s, u"work"_s);
+        EXPECT_EQ(localChange().toLongLong(), clock.nowMs()) << batch;
+        upload();
+        EXPECT_EQ(localChange().toLongLong(), 0) << batch;
+        bool found = false;
+        for (const QJsonObject& row : server->rows(u"usage_events"_s)) {
+            if (row.value(u"device_id"_s).toString() == event.deviceId) {
+                found = true;
+                EXPECT_EQ(row.value(u"type"_s).toString(), u"work"_s) << batch;
+            }
+        }
+        EXPECT_TRUE(found) << batch;
+    }
+}
+
 // ---- tombstones ----
 
 struct TombstoneCase {

@@ -25,7 +25,11 @@ SyncDevice::SyncDevice(StandinServer& server, const Clock& clock, const QString&
     runTask(client.initialize());
     runTask(client.auth().signInWithPassword(QString::fromLatin1(SyncTest::kEmail),
                                              QString::fromLatin1(SyncTest::kPassword)));
-    write([](SqliteService& s) { s.setBoolSetting(SyncService::kCloudSyncSetting, true); });
+    // As the sign-in records it: the local data is this account's.
+    write([account = LocalAccount{client.currentUserId(), QString::fromLatin1(SyncTest::kEmail)}](SqliteService& s) {
+        s.setLocalAccount(account);
+        s.setBoolSetting(SyncService::kCloudSyncSetting, true);
+    });
     sync = std::make_unique<SyncService>(worker, client, clock, tuning);
 }
 

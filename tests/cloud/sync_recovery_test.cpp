@@ -224,7 +224,8 @@ TEST_F(OutageTest, AfterALongOutageThePendingEditGoesUpWithinSecondsOfTheRealtim
 }
 
 // The backend restarts empty and B's app starts again: with its users (the same account) or without them (the
-// person signs up again with the same address and gets a new user id, over the store they kept).
+// person signs up again with the same address and gets a new user id, over the store they kept; the sign-in
+// kept the data for the new id).
 class LostBackendTest : public SyncTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(LostBackendTest, GetsEveryLiveRowBackAlsoThoseFromOtherDevices)
@@ -240,8 +241,10 @@ TEST_P(LostBackendTest, GetsEveryLiveRowBackAlsoThoseFromOtherDevices)
 
     server->clear();
     if (usersLost) {
-        server->createUser(u"again@example.com"_s, QString::fromLatin1(kPassword));
-        runTask(b.client.auth().signInWithPassword(u"again@example.com"_s, QString::fromLatin1(kPassword)));
+        server->forgetUsers();
+        server->createUser(QString::fromLatin1(kEmail), QString::fromLatin1(kPassword));
+        runTask(b.client.auth().signInWithPassword(QString::fromLatin1(kEmail), QString::fromLatin1(kPassword)));
+        b.write([&b](SqliteService& s) { s.setLocalAccount({b.client.currentUserId(), QString::fromLatin1(kEmail)}); });
     }
     b.sync = std::make_unique<SyncService>(b.worker, b.client, clock);
     runTask(b.sync->syncBidirectionalIncremental());
@@ -257,6 +260,35 @@ TEST_P(LostBackendTest, GetsEveryLiveRowBackAlsoThoseFromOtherDevices)
 
 INSTANTIATE_TEST_SUITE_P(SyncTest, LostBackendTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "UsersLostToo" : "SameAccount"; });
+
+// Rows that came from the user's other devices carry no local change; only a restore would send them up again.
+TEST_F(SyncTest, AnotherAccountsEmptyBackendGetsNoRowOfTheLocalDataBack)
+{
+    serverRow(u"tasks"_s, {{u"id"_s, u"t-other-device"_s}, {u"title"_s, u"From the laptop"_s}, {u"created_at"_s, 1}});
+    SyncDevice& device = addDevice();
+    runTask(device.sync->syncBidirectionalIncremental());
+    ASSERT_TRUE(device.row(u"tasks"_s, u"id"_s, u"t-other-device"_s).has_value());
+    server->createUser(u"other@example.com"_s, QString::fromLatin1(kPassword));
+    runTask(device.client.auth().signInWithPassword(u"other@example.com"_s, QString::fromLatin1(kPassword)));
+
+    ASSERT_NE(device.client.currentUserId(), userId);
+    EXPECT_EQ(runTask(device.engine().restoreIfBackendEmpty()), 0);
+}
+
+// A table that fails in more than one step of a sync (its upload and its download) is one failed table.
+TEST_F(SyncTest, ATableFailingTwiceInOneSyncCountsOnce)
+{
+    SyncDevice& device = addDevice();
+    runTask(device.sync->syncBidirectionalIncremental()); // the first sync, with its load of today's rows
+    device.addTask(u"Pending"_s);
+    server->failNext(u"/functions/v1/batch-sync"_s, 500, "{\"message\":\"down\"}", 2);
+    server->failNext(u"/rest/v1/tasks"_s, 400, "{\"message\":\"refused\"}", 20);
+    runTask(device.sync->syncBidirectionalIncremental());
+    ASSERT_TRUE(device.sync->lastSyncError().has_value());
+    const QString error = *device.sync->lastSyncError();
+    EXPECT_TRUE(error.startsWith(u"同步失败：1 table failed (tasks: "_s)) << error.toStdString();
+    server->clearFailures();
+}
 
 TEST(SyncRetryDelay, StartsAtSecondsStaysShortThenBacksOffToTheInterval)
 {

@@ -86,14 +86,15 @@ void writeOldFile(const QString& path, int version, bool limitsHaveCategoryId)
 
 class DatabaseSchemaTest : public StoreTest {};
 
-TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionFive)
+TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionSix)
 {
     EXPECT_EQ(names(db(), "table"),
               QStringList({"usage_events", "usage_types", "app_usage_types", "tasks", "task_sessions", "app_limits",
                            "slug_aliases", "sync_deletions", "sync_state", "app_settings", "ai_summaries",
                            "sync_checkpoints", "activity_blocks", "ai_reports", "goals", "goal_records",
-                           "notifications", "notification_preferences", "sync_dead_letters",
-                           "usage_day_totals", "usage_day_longest", "usage_device_names"}));
+                           "notifications", "notification_preferences", "local_account", "sync_dead_letters",
+                           "usage_summaries_deferred", "usage_day_totals", "usage_day_longest",
+                           "usage_device_names"}));
     QStringList indexes = names(db(), "index");
     indexes.sort();
     QStringList expected{"idx_usage_events_time_device", "idx_usage_events_type", "idx_usage_events_local_updated", "idx_ai_summaries_date",
@@ -109,7 +110,7 @@ TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionFiv
     expected.sort();
     EXPECT_EQ(indexes, expected);
 
-    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 5);
+    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 6);
     EXPECT_EQ(value(u"PRAGMA journal_mode"_s).toString(), u"wal"_s);
     EXPECT_EQ(count(u"notification_preferences"_s), 1);
     const auto work = sql::rows(db(), u"SELECT * FROM usage_types WHERE id = 'work'"_s).value(0);
@@ -121,7 +122,7 @@ TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionFiv
     EXPECT_EQ(count(u"usage_types"_s), 8);
 }
 
-TEST_F(DatabaseSchemaTest, ReopeningAVersionFiveFileRunsNoStep)
+TEST_F(DatabaseSchemaTest, ReopeningACurrentFileRunsNoStep)
 {
     db().exec("DELETE FROM usage_types WHERE id = 'other'");
     reopen();
@@ -148,7 +149,7 @@ TEST_P(DatabaseUpgradeTest, RunsTheMissingStepsInOrderAndKeepsTheData)
                  param.limitsHaveCategoryId);
     reopen();
 
-    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 5);
+    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 6);
     EXPECT_EQ(count(u"usage_events"_s), 1);
     EXPECT_EQ(count(u"usage_types"_s), 0) << "an upgrade never inserts the default categories";
     EXPECT_EQ(logLines(u"SQLite upgrading"_s).size(), 1);
@@ -163,14 +164,15 @@ TEST_P(DatabaseUpgradeTest, RunsTheMissingStepsInOrderAndKeepsTheData)
                               "idx_task_sessions_task_start", "idx_app_usage_types_key", "idx_usage_events_local_updated"})
         EXPECT_TRUE(names(db(), "index").contains(QString::fromLatin1(index))) << index;
     EXPECT_EQ(count(u"sync_dead_letters"_s), 0);
+    EXPECT_EQ(count(u"local_account"_s), 0) << "the data of an older file belongs to no known account yet";
     EXPECT_EQ(count(u"notification_preferences"_s), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, DatabaseUpgradeTest,
-    ::testing::Values(UpgradeCase{"from_v1", 1, false, {"v1→v2", "v2→v3", "v3→v4", "v4→v5"}},
-                      UpgradeCase{"from_v1_with_existing_columns", 1, true, {"v1→v2", "v2→v3", "v3→v4", "v4→v5"}},
-                      UpgradeCase{"from_v3", 3, true, {"v3→v4", "v4→v5"}}),
+    ::testing::Values(UpgradeCase{"from_v1", 1, false, {"v1→v2", "v2→v3", "v3→v4", "v4→v5", "v5→v6"}},
+                      UpgradeCase{"from_v1_with_existing_columns", 1, true, {"v1→v2", "v2→v3", "v3→v4", "v4→v5", "v5→v6"}},
+                      UpgradeCase{"from_v3", 3, true, {"v3→v4", "v4→v5", "v5→v6"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DatabaseSchemaTest, NewerFileIsRefusedAndLeftUnchanged)
@@ -240,7 +242,7 @@ TEST_F(DatabaseCopyTest, CopiesAnOldFileOnceAndUpgradesIt)
 
     reopen(withOldFolder());
     EXPECT_EQ(count(u"usage_events"_s), 1);
-    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 5);
+    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 6);
     EXPECT_EQ(logLines(u"Migrated database from old path"_s).size(), 1);
     EXPECT_TRUE(QFileInfo::exists(oldPath));
     {
@@ -333,7 +335,7 @@ TEST_F(DatabaseSchemaTest, FileWithTheEarlierIndexesKeepsItsRowsAndGetsTheCurren
     reopen();
 
     EXPECT_EQ(count(u"usage_events"_s), events);
-    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 5);
+    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 6);
     const QStringList indexes = names(db(), "index");
     for (const char* gone :
          {"idx_usage_events_span", "idx_usage_events_device_name", "idx_usage_events_sync", "idx_usage_events_key"})
@@ -361,6 +363,28 @@ TEST_F(DatabaseSchemaTest, FileWithTheEarlierIndexesKeepsItsRowsAndGetsTheCurren
     EXPECT_EQ(UsageEventSummaries::longestEventMs(db(), false), 9'000'000);
     EXPECT_EQ(count(u"usage_device_names"_s, u"device_name = 'zeta'"_s), 0);
     EXPECT_EQ(value(u"SELECT event_count FROM usage_device_names WHERE device_name = 'test-host'"_s).toInt(), 3);
+}
+
+// A file of the release before batches kept the summaries themselves: its day-totals insert trigger counts every
+// event. At the next open it gives way to the current one, so a recorded batch is counted once.
+TEST_F(DatabaseSchemaTest, EarlierDayTotalsTriggerIsReplacedSoBatchesCountOnce)
+{
+    db().exec("DROP TRIGGER usage_day_totals_insert");
+    db().exec("DROP TABLE usage_summaries_deferred");
+    db().exec("CREATE TRIGGER usage_day_totals_insert AFTER INSERT ON usage_events WHEN NEW.is_deleted = 0 AND "
+              "typeof(NEW.start_time) IN ('integer', 'real') AND NEW.start_time >= 0 BEGIN INSERT INTO "
+              "usage_day_totals (day, device_id, category, key, app_name, type, duration_seconds, event_count) "
+              "VALUES (CAST(NEW.start_time / 86400000 AS INTEGER), NEW.device_id, NEW.category, NEW.key, "
+              "NEW.app_name, NEW.type, IFNULL(NEW.duration_seconds, 0), 1) ON CONFLICT (day, IFNULL(device_id, "
+              "x'00'), IFNULL(category, x'00'), IFNULL(key, x'00'), IFNULL(app_name, x'00'), IFNULL(type, x'00')) "
+              "DO UPDATE SET duration_seconds = duration_seconds + excluded.duration_seconds, "
+              "event_count = event_count + 1; END");
+    reopen();
+
+    store().insertUsageEvents({appEvent(u"code"_s, localTime(2026, 3, 9, 9), 600),
+                               appEvent(u"code"_s, localTime(2026, 3, 9, 10), 300)});
+    EXPECT_EQ(sql::rows(db(), u"SELECT duration_seconds, event_count FROM usage_day_totals"_s),
+              (QList<QVariantMap>{{{u"duration_seconds"_s, 900}, {u"event_count"_s, 2}}}));
 }
 
 // The device-name triggers of an earlier release filtered system applications with IN lists; at the next open they

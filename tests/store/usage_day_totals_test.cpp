@@ -2,6 +2,8 @@
 #include "store/sql.h"
 #include "store/sqlite_service.h"
 #include "store/store_internals.h"
+#include "store/synced_table_store.h"
+#include "store/system_app_filter.h"
 #include "store/usage_event_dao.h"
 #include "store/usage_query_dao.h"
 #include "support/store_synthetic_year.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -46,6 +49,26 @@ protected:
         EXPECT_EQ(kept, fromEvents) << step;
     }
 
+    // So must the device names and, while nothing shortened or removed an event, the longest span of each day.
+    void expectSummariesMatchEvents(const char* step, bool longestExact)
+    {
+        expectTotalsMatchEvents(step);
+        const QString live = u"is_deleted = 0 AND "_s + systemAppFilter::literalClause({});
+        EXPECT_EQ(joinedRows(db(), u"SELECT device_id, device_name, device_type, event_count FROM usage_device_names"_s),
+                  joinedRows(db(), u"SELECT device_id, device_name, device_type, COUNT(*) AS event_count FROM "
+                                    "usage_events WHERE %1 AND device_id != '' GROUP BY 1, 2, 3"_s.arg(live)))
+            << step;
+        const QString longest = u"SELECT start_time / 86400000 AS day, MAX(end_time - start_time) AS longest_ms, "
+                                 "MAX(CASE WHEN category IS 'idle' THEN 0 ELSE end_time - start_time END) AS "
+                                 "longest_active_ms FROM usage_events WHERE is_deleted = 0 AND end_time IS NOT NULL "
+                                 "GROUP BY 1"_s;
+        if (longestExact) {
+            EXPECT_EQ(joinedRows(db(), u"SELECT day, longest_ms, longest_active_ms FROM usage_day_longest"_s),
+                      joinedRows(db(), longest))
+                << step;
+        }
+    }
+
     void dropTotals()
     {
         for (const char* trigger : {"usage_day_totals_insert", "usage_day_totals_delete", "usage_day_totals_update_old",
@@ -55,7 +78,9 @@ protected:
     }
 };
 
-TEST_F(UsageDayTotalsTest, TotalsFollowEveryKindOfWrite)
+// Recording in batches, recording single events, edits, sync and clearing, one after the other: after each step
+// every summary equals what the events give from scratch.
+TEST_F(UsageDayTotalsTest, SummariesFollowEveryKindOfWrite)
 {
     const QDateTime nearMidnightUtc = QDateTime(QDate(2026, 3, 9), QTime(23, 59, 30), Qt::UTC);
     const auto at = [](int day, int hour) { return localTime(2026, 3, day, hour, 0); };
@@ -71,6 +96,30 @@ TEST_F(UsageDayTotalsTest, TotalsFollowEveryKindOfWrite)
                                         appEvent("code", at(11, 11), 45, u"linux-old"_s)});
          }},
         {"recording a segment again, longer", [&] { store().insertUsageEvents({appEvent("code", at(9, 9), 900)}); }},
+        {"a batch that records a segment twice, a system application and another device's name",
+         [&] {
+             UsageEvent renamed = appEvent("notes", at(11, 8), 200, u"linux-other"_s);
+             renamed.deviceName = u"renamed-host"_s;
+             UsageEvent retyped = appEvent("notes", at(11, 7), 400); // the same segment, longer and of a type
+             retyped.type = u"work"_s;
+             store().insertUsageEvents({appEvent("notes", at(11, 7), 100), appEvent("explorer.exe", at(11, 7), 50),
+                                        retyped, renamed, appEvent("code", at(9, 10), 300)});
+         }},
+        {"merging rows from the server",
+         [&] {
+             const QVariantMap fromServer{{u"id"_s, u"server-row"_s}, {u"device_id"_s, u"linux-phone"_s},
+                                          {u"device_name"_s, u"phone"_s}, {u"category"_s, u"app"_s},
+                                          {u"key"_s, u"mail"_s}, {u"type"_s, u"default"_s},
+                                          {u"start_time"_s, at(11, 12).toMSecsSinceEpoch()},
+                                          {u"end_time"_s, at(11, 13).toMSecsSinceEpoch()},
+                                          {u"duration_seconds"_s, 3600}, {u"created_at"_s, 0}};
+             SyncedTableStore synced(store());
+             synced.mergeRows(u"usage_events"_s, {u"id"_s}, {fromServer},
+                              [](const QVariantMap& row) { return QVariantList{row.value(u"id"_s)}; },
+                              [](const QVariantMap&, const std::optional<QVariantMap>& local) {
+                                  return local ? MergeAction::Update : MergeAction::Insert;
+                              });
+         }},
         {"renaming an application", [&] { daos().usageEvents.updateAppNameByKey("code", "Code"); }},
         {"re-typing by key", [&] { store().updateTypeByKey("app", "slack", "communication"); }},
         {"deleting a usage type", [&] { store().deleteUsageType("communication"); }},
@@ -93,10 +142,13 @@ TEST_F(UsageDayTotalsTest, TotalsFollowEveryKindOfWrite)
         {"clearing all data", [&] { store().clearAllData(); }},
         {"recording after clearing", [&] { store().insertUsageEvents({appEvent("code", at(12, 9), 60)}); }},
     };
+    bool onlyGrown = true; // up to the first step that removes an event, the longest spans are exact
     for (const auto& step : steps) {
         step.write();
-        expectTotalsMatchEvents(step.name);
+        onlyGrown = onlyGrown && std::string_view(step.name) != "soft-deleting a row";
+        expectSummariesMatchEvents(step.name, onlyGrown);
     }
+    EXPECT_EQ(count(u"usage_summaries_deferred"_s), 0); // every batch handed the summaries back to the triggers
     EXPECT_EQ(count(u"usage_day_totals"_s), 1);
 }
 

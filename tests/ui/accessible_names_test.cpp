@@ -42,9 +42,8 @@ TEST_F(AccessibleNames, EveryControlOfEveryTabHasAName)
             QCoreApplication::processEvents();
             QStringList missing;
             for (const QWidget* control : shell.findChildren<QWidget*>()) {
-                // Scroll bars and a line edit's own clear button are named by Qt itself.
-                const bool qtOwn = qobject_cast<const QScrollBar*>(control)
-                                   || qobject_cast<const QLineEdit*>(control->parentWidget());
+                // Scroll bars are named by Qt itself; a line edit's own buttons (its magnifier) are not.
+                const bool qtOwn = qobject_cast<const QScrollBar*>(control);
                 const bool interactive = qobject_cast<const QAbstractButton*>(control)
                                          || qobject_cast<const QComboBox*>(control)
                                          || qobject_cast<const QLineEdit*>(control)

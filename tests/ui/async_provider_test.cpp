@@ -37,6 +37,7 @@ private:
 
 class GatedProvider final : public AsyncProvider<int> {
 public:
+    using AsyncProvider<int>::refresh;
     std::deque<std::shared_ptr<Gate>> gates; // one per started load, oldest first
     int builds = 0;
 
@@ -85,6 +86,31 @@ TEST(AsyncProvider, KeepsTheLastValueWhileReloadingAndAfterAFailure)
     EXPECT_EQ(provider.state().error(), u"database is locked"_s);
     EXPECT_EQ(provider.state().value(), 7);
     EXPECT_EQ(changed.count(), 4); // loading, data, loading, error
+}
+
+TEST(AsyncProvider, ARefreshOverShownDataPublishesOnceWhenItsLoadEnds)
+{
+    GatedProvider provider;
+    provider.invalidate();
+    provider.gates.back()->open(7);
+    QSignalSpy changed(&provider, &ProviderBase::changed);
+
+    provider.refresh();
+    EXPECT_EQ(changed.count(), 0) << "the views would draw the shown value again";
+    EXPECT_EQ(provider.state().status(), AsyncState<int>::Status::Data);
+    provider.gates.back()->open(8);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(provider.state().value(), 8);
+
+    provider.refresh();
+    provider.gates.back()->fail();
+    changed.clear();
+    provider.refresh(); // an error shown gives way to the held value at once
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(provider.state().status(), AsyncState<int>::Status::Data);
+    EXPECT_EQ(provider.state().value(), 8);
+    provider.gates.back()->open(9);
+    EXPECT_EQ(changed.count(), 2);
 }
 
 TEST(AsyncProvider, ALoadFinishingAfterTheProviderIsGoneChangesNothing)

@@ -6,7 +6,9 @@
 #include "ui/pages/auth/credentials_check.h"
 #include "ui/pages/auth/login_page.h"
 #include "ui/pages/auth/verification_waiting_view.h"
+#include "ui/style/app_theme.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -159,7 +161,23 @@ TEST_F(LoginPageTest, TickedConsentBoxShowsATickMark)
     };
     page->show();
     page->consent()->setChecked(true);
-    EXPECT_GT(tickPixels(), 12) << "the ticked box is a plain filled square";
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*qApp, dark);
+        QApplication::processEvents();
+        EXPECT_GT(tickPixels(), 12) << (dark ? "dark" : "light") << ": the ticked box is a plain filled square";
+    }
+    AppTheme::apply(*qApp, false);
+}
+
+TEST_F(LoginPageTest, ScreenReadersNameTheFieldsInTheCurrentLanguage)
+{
+    EXPECT_EQ(page->emailField()->accessibleName(), u"Email"_s);
+    EXPECT_EQ(page->passwordField()->accessibleName(), u"Password"_s);
+    test::LanguageGuard chinese(Language::Chinese);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(page.get(), &change);
+    EXPECT_EQ(page->emailField()->accessibleName(), u"邮箱"_s);
+    EXPECT_EQ(page->passwordField()->accessibleName(), u"密码"_s);
 }
 
 TEST_F(LoginPageTest, CreateAccountShowsWholeBelowSignInWithItsGap)

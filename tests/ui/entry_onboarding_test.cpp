@@ -18,6 +18,9 @@
 #include "ui/providers/user_profile_state.h"
 #include "ui/text/language_switcher.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -227,6 +230,27 @@ TEST_F(OnboardingTest, ScreenReadersNameTheFieldsAndTheBackArrowInTheCurrentLang
     page->preferencesStep()->languageButton(PreferencesStep::ChineseLanguage)->click();
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(names(), (QStringList{u"邮箱"_s, u"密码"_s, u"返回"_s}));
+}
+
+TEST_F(OnboardingTest, ScreenReadersNameTheCardsAndTheConsentAndPickThroughTheirActions)
+{
+    const auto node = [](QObject* widget) { return QAccessible::queryAccessibleInterface(widget); };
+    page->nextButton()->click();
+    QAccessibleInterface* freelancer = node(page->scenarioStep()->card(u"freelancer"_s));
+    EXPECT_EQ(freelancer->text(QAccessible::Name), u"Freelancer"_s);
+    EXPECT_TRUE(freelancer->state().checkable);
+    EXPECT_FALSE(freelancer->state().checked);
+    freelancer->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(freelancer->state().checked);
+    EXPECT_EQ(freelancer->text(QAccessible::Name), u"Freelancer"_s) << "the mark is not part of the name";
+    freelancer->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(freelancer->state().checked) << "choosing the chosen card again keeps it";
+    EXPECT_FALSE(node(page->scenarioStep()->card(u"worker"_s))->state().checked);
+
+    page->nextButton()->click();
+    auth().chooseCreateAccountButton()->click();
+    EXPECT_EQ(node(auth().consent()->checkBox())->text(QAccessible::Name),
+              u"I have read and agree to the Privacy Policy and Terms of Service"_s);
 }
 
 TEST_F(OnboardingTest, AFailingWriteShowsTheMessageAndLetsTheUserTryAgain)

@@ -169,6 +169,25 @@ TEST_F(InsightsPageTest, HeaderAndViewsFollowTheWidth)
     EXPECT_TRUE(p.dayView()->isWide());
 }
 
+TEST_F(InsightsPageTest, EveryCardOfAnEmptyDaySaysSoInOneLook)
+{
+    test::LanguageGuard en(Language::English);
+    InsightsPage& p = page(943);
+    p.state().navigateDate(-3); // a day without records
+    settlePage();
+    QList<QLabel*> empties;
+    for (QLabel* label : p.findChildren<QLabel*>()) {
+        if (label->isVisible() && (label->text() == u"No Data"_s || label->text() == u"No tasks"_s))
+            empties.append(label);
+    }
+    ASSERT_EQ(empties.size(), 6) << "the two charts and the four lists";
+    for (QLabel* label : empties) {
+        label->ensurePolished();
+        EXPECT_EQ(label->font(), empties.first()->font()) << label->text().toStdString();
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), empties.first()->palette().color(QPalette::WindowText));
+    }
+}
+
 TEST_F(InsightsPageTest, DeviceChoiceListsAllThenTheDaysTracks)
 {
     test::LanguageGuard en(Language::English);

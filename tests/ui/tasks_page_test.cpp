@@ -30,10 +30,12 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <vector>
 
@@ -638,6 +640,52 @@ TEST_F(TaskPageTest, TheCategorySheetOfTheNarrowBarStartsTheDeletion)
     EXPECT_FALSE(store().getTaskById(life).has_value());
 }
 
+TEST_F(TaskPageTest, CategoryTabsKeepTheirWholeLabelsAndScrollWhereTheyDoNotFit)
+{
+    addCategory(u"Walker Cat"_s, 5);
+    addCategory(u"读书笔记"_s, 4);
+    addCategory(u"Quarterly planning"_s, 3);
+    for (const Language language : {Language::English, Language::Chinese}) {
+        test::LanguageGuard guard(language);
+        show(920); // a 1000-pixel window beside the navigation rail
+        const QList<taskui::TabChip*> tabs = find<DesktopFilterBar>()->tabs()->findChildren<taskui::TabChip*>();
+        ASSERT_EQ(tabs.size(), 4); // Overall and the three newest
+        for (const taskui::TabChip* tab : tabs)
+            EXPECT_GE(tab->width(), tab->sizeHint().width()) << tab->text().toStdString();
+        auto* area = qobject_cast<QScrollArea*>(find<DesktopFilterBar>()->tabs()->parentWidget()->parentWidget());
+        ASSERT_NE(area, nullptr);
+        const QPointF inside(area->viewport()->rect().center());
+        QWheelEvent wheel(inside, area->viewport()->mapToGlobal(inside), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area->viewport(), &wheel);
+        EXPECT_GT(area->horizontalScrollBar()->value(), 0) << "the mouse wheel moves the row sideways";
+        area->ensureWidgetVisible(tabs.last());
+        QApplication::processEvents();
+        EXPECT_TRUE(area->viewport()->rect().contains(
+            QRect(tabs.last()->mapTo(area->viewport(), QPoint(0, 0)), tabs.last()->size())))
+            << "the last tab can be scrolled into view";
+    }
+}
+
+TEST_F(TaskPageTest, ANewSearchShowsItsFirstMatchesAtTheTop)
+{
+    for (int i = 0; i < 60; ++i)
+        addTask({.title = u"Note %1"_s.arg(i, 2, 10, QChar(u'0')), .parent = work, .createdMinutesAgo = 100 + i});
+    for (const int width : {1000, 400}) {
+        show(width);
+        VirtualRowList* list = find<VirtualRowList>();
+        ASSERT_NE(list, nullptr);
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        ASSERT_GT(list->verticalScrollBar()->value(), 0);
+        auto* search = width == 1000 ? find<DesktopFilterBar>()->search() : find<MobileFilterBar>()->search();
+        search->setText(u"note"_s);
+        settle();
+        EXPECT_EQ(list->verticalScrollBar()->value(), 0) << width << " px";
+        search->clear();
+        settle();
+    }
+}
+
 TEST_F(TaskPageTest, LeavingTheTabDropsTheFilterAndViewButKeepsTheKanbanColumns)
 {
     test::TestAppContext app(clock(), worker(), dataPath());
@@ -717,7 +765,8 @@ TEST_P(TableKeepsItsPlace, ThroughReloadsSyncsStartsThemesAndLanguages)
     GetParam().act(*this);
     settle();
 
-    EXPECT_EQ(bar->value(), scrolled);
+    const bool newSearch = std::string(GetParam().name) == "SearchKeystroke";
+    EXPECT_EQ(bar->value(), newSearch ? 0 : scrolled) << "a new search shows its first matches";
     auto* focusedRow = qobject_cast<TaskTableRow*>(QApplication::focusWidget());
     ASSERT_NE(focusedRow, nullptr);
     EXPECT_EQ(focusedRow->summary().task.title, focusedTitle);
@@ -726,7 +775,7 @@ TEST_P(TableKeepsItsPlace, ThroughReloadsSyncsStartsThemesAndLanguages)
     EXPECT_EQ(find<TaskTableView>(), table);
     EXPECT_EQ(find<DesktopFilterBar>()->search(), search);
     EXPECT_EQ(search->text(), page->state().filter().state().searchQuery);
-    if (std::string(GetParam().name) != "SearchKeystroke") {
+    if (!newSearch) {
         EXPECT_EQ(search->text(), u"Task"_s);
     }
 }

@@ -7,6 +7,7 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/clock_delay.h"
+#include "store/sqlite_service.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -450,6 +451,7 @@ QCoro::Task<> SimpleSyncService::settleUploaded(QString table, QList<QVariantMap
                 ids.append(id);
         }
         tables.removeDeadLetters(table, ids);
+        tables.markUploaded(table, done);
         try {
             storeServerTimes(tables, table, written);
         } catch (const std::exception& e) {
@@ -937,20 +939,21 @@ QCoro::Task<> SimpleSyncService::handleBatchUploadResult(QString table, QJsonObj
         if (!times.isEmpty())
             tables.setServerTimes(table, synced::identity(table).idColumn, times);
         QStringList cleared;
-        int uploaded = 0;
+        QList<QVariantMap> uploaded;
         for (int i = 0; i < upload.rows.size(); ++i) {
             const QString id = synced::recordId(table, upload.rows[i]);
             if (failed.contains(i)) {
                 tables.recordDeadLetter(table, id, u"batch upload failed"_s, now);
                 continue;
             }
-            ++uploaded;
+            uploaded.append(upload.rows[i]);
             if (upload.deadLetterIds.contains(id))
                 cleared.append(id);
         }
         tables.removeDeadLetters(table, cleared);
-        if (uploaded > 0)
-            saveMark(tables, key, now, CheckpointSide::Upload, upload.mark, uploaded, table);
+        tables.markUploaded(table, uploaded);
+        if (!uploaded.isEmpty())
+            saveMark(tables, key, now, CheckpointSide::Upload, upload.mark, uploaded.size(), table);
     };
     co_await tableJob(std::move(settle));
     logSync(u"批量上传结果"_s, count, std::nullopt, table);
@@ -987,10 +990,17 @@ QCoro::Task<> SimpleSyncService::handleBatchDownloadResult(QString table, QJsonO
 QCoro::Task<int> SimpleSyncService::restoreIfBackendEmpty()
 {
     const QString userId = requireUser();
+    // Only for the account the local data belongs to; a different one gets it only once the user let it.
+    auto readAccount = [](SqliteService& store) { return store.getLocalAccount(); };
+    const std::optional<LocalAccount> account = co_await m_store.run(std::move(readAccount));
+    if (!account || account->userId != userId) {
+        logSync(u"本地数据不属于当前账号：不恢复上传"_s);
+        co_return 0;
+    }
     int marked = 0;
     for (const QString& table : synced::tableNames()) {
-        // Under any account: after the backend lost its users, the same person signs up again and gets a new
-        // user id over the store they kept, rows of their other devices included.
+        // Synced before under any user id: after the backend lost its users, the same person signs up again and
+        // gets a new user id over the store they kept, rows of their other devices included.
         auto syncedBefore = [table](SyncedTableStore& tables) {
             return tables.syncedBefore(table) && tables.liveRowCount(table) > 0;
         };

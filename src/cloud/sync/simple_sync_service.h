@@ -85,7 +85,8 @@ public:
 
     QCoro::Task<bool> isFirstSync();
     // For each table that synced before and has live rows here but none on the backend (the backend lost its
-    // data): every live row is sent again by the next upload. Returns the rows marked.
+    // data): every live row is sent again by the next upload. Only when the local data belongs to the signed-in
+    // account. Returns the rows marked.
     QCoro::Task<int> restoreIfBackendEmpty();
     QCoro::Task<> downloadTodayPriority();
     // Removes local tombstones older than 30 days whose deletion is known to have reached the backend.

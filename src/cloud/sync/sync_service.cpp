@@ -156,7 +156,7 @@ void SyncService::setHeldForAccountSwitch(bool held)
 {
     m_engine->setHeld(held);
     if (held) {
-        logSync(u"账号切换待确认：同步暂停"_s);
+        logSync(u"同步暂停：等待确认本地数据所属账号"_s);
         return;
     }
     if (m_backend.currentUserId().isEmpty()) {
@@ -278,12 +278,15 @@ QCoro::Task<bool> SyncService::runFullSync()
             base = 0.1;
             setProgress(base);
         }
-        if (m_checkBackendData) {
-            // At start and after an outage: a backend that lost its data gets every live row back.
+        const QString user = m_backend.currentUserId();
+        if (m_checkBackendData || user != m_backendCheckedFor) {
+            // At start, for each account that signs in, and after an outage: a backend that lost its data gets
+            // every live row back.
             co_await m_engine->restoreIfBackendEmpty();
             if (!self)
                 co_return false;
             m_checkBackendData = false;
+            m_backendCheckedFor = user;
         }
         logSync(u"开始双向同步"_s, 12);
         const auto progress = [self, base](int done, int total) {
@@ -315,15 +318,20 @@ QCoro::Task<bool> SyncService::runFullSync()
         const QList<SimpleSyncService::TableFailure> failures = m_engine->takeFailures();
         rejected = batchStatus == 401;
         QStringList failed;
+        QSet<QString> failedTables; // a table may fail in more than one step
         for (const SimpleSyncService::TableFailure& tableFailure : failures) {
-            failed.append(tableFailure.table + u": "_s + tableFailure.error);
+            const QString entry = tableFailure.table + u": "_s + tableFailure.error;
+            if (!failed.contains(entry))
+                failed.append(entry);
+            failedTables.insert(tableFailure.table);
             rejected = rejected || tableFailure.status == 401;
             unreachable = unreachable || isUnreachable(tableFailure.status);
         }
         if (!failed.isEmpty()) {
-            logSync(u"双向同步失败"_s, failed.size(), failed.join(u"; "_s));
-            const QString tables = failed.size() == 1 ? u"1 table failed ("_s
-                                                       : QString::number(failed.size()) + u" tables failed ("_s;
+            const qsizetype count = failedTables.size();
+            logSync(u"双向同步失败"_s, count, failed.join(u"; "_s));
+            const QString tables = count == 1 ? u"1 table failed ("_s
+                                              : QString::number(count) + u" tables failed ("_s;
             setLastError(u"同步失败："_s + tables + failed.join(u"; "_s) + u')');
         } else if (heldBack > 0)
             setLastError(u"同步失败："_s + QString::number(heldBack)

@@ -33,9 +33,10 @@ class WakeUp;
 // text of the last failure for the title bar (a run with any failed table is a failure). A full sync that finds
 // the backend unreachable is tried again within seconds, backing off up to the periodic interval; one refused
 // with 401 refreshes the session and runs once more, and refused again signs out (local data stays). The first
-// full sync, and the first after an outage, give every live row back to a backend that lost its data. Once an
-// outage ends (the realtime channels or a retried full sync are back), one more full sync follows a few seconds
-// later, for what the other devices send up as they come back themselves.
+// full sync of each account, and the first after an outage, give every live row back to a backend that lost its
+// data, when the local data belongs to that account. Once an outage ends (the realtime channels or a retried full
+// sync are back), one more full sync follows a few seconds later, for what the other devices send up as they come
+// back themselves.
 //
 // An instant sync that fails keeps its tables pending: refused with 401 it refreshes the session once and runs
 // again at once, otherwise it is tried again with the full sync's backoff. From the second failure on, the
@@ -168,6 +169,7 @@ private:
     std::unique_ptr<Timer> m_retryTimer; // the next try after a full sync found the backend unreachable
     int m_retryAttempts = 0;
     bool m_checkBackendData = true; // the next full sync first looks whether the backend lost its data
+    QString m_backendCheckedFor;    // the account whose backend data was last looked at
     bool m_sessionRefreshTried = false; // the last full sync's 401 already led to a session refresh
     int m_editFailures = 0;             // instant syncs failed in a row since edits last went up
     bool m_editRefreshTried = false;    // one of them was refused with 401 and led to a session refresh

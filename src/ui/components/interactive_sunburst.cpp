@@ -2,13 +2,16 @@
 
 #include "core/clock.h"
 #include "ui/components/text_lines.h"
+#include "ui/kit/centred_message.h"
 #include "ui/style/theme_roles.h"
 #include "ui/text/bi.h"
 
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -31,9 +34,13 @@ QFont chartFont(int pixelSize, bool bold)
 
 InteractiveSunburst::InteractiveSunburst(const Clock& clock, QList<CategoryBreakdown> categories, QString emptyText,
                                          SubtitleBuilder subtitleBuilder, QWidget* parent)
-    : QWidget(parent), m_categories(std::move(categories)), m_emptyText(std::move(emptyText)),
+    : QWidget(parent), m_categories(std::move(categories)), m_empty(centredMessage(emptyText, ColorRole::TextMuted, this)),
       m_subtitleBuilder(std::move(subtitleBuilder)), m_tapClear(clock.createTimer())
 {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_empty);
+    showEmptyState();
     setMouseTracking(true);
     setAccessibleName(t(kChartName));
     m_tapClear->setSingleShot(true);
@@ -49,8 +56,20 @@ void InteractiveSunburst::setCategories(QList<CategoryBreakdown> categories)
 {
     const bool same = categories.isSharedWith(m_categories);
     m_categories = std::move(categories);
-    if (!same)
+    if (!same) {
+        showEmptyState();
         update();
+    }
+}
+
+bool InteractiveSunburst::isEmpty() const
+{
+    return m_categories.isEmpty() || SunburstLayout::total(m_categories) == 0;
+}
+
+void InteractiveSunburst::showEmptyState()
+{
+    m_empty->setVisible(isEmpty());
 }
 
 QRectF InteractiveSunburst::chartRect() const
@@ -106,13 +125,9 @@ void InteractiveSunburst::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (isEmpty())
+        return; // the empty text says so
     const qint64 total = SunburstLayout::total(m_categories);
-    if (m_categories.isEmpty() || total == 0) {
-        painter.setFont(chartFont(12, false));
-        painter.setPen(themeColor(ColorRole::Neutral500));
-        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_emptyText);
-        return;
-    }
     const QRectF square = chartRect();
     const QPointF centre = square.center();
     for (const SunburstSegment& segment : SunburstLayout::segments(m_categories, square.width())) {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
+
 namespace orvane {
 
 class Clock;
@@ -58,8 +60,11 @@ private:
     void paintCentre(QPainter& painter, const QRectF& square) const;
     void paintTooltip(QPainter& painter, const QRectF& square, qint64 total) const;
 
+    bool isEmpty() const;
+    void showEmptyState();
+
     QList<CategoryBreakdown> m_categories;
-    QString m_emptyText;
+    QLabel* m_empty; // the empty text, shown as every list card shows its own
     SubtitleBuilder m_subtitleBuilder;
     std::optional<HoverInfo> m_hover;
     std::unique_ptr<Timer> m_tapClear;

@@ -6,6 +6,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace orvane {
 
 void TimeColumnPainter::paint(QPainter& painter, const QSizeF& size) const
@@ -18,14 +20,22 @@ void TimeColumnPainter::paint(QPainter& painter, const QSizeF& size) const
     painter.setFont(font);
     painter.setPen(TimelineColors::ruler(m_dark));
     for (int hour = 0; hour <= 24; ++hour) {
-        const QString text = TimelineGeometry::rulerText(hour);
-        const double width = metrics.horizontalAdvance(text);
-        const double at = TimelineGeometry::hourOffset(hour, m_pixelsPerHour);
-        const QPointF topLeft = m_vertical ? QPointF(size.width() - width - 8, at - metrics.height() / 2)
-                                           : QPointF(at - width / 2, 8);
-        painter.drawText(topLeft + QPointF(0, metrics.ascent()), text);
+        const QRectF place = labelRect(hour, size, metrics);
+        painter.drawText(place.topLeft() + QPointF(0, metrics.ascent()), TimelineGeometry::rulerText(hour));
     }
     painter.restore();
+}
+
+QRectF TimeColumnPainter::labelRect(int hour, const QSizeF& size, const QFontMetricsF& metrics) const
+{
+    const double width = metrics.horizontalAdvance(TimelineGeometry::rulerText(hour));
+    const double at = TimelineGeometry::hourOffset(hour, m_pixelsPerHour);
+    if (m_vertical) {
+        const double top = std::clamp(at - metrics.height() / 2, 0.0, std::max(0.0, size.height() - metrics.height()));
+        return {size.width() - width - 8, top, width, metrics.height()};
+    }
+    const double left = std::clamp(at - width / 2, 0.0, std::max(0.0, size.width() - width));
+    return {left, 8, width, metrics.height()};
 }
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 
 #include <QSizeF>
 
+class QFontMetricsF;
 class QPainter;
 class QRectF;
 
@@ -16,6 +17,8 @@ public:
     }
 
     void paint(QPainter& painter, const QSizeF& size) const;
+    // Where an hour's label goes: centred on its hour, and kept whole inside the ruler at both ends.
+    QRectF labelRect(int hour, const QSizeF& size, const QFontMetricsF& metrics) const;
     bool shouldRepaint(const TimeColumnPainter& old) const
     {
         return old.m_pixelsPerHour != m_pixelsPerHour || old.m_dark != m_dark;

@@ -27,6 +27,12 @@ void BusyButton::setBusyLabel(const QString& label)
 
 void BusyButton::setBusy(bool busy)
 {
+    if (busy && !m_busy) {
+        m_idleIcon = icon();
+        setIcon(QIcon());
+    } else if (!busy && m_busy) {
+        setIcon(m_idleIcon);
+    }
     m_busy = busy;
     setEnabled(!busy);
     setText(busy ? m_busyLabel : m_label);

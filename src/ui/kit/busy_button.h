@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPushButton>
 
 namespace orvane {
@@ -7,7 +8,7 @@ namespace orvane {
 class BusySpinner;
 
 // A push button that shows a small spinner while busy, and is disabled then: in place of its label, or beside
-// the busy label when one is set.
+// the busy label when one is set; its icon gives way to the spinner.
 //
 //     auto* save = new BusyButton(this);
 //     save->setLabel(t(text::kSave));
@@ -31,6 +32,7 @@ private:
 
     QString m_label;
     QString m_busyLabel;
+    QIcon m_idleIcon; // the icon, kept aside while busy
     bool m_busy = false;
 };
 

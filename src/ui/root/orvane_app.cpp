@@ -17,6 +17,7 @@
 #include "ui/notices/remote_features.h"
 #include "ui/notices/damaged_store_bar.h"
 #include "ui/notices/tracking_storage_bar.h"
+#include "ui/notices/wayland_session_bar.h"
 #include "ui/pages/auth/login_page.h"
 #include "ui/pages/auth/session_expired_bar.h"
 #include "ui/pages/onboarding/onboarding_page.h"
@@ -84,6 +85,8 @@ OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
     layout->addWidget(m_sessionExpired);
     layout->addWidget(m_damagedStore);
     layout->addWidget(m_trackingStorage);
+    if (m_host.waylandSession)
+        layout->addWidget(new WaylandSessionBar(this));
     layout->addLayout(m_stack, 1);
     m_sessionExpired->hide();
     connect(m_sessionExpired, &SessionExpiredBar::loginRequested, this, &OrvaneApp::openLoginPage);

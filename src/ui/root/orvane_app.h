@@ -30,6 +30,7 @@ public:
         std::function<void()> allowClose;       // the window's close button stops hiding it
         std::function<void(int code)> exit = {}; // ends the event loop; QCoreApplication::exit when empty
         std::function<void()> stopTracking = {}; // stops tracking with its last segment written
+        bool waylandSession = false;             // a bar says what tracking cannot see there
     };
 
     OrvaneApp(AppContext& context, Host host, QWidget* parent = nullptr);

@@ -10,7 +10,6 @@
 
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
@@ -32,9 +31,11 @@ bool hasText(const std::optional<QString>& text)
 } // namespace
 
 UserMenuButton::UserMenuButton(QWidget* parent)
-    : QWidget(parent), m_spinner(new BusySpinner(24, this)), m_errorIcon(new QLabel(this))
+    : QAbstractButton(parent), m_spinner(new BusySpinner(24, this)), m_errorIcon(new QLabel(this))
 {
     setFixedSize(kSide, kSide);
+    setFocusPolicy(Qt::TabFocus);
+    connect(this, &QAbstractButton::clicked, this, &UserMenuButton::openMenu);
     m_spinner->setStrokeWidth(1.5);
     m_spinner->move((kSide - 24) / 2, (kSide - 24) / 2);
     m_errorIcon->setFixedSize(kSide, kSide);
@@ -141,7 +142,7 @@ void UserMenuButton::renderTexts()
 
 void UserMenuButton::changeEvent(QEvent* event)
 {
-    QWidget::changeEvent(event);
+    QAbstractButton::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         renderTexts();
 }
@@ -169,12 +170,6 @@ QMenu* UserMenuButton::openMenu()
     menu->addAction(entry);
     menu->popup(mapToGlobal(QPoint(0, 32)));
     return menu;
-}
-
-void UserMenuButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        openMenu();
 }
 
 void UserMenuButton::paintEvent(QPaintEvent*)

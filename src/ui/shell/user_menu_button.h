@@ -5,8 +5,8 @@
 
 #include <QPixmap>
 #include <QPointer>
+#include <QAbstractButton>
 #include <QUrl>
-#include <QWidget>
 
 #include <optional>
 
@@ -21,8 +21,9 @@ class IconButton;
 
 // The title bar's user menu, drawn from the signed-in user's profile state: a small progress ring while it
 // loads, an error icon when it failed, nothing when signed out, and otherwise a round avatar: the profile's
-// picture (fetched over https only) or the name's first letter; pressing it opens a menu with the display name.
-class UserMenuButton final : public QWidget {
+// picture (fetched over https only) or the name's first letter; pressing it (a click, Space, or a screen
+// reader's Press) opens a menu with the display name.
+class UserMenuButton final : public QAbstractButton {
     Q_OBJECT
 public:
     using ProfileState = AsyncProvider<std::optional<UserProfile>>;
@@ -41,7 +42,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

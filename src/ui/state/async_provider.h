@@ -73,8 +73,9 @@ protected:
         emit changed();
     }
 
-    // Loads again while the view keeps showing the value it has: a held value is published as data (an error
-    // shown before gives way to it) until the new one replaces it; the loading state only when there is nothing.
+    // Loads again while the view keeps showing the value it has, publishing once, when the new value is there;
+    // an error or a loading state shown before gives way to the held value at once. The loading state only when
+    // there is nothing.
     void refresh()
     {
         if (!m_state.hasValue()) {
@@ -82,7 +83,8 @@ protected:
             return;
         }
         const quint64 generation = ++m_generation;
-        publish(*m_state.value());
+        if (m_state.status() != AsyncState<T>::Status::Data)
+            publish(*m_state.value());
         load(generation);
     }
 

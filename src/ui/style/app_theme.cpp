@@ -113,6 +113,19 @@ QString AppTheme::styleSheet(const ThemeColors& c)
     qss += u"QLabel[textStyle=\"dialogTitle\"] { color: %1; font-size: 20px; font-weight: 600; }\n"_s
                .arg(rgba(c.onSurface));
     qss += u"QLabel[textStyle=\"muted\"] { color: %1; }\n"_s.arg(muted);
+    // Check boxes and radio buttons: an outline that stands out from every surface of the theme, filled with the
+    // accent once chosen.
+    qss += u"QCheckBox::indicator, QRadioButton::indicator { width: 16px; height: 16px; border: 1.5px solid %1;"
+            " background: transparent; }\n"
+            "QCheckBox::indicator { border-radius: 3px; }\n"
+            "QRadioButton::indicator { border-radius: 9px; }\n"
+            "QCheckBox::indicator:checked { background-color: %2; border-color: %2;"
+            " image: url(:/orvane/ui/check_mark.svg); }\n"
+            "QRadioButton::indicator:checked { border-color: %2; background-color: qradialgradient(cx: 0.5, cy: 0.5,"
+            " radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 %2, stop: 0.5 %2, stop: 0.6 transparent); }\n"
+            "QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: %3; }\n"
+            "QCheckBox::indicator:checked:disabled { background-color: %3; }\n"_s
+               .arg(rgba(withAlpha(c.onSurfaceVariant, 0.8)), primary, rgba(withAlpha(c.onSurface, 0.3)));
     return qss;
 }
 

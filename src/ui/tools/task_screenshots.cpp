@@ -110,6 +110,9 @@ bool renderTaskPages(const QString& folder, const QString& tag)
         page.resize(1280, 800);
         page.show();
         ok &= save(page, u"%1/tasks-table-%2.png"_s.arg(folder, tag));
+        page.resize(920, 700); // a 1000 × 700 window beside the navigation rail
+        ok &= save(page, u"%1/tasks-table-920-%2.png"_s.arg(folder, tag));
+        page.resize(1280, 800);
         shots::settleJobs(store);
         const TaskSummary first = page.state().taskList().state().value()->first();
         page.actions().editTask(first.task);

@@ -12,12 +12,22 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <csignal>
+
+#include <unistd.h>
+#include <map>
 #include <memory>
 
 namespace orvane {
 namespace {
 
 using namespace Qt::StringLiterals;
+
+// How a test starts the program besides its arguments.
+struct Launch {
+    std::map<QString, QString> desktop = {}; // changes to the session's variables; an empty value removes one
+    bool captureErrors = false;               // standard error is read by the test, else shown
+    QString wrapper = {};                     // a script that runs the program, given its path and arguments
+};
 
 // The real program on the test's X display, with the test's own home and runtime folder (so that it is the one
 // instance there), ended by SIGTERM as a logout would. A sanitizer build's report makes the exit status non-zero.
@@ -51,7 +61,8 @@ protected:
     QString dataFolder() const { return homePath() + u"/.local/share/Orvane/Orvane"_s; }
     QString databasePath() const { return dataFolder() + u"/timetracker.db"_s; }
 
-    QProcess& start(const QStringList& arguments = {})
+    // The program as a user's session starts it: on the test's X display unless `launch` changes that.
+    QProcess& start(const QStringList& arguments = {}, const Launch& launch = {})
     {
         auto& process = *m_processes.emplace_back(std::make_unique<QProcess>());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -61,11 +72,41 @@ protected:
         env.insert(u"XDG_RUNTIME_DIR"_s, runtimePath());
         env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
         env.insert(u"LANGUAGE"_s, u"en"_s);
+        env.remove(u"WAYLAND_DISPLAY"_s);
+        env.remove(u"XDG_SESSION_TYPE"_s);
+        for (const auto& [name, value] : launch.desktop) {
+            if (value.isEmpty())
+                env.remove(name);
+            else
+                env.insert(name, value);
+        }
         process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(programPath(), arguments);
+        process.setProcessChannelMode(launch.captureErrors ? QProcess::SeparateChannels
+                                                           : QProcess::ForwardedErrorChannel);
+        // A process group of its own, as a terminal gives a command: a Ctrl-C reaches the whole group.
+        process.setChildProcessModifier([] { ::setsid(); });
+        if (launch.wrapper.isEmpty())
+            process.start(programPath(), arguments);
+        else
+            process.start(launch.wrapper, QStringList{programPath()} + arguments);
         EXPECT_TRUE(process.waitForStarted(10000));
         return process;
+    }
+
+    // Waits until the process catches SIGTERM itself, so that a signal sent then can only end it cleanly.
+    static bool catchesSigterm(const QProcess& process)
+    {
+        const QDeadlineTimer deadline(30000);
+        QFile status(u"/proc/%1/status"_s.arg(process.processId()));
+        while (!deadline.hasExpired() && status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : status.readAll().split('\n')) {
+                if (line.startsWith("SigCgt:") && (line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (SIGTERM - 1))))
+                    return true;
+            }
+            status.close();
+            QThread::msleep(2);
+        }
+        return false;
     }
 
     static void terminate(QProcess& process)
@@ -185,6 +226,96 @@ TEST_F(OrvaneProcess, DamagedDatabaseIsExplainedAndLeftUntouched)
     const QString logText = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(logText.contains(u"SQLite database could not be opened"_s)) << logText.toStdString();
     EXPECT_FALSE(logText.contains(u"SQLite database initialized"_s));
+}
+
+TEST_F(OrvaneProcess, SigtermDuringStartUpEndsItCleanlyOnceItCan)
+{
+    QProcess& orvane = start();
+    ASSERT_TRUE(catchesSigterm(orvane)) << "SIGTERM is not caught";
+    terminate(orvane);
+}
+
+TEST_F(OrvaneProcess, SigtermClosesTheDatabaseMessage)
+{
+    ASSERT_TRUE(QDir().mkpath(dataFolder()));
+    {
+        QFile file(databasePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("not a database\n").repeated(300));
+    }
+    QProcess& orvane = start();
+    ASSERT_FALSE(visibleWindows(orvane, 10000).isEmpty()) << "no message was shown";
+    ::kill(pid_t(orvane.processId()), SIGTERM);
+    ASSERT_TRUE(orvane.waitForFinished(15000));
+    EXPECT_EQ(orvane.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(orvane.exitCode(), 1);
+}
+
+TEST_F(OrvaneProcess, OptionsThatOnlyPrintNeedNoDisplay)
+{
+    const std::map<QString, QString> noDisplay{{u"DISPLAY"_s, {}}, {u"QT_QPA_PLATFORM"_s, {}}};
+    const std::vector<std::pair<QString, QString>> cases{
+        {u"--help"_s, u"--minimized"_s}, {u"--help-all"_s, u"-platform"_s}, {u"--version"_s, u"Orvane"_s}};
+    for (const auto& [option, printed] : cases) {
+        QProcess& orvane = start({option}, {.desktop = noDisplay});
+        ASSERT_TRUE(orvane.waitForFinished(30000)) << option.toStdString();
+        EXPECT_EQ(orvane.exitStatus(), QProcess::NormalExit) << option.toStdString();
+        EXPECT_EQ(orvane.exitCode(), 0) << option.toStdString();
+        EXPECT_TRUE(orvane.readAllStandardOutput().contains(printed.toUtf8())) << option.toStdString();
+    }
+}
+
+TEST_F(OrvaneProcess, WithoutAnXDisplayOneLineSaysSoAndTheExitStatusIsOne)
+{
+    const std::vector<std::pair<QString, QString>> cases{{QString(), u"DISPLAY"_s},
+                                                         {u"wayland-orvane-test"_s, u"XWayland"_s}};
+    for (const auto& [waylandDisplay, mentioned] : cases) {
+        QProcess& orvane = start({}, {.desktop = {{u"DISPLAY"_s, {}}, {u"QT_QPA_PLATFORM"_s, {}},
+                                                  {u"WAYLAND_DISPLAY"_s, waylandDisplay}},
+                                      .captureErrors = true});
+        ASSERT_TRUE(orvane.waitForFinished(30000));
+        EXPECT_EQ(orvane.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(orvane.exitCode(), 1);
+        const QString errors = QString::fromUtf8(orvane.readAllStandardError());
+        EXPECT_EQ(errors.count(u'\n'), 1) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(mentioned)) << errors.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dataFolder())) << "nothing is written";
+}
+
+TEST_F(OrvaneProcess, WaylandSessionStartsOnXWaylandAndSaysWhatItCannotSee)
+{
+    // Wayland desktops often name their platform for every Qt program.
+    QProcess& orvane = start({}, {.desktop = {{u"QT_QPA_PLATFORM"_s, u"wayland"_s},
+                                              {u"WAYLAND_DISPLAY"_s, u"wayland-orvane-test"_s},
+                                              {u"XDG_SESSION_TYPE"_s, u"wayland"_s}},
+                                  .captureErrors = true});
+    ASSERT_TRUE(test::waitForStart(dataFolder())) << orvane.readAllStandardError().toStdString();
+    EXPECT_FALSE(visibleWindows(orvane, 5000).isEmpty());
+    terminate(orvane);
+    EXPECT_TRUE(orvane.readAllStandardError().contains("native Wayland"));
+}
+
+// The virtual display of a run without one stays until the program has ended: a SIGTERM to the wrapper, or a
+// Ctrl-C to its whole process group, ends the program cleanly with its segment saved.
+TEST_F(OrvaneProcess, StoppingTheVirtualDisplayRunSavesTheSegment)
+{
+    const std::vector<std::pair<const char*, std::function<void(pid_t)>>> stops{
+        {"Ctrl-C", [](pid_t wrapper) { ::kill(-wrapper, SIGINT); }},
+        {"SIGTERM to the wrapper", [](pid_t wrapper) { ::kill(wrapper, SIGTERM); }}};
+    for (const auto& [name, stop] : stops) {
+        QProcess& run = start({}, {.desktop = {{u"DISPLAY"_s, {}}, {u"QT_QPA_PLATFORM"_s, {}}},
+                                   .wrapper = QStringLiteral(ORVANE_SCRIPTS_DIR "/with-xvfb")});
+        const int before = test::loggedStarts(dataFolder());
+        ASSERT_TRUE(test::waitForStart(dataFolder(), before)) << name;
+        const qint64 savedBefore = appEventSeconds();
+        QThread::sleep(5); // the window gets the focus and is tracked for a few seconds
+        stop(pid_t(run.processId()));
+        ASSERT_TRUE(run.waitForFinished(30000)) << name;
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << name;
+        EXPECT_EQ(run.exitCode(), 0) << name;
+        EXPECT_GT(appEventSeconds(), savedBefore) << name << ": the open segment was lost";
+    }
 }
 
 } // namespace

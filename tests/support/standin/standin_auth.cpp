@@ -199,6 +199,13 @@ StandinReply StandinAuth::passwordGrant(const QJsonObject& body)
     return StandinReply::json(200, createSession(m_users[i].id));
 }
 
+void StandinAuth::forgetUsers()
+{
+    m_users.clear();
+    m_sessions.clear();
+    m_refreshTokens.clear();
+}
+
 StandinReply StandinAuth::refreshGrant(const QJsonObject& body)
 {
     const QString token = body.value(u"refresh_token"_s).toString();

@@ -31,6 +31,8 @@ public:
     // Returns the new user's id; throws StandinHttpError when the address is taken or the input is refused.
     QString createUser(const QString& email, const QString& password, const QJsonObject& metadata, bool confirmed);
     bool confirmUser(const QString& email);
+    // Every user, session and refresh token is gone, as after a backend that lost its users.
+    void forgetUsers();
     QString userId(const QString& email) const; // empty when unknown
     // A new session for a user, as the token grant answers it.
     QJsonObject createSession(const QString& userId);

@@ -155,6 +155,11 @@ bool StandinServer::confirmUser(const QString& email)
     return m_auth->confirmUser(email);
 }
 
+void StandinServer::forgetUsers()
+{
+    m_auth->forgetUsers();
+}
+
 QString StandinServer::userId(const QString& email) const
 {
     return m_auth->userId(email);

@@ -55,6 +55,7 @@ public:
     QString createUser(const QString& email, const QString& password, const QJsonObject& metadata = {},
                        bool confirmed = true);
     bool confirmUser(const QString& email);
+    void forgetUsers(); // every user and session is gone; an address signs up again under a new id
     QString userId(const QString& email) const;
     QJsonObject createSession(const QString& userId); // as the password grant answers it
     QString signToken(const QJsonObject& claims) const; // any claims, signed with the server's secret

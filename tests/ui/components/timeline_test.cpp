@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <QFontMetricsF>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -144,6 +146,23 @@ TEST(TimelineLabelRules, BlockLabelFollowsItsRectangle)
     const auto label = TrackBlockPainter::labelFor(withSubtitle, QRectF(2, 0, 200, 30), true);
     ASSERT_TRUE(label);
     EXPECT_EQ(label->lines.size(), 2);
+}
+
+TEST(TimelineRuler, EveryHourLabelIsWholeInsideTheRulerAtBothEnds)
+{
+    QFont font;
+    font.setPixelSize(10);
+    const QFontMetricsF metrics(font);
+    for (const bool vertical : {false, true}) {
+        const QSizeF size = vertical ? QSizeF(48, 24 * 60) : QSizeF(24 * 60, 30);
+        const TimeColumnPainter ruler(60, vertical, false);
+        for (int hour = 0; hour <= 24; ++hour) {
+            const QRectF place = ruler.labelRect(hour, size, metrics);
+            EXPECT_TRUE(QRectF(QPointF(0, 0), size).contains(place)) << (vertical ? "vertical " : "horizontal ") << hour;
+        }
+        const QRectF noon = ruler.labelRect(12, size, metrics);
+        EXPECT_DOUBLE_EQ(vertical ? noon.center().y() : noon.center().x(), 12 * 60.0) << "centred on its hour";
+    }
 }
 
 TEST(TimelineRepaintRules, PaintersRepaintOnlyWhenTheirInputsChange)

@@ -7,12 +7,15 @@
 #include "ui/kit/segmented_button.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/style/app_theme.h"
+#include "ui/style/theme_colors.h"
 
 #include <QApplication>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <QCalendarWidget>
+#include <QCheckBox>
+#include <QStyleOptionButton>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -64,6 +67,49 @@ TEST(ToggleSwitchTest, TheOffTrackStandsOutFromTheSurfaceInBothThemes)
         const int background = QColor(image.pixel(1, 1)).lightness();
         const int track = QColor(image.pixel(4 + 40, 4 + 12)).lightness(); // right of the thumb
         EXPECT_GT(std::abs(track - background), 40) << (dark ? "dark" : "light");
+    }
+    AppTheme::apply(*qApp, false);
+}
+
+TEST(CheckBoxTest, TheBoxStandsOutFromTheSurfaceAndATickShowsInBothThemes)
+{
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*qApp, dark);
+        QWidget surface;
+        surface.setAutoFillBackground(true);
+        surface.setBackgroundRole(QPalette::Base);
+        surface.resize(120, 40);
+        auto* box = new QCheckBox(u"Chrome"_s, &surface);
+        box->move(8, 8);
+        surface.show();
+        QApplication::processEvents();
+        const auto indicator = [box] {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        };
+        const QRect square = indicator();
+        const int background = QColor(surface.palette().color(QPalette::Base)).lightness();
+        const QImage unticked = box->grab().toImage();
+        int strongest = 0;
+        for (int x = square.left(); x <= square.right(); ++x)
+            strongest = std::max(strongest, std::abs(QColor(unticked.pixel(x, square.center().y())).lightness() - background));
+        EXPECT_GT(strongest, 60) << (dark ? "dark" : "light") << ": the unticked box's outline";
+
+        box->setChecked(true);
+        const QImage ticked = box->grab().toImage();
+        const QColor accent = ThemeColors::of(dark).primary;
+        int fill = 0;
+        int tick = 0;
+        for (int y = square.top(); y <= square.bottom(); ++y) {
+            for (int x = square.left(); x <= square.right(); ++x) {
+                const QColor pixel(ticked.pixel(x, y));
+                fill += pixel == accent;
+                tick += pixel.lightness() > 230;
+            }
+        }
+        EXPECT_GT(fill, 20) << (dark ? "dark" : "light") << ": the ticked box is filled with the accent";
+        EXPECT_GT(tick, 4) << (dark ? "dark" : "light") << ": with a light tick on it";
     }
     AppTheme::apply(*qApp, false);
 }
@@ -152,10 +198,15 @@ TEST(BusyButtonTest, ShowsItsBusyLabelBesideTheSpinnerOrTheSpinnerAlone)
     BusyButton button;
     button.resize(240, 40);
     button.setLabel(u"Export"_s);
+    QPixmap arrow(18, 18);
+    arrow.fill(Qt::red);
+    button.setIcon(QIcon(arrow));
     auto* spinner = button.findChild<BusySpinner*>();
     ASSERT_NE(spinner, nullptr);
 
     button.setBusy(true);
+    button.setBusy(true); // said again by a page that renders its state
+    EXPECT_TRUE(button.icon().isNull()) << "the spinner takes the icon's place, not a place over it";
     EXPECT_EQ(button.text(), QString());
     EXPECT_FALSE(button.isEnabled());
     EXPECT_EQ(spinner->x() + spinner->width() / 2, button.width() / 2);
@@ -166,7 +217,9 @@ TEST(BusyButtonTest, ShowsItsBusyLabelBesideTheSpinnerOrTheSpinnerAlone)
     EXPECT_LE(spinner->geometry().right(), textStart) << "the spinner sits before the label";
 
     button.setBusy(false);
+    button.setBusy(false);
     EXPECT_EQ(button.text(), u"Export"_s);
+    EXPECT_FALSE(button.icon().isNull()) << "the icon is back";
     EXPECT_TRUE(button.isEnabled());
     EXPECT_FALSE(spinner->isVisibleTo(&button));
 }

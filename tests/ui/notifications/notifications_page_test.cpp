@@ -3,8 +3,11 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/notifications/notification_row.h"
 #include "ui/pages/notifications/notifications_page.h"
+#include "ui/style/app_theme.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -118,6 +121,37 @@ TEST_F(NotificationsPageTest, EmptyStoreShowsTheEmptyViewWithoutMarkAll)
     NotificationsPage* page = open();
     EXPECT_EQ(page->view(), NotificationsPage::View::Empty);
     EXPECT_FALSE(page->markAllVisible());
+}
+
+TEST_F(NotificationsPageTest, TheEmptyBellTakesTheColourOfEachThemeAppliedAfterwards)
+{
+    AppTheme::apply(*qApp, false);
+    NotificationsPage* page = open();
+    ASSERT_EQ(page->view(), NotificationsPage::View::Empty);
+    const auto bellLightness = [page] {
+        for (const QLabel* label : page->findChildren<QLabel*>()) {
+            if (label->pixmap().isNull() || !label->isVisibleTo(page))
+                continue;
+            const QImage image = label->pixmap().toImage();
+            int darkest = 255, lightest = 0; // over the drawn strokes only
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    if (pixel.alpha() < 60)
+                        continue;
+                    darkest = std::min(darkest, pixel.lightness());
+                    lightest = std::max(lightest, pixel.lightness());
+                }
+            }
+            return (darkest + lightest) / 2;
+        }
+        return -1;
+    };
+    EXPECT_LT(bellLightness(), 100) << "a dark bell on the light theme";
+    AppTheme::apply(*qApp, true);
+    QApplication::processEvents();
+    EXPECT_GT(bellLightness(), 150) << "a light bell on the dark theme";
+    AppTheme::apply(*qApp, false);
 }
 
 TEST_F(NotificationsPageTest, FilterMenuNarrowsToATypeAndAllShowsEveryType)

@@ -6,7 +6,10 @@
 #include "ui/pages/settings/data/data_management_section.h"
 #include "ui/pages/settings/data/job_progress_view.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -26,7 +29,11 @@ protected:
     {
         DataViewTest::SetUp();
         section = new DataManagementSection({worker(), clock(), picker, opener,
-                                             [this](QWidget*) { return nextFile; }, {}, exportsFolder()});
+                                             [this](QWidget*, const std::function<void(const QString&)>& chosen) {
+                                                 if (nextFile)
+                                                     chosen(*nextFile);
+                                             },
+                                             {}, exportsFolder()});
         (new QVBoxLayout(&window))->addWidget(section);
         QTest::qWait(1);
     }
@@ -202,13 +209,14 @@ TEST_F(DataSectionTest, ImportRunsBesideTheWindowShowsItsRowsAndCancelUndoesIt)
     QTimer ticker;
     ticker.setInterval(10);
     QObject::connect(&ticker, &QTimer::timeout, &window, [&] {
-        if (!section->progressView()->isWatching())
+        if (!section->importProgress()->isWatching())
             return;
         ++ticksDuringImport;
-        const auto* bar = child<QProgressBar>(u"jobProgressBar"_s);
+        const auto* bar = child<QProgressBar>(u"jobProgressBar"_s, section->importProgress());
+        const auto* line = child<QLabel>(u"jobProgressLine"_s, section->importProgress());
         if (bar->maximum() > 0 && bar->value() > 0 && bar->value() < bar->maximum()
-            && child<QLabel>(u"jobProgressLine"_s)->text().startsWith(u"usage_events: "_s)) {
-            lineSeen = child<QLabel>(u"jobProgressLine"_s)->text();
+            && line->text().startsWith(u"usage_events: "_s)) {
+            lineSeen = line->text();
             barSeen = bar->value();
         }
     });
@@ -216,21 +224,55 @@ TEST_F(DataSectionTest, ImportRunsBesideTheWindowShowsItsRowsAndCancelUndoesIt)
     child(u"startImport"_s)->click();
     overlayButton(u"confirm"_s)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticksDuringImport >= 5 && barSeen > 0; }, 120000))
-        << "ticks " << ticksDuringImport << ", import still running: " << section->progressView()->isWatching();
-    EXPECT_TRUE(section->progressView()->isVisible());
+        << "ticks " << ticksDuringImport << ", import still running: " << section->importProgress()->isWatching();
+    EXPECT_TRUE(section->importProgress()->isVisible());
     EXPECT_FALSE(child(u"startImport"_s)->isEnabled());
     EXPECT_EQ(child<QPushButton>(u"startImport"_s)->text(), u"Importing..."_s);
-    EXPECT_FALSE(child(u"export"_s)->isEnabled());
+    EXPECT_TRUE(child(u"export"_s)->isEnabled()) << "an import holds back only its own button";
     EXPECT_EQ(child<QPushButton>(u"export"_s)->text(), u"Export"_s);
+    EXPECT_FALSE(section->exportProgress()->isVisible());
     EXPECT_TRUE(lineSeen.contains(u" of 60"_s) && lineSeen.endsWith(u"000 rows"_s)) << lineSeen.toStdString();
-    child(u"cancelJob"_s)->click();
+    child(u"cancelJob"_s, section->importProgress())->click();
 
     EXPECT_EQ(takeMessage(), u"Import cancelled: nothing was changed"_s);
-    EXPECT_FALSE(section->progressView()->isVisible());
+    EXPECT_FALSE(section->importProgress()->isVisible());
     EXPECT_EQ(count(u"usage_events"_s), 59'999);
     EXPECT_EQ(count(u"usage_events"_s, u"id = 'bulk-1'"_s), 0);
     EXPECT_EQ(section->importFile(), std::optional<QString>(path)); // kept for another try
     EXPECT_TRUE(child(u"startImport"_s)->isEnabled());
+}
+
+TEST_F(DataViewTest, SelectFileAnswersAScreenReadersPressWhileTheSystemDialogIsOpen)
+{
+    auto* section = new DataManagementSection({worker(), clock(), picker, opener}); // the system's file dialog
+    (new QVBoxLayout(&window))->addWidget(section);
+    window.show();
+    const QString path = homePath() + u"/export.json"_s;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    bool closedByGuard = false; // a dialog run in a loop of its own is closed here, else the press never returns
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto* dialog = section->findChild<QFileDialog*>()) {
+            closedByGuard = true;
+            dialog->reject();
+        }
+    });
+    guard.start(3000);
+    QAccessible::queryAccessibleInterface(child(u"selectFile"_s))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    guard.stop();
+    EXPECT_FALSE(closedByGuard) << "the press waited for the dialog to close";
+    auto* dialog = section->findChild<QFileDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept"); // as its Open button does
+    EXPECT_EQ(section->importFile(), std::optional<QString>(path));
 }
 
 TEST(DataSectionFileSize, FollowsTheUnits)

@@ -5,6 +5,8 @@
 #include "ui/shell/sync_status_icon.h"
 #include "ui/shell/user_menu_button.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
@@ -201,6 +203,18 @@ TEST(UserMenuLook, FollowsTheProfileState)
     EXPECT_EQ(name->textFormat(), Qt::PlainText);
     EXPECT_FALSE(menu->actions().first()->isEnabled());
     menu->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A screen reader names the avatar and opens the same menu through its Press action.
+    QAccessibleInterface* avatar = QAccessible::queryAccessibleInterface(button);
+    EXPECT_EQ(avatar->role(), QAccessible::Button);
+    EXPECT_FALSE(avatar->text(QAccessible::Name).isEmpty());
+    ASSERT_NE(avatar->actionInterface(), nullptr);
+    avatar->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QMenu* pressed = button->findChild<QMenu*>();
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_TRUE(pressed->isVisible());
+    pressed->close();
 
     state.set(std::nullopt); // signed out
     EXPECT_EQ(button->look(), UserMenuButton::Look::SignedOut);

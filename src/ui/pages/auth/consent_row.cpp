@@ -1,54 +1,18 @@
 #include "ui/pages/auth/consent_row.h"
 
 #include "ui/pages/auth/auth_texts.h"
-#include "ui/pages/auth/entry_style.h"
-#include "ui/style/theme_colors.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
-#include <QStyleOptionButton>
 
 namespace orvane {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The entry pages' style sheet fills a ticked box with the accent colour, which hides the style's own mark:
-// the tick is drawn over the filled box.
-class TickBox final : public QCheckBox {
-public:
-    using QCheckBox::QCheckBox;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QCheckBox::paintEvent(event);
-        if (!isChecked())
-            return;
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        const QRectF box = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
-        QPainterPath tick;
-        tick.moveTo(box.left() + box.width() * 0.24, box.top() + box.height() * 0.52);
-        tick.lineTo(box.left() + box.width() * 0.43, box.top() + box.height() * 0.70);
-        tick.lineTo(box.left() + box.width() * 0.77, box.top() + box.height() * 0.32);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(ThemeColors::of(EntryStyle::isDark(*this)).onPrimary, qMax(1.6, box.width() / 8.0),
-                            Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPath(tick);
-    }
-};
-
-} // namespace
-
-ConsentRow::ConsentRow(QWidget* parent) : QWidget(parent), m_box(new TickBox(this)), m_text(new QLabel(this))
+ConsentRow::ConsentRow(QWidget* parent) : QWidget(parent), m_box(new QCheckBox(this)), m_text(new QLabel(this))
 {
     m_box->setObjectName(u"consentBox"_s);
     m_text->setObjectName(u"consentText"_s);
@@ -76,6 +40,7 @@ void ConsentRow::setChecked(bool checked)
 
 void ConsentRow::retranslate()
 {
+    m_box->setAccessibleName(t(authtext::kConsentLead) + u" "_s + t(authtext::kConsentDocuments));
     const QString accent = palette().color(QPalette::Highlight).name();
     m_text->setText(t(authtext::kConsentLead).toHtmlEscaped() + u" <span style=\"color:"_s + accent +
                     u";\">"_s + t(authtext::kConsentDocuments).toHtmlEscaped() +

@@ -35,11 +35,6 @@ private:
 
 } // namespace
 
-bool EntryStyle::isDark(const QWidget& widget)
-{
-    return widget.palette().color(QPalette::Window).lightness() < 128;
-}
-
 QToolButton* EntryStyle::makeBackArrow(QWidget* parent)
 {
     auto* arrow = new BackArrow(parent);
@@ -61,9 +56,6 @@ QPushButton[buttonStyle="outlined"]:hover { background-color: $(accent/0.08); }
 QPushButton[buttonStyle="outlined"]:disabled { color: $(text-primary/0.38); border-color: $(text-primary/0.38); }
 QPushButton[buttonStyle="filled"] { border-radius: 8px; }
 QPushButton[buttonStyle="filled"]:disabled { background-color: $(accent/0.5); color: $(on-accent/0.8); }
-QCheckBox::indicator { width: 16px; height: 16px; border: 1.5px solid $(text-muted/0.8); border-radius: 3px;
-                       background: transparent; }
-QCheckBox::indicator:checked { background-color: $(accent); border-color: $(accent); }
 QLabel[textStyle="error"] { color: $(error); }
 QLabel[textStyle="pageTitle"] { color: $(text-primary); font-size: 17pt; font-weight: 600; }
 QLabel[textStyle="heading"] { color: $(text-primary); font-size: 24px; font-weight: 700; }

@@ -14,7 +14,6 @@ struct EntryStyle final {
     EntryStyle() = delete;
 
     static void apply(QWidget& page, const QString& pageRules = {});
-    static bool isDark(const QWidget& widget);
     // The round back arrow at the left of a page's header, named "Back" in the current language.
     static QToolButton* makeBackArrow(QWidget* parent);
 };

@@ -180,7 +180,9 @@ void LoginPage::retranslate()
     m_emailLabel->setText(t(authtext::kEmail));
     m_passwordLabel->setText(t(authtext::kPassword));
     m_email->setPlaceholderText(t(authtext::kEmail));
+    m_email->setAccessibleName(t(authtext::kEmail));
     m_password->setPlaceholderText(t(authtext::kPassword));
+    m_password->setAccessibleName(t(authtext::kPassword));
     m_signIn->setLabel(t(authtext::kSignIn));
     m_createAccount->setText(t(authtext::kCreateAccount));
     m_notConfigured->setText(t(authtext::kNotConfigured));

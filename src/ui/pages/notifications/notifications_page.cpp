@@ -14,6 +14,7 @@
 #include "ui/pages/notifications/notifications_model.h"
 #include "ui/pages/notifications/notifications_texts.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -84,9 +85,10 @@ NotificationsPage::NotificationsPage(NotificationsContext context, QWidget* pare
     m_stack = new PageStateView(this);
 
     auto* emptyIcon = new QLabel;
-    QColor faded = palette().color(QPalette::WindowText);
-    faded.setAlphaF(0.3);
-    emptyIcon->setPixmap(renderIcon(IconName::NotificationsOutlined, faded, 64, devicePixelRatioF()));
+    followTheme(*emptyIcon, [emptyIcon] {
+        emptyIcon->setPixmap(renderIcon(IconName::NotificationsOutlined, withOpacity(themeColor(ColorRole::TextPrimary), 0.3),
+                                        64, emptyIcon->devicePixelRatioF()));
+    });
     auto* emptyText = new QLabel(t(text::kNoNotifications));
     QFont emptyFont = emptyText->font();
     emptyFont.setPixelSize(16);

@@ -17,6 +17,9 @@ public:
     // The cards' look in colour roles (themed_style_sheet.h), for the page that holds them.
     static QString styleSheet();
 
+protected:
+    void nextCheckState() override {} // a click asks; setChosen marks
+
 private:
     bool m_chosen = false;
 };

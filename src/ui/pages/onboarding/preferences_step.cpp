@@ -118,6 +118,7 @@ void PreferencesStep::render()
         m_languages[choice]->setChosen(choice == language);
         m_languages[choice]->setText(languageLabel(choice) +
                                      (choice == language ? u"    \u2713"_s : QString()));
+        m_languages[choice]->setAccessibleName(languageLabel(choice));
         m_themes[choice]->setChosen(kThemeOfChoice[choice] == m_theme.mode());
     }
 }

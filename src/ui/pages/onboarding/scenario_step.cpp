@@ -112,6 +112,8 @@ void ScenarioStep::retranslate()
         const bool chosen = m_selected == QString::fromUtf16(scenario.key);
         card.button->setChosen(chosen);
         card.label->setText(t(scenario.label) + (chosen ? u"  \u2713"_s : QString()));
+        card.button->setAccessibleName(t(scenario.label));
+        card.button->setAccessibleDescription(t(scenario.description));
         // At most two lines, cut with an ellipsis.
         const QFontMetrics metrics(card.description->font());
         const int width = qMax(120, card.button->width() - 32);

@@ -5,6 +5,7 @@
 #include "ui/kit/kit_texts.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/pill.h"
+#include "ui/kit/search_icon.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/usage_type_color.h"
 #include "ui/pages/settings/settings_texts.h"
@@ -80,7 +81,7 @@ ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, Q
     m_search->setPlaceholderText(t(tx::kSearch));
     m_search->setAccessibleName(t(tx::kSearch));
     m_search->setClearButtonEnabled(true);
-    m_search->addAction(QIcon(renderIcon(IconName::Search, grey, 18, 2.0)), QLineEdit::LeadingPosition);
+    addSearchIcon(*m_search);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_selection.search = text;
         renderList();

@@ -7,6 +7,8 @@
 #include "ui/kit/centred_message.h"
 #include "ui/kit/clear_layout.h"
 #include "ui/kit/icon_button.h"
+#include "ui/kit/search_icon.h"
+#include "ui/kit/sideways_scroll_area.h"
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/themed_style_sheet.h"
 
@@ -20,8 +22,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -83,8 +83,7 @@ QLineEdit* searchField(TaskPageState& state, const QString& hint, int height, in
     field->setAccessibleName(hint);
     field->setMaxLength(200);
     field->setFixedHeight(height);
-    QAction* glass = field->addAction(QIcon(), QLineEdit::LeadingPosition);
-    followTheme(*field, [glass] { glass->setIcon(QIcon(renderIconPixmap(IconName::Search, themeColor(ColorRole::TextMuted), 18))); });
+    addSearchIcon(*field);
     setThemedStyleSheet(*field, u"QLineEdit { background-color: $(field-fill); border: 1.5px solid transparent; border-radius: %1px;"
                                 " padding: 0 10px; font-size: %2px; color: $(text-primary); }"
                                 " QLineEdit:focus { border-color: $(accent); }"_s.arg(height / 2).arg(fontPx));
@@ -193,8 +192,11 @@ DesktopFilterBar::DesktopFilterBar(TaskPageState& state, TaskPageActions& action
     m_loading = busyBar(this);
     m_loading->setFixedHeight(2);
     m_failure = centredMessage(t(tasktext::kLoadFailed), ColorRole::TextMuted, this);
+    // The tabs keep their whole labels: where they do not fit beside the controls, their row scrolls sideways.
+    m_tabArea = new SidewaysScrollArea(this);
     m_layout->addWidget(m_loading, 1);
     m_layout->addWidget(m_failure, 1);
+    m_layout->addWidget(m_tabArea, 1);
     m_layout->addWidget(m_controls);
 
     connect(&m_state.categories(), &ProviderBase::changed, this, &DesktopFilterBar::render);
@@ -249,17 +251,17 @@ void DesktopFilterBar::render()
     const bool loading = !categories.hasValue() && categories.isLoading();
     m_loading->setVisible(loading);
     m_failure->setVisible(categories.hasError());
-    m_controls->setVisible(taskui::categoriesReady(m_state));
+    const bool ready = taskui::categoriesReady(m_state);
+    m_controls->setVisible(ready);
+    m_tabArea->setVisible(ready);
     syncControls();
 
-    QWidget* tabs = new QWidget(this);
+    QWidget* tabs = new QWidget;
     auto* row = new QHBoxLayout(tabs);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     m_more = nullptr;
-    if (!taskui::categoriesReady(m_state)) {
-        tabs->hide();
-    } else if (m_state.viewMode().mode() == TaskViewMode::Kanban) {
+    if (ready && m_state.viewMode().mode() == TaskViewMode::Kanban) {
         auto* hint = new QLabel(t(tasktext::kKanbanHint), tabs);
         QFont f = hint->font();
         f.setItalic(true);
@@ -267,7 +269,7 @@ void DesktopFilterBar::render()
         hint->setProperty("textStyle", u"muted"_s);
         row->addWidget(hint, 1);
         row->addSpacing(16);
-    } else {
+    } else if (ready) {
         const std::optional<QString> selected = m_state.filter().state().selectedCategoryId;
         const QList<Tasks>& list = *categories.value();
         auto* overall = new taskui::TabChip(t(tasktext::kOverall), !selected, tabs);
@@ -306,14 +308,7 @@ void DesktopFilterBar::render()
         row->addWidget(divider);
         row->addSpacing(16);
     }
-    if (m_tabs) {
-        delete m_layout->replaceWidget(m_tabs, tabs); // the replaced item is ours
-        m_tabs->hide();
-        m_tabs->deleteLater();
-    } else {
-        m_layout->insertWidget(0, tabs, 1);
-    }
-    m_layout->setStretchFactor(tabs, 1);
+    m_tabArea->setRow(tabs);
     m_tabs = tabs;
 }
 
@@ -386,14 +381,8 @@ MobileFilterBar::MobileFilterBar(TaskPageState& state, TaskPageActions& actions,
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
-    m_chipArea = new QScrollArea(this);
-    auto* scroll = static_cast<QScrollArea*>(m_chipArea);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFixedHeight(40);
-    scroll->setStyleSheet(u"QScrollArea { background: transparent; }"_s);
+    m_chipArea = new SidewaysScrollArea(this);
+    m_chipArea->setFixedHeight(40);
     layout->addWidget(m_chipArea);
     m_status = new QWidget(this);
     auto* statusLayout = new QVBoxLayout(m_status);
@@ -464,12 +453,7 @@ void MobileFilterBar::render()
     connect(add, &QPushButton::clicked, this, [this] { m_actions.createCategory(); });
     row->addWidget(add);
     row->addStretch(1);
-    auto* scroll = static_cast<QScrollArea*>(m_chipArea);
-    const int offset = scroll->horizontalScrollBar()->value();
-    if (QWidget* old = scroll->takeWidget())
-        old->deleteLater();
-    scroll->setWidget(chips);
-    scroll->horizontalScrollBar()->setValue(offset);
+    m_chipArea->setRow(chips);
     m_chips = chips;
 }
 

@@ -16,6 +16,7 @@ class QTimer;
 namespace orvane {
 
 class IconButton;
+class SidewaysScrollArea;
 class TaskPageState;
 struct TaskPageActions;
 
@@ -79,6 +80,7 @@ private:
     TaskPageState& m_state;
     TaskPageActions& m_actions;
     QHBoxLayout* m_layout;
+    SidewaysScrollArea* m_tabArea;
     QWidget* m_tabs = nullptr;
     QWidget* m_controls;
     QLabel* m_failure;
@@ -108,7 +110,7 @@ private:
 
     TaskPageState& m_state;
     TaskPageActions& m_actions;
-    QWidget* m_chipArea;
+    SidewaysScrollArea* m_chipArea;
     QWidget* m_chips = nullptr;
     QWidget* m_status;
     QLineEdit* m_search;

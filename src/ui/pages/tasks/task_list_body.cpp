@@ -7,7 +7,9 @@
 #include "ui/pages/tasks/task_texts.h"
 #include "ui/pages/tasks/task_widgets.h"
 
+#include <QAbstractScrollArea>
 #include <QLabel>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -36,10 +38,23 @@ void TaskListBody::render(TaskPageState& state, std::initializer_list<TaskRowsMo
         model->setRows(*list.value());
         empty = empty && model->rowCount() == 0;
     }
+    const QString search = state.filter().state().searchQuery;
+    if (m_search && *m_search != search)
+        scrollListsToTop(); // else the first matches stay above an offset kept from the rows before
+    m_search = search;
     if (empty)
         show(new taskui::EmptyStateView(state, &m_host)); // anew: it follows the categories and the filter
     else
         show(&m_lists);
+}
+
+void TaskListBody::scrollListsToTop()
+{
+    QList<QAbstractScrollArea*> lists = m_lists.findChildren<QAbstractScrollArea*>();
+    if (auto* own = qobject_cast<QAbstractScrollArea*>(&m_lists))
+        lists.append(own);
+    for (QAbstractScrollArea* list : lists)
+        list->verticalScrollBar()->setValue(0);
 }
 
 void TaskListBody::show(QWidget* body)

@@ -2,7 +2,10 @@
 
 #include "ui/pages/tasks/task_summary.h"
 
+#include <QString>
+
 #include <initializer_list>
+#include <optional>
 
 class QVBoxLayout;
 class QWidget;
@@ -20,17 +23,20 @@ public:
     TaskListBody(QWidget& host, QVBoxLayout& layout, QWidget& lists);
 
     // Shows the task list's state, giving a load to each of the view's models; the empty state when none of
-    // them holds a task. While a reload runs over a shown load, nothing changes.
+    // them holds a task. While a reload runs over a shown load, nothing changes. The results of a new search
+    // start at the top.
     void render(TaskPageState& state, std::initializer_list<TaskRowsModel*> models);
     bool showsLists() const { return m_body == &m_lists; }
 
 private:
     void show(QWidget* body);
+    void scrollListsToTop();
 
     QWidget& m_host;
     QVBoxLayout& m_layout;
     QWidget& m_lists;
     QWidget* m_body = nullptr;
+    std::optional<QString> m_search; // the search of the rows shown
 };
 
 } // namespace orvane

@@ -8,6 +8,7 @@
 #include "ui/text/bi.h"
 #include "ui/kit/dialog_form.h"
 #include "ui/kit/icon_button.h"
+#include "ui/kit/search_icon.h"
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
@@ -112,7 +113,7 @@ QLineEdit* searchField(const QString& hint, QWidget* parent)
     field->setPlaceholderText(hint);
     field->setAccessibleName(hint);
     field->setClearButtonEnabled(true);
-    field->addAction(QIcon(renderIconPixmap(IconName::Search, c.onSurfaceVariant, 18)), QLineEdit::LeadingPosition);
+    addSearchIcon(*field);
     field->setMinimumHeight(36);
     field->setStyleSheet(u"QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 0 6px; background: transparent;"
                          " color: %2; } QLineEdit:focus { border: 1px solid %3; }"_s

@@ -82,14 +82,17 @@ QString lastPathElement(const QString& path)
     return path.mid(cut + 1);
 }
 
-std::optional<QString> systemFilePicker(QWidget* context)
+// Window-modal, not run in a loop of its own: the click (or a screen reader's Press) returns at once.
+void systemFilePicker(QWidget* context, std::function<void(const QString& path)> chosen)
 {
-    const QString path = QFileDialog::getOpenFileName(
-        context, t(text::data::kSelectFile), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        t(text::data::kJsonFiles));
-    if (path.isEmpty())
-        return std::nullopt;
-    return path;
+    auto* dialog = new QFileDialog(context, t(text::data::kSelectFile),
+                                   QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                                   t(text::data::kJsonFiles));
+    dialog->setObjectName(u"importFileDialog"_s);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QFileDialog::fileSelected, context, std::move(chosen));
+    dialog->open();
 }
 
 } // namespace
@@ -106,6 +109,7 @@ DataManagementSection::DataManagementSection(DataSectionServices services, QWidg
     , m_pickRange(new QToolButton(this))
     , m_typesLabel(label(this, 14))
     , m_exportButton(new BusyButton(this))
+    , m_exportProgress(new JobProgressView(this))
     , m_csvNote(mutedLine(this, 12))
     , m_importHeading(label(this, 16, true))
     , m_fileLabel(label(this, 14))
@@ -115,7 +119,7 @@ DataManagementSection::DataManagementSection(DataSectionServices services, QWidg
     , m_modeChoice(new SegmentedButton({QString(), QString()}, this))
     , m_modeNote(mutedLine(this, 12))
     , m_importButton(new BusyButton(this))
-    , m_progress(new JobProgressView(this))
+    , m_importProgress(new JobProgressView(this))
     , m_detailsCard(new QPushButton(this))
     , m_detailsTitle(label(m_detailsCard, 15, true))
     , m_detailsLine(mutedLine(m_detailsCard, 12))
@@ -185,6 +189,7 @@ DataManagementSection::DataManagementSection(DataSectionServices services, QWidg
         layout->addWidget(box);
     }
     layout->addWidget(m_exportButton);
+    layout->addWidget(m_exportProgress);
     layout->addWidget(m_csvNote);
     layout->addWidget(themeDivider(this));
 
@@ -198,7 +203,7 @@ DataManagementSection::DataManagementSection(DataSectionServices services, QWidg
     layout->addLayout(modeRow);
     layout->addWidget(m_modeNote);
     layout->addWidget(m_importButton);
-    layout->addWidget(m_progress);
+    layout->addWidget(m_importProgress);
     layout->addWidget(themeDivider(this));
 
     // The record editor's entry.
@@ -276,17 +281,17 @@ QCoro::Task<> DataManagementSection::pickDateRange()
     renderState();
 }
 
-std::shared_ptr<JobControl> DataManagementSection::startJob()
+std::shared_ptr<JobControl> DataManagementSection::startJob(JobProgressView& progress)
 {
     auto control = std::make_shared<JobControl>();
-    m_progress->watch(control);
+    progress.watch(control);
     renderState();
     return control;
 }
 
-void DataManagementSection::endJob()
+void DataManagementSection::endJob(JobProgressView& progress)
 {
-    m_progress->stop();
+    progress.stop();
     renderState();
 }
 
@@ -296,11 +301,11 @@ QCoro::Task<> DataManagementSection::doExport()
         SnackBar::show(this, {t(text::data::kSelectAtLeastOne), SnackMessage::Kind::Warning});
         co_return;
     }
-    if (m_progress->isWatching())
+    if (m_exporting)
         co_return;
     QPointer self(this);
     m_exporting = true;
-    std::shared_ptr<JobControl> control = startJob();
+    std::shared_ptr<JobControl> control = startJob(*m_exportProgress);
     std::optional<QDateTime> start;
     std::optional<QDateTime> end;
     if (m_range) {
@@ -324,7 +329,7 @@ QCoro::Task<> DataManagementSection::doExport()
     if (!self)
         co_return;
     m_exporting = false;
-    endJob();
+    endJob(*m_exportProgress);
     if (cancelled) {
         SnackBar::show(this, {t(text::data::kExportCancelled), SnackMessage::Kind::Info});
     } else if (!result) {
@@ -349,8 +354,11 @@ void DataManagementSection::openFolder(const QString& path)
 
 void DataManagementSection::pickImportFile()
 {
-    if (std::optional<QString> path = m_services.pickImportFile(this))
-        setImportFile(std::move(path));
+    QPointer self(this);
+    m_services.pickImportFile(this, [self](const QString& path) {
+        if (self)
+            self->setImportFile(path);
+    });
 }
 
 QCoro::Task<> DataManagementSection::doImport()
@@ -370,10 +378,10 @@ QCoro::Task<> DataManagementSection::doImport()
                                  .note = t(text::data::kLimitRulesNote),
                                  .destructive = mode == ImportMode::Replace});
     const QVariant answer = co_await Overlay::show(this, form, {.maxWidth = 460});
-    if (!self || !answer.toBool() || m_progress->isWatching())
+    if (!self || !answer.toBool() || m_importing)
         co_return;
     m_importing = true;
-    std::shared_ptr<JobControl> control = startJob();
+    std::shared_ptr<JobControl> control = startJob(*m_importProgress);
     auto job = [path, mode, clock = &m_services.clock, control](SqliteService& store) {
         return DataImportService(store, *clock).importFromJson(path, mode, control.get());
     };
@@ -390,7 +398,7 @@ QCoro::Task<> DataManagementSection::doImport()
         SnackBar::error(this, t(text::data::kImportFailed),
                         result.messages.isEmpty() ? t(text::data::kUnknownError) : result.messages.first());
     }
-    endJob();
+    endJob(*m_importProgress);
 }
 
 void DataManagementSection::openDataDetails()
@@ -452,7 +460,7 @@ void DataManagementSection::renderState()
     m_exportButton->setLabel(t(text::data::kExport));
     m_exportButton->setBusyLabel(t(text::data::kExporting));
     m_exportButton->setBusy(m_exporting);
-    m_exportButton->setEnabled(!m_exporting && !m_importing);
+    m_exportButton->setEnabled(!m_exporting);
     m_exportButton->setAccessibleName(t(m_exporting ? text::data::kExporting : text::data::kExport));
 
     if (m_importFile) {
@@ -471,7 +479,7 @@ void DataManagementSection::renderState()
     m_importButton->setLabel(t(text::data::kStartImport));
     m_importButton->setBusyLabel(t(text::data::kImporting));
     m_importButton->setBusy(m_importing);
-    m_importButton->setEnabled(!m_importing && !m_exporting && m_importFile.has_value());
+    m_importButton->setEnabled(!m_importing && m_importFile.has_value());
     m_importButton->setAccessibleName(t(m_importing ? text::data::kImporting : text::data::kStartImport));
 }
 

@@ -32,8 +32,9 @@ struct DataSectionServices {
     const Clock& clock;
     DateTimePicker& picker;
     UrlOpener& opener;
-    // Asks for a JSON file to import; empty: the system's file dialog.
-    std::function<std::optional<QString>(QWidget* context)> pickImportFile{};
+    // Asks for a JSON file to import and returns at once; a chosen file's path goes to `chosen`. Empty: the
+    // system's file dialog.
+    std::function<void(QWidget* context, std::function<void(const QString& path)> chosen)> pickImportFile{};
     // Shows the "Data Details" page; empty: the page opens over the window and its back button closes it.
     std::function<void(QWidget* page)> openPage{};
     QString exportsFolder{}; // empty: the documents folder's "exports"
@@ -42,7 +43,8 @@ struct DataSectionServices {
 // The settings section "Data": exporting chosen kinds of data as one JSON file or a folder of CSV files,
 // importing a JSON export by merging or replacing, and the entry to the usage record editor. A standalone
 // view: every choice lives here and starts from its initial value whenever the section is built. Export and
-// import run as jobs of the database worker, one at a time, with their progress and a Cancel under the buttons.
+// import run as jobs of the database worker, each with its progress and a Cancel under its own button; one
+// does not hold the other back.
 class DataManagementSection final : public QWidget {
     Q_OBJECT
 public:
@@ -61,9 +63,10 @@ public:
 
     QCoro::Task<> pickDateRange();
     QCoro::Task<> doExport();
-    void pickImportFile();
+    void pickImportFile(); // a chosen file becomes the import file
     QCoro::Task<> doImport();
-    JobProgressView* progressView() const { return m_progress; }
+    JobProgressView* exportProgress() const { return m_exportProgress; }
+    JobProgressView* importProgress() const { return m_importProgress; }
     void openDataDetails();
 
 protected:
@@ -71,8 +74,8 @@ protected:
 
 private:
     void openFolder(const QString& path);
-    std::shared_ptr<JobControl> startJob();
-    void endJob();
+    std::shared_ptr<JobControl> startJob(JobProgressView& progress);
+    void endJob(JobProgressView& progress);
     void renderTexts();
     void renderState();
 
@@ -95,6 +98,7 @@ private:
     QLabel* m_typesLabel;
     QList<QCheckBox*> m_typeBoxes;
     BusyButton* m_exportButton;
+    JobProgressView* m_exportProgress;
     QLabel* m_csvNote;
     QLabel* m_importHeading;
     QLabel* m_fileLabel;
@@ -104,7 +108,7 @@ private:
     SegmentedButton* m_modeChoice;
     QLabel* m_modeNote;
     BusyButton* m_importButton;
-    JobProgressView* m_progress;
+    JobProgressView* m_importProgress;
     QPushButton* m_detailsCard;
     QLabel* m_detailsTitle;
     QLabel* m_detailsLine;

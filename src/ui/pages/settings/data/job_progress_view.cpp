@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -63,6 +64,15 @@ void JobProgressView::watch(std::shared_ptr<JobControl> control)
     refresh();
     show();
     m_poll->start();
+    // Brought into view, Cancel included, once the layout has made room for it.
+    QTimer::singleShot(0, this, [this] {
+        for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(above)) {
+                area->ensureWidgetVisible(this, 0, 8);
+                return;
+            }
+        }
+    });
 }
 
 void JobProgressView::stop()

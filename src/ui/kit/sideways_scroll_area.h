@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QScrollArea>
+
+namespace orvane {
+
+// A single row that scrolls sideways where it does not fit (a row of chips or tabs), without a visible scroll
+// bar: the mouse wheel and the keyboard focus move it. It is drawn on its parent's background.
+//
+//     auto* area = new SidewaysScrollArea(this);
+//     area->setWidget(chips);
+class SidewaysScrollArea final : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit SidewaysScrollArea(QWidget* parent = nullptr);
+
+    void setRow(QWidget* row); // replaces the row shown, keeping the scroll offset; the old row is deleted later
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+};
+
+} // namespace orvane
