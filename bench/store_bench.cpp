@@ -292,6 +292,7 @@ void printPlans()
         },
         &statements);
     SqliteService& store = *world->store;
+    orvane::UsageQueryDao& queries = orvane::StoreInternals::daos(store).usageQueries;
     const QDate day = world->year.options().firstDay.addDays(200);
     const qint64 dayStart = day.startOfDay().toMSecsSinceEpoch();
     const qint64 monthStart = day.addDays(-30).startOfDay().toMSecsSinceEpoch();
@@ -302,12 +303,12 @@ void printPlans()
         {"events of a day", [&] { store.getUsageEventsForDate(day); }},
         {"one device's day total", [&] { store.getUsageTotalDuration({dayStart, dayEnd, oneDevice, std::nullopt}); }},
         {"breakdown by app of a month", [&] { store.getUsageBreakdownByApp({monthStart, dayEnd, {}, std::nullopt}); }},
-        {"software hierarchy of a month", [&] { store.getSoftwareHierarchy({monthStart, dayEnd, {}, std::nullopt}); }},
+        {"software hierarchy of a month", [&] { queries.getSoftwareHierarchy({monthStart, dayEnd, {}, std::nullopt}); }},
         {"device list", [&] { store.getDeviceOverviews(); }},
         {"apps of all time", [&] { store.getAllAppsWithDuration(); }},
         {"sites of all time", [&] { store.getAllSitesWithDuration(); }},
         {"uncategorised apps", [&] { store.getUncategorizedApps(); }},
-        {"per-task breakdown of a month", [&] { store.getBreakdownByAppPerTask(monthStart, dayEnd, {}); }},
+        {"per-task breakdown of a month", [&] { queries.getBreakdownByAppPerTask(monthStart, dayEnd, {}); }},
         {"upload selection, first page", [&] { orvane::SyncedTableStore(store).changedRows(u"usage_events"_s, 0, {}, 500); }},
         {"retyping a category's events (none here)", [&] { store.migrateType(u"other"_s, u"no-such-type"_s); }},
         {"retyping every event of an app", [&] { store.updateTypeByKey(u"app"_s, someApp, u"work"_s); }},

@@ -91,7 +91,7 @@ const std::vector<std::pair<const char*, Query>>& queries()
              return n;
          }},
         {"total", [](const UsageRange& r) { return qsizetype(world->store->getUsageTotalDuration(r) > 0); }},
-        {"idle", [](const UsageRange& r) { return qsizetype(world->store->getIdleTotalDuration(r) > 0); }},
+        {"idle", [](const UsageRange& r) { return qsizetype(orvane::StoreInternals::daos(*world->store).usageQueries.getIdleTotalDuration(r) > 0); }},
     };
     return list;
 }

@@ -39,7 +39,7 @@ void DatabaseWorker::setCurrentDeviceId(std::optional<QString> deviceId)
     enqueue({[deviceId](SqliteService& store) { store.setCurrentDeviceId(deviceId); }, {}});
 }
 
-void DatabaseWorker::post(std::function<void(SqliteService&)> work, ChangeOrigin origin,
+void DatabaseWorker::post(std::function<void(SqliteService&)> work, ChangeOrigin origin, JobLane lane,
                           std::coroutine_handle<> waiting)
 {
     ++m_pending;
@@ -52,7 +52,8 @@ void DatabaseWorker::post(std::function<void(SqliteService&)> work, ChangeOrigin
                          waiting.resume();
                      },
                      Qt::QueuedConnection);
-             }});
+             }},
+            lane);
 }
 
 void DatabaseWorker::publishLater(const QSet<QString>& changed, ChangeOrigin origin)
@@ -61,7 +62,7 @@ void DatabaseWorker::publishLater(const QSet<QString>& changed, ChangeOrigin ori
         QMetaObject::invokeMethod(this, [this, changed, origin] { m_bus.publish(changed, origin); }, Qt::QueuedConnection);
 }
 
-void DatabaseWorker::enqueue(Job job)
+void DatabaseWorker::enqueue(Job job, JobLane lane)
 {
     if (m_stopped) {
         runJob(job);
@@ -69,7 +70,7 @@ void DatabaseWorker::enqueue(Job job)
     }
     {
         const std::lock_guard lock(m_mutex);
-        m_queue.push_back(std::move(job));
+        (lane == JobLane::Background ? m_background : m_queue).push_back(std::move(job));
     }
     m_wake.notify_one();
 }
@@ -80,7 +81,7 @@ void DatabaseWorker::runJobs()
         Job job;
         {
             std::unique_lock lock(m_mutex);
-            const auto wanted = [this] { return m_stopping || !m_queue.empty(); };
+            const auto wanted = [this] { return m_stopping || hasQueuedJobs(); };
             // After heavy work, once the app has let go of the results too (a quiet second), the heap gives back
             // what they took.
             if (m_workSinceTrim >= kWorkWorthTrimming && !m_wake.wait_for(lock, kQuietBeforeTrim, wanted)) {
@@ -89,10 +90,11 @@ void DatabaseWorker::runJobs()
                 continue;
             }
             m_wake.wait(lock, wanted);
-            if (m_queue.empty())
+            if (!hasQueuedJobs())
                 return; // stopping, and every job asked for has run
-            job = std::move(m_queue.front());
-            m_queue.pop_front();
+            std::deque<Job>& lane = m_queue.empty() ? m_background : m_queue;
+            job = std::move(lane.front());
+            lane.pop_front();
         }
         const auto started = std::chrono::steady_clock::now();
         m_wroteSinceCheckpoint |= runJob(job);
@@ -100,11 +102,16 @@ void DatabaseWorker::runJobs()
         bool idle = false;
         {
             const std::lock_guard lock(m_mutex);
-            idle = m_queue.empty();
+            idle = !hasQueuedJobs();
         }
         if (idle && m_wroteSinceCheckpoint)
             checkpoint();
     }
+}
+
+bool DatabaseWorker::hasQueuedJobs() const
+{
+    return !m_queue.empty() || !m_background.empty();
 }
 
 // A read of a year builds and frees tens of megabytes, which the heap would otherwise keep for the life of the

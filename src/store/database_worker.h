@@ -25,6 +25,11 @@ namespace orvane {
 
 class Clock;
 
+// Where a job waits: bulk work (sync's table jobs, export, import) in the background lane, which the worker takes
+// from only while no other job is queued, so that a page's load, a click's write and a tracking batch never
+// queue behind it. Each lane keeps the order its jobs were asked in.
+enum class JobLane { Foreground, Background };
+
 namespace detail {
 // What a job left behind: its value or the exception it threw.
 template<typename R>
@@ -75,16 +80,16 @@ struct JobResult<void> {
 } // namespace detail
 
 // The one thread that owns the database connection. Every read and write of the store is a job run there, one at
-// a time in the order asked, so operations and transactions never interleave and the interface thread never waits
-// on SQLite. The caller awaits the job's result (or its exception) and resumes on the thread that owns this
-// object; the tables the job's committed writes touched are published on the change bus just before, tagged
-// with the job's origin.
+// a time in the order asked (background jobs after the others, see JobLane), so operations and transactions
+// never interleave and the interface thread never waits on SQLite. The caller awaits the job's result (or its
+// exception) and resumes on the thread that owns this object; the tables the job's committed writes touched are
+// published on the change bus just before, tagged with the job's origin.
 //
 //     const QList<Tasks> tasks = co_await m_store.run([](SqliteService& s) { return s.getAllTasks(); });
 //     co_await m_store.call(&SqliteService::startTask, id);
 //
 // Sync jobs that merge downloaded rows or note what was uploaded pass ChangeOrigin::Remote, so that nothing
-// uploads them back.
+// uploads them back; bulk jobs pass JobLane::Background.
 class DatabaseWorker final : public QObject {
     Q_OBJECT
 public:
@@ -98,7 +103,8 @@ public:
     using ResultOf = std::invoke_result_t<Job&, SqliteService&>;
 
     template<typename Job>
-    QCoro::Task<ResultOf<Job>> run(Job job, ChangeOrigin origin = ChangeOrigin::Local)
+    QCoro::Task<ResultOf<Job>> run(Job job, ChangeOrigin origin = ChangeOrigin::Local,
+                                   JobLane lane = JobLane::Foreground)
     {
         auto result = std::make_shared<detail::JobResult<ResultOf<Job>>>();
         // The job's captures (a page of rows, say) are freed on the worker once it ran: freeing them with the
@@ -109,7 +115,7 @@ public:
             job.reset();
         };
         // The awaiter only points at the work: g++ 12 may destroy an awaiter twice, even a named one.
-        Awaiter awaiter{this, &work, origin};
+        Awaiter awaiter{this, &work, origin, lane};
         co_await awaiter;
         co_return result->take();
     }
@@ -171,13 +177,16 @@ private:
         DatabaseWorker* worker;
         std::function<void(SqliteService&)>* work;
         ChangeOrigin origin;
+        JobLane lane;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> waiting) { worker->post(std::move(*work), origin, waiting); }
+        void await_suspend(std::coroutine_handle<> waiting) { worker->post(std::move(*work), origin, lane, waiting); }
         void await_resume() const noexcept {}
     };
 
-    void post(std::function<void(SqliteService&)> work, ChangeOrigin origin, std::coroutine_handle<> waiting);
-    void enqueue(Job job);
+    void post(std::function<void(SqliteService&)> work, ChangeOrigin origin, JobLane lane,
+              std::coroutine_handle<> waiting);
+    void enqueue(Job job, JobLane lane = JobLane::Foreground);
+    bool hasQueuedJobs() const; // under m_mutex
     void runJobs();
     bool runJob(Job& job); // true when it wrote
     void followDamage();
@@ -195,6 +204,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Job> m_queue;
+    std::deque<Job> m_background; // taken only while m_queue is empty
     bool m_stopping = false;
     bool m_stopped = false; // the thread has ended: late jobs run on the caller's thread
     bool m_wroteSinceCheckpoint = false; // the worker thread's own

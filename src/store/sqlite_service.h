@@ -143,6 +143,13 @@ public:
     NotificationPreference getNotificationPreferences();
     void updateNotificationPreferences(const NotificationPreference& preferences);
 
+    // Answers one of the pages' questions (src/store/queries): store.ask<InsightsPeriodAnswer>(question).
+    template <typename Answer>
+    Answer ask(const typename Answer::Question& question)
+    {
+        return Answer::ask(daos(), question);
+    }
+
     // Usage totals and breakdowns; every range is [start, end) by start time.
     QList<DeviceOverview> getDeviceOverviews();
     QList<QVariantMap> getAllAppsWithDuration(const CatalogueRange& range = {});
@@ -152,21 +159,7 @@ public:
     QList<QVariantMap> getUncategorizedApps();
     QList<QVariantMap> getUsageBreakdownByApp(const UsageRange& range);
     QList<QVariantMap> getUsageBreakdownByType(const UsageRange& range);
-    QList<QVariantMap> getBreakdownByAppForTaskPeriods(const TaskPeriodFilter& filter);
-    QList<QVariantMap> getBreakdownByTypeForTaskPeriods(const TaskPeriodFilter& filter);
-    qint64 getTotalDurationForTaskPeriods(const TaskPeriodFilter& filter);
-    // Per task id with closed sessions starting in [start, end): getBreakdownByAppForTaskPeriods of its sessions
-    // on deviceIds (all when empty), for all tasks at once; tasks without such usage are left out.
-    QHash<QString, QList<QVariantMap>> getBreakdownByAppPerTask(qint64 start, qint64 end, const QStringList& deviceIds);
-    QList<QVariantMap> getUsageDailyTrend(const UsageRange& range);
-    qint64 getIdleTotalDuration(const UsageRange& range);
     qint64 getUsageTotalDuration(const UsageRange& range);
-    // Usage seconds per bucket [boundaries[i], boundaries[i + 1]) with the filter of getUsageTotalDuration; one
-    // figure fewer than boundaries (none for fewer than two). Buckets of whole days read the day totals.
-    QList<qint64> getUsageTotalsByBuckets(const UsageRange& range, const QList<qint64>& boundaries);
-    // category (usage type), app_name, total of the non-idle events (on range.deviceIds, all when empty); by type,
-    // then total descending; range.type is not applied.
-    QList<QVariantMap> getSoftwareHierarchy(const UsageRange& range);
 
     // Daily limits and display aliases.
     QList<AppLimitRule> getAppLimits();
@@ -203,12 +196,8 @@ public:
     QString createDailyWithGeneral(const QString& title);
     QList<TaskSummaryRow> getTaskSummaries(const TaskSummaryQuery& query);
     QList<TaskSession> getTaskSessionsForDate(const QDate& day);
-    // Work-session figures over [start, end) in milliseconds; see TaskSessionDao.
-    QStringList getActiveTaskIds(qint64 start, qint64 end);
-    qint64 getTaskSessionTotalDuration(const std::optional<QString>& categoryId, qint64 start, qint64 end);
+    // The closed sessions of a task starting in [start, end) in milliseconds; see TaskSessionDao.
     QList<TaskPeriod> getTaskTimePeriods(qint64 start, qint64 end, const QString& taskId);
-    QList<TaskPeriod> getCategoryTimePeriods(const QString& categoryId, qint64 start, qint64 end);
-    QList<QVariantMap> getTaskHierarchy(qint64 start, qint64 end);
     // Writes that touch only their own columns; see TaskDao.
     int updateTaskDetails(const QString& id, const QString& title, const std::optional<QString>& description,
                           bool isLocked);

@@ -90,30 +90,14 @@ QList<TaskSession> SqliteService::getTaskSessionsForDate(const QDate& day)
     return daos().taskSessions.getTaskSessionsForDate(day);
 }
 
-QStringList SqliteService::getActiveTaskIds(qint64 start, qint64 end)
-{
-    return daos().taskSessions.getActiveTaskIds(start, end);
-}
 
-qint64 SqliteService::getTaskSessionTotalDuration(const std::optional<QString>& categoryId, qint64 start, qint64 end)
-{
-    return daos().taskSessions.getTotalDuration(categoryId, start, end);
-}
 
 QList<TaskPeriod> SqliteService::getTaskTimePeriods(qint64 start, qint64 end, const QString& taskId)
 {
     return daos().taskSessions.getTaskTimePeriods(start, end, taskId);
 }
 
-QList<TaskPeriod> SqliteService::getCategoryTimePeriods(const QString& categoryId, qint64 start, qint64 end)
-{
-    return daos().taskSessions.getCategoryTimePeriods(categoryId, start, end);
-}
 
-QList<QVariantMap> SqliteService::getTaskHierarchy(qint64 start, qint64 end)
-{
-    return daos().taskSessions.getTaskHierarchy(start, end);
-}
 
 int SqliteService::updateTaskDetails(const QString& id, const QString& title, const std::optional<QString>& description,
                                      bool isLocked)

@@ -45,50 +45,17 @@ QList<QVariantMap> SqliteService::getUsageBreakdownByType(const UsageRange& rang
     return daos().usageQueries.getBreakdownByType(range);
 }
 
-QList<QVariantMap> SqliteService::getBreakdownByAppForTaskPeriods(const TaskPeriodFilter& filter)
-{
-    return daos().usageQueries.getBreakdownByAppForTaskPeriods(filter);
-}
 
-QList<QVariantMap> SqliteService::getBreakdownByTypeForTaskPeriods(const TaskPeriodFilter& filter)
-{
-    return daos().usageQueries.getBreakdownByTypeForTaskPeriods(filter);
-}
 
-QHash<QString, QList<QVariantMap>> SqliteService::getBreakdownByAppPerTask(qint64 start, qint64 end,
-                                                                           const QStringList& deviceIds)
-{
-    return daos().usageQueries.getBreakdownByAppPerTask(start, end, deviceIds);
-}
 
-qint64 SqliteService::getTotalDurationForTaskPeriods(const TaskPeriodFilter& filter)
-{
-    return daos().usageQueries.getTotalDurationForTaskPeriods(filter);
-}
 
-QList<QVariantMap> SqliteService::getUsageDailyTrend(const UsageRange& range)
-{
-    return daos().usageQueries.getDailyTrend(range);
-}
 
-qint64 SqliteService::getIdleTotalDuration(const UsageRange& range)
-{
-    return daos().usageQueries.getIdleTotalDuration(range);
-}
 
 qint64 SqliteService::getUsageTotalDuration(const UsageRange& range)
 {
     return daos().usageQueries.getTotalDuration(range);
 }
 
-QList<qint64> SqliteService::getUsageTotalsByBuckets(const UsageRange& range, const QList<qint64>& boundaries)
-{
-    return daos().usageQueries.getTotalsByBuckets(range, boundaries);
-}
 
-QList<QVariantMap> SqliteService::getSoftwareHierarchy(const UsageRange& range)
-{
-    return daos().usageQueries.getSoftwareHierarchy(range);
-}
 
 } // namespace orvane

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <stdexcept>
 #include <thread>
 
@@ -100,6 +101,33 @@ TEST_F(DatabaseWorkerTest, JobsRunInTheOrderAskedAndTheQueueIsDrainedAtTheEnd)
     reopen(); // the old worker finishes every queued job before it closes the database
     EXPECT_EQ(runTask(worker().call(&SqliteService::getIntSetting, u"counter"_s, -1)), 49);
     EXPECT_EQ(worker().pendingJobs(), 0);
+}
+
+TEST_F(DatabaseWorkerTest, BackgroundJobsWaitWhileOtherJobsAreQueued)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> holding;
+    auto hold = [released, &holding](SqliteService&) {
+        holding.set_value();
+        released.wait();
+    };
+    spawn(worker().run(hold), u"test"_s);
+    holding.get_future().wait(); // the worker is busy: everything below queues
+
+    QStringList order; // appended on this thread as each job's caller resumes
+    const auto job = [](DatabaseWorker* worker, QStringList* order, QString name, JobLane lane) -> QCoro::Task<> {
+        const auto nothing = [](SqliteService&) {};
+        co_await worker->run(nothing, ChangeOrigin::Local, lane);
+        order->append(name);
+    };
+    spawn(job(&worker(), &order, u"export"_s, JobLane::Background), u"test"_s);
+    spawn(job(&worker(), &order, u"sync"_s, JobLane::Background), u"test"_s);
+    spawn(job(&worker(), &order, u"page load"_s, JobLane::Foreground), u"test"_s);
+    spawn(job(&worker(), &order, u"tracking batch"_s, JobLane::Foreground), u"test"_s);
+    release.set_value();
+    waitForStoreJobs();
+    EXPECT_EQ(order, (QStringList{u"page load"_s, u"tracking batch"_s, u"export"_s, u"sync"_s}));
 }
 
 } // namespace

@@ -67,9 +67,9 @@ TEST_F(UsageQueries, RangeTotalsApplyDeviceIdleSystemAndDeletedFilters)
     next.end = ms(localTime(2026, 3, 12));
     EXPECT_EQ(store().getUsageTotalDuration(next), 70);
 
-    EXPECT_EQ(store().getIdleTotalDuration(day()), 900);
-    EXPECT_EQ(store().getIdleTotalDuration(day({"laptop"})), 0);
-    EXPECT_EQ(store().getUsageDailyTrend(day()).size(), 3);
+    EXPECT_EQ(daos().usageQueries.getIdleTotalDuration(day()), 900);
+    EXPECT_EQ(daos().usageQueries.getIdleTotalDuration(day({"laptop"})), 0);
+    EXPECT_EQ(daos().usageQueries.getDailyTrend(day()).size(), 3);
 }
 
 TEST_F(UsageQueries, BreakdownsGroupAndFilterByType)
@@ -113,27 +113,27 @@ TEST_F(UsageQueries, TaskPeriodsCountOverlappingEventsWholeAndOnce)
     };
     // code runs 09:00–09:10; both periods overlap it, it still counts once and whole.
     TaskPeriodFilter filter{{period(9, 5, 9, 6), period(9, 8, 9, 20)}, {}, std::nullopt};
-    EXPECT_EQ(store().getTotalDurationForTaskPeriods(filter), 600);
+    EXPECT_EQ(daos().usageQueries.getTotalDurationForTaskPeriods(filter), 600);
 
     // The system filter does not apply here: explorer (12:00–12:01:40) counts.
     filter.periods = {period(8, 0, 12, 1)};
-    EXPECT_EQ(store().getTotalDurationForTaskPeriods(filter), 600 + 300 + 100);
+    EXPECT_EQ(daos().usageQueries.getTotalDurationForTaskPeriods(filter), 600 + 300 + 100);
     filter.type = u"work"_s;
-    EXPECT_EQ(store().getBreakdownByAppForTaskPeriods(filter).size(), 2);
-    EXPECT_EQ(store().getBreakdownByTypeForTaskPeriods(filter).size(), 2); // the type filter is not applied here
+    EXPECT_EQ(daos().usageQueries.getBreakdownByAppForTaskPeriods(filter).size(), 2);
+    EXPECT_EQ(daos().usageQueries.getBreakdownByTypeForTaskPeriods(filter).size(), 2); // the type filter is not applied here
 
     // A period that only touches an event's end does not overlap it.
     filter = {{period(9, 10, 9, 30)}, {}, std::nullopt};
-    EXPECT_EQ(store().getTotalDurationForTaskPeriods(filter), 0);
+    EXPECT_EQ(daos().usageQueries.getTotalDurationForTaskPeriods(filter), 0);
 
     // An event that began hours before a period and runs through it counts too, once for several periods.
     add({.key = u"long"_s, .start = localTime(2026, 3, 10, 2, 0), .seconds = 5 * 3600});
     filter = {{period(6, 30, 6, 40), period(6, 50, 6, 55)}, {}, std::nullopt};
-    EXPECT_EQ(store().getTotalDurationForTaskPeriods(filter), 5 * 3600);
+    EXPECT_EQ(daos().usageQueries.getTotalDurationForTaskPeriods(filter), 5 * 3600);
 
     filter.periods.clear();
-    EXPECT_TRUE(store().getBreakdownByAppForTaskPeriods(filter).isEmpty());
-    EXPECT_EQ(store().getTotalDurationForTaskPeriods(filter), 0);
+    EXPECT_TRUE(daos().usageQueries.getBreakdownByAppForTaskPeriods(filter).isEmpty());
+    EXPECT_EQ(daos().usageQueries.getTotalDurationForTaskPeriods(filter), 0);
 }
 
 // The one-pass breakdown of every task's sessions answers as the per-task statement does.
@@ -166,7 +166,7 @@ TEST_F(UsageQueries, BreakdownPerTaskMatchesEachTasksPeriods)
         QHash<QString, QList<QVariantMap>> expected;
         for (const QString& task : {u"a"_s, u"b"_s, u"c"_s, u"d"_s}) {
             const auto periods = store().getTaskTimePeriods(at(0), at(23), task);
-            const auto rows = store().getBreakdownByAppForTaskPeriods({periods, devices, std::nullopt});
+            const auto rows = daos().usageQueries.getBreakdownByAppForTaskPeriods({periods, devices, std::nullopt});
             if (!rows.isEmpty()) // tasks without usage are left out
                 expected.insert(task, rows);
         }
@@ -174,14 +174,14 @@ TEST_F(UsageQueries, BreakdownPerTaskMatchesEachTasksPeriods)
     };
     for (const QStringList& devices : {QStringList(), QStringList{u"laptop"_s}, QStringList{u"linux-test"_s}}) {
         const auto expected = perTaskStatements(devices);
-        EXPECT_EQ(store().getBreakdownByAppPerTask(at(0), at(23), devices), expected) << devices.join(u',').toStdString();
+        EXPECT_EQ(daos().usageQueries.getBreakdownByAppPerTask(at(0), at(23), devices), expected) << devices.join(u',').toStdString();
     }
-    EXPECT_EQ(store().getBreakdownByAppPerTask(at(0), at(23), {})[u"a"_s].size(), 5);
-    EXPECT_TRUE(store().getBreakdownByAppPerTask(at(16), at(23), {}).isEmpty());
+    EXPECT_EQ(daos().usageQueries.getBreakdownByAppPerTask(at(0), at(23), {})[u"a"_s].size(), 5);
+    EXPECT_TRUE(daos().usageQueries.getBreakdownByAppPerTask(at(16), at(23), {}).isEmpty());
 
     // A fraction of a second is summed by the database.
     sql::execute(db(), u"UPDATE usage_events SET duration_seconds = 29.5 WHERE key = 'tie2'"_s);
-    EXPECT_EQ(store().getBreakdownByAppPerTask(at(0), at(23), {}), perTaskStatements({}));
+    EXPECT_EQ(daos().usageQueries.getBreakdownByAppPerTask(at(0), at(23), {}), perTaskStatements({}));
 }
 
 TEST_F(UsageQueries, CatalogueIgnoresTheSystemFilterAndEndsBeforeItsEnd)

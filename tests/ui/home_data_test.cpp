@@ -142,11 +142,7 @@ TEST(HomeTracks, DevicesAreNamedByAliasElseTheirGreatestNameElseUnknown)
     };
     const QList<UsageEvent> events{event("a", u"old-name"_s), event("a", u"new-name"_s), event("b", u"desk"_s),
                                    event("c", std::nullopt)};
-    const auto names = home::deviceNames(events, [](const QString& key) -> std::optional<QString> {
-        if (key == u"device:b")
-            return u"Office PC"_s;
-        return std::nullopt;
-    });
+    const auto names = home::deviceNames(events, {{u"b"_s, u"Office PC"_s}});
     EXPECT_EQ(names.value(u"a"_s), u"old-name"_s); // the greatest, as the device list picks it
     EXPECT_EQ(names.value(u"b"_s), u"Office PC"_s);
     EXPECT_EQ(names.value(u"c"_s), u"Unknown Device"_s);

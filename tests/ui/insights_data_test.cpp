@@ -152,30 +152,21 @@ TEST_F(InsightsDay, ACategoryWithoutClosedSessionsFiltersNothing)
     EXPECT_FALSE(day.deviceBlocks[0].blocks[0].isHighlighted);
 }
 
-TEST(InsightsBreakdown, GroupsRowsByParentIdOrLabelKeepingRowOrder)
+TEST(InsightsBreakdown, NamesTheTypelessAndTheNamelessAndColoursByLabel)
 {
     const QHash<QString, QColor> colors{{u"work"_s, QColor(Qt::blue)}};
-    const QList<QVariantMap> rows{
-        {{u"category"_s, u"work"_s}, {u"app_name"_s, u"editor"_s}, {u"total"_s, 30}},
-        {{u"category"_s, QVariant()}, {u"app_name"_s, QVariant()}, {u"total"_s, QVariant()}},
-        {{u"category"_s, u"work"_s}, {u"app_name"_s, u"shell"_s}, {u"total"_s, 10}},
-    };
-    const auto groups = InsightsLoader::buildBreakdown(rows, u"app_name"_s, colors);
+    const QList<TypeUsage> types{{u"work"_s, 40, {{u"editor"_s, 30}, {u"shell"_s, 10}}},
+                                 {QString(), 5, {{QString(), 5}}}};
+    const auto groups = InsightsLoader::breakdownOf(types, colors, true);
     ASSERT_EQ(groups.size(), 2);
     EXPECT_EQ(groups[0].totalSeconds, 40);
     EXPECT_EQ(groups[0].color, QColor(Qt::blue));
+    EXPECT_EQ(groups[0].items[0].id, u"work_editor"_s);
+    EXPECT_EQ(groups[0].items[1].color, QColor(Qt::blue));
     EXPECT_EQ(groups[1].label, u"Uncategorized"_s);
     EXPECT_EQ(groups[1].items[0].name, u"Unknown"_s);
     EXPECT_EQ(groups[1].color, AppStyle::getColorForCategory(u"Uncategorized"_s));
-
-    // Two categories of one title stay apart under their ids.
-    const QList<QVariantMap> tasks{
-        {{u"parentId"_s, u"c1"_s}, {u"category"_s, u"Work"_s}, {u"taskName"_s, u"a"_s}, {u"total"_s, 5}},
-        {{u"parentId"_s, u"c2"_s}, {u"category"_s, u"Work"_s}, {u"taskName"_s, u"b"_s}, {u"total"_s, 7}},
-    };
-    const auto byParent = InsightsLoader::buildBreakdown(tasks, u"taskName"_s, {}, true);
-    EXPECT_EQ(idsOf(byParent), (QStringList{u"c1=5"_s, u"c2=7"_s}));
-    EXPECT_EQ(byParent[1].label, u"Work"_s);
+    EXPECT_EQ(InsightsLoader::breakdownOf(types, colors, false)[0].items[0].id, u"editor"_s);
 }
 
 // ---- a week, month or year -------------------------------------------------------------------------------------
@@ -333,7 +324,7 @@ TEST(InsightsHourBars, SplitsIntervalsAtLocalHoursOfTheDay)
 {
     test::ScopedTimeZone zone("Europe/Berlin");
     const DateTimeRange day{localTime(2026, 3, 29), localTime(2026, 3, 30)}; // 02:00 does not exist
-    const QList<InsightsLoader::Interval> intervals{
+    const QList<UsageInterval> intervals{
         {localTime(2026, 3, 29, 1, 50).toMSecsSinceEpoch(), 1200}, // 10 min before the jump, 10 min after it
         {localTime(2026, 3, 29, 10, 59, 59).toMSecsSinceEpoch() + 600, 1}, // 0.4 s + 0.6 s, rounded per piece
         {localTime(2026, 3, 29, 23, 50).toMSecsSinceEpoch(), 1200}, // runs into the next day: the rest is dropped

@@ -117,7 +117,7 @@ private:
     class UploadReader;
     enum class CheckpointSide { Upload, Download };
 
-    // Runs table work on the database worker as sync's own (remote) change.
+    // Runs table work on the database worker as sync's own (remote) change, behind the app's other jobs.
     template<typename Work>
     QCoro::Task<std::invoke_result_t<Work&, SyncedTableStore&>> tableJob(Work work)
     {
@@ -125,7 +125,7 @@ private:
             SyncedTableStore tables(store);
             return work(tables);
         };
-        return m_store.run(std::move(job), ChangeOrigin::Remote);
+        return m_store.run(std::move(job), ChangeOrigin::Remote, JobLane::Background);
     }
     // Frees the values on the worker: thousands of rows (or their JSON) freed on the interface thread take it a
     // visible pause. The caller keeps no other copy of them.

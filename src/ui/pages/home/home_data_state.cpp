@@ -6,6 +6,7 @@
 #include "core/change_bus.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
+#include "store/queries/home_day_query.h"
 #include "ui/pages/home/home_tracks.h"
 #include "ui/pages/home/refresh_throttle.h"
 
@@ -16,36 +17,10 @@
 namespace orvane {
 namespace {
 
-// Everything one load of a day reads, in one job.
-struct DayRecords {
-    QList<TaskSession> sessions;
-    QList<UsageEvent> events;
-    QList<Tasks> categories;
-    QList<Tasks> todos;
-    std::optional<QString> tasksError; // the task lists could not be read; the rest of the day still shows
-    QHash<QString, QString> deviceNames;
-    QList<ActivityBlock> blocks;
-    qint64 newestEvent = 0;
-};
-
-DayRecords readDay(SqliteService& store, const QDate& day)
+QCoro::Task<HomeDayAnswer> askDay(DatabaseWorker& store, QDate day)
 {
-    DayRecords records;
-    try {
-        records.categories = store.getTasksByType(u"category"_s);
-        records.todos = store.getTasksByType(u"todo"_s);
-    } catch (const std::exception& e) {
-        records.tasksError = QString::fromUtf8(e.what());
-        records.categories.clear();
-        records.todos.clear();
-    }
-    records.sessions = store.getTaskSessionsForDate(day);
-    records.events = store.getUsageEventsForDate(day);
-    records.deviceNames =
-        home::deviceNames(records.events, [&store](const QString& key) { return store.getAliasByKey(key); });
-    records.blocks = store.getActivityBlocksForDate(formatDate(day));
-    records.newestEvent = store.getMaxEventTimestampForDate(day);
-    return records;
+    auto read = [day](SqliteService& s) { return s.ask<HomeDayAnswer>({day}); };
+    co_return co_await store.run(std::move(read));
 }
 
 // The todos the day's list shows: those not completed.
@@ -126,17 +101,17 @@ QCoro::Task<HomeData> HomeDataState::fetchData(QDateTime date)
     const home::ColorMap colors = co_await categoryColors();
     if (!self)
         throw std::runtime_error("The home page was closed");
-    auto read = [day](SqliteService& store) { return readDay(store, day); };
-    DayRecords records = co_await m_store.run(std::move(read));
+    HomeDayAnswer records = co_await askDay(m_store, day);
     if (!self)
         throw std::runtime_error("The home page was closed");
     if (records.tasksError)
         AppLogService::add(u"Failed to fetch tasks"_s, u"Home"_s, {{u"error"_s, *records.tasksError}});
     QList<Tasks> todos = home::withRunningTime(std::move(records.todos), loadInstant);
+    const QHash<QString, QString> deviceNames = home::deviceNames(records.events, records.deviceAliases);
 
     TimelineTrack taskTrack = home::buildTaskTrack(records.sessions, todos, day, m_clock.now());
     QList<TimelineTrack> deviceTracks =
-        home::buildDeviceTracks(records.events, colors, records.deviceNames, m_store.currentDeviceId());
+        home::buildDeviceTracks(records.events, colors, deviceNames, m_store.currentDeviceId());
 
     // A past day whose events changed after its blocks were built gets its blocks again; today's blocks are
     // left to the background job.
@@ -162,7 +137,7 @@ QCoro::Task<HomeData> HomeDataState::fetchData(QDateTime date)
 
     HomeData data;
     data.date = date;
-    data.devices = home::deviceChoices(records.events, records.deviceNames);
+    data.devices = home::deviceChoices(records.events, deviceNames);
     const HomeData* held = heldData();
     data.selectedDevice = held ? held->selectedDevice : HomeData::kAllDevices;
     data.tracks = {std::move(taskTrack), home::buildActivityTrack(records.blocks, colors)};
@@ -193,8 +168,7 @@ QCoro::Task<> HomeDataState::refreshTracks(bool withTasks)
         const home::ColorMap colors = co_await categoryColors();
         if (!self)
             co_return;
-        auto read = [day](SqliteService& store) { return readDay(store, day); };
-        const DayRecords records = co_await m_store.run(std::move(read));
+        const HomeDayAnswer records = co_await askDay(m_store, day);
         if (!self)
             co_return;
         if (records.tasksError)
@@ -207,7 +181,8 @@ QCoro::Task<> HomeDataState::refreshTracks(bool withTasks)
         data.tracks = {home::buildTaskTrack(records.sessions, records.todos, day, now),
                        home::buildActivityTrack(records.blocks, colors)};
         data.tracks.append(
-            home::buildDeviceTracks(records.events, colors, records.deviceNames, m_store.currentDeviceId()));
+            home::buildDeviceTracks(records.events, colors, home::deviceNames(records.events, records.deviceAliases),
+                                    m_store.currentDeviceId()));
         data.summary = home::calculateSummary(records.sessions, records.todos, day, now);
         if (withTasks) {
             data.categories = records.categories;

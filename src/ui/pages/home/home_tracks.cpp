@@ -30,7 +30,7 @@ QList<Tasks> withRunningTime(QList<Tasks> todos, const QDateTime& at)
     return todos;
 }
 
-QHash<QString, QString> deviceNames(const QList<UsageEvent>& events, const AliasLookup& alias)
+QHash<QString, QString> deviceNames(const QList<UsageEvent>& events, const QHash<QString, QString>& aliases)
 {
     QHash<QString, std::optional<QString>> recorded; // the greatest device name of each device
     for (const UsageEvent& event : events) {
@@ -42,8 +42,8 @@ QHash<QString, QString> deviceNames(const QList<UsageEvent>& events, const Alias
     }
     QHash<QString, QString> names;
     for (auto it = recorded.cbegin(); it != recorded.cend(); ++it) {
-        const std::optional<QString> slug = alias(u"device:"_s + it.key());
-        names.insert(it.key(), slug && !slug->isEmpty() ? *slug : it.value().value_or(u"Unknown Device"_s));
+        const QString alias = aliases.value(it.key());
+        names.insert(it.key(), !alias.isEmpty() ? alias : it.value().value_or(u"Unknown Device"_s));
     }
     return names;
 }

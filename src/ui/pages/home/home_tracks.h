@@ -13,7 +13,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace orvane {
@@ -31,9 +30,8 @@ QList<Tasks> withRunningTime(QList<Tasks> todos, const QDateTime& at);
 
 // Device id -> name of every device of the events, named as the device list names them: its alias, else its
 // device name (the greatest when it changed), else "Unknown Device". Reads only the day's events, not the
-// whole history that the device list goes through.
-using AliasLookup = std::function<std::optional<QString>(const QString& key)>;
-QHash<QString, QString> deviceNames(const QList<UsageEvent>& events, const AliasLookup& alias);
+// whole history that the device list goes through. aliases: device id -> alias.
+QHash<QString, QString> deviceNames(const QList<UsageEvent>& events, const QHash<QString, QString>& aliases);
 // The overview name of the event's device, else its device name, else its device id.
 QString eventDeviceName(const UsageEvent& event, const QHash<QString, QString>& names);
 // "All", then the distinct device names of the events in their order.

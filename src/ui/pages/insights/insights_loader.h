@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/device_overview.h"
+#include "store/queries/usage_rows.h"
 #include "store/usage_range.h"
 #include "ui/pages/insights/insights_records.h"
 
@@ -8,11 +9,11 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
-#include <QVariantMap>
 
 namespace orvane {
 
 class SqliteService;
+struct InsightsPeriodAnswer;
 
 // Computes the insights of one selection from the store, as seen at now: the day statistics or the week, month
 // or year statistics with their trend. Reads only, all inside the job that runs it; every store failure escapes
@@ -37,35 +38,29 @@ public:
     ActivityData fetchDay(const InsightsSelection& selection, const DateTimeRange& range);
     PeriodStatsData fetchPeriod(const InsightsSelection& selection, const DateTimeRange& range);
 
-    // Rows (category, the name column, total, and with useParentId a parentId) grouped into breakdown groups
-    // in the order their keys first appear; with useParentId a row's parent id is its group's key.
-    static QList<CategoryBreakdown> buildBreakdown(const QList<QVariantMap>& rows, const QString& nameKey,
-                                                   const QHash<QString, QColor>& colors, bool useParentId = false);
+    // A breakdown group in the colour of its label; a nameless item is "Unknown", and an item's id is its name,
+    // or with keyedItemIds the group's key and the name joined by "_".
+    static CategoryBreakdown breakdownGroup(const QString& key, const QString& label, qint64 seconds,
+                                            const QList<AppUsage>& items, const QHash<QString, QColor>& colors,
+                                            bool keyedItemIds);
+    // One group per usage type under its name ("Uncategorized" for none).
+    static QList<CategoryBreakdown> breakdownOf(const QList<TypeUsage>& types, const QHash<QString, QColor>& colors,
+                                                bool keyedItemIds);
 
     // The trend bars of a range from intervals (start in milliseconds, seconds long): hour bars split each
     // interval at the local hours of the range's day (pieces outside that day are dropped); day and month bars
     // add each interval whole to the local day or month of its start.
-    struct Interval {
-        qint64 startMs = 0;
-        qint64 seconds = 0;
-    };
-    static QList<DailyBarData> hourBars(const DateTimeRange& range, const QList<Interval>& intervals);
-    static QList<DailyBarData> bucketBars(TrendKind kind, const DateTimeRange& range, const QList<Interval>& intervals);
+    static QList<DailyBarData> hourBars(const DateTimeRange& range, const QList<UsageInterval>& intervals);
+    static QList<DailyBarData> bucketBars(TrendKind kind, const DateTimeRange& range,
+                                          const QList<UsageInterval>& intervals);
     // Local midnights of the days, or the first days of the months, from the range's start up to and with
     // the one after its last day or month.
     static QList<QDateTime> bucketStarts(TrendKind kind, const DateTimeRange& range);
 
 private:
     const QList<DeviceOverview>& devices();
-    QStringList usageTypeIds();
-    void fillRangeUsage(PeriodStatsData& stats, const UsageRange& usage, const QHash<QString, QColor>& colors,
-                        const std::optional<QString>& categoryId);
-    void fillTaskUsage(PeriodStatsData& stats, const QList<TaskPeriod>& periods, const QStringList& deviceIds,
-                       const QHash<QString, QColor>& colors);
-    QList<DailyBarData> trend(const DateTimeRange& range, TrendKind kind, const QStringList& deviceIds,
-                              const std::optional<QList<TaskPeriod>>& periods);
-    QList<TaskBreakdownItem> taskBreakdown(const DateTimeRange& range, const QHash<QString, QColor>& colors,
-                                           const QStringList& deviceIds);
+    static QList<DailyBarData> trend(const DateTimeRange& range, TrendKind kind, const InsightsPeriodAnswer& answer,
+                                     const QList<QDateTime>& bucketStarts);
 
     SqliteService& m_store;
     QDateTime m_now;

@@ -320,7 +320,7 @@ QCoro::Task<> DataManagementSection::doExport()
     QString error;
     bool cancelled = false;
     try {
-        result = co_await m_services.store.run(std::move(job));
+        result = co_await m_services.store.run(std::move(job), ChangeOrigin::Local, JobLane::Background);
     } catch (const JobCancelled&) {
         cancelled = true;
     } catch (const std::exception& e) {
@@ -385,7 +385,7 @@ QCoro::Task<> DataManagementSection::doImport()
     auto job = [path, mode, clock = &m_services.clock, control](SqliteService& store) {
         return DataImportService(store, *clock).importFromJson(path, mode, control.get());
     };
-    const ImportResult result = co_await m_services.store.run(std::move(job));
+    const ImportResult result = co_await m_services.store.run(std::move(job), ChangeOrigin::Local, JobLane::Background);
     if (!self)
         co_return;
     m_importing = false;
