@@ -3,6 +3,7 @@
 #include "support/fake_date_time_picker.h"
 #include "ui/components/generic_timeline.h"
 #include "ui/kit/segmented_button.h"
+#include "ui/kit/virtual_row_list.h"
 #include "ui/pages/insights/day_insights_view.h"
 #include "ui/pages/insights/insights_page.h"
 #include "ui/pages/insights/insights_range.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -307,6 +309,30 @@ TEST_F(InsightsPageTest, PeriodDevicesAndCategoriesSelectInTheirLists)
     EXPECT_FALSE(categories[0]->isSelected());
     EXPECT_TRUE(categories[1]->isSelected());
     EXPECT_EQ(p.state().selection().selectedCategoryId, work);
+}
+
+TEST_F(InsightsPageTest, ALongPeriodTaskListMakesTheRowsInViewAndEveryRowCanBeReached)
+{
+    test::LanguageGuard en(Language::English);
+    for (int i = 0; i < 300; ++i)
+        addSession(addTask(u"Task %1"_s.arg(i), std::nullopt), localTime(2026, 3, 9, 8).addSecs(i * 60), 60);
+    InsightsPage& p = page();
+    p.state().switchScope(Scope::Week);
+    settlePage();
+    const QList<Tasks>& tasks = p.periodView()->stats().activeTasks;
+    ASSERT_EQ(tasks.size(), 300);
+    auto* list = card(u"Tasks"_s)->findChild<VirtualRowList*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_LT(rowsOf(card(u"Tasks"_s)).size(), 60) << "rows out of view are not made";
+
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const QList<ListRow*> shown = rowsOf(card(u"Tasks"_s));
+    const auto last = std::ranges::find_if(shown, [&](ListRow* r) { return r->text() == tasks.last().title; });
+    ASSERT_NE(last, shown.end());
+    QTest::mouseClick(*last, Qt::LeftButton);
+    settlePage();
+    EXPECT_EQ(p.state().selection().selectedTaskId, tasks.last().id);
 }
 
 TEST_F(InsightsPageTest, AFailedLoadOffersRetry)

@@ -29,6 +29,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -357,9 +359,11 @@ TEST_F(SettingsPageTest, LanguageAndThemeChangeAtOnce)
     EXPECT_EQ(section.languageChoice()->currentData().toString(), u"system"_s);
     EXPECT_EQ(section.themeChoice()->segment(0)->text(), u"深色"_s);
 
-    const int english = section.languageChoice()->findData(u"en"_s);
-    section.languageChoice()->setCurrentIndex(english);
-    emit section.languageChoice()->activated(english);
+    // Chosen through the drop-down's accessible actions alone, as a screen reader does.
+    QAccessibleInterface* choice = QAccessible::queryAccessibleInterface(section.languageChoice());
+    ASSERT_NE(choice->actionInterface(), nullptr);
+    ASSERT_TRUE(choice->actionInterface()->actionNames().contains(u"English"_s));
+    choice->actionInterface()->doAction(u"English"_s);
     settle();
     settleStoreJobs();
     EXPECT_EQ(store().getStringSetting(LocaleNotifier::kSettingKey), u"en"_s);

@@ -1,5 +1,7 @@
 #include "ui/kit/accessible_click.h"
 
+#include "ui/kit/accessible_choice.h"
+
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QCheckBox>
@@ -89,7 +91,9 @@ QAccessibleInterface* clickingButtonFactory(const QString&, QObject* object)
 {
     // Asked once per class up the hierarchy, most derived first: answer for the first and let the rest pass.
     auto* button = qobject_cast<QAbstractButton*>(object);
-    if (!button || opensMenu(*button))
+    if (!button)
+        return choosingComboAccessible(object);
+    if (opensMenu(*button))
         return nullptr;
     return new ClickingButtonAccessible(button);
 }

@@ -136,6 +136,10 @@ bool renderSettingsPages(const QString& folder, const QString& tag, AppContext& 
         page.scrollToSection(u"sync"_s);
         settle(400);
         ok &= save(page, u"%1/settings-medium-sync-%2.png"_s.arg(folder, tag));
+        page.resize(1000, 700);
+        page.scrollToSection(u"data"_s);
+        settle(400);
+        ok &= save(page, u"%1/settings-1000x700-data-%2.png"_s.arg(folder, tag));
     }
     {
         settings::SettingsPage page({services(), settings::settingsSectionEntries(context)});

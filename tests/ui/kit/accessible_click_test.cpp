@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -94,6 +95,31 @@ TEST_F(AccessibleClickTest, KeepsTheNameRoleAndStateAButtonShows)
     QAccessibleInterface* namedNode = QAccessible::queryAccessibleInterface(named);
     EXPECT_EQ(namedNode->text(QAccessible::Name), u"Add"_s);
     EXPECT_EQ(namedNode->role(), QAccessible::Button);
+}
+
+TEST_F(AccessibleClickTest, DropDownChoosesAnItemThroughItsActionAsAPickDoes)
+{
+    QWidget host;
+    auto* box = new QComboBox(&host);
+    box->addItems({u"Follow system"_s, u"中文"_s, u"English"_s});
+    host.show();
+    QSignalSpy picks(box, &QComboBox::activated);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(node->actionInterface(), nullptr);
+    EXPECT_EQ(node->role(), QAccessible::ComboBox);
+    EXPECT_TRUE(node->actionInterface()->actionNames().contains(u"中文"_s));
+
+    node->actionInterface()->doAction(u"中文"_s);
+    EXPECT_EQ(box->currentIndex(), 1);
+    ASSERT_EQ(picks.size(), 1);
+    EXPECT_EQ(picks.first().first().toInt(), 1);
+    EXPECT_EQ(node->text(QAccessible::Value), u"中文"_s);
+
+    box->setEnabled(false); // as a click, nothing while disabled
+    EXPECT_TRUE(node->actionInterface()->actionNames().isEmpty());
+    node->actionInterface()->doAction(u"English"_s);
+    EXPECT_EQ(box->currentIndex(), 1);
+    EXPECT_EQ(picks.size(), 1);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
 #include "ui/kit/centred_message.h"
+#include "ui/kit/virtual_row_list.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -305,7 +306,7 @@ ListRow::ListRow(const Look& look, std::function<void()> onTap, QWidget* parent)
     : QWidget(parent), m_look(look), m_onTap(std::move(onTap))
 {
     setAccessibleName(look.text);
-    setMinimumHeight(look.textLines > 1 ? 44 : 32);
+    setMinimumHeight(look.textLines > 1 ? 44 : kListRowHeight);
     if (m_onTap) {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
@@ -394,17 +395,27 @@ QVBoxLayout* replaceBody(QVBoxLayout* layout, QWidget*& body, QWidget* owner)
     return new QVBoxLayout(body);
 }
 
-QWidget* rowList(const QList<QWidget*>& rows, const QString& emptyText, QWidget* parent)
+namespace {
+
+// The holder of a row list with nothing in it yet, or with the empty text when `empty`.
+QWidget* rowListHolder(bool empty, const QString& emptyText, QWidget* parent)
 {
     auto* holder = new QWidget(parent);
-    if (rows.isEmpty()) {
-        auto* layout = new QVBoxLayout(holder);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(centredMessage(emptyText, ColorRole::TextMuted, holder));
-        return holder;
-    }
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
+    if (empty)
+        layout->addWidget(centredMessage(emptyText, ColorRole::TextMuted, holder));
+    return holder;
+}
+
+} // namespace
+
+QWidget* rowList(const QList<QWidget*>& rows, const QString& emptyText, QWidget* parent)
+{
+    auto* holder = rowListHolder(rows.isEmpty(), emptyText, parent);
+    if (rows.isEmpty())
+        return holder;
+    auto* layout = static_cast<QVBoxLayout*>(holder->layout());
     auto* scroll = new QScrollArea(holder);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -426,6 +437,33 @@ QWidget* rowList(const QList<QWidget*>& rows, const QString& emptyText, QWidget*
     list->addStretch();
     scroll->setWidget(column);
     layout->addWidget(scroll);
+    return holder;
+}
+
+QWidget* lazyRowList(qsizetype count, std::function<QWidget*(qsizetype index)> make, const QString& emptyText,
+                     QWidget* parent)
+{
+    auto* holder = rowListHolder(count == 0, emptyText, parent);
+    if (count == 0)
+        return holder;
+    // Each row below the first carries the divider above it.
+    auto* list = new VirtualRowList([make = std::move(make)](int index, QWidget* parent) {
+        auto* cell = new QWidget(parent);
+        auto* column = new QVBoxLayout(cell);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        if (index > 0)
+            column->addWidget(themeDivider(cell));
+        column->addWidget(make(index));
+        return cell;
+    }, holder);
+    list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    QList<VirtualRowList::Row> rows;
+    rows.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        rows.append({.key = QString::number(i), .height = i > 0 ? kListRowHeight + 1 : kListRowHeight, .gap = 0});
+    list->setRows(std::move(rows));
+    holder->layout()->addWidget(list);
     return holder;
 }
 

@@ -66,6 +66,8 @@ QWidget* summaryStrip(qint64 totalSeconds, qint64 focusSeconds, qsizetype taskCo
 
 // A row of a selectable list: a dot, the label and a trailing figure. Selected rows are tinted with the dot's
 // colour (or a given tint) and bold; while another row is selected the others are dimmed.
+constexpr int kListRowHeight = 32; // of a one-line row
+
 class ListRow final : public QWidget {
     Q_OBJECT
 public:
@@ -102,6 +104,9 @@ QVBoxLayout* replaceBody(QVBoxLayout* layout, QWidget*& body, QWidget* owner);
 
 // Rows stacked with thin dividers in a scrolling column, or a centred text when there is none.
 QWidget* rowList(const QList<QWidget*>& rows, const QString& emptyText, QWidget* parent = nullptr);
+// The same for long lists of one-line rows: `make` builds row `index` only when it comes into view.
+QWidget* lazyRowList(qsizetype count, std::function<QWidget*(qsizetype index)> make, const QString& emptyText,
+                     QWidget* parent = nullptr);
 
 // The previous and next arrows around the date or range label; the label opens the date picker.
 class DateNavigator final : public QFrame {

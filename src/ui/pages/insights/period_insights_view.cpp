@@ -459,34 +459,33 @@ QWidget* PeriodInsightsView::categoryList()
 
 QWidget* PeriodInsightsView::todoList()
 {
-    QList<QWidget*> rows;
-    for (const Tasks& task : m_stats.activeTasks) {
-        const bool selected = m_stats.selectedTaskId && task.id == m_stats.selectedTaskId;
-        rows.append(new ListRow({.dot = selected ? themeColor(ColorRole::Accent) : withOpacity(greyOf(*this), 0.4),
-                                 .text = task.title,
-                                 .trailing = insightsui::formatTaskDuration(task.actualDurationSeconds.value_or(0)),
-                                 .selected = selected,
-                                 .tint = withOpacity(themeColor(ColorRole::Accent), 0.06),
-                                 .accentTitle = true},
-                                [this, id = task.id.value_or(QString())] {
-                                    QMetaObject::invokeMethod(this, [this, id] { m_state.selectTask(id); },
-                                                              Qt::QueuedConnection);
-                                }));
-    }
-    return new BentoCard(t(kTasks), insightsui::rowList(rows, t(kNoActiveTasks)));
+    const auto make = [this, tasks = m_stats.activeTasks, chosen = m_stats.selectedTaskId](qsizetype index) {
+        const Tasks& task = tasks[index];
+        const bool selected = chosen && task.id == chosen;
+        return new ListRow({.dot = selected ? themeColor(ColorRole::Accent) : withOpacity(greyOf(*this), 0.4),
+                            .text = task.title,
+                            .trailing = insightsui::formatTaskDuration(task.actualDurationSeconds.value_or(0)),
+                            .selected = selected,
+                            .tint = withOpacity(themeColor(ColorRole::Accent), 0.06),
+                            .accentTitle = true},
+                           [this, id = task.id.value_or(QString())] {
+                               QMetaObject::invokeMethod(this, [this, id] { m_state.selectTask(id); },
+                                                         Qt::QueuedConnection);
+                           });
+    };
+    return new BentoCard(t(kTasks), insightsui::lazyRowList(m_stats.activeTasks.size(), make, t(kNoActiveTasks)));
 }
 
 QWidget* PeriodInsightsView::topApps()
 {
-    QList<QWidget*> rows;
-    for (qsizetype i = 0; i < m_stats.apps.size(); ++i) {
-        const AppUsageItem& app = m_stats.apps[i];
-        rows.append(new ListRow({.dot = themeColor(ColorRole::Accent),
-                                 .text = u'#' + QString::number(i + 1) + u"  "_s + localizeInsightsLabel(app.appName),
-                                 .trailing = insightsui::formatClock(app.totalSeconds),
-                                 .monospaceTrailing = true}));
-    }
-    return new BentoCard(t(kTopApps), insightsui::rowList(rows, t(kNoApps)));
+    const auto make = [apps = m_stats.apps](qsizetype index) {
+        const AppUsageItem& app = apps[index];
+        return new ListRow({.dot = themeColor(ColorRole::Accent),
+                            .text = u'#' + QString::number(index + 1) + u"  "_s + localizeInsightsLabel(app.appName),
+                            .trailing = insightsui::formatClock(app.totalSeconds),
+                            .monospaceTrailing = true});
+    };
+    return new BentoCard(t(kTopApps), insightsui::lazyRowList(m_stats.apps.size(), make, t(kNoApps)));
 }
 
 QWidget* PeriodInsightsView::trendCard(bool compact)
