@@ -78,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"AllGone", {u"a"_s, u"b"_s}, {}, 0, 0, 0},
                       LoadCase{"SearchNarrows", {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}, {u"b"_s, u"e"_s}, 0, 2, 0},
                       LoadCase{"SearchWidens", {u"b"_s, u"e"_s}, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}, 2, 0, 0},
+                      LoadCase{"SearchNarrowsInManyRuns", {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s, u"g"_s}, {u"b"_s, u"d"_s, u"f"_s}, 0, 4, 0},
+                      LoadCase{"SearchWidensInManyRuns", {u"b"_s, u"d"_s, u"f"_s}, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s, u"g"_s}, 4, 0, 0},
                       LoadCase{"StartedTaskMovesToTheTop", {u"a"_s, u"b"_s, u"c"_s, u"d"_s}, {u"d"_s, u"a"_s, u"b"_s, u"c"_s}, 0, 0, 1},
                       LoadCase{"Mixed", {u"a"_s, u"b"_s, u"c"_s, u"d"_s}, {u"x"_s, u"c"_s, u"a"_s, u"y"_s, u"z"_s}, 2, 2, 1}),
     [](const auto& info) { return std::string(info.param.name); });

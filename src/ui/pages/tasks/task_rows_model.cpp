@@ -24,14 +24,19 @@ TaskRowsModel::TaskRowsModel(Filter keep, QObject* parent) : QAbstractListModel(
 
 int TaskRowsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size() + m_rest.size() - m_restFrom);
+}
+
+const TaskSummary& TaskRowsModel::summary(int row) const
+{
+    return row < m_rows.size() ? m_rows.at(row) : m_rest.at(m_restFrom + row - m_rows.size());
 }
 
 QVariant TaskRowsModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const TaskSummary& row = m_rows.at(index.row());
+    const TaskSummary& row = summary(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
@@ -99,50 +104,72 @@ void TaskRowsModel::setRows(const QList<TaskSummary>& loaded)
     wanted.reserve(target.size());
     for (const TaskSummary* summary : target)
         wanted.insert(keyOf(*summary));
-    // Rows that are gone, in runs from the end.
-    for (qsizetype last = m_rows.size() - 1; last >= 0;) {
-        if (wanted.contains(keyOf(m_rows[last]))) {
-            --last;
-            continue;
-        }
-        qsizetype first = last;
-        while (first > 0 && !wanted.contains(keyOf(m_rows[first - 1])))
-            --first;
-        beginRemoveRows({}, static_cast<int>(first), static_cast<int>(last));
-        m_rows.remove(first, last - first + 1);
-        endRemoveRows();
-        last = first - 1;
-    }
+    removeRows(wanted);
     QSet<QString> present;
     present.reserve(m_rows.size());
     for (const TaskSummary& summary : m_rows)
         present.insert(keyOf(summary));
     // Then the load's order: rows in place are updated, rows further down moved up, new rows inserted in runs.
+    m_rest = std::exchange(m_rows, {});
+    m_rows.reserve(target.size());
     for (qsizetype i = 0; i < target.size(); ++i) {
         const QString key = keyOf(*target[i]);
         if (present.contains(key)) {
-            if (keyOf(m_rows[i]) != key) {
-                qsizetype from = i + 1;
-                while (keyOf(m_rows[from]) != key)
-                    ++from;
-                beginMoveRows({}, static_cast<int>(from), static_cast<int>(from), {}, static_cast<int>(i));
-                m_rows.move(from, i);
-                endMoveRows();
-            }
-            updateRow(static_cast<int>(i), *target[i]);
+            qsizetype from = m_restFrom;
+            while (keyOf(m_rest[from]) != key)
+                ++from;
+            takeRow(from, *target[i]);
             continue;
         }
         qsizetype end = i + 1;
         while (end < target.size() && !present.contains(keyOf(*target[end])))
             ++end;
         beginInsertRows({}, static_cast<int>(i), static_cast<int>(end - 1));
-        m_rows.insert(i, end - i, TaskSummary{});
         for (qsizetype j = i; j < end; ++j)
-            m_rows[j] = *target[j];
+            m_rows.append(*target[j]);
         endInsertRows();
         i = end - 1;
     }
+    m_rest.clear();
+    m_restFrom = 0;
     emit rowsApplied();
+}
+
+void TaskRowsModel::removeRows(const QSet<QString>& wanted)
+{
+    // Rows that are gone, in runs from the top.
+    m_rest = std::exchange(m_rows, {});
+    m_rows.reserve(wanted.size());
+    while (m_restFrom < m_rest.size()) {
+        if (wanted.contains(keyOf(m_rest[m_restFrom]))) {
+            m_rows.append(std::move(m_rest[m_restFrom++]));
+            continue;
+        }
+        qsizetype end = m_restFrom + 1;
+        while (end < m_rest.size() && !wanted.contains(keyOf(m_rest[end])))
+            ++end;
+        const auto first = static_cast<int>(m_rows.size());
+        beginRemoveRows({}, first, first + static_cast<int>(end - m_restFrom) - 1);
+        m_restFrom = end;
+        endRemoveRows();
+    }
+    m_rest.clear();
+    m_restFrom = 0;
+}
+
+void TaskRowsModel::takeRow(qsizetype from, const TaskSummary& loaded)
+{
+    const auto row = static_cast<int>(m_rows.size());
+    if (from == m_restFrom) {
+        m_rows.append(std::move(m_rest[m_restFrom++]));
+    } else {
+        const int source = row + static_cast<int>(from - m_restFrom);
+        beginMoveRows({}, source, source, {}, row);
+        m_rows.append(std::move(m_rest[from]));
+        m_rest.remove(from);
+        endMoveRows();
+    }
+    updateRow(row, loaded);
 }
 
 } // namespace orvane

@@ -24,7 +24,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const TaskSummary& summary(int row) const { return m_rows.at(row); }
+    const TaskSummary& summary(int row) const;
     const QList<TaskSummary>& rows() const { return m_rows; }
     void setRows(const QList<TaskSummary>& loaded);
 
@@ -37,9 +37,15 @@ signals:
 
 private:
     void updateRow(int row, const TaskSummary& loaded);
+    void removeRows(const QSet<QString>& wanted);
+    void takeRow(qsizetype from, const TaskSummary& loaded);
 
     Filter m_keep;
+    // While a load is applied, the rows are m_rows followed by m_rest from m_restFrom on: each step takes rows
+    // from the front of m_rest, so that a change of thousands of rows costs no more than one pass.
     QList<TaskSummary> m_rows;
+    QList<TaskSummary> m_rest;
+    qsizetype m_restFrom = 0;
 };
 
 } // namespace orvane
