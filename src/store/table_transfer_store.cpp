@@ -6,6 +6,7 @@
 #include "store/sql.h"
 #include "store/sqlite_service.h"
 #include "store/store_daos.h"
+#include "store/store_fault.h"
 #include "store/table_columns.h"
 #include "store/usage_day_totals.h"
 
@@ -14,7 +15,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <exception>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include <stdexcept>
@@ -240,7 +243,7 @@ QStringList TableTransferStore::columns(const QString& table)
 }
 
 QString TableTransferStore::selectFrom(const QString& what, const QString& table, const TransferFilter& filter,
-                                      QVariantList& values)
+                                      QVariantList& values, std::optional<qint64> fromRowid)
 {
     SQLite::Database& db = m_impl->db();
     const QStringList& names = m_impl->columns.names(db, table);
@@ -259,9 +262,17 @@ QString TableTransferStore::selectFrom(const QString& what, const QString& table
     }
     if (names.contains(u"is_deleted"_s))
         conditions.append(u"is_deleted = 0"_s);
+    if (fromRowid) {
+        conditions.append(u"rowid >= ?"_s);
+        values.append(*fromRowid);
+    }
     QString query = u"SELECT "_s + what + u" FROM "_s + m_impl->columns.quotedTable(db, table);
+    if (fromRowid)
+        query += u" NOT INDEXED"_s; // the table's own b-tree, whatever indexes its columns have
     if (!conditions.isEmpty())
         query += u" WHERE "_s + conditions.join(u" AND "_s);
+    if (fromRowid)
+        query += u" ORDER BY rowid"_s;
     return query;
 }
 
@@ -291,6 +302,70 @@ qint64 TableTransferStore::readRows(const QString& table, const TransferFilter& 
         ++rows;
     }
     return rows;
+}
+
+bool TableTransferStore::readRowsPastDamage(const QString& table, const TransferFilter& filter, const RowSink& onRow)
+{
+    constexpr qint64 kLowest = std::numeric_limits<qint64>::min();
+    constexpr qint64 kHighest = std::numeric_limits<qint64>::max();
+    std::optional<qint64> lastSeen; // the rowid of the last row met, read whole or not
+    std::exception_ptr broken;      // what stopped the last read
+    QVariantList row;
+    // Reads the rows from rowid `from` on (with `probe` only the first one, without handing it out). Returns
+    // false when a broken part of the file stopped it.
+    const auto readFrom = [&](qint64 from, bool probe) {
+        QVariantList values;
+        SQLite::Statement statement(m_impl->db(), utf8(selectFrom(u"rowid, *"_s, table, filter, values, from)));
+        sql::bindValues(statement, values);
+        const int count = statement.getColumnCount();
+        for (;;) {
+            try {
+                if (!statement.executeStep())
+                    return true;
+                if (!probe)
+                    lastSeen = statement.getColumn(0).getInt64();
+                row.clear();
+                for (int i = 1; i < count; ++i)
+                    row.append(sql::value(statement.getColumn(i)));
+            } catch (const std::exception& e) {
+                if (storeFaultOf(e) != StoreFault::Damaged)
+                    throw;
+                broken = std::current_exception();
+                return false;
+            }
+            if (probe)
+                return true;
+            onRow(row);
+        }
+    };
+    // The distance between two rowids, which may be wider than a signed number holds.
+    const auto gap = [](qint64 low, qint64 high) { return static_cast<quint64>(high) - static_cast<quint64>(low); };
+
+    bool skipped = false;
+    for (qint64 from = kLowest; !readFrom(from, false);) {
+        skipped = true;
+        // Past the last row met, steps that double find a readable start; halving the gap then brings that start
+        // back to the first readable row, so that few intact rows are lost.
+        qint64 bad = lastSeen.value_or(kLowest);
+        qint64 good = bad;
+        for (quint64 step = 1;; step *= 2) {
+            const qint64 next =
+                gap(bad, kHighest) <= step ? kHighest : static_cast<qint64>(static_cast<quint64>(bad) + step);
+            if (readFrom(next, true)) {
+                good = next;
+                break;
+            }
+            if (next == kHighest)
+                std::rethrow_exception(broken);
+            bad = next;
+        }
+        while (gap(bad, good) > 1) {
+            const qint64 middle = static_cast<qint64>(static_cast<quint64>(bad) + gap(bad, good) / 2);
+            (readFrom(middle, true) ? good : bad) = middle;
+        }
+        from = good;
+    }
+    return skipped;
 }
 
 std::unique_ptr<TableTransferStore::Import> TableTransferStore::beginImport()

@@ -50,6 +50,10 @@ public:
     // onRow may throw to stop the walk (a cancelled job does).
     using RowSink = std::function<void(const QVariantList& values)>;
     qint64 readRows(const QString& table, const TransferFilter& filter, const RowSink& onRow);
+    // Like readRows, but in rowid order and on past broken parts of a damaged file: a stretch of rows that cannot
+    // be read is skipped and reading resumes at the first readable row after it. Returns whether a stretch was
+    // skipped; throws what readRows throws when nothing after a broken stretch can be found.
+    bool readRowsPastDamage(const QString& table, const TransferFilter& filter, const RowSink& onRow);
     // How many rows readRows would hand out.
     qint64 countRows(const QString& table, const TransferFilter& filter);
 
@@ -85,7 +89,9 @@ public:
 
 private:
     // "SELECT what FROM table WHERE …" for the filter; appends the values to bind.
-    QString selectFrom(const QString& what, const QString& table, const TransferFilter& filter, QVariantList& values);
+    // With fromRowid only rows from that rowid on are selected, in rowid order, through the table itself.
+    QString selectFrom(const QString& what, const QString& table, const TransferFilter& filter, QVariantList& values,
+                       std::optional<qint64> fromRowid = {});
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;

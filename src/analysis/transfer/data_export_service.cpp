@@ -289,6 +289,10 @@ ExportResult DataExportService::exportJson(const QStringList& tables, const QStr
         out.append(": [");
         if (control)
             control->setTable(table);
+        const auto noteReadInPart = [&result, &table](const QString& error) {
+            AppLogService::logSystem(u"Export read a table only in part"_s, {{u"table"_s, table}, {u"error"_s, error}});
+            result.unreadableTables.append(table);
+        };
         bool first = true;
         const auto writeRow = [&](const QVariantList& values) {
             ++result.recordCount;
@@ -316,13 +320,14 @@ ExportResult DataExportService::exportJson(const QStringList& tables, const QStr
             file.flushIfFull();
         };
         try {
-            source.readRows(table, tableFilter(table, range), writeRow);
+            if (!pastBrokenTables)
+                source.readRows(table, tableFilter(table, range), writeRow);
+            else if (source.readRowsPastDamage(table, tableFilter(table, range), writeRow))
+                noteReadInPart(u"rows on broken pages were skipped"_s);
         } catch (const std::exception& e) {
             if (!pastBrokenTables || storeFaultOf(e) != StoreFault::Damaged)
                 throw; // a cancel, or the export file that cannot be written
-            AppLogService::logSystem(u"Export read a table only in part"_s,
-                                     {{u"table"_s, table}, {u"error"_s, QString::fromUtf8(e.what())}});
-            result.unreadableTables.append(table);
+            noteReadInPart(QString::fromUtf8(e.what()));
         }
         out.append(first ? "]" : "\n    ]");
     }

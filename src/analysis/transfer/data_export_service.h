@@ -37,8 +37,8 @@ public:
                             std::optional<QDateTime> start = {}, std::optional<QDateTime> end = {},
                             JobControl* control = nullptr);
 
-    // Everything that can still be read out of a damaged store, as one JSON file: a table that breaks off keeps
-    // the rows read before the break and is named in unreadableTables.
+    // Everything that can still be read out of a damaged store, as one JSON file: a table with broken pages keeps
+    // the rows read before and after them and is named in unreadableTables.
     ExportResult exportReadable();
 
     static QString defaultExportsFolder(); // the documents folder's "exports"
