@@ -362,14 +362,15 @@ QCoro::Task<> BackgroundStartup::signedOut()
     QPointer self(this);
     const bool asked = m_hooks.takeUserInitiatedSignOut ? m_hooks.takeUserInitiatedSignOut() : false;
     const bool keepingData = std::exchange(m_keepingDataOnSignOut, false);
-    if (m_push) {
+    // The listener leaves the member before its stop is awaited: a sign-in meanwhile starts a listener of its
+    // own, which this sign-out must neither stop nor delete.
+    if (std::unique_ptr<PushListener> push = std::move(m_push)) {
         try {
-            co_await m_push->stop();
+            co_await push->stop();
         } catch (const std::exception&) {
         }
         if (!self)
             co_return;
-        m_push.reset();
     }
     if (m_sync) {
         try {
