@@ -164,8 +164,12 @@ bool askToStartNewFile(const QString& text, UnixSignalWatcher& signalWatcher)
         return false;
     QMessageBox box(QMessageBox::Critical, u"Orvane"_s, text, QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
+    // Enter and Escape quit, leaving everything as it is: setting the file aside takes a deliberate choice.
+    QPushButton* quit = box.addButton(t(Bi{u"Quit", u"退出"}), QMessageBox::RejectRole);
     QPushButton* startNew = box.addButton(t(Bi{u"Start a new file", u"新建文件"}), QMessageBox::AcceptRole);
-    box.addButton(t(Bi{u"Quit", u"退出"}), QMessageBox::RejectRole);
+    box.setDefaultButton(quit);
+    box.setEscapeButton(quit);
+    QTimer::singleShot(0, quit, qOverload<>(&QWidget::setFocus));
     QObject::connect(&signalWatcher, &UnixSignalWatcher::exitRequested, &box, &QMessageBox::reject);
     box.exec();
     return box.clickedButton() == startNew;
@@ -255,12 +259,18 @@ int main(int argc, char* argv[])
     // ---- The store opens before anything of the tracking engine exists.
     services = std::make_unique<Services>(clock, DeviceIdService::getDeviceId());
     std::optional<StoreOpenFailure> failure = QCoro::waitFor(openLocalStore(services->store));
-    if (failure && failure->fault == StoreFault::Damaged && askToStartNewFile(failure->text, signalWatcher))
-        failure = QCoro::waitFor(openNewStoreFile(services->store));
+    bool failureShown = false; // a damaged file's question already said why, and "Quit" was the answer
+    if (failure && failure->fault == StoreFault::Damaged) {
+        if (askToStartNewFile(failure->text, signalWatcher))
+            failure = QCoro::waitFor(openNewStoreFile(services->store));
+        else
+            failureShown = true;
+    }
     if (failure) {
         QObject::disconnect(&instance, nullptr, &window, nullptr); // a later start finds only the message
         window.hide();
-        showStoreFailure(failure->text, signalWatcher);
+        if (!failureShown)
+            showStoreFailure(failure->text, signalWatcher);
         return 1;
     }
     services->build(clock, errorReporting);
