@@ -3,6 +3,7 @@
 #include "store/database_worker.h"
 
 #include "core/app_log_service.h"
+#include "core/spawn.h"
 #include "store/sqlite_service.h"
 #include "ui/text/bi.h"
 
@@ -63,6 +64,9 @@ QCoro::Task<std::optional<StoreOpenFailure>> openWith(DatabaseWorker& store, Job
     StoreFault fault = StoreFault::Other;
     try {
         co_await store.run(std::move(job));
+        // The check of the file's pages is the first job after the open: every write asked for later runs after
+        // it, so none reaches a file that turns out damaged.
+        spawn(store.checkFile(), u"store_check"_s);
         co_return std::nullopt;
     } catch (const std::exception& e) {
         detail = QString::fromUtf8(e.what());

@@ -22,7 +22,8 @@ struct StoreOpenFailure {
 // Opens the local database on its worker before anything else uses it. When it cannot be opened (written by a
 // newer version, a full disk, not a database or damaged, read-only, a folder that cannot be written) the
 // failure is logged and the text for the user is returned: the path and the reason, in the active language.
-// A failed open changes nothing in the file.
+// A failed open changes nothing in the file. After a successful open the file's pages are checked as the next
+// job, ahead of any write (a damaged file shows on the damaged-file bar).
 QCoro::Task<std::optional<StoreOpenFailure>> openLocalStore(DatabaseWorker& store);
 
 // For a damaged file: sets it aside next to it under a new name (it is kept) and opens a new file instead.

@@ -2,6 +2,7 @@
 #include "core/change_bus.h"
 #include "store/database_worker.h"
 #include "store/sqlite_service.h"
+#include "support/damaged_database.h"
 #include "support/fake_clock.h"
 #include "support/full_disk.h"
 #include "support/store_test.h"
@@ -10,6 +11,7 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <SQLiteCpp/Database.h>
 
@@ -200,6 +202,22 @@ TEST_F(StoreOpeningTest, DamagedFileIsSetAsideForANewOne)
     const QStringList aside = QDir(dataPath()).entryList({u"timetracker.db.damaged-*"_s});
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(readAll(dataPath() + u'/' + aside.first()), junk) << "the damaged file is kept as it was";
+}
+
+// Damage inside a file that opens: the first write asked for after the open is refused, and neither the file nor
+// its log takes a byte.
+TEST_F(StoreOpeningTest, DamagedFileIsCheckedBeforeTheFirstWrite)
+{
+    const QString path = test::makeDamagedDatabase(dataPath(), m_clock, 6000);
+    const QByteArray damaged = test::fileBytes(path);
+    {
+        DatabaseWorker store(m_clock, m_bus, StoreOptions{dataPath()});
+        ASSERT_EQ(QCoro::waitFor(openLocalStore(store)), std::nullopt);
+        const QList<UsageEvent> event{test::appEvent(u"late"_s, test::localTime(2026, 3, 10, 8, 0, 0), 60)};
+        EXPECT_ANY_THROW(store.wait([&event](SqliteService& s) { s.insertUsageEvents(event); }));
+        EXPECT_EQ(QFileInfo(path + u"-wal"_s).size(), 0) << "a page was written to the damaged file's log";
+    }
+    EXPECT_TRUE(test::fileBytes(path) == damaged) << "the damaged file was written to";
 }
 
 TEST_F(StoreOpeningTest, HealthyDatabaseOpens)

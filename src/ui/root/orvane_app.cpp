@@ -115,7 +115,6 @@ void OrvaneApp::onFirstFrame()
     m_firstFrameDone = true;
 
     spawn(checkOnboarding(), u"onboarding_check"_s);
-    spawn(m_context.store().checkFile(), u"store_check"_s); // damage shows on the damaged-file bar
     connect(&m_context.appLimitEnforcer(), &AppLimitEnforcer::notice, this, &OrvaneApp::showLimitDialog);
     connect(&m_context, &AppContext::sessionExpired, m_sessionExpired, &QWidget::show);
     // The notices and configuration step runs once the backend client is ready: now when it already is.
