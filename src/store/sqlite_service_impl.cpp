@@ -230,7 +230,10 @@ void SqliteServiceImpl::migrateSchema(SQLite::Database& db) const
         DatabaseSchema::create(db, m_clock.nowMs(), isChineseLocale());
     else if (version < DatabaseSchema::kVersion)
         DatabaseSchema::upgrade(db, version, DatabaseSchema::kVersion);
-    db.exec("PRAGMA user_version = " + std::to_string(DatabaseSchema::kVersion));
+    // Set only when it changes: writing the same number would still write the header page, and the file's pages
+    // are checked only after it opened.
+    if (version != DatabaseSchema::kVersion)
+        db.exec("PRAGMA user_version = " + std::to_string(DatabaseSchema::kVersion));
     DatabaseSchema::ensureLocalLayout(db);
     transaction.commit();
 }

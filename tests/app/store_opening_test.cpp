@@ -131,8 +131,10 @@ TEST_F(StoreOpeningTest, UnopenableDatabaseIsExplainedAndLeftAsItWas)
              newer.exec("CREATE TABLE future_table (id TEXT)"); // in rollback-journal mode
              newer.exec("PRAGMA user_version = 99");
          }, u"written by a newer version of Orvane. Update Orvane"_s},
-        {"full disk", [&](const QString& folder) { makeDatabase(folder); },
-         u"The disk is full. Free some space"_s, false, true},
+        {"full disk", [&](const QString& folder) {
+             // A file of the release before: its open has to write.
+             SQLite::Database(makeDatabase(folder).toStdString(), SQLite::OPEN_READWRITE).exec("PRAGMA user_version = 5");
+         }, u"The disk is full. Free some space"_s, false, true},
         {"read-only file", [&](const QString& folder) {
              writeAll(folder + u'/' + dbName, QByteArray()); // an empty file: the store would write its schema
              ::chmod(QFile::encodeName(folder + u'/' + dbName).constData(), 0444);
@@ -220,9 +222,12 @@ TEST_F(StoreOpeningTest, DamagedFileIsCheckedBeforeTheFirstWrite)
     EXPECT_TRUE(test::fileBytes(path) == damaged) << "the damaged file was written to";
 }
 
+// Opening a file of this release writes nothing, so it opens on a full disk too (writes then meet the full disk).
 TEST_F(StoreOpeningTest, HealthyDatabaseOpens)
 {
     const QString path = makeDatabase(dataPath());
+    test::FullDisk disk;
+    disk.setFull(true);
     DatabaseWorker store(m_clock, m_bus, StoreOptions{dataPath()});
     EXPECT_EQ(QCoro::waitFor(openLocalStore(store)), std::nullopt);
     EXPECT_TRUE(store.wait([](SqliteService& service) { return service.isOpen(); }));
