@@ -20,12 +20,25 @@ TaskSummary summary(const QString& id, const QString& status = u"pending"_s)
     return s;
 }
 
-QList<TaskSummary> summaries(const QStringList& ids)
+QList<TaskSummary> records(const QStringList& ids)
 {
     QList<TaskSummary> list;
     for (const QString& id : ids)
         list.append(summary(id));
     return list;
+}
+
+SummaryList shared(const QList<TaskSummary>& records)
+{
+    SummaryList list;
+    for (const TaskSummary& record : records)
+        list.append(std::make_shared<const TaskSummary>(record));
+    return list;
+}
+
+SummaryList summaries(const QStringList& ids)
+{
+    return shared(records(ids));
 }
 
 QStringList idsOf(const TaskRowsModel& model)
@@ -88,23 +101,23 @@ TEST(TaskRowsModel, ReportsOnlyRowsThatShowSomethingNewAndKeepsItsFilter)
 {
     TaskRowsModel model([](const TaskSummary& s) { return !s.isCompleted(); });
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QList<TaskSummary> load = summaries({u"a"_s, u"b"_s, u"c"_s});
+    QList<TaskSummary> load = records({u"a"_s, u"b"_s, u"c"_s});
     load[1].task.status = u"running"_s;
     load[1].rangeDuration = 100;
-    model.setRows(load);
+    model.setRows(shared(load));
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
 
     // The running task loaded again ten seconds later: its time agrees, so nothing is reported.
     QList<TaskSummary> later = load;
     later[1].rangeDuration = 110;
     later[1].fetchedAt = load[1].fetchedAt.addSecs(10);
-    model.setRows(later);
+    model.setRows(shared(later));
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(model.summary(1).rangeDuration, 100); // its time still counts from the first base
 
     later[0].task.title = u"Renamed"_s;
     later[2].task.status = u"completed"_s; // leaves this list
-    model.setRows(later);
+    model.setRows(shared(later));
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.first().first().value<QModelIndex>().row(), 0);
     EXPECT_EQ(model.data(model.index(0)).toString(), u"Renamed"_s);

@@ -91,8 +91,8 @@ public:
         QStringList titles;
         const auto& value = state().taskList().state().value();
         if (value) {
-            for (const TaskSummary& summary : *value)
-                titles.append(summary.task.title);
+            for (const SharedSummary& summary : *value)
+                titles.append(summary->task.title);
         }
         return titles;
     }
@@ -103,9 +103,9 @@ public:
         const auto& value = state().taskList().state().value();
         if (!value)
             return nullptr;
-        for (const TaskSummary& summary : *value) {
-            if (summary.task.title == title)
-                return &summary;
+        for (const SharedSummary& summary : *value) {
+            if (summary->task.title == title)
+                return summary.get();
         }
         return nullptr;
     }

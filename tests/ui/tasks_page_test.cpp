@@ -94,8 +94,8 @@ public:
     QStringList pageTitles() const
     {
         QStringList titles;
-        for (const TaskSummary& summary : *page->state().taskList().state().value())
-            titles.append(summary.task.title);
+        for (const SharedSummary& summary : *page->state().taskList().state().value())
+            titles.append(summary->task.title);
         return titles;
     }
     QStringList tableTitles() const

@@ -114,8 +114,8 @@ bool renderTaskPages(const QString& folder, const QString& tag)
         ok &= save(page, u"%1/tasks-table-920-%2.png"_s.arg(folder, tag));
         page.resize(1280, 800);
         shots::settleJobs(store);
-        const TaskSummary first = page.state().taskList().state().value()->first();
-        page.actions().editTask(first.task);
+        const SharedSummary first = page.state().taskList().state().value()->first();
+        page.actions().editTask(first->task);
         ok &= save(page, u"%1/tasks-edit-dialog-%2.png"_s.arg(folder, tag));
         for (Overlay* overlay : page.findChildren<Overlay*>())
             overlay->finish();

@@ -87,7 +87,7 @@ QCoro::Task<QHash<QString, int>> CategoryTaskCount::build()
     if (m_tasks.state().hasError())
         throw std::runtime_error(m_tasks.state().error().toStdString());
     co_return taskSummaries::openCountsByCategory(m_categories.state().value().value_or(QList<Tasks>{}),
-                                                  m_tasks.state().value().value_or(QList<TaskSummary>{}));
+                                                  m_tasks.state().value().value_or(SummaryList{}));
 }
 
 } // namespace orvane

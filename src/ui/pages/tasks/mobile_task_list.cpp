@@ -255,13 +255,13 @@ void MobileTaskList::relist()
 {
     QList<VirtualRowList::Row> rows;
     const int card = open().rowCount() + completed().rowCount() > 0 ? cardHeight() : 0;
-    for (const TaskSummary& summary : open().rows())
-        rows.append({openKey(summary.task.id.value_or(QString())), card});
+    for (const SharedSummary& summary : open().rows())
+        rows.append({openKey(summary->task.id.value_or(QString())), card});
     if (completed().rowCount() > 0) {
         rows.append({kCompletedHeader, headerHeight()});
         if (m_completedExpanded)
-            for (const TaskSummary& summary : completed().rows())
-                rows.append({completedKey(summary.task.id.value_or(QString())), card, 0});
+            for (const SharedSummary& summary : completed().rows())
+                rows.append({completedKey(summary->task.id.value_or(QString())), card, 0});
     }
     m_list->setRows(std::move(rows));
     if (QWidget* header = m_list->widgetFor(kCompletedHeader))

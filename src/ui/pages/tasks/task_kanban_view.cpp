@@ -431,9 +431,9 @@ void KanbanColumn::dropTask(const QString& taskId)
         return;
     QString title;
     if (const auto& list = m_state.taskList().state().value()) {
-        for (const TaskSummary& summary : *list)
-            if (summary.task.id == taskId)
-                title = summary.task.title;
+        for (const SharedSummary& summary : *list)
+            if (summary->task.id == taskId)
+                title = summary->task.title;
     }
     QString categoryName = t(tasktext::kOverall);
     if (const auto& categories = m_state.categories().state().value()) {

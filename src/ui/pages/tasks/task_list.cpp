@@ -16,7 +16,7 @@ TaskList::TaskList(DatabaseWorker& store, const Clock& clock, TaskFilter& filter
 void TaskList::onFilterChanged()
 {
     const TaskFilterState& filter = m_filter.state();
-    if (m_loadedWith && state().status() == AsyncState<QList<TaskSummary>>::Status::Data
+    if (m_loadedWith && state().status() == AsyncState<SummaryList>::Status::Data
         && m_loadedWith->copyWith({.searchQuery = filter.searchQuery, .status = filter.status}) == filter) {
         m_loadedWith = filter;
         setValue(filtered(filter));
@@ -25,12 +25,12 @@ void TaskList::onFilterChanged()
     invalidate();
 }
 
-QList<TaskSummary> TaskList::filtered(const TaskFilterState& filter) const
+SummaryList TaskList::filtered(const TaskFilterState& filter) const
 {
     return taskSummaries::search(m_unfiltered, filter.status, filter.searchQuery);
 }
 
-QCoro::Task<QList<TaskSummary>> TaskList::build()
+QCoro::Task<SummaryList> TaskList::build()
 {
     const TaskFilterState filter = m_filter.state();
     const QDateTime now = m_clock.now();
@@ -52,7 +52,7 @@ QCoro::Task<QList<TaskSummary>> TaskList::build()
     auto [rows, keys] = co_await m_store.run(std::move(read));
     if (!self)
         throw std::runtime_error("The task list was closed");
-    QList<TaskSummary> summaries =
+    SummaryList summaries =
         taskSummaries::fromRows(std::move(rows), std::move(keys), now, start, m_clock.now());
     taskSummaries::sort(summaries);
     m_unfiltered = std::move(summaries);

@@ -19,7 +19,7 @@ class SqliteService;
 // or the period changes (a change of the search or the status filters the last load again, in memory) and after
 // each of its own operations. The operations are jobs on the database worker; their tasks throw the store's refusals (a locked
 // task, a category that is gone), and a failed write reloads nothing.
-class TaskList final : public AsyncProvider<QList<TaskSummary>> {
+class TaskList final : public AsyncProvider<SummaryList> {
     Q_OBJECT
 public:
     using CreatedHook = std::function<void(const QString& taskId)>;
@@ -40,11 +40,11 @@ public:
     QCoro::Task<> moveTaskToCategory(QString taskId, QString categoryId);
 
 protected:
-    QCoro::Task<QList<TaskSummary>> build() override;
+    QCoro::Task<SummaryList> build() override;
 
 private:
     void onFilterChanged();
-    QList<TaskSummary> filtered(const TaskFilterState& filter) const; // the last load under the search and status
+    SummaryList filtered(const TaskFilterState& filter) const; // the last load under the search and status
     // Runs a write as a job, then reloads (when the list still exists).
     QCoro::Task<> write(std::function<void(SqliteService&)> job);
 
@@ -52,7 +52,7 @@ private:
     const Clock& m_clock;
     TaskFilter& m_filter;
     CreatedHook m_onTaskCreated;
-    QList<TaskSummary> m_unfiltered;             // the last load, every status, before the search
+    SummaryList m_unfiltered;                    // the last load, every status, before the search
     std::optional<TaskFilterState> m_loadedWith; // the filter of that load
 };
 

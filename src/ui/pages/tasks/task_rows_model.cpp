@@ -29,7 +29,7 @@ int TaskRowsModel::rowCount(const QModelIndex& parent) const
 
 const TaskSummary& TaskRowsModel::summary(int row) const
 {
-    return row < m_rows.size() ? m_rows.at(row) : m_rest.at(m_restFrom + row - m_rows.size());
+    return row < m_rows.size() ? *m_rows.at(row) : *m_rest.at(m_restFrom + row - m_rows.size());
 }
 
 QVariant TaskRowsModel::data(const QModelIndex& index, int role) const
@@ -68,33 +68,37 @@ bool TaskRowsModel::showsTheSame(const TaskSummary& a, const TaskSummary& b)
     return std::abs(runningBase(a) - runningBase(b)) < 1000;
 }
 
-void TaskRowsModel::updateRow(int row, const TaskSummary& loaded)
+void TaskRowsModel::updateRow(int row, const SharedSummary& loaded)
 {
-    TaskSummary& held = m_rows[row];
-    if (!showsTheSame(held, loaded)) {
+    SharedSummary& held = m_rows[row];
+    if (held == loaded)
+        return; // the same load under another search
+    if (!showsTheSame(*held, *loaded)) {
         held = loaded;
         emit dataChanged(index(row), index(row));
         return;
     }
     // Nothing shown changed: the record is taken silently, and a running row keeps the base its time counts from.
-    held.task = loaded.task;
+    if (!held->isRunning()) {
+        held = loaded;
+        return;
+    }
+    auto kept = std::make_shared<TaskSummary>(*held);
+    kept->task = loaded->task;
+    held = std::move(kept);
 }
 
-void TaskRowsModel::setRows(const QList<TaskSummary>& loaded)
+void TaskRowsModel::setRows(const SummaryList& loaded)
 {
-    // The rows kept by the filter, pointed at rather than copied: only new and changed rows are copied.
-    QList<const TaskSummary*> target;
+    SummaryList target;
     target.reserve(loaded.size());
-    for (const TaskSummary& summary : loaded)
-        if (!m_keep || m_keep(summary))
-            target.append(&summary);
+    for (const SharedSummary& summary : loaded)
+        if (!m_keep || m_keep(*summary))
+            target.append(summary);
     if (m_rows.isEmpty() || target.isEmpty()) {
         if (!m_rows.isEmpty() || !target.isEmpty()) {
             beginResetModel();
-            m_rows.clear();
-            m_rows.reserve(target.size());
-            for (const TaskSummary* summary : target)
-                m_rows.append(*summary);
+            m_rows = std::move(target);
             endResetModel();
         }
         emit rowsApplied();
@@ -102,13 +106,13 @@ void TaskRowsModel::setRows(const QList<TaskSummary>& loaded)
     }
     QSet<QString> wanted;
     wanted.reserve(target.size());
-    for (const TaskSummary* summary : target)
+    for (const SharedSummary& summary : target)
         wanted.insert(keyOf(*summary));
     removeRows(wanted);
     QSet<QString> present;
     present.reserve(m_rows.size());
-    for (const TaskSummary& summary : m_rows)
-        present.insert(keyOf(summary));
+    for (const SharedSummary& summary : m_rows)
+        present.insert(keyOf(*summary));
     // Then the load's order: rows in place are updated, rows further down moved up, new rows inserted in runs.
     m_rest = std::exchange(m_rows, {});
     m_rows.reserve(target.size());
@@ -116,9 +120,9 @@ void TaskRowsModel::setRows(const QList<TaskSummary>& loaded)
         const QString key = keyOf(*target[i]);
         if (present.contains(key)) {
             qsizetype from = m_restFrom;
-            while (keyOf(m_rest[from]) != key)
+            while (keyOf(*m_rest[from]) != key)
                 ++from;
-            takeRow(from, *target[i]);
+            takeRow(from, target[i]);
             continue;
         }
         qsizetype end = i + 1;
@@ -126,7 +130,7 @@ void TaskRowsModel::setRows(const QList<TaskSummary>& loaded)
             ++end;
         beginInsertRows({}, static_cast<int>(i), static_cast<int>(end - 1));
         for (qsizetype j = i; j < end; ++j)
-            m_rows.append(*target[j]);
+            m_rows.append(target[j]);
         endInsertRows();
         i = end - 1;
     }
@@ -141,12 +145,12 @@ void TaskRowsModel::removeRows(const QSet<QString>& wanted)
     m_rest = std::exchange(m_rows, {});
     m_rows.reserve(wanted.size());
     while (m_restFrom < m_rest.size()) {
-        if (wanted.contains(keyOf(m_rest[m_restFrom]))) {
+        if (wanted.contains(keyOf(*m_rest[m_restFrom]))) {
             m_rows.append(std::move(m_rest[m_restFrom++]));
             continue;
         }
         qsizetype end = m_restFrom + 1;
-        while (end < m_rest.size() && !wanted.contains(keyOf(m_rest[end])))
+        while (end < m_rest.size() && !wanted.contains(keyOf(*m_rest[end])))
             ++end;
         const auto first = static_cast<int>(m_rows.size());
         beginRemoveRows({}, first, first + static_cast<int>(end - m_restFrom) - 1);
@@ -157,7 +161,7 @@ void TaskRowsModel::removeRows(const QSet<QString>& wanted)
     m_restFrom = 0;
 }
 
-void TaskRowsModel::takeRow(qsizetype from, const TaskSummary& loaded)
+void TaskRowsModel::takeRow(qsizetype from, const SharedSummary& loaded)
 {
     const auto row = static_cast<int>(m_rows.size());
     if (from == m_restFrom) {
@@ -193,8 +197,8 @@ void showRows(TaskRowsModel& model, VirtualRowList& list, std::function<int()> r
         QList<VirtualRowList::Row> rows;
         rows.reserve(model.rowCount());
         const int height = model.rowCount() > 0 ? rowHeight() : 0;
-        for (const TaskSummary& summary : model.rows())
-            rows.append({summary.task.id.value_or(QString()), height});
+        for (const SharedSummary& summary : model.rows())
+            rows.append({keyOf(*summary), height});
         list.setRows(std::move(rows));
     };
     followRows(model, &list, relist, [&list](const QString& id) { list.refresh(id); });

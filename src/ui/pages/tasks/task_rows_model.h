@@ -25,8 +25,8 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     const TaskSummary& summary(int row) const;
-    const QList<TaskSummary>& rows() const { return m_rows; }
-    void setRows(const QList<TaskSummary>& loaded);
+    const SummaryList& rows() const { return m_rows; }
+    void setRows(const SummaryList& loaded);
 
     // Whether a row shows the same as before: a running task's time counts on by itself, so a later load of it
     // whose time agrees to the second is the same.
@@ -36,15 +36,15 @@ signals:
     void rowsApplied(); // after setRows, once its removals, moves and insertions are all made
 
 private:
-    void updateRow(int row, const TaskSummary& loaded);
+    void updateRow(int row, const SharedSummary& loaded);
     void removeRows(const QSet<QString>& wanted);
-    void takeRow(qsizetype from, const TaskSummary& loaded);
+    void takeRow(qsizetype from, const SharedSummary& loaded);
 
     Filter m_keep;
     // While a load is applied, the rows are m_rows followed by m_rest from m_restFrom on: each step takes rows
     // from the front of m_rest, so that a change of thousands of rows costs no more than one pass.
-    QList<TaskSummary> m_rows;
-    QList<TaskSummary> m_rest;
+    SummaryList m_rows;
+    SummaryList m_rest;
     qsizetype m_restFrom = 0;
 };
 

@@ -31,12 +31,12 @@ bool statusMatches(const QString& filter, const QString& status)
     return status == filter;
 }
 
-QList<TitleSearchKey> searchKeys(const QList<TaskSummaryRow>& rows, const QList<TaskSummary>& previous)
+QList<TitleSearchKey> searchKeys(const QList<TaskSummaryRow>& rows, const SummaryList& previous)
 {
     QHash<QString, const TitleSearchKey*> known;
     known.reserve(previous.size());
-    for (const TaskSummary& summary : previous)
-        known.insert(summary.task.title, &summary.searchKey);
+    for (const SharedSummary& summary : previous)
+        known.insert(summary->task.title, &summary->searchKey);
     QList<TitleSearchKey> keys;
     keys.reserve(rows.size());
     for (const TaskSummaryRow& row : rows) {
@@ -49,10 +49,10 @@ QList<TitleSearchKey> searchKeys(const QList<TaskSummaryRow>& rows, const QList<
     return keys;
 }
 
-QList<TaskSummary> fromRows(QList<TaskSummaryRow> rows, QList<TitleSearchKey> keys, const QDateTime& now,
-                            const QDateTime& rangeStart, const QDateTime& fetchedAt)
+SummaryList fromRows(QList<TaskSummaryRow> rows, QList<TitleSearchKey> keys, const QDateTime& now,
+                     const QDateTime& rangeStart, const QDateTime& fetchedAt)
 {
-    QList<TaskSummary> summaries;
+    SummaryList summaries;
     summaries.reserve(rows.size());
     const qint64 nowMs = now.toMSecsSinceEpoch();
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -65,51 +65,52 @@ QList<TaskSummary> fromRows(QList<TaskSummaryRow> rows, QList<TitleSearchKey> ke
         }
         if (row.lastSessionEnd)
             summary.lastSessionEnd = QDateTime::fromMSecsSinceEpoch(*row.lastSessionEnd);
-        summaries.append(std::move(summary));
+        summaries.append(std::make_shared<const TaskSummary>(std::move(summary)));
     }
     return summaries;
 }
 
-void sort(QList<TaskSummary>& summaries)
+void sort(SummaryList& summaries)
 {
-    std::stable_sort(summaries.begin(), summaries.end(), [](const TaskSummary& a, const TaskSummary& b) {
-        if (a.isRunning() != b.isRunning())
-            return a.isRunning();
-        return a.task.createdAt > b.task.createdAt;
+    std::stable_sort(summaries.begin(), summaries.end(), [](const SharedSummary& a, const SharedSummary& b) {
+        if (a->isRunning() != b->isRunning())
+            return a->isRunning();
+        return a->task.createdAt > b->task.createdAt;
     });
 }
 
-QList<TaskSummary> search(const QList<TaskSummary>& summaries, const QString& status, const QString& query)
+SummaryList search(const SummaryList& summaries, const QString& status, const QString& query)
 {
     const QString needle = query.toLower().trimmed();
     const bool everyStatus = status == QLatin1String("all");
     if (needle.isEmpty() && everyStatus)
         return summaries;
     // As PinyinMatcher::matchesPinyin, on keys made once: an empty title matches nothing.
-    QList<TaskSummary> found;
-    for (const TaskSummary& summary : summaries) {
-        if (!everyStatus && !statusMatches(status, summary.task.status))
+    SummaryList found;
+    found.reserve(summaries.size());
+    for (const SharedSummary& summary : summaries) {
+        if (!everyStatus && !statusMatches(status, summary->task.status))
             continue;
-        const TitleSearchKey& key = summary.searchKey;
+        const TitleSearchKey& key = summary->searchKey;
         if (!needle.isEmpty()
-            && (summary.task.title.isEmpty() || (!key.text.contains(needle) && !key.pinyin.contains(needle))))
+            && (summary->task.title.isEmpty() || (!key.text.contains(needle) && !key.pinyin.contains(needle))))
             continue;
         found.append(summary);
     }
     return found;
 }
 
-QHash<QString, int> openCountsByCategory(const QList<Tasks>& categories, const QList<TaskSummary>& summaries)
+QHash<QString, int> openCountsByCategory(const QList<Tasks>& categories, const SummaryList& summaries)
 {
     QHash<QString, int> counts;
     for (const Tasks& category : categories) {
         if (category.id)
             counts.insert(*category.id, 0);
     }
-    for (const TaskSummary& summary : summaries) {
-        if (summary.isCompleted() || !summary.task.parentId)
+    for (const SharedSummary& summary : summaries) {
+        if (summary->isCompleted() || !summary->task.parentId)
             continue;
-        const auto it = counts.find(*summary.task.parentId);
+        const auto it = counts.find(*summary->task.parentId);
         if (it != counts.end())
             ++*it;
     }

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 
+#include <memory>
 #include <optional>
 
 namespace orvane {
@@ -33,6 +34,11 @@ struct TaskSummary {
     bool isCompleted() const { return task.status == QLatin1String("completed"); }
 };
 
+// The summaries of a load are shared, never copied: the search's lists and the row models hold pointers into
+// the load, so a keystroke over 20,000 tasks moves pointers, not records.
+using SharedSummary = std::shared_ptr<const TaskSummary>;
+using SummaryList = QList<SharedSummary>;
+
 namespace taskSummaries {
 
 // The local start of the period that contains now: Monday 00:00 of this week, the first of the month, 1 January,
@@ -44,23 +50,23 @@ bool statusMatches(const QString& filter, const QString& status);
 
 // The search keys of the rows' titles, in their order; a title that the previous load holds keeps its key from
 // there, any other is converted. Made off the interface thread: converting 20,000 titles takes a while.
-QList<TitleSearchKey> searchKeys(const QList<TaskSummaryRow>& rows, const QList<TaskSummary>& previous);
+QList<TitleSearchKey> searchKeys(const QList<TaskSummaryRow>& rows, const SummaryList& previous);
 
 // Rows of the store's task summaries as summaries, with their titles' keys (in the rows' order). A running task
 // gets the whole seconds from the later of its last resume and the range start up to now added (nothing when
 // that lies after now).
-QList<TaskSummary> fromRows(QList<TaskSummaryRow> rows, QList<TitleSearchKey> keys, const QDateTime& now,
-                            const QDateTime& rangeStart, const QDateTime& fetchedAt);
+SummaryList fromRows(QList<TaskSummaryRow> rows, QList<TitleSearchKey> keys, const QDateTime& now,
+                     const QDateTime& rangeStart, const QDateTime& fetchedAt);
 
 // Running tasks first, then the newest created; the order is otherwise kept.
-void sort(QList<TaskSummary>& summaries);
+void sort(SummaryList& summaries);
 
 // The summaries under the status filter whose title matches the search by text or pinyin (a search of blanks
 // keeps all), compared on their search keys.
-QList<TaskSummary> search(const QList<TaskSummary>& summaries, const QString& status, const QString& query);
+SummaryList search(const SummaryList& summaries, const QString& status, const QString& query);
 
 // Open tasks (not completed) per category id of the given categories; categories without one count 0.
-QHash<QString, int> openCountsByCategory(const QList<Tasks>& categories, const QList<TaskSummary>& summaries);
+QHash<QString, int> openCountsByCategory(const QList<Tasks>& categories, const SummaryList& summaries);
 
 } // namespace taskSummaries
 } // namespace orvane
