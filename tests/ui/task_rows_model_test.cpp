@@ -49,7 +49,8 @@ QStringList idsOf(const TaskRowsModel& model)
     return ids;
 }
 
-// Each load is applied to a model holding the one before: the rows end in the load's order, and only rows that
+// Each list is applied to a model holding the one before, once as a new load (new records for the same ids) and
+// once as the same load searched anew (the same records): the rows end in the list's order, and only rows that
 // show something new report a data change.
 struct LoadCase {
     const char* name;
@@ -65,23 +66,35 @@ class TaskRowsLoads : public ::testing::TestWithParam<LoadCase> {};
 TEST_P(TaskRowsLoads, EndInTheLoadsOrderWithTheFewestChanges)
 {
     const LoadCase& c = GetParam();
-    TaskRowsModel model;
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.setRows(summaries(c.before));
-    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
-    QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
-    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    QSignalSpy applied(&model, &TaskRowsModel::rowsApplied);
-    model.setRows(summaries(c.after));
-    EXPECT_EQ(idsOf(model), c.after);
-    if (!c.before.isEmpty() && !c.after.isEmpty()) {
-        EXPECT_EQ(inserted.count(), c.insertions);
-        EXPECT_EQ(removed.count(), c.removals);
-        EXPECT_EQ(moved.count(), c.moves);
+    QHash<QString, SharedSummary> load;
+    for (const QString& id : c.before + c.after)
+        load.insert(id, std::make_shared<const TaskSummary>(summary(id)));
+    const auto fromLoad = [&load](const QStringList& ids) {
+        SummaryList list;
+        for (const QString& id : ids)
+            list.append(load.value(id));
+        return list;
+    };
+    for (const bool sameLoad : {false, true}) {
+        SCOPED_TRACE(sameLoad ? "the same load" : "a new load");
+        TaskRowsModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.setRows(fromLoad(c.before));
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy applied(&model, &TaskRowsModel::rowsApplied);
+        model.setRows(sameLoad ? fromLoad(c.after) : summaries(c.after));
+        EXPECT_EQ(idsOf(model), c.after);
+        if (!c.before.isEmpty() && !c.after.isEmpty()) {
+            EXPECT_EQ(inserted.count(), c.insertions);
+            EXPECT_EQ(removed.count(), c.removals);
+            EXPECT_EQ(moved.count(), c.moves);
+        }
+        EXPECT_EQ(changed.count(), 0); // the same rows show the same
+        EXPECT_EQ(applied.count(), 1);
     }
-    EXPECT_EQ(changed.count(), 0); // the same rows show the same
-    EXPECT_EQ(applied.count(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"SearchWidens", {u"b"_s, u"e"_s}, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}, 2, 0, 0},
                       LoadCase{"SearchNarrowsInManyRuns", {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s, u"g"_s}, {u"b"_s, u"d"_s, u"f"_s}, 0, 4, 0},
                       LoadCase{"SearchWidensInManyRuns", {u"b"_s, u"d"_s, u"f"_s}, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s, u"g"_s}, 4, 0, 0},
+                      LoadCase{"SameLengthOtherRows", {u"a"_s, u"b"_s, u"c"_s}, {u"a"_s, u"x"_s, u"c"_s}, 1, 1, 0},
                       LoadCase{"StartedTaskMovesToTheTop", {u"a"_s, u"b"_s, u"c"_s, u"d"_s}, {u"d"_s, u"a"_s, u"b"_s, u"c"_s}, 0, 0, 1},
                       LoadCase{"Mixed", {u"a"_s, u"b"_s, u"c"_s, u"d"_s}, {u"x"_s, u"c"_s, u"a"_s, u"y"_s, u"z"_s}, 2, 2, 1}),
     [](const auto& info) { return std::string(info.param.name); });

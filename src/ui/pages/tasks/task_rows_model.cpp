@@ -104,21 +104,17 @@ void TaskRowsModel::setRows(const SummaryList& loaded)
         emit rowsApplied();
         return;
     }
-    QSet<QString> wanted;
-    wanted.reserve(target.size());
-    for (const SharedSummary& summary : target)
-        wanted.insert(keyOf(*summary));
-    removeRows(wanted);
-    QSet<QString> present;
-    present.reserve(m_rows.size());
-    for (const SharedSummary& summary : m_rows)
-        present.insert(keyOf(*summary));
+    std::vector<bool> kept; // per row held now: whether the target keeps it
+    std::vector<bool> held; // per target row: whether a row is held for it
+    if (!matchWithinLoad(target, kept, held))
+        matchByKey(target, kept, held);
+    removeRows(kept);
     // Then the load's order: rows in place are updated, rows further down moved up, new rows inserted in runs.
     m_rest = std::exchange(m_rows, {});
     m_rows.reserve(target.size());
     for (qsizetype i = 0; i < target.size(); ++i) {
-        const QString key = keyOf(*target[i]);
-        if (present.contains(key)) {
+        if (held[i]) {
+            const QString key = keyOf(*target[i]);
             qsizetype from = m_restFrom;
             while (keyOf(*m_rest[from]) != key)
                 ++from;
@@ -126,7 +122,7 @@ void TaskRowsModel::setRows(const SummaryList& loaded)
             continue;
         }
         qsizetype end = i + 1;
-        while (end < target.size() && !present.contains(keyOf(*target[end])))
+        while (end < target.size() && !held[end])
             ++end;
         beginInsertRows({}, static_cast<int>(i), static_cast<int>(end - 1));
         for (qsizetype j = i; j < end; ++j)
@@ -139,18 +135,59 @@ void TaskRowsModel::setRows(const SummaryList& loaded)
     emit rowsApplied();
 }
 
-void TaskRowsModel::removeRows(const QSet<QString>& wanted)
+bool TaskRowsModel::matchWithinLoad(const SummaryList& target, std::vector<bool>& kept, std::vector<bool>& held) const
+{
+    // A search over the load the rows came from: the shorter list is the longer one with rows left out, the same
+    // records in the same order, so they match by pointer without hashing a single id.
+    const bool narrows = target.size() <= m_rows.size();
+    const SummaryList& longer = narrows ? m_rows : target;
+    const SummaryList& shorter = narrows ? target : m_rows;
+    std::vector<bool> inShorter(static_cast<std::size_t>(longer.size()), false);
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < longer.size() && next < shorter.size(); ++i) {
+        if (longer[i] == shorter[next]) {
+            inShorter[i] = true;
+            ++next;
+        }
+    }
+    if (next < shorter.size())
+        return false;
+    kept = narrows ? std::move(inShorter) : std::vector<bool>(static_cast<std::size_t>(m_rows.size()), true);
+    held = narrows ? std::vector<bool>(static_cast<std::size_t>(target.size()), true) : std::move(inShorter);
+    return true;
+}
+
+void TaskRowsModel::matchByKey(const SummaryList& target, std::vector<bool>& kept, std::vector<bool>& held) const
+{
+    QSet<QString> wanted;
+    wanted.reserve(target.size());
+    for (const SharedSummary& summary : target)
+        wanted.insert(keyOf(*summary));
+    QSet<QString> present;
+    present.reserve(m_rows.size());
+    kept.reserve(m_rows.size());
+    for (const SharedSummary& summary : m_rows) {
+        const QString key = keyOf(*summary);
+        present.insert(key);
+        kept.push_back(wanted.contains(key));
+    }
+    held.reserve(target.size());
+    for (const SharedSummary& summary : target)
+        held.push_back(present.contains(keyOf(*summary)));
+}
+
+void TaskRowsModel::removeRows(const std::vector<bool>& kept)
 {
     // Rows that are gone, in runs from the top.
     m_rest = std::exchange(m_rows, {});
-    m_rows.reserve(wanted.size());
+    m_rows.reserve(m_rest.size());
     while (m_restFrom < m_rest.size()) {
-        if (wanted.contains(keyOf(*m_rest[m_restFrom]))) {
+        if (kept[m_restFrom]) {
             m_rows.append(std::move(m_rest[m_restFrom++]));
             continue;
         }
         qsizetype end = m_restFrom + 1;
-        while (end < m_rest.size() && !wanted.contains(keyOf(*m_rest[end])))
+        while (end < m_rest.size() && !kept[end])
             ++end;
         const auto first = static_cast<int>(m_rows.size());
         beginRemoveRows({}, first, first + static_cast<int>(end - m_restFrom) - 1);

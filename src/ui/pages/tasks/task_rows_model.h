@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 
 #include <functional>
+#include <vector>
 
 namespace orvane {
 
@@ -37,7 +38,11 @@ signals:
 
 private:
     void updateRow(int row, const SharedSummary& loaded);
-    void removeRows(const QSet<QString>& wanted);
+    // Which held rows the target keeps and which target rows are held: by pointer when the target comes from the
+    // same load (false when it does not), else by task id.
+    bool matchWithinLoad(const SummaryList& target, std::vector<bool>& kept, std::vector<bool>& held) const;
+    void matchByKey(const SummaryList& target, std::vector<bool>& kept, std::vector<bool>& held) const;
+    void removeRows(const std::vector<bool>& kept);
     void takeRow(qsizetype from, const SharedSummary& loaded);
 
     Filter m_keep;
