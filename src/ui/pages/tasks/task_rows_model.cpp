@@ -106,7 +106,7 @@ void TaskRowsModel::setRows(const SummaryList& loaded)
     }
     std::vector<bool> kept; // per row held now: whether the target keeps it
     std::vector<bool> held; // per target row: whether a row is held for it
-    if (!matchWithinLoad(target, kept, held))
+    if (!matchInOrder(target, kept, held))
         matchByKey(target, kept, held);
     removeRows(kept);
     // Then the load's order: rows in place are updated, rows further down moved up, new rows inserted in runs.
@@ -135,17 +135,18 @@ void TaskRowsModel::setRows(const SummaryList& loaded)
     emit rowsApplied();
 }
 
-bool TaskRowsModel::matchWithinLoad(const SummaryList& target, std::vector<bool>& kept, std::vector<bool>& held) const
+bool TaskRowsModel::matchInOrder(const SummaryList& target, std::vector<bool>& kept, std::vector<bool>& held) const
 {
-    // A search over the load the rows came from: the shorter list is the longer one with rows left out, the same
-    // records in the same order, so they match by pointer without hashing a single id.
+    // A search over the load the rows came from, or a load that only added or only dropped tasks: the shorter list
+    // is the longer one with rows left out, in the same order, so one walk matches them without hashing an id
+    // (mostly by record: a search keeps the load's records).
     const bool narrows = target.size() <= m_rows.size();
     const SummaryList& longer = narrows ? m_rows : target;
     const SummaryList& shorter = narrows ? target : m_rows;
     std::vector<bool> inShorter(static_cast<std::size_t>(longer.size()), false);
     qsizetype next = 0;
     for (qsizetype i = 0; i < longer.size() && next < shorter.size(); ++i) {
-        if (longer[i] == shorter[next]) {
+        if (longer[i] == shorter[next] || longer[i]->task.id == shorter[next]->task.id) {
             inShorter[i] = true;
             ++next;
         }

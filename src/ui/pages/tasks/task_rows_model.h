@@ -38,9 +38,9 @@ signals:
 
 private:
     void updateRow(int row, const SharedSummary& loaded);
-    // Which held rows the target keeps and which target rows are held: by pointer when the target comes from the
-    // same load (false when it does not), else by task id.
-    bool matchWithinLoad(const SummaryList& target, std::vector<bool>& kept, std::vector<bool>& held) const;
+    // Which held rows the target keeps and which target rows are held: in one walk when one list is the other
+    // with rows left out (false when it is not), else through sets of task ids.
+    bool matchInOrder(const SummaryList& target, std::vector<bool>& kept, std::vector<bool>& held) const;
     void matchByKey(const SummaryList& target, std::vector<bool>& kept, std::vector<bool>& held) const;
     void removeRows(const std::vector<bool>& kept);
     void takeRow(qsizetype from, const SharedSummary& loaded);
