@@ -4,7 +4,7 @@
 // with the same settings, measured in the same run) and at most 5 ms worst of 300; single-event inserts at least
 // half the raw reference's rate; bytes per event after VACUUM, once uploaded, at most 320 (the columns, the text
 // key and the time index alone take about 313); one device's total of a day at most 2 ms. Then the query plans of
-// the pages' reads, and the Google Benchmark figures of the recording and day reads.
+// the pages' reads, and the Google Benchmark figures of the recording and day reads and of the check of the file.
 
 #include "core/app_log_service.h"
 #include "core/clock.h"
@@ -381,6 +381,14 @@ void BM_MaxTimestampOfOneDay(benchmark::State& state)
         benchmark::DoNotOptimize(world->store->getMaxEventTimestampForDate(day));
 }
 BENCHMARK(BM_MaxTimestampOfOneDay)->Unit(benchmark::kMicrosecond);
+
+// The check of the file's pages, the first job after the app opened it: the first page's load waits for it.
+void BM_QuickCheckYear(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world->store->quickCheck());
+}
+BENCHMARK(BM_QuickCheckYear)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
