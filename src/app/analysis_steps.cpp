@@ -4,7 +4,7 @@
 #include "analysis/ai_categorizer.h"
 #include "analysis/ai_proxy_client.h"
 #include "cloud/backend/backend_client.h"
-#include "ui/root/app_context.h"
+#include "ui/context/app_context.h"
 
 namespace orvane {
 

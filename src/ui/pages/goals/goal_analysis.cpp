@@ -4,7 +4,7 @@
 #include "analysis/goal_evaluation_run.h"
 #include "cloud/backend/backend_client.h"
 #include "cloud/error_reporting/error_reporting_service.h"
-#include "ui/root/app_context.h"
+#include "ui/context/app_context.h"
 
 namespace orvane {
 namespace {
