@@ -1,9 +1,7 @@
 #include "analysis/ai_proxy_client.h"
 
-#include "cloud/backend/functions_client.h"
-#include "cloud/error_reporting/error_reporter.h"
+#include "core/ai_function.h"
 #include "core/app_log_service.h"
-#include "core/spawn.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -53,10 +51,9 @@ QString quoted(const QString& text)
 
 } // namespace
 
-DeepSeekService::DeepSeekService(FunctionsClient& functions, ErrorReporter* reporter)
-    : m_functions(functions), m_reporter(reporter)
-{
-}
+DeepSeekService::DeepSeekService(std::unique_ptr<AiFunction> function) : m_function(std::move(function)) {}
+
+DeepSeekService::~DeepSeekService() = default;
 
 QString DeepSeekService::cleanAnswer(const QString& answer)
 {
@@ -83,10 +80,10 @@ QCoro::Task<std::optional<QString>> DeepSeekService::callViaEdgeFunction(QJsonAr
     std::optional<QString> failure;
     std::optional<QString> content;
     try {
-        const FunctionResponse response = co_await m_functions.invoke(u"ai-proxy"_s, body, kTimeout);
-        if (!response.data.isUndefined() && !response.data.isNull() && !response.data.isObject())
+        const QJsonValue data = co_await m_function->call(body);
+        if (!data.isUndefined() && !data.isNull() && !data.isObject())
             throw std::runtime_error("the AI proxy answered something other than an object");
-        const QJsonValue field = response.data.toObject().value(u"content"_s);
+        const QJsonValue field = data.toObject().value(u"content"_s);
         if (!field.isUndefined() && !field.isNull() && !field.isString())
             throw std::runtime_error("the AI proxy's content is not text");
         if (field.isString()) {
@@ -98,9 +95,7 @@ QCoro::Task<std::optional<QString>> DeepSeekService::callViaEdgeFunction(QJsonAr
     } catch (const std::exception& e) {
         const QString text = errorText(e);
         AppLogService::add(u"Edge Function error"_s, u"AI"_s, {{u"error"_s, text}});
-        if (m_reporter)
-            spawn(m_reporter->captureException(ReportedError::from(e), u"DeepSeek.edgeFunction"_s),
-                  u"error_report"_s, [](const std::exception&, const QString&) {});
+        m_function->reportFailure(e);
         throw;
     }
 }

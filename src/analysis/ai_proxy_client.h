@@ -7,13 +7,12 @@
 #include <QList>
 #include <QString>
 
-#include <chrono>
+#include <memory>
 #include <optional>
 
 namespace orvane {
 
-class ErrorReporter;
-class FunctionsClient;
+class AiFunction;
 
 // An application offered for categorisation.
 struct AiAppEntry {
@@ -29,14 +28,13 @@ struct AiCategoryEntry {
     QString description;
 };
 
-// The one client of the hosted AI function "ai-proxy". It holds no AI credentials: every request goes to the
-// backend with the user's session, and the function chooses the model and answers with its text. The two public
+// The one client of the hosted AI function. It holds no AI credentials: every request goes through the given
+// function, which chooses the model and answers with its text. The two public
 // requests never throw: every failure is logged and answers nothing.
 class DeepSeekService final {
 public:
-    explicit DeepSeekService(FunctionsClient& functions, ErrorReporter* reporter = nullptr);
-
-    static constexpr std::chrono::milliseconds kTimeout{60'000};
+    explicit DeepSeekService(std::unique_ptr<AiFunction> function);
+    ~DeepSeekService();
 
     // Goal suggestions for the user's week; the answer object, or nothing.
     QCoro::Task<std::optional<QJsonObject>> chatJson(QString userPrompt);
@@ -54,8 +52,7 @@ private:
     // Logs, reports and rethrows a failure of the call.
     QCoro::Task<std::optional<QString>> callViaEdgeFunction(QJsonArray messages, QString promptKey);
 
-    FunctionsClient& m_functions;
-    ErrorReporter* m_reporter;
+    std::unique_ptr<AiFunction> m_function;
 };
 
 } // namespace orvane

@@ -3,8 +3,9 @@
 #include "analysis/activity_block_generator.h"
 #include "analysis/ai_categorizer.h"
 #include "analysis/ai_proxy_client.h"
+#include "cloud/ai/ai_proxy_function.h"
 #include "cloud/backend/backend_client.h"
-#include "ui/root/app_context.h"
+#include "ui/context/app_context.h"
 
 namespace orvane {
 
@@ -14,7 +15,7 @@ AnalysisSteps::AnalysisSteps(DatabaseWorker& store, const Clock& clock, BackendC
 {
     if (!client.isConfigured())
         return;
-    m_ai = std::make_unique<DeepSeekService>(client.functions(), reporter);
+    m_ai = std::make_unique<DeepSeekService>(std::make_unique<AiProxyFunction>(client.functions(), reporter));
     m_categorizer = std::make_unique<AiCategorizer>(store, *m_ai, clock);
 }
 

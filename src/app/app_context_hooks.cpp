@@ -1,6 +1,6 @@
 #include "app/app_context_hooks.h"
 
-#include "ui/root/app_context.h"
+#include "ui/context/app_context.h"
 #include "ui/state/provider_base.h"
 
 namespace orvane {

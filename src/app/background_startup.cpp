@@ -6,6 +6,7 @@
 #include "analysis/notification_service.h"
 #include "app/background_tick.h"
 #include "app/periodic_tick_driver.h"
+#include "cloud/ai/ai_proxy_function.h"
 #include "cloud/backend/backend_client.h"
 #include "core/app_log_service.h"
 #include "core/clock.h"
@@ -44,7 +45,7 @@ BackgroundStartup::BackgroundStartup(DatabaseWorker& store, const Clock& clock, 
     : QObject(parent), m_store(store), m_clock(clock), m_client(client), m_deviceId(std::move(deviceId)),
       m_notifier(notifier), m_factories(std::move(factories)), m_hooks(std::move(hooks)), m_options(std::move(options)),
       m_notifications(std::make_unique<NotificationService>(store, clock, notifier)),
-      m_ai(std::make_unique<DeepSeekService>(client.functions(), reporter)),
+      m_ai(std::make_unique<DeepSeekService>(std::make_unique<AiProxyFunction>(client.functions(), reporter))),
       m_categorizer(std::make_unique<AiCategorizer>(store, *m_ai, clock)),
       m_blocks(std::make_unique<ActivityBlockGenerator>(store, clock,
                                                         [&client] { return client.currentUserId(); })),

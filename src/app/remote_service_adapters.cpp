@@ -10,8 +10,8 @@
 #include "core/app_log_service.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
+#include "ui/context/app_context.h"
 #include "ui/notices/remote_config_controller.h"
-#include "ui/root/app_context.h"
 
 using namespace Qt::StringLiterals;
 

@@ -7,7 +7,7 @@
 #include "cloud/sync/sync_service.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
-#include "ui/root/app_context.h"
+#include "ui/context/app_context.h"
 
 #include <QCoroTask>
 #include <QGuiApplication>

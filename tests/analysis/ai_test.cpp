@@ -2,6 +2,7 @@
 #include "analysis/ai_proxy_client.h"
 #include "analysis/goal_advisor.h"
 #include "analysis_backend_test.h"
+#include "cloud/ai/ai_proxy_function.h"
 #include "core/clock.h"
 
 #include <QTimer>
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, AnswerCleaning, ::testing::Values(
 
 class AiProxy : public test::AnalysisBackendTest {
 protected:
-    DeepSeekService ai() { return DeepSeekService(client->functions(), &reporter); }
+    DeepSeekService ai() { return DeepSeekService(std::make_unique<AiProxyFunction>(client->functions(), &reporter)); }
     void answerWith(const QJsonValue& reply, int status = 200)
     {
         server->registerFunction(u"ai-proxy"_s, [reply, status](const QString&, const QJsonValue&) {
@@ -93,7 +94,7 @@ TEST_F(AiProxy, FailedCallsAreReportedAndAnswerNothing)
 
     signIn();
     server->setDelay(kProxyPath, 3000);
-    QTimer::singleShot(200, [this] { backendClock.advance(DeepSeekService::kTimeout.count() + 1); });
+    QTimer::singleShot(200, [this] { backendClock.advance(AiProxyFunction::kTimeout.count() + 1); });
     EXPECT_FALSE(runTask(service.categorizeAppsBatch({{u"editor"_s, {}, {}}}, categories())));
     EXPECT_EQ(reporter.reports.size(), 2);
     EXPECT_EQ(logLines(u"Edge Function error"_s).size(), 2);

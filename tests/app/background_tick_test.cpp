@@ -5,6 +5,7 @@
 #include "analysis/notification_service.h"
 #include "app/background_tick.h"
 #include "background_fakes.h"
+#include "cloud/ai/ai_proxy_function.h"
 #include "core/change_bus.h"
 #include "support/fake_system_notifier.h"
 
@@ -26,7 +27,7 @@ protected:
         worker().setCurrentDeviceId(kDeviceId);
         notifications = std::make_unique<NotificationService>(worker(), clock(), &desktop);
         notifications->init();
-        ai = std::make_unique<DeepSeekService>(client->functions());
+        ai = std::make_unique<DeepSeekService>(std::make_unique<AiProxyFunction>(client->functions()));
         categorizer = std::make_unique<AiCategorizer>(worker(), *ai, clock());
         blocks = std::make_unique<ActivityBlockGenerator>(worker(), clock(),
                                                           [this] { return client->currentUserId(); });

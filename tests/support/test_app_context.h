@@ -4,7 +4,7 @@
 #include "core/change_bus.h"
 #include "store/database_worker.h"
 #include "support/fake_platform.h"
-#include "ui/root/app_context.h"
+#include "ui/context/app_context.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include "support/test_environment.h"
 #include "support/update_signer.h"
 #include "ui/kit/overlay.h"
-#include "ui/dialogs/app_update_dialog.h"
+#include "ui/notices/app_update_dialog.h"
 
 #include <QCoroTimer>
 #include <QLabel>

@@ -5,12 +5,12 @@
 #include "language_guard.h"
 #include "store/database_worker.h"
 #include "support/recording_url_opener.h"
+#include "ui/context/app_context.h"
 #include "ui/notices/notice_controller.h"
 #include "ui/notices/notice_dialogs.h"
 #include "ui/kit/overlay.h"
 #include "ui/notices/notice_startup_step.h"
 #include "ui/notices/remote_config_controller.h"
-#include "ui/root/app_context.h"
 #include "core/spawn.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 #include "core/wake_up.h"
 #include "store/setting_keys.h"
 #include "store/sqlite_service.h"
+#include "ui/context/app_context.h"
 #include "ui/pages/settings/appearance_state.h"
 #include "ui/pages/settings/cloud_sync_control.h"
-#include "ui/root/app_context.h"
 
 #include <QCoroSignal>
 #include <QTimer>

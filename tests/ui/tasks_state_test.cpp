@@ -96,6 +96,7 @@ TEST_F(TaskFilterTable, TheLoadCarriesEachTitlesSearchKeyAndARenameRemakesIt)
 
     const QString id = *listed(u"写周报"_s)->task.id;
     test::runTask(state().taskList().saveTaskDetails(id, u"跑步"_s, std::nullopt, false));
+    deliverChanges();
     state().filter().setSearch(u"paobu"_s);
     EXPECT_EQ(listedTitles(), QStringList{u"跑步"_s});
     state().filter().setSearch(u"zhoubao"_s);
@@ -257,7 +258,7 @@ TEST_P(TaskOperationCases, WriteWhatTheyOwnAndRefuseBeforeChangingAnything)
         error = e.what();
     }
     EXPECT_EQ(error, c.error ? c.error : "");
-    settleStoreJobs(); // the reloads after the write
+    deliverChanges(); // the reloads the write brings through the bus
     c.check(*this);
 }
 
@@ -385,10 +386,12 @@ INSTANTIATE_TEST_SUITE_P(
         OperationCase{"start_stop_and_reopen",
                       [](TaskOperations& f) {
                           test::runTask(f.state().taskList().startTask(f.draft));
+                          f.deliverChanges();
                           EXPECT_EQ(f.listed(u"Draft"_s)->task.status, u"running"_s);
                           f.clock().advanceSeconds(90);
                           test::runTask(f.state().taskList().stopTask(f.draft));
                           test::runTask(f.state().taskList().toggleTaskStatus(f.draft, true));
+                          f.deliverChanges();
                           EXPECT_EQ(f.listed(u"Draft"_s)->task.status, u"completed"_s);
                           test::runTask(f.state().taskList().toggleTaskStatus(f.draft, false));
                       },
@@ -525,6 +528,29 @@ TEST_F(TaskOperations, ACategoryWriteReloadsTheListAndTheCategoriesOnce)
     EXPECT_TRUE(std::ranges::any_of(categories, [](const Tasks& c) { return c.title == u"Job"; }));
     EXPECT_EQ(listLoads, 1);
     EXPECT_EQ(categoryLoads, 1);
+}
+
+// A task written through the list reloads it once, from the bus: the write itself does not reload it as well.
+TEST_F(TaskOperations, TaskWritesReloadTheListOnce)
+{
+    state();
+    deliverChanges();
+    int listLoads = 0;
+    QObject::connect(&state().taskList(), &ProviderBase::changed,
+                     [&] { listLoads += state().taskList().state().isLoading(); });
+    TaskList& list = state().taskList();
+    const std::function<QCoro::Task<>()> writes[] = {
+        [&] { return list.createTask(work, u"Plan sprint"_s); },
+        [&] { return list.toggleTaskStatus(draft, true); },
+        [&] { return list.startTask(locked); },
+    };
+    for (const auto& write : writes) {
+        listLoads = 0;
+        test::runTask(write());
+        deliverChanges();
+        EXPECT_EQ(listLoads, 1);
+    }
+    EXPECT_TRUE(listedTitles().contains(u"Plan sprint"_s));
 }
 } // namespace
 } // namespace orvane

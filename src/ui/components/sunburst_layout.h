@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/pages/insights/breakdown_records.h"
+#include "ui/components/breakdown_records.h"
 
 #include <QColor>
 #include <QHash>

@@ -11,5 +11,6 @@ constexpr Bi kPickDate{u"Select date", u"选择日期"};
 constexpr Bi kPickDateRange{u"Select date range", u"选择日期范围"};
 constexpr Bi kPickTime{u"Select time", u"选择时间"};
 constexpr Bi kRetry{u"Retry", u"重试"};
+constexpr Bi kUser{u"User", u"用户"};
 
 } // namespace orvane::text

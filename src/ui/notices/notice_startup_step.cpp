@@ -5,11 +5,11 @@
 #include "cloud/remote_config/sync_controls.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
+#include "ui/context/app_context.h"
 #include "ui/notices/notice_controller.h"
 #include "ui/notices/notice_dialogs.h"
 #include "ui/notices/offered_update.h"
 #include "ui/notices/remote_config_controller.h"
-#include "ui/root/app_context.h"
 
 #include <QCoreApplication>
 #include <QCoroSignal>

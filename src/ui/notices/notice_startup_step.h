@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/dialogs/app_update_dialog.h"
+#include "ui/notices/app_update_dialog.h"
 
 #include <QCoroTask>
 #include <QObject>

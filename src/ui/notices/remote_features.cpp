@@ -3,12 +3,12 @@
 #include "cloud/update/app_update_service.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
+#include "ui/context/app_context.h"
 #include "ui/kit/url_opener.h"
 #include "ui/notices/notice_controller.h"
 #include "ui/notices/notice_startup_step.h"
 #include "ui/notices/remote_config_controller.h"
 #include "ui/providers/locale_notifier.h"
-#include "ui/root/app_context.h"
 
 #include <QDesktopServices>
 #include <QUrl>

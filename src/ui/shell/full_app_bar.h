@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/root/app_context.h"
+#include "ui/context/app_context.h"
 
 #include <QWidget>
 

@@ -1,6 +1,8 @@
 #include "ui/shell/shell_destinations.h"
 
 #include "cloud/analytics/analytics_service.h"
+#include "ui/context/app_context.h"
+#include "ui/notices/remote_update_source.h"
 #include "ui/pages/goals/goals_for_home.h"
 #include "ui/pages/goals/goals_page.h"
 #include "ui/pages/home/home_page.h"
@@ -8,7 +10,6 @@
 #include "ui/pages/settings/settings_page.h"
 #include "ui/pages/tasks/adaptive_task_page.h"
 #include "ui/pages/tasks/task_page_state.h"
-#include "ui/root/app_context.h"
 
 namespace orvane {
 
@@ -61,7 +62,7 @@ std::function<QWidget*()> destinationPageFactory(ShellPage page, AppContext& con
         };
     case ShellPage::Settings:
         return [&context] {
-            return new settings::SettingsPage(settings::SettingsContext::from(context));
+            return new settings::SettingsPage(settings::SettingsContext::from(context, std::make_shared<RemoteUpdateSource>(context)));
         };
     }
     return {};

@@ -7,7 +7,6 @@ namespace orvane::text {
 constexpr Bi kAppName{u"Orvane", u"Orvane"};
 constexpr Bi kThemeToLight{u"Light", u"浅色"};
 constexpr Bi kThemeToDark{u"Dark", u"深色"};
-constexpr Bi kUser{u"User", u"用户"};
 constexpr Bi kNotificationsBell{u"Notifications", u"通知"};
 constexpr Bi kSyncing{u"Syncing...", u"正在同步中..."};
 constexpr Bi kMinimize{u"Minimize", u"最小化"};

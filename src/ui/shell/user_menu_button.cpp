@@ -1,6 +1,8 @@
 #include "ui/shell/user_menu_button.h"
 
 #include "ui/kit/busy_spinner.h"
+#include "ui/kit/kit_texts.h"
+#include "ui/kit/profile_identity.h"
 #include "ui/kit/url_opener.h"
 #include "ui/shell/title_bar_texts.h"
 #include "ui/style/app_style.h"
@@ -22,11 +24,6 @@ namespace orvane {
 namespace {
 
 constexpr int kSide = 32;
-
-bool hasText(const std::optional<QString>& text)
-{
-    return text && !text->trimmed().isEmpty();
-}
 
 } // namespace
 
@@ -51,33 +48,6 @@ void UserMenuButton::setProfileState(ProfileState* profile)
     if (profile)
         connect(profile, &ProviderBase::changed, this, &UserMenuButton::render);
     render();
-}
-
-QString UserMenuButton::avatarLetter(const UserProfile& profile)
-{
-    if (!hasText(profile.username))
-        return u"U"_s;
-    const QString name = profile.username->trimmed();
-    // One whole character, also outside the basic plane.
-    const int length = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
-    return name.left(length).toUpper();
-}
-
-QString UserMenuButton::displayName(const UserProfile& profile)
-{
-    if (hasText(profile.fullName))
-        return *profile.fullName;
-    if (hasText(profile.username))
-        return *profile.username;
-    return t(text::kUser);
-}
-
-std::optional<QUrl> UserMenuButton::avatarSource(const UserProfile& profile)
-{
-    if (!hasText(profile.avatarUrl))
-        return std::nullopt;
-    const QUrl url(profile.avatarUrl->trimmed());
-    return UrlOpener::isAllowedUrl(url) ? std::optional(url) : std::nullopt;
 }
 
 void UserMenuButton::fetchAvatar(const QUrl& url)
@@ -153,7 +123,7 @@ QMenu* UserMenuButton::openMenu()
         return nullptr;
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    auto* name = new QLabel(displayName(*m_shown), menu);
+    auto* name = new QLabel(profileDisplayName(*m_shown), menu);
     name->setObjectName(u"userMenuName"_s);
     name->setTextFormat(Qt::PlainText);
     name->setContentsMargins(16, 8, 16, 8);

@@ -35,9 +35,6 @@ public:
     Look look() const { return m_look; }
     QMenu* openMenu(); // what pressing the avatar does; the menu deletes itself when closed
 
-    static QString avatarLetter(const UserProfile& profile); // first letter of the username in upper case, else "U"
-    static QString displayName(const UserProfile& profile); // full name, else username, else "User"
-    static std::optional<QUrl> avatarSource(const UserProfile& profile); // its https avatar_url, if any
     bool hasAvatarImage() const { return !m_avatarImage.isNull(); }
 
 protected:

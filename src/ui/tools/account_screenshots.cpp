@@ -4,6 +4,7 @@
 #include "ui/tools/screenshot_support.h"
 
 #include "core/clock.h"
+#include "ui/context/app_context.h"
 #include "ui/kit/overlay.h"
 #include "ui/pages/settings/account/account_deletion_dialog.h"
 #include "ui/pages/settings/account/account_section.h"
@@ -16,7 +17,6 @@
 #include "ui/pages/settings/prompt_form.h"
 #include "ui/pages/settings/devices/device_texts.h"
 #include "ui/pages/settings/feedback/feedback_section.h"
-#include "ui/root/app_context.h"
 #include "ui/text/language.h"
 
 #include <QApplication>

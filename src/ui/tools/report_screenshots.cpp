@@ -4,12 +4,12 @@
 #include "store/database_worker.h"
 #include "store/sqlite_service.h"
 #include "store/synced_table_store.h"
+#include "ui/context/app_context.h"
 #include "ui/pages/reports/report_card.h"
 #include "ui/pages/reports/report_share_card.h"
 #include "ui/pages/reports/reports_page.h"
 #include "ui/pages/reports/reports_texts.h"
 #include "ui/tools/screenshot_support.h"
-#include "ui/root/app_context.h"
 #include "ui/text/language.h"
 
 #include <QApplication>

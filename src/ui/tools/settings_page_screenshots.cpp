@@ -7,6 +7,7 @@
 #include "platform/launch_at_login.h"
 #include "store/sqlite_service.h"
 #include "store/store_options.h"
+#include "ui/context/app_context.h"
 #include "ui/kit/date_time_picker.h"
 #include "ui/kit/overlay.h"
 #include "ui/pages/settings/appearance_state.h"
@@ -16,7 +17,6 @@
 #include "ui/pages/settings/sync_idle_section.h"
 #include "store/database_worker.h"
 #include "store/store_internals.h"
-#include "ui/root/app_context.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/change_bus.h"
 #include "store/sqlite_service.h"
+#include "ui/context/app_context.h"
 #include "ui/kit/overlay.h"
 #include "ui/pages/settings/apps/app_management_section.h"
 #include "ui/pages/settings/apps/app_management_view.h"
@@ -16,7 +17,6 @@
 #include "ui/pages/settings/apps/tracking_rules_state.h"
 #include "store/database_worker.h"
 #include "store/store_internals.h"
-#include "ui/root/app_context.h"
 #include "ui/text/language.h"
 
 #include <QApplication>

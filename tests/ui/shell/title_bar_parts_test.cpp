@@ -3,6 +3,7 @@
 #include "support/store_test.h"
 #include "ui/shell/notification_bell.h"
 #include "ui/shell/sync_status_icon.h"
+#include "ui/kit/profile_identity.h"
 #include "ui/shell/user_menu_button.h"
 
 #include <QAccessible>
@@ -162,22 +163,22 @@ UserProfile profile(std::optional<QString> username, std::optional<QString> full
 TEST(UserMenuNames, LetterAndDisplayNameFallBackInOrder)
 {
     test::LanguageGuard language(Language::Chinese);
-    EXPECT_EQ(UserMenuButton::avatarLetter(profile(u"ann"_s, u"Ann Lee"_s)), u"A"_s);
-    EXPECT_EQ(UserMenuButton::avatarLetter(profile(u"李雷"_s, std::nullopt)), u"李"_s);
-    EXPECT_EQ(UserMenuButton::avatarLetter(profile(u"😀x"_s, std::nullopt)), u"😀"_s);
-    EXPECT_EQ(UserMenuButton::avatarLetter(profile(u"  "_s, std::nullopt)), u"U"_s);
-    EXPECT_EQ(UserMenuButton::avatarLetter(profile(std::nullopt, u"Ann"_s)), u"U"_s);
-    EXPECT_EQ(UserMenuButton::displayName(profile(u"ann"_s, u"Ann Lee"_s)), u"Ann Lee"_s);
-    EXPECT_EQ(UserMenuButton::displayName(profile(u"ann"_s, u""_s)), u"ann"_s);
-    EXPECT_EQ(UserMenuButton::displayName(profile(std::nullopt, std::nullopt)), u"用户"_s);
+    EXPECT_EQ(avatarLetter(profile(u"ann"_s, u"Ann Lee"_s)), u"A"_s);
+    EXPECT_EQ(avatarLetter(profile(u"李雷"_s, std::nullopt)), u"李"_s);
+    EXPECT_EQ(avatarLetter(profile(u"😀x"_s, std::nullopt)), u"😀"_s);
+    EXPECT_EQ(avatarLetter(profile(u"  "_s, std::nullopt)), u"U"_s);
+    EXPECT_EQ(avatarLetter(profile(std::nullopt, u"Ann"_s)), u"U"_s);
+    EXPECT_EQ(profileDisplayName(profile(u"ann"_s, u"Ann Lee"_s)), u"Ann Lee"_s);
+    EXPECT_EQ(profileDisplayName(profile(u"ann"_s, u""_s)), u"ann"_s);
+    EXPECT_EQ(profileDisplayName(profile(std::nullopt, std::nullopt)), u"用户"_s);
 
     // The picture is fetched only from an https address.
     UserProfile withPicture = profile(u"ann"_s, std::nullopt);
     withPicture.avatarUrl = u"https://cdn.example.com/a.png"_s;
-    EXPECT_EQ(UserMenuButton::avatarSource(withPicture), QUrl(u"https://cdn.example.com/a.png"_s));
+    EXPECT_EQ(avatarSource(withPicture), QUrl(u"https://cdn.example.com/a.png"_s));
     for (const QString& refused : {u"http://cdn.example.com/a.png"_s, u"file:///home/ann/a.png"_s, u""_s}) {
         withPicture.avatarUrl = refused;
-        EXPECT_EQ(UserMenuButton::avatarSource(withPicture), std::nullopt) << refused.toStdString();
+        EXPECT_EQ(avatarSource(withPicture), std::nullopt) << refused.toStdString();
     }
 }
 

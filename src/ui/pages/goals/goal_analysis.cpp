@@ -2,9 +2,10 @@
 
 #include "analysis/ai_proxy_client.h"
 #include "analysis/goal_evaluation_run.h"
+#include "cloud/ai/ai_proxy_function.h"
 #include "cloud/backend/backend_client.h"
 #include "cloud/error_reporting/error_reporting_service.h"
-#include "ui/root/app_context.h"
+#include "ui/context/app_context.h"
 
 namespace orvane {
 namespace {
@@ -14,7 +15,7 @@ QCoro::Task<QList<GoalSuggestion>> adviseGoals(AppContext* context)
     BackendClient* backend = context->backendClient();
     if (!backend)
         co_return QList<GoalSuggestion>{};
-    DeepSeekService ai(backend->functions(), context->errorReportingService());
+    DeepSeekService ai(std::make_unique<AiProxyFunction>(backend->functions(), context->errorReportingService()));
     GoalAdvisor advisor(context->store(), ai, context->clock());
     co_return co_await advisor.suggestGoals();
 }

@@ -1,6 +1,6 @@
 #include "ui/pages/goals/goals_context.h"
 
-#include "ui/root/app_context.h"
+#include "ui/context/app_context.h"
 
 namespace orvane {
 

@@ -1,10 +1,10 @@
 #include "ui/pages/goals/goals_for_home.h"
 
 #include "core/spawn.h"
+#include "ui/context/app_context.h"
 #include "ui/kit/overlay.h"
 #include "ui/pages/goals/goal_sheets.h"
 #include "ui/pages/goals/goals_page.h"
-#include "ui/root/app_context.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #include "ui/pages/home/home_context.h"
 
+#include "ui/context/app_context.h"
 #include "ui/pages/settings/categories/category_color_state.h"
-#include "ui/root/app_context.h"
 
 namespace orvane {
 

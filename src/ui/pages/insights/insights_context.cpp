@@ -1,8 +1,8 @@
 #include "ui/pages/insights/insights_context.h"
 
+#include "ui/context/app_context.h"
 #include "ui/kit/date_time_picker.h"
 #include "ui/pages/reports/reports_content.h"
-#include "ui/root/app_context.h"
 
 namespace orvane {
 

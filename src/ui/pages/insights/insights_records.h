@@ -4,7 +4,7 @@
 #include "core/records/usage_event.h"
 #include "store/task_period.h"
 #include "ui/components/time_block.h"
-#include "ui/pages/insights/breakdown_records.h"
+#include "ui/components/breakdown_records.h"
 
 #include <QDateTime>
 #include <QList>

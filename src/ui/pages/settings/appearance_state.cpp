@@ -5,9 +5,9 @@
 #include "cloud/notices/notice_service.h"
 #include "core/app_log_service.h"
 #include "platform/launch_at_login.h"
+#include "ui/context/app_context.h"
 #include "ui/providers/locale_notifier.h"
 #include "ui/providers/theme_mode_notifier.h"
-#include "ui/root/app_context.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -2,9 +2,9 @@
 
 namespace orvane::settings {
 
-SettingsContext SettingsContext::from(AppContext& app)
+SettingsContext SettingsContext::from(AppContext& app, std::shared_ptr<UpdateSource> updates)
 {
-    return {SettingsServices::forApp(app), settingsSectionEntries(app)};
+    return {SettingsServices::forApp(app, std::move(updates)), settingsSectionEntries(app)};
 }
 
 } // namespace orvane::settings

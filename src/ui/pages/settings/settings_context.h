@@ -10,7 +10,7 @@ struct SettingsContext {
     SettingsServices services;
     QList<SettingsSectionEntry> sections;
 
-    static SettingsContext from(AppContext& app);
+    static SettingsContext from(AppContext& app, std::shared_ptr<UpdateSource> updates);
 };
 
 } // namespace orvane::settings

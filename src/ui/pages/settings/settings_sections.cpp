@@ -1,5 +1,6 @@
 #include "ui/pages/settings/settings_sections.h"
 
+#include "ui/context/app_context.h"
 #include "ui/kit/date_time_picker.h"
 #include "ui/kit/url_opener.h"
 #include "ui/pages/settings/account/account_section.h"
@@ -14,7 +15,6 @@
 #include "ui/pages/settings/settings_texts.h"
 #include "ui/pages/settings/settings_widgets.h"
 #include "ui/pages/settings/sync_idle_section.h"
-#include "ui/root/app_context.h"
 #include "ui/style/theme_roles.h"
 
 #include <QCoreApplication>

@@ -2,13 +2,10 @@
 
 #include "cloud/backend/backend_auth.h"
 #include "cloud/backend/backend_client.h"
-#include "cloud/remote_config/remote_config_service.h"
 #include "cloud/sync/sync_service.h"
-#include "ui/notices/remote_config_controller.h"
-#include "ui/notices/remote_features.h"
+#include "ui/context/app_context.h"
 #include "ui/pages/settings/appearance_state.h"
 #include "ui/pages/settings/cloud_sync_control.h"
-#include "ui/root/app_context.h"
 
 #include <QCoreApplication>
 
@@ -21,36 +18,6 @@
 namespace orvane::settings {
 
 namespace {
-
-// The update check over the root application's remote configuration and its update dialog.
-class RemoteUpdateSource final : public UpdateSource {
-public:
-    explicit RemoteUpdateSource(AppContext& context) : m_context(context) {}
-
-    QCoro::Task<> refresh() override
-    {
-        if (RemoteFeatures* features = m_context.remoteFeatures())
-            co_await features->config().refresh();
-    }
-
-    std::optional<Offer> offer() const override
-    {
-        RemoteFeatures* features = m_context.remoteFeatures();
-        const RemoteConfigService* config = features ? features->config().service() : nullptr;
-        if (!config || config->entries().isEmpty())
-            return std::nullopt; // nothing fetched and nothing cached
-        return Offer{config->latestVersion(), config->getUpdateUrl()};
-    }
-
-    void openUpdateDialog(const UpdateInfo& update) override
-    {
-        if (RemoteFeatures* features = m_context.remoteFeatures())
-            features->openUpdateDialog(update);
-    }
-
-private:
-    AppContext& m_context;
-};
 
 // The cloud-sync switch over the sync service, which start-up builds after the first frame: until then, and
 // while nobody is signed in, the switch cannot be used.
@@ -111,11 +78,10 @@ std::shared_ptr<LaunchAtLogin> platformLaunchAtLogin()
 
 } // namespace
 
-SettingsServices SettingsServices::forApp(AppContext& context)
+SettingsServices SettingsServices::forApp(AppContext& context, std::shared_ptr<UpdateSource> updates)
 {
     SettingsServices services;
     auto launch = platformLaunchAtLogin();
-    auto updates = std::make_shared<RemoteUpdateSource>(context);
     auto sync = std::make_shared<AppCloudSync>(context);
     services.launchAtLogin = launch.get();
     services.updates = updates.get();

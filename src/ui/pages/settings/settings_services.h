@@ -29,9 +29,9 @@ struct SettingsServices {
     DateTimePicker* picker = nullptr; // the kit's standard picker when missing
     std::vector<std::shared_ptr<void>> owned{}; // adapters kept alive as long as the page
 
-    // The platform's launch-at-login entry, the update check over the remote configuration and the update
-    // dialog, and the sync service once start-up has built it.
-    static SettingsServices forApp(AppContext& context);
+    // The platform's launch-at-login entry, the given update check, and the sync service once start-up has
+    // built it.
+    static SettingsServices forApp(AppContext& context, std::shared_ptr<UpdateSource> updates);
 };
 
 // The services a section is made with besides its context.

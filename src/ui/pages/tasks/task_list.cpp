@@ -62,10 +62,7 @@ QCoro::Task<SummaryList> TaskList::build()
 
 QCoro::Task<> TaskList::write(std::function<void(SqliteService&)> job)
 {
-    QPointer<TaskList> self(this);
     co_await m_store.run(std::move(job));
-    if (self)
-        invalidate();
 }
 
 QCoro::Task<> TaskList::createTask(std::optional<QString> categoryId, QString title)
@@ -78,13 +75,10 @@ QCoro::Task<> TaskList::createTask(std::optional<QString> categoryId, QString ti
     task.createdAt = m_clock.now();
     task.updatedAt = task.createdAt;
     const CreatedHook onCreated = m_onTaskCreated; // told even when the list closed meanwhile
-    QPointer<TaskList> self(this);
     auto insert = [task](SqliteService& store) { return store.insertTask(task); };
     const QString id = co_await m_store.run(std::move(insert));
     if (onCreated)
         onCreated(id);
-    if (self)
-        invalidate();
 }
 
 QCoro::Task<> TaskList::startTask(QString id)

@@ -16,8 +16,8 @@ class DatabaseWorker;
 class SqliteService;
 
 // The filtered task list of the task page with each task's time in the selected period. Reloads when the category
-// or the period changes (a change of the search or the status filters the last load again, in memory) and after
-// each of its own operations. The operations are jobs on the database worker; their tasks throw the store's refusals (a locked
+// or the period changes (a change of the search or the status filters the last load again, in memory) and when the
+// change bus tells of its tables, its own operations' writes included. The operations are jobs on the database worker; their tasks throw the store's refusals (a locked
 // task, a category that is gone), and a failed write reloads nothing.
 class TaskList final : public AsyncProvider<SummaryList> {
     Q_OBJECT
@@ -45,7 +45,7 @@ protected:
 private:
     void onFilterChanged();
     SummaryList filtered(const TaskFilterState& filter) const; // the last load under the search and status
-    // Runs a write as a job, then reloads (when the list still exists).
+    // Runs a write as a job; the change bus then reloads the list.
     QCoro::Task<> write(std::function<void(SqliteService&)> job);
 
     DatabaseWorker& m_store;

@@ -8,6 +8,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/overlay.h"
+#include "ui/kit/profile_identity.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/url_opener.h"
 #include "ui/pages/auth/login_page.h"
@@ -20,7 +21,6 @@
 #include "ui/pages/settings/account/list_row.h"
 #include "ui/pages/settings/account/logout_dialog.h"
 #include "ui/pages/settings/settings_widgets.h"
-#include "ui/shell/user_menu_button.h"
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_roles.h"
 
@@ -135,9 +135,9 @@ QWidget* AccountSection::buildProfile()
     row->setSpacing(16);
     auto* avatar = new AvatarView(20, 16, box);
     avatar->setObjectName(u"avatar"_s);
-    avatar->setLetter(UserMenuButton::avatarLetter(profile));
-    avatar->setPictureUrl(UserMenuButton::avatarSource(profile));
-    auto* name = new QLabel(UserMenuButton::displayName(profile), box);
+    avatar->setLetter(avatarLetter(profile));
+    avatar->setPictureUrl(avatarSource(profile));
+    auto* name = new QLabel(profileDisplayName(profile), box);
     name->setObjectName(u"displayName"_s);
     name->setTextFormat(Qt::PlainText);
     QFont font = name->font();

@@ -1,13 +1,13 @@
 #include "ui/pages/settings/account/account_switch_prompt.h"
 
 #include "cloud/sync/sync_service.h"
+#include "ui/context/app_context.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/url_opener.h"
 #include "ui/pages/settings/account/account_state.h"
 #include "ui/pages/settings/account/account_texts.h"
 #include "ui/pages/settings/account/logout_dialog.h"
 #include "ui/pages/settings/data/data_management_section.h"
-#include "ui/root/app_context.h"
 
 #include <QVBoxLayout>
 

@@ -11,7 +11,6 @@ using namespace Qt::StringLiterals;
 // The account section and its sub-page.
 constexpr Bi kLoginRegister{u"Login / Register", u"登录 / 注册"};
 constexpr Bi kOperationFailed{u"Operation failed, please try again", u"操作失败，请重试"};
-constexpr Bi kUser{u"User", u"用户"};
 constexpr Bi kAccountPrivacy{u"Account & Privacy", u"账户与隐私"};
 constexpr Bi kAccountPrivacySubtitle{u"Legal agreements, delete account", u"协议、注销账号"};
 constexpr Bi kLogout{u"Logout", u"退出登录"};

@@ -3,11 +3,11 @@
 #include "core/spawn.h"
 #include "ui/kit/busy_button.h"
 #include "ui/kit/overlay.h"
+#include "ui/kit/profile_identity.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/settings/account/account_state.h"
 #include "ui/pages/settings/account/account_texts.h"
 #include "ui/pages/settings/account/avatar_view.h"
-#include "ui/shell/user_menu_button.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
@@ -70,8 +70,8 @@ EditProfileDialog::EditProfileDialog(UserProfile profile, AccountState& account,
     setMinimumWidth(408);
     auto* title = new QLabel(t(text::account::kEditProfile), this);
     title->setProperty("textStyle", u"dialogTitle"_s);
-    m_avatar->setLetter(UserMenuButton::avatarLetter(m_profile));
-    m_avatar->setPictureUrl(UserMenuButton::avatarSource(m_profile));
+    m_avatar->setLetter(avatarLetter(m_profile));
+    m_avatar->setPictureUrl(avatarSource(m_profile));
     auto* nicknameLabel = new QLabel(t(text::account::kNickname), this);
     m_nickname->setObjectName(u"nickname"_s);
     m_nickname->setPlaceholderText(t(text::account::kEnterNickname));

@@ -1,7 +1,7 @@
 #include "ui/pages/settings/apps/app_management_context.h"
 
+#include "ui/context/app_context.h"
 #include "ui/pages/settings/apps/tracking_rules_state.h"
-#include "ui/root/app_context.h"
 
 namespace orvane::settings {
 

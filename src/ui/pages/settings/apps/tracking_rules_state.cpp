@@ -2,8 +2,8 @@
 
 #include "core/clock.h"
 #include "store/database_worker.h"
+#include "ui/context/app_context.h"
 #include "ui/pages/settings/apps/catalogue.h"
-#include "ui/root/app_context.h"
 
 #include <stdexcept>
 

@@ -1,8 +1,8 @@
 #include "ui/pages/settings/categories/category_color_state.h"
 
 #include "store/database_worker.h"
+#include "ui/context/app_context.h"
 #include "ui/kit/usage_type_color.h"
-#include "ui/root/app_context.h"
 
 #include <QCoro/QCoroSignal>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "core/clock.h"
 #include "store/database_worker.h"
 #include "tracking/app_limit_enforcer.h"
-#include "ui/root/app_context.h"
+#include "ui/context/app_context.h"
 
 using namespace Qt::StringLiterals;
 

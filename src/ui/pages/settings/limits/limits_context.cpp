@@ -1,7 +1,7 @@
 #include "ui/pages/settings/limits/limits_context.h"
 
+#include "ui/context/app_context.h"
 #include "ui/pages/settings/limits/app_limits_settings.h"
-#include "ui/root/app_context.h"
 
 namespace orvane::settings {
 

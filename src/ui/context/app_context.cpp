@@ -1,4 +1,4 @@
-#include "ui/root/app_context.h"
+#include "ui/context/app_context.h"
 
 #include "store/database_worker.h"
 

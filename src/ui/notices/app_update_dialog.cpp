@@ -1,4 +1,4 @@
-#include "ui/dialogs/app_update_dialog.h"
+#include "ui/notices/app_update_dialog.h"
 
 #include "core/spawn.h"
 #include "ui/kit/kit_texts.h"

@@ -1,0 +1,3 @@
+#include "core/low.h"
+#include "ui/pages/home/page.h"
+#include "ui/shell/sibling.h"
