@@ -136,7 +136,16 @@ public:
             QCoreApplication::processEvents();
     }
 
-    QList<ListRow*> rowsOf(QWidget* card) { return card->findChildren<ListRow*>(); }
+    // The rows on screen: a row that went out of the list is hidden at once and deleted later.
+    QList<ListRow*> rowsOf(QWidget* card)
+    {
+        QList<ListRow*> shown;
+        for (ListRow* row : card->findChildren<ListRow*>()) {
+            if (!row->isHidden())
+                shown.append(row);
+        }
+        return shown;
+    }
 
     QWidget* card(const QString& title)
     {

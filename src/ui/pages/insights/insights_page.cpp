@@ -291,12 +291,12 @@ void InsightsPage::renderOverview()
         next = box;
     } else if (value && value->scope == InsightsScope::Day && value->activity) {
         if (!m_dayView)
-            m_dayView = new DayInsightsView(*m_state);
+            m_dayView = new DayInsightsView(*m_state, m_overview);
         m_dayView->setActivity(*value->activity);
         next = m_dayView;
     } else if (value && value->periodStats) {
         if (!m_periodView)
-            m_periodView = new PeriodInsightsView(*m_state);
+            m_periodView = new PeriodInsightsView(*m_state, m_overview);
         m_periodView->setStats(*value->periodStats);
         next = m_periodView;
     } else {
@@ -307,11 +307,9 @@ void InsightsPage::renderOverview()
         if (m_overviewContent) {
             m_overviewLayout->removeWidget(m_overviewContent);
             m_overviewContent->hide();
-            if (m_overviewContent == m_dayView)
-                m_dayView = nullptr;
-            if (m_overviewContent == m_periodView)
-                m_periodView = nullptr;
-            m_overviewContent->deleteLater();
+            // The day and period views stay for the next switch back, with their cards.
+            if (m_overviewContent != m_dayView && m_overviewContent != m_periodView)
+                m_overviewContent->deleteLater();
         }
         m_overviewContent = next;
         m_overviewLayout->addWidget(next);
