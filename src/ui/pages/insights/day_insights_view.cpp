@@ -59,6 +59,18 @@ InteractiveSunburst* chart(const Clock& clock, const QList<CategoryBreakdown>& g
     return new InteractiveSunburst(clock, groups, t(kNoData), [](int n) { return categoriesSubtitle(n); });
 }
 
+// A group's row: selected when it is the chosen one, dimmed while another is.
+InsightsRowList::Entry groupEntry(const CategoryBreakdown& group, const std::optional<QString>& chosen)
+{
+    const bool selected = chosen == group.id;
+    return {group.id,
+            {.dot = group.color,
+             .text = localizeInsightsLabel(group.label),
+             .trailing = insightsui::formatDuration(group.totalSeconds),
+             .selected = selected,
+             .dimmed = chosen && !selected}};
+}
+
 bool isFirstWordMatch(const QString& label, const QString& word)
 {
     return label.contains(word, Qt::CaseSensitive);
@@ -257,13 +269,7 @@ void DayInsightsView::fillLists(const Lists& lists)
                              t(kIdleDetail)});
             continue;
         }
-        const bool selected = highlighted == group.id;
-        software.append({group.id,
-                         {.dot = group.color,
-                          .text = localizeInsightsLabel(group.label),
-                          .trailing = insightsui::formatDuration(group.totalSeconds),
-                          .selected = selected,
-                          .dimmed = highlighted && !selected}});
+        software.append(groupEntry(group, highlighted));
     }
     lists.software->setEntries(software, [this, software](int index) {
         m_state.selectSoftwareCategory(software.value(index).key);
@@ -285,15 +291,8 @@ void DayInsightsView::fillLists(const Lists& lists)
                      [](const CategoryBreakdown& a, const CategoryBreakdown& b) { return a.totalSeconds > b.totalSeconds; });
     const std::optional<QString>& selectedCategory = m_activity.selectedCategoryId;
     QList<InsightsRowList::Entry> categories;
-    for (const CategoryBreakdown& group : taskGroups) {
-        const bool selected = selectedCategory == group.id;
-        categories.append({group.id,
-                           {.dot = group.color,
-                            .text = localizeInsightsLabel(group.label),
-                            .trailing = insightsui::formatDuration(group.totalSeconds),
-                            .selected = selected,
-                            .dimmed = selectedCategory && !selected}});
-    }
+    for (const CategoryBreakdown& group : taskGroups)
+        categories.append(groupEntry(group, selectedCategory));
     lists.categories->setEntries(categories, [this, categories](int index) {
         m_state.selectDailyTask(categories.value(index).key);
     });
