@@ -89,6 +89,7 @@ InsightsRowList::InsightsRowList(Bi emptyText, QWidget* parent)
       m_empty(centredMessage(t(emptyText), ColorRole::TextMuted, this))
 {
     m_list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    m_list->viewport()->setAutoFillBackground(false); // the card shows through
     m_list->setPlacedHook([this](QWidget* widget, int index) { place(widget, index); });
     m_stack->addWidget(m_empty);
     m_stack->addWidget(m_list);

@@ -133,6 +133,7 @@ InsightsTaskTree::InsightsTaskTree(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
     m_list->setPlacedHook([this](QWidget* widget, int index) { place(widget, index); });
+    m_list->viewport()->setAutoFillBackground(false); // the card shows through
 }
 
 QString InsightsTaskTree::taskKey(qsizetype task) const
