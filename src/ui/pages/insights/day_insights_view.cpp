@@ -3,6 +3,7 @@
 #include "ui/components/generic_timeline.h"
 #include "ui/components/interactive_sunburst.h"
 #include "ui/kit/divider.h"
+#include "ui/pages/insights/deferred_relook.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/pages/insights/insights_row_list.h"
 #include "ui/pages/insights/insights_state.h"
@@ -89,7 +90,14 @@ QIcon trackIcon(const QString& label, const QColor& color)
 } // namespace
 
 DayInsightsView::DayInsightsView(InsightsState& state, QWidget* parent)
-    : QWidget(parent), m_state(state), m_stack(new QStackedLayout(this)), m_timeline(new GenericTimeline({}, false, this))
+    : QWidget(parent), m_state(state), m_stack(new QStackedLayout(this)),
+      m_timeline(new GenericTimeline({}, false, this)), m_relook(new insightsui::DeferredRelook(*this, [this] {
+          // The cards relabel and repaint themselves; the rows' texts and colours come from the data.
+          if (m_sections)
+              m_sections->setLabels({t(kSoftwareTypes), t(kTodoCategory)});
+          if (m_stack->count() > 0)
+              fillLists(m_wide ? m_wideLists : m_narrowLists);
+      }))
 {
     m_timeline->hide();
 }
@@ -142,20 +150,9 @@ void DayInsightsView::resizeEvent(QResizeEvent* event)
         showLayout();
 }
 
-void DayInsightsView::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    // The cards relabel and repaint themselves; the rows' texts and colours come from the data.
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) {
-        if (m_sections)
-            m_sections->setLabels({t(kSoftwareTypes), t(kTodoCategory)});
-        if (m_stack->count() > 0)
-            fillLists(m_wide ? m_wideLists : m_narrowLists);
-    }
-}
-
 void DayInsightsView::showLayout()
 {
+    m_relook->cancel(); // the fill below takes the language and theme in force
     m_wide = LayoutScale::of(*this).isWide();
     if (m_wide) {
         if (!m_wideBody)
@@ -169,6 +166,7 @@ void DayInsightsView::showLayout()
     }
     if (!m_narrowBody)
         buildNarrow();
+    m_sections->setLabels({t(kSoftwareTypes), t(kTodoCategory)});
     static_cast<TimelineCard*>(m_narrowTimelineCard)->take(m_timeline);
     qint64 total = 0;
     for (const CategoryBreakdown& group : m_activity.softwareBreakdown) {

@@ -14,6 +14,7 @@ class InsightsState;
 class InteractiveSunburst;
 class SegmentedButton;
 namespace insightsui {
+class DeferredRelook;
 class InsightsRowList;
 class SummaryStrip;
 }
@@ -43,7 +44,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     // The lists of one layout: software types, their applications, task categories, their tasks.
@@ -66,6 +66,7 @@ private:
     GenericTimeline* m_timeline;
     int m_mobileSection = 0;
     bool m_wide = true;
+    insightsui::DeferredRelook* m_relook;
 
     QWidget* m_wideBody = nullptr;
     QWidget* m_wideTimelineCard = nullptr;

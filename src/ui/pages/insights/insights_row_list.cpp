@@ -112,6 +112,13 @@ void InsightsRowList::changeEvent(QEvent* event)
         m_empty->setText(t(m_emptyText));
 }
 
+void InsightsRowList::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_openDetails.isEmpty())
+        listRows(); // an open explanation wraps anew
+}
+
 void InsightsRowList::listRows()
 {
     QList<VirtualRowList::Row> rows;

@@ -2,6 +2,7 @@
 
 #include "ui/components/interactive_sunburst.h"
 #include "ui/kit/divider.h"
+#include "ui/pages/insights/deferred_relook.h"
 #include "ui/pages/insights/insights_row_list.h"
 #include "ui/pages/insights/insights_state.h"
 #include "ui/pages/insights/insights_task_tree.h"
@@ -212,7 +213,12 @@ private:
 // ---- the view --------------------------------------------------------------------------------------------------
 
 PeriodInsightsView::PeriodInsightsView(InsightsState& state, QWidget* parent)
-    : QWidget(parent), m_state(state), m_stack(new QStackedLayout(this))
+    : QWidget(parent), m_state(state), m_stack(new QStackedLayout(this)),
+      m_relook(new insightsui::DeferredRelook(*this, [this] {
+          // The cards relabel and repaint themselves; the rows' texts and colours come from the data.
+          if (m_stack->count() > 0)
+              fillLists();
+      }))
 {
 }
 
@@ -254,14 +260,6 @@ void PeriodInsightsView::resizeEvent(QResizeEvent* event)
         m_compactTrend->setFixedHeight(std::max(120, (width() - 60) / 2));
 }
 
-void PeriodInsightsView::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    // The cards relabel and repaint themselves; the rows' texts and colours come from the data.
-    if ((event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) && m_stack->count() > 0)
-        fillLists();
-}
-
 void PeriodInsightsView::selectDevice(const QString& key)
 {
     QMetaObject::invokeMethod(this, [this, key] { m_state.selectDevice(key); }, Qt::QueuedConnection);
@@ -269,6 +267,7 @@ void PeriodInsightsView::selectDevice(const QString& key)
 
 void PeriodInsightsView::showLayout()
 {
+    m_relook->cancel(); // the fill below takes the language and theme in force
     m_wide = LayoutScale::of(*this).isWide();
     if (m_wide) {
         if (!m_wideBody)
@@ -401,8 +400,8 @@ void PeriodInsightsView::fillLists()
     for (const Tasks& category : m_stats.categoryTasks)
         addCategory(category.id, category.title);
     m_categories->setEntries(std::move(categories), [this, categoryIds](int index) {
-        const std::optional<QString> id = categoryIds.value(index);
-        QMetaObject::invokeMethod(this, [this, id] { m_state.selectCategory(id); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, categoryIds, index] { m_state.selectCategory(categoryIds.value(index)); },
+                                  Qt::QueuedConnection);
     });
 
     QList<InsightsRowList::Entry> tasks;

@@ -16,6 +16,7 @@ class InsightsTaskTree;
 class InteractiveSunburst;
 class LargeValue;
 namespace insightsui {
+class DeferredRelook;
 class InsightsRowList;
 }
 
@@ -39,7 +40,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void showLayout();
@@ -54,6 +54,7 @@ private:
     PeriodStatsData m_stats;
     QStackedLayout* m_stack;
     bool m_wide = true;
+    insightsui::DeferredRelook* m_relook;
 
     QWidget* m_wideBody = nullptr;
     DeviceButtons* m_deviceGrid = nullptr;
