@@ -306,9 +306,12 @@ void InsightsPage::renderOverview()
         if (m_overviewContent) {
             m_overviewLayout->removeWidget(m_overviewContent);
             m_overviewContent->hide();
-            // The day and period views stay for the next switch back, with their cards.
-            if (m_overviewContent != m_dayView && m_overviewContent != m_periodView)
-                m_overviewContent->deleteLater();
+            // Only the view shown is kept: a theme switch restyles every widget, shown or not.
+            if (m_overviewContent == m_dayView)
+                m_dayView = nullptr;
+            if (m_overviewContent == m_periodView)
+                m_periodView = nullptr;
+            m_overviewContent->deleteLater();
         }
         m_overviewContent = next;
         m_overviewLayout->addWidget(next);
