@@ -1,7 +1,8 @@
 // The insights page with its widgets, offscreen at 1000 x 700, on a heavy task list (2,000 tasks, a year of
-// sessions): how long the interface thread stops at worst while one choice is switched, from the click until the
-// new result is laid out and painted (the store's own work runs on its worker meanwhile). Cases: the scopes in
-// turn, the previous and next year, and a theme switch over the year. Target: at most 50 ms for each.
+// sessions; then the same with 20,000 tasks): how long the interface thread stops at worst while one choice is
+// switched, from the click until the new result is laid out and painted (the store's own work runs on its worker
+// meanwhile). Cases: the scopes in turn, the previous and next year, a theme and a language switch over the year,
+// and the year and week in turn at 700 x 700, where the period shows the task tree. Target: at most 50 ms for each.
 
 #include "core/change_bus.h"
 #include "store/database_worker.h"
@@ -15,6 +16,7 @@
 #include "ui/pages/insights/insights_page.h"
 #include "ui/pages/insights/insights_state.h"
 #include "ui/style/app_theme.h"
+#include "ui/text/language.h"
 #include "widget_bench_process.h"
 
 #include <QApplication>
@@ -38,13 +40,15 @@ struct InsightsWorld {
     orvane::test::FakeDateTimePicker picker;
     std::unique_ptr<orvane::InsightsPage> page;
 
-    InsightsWorld()
+    explicit InsightsWorld(int taskCount)
     {
         orvane::StoreOptions options;
         options.dataFolder = folder.path();
         {
             orvane::SqliteService store(clock, options);
-            orvane::bench::TaskYear().fill(store, clock);
+            orvane::bench::TaskYear year;
+            year.taskCount = taskCount;
+            year.fill(store, clock);
         }
         bus = std::make_unique<orvane::ChangeBus>(clock);
         worker = std::make_unique<orvane::DatabaseWorker>(clock, *bus, options);
@@ -116,11 +120,50 @@ void BM_ThemeSwitchOnYear(benchmark::State& state)
     }});
     orvane::AppTheme::apply(*qApp, false);
 }
-BENCHMARK(BM_SwitchYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK(BM_SwitchMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK(BM_SwitchWeek)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK(BM_PreviousNextYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK(BM_ThemeSwitchOnYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+// As the language switcher tells the widgets.
+void switchLanguage(orvane::Language language)
+{
+    orvane::setActiveLanguage(language);
+    QEvent event(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(qApp, &event);
+}
+void BM_LanguageSwitchOnYear(benchmark::State& state)
+{
+    scope(InsightsScope::Year);
+    world->settle();
+    runSteps(state, {[] { switchLanguage(orvane::Language::Chinese); },
+                     [] { switchLanguage(orvane::Language::English); }});
+}
+void BM_SwitchYearNarrow(benchmark::State& state)
+{
+    world->page->resize(700, 700);
+    world->settle();
+    runSteps(state, {[] { scope(InsightsScope::Year); }, [] { scope(InsightsScope::Week); }});
+    world->page->resize(1000, 700);
+    world->settle();
+}
+
+void registerCases(int taskCount)
+{
+    const struct {
+        const char* name;
+        void (*run)(benchmark::State&);
+        int iterations;
+    } cases[] = {{"SwitchYear", BM_SwitchYear, 6},
+                 {"SwitchMonth", BM_SwitchMonth, 6},
+                 {"SwitchWeek", BM_SwitchWeek, 6},
+                 {"PreviousNextYear", BM_PreviousNextYear, 6},
+                 {"ThemeSwitchOnYear", BM_ThemeSwitchOnYear, 4},
+                 {"LanguageSwitchOnYear", BM_LanguageSwitchOnYear, 4},
+                 {"SwitchYearNarrow", BM_SwitchYearNarrow, 6}};
+    for (const auto& c : cases) {
+        const std::string name = std::string("BM_") + c.name + "/tasks:" + std::to_string(taskCount);
+        benchmark::RegisterBenchmark(name.c_str(), c.run)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(c.iterations);
+    }
+}
 
 } // namespace
 
@@ -130,13 +173,16 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    std::printf("building 2,000 tasks with a year of sessions...\n");
-    InsightsWorld instance;
-    world = &instance;
-
     orvane::bench::TargetReporter reporter([](const std::string&) { return std::optional<double>(50); });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const int taskCount : {2000, 20000}) {
+        std::printf("building %d tasks with a year of sessions...\n", taskCount);
+        InsightsWorld instance(taskCount);
+        world = &instance;
+        registerCases(taskCount);
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        benchmark::ClearRegisteredBenchmarks();
+        world = nullptr;
+    }
     benchmark::Shutdown();
-    world = nullptr;
     return 0;
 }

@@ -12,7 +12,7 @@ namespace orvane::bench {
 
 using namespace Qt::StringLiterals;
 
-// A heavy task list: 2,000 tasks (Chinese and English titles, every seventh completed) over 12 daily categories,
+// A heavy task list: 2,000 tasks (or `taskCount`) (Chinese and English titles, every seventh completed) over 12 daily categories,
 // a year of work sessions from 2025-03-01 (40 a day on random tasks, through the store's own start and stop,
 // with the fake clock moved along), and three tasks still running at 2026-03-01 09:00, where the clock is left.
 struct TaskYear {
@@ -20,6 +20,7 @@ struct TaskYear {
     static constexpr int kTasks = 2000;
     static constexpr int kSessionsPerDay = 40;
 
+    int taskCount = kTasks;
     QStringList categories;
     QStringList tasks;
     qint64 sessions = 0;
@@ -33,7 +34,7 @@ struct TaskYear {
         clock.setNow(QDate(2026, 1, 1).startOfDay().toMSecsSinceEpoch());
         for (const QString& name : categoryNames)
             categories.append(store.createDailyWithGeneral(name));
-        for (int i = 0; i < kTasks; ++i) {
+        for (int i = 0; i < taskCount; ++i) {
             Tasks task;
             task.title = words[i % words.size()] + u' ' + QString::number(i);
             task.parentId = categories[i % kCategories];

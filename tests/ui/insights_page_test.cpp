@@ -7,10 +7,12 @@
 #include "ui/pages/insights/day_insights_view.h"
 #include "ui/pages/insights/insights_page.h"
 #include "ui/pages/insights/insights_range.h"
+#include "ui/pages/insights/insights_task_tree.h"
 #include "ui/pages/insights/insights_widgets.h"
 #include "ui/pages/insights/period_insights_view.h"
 #include "ui/style/app_theme.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
@@ -136,7 +138,16 @@ public:
             QCoreApplication::processEvents();
     }
 
-    QList<ListRow*> rowsOf(QWidget* card) { return card->findChildren<ListRow*>(); }
+    // The rows on screen: a row that went out of the list is hidden at once and deleted later.
+    QList<ListRow*> rowsOf(QWidget* card)
+    {
+        QList<ListRow*> shown;
+        for (ListRow* row : card->findChildren<ListRow*>()) {
+            if (!row->isHidden())
+                shown.append(row);
+        }
+        return shown;
+    }
 
     QWidget* card(const QString& title)
     {
@@ -361,6 +372,145 @@ TEST_F(InsightsPageTest, AFailedLoadOffersRetry)
     EXPECT_FALSE(p.state().state().hasError());
     ASSERT_NE(p.dayView(), nullptr);
     EXPECT_EQ(p.state().state().value()->selectedDate, localTime(2026, 3, 9, 9));
+}
+
+// Tells the page's widgets of a language switch, as the language switcher does.
+void switchLanguage(QWidget& page, Language language)
+{
+    setActiveLanguage(language);
+    QEvent event(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&page, &event);
+    QCoreApplication::processEvents();
+}
+
+bool showsText(QWidget* in, const QString& text)
+{
+    for (QLabel* label : in->findChildren<QLabel*>()) {
+        if (label->isVisible() && label->text() == text)
+            return true;
+    }
+    return false;
+}
+
+// New results, a theme switch and a language switch update the cards where they are: the same card widgets (and
+// the row widgets of kept rows) show the new data, texts and colours.
+TEST_F(InsightsPageTest, PeriodCardsUpdateInPlace)
+{
+    test::LanguageGuard en(Language::English);
+    addSession(addTask(u"Write report"_s, std::nullopt), localTime(2026, 3, 9, 10), 600);
+    InsightsPage& p = page();
+    p.state().switchScope(Scope::Week);
+    settlePage();
+    const QPointer<QWidget> tasks = card(u"Tasks"_s);
+    ASSERT_NE(tasks, nullptr);
+    ASSERT_EQ(rowsOf(tasks).size(), 1);
+    const QPointer<ListRow> row = rowsOf(tasks).first();
+    EXPECT_EQ(row->text(), u"Write report"_s);
+
+    p.state().switchScope(Scope::Month);
+    settlePage();
+    EXPECT_EQ(card(u"Tasks"_s), tasks);
+    EXPECT_FALSE(row.isNull()) << "a kept row keeps its widget";
+
+    p.state().navigateDate(-1); // February: nothing
+    settlePage();
+    EXPECT_EQ(card(u"Tasks"_s), tasks);
+    EXPECT_TRUE(rowsOf(tasks).isEmpty());
+    EXPECT_TRUE(showsText(tasks, u"No active tasks"_s));
+
+    AppTheme::apply(*qApp, true);
+    AppTheme::apply(*qApp, false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(card(u"Tasks"_s), tasks);
+
+    switchLanguage(p, Language::Chinese);
+    EXPECT_EQ(card(u"任务"_s), tasks);
+    EXPECT_TRUE(showsText(tasks, u"暂无活跃任务"_s));
+    EXPECT_TRUE(showsText(p.periodView(), u"手动记录"_s));
+}
+
+TEST_F(InsightsPageTest, DayCardsUpdateInPlaceAndTheIdleRowOpens)
+{
+    test::LanguageGuard en(Language::English);
+    InsightsPage& p = page();
+    p.state().toggleIdleDisplay();
+    settlePage();
+    const QPointer<QWidget> software = card(u"Software Types"_s);
+    ASSERT_NE(software, nullptr);
+    QWidget* idle = nullptr;
+    for (QWidget* w : software->findChildren<QWidget*>()) {
+        if (w->isVisible() && w->accessibleName() == u"Idle Time"_s)
+            idle = w;
+    }
+    ASSERT_NE(idle, nullptr);
+    const int closed = idle->height();
+    QTest::mouseClick(idle, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_GT(idle->height(), closed) << "the explanation opens under the row";
+    EXPECT_EQ(idle->accessibleDescription(), u"No input detected for an extended period"_s);
+
+    p.state().navigateDate(-1);
+    settlePage();
+    EXPECT_EQ(card(u"Software Types"_s), software);
+    EXPECT_TRUE(showsText(software, u"No Data"_s));
+    AppTheme::apply(*qApp, true);
+    AppTheme::apply(*qApp, false);
+    switchLanguage(p, Language::Chinese);
+    EXPECT_EQ(card(u"软件类型"_s), software);
+    EXPECT_TRUE(showsText(software, u"暂无数据"_s));
+}
+
+// The narrow period view's task tree: lines are made only while in view, a task opens onto its categories and a
+// category onto its applications, and what is open stays open through a reload.
+TEST_F(InsightsPageTest, NarrowTaskTreeIsAVirtualListThatOpensStepByStep)
+{
+    test::LanguageGuard en(Language::English);
+    addEvent({.key = u"editor"_s, .start = localTime(2026, 3, 9, 8), .seconds = 1200, .type = u"work"_s});
+    addSession(addTask(u"Focus"_s, std::nullopt), localTime(2026, 3, 9, 8), 1200);
+    for (int i = 0; i < 300; ++i)
+        addSession(addTask(u"Task %1"_s.arg(i), std::nullopt), localTime(2026, 3, 9, 12).addSecs(i * 60), 60);
+    InsightsPage& p = page(600);
+    p.state().switchScope(Scope::Week);
+    settlePage();
+    InsightsTaskTree* tree = p.periodView()->taskTree();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(tree->isVisible());
+    const auto lines = [tree] {
+        QList<TaskTreeRow*> shown;
+        for (TaskTreeRow* row : tree->findChildren<TaskTreeRow*>()) {
+            if (!row->isHidden())
+                shown.append(row);
+        }
+        std::ranges::sort(shown, {}, &TaskTreeRow::index);
+        return shown;
+    };
+    const auto line = [&lines](const QString& title) -> TaskTreeRow* {
+        for (TaskTreeRow* row : lines()) {
+            if (row->accessibleName() == title)
+                return row;
+        }
+        return nullptr;
+    };
+    EXPECT_LT(lines().size(), 60) << "lines out of view are not made";
+    ASSERT_NE(line(u"Focus"_s), nullptr); // the largest first
+
+    line(u"Focus"_s)->click();
+    QCoreApplication::processEvents();
+    ASSERT_GE(lines().size(), 2);
+    EXPECT_EQ(lines()[1]->line().kind, TaskTreeRow::Kind::Category);
+    EXPECT_EQ(lines()[1]->line().open, false);
+    lines()[1]->click();
+    QCoreApplication::processEvents();
+    ASSERT_NE(line(u"editor"_s), nullptr);
+    EXPECT_EQ(line(u"editor"_s)->line().kind, TaskTreeRow::Kind::App);
+
+    p.state().invalidate();
+    settlePage();
+    EXPECT_NE(line(u"editor"_s), nullptr) << "open lines stay open through a reload";
+
+    tree->list()->verticalScrollBar()->setValue(tree->list()->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_NE(line(p.periodView()->stats().taskBreakdown.last().title), nullptr) << "every line can be reached";
 }
 
 // The application's style sheet is set while the page is open (a theme switch): the reports tab stays, so a

@@ -3,19 +3,20 @@
 #include "ui/components/generic_timeline.h"
 #include "ui/components/interactive_sunburst.h"
 #include "ui/kit/divider.h"
+#include "ui/pages/insights/deferred_relook.h"
 #include "ui/kit/segmented_button.h"
+#include "ui/pages/insights/insights_row_list.h"
 #include "ui/pages/insights/insights_state.h"
 #include "ui/pages/insights/insights_texts.h"
 #include "ui/pages/insights/insights_widgets.h"
 #include "ui/style/app_style.h"
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_roles.h"
-#include "ui/style/themed_style_sheet.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -25,17 +26,24 @@ namespace {
 
 using namespace insightstext;
 using insightsui::BentoCard;
-using insightsui::ListRow;
+using insightsui::InsightsRowList;
 
-// The card surface around the timeline, without a title.
+// The card surface around the timeline, without a title; the one timeline moves into the card of the layout
+// shown.
 class TimelineCard final : public QWidget {
 public:
-    explicit TimelineCard(QWidget* child, QWidget* parent = nullptr) : QWidget(parent)
+    explicit TimelineCard(QWidget* parent = nullptr) : QWidget(parent)
     {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(4, 4, 4, 4);
-        child->setParent(this);
-        layout->addWidget(child);
+    }
+
+    void take(QWidget* timeline)
+    {
+        if (timeline->parentWidget() == this)
+            return;
+        layout()->addWidget(timeline);
+        timeline->show();
     }
 
 protected:
@@ -47,42 +55,21 @@ protected:
     }
 };
 
-// An idle row: opens to say what idle time is; never selected.
-class IdleRow final : public QWidget {
-public:
-    IdleRow(qint64 seconds, QWidget* parent = nullptr) : QWidget(parent)
-    {
-        setAccessibleName(t(kIdleTime));
-        setCursor(Qt::PointingHandCursor);
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(4, 6, 8, 6);
-        auto* row = new QHBoxLayout;
-        auto* icon = new QLabel(this);
-        const QColor grey = AppStyle::colors(*this).onSurfaceVariant;
-        icon->setPixmap(insightsui::glyph(insightsui::Glyph::Sleep, grey, 16));
-        auto* title = new QLabel(t(kIdleTime), this);
-        auto* duration = new QLabel(insightsui::formatDuration(seconds), this);
-        row->addWidget(icon);
-        row->addWidget(title, 1);
-        row->addWidget(duration);
-        column->addLayout(row);
-        m_detail = new QLabel(t(kIdleDetail), this);
-        m_detail->setWordWrap(true);
-        m_detail->setStyleSheet(u"color: %1; font-size: 11px;"_s.arg(cssRgba(grey)));
-        m_detail->hide();
-        column->addWidget(m_detail);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent*) override { m_detail->setVisible(!m_detail->isVisible()); }
-
-private:
-    QLabel* m_detail;
-};
-
 InteractiveSunburst* chart(const Clock& clock, const QList<CategoryBreakdown>& groups)
 {
     return new InteractiveSunburst(clock, groups, t(kNoData), [](int n) { return categoriesSubtitle(n); });
+}
+
+// A group's row: selected when it is the chosen one, dimmed while another is.
+InsightsRowList::Entry groupEntry(const CategoryBreakdown& group, const std::optional<QString>& chosen)
+{
+    const bool selected = chosen == group.id;
+    return {group.id,
+            {.dot = group.color,
+             .text = localizeInsightsLabel(group.label),
+             .trailing = insightsui::formatDuration(group.totalSeconds),
+             .selected = selected,
+             .dimmed = chosen && !selected}};
 }
 
 bool isFirstWordMatch(const QString& label, const QString& word)
@@ -103,9 +90,16 @@ QIcon trackIcon(const QString& label, const QColor& color)
 } // namespace
 
 DayInsightsView::DayInsightsView(InsightsState& state, QWidget* parent)
-    : QWidget(parent), m_state(state), m_layout(new QVBoxLayout(this)), m_timeline(new GenericTimeline({}, false, this))
+    : QWidget(parent), m_state(state), m_stack(new QStackedLayout(this)),
+      m_timeline(new GenericTimeline({}, false, this)), m_relook(new insightsui::DeferredRelook(*this, [this] {
+          // The cards relabel and repaint themselves; the rows' texts and colours come from the data.
+          if (m_sections)
+              m_sections->setLabels({t(kSoftwareTypes), t(kTodoCategory)});
+          if (m_stack->count() > 0)
+              fillLists(m_wide ? m_wideLists : m_narrowLists);
+      }))
 {
-    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_timeline->hide();
 }
 
 QList<TimelineTrack> DayInsightsView::tracksFor(const ActivityData& activity)
@@ -146,35 +140,117 @@ void DayInsightsView::setActivity(const ActivityData& activity)
 {
     m_activity = activity;
     m_timeline->setTracks(tracksFor(activity));
-    rebuild();
+    showLayout();
 }
 
 void DayInsightsView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const bool wide = LayoutScale::of(*this).isWide();
-    if (wide != m_wide)
-        rebuild();
+    if (LayoutScale::of(*this).isWide() != m_wide)
+        showLayout();
 }
 
-void DayInsightsView::changeEvent(QEvent* event)
+void DayInsightsView::showLayout()
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
-        rebuild();
+    m_relook->cancel(); // the fill below takes the language and theme in force
+    m_wide = LayoutScale::of(*this).isWide();
+    if (m_wide) {
+        if (!m_wideBody)
+            buildWide();
+        static_cast<TimelineCard*>(m_wideTimelineCard)->take(m_timeline);
+        m_softwareChart->setCategories(m_activity.softwareBreakdown);
+        m_taskChart->setCategories(m_activity.taskBreakdown);
+        fillLists(m_wideLists);
+        m_stack->setCurrentWidget(m_wideBody);
+        return;
+    }
+    if (!m_narrowBody)
+        buildNarrow();
+    m_sections->setLabels({t(kSoftwareTypes), t(kTodoCategory)});
+    static_cast<TimelineCard*>(m_narrowTimelineCard)->take(m_timeline);
+    qint64 total = 0;
+    for (const CategoryBreakdown& group : m_activity.softwareBreakdown) {
+        if (!group.isIdle)
+            total += group.totalSeconds;
+    }
+    m_summary->setFigures(total, total, m_activity.activeTasks.size());
+    fillLists(m_narrowLists);
+    m_stack->setCurrentWidget(m_narrowBody);
 }
 
-QWidget* DayInsightsView::timelineCard()
+DayInsightsView::Lists DayInsightsView::makeLists()
 {
-    return new TimelineCard(m_timeline);
+    return {new InsightsRowList(kNoData), new InsightsRowList(kNoData), new InsightsRowList(kNoTasks),
+            new InsightsRowList(kNoTasks)};
 }
 
-QWidget* DayInsightsView::softwareChart()
+void DayInsightsView::buildWide()
 {
-    return new BentoCard(t(kSoftwareDistribution), chart(m_state.clock(), m_activity.softwareBreakdown));
+    m_wideBody = new QWidget(this);
+    auto* column = new QVBoxLayout(m_wideBody);
+    const int s = qRound(LayoutScale::of(*this).scale(12, 8, 16));
+    column->setContentsMargins(s, s, s, s);
+    column->setSpacing(s);
+    m_wideTimelineCard = new TimelineCard(m_wideBody);
+    column->addWidget(m_wideTimelineCard, 18);
+    m_softwareChart = chart(m_state.clock(), {});
+    m_taskChart = chart(m_state.clock(), {});
+    m_wideLists = makeLists();
+    const auto row = [s, column](std::initializer_list<QWidget*> cards) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(s);
+        for (QWidget* card : cards)
+            line->addWidget(card, 1);
+        column->addLayout(line, 41);
+    };
+    row({new BentoCard(kSoftwareDistribution, m_softwareChart), new BentoCard(kSoftwareTypes, m_wideLists.software),
+         new BentoCard(kSpecificApps, m_wideLists.apps)});
+    row({new BentoCard(kTaskDistribution, m_taskChart), new BentoCard(kTodoCategory, m_wideLists.categories),
+         new BentoCard(kTodoItems, m_wideLists.tasks)});
+    m_stack->addWidget(m_wideBody);
 }
 
-QWidget* DayInsightsView::softwareList()
+void DayInsightsView::buildNarrow()
+{
+    m_narrowBody = new QWidget(this);
+    auto* column = new QVBoxLayout(m_narrowBody);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_summary = new insightsui::SummaryStrip(m_narrowBody);
+    column->addWidget(m_summary);
+    column->addWidget(themeDivider(m_narrowBody));
+    const int s = qRound(LayoutScale::of(*this).scale(12, 8, 16));
+    auto* inner = new QVBoxLayout;
+    inner->setContentsMargins(s, s, s, s);
+    inner->setSpacing(s);
+    m_narrowTimelineCard = new TimelineCard(m_narrowBody);
+    m_narrowTimelineCard->setFixedHeight(100);
+    inner->addWidget(m_narrowTimelineCard);
+    m_sections = new SegmentedButton({t(kSoftwareTypes), t(kTodoCategory)}, m_narrowBody);
+    m_sections->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_sections, &SegmentedButton::currentChanged, this, &DayInsightsView::showSection);
+    inner->addWidget(m_sections);
+    m_narrowLists = makeLists();
+    m_sectionCards = {new BentoCard(kSoftwareTypes, m_narrowLists.software, false, m_narrowBody),
+                      new BentoCard(kSpecificApps, m_narrowLists.apps, false, m_narrowBody),
+                      new BentoCard(kTodoCategory, m_narrowLists.categories, false, m_narrowBody),
+                      new BentoCard(kTodoItems, m_narrowLists.tasks, false, m_narrowBody)};
+    for (QWidget* card : m_sectionCards)
+        inner->addWidget(card, 1);
+    column->addLayout(inner, 1);
+    showSection(m_mobileSection);
+    m_stack->addWidget(m_narrowBody);
+}
+
+void DayInsightsView::showSection(int index)
+{
+    m_mobileSection = index;
+    m_sections->setCurrentIndex(index);
+    for (qsizetype i = 0; i < m_sectionCards.size(); ++i)
+        m_sectionCards[i]->setVisible(i / 2 == index);
+}
+
+void DayInsightsView::fillLists(const Lists& lists)
 {
     QList<CategoryBreakdown> groups = m_activity.softwareBreakdown;
     std::stable_sort(groups.begin(), groups.end(), [](const CategoryBreakdown& a, const CategoryBreakdown& b) {
@@ -183,142 +259,67 @@ QWidget* DayInsightsView::softwareList()
         return a.totalSeconds > b.totalSeconds;
     });
     const std::optional<QString>& highlighted = m_activity.highlightedSoftwareType;
-    QList<QWidget*> rows;
+    QList<InsightsRowList::Entry> software;
     for (const CategoryBreakdown& group : groups) {
         if (group.isIdle) {
-            rows.append(new IdleRow(group.totalSeconds));
+            software.append({u"idle:"_s + group.id,
+                             {.text = t(kIdleTime), .trailing = insightsui::formatDuration(group.totalSeconds)},
+                             t(kIdleDetail)});
             continue;
         }
-        const bool selected = highlighted == group.id;
-        rows.append(new ListRow({.dot = group.color,
-                                 .text = localizeInsightsLabel(group.label),
-                                 .trailing = insightsui::formatDuration(group.totalSeconds),
-                                 .selected = selected,
-                                 .dimmed = highlighted && !selected},
-                                [this, id = group.id] { m_state.selectSoftwareCategory(id); }));
+        software.append(groupEntry(group, highlighted));
     }
-    return new BentoCard(t(kSoftwareTypes), insightsui::rowList(rows, t(kNoData)));
-}
+    lists.software->setEntries(software, [this, software](int index) {
+        m_state.selectSoftwareCategory(software.value(index).key);
+    });
 
-QWidget* DayInsightsView::appList()
-{
-    QList<QWidget*> rows;
+    QList<InsightsRowList::Entry> apps;
+    const QColor accent = themeColor(ColorRole::Accent);
     for (const ItemBreakdown& item : listedApps(m_activity)) {
-        rows.append(new ListRow({.dot = themeColor(ColorRole::Accent),
-                                 .text = localizeInsightsLabel(item.name),
-                                 .trailing = insightsui::formatClock(item.totalSeconds),
-                                 .monospaceTrailing = true}));
+        apps.append({QString::number(apps.size()),
+                     {.dot = accent,
+                      .text = localizeInsightsLabel(item.name),
+                      .trailing = insightsui::formatClock(item.totalSeconds),
+                      .monospaceTrailing = true}});
     }
-    return new BentoCard(t(kSpecificApps), insightsui::rowList(rows, t(kNoData)));
-}
+    lists.apps->setEntries(std::move(apps));
 
-QWidget* DayInsightsView::taskChart()
-{
-    return new BentoCard(t(kTaskDistribution), chart(m_state.clock(), m_activity.taskBreakdown));
-}
-
-QWidget* DayInsightsView::taskCategoryList()
-{
-    QList<CategoryBreakdown> groups = m_activity.taskBreakdown;
-    std::stable_sort(groups.begin(), groups.end(),
+    QList<CategoryBreakdown> taskGroups = m_activity.taskBreakdown;
+    std::stable_sort(taskGroups.begin(), taskGroups.end(),
                      [](const CategoryBreakdown& a, const CategoryBreakdown& b) { return a.totalSeconds > b.totalSeconds; });
-    const std::optional<QString>& selectedId = m_activity.selectedCategoryId;
-    QList<QWidget*> rows;
-    for (const CategoryBreakdown& group : groups) {
-        const bool selected = selectedId == group.id;
-        rows.append(new ListRow({.dot = group.color,
-                                 .text = localizeInsightsLabel(group.label),
-                                 .trailing = insightsui::formatDuration(group.totalSeconds),
-                                 .selected = selected,
-                                 .dimmed = selectedId && !selected},
-                                [this, id = group.id] { m_state.selectDailyTask(id); }));
-    }
-    return new BentoCard(t(kTodoCategory), insightsui::rowList(rows, t(kNoTasks)));
-}
+    const std::optional<QString>& selectedCategory = m_activity.selectedCategoryId;
+    QList<InsightsRowList::Entry> categories;
+    for (const CategoryBreakdown& group : taskGroups)
+        categories.append(groupEntry(group, selectedCategory));
+    lists.categories->setEntries(categories, [this, categories](int index) {
+        m_state.selectDailyTask(categories.value(index).key);
+    });
 
-QWidget* DayInsightsView::taskList()
-{
     QList<Tasks> tasks;
     for (const Tasks& task : m_activity.activeTasks) {
-        if (!m_activity.selectedCategoryId || task.parentId == m_activity.selectedCategoryId)
+        if (!selectedCategory || task.parentId == selectedCategory)
             tasks.append(task);
     }
     std::stable_sort(tasks.begin(), tasks.end(), [](const Tasks& a, const Tasks& b) {
         return a.actualDurationSeconds.value_or(0) > b.actualDurationSeconds.value_or(0);
     });
-    const std::optional<QString>& selectedId = m_activity.selectedTaskId;
-    QList<QWidget*> rows;
+    const std::optional<QString>& selectedTask = m_activity.selectedTaskId;
+    QList<InsightsRowList::Entry> taskRows;
+    QStringList taskIds;
     for (const Tasks& task : tasks) {
-        const bool selected = selectedId && task.id == selectedId;
-        rows.append(new ListRow({.dot = themeColor(ColorRole::Accent),
-                                 .text = task.title,
-                                 .trailing = insightsui::formatDuration(task.actualDurationSeconds.value_or(0)),
-                                 .selected = selected,
-                                 .dimmed = selectedId && !selected,
-                                 .tint = withOpacity(themeColor(ColorRole::Accent), 0.05),
-                                 .accentTitle = true,
-                                 .textLines = 2},
-                                [this, id = task.id.value_or(QString())] { m_state.selectTask(id); }));
+        const bool selected = selectedTask && task.id == selectedTask;
+        taskIds.append(task.id.value_or(QString()));
+        taskRows.append({task.id.value_or(u"#"_s + QString::number(taskRows.size())),
+                         {.dot = accent,
+                          .text = task.title,
+                          .trailing = insightsui::formatDuration(task.actualDurationSeconds.value_or(0)),
+                          .selected = selected,
+                          .dimmed = selectedTask && !selected,
+                          .tint = withOpacity(accent, 0.05),
+                          .accentTitle = true,
+                          .textLines = 2}});
     }
-    return new BentoCard(t(kTodoItems), insightsui::rowList(rows, t(kNoTasks)));
-}
-
-void DayInsightsView::rebuild()
-{
-    m_timeline->setParent(this); // kept across rebuilds
-    m_timeline->hide();
-    auto* column = insightsui::replaceBody(m_layout, m_body, this);
-    const LayoutScale scale = LayoutScale::of(*this);
-    m_wide = scale.isWide();
-    const int s = qRound(scale.scale(12, 8, 16));
-    if (m_wide) {
-        column->setContentsMargins(s, s, s, s);
-        column->setSpacing(s);
-        column->addWidget(timelineCard(), 18);
-        for (const auto& makers : {std::array{&DayInsightsView::softwareChart, &DayInsightsView::softwareList,
-                                              &DayInsightsView::appList},
-                                   std::array{&DayInsightsView::taskChart, &DayInsightsView::taskCategoryList,
-                                              &DayInsightsView::taskList}}) {
-            auto* row = new QHBoxLayout;
-            row->setSpacing(s);
-            for (auto maker : makers)
-                row->addWidget((this->*maker)(), 1);
-            column->addLayout(row, 41);
-        }
-    } else {
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        qint64 total = 0;
-        for (const CategoryBreakdown& group : m_activity.softwareBreakdown) {
-            if (!group.isIdle)
-                total += group.totalSeconds;
-        }
-        column->addWidget(insightsui::summaryStrip(total, total, m_activity.activeTasks.size(), m_body));
-        column->addWidget(themeDivider(m_body));
-        auto* inner = new QVBoxLayout;
-        inner->setContentsMargins(s, s, s, s);
-        inner->setSpacing(s);
-        QWidget* card = timelineCard();
-        card->setFixedHeight(100);
-        inner->addWidget(card);
-        auto* sections = new SegmentedButton({t(kSoftwareTypes), t(kTodoCategory)}, m_body);
-        sections->setCurrentIndex(m_mobileSection);
-        sections->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        connect(sections, &SegmentedButton::currentChanged, this, [this](int index) {
-            m_mobileSection = index;
-            rebuild();
-        });
-        inner->addWidget(sections);
-        if (m_mobileSection == 0) {
-            inner->addWidget(softwareList(), 1);
-            inner->addWidget(appList(), 1);
-        } else {
-            inner->addWidget(taskCategoryList(), 1);
-            inner->addWidget(taskList(), 1);
-        }
-        column->addLayout(inner, 1);
-    }
-    m_timeline->show();
+    lists.tasks->setEntries(std::move(taskRows), [this, taskIds](int index) { m_state.selectTask(taskIds.value(index)); });
 }
 
 } // namespace orvane

@@ -6,6 +6,7 @@
 #include "ui/kit/divider.h"
 #include "ui/kit/page_state_view.h"
 #include "ui/kit/segmented_button.h"
+#include "ui/pages/insights/deferred_relook.h"
 #include "ui/pages/insights/day_insights_view.h"
 #include "ui/pages/insights/insights_state.h"
 #include "ui/pages/insights/insights_texts.h"
@@ -52,6 +53,7 @@ InsightsPage::InsightsPage(InsightsContext context, QWidget* parent)
     m_layout->addWidget(m_tabs, 1);
     connect(m_state.get(), &ProviderBase::changed, this, &InsightsPage::render);
     m_desktopHeader = LayoutScale(width()).isBeyondMedium();
+    new insightsui::DeferredRelook(*this, [this] { relook(); });
     m_state->invalidate();
     render();
 }
@@ -76,25 +78,22 @@ void InsightsPage::resizeEvent(QResizeEvent* event)
         renderHeader();
 }
 
-void InsightsPage::changeEvent(QEvent* event)
+// A theme or language switch: the header and the reports tab are made anew once the switch has reached every
+// widget (the old tab may only go then); the day and period views follow by themselves.
+void InsightsPage::relook()
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) {
-        if (m_reportsView) { // the reports view relabels and repaints itself, keeping a generation under way
-            render();
-            return;
-        }
+    if (!m_reportsView) { // a given reports view relabels and repaints itself, keeping a generation under way
         const int tab = m_tabs->currentIndex();
-        // A theme switch sends this while the application walks over every widget: the old tab may only go
-        // once that walk is over.
         QWidget* old = m_tabs->widget(1);
         m_tabs->removeWidget(old);
         old->hide();
         old->deleteLater();
         m_tabs->insertWidget(1, reportsTab());
         m_tabs->setCurrentIndex(tab);
-        render();
     }
+    renderHeader();
+    if (m_overviewContent != m_dayView && m_overviewContent != m_periodView)
+        renderOverview();
 }
 
 void InsightsPage::render()
@@ -291,12 +290,12 @@ void InsightsPage::renderOverview()
         next = box;
     } else if (value && value->scope == InsightsScope::Day && value->activity) {
         if (!m_dayView)
-            m_dayView = new DayInsightsView(*m_state);
+            m_dayView = new DayInsightsView(*m_state, m_overview);
         m_dayView->setActivity(*value->activity);
         next = m_dayView;
     } else if (value && value->periodStats) {
         if (!m_periodView)
-            m_periodView = new PeriodInsightsView(*m_state);
+            m_periodView = new PeriodInsightsView(*m_state, m_overview);
         m_periodView->setStats(*value->periodStats);
         next = m_periodView;
     } else {
@@ -307,6 +306,7 @@ void InsightsPage::renderOverview()
         if (m_overviewContent) {
             m_overviewLayout->removeWidget(m_overviewContent);
             m_overviewContent->hide();
+            // Only the view shown is kept: a theme switch restyles every widget, shown or not.
             if (m_overviewContent == m_dayView)
                 m_dayView = nullptr;
             if (m_overviewContent == m_periodView)

@@ -42,10 +42,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void render();
+    void relook();
     void renderHeader();
     void renderOverview();
     QWidget* tabBar();

@@ -9,8 +9,6 @@
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
-#include "ui/kit/centred_message.h"
-#include "ui/kit/virtual_row_list.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +16,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -204,8 +201,8 @@ QPixmap glyph(Glyph which, const QColor& color, int size)
 
 // ---- cards and chips -------------------------------------------------------------------------------------------
 
-BentoCard::BentoCard(const QString& title, QWidget* child, bool compact, QWidget* parent)
-    : QFrame(parent), m_title(new QLabel(title.toUpper(), this)), m_child(child)
+BentoCard::BentoCard(Bi title, QWidget* child, bool compact, QWidget* parent)
+    : QFrame(parent), m_titleText(title), m_title(new QLabel(t(title).toUpper(), this)), m_child(child)
 {
     const LayoutScale scale = LayoutScale::of(*this);
     const int margin = qRound(scale.scale(20, 12, 24));
@@ -218,7 +215,7 @@ BentoCard::BentoCard(const QString& title, QWidget* child, bool compact, QWidget
     font.setWeight(QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     m_title->setFont(font);
-    m_title->setStyleSheet(u"color: %1;"_s.arg(cssRgba(grey(*this))));
+    followTheme(*m_title, [label = m_title] { label->setStyleSheet(u"color: %1;"_s.arg(cssRgba(grey(*label)))); });
     m_title->setMinimumWidth(10);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     layout->addWidget(m_title);
@@ -241,17 +238,50 @@ void BentoCard::paintEvent(QPaintEvent*)
     AppStyle::cardDecoration(*this).paint(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
-QWidget* summaryChip(Glyph icon, const QString& value, const QString& label, QWidget* parent)
+void BentoCard::changeEvent(QEvent* event)
 {
-    auto* chip = new QWidget(parent);
-    auto* column = new QVBoxLayout(chip);
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        m_title->setText(t(m_titleText).toUpper());
+}
+
+SummaryStrip::SummaryStrip(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(u"summaryStrip"_s);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 6, 8, 6);
+    const auto rule = [this] {
+        auto* line = new QFrame(this);
+        line->setFixedSize(1, 24);
+        followTheme(*line, [line] {
+            line->setStyleSheet(u"background-color: %1;"_s.arg(cssRgba(AppStyle::colors(*line).divider)));
+        });
+        return line;
+    };
+    m_chips = {chip(Glyph::Clock, kTotal), chip(Glyph::Focus, kFocus), chip(Glyph::TaskDone, kTasks)};
+    row->addStretch();
+    for (qsizetype i = 0; i < m_chips.size(); ++i) {
+        if (i > 0) {
+            row->addWidget(rule());
+            row->addStretch();
+        }
+        row->addWidget(m_chips[i].box);
+        row->addStretch();
+    }
+    relabel();
+}
+
+SummaryStrip::Chip SummaryStrip::chip(Glyph icon, Bi label)
+{
+    auto* box = new QWidget(this);
+    auto* column = new QVBoxLayout(box);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(2);
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
-    auto* iconLabel = new QLabel(chip);
-    iconLabel->setPixmap(glyph(icon, themeColor(ColorRole::Accent), 16));
-    auto* valueLabel = new QLabel(value, chip);
+    auto* iconLabel = new QLabel(box);
+    followTheme(*iconLabel, [iconLabel, icon] { iconLabel->setPixmap(glyph(icon, themeColor(ColorRole::Accent), 16)); });
+    auto* valueLabel = new QLabel(box);
     valueLabel->setTextFormat(Qt::PlainText);
     QFont bold = valueLabel->font();
     bold.setPixelSize(14);
@@ -262,54 +292,70 @@ QWidget* summaryChip(Glyph icon, const QString& value, const QString& label, QWi
     row->addWidget(valueLabel);
     row->addStretch();
     column->addLayout(row);
-    auto* caption = new QLabel(label, chip);
+    auto* caption = new QLabel(box);
     caption->setTextFormat(Qt::PlainText);
     caption->setAlignment(Qt::AlignCenter);
     QFont small = caption->font();
     small.setPixelSize(10);
     caption->setFont(small);
-    caption->setStyleSheet(u"color: %1;"_s.arg(cssRgba(grey(*chip))));
+    followTheme(*caption, [caption] { caption->setStyleSheet(u"color: %1;"_s.arg(cssRgba(grey(*caption)))); });
     column->addWidget(caption);
-    chip->setAccessibleName(label + u": "_s + value);
-    return chip;
+    return {box, valueLabel, caption, label};
 }
 
-QWidget* summaryStrip(qint64 totalSeconds, qint64 focusSeconds, qsizetype taskCount, QWidget* parent)
+void SummaryStrip::setFigures(qint64 totalSeconds, qint64 focusSeconds, qsizetype taskCount)
 {
-    auto* strip = new QWidget(parent);
-    strip->setObjectName(u"summaryStrip"_s);
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(8, 6, 8, 6);
-    const auto rule = [strip] {
-        auto* line = new QFrame(strip);
-        line->setFixedSize(1, 24);
-        line->setStyleSheet(u"background-color: %1;"_s.arg(cssRgba(AppStyle::colors(*strip).divider)));
-        return line;
-    };
-    row->addStretch();
-    row->addWidget(summaryChip(Glyph::Clock, formatSummaryDuration(totalSeconds), t(kTotal), strip));
-    row->addStretch();
-    row->addWidget(rule());
-    row->addStretch();
-    row->addWidget(summaryChip(Glyph::Focus, formatSummaryDuration(focusSeconds), t(kFocus), strip));
-    row->addStretch();
-    row->addWidget(rule());
-    row->addStretch();
-    row->addWidget(summaryChip(Glyph::TaskDone, QString::number(taskCount), t(kTasks), strip));
-    row->addStretch();
-    return strip;
+    m_total = totalSeconds;
+    m_focus = focusSeconds;
+    m_tasks = taskCount;
+    relabel();
+}
+
+void SummaryStrip::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        relabel();
+}
+
+void SummaryStrip::relabel()
+{
+    const QString values[] = {formatSummaryDuration(m_total), formatSummaryDuration(m_focus), QString::number(m_tasks)};
+    for (qsizetype i = 0; i < m_chips.size(); ++i) {
+        const Chip& c = m_chips[i];
+        c.value->setText(values[i]);
+        c.caption->setText(t(c.label));
+        c.box->setAccessibleName(c.caption->text() + u": "_s + values[i]);
+    }
 }
 
 // ---- list rows -------------------------------------------------------------------------------------------------
 
-ListRow::ListRow(const Look& look, std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent), m_look(look), m_onTap(std::move(onTap))
+ListRow::ListRow(const Look& look, std::function<void()> onTap, QWidget* parent) : QWidget(parent)
 {
+    setLook(look);
+    setOnTap(std::move(onTap));
+}
+
+void ListRow::setLook(const Look& look)
+{
+    if (look == m_look && !accessibleName().isEmpty())
+        return;
+    m_look = look;
     setAccessibleName(look.text);
     setMinimumHeight(look.textLines > 1 ? 44 : kListRowHeight);
+    update();
+}
+
+void ListRow::setOnTap(std::function<void()> onTap)
+{
+    m_onTap = std::move(onTap);
     if (m_onTap) {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
+    } else {
+        unsetCursor();
+        setFocusPolicy(Qt::NoFocus);
     }
 }
 
@@ -324,10 +370,15 @@ void ListRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (m_look.dividerAbove) {
+        painter.fillRect(QRect(0, 0, width(), 1), AppStyle::colors(*this).divider);
+        painter.translate(0, 1);
+    }
+    const int height = this->height() - (m_look.dividerAbove ? 1 : 0);
     if (m_look.selected) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(tint());
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0, 1, 0, -1), 6, 6);
+        painter.drawRoundedRect(QRectF(0, 1, width(), height - 2), 6, 6);
     }
     const QColor text = AppStyle::colors(*this).onSurface;
     const QColor muted = grey(*this);
@@ -336,7 +387,7 @@ void ListRow::paintEvent(QPaintEvent*)
         dot = withOpacity(dot, 0.2);
     painter.setPen(Qt::NoPen);
     painter.setBrush(dot);
-    painter.drawEllipse(QPointF(12, height() / 2.0), 4, 4);
+    painter.drawEllipse(QPointF(12, height / 2.0), 4, 4);
 
     QFont trailingFont = font();
     if (m_look.monospaceTrailing)
@@ -345,7 +396,7 @@ void ListRow::paintEvent(QPaintEvent*)
     const int trailingWidth = QFontMetrics(trailingFont).horizontalAdvance(m_look.trailing);
     painter.setFont(trailingFont);
     painter.setPen(m_look.dimmed || m_look.monospaceTrailing ? muted : text);
-    const QRect trailingBox(width() - trailingWidth - 8, 0, trailingWidth, height());
+    const QRect trailingBox(width() - trailingWidth - 8, 0, trailingWidth, height);
     painter.drawText(trailingBox, Qt::AlignVCenter | Qt::AlignRight, m_look.trailing);
 
     QFont titleFont = font();
@@ -353,7 +404,7 @@ void ListRow::paintEvent(QPaintEvent*)
     titleFont.setBold(m_look.selected);
     painter.setFont(titleFont);
     painter.setPen(m_look.dimmed ? muted : (m_look.selected && m_look.accentTitle ? themeColor(ColorRole::Accent) : text));
-    const QRect titleBox(24, 0, trailingBox.left() - 24 - 8, height());
+    const QRect titleBox(24, 0, trailingBox.left() - 24 - 8, height);
     const QFontMetrics metrics(titleFont);
     if (m_look.textLines > 1 && metrics.horizontalAdvance(m_look.text) > titleBox.width()) {
         // Two lines, the second cut with an ellipsis.
@@ -365,8 +416,8 @@ void ListRow::paintEvent(QPaintEvent*)
             cut = space + 1; // break between words where there is a space
         const QString first = m_look.text.left(cut);
         const QString second = metrics.elidedText(m_look.text.mid(cut), Qt::ElideRight, titleBox.width());
-        painter.drawText(titleBox.adjusted(0, 4, 0, -height() / 2), Qt::AlignLeft | Qt::AlignBottom, first);
-        painter.drawText(titleBox.adjusted(0, height() / 2, 0, -4), Qt::AlignLeft | Qt::AlignTop, second);
+        painter.drawText(titleBox.adjusted(0, 4, 0, -height / 2), Qt::AlignLeft | Qt::AlignBottom, first);
+        painter.drawText(titleBox.adjusted(0, height / 2, 0, -4), Qt::AlignLeft | Qt::AlignTop, second);
     } else {
         painter.drawText(titleBox, Qt::AlignVCenter | Qt::AlignLeft,
                          metrics.elidedText(m_look.text, Qt::ElideRight, titleBox.width()));
@@ -381,90 +432,6 @@ void ListRow::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QWidget::mouseReleaseEvent(event);
-}
-
-QVBoxLayout* replaceBody(QVBoxLayout* layout, QWidget*& body, QWidget* owner)
-{
-    if (body) {
-        layout->removeWidget(body);
-        body->hide();
-        body->deleteLater();
-    }
-    body = new QWidget(owner);
-    layout->addWidget(body);
-    return new QVBoxLayout(body);
-}
-
-namespace {
-
-// The holder of a row list with nothing in it yet, or with the empty text when `empty`.
-QWidget* rowListHolder(bool empty, const QString& emptyText, QWidget* parent)
-{
-    auto* holder = new QWidget(parent);
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (empty)
-        layout->addWidget(centredMessage(emptyText, ColorRole::TextMuted, holder));
-    return holder;
-}
-
-} // namespace
-
-QWidget* rowList(const QList<QWidget*>& rows, const QString& emptyText, QWidget* parent)
-{
-    auto* holder = rowListHolder(rows.isEmpty(), emptyText, parent);
-    if (rows.isEmpty())
-        return holder;
-    auto* layout = static_cast<QVBoxLayout*>(holder->layout());
-    auto* scroll = new QScrollArea(holder);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(u"QScrollArea { background: transparent; }"_s);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* column = new QWidget;
-    column->setObjectName(u"rowColumn"_s);
-    column->setStyleSheet(u"#rowColumn { background: transparent; }"_s);
-    auto* list = new QVBoxLayout(column);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(0);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (i > 0)
-            list->addWidget(themeDivider(column));
-        rows[i]->setParent(column);
-        list->addWidget(rows[i]);
-    }
-    list->addStretch();
-    scroll->setWidget(column);
-    layout->addWidget(scroll);
-    return holder;
-}
-
-QWidget* lazyRowList(qsizetype count, std::function<QWidget*(qsizetype index)> make, const QString& emptyText,
-                     QWidget* parent)
-{
-    auto* holder = rowListHolder(count == 0, emptyText, parent);
-    if (count == 0)
-        return holder;
-    // Each row below the first carries the divider above it.
-    auto* list = new VirtualRowList([make = std::move(make)](int index, QWidget* parent) {
-        auto* cell = new QWidget(parent);
-        auto* column = new QVBoxLayout(cell);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        if (index > 0)
-            column->addWidget(themeDivider(cell));
-        column->addWidget(make(index));
-        return cell;
-    }, holder);
-    list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-    QList<VirtualRowList::Row> rows;
-    rows.reserve(count);
-    for (qsizetype i = 0; i < count; ++i)
-        rows.append({.key = QString::number(i), .height = i > 0 ? kListRowHeight + 1 : kListRowHeight, .gap = 0});
-    list->setRows(std::move(rows));
-    holder->layout()->addWidget(list);
-    return holder;
 }
 
 // ---- header controls -------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/pages/insights/insights_records.h"
+#include "ui/text/bi.h"
 
 #include <QColor>
 #include <QFrame>
@@ -43,26 +44,50 @@ enum class Glyph { ChevronLeft, ChevronRight, Clock, Focus, TaskDone, Eye, EyeOf
 QPixmap glyph(Glyph glyph, const QColor& color, int size);
 
 // A titled card: the card surface, the title in capitals, the content below at full width (filling the rest of
-// the card unless compact).
+// the card unless compact). The title follows the language.
 class BentoCard final : public QFrame {
     Q_OBJECT
 public:
-    BentoCard(const QString& title, QWidget* child, bool compact = false, QWidget* parent = nullptr);
+    BentoCard(Bi title, QWidget* child, bool compact = false, QWidget* parent = nullptr);
     QWidget* child() const { return m_child; }
     QString title() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    Bi m_titleText;
     QLabel* m_title;
     QWidget* m_child;
 };
 
-// One figure with an icon above its label.
-QWidget* summaryChip(Glyph icon, const QString& value, const QString& label, QWidget* parent = nullptr);
-// Total, focus and task count in three chips with thin rules between them.
-QWidget* summaryStrip(qint64 totalSeconds, qint64 focusSeconds, qsizetype taskCount, QWidget* parent = nullptr);
+// Total, focus and task count in three chips (a figure with an icon above its label) with thin rules between
+// them. New figures and a language switch update the chips in place.
+class SummaryStrip final : public QWidget {
+    Q_OBJECT
+public:
+    explicit SummaryStrip(QWidget* parent = nullptr);
+    void setFigures(qint64 totalSeconds, qint64 focusSeconds, qsizetype taskCount);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Chip {
+        QWidget* box;
+        QLabel* value;
+        QLabel* caption;
+        Bi label;
+    };
+    Chip chip(Glyph icon, Bi label);
+    void relabel();
+
+    QList<Chip> m_chips;
+    qint64 m_total = 0;
+    qint64 m_focus = 0;
+    qsizetype m_tasks = 0;
+};
 
 // A row of a selectable list: a dot, the label and a trailing figure. Selected rows are tinted with the dot's
 // colour (or a given tint) and bold; while another row is selected the others are dimmed.
@@ -81,8 +106,14 @@ public:
         bool accentTitle = false;          // selected title in the accent colour
         bool monospaceTrailing = false;
         int textLines = 1;
+        bool dividerAbove = false;         // a one-pixel rule along the top
+        bool operator==(const Look&) const = default;
     };
     ListRow(const Look& look, std::function<void()> onTap = {}, QWidget* parent = nullptr);
+
+    // A new look repaints the row only when it differs.
+    void setLook(const Look& look);
+    void setOnTap(std::function<void()> onTap);
 
     bool isSelected() const { return m_look.selected; }
     bool isDimmed() const { return m_look.dimmed; }
@@ -97,16 +128,6 @@ private:
     Look m_look;
     std::function<void()> m_onTap;
 };
-
-// Takes the old body out of the layout (deleted later: a tap inside it may still be running), puts a new one in
-// its place and returns the new body's column.
-QVBoxLayout* replaceBody(QVBoxLayout* layout, QWidget*& body, QWidget* owner);
-
-// Rows stacked with thin dividers in a scrolling column, or a centred text when there is none.
-QWidget* rowList(const QList<QWidget*>& rows, const QString& emptyText, QWidget* parent = nullptr);
-// The same for long lists of one-line rows: `make` builds row `index` only when it comes into view.
-QWidget* lazyRowList(qsizetype count, std::function<QWidget*(qsizetype index)> make, const QString& emptyText,
-                     QWidget* parent = nullptr);
 
 // The previous and next arrows around the date or range label; the label opens the date picker.
 class DateNavigator final : public QFrame {

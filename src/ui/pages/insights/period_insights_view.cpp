@@ -2,28 +2,24 @@
 
 #include "ui/components/interactive_sunburst.h"
 #include "ui/kit/divider.h"
-#include "ui/kit/elided_label.h"
+#include "ui/pages/insights/deferred_relook.h"
+#include "ui/pages/insights/insights_row_list.h"
 #include "ui/pages/insights/insights_state.h"
+#include "ui/pages/insights/insights_task_tree.h"
 #include "ui/pages/insights/insights_texts.h"
+#include "ui/style/app_style.h"
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_roles.h"
-#include "ui/kit/clear_layout.h"
-#include "ui/kit/color_dot.h"
-#include "ui/style/app_style.h"
-#include "ui/style/icons.h"
 #include "ui/style/themed_style_sheet.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
-#include <QToolTip>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -34,6 +30,7 @@ namespace {
 using namespace insightstext;
 using insightsui::BentoCard;
 using insightsui::DeviceKind;
+using insightsui::InsightsRowList;
 using insightsui::ListRow;
 
 QColor greyOf(const QWidget& w)
@@ -44,17 +41,24 @@ QColor greyOf(const QWidget& w)
 // A device cell of the grid or a pill of the narrow row.
 class DeviceButton final : public QPushButton {
 public:
-    DeviceButton(const DeviceItem& device, bool selected, bool pill, QWidget* parent = nullptr)
-        : QPushButton(PeriodInsightsView::deviceName(device), parent), m_selected(selected), m_pill(pill),
-          m_kind(PeriodInsightsView::deviceKind(device))
+    DeviceButton(bool pill, QWidget* parent) : QPushButton(parent), m_pill(pill)
     {
-        setAccessibleName(text());
         setCursor(Qt::PointingHandCursor);
         setCheckable(true);
-        setChecked(selected);
         setFlat(true);
         setMinimumHeight(pill ? 32 : 28);
         setSizePolicy(pill ? QSizePolicy::Fixed : QSizePolicy::Expanding, pill ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    }
+
+    void setDevice(const DeviceItem& device, bool selected)
+    {
+        setText(PeriodInsightsView::deviceName(device));
+        setAccessibleName(text());
+        setChecked(selected);
+        m_selected = selected;
+        m_kind = PeriodInsightsView::deviceKind(device);
+        updateGeometry();
+        update();
     }
 
     QSize sizeHint() const override
@@ -95,223 +99,127 @@ protected:
     }
 
 private:
-    bool m_selected;
     bool m_pill;
-    DeviceKind m_kind;
+    bool m_selected = false;
+    DeviceKind m_kind = DeviceKind::All;
 };
 
 } // namespace
 
-// ---- trend chart -----------------------------------------------------------------------------------------------
-
-TrendChart::TrendChart(QList<DailyBarData> bars, TrendKind kind, QWidget* parent)
-    : QWidget(parent), m_bars(std::move(bars)), m_kind(kind)
-{
-    setMinimumHeight(80);
-    setAccessibleName(t(kActivityTrend));
-}
-
-bool TrendChart::isEmptyTrend() const
-{
-    return std::all_of(m_bars.begin(), m_bars.end(), [](const DailyBarData& b) { return b.seconds == 0; });
-}
-
-QString TrendChart::barLabel(TrendKind kind, qsizetype count, qsizetype index, const QDateTime& date)
-{
-    const QLocale locale = isZh() ? QLocale(QLocale::Chinese, QLocale::China) : QLocale(QLocale::English);
-    switch (kind) {
-    case TrendKind::Hours:
-        return index % 6 == 0 ? QString::number(date.time().hour()) + u'h' : QString();
-    case TrendKind::Days:
-        if (count <= 7)
-            return locale.toString(date, u"ddd"_s);
-        return index % 5 == 0 ? QString::number(date.date().day()) : QString();
-    case TrendKind::Months:
-        return index % 2 == 0 ? locale.toString(date, u"MMM"_s) : QString();
-    }
-    return {};
-}
-
-QRectF TrendChart::barRect(qsizetype index) const
-{
-    const qsizetype n = m_bars.size();
-    const double axis = 32;
-    const double chartHeight = height() - 16;
-    const double slot = (width() - axis - (n - 1) * 2.0) / n;
-    const double barWidth = std::clamp(slot, 2.0, 40.0);
-    qint64 max = 1;
-    for (const DailyBarData& bar : m_bars)
-        max = std::max(max, bar.seconds);
-    const double share = std::clamp(double(m_bars[index].seconds) / double(max), 0.01, 1.0);
-    const double h = (chartHeight - 12) * 0.85 * share;
-    const double x = axis + index * (slot + 2) + (slot - barWidth) / 2;
-    return {x, chartHeight - h, barWidth, h};
-}
-
-void TrendChart::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor grey = greyOf(*this);
-    if (m_bars.isEmpty() || isEmptyTrend()) {
-        p.setPen(grey);
-        p.drawText(rect(), Qt::AlignCenter, t(kNoActivityTrend));
-        return;
-    }
-    qint64 max = 1;
-    for (const DailyBarData& bar : m_bars)
-        max = std::max(max, bar.seconds);
-    const double chartHeight = height() - 16;
-    QFont mono(u"monospace"_s);
-    mono.setPixelSize(9);
-    p.setFont(mono);
-    p.setPen(grey);
-    const double shares[] = {1.0, 0.75, 0.5, 0.25, 0.0};
-    for (int i = 0; i < 5; ++i) {
-        const double y = (chartHeight - 12) * 0.15 + (chartHeight - (chartHeight - 12) * 0.15) * i / 4.0;
-        // Whole hours; below an hour of peak every label would read 0h, so minutes there.
-        const qint64 value = qint64(max * shares[i]);
-        const QString label = max >= 3600 ? QString::number(value / 3600) + u'h' : QString::number(value / 60) + u'm';
-        p.drawText(QRectF(0, y - 6, 28, 12), Qt::AlignRight | Qt::AlignVCenter, label);
-    }
-    QFont small = font();
-    small.setPixelSize(9);
-    for (qsizetype i = 0; i < m_bars.size(); ++i) {
-        const QRectF bar = barRect(i);
-        const double radius = bar.width() > 8 ? 4 : 1;
-        QPainterPath path;
-        path.addRoundedRect(bar.adjusted(0, 0, 0, radius), radius, radius);
-        p.save();
-        p.setClipRect(QRectF(bar.left(), bar.top(), bar.width(), bar.height()));
-        p.setPen(Qt::NoPen);
-        p.setBrush(withOpacity(themeColor(ColorRole::Accent), 0.8));
-        p.drawPath(path);
-        p.restore();
-        const QString label = barLabel(m_kind, m_bars.size(), i, m_bars[i].date);
-        if (!label.isEmpty()) {
-            p.setFont(small);
-            p.setPen(grey);
-            p.drawText(QRectF(bar.center().x() - 20, chartHeight + 2, 40, 12), Qt::AlignCenter, label);
+// The devices as a grid of cells (two to a row) or a row of pills; new devices reuse the buttons there are.
+class DeviceButtons final : public QWidget {
+    Q_OBJECT
+public:
+    DeviceButtons(bool pills, QWidget* parent = nullptr) : QWidget(parent), m_pills(pills)
+    {
+        if (pills) {
+            auto* row = new QHBoxLayout(this);
+            row->setContentsMargins(12, 8, 12, 8);
+            row->setSpacing(8);
+            row->addStretch();
+        } else {
+            auto* grid = new QGridLayout(this);
+            grid->setContentsMargins(0, 0, 0, 0);
+            grid->setSpacing(6);
+            grid->setColumnStretch(0, 1);
+            grid->setColumnStretch(1, 1);
         }
     }
-}
 
-bool TrendChart::event(QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        for (qsizetype i = 0; i < m_bars.size() && !isEmptyTrend(); ++i) {
-            const QRectF bar = barRect(i);
-            if (help->pos().x() >= bar.left() && help->pos().x() <= bar.right()) {
-                QToolTip::showText(help->globalPos(), m_bars[i].date.toString(u"MM-dd HH:mm"_s) + u" - "_s
-                                                          + insightsui::formatHourMinute(m_bars[i].seconds), this);
-                return true;
-            }
+    void setDevices(const QList<DeviceItem>& devices, const QString& selected)
+    {
+        while (m_buttons.size() > devices.size()) {
+            QPushButton* gone = m_buttons.takeLast();
+            gone->hide();
+            gone->deleteLater(); // it may be the sender of the tap that led here
         }
-        QToolTip::hideText();
-        return true;
-    }
-    return QWidget::event(event);
-}
-
-// ---- task tree -------------------------------------------------------------------------------------------------
-
-TaskTreeItem::TaskTreeItem(TaskBreakdownItem item, QWidget* parent)
-    : QWidget(parent), m_item(std::move(item)), m_layout(new QVBoxLayout(this))
-{
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
-    rebuild();
-}
-
-void TaskTreeItem::toggle()
-{
-    m_expanded = !m_expanded;
-    rebuild();
-}
-
-void TaskTreeItem::toggleCategory(const QString& id)
-{
-    m_expandedCategories[id] = !m_expandedCategories.value(id);
-    rebuild();
-}
-
-void TaskTreeItem::rebuild()
-{
-    clearLayout(m_layout);
-    const QColor grey = greyOf(*this);
-    const auto row = [this](QWidget* icon, const QString& title, const QString& trailing, int indent, int size,
-                            std::optional<bool> chevronOpen, std::function<void()> onTap) {
-        auto* button = new QToolButton(this);
-        button->setAccessibleName(title);
-        button->setAutoRaise(true);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setEnabled(bool(onTap));
-        auto* line = new QHBoxLayout(button);
-        line->setContentsMargins(indent, 6, 4, 6);
-        if (icon)
-            line->addWidget(icon);
-        auto* label = new ElidedLabel(title, button);
-        label->setWholeTextTooltip(true);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        QFont f = label->font();
-        f.setPixelSize(size);
-        label->setFont(f);
-        line->addWidget(label, 1);
-        auto* figure = new QLabel(trailing, button);
-        line->addWidget(figure);
-        if (chevronOpen) {
-            auto* chevron = new QLabel(button);
-            chevron->setPixmap(renderIconPixmap(*chevronOpen ? IconName::ExpandLess : IconName::ExpandMore,
-                                                        greyOf(*this), 18));
-            line->addWidget(chevron);
+        while (m_buttons.size() < devices.size()) {
+            const auto index = m_buttons.size();
+            auto* button = new DeviceButton(m_pills, this);
+            connect(button, &QPushButton::clicked, this, [this, index] { emit chosen(m_keys.value(index)); });
+            if (m_pills)
+                static_cast<QHBoxLayout*>(layout())->insertWidget(int(index), button);
+            else
+                static_cast<QGridLayout*>(layout())->addWidget(button, int(index / 2), int(index % 2));
+            m_buttons.append(button); // a last single cell keeps half the width
         }
-        button->setMinimumHeight(size + 16);
-        for (QLabel* l : button->findChildren<QLabel*>())
-            l->setAttribute(Qt::WA_TransparentForMouseEvents);
-        if (onTap)
-            connect(button, &QToolButton::clicked, this, [onTap] { onTap(); });
-        m_layout->addWidget(button);
-    };
-    auto* taskIcon = new QLabel(this);
-    taskIcon->setPixmap(insightsui::glyph(insightsui::Glyph::Task, themeColor(ColorRole::Accent), 18));
-    row(taskIcon, m_item.title, insightsui::formatTaskDuration(m_item.totalSeconds), 4, 15, m_expanded,
-        [this] { QMetaObject::invokeMethod(this, &TaskTreeItem::toggle, Qt::QueuedConnection); });
-    if (m_expanded && m_item.categories.isEmpty()) {
-        auto* none = new QLabel(t(kNoAppCategories), this);
-        none->setStyleSheet(u"color: %1; font-style: italic; font-size: 11px; padding-left: 28px;"_s.arg(cssRgba(grey)));
-        m_layout->addWidget(none);
-    }
-    if (m_expanded) {
-        for (const CategoryBreakdown& category : m_item.categories) {
-            auto* dot = new ColorDot(category.color, 8, this);
-            const bool open = m_expandedCategories.value(category.id);
-            const bool hasApps = !category.items.isEmpty();
-            row(dot, localizeInsightsLabel(category.label), insightsui::formatTaskDuration(category.totalSeconds), 28, 13,
-                hasApps ? std::optional(open) : std::nullopt,
-                hasApps ? std::function<void()>([this, id = category.id] {
-                    QMetaObject::invokeMethod(this, [this, id] { toggleCategory(id); }, Qt::QueuedConnection);
-                })
-                        : std::function<void()>());
-            if (!open)
-                continue;
-            for (const ItemBreakdown& app : category.items) {
-                auto* appIcon = new QLabel(this);
-                appIcon->setPixmap(insightsui::glyph(insightsui::Glyph::App, grey, 14));
-                row(appIcon, localizeInsightsLabel(app.name), insightsui::formatTaskDuration(app.totalSeconds), 52, 12,
-                    std::nullopt, {});
-            }
+        m_keys.clear();
+        for (qsizetype i = 0; i < devices.size(); ++i) {
+            m_keys.append(devices[i].key);
+            m_buttons[i]->setDevice(devices[i], devices[i].key == selected);
         }
     }
-    m_layout->addWidget(themeDivider(this));
-}
+
+signals:
+    void chosen(const QString& key);
+
+private:
+    bool m_pills;
+    QList<DeviceButton*> m_buttons;
+    QStringList m_keys;
+};
+
+// A large duration in the middle of its card, with a line under it (after a coffee cup when asked).
+class LargeValue final : public QWidget {
+public:
+    LargeValue(bool coffee, QWidget* parent = nullptr) : QWidget(parent)
+    {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addStretch();
+        m_value = new QLabel(this);
+        m_value->setObjectName(u"largeValue"_s);
+        m_value->setAlignment(Qt::AlignCenter);
+        QFont big = m_value->font();
+        big.setPixelSize(32);
+        big.setBold(true);
+        m_value->setFont(big);
+        column->addWidget(m_value);
+        m_under = new QWidget(this);
+        auto* row = new QHBoxLayout(m_under);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addStretch();
+        if (coffee) {
+            auto* icon = new QLabel(m_under);
+            followTheme(*icon, [icon] { icon->setPixmap(insightsui::glyph(insightsui::Glyph::Coffee, greyOf(*icon), 13)); });
+            row->addWidget(icon);
+        }
+        m_line = new QLabel(m_under);
+        m_line->setObjectName(u"valueLine"_s);
+        m_line->setTextFormat(Qt::PlainText);
+        followTheme(*m_line, [line = m_line] {
+            line->setStyleSheet(u"color: %1; font-size: 11px;"_s.arg(cssRgba(greyOf(*line))));
+        });
+        row->addWidget(m_line);
+        row->addStretch();
+        column->addWidget(m_under);
+        column->addStretch();
+    }
+
+    void set(qint64 seconds, const QString& line)
+    {
+        m_value->setText(insightsui::formatHourMinute(seconds));
+        m_line->setText(line);
+        m_under->setVisible(!line.isEmpty());
+    }
+
+private:
+    QLabel* m_value;
+    QWidget* m_under;
+    QLabel* m_line;
+};
+
 
 // ---- the view --------------------------------------------------------------------------------------------------
 
 PeriodInsightsView::PeriodInsightsView(InsightsState& state, QWidget* parent)
-    : QWidget(parent), m_state(state), m_layout(new QVBoxLayout(this))
+    : QWidget(parent), m_state(state), m_stack(new QStackedLayout(this)),
+      m_relook(new insightsui::DeferredRelook(*this, [this] {
+          // The cards relabel and repaint themselves; the rows' texts and colours come from the data.
+          if (m_stack->count() > 0)
+              fillLists();
+      }))
 {
-    m_layout->setContentsMargins(0, 0, 0, 0);
 }
 
 DeviceKind PeriodInsightsView::deviceKind(const DeviceItem& device)
@@ -340,225 +248,197 @@ QString PeriodInsightsView::deviceName(const DeviceItem& device)
 void PeriodInsightsView::setStats(const PeriodStatsData& stats)
 {
     m_stats = stats;
-    rebuild();
+    showLayout();
 }
 
 void PeriodInsightsView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (LayoutScale::of(*this).isWide() != m_wide)
-        rebuild();
+        showLayout();
+    else if (!m_wide && m_compactTrend)
+        m_compactTrend->setFixedHeight(std::max(120, (width() - 60) / 2));
 }
 
-void PeriodInsightsView::changeEvent(QEvent* event)
+void PeriodInsightsView::selectDevice(const QString& key)
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
-        rebuild();
+    QMetaObject::invokeMethod(this, [this, key] { m_state.selectDevice(key); }, Qt::QueuedConnection);
 }
 
-QWidget* PeriodInsightsView::deviceGrid()
+void PeriodInsightsView::showLayout()
 {
-    auto* grid = new QWidget;
-    auto* layout = new QGridLayout(grid);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    for (qsizetype i = 0; i < m_stats.devices.size(); ++i) {
-        const DeviceItem& device = m_stats.devices[i];
-        auto* button = new DeviceButton(device, device.key == m_stats.selectedDevice, false, grid);
-        connect(button, &QPushButton::clicked, this, [this, key = device.key] {
-            QMetaObject::invokeMethod(this, [this, key] { m_state.selectDevice(key); }, Qt::QueuedConnection);
-        });
-        layout->addWidget(button, int(i / 2), int(i % 2)); // a last single cell keeps half the width
+    m_relook->cancel(); // the fill below takes the language and theme in force
+    m_wide = LayoutScale::of(*this).isWide();
+    if (m_wide) {
+        if (!m_wideBody)
+            buildWide();
+        fillWide();
+        m_stack->setCurrentWidget(m_wideBody);
+    } else {
+        if (!m_narrowBody)
+            buildNarrow();
+        fillNarrow();
+        m_stack->setCurrentWidget(m_narrowBody);
     }
-    layout->setColumnStretch(0, 1);
-    layout->setColumnStretch(1, 1);
-    return grid;
 }
 
-QWidget* PeriodInsightsView::deviceSelector()
+void PeriodInsightsView::buildWide()
 {
-    auto* scroll = new QScrollArea;
+    m_wideBody = new QWidget(this);
+    auto* column = new QVBoxLayout(m_wideBody);
+    const int s = qRound(LayoutScale::of(*this).scale(12, 8, 16));
+    column->setContentsMargins(s, s, s, s);
+    column->setSpacing(s);
+    m_deviceGrid = new DeviceButtons(false);
+    connect(m_deviceGrid, &DeviceButtons::chosen, this, &PeriodInsightsView::selectDevice);
+    m_total = new LargeValue(true);
+    m_focus = new LargeValue(false);
+    m_trend = new TrendChart;
+    m_distribution = new InteractiveSunburst(m_state.clock(), {}, t(kNoData), [](int n) { return categoriesSubtitle(n); });
+    m_categories = new InsightsRowList(kNoData);
+    m_tasks = new InsightsRowList(kNoActiveTasks);
+    m_apps = new InsightsRowList(kNoApps);
+    const auto row = [s, column](std::initializer_list<std::pair<QWidget*, int>> cards, int stretch) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(s);
+        for (const auto& [card, cardStretch] : cards)
+            line->addWidget(card, cardStretch);
+        column->addLayout(line, stretch);
+    };
+    row({{new BentoCard(kDevices, m_deviceGrid), 1}, {new BentoCard(kTotalUsage, m_total), 1},
+         {new BentoCard(kTaskFocus, m_focus), 1}},
+        22);
+    row({{new BentoCard(kActivityTrend, m_trend), 2}, {new BentoCard(kDistribution, m_distribution), 1}}, 33);
+    row({{new BentoCard(kCategories, m_categories), 1}, {new BentoCard(kTasks, m_tasks), 1},
+         {new BentoCard(kTopApps, m_apps), 1}},
+        45);
+    m_stack->addWidget(m_wideBody);
+}
+
+void PeriodInsightsView::buildNarrow()
+{
+    m_narrowBody = new QWidget(this);
+    auto* column = new QVBoxLayout(m_narrowBody);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* scroll = new QScrollArea(m_narrowBody);
     scroll->setFixedHeight(48);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // scrolled by dragging or the wheel
     scroll->setWidgetResizable(true);
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(12, 8, 12, 8);
-    layout->setSpacing(8);
-    for (const DeviceItem& device : m_stats.devices) {
-        auto* pill = new DeviceButton(device, device.key == m_stats.selectedDevice, true, row);
-        connect(pill, &QPushButton::clicked, this, [this, key = device.key] {
-            QMetaObject::invokeMethod(this, [this, key] { m_state.selectDevice(key); }, Qt::QueuedConnection);
-        });
-        layout->addWidget(pill);
-    }
-    layout->addStretch();
-    scroll->setWidget(row);
-    return scroll;
+    m_devicePills = new DeviceButtons(true);
+    connect(m_devicePills, &DeviceButtons::chosen, this, &PeriodInsightsView::selectDevice);
+    scroll->setWidget(m_devicePills);
+    column->addWidget(scroll);
+    column->addWidget(themeDivider(m_narrowBody));
+    auto* inner = new QVBoxLayout;
+    inner->setContentsMargins(12, 12, 12, 12);
+    inner->setSpacing(12);
+    m_summary = new insightsui::SummaryStrip(m_narrowBody);
+    inner->addWidget(m_summary);
+    m_compactTrend = new TrendChart;
+    m_compactTrend->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_compactTrendCard = new BentoCard(kActivityTrend, m_compactTrend, true, m_narrowBody);
+    inner->addWidget(m_compactTrendCard);
+    // The tree scrolls by itself and makes only the lines in view: it takes the rest of the height.
+    m_tree = new InsightsTaskTree;
+    m_treeCard = new BentoCard(kTasks, m_tree, false, m_narrowBody);
+    inner->addWidget(m_treeCard, 1);
+    inner->addStretch(0);
+    column->addLayout(inner, 1);
+    m_stack->addWidget(m_narrowBody);
 }
 
-QWidget* PeriodInsightsView::largeValue(qint64 seconds, const QString& line, bool coffee)
+void PeriodInsightsView::fillWide()
 {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addStretch();
-    auto* value = new QLabel(insightsui::formatHourMinute(seconds), box);
-    value->setObjectName(u"largeValue"_s);
-    value->setAlignment(Qt::AlignCenter);
-    QFont big = value->font();
-    big.setPixelSize(32);
-    big.setBold(true);
-    value->setFont(big);
-    column->addWidget(value);
-    if (!line.isEmpty()) {
-        auto* under = new QWidget(box);
-        auto* row = new QHBoxLayout(under);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addStretch();
-        if (coffee) {
-            auto* icon = new QLabel(under);
-            icon->setPixmap(insightsui::glyph(insightsui::Glyph::Coffee, greyOf(*box), 13));
-            row->addWidget(icon);
-        }
-        auto* text = new QLabel(line, under);
-        text->setObjectName(u"valueLine"_s);
-        text->setTextFormat(Qt::PlainText);
-        text->setStyleSheet(u"color: %1; font-size: 11px;"_s.arg(cssRgba(greyOf(*box))));
-        row->addWidget(text);
-        row->addStretch();
-        column->addWidget(under);
-    }
-    column->addStretch();
-    return box;
+    m_trend->setBars(m_stats.trend, m_stats.trendKind);
+    m_distribution->setCategories(m_stats.categories);
+    fillLists();
 }
 
-QWidget* PeriodInsightsView::categoryList()
+void PeriodInsightsView::fillNarrow()
 {
-    QList<QWidget*> rows;
-    const auto add = [&](const std::optional<QString>& id, const QString& title) {
+    m_summary->setFigures(m_stats.totalUsageSeconds, m_stats.taskSeconds, m_stats.activeTasks.size());
+    m_compactTrend->setBars(m_stats.trend, m_stats.trendKind);
+    m_compactTrend->setFixedHeight(std::max(120, (width() - 60) / 2));
+    m_compactTrendCard->setVisible(!m_stats.trend.isEmpty());
+    m_tree->setTasks(m_stats.taskBreakdown);
+    m_treeCard->setVisible(!m_stats.taskBreakdown.isEmpty());
+    m_devicePills->setDevices(m_stats.devices, m_stats.selectedDevice);
+}
+
+// The texts and colours that follow the language and the theme: devices, figures and rows.
+void PeriodInsightsView::fillLists()
+{
+    if (!m_wide) {
+        m_devicePills->setDevices(m_stats.devices, m_stats.selectedDevice);
+        m_tree->relist();
+        return;
+    }
+    m_deviceGrid->setDevices(m_stats.devices, m_stats.selectedDevice);
+    m_total->set(m_stats.totalUsageSeconds,
+                 m_stats.idleSeconds >= 1 ? t(kIdlePrefix) + insightsui::formatHourMinute(m_stats.idleSeconds)
+                                          : QString());
+    m_focus->set(m_stats.taskSeconds, t(kManualLogged));
+    const QColor accent = themeColor(ColorRole::Accent);
+    const QColor tint = withOpacity(accent, 0.06);
+
+    QList<InsightsRowList::Entry> categories;
+    QList<std::optional<QString>> categoryIds;
+    const auto addCategory = [&](const std::optional<QString>& id, const QString& title) {
         const bool selected = m_stats.selectedCategoryId == id;
-        rows.append(new ListRow({.dot = selected ? themeColor(ColorRole::Accent) : QColor(Qt::transparent),
-                                 .text = title,
-                                 .selected = selected,
-                                 .tint = withOpacity(themeColor(ColorRole::Accent), 0.06),
-                                 .accentTitle = true},
-                                [this, id] {
-                                    QMetaObject::invokeMethod(this, [this, id] { m_state.selectCategory(id); },
-                                                              Qt::QueuedConnection);
-                                }));
-    };
-    add(std::nullopt, t(kAllCategories));
-    for (const Tasks& category : m_stats.categoryTasks)
-        add(category.id, category.title);
-    return new BentoCard(t(kCategories), insightsui::rowList(rows, {}));
-}
-
-QWidget* PeriodInsightsView::todoList()
-{
-    const auto make = [this, tasks = m_stats.activeTasks, chosen = m_stats.selectedTaskId](qsizetype index) {
-        const Tasks& task = tasks[index];
-        const bool selected = chosen && task.id == chosen;
-        return new ListRow({.dot = selected ? themeColor(ColorRole::Accent) : withOpacity(greyOf(*this), 0.4),
-                            .text = task.title,
-                            .trailing = insightsui::formatTaskDuration(task.actualDurationSeconds.value_or(0)),
+        categories.append({id.value_or(u"*"_s),
+                           {.dot = selected ? accent : QColor(Qt::transparent),
+                            .text = title,
                             .selected = selected,
-                            .tint = withOpacity(themeColor(ColorRole::Accent), 0.06),
-                            .accentTitle = true},
-                           [this, id = task.id.value_or(QString())] {
-                               QMetaObject::invokeMethod(this, [this, id] { m_state.selectTask(id); },
-                                                         Qt::QueuedConnection);
-                           });
+                            .tint = tint,
+                            .accentTitle = true}});
+        categoryIds.append(id);
     };
-    return new BentoCard(t(kTasks), insightsui::lazyRowList(m_stats.activeTasks.size(), make, t(kNoActiveTasks)));
-}
+    addCategory(std::nullopt, t(kAllCategories));
+    for (const Tasks& category : m_stats.categoryTasks)
+        addCategory(category.id, category.title);
+    m_categories->setEntries(std::move(categories), [this, categoryIds](int index) {
+        QMetaObject::invokeMethod(this, [this, categoryIds, index] { m_state.selectCategory(categoryIds.value(index)); },
+                                  Qt::QueuedConnection);
+    });
 
-QWidget* PeriodInsightsView::topApps()
-{
-    const auto make = [apps = m_stats.apps](qsizetype index) {
-        const AppUsageItem& app = apps[index];
-        return new ListRow({.dot = themeColor(ColorRole::Accent),
-                            .text = u'#' + QString::number(index + 1) + u"  "_s + localizeInsightsLabel(app.appName),
-                            .trailing = insightsui::formatClock(app.totalSeconds),
-                            .monospaceTrailing = true});
-    };
-    return new BentoCard(t(kTopApps), insightsui::lazyRowList(m_stats.apps.size(), make, t(kNoApps)));
-}
-
-QWidget* PeriodInsightsView::trendCard(bool compact)
-{
-    auto* chart = new TrendChart(m_stats.trend, m_stats.trendKind);
-    if (compact) {
-        chart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        chart->setFixedHeight(std::max(120, (width() - 60) / 2));
+    QList<InsightsRowList::Entry> tasks;
+    tasks.reserve(m_stats.activeTasks.size());
+    QStringList taskIds;
+    taskIds.reserve(m_stats.activeTasks.size());
+    const QColor unselectedDot = withOpacity(greyOf(*this), 0.4);
+    for (qsizetype i = 0; i < m_stats.activeTasks.size(); ++i) {
+        const Tasks& task = m_stats.activeTasks[i];
+        const bool selected = m_stats.selectedTaskId && task.id == m_stats.selectedTaskId;
+        taskIds.append(task.id.value_or(QString()));
+        tasks.append({task.id.value_or(u"#"_s + QString::number(i)),
+                      {.dot = selected ? accent : unselectedDot,
+                       .text = task.title,
+                       .trailing = insightsui::formatTaskDuration(task.actualDurationSeconds.value_or(0)),
+                       .selected = selected,
+                       .tint = tint,
+                       .accentTitle = true}});
     }
-    return new BentoCard(t(kActivityTrend), chart, compact);
-}
+    m_tasks->setEntries(std::move(tasks), [this, taskIds](int index) {
+        const QString id = taskIds.value(index);
+        QMetaObject::invokeMethod(this, [this, id] { m_state.selectTask(id); }, Qt::QueuedConnection);
+    });
 
-void PeriodInsightsView::rebuild()
-{
-    auto* column = insightsui::replaceBody(m_layout, m_body, this);
-    const LayoutScale scale = LayoutScale::of(*this);
-    m_wide = scale.isWide();
-    const int s = qRound(scale.scale(12, 8, 16));
-    if (m_wide) {
-        column->setContentsMargins(s, s, s, s);
-        column->setSpacing(s);
-        auto* first = new QHBoxLayout;
-        first->setSpacing(s);
-        first->addWidget(new BentoCard(t(kDevices), deviceGrid()), 1);
-        const QString idle = m_stats.idleSeconds >= 1 ? u"Idle: "_s + insightsui::formatHourMinute(m_stats.idleSeconds)
-                                                      : QString();
-        first->addWidget(new BentoCard(t(kTotalUsage), largeValue(m_stats.totalUsageSeconds, idle, true)), 1);
-        first->addWidget(new BentoCard(t(kTaskFocus), largeValue(m_stats.taskSeconds, t(kManualLogged), false)), 1);
-        column->addLayout(first, 22);
-        auto* second = new QHBoxLayout;
-        second->setSpacing(s);
-        second->addWidget(trendCard(false), 2);
-        second->addWidget(new BentoCard(t(kDistribution),
-                                        new InteractiveSunburst(m_state.clock(), m_stats.categories, t(kNoData),
-                                                                [](int n) { return categoriesSubtitle(n); })),
-                          1);
-        column->addLayout(second, 33);
-        auto* third = new QHBoxLayout;
-        third->setSpacing(s);
-        third->addWidget(categoryList(), 1);
-        third->addWidget(todoList(), 1);
-        third->addWidget(topApps(), 1);
-        column->addLayout(third, 45);
-    } else {
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        column->addWidget(deviceSelector());
-        column->addWidget(themeDivider(m_body));
-        auto* scroll = new QScrollArea(m_body);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto* content = new QWidget;
-        auto* inner = new QVBoxLayout(content);
-        inner->setContentsMargins(12, 12, 12, 12);
-        inner->setSpacing(12);
-        inner->addWidget(insightsui::summaryStrip(m_stats.totalUsageSeconds, m_stats.taskSeconds,
-                                                  m_stats.activeTasks.size(), content));
-        if (!m_stats.trend.isEmpty())
-            inner->addWidget(trendCard(true));
-        if (!m_stats.taskBreakdown.isEmpty()) {
-            auto* tree = new QWidget;
-            auto* items = new QVBoxLayout(tree);
-            items->setContentsMargins(0, 0, 0, 0);
-            items->setSpacing(0);
-            for (const TaskBreakdownItem& item : m_stats.taskBreakdown)
-                items->addWidget(new TaskTreeItem(item, tree));
-            inner->addWidget(new BentoCard(t(kTasks), tree, true));
-        }
-        inner->addStretch();
-        scroll->setWidget(content);
-        column->addWidget(scroll, 1);
+    QList<InsightsRowList::Entry> apps;
+    apps.reserve(m_stats.apps.size());
+    for (qsizetype i = 0; i < m_stats.apps.size(); ++i) {
+        const AppUsageItem& app = m_stats.apps[i];
+        apps.append({QString::number(i),
+                     {.dot = accent,
+                      .text = u'#' + QString::number(i + 1) + u"  "_s + localizeInsightsLabel(app.appName),
+                      .trailing = insightsui::formatClock(app.totalSeconds),
+                      .monospaceTrailing = true}});
     }
+    m_apps->setEntries(std::move(apps));
 }
 
 } // namespace orvane
+
+#include "period_insights_view.moc"
