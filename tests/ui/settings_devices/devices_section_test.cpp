@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -292,6 +294,8 @@ TEST_F(AccountViewTest, LoginHistoryPagesFiftyAtATimeUntilAShortPage)
     QAbstractItemModelTester tester(&view->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     section = view;
     (new QVBoxLayout(&window))->addWidget(view);
+    window.resize(600, 800);
+    window.show(); // tiles are made for the records in view
     for (const int expected : {50, 100, 120}) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isLoading(); }, 30000));
         EXPECT_EQ(view->records().size(), expected);
@@ -299,6 +303,11 @@ TEST_F(AccountViewTest, LoginHistoryPagesFiftyAtATimeUntilAShortPage)
         if (view->loadMoreButton())
             view->loadMoreButton()->click();
     }
+    QScrollBar* scroll = view->scrollArea()->verticalScrollBar();
+    EXPECT_TRUE(QTest::qWaitFor([&] { // the record without a time is listed last: scrolled to, once the list grew
+        scroll->setValue(scroll->maximum());
+        return view->findChild<QWidget*>(u"newBadge"_s) != nullptr;
+    }, 5000));
     const QStringList titles = [&] {
         QStringList texts;
         for (const QLabel* label : view->findChildren<QLabel*>(u"historyLine"_s))
