@@ -123,6 +123,7 @@ void VirtualRowList::growInside(QScrollArea* page)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(page->verticalScrollBar(), &QScrollBar::valueChanged, this, &VirtualRowList::place);
+    page->viewport()->installEventFilter(this); // a taller page shows more rows
     relayout();
 }
 
@@ -216,10 +217,18 @@ void VirtualRowList::scrollContentsBy(int, int)
     place();
 }
 
+void VirtualRowList::moveEvent(QMoveEvent* event)
+{
+    QAbstractScrollArea::moveEvent(event);
+    if (m_page)
+        placeLater(); // content above it grew or shrank: other rows are in the page's view
+}
+
 bool VirtualRowList::eventFilter(QObject* watched, QEvent* event)
 {
-    // A row whose content grew or shrank (an expanded card, a wrapped text) is measured again.
-    if (event->type() == QEvent::LayoutRequest)
+    // A row whose content grew or shrank (an expanded card, a wrapped text) is measured again; a page that grew
+    // shows more rows.
+    if (event->type() == QEvent::LayoutRequest || (m_page && watched == m_page->viewport() && event->type() == QEvent::Resize))
         placeLater();
     return QAbstractScrollArea::eventFilter(watched, event);
 }
