@@ -145,10 +145,29 @@ void VirtualRowList::refresh(const QString& key)
 {
     if (!m_widgets.contains(key))
         return;
-    if (focusedKey() == key) {
-        m_refocus = key;
-        m_refocusChild = QApplication::focusWidget()->objectName();
-    }
+    if (focusedKey() == key)
+        noteRefocus(key);
+    retire(key);
+}
+
+void VirtualRowList::refreshAll()
+{
+    // Noted before any widget goes: hiding the focused one hands the focus to a neighbour.
+    if (const QString focused = focusedKey(); !focused.isEmpty())
+        noteRefocus(focused);
+    for (const QString& key : m_widgets.keys())
+        retire(key);
+    place();
+}
+
+void VirtualRowList::noteRefocus(const QString& key)
+{
+    m_refocus = key;
+    m_refocusChild = QApplication::focusWidget()->objectName();
+}
+
+void VirtualRowList::retire(const QString& key)
+{
     if (!m_carry) {
         drop(key); // made anew by the next placing, which follows the change of the data
         return;
@@ -156,13 +175,6 @@ void VirtualRowList::refresh(const QString& key)
     QWidget* previous = m_widgets.take(key);
     previous->hide();
     m_replaced.insert(key, previous);
-}
-
-void VirtualRowList::refreshAll()
-{
-    for (const QString& key : m_widgets.keys())
-        refresh(key);
-    place();
 }
 
 QList<QWidget*> VirtualRowList::rowWidgets() const

@@ -89,6 +89,8 @@ private:
     bool measure(QWidget* widget, int index, int width);
     int heightOf(int index) const;
     std::pair<int, int> shownSpan() const; // the part of the content to make widgets for
+    void noteRefocus(const QString& key);
+    void retire(const QString& key); // takes a changed row's widget away, to be made anew
     void drop(const QString& key);
     QString focusedKey() const;
 
