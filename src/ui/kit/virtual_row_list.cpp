@@ -12,6 +12,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <limits>
 
 namespace orvane {
 
@@ -119,11 +120,14 @@ void VirtualRowList::setSpacing(int spacing)
 
 void VirtualRowList::growInside(QScrollArea* page)
 {
+    m_grows = true;
     m_page = page;
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(page->verticalScrollBar(), &QScrollBar::valueChanged, this, &VirtualRowList::place);
-    page->viewport()->installEventFilter(this); // a taller page shows more rows
+    if (page) {
+        connect(page->verticalScrollBar(), &QScrollBar::valueChanged, this, &VirtualRowList::place);
+        page->viewport()->installEventFilter(this); // a taller page shows more rows
+    }
     relayout();
 }
 
@@ -215,7 +219,7 @@ QSize VirtualRowList::sizeHint() const
 QSize VirtualRowList::minimumSizeHint() const
 {
     const QSize base = QAbstractScrollArea::minimumSizeHint();
-    return m_page ? QSize(base.width(), contentHeight()) : base;
+    return m_grows ? QSize(base.width(), contentHeight()) : base;
 }
 
 void VirtualRowList::resizeEvent(QResizeEvent* event)
@@ -258,13 +262,15 @@ void VirtualRowList::relayout()
     QScrollBar* bar = verticalScrollBar();
     const int view = viewport()->height();
     bar->setPageStep(view);
-    bar->setRange(0, m_page ? 0 : std::max(0, contentHeight() - view)); // keeps the value where it still fits
+    bar->setRange(0, m_grows ? 0 : std::max(0, contentHeight() - view)); // keeps the value where it still fits
     updateGeometry();
     place();
 }
 
 std::pair<int, int> VirtualRowList::shownSpan() const
 {
+    if (m_grows && !m_page)
+        return {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
     int top = verticalScrollBar()->value();
     int height = viewport()->height();
     if (m_page) {

@@ -52,8 +52,8 @@ public:
     void setCarryHook(Carry carry) { m_carry = std::move(carry); }
     void setMargins(const QMargins& margins);
     void setSpacing(int spacing);
-    // For a list inside a scrolled page with other content: the list grows to its rows' height and makes the
-    // widgets of the rows within the page's view.
+    // For a list among other content: the list grows to its rows' height and, inside a scrolled page, makes the
+    // widgets of the rows within the page's view (with no page, of every row: for short lists).
     void growInside(QScrollArea* page);
 
     void setRows(QList<Row> rows);
@@ -99,6 +99,7 @@ private:
     Placed m_placed;
     Update m_update;
     Carry m_carry;
+    bool m_grows = false;
     QPointer<QScrollArea> m_page;
     QMargins m_margins;
     int m_spacing = 0;

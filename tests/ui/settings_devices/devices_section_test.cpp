@@ -13,6 +13,7 @@
 #include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -106,6 +107,19 @@ TEST_F(DevicesSectionTest, ListsTheRegistryWithThisDeviceMarkedAndOnlyTheAliasFo
     qDeleteAll(pages);
 }
 
+TEST_F(DevicesSectionTest, AReloadKeepsTheTilesOfDevicesThatDidNotChange)
+{
+    DevicesSection* devices = openSection();
+    QList<QPointer<QWidget>> tiles;
+    for (QWidget* tile : section->findChildren<QWidget*>(u"deviceTile"_s))
+        tiles.append(tile);
+    ASSERT_EQ(tiles.size(), 2);
+    runTask(devices->loadDevices());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<QWidget>& tile : tiles)
+        EXPECT_TRUE(tile) << "a reload with the same devices builds no tile again";
+}
+
 TEST_F(DevicesSectionTest, EveryRowMenuEntryIsAnAccessibleActionThatOpensItsQuestion)
 {
     LanguageGuard english{Language::English};
@@ -142,8 +156,11 @@ TEST_F(DevicesSectionTest, SignedOutShowsNoDevicesAndNoHistoryEntry)
 {
     runTask(client->auth().signOut());
     openSection();
-    EXPECT_NE(section->findChild<QLabel*>(u"noDevices"_s), nullptr);
-    EXPECT_EQ(section->findChild<QAbstractButton*>(u"loginHistory"_s), nullptr);
+    const QLabel* none = section->findChild<QLabel*>(u"noDevices"_s);
+    ASSERT_NE(none, nullptr);
+    EXPECT_FALSE(none->isHidden());
+    const QAbstractButton* history = section->findChild<QAbstractButton*>(u"loginHistory"_s);
+    EXPECT_TRUE(!history || history->isHidden());
 }
 
 TEST_F(DevicesSectionTest, AliasIsSavedTrimmedRemotelyAndLocallyAndABlankOneRemovesBoth)
