@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -122,7 +123,8 @@ TEST_F(ModelListTest, ARowBeingTypedInIsMadeAgainOnlyOnceTheFocusLeavesIt)
     std::unique_ptr<VirtualRowList> list(makeList());
     list->resize(200, 400);
     list->show();
-    list->activateWindow();
+    QApplication::setActiveWindow(list.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list.get()));
     QLineEdit* typed = field(*list, 1);
     typed->setFocus();
     if (!typed->hasFocus())
