@@ -1,5 +1,6 @@
 #include "settings_widgets_fixture.h"
 
+#include "ui/kit/virtual_row_list.h"
 #include "ui/pages/settings/apps/tracking_rules_state.h"
 #include "ui/pages/settings/categories/category_screen.h"
 #include "ui/pages/settings/categories/color_picker.h"
@@ -8,6 +9,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -80,10 +83,25 @@ TEST_F(CategoriesWidgets, EditorDeletesWithMigrationAndOffersItForEveryRow)
     CategoryScreen* editor = open(CategoryScreen::Kind::Editor);
     const QList<UsageType> shown = editor->shownCategories();
     ASSERT_EQ(shown.first().id, u"default"_s);
-    int deleteButtons = 0;
-    for (QAbstractButton* b : editor->listContent()->findChildren<QAbstractButton*>())
-        deleteButtons += b->accessibleName() == u"Delete Category" ? 1 : 0;
-    EXPECT_EQ(deleteButtons, shown.size()); // the synthetic "default" too
+    // Rows are made as they are scrolled to: walk the list and note each row that offers Delete.
+    auto* list = editor->listContent()->findChild<VirtualRowList*>();
+    auto* page = qobject_cast<QScrollArea*>(editor->listContent()->parentWidget()->parentWidget());
+    ASSERT_TRUE(list && page);
+    QScrollBar* bar = page->verticalScrollBar();
+    QSet<QString> deletable;
+    for (int offset = 0;; offset += bar->pageStep()) {
+        bar->setValue(offset);
+        for (const VirtualRowList::Row& row : list->rows()) {
+            const QWidget* widget = list->widgetFor(row.key);
+            for (const QAbstractButton* b : widget ? widget->findChildren<QAbstractButton*>() : QList<QAbstractButton*>{})
+                if (b->accessibleName() == u"Delete Category")
+                    deletable.insert(row.key);
+        }
+        if (offset >= bar->maximum())
+            break;
+    }
+    EXPECT_EQ(deletable.size(), shown.size()); // the synthetic "default" too
+    bar->setValue(0);
 
     const UsageType victim = shown.at(1);
     use(u"code"_s, 600);

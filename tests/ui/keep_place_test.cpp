@@ -8,7 +8,6 @@
 #include "tracking/usage_aggregator.h"
 #include "ui/kit/chip.h"
 #include "ui/kit/virtual_row_list.h"
-#include "ui/kit/model_row_list.h"
 #include "ui/pages/goals/goal_card.h"
 #include "ui/pages/goals/goals_page.h"
 #include "ui/pages/home/control_panel.h"
@@ -18,6 +17,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 

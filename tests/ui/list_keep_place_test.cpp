@@ -5,7 +5,7 @@
 #include "core/change_bus.h"
 #include "support/fake_date_time_picker.h"
 #include "support/test_app_context.h"
-#include "ui/kit/model_row_list.h"
+#include "ui/kit/virtual_row_list.h"
 #include "ui/pages/notifications/notification_row.h"
 #include "ui/pages/notifications/notifications_model.h"
 #include "ui/pages/notifications/notifications_page.h"
@@ -197,17 +197,20 @@ public:
     QAbstractScrollArea& scroller() override { return *m_page->scrollArea(); }
     void reload() override
     {
-        m_test.store().markNotificationAsRead(m_ids.at(3));
+        m_test.store().markNotificationAsRead(m_ids.at(26));
         m_page->load();
         m_test.waitForStoreJobs();
     }
     void busEvent() override
     {
-        m_test.store().markNotificationAsRead(m_ids.at(3));
+        m_test.store().markNotificationAsRead(m_ids.at(26));
         m_test.bus().notifyTable(u"notifications"_s);
         m_test.waitForStoreJobs();
     }
-    bool tookChange() const override { return m_page->rowFor(m_ids.at(3))->notification().isRead; }
+    bool tookChange() const override // a row next to the one in view, so that its widget is made
+    {
+        return m_page->rowFor(m_ids.at(26))->notification().isRead;
+    }
     QWidget* sampleRow() const override { return m_sample; }
 
 private:
@@ -296,7 +299,7 @@ public:
     {
         const ReportListModel& model = m_content->model(u"daily"_s);
         const int row = model.rowOf(u"d3"_s);
-        auto* card = static_cast<ReportCard*>(m_content->list(u"daily"_s)->rowWidget(row));
+        auto* card = static_cast<ReportCard*>(m_content->list(u"daily"_s)->widgetAt(row));
         return model.rowAt(row).title == u"Renamed"_s && card->report().title == u"Renamed"_s;
     }
     QWidget* sampleRow() const override { return m_sample; }

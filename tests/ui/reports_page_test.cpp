@@ -7,7 +7,7 @@
 #include "ui/pages/settings/categories/category_color_state.h"
 #include "ui/style/app_theme.h"
 #include "ui/kit/icon_button.h"
-#include "ui/kit/model_row_list.h"
+#include "ui/kit/virtual_row_list.h"
 #include "ui/pages/legal/safe_markdown_view.h"
 #include "ui/pages/reports/report_card.h"
 #include "ui/pages/reports/report_list_model.h"
@@ -62,7 +62,7 @@ TEST_F(ReportsTest, TabsListTheNewestLiveReportsOfTheirType)
     EXPECT_EQ(ids(content.reports(u"weekly"_s)).mid(0, 2), (QStringList{u"w0"_s, u"w1"_s}));
     EXPECT_EQ(content.reports(u"weekly"_s).size(), 12);
     EXPECT_EQ(content.reports(u"monthly"_s).size(), 12);
-    EXPECT_EQ(content.cards(u"daily"_s).size(), 30);
+    EXPECT_EQ(content.list(u"daily"_s)->rows().size(), 30); // cards are made for those in view
     EXPECT_EQ(content.tabBar()->currentIndex(), 0); // starts on Daily
 }
 
@@ -245,6 +245,7 @@ TEST_F(ReportsTest, RegeneratingSendsTheListsTypeAndADateOnlyForDailyReports)
     addReport(u"w1"_s, u"weekly"_s, QDate(2026, 3, 2));
     addReport(u"w2"_s, u"weekly"_s, QDate(2026, 2, 23));
     ReportsContent& content = openContent();
+    content.tabBar()->setCurrentIndex(1); // cards are made for the list in view
 
     ReportCard* weekly = content.cards(u"weekly"_s).first();
     ReportCard* other = content.cards(u"weekly"_s).at(1);
@@ -254,6 +255,7 @@ TEST_F(ReportsTest, RegeneratingSendsTheListsTypeAndADateOnlyForDailyReports)
     EXPECT_EQ(weekly->regenerateButton()->accessibleName(), u"Generating..."_s);
     EXPECT_FALSE(other->isRegenerating());
     EXPECT_TRUE(content.generateButton()->isEnabled());
+    content.tabBar()->setCurrentIndex(0);
     QTest::mouseClick(content.cards(u"daily"_s).first()->regenerateButton(), Qt::LeftButton);
 
     ASSERT_TRUE(waitUntil([&] { return !content.isGenerating(u"w1"_s) && !content.isGenerating(u"d1"_s); }));

@@ -148,8 +148,11 @@ TEST_P(SettingsListsKeepPlace, CategoryEditorPage)
     bar->setValue(bar->maximum() / 2);
     const int offset = bar->value();
     ASSERT_GT(offset, 0);
-    QWidget* row = page->listContent()->findChildren<QFrame*>(u"categoryRow"_s).value(5);
-    const QPointer<QWidget> unchanged(row);
+    QPointer<QWidget> unchanged; // a row in view
+    for (QFrame* row : page->listContent()->findChildren<QFrame*>(u"categoryRow"_s))
+        if (row->isVisible())
+            unchanged = row;
+    ASSERT_TRUE(unchanged);
 
     happen(GetParam().happening, [&] { TrackingRulesState::of(context()).invalidate(); });
 

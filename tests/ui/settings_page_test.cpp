@@ -34,6 +34,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -249,6 +250,8 @@ TEST_F(SettingsPageTest, IdleControlsShowAndWriteTheStoredValues)
     EXPECT_EQ(store().getIntSetting(u"idle_threshold_minutes"_s, 0), 3);
     EXPECT_EQ(section.thresholdLabel()->text(), u"3 min"_s);
 
+    const QPointer<QSlider> slider = section.thresholdSlider();
+    const QPointer<settings::SwitchRow> idle = section.idleRow();
     QTest::mouseClick(section.idleRow()->toggle(), Qt::LeftButton);
     settle();
     EXPECT_EQ(section.thresholdSlider(), nullptr);
@@ -257,6 +260,8 @@ TEST_F(SettingsPageTest, IdleControlsShowAndWriteTheStoredValues)
     settle();
     ASSERT_NE(section.thresholdSlider(), nullptr);
     EXPECT_EQ(section.thresholdSlider()->value(), 3) << "the threshold came back unchanged";
+    EXPECT_EQ(section.thresholdSlider(), slider.data()) << "the controls are made once and show each change";
+    EXPECT_EQ(section.idleRow(), idle.data());
 }
 
 TEST_F(SettingsPageTest, ExemptDialogRefusesCommasAndStaysOpenWhenSavingFails)
@@ -304,8 +309,10 @@ TEST_F(SettingsPageTest, NotificationTimePickedIsStoredPaddedAndCancelChangesNot
     settle();
     ASSERT_NE(section.dndRow(), nullptr);
     EXPECT_EQ(section.dndStartRow(), nullptr);
+    const QPointer<settings::SwitchRow> dnd = section.dndRow();
     QTest::mouseClick(section.dndRow()->toggle(), Qt::LeftButton);
     settle();
+    EXPECT_EQ(section.dndRow(), dnd.data()) << "the rows are made once and show each change";
     ASSERT_NE(section.dndStartRow(), nullptr);
     EXPECT_EQ(section.dndStartRow()->findChild<QLabel*>(u"time"_s)->text(), u"23:00"_s);
 
@@ -358,6 +365,7 @@ TEST_F(SettingsPageTest, LanguageAndThemeChangeAtOnce)
     settle();
     EXPECT_EQ(section.languageChoice()->currentData().toString(), u"system"_s);
     EXPECT_EQ(section.themeChoice()->segment(0)->text(), u"深色"_s);
+    const QPointer<SegmentedButton> themeChoice = section.themeChoice();
 
     // Chosen through the drop-down's accessible actions alone, as a screen reader does.
     QAccessibleInterface* choice = QAccessible::queryAccessibleInterface(section.languageChoice());
@@ -368,6 +376,7 @@ TEST_F(SettingsPageTest, LanguageAndThemeChangeAtOnce)
     settleStoreJobs();
     EXPECT_EQ(store().getStringSetting(LocaleNotifier::kSettingKey), u"en"_s);
     EXPECT_EQ(section.themeChoice()->segment(0)->text(), u"Dark"_s) << "the section speaks English at once";
+    EXPECT_EQ(section.themeChoice(), themeChoice.data()) << "relabelled in place";
     EXPECT_EQ(section.languageChoice()->currentData().toString(), u"en"_s);
 
     QTest::mouseClick(section.themeChoice()->segment(1), Qt::LeftButton);

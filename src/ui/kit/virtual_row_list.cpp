@@ -1,11 +1,33 @@
 #include "ui/kit/virtual_row_list.h"
 
+#include "ui/kit/keyed_rows_model.h"
+
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QTextEdit>
 
 #include <algorithm>
+#include <limits>
 
 namespace orvane {
+
+namespace {
+// Whether the keys go into a field of `row`: making the row anew would take the field, and what was typed, from
+// under them. A button of the row holding the focus (where an editor that closed leaves it) does not hold the row.
+bool typingIn(const QWidget* row)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!row || !focus || !row->isAncestorOf(focus))
+        return false;
+    return qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus)
+        || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus);
+}
+} // namespace
 
 VirtualRowList::VirtualRowList(Factory make, QWidget* parent) : QAbstractScrollArea(parent), m_make(std::move(make))
 {
@@ -13,6 +35,75 @@ VirtualRowList::VirtualRowList(Factory make, QWidget* parent) : QAbstractScrollA
     viewport()->setBackgroundRole(QPalette::NoRole); // the page shows through, as in a scroll area
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(20);
+}
+
+VirtualRowList::VirtualRowList(KeyedRowsModelBase& model, Factory make, QWidget* parent)
+    : VirtualRowList(std::move(make), parent)
+{
+    m_model = &model;
+    followModel();
+    listModelRows();
+}
+
+void VirtualRowList::followModel()
+{
+    const auto relist = [this] { listModelRows(); };
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, relist);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, relist);
+    connect(m_model, &QAbstractItemModel::rowsMoved, this, relist);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, relist);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_rows.clear(); // every row is new, whatever its key
+        setRows({});
+        listModelRows();
+    });
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) { changeModelRows(from.row(), to.row()); });
+    // Queued: the focus also moves while windows close, when no row should be made.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (!m_stale.isEmpty())
+            QMetaObject::invokeMethod(this, &VirtualRowList::refreshStale, Qt::QueuedConnection);
+    });
+}
+
+void VirtualRowList::listModelRows()
+{
+    QList<Row> rows;
+    rows.reserve(m_model->rowCount());
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        rows.append({m_model->keyAt(row)});
+    setRows(std::move(rows));
+}
+
+void VirtualRowList::changeModelRows(int first, int last)
+{
+    for (int row = first; row <= last && row < int(m_rows.size()); ++row) {
+        const QString& key = m_rows.at(row).key;
+        QWidget* widget = m_widgets.value(key);
+        if (!widget)
+            continue; // made with the new data when it is scrolled to
+        if (m_update)
+            m_update(widget, row);
+        else if (typingIn(widget))
+            m_stale.insert(key);
+        else
+            refresh(key);
+    }
+    place();
+}
+
+void VirtualRowList::refreshStale()
+{
+    bool renewed = false;
+    for (const QString& key : QSet<QString>(m_stale)) {
+        if (typingIn(m_widgets.value(key)))
+            continue;
+        m_stale.remove(key);
+        refresh(key);
+        renewed = true;
+    }
+    if (renewed)
+        place();
 }
 
 void VirtualRowList::setMargins(const QMargins& margins)
@@ -27,6 +118,19 @@ void VirtualRowList::setSpacing(int spacing)
     relayout();
 }
 
+void VirtualRowList::growInside(QScrollArea* page)
+{
+    m_grows = true;
+    m_page = page;
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    if (page) {
+        connect(page->verticalScrollBar(), &QScrollBar::valueChanged, this, &VirtualRowList::place);
+        page->viewport()->installEventFilter(this); // a taller page shows more rows
+    }
+    relayout();
+}
+
 void VirtualRowList::setRows(QList<Row> rows)
 {
     m_rows = std::move(rows);
@@ -37,6 +141,7 @@ void VirtualRowList::setRows(QList<Row> rows)
     for (const QString& key : m_widgets.keys())
         if (!m_indexOf.contains(key))
             drop(key);
+    m_measured.removeIf([this](const auto& entry) { return !m_indexOf.contains(entry.key()); });
     relayout();
 }
 
@@ -45,16 +150,35 @@ void VirtualRowList::refresh(const QString& key)
     if (!m_widgets.contains(key))
         return;
     if (focusedKey() == key)
-        m_refocus = key;
-    drop(key); // made anew by the next setRows(), which follows the change of the data
+        noteRefocus(key);
+    retire(key);
 }
 
 void VirtualRowList::refreshAll()
 {
-    m_refocus = focusedKey();
+    // Noted before any widget goes: hiding the focused one hands the focus to a neighbour.
+    if (const QString focused = focusedKey(); !focused.isEmpty())
+        noteRefocus(focused);
     for (const QString& key : m_widgets.keys())
-        drop(key);
+        retire(key);
     place();
+}
+
+void VirtualRowList::noteRefocus(const QString& key)
+{
+    m_refocus = key;
+    m_refocusChild = QApplication::focusWidget()->objectName();
+}
+
+void VirtualRowList::retire(const QString& key)
+{
+    if (!m_carry) {
+        drop(key); // made anew by the next placing, which follows the change of the data
+        return;
+    }
+    QWidget* previous = m_widgets.take(key);
+    previous->hide();
+    m_replaced.insert(key, previous);
 }
 
 QList<QWidget*> VirtualRowList::rowWidgets() const
@@ -69,15 +193,33 @@ QList<QWidget*> VirtualRowList::rowWidgets() const
     return widgets;
 }
 
+QWidget* VirtualRowList::widgetAt(int index) const
+{
+    return index >= 0 && index < m_rows.size() ? m_widgets.value(m_rows.at(index).key) : nullptr;
+}
+
 int VirtualRowList::contentHeight() const
 {
-    const int rows = m_tops.isEmpty() ? 0 : m_tops.last() + m_rows.last().height;
-    return m_rows.isEmpty() ? 0 : rows + m_margins.bottom();
+    if (m_rows.isEmpty())
+        return 0;
+    return m_tops.last() + heightOf(int(m_rows.size()) - 1) + m_margins.bottom();
+}
+
+int VirtualRowList::heightOf(int index) const
+{
+    const Row& row = m_rows.at(index);
+    return row.height > 0 ? row.height : m_measured.value(row.key, m_estimate);
 }
 
 QSize VirtualRowList::sizeHint() const
 {
     return {QAbstractScrollArea::sizeHint().width(), contentHeight()};
+}
+
+QSize VirtualRowList::minimumSizeHint() const
+{
+    const QSize base = QAbstractScrollArea::minimumSizeHint();
+    return m_grows ? QSize(base.width(), contentHeight()) : base;
 }
 
 void VirtualRowList::resizeEvent(QResizeEvent* event)
@@ -91,6 +233,22 @@ void VirtualRowList::scrollContentsBy(int, int)
     place();
 }
 
+void VirtualRowList::moveEvent(QMoveEvent* event)
+{
+    QAbstractScrollArea::moveEvent(event);
+    if (m_page)
+        placeLater(); // content above it grew or shrank: other rows are in the page's view
+}
+
+bool VirtualRowList::eventFilter(QObject* watched, QEvent* event)
+{
+    // A row whose content grew or shrank (an expanded card, a wrapped text) is measured again; a page that grew
+    // shows more rows.
+    if (event->type() == QEvent::LayoutRequest || (m_page && watched == m_page->viewport() && event->type() == QEvent::Resize))
+        placeLater();
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
 void VirtualRowList::relayout()
 {
     m_tops.resize(m_rows.size());
@@ -99,24 +257,44 @@ void VirtualRowList::relayout()
         if (i > 0)
             top += m_rows[i].gap >= 0 ? m_rows[i].gap : m_spacing;
         m_tops[i] = top;
-        top += m_rows[i].height;
+        top += heightOf(i);
     }
     QScrollBar* bar = verticalScrollBar();
     const int view = viewport()->height();
     bar->setPageStep(view);
-    bar->setRange(0, std::max(0, contentHeight() - view)); // keeps the value where it still fits
+    bar->setRange(0, m_grows ? 0 : std::max(0, contentHeight() - view)); // keeps the value where it still fits
     updateGeometry();
     place();
 }
 
+std::pair<int, int> VirtualRowList::shownSpan() const
+{
+    if (m_grows && !m_page)
+        return {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    int top = verticalScrollBar()->value();
+    int height = viewport()->height();
+    if (m_page) {
+        top = std::max(0, viewport()->mapFromGlobal(m_page->viewport()->mapToGlobal(QPoint(0, 0))).y());
+        height = m_page->viewport()->height();
+    }
+    const bool measured = std::ranges::any_of(m_rows, [](const Row& row) { return row.height == 0; });
+    const int overscan = measured ? height : 0;
+    return {top - overscan, top + height + overscan};
+}
+
 void VirtualRowList::place()
 {
+    if (m_placing > 0) {
+        placeLater();
+        return;
+    }
+    ++m_placing;
     const int offset = verticalScrollBar()->value();
-    const int view = viewport()->height();
     const int width = viewport()->width() - m_margins.left() - m_margins.right();
-    const auto first = std::ranges::upper_bound(m_tops, offset) - m_tops.begin();
+    const auto [from, to] = shownSpan();
+    const auto first = std::ranges::upper_bound(m_tops, from) - m_tops.begin();
     QSet<QString> keep;
-    for (qsizetype i = std::max<qsizetype>(0, first - 1); i < m_rows.size() && m_tops[i] < offset + view; ++i)
+    for (qsizetype i = std::max<qsizetype>(0, first - 1); i < m_rows.size() && m_tops[i] < to; ++i)
         keep.insert(m_rows[i].key);
     // The row holding the focus stays made (out of sight) so that the focus does not jump.
     if (const QString focused = focusedKey(); !focused.isEmpty())
@@ -126,24 +304,75 @@ void VirtualRowList::place()
     for (const QString& key : m_widgets.keys())
         if (!keep.contains(key))
             drop(key);
+    bool resized = false;
     for (const QString& key : keep) {
         const int index = m_indexOf.value(key);
         QWidget*& widget = m_widgets[key];
-        if (!widget) {
-            widget = m_make(index, viewport());
-            widget->show();
-            if (key == m_refocus)
-                widget->setFocus();
-        }
-        widget->setGeometry(m_margins.left(), m_tops[index] - offset, width, m_rows[index].height);
+        if (!widget)
+            widget = make(index);
+        if (m_rows[index].height == 0)
+            resized = measure(widget, index, width) || resized;
+        widget->setGeometry(m_margins.left(), m_tops[index] - offset, width, heightOf(index));
         if (m_placed)
             m_placed(widget, index);
     }
     m_refocus.clear();
+    m_refocusChild.clear();
+    for (const QPointer<QWidget>& previous : std::as_const(m_replaced))
+        if (previous)
+            previous->deleteLater();
+    m_replaced.clear();
+    --m_placing;
+    if (resized)
+        relayout();
+}
+
+void VirtualRowList::placeLater()
+{
+    if (m_placeQueued)
+        return;
+    m_placeQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_placeQueued = false;
+        place();
+    }, Qt::QueuedConnection);
+}
+
+QWidget* VirtualRowList::make(int index)
+{
+    const QString& key = m_rows.at(index).key;
+    QWidget* widget = m_make(index, viewport());
+    widget->setParent(viewport());
+    if (m_rows.at(index).height == 0)
+        widget->installEventFilter(this);
+    if (QPointer<QWidget> previous = m_replaced.take(key)) {
+        m_carry(previous, widget);
+        previous->deleteLater();
+    }
+    widget->show();
+    if (key == m_refocus) {
+        QWidget* control = m_refocusChild.isEmpty() ? nullptr : widget->findChild<QWidget*>(m_refocusChild);
+        (control ? control : widget)->setFocus(Qt::OtherFocusReason);
+    }
+    return widget;
+}
+
+bool VirtualRowList::measure(QWidget* widget, int index, int width)
+{
+    const int wanted = widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+    const int height = std::clamp(wanted, widget->minimumHeight(), widget->maximumHeight());
+    const QString& key = m_rows.at(index).key;
+    if (height > 0)
+        m_estimate = height;
+    if (m_measured.value(key, -1) == height)
+        return false;
+    m_measured.insert(key, height);
+    return true;
 }
 
 void VirtualRowList::drop(const QString& key)
 {
+    m_stale.remove(key);
     QWidget* widget = m_widgets.take(key);
     if (!widget)
         return;

@@ -4,64 +4,117 @@
 #include <QHash>
 #include <QList>
 #include <QMargins>
+#include <QPointer>
+#include <QSet>
 
 #include <functional>
 
+class QScrollArea;
+
 namespace orvane {
 
+class KeyedRowsModelBase;
+
 // A scrolled column of row widgets that makes widgets only for the rows in view (and keeps the one holding the
-// focus), for rows too rich for a delegate: buttons, check boxes, swipe gestures, drags. The owner lists the
-// rows by key and height; a new list keeps the widgets of the keys still listed, so the scroll position, the
-// focus and whatever a row widget holds survive a reload. refresh() drops a row's widget after its data changed;
-// the next setRows() makes it anew (with the focus, when it held it).
+// focus), for rows too rich for a delegate: buttons, fields, check boxes, swipe gestures, drags.
+//
+// The rows come either from a keyed model, which the list follows (inserted, removed and moved rows keep the
+// widgets of the others; a changed row is updated in place by the update hook, or made anew), or from the owner,
+// who lists them by key and height with setRows(). Either way the widgets of the keys still listed stay, so the
+// scroll position, the focus and whatever a row widget holds survive a reload.
+//
+// A row listed with height 0 (every row of a model) takes the height its widget asks for, at the list's width;
+// rows not made yet count with the height of the last one measured. Such rows are also made within a screen above
+// and below the view, so their heights are known before they are scrolled to.
+//
+//     auto* list = new VirtualRowList(m_model, [this](int row, QWidget* parent) { return cardFor(row, parent); });
+//     list->setUpdateHook([this](QWidget* card, int row) { static_cast<Card*>(card)->show(m_model.rowAt(row)); });
+//     list->setMargins({16, 16, 16, 16});
+//     list->setSpacing(8);
 class VirtualRowList final : public QAbstractScrollArea {
     Q_OBJECT
 public:
     struct Row {
         QString key;
-        int height = 0;
-        int gap = -1; // above the row; -1 for the list's spacing
+        int height = 0; // 0: as tall as the row's widget asks
+        int gap = -1;   // above the row; -1 for the list's spacing
     };
     using Factory = std::function<QWidget*(int index, QWidget* parent)>;
-    using Placed = std::function<void(QWidget* widget, int index)>; // told each row's index when it is placed
+    using Placed = std::function<void(QWidget* widget, int index)>;   // told each row's index when it is placed
+    using Update = std::function<void(QWidget* widget, int index)>;   // shows a changed row in its widget
+    using Carry = std::function<void(QWidget* previous, QWidget* made)>; // what a remade row takes over
 
     explicit VirtualRowList(Factory make, QWidget* parent = nullptr);
+    VirtualRowList(KeyedRowsModelBase& model, Factory make, QWidget* parent = nullptr);
 
     void setPlacedHook(Placed placed) { m_placed = std::move(placed); }
+    void setUpdateHook(Update update) { m_update = std::move(update); }
+    void setCarryHook(Carry carry) { m_carry = std::move(carry); }
     void setMargins(const QMargins& margins);
     void setSpacing(int spacing);
+    // For a list among other content: the list grows to its rows' height and, inside a scrolled page, makes the
+    // widgets of the rows within the page's view (with no page, of every row: for short lists).
+    void growInside(QScrollArea* page);
 
     void setRows(QList<Row> rows);
     const QList<Row>& rows() const { return m_rows; }
+    // Drops a row's widget after its data changed; the next placing makes it anew (with the focus, when it held it).
     void refresh(const QString& key);
     void refreshAll();
 
     // The row widgets made now, in list order.
     QList<QWidget*> rowWidgets() const;
     QWidget* widgetFor(const QString& key) const { return m_widgets.value(key); }
+    QWidget* widgetAt(int index) const;
     int contentHeight() const;
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void followModel();
+    void listModelRows();
+    void changeModelRows(int first, int last);
+    void refreshStale();
     void relayout();
     void place();
+    void placeLater();
+    QWidget* make(int index);
+    bool measure(QWidget* widget, int index, int width);
+    int heightOf(int index) const;
+    std::pair<int, int> shownSpan() const; // the part of the content to make widgets for
+    void noteRefocus(const QString& key);
+    void retire(const QString& key); // takes a changed row's widget away, to be made anew
     void drop(const QString& key);
     QString focusedKey() const;
 
+    KeyedRowsModelBase* m_model = nullptr;
     Factory m_make;
     Placed m_placed;
+    Update m_update;
+    Carry m_carry;
+    bool m_grows = false;
+    QPointer<QScrollArea> m_page;
     QMargins m_margins;
     int m_spacing = 0;
     QList<Row> m_rows;
     QList<int> m_tops;
     QHash<QString, int> m_indexOf;
     QHash<QString, QWidget*> m_widgets;
-    QString m_refocus; // a row whose widget held the focus when it was dropped to be made anew
+    QHash<QString, int> m_measured;            // heights of rows sized by their widgets
+    int m_estimate = 40;                       // the height of a measured row not made yet
+    QHash<QString, QPointer<QWidget>> m_replaced; // widgets of changed rows, until their new ones took over
+    QSet<QString> m_stale;                     // changed rows kept while text is typed into them
+    QString m_refocus;                         // a row whose widget held the focus when it was dropped
+    QString m_refocusChild;                    // the object name of the control in it that held the focus
+    bool m_placeQueued = false;
+    int m_placing = 0;
 };
 
 } // namespace orvane

@@ -1,18 +1,10 @@
-#include "ui/kit/keyed_list_model.h"
 #include "ui/kit/keyed_rows_model.h"
-#include "ui/kit/model_row_column.h"
-#include "ui/kit/model_row_list.h"
 #include "ui/pages/settings/apps/keyed_rows.h"
 
 #include <QAbstractItemModelTester>
-#include <QApplication>
 #include <QColor>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPersistentModelIndex>
-#include <QPointer>
 #include <QSignalSpy>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -157,104 +149,6 @@ TEST(KeyedRowsModel, AppendAndReplaceReportOnlyTheirRows)
     model.replaceRow(2, items(u"c:x"_s).first());
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(shownLayout(model), u"a b c:x d"_s);
-}
-
-KeyedListModel<Item>* makeListModel(QObject* parent)
-{
-    return new KeyedListModel<Item>([](const Item& i) { return i.id; },
-                                    [](const Item& a, const Item& b) { return a.text == b.text; }, parent);
-}
-
-TEST(ModelRowColumn, KeepsTheWidgetsOfRowsThatStayAndRenewsChangedOnes)
-{
-    ItemsModel model;
-    model.setRows(items(u"a b c"_s));
-    int updates = 0;
-    auto label = [&](int row, QWidget*) { return new QLabel(model.rowAt(row).text); };
-    ModelRowColumn withUpdate(model, label, [&](QWidget* row, int index) {
-        ++updates;
-        static_cast<QLabel*>(row)->setText(model.rowAt(index).text);
-    });
-    ModelRowColumn replacing(model, label);
-    const QPointer<QWidget> a = withUpdate.rowWidget(0);
-    const QPointer<QWidget> b = withUpdate.rowWidget(1);
-    const QPointer<QWidget> c = withUpdate.rowWidget(2);
-    const QPointer<QWidget> replacedB = replacing.rowWidget(1);
-
-    model.setRows(items(u"a b:changed d"_s));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-    ASSERT_EQ(withUpdate.shownRows(), 3);
-    EXPECT_EQ(withUpdate.rowWidget(0), a);
-    EXPECT_EQ(withUpdate.rowWidget(1), b);
-    EXPECT_EQ(static_cast<QLabel*>(b.data())->text(), u"changed"_s);
-    EXPECT_EQ(updates, 1);
-    EXPECT_TRUE(c.isNull());
-    EXPECT_EQ(static_cast<QLabel*>(withUpdate.rowWidget(2))->text(), u"t"_s);
-    EXPECT_TRUE(replacedB.isNull()); // without an update, a changed row gets a new widget in its place
-    EXPECT_EQ(static_cast<QLabel*>(replacing.rowWidget(1))->text(), u"changed"_s);
-    EXPECT_EQ(replacing.rowLayout()->indexOf(replacing.rowWidget(1)), 1);
-}
-
-// Each row a field showing its item's text; a replaced row keeps what was typed into the one it replaces.
-class RowListTest : public testing::Test {
-protected:
-    RowListTest()
-        : model(makeListModel(&owner))
-    {
-        model->setRows(items(u"a b c d"_s));
-        list = new ModelRowList(*model, [this](int row, QWidget* previous) {
-            auto* field = new QLineEdit(model->rowAt(row).id + model->rowAt(row).text);
-            field->setObjectName(u"field"_s);
-            if (auto* before = qobject_cast<QLineEdit*>(previous))
-                field->setText(before->text());
-            return field;
-        });
-        list->resize(200, 300);
-        list->show();
-    }
-    ~RowListTest() override { delete list; }
-
-    QStringList shown() const
-    {
-        QStringList texts;
-        for (int i = 0; i < list->shownRows(); ++i)
-            texts << static_cast<QLineEdit*>(list->rowWidget(i))->text();
-        return texts;
-    }
-
-    QObject owner;
-    KeyedListModel<Item>* model;
-    ModelRowList* list = nullptr;
-};
-
-TEST_F(RowListTest, KeepsTheWidgetsOfUntouchedRowsAndFollowsInsertsRemovalsAndMoves)
-{
-    QWidget* b = list->rowWidget(1);
-    QWidget* d = list->rowWidget(3);
-    model->setRows(items(u"d b e"_s));
-    EXPECT_EQ(shown(), (QStringList{u"dt"_s, u"bt"_s, u"et"_s}));
-    EXPECT_EQ(list->rowWidget(0), d);
-    EXPECT_EQ(list->rowWidget(1), b);
-    auto* layout = list->rowLayout();
-    for (int i = 0; i < list->shownRows(); ++i)
-        EXPECT_EQ(layout->itemAt(i)->widget(), list->rowWidget(i)) << i; // the layout shows the model's order
-}
-
-TEST_F(RowListTest, AChangedRowIsBuiltAgainWithItsTypedTextAndFocus)
-{
-    auto* typed = static_cast<QLineEdit*>(list->rowWidget(2));
-    typed->setText(u"half typed"_s);
-    list->activateWindow();
-    typed->setFocus();
-    const bool focused = typed->hasFocus();
-    model->setRows(items(u"a b c:new d"_s));
-    auto* replacement = static_cast<QLineEdit*>(list->rowWidget(2));
-    EXPECT_NE(replacement, typed);
-    EXPECT_EQ(replacement->text(), u"half typed"_s);
-    if (focused) {
-        EXPECT_TRUE(replacement->hasFocus());
-    }
 }
 
 // The settings lists' rows compare by the values they show, so texts that would join to the same string (one

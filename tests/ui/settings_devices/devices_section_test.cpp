@@ -13,7 +13,10 @@
 #include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -104,6 +107,19 @@ TEST_F(DevicesSectionTest, ListsTheRegistryWithThisDeviceMarkedAndOnlyTheAliasFo
     qDeleteAll(pages);
 }
 
+TEST_F(DevicesSectionTest, AReloadKeepsTheTilesOfDevicesThatDidNotChange)
+{
+    DevicesSection* devices = openSection();
+    QList<QPointer<QWidget>> tiles;
+    for (QWidget* tile : section->findChildren<QWidget*>(u"deviceTile"_s))
+        tiles.append(tile);
+    ASSERT_EQ(tiles.size(), 2);
+    runTask(devices->loadDevices());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<QWidget>& tile : tiles)
+        EXPECT_TRUE(tile) << "a reload with the same devices builds no tile again";
+}
+
 TEST_F(DevicesSectionTest, EveryRowMenuEntryIsAnAccessibleActionThatOpensItsQuestion)
 {
     LanguageGuard english{Language::English};
@@ -140,8 +156,11 @@ TEST_F(DevicesSectionTest, SignedOutShowsNoDevicesAndNoHistoryEntry)
 {
     runTask(client->auth().signOut());
     openSection();
-    EXPECT_NE(section->findChild<QLabel*>(u"noDevices"_s), nullptr);
-    EXPECT_EQ(section->findChild<QAbstractButton*>(u"loginHistory"_s), nullptr);
+    const QLabel* none = section->findChild<QLabel*>(u"noDevices"_s);
+    ASSERT_NE(none, nullptr);
+    EXPECT_FALSE(none->isHidden());
+    const QAbstractButton* history = section->findChild<QAbstractButton*>(u"loginHistory"_s);
+    EXPECT_TRUE(!history || history->isHidden());
 }
 
 TEST_F(DevicesSectionTest, AliasIsSavedTrimmedRemotelyAndLocallyAndABlankOneRemovesBoth)
@@ -292,6 +311,8 @@ TEST_F(AccountViewTest, LoginHistoryPagesFiftyAtATimeUntilAShortPage)
     QAbstractItemModelTester tester(&view->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     section = view;
     (new QVBoxLayout(&window))->addWidget(view);
+    window.resize(600, 800);
+    window.show(); // tiles are made for the records in view
     for (const int expected : {50, 100, 120}) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isLoading(); }, 30000));
         EXPECT_EQ(view->records().size(), expected);
@@ -299,6 +320,11 @@ TEST_F(AccountViewTest, LoginHistoryPagesFiftyAtATimeUntilAShortPage)
         if (view->loadMoreButton())
             view->loadMoreButton()->click();
     }
+    QScrollBar* scroll = view->scrollArea()->verticalScrollBar();
+    EXPECT_TRUE(QTest::qWaitFor([&] { // the record without a time is listed last: scrolled to, once the list grew
+        scroll->setValue(scroll->maximum());
+        return view->findChild<QWidget*>(u"newBadge"_s) != nullptr;
+    }, 5000));
     const QStringList titles = [&] {
         QStringList texts;
         for (const QLabel* label : view->findChildren<QLabel*>(u"historyLine"_s))

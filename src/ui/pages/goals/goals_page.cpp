@@ -7,7 +7,7 @@
 #include "ui/kit/chip.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/kit_texts.h"
-#include "ui/kit/model_row_list.h"
+#include "ui/kit/virtual_row_list.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/goals/goal_card.h"
 #include "ui/pages/goals/goal_dialog.h"
@@ -305,12 +305,23 @@ void GoalsPage::build()
     goalsLayout->addWidget(chipScroll);
 
     m_listStack = new QStackedWidget(goalsView);
-    m_rowList = new ModelRowList(m_model, [this](int row, QWidget* previous) {
-        return buildRow(row, previous);
+    m_rowList = new VirtualRowList(m_model, [this](int row, QWidget* parent) {
+        QWidget* goalRow = buildRow(row);
+        goalRow->setParent(parent);
+        return goalRow;
     }, m_listStack);
-    m_rowList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_rowList->rowLayout()->setContentsMargins(16, 8, 16, 80);
-    m_rowList->rowLayout()->setSpacing(8);
+    // A changed goal's card is made anew and keeps the minutes typed into the one it replaces.
+    m_rowList->setCarryHook([](QWidget* previous, QWidget* made) {
+        QuickLogInput* before = static_cast<GoalRow*>(previous)->card()->quickLog();
+        QuickLogInput* after = static_cast<GoalRow*>(made)->card()->quickLog();
+        if (before && after) {
+            after->field()->setText(before->field()->text());
+            after->field()->setCursorPosition(before->field()->cursorPosition());
+        }
+    });
+    m_rowList->setPlacedHook([](QWidget* goalRow, int index) { static_cast<GoalRow*>(goalRow)->setPosition(index); });
+    m_rowList->setMargins({16, 8, 16, 80});
+    m_rowList->setSpacing(8);
     m_listStack->addWidget(m_rowList);
     auto* noMatch = new QLabel(t(text::kNoMatchingGoals));
     noMatch->setStyleSheet(u"color: %1;"_s.arg(cssRgba(c.onSurfaceVariant)));
@@ -387,21 +398,14 @@ void GoalsPage::render()
         rows.append({goal, entry != progress.constEnd() ? std::optional(*entry) : std::nullopt});
     }
     m_model.setRows(std::move(rows));
-    for (int i = 0; i < m_rowList->shownRows(); ++i)
-        static_cast<GoalRow*>(m_rowList->rowWidget(i))->setPosition(i);
     m_listStack->setCurrentIndex(shown.isEmpty() ? 1 : 0);
 }
 
-QWidget* GoalsPage::buildRow(int index, QWidget* previous)
+QWidget* GoalsPage::buildRow(int index)
 {
     const GoalListRow& row = m_model.rowAt(index);
     const QString id = row.goal.id.value_or(QString());
     auto* card = new GoalCard(row.goal, row.evaluation, row.goal.isManual());
-    if (auto* before = qobject_cast<GoalRow*>(previous); before && before->card()->quickLog() && card->quickLog()) {
-        QLineEdit* typed = before->card()->quickLog()->field();
-        card->quickLog()->field()->setText(typed->text());
-        card->quickLog()->field()->setCursorPosition(typed->cursorPosition());
-    }
     auto* goalRow = new GoalRow(card, index);
     connect(card, &GoalCard::tapped, this, [this, id] { spawn(openDetail(id), u"goalDetail"_s); });
     connect(card, &GoalCard::logged, this, [this, id](qint64 minutes) { logMinutes(id, minutes); });
@@ -412,8 +416,8 @@ QWidget* GoalsPage::buildRow(int index, QWidget* previous)
 QList<GoalCard*> GoalsPage::cards() const
 {
     QList<GoalCard*> cards;
-    for (int i = 0; i < m_rowList->shownRows(); ++i)
-        cards.append(static_cast<GoalRow*>(m_rowList->rowWidget(i))->card());
+    for (QWidget* goalRow : m_rowList->rowWidgets())
+        cards.append(static_cast<GoalRow*>(goalRow)->card());
     return cards;
 }
 
@@ -425,7 +429,7 @@ bool GoalsPage::noMatchShown() const
 GoalRow* GoalsPage::rowFor(const QString& goalId) const
 {
     const int index = m_model.rowOf(goalId);
-    return index < 0 ? nullptr : static_cast<GoalRow*>(m_rowList->rowWidget(index));
+    return index < 0 ? nullptr : static_cast<GoalRow*>(m_rowList->widgetAt(index));
 }
 
 void GoalsPage::chooseFilter(goals::GoalFilter filter)

@@ -17,7 +17,7 @@ namespace orvane {
 
 class Chip;
 class Clock;
-class ModelRowList;
+class VirtualRowList;
 class GoalCard;
 class PageStateView;
 class DatabaseWorker;
@@ -78,7 +78,7 @@ public:
     QList<GoalCard*> cards() const;
     bool noMatchShown() const;
     GoalListModel& model() { return m_model; }
-    ModelRowList* goalList() const { return m_rowList; }
+    VirtualRowList* goalList() const { return m_rowList; }
 
     void chooseFilter(goals::GoalFilter filter);
     void dropGoal(int from, int to); // positions in the shown list
@@ -100,7 +100,7 @@ protected:
 private:
     void build();
     void render();
-    QWidget* buildRow(int row, QWidget* previous);
+    QWidget* buildRow(int row);
     QCoro::Task<> storeNewGoal(QCoro::Task<std::optional<Goal>> chosen); // from the dialog or a template
     // Awaits a write and shows its refusal with the prefix while the page lives.
     QCoro::Task<> reportFailure(QCoro::Task<> write, QString prefix);
@@ -119,7 +119,7 @@ private:
     QScrollArea* m_chipScroll;
     QStackedWidget* m_listStack;
     GoalListModel m_model;
-    ModelRowList* m_rowList;
+    VirtualRowList* m_rowList;
     QPushButton* m_fab;
     QWidget* m_back;
 };

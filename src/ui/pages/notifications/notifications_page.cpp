@@ -10,7 +10,7 @@
 #include "ui/kit/kit_texts.h"
 #include "ui/kit/page_state_view.h"
 #include "ui/kit/snack_bar.h"
-#include "ui/kit/model_row_column.h"
+#include "ui/kit/virtual_row_list.h"
 #include "ui/pages/notifications/notification_row.h"
 #include "ui/pages/notifications/notifications_model.h"
 #include "ui/pages/notifications/notifications_texts.h"
@@ -92,11 +92,16 @@ NotificationsPage::NotificationsPage(NotificationsContext context, QWidget* pare
     auto* list = new QVBoxLayout(listHost);
     list->setContentsMargins(16, 16, 16, 16);
     list->setSpacing(8);
-    m_rows = new ModelRowColumn(
-        *m_model, [this](int row, QWidget*) { return makeRow(m_model->index(row)); },
-        [this](QWidget* row, int index) { static_cast<NotificationRow*>(row)->setNotification(m_model->rowAt(index)); },
-        listHost);
-    m_rows->rowLayout()->setSpacing(8);
+    m_rows = new VirtualRowList(*m_model, [this](int row, QWidget* parent) {
+        QWidget* widget = makeRow(m_model->index(row));
+        widget->setParent(parent);
+        return widget;
+    }, listHost);
+    m_rows->setUpdateHook([this](QWidget* row, int index) {
+        static_cast<NotificationRow*>(row)->setNotification(m_model->rowAt(index));
+    });
+    m_rows->setSpacing(8);
+    m_rows->growInside(m_scroll);
     list->addWidget(m_rows);
     list->addStretch(1);
     m_scroll->setWidget(listHost);
@@ -277,7 +282,7 @@ QCoro::Task<> NotificationsPage::storeDeletion(QString id)
 NotificationRow* NotificationsPage::rowFor(const QString& id) const
 {
     const int row = m_model->rowOf(id);
-    return row < 0 ? nullptr : static_cast<NotificationRow*>(m_rows->rowWidget(row));
+    return row < 0 ? nullptr : static_cast<NotificationRow*>(m_rows->widgetAt(row));
 }
 
 bool NotificationsPage::markAllVisible() const
@@ -325,7 +330,7 @@ void NotificationsPage::refreshTimes()
 {
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(m_clock.nowMs());
     for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (auto* widget = static_cast<NotificationRow*>(m_rows->rowWidget(row)))
+        if (auto* widget = static_cast<NotificationRow*>(m_rows->widgetAt(row)))
             widget->setTimeText(formatTimeAgo(m_model->rowAt(row).createdAt, now));
     }
 }

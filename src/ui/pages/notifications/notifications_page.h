@@ -22,7 +22,7 @@ namespace orvane {
 class Clock;
 class IconButton;
 class DatabaseWorker;
-class ModelRowColumn;
+class VirtualRowList;
 class NotificationRow;
 class NotificationsModel;
 class PageStateView;
@@ -88,7 +88,7 @@ private:
     IconButton* m_filter;
     PageStateView* m_stack;
     QScrollArea* m_scroll;
-    ModelRowColumn* m_rows;
+    VirtualRowList* m_rows;
     QLabel* m_errorText;
 };
 

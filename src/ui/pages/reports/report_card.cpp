@@ -139,6 +139,7 @@ void ReportCard::setExpanded(bool expanded)
         m_body->setVisible(expanded);
     m_expand->setIconName(expanded ? IconName::ExpandLess : IconName::ExpandMore);
     m_expand->setToolTipText(t(expanded ? text::kCollapse : text::kExpand));
+    emit expandedChanged(expanded);
 }
 
 void ReportCard::buildBody()

@@ -47,6 +47,7 @@ signals:
     void shareRequested();
     void exportRequested();
     void regenerateRequested();
+    void expandedChanged(bool expanded);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -11,10 +11,10 @@
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/centred_column.h"
 #include "ui/kit/kit_texts.h"
-#include "ui/kit/model_row_list.h"
 #include "ui/kit/page_state_view.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/url_opener.h"
+#include "ui/kit/virtual_row_list.h"
 #include "ui/pages/reports/report_card.h"
 #include "ui/pages/reports/report_icons.h"
 #include "ui/pages/reports/report_list_model.h"
@@ -202,9 +202,9 @@ ReportListModel& ReportsContent::model(const QString& reportType) const
 QList<ReportCard*> ReportsContent::cards(const QString& reportType) const
 {
     QList<ReportCard*> cards;
-    if (ModelRowList* list = m_lists.value(reportType)) {
-        for (int row = 0; row < list->shownRows(); ++row)
-            cards.append(static_cast<ReportCard*>(list->rowWidget(row)));
+    if (VirtualRowList* list = m_lists.value(reportType)) {
+        for (QWidget* card : list->rowWidgets())
+            cards.append(static_cast<ReportCard*>(card));
     }
     return cards;
 }
@@ -232,13 +232,14 @@ QWidget* ReportsContent::buildList(const QString& reportType)
     empty->setObjectName(u"emptyReports"_s);
 
     auto* model = new ReportListModel(this);
-    auto* list = new ModelRowList(*model, [this, reportType](int row, QWidget* previous) -> QWidget* {
-        return makeCard(reportType, row, previous);
+    auto* list = new VirtualRowList(*model, [this, reportType](int row, QWidget* parent) -> QWidget* {
+        ReportCard* card = makeCard(reportType, row);
+        card->setParent(parent);
+        return card;
     }, stack);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    list->column()->setObjectName(u"reportList"_s);
-    list->rowLayout()->setContentsMargins(16, 16, 16, 16);
-    list->rowLayout()->setSpacing(12);
+    list->setObjectName(u"reportList"_s);
+    list->setMargins({16, 16, 16, 16});
+    list->setSpacing(12);
 
     stack->addWidget(empty);
     stack->addWidget(list);
@@ -248,14 +249,19 @@ QWidget* ReportsContent::buildList(const QString& reportType)
     return stack;
 }
 
-ReportCard* ReportsContent::makeCard(const QString& reportType, int row, QWidget* previous)
+ReportCard* ReportsContent::makeCard(const QString& reportType, int row)
 {
     const AiReport& report = m_models.value(reportType)->rowAt(row);
     UrlOpener* opener = &m_opener;
     auto* card = new ReportCard(report, reportType, [opener](const QUrl& url) { opener->openUrl(url); });
     card->setRegenerating(m_generating.contains(report.id));
-    if (auto* replaced = qobject_cast<ReportCard*>(previous))
-        card->setExpanded(replaced->isExpanded());
+    card->setExpanded(m_expanded.contains(report.id)); // a card made anew, or scrolled back to, stays open
+    connect(card, &ReportCard::expandedChanged, this, [this, id = report.id](bool expanded) {
+        if (expanded)
+            m_expanded.insert(id);
+        else
+            m_expanded.remove(id);
+    });
     connect(card, &ReportCard::regenerateRequested, this, [this, reportType, report] {
         spawn(regenerateReport(reportType, report), u"reports.regenerate"_s);
     });

@@ -22,7 +22,7 @@ class QVBoxLayout;
 namespace orvane {
 
 class BusySpinner;
-class ModelRowList;
+class VirtualRowList;
 class PageStateView;
 class ReportCard;
 class ReportListModel;
@@ -67,7 +67,7 @@ public:
     QList<AiReport> reports(const QString& reportType) const;
     QList<ReportCard*> cards(const QString& reportType) const;
     ReportListModel& model(const QString& reportType) const;
-    ModelRowList* list(const QString& reportType) const { return m_lists.value(reportType); }
+    VirtualRowList* list(const QString& reportType) const { return m_lists.value(reportType); }
     QTabBar* tabBar() const { return m_tabs; }
     QPushButton* generateButton() const { return m_generate; }
 
@@ -84,7 +84,7 @@ private:
     void showOutcome(Outcome outcome, const QString& detail);
     void showLists();
     QWidget* buildList(const QString& reportType);
-    ReportCard* makeCard(const QString& reportType, int row, QWidget* previous);
+    ReportCard* makeCard(const QString& reportType, int row);
     void refreshGenerateButton();
     void relabel();
     void paintEmptyIcon(QLabel& icon) const;
@@ -100,6 +100,7 @@ private:
     bool m_loading = true;
     int m_loadGeneration = 0;
     QSet<QString> m_generating;
+    QSet<QString> m_expanded; // ids of the reports opened to their text
     PageStateView* m_state;
     QLabel* m_loadError;
     QTabBar* m_tabs;
@@ -110,7 +111,7 @@ private:
     QStackedWidget* m_pages;
     // Per report type: its model, its rows and the stack that shows either them or the empty page.
     QHash<QString, ReportListModel*> m_models;
-    QHash<QString, ModelRowList*> m_lists;
+    QHash<QString, VirtualRowList*> m_lists;
     QHash<QString, QStackedWidget*> m_listStacks;
 };
 

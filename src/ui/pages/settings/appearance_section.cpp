@@ -25,16 +25,11 @@ namespace {
 
 constexpr std::array<ThemeMode, 3> kThemeOrder{ThemeMode::Dark, ThemeMode::Light, ThemeMode::System};
 
-const char* themeIconPath(ThemeMode mode)
-{
-    return mode == ThemeMode::System ? icon_path::kBrightness : nullptr;
-}
-
-QLabel* themeIcon(ThemeMode mode, const QColor& color, int size, QWidget* parent)
+QPixmap themePixmap(ThemeMode mode, const QColor& color, int size)
 {
     if (mode == ThemeMode::System)
-        return iconLabel(themeIconPath(mode), color, size, parent);
-    return iconLabel(mode == ThemeMode::Dark ? IconName::DarkMode : IconName::LightMode, color, size, parent);
+        return renderIconPath(icon_path::kBrightness, color, size, 2.0);
+    return renderIconPixmap(mode == ThemeMode::Dark ? IconName::DarkMode : IconName::LightMode, color, size);
 }
 
 // A row of a leading icon, a title (with an optional subtitle) and something at the right.
@@ -57,6 +52,8 @@ AppearanceSection::AppearanceSection(ThemeModeNotifier& theme, LocaleNotifier& l
     , m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->addWidget(m_content);
+    build();
     connect(m_state, &AppearanceState::changed, this, &AppearanceSection::render, Qt::QueuedConnection);
     m_state->loadLaunchAtLogin();
     render();
@@ -74,48 +71,33 @@ QCoro::Task<> AppearanceSection::checkForUpdates()
         SnackBar::show(this, {t(tx::kUpdateCheckUnavailable), SnackMessage::Kind::Warning});
 }
 
-void AppearanceSection::render()
+void AppearanceSection::build()
 {
-    delete m_content;
-    m_content = new QWidget(this);
-    m_layout->addWidget(m_content);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    const QColor grey = greyText(*this);
-    const QColor iconColor = palette().color(QPalette::WindowText);
 
     // Theme: the icon of the mode in force and a three-way choice under the title.
-    const ThemeMode mode = m_state->themeMode();
     auto* themeTexts = new QVBoxLayout;
     themeTexts->setSpacing(8);
-    themeTexts->addWidget(plainLabel(t(tx::kTheme), m_content, {.pixelSize = 14}));
-    m_theme = new SegmentedButton({t(tx::kDark), t(tx::kLight), t(tx::kSystem)}, m_content);
-    m_theme->setAccessibleName(t(tx::kTheme));
-    for (int i = 0; i < 3; ++i) {
-        m_theme->segment(i)->setIcon(kThemeOrder[i] == ThemeMode::System
-                                         ? pathIcon(icon_path::kBrightness, iconColor, 16)
-                                         : QIcon(renderIcon(kThemeOrder[i] == ThemeMode::Dark ? IconName::DarkMode
-                                                                                              : IconName::LightMode,
-                                                            iconColor, 16, 2.0)));
-    }
-    m_theme->setCurrentIndex(static_cast<int>(std::ranges::find(kThemeOrder, mode) - kThemeOrder.begin()));
+    themeTexts->addWidget(m_themeTitle = plainLabel(QString(), m_content, {.pixelSize = 14}));
+    m_theme = new SegmentedButton({QString(), QString(), QString()}, m_content);
     connect(m_theme, &SegmentedButton::currentChanged, this, [this](int index) {
         m_state->setThemeMode(kThemeOrder[index]);
     });
     themeTexts->addWidget(m_theme, 0, Qt::AlignLeft);
-    column->addLayout(leadRow(themeIcon(mode, iconColor, 22, m_content), themeTexts));
+    m_themeIcon = new QLabel(m_content);
+    column->addLayout(leadRow(m_themeIcon, themeTexts));
 
     // Language.
     auto* languageTexts = new QVBoxLayout;
-    languageTexts->addWidget(plainLabel(t(tx::kLanguage), m_content, {.pixelSize = 14}));
-    auto* languageRow = leadRow(iconLabel(icon_path::kLanguage, iconColor, 22, m_content), languageTexts);
+    languageTexts->addWidget(m_languageTitle = plainLabel(QString(), m_content, {.pixelSize = 14}));
+    m_languageIcon = new QLabel(m_content);
+    auto* languageRow = leadRow(m_languageIcon, languageTexts);
     m_language = new QComboBox(m_content);
-    m_language->setAccessibleName(t(tx::kLanguage));
-    m_language->addItem(t(tx::kFollowSystem), u"system"_s);
+    m_language->addItem(QString(), u"system"_s);
     m_language->addItem(u"中文"_s, u"zh"_s);
     m_language->addItem(u"English"_s, u"en"_s);
-    m_language->setCurrentIndex(std::max(0, m_language->findData(m_state->languageChoice())));
     connect(m_language, &QComboBox::activated, this, [this](int index) {
         m_state->setLanguageChoice(m_language->itemData(index).toString());
     });
@@ -123,33 +105,69 @@ void AppearanceSection::render()
     column->addLayout(languageRow);
 
     // Launch at login.
-    auto* launch = new SwitchRow(t(tx::kLaunchAtStartup), t(tx::kLaunchAtStartupSubtitle), m_state->launchAtLogin(),
-                                 m_content, icon_path::kPower);
-    m_launch = launch->toggle();
-    connect(launch, &SwitchRow::toggled, this, [this](bool on) { m_state->setLaunchAtLogin(on); });
-    column->addWidget(launch);
+    m_launchRow = new SwitchRow(QString(), QString(), false, m_content, icon_path::kPower);
+    m_launch = m_launchRow->toggle();
+    connect(m_launchRow, &SwitchRow::toggled, this, [this](bool on) { m_state->setLaunchAtLogin(on); });
+    column->addWidget(m_launchRow);
 
     // Update check: the whole row is the button.
-    m_updateRow = new RowButton(t(tx::kCheckForUpdates), m_content);
-    m_updateRow->setEnabled(!m_state->isChecking());
+    m_updateRow = new RowButton(QString(), m_content);
     auto* updateTexts = new QVBoxLayout;
     updateTexts->setSpacing(2);
-    updateTexts->addWidget(plainLabel(t(tx::kCheckForUpdates), m_updateRow, {.pixelSize = 14}));
-    if (!m_state->installedVersion().isEmpty())
-        updateTexts->addWidget(
-            plainLabel(tx::currentVersion(m_state->installedVersion()), m_updateRow, {.pixelSize = 12, .color = grey}));
-    auto* updateRow = leadRow(iconLabel(IconName::SystemUpdate, iconColor, 22, m_updateRow), updateTexts);
-    if (m_state->isChecking()) {
-        auto* spinner = new BusySpinner(18, m_updateRow);
-        updateRow->addWidget(spinner, 0, Qt::AlignVCenter);
-    } else {
-        updateRow->addWidget(iconLabel(icon_path::kChevronRight, grey, 20, m_updateRow), 0, Qt::AlignVCenter);
-    }
+    updateTexts->addWidget(m_updateTitle = plainLabel(QString(), m_updateRow, {.pixelSize = 14}));
+    m_version = plainLabel(QString(), m_updateRow, {.pixelSize = 12, .role = ColorRole::TextSecondary});
+    updateTexts->addWidget(m_version);
+    m_updateIcon = new QLabel(m_updateRow);
+    auto* updateRow = leadRow(m_updateIcon, updateTexts);
+    m_checking = new BusySpinner(18, m_updateRow);
+    updateRow->addWidget(m_checking, 0, Qt::AlignVCenter);
+    m_chevron = new QLabel(m_updateRow);
+    updateRow->addWidget(m_chevron, 0, Qt::AlignVCenter);
     m_updateRow->setLayout(updateRow);
     connect(m_updateRow, &QAbstractButton::clicked, this, [this] {
         spawn(checkForUpdates(), u"checkForUpdates"_s);
     });
     column->addWidget(m_updateRow);
+}
+
+void AppearanceSection::render()
+{
+    const QColor grey = greyText(*this);
+    const QColor iconColor = palette().color(QPalette::WindowText);
+    const auto showIcon = [](QLabel* label, const QPixmap& icon) {
+        label->setPixmap(icon);
+        label->setFixedSize(icon.deviceIndependentSize().toSize());
+    };
+
+    const ThemeMode mode = m_state->themeMode();
+    m_themeTitle->setText(t(tx::kTheme));
+    m_theme->setAccessibleName(t(tx::kTheme));
+    const std::array<Bi, 3> themeNames{tx::kDark, tx::kLight, tx::kSystem};
+    for (int i = 0; i < 3; ++i) {
+        m_theme->segment(i)->setText(t(themeNames[i]));
+        m_theme->segment(i)->setIcon(QIcon(themePixmap(kThemeOrder[i], iconColor, 16)));
+    }
+    m_theme->setCurrentIndex(static_cast<int>(std::ranges::find(kThemeOrder, mode) - kThemeOrder.begin()));
+    showIcon(m_themeIcon, themePixmap(mode, iconColor, 22));
+
+    m_languageTitle->setText(t(tx::kLanguage));
+    showIcon(m_languageIcon, renderIconPath(icon_path::kLanguage, iconColor, 22, 2.0));
+    m_language->setAccessibleName(t(tx::kLanguage));
+    m_language->setItemText(0, t(tx::kFollowSystem));
+    m_language->setCurrentIndex(std::max(0, m_language->findData(m_state->languageChoice())));
+
+    m_launchRow->setTexts(t(tx::kLaunchAtStartup), t(tx::kLaunchAtStartupSubtitle));
+    m_launchRow->setOn(m_state->launchAtLogin());
+
+    m_updateRow->setAccessibleName(t(tx::kCheckForUpdates));
+    m_updateRow->setEnabled(!m_state->isChecking());
+    m_updateTitle->setText(t(tx::kCheckForUpdates));
+    m_version->setText(tx::currentVersion(m_state->installedVersion()));
+    m_version->setVisible(!m_state->installedVersion().isEmpty());
+    showIcon(m_updateIcon, renderIconPixmap(IconName::SystemUpdate, iconColor, 22));
+    m_checking->setVisible(m_state->isChecking());
+    showIcon(m_chevron, renderIconPath(icon_path::kChevronRight, grey, 20, 2.0));
+    m_chevron->setVisible(!m_state->isChecking());
 }
 
 void AppearanceSection::changeEvent(QEvent* event)

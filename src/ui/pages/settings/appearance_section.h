@@ -6,13 +6,17 @@
 
 class QComboBox;
 class QAbstractButton;
+class QLabel;
 class QVBoxLayout;
 
 namespace orvane {
 
+class BusySpinner;
 class SegmentedButton;
 
 namespace settings {
+
+class SwitchRow;
 
 // The "Appearance" section: theme, language, launch at login and the update check, one row each.
 class AppearanceSection final : public QWidget {
@@ -32,15 +36,26 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void render();
+    void build();
+    void render(); // the state, the language and the theme's colours, into the rows made once
 
     AppearanceState* m_state;
     QVBoxLayout* m_layout;
-    QWidget* m_content = nullptr;
+    QWidget* m_content = new QWidget(this);
+    QLabel* m_themeIcon = nullptr;
+    QLabel* m_themeTitle = nullptr;
     SegmentedButton* m_theme = nullptr;
+    QLabel* m_languageIcon = nullptr;
+    QLabel* m_languageTitle = nullptr;
     QComboBox* m_language = nullptr;
+    SwitchRow* m_launchRow = nullptr;
     QWidget* m_launch = nullptr;
     QAbstractButton* m_updateRow = nullptr;
+    QLabel* m_updateTitle = nullptr;
+    QLabel* m_version = nullptr;
+    QLabel* m_updateIcon = nullptr;
+    BusySpinner* m_checking = nullptr;
+    QLabel* m_chevron = nullptr;
 };
 
 } // namespace settings

@@ -23,7 +23,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include <limits>
 
 namespace orvane::settings {
 
@@ -138,8 +137,9 @@ ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, Q
     auto* listLayout = new QVBoxLayout(m_list);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
-    m_rowList = new LazyRowList(m_rowModel, m_scroll, 0, m_list);
-    m_rowList->setBuilder([this](int i, QWidget* parent) { return rowWidget(m_rows.at(i), parent); });
+    m_rowList = new VirtualRowList(m_rowModel, [this](int i, QWidget* parent) { return rowWidget(m_rows.at(i), parent); },
+                                   m_list);
+    m_rowList->growInside(m_scroll);
     listLayout->addWidget(m_rowList);
     listLayout->addStretch(1);
     m_scroll->setWidget(m_list);
@@ -228,13 +228,10 @@ QCoro::Task<> ExemptAppsDialog::storeSelection()
 
 QList<QCheckBox*> ExemptAppsDialog::rowChecks() const
 {
-    m_rowList->ensureReachable(std::numeric_limits<int>::max());
     QList<QCheckBox*> checks;
-    for (const KeyedRow& row : m_rowModel.rows()) {
-        if (QWidget* widget = m_rowList->rowWidget(row.id))
-            if (auto* check = widget->findChild<QCheckBox*>())
-                checks.append(check);
-    }
+    for (QWidget* widget : m_rowList->rowWidgets())
+        if (auto* check = widget->findChild<QCheckBox*>())
+            checks.append(check);
     return checks;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/lazy_row_list.h"
+#include "ui/kit/virtual_row_list.h"
 #include "ui/pages/settings/apps/keyed_rows.h"
 #include "ui/pages/settings/exempt_selection.h"
 
@@ -44,7 +44,7 @@ public:
     QPushButton* clearAllButton() const { return m_clearAll; }
     QPushButton* saveButton() const { return m_save; }
     QLabel* keywordError() const { return m_keywordError; }
-    // The check box of each listed row, in list order (none for the preset header).
+    // The check box of each row made now (those in view), in list order (none for the preset header).
     QList<QCheckBox*> rowChecks() const;
 
     void addKeyword();
@@ -74,7 +74,7 @@ private:
     QScrollArea* m_scroll;
     QWidget* m_list;
     KeyedRowModel m_rowModel;
-    LazyRowList* m_rowList;
+    VirtualRowList* m_rowList;
     QList<ExemptRow> m_rows; // the shown rows
     QPointer<QWidget> m_empty;
     int m_chipWidth = 80;

@@ -26,6 +26,21 @@ NotificationSection::NotificationSection(DatabaseWorker& store, DateTimePicker& 
       m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
+    m_spinner = new BusySpinner(24, this);
+    m_layout->addWidget(m_spinner, 0, Qt::AlignCenter);
+    m_content = new QWidget(this);
+    m_layout->addWidget(m_content);
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(m_dailySummary = switchRow(&NotificationPreference::dailySummaryEnabled));
+    column->addWidget(m_summaryTime = timeRow(&NotificationPreference::dailySummaryTime));
+    column->addWidget(themeDivider(m_content));
+    column->addWidget(m_goal = switchRow(&NotificationPreference::goalNotifyEnabled));
+    column->addWidget(themeDivider(m_content));
+    column->addWidget(m_dnd = switchRow(&NotificationPreference::dndEnabled));
+    column->addWidget(m_dndStart = timeRow(&NotificationPreference::dndStartTime));
+    column->addWidget(m_dndEnd = timeRow(&NotificationPreference::dndEndTime));
     connect(m_state, &NotificationPrefsState::changed, this, &NotificationSection::render, Qt::QueuedConnection);
     render();
 }
@@ -61,18 +76,17 @@ QCoro::Task<> NotificationSection::pickTime(QString current, std::function<Notif
     save(apply(NotificationPrefsState::formatTime(*picked)));
 }
 
-QAbstractButton* NotificationSection::timeRow(const QString& title, const NotificationPreference& shown,
-                                          QString NotificationPreference::*field)
+// A row that shows one time of the record and asks for another on a click.
+QAbstractButton* NotificationSection::timeRow(QString NotificationPreference::*field)
 {
-    auto* button = new RowButton(title, m_content);
+    auto* button = new RowButton(QString(), m_content);
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(0, 10, 0, 10);
-    row->addWidget(plainLabel(title, button, {.pixelSize = 14}), 1);
-    auto* value = plainLabel(shown.*field, button,
-                             {.pixelSize = 14, .weight = QFont::Bold, .color = themeColor(ColorRole::Accent)});
-    value->setObjectName(u"time"_s);
-    row->addWidget(value);
-    connect(button, &QAbstractButton::clicked, this, [this, shown, field] {
+    row->addWidget(plainLabel(QString(), button, {.pixelSize = 14, .objectName = u"title"_s}), 1);
+    row->addWidget(plainLabel(QString(), button,
+                              {.pixelSize = 14, .weight = QFont::Bold, .role = ColorRole::Accent, .objectName = u"time"_s}));
+    connect(button, &QAbstractButton::clicked, this, [this, field] {
+        const NotificationPreference shown = *m_state->record();
         spawn(pickTime(shown.*field,
                        [shown, field](QString time) {
                            NotificationPreference next = shown;
@@ -84,58 +98,52 @@ QAbstractButton* NotificationSection::timeRow(const QString& title, const Notifi
     return button;
 }
 
-SwitchRow* NotificationSection::switchRow(const Bi& title, const Bi& subtitle, const NotificationPreference& shown,
-                                          bool NotificationPreference::*field)
+SwitchRow* NotificationSection::switchRow(bool NotificationPreference::*field)
 {
-    auto* row = new SwitchRow(t(title), t(subtitle), shown.*field, m_content);
-    connect(row, &SwitchRow::toggled, this, [this, shown, field](bool on) {
-        NotificationPreference next = shown;
+    auto* row = new SwitchRow(QString(), QString(), false, m_content);
+    connect(row, &SwitchRow::toggled, this, [this, field](bool on) {
+        NotificationPreference next = *m_state->record();
         next.*field = on;
         save(next);
     });
     return row;
 }
 
+QAbstractButton* NotificationSection::shown(QAbstractButton* row)
+{
+    return row->isHidden() ? nullptr : row;
+}
+
 void NotificationSection::render()
 {
-    delete m_content;
-    m_content = new QWidget(this);
-    m_layout->addWidget(m_content);
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    m_dailySummary = m_goal = m_dnd = nullptr;
-    m_summaryTime = m_dndStart = m_dndEnd = nullptr;
-    if (m_state->isLoading()) {
-        column->addWidget(new BusySpinner(24, m_content), 0, Qt::AlignCenter);
+    const bool loading = m_state->isLoading();
+    m_spinner->setVisible(loading);
+    m_content->setVisible(!loading);
+    if (loading)
         return;
-    }
-    const NotificationPreference shown = *m_state->record();
-
-    m_dailySummary = switchRow(tx::kDailySummary, tx::kDailySummarySubtitle, shown,
-                               &NotificationPreference::dailySummaryEnabled);
-    column->addWidget(m_dailySummary);
-    if (shown.dailySummaryEnabled)
-        column->addWidget(m_summaryTime = timeRow(t(tx::kSummaryTime), shown, &NotificationPreference::dailySummaryTime));
-    column->addWidget(themeDivider(m_content));
-
-    m_goal = switchRow(tx::kGoalNotifications, tx::kGoalNotificationsSubtitle, shown,
-                       &NotificationPreference::goalNotifyEnabled);
-    column->addWidget(m_goal);
-    column->addWidget(themeDivider(m_content));
-
-    m_dnd = switchRow(tx::kDoNotDisturb, tx::kDoNotDisturbSubtitle, shown, &NotificationPreference::dndEnabled);
-    column->addWidget(m_dnd);
-    if (shown.dndEnabled) {
-        column->addWidget(m_dndStart = timeRow(t(tx::kStartTime), shown, &NotificationPreference::dndStartTime));
-        column->addWidget(m_dndEnd = timeRow(t(tx::kEndTime), shown, &NotificationPreference::dndEndTime));
-    }
+    const NotificationPreference record = *m_state->record();
+    const auto showSwitch = [](SwitchRow* row, const Bi& title, const Bi& subtitle, bool on) {
+        row->setTexts(t(title), t(subtitle));
+        row->setOn(on);
+    };
+    const auto showTime = [](QAbstractButton* row, const Bi& title, const QString& time, bool shown) {
+        row->setAccessibleName(t(title));
+        row->findChild<QLabel*>(u"title"_s)->setText(t(title));
+        row->findChild<QLabel*>(u"time"_s)->setText(time);
+        row->setVisible(shown);
+    };
+    showSwitch(m_dailySummary, tx::kDailySummary, tx::kDailySummarySubtitle, record.dailySummaryEnabled);
+    showTime(m_summaryTime, tx::kSummaryTime, record.dailySummaryTime, record.dailySummaryEnabled);
+    showSwitch(m_goal, tx::kGoalNotifications, tx::kGoalNotificationsSubtitle, record.goalNotifyEnabled);
+    showSwitch(m_dnd, tx::kDoNotDisturb, tx::kDoNotDisturbSubtitle, record.dndEnabled);
+    showTime(m_dndStart, tx::kStartTime, record.dndStartTime, record.dndEnabled);
+    showTime(m_dndEnd, tx::kEndTime, record.dndEndTime, record.dndEnabled);
 }
 
 void NotificationSection::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::LanguageChange)
         QMetaObject::invokeMethod(this, &NotificationSection::render, Qt::QueuedConnection);
 }
 

@@ -30,9 +30,10 @@ public:
     SwitchRow* dailySummaryRow() const { return m_dailySummary; }
     SwitchRow* goalRow() const { return m_goal; }
     SwitchRow* dndRow() const { return m_dnd; }
-    QAbstractButton* summaryTimeRow() const { return m_summaryTime; }
-    QAbstractButton* dndStartRow() const { return m_dndStart; }
-    QAbstractButton* dndEndRow() const { return m_dndEnd; }
+    // The time rows, while their switch is on.
+    QAbstractButton* summaryTimeRow() const { return shown(m_summaryTime); }
+    QAbstractButton* dndStartRow() const { return shown(m_dndStart); }
+    QAbstractButton* dndEndRow() const { return shown(m_dndEnd); }
 
     // Asks for a time starting from the text and saves the record that apply() makes of the chosen one.
     QCoro::Task<> pickTime(QString current, std::function<NotificationPreference(QString)> apply);
@@ -44,15 +45,15 @@ private:
     void render();
     void save(NotificationPreference record); // a failure is shown and the switch that moved goes back
     QCoro::Task<> store(NotificationPreference record);
-    QAbstractButton* timeRow(const QString& title, const NotificationPreference& shown,
-                         QString NotificationPreference::*field);
-    SwitchRow* switchRow(const Bi& title, const Bi& subtitle, const NotificationPreference& shown,
-                         bool NotificationPreference::*field);
+    QAbstractButton* timeRow(QString NotificationPreference::*field);
+    SwitchRow* switchRow(bool NotificationPreference::*field);
+    static QAbstractButton* shown(QAbstractButton* row);
 
     NotificationPrefsState* m_state;
     DateTimePicker& m_picker;
     QVBoxLayout* m_layout;
-    QWidget* m_content = nullptr;
+    QWidget* m_spinner;
+    QWidget* m_content;
     SwitchRow* m_dailySummary = nullptr;
     SwitchRow* m_goal = nullptr;
     SwitchRow* m_dnd = nullptr;

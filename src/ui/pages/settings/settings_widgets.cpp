@@ -2,6 +2,7 @@
 
 #include "ui/kit/toggle_switch.h"
 #include "ui/style/app_style.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -56,24 +57,36 @@ SwitchRow::SwitchRow(const QString& title, const QString& subtitle, bool on, QWi
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 8, 0, 8);
     row->setSpacing(16);
-    if (iconPath)
-        row->addWidget(iconLabel(iconPath, greyText(*parent), 22, this), 0, Qt::AlignVCenter);
+    if (iconPath) {
+        QLabel* icon = iconLabel(iconPath, greyText(*parent), 22, this);
+        followTheme(*icon, [icon, iconPath] { icon->setPixmap(renderIconPath(iconPath, greyText(*icon), 22, 2.0)); });
+        row->addWidget(icon, 0, Qt::AlignVCenter);
+    }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* titleLabel = plainLabel(title, this, {.pixelSize = 14});
-    titleLabel->setWordWrap(true);
-    texts->addWidget(titleLabel);
-    if (!subtitle.isEmpty()) {
-        auto* sub = plainLabel(subtitle, this, {.pixelSize = 12, .color = greyText(*parent)});
-        sub->setWordWrap(true);
-        texts->addWidget(sub);
-    }
+    m_title = plainLabel(QString(), this, {.pixelSize = 14, .wrap = true});
+    texts->addWidget(m_title);
+    m_subtitle = plainLabel(QString(), this, {.pixelSize = 12, .wrap = true, .role = ColorRole::TextSecondary});
+    texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
     m_switch = new ToggleSwitch(this);
-    m_switch->setAccessibleName(title);
     m_switch->setChecked(on);
     row->addWidget(m_switch, 0, Qt::AlignVCenter);
     connect(m_switch, &ToggleSwitch::clicked, this, &SwitchRow::toggled);
+    setTexts(title, subtitle);
+}
+
+void SwitchRow::setTexts(const QString& title, const QString& subtitle)
+{
+    m_title->setText(title);
+    m_subtitle->setText(subtitle);
+    m_subtitle->setVisible(!subtitle.isEmpty());
+    m_switch->setAccessibleName(title);
+}
+
+void SwitchRow::setOn(bool on)
+{
+    m_switch->setChecked(on);
 }
 
 } // namespace orvane::settings

@@ -92,11 +92,16 @@ public:
     SwitchRow(const QString& title, const QString& subtitle, bool on, QWidget* parent = nullptr,
               const char* iconPath = nullptr);
     ToggleSwitch* toggle() const { return m_switch; }
+    // For a row that stays while what it shows changes (a reload, a language switch).
+    void setTexts(const QString& title, const QString& subtitle);
+    void setOn(bool on);
 
 signals:
     void toggled(bool on); // the user's change
 
 private:
+    QLabel* m_title;
+    QLabel* m_subtitle;
     ToggleSwitch* m_switch;
 };
 

@@ -31,13 +31,28 @@ SyncIdleSection::SyncIdleSection(DatabaseWorker& store, const Clock& clock, Usag
       m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
+    build();
     connect(m_state, &SyncIdleState::changed, this, &SyncIdleSection::scheduleRender);
     render();
 }
 
+template<typename W>
+W* SyncIdleSection::shown(W* widget) const
+{
+    return widget->isVisibleTo(this) ? widget : nullptr;
+}
+
+SwitchRow* SyncIdleSection::cloudSyncRow() const { return shown(m_cloudSync); }
+QComboBox* SyncIdleSection::intervalChoice() const { return shown(m_interval); }
+SwitchRow* SyncIdleSection::idleRow() const { return shown(m_idle); }
+QSlider* SyncIdleSection::thresholdSlider() const { return shown(m_threshold); }
+QLabel* SyncIdleSection::thresholdLabel() const { return shown(m_thresholdValue); }
+QAbstractButton* SyncIdleSection::exemptRow() const { return shown(m_exemptRow); }
+QPushButton* SyncIdleSection::presetsButton() const { return shown(m_presets); }
+
 void SyncIdleSection::scheduleRender()
 {
-    // Deferred, since the change may come from one of the controls about to be replaced.
+    // Deferred, and not while the slider's steps are being stored, so that a drag is not moved under the mouse.
     if (m_thresholdWrites > 0 || m_renderPending)
         return;
     m_renderPending = true;
@@ -75,36 +90,21 @@ QCoro::Task<> SyncIdleSection::runWrite(QCoro::Task<> write, std::function<void(
     }
 }
 
-void SyncIdleSection::render()
+void SyncIdleSection::build()
 {
-    delete m_content;
+    m_failed = plainLabel(QString(), this, {.pixelSize = 14, .role = ColorRole::TextSecondary});
+    m_layout->addWidget(m_failed, 0, Qt::AlignCenter);
     m_content = new QWidget(this);
     m_layout->addWidget(m_content);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    m_cloudSync = m_idle = nullptr;
-    m_interval = nullptr;
-    m_threshold = nullptr;
-    m_thresholdValue = nullptr;
-    m_exemptRow = m_presets = nullptr;
-    const QColor grey = greyText(*this);
-
-    if (m_state->loadFailed()) {
-        column->addWidget(plainLabel(t(tx::kOperationFailed), m_content, {.pixelSize = 14, .color = grey}), 0,
-                          Qt::AlignCenter);
-        return;
-    }
-
-    column->addWidget(plainLabel(t(tx::kSyncAndData), m_content, {.pixelSize = 18, .weight = QFont::Bold}));
-    column->addWidget(plainLabel(t(tx::kSyncAndDataSubtitle), m_content, {.pixelSize = 13, .color = grey}));
+    column->addWidget(m_syncTitle = plainLabel(QString(), m_content, {.pixelSize = 18, .weight = QFont::Bold}));
+    column->addWidget(m_syncSubtitle = plainLabel(QString(), m_content, {.pixelSize = 13, .role = ColorRole::TextSecondary}));
     column->addWidget(themeDivider(m_content));
 
     // Cloud sync: only a signed-in user with a sync service can switch it; the switch shows what is stored.
-    const bool canToggle = m_state->canToggleCloudSync();
-    m_cloudSync = new SwitchRow(t(tx::kCloudSync), t(canToggle ? tx::kCloudSyncSubtitle : tx::kSignInToSync),
-                                m_state->isCloudSyncEnabled(), m_content);
-    m_cloudSync->toggle()->setEnabled(canToggle && !m_state->isToggling());
+    m_cloudSync = new SwitchRow(QString(), QString(), false, m_content);
     connect(m_cloudSync, &SwitchRow::toggled, this, [this](bool on) {
         QPointer self(this);
         spawn([](QPointer<SyncIdleSection> section, bool wanted) -> QCoro::Task<> {
@@ -120,22 +120,19 @@ void SyncIdleSection::render()
     });
     column->addWidget(m_cloudSync);
 
-    if (m_state->isCloudSyncEnabled()) {
-        auto* row = new QHBoxLayout;
-        row->setContentsMargins(0, 6, 0, 6);
-        row->addWidget(plainLabel(t(tx::kSyncInterval), m_content, {.pixelSize = 14}), 1);
-        m_interval = new QComboBox(m_content);
-        m_interval->setAccessibleName(t(tx::kSyncInterval));
-        for (int seconds : SyncIdleState::kIntervalChoices)
-            m_interval->addItem(tx::minutes(seconds / 60), seconds);
-        m_interval->setCurrentIndex(m_interval->findData(m_state->shownIntervalChoice()));
-        connect(m_interval, &QComboBox::activated, this, [this](int index) {
-            const int seconds = m_interval->itemData(index).toInt();
-            run(m_state->setSyncInterval(seconds));
-        });
-        row->addWidget(m_interval);
-        column->addLayout(row);
-    }
+    m_intervalRow = new QWidget(m_content);
+    auto* row = new QHBoxLayout(m_intervalRow);
+    row->setContentsMargins(0, 6, 0, 6);
+    row->addWidget(m_intervalTitle = plainLabel(QString(), m_intervalRow, {.pixelSize = 14}), 1);
+    m_interval = new QComboBox(m_intervalRow);
+    for (int seconds : SyncIdleState::kIntervalChoices)
+        m_interval->addItem(QString(), seconds);
+    connect(m_interval, &QComboBox::activated, this, [this](int index) {
+        const int seconds = m_interval->itemData(index).toInt();
+        run(m_state->setSyncInterval(seconds));
+    });
+    row->addWidget(m_interval);
+    column->addWidget(m_intervalRow);
     column->addSpacing(8);
     column->addWidget(themeDivider(m_content));
     column->addSpacing(8);
@@ -144,38 +141,34 @@ void SyncIdleSection::render()
 
 void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
 {
-    const QColor grey = greyText(*this);
-    column->addWidget(plainLabel(t(tx::kIdleDetection), m_content, {.pixelSize = 16, .weight = QFont::Bold}));
-    column->addWidget(plainLabel(t(tx::kIdleDetectionSubtitle), m_content, {.pixelSize = 12, .color = grey}));
-
-    m_idle = new SwitchRow(t(tx::kEnableIdleDetection), t(tx::kEnableIdleDetectionSubtitle),
-                           m_state->idleDetectionEnabled(), m_content);
-    connect(m_idle, &SwitchRow::toggled, this,
-            [this](bool on) { run(m_state->setIdleDetectionEnabled(on)); });
+    column->addWidget(m_idleTitle = plainLabel(QString(), m_content, {.pixelSize = 16, .weight = QFont::Bold}));
+    column->addWidget(m_idleSubtitle = plainLabel(QString(), m_content, {.pixelSize = 12, .role = ColorRole::TextSecondary}));
+    m_idle = new SwitchRow(QString(), QString(), false, m_content);
+    connect(m_idle, &SwitchRow::toggled, this, [this](bool on) { run(m_state->setIdleDetectionEnabled(on)); });
     column->addWidget(m_idle);
-    if (!m_state->idleDetectionEnabled())
-        return;
 
+    // Shown while idle detection is on.
+    m_idlePart = new QWidget(m_content);
+    auto* part = new QVBoxLayout(m_idlePart);
+    part->setContentsMargins(0, 0, 0, 0);
+    part->setSpacing(4);
     auto* thresholdRow = new QHBoxLayout;
-    thresholdRow->addWidget(plainLabel(t(tx::kIdleThreshold), m_content, {.pixelSize = 14}), 1);
-    m_thresholdValue = plainLabel(tx::minutes(m_state->idleThresholdMinutes()), m_content,
-                                  {.pixelSize = 14, .weight = QFont::Bold, .color = themeColor(ColorRole::Accent)});
+    thresholdRow->addWidget(m_thresholdTitle = plainLabel(QString(), m_idlePart, {.pixelSize = 14}), 1);
+    m_thresholdValue =
+        plainLabel(QString(), m_idlePart, {.pixelSize = 14, .weight = QFont::Bold, .role = ColorRole::Accent});
     thresholdRow->addWidget(m_thresholdValue);
-    column->addLayout(thresholdRow);
-    m_threshold = new QSlider(Qt::Horizontal, m_content);
-    m_threshold->setAccessibleName(t(tx::kIdleThreshold));
+    part->addLayout(thresholdRow);
+    m_threshold = new QSlider(Qt::Horizontal, m_idlePart);
     m_threshold->setRange(SyncIdleState::kMinThreshold, SyncIdleState::kMaxThreshold);
     m_threshold->setSingleStep(1);
     m_threshold->setPageStep(1);
-    m_threshold->setValue(std::clamp(m_state->idleThresholdMinutes(), SyncIdleState::kMinThreshold,
-                                     SyncIdleState::kMaxThreshold));
-    // Each step is stored at once; the slider stays (keeping a drag and the keyboard focus) and only its
-    // value label follows.
+    // Each step is stored at once; the slider keeps a drag and the keyboard focus, and only its value label
+    // follows.
     connect(m_threshold, &QSlider::valueChanged, this, [this](int minutes) {
         m_thresholdValue->setText(tx::minutes(minutes));
         ++m_thresholdWrites;
         run(m_state->setIdleThresholdMinutes(minutes), [this] {
-            if (--m_thresholdWrites > 0 || !m_threshold)
+            if (--m_thresholdWrites > 0)
                 return;
             if (m_threshold->value() != m_state->idleThresholdMinutes()) { // not stored: back to what is
                 const QSignalBlocker quiet(m_threshold);
@@ -184,39 +177,90 @@ void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
             m_thresholdValue->setText(tx::minutes(m_state->idleThresholdMinutes()));
         });
     });
-    column->addWidget(m_threshold);
-    column->addWidget(plainLabel(t(tx::kIdleThresholdHint), m_content, {.pixelSize = 12, .color = grey}));
-    column->addWidget(themeDivider(m_content));
+    part->addWidget(m_threshold);
+    part->addWidget(m_thresholdHint = plainLabel(QString(), m_idlePart, {.pixelSize = 12, .role = ColorRole::TextSecondary}));
+    part->addWidget(themeDivider(m_idlePart));
 
-    const int count = static_cast<int>(m_state->exemptApps().size());
-    m_exemptRow = new RowButton(t(tx::kExemptApps), m_content);
+    m_exemptRow = new RowButton(QString(), m_idlePart);
     auto* row = new QHBoxLayout(m_exemptRow);
     row->setContentsMargins(0, 8, 0, 8);
     row->setSpacing(16);
-    row->addWidget(iconLabel(icon_path::kApps, grey, 22, m_exemptRow));
+    m_exemptIcon = new QLabel(m_exemptRow);
+    row->addWidget(m_exemptIcon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainLabel(t(tx::kExemptApps), m_exemptRow, {.pixelSize = 14}));
-    auto* subtitle = plainLabel(count == 0 ? t(tx::kNoExemptApps) : tx::appCount(count), m_exemptRow,
-                                {.pixelSize = 12, .color = grey});
-    subtitle->setWordWrap(true);
-    texts->addWidget(subtitle);
+    texts->addWidget(m_exemptTitle = plainLabel(QString(), m_exemptRow, {.pixelSize = 14}));
+    m_exemptCount = plainLabel(QString(), m_exemptRow, {.pixelSize = 12, .wrap = true, .role = ColorRole::TextSecondary});
+    texts->addWidget(m_exemptCount);
     row->addLayout(texts, 1);
-    row->addWidget(iconLabel(icon_path::kChevronRight, grey, 20, m_exemptRow));
+    m_exemptChevron = new QLabel(m_exemptRow);
+    row->addWidget(m_exemptChevron);
     connect(m_exemptRow, &QAbstractButton::clicked, this, [this] { spawn(openExemptApps(), u"openExemptApps"_s); });
-    column->addWidget(m_exemptRow);
+    part->addWidget(m_exemptRow);
 
-    if (count == 0) {
-        m_presets = new QPushButton(pathIcon(icon_path::kMagicWand, themeColor(ColorRole::Accent)), t(tx::kUseSystemPresets), m_content);
-        setThemedStyleSheet(*m_presets, u"QPushButton { border: 1px solid $(accent); border-radius: 18px; padding: 6px 16px;"
-                                        " color: $(accent); background: transparent; font-weight: 600; }"
-                                        " QPushButton:hover { background: $(accent/0.0784); }"_s);
-        connect(m_presets, &QPushButton::clicked, this, [this] {
-            run(m_state->useSystemPresets(),
-                [this] { SnackBar::show(this, {t(tx::kAddedPresets), SnackMessage::Kind::Success}); });
-        });
-        column->addWidget(m_presets, 0, Qt::AlignLeft);
+    m_presets = new QPushButton(m_idlePart);
+    setThemedStyleSheet(*m_presets, u"QPushButton { border: 1px solid $(accent); border-radius: 18px; padding: 6px 16px;"
+                                    " color: $(accent); background: transparent; font-weight: 600; }"
+                                    " QPushButton:hover { background: $(accent/0.0784); }"_s);
+    followTheme(*m_presets, [this] { m_presets->setIcon(pathIcon(icon_path::kMagicWand, themeColor(ColorRole::Accent))); });
+    connect(m_presets, &QPushButton::clicked, this, [this] {
+        run(m_state->useSystemPresets(),
+            [this] { SnackBar::show(this, {t(tx::kAddedPresets), SnackMessage::Kind::Success}); });
+    });
+    part->addWidget(m_presets, 0, Qt::AlignLeft);
+    column->addWidget(m_idlePart);
+}
+
+void SyncIdleSection::render()
+{
+    const bool failed = m_state->loadFailed();
+    m_failed->setText(t(tx::kOperationFailed));
+    m_failed->setVisible(failed);
+    m_content->setVisible(!failed);
+    if (failed)
+        return;
+    const QColor grey = greyText(*this);
+    const auto showIcon = [](QLabel* label, const QPixmap& icon) {
+        label->setPixmap(icon);
+        label->setFixedSize(icon.deviceIndependentSize().toSize());
+    };
+
+    m_syncTitle->setText(t(tx::kSyncAndData));
+    m_syncSubtitle->setText(t(tx::kSyncAndDataSubtitle));
+    const bool canToggle = m_state->canToggleCloudSync();
+    m_cloudSync->setTexts(t(tx::kCloudSync), t(canToggle ? tx::kCloudSyncSubtitle : tx::kSignInToSync));
+    m_cloudSync->setOn(m_state->isCloudSyncEnabled());
+    m_cloudSync->toggle()->setEnabled(canToggle && !m_state->isToggling());
+    m_intervalRow->setVisible(m_state->isCloudSyncEnabled());
+    m_intervalTitle->setText(t(tx::kSyncInterval));
+    m_interval->setAccessibleName(t(tx::kSyncInterval));
+    for (int i = 0; i < m_interval->count(); ++i)
+        m_interval->setItemText(i, tx::minutes(m_interval->itemData(i).toInt() / 60));
+    m_interval->setCurrentIndex(m_interval->findData(m_state->shownIntervalChoice()));
+
+    m_idleTitle->setText(t(tx::kIdleDetection));
+    m_idleSubtitle->setText(t(tx::kIdleDetectionSubtitle));
+    m_idle->setTexts(t(tx::kEnableIdleDetection), t(tx::kEnableIdleDetectionSubtitle));
+    m_idle->setOn(m_state->idleDetectionEnabled());
+    m_idlePart->setVisible(m_state->idleDetectionEnabled());
+    m_thresholdTitle->setText(t(tx::kIdleThreshold));
+    m_threshold->setAccessibleName(t(tx::kIdleThreshold));
+    {
+        const QSignalBlocker quiet(m_threshold); // showing the stored value writes nothing
+        m_threshold->setValue(std::clamp(m_state->idleThresholdMinutes(), SyncIdleState::kMinThreshold,
+                                         SyncIdleState::kMaxThreshold));
     }
+    m_thresholdValue->setText(tx::minutes(m_state->idleThresholdMinutes()));
+    m_thresholdHint->setText(t(tx::kIdleThresholdHint));
+
+    const int count = static_cast<int>(m_state->exemptApps().size());
+    m_exemptRow->setAccessibleName(t(tx::kExemptApps));
+    showIcon(m_exemptIcon, renderIconPath(icon_path::kApps, grey, 22, 2.0));
+    m_exemptTitle->setText(t(tx::kExemptApps));
+    m_exemptCount->setText(count == 0 ? t(tx::kNoExemptApps) : tx::appCount(count));
+    showIcon(m_exemptChevron, renderIconPath(icon_path::kChevronRight, grey, 20, 2.0));
+    m_presets->setText(t(tx::kUseSystemPresets));
+    m_presets->setVisible(count == 0);
 }
 
 QCoro::Task<> SyncIdleSection::openExemptApps()

@@ -81,6 +81,12 @@ QString ListRow::title() const
     return m_title->text();
 }
 
+void ListRow::setTitle(const QString& title)
+{
+    m_title->setText(title);
+    setAccessibleName(title);
+}
+
 void ListRow::changeEvent(QEvent* event)
 {
     QPushButton::changeEvent(event);

@@ -24,6 +24,7 @@ public:
             const QColor& color = {}, QWidget* parent = nullptr);
 
     QString title() const;
+    void setTitle(const QString& title);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -49,7 +49,7 @@ CatalogueScreen::CatalogueScreen(CatalogueData& data, Presentation presentation,
     : ScreenFrame(presentation, title, subtitle, parent), m_data(data), m_wide(presentation == Presentation::Dialog),
       m_controls(new QWidget(this)), m_search(searchField(QString(), this)), m_area(new PageStateView(this)),
       m_scroll(new QScrollArea(this)), m_listHolder(new QWidget(this)),
-      m_list(new LazyRowList(m_rows, m_scroll, m_wide ? 0 : 8, m_listHolder))
+      m_list(new VirtualRowList(m_rows, [this](int row, QWidget* parent) { return m_build(row, parent); }, m_listHolder))
 {
     auto* layout = new QVBoxLayout(m_controls);
     layout->setContentsMargins(m_wide ? 0 : 12, 0, m_wide ? 0 : 12, 0);
@@ -62,6 +62,8 @@ CatalogueScreen::CatalogueScreen(CatalogueData& data, Presentation presentation,
     m_scroll->setWidget(m_listHolder);
     auto* holder = new QVBoxLayout(m_listHolder);
     holder->setContentsMargins(m_wide ? 0 : 12, 0, m_wide ? 0 : 12, 12);
+    m_list->setSpacing(m_wide ? 0 : 8);
+    m_list->growInside(m_scroll);
     holder->addWidget(m_list);
     holder->addStretch(1);
 
@@ -98,10 +100,7 @@ void CatalogueScreen::start()
     });
     connect(&m_data, &CatalogueData::loadFinished, this, [this](bool preserve) {
         const int offset = preserve ? m_savedScroll : 0;
-        QTimer::singleShot(0, this, [this, offset] {
-            m_list->ensureReachable(offset);
-            m_scroll->verticalScrollBar()->setValue(offset);
-        });
+        QTimer::singleShot(0, this, [this, offset] { m_scroll->verticalScrollBar()->setValue(offset); });
     });
     render();
     m_data.loadData();
@@ -140,9 +139,9 @@ void CatalogueScreen::render()
     renderList();
 }
 
-void CatalogueScreen::showRows(QList<KeyedRow> rows, LazyRowList::Builder build, const QString& noMatchText)
+void CatalogueScreen::showRows(QList<KeyedRow> rows, VirtualRowList::Factory build, const QString& noMatchText)
 {
-    m_list->setBuilder(std::move(build));
+    m_build = std::move(build);
     m_rows.setRows(std::move(rows));
     const bool empty = m_rows.rowCount() == 0;
     m_list->setVisible(!empty);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/pages/settings/apps/catalogue_data.h"
-#include "ui/kit/lazy_row_list.h"
+#include "ui/kit/virtual_row_list.h"
 #include "ui/pages/settings/apps/keyed_rows.h"
 #include "ui/pages/settings/apps/screen_widgets.h"
 
@@ -39,7 +39,7 @@ protected:
     void render();
     // Moves the list to these rows (only changed rows are built again), or shows the empty state when there
     // are none. The builder reads the subclass's current items by row.
-    void showRows(QList<KeyedRow> rows, LazyRowList::Builder build, const QString& noMatchText);
+    void showRows(QList<KeyedRow> rows, VirtualRowList::Factory build, const QString& noMatchText);
     // Opens a menu of the labels under the chip; dismissed without a choice it calls dismissed, if given.
     void popupMenu(QToolButton* chip, const QStringList& labels, int current, std::function<void(int)> choose,
                    std::function<void()> dismissed = {});
@@ -73,7 +73,8 @@ private:
     QScrollArea* m_scroll;
     QWidget* m_listHolder;
     KeyedRowModel m_rows;
-    LazyRowList* m_list;
+    VirtualRowList::Factory m_build; // makes the rows of the list shown now
+    VirtualRowList* m_list;
     QPointer<QWidget> m_empty;
     int m_savedScroll = 0;
     QString m_controlsSignature;

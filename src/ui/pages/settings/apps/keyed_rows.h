@@ -17,7 +17,7 @@ struct KeyedRow {
     bool operator==(const KeyedRow&) const = default;
 };
 
-// The rows of a settings list, shown by a LazyRowList. The display role gives the row's key (its id, told apart
+// The rows of a settings list, shown by a VirtualRowList. The display role gives the row's key (its id, told apart
 // by occurrence where it repeats).
 class KeyedRowModel final : public KeyedRowsModel<KeyedRow> {
 public:

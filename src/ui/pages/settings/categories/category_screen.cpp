@@ -110,8 +110,13 @@ CategoryScreen::CategoryScreen(TrackingRulesState& rules, Kind kind, Presentatio
     scroll->setWidget(m_listHolder);
     auto* list = new QVBoxLayout(m_listHolder);
     list->setContentsMargins(dialog ? 0 : 12, dialog ? 0 : 8, dialog ? 0 : 12, 12);
-    m_rowList = new LazyRowList(m_rows, scroll, dialog ? 0 : 8, m_listHolder);
-    m_rowList->setBuilder([this](int i, QWidget*) { return rowOf(m_shown.at(i)); });
+    m_rowList = new VirtualRowList(m_rows, [this](int i, QWidget* parent) {
+        QWidget* row = rowOf(m_shown.at(i));
+        row->setParent(parent);
+        return row;
+    }, m_listHolder);
+    m_rowList->setSpacing(dialog ? 0 : 8);
+    m_rowList->growInside(scroll);
     list->addWidget(m_rowList);
     list->addStretch(1);
     auto* spinner = new QWidget(m_area);

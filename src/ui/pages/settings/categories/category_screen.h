@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/records/usage_type.h"
-#include "ui/kit/lazy_row_list.h"
+#include "ui/kit/virtual_row_list.h"
 #include "ui/pages/settings/apps/keyed_rows.h"
 #include "ui/pages/settings/apps/screen_widgets.h"
 #include "ui/kit/dialog_form.h"
@@ -56,7 +56,7 @@ private:
     QWidget* m_listHolder;
     QLabel* m_total = nullptr;
     KeyedRowModel m_rows;
-    LazyRowList* m_rowList;
+    VirtualRowList* m_rowList;
     QList<UsageType> m_shown;      // the shown rows
     QPointer<QWidget> m_empty;
 };

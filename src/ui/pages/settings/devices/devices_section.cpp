@@ -16,6 +16,7 @@
 #include "ui/kit/overlay.h"
 #include "ui/kit/pill.h"
 #include "ui/kit/snack_bar.h"
+#include "ui/kit/virtual_row_list.h"
 #include "ui/pages/settings/account/account_icons.h"
 #include "ui/pages/settings/account/list_row.h"
 #include "ui/pages/settings/devices/device_format.h"
@@ -71,6 +72,7 @@ DevicesSection::DevicesSection(DevicesContext context, PageOpener openPage, QWid
     , m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
+    build();
     render();
     spawn(loadDevices(), u"devices.load"_s);
 }
@@ -107,37 +109,64 @@ void DevicesSection::showDevices(QList<DeviceOverview> devices)
     render();
 }
 
-void DevicesSection::render()
+void DevicesSection::build()
 {
-    settings::discardLater(m_content);
-    m_content = new QWidget(this);
-    auto* layout = new QVBoxLayout(m_content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    if (m_loading) {
-        layout->addWidget(new BusySpinner(24, m_content), 0, Qt::AlignCenter);
-    } else if (!m_devices || m_devices->isEmpty()) {
-        auto* none = new QLabel(t(text::devices::kNoDevices), m_content);
-        none->setObjectName(u"noDevices"_s);
-        setMutedText(none);
-        layout->addWidget(none, 0, Qt::AlignCenter);
-    } else {
-        for (const DeviceOverview& device : std::as_const(*m_devices))
-            layout->addWidget(buildTile(device, device.deviceId == m_thisDeviceId));
-        layout->addSpacing(8);
-        auto* history = new ListRow(account_icons::kHistory, t(text::devices::kLoginHistory), {}, true, {}, m_content);
-        history->setObjectName(u"loginHistory"_s);
-        history->setStyleSheet(AppStyle::cardDecoration(*this).styleSheet(u"orvane--ListRow"_s)
-                               + fillColorRoles(u" orvane--ListRow:hover { background-color: $(overlay/0.1); }", themeIsDark()));
-        connect(history, &QPushButton::clicked, this, &DevicesSection::openLoginHistory);
-        layout->addWidget(history);
-    }
-    m_layout->addWidget(m_content);
+    m_layout->setSpacing(8);
+    m_spinner = new BusySpinner(24, this);
+    m_layout->addWidget(m_spinner, 0, Qt::AlignCenter);
+    m_none = new QLabel(this);
+    m_none->setObjectName(u"noDevices"_s);
+    setMutedText(m_none);
+    m_layout->addWidget(m_none, 0, Qt::AlignCenter);
+    m_list = new VirtualRowList(m_model, [this](int row, QWidget* parent) {
+        const DeviceOverview& device = m_model.rowAt(row);
+        return buildTile(device, device.deviceId == m_thisDeviceId, parent);
+    }, this);
+    m_list->setSpacing(8);
+    m_list->growInside(nullptr); // a handful of devices, among the page's other sections
+    m_layout->addWidget(m_list);
+    m_layout->addSpacing(8);
+    m_history = new ListRow(account_icons::kHistory, QString(), {}, true, {}, this);
+    m_history->setObjectName(u"loginHistory"_s);
+    connect(m_history, &QPushButton::clicked, this, &DevicesSection::openLoginHistory);
+    m_layout->addWidget(m_history);
+    restyle();
 }
 
-QWidget* DevicesSection::buildTile(const DeviceOverview& device, bool isThisDevice)
+// What follows the language and the theme: texts, card colours and icon colours.
+void DevicesSection::restyle()
 {
-    auto* tile = new QFrame(m_content);
+    m_none->setText(t(text::devices::kNoDevices));
+    m_history->setTitle(t(text::devices::kLoginHistory));
+    m_history->setStyleSheet(AppStyle::cardDecoration(*this).styleSheet(u"orvane--ListRow"_s)
+                             + fillColorRoles(u" orvane--ListRow:hover { background-color: $(overlay/0.1); }", themeIsDark()));
+    m_list->refreshAll();
+}
+
+void DevicesSection::render()
+{
+    const bool listed = !m_loading && m_devices && !m_devices->isEmpty();
+    m_spinner->setVisible(m_loading);
+    m_none->setVisible(!m_loading && !listed);
+    m_list->setVisible(listed);
+    m_history->setVisible(listed);
+    m_model.setRows(m_devices.value_or(QList<DeviceOverview>{}));
+    // Tiles that stayed: their "last active" moves on.
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(m_context.clock.nowMs());
+    for (int row = 0; row < m_model.rowCount(); ++row)
+        if (QWidget* tile = m_list->widgetAt(row))
+            tile->findChild<QLabel*>(u"deviceLine"_s)->setText(deviceLine(m_model.rowAt(row), now));
+}
+
+QString DevicesSection::deviceLine(const DeviceOverview& device, const QDateTime& now)
+{
+    return device_format::platformName(device.platform.value_or(QString())) + u" · "_s + t(text::devices::kLastActive)
+           + device_format::lastActive(device.lastActive, now);
+}
+
+QWidget* DevicesSection::buildTile(const DeviceOverview& device, bool isThisDevice, QWidget* parent)
+{
+    auto* tile = new QFrame(parent);
     tile->setObjectName(u"deviceTile"_s);
     tile->setProperty("deviceId", device.deviceId);
     tile->setStyleSheet(AppStyle::cardDecoration(*this).styleSheet(u"QFrame#deviceTile"_s));
@@ -171,9 +200,7 @@ QWidget* DevicesSection::buildTile(const DeviceOverview& device, bool isThisDevi
     titleRow->addStretch(1);
     texts->addLayout(titleRow);
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(m_context.clock.nowMs());
-    auto* line = new QLabel(device_format::platformName(platform) + u" · "_s + t(text::devices::kLastActive)
-                                + device_format::lastActive(device.lastActive, now),
-                            tile);
+    auto* line = new QLabel(deviceLine(device, now), tile);
     line->setObjectName(u"deviceLine"_s);
     line->setTextFormat(Qt::PlainText);
     setMutedText(line);
@@ -410,7 +437,7 @@ void DevicesSection::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
-        render(); // texts, card colours and icon colours follow the language and the theme
+        restyle();
 }
 
 } // namespace orvane

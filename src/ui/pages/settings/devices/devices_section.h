@@ -3,6 +3,7 @@
 #include "core/records/device_overview.h"
 #include "ui/pages/settings/account/sub_page.h"
 #include "ui/pages/settings/devices/devices_context.h"
+#include "ui/kit/keyed_list_model.h"
 #include "ui/text/bi.h"
 
 #include <QCoroTask>
@@ -11,14 +12,18 @@
 
 #include <optional>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace orvane {
 
 using namespace Qt::StringLiterals;
 
+class BusySpinner;
 class DeviceService;
+class ListRow;
 class Overlay;
+class VirtualRowList;
 
 // The settings section "Devices": the signed-in user's devices from the hosted registry, latest active first,
 // this device marked, and per device a display alias, merging its data into this device, and remote logout
@@ -54,8 +59,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void render();
-    QWidget* buildTile(const DeviceOverview& device, bool isThisDevice);
+    void build();
+    void restyle();
+    void render(); // the loaded list into the controls made once
+    QWidget* buildTile(const DeviceOverview& device, bool isThisDevice, QWidget* parent);
+    static QString deviceLine(const DeviceOverview& device, const QDateTime& now);
     void runEntry(const DeviceOverview& device, const QString& entry);
     void message(const QString& text, bool failure);
     static void restoreMaintenance(const DevicesContext& context, bool paused);
@@ -66,7 +74,16 @@ private:
     std::optional<QList<DeviceOverview>> m_devices;
     bool m_loading = true;
     QVBoxLayout* m_layout;
-    QWidget* m_content = nullptr;
+    KeyedListModel<DeviceOverview> m_model{
+        [](const DeviceOverview& d) { return d.deviceId; },
+        [](const DeviceOverview& a, const DeviceOverview& b) {
+            return a.name == b.name && a.deviceType == b.deviceType && a.lastActive == b.lastActive
+                && a.platform == b.platform && a.alias == b.alias;
+        }};
+    BusySpinner* m_spinner = nullptr;
+    QLabel* m_none = nullptr;
+    VirtualRowList* m_list = nullptr;
+    ListRow* m_history = nullptr;
 };
 
 } // namespace orvane

@@ -6,8 +6,8 @@
 #include "ui/pages/settings/account/list_row.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/elided_label.h"
-#include "ui/kit/model_row_column.h"
 #include "ui/kit/pill.h"
+#include "ui/kit/virtual_row_list.h"
 #include "ui/pages/settings/account/account_icons.h"
 #include "ui/pages/settings/devices/device_format.h"
 #include "ui/pages/settings/devices/login_history_model.h"
@@ -46,9 +46,13 @@ LoginHistoryView::LoginHistoryView(DevicesContext context, QWidget* parent)
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(8);
     // A tile has no state of its own: a changed record (or a new look) gets a fresh one in the same place.
-    m_rows = new ModelRowColumn(
-        *m_model, [this](int row, QWidget*) { return buildTile(m_model->rowAt(row)); }, {}, list);
-    m_rows->rowLayout()->setSpacing(8);
+    m_rows = new VirtualRowList(*m_model, [this](int row, QWidget* parent) {
+        QWidget* tile = buildTile(m_model->rowAt(row));
+        tile->setParent(parent);
+        return tile;
+    }, list);
+    m_rows->setSpacing(8);
+    m_rows->growInside(m_scroll);
     layout->addWidget(m_rows);
     m_footer = new QWidget(list);
     auto* footer = new QVBoxLayout(m_footer);

@@ -15,7 +15,7 @@ namespace orvane {
 
 class BusySpinner;
 class LoginHistoryModel;
-class ModelRowColumn;
+class VirtualRowList;
 
 // The body of the "Login History" page: the signed-in user's sign-ins, newest first, 50 at a time, with
 // "Load More" at the end while the last page was full. A page that arrives is appended to the model, so the
@@ -51,7 +51,7 @@ private:
     BusySpinner* m_firstLoad;
     QLabel* m_none;
     QScrollArea* m_scroll;
-    ModelRowColumn* m_rows;
+    VirtualRowList* m_rows;
     QWidget* m_footer;
     QPushButton* m_loadMore;
     BusySpinner* m_moreSpinner;

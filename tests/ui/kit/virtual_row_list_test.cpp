@@ -1,0 +1,191 @@
+#include "ui/kit/keyed_list_model.h"
+#include "ui/kit/virtual_row_list.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+struct Item {
+    QString id;
+    QString text = u"t"_s;
+    int height = 30;
+};
+
+QList<Item> many(int count, int height)
+{
+    QList<Item> list;
+    for (int i = 0; i < count; ++i)
+        list.append({QString::number(i), u"t"_s, height});
+    return list;
+}
+
+// Each row a field showing its item's id and text, as tall as the item says.
+class ModelListTest : public testing::Test {
+protected:
+    ModelListTest()
+        : model([](const Item& i) { return i.id; },
+                [](const Item& a, const Item& b) { return a.text == b.text && a.height == b.height; })
+    {
+    }
+
+    VirtualRowList* makeList(QWidget* parent = nullptr)
+    {
+        auto* list = new VirtualRowList(model, [this](int row, QWidget* parent) {
+            ++made;
+            auto* field = new QLineEdit(model.rowAt(row).id + model.rowAt(row).text, parent);
+            field->setObjectName(u"field"_s);
+            field->setFixedHeight(model.rowAt(row).height);
+            return field;
+        }, parent);
+        list->setSpacing(10);
+        return list;
+    }
+
+    QStringList shown(const VirtualRowList& list) const
+    {
+        QStringList texts;
+        for (QWidget* row : list.rowWidgets())
+            texts << static_cast<QLineEdit*>(row)->text();
+        return texts;
+    }
+
+    static QLineEdit* field(const VirtualRowList& list, int row)
+    {
+        return static_cast<QLineEdit*>(list.widgetAt(row));
+    }
+
+    KeyedListModel<Item> model;
+    int made = 0;
+};
+
+TEST_F(ModelListTest, KeepsTheWidgetsOfUntouchedRowsAndFollowsInsertsRemovalsAndMoves)
+{
+    model.setRows(QList<Item>{{u"a"_s}, {u"b"_s}, {u"c"_s}, {u"d"_s}});
+    std::unique_ptr<VirtualRowList> list(makeList());
+    list->resize(200, 400);
+    list->show();
+    QWidget* b = list->widgetAt(1);
+    QWidget* d = list->widgetAt(3);
+
+    model.setRows(QList<Item>{{u"d"_s}, {u"b"_s}, {u"e"_s}});
+
+    EXPECT_EQ(shown(*list), (QStringList{u"dt"_s, u"bt"_s, u"et"_s}));
+    EXPECT_EQ(list->widgetAt(0), d);
+    EXPECT_EQ(list->widgetAt(1), b);
+    EXPECT_EQ(list->widgetAt(1)->y(), 40); // placed in the model's order, one row and a gap down
+    EXPECT_EQ(list->contentHeight(), 3 * 30 + 2 * 10);
+}
+
+TEST_F(ModelListTest, AChangedRowIsUpdatedInPlaceOrMadeAgainWithWhatItCarries)
+{
+    model.setRows(QList<Item>{{u"a"_s}, {u"b"_s}, {u"c"_s}});
+    std::unique_ptr<VirtualRowList> updating(makeList());
+    updating->setUpdateHook([this](QWidget* row, int index) {
+        static_cast<QLineEdit*>(row)->setText(model.rowAt(index).text);
+    });
+    std::unique_ptr<VirtualRowList> remaking(makeList());
+    remaking->setCarryHook([](QWidget* previous, QWidget* made) {
+        static_cast<QLineEdit*>(made)->setText(static_cast<QLineEdit*>(previous)->text() + u"+"_s);
+    });
+    for (VirtualRowList* list : {updating.get(), remaking.get()}) {
+        list->resize(200, 400);
+        list->show();
+    }
+    const QPointer<QWidget> kept = updating->widgetAt(1);
+    const QPointer<QWidget> replaced = remaking->widgetAt(1);
+    const QPointer<QWidget> untouched = remaking->widgetAt(0);
+
+    model.setRows(QList<Item>{{u"a"_s}, {u"b"_s, u"new"_s}, {u"c"_s}});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(updating->widgetAt(1), kept.data());
+    EXPECT_EQ(field(*updating, 1)->text(), u"new"_s);
+    EXPECT_TRUE(replaced.isNull());
+    EXPECT_EQ(field(*remaking, 1)->text(), u"bt+"_s);
+    EXPECT_EQ(remaking->widgetAt(0), untouched.data());
+}
+
+TEST_F(ModelListTest, ARowBeingTypedInIsMadeAgainOnlyOnceTheFocusLeavesIt)
+{
+    model.setRows(QList<Item>{{u"a"_s}, {u"b"_s}});
+    std::unique_ptr<VirtualRowList> list(makeList());
+    list->resize(200, 400);
+    list->show();
+    QApplication::setActiveWindow(list.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list.get()));
+    QLineEdit* typed = field(*list, 1);
+    typed->setFocus();
+    if (!typed->hasFocus())
+        GTEST_SKIP() << "the platform gives no focus";
+    typed->setText(u"half typed"_s);
+
+    model.setRows(QList<Item>{{u"a"_s}, {u"b"_s, u"new"_s}});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field(*list, 1), typed);
+    EXPECT_EQ(typed->text(), u"half typed"_s);
+
+    field(*list, 0)->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field(*list, 1)->text(), u"bnew"_s);
+}
+
+TEST_F(ModelListTest, ALongListMakesOnlyTheRowsNearTheViewAndMeasuresThem)
+{
+    model.setRows(many(1000, 30));
+    std::unique_ptr<VirtualRowList> list(makeList());
+    list->resize(200, 400);
+    list->show();
+    QCoreApplication::processEvents();
+
+    EXPECT_LT(list->rowWidgets().size(), 50);
+    EXPECT_EQ(list->contentHeight(), 1000 * 30 + 999 * 10);
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    ASSERT_NE(list->widgetAt(999), nullptr);
+    EXPECT_EQ(list->widgetAt(999)->geometry().bottom(), 399);
+    EXPECT_LT(list->rowWidgets().size(), 50);
+
+    // A row that grows is measured again and pushes the ones below it down.
+    model.replaceRow(998, {u"998"_s, u"t"_s, 90});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->contentHeight(), 999 * 30 + 90 + 999 * 10);
+    EXPECT_EQ(list->widgetAt(999)->y() - list->widgetAt(998)->y(), 100);
+}
+
+TEST_F(ModelListTest, InsideAScrolledPageItGrowsToItsRowsAndMakesThoseInThePagesView)
+{
+    model.setRows(many(500, 30));
+    QScrollArea page;
+    page.setWidgetResizable(true);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->addWidget(new QLabel(u"above"_s));
+    VirtualRowList* list = makeList(content);
+    list->growInside(&page);
+    column->addWidget(list);
+    page.setWidget(content);
+    page.resize(200, 400);
+    page.show();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(list->height(), 500 * 30 + 499 * 10);
+    EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+    EXPECT_LT(list->rowWidgets().size(), 50);
+    page.verticalScrollBar()->setValue(page.verticalScrollBar()->maximum());
+    EXPECT_NE(list->widgetAt(499), nullptr);
+    EXPECT_EQ(list->widgetAt(0), nullptr);
+}
+
+} // namespace
+} // namespace orvane
