@@ -298,9 +298,13 @@ void ControlPanel::render(bool restyle)
 
 void ControlPanel::showTodos()
 {
+    QList<Tasks> todos = home::panelTodos(m_data->todoTasks, m_selectedCategory);
     QList<TodoRow> rows;
-    for (const Tasks& task : home::panelTodos(m_data->todoTasks, m_selectedCategory))
-        rows.append({task, m_data->fetchedAt, m_busyTask && task.id == m_busyTask});
+    rows.reserve(todos.size());
+    for (Tasks& task : todos) {
+        const bool busy = m_busyTask && task.id == m_busyTask;
+        rows.append({std::move(task), m_data->fetchedAt, busy});
+    }
     m_todos.setRows(std::move(rows));
     listTodos();
 }
