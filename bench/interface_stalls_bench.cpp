@@ -1,12 +1,15 @@
 // The interface thread during the everyday actions of a heavy user, in the app's shell at 1000 x 700 with the
 // application's theme, over the synthetic year with 2,000 tasks and a year of their sessions, the database on its
-// worker as the app runs it: opening Settings and jumping between its sections, exporting everything and importing
-// a file of 2,000 new tasks from Settings › Data, opening Tasks and switching between the table and the board, and
-// starting a task from Home. For each: the longest stall of the interface (the worst lateness of a 10 ms timer,
-// target at most 50 ms), when it came, and the time until the page had settled (for page opens, target 0.3 s).
+// worker as the app runs it: opening Settings, jumping between its sections and opening the app catalogue (twice:
+// the first open in a process also loads Qt's image plugins), exporting everything and importing a file of 2,000
+// new tasks from Settings › Data, opening Tasks and switching between the table and the board, and starting a task
+// from Home. For each: the longest stall of the interface (the worst lateness of a 10 ms timer, target at most
+// 50 ms), when it came, and the time until the page had settled; for page opens also when the page was first laid
+// out and painted (target 0.3 s from the click).
 //
-// ORVANE_STALLS_DATABASE=<folder> keeps the built database there and reuses it in later runs.
-// ORVANE_STALLS_ONLY=<word> runs only the cases whose name contains the word.
+// ORVANE_STALLS_DATABASE=<folder> keeps the built database there and runs every time on a copy of it.
+// ORVANE_STALLS_ONLY=<word> measures only the cases whose name contains the word (the others still run).
+// ORVANE_STALLS_SHOT=<file.png> saves the window with an export running.
 
 #include "analysis/transfer/data_export_service.h"
 #include "core/spawn.h"
