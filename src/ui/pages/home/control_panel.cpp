@@ -495,7 +495,8 @@ QCoro::Task<> ControlPanel::runAction(Tasks task, Action action)
             co_return;
     }
     m_busyTask = task.id;
-    render();
+    // No render here: the state shows the new status at once, before the store runs, and that publish renders
+    // the busy row too (rendering both would sort and compare every todo twice).
 
     const ActionTexts texts = actionTexts(action);
     std::optional<QString> failure;
