@@ -24,7 +24,7 @@
 #include "support/fake_date_time_picker.h"
 #include "synthetic_year_database.h"
 #include "task_year.h"
-#include "timer_lateness.h"
+#include "stall_measure.h"
 #include "ui/pages/insights/insights_state.h"
 #include "ui/pages/settings/data/data_cleaner_section.h"
 #include "ui/pages/settings/data/data_details_page.h"
@@ -50,19 +50,13 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using namespace orvane;
+using bench::CaseFigures;
+using bench::measure;
 
 constexpr qint64 kStallTargetMs = 50;
 constexpr qint64 kTickTargetMs = 100;
 constexpr double kImportGrowthTargetMb = 100;
 constexpr int kEditorDayEvents = 1500;
-
-struct CaseFigures {
-    qint64 stallMs = 0;
-    qint64 stallAtMs = 0; // when the longest stall ended, from the case's start
-    qint64 tickLatenessMs = 0;
-    double seconds = 0;
-    std::optional<double> growthMb;
-};
 
 const char* verdict(bool met)
 {
@@ -83,26 +77,6 @@ void print(const std::string& name, const CaseFigures& figures)
     }
     std::printf("\n");
     std::fflush(stdout);
-}
-
-// Starts the case and runs the event loop until it says it is done, then once more so that what it published is
-// laid out and painted; both timers run all along.
-CaseFigures measure(const std::function<void()>& start, const std::function<bool()>& done)
-{
-    const bench::TimerLateness stalls(10);
-    const bench::TimerLateness ticks(1000);
-    QElapsedTimer wall;
-    wall.start();
-    start();
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QCoreApplication::processEvents();
-    CaseFigures figures;
-    figures.seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
-    figures.stallMs = stalls.worstMs();
-    figures.stallAtMs = stalls.worstAtMs();
-    figures.tickLatenessMs = ticks.worstMs();
-    return figures;
 }
 
 void measureAndPrint(const std::string& name, const std::function<void()>& start, const std::function<bool()>& done)

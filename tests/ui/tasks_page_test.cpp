@@ -29,6 +29,7 @@
 #include <QAccessible>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -710,6 +711,32 @@ TEST_F(TaskPageTest, AFailedLoadOffersRetryAndRetryShowsTheTasks)
         const bool rowShown = width == 1000 ? !tableTitles().isEmpty() : !find<MobileTaskList>()->rows().isEmpty();
         EXPECT_TRUE(rowShown) << width << " px";
     }
+}
+
+// Switching between the table and the board shows the view made before instead of building it again: the filter
+// bar, the table and the board are the same widgets, and a half-typed task in a column is still there.
+TEST_F(TaskPageTest, SwitchingViewsBackAndForthKeepsTheViewsAndWhatWasTyped)
+{
+    show();
+    const QPointer<DesktopFilterBar> filterBar = find<DesktopFilterBar>();
+    const QPointer<TaskTableView> table = find<TaskTableView>();
+    ASSERT_NE(table, nullptr);
+    page->viewToggle()->click();
+    settle();
+    const QPointer<TaskKanbanView> board = find<TaskKanbanView>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_FALSE(board->columns().isEmpty());
+    board->columns().first()->addField()->setText(u"Half typed"_s);
+
+    page->viewToggle()->click();
+    settle();
+    EXPECT_EQ(find<TaskTableView>(), table.data());
+    EXPECT_EQ(find<TaskKanbanView>(), nullptr) << "the board is hidden under the table";
+    page->viewToggle()->click();
+    settle();
+    ASSERT_EQ(find<TaskKanbanView>(), board.data());
+    EXPECT_EQ(board->columns().first()->addField()->text(), u"Half typed"_s);
+    EXPECT_EQ(find<DesktopFilterBar>(), filterBar.data());
 }
 
 TEST_F(TaskPageTest, LeavingTheTabDropsTheFilterAndViewButKeepsTheKanbanColumns)

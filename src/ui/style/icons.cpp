@@ -1,7 +1,10 @@
 #include "ui/style/icons.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
+
+using namespace Qt::StringLiterals;
 
 namespace orvane {
 namespace {
@@ -276,13 +279,22 @@ QByteArray iconSvg(const IconPath& icon, const QColor& color)
 QPixmap renderSvg(const IconPath& icon, const QColor& color, int size, qreal devicePixelRatio)
 {
     const int pixels = qRound(size * devicePixelRatio);
-    QPixmap pixmap(pixels, pixels);
+    // Pages make the same few icons for every row they build: each is drawn once and then taken from the cache.
+    const QString key = u"orvane-icon:%1:%2:%3:%4:"_s.arg(QString::number(color.rgba(), 16), QString::number(pixels),
+                                                          QString::number(devicePixelRatio),
+                                                          icon.outlineStroke ? u"o"_s : u"f"_s) +
+        QLatin1String(icon.path);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = QPixmap(pixels, pixels);
     pixmap.fill(Qt::transparent);
     QSvgRenderer renderer(iconSvg(icon, color));
     QPainter painter(&pixmap);
     renderer.render(&painter, QRectF(0, 0, pixels, pixels));
     painter.end();
     pixmap.setDevicePixelRatio(devicePixelRatio);
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 

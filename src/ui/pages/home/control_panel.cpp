@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace orvane {
 namespace {
 
@@ -109,6 +111,17 @@ bool sameTitles(const QList<Tasks>& a, const QList<Tasks>& b)
                       [](const Tasks& x, const Tasks& y) { return x.id == y.id && x.title == y.title; });
 }
 
+// Field by field, without building a map of each (this runs for every todo on every load).
+bool sameTaskBesidesDuration(const Tasks& a, const Tasks& b)
+{
+    const auto fields = [](const Tasks& t) {
+        return std::tie(t.id, t.userId, t.title, t.description, t.parentId, t.categoryId, t.taskType, t.status,
+                        t.priority, t.startTime, t.lastResumeTime, t.endTime, t.dueDate, t.estimatedDurationSeconds,
+                        t.color, t.icon, t.createdAt, t.updatedAt, t.completedAt, t.isArchived, t.isLocked, t.tags);
+    };
+    return fields(a) == fields(b);
+}
+
 // Whether a todo row shows the same: every column alike, and its time so far counting from the same point (a
 // running task's time grows with each load, together with the load's instant).
 bool sameTodoRow(const TodoRow& a, const TodoRow& b)
@@ -126,11 +139,7 @@ bool sameTodoRow(const TodoRow& a, const TodoRow& b)
     const std::optional<qint64> to = origin(b);
     if (from.has_value() != to.has_value() || (from && std::abs(*from - *to) > 1))
         return false;
-    Tasks x = a.task;
-    Tasks y = b.task;
-    x.actualDurationSeconds.reset();
-    y.actualDurationSeconds.reset();
-    return x.toMap() == y.toMap();
+    return sameTaskBesidesDuration(a.task, b.task);
 }
 
 // The category chips' strip: one row of chips that scrolls sideways, its scroll bar below the chips rather than
@@ -260,7 +269,7 @@ void ControlPanel::render(bool restyle)
     const Tasks* running = home::runningTask(m_data->todoTasks);
     const std::optional<Tasks> runningNow = running ? std::optional(*running) : std::nullopt;
     const auto sameRunning = [](const std::optional<Tasks>& a, const std::optional<Tasks>& b) {
-        return a.has_value() == b.has_value() && (!a || a->toMap() == b->toMap());
+        return a.has_value() == b.has_value() && (!a || (sameTaskBesidesDuration(*a, *b) && a->actualDurationSeconds == b->actualDurationSeconds));
     };
     if (restyle || !sameRunning(m_shownRunning, runningNow)) {
         home::retire(m_banner);
@@ -289,9 +298,13 @@ void ControlPanel::render(bool restyle)
 
 void ControlPanel::showTodos()
 {
+    QList<Tasks> todos = home::panelTodos(m_data->todoTasks, m_selectedCategory);
     QList<TodoRow> rows;
-    for (const Tasks& task : home::panelTodos(m_data->todoTasks, m_selectedCategory))
-        rows.append({task, m_data->fetchedAt, m_busyTask && task.id == m_busyTask});
+    rows.reserve(todos.size());
+    for (Tasks& task : todos) {
+        const bool busy = m_busyTask && task.id == m_busyTask;
+        rows.append({std::move(task), m_data->fetchedAt, busy});
+    }
     m_todos.setRows(std::move(rows));
     listTodos();
 }
@@ -482,7 +495,8 @@ QCoro::Task<> ControlPanel::runAction(Tasks task, Action action)
             co_return;
     }
     m_busyTask = task.id;
-    render();
+    // No render here: the state shows the new status at once, before the store runs, and that publish renders
+    // the busy row too (rendering both would sort and compare every todo twice).
 
     const ActionTexts texts = actionTexts(action);
     std::optional<QString> failure;

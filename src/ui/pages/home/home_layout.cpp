@@ -99,6 +99,7 @@ QList<ContextEntry> contextEntries(const HomeData& data, const Tasks& task, cons
 QList<Tasks> panelTodos(const QList<Tasks>& todos, const std::optional<QString>& categoryId)
 {
     QList<Tasks> list;
+    list.reserve(todos.size());
     for (const Tasks& task : todos) {
         if (!categoryId || task.parentId == categoryId)
             list.append(task);

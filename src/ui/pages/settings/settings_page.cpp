@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orvane::settings {
@@ -102,6 +103,7 @@ void SettingsPage::build()
         page->deleteLater();
     }
     m_blocks.clear();
+    m_unbuilt.clear();
     m_tocEntries.clear();
     m_cards.clear();
     m_relabel.clear();
@@ -168,13 +170,12 @@ QWidget* SettingsPage::buildWide()
         m_relabel.push_back([title, titleText] { title->setText(t(titleText)); });
         column->addWidget(title);
         column->addSpacing(16);
-        QWidget* view = e.make(m_host);
-        view->setParent(block);
-        column->addWidget(view);
+        // The section's view goes here (index 2) when it is made.
         column->addSpacing(24);
         column->addWidget(themeDivider(block));
         column->addSpacing(80);
         m_blocks.insert(e.id, block);
+        m_unbuilt.append(e.id);
         blocks->addWidget(block);
     }
     blocks->addStretch(1);
@@ -190,7 +191,40 @@ QWidget* SettingsPage::buildWide()
             m_column->verticalScrollBar()->setValue(sectionOffset(block));
     });
     styleToc();
+    // The first section is made now, the others one per turn of the event loop (they follow within a frame or
+    // two, and input is handled between them).
+    buildNextSection();
     return page;
+}
+
+void SettingsPage::buildSection(const QString& id)
+{
+    m_unbuilt.removeOne(id);
+    QWidget* block = m_blocks.value(id);
+    QWidget* view = entry(id)->make(m_host);
+    view->setParent(block);
+    static_cast<QVBoxLayout*>(block->layout())->insertWidget(2, view);
+    view->show();
+}
+
+void SettingsPage::buildNextSection()
+{
+    if (m_unbuilt.isEmpty())
+        return;
+    buildSection(m_unbuilt.first());
+    if (!m_unbuilt.isEmpty())
+        QTimer::singleShot(0, this, &SettingsPage::buildNextSection);
+}
+
+void SettingsPage::buildSectionsThrough(const QString& id)
+{
+    if (!m_unbuilt.contains(id))
+        return;
+    while (m_unbuilt.first() != id)
+        buildSection(m_unbuilt.first());
+    buildSection(id);
+    // The blocks above the section have their heights before the scroll's target is read.
+    m_column->widget()->layout()->activate();
 }
 
 void SettingsPage::styleToc()
@@ -217,6 +251,7 @@ void SettingsPage::scrollToSection(const QString& id)
     QWidget* block = m_blocks.value(id);
     if (!block || !m_column)
         return;
+    buildSectionsThrough(id);
     QScrollBar* bar = m_column->verticalScrollBar();
     const int target = sectionOffset(block);
     m_scrollAnimation->stop();

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -19,8 +20,10 @@ namespace orvane::settings {
 
 // The settings page: above 600 pixels of window width a table of contents beside one scrolling column that
 // holds every section; at 600 or less a list of cards, each opening a page with its one section. The table of
-// contents highlights the entry last tapped (scrolling by hand leaves it). Pages pushed by the sections and the
-// narrow layout's section pages stack over the page until they are deleted.
+// contents highlights the entry last tapped (scrolling by hand leaves it). The wide column opens with its first
+// section and makes the others one per turn of the event loop, so the page shows at once and never stops the
+// window for long; a jump to a section makes what is still missing up to it first. Pages pushed by the
+// sections and the narrow layout's section pages stack over the page until they are deleted.
 class SettingsPage final : public QWidget {
     Q_OBJECT
 public:
@@ -57,6 +60,9 @@ protected:
 private:
     void build();
     QWidget* buildWide();
+    void buildSection(const QString& id); // the section's view, into its block
+    void buildNextSection();
+    void buildSectionsThrough(const QString& id);
     QWidget* buildNarrow();
     QWidget* buildCard(const SettingsSectionEntry& entry, QWidget* parent);
     void styleToc();
@@ -80,6 +86,7 @@ private:
     QHash<QString, QAbstractButton*> m_tocEntries;
     QHash<QString, QAbstractButton*> m_cards;
     std::vector<std::function<void()>> m_relabel; // sets the texts of the current layout in the active language
+    QStringList m_unbuilt; // wide layout: the sections whose views are still to be made, in order
 };
 
 } // namespace orvane::settings

@@ -55,7 +55,7 @@ AdaptiveTaskPage::AdaptiveTaskPage(DatabaseWorker& store, const Clock& clock, Ch
     connect(m_refresh, &QToolButton::clicked, this, [this] { m_state->taskList().invalidate(); });
     connect(&m_state->viewMode(), &TaskViewModeNotifier::changed, this, [this] {
         renderTitleBar();
-        renderBody();
+        showView();
     });
     buildActions();
     m_narrow = LayoutScale(width()).isCompact();
@@ -175,10 +175,6 @@ void AdaptiveTaskPage::renderBody()
         divider->setFixedHeight(1);
         setThemedStyleSheet(*divider, u"background-color: $(divider); border: none;"_s);
         layout->addWidget(divider);
-        if (m_state->viewMode().mode() == TaskViewMode::Kanban)
-            layout->addWidget(new TaskKanbanView(*m_state, m_actions, body), 1);
-        else
-            layout->addWidget(new TaskTableView(*m_state, m_actions, m_newTaskDraft, body), 1);
     }
     if (m_body) {
         delete m_layout->replaceWidget(m_body, body); // the replaced item is ours
@@ -188,6 +184,28 @@ void AdaptiveTaskPage::renderBody()
         m_layout->addWidget(body, 1);
     }
     m_body = body;
+    m_table = nullptr;
+    m_kanban = nullptr;
+    showView();
+}
+
+void AdaptiveTaskPage::showView()
+{
+    if (m_narrow)
+        return;
+    // Switching back and forth shows the view made before instead of building it again.
+    const bool kanban = m_state->viewMode().mode() == TaskViewMode::Kanban;
+    QWidget*& shown = kanban ? m_kanban : m_table;
+    if (!shown) {
+        if (kanban)
+            shown = new TaskKanbanView(*m_state, m_actions, m_body);
+        else
+            shown = new TaskTableView(*m_state, m_actions, m_newTaskDraft, m_body);
+        static_cast<QVBoxLayout*>(m_body->layout())->addWidget(shown, 1);
+    }
+    if (QWidget* other = kanban ? m_table : m_kanban)
+        other->hide();
+    shown->show();
 }
 
 void AdaptiveTaskPage::resizeEvent(QResizeEvent* event)

@@ -44,6 +44,7 @@ private:
     QCoro::Task<> taskOptionsSheet(Tasks task);
     QCoro::Task<> categoryOptionsSheet(Tasks category);
     void renderBody();
+    void showView();
     void renderTitleBar();
 
     std::unique_ptr<TaskPageState> m_state;
@@ -55,6 +56,9 @@ private:
     QToolButton* m_refresh;
     QWidget* m_body = nullptr;
     bool m_narrow = false;
+    // The wide body's two views, each made when first shown and kept while the width stays wide.
+    QWidget* m_table = nullptr;
+    QWidget* m_kanban = nullptr;
 };
 
 } // namespace orvane
