@@ -8,6 +8,7 @@
 #include "store/store_daos.h"
 #include "store/store_fault.h"
 #include "store/table_columns.h"
+#include "store/table_write_failed.h"
 #include "store/usage_day_totals.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -238,23 +239,10 @@ public:
         QHash<QString, qint64> written;
         Savepoint transaction(m_db, "table_import");
         for (const Staged& staged : m_staged) {
-            if (!staged.cleared) {
-                written[staged.table] = copyStaged(staged);
-                continue;
-            }
-            // Rows written while the import was staged (a tracking batch between two slices) are newer than
-            // the file: they are kept.
-            const QString table = u"main."_s + m_columns.quotedTable(m_db, staged.table);
-            const QString meanwhile = u" FROM %1 WHERE rowid > %2"_s.arg(table).arg(m_lastRowids.value(staged.table));
-            const bool keep = sql::scalar(m_db, u"SELECT EXISTS (SELECT 1"_s + meanwhile + u')').toBool();
-            const QString kept = QString::fromUtf8(kStage) + u'.' + quoteIdentifier(u"kept_"_s + staged.table);
-            if (keep)
-                m_db.exec(utf8(u"CREATE TABLE "_s + kept + u" AS SELECT *"_s + meanwhile));
-            clearStoreTable(staged.table);
-            written[staged.table] = copyStaged(staged);
-            if (keep) {
-                m_db.exec(utf8(u"INSERT OR REPLACE INTO "_s + table + u" SELECT * FROM "_s + kept));
-                m_db.exec(utf8(u"DROP TABLE "_s + kept));
+            try {
+                written[staged.table] = writeStaged(staged);
+            } catch (const std::exception& e) {
+                throw TableWriteFailed(staged.table, e.what());
             }
         }
         m_statements.clear();
@@ -270,6 +258,27 @@ private:
         QStringList signatures;
         WriteOptions options;
     };
+
+    // A table the import cleared keeps the rows written while the import was staged (a tracking batch between
+    // two slices): they are newer than the file.
+    qint64 writeStaged(const Staged& staged)
+    {
+        if (!staged.cleared)
+            return copyStaged(staged);
+        const QString table = u"main."_s + m_columns.quotedTable(m_db, staged.table);
+        const QString meanwhile = u" FROM %1 WHERE rowid > %2"_s.arg(table).arg(m_lastRowids.value(staged.table));
+        const bool keep = sql::scalar(m_db, u"SELECT EXISTS (SELECT 1"_s + meanwhile + u')').toBool();
+        const QString kept = QString::fromUtf8(kStage) + u'.' + quoteIdentifier(u"kept_"_s + staged.table);
+        if (keep)
+            m_db.exec(utf8(u"CREATE TABLE "_s + kept + u" AS SELECT *"_s + meanwhile));
+        clearStoreTable(staged.table);
+        const qint64 written = copyStaged(staged);
+        if (keep) {
+            m_db.exec(utf8(u"INSERT OR REPLACE INTO "_s + table + u" SELECT * FROM "_s + kept));
+            m_db.exec(utf8(u"DROP TABLE "_s + kept));
+        }
+        return written;
+    }
 
     Staged& stagedTable(const QString& table)
     {

@@ -7,6 +7,7 @@
 #include "store/job_control.h"
 #include "store/sqlite_service.h"
 #include "store/table_transfer_store.h"
+#include "store/table_write_failed.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -250,7 +251,12 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
             result.messages = refusals.messages();
             return result;
         }
-        const QHash<QString, qint64> written = import->commit();
+        QHash<QString, qint64> written;
+        try {
+            written = import->commit();
+        } catch (const TableWriteFailed& failure) {
+            throw TableFailure{failure.table, QString::fromUtf8(failure.what())};
+        }
         for (auto it = written.begin(); it != written.end(); ++it)
             result.counts.insert(it.key(), it.value());
         m_store.reloadAssignmentCache(); // new events take the imported category assignments
