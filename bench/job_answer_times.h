@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <vector>
 
 namespace orvane::bench {
 
@@ -24,6 +25,7 @@ class JobAnswerTimes final {
 public:
     JobAnswerTimes(DatabaseWorker& worker, QDate day) : m_worker(worker), m_day(day)
     {
+        m_state->started.start();
         QObject::connect(&m_timer, &QTimer::timeout, [this] { ask(); });
         m_timer.start(250);
     }
@@ -38,18 +40,27 @@ public:
 
     struct Worst {
         qint64 ms = 0;
+        qint64 atMs = 0; // when the worst was asked, from the start
+        qint64 medianMs = 0;
         int asked = 0;
     };
     Worst pageLoad() const { return worst(m_state->load); }
     Worst trackingBatch() const { return worst(m_state->batch); }
 
 private:
+    struct Question {
+        QElapsedTimer waited;
+        qint64 askedAtMs = 0;
+    };
     struct Kind {
         qint64 worstMs = 0;
+        qint64 worstAtMs = 0;
         int asked = 0;
-        std::deque<QElapsedTimer> open; // the questions still waiting, oldest first (they are answered in order)
+        std::vector<qint64> answers;  // ms each answered question waited
+        std::deque<Question> open; // the questions still waiting, oldest first (they are answered in order)
     };
     struct State {
+        QElapsedTimer started;
         Kind load;
         Kind batch;
         int waiting = 0;
@@ -57,19 +68,35 @@ private:
 
     static Worst worst(const Kind& kind)
     {
-        return {std::max(kind.worstMs, kind.open.empty() ? 0 : kind.open.front().elapsed()), kind.asked};
+        Worst worst{kind.worstMs, kind.worstAtMs, 0, kind.asked};
+        if (!kind.open.empty() && kind.open.front().waited.elapsed() > worst.ms)
+            worst = {kind.open.front().waited.elapsed(), kind.open.front().askedAtMs, 0, kind.asked};
+        std::vector<qint64> answers = kind.answers;
+        if (!answers.empty()) {
+            std::nth_element(answers.begin(), answers.begin() + answers.size() / 2, answers.end());
+            worst.medianMs = answers[answers.size() / 2];
+        }
+        return worst;
     }
 
     static void asking(Kind& kind, State& state)
     {
         ++kind.asked;
         ++state.waiting;
-        kind.open.emplace_back().start();
+        Question& question = kind.open.emplace_back();
+        question.waited.start();
+        question.askedAtMs = state.started.elapsed();
     }
 
     static void answered(Kind& kind, State& state)
     {
-        kind.worstMs = std::max(kind.worstMs, kind.open.front().elapsed());
+        const Question& question = kind.open.front();
+        const qint64 waited = question.waited.elapsed();
+        kind.answers.push_back(waited);
+        if (waited > kind.worstMs) {
+            kind.worstMs = waited;
+            kind.worstAtMs = question.askedAtMs;
+        }
         kind.open.pop_front();
         --state.waiting;
     }

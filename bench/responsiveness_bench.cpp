@@ -94,10 +94,12 @@ void printAnswers(const bench::JobAnswerTimes& answers)
 {
     for (const auto& [name, worst] : {std::pair("page load", answers.pageLoad()),
                                       std::pair("tracking batch", answers.trackingBatch())}) {
-        std::printf("  %-38s answered within %5lld ms (<= %lld: %s), %d asked\n", name,
-                    static_cast<long long>(worst.ms), static_cast<long long>(kAnswerTargetMs),
-                    verdict(worst.ms <= kAnswerTargetMs), worst.asked);
+        std::printf("  %-38s answered within %5lld ms (<= %lld: %s; asked at %.2f s), median %lld ms, %d asked\n",
+                    name, static_cast<long long>(worst.ms), static_cast<long long>(kAnswerTargetMs),
+                    verdict(worst.ms <= kAnswerTargetMs), static_cast<double>(worst.atMs) / 1000.0,
+                    static_cast<long long>(worst.medianMs), worst.asked);
     }
+    std::fflush(stdout);
 }
 
 // Starts the case and runs the event loop until it says it is done, then once more so that what it published is
