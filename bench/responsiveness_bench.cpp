@@ -6,14 +6,18 @@
 // year's sync with the stand-in backend (its own process): the upload, then the full first download of it into
 // an empty second store. For each case: the worst lateness of a 10 ms timer (the longest interface stall, target
 // at most 50 ms) and when it came, the worst lateness of a 1-second timer (the tracker's tick, target at most
-// 100 ms), the wall time, and for the import the peak memory growth (target under 100 MB). An idle stretch first
+// 100 ms), the wall time, and for the import the peak memory growth (target under 100 MB); during the export and
+// the import, how long a page's load and a tracking batch asked meanwhile waited for their answers (target at most
+// 100 ms each). An idle stretch first
 // shows what the machine itself adds to the figures.
 
 #include "analysis/transfer/data_export_service.h"
 #include "analysis/transfer/data_import_service.h"
 #include "core/change_bus.h"
 #include "core/spawn.h"
+#include "job_answer_times.h"
 #include "process_memory.h"
+#include "stall_measure.h"
 #include "standin_sync_world.h"
 #include "store/database_worker.h"
 #include "store/job_control.h"
@@ -24,7 +28,6 @@
 #include "support/fake_date_time_picker.h"
 #include "synthetic_year_database.h"
 #include "task_year.h"
-#include "stall_measure.h"
 #include "ui/pages/insights/insights_state.h"
 #include "ui/pages/settings/data/data_cleaner_section.h"
 #include "ui/pages/settings/data/data_details_page.h"
@@ -57,6 +60,7 @@ constexpr qint64 kStallTargetMs = 50;
 constexpr qint64 kTickTargetMs = 100;
 constexpr double kImportGrowthTargetMb = 100;
 constexpr int kEditorDayEvents = 1500;
+constexpr qint64 kAnswerTargetMs = 100; // a page's load or a tracking batch asked while an export or import runs
 
 const char* verdict(bool met)
 {
@@ -76,6 +80,19 @@ void print(const std::string& name, const CaseFigures& figures)
                     verdict(*figures.growthMb < kImportGrowthTargetMb));
     }
     std::printf("\n");
+    std::fflush(stdout);
+}
+
+// How long a page's load and a tracking batch, asked every 250 ms while the case ran, waited for their answers.
+void printAnswers(const bench::JobAnswerTimes& answers)
+{
+    for (const auto& [name, worst] : {std::pair("page load", answers.pageLoad()),
+                                      std::pair("tracking batch", answers.trackingBatch())}) {
+        std::printf("  %-38s answered within %5lld ms (<= %lld: %s; asked at %.2f s), median %lld ms, %d asked\n",
+                    name, static_cast<long long>(worst.ms), static_cast<long long>(kAnswerTargetMs),
+                    verdict(worst.ms <= kAnswerTargetMs), static_cast<double>(worst.atMs) / 1000.0,
+                    static_cast<long long>(worst.medianMs), worst.asked);
+    }
     std::fflush(stdout);
 }
 
@@ -129,7 +146,7 @@ struct ProgressWindow {
 
 // Export and import as the data section runs them: one job each on a database worker, the progress view
 // reading the job's control every 50 ms meanwhile.
-QString exportCase(DatabaseWorker& worker, const Clock& clock, const QString& folder)
+QString exportCase(DatabaseWorker& worker, const Clock& clock, const QString& folder, const QDate& day)
 {
     ProgressWindow progress;
     std::optional<ExportResult> result;
@@ -138,19 +155,24 @@ QString exportCase(DatabaseWorker& worker, const Clock& clock, const QString& fo
     auto run = [&]() -> QCoro::Task<> {
         auto control = std::make_shared<JobControl>();
         progress.view->watch(control);
-        auto job = [clock = &clock, folder, control](SqliteService& store) {
-            return DataExportService(store, *clock, folder)
+        auto job = [clock = &clock, folder, control](TableTransferStore& source) {
+            return DataExportService(source, *clock, folder)
                 .exportData(kAllExportDataTypes, ExportFormat::Json, {}, {}, control.get());
         };
         try {
-            result = co_await worker.run(std::move(job));
+            result = co_await worker.readSnapshot(std::move(job));
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
         }
         progress.view->stop();
         finished = true;
     };
-    print("export JSON (whole year)", measure([&] { spawn(run(), u"bench_export"_s); }, [&] { return finished; }));
+    std::optional<bench::JobAnswerTimes> answers;
+    print("export JSON (whole year)", measure([&] {
+        answers.emplace(worker, day);
+        spawn(run(), u"bench_export"_s);
+    }, [&] { return finished; }));
+    printAnswers(*answers);
     if (!result) {
         std::printf("  export failed: %s\n", qPrintable(error));
         return {};
@@ -160,7 +182,7 @@ QString exportCase(DatabaseWorker& worker, const Clock& clock, const QString& fo
     return result->path;
 }
 
-void importCase(const Clock& clock, const QString& path)
+void importCase(const Clock& clock, const QString& path, const QDate& day)
 {
     QTemporaryDir folder;
     ChangeBus bus(clock);
@@ -171,17 +193,22 @@ void importCase(const Clock& clock, const QString& path)
     auto run = [&]() -> QCoro::Task<> {
         auto control = std::make_shared<JobControl>();
         progress.view->watch(control);
-        auto job = [path, clock = &clock, control](SqliteService& store) {
-            return DataImportService(store, *clock).importFromJson(path, ImportMode::Replace, control.get());
+        auto job = [path, clock = &clock, control](SqliteService& store, const SliceBreak& pause) {
+            return DataImportService(store, *clock).importFromJson(path, ImportMode::Replace, control.get(), pause);
         };
-        result = co_await worker.run(std::move(job));
+        result = co_await worker.runSliced(std::move(job));
         progress.view->stop();
         finished = true;
     };
     const long before = bench::startPeakMeasurement();
-    CaseFigures figures = measure([&] { spawn(run(), u"bench_import"_s); }, [&] { return finished; });
+    std::optional<bench::JobAnswerTimes> answers;
+    CaseFigures figures = measure([&] {
+        answers.emplace(worker, day);
+        spawn(run(), u"bench_import"_s);
+    }, [&] { return finished; });
     figures.growthMb = static_cast<double>(bench::statusKb("VmHWM") - before) / 1024.0;
     print("import JSON (replace, whole year)", figures);
+    printAnswers(*answers);
     if (!result.success)
         std::printf("  import failed: %s\n", qPrintable(result.messages.value(0)));
     else
@@ -299,9 +326,9 @@ int main(int argc, char** argv)
     // keeps of memory the reads freed:
     malloc_trim(0);
     std::printf("%-40s %.0f MB\n", "  the same with freed heap given back", static_cast<double>(bench::statusKb("VmRSS")) / 1024.0);
-    const QString exported = exportCase(worker, clock, world.source.folder.filePath(u"exports"_s));
+    const QString exported = exportCase(worker, clock, world.source.folder.filePath(u"exports"_s), editorDay);
     if (!exported.isEmpty())
-        importCase(clock, exported);
+        importCase(clock, exported, editorDay);
     syncCases(world);
     return 0;
 }

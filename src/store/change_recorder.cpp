@@ -64,8 +64,10 @@ bool ChangeRecorder::hasRecorded(const QString& table) const
     return m_uncommitted.contains(name) || m_committed.contains(name);
 }
 
-void ChangeRecorder::onUpdate(void* self, int, const char*, const char* table, long long)
+void ChangeRecorder::onUpdate(void* self, int, const char* database, const char* table, long long)
 {
+    if (std::strcmp(database, "main") != 0)
+        return; // an import's staging file: its rows reach the store's tables only when the import commits
     auto& recorder = *static_cast<ChangeRecorder*>(self);
     // Most writes come in runs on one table: look it up only when it is new.
     if (isReported(table) && !recorder.m_uncommitted.contains(table))

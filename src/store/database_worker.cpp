@@ -26,7 +26,10 @@ DatabaseWorker::~DatabaseWorker()
         m_stopping = true;
     }
     m_wake.notify_one();
+    m_readWake.notify_one();
     m_thread.join();
+    if (m_readThread.joinable())
+        m_readThread.join();
     m_stopped = true;
     // Awaiting tasks resume now, so that none is left suspended; a job one of them still asks for runs here.
     for (int round = 0; m_pending > 0 && round < 1000; ++round)
@@ -54,6 +57,63 @@ void DatabaseWorker::post(std::function<void(SqliteService&)> work, ChangeOrigin
                      Qt::QueuedConnection);
              }},
             lane);
+}
+
+void DatabaseWorker::postRead(std::function<void(const QString&)> read, std::coroutine_handle<> waiting)
+{
+    ++m_pending;
+    std::function<void()> job = [this, read = std::move(read), waiting] {
+        read(m_databasePath);
+        QMetaObject::invokeMethod(
+            this,
+            [this, waiting] {
+                --m_pending;
+                waiting.resume();
+            },
+            Qt::QueuedConnection);
+    };
+    if (m_stopped) {
+        job();
+        return;
+    }
+    {
+        const std::lock_guard lock(m_mutex);
+        m_reads.push_back(std::move(job));
+        if (!m_readThread.joinable())
+            m_readThread = std::thread([this] { runReads(); });
+    }
+    m_readWake.notify_one();
+}
+
+void DatabaseWorker::runReads()
+{
+    for (;;) {
+        std::function<void()> read;
+        {
+            std::unique_lock lock(m_mutex);
+            m_readWake.wait(lock, [this] { return m_stopping || !m_reads.empty(); });
+            if (m_reads.empty())
+                return; // stopping, and every read asked for has run
+            read = std::move(m_reads.front());
+            m_reads.pop_front();
+        }
+        read();
+    }
+}
+
+void DatabaseWorker::runWaitingJobs()
+{
+    for (;;) {
+        Job job;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_queue.empty())
+                return;
+            job = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        m_wroteSinceCheckpoint |= runJob(job);
+    }
 }
 
 void DatabaseWorker::publishLater(const QSet<QString>& changed, ChangeOrigin origin)

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/change_bus.h"
+#include "store/job_control.h"
+#include "store/snapshot_connection.h"
 #include "store/sqlite_service.h"
 #include "store/store_options.h"
+#include "store/table_transfer_store.h"
 
 #include <QObject>
 #include <QPointer>
@@ -31,18 +34,23 @@ class Clock;
 enum class JobLane { Foreground, Background };
 
 namespace detail {
-// What a job left behind: its value or the exception it threw.
+// What a job left behind: its value or the exception it threw. A failure is shown to the store, when given, so that
+// it can follow what the failure says of its file.
 template<typename R>
 struct JobResult {
-    std::optional<R> value;
+    std::optional<std::conditional_t<std::is_void_v<R>, char, R>> value; // unused for void
     std::exception_ptr error;
-    template<typename Job>
-    void run(Job& job, SqliteService& store)
+    template<typename Call>
+    void run(Call&& call, SqliteService* store)
     {
         try {
-            value.emplace(job(store));
+            if constexpr (std::is_void_v<R>)
+                call();
+            else
+                value.emplace(call());
         } catch (const std::exception& e) {
-            store.noteFailure(e);
+            if (store)
+                store->noteFailure(e);
             error = std::current_exception();
         } catch (...) {
             error = std::current_exception();
@@ -52,36 +60,17 @@ struct JobResult {
     {
         if (error)
             std::rethrow_exception(error);
-        return std::move(*value);
-    }
-};
-
-template<>
-struct JobResult<void> {
-    std::exception_ptr error;
-    template<typename Job>
-    void run(Job& job, SqliteService& store)
-    {
-        try {
-            job(store);
-        } catch (const std::exception& e) {
-            store.noteFailure(e);
-            error = std::current_exception();
-        } catch (...) {
-            error = std::current_exception();
-        }
-    }
-    void take()
-    {
-        if (error)
-            std::rethrow_exception(error);
+        if constexpr (!std::is_void_v<R>)
+            return std::move(*value);
     }
 };
 } // namespace detail
 
 // The one thread that owns the database connection. Every read and write of the store is a job run there, one at
 // a time in the order asked (background jobs after the others, see JobLane), so operations and transactions
-// never interleave and the interface thread never waits on SQLite. The caller awaits the job's result (or its
+// never interleave and the interface thread never waits on SQLite. Long jobs hold no one up: a long write commits
+// in slices with the waiting jobs run between them (runSliced), and a long read runs on a connection and a
+// thread of its own (readSnapshot). The caller awaits the job's result (or its
 // exception) and resumes on the thread that owns this object; the tables the job's committed writes touched are
 // published on the change bus just before, tagged with the job's origin.
 //
@@ -111,11 +100,60 @@ public:
         // coroutine's frame would cost the caller's thread, the interface thread included.
         std::function<void(SqliteService&)> work = [result, job = std::optional<Job>(std::move(job))](
                                                        SqliteService& store) mutable {
-            result->run(*job, store);
+            result->run([&] { return (*job)(store); }, &store);
             job.reset();
         };
         // The awaiter only points at the work: g++ 12 may destroy an awaiter twice, even a named one.
         Awaiter awaiter{this, &work, origin, lane};
+        co_await awaiter;
+        co_return result->take();
+    }
+
+    // A long write that commits in slices: the job is handed, with the store, a pause to call between two of its
+    // transactions (with none open), which runs the jobs asked meanwhile outside the background lane, a page's
+    // load or a tracking batch, before the job goes on. The job itself waits in the background lane.
+    template<typename Job>
+    using SlicedResultOf = std::invoke_result_t<Job&, SqliteService&, const SliceBreak&>;
+    template<typename Job>
+    QCoro::Task<SlicedResultOf<Job>> runSliced(Job job, ChangeOrigin origin = ChangeOrigin::Local)
+    {
+        auto sliced = [this, job = std::move(job)](SqliteService& store) mutable {
+            const SliceBreak pause = [this] { runWaitingJobs(); };
+            return job(store, pause);
+        };
+        return run(std::move(sliced), origin, JobLane::Background);
+    }
+
+    // A long read (an export) on a read-only connection of its own, on a thread of its own, from one snapshot of
+    // the file taken as it starts: the worker's jobs run meanwhile and the job sees none of their writes. An
+    // in-memory store has no file to share: there the job runs on the worker, in the background lane.
+    template<typename Job>
+    using SnapshotResultOf = std::invoke_result_t<Job&, TableTransferStore&>;
+    template<typename Job>
+    QCoro::Task<SnapshotResultOf<Job>> readSnapshot(Job job)
+    {
+        auto open = [](SqliteService& store) { store.open(); }; // the file exists, at the current schema
+        co_await run(std::move(open));
+        if (m_databasePath == u":memory:") {
+            auto onWorker = [job = std::move(job)](SqliteService& store) mutable {
+                TableTransferStore tables(store);
+                return job(tables);
+            };
+            co_return co_await run(std::move(onWorker), ChangeOrigin::Local, JobLane::Background);
+        }
+        auto result = std::make_shared<detail::JobResult<SnapshotResultOf<Job>>>();
+        std::function<void(const QString&)> read = [result, job = std::optional<Job>(std::move(job))](
+                                                       const QString& path) mutable {
+            result->run(
+                [&] {
+                    SnapshotConnection connection(path);
+                    TableTransferStore tables(connection.database());
+                    return (*job)(tables);
+                },
+                nullptr);
+            job.reset();
+        };
+        ReadAwaiter awaiter{this, &read};
         co_await awaiter;
         co_return result->take();
     }
@@ -138,7 +176,7 @@ public:
         auto result = std::make_shared<detail::JobResult<ResultOf<Job>>>();
         std::promise<void> done;
         std::future<void> finished = done.get_future();
-        enqueue({[result, &job](SqliteService& store) { result->run(job, store); },
+        enqueue({[result, &job](SqliteService& store) { result->run([&] { return job(store); }, &store); },
                  [this, origin, &done](const QSet<QString>& changed) {
                      publishLater(changed, origin);
                      done.set_value();
@@ -183,8 +221,19 @@ private:
         void await_resume() const noexcept {}
     };
 
+    struct ReadAwaiter {
+        DatabaseWorker* worker;
+        std::function<void(const QString&)>* read;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> waiting) { worker->postRead(std::move(*read), waiting); }
+        void await_resume() const noexcept {}
+    };
+
     void post(std::function<void(SqliteService&)> work, ChangeOrigin origin, JobLane lane,
               std::coroutine_handle<> waiting);
+    void postRead(std::function<void(const QString&)> read, std::coroutine_handle<> waiting);
+    void runReads();
+    void runWaitingJobs(); // on the worker, inside a sliced job's pause
     void enqueue(Job job, JobLane lane = JobLane::Foreground);
     bool hasQueuedJobs() const; // under m_mutex
     void runJobs();
@@ -213,6 +262,10 @@ private:
     static constexpr std::chrono::seconds kQuietBeforeTrim{1};
     std::chrono::steady_clock::duration m_workSinceTrim{}; // the worker thread's own
     std::thread m_thread;
+
+    std::condition_variable m_readWake;          // with m_mutex
+    std::deque<std::function<void()>> m_reads;  // long reads, run one after another on m_readThread
+    std::thread m_readThread;                    // started by the first long read
 };
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 
@@ -13,6 +14,9 @@ class JobCancelled final : public std::runtime_error {
 public:
     JobCancelled() : std::runtime_error("cancelled") {}
 };
+
+// Called by a long write between two of its transactions, with none open: the jobs waiting meanwhile run then.
+using SliceBreak = std::function<void()>;
 
 // The link between a long job on the database worker and the window that started it: the window asks for a
 // stop and reads how far the job got; the job checks for the stop between rows and counts what it did. Every

@@ -6,6 +6,7 @@
 #include "store/sql.h"
 #include "store/store_fault.h"
 #include "store/store_daos.h"
+#include "store/table_transfer_store.h"
 #include "store/usage_day_totals.h"
 #include "store/usage_query_dao.h"
 
@@ -67,6 +68,7 @@ std::unique_ptr<SQLite::Database> SqliteServiceImpl::initDb()
             throw std::runtime_error("Cannot create the data folder for " + path.toStdString());
         if (!QFile::exists(path))
             copyFromOldFolder(path);
+        TableTransferStore::removeLeftStaging(path);
     }
     // Allocation statistics take a process-wide lock around every allocation of SQLite; nothing reads them. The
     // setting only takes before SQLite's first use in the process, and is ignored after that.

@@ -8,10 +8,12 @@
 #include "store/store_daos.h"
 #include "store/store_fault.h"
 #include "store/table_columns.h"
+#include "store/table_write_failed.h"
 #include "store/usage_day_totals.h"
 
 #include <SQLiteCpp/Statement.h>
 
+#include <QFile>
 #include <QHash>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <limits>
 #include <unordered_map>
+#include <vector>
 
 #include <stdexcept>
 
@@ -98,39 +101,78 @@ qint64 lastChangeOf(const QList<QPair<QString, QVariant>>& row)
 } // namespace
 
 struct TableTransferStore::Impl {
-    explicit Impl(SqliteService& s) : store(s) {}
+    explicit Impl(SqliteService* s, SQLite::Database* d) : store(s), database(d) {}
 
-    SQLite::Database& db() { return store.daos().database; }
+    SQLite::Database& db() { return database ? *database : store->daos().database; }
 
-    SqliteService& store;
+    SqliteService* store;        // null when reading through a connection of its own
+    SQLite::Database* database; // that connection
     TableColumns columns;
 };
 
 namespace {
 
-class TransactionalImport final : public TableTransferStore::Import {
+constexpr const char* kStage = "import_stage"; // the schema name of the attached staging file
+
+void removeStagingFile(const QString& path)
+{
+    if (path == u":memory:"_s)
+        return;
+    QFile::remove(path);
+    QFile::remove(path + u"-journal"_s);
+}
+
+// An import is first written, in slices, into a file of its own attached to the connection (tables of the same
+// names under the schema "import_stage", without constraints), and copied into the store's tables in one
+// transaction by commit(). Until then the store's tables stay as they were: the jobs that run between two slices
+// see none of the import, and an import that is cancelled, fails or dies with the app leaves them untouched.
+// Each staged row keeps the columns it was given (by its signature: the columns' names) and its own last change,
+// so that the copy writes and weighs it as the row itself.
+class StagedImport final : public TableTransferStore::Import {
 public:
-    TransactionalImport(SQLite::Database& db, TableColumns& columns)
-        : m_db(db), m_columns(columns), m_transaction(db, "table_import")
+    StagedImport(SQLite::Database& db, TableColumns& columns, QString stagingPath)
+        : m_db(db), m_columns(columns), m_stagingPath(std::move(stagingPath))
     {
+        removeStagingFile(m_stagingPath); // what an import killed half-way left behind
+        SQLite::Statement attach(m_db, std::string("ATTACH DATABASE ? AS ") + kStage);
+        attach.bind(1, utf8(m_stagingPath));
+        attach.exec();
+        // The staging file is thrown away after the import, whatever happens: it needs neither a journal nor syncs.
+        m_db.exec(std::string("PRAGMA ") + kStage + ".journal_mode = OFF");
+        m_db.exec(std::string("PRAGMA ") + kStage + ".synchronous = OFF");
+        // Where each table ends now: rows written after this by other jobs are kept by a replace.
+        SQLite::Statement tables(m_db, "SELECT name FROM main.sqlite_master WHERE type = 'table' "
+                                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+        while (tables.executeStep()) {
+            const QString table = QString::fromStdString(tables.getColumn(0).getString());
+            SQLite::Statement last(m_db, utf8(u"SELECT IFNULL(MAX(rowid), 0) FROM main."_s + quoteIdentifier(table)));
+            last.executeStep();
+            m_lastRowids.insert(table, last.getColumn(0).getInt64());
+        }
     }
 
-    ~TransactionalImport() override
+    ~StagedImport() override
     {
-        // Statements go before the savepoint rolls back.
+        // Statements go before the transactions roll back and the file is detached.
         m_statements.clear();
+        m_slice.reset();
+        try {
+            m_db.exec(std::string("DETACH DATABASE ") + kStage);
+        } catch (const std::exception&) {
+            return; // still attached: the file is left for the next import to remove
+        }
+        removeStagingFile(m_stagingPath);
     }
 
     void clearTable(const QString& table) override
     {
-        if (table == u"usage_events"_s) {
-            UsageDayTotals::deleteAllEvents(m_db); // one go instead of row by row through the totals' triggers
-            return;
-        }
-        m_db.exec(utf8(u"DELETE FROM "_s + m_columns.quotedTable(m_db, table) + u" WHERE true"_s)); // keeps the change hooks informed
+        Staged& staged = stagedTable(table);
+        staged.cleared = true;
+        openSlice();
+        m_db.exec(utf8(u"DELETE FROM "_s + staged.name));
     }
 
-    bool writeRow(const QString& table, const QList<QPair<QString, QVariant>>& row,
+    void writeRow(const QString& table, const QList<QPair<QString, QVariant>>& row,
                   const WriteOptions& options) override
     {
         const QList<TableColumn>& known = m_columns.details(m_db, table);
@@ -148,61 +190,192 @@ public:
         QStringList names;
         QVariantList values;
         names.reserve(fitted.size());
-        values.reserve(fitted.size());
-        for (const auto& [name, value] : std::as_const(fitted)) {
+        values.reserve(fitted.size() + 2);
+        for (const auto& [name, value] : std::as_const(fitted))
             names.append(name);
-            values.append(name == u"local_updated_at"_s && options.stampLocalUpdatedAt
-                              ? QVariant(*options.stampLocalUpdatedAt)
-                              : value);
-        }
-        QVariantList key;
-        QStringList keyColumns;
         for (const TableColumn& column : known) {
             if (column.primaryKeyPosition == 0)
                 continue;
             const qsizetype at = names.indexOf(column.name);
-            if (at < 0 || values[at].isNull())
+            if (at < 0 || fitted[at].second.isNull())
                 throw std::runtime_error("missing key " + utf8(column.name) + " in a row of " + utf8(table));
-            keyColumns.append(column.name);
-            key.append(values[at]);
         }
-        if (options.replaceExisting && options.keepNewer && storedIsNewer(table, keyColumns, key, fitted))
-            return false;
-
-        SQLite::Statement& insert = statement(
-            table, (options.replaceExisting ? u"R:"_s : u"I:"_s) + names.join(u','), [&] {
-                QStringList quoted;
-                for (const QString& name : std::as_const(names))
-                    quoted.append(quoteIdentifier(name));
-                return u"%1 INTO %2 (%3) VALUES (%4)"_s.arg(
-                    options.replaceExisting ? u"INSERT OR REPLACE"_s : u"INSERT"_s,
-                    m_columns.quotedTable(m_db, table), quoted.join(u", "_s), sql::placeholders(names.size()));
-            });
-        sql::bindValues(insert, values);
-        try {
-            insert.exec();
-        } catch (...) {
-            insert.tryReset();
-            throw;
+        Staged& staged = stagedTable(table);
+        staged.options = options;
+        const QString signature = names.join(u',');
+        qsizetype sig = staged.signatures.indexOf(signature);
+        if (sig < 0) {
+            sig = staged.signatures.size();
+            staged.signatures.append(signature);
         }
-        insert.reset();
-        return true;
+        values.append(sig);
+        values.append(lastChangeOf(fitted));
+        for (const auto& [name, value] : std::as_const(fitted))
+            values.append(name == u"local_updated_at"_s && options.stampLocalUpdatedAt
+                              ? QVariant(*options.stampLocalUpdatedAt)
+                              : value);
+        SQLite::Statement& insert = statement(u"S:"_s + table + u'|' + signature, [&] {
+            QStringList quoted{u"_sig"_s, u"_last"_s};
+            for (const QString& name : std::as_const(names))
+                quoted.append(quoteIdentifier(name));
+            return u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(staged.name, quoted.join(u", "_s),
+                                                           sql::placeholders(quoted.size()));
+        });
+        openSlice();
+        runOnce(insert, values);
     }
 
-    void commit() override
+    void endSlice() override
     {
+        if (!m_slice)
+            return;
+        m_slice->release();
+        m_slice.reset();
+    }
+
+    QHash<QString, qint64> commit() override
+    {
+        endSlice();
+        QHash<QString, qint64> written;
+        Savepoint transaction(m_db, "table_import");
+        for (const Staged& staged : m_staged) {
+            try {
+                written[staged.table] = writeStaged(staged);
+            } catch (const std::exception& e) {
+                throw TableWriteFailed(staged.table, e.what());
+            }
+        }
         m_statements.clear();
-        m_transaction.release();
+        transaction.release();
+        return written;
     }
 
 private:
-    bool storedIsNewer(const QString& table, const QStringList& keyColumns, const QVariantList& key,
-                       const QList<QPair<QString, QVariant>>& row)
+    struct Staged {
+        QString table;
+        QString name; // the staging table, quoted with its schema
+        bool cleared = false;
+        QStringList signatures;
+        WriteOptions options;
+    };
+
+    // A table the import cleared keeps the rows written while the import was staged (a tracking batch between
+    // two slices): they are newer than the file.
+    qint64 writeStaged(const Staged& staged)
+    {
+        if (!staged.cleared)
+            return copyStaged(staged);
+        const QString table = u"main."_s + m_columns.quotedTable(m_db, staged.table);
+        const QString meanwhile = u" FROM %1 WHERE rowid > %2"_s.arg(table).arg(m_lastRowids.value(staged.table));
+        const bool keep = sql::scalar(m_db, u"SELECT EXISTS (SELECT 1"_s + meanwhile + u')').toBool();
+        const QString kept = QString::fromUtf8(kStage) + u'.' + quoteIdentifier(u"kept_"_s + staged.table);
+        if (keep)
+            m_db.exec(utf8(u"CREATE TABLE "_s + kept + u" AS SELECT *"_s + meanwhile));
+        clearStoreTable(staged.table);
+        const qint64 written = copyStaged(staged);
+        if (keep) {
+            m_db.exec(utf8(u"INSERT OR REPLACE INTO "_s + table + u" SELECT * FROM "_s + kept));
+            m_db.exec(utf8(u"DROP TABLE "_s + kept));
+        }
+        return written;
+    }
+
+    Staged& stagedTable(const QString& table)
+    {
+        for (Staged& staged : m_staged) {
+            if (staged.table == table)
+                return staged;
+        }
+        const QString quoted = m_columns.quotedTable(m_db, table);
+        QStringList columns{u"_sig"_s, u"_last"_s};
+        for (const QString& name : m_columns.names(m_db, table))
+            columns.append(quoteIdentifier(name));
+        const QString name = QString::fromUtf8(kStage) + u'.' + quoted;
+        m_db.exec(utf8(u"CREATE TABLE %1 (%2)"_s.arg(name, columns.join(u", "_s))));
+        m_staged.push_back({table, name, false, {}, {}});
+        return m_staged.back();
+    }
+
+    void openSlice()
+    {
+        if (!m_slice)
+            m_slice.emplace(m_db, "import_slice");
+    }
+
+    void clearStoreTable(const QString& table)
+    {
+        if (table == u"usage_events"_s) {
+            UsageDayTotals::deleteAllEvents(m_db); // one go instead of row by row through the totals' triggers
+            return;
+        }
+        m_db.exec(utf8(u"DELETE FROM "_s + m_columns.quotedTable(m_db, table) + u" WHERE true"_s)); // keeps the change hooks informed
+    }
+
+    // Writes the staged rows of a table into the store's table in the order they came; returns how many were
+    // written (rows that keepNewer found older than the stored ones are not).
+    qint64 copyStaged(const Staged& staged)
+    {
+        const QList<TableColumn>& known = m_columns.details(m_db, staged.table);
+        struct Signature {
+            QStringList names;
+            QList<int> keyAt; // positions of the key's values among the names'
+        };
+        QList<Signature> signatures;
+        for (const QString& signature : staged.signatures) {
+            Signature s{signature.split(u','), {}};
+            for (const TableColumn& column : known) {
+                if (column.primaryKeyPosition != 0)
+                    s.keyAt.append(int(s.names.indexOf(column.name)));
+            }
+            signatures.append(s);
+        }
+        const QStringList& all = m_columns.names(m_db, staged.table);
+        QStringList quotedAll;
+        for (const QString& name : all)
+            quotedAll.append(quoteIdentifier(name));
+        SQLite::Statement rows(m_db, utf8(u"SELECT _sig, _last, %1 FROM %2 ORDER BY rowid"_s.arg(
+                                               quotedAll.join(u", "_s), staged.name)));
+        const WriteOptions& options = staged.options;
+        qint64 written = 0;
+        QVariantList values;
+        QVariantList key;
+        while (rows.executeStep()) {
+            const Signature& signature = signatures.at(rows.getColumn(0).getInt());
+            values.clear();
+            for (const QString& name : signature.names)
+                values.append(sql::value(rows.getColumn(int(all.indexOf(name)) + 2)));
+            if (options.replaceExisting && options.keepNewer) {
+                key.clear();
+                QStringList keyColumns;
+                for (const int at : signature.keyAt) {
+                    keyColumns.append(signature.names[at]);
+                    key.append(values[at]);
+                }
+                if (storedIsNewer(staged.table, keyColumns, key, rows.getColumn(1).getInt64()))
+                    continue;
+            }
+            SQLite::Statement& insert = statement(
+                (options.replaceExisting ? u"R:"_s : u"I:"_s) + staged.table + u'|' + signature.names.join(u','), [&] {
+                    QStringList quoted;
+                    for (const QString& name : signature.names)
+                        quoted.append(quoteIdentifier(name));
+                    return u"%1 INTO %2 (%3) VALUES (%4)"_s.arg(
+                        options.replaceExisting ? u"INSERT OR REPLACE"_s : u"INSERT"_s,
+                        m_columns.quotedTable(m_db, staged.table), quoted.join(u", "_s),
+                        sql::placeholders(quoted.size()));
+                });
+            runOnce(insert, values);
+            ++written;
+        }
+        return written;
+    }
+
+    bool storedIsNewer(const QString& table, const QStringList& keyColumns, const QVariantList& key, qint64 last)
     {
         const QStringList& names = m_columns.names(m_db, table);
         if (keyColumns.isEmpty() || !names.contains(u"local_updated_at"_s) || !names.contains(u"server_updated_at"_s))
             return false;
-        SQLite::Statement& find = statement(table, u"N:"_s, [&] {
+        SQLite::Statement& find = statement(u"N:"_s + table, [&] {
             QStringList match;
             for (const QString& column : keyColumns)
                 match.append(quoteIdentifier(column) + u" = ?"_s);
@@ -213,13 +386,25 @@ private:
         const bool found = find.executeStep();
         const qint64 stored = found ? find.getColumn(0).getInt64() : 0;
         find.reset();
-        return found && stored > lastChangeOf(row);
+        return found && stored > last;
+    }
+
+    static void runOnce(SQLite::Statement& statement, const QVariantList& values)
+    {
+        sql::bindValues(statement, values);
+        try {
+            statement.exec();
+        } catch (...) {
+            statement.tryReset();
+            throw;
+        }
+        statement.reset();
     }
 
     template <typename MakeSql>
-    SQLite::Statement& statement(const QString& table, const QString& signature, MakeSql makeSql)
+    SQLite::Statement& statement(const QString& signature, MakeSql makeSql)
     {
-        auto& slot = m_statements[table + u'|' + signature];
+        auto& slot = m_statements[signature];
         if (!slot)
             slot = std::make_unique<SQLite::Statement>(m_db, utf8(makeSql()));
         return *slot;
@@ -227,13 +412,21 @@ private:
 
     SQLite::Database& m_db;
     TableColumns& m_columns;
-    Savepoint m_transaction;
+    QString m_stagingPath;
+    std::vector<Staged> m_staged;
+    QHash<QString, qint64> m_lastRowids; // of the store's tables as the import began
+    std::optional<Savepoint> m_slice; // the open slice's transaction
     std::unordered_map<QString, std::unique_ptr<SQLite::Statement>> m_statements;
 };
 
 } // namespace
 
-TableTransferStore::TableTransferStore(SqliteService& store) : m_impl(std::make_unique<Impl>(store)) {}
+TableTransferStore::TableTransferStore(SqliteService& store) : m_impl(std::make_unique<Impl>(&store, nullptr)) {}
+
+TableTransferStore::TableTransferStore(SQLite::Database& connection)
+    : m_impl(std::make_unique<Impl>(nullptr, &connection))
+{
+}
 
 TableTransferStore::~TableTransferStore() = default;
 
@@ -370,7 +563,20 @@ bool TableTransferStore::readRowsPastDamage(const QString& table, const Transfer
 
 std::unique_ptr<TableTransferStore::Import> TableTransferStore::beginImport()
 {
-    return std::make_unique<TransactionalImport>(m_impl->db(), m_impl->columns);
+    if (!m_impl->store)
+        throw std::logic_error("imports are written through the store");
+    return std::make_unique<StagedImport>(m_impl->db(), m_impl->columns,
+                                          stagingPath(m_impl->store->databasePath()));
+}
+
+QString TableTransferStore::stagingPath(const QString& databasePath)
+{
+    return databasePath == u":memory:"_s ? databasePath : databasePath + u"-import"_s;
+}
+
+void TableTransferStore::removeLeftStaging(const QString& databasePath)
+{
+    removeStagingFile(stagingPath(databasePath));
 }
 
 } // namespace orvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -11,6 +12,10 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+
+namespace SQLite {
+class Database;
+}
 
 namespace orvane {
 
@@ -33,11 +38,13 @@ struct TransferFilter {
 };
 
 // Export's and import's access to whole tables of the local store: rows streamed one by one (never a whole table
-// in memory), and imports written in one transaction. Identifiers come only from the table's own columns
-// (PRAGMA table_info); every value is bound. Runs inside a job of the database worker, which owns the store.
+// in memory), and imports staged apart and written in one transaction. Identifiers come only from the table's own
+// columns (PRAGMA table_info); every value is bound. Runs inside a job of the database worker, which owns the
+// store, or on a read-only connection of its own (DatabaseWorker::readSnapshot), which only reads.
 class TableTransferStore final {
 public:
     explicit TableTransferStore(SqliteService& store);
+    explicit TableTransferStore(SQLite::Database& readConnection); // reads only
     ~TableTransferStore();
     TableTransferStore(const TableTransferStore&) = delete;
     TableTransferStore& operator=(const TableTransferStore&) = delete;
@@ -57,35 +64,43 @@ public:
     // How many rows readRows would hand out.
     qint64 countRows(const QString& table, const TransferFilter& filter);
 
-    // One import: everything written through it is one transaction, kept only by commit(); destroying it
-    // without commit undoes all of it.
+    // One import. Rows written through it are staged in a file of their own next to the database, in
+    // transactions that endSlice() closes, so that other jobs may run between two slices; the store's tables are
+    // written only by commit(), in one transaction. Destroying it without commit leaves them as they were, and
+    // so does a process that dies half-way (the staging file it leaves is removed by the next open or import).
     class Import {
     public:
         virtual ~Import() = default;
 
-        // Deletes every row of the table, soft-deleted ones included.
+        // Deletes every row of the table, soft-deleted ones included (at commit, before the table's rows).
         virtual void clearTable(const QString& table) = 0;
 
-        // Writes one row given as (column, value) pairs. Throws, before writing anything of the row, when a
+        // Stages one row given as (column, value) pairs. Throws, before staging anything of the row, when a
         // member is not a column of the table or a primary-key column is missing or null; throws RowRefused
         // when a value does not fit its column (text in a numeric column, a number in a text column, a number
         // that is not whole in an integer column) or the row's times and durations make no sense
-        // (importedRowProblem). A whole number written as a real is stored as an integer. With replaceExisting
-        // a row with the same key is replaced (a plain insert otherwise, which fails on a key conflict) unless
-        // keepNewer finds the stored row's last change (the greater of local_updated_at and
-        // server_updated_at) later than the given row's; then nothing is written and false is returned.
+        // (importedRowProblem). A whole number written as a real is stored as an integer. At commit, with
+        // replaceExisting a row with the same key is replaced (a plain insert otherwise, which fails on a key
+        // conflict) unless keepNewer finds the stored row's last change (the greater of local_updated_at and
+        // server_updated_at) later than the given row's; then the row is not written.
         // stampLocalUpdatedAt, when given, replaces the row's local_updated_at after that comparison.
         struct WriteOptions {
             bool replaceExisting = false;
             bool keepNewer = false;
             std::optional<qint64> stampLocalUpdatedAt;
         };
-        virtual bool writeRow(const QString& table, const QList<QPair<QString, QVariant>>& row,
+        virtual void writeRow(const QString& table, const QList<QPair<QString, QVariant>>& row,
                               const WriteOptions& options) = 0;
+        // Commits what was staged so far; no transaction is left open until the next write.
+        virtual void endSlice() = 0;
 
-        virtual void commit() = 0;
+        // Writes the staged rows into the store's tables in one transaction; returns the rows written per table.
+        virtual QHash<QString, qint64> commit() = 0;
     };
-    std::unique_ptr<Import> beginImport();
+    std::unique_ptr<Import> beginImport(); // only through the store
+    // The staging file of the database's imports, and its removal (what an import killed half-way left).
+    static QString stagingPath(const QString& databasePath);
+    static void removeLeftStaging(const QString& databasePath);
 
 private:
     // "SELECT what FROM table WHERE …" for the filter; appends the values to bind.

@@ -1,6 +1,7 @@
 #include "cloud/backend_task_runner.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
+#include "store/table_transfer_store.h"
 #include "support/store_test.h"
 
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -128,6 +130,78 @@ TEST_F(DatabaseWorkerTest, BackgroundJobsWaitWhileOtherJobsAreQueued)
     release.set_value();
     waitForStoreJobs();
     EXPECT_EQ(order, (QStringList{u"page load"_s, u"tracking batch"_s, u"export"_s, u"sync"_s}));
+}
+
+// A sliced job's pause runs the jobs asked meanwhile outside the background lane, and nothing else.
+TEST_F(DatabaseWorkerTest, ASlicedJobRunsTheWaitingForegroundJobsAtItsPauses)
+{
+    std::promise<void> inFirstSlice;
+    std::promise<void> asked;
+    std::shared_future<void> allAsked = asked.get_future().share();
+    QStringList order; // appended on the worker, read here once every job ended
+    auto sliced = [&order, &inFirstSlice, allAsked](SqliteService&, const SliceBreak& pause) {
+        for (int slice = 1; slice <= 3; ++slice) {
+            order.append(u"slice %1"_s.arg(slice));
+            if (slice == 1) {
+                inFirstSlice.set_value();
+                allAsked.wait();
+            }
+            pause();
+        }
+        return 3;
+    };
+    std::optional<int> slices;
+    auto runSliced = [&]() -> QCoro::Task<> { slices = co_await worker().runSliced(std::move(sliced)); };
+    spawn(runSliced(), u"test"_s);
+    inFirstSlice.get_future().wait();
+
+    const auto job = [](DatabaseWorker* worker, QStringList* order, QString name, JobLane lane) -> QCoro::Task<> {
+        const auto note = [order, name](SqliteService&) { order->append(name); };
+        co_await worker->run(note, ChangeOrigin::Local, lane);
+    };
+    spawn(job(&worker(), &order, u"sync"_s, JobLane::Background), u"test"_s);
+    spawn(job(&worker(), &order, u"page load"_s, JobLane::Foreground), u"test"_s);
+    spawn(job(&worker(), &order, u"tracking batch"_s, JobLane::Foreground), u"test"_s);
+    asked.set_value();
+    waitForStoreJobs();
+
+    EXPECT_EQ(slices, 3);
+    EXPECT_EQ(order, (QStringList{u"slice 1"_s, u"page load"_s, u"tracking batch"_s, u"slice 2"_s, u"slice 3"_s,
+                                  u"sync"_s}));
+}
+
+// A long read holds a snapshot on a connection of its own: the worker writes and answers meanwhile, and the read
+// sees none of it.
+TEST_F(DatabaseWorkerTest, ALongReadSeesItsSnapshotWhileTheWorkerWritesAndAnswers)
+{
+    runTask(worker().call(&SqliteService::setStringSetting, u"theme_mode"_s, u"dark"_s));
+    std::promise<void> reading;
+    std::promise<void> writesDone;
+    std::shared_future<void> written = writesDone.get_future().share();
+    auto read = [&reading, written](TableTransferStore& tables) {
+        reading.set_value();
+        written.wait(); // a read that held the worker would never get here
+        return std::pair(tables.countRows(u"app_settings"_s, {}), QThread::currentThreadId());
+    };
+    std::optional<std::pair<qint64, Qt::HANDLE>> seen;
+    auto runRead = [&]() -> QCoro::Task<> { seen = co_await worker().readSnapshot(std::move(read)); };
+    spawn(runRead(), u"test"_s);
+    const std::future<void> started = reading.get_future();
+    while (started.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        QCoreApplication::processEvents(); // the read starts once the store is open
+
+    const qint64 before = runTask(worker().run([](SqliteService& s) {
+        return TableTransferStore(s).countRows(u"app_settings"_s, {});
+    }));
+    runTask(worker().call(&SqliteService::setStringSetting, u"added_meanwhile"_s, u"x"_s));
+    const Qt::HANDLE workerThread = runTask(worker().run([](SqliteService&) { return QThread::currentThreadId(); }));
+    writesDone.set_value();
+    waitForStoreJobs();
+
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(seen->first, before);
+    EXPECT_NE(seen->second, workerThread);
+    EXPECT_EQ(runTask(worker().call(&SqliteService::getStringSetting, u"added_meanwhile"_s)), u"x"_s);
 }
 
 } // namespace

@@ -184,7 +184,13 @@ qint64 directorySize(const QString& folder)
 } // namespace
 
 DataExportService::DataExportService(SqliteService& store, const Clock& clock, QString exportsFolder)
-    : m_store(store), m_clock(clock), m_exportsFolder(std::move(exportsFolder))
+    : m_ownSource(std::make_unique<TableTransferStore>(store)), m_source(*m_ownSource), m_clock(clock),
+      m_exportsFolder(std::move(exportsFolder))
+{
+}
+
+DataExportService::DataExportService(TableTransferStore& source, const Clock& clock, QString exportsFolder)
+    : m_source(source), m_clock(clock), m_exportsFolder(std::move(exportsFolder))
 {
 }
 
@@ -257,7 +263,7 @@ QString DataExportService::stamp() const
 ExportResult DataExportService::exportJson(const QStringList& tables, const QString& path,
                                            const TransferFilter& range, JobControl* control, bool pastBrokenTables)
 {
-    TableTransferStore source(m_store);
+    TableTransferStore& source = m_source;
     announceRows(source, tables, range, control);
     LocalIsoTime iso;
     OutputFile file(path);
@@ -360,7 +366,7 @@ ExportResult DataExportService::exportCsv(const QStringList& tables, const QStri
 qint64 DataExportService::writeCsvFiles(const QStringList& tables, const QString& folder, const TransferFilter& range,
                                         JobControl* control)
 {
-    TableTransferStore source(m_store);
+    TableTransferStore& source = m_source;
     announceRows(source, tables, range, control);
     LocalIsoTime iso;
     qint64 total = 0;

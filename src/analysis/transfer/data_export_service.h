@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
 namespace orvane {
@@ -15,15 +16,17 @@ class Clock;
 class JobControl;
 class LocalIsoTime;
 class SqliteService;
+class TableTransferStore;
 
 // Writes chosen groups of the user's data out of the local store: one JSON file (the form that import reads
 // back) or a folder with one CSV file per table, named with the local time of the export, in the documents
 // folder's "exports". Rows are streamed from the store to the file; no table is held in memory. Runs inside a job
-// of the database worker.
+// of the database worker, or on a snapshot of the store (DatabaseWorker::readSnapshot) so that no job waits for it.
 class DataExportService final {
 public:
     // exportsFolder: where exports go; empty for the documents folder's "exports".
     DataExportService(SqliteService& store, const Clock& clock, QString exportsFolder = {});
+    DataExportService(TableTransferStore& source, const Clock& clock, QString exportsFolder = {});
 
     // Rows of tables with a time column are limited to [start, end) when either bound is given (a range of days
     // passes the first day's midnight and the midnight after the last day). Soft-deleted rows never leave.
@@ -61,7 +64,8 @@ private:
     qint64 writeCsvFiles(const QStringList& tables, const QString& folder, const TransferFilter& range,
                          JobControl* control); // the rows written
 
-    SqliteService& m_store;
+    std::unique_ptr<TableTransferStore> m_ownSource; // when made for a store
+    TableTransferStore& m_source;
     const Clock& m_clock;
     QString m_exportsFolder;
 };

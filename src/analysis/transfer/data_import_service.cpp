@@ -7,7 +7,9 @@
 #include "store/job_control.h"
 #include "store/sqlite_service.h"
 #include "store/table_transfer_store.h"
+#include "store/table_write_failed.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -33,10 +35,40 @@ ImportResult failed(QString message)
     return result;
 }
 
+// Cuts a long import into slices of a few thousand rows or about 50 ms, whichever ends first: at the end of each
+// the staged rows are committed and the jobs waiting meanwhile run.
+class Slices final {
+public:
+    Slices(const SliceBreak& pause, std::function<void()> beforePause)
+        : m_pause(pause), m_beforePause(std::move(beforePause))
+    {
+        m_started.start();
+    }
+
+    void rowDone()
+    {
+        if (!m_pause || (++m_rows < kRows && !m_started.hasExpired(kMs)))
+            return;
+        if (m_beforePause)
+            m_beforePause();
+        m_pause();
+        m_rows = 0;
+        m_started.start();
+    }
+
+private:
+    static constexpr int kRows = 2000;
+    static constexpr qint64 kMs = 50;
+    const SliceBreak& m_pause;
+    std::function<void()> m_beforePause;
+    QElapsedTimer m_started;
+    int m_rows = 0;
+};
+
 // The rows of the accepted tables in the file, read without keeping any; the bytes read go to the control.
 // Nullopt when the file is not an object read to its end (the import itself reports the malformation, in the
 // order it meets it).
-std::optional<qint64> countRowsIn(JsonPullReader& reader, JobControl& control)
+std::optional<qint64> countRowsIn(JsonPullReader& reader, JobControl& control, Slices& slices)
 {
     if (reader.peek() != JsonPullReader::Kind::Object)
         return std::nullopt;
@@ -61,6 +93,7 @@ std::optional<qint64> countRowsIn(JsonPullReader& reader, JobControl& control)
                 reader.skipValue();
                 ++total;
                 control.setDone(reader.offset());
+                slices.rowDone();
             }
         }
     }
@@ -69,13 +102,14 @@ std::optional<qint64> countRowsIn(JsonPullReader& reader, JobControl& control)
 }
 
 // The same, from the file's start, and back at the start afterwards whatever the file holds.
-std::optional<qint64> countRows(QFile& file, JobControl& control)
+std::optional<qint64> countRows(QFile& file, JobControl& control, const SliceBreak& pause)
 {
     control.start(file.size());
     std::optional<qint64> rows;
     try {
         JsonPullReader reader(file);
-        rows = countRowsIn(reader, control);
+        Slices slices(pause, {});
+        rows = countRowsIn(reader, control, slices);
     } catch (const JsonSyntaxError&) {
     }
     if (!file.seek(0))
@@ -96,7 +130,8 @@ void rowDone(JobControl* control)
 
 DataImportService::DataImportService(SqliteService& store, const Clock& clock) : m_store(store), m_clock(clock) {}
 
-ImportResult DataImportService::importFromJson(const QString& path, ImportMode mode, JobControl* control)
+ImportResult DataImportService::importFromJson(const QString& path, ImportMode mode, JobControl* control,
+                                               const SliceBreak& pause)
 {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
@@ -107,10 +142,11 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
 
     ImportResult result;
     try {
-        if (control)
-            control->start(countRows(file, *control).value_or(0));
         TableTransferStore target(m_store);
         std::unique_ptr<TableTransferStore::Import> import = target.beginImport();
+        if (control)
+            control->start(countRows(file, *control, pause).value_or(0));
+        Slices slices(pause, [&import] { import->endSlice(); });
         const bool merging = mode == ImportMode::Merge;
         const TableTransferStore::Import::WriteOptions options{merging, merging, m_clock.nowMs()};
 
@@ -160,7 +196,7 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
                         control->setTable(table);
                     if (mode == ImportMode::Replace)
                         import->clearTable(table);
-                    qint64& count = result.counts[table];
+                    result.counts.insert(table, 0);
                     reader.beginArray();
                     QList<QPair<QString, QVariant>> row;
                     while (reader.nextElement()) {
@@ -191,11 +227,11 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
                                 row.append({column, std::move(value)});
                         }
                         try {
-                            if (import->writeRow(table, row, options))
-                                ++count;
+                            import->writeRow(table, row, options);
                         } catch (const RowRefused& refused) {
                             refusals.add(table, QString::fromUtf8(refused.what()));
                         }
+                        slices.rowDone();
                     }
                 } catch (const JsonSyntaxError&) {
                     throw;
@@ -215,7 +251,14 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
             result.messages = refusals.messages();
             return result;
         }
-        import->commit();
+        QHash<QString, qint64> written;
+        try {
+            written = import->commit();
+        } catch (const TableWriteFailed& failure) {
+            throw TableFailure{failure.table, QString::fromUtf8(failure.what())};
+        }
+        for (auto it = written.begin(); it != written.end(); ++it)
+            result.counts.insert(it.key(), it.value());
         m_store.reloadAssignmentCache(); // new events take the imported category assignments
         result.success = true;
         return result;

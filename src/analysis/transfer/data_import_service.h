@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/transfer/transfer_types.h"
+#include "store/job_control.h"
 
 #include <QString>
 
@@ -11,9 +12,9 @@ class JobControl;
 class SqliteService;
 
 // Reads a JSON export back into the local store, merging it into the present data or replacing the tables it
-// holds. The file is read piece by piece (memory stays near a megabyte plus one row, whatever the file's size)
-// and written in one transaction: a file that is not an export, or a row that does not fit its table, changes
-// nothing. Rows whose values make no sense (RowRefused: a wrong type, an implausible time, an end before its
+// holds. The file is read piece by piece (memory stays near a megabyte plus one row, whatever the file's size),
+// staged apart and written in one transaction at the end: a file that is not an export, or a row that does not
+// fit its table, changes nothing. Rows whose values make no sense (RowRefused: a wrong type, an implausible time, an end before its
 // start, a negative or overlong duration) are all counted, per table and reason, and then the whole file is
 // refused. Only the export's eleven tables are written, and only with columns the local table has. Runs inside a
 // job of the database worker.
@@ -27,8 +28,12 @@ public:
     // now, so that sync uploads them.
     // control, when given, is told the progress: first the bytes of a quick pass that counts the file's rows,
     // then the rows done of the rows in the file and the table being written. A cancel there stops the import
-    // between two rows and undoes all of it (the result says cancelled).
-    ImportResult importFromJson(const QString& path, ImportMode mode, JobControl* control = nullptr);
+    // between two rows and undoes all of it (the result says cancelled). A replace keeps the rows that other
+    // jobs wrote into its tables while it ran.
+    // pause, when given, is called every few thousand rows or 50 ms with no transaction open (see
+    // DatabaseWorker::runSliced); the store's tables are unchanged until the last step.
+    ImportResult importFromJson(const QString& path, ImportMode mode, JobControl* control = nullptr,
+                                const SliceBreak& pause = {});
 
 private:
     SqliteService& m_store;

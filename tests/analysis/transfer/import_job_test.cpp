@@ -3,11 +3,15 @@
 #include "store/job_control.h"
 #include "core/spawn.h"
 #include "core/text_limits.h"
+#include "cloud/backend_task_runner.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <atomic>
+#include <functional>
+#include <future>
+#include <optional>
 
 namespace orvane::test {
 namespace {
@@ -30,13 +34,16 @@ protected:
         return DataExportService(store(), clock()).exportData(kAllExportDataTypes, ExportFormat::Json).path;
     }
 
-    // Every row of every table of the database, the derived ones and SQLite's own included, sorted.
-    QStringList dumpDatabase()
+    // Every row of every table of the database, the derived ones and SQLite's own included (but for the planner's
+    // statistics, which the store refreshes whenever it is idle), sorted; through the store's connection unless
+    // another one is given.
+    QStringList dumpDatabase(SQLite::Database* connection = nullptr)
     {
         QStringList lines;
-        SQLite::Database& database = StoreInternals::database(store());
+        SQLite::Database& database = connection ? *connection : StoreInternals::database(store());
         for (const QVariantMap& table :
-             sql::rows(database, u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s)) {
+             sql::rows(database, u"SELECT name FROM sqlite_master WHERE type = 'table' AND name != 'sqlite_stat1' "
+                                 "ORDER BY name"_s)) {
             const QString name = table.value(u"name"_s).toString();
             QStringList rows;
             for (const QVariantMap& row : sql::rows(database, u"SELECT * FROM \"%1\""_s.arg(name))) {
@@ -66,6 +73,38 @@ protected:
         result = co_await worker().run(std::move(job));
     }
 
+    // Runs a replace import of the file in slices; at its first pause among the rows (past the pass that counts
+    // them), atPause runs on this thread, and then the jobs it asked for run.
+    ImportResult importPausingOnce(const QString& path, const std::function<void()>& atPause)
+    {
+        auto control = std::make_shared<JobControl>();
+        std::promise<void> paused;
+        std::promise<void> resume;
+        std::shared_future<void> resumed = resume.get_future().share();
+        auto job = [path, clock = &clock(), control, &paused, resumed](SqliteService& s, const SliceBreak& pause) {
+            bool first = true;
+            const SliceBreak pausingOnce = [&] {
+                if (first && !control->progress().table.isEmpty()) {
+                    first = false;
+                    paused.set_value();
+                    resumed.wait();
+                }
+                pause();
+            };
+            return DataImportService(s, *clock).importFromJson(path, ImportMode::Replace, control.get(), pausingOnce);
+        };
+        std::optional<ImportResult> imported;
+        auto run = [&]() -> QCoro::Task<> { imported = co_await worker().runSliced(std::move(job)); };
+        spawn(run(), u"import_job_test"_s);
+        paused.get_future().wait();
+        progressAtPause = control->progress();
+        atPause();
+        resume.set_value();
+        waitForStoreJobs();
+        return imported.value_or(ImportResult{});
+    }
+
+    JobControl::Progress progressAtPause;
     static inline const qint64 kDayStart = localTime(2026, 3, 9, 8, 0).toMSecsSinceEpoch();
     std::optional<ImportResult> result;
 };
@@ -159,6 +198,112 @@ TEST_F(ImportJobTest, ExportAbove200MegabytesImportsWhole_Large)
     EXPECT_EQ(result->counts.value(u"usage_events"_s), kEvents);
     EXPECT_EQ(count(u"usage_events"_s), kEvents);
     EXPECT_EQ(value(u"SELECT length(title) FROM usage_events WHERE id = 'bulk-51999'"_s).toInt(), text_limits::kShort);
+}
+
+TEST_F(ImportJobTest, APageLoadAndATrackingBatchRunBetweenTheSlicesOfAReplaceAndTheBatchIsKept)
+{
+    fillEveryTable();
+    addEvents(10'000);
+    const QString path = exportAll();
+    execute(u"DELETE FROM usage_events WHERE id = 'bulk-7'"_s);
+    const QStringList before = dumpDatabase();
+
+    std::optional<qint64> loaded;
+    bool batchWritten = false;
+    auto load = [](SqliteService& s) { return TableTransferStore(s).countRows(u"usage_events"_s, {}); };
+    auto batch = [](SqliteService& s) {
+        UsageEvent event;
+        event.category = u"app"_s;
+        event.key = u"code"_s;
+        event.startTime = QDateTime::fromMSecsSinceEpoch(kDayStart + 20'000'000);
+        event.endTime = QDateTime::fromMSecsSinceEpoch(kDayStart + 20'005'000);
+        event.durationSeconds = 5;
+        s.insertUsageEvents({event});
+    };
+    // Kept here: a coroutine lambda reads its captures through the lambda, which must outlive it.
+    auto askLoad = [&]() -> QCoro::Task<> { loaded = co_await worker().run(load); };
+    auto askBatch = [&]() -> QCoro::Task<> {
+        co_await worker().run(batch);
+        batchWritten = true;
+    };
+    const ImportResult imported = importPausingOnce(path, [&] {
+        spawn(askLoad(), u"test"_s);
+        spawn(askBatch(), u"test"_s);
+    });
+
+    ASSERT_TRUE(imported.success) << imported.messages.join(u"; "_s).toStdString();
+    EXPECT_GT(progressAtPause.done, 0);
+    EXPECT_LT(progressAtPause.done, progressAtPause.total) << "the jobs ran half-way, not after the import";
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(*loaded, 10'000 + 2 - 1) << "the load saw the store as it was before the import";
+    EXPECT_TRUE(batchWritten);
+    EXPECT_EQ(imported.counts.value(u"usage_events"_s), 10'000 + 2);
+    EXPECT_EQ(count(u"usage_events"_s), 10'000 + 2 + 1) << "the file's events and the one tracked meanwhile";
+    EXPECT_EQ(count(u"usage_events"_s, u"start_time = ?"_s, {kDayStart + 20'000'000}), 1);
+    EXPECT_NE(dumpDatabase(), before);
+}
+
+// A process killed half-way leaves the file as the next start finds it: the same rows as before the import, and
+// a staging file that the next open removes.
+TEST_F(ImportJobTest, KilledHalfwayLeavesTheFileAsItWasAndTheNextOpenRemovesTheStaging)
+{
+    fillEveryTable();
+    addEvents(10'000);
+    const QString path = exportAll();
+    execute(u"DELETE FROM usage_events WHERE id IN ('bulk-7', 'e1')"_s);
+    execute(u"UPDATE tasks SET title = 'changed since' WHERE id = 't1'"_s);
+    const QStringList before = dumpDatabase();
+    const QString database = worker().databasePath();
+    const QString staging = TableTransferStore::stagingPath(database);
+
+    QStringList seenByANewConnection;
+    bool stagingExisted = false;
+    importPausingOnce(path, [&] {
+        SQLite::Database restarted(database.toStdString(), SQLite::OPEN_READONLY);
+        seenByANewConnection = dumpDatabase(&restarted);
+        stagingExisted = QFileInfo::exists(staging);
+    });
+    EXPECT_EQ(seenByANewConnection, before);
+    EXPECT_TRUE(stagingExisted);
+    EXPECT_FALSE(QFileInfo::exists(staging)) << "removed once the import ended";
+
+    QFile left(staging);
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write("what a killed import left");
+    left.close();
+    reopen();
+    runTask(worker().call(&SqliteService::getStringSetting, u"theme_mode"_s));
+    EXPECT_FALSE(QFileInfo::exists(staging));
+}
+
+TEST_F(ImportJobTest, AnExportReadsOneSnapshotWhileTheWorkerWritesAndAnswers)
+{
+    addEvents(1'000);
+    std::promise<void> reading;
+    std::promise<void> writesDone;
+    std::shared_future<void> written = writesDone.get_future().share();
+    auto exportJob = [&reading, written, clock = &clock()](TableTransferStore& source) {
+        reading.set_value();
+        written.wait();
+        return DataExportService(source, *clock).exportData({ExportDataType::UsageEvents}, ExportFormat::Json);
+    };
+    std::optional<ExportResult> exported;
+    auto run = [&]() -> QCoro::Task<> { exported = co_await worker().readSnapshot(std::move(exportJob)); };
+    spawn(run(), u"test"_s);
+    const std::future<void> started = reading.get_future();
+    while (started.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        QCoreApplication::processEvents(); // the read starts once the store is open
+
+    auto remove = [](SqliteService& s) {
+        StoreInternals::database(s).exec("DELETE FROM usage_events WHERE id IN ('bulk-1', 'bulk-2')");
+    };
+    runTask(worker().run(std::move(remove))); // answered while the export holds its snapshot
+    writesDone.set_value();
+    waitForStoreJobs();
+
+    ASSERT_TRUE(exported.has_value());
+    EXPECT_EQ(exported->recordCount, 1'000);
+    EXPECT_EQ(count(u"usage_events"_s), 998);
 }
 
 } // namespace

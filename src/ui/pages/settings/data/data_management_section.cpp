@@ -313,14 +313,14 @@ QCoro::Task<> DataManagementSection::doExport()
         end = m_range->end.addDays(1).startOfDay(); // the last day is taken whole
     }
     auto job = [types = m_types, format = m_format, start, end, clock = &m_services.clock,
-                folder = m_services.exportsFolder, control](SqliteService& store) {
-        return DataExportService(store, *clock, folder).exportData(types, format, start, end, control.get());
+                folder = m_services.exportsFolder, control](TableTransferStore& source) {
+        return DataExportService(source, *clock, folder).exportData(types, format, start, end, control.get());
     };
     std::optional<ExportResult> result;
     QString error;
     bool cancelled = false;
     try {
-        result = co_await m_services.store.run(std::move(job), ChangeOrigin::Local, JobLane::Background);
+        result = co_await m_services.store.readSnapshot(std::move(job));
     } catch (const JobCancelled&) {
         cancelled = true;
     } catch (const std::exception& e) {
@@ -382,10 +382,10 @@ QCoro::Task<> DataManagementSection::doImport()
         co_return;
     m_importing = true;
     std::shared_ptr<JobControl> control = startJob(*m_importProgress);
-    auto job = [path, mode, clock = &m_services.clock, control](SqliteService& store) {
-        return DataImportService(store, *clock).importFromJson(path, mode, control.get());
+    auto job = [path, mode, clock = &m_services.clock, control](SqliteService& store, const SliceBreak& pause) {
+        return DataImportService(store, *clock).importFromJson(path, mode, control.get(), pause);
     };
-    const ImportResult result = co_await m_services.store.run(std::move(job), ChangeOrigin::Local, JobLane::Background);
+    const ImportResult result = co_await m_services.store.runSliced(std::move(job));
     if (!self)
         co_return;
     m_importing = false;
