@@ -24,9 +24,7 @@ LabelledField labelledField(const QString& label, const QString& hint, int maxLe
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
     edit->setMinimumHeight(40);
-    setThemedStyleSheet(*edit, u"QLineEdit { border: 1px solid $(outline); border-radius: 6px; padding: 0 10px;"
-                               " background: transparent; color: $(text-primary); }"
-                               " QLineEdit:focus { border: 2px solid $(accent); }"_s);
+    edit->setProperty("fieldStyle", u"outlined"_s);
     layout->addWidget(caption);
     layout->addWidget(edit);
     if (counter) {
