@@ -89,7 +89,7 @@ void AppearanceSection::render()
     const ThemeMode mode = m_state->themeMode();
     auto* themeTexts = new QVBoxLayout;
     themeTexts->setSpacing(8);
-    themeTexts->addWidget(plainLabel(t(tx::kTheme), m_content, {.pixelSize = 14}));
+    themeTexts->addWidget(plainLabel(t(tx::kTheme), m_content, {.style = TextStyle::Body}));
     m_theme = new SegmentedButton({t(tx::kDark), t(tx::kLight), t(tx::kSystem)}, m_content);
     m_theme->setAccessibleName(t(tx::kTheme));
     for (int i = 0; i < 3; ++i) {
@@ -108,7 +108,7 @@ void AppearanceSection::render()
 
     // Language.
     auto* languageTexts = new QVBoxLayout;
-    languageTexts->addWidget(plainLabel(t(tx::kLanguage), m_content, {.pixelSize = 14}));
+    languageTexts->addWidget(plainLabel(t(tx::kLanguage), m_content, {.style = TextStyle::Body}));
     auto* languageRow = leadRow(iconLabel(icon_path::kLanguage, iconColor, 22, m_content), languageTexts);
     m_language = new QComboBox(m_content);
     m_language->setAccessibleName(t(tx::kLanguage));
@@ -134,10 +134,10 @@ void AppearanceSection::render()
     m_updateRow->setEnabled(!m_state->isChecking());
     auto* updateTexts = new QVBoxLayout;
     updateTexts->setSpacing(2);
-    updateTexts->addWidget(plainLabel(t(tx::kCheckForUpdates), m_updateRow, {.pixelSize = 14}));
+    updateTexts->addWidget(plainLabel(t(tx::kCheckForUpdates), m_updateRow, {.style = TextStyle::Body}));
     if (!m_state->installedVersion().isEmpty())
         updateTexts->addWidget(
-            plainLabel(tx::currentVersion(m_state->installedVersion()), m_updateRow, {.pixelSize = 12, .color = grey}));
+            plainLabel(tx::currentVersion(m_state->installedVersion()), m_updateRow, {.style = TextStyle::Caption, .role = ColorRole::TextMuted}));
     auto* updateRow = leadRow(iconLabel(IconName::SystemUpdate, iconColor, 22, m_updateRow), updateTexts);
     if (m_state->isChecking()) {
         auto* spinner = new BusySpinner(18, m_updateRow);

@@ -63,8 +63,8 @@ ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, Q
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(plainLabel(t(tx::kExemptApps), this, {.pixelSize = 18, .weight = QFont::Bold}));
-    auto* subtitle = plainLabel(t(tx::kExemptDialogSubtitle), this, {.pixelSize = 12, .color = grey});
+    titles->addWidget(plainLabel(t(tx::kExemptApps), this, {.style = TextStyle::Heading}));
+    auto* subtitle = plainLabel(t(tx::kExemptDialogSubtitle), this, {.style = TextStyle::Caption, .role = ColorRole::TextMuted});
     subtitle->setWordWrap(true);
     titles->addWidget(subtitle);
     header->addLayout(titles, 1);
@@ -111,7 +111,7 @@ ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, Q
 
     // Count and bulk actions.
     auto* bulk = new QHBoxLayout;
-    m_count = plainLabel({}, this, {.pixelSize = 12, .color = grey});
+    m_count = plainLabel({}, this, {.style = TextStyle::Caption, .role = ColorRole::TextMuted});
     bulk->addWidget(m_count, 1);
     m_addAll = new QPushButton(t(tx::kAddAllPresets), this);
     m_addAll->setProperty("buttonStyle", u"text"_s);
@@ -159,7 +159,7 @@ ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, Q
     connect(add, &QAbstractButton::clicked, this, &ExemptAppsDialog::addKeyword);
     keywordRow->addWidget(add);
     column->addLayout(keywordRow);
-    m_keywordError = plainLabel(t(tx::kKeywordHasComma), this, {.pixelSize = 12, .color = QColor(0xDC, 0x26, 0x26)});
+    m_keywordError = plainLabel(t(tx::kKeywordHasComma), this, {.style = TextStyle::Caption, .color = QColor(0xDC, 0x26, 0x26)});
     m_keywordError->hide();
     column->addWidget(m_keywordError);
 
@@ -307,13 +307,13 @@ QWidget* ExemptAppsDialog::appRow(const ExemptRow& row, QWidget* parent)
     layout->addWidget(check);
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
-    auto* title = plainLabel(shownName, widget, {.pixelSize = 13});
+    auto* title = plainLabel(shownName, widget, {.style = TextStyle::Label});
     title->setMinimumWidth(40);
     names->addWidget(title);
     if ((item.alias && !item.alias->isEmpty()) || item.key != item.displayName)
-        names->addWidget(plainLabel(item.key, widget, {.pixelSize = 10, .color = greyText(*this)}));
+        names->addWidget(plainLabel(item.key, widget, {.style = TextStyle::Small, .role = ColorRole::TextMuted}));
     layout->addLayout(names, 3);
-    auto* duration = plainLabel(exemptDuration(item.seconds), widget, {.pixelSize = 12, .color = greyText(*this)});
+    auto* duration = plainLabel(exemptDuration(item.seconds), widget, {.style = TextStyle::Caption, .role = ColorRole::TextMuted});
     duration->setFixedWidth(60);
     duration->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(duration);
@@ -340,7 +340,7 @@ QWidget* ExemptAppsDialog::keywordRow(const ExemptRow& row, QWidget* parent)
         QMetaObject::invokeMethod(this, &ExemptAppsDialog::renderList, Qt::QueuedConnection);
     });
     layout->addWidget(check);
-    layout->addWidget(plainLabel(row.text, widget, {.pixelSize = 13}));
+    layout->addWidget(plainLabel(row.text, widget, {.style = TextStyle::Label}));
     if (row.preset)
         layout->addWidget(presetBadge(widget));
     layout->addStretch(1);
@@ -359,10 +359,10 @@ QWidget* ExemptAppsDialog::presetHeader(QWidget* parent)
     const QColor grey = greyText(*this);
     layout->addWidget(iconLabel(icon_path::kMagicWand, grey, 16, widget));
     layout->addWidget(
-        plainLabel(t(tx::kSystemPresetKeywords), widget, {.pixelSize = 12, .weight = QFont::Bold, .color = grey}));
+        plainLabel(t(tx::kSystemPresetKeywords), widget, {.style = TextStyle::CaptionStrong, .role = ColorRole::TextMuted}));
     QColor light = grey;
     light.setAlphaF(0.7);
-    layout->addWidget(plainLabel(u"("_s + t(tx::kNoUsageData) + u")"_s, widget, {.pixelSize = 12, .color = light}));
+    layout->addWidget(plainLabel(u"("_s + t(tx::kNoUsageData) + u")"_s, widget, {.style = TextStyle::Caption, .color = light}));
     layout->addStretch(1);
     return widget;
 }
@@ -393,7 +393,7 @@ void ExemptAppsDialog::renderList()
         layout->setContentsMargins(0, 40, 0, 0);
         layout->addWidget(iconLabel(IconName::Search, greyText(*this), 40, empty), 0, Qt::AlignHCenter);
         layout->addWidget(plainLabel(t(m_selection.search.isEmpty() ? tx::kNoAppRecords : tx::kNoMatches), empty,
-                                     {.pixelSize = 13, .color = greyText(*this)}),
+                                     {.style = TextStyle::Label, .role = ColorRole::TextMuted}),
                           0, Qt::AlignHCenter);
         layout->addStretch(1);
     }

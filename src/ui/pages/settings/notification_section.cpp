@@ -67,9 +67,9 @@ QAbstractButton* NotificationSection::timeRow(const QString& title, const Notifi
     auto* button = new RowButton(title, m_content);
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(0, 10, 0, 10);
-    row->addWidget(plainLabel(title, button, {.pixelSize = 14}), 1);
+    row->addWidget(plainLabel(title, button, {.style = TextStyle::Body}), 1);
     auto* value = plainLabel(shown.*field, button,
-                             {.pixelSize = 14, .weight = QFont::Bold, .color = themeColor(ColorRole::Accent)});
+                             {.style = TextStyle::Strong, .role = ColorRole::Accent});
     value->setObjectName(u"time"_s);
     row->addWidget(value);
     connect(button, &QAbstractButton::clicked, this, [this, shown, field] {

@@ -60,11 +60,11 @@ SwitchRow::SwitchRow(const QString& title, const QString& subtitle, bool on, QWi
         row->addWidget(iconLabel(iconPath, greyText(*parent), 22, this), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* titleLabel = plainLabel(title, this, {.pixelSize = 14});
+    auto* titleLabel = plainLabel(title, this, {.style = TextStyle::Body});
     titleLabel->setWordWrap(true);
     texts->addWidget(titleLabel);
     if (!subtitle.isEmpty()) {
-        auto* sub = plainLabel(subtitle, this, {.pixelSize = 12, .color = greyText(*parent)});
+        auto* sub = plainLabel(subtitle, this, {.style = TextStyle::Caption, .role = ColorRole::TextMuted});
         sub->setWordWrap(true);
         texts->addWidget(sub);
     }

@@ -88,16 +88,15 @@ void SyncIdleSection::render()
     m_threshold = nullptr;
     m_thresholdValue = nullptr;
     m_exemptRow = m_presets = nullptr;
-    const QColor grey = greyText(*this);
 
     if (m_state->loadFailed()) {
-        column->addWidget(plainLabel(t(tx::kOperationFailed), m_content, {.pixelSize = 14, .color = grey}), 0,
+        column->addWidget(plainLabel(t(tx::kOperationFailed), m_content, {.style = TextStyle::Body, .role = ColorRole::TextMuted}), 0,
                           Qt::AlignCenter);
         return;
     }
 
-    column->addWidget(plainLabel(t(tx::kSyncAndData), m_content, {.pixelSize = 18, .weight = QFont::Bold}));
-    column->addWidget(plainLabel(t(tx::kSyncAndDataSubtitle), m_content, {.pixelSize = 13, .color = grey}));
+    column->addWidget(plainLabel(t(tx::kSyncAndData), m_content, {.style = TextStyle::Heading}));
+    column->addWidget(plainLabel(t(tx::kSyncAndDataSubtitle), m_content, {.style = TextStyle::Label, .role = ColorRole::TextMuted}));
     column->addWidget(themeDivider(m_content));
 
     // Cloud sync: only a signed-in user with a sync service can switch it; the switch shows what is stored.
@@ -123,7 +122,7 @@ void SyncIdleSection::render()
     if (m_state->isCloudSyncEnabled()) {
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 6, 0, 6);
-        row->addWidget(plainLabel(t(tx::kSyncInterval), m_content, {.pixelSize = 14}), 1);
+        row->addWidget(plainLabel(t(tx::kSyncInterval), m_content, {.style = TextStyle::Body}), 1);
         m_interval = new QComboBox(m_content);
         m_interval->setAccessibleName(t(tx::kSyncInterval));
         for (int seconds : SyncIdleState::kIntervalChoices)
@@ -145,8 +144,8 @@ void SyncIdleSection::render()
 void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
 {
     const QColor grey = greyText(*this);
-    column->addWidget(plainLabel(t(tx::kIdleDetection), m_content, {.pixelSize = 16, .weight = QFont::Bold}));
-    column->addWidget(plainLabel(t(tx::kIdleDetectionSubtitle), m_content, {.pixelSize = 12, .color = grey}));
+    column->addWidget(plainLabel(t(tx::kIdleDetection), m_content, {.style = TextStyle::Heading}));
+    column->addWidget(plainLabel(t(tx::kIdleDetectionSubtitle), m_content, {.style = TextStyle::Caption, .role = ColorRole::TextMuted}));
 
     m_idle = new SwitchRow(t(tx::kEnableIdleDetection), t(tx::kEnableIdleDetectionSubtitle),
                            m_state->idleDetectionEnabled(), m_content);
@@ -157,9 +156,9 @@ void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
         return;
 
     auto* thresholdRow = new QHBoxLayout;
-    thresholdRow->addWidget(plainLabel(t(tx::kIdleThreshold), m_content, {.pixelSize = 14}), 1);
+    thresholdRow->addWidget(plainLabel(t(tx::kIdleThreshold), m_content, {.style = TextStyle::Body}), 1);
     m_thresholdValue = plainLabel(tx::minutes(m_state->idleThresholdMinutes()), m_content,
-                                  {.pixelSize = 14, .weight = QFont::Bold, .color = themeColor(ColorRole::Accent)});
+                                  {.style = TextStyle::Strong, .role = ColorRole::Accent});
     thresholdRow->addWidget(m_thresholdValue);
     column->addLayout(thresholdRow);
     m_threshold = new QSlider(Qt::Horizontal, m_content);
@@ -185,7 +184,7 @@ void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
         });
     });
     column->addWidget(m_threshold);
-    column->addWidget(plainLabel(t(tx::kIdleThresholdHint), m_content, {.pixelSize = 12, .color = grey}));
+    column->addWidget(plainLabel(t(tx::kIdleThresholdHint), m_content, {.style = TextStyle::Caption, .role = ColorRole::TextMuted}));
     column->addWidget(themeDivider(m_content));
 
     const int count = static_cast<int>(m_state->exemptApps().size());
@@ -196,9 +195,9 @@ void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
     row->addWidget(iconLabel(icon_path::kApps, grey, 22, m_exemptRow));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainLabel(t(tx::kExemptApps), m_exemptRow, {.pixelSize = 14}));
+    texts->addWidget(plainLabel(t(tx::kExemptApps), m_exemptRow, {.style = TextStyle::Body}));
     auto* subtitle = plainLabel(count == 0 ? t(tx::kNoExemptApps) : tx::appCount(count), m_exemptRow,
-                                {.pixelSize = 12, .color = grey});
+                                {.style = TextStyle::Caption, .role = ColorRole::TextMuted});
     subtitle->setWordWrap(true);
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);

@@ -9,6 +9,7 @@
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,7 +63,7 @@ AccountDeletionDialog::AccountDeletionDialog(Deleter deleter, QWidget* parent)
     : QWidget(parent), m_deleter(std::move(deleter)), m_title(new QLabel(this))
 {
     setMinimumWidth(360);
-    m_title->setProperty("textStyle", u"dialogTitle"_s);
+    setTextStyle(*m_title, TextStyle::Title);
     m_title->setAlignment(Qt::AlignHCenter);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);

@@ -11,6 +11,7 @@
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -69,7 +70,7 @@ EditProfileDialog::EditProfileDialog(UserProfile profile, AccountState& account,
 {
     setMinimumWidth(408);
     auto* title = new QLabel(t(text::account::kEditProfile), this);
-    title->setProperty("textStyle", u"dialogTitle"_s);
+    setTextStyle(*title, TextStyle::Title);
     m_avatar->setLetter(UserMenuButton::avatarLetter(m_profile));
     m_avatar->setPictureUrl(UserMenuButton::avatarSource(m_profile));
     auto* nicknameLabel = new QLabel(t(text::account::kNickname), this);
