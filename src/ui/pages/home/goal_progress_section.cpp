@@ -165,7 +165,7 @@ void GoalProgressSection::render()
     if (goals.hasError()) {
         column->setContentsMargins(16, 0, 16, 0);
         auto* failed =
-            plainLabel(t(kGoalsFailed), m_content, {.pixelSize = 12, .color = themeColor(ColorRole::Neutral500)});
+            plainLabel(t(kGoalsFailed), m_content, {.style = TextStyle::Caption, .role = ColorRole::Neutral500});
         failed->setObjectName(u"goalsFailed"_s);
         column->addWidget(failed);
     } else if (!goals.hasValue()) {
@@ -187,7 +187,7 @@ void GoalProgressSection::render()
         flag->setPixmap(renderIcon(IconName::FlagOutlined, themeColor(ColorRole::Neutral500), 18, devicePixelRatioF()));
         row->addWidget(flag);
         row->addWidget(
-            plainLabel(t(kCreateFirstGoal), invitation, {.pixelSize = 12, .color = themeColor(ColorRole::Neutral500)}),
+            plainLabel(t(kCreateFirstGoal), invitation, {.style = TextStyle::Caption, .role = ColorRole::Neutral500}),
             1);
         auto* chevron = new QLabel(invitation);
         chevron->setPixmap(homePixmap(HomeIcon::ChevronRight, themeColor(ColorRole::Neutral500), 18));
@@ -203,7 +203,7 @@ void GoalProgressSection::render()
         heading->addWidget(flag);
         heading->addWidget(
             plainLabel(t(kGoals), m_content,
-                       {.pixelSize = 13, .weight = QFont::DemiBold, .color = themeColor(ColorRole::Neutral500)}));
+                       {.style = TextStyle::Strong, .role = ColorRole::Neutral500}));
         heading->addStretch(1);
         auto* viewAll = new QPushButton(t(kViewAll), m_content);
         viewAll->setObjectName(u"goalsViewAll"_s);
@@ -251,7 +251,7 @@ QWidget* GoalProgressSection::buildCards()
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->addStretch(1);
-        auto* title = plainLabel(goal.title, card, {.pixelSize = 11, .weight = QFont::DemiBold});
+        auto* title = plainLabel(goal.title, card, {.style = TextStyle::CaptionStrong});
         title->setObjectName(u"goalTitle"_s);
         constexpr int kTitleWidth = 130 - 2 * 10 - 36 - 8;
         if (const auto lines = TextLines::layout(goal.title, title->font(), kTitleWidth, 2))
@@ -266,7 +266,7 @@ QWidget* GoalProgressSection::buildCards()
             flame->setStyleSheet(u"border: none; background: transparent;"_s);
             streak->addWidget(flame);
             auto* days = plainLabel(QString::number(goal.currentStreak), card,
-                                    {.pixelSize = 10, .weight = QFont::Bold, .color = hueColor(Hue::Orange)});
+                                    {.style = TextStyle::CaptionStrong, .color = hueColor(Hue::Orange)});
             days->setObjectName(u"goalStreak"_s);
             streak->addWidget(days);
             streak->addStretch(1);

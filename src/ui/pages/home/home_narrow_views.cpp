@@ -11,6 +11,7 @@
 #include "ui/style/theme_colors.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +37,7 @@ QWidget* statusChip(const QPixmap& icon, const QString& name, const QString& val
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto* caption = plainLabel(name, chip);
-    caption->setProperty("textStyle", u"muted"_s);
+    setTone(*caption, ColorRole::TextMuted);
     QFont small = caption->font();
     small.setPixelSize(11);
     caption->setFont(small);
@@ -175,7 +176,7 @@ QWidget* buildContextBar(const QList<ContextEntry>& entries, QWidget* parent)
     for (const ContextEntry& entry : entries) {
         auto* label = new ElidedLabel(entry.title + u" "_s + QString::number(entry.seconds / 60) + u"m"_s, box);
         label->setObjectName(u"contextEntry"_s);
-        label->setProperty("textStyle", u"muted"_s);
+        setTone(*label, ColorRole::TextMuted);
         row->addWidget(label, 1);
     }
     return box;

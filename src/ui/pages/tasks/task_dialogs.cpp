@@ -43,8 +43,7 @@ EditTaskForm::EditTaskForm(const Tasks& task, TaskPageState& state, TaskPageActi
     m_description->setPlainText(task.description.value_or(QString()));
     m_description->setAccessibleName(t(tasktext::kDescriptionOptional));
     m_description->setFixedHeight(QFontMetrics(m_description->font()).lineSpacing() * 3 + 16);
-    setThemedStyleSheet(*m_description, u"QTextEdit { border: 1px solid $(outline); border-radius: 6px; padding: 4px 6px;"
-                                        " background: transparent; color: $(text-primary); }"_s);
+    m_description->setProperty("fieldStyle", u"outlined"_s);
     content()->addWidget(descriptionCaption);
     content()->addWidget(m_description);
 

@@ -16,6 +16,7 @@
 #include "ui/pages/tasks/task_writes.h"
 #include "ui/kit/virtual_row_list.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -177,7 +178,7 @@ void CategorySelectorDropdown::render()
         content = label;
     } else if (categories.value()->isEmpty()) {
         auto* label = new QLabel(t(tasktext::kNoCategories), this);
-        label->setProperty("textStyle", u"muted"_s);
+        setTone(*label, ColorRole::TextMuted);
         content = label;
     } else {
         m_box = new ChevronComboBox(this);
@@ -377,7 +378,7 @@ void KanbanColumn::renderCards()
         icon->setAlignment(Qt::AlignCenter);
         auto* text = new QLabel(t(tasktext::kNoTasks), m_placeholderHost);
         text->setAlignment(Qt::AlignCenter);
-        text->setProperty("textStyle", u"muted"_s);
+        setTone(*text, ColorRole::TextMuted);
         m_placeholderLayout->addSpacing(24);
         m_placeholderLayout->addWidget(icon);
         m_placeholderLayout->addWidget(text);
