@@ -1,6 +1,7 @@
 #include "ui/kit/labelled_field.h"
 
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +18,8 @@ LabelledField labelledField(const QString& label, const QString& hint, int maxLe
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     auto* caption = new QLabel(label, box);
-    setThemedStyleSheet(*caption, u"color: $(text-muted); font-size: 12px;"_s);
+    setTextStyle(*caption, TextStyle::Caption);
+    setTone(*caption, ColorRole::TextMuted);
     auto* edit = new QLineEdit(box);
     edit->setPlaceholderText(hint);
     edit->setAccessibleName(label);
@@ -30,7 +32,8 @@ LabelledField labelledField(const QString& label, const QString& hint, int maxLe
     if (counter) {
         auto* count = new QLabel(box);
         count->setAlignment(Qt::AlignRight);
-        setThemedStyleSheet(*count, u"color: $(text-muted); font-size: 11px;"_s);
+        setTextStyle(*count, TextStyle::Small);
+        setTone(*count, ColorRole::TextMuted);
         const auto update = [count, edit, maxLength] {
             count->setText(QString::number(edit->text().size()) + u"/"_s + QString::number(maxLength));
         };
