@@ -9,6 +9,7 @@
 #include "ui/pages/home/home_tracks.h"
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
+#include "ui/style/typography.h"
 #include "ui/text/bi.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
@@ -256,14 +257,14 @@ QWidget* GoalProgressSection::buildCards()
         constexpr int kTitleWidth = 130 - 2 * 10 - 36 - 8;
         if (const auto lines = TextLines::layout(goal.title, title->font(), kTitleWidth, 2))
             title->setText(lines->lines.join(u'\n'));
-        title->setStyleSheet(u"border: none; background: transparent;"_s);
+
         texts->addWidget(title);
         if (goal.currentStreak > 0) {
             auto* streak = new QHBoxLayout;
             streak->setSpacing(2);
             auto* flame = new QLabel(card);
             flame->setPixmap(homePixmap(HomeIcon::Fire, hueColor(Hue::Orange), 12));
-            flame->setStyleSheet(u"border: none; background: transparent;"_s);
+
             streak->addWidget(flame);
             auto* days = plainLabel(QString::number(goal.currentStreak), card,
                                     {.style = TextStyle::CaptionStrong, .color = hueColor(Hue::Orange)});

@@ -141,11 +141,11 @@ QWidget* buildRunningTaskMini(const Clock& clock, const Tasks& task, const QDate
     QFont font = title->font();
     font.setWeight(QFont::DemiBold);
     title->setFont(font);
-    title->setStyleSheet(u"border: none; background: transparent;"_s);
+
     row->addWidget(title, 1);
     if (task.actualDurationSeconds) {
         auto* ticker = new TaskDurationTicker(clock, *task.actualDurationSeconds, true, fetchedAt, std::nullopt, box);
-        ticker->setStyleSheet(u"border: none; background: transparent;"_s);
+
         row->addWidget(ticker);
     }
     auto* stopButton = new QToolButton(box);
@@ -154,7 +154,7 @@ QWidget* buildRunningTaskMini(const Clock& clock, const Tasks& task, const QDate
     stopButton->setIconSize(QSize(22, 22));
     stopButton->setAutoRaise(true);
     stopButton->setAccessibleName(t(text::kStopRunningTask));
-    stopButton->setStyleSheet(u"border: none; background: transparent;"_s);
+
     QObject::connect(stopButton, &QToolButton::clicked, box, [stop] { stop(); });
     row->addWidget(stopButton);
     return box;
