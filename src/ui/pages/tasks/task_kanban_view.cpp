@@ -174,7 +174,8 @@ void CategorySelectorDropdown::render()
         content->setFixedHeight(24);
     } else if (categories.hasError()) {
         auto* label = new QLabel(t(tasktext::kErrorLoadingCategories), this);
-        setThemedStyleSheet(*label, u"color: $(error); font-size: 12px;"_s);
+        setTextStyle(*label, TextStyle::Caption);
+        setTone(*label, ColorRole::Error);
         content = label;
     } else if (categories.value()->isEmpty()) {
         auto* label = new QLabel(t(tasktext::kNoCategories), this);

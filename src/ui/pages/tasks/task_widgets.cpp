@@ -235,7 +235,7 @@ EmptyStateView::EmptyStateView(TaskPageState& state, QWidget* parent) : QWidget(
     icon->setAlignment(Qt::AlignCenter);
     auto* title = new QLabel(t(none ? tasktext::kNoCategoriesYet : tasktext::kNoTasksYet), this);
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(u"font-size: 18px; font-weight: 600;"_s);
+    setTextStyle(*title, TextStyle::Heading);
     auto* hint = new QLabel(this);
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
