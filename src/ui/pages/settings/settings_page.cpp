@@ -7,6 +7,7 @@
 #include "ui/style/app_style.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -275,14 +276,14 @@ QWidget* SettingsPage::buildCard(const SettingsSectionEntry& e, QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* title = elidedLabel(card, TextStyle::Strong);
-    title->setStyleSheet(u"border: none; background: transparent;"_s);
+
     texts->addWidget(title);
     auto* subtitle = elidedLabel(card, TextStyle::Caption, ColorRole::TextMuted);
-    subtitle->setStyleSheet(u"border: none; background: transparent;"_s);
+
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);
     auto* chevron = iconLabel(icon_path::kChevronRight, themeColor(ColorRole::TextFaint), 20, card);
-    chevron->setStyleSheet(u"border: none; background: transparent;"_s);
+
     row->addWidget(chevron);
     card->setMinimumHeight(80);
 
