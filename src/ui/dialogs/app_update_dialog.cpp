@@ -96,7 +96,7 @@ AppUpdateDialog::AppUpdateDialog(QString url, QString version, Actions actions, 
     m_doneIcon->setAlignment(Qt::AlignCenter);
     m_doneText->setObjectName(u"updateDone"_s);
     m_doneText->setAlignment(Qt::AlignCenter);
-    setThemedStyleSheet(*m_doneText, u"color: $(success);"_s);
+    setTone(*m_doneText, ColorRole::Success);
     m_error->setObjectName(u"updateError"_s);
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
