@@ -10,7 +10,7 @@
 #include "ui/kit/usage_type_color.h"
 #include "ui/pages/settings/settings_texts.h"
 #include "ui/pages/settings/settings_widgets.h"
-#include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,7 +39,7 @@ QColor typeColor(const QString& text)
 
 Pill* presetBadge(QWidget* parent)
 {
-    auto* badge = new Pill(t(tx::kPreset), kAccentBlue, parent);
+    auto* badge = new Pill(t(tx::kPreset), themeColor(ColorRole::Accent), parent);
     QFont font = badge->font();
     font.setPixelSize(10);
     badge->setFont(font);
@@ -155,7 +155,7 @@ ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, Q
     connect(m_keyword, &QLineEdit::textEdited, this, [this] { m_keywordError->hide(); });
     keywordRow->addWidget(m_keyword, 1);
     auto* add = new IconButton(IconName::AddCircle, 24, t(tx::kAddKeyword), this);
-    add->setIconColor(kAccentBlue);
+    add->setIconRole(ColorRole::Accent);
     connect(add, &QAbstractButton::clicked, this, &ExemptAppsDialog::addKeyword);
     keywordRow->addWidget(add);
     column->addLayout(keywordRow);
@@ -370,10 +370,7 @@ QWidget* ExemptAppsDialog::presetHeader(QWidget* parent)
 void ExemptAppsDialog::renderList()
 {
     // A filter other than "All" is marked in the accent colour.
-    setThemedStyleSheet(*m_filter, m_selection.filter == ExemptFilter::All
-                                       ? QString()
-                                       : u"QComboBox { border: 1px solid $(accent/0.5); border-radius: 8px;"
-                                         " background: $(accent/0.05); padding: 2px 8px; }"_s);
+    setStyleProperty(*m_filter, "filterActive", m_selection.filter == ExemptFilter::All ? u"false"_s : u"true"_s);
     m_count->setText(tx::selectedCount(static_cast<int>(m_selection.selected().size())));
     m_clearAll->setVisible(!m_selection.selected().isEmpty());
 
