@@ -105,8 +105,7 @@ QWidget* AiInsightsCard::tile(const QColor& color, const QPixmap& icon, const QS
     row->addWidget(iconLabel);
     auto* message = new ElidedLabel(text, box);
     message->setObjectName(u"tileText"_s);
-    message->setStyleSheet(u"border: none; background: transparent; font-size: 12px; color: %1;"_s.arg(
-        cssRgba(withOpacity(themeColor(ColorRole::Ink, dark), dark ? 0.7 : 0.87))));
+    setTextStyle(*message, TextStyle::Caption);
     row->addWidget(message, 1);
     if (busy) {
         auto* spinner = new BusySpinner(14, box);

@@ -162,7 +162,6 @@ void GoalProgressSection::render()
     m_content = new QWidget(this);
     auto* column = new QVBoxLayout(m_content);
     const auto& goals = m_goals->goals();
-    const bool dark = AppStyle::isDark(*this);
     if (goals.hasError()) {
         column->setContentsMargins(16, 0, 16, 0);
         auto* failed =
@@ -179,9 +178,6 @@ void GoalProgressSection::render()
         auto* invitation = new TappableFrame([goals = m_goals] { goals->openGoalsPage(); }, m_content);
         invitation->setObjectName(u"goalInvitation"_s);
         invitation->setAccessibleName(t(kCreateFirstGoal));
-        invitation->setStyleSheet(u"#goalInvitation { background-color: %1; border: 1px solid %2; border-radius: 12px; }"_s
-                                      .arg(faint(dark, 0.04f).name(QColor::HexArgb),
-                                           faint(dark).name(QColor::HexArgb)));
         auto* row = new QHBoxLayout(invitation);
         row->setContentsMargins(12, 10, 12, 10);
         auto* flag = new QLabel(invitation);

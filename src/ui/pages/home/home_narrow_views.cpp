@@ -166,8 +166,6 @@ QWidget* buildContextBar(const QList<ContextEntry>& entries, QWidget* parent)
         return nullptr;
     auto* box = new QFrame(parent);
     box->setObjectName(u"taskContextBar"_s);
-    box->setStyleSheet(u"#taskContextBar { background-color: %1; border-radius: 8px; }"_s.arg(
-        cssRgba(withOpacity(themeColor(ColorRole::Accent), 0.06))));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(10, 4, 10, 4);
     auto* icon = new QLabel(box);
