@@ -82,9 +82,9 @@ TEST_P(TextStyles, GiveTheirSizeAndWeightAlsoWhenSetOnAShownWidget)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextStyles,
-                         ::testing::Values(StyleCase{TextStyle::Title, 20, QFont::DemiBold},
+                         ::testing::Values(StyleCase{TextStyle::Title, 20, QFont::Bold},
                                            StyleCase{TextStyle::Body, 14, QFont::Normal},
-                                           StyleCase{TextStyle::CaptionStrong, 12, QFont::DemiBold},
+                                           StyleCase{TextStyle::CaptionStrong, 12, QFont::Bold},
                                            StyleCase{TextStyle::Small, 11, QFont::Normal}));
 
 TEST_F(AppStyleSheet, AToneSetLaterReplacesTheEarlierOne)

@@ -16,16 +16,16 @@ struct NamedStyle {
 };
 
 constexpr NamedStyle kStyles[] = {
-    {TextStyle::AppBarTitle, u"appBarTitle", {22, QFont::DemiBold}},
-    {TextStyle::Display, u"display", {24, QFont::DemiBold}},
-    {TextStyle::Title, u"title", {20, QFont::DemiBold}},
-    {TextStyle::Heading, u"heading", {18, QFont::DemiBold}},
+    {TextStyle::AppBarTitle, u"appBarTitle", {22, QFont::Bold}},
+    {TextStyle::Display, u"display", {24, QFont::Bold}},
+    {TextStyle::Title, u"title", {20, QFont::Bold}},
+    {TextStyle::Heading, u"heading", {18, QFont::Bold}},
     {TextStyle::Lead, u"lead", {16, QFont::Normal}},
-    {TextStyle::Strong, u"strong", {14, QFont::DemiBold}},
+    {TextStyle::Strong, u"strong", {14, QFont::Bold}},
     {TextStyle::Body, u"body", {14, QFont::Normal}},
     {TextStyle::Label, u"label", {13, QFont::Normal}},
     {TextStyle::Caption, u"caption", {12, QFont::Normal}},
-    {TextStyle::CaptionStrong, u"captionStrong", {12, QFont::DemiBold}},
+    {TextStyle::CaptionStrong, u"captionStrong", {12, QFont::Bold}},
     {TextStyle::Small, u"small", {11, QFont::Normal}},
 };
 static_assert(std::size(kStyles) == std::size_t(TextStyle::Last) + 1);
@@ -91,7 +91,7 @@ QString typographyStyleSheet()
     QString qss;
     for (const NamedStyle& s : kStyles)
         qss += u"*[textStyle=\"%1\"] { font-size: %2px; font-weight: %3; }\n"_s.arg(
-            s.name, QString::number(s.spec.pixelSize), QString::number(s.spec.weight == QFont::Normal ? 400 : 600));
+            s.name, QString::number(s.spec.pixelSize), QString::number(s.spec.weight == QFont::Normal ? 400 : 700));
     return qss;
 }
 

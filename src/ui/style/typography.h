@@ -16,16 +16,16 @@ namespace orvane {
 //     setTextStyle(*title, TextStyle::Heading);
 //     setTone(*hint, ColorRole::TextMuted);        // the colour follows every theme switch
 enum class TextStyle : int {
-    AppBarTitle,   // 22 px semi-bold: the title in a page's top bar
-    Display,       // 24 px semi-bold: the heading of a start-up step, a large figure
-    Title,         // 20 px semi-bold: a dialog's or a page's title
-    Heading,       // 18 px semi-bold: a section's or a sheet's title
+    AppBarTitle,   // 22 px bold: the title in a page's top bar
+    Display,       // 24 px bold: the heading of a start-up step, a large figure
+    Title,         // 20 px bold: a dialog's or a page's title
+    Heading,       // 18 px bold: a section's or a sheet's title
     Lead,          // 16 px: a dialog's message
-    Strong,        // 14 px semi-bold: a row's or a card's title
+    Strong,        // 14 px bold: a row's or a card's title
     Body,          // 14 px: the application's text
     Label,         // 13 px: dense rows, controls' texts
     Caption,       // 12 px: hints, captions, secondary lines
-    CaptionStrong, // 12 px semi-bold: small headings, badges
+    CaptionStrong, // 12 px bold: small headings, badges
     Small,         // 11 px: figure captions, fine print
     Last = Small,
 };

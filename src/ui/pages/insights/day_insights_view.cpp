@@ -11,6 +11,7 @@
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -68,7 +69,8 @@ public:
         column->addLayout(row);
         m_detail = new QLabel(t(kIdleDetail), this);
         m_detail->setWordWrap(true);
-        m_detail->setStyleSheet(u"color: %1; font-size: 11px;"_s.arg(cssRgba(grey)));
+        setTextStyle(*m_detail, TextStyle::Small);
+        setTone(*m_detail, ColorRole::TextMuted);
         m_detail->hide();
         column->addWidget(m_detail);
     }

@@ -11,6 +11,7 @@
 #include "ui/style/themed_style_sheet.h"
 #include "ui/kit/centred_message.h"
 #include "ui/kit/virtual_row_list.h"
+#include "ui/style/typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -218,7 +219,7 @@ BentoCard::BentoCard(const QString& title, QWidget* child, bool compact, QWidget
     font.setWeight(QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     m_title->setFont(font);
-    m_title->setStyleSheet(u"color: %1;"_s.arg(cssRgba(grey(*this))));
+    setTone(*m_title, ColorRole::TextMuted);
     m_title->setMinimumWidth(10);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     layout->addWidget(m_title);
@@ -268,7 +269,7 @@ QWidget* summaryChip(Glyph icon, const QString& value, const QString& label, QWi
     QFont small = caption->font();
     small.setPixelSize(10);
     caption->setFont(small);
-    caption->setStyleSheet(u"color: %1;"_s.arg(cssRgba(grey(*chip))));
+    setTone(*caption, ColorRole::TextMuted);
     column->addWidget(caption);
     chip->setAccessibleName(label + u": "_s + value);
     return chip;
@@ -283,7 +284,7 @@ QWidget* summaryStrip(qint64 totalSeconds, qint64 focusSeconds, qsizetype taskCo
     const auto rule = [strip] {
         auto* line = new QFrame(strip);
         line->setFixedSize(1, 24);
-        line->setStyleSheet(u"background-color: %1;"_s.arg(cssRgba(AppStyle::colors(*strip).divider)));
+        line->setObjectName(u"stripRule"_s);
         return line;
     };
     row->addStretch();
@@ -475,9 +476,6 @@ DateNavigator::DateNavigator(InsightsScope scope, const QDateTime& selected, con
 {
     setObjectName(u"dateNavigator"_s);
     setFixedHeight(28);
-    setStyleSheet(u"#dateNavigator { background-color: %1; border-radius: 8px; }"
-                  "QToolButton { border: none; background: transparent; padding: 0 4px; }"_s.arg(
-                      cssRgba(AppStyle::colors(*this).surfaceContainer)));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(2, 0, 2, 0);
     row->setSpacing(0);
@@ -492,11 +490,8 @@ DateNavigator::DateNavigator(InsightsScope scope, const QDateTime& selected, con
     m_label->setText(dateLabel(scope, selected, range, now));
     m_label->setAccessibleName(t(kPickDay) + u": "_s + m_label->text());
     m_label->setCursor(Qt::PointingHandCursor);
-    QFont font = m_label->font();
-    font.setPixelSize(12);
-    font.setBold(true);
-    m_label->setFont(font);
-    m_label->setStyleSheet(u"QToolButton { color: %1; }"_s.arg(themeColor(ColorRole::Accent).name()));
+    setTextStyle(*m_label, TextStyle::CaptionStrong);
+    setTone(*m_label, ColorRole::Accent);
     for (QToolButton* button : {m_previous, m_next})
         button->setCursor(Qt::PointingHandCursor);
     row->addWidget(m_previous);

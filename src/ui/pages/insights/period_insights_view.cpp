@@ -12,6 +12,7 @@
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -427,7 +428,8 @@ QWidget* PeriodInsightsView::largeValue(qint64 seconds, const QString& line, boo
         auto* text = new QLabel(line, under);
         text->setObjectName(u"valueLine"_s);
         text->setTextFormat(Qt::PlainText);
-        text->setStyleSheet(u"color: %1; font-size: 11px;"_s.arg(cssRgba(greyOf(*box))));
+        setTextStyle(*text, TextStyle::Small);
+        setTone(*text, ColorRole::TextMuted);
         row->addWidget(text);
         row->addStretch();
         column->addWidget(under);
