@@ -149,14 +149,13 @@ TEST_F(HomePageTest, EventsTrackedOnThisDeviceAppearOnTodaysTimelineOnceWritten)
 TEST_F(HomePageTest, AThemeChangeRedrawsTheBarsInTheNewColours)
 {
     makePage(1200);
-    const QString light = ThemeColors::of(false).appBarBackground.name(QColor::HexArgb);
-    const QString dark = ThemeColors::of(true).appBarBackground.name(QColor::HexArgb);
+    const auto corner = [&] { return page->topBar()->grab().toImage().pixel(2, 2); };
     AppTheme::apply(*qApp, false);
     settle();
-    EXPECT_TRUE(page->topBar()->styleSheet().contains(light));
+    EXPECT_EQ(corner(), ThemeColors::of(false).appBarBackground.rgb());
     AppTheme::apply(*qApp, true);
     settle();
-    EXPECT_TRUE(page->topBar()->styleSheet().contains(dark));
+    EXPECT_EQ(corner(), ThemeColors::of(true).appBarBackground.rgb());
     AppTheme::apply(*qApp, false);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/dialogs/app_limit_alert_dialog.h"
 
 #include "ui/style/theme_roles.h"
+#include "ui/style/typography.h"
 #include "ui/text/bi.h"
 
 #include <QEvent>
@@ -45,7 +46,7 @@ AppLimitAlertDialog::AppLimitAlertDialog(AppLimitNotice notice, QString targetNa
     m_icon->setFixedSize(kIconSize, kIconSize);
 
     m_title->setObjectName(u"limitAlertTitle"_s);
-    m_title->setProperty("textStyle", u"dialogTitle"_s);
+    setTextStyle(*m_title, TextStyle::Title);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
 

@@ -3,6 +3,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/overlay.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,40 +52,22 @@ QLabel* DialogForm::addTitle(const QString& title, bool withIcon)
     }
     auto* text = new ElidedLabel(title, this);
     text->setWholeTextTooltip(true);
-    QFont f = text->font();
-    f.setPixelSize(20);
-    f.setWeight(QFont::DemiBold);
-    text->setFont(f);
+    setTextStyle(*text, TextStyle::Title);
     text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    text->setMinimumHeight(QFontMetrics(f).height());
+    text->setMinimumHeight(textLineHeight(*text, TextStyle::Title));
     row->addWidget(text, 1);
     m_content->insertLayout(0, row);
     return glyph;
 }
 
-QPushButton* DialogForm::addButton(const QString& text, const QString& style, QColor fill)
-{
-    return addButton(text, style, fill.isValid() ? cssRgba(fill) : QString());
-}
-
-QPushButton* DialogForm::addButton(const QString& text, const QString& style, ColorRole fill)
-{
-    return addButton(text, style, u"$(%1)"_s.arg(colorRoleName(fill)));
-}
-
-QPushButton* DialogForm::addButton(const QString& text, const QString& style, const QString& fillText)
+QPushButton* DialogForm::addButton(const QString& text, const QString& style, std::optional<ColorRole> fill)
 {
     auto* button = new QPushButton(text, m_buttons);
     button->setAccessibleName(text);
     button->setCursor(Qt::PointingHandCursor);
     button->setProperty("buttonStyle", style);
-    if (!fillText.isEmpty()) {
-        // Disabled, the colour goes: a faded tint under white text would still read as a live button.
-        setThemedStyleSheet(*button, u"QPushButton { background-color: %1; color: white; border: none; border-radius: 18px;"
-                                     " padding: 8px 24px; font-weight: 600; }"
-                                     " QPushButton:disabled { background-color: $(text-primary/0.12);"
-                                     " color: $(text-primary/0.38); }"_s.arg(fillText));
-    }
+    if (fill)
+        button->setProperty("fill", colorRoleName(*fill).toString());
     m_buttons->layout()->addWidget(button);
     return button;
 }

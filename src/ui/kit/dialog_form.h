@@ -30,13 +30,12 @@ protected:
     void setTitle(const QString& title, std::optional<IconName> icon = std::nullopt, QColor iconColor = {});
     void setTitle(const QString& title, IconName icon, ColorRole iconColor); // follows the theme
     QVBoxLayout* content() const { return m_content; }
-    QPushButton* addButton(const QString& text, const QString& style, QColor fill = {}); // "text" or "filled"
-    QPushButton* addButton(const QString& text, const QString& style, ColorRole fill);  // follows the theme
+    // "text" or "filled"; a filled button in the accent unless given another colour.
+    QPushButton* addButton(const QString& text, const QString& style, std::optional<ColorRole> fill = {});
     void close(QVariant value = {});
 
 private:
     QLabel* addTitle(const QString& title, bool withIcon);
-    QPushButton* addButton(const QString& text, const QString& style, const QString& fillText);
 
     QVBoxLayout* m_content;
     QWidget* m_buttons;

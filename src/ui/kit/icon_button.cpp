@@ -1,8 +1,7 @@
 #include "ui/kit/icon_button.h"
 
-#include "ui/style/themed_style_sheet.h"
-
 #include <QEvent>
+#include <QPainter>
 
 using namespace Qt::StringLiterals;
 
@@ -22,8 +21,6 @@ IconButton::IconButton(IconName icon, int iconSize, const QString& tooltip, QWid
 void IconButton::setButtonSize(int side)
 {
     setFixedSize(side, side);
-    setThemedStyleSheet(*this, u"QToolButton { border: none; border-radius: %1px; background: transparent; }"
-                               "QToolButton:hover { background-color: $(overlay/0.1569); }"_s.arg(side / 2));
 }
 
 void IconButton::setIconName(IconName icon)
@@ -58,17 +55,30 @@ void IconButton::changeEvent(QEvent* event)
         render();
 }
 
+void IconButton::paintEvent(QPaintEvent* event)
+{
+    // The round hover, under the icon that the tool button draws.
+    if (underMouse() && isEnabled()) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withOpacity(themeColor(ColorRole::Overlay), 0.1569));
+        painter.drawEllipse(rect());
+    }
+    QToolButton::paintEvent(event);
+}
+
 void IconButton::render()
 {
     const QColor color = m_role ? themeColor(*m_role) : m_color.isValid() ? m_color : palette().color(QPalette::WindowText);
     setIcon(QIcon(renderIcon(m_icon, color, m_size, devicePixelRatioF())));
 }
 
-IconButton* compactIconButton(IconName icon, const QColor& color, int iconSize, const QString& tooltip, QWidget* parent)
+IconButton* compactIconButton(IconName icon, ColorRole role, int iconSize, const QString& tooltip, QWidget* parent)
 {
     auto* button = new IconButton(icon, iconSize, tooltip, parent);
     button->setButtonSize(iconSize + 7);
-    button->setIconColor(color);
+    button->setIconRole(role);
     return button;
 }
 

@@ -31,6 +31,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void render();
@@ -41,9 +42,9 @@ private:
     std::optional<ColorRole> m_role;
 };
 
-// A tight IconButton in a fixed colour, for dense rows and title bars: as large as a plain tool button with 2
-// pixels of padding around the icon.
-IconButton* compactIconButton(IconName icon, const QColor& color, int iconSize, const QString& tooltip,
+// A tight IconButton in a colour of the theme, for dense rows and title bars: as large as a plain tool button
+// with 2 pixels of padding around the icon.
+IconButton* compactIconButton(IconName icon, ColorRole role, int iconSize, const QString& tooltip,
                               QWidget* parent = nullptr);
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 #include "ui/kit/labelled_field.h"
 
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,22 +18,22 @@ LabelledField labelledField(const QString& label, const QString& hint, int maxLe
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     auto* caption = new QLabel(label, box);
-    setThemedStyleSheet(*caption, u"color: $(text-muted); font-size: 12px;"_s);
+    setTextStyle(*caption, TextStyle::Caption);
+    setTone(*caption, ColorRole::TextMuted);
     auto* edit = new QLineEdit(box);
     edit->setPlaceholderText(hint);
     edit->setAccessibleName(label);
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
     edit->setMinimumHeight(40);
-    setThemedStyleSheet(*edit, u"QLineEdit { border: 1px solid $(outline); border-radius: 6px; padding: 0 10px;"
-                               " background: transparent; color: $(text-primary); }"
-                               " QLineEdit:focus { border: 2px solid $(accent); }"_s);
+    edit->setProperty("fieldStyle", u"outlined"_s);
     layout->addWidget(caption);
     layout->addWidget(edit);
     if (counter) {
         auto* count = new QLabel(box);
         count->setAlignment(Qt::AlignRight);
-        setThemedStyleSheet(*count, u"color: $(text-muted); font-size: 11px;"_s);
+        setTextStyle(*count, TextStyle::Small);
+        setTone(*count, ColorRole::TextMuted);
         const auto update = [count, edit, maxLength] {
             count->setText(QString::number(edit->text().size()) + u"/"_s + QString::number(maxLength));
         };

@@ -52,12 +52,8 @@ Overlay::Overlay(QWidget* window, QWidget* content, Options options)
     setFocusPolicy(Qt::StrongFocus);
     m_card->setObjectName(u"overlayCard"_s);
     m_card->setAttribute(Qt::WA_StyledBackground, true);
-    const ThemeColors& colors = ThemeColors::of(AppStyle::isDark(*window));
     const bool sheet = options.kind == Kind::Sheet;
-    m_card->setStyleSheet(sheet ? u"#overlayCard { background-color: %1; border-top-left-radius: 16px; border-top-right-radius: 16px; }"_s
-                                      .arg(colors.surface.name(QColor::HexArgb))
-                                : u"#overlayCard { background-color: %1; border-radius: 16px; }"_s.arg(
-                                      colors.surface.name(QColor::HexArgb)));
+    m_card->setProperty("sheet", sheet);
     auto* layout = new QVBoxLayout(m_card);
     layout->setContentsMargins(0, sheet && options.draggable ? kHandleHeight : 0, 0, 0);
     layout->addWidget(content);

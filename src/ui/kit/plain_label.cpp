@@ -1,7 +1,5 @@
 #include "ui/kit/plain_label.h"
 
-#include "ui/style/themed_style_sheet.h"
-
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -21,20 +19,18 @@ void styleLabel(QLabel& label, const LabelLook& look)
     label.setWordWrap(look.wrap);
     if (!look.objectName.isEmpty())
         label.setObjectName(look.objectName);
-    if (look.pixelSize > 0 || look.weight != QFont::Normal || look.italic) {
+    if (look.style)
+        setTextStyle(label, *look.style);
+    if (look.italic) {
         QFont font = label.font();
-        if (look.pixelSize > 0)
-            font.setPixelSize(look.pixelSize);
-        font.setWeight(look.weight);
-        font.setItalic(look.italic);
+        font.setItalic(true);
         label.setFont(font);
     }
-    // A style sheet, so that no inherited sheet or palette of a parent button recolours it.
-    if (look.role)
-        setThemedStyleSheet(label,
-                            u"color: $(%1); background: transparent; border: none;"_s.arg(colorRoleName(*look.role)));
-    else if (look.color.isValid())
-        label.setStyleSheet(u"color: %1; background: transparent; border: none;"_s.arg(cssRgba(look.color)));
+    if (look.role) {
+        setTone(label, *look.role);
+    } else if (look.color.isValid()) {
+        setTextColor(label, look.color);
+    }
 }
 
 } // namespace orvane

@@ -9,6 +9,7 @@
 #include "ui/notices/update_texts.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 #include "ui/text/bi.h"
 
 #include <QHBoxLayout>
@@ -74,7 +75,7 @@ AppUpdateDialog::AppUpdateDialog(QString url, QString version, Actions actions, 
     icon->setPixmap(renderIcon(IconName::SystemUpdate, themeColor(ColorRole::Accent), 48, devicePixelRatioF()));
     icon->setFixedSize(48, 48);
     auto* title = new QLabel(t(kTitle), this);
-    title->setProperty("textStyle", u"dialogTitle"_s);
+    setTextStyle(*title, TextStyle::Title);
     title->setAlignment(Qt::AlignCenter);
 
     m_message->setObjectName(u"updateMessage"_s);
@@ -88,14 +89,14 @@ AppUpdateDialog::AppUpdateDialog(QString url, QString version, Actions actions, 
     m_progressBar->setTextVisible(false);
     m_progressBar->setAccessibleName(t(text::kUpdateNow));
     m_percent->setObjectName(u"updatePercent"_s);
-    m_percent->setProperty("textStyle", u"muted"_s);
+    setTone(*m_percent, ColorRole::TextMuted);
     m_percent->setAlignment(Qt::AlignCenter);
     m_percent->setStyleSheet(u"font-size: 12pt;"_s);
     m_doneIcon->setPixmap(renderIcon(IconName::CheckCircle, themeColor(ColorRole::Success), 32, devicePixelRatioF()));
     m_doneIcon->setAlignment(Qt::AlignCenter);
     m_doneText->setObjectName(u"updateDone"_s);
     m_doneText->setAlignment(Qt::AlignCenter);
-    setThemedStyleSheet(*m_doneText, u"color: $(success);"_s);
+    setTone(*m_doneText, ColorRole::Success);
     m_error->setObjectName(u"updateError"_s);
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);

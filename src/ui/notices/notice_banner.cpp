@@ -4,6 +4,7 @@
 #include "ui/notices/safe_link.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/typography.h"
 #include "ui/text/bi.h"
 
 #include <QEvent>
@@ -189,7 +190,8 @@ QWidget* NoticeBanner::makeItem(const Notice& notice)
     if (!notice.body.isEmpty()) {
         auto* body = new ClampedLabel(notice.body, 2, item);
         body->setObjectName(u"noticeBody"_s);
-        body->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(muted.name(QColor::HexArgb)));
+        setTextStyle(*body, TextStyle::Caption);
+        setTone(*body, ColorRole::TextMuted);
         texts->addWidget(body);
     }
 

@@ -9,6 +9,7 @@
 #include "ui/style/icons.h"
 #include "ui/notices/update_texts.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/typography.h"
 #include "ui/text/bi.h"
 
 #include <QHBoxLayout>
@@ -61,7 +62,7 @@ ForcedUpgradeDialog::ForcedUpgradeDialog(Notice notice, UrlOpener& opener, QWidg
     setMinimumWidth(320);
 
     auto* title = plainLabel(m_notice.title, this, {.wrap = true, .objectName = u"forcedUpgradeTitle"_s});
-    title->setProperty("textStyle", u"dialogTitle"_s);
+    setTextStyle(*title, TextStyle::Title);
     title->setAlignment(Qt::AlignCenter);
     auto* body = plainLabel(m_notice.body, this, {.wrap = true, .objectName = u"forcedUpgradeBody"_s});
     body->setAlignment(Qt::AlignCenter);
@@ -88,7 +89,7 @@ ForcedUpgradeDialog::ForcedUpgradeDialog(Notice notice, UrlOpener& opener, QWidg
         layout->addWidget(action, 0, Qt::AlignHCenter);
     } else {
         auto* hint = plainLabel(t(kUpdateFromStore), this, {.wrap = true, .objectName = u"forcedUpgradeHint"_s});
-        hint->setProperty("textStyle", u"muted"_s);
+        setTone(*hint, ColorRole::TextMuted);
         hint->setAlignment(Qt::AlignCenter);
         layout->addWidget(hint);
     }
@@ -115,7 +116,7 @@ WhatsNewDialog::WhatsNewDialog(Notice notice, std::function<void()> onDismiss, U
     titleRow->setSpacing(8);
     titleRow->addWidget(iconLabel(IconName::AutoAwesome, themeColor(ColorRole::Accent), 24, this));
     auto* title = plainLabel(m_notice.title, this, {.wrap = true, .objectName = u"whatsNewTitle"_s});
-    title->setProperty("textStyle", u"dialogTitle"_s);
+    setTextStyle(*title, TextStyle::Title);
     titleRow->addWidget(title, 1);
 
     m_image->setObjectName(u"whatsNewImage"_s);

@@ -1,5 +1,8 @@
 #include "ui/root/splash_view.h"
 
+#include "ui/style/theme_roles.h"
+#include "ui/style/typography.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
@@ -47,7 +50,8 @@ SplashView::SplashView(QWidget* parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0x1E, 0x1E, 0x1E));
+    // Dark in either theme: the splash shows before the chosen theme is known.
+    palette.setColor(QPalette::Window, themeColor(ColorRole::Page, true));
     setPalette(palette);
 
     auto* name = new QLabel(u"Orvane"_s, this);
@@ -56,7 +60,7 @@ SplashView::SplashView(QWidget* parent) : QWidget(parent)
     font.setWeight(QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     name->setFont(font);
-    name->setStyleSheet(u"color: rgba(255, 255, 255, 230); background: transparent;"_s);
+    setTextColor(*name, withOpacity(themeColor(ColorRole::TextPrimary, true), 0.9));
 
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();

@@ -1,5 +1,7 @@
 #include "ui/shell/placeholder_page.h"
 
+#include "ui/style/typography.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -11,7 +13,7 @@ namespace orvane {
 PlaceholderPage::PlaceholderPage(Bi title, QWidget* parent)
     : QWidget(parent), m_title(title), m_label(new QLabel(this))
 {
-    m_label->setProperty("textStyle", u"appBarTitle"_s);
+    setTextStyle(*m_label, TextStyle::AppBarTitle);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setText(t(m_title));
     auto* layout = new QVBoxLayout(this);

@@ -2,6 +2,9 @@
 
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
+
+#include <QFile>
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -95,11 +98,6 @@ QString AppTheme::styleSheet(const ThemeColors& c)
            " border-radius: 18px; padding: 8px 12px; font-weight: 600; }\n"
            "QPushButton[buttonStyle=\"text\"]:hover { background-color: %2; }\n"_s.arg(
                primary, cssRgba(withOpacity(c.primary, 0.08)));
-    qss += u"QLabel[textStyle=\"appBarTitle\"] { color: %1; font-size: 17pt; font-weight: 600; }\n"_s.arg(
-        cssRgba(c.appBarTitle));
-    qss += u"QLabel[textStyle=\"dialogTitle\"] { color: %1; font-size: 20px; font-weight: 600; }\n"_s.arg(
-        cssRgba(c.onSurface));
-    qss += u"QLabel[textStyle=\"muted\"] { color: %1; }\n"_s.arg(muted);
     // Check boxes and radio buttons: an outline that stands out from every surface of the theme, filled with the
     // accent once chosen.
     qss += u"QCheckBox::indicator, QRadioButton::indicator { width: 16px; height: 16px; border: 1.5px solid %1;"
@@ -113,6 +111,12 @@ QString AppTheme::styleSheet(const ThemeColors& c)
            "QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: %3; }\n"
            "QCheckBox::indicator:checked:disabled { background-color: %3; }\n"_s.arg(
                cssRgba(withOpacity(c.onSurfaceVariant, 0.8)), primary, cssRgba(withOpacity(c.onSurface, 0.3)));
+    // The looks of the pages' pieces, by object name and style property, in colour roles; then the tones and the
+    // text styles that any widget can be given.
+    QFile pieces(u":/orvane/ui/app.qss"_s);
+    if (pieces.open(QIODevice::ReadOnly))
+        qss += fillColorRoles(QString::fromUtf8(pieces.readAll()) + toneStyleSheet(), c.isDark);
+    qss += typographyStyleSheet();
     return qss;
 }
 

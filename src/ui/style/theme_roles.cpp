@@ -178,6 +178,7 @@ QColor hueColor(Hue hue)
     switch (hue) {
     case Hue::Blue: return rgb(0xFF2196F3);
     case Hue::Purple: return rgb(0xFF9C27B0);
+    case Hue::DeepPurple: return rgb(0xFF673AB7);
     case Hue::Green: return rgb(0xFF4CAF50);
     case Hue::Indigo: return rgb(0xFF3F51B5);
     case Hue::Pink: return rgb(0xFFE91E63);

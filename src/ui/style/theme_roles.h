@@ -80,7 +80,7 @@ enum class ColorRole : int {
 };
 
 // Identity colours (the settings sections' icons), the same in both themes.
-enum class Hue { Blue, Purple, Green, Indigo, Pink, Teal, Red, Amber, Cyan, Orange };
+enum class Hue { Blue, Purple, DeepPurple, Green, Indigo, Pink, Teal, Red, Amber, Cyan, Orange };
 
 QColor themeColor(ColorRole role, bool dark);
 QColor themeColor(ColorRole role); // in the theme the application shows now

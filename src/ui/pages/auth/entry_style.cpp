@@ -1,7 +1,7 @@
 #include "ui/pages/auth/entry_style.h"
 
 #include "ui/pages/auth/auth_texts.h"
-#include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QToolButton>
@@ -45,24 +45,9 @@ QToolButton* EntryStyle::makeBackArrow(QWidget* parent)
     return arrow;
 }
 
-void EntryStyle::apply(QWidget& page, const QString& pageRules)
+void EntryStyle::apply(QWidget& page)
 {
-    setThemedStyleSheet(page, uR"(QLineEdit { border: 1px solid $(outline/0.7); border-radius: 8px; padding: 10px 12px;
-            background-color: $(surface); color: $(text-primary); }
-QLineEdit:focus { border: 1.5px solid $(accent); }
-QPushButton[buttonStyle="outlined"] { background: transparent; color: $(accent); border: 1px solid $(accent/0.6);
-                                      border-radius: 8px; padding: 8px 24px; font-weight: 600; }
-QPushButton[buttonStyle="outlined"]:hover { background-color: $(accent/0.08); }
-QPushButton[buttonStyle="outlined"]:disabled { color: $(text-primary/0.38); border-color: $(text-primary/0.38); }
-QPushButton[buttonStyle="filled"] { border-radius: 8px; }
-QPushButton[buttonStyle="filled"]:disabled { background-color: $(accent/0.5); color: $(on-accent/0.8); }
-QLabel[textStyle="error"] { color: $(error); }
-QLabel[textStyle="pageTitle"] { color: $(text-primary); font-size: 17pt; font-weight: 600; }
-QLabel[textStyle="heading"] { color: $(text-primary); font-size: 24px; font-weight: 700; }
-QLabel[textStyle="fieldLabel"] { color: $(text-muted); font-size: 13px; }
-QToolButton[buttonStyle="back"] { border: none; border-radius: 20px; font-size: 20px; color: $(text-primary); }
-QToolButton[buttonStyle="back"]:hover { background-color: $(text-primary/0.06); }
-)"_s + pageRules);
+    setStyleProperty(page, "entryPage", u"true"_s);
 }
 
 } // namespace orvane

@@ -7,13 +7,12 @@ class QWidget;
 
 namespace orvane {
 
-// The look the entry pages add to the application's theme: text fields, outlined buttons and the error and
-// title texts. Applied to a page's root widget with the page's own rules in colour roles (themed_style_sheet.h)
-// added; follows the theme.
+// The look the entry pages add to the application's theme: text fields, outlined buttons and the back arrow
+// (the application style sheet's rules under [entryPage="true"]).
 struct EntryStyle final {
     EntryStyle() = delete;
 
-    static void apply(QWidget& page, const QString& pageRules = {});
+    static void apply(QWidget& page);
     // The round back arrow at the left of a page's header, named "Back" in the current language.
     static QToolButton* makeBackArrow(QWidget* parent);
 };

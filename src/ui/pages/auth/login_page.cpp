@@ -6,6 +6,7 @@
 #include "ui/pages/auth/consent_row.h"
 #include "ui/pages/auth/entry_style.h"
 #include "ui/pages/auth/verification_waiting_view.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -43,7 +44,7 @@ LoginPage::LoginPage(BackendClient* client, const Clock& clock, ProviderBase* pr
     setObjectName(u"loginPage"_s);
     setAutoFillBackground(true);
     connect(m_backArrow, &QToolButton::clicked, this, &LoginPage::finished);
-    m_title->setProperty("textStyle", u"pageTitle"_s);
+    setTextStyle(*m_title, TextStyle::AppBarTitle);
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(8, 8, 16, 8);
@@ -83,14 +84,16 @@ QWidget* LoginPage::buildForm()
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     m_password->setObjectName(u"passwordField"_s);
     m_password->setEchoMode(QLineEdit::Password);
-    m_emailLabel->setProperty("textStyle", u"fieldLabel"_s);
-    m_passwordLabel->setProperty("textStyle", u"fieldLabel"_s);
+    setTextStyle(*m_emailLabel, TextStyle::Label);
+    setTone(*m_emailLabel, ColorRole::TextMuted);
+    setTextStyle(*m_passwordLabel, TextStyle::Label);
+    setTone(*m_passwordLabel, ColorRole::TextMuted);
     m_error->setObjectName(u"errorMessage"_s);
-    m_error->setProperty("textStyle", u"error"_s);
+    setTone(*m_error, ColorRole::Error);
     m_error->setTextFormat(Qt::PlainText); // carries the backend's message
     m_error->setWordWrap(true);
     m_notConfigured->setObjectName(u"notConfiguredNote"_s);
-    m_notConfigured->setProperty("textStyle", u"muted"_s);
+    setTone(*m_notConfigured, ColorRole::TextMuted);
     m_notConfigured->setWordWrap(true);
     m_signIn->setObjectName(u"signInButton"_s);
     m_signIn->setProperty("buttonStyle", u"filled"_s);

@@ -2,6 +2,7 @@
 
 #include "ui/pages/auth/auth_texts.h"
 #include "ui/kit/busy_spinner.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -25,11 +26,11 @@ VerificationWaitingView::VerificationWaitingView(QWidget* parent)
     iconFont.setPixelSize(56);
     m_icon->setFont(iconFont);
     m_icon->setObjectName(u"waitingIcon"_s);
-    m_heading->setProperty("textStyle", u"dialogTitle"_s);
+    setTextStyle(*m_heading, TextStyle::Title);
     m_sentence->setObjectName(u"waitingSentence"_s);
     m_sentence->setTextFormat(Qt::PlainText); // the address is what the user typed
     m_sentence->setWordWrap(true);
-    m_status->setProperty("textStyle", u"muted"_s);
+    setTone(*m_status, ColorRole::TextMuted);
     m_back->setObjectName(u"backToLoginButton"_s);
     m_back->setProperty("buttonStyle", u"outlined"_s);
     m_back->setMinimumHeight(48);

@@ -9,6 +9,7 @@
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -58,7 +59,6 @@ void GoalRing::paintEvent(QPaintEvent*)
 
 QuickLogInput::QuickLogInput(qint64 maximum, QWidget* parent) : QWidget(parent), m_maximum(maximum)
 {
-    const QColor accent = themeColor(ColorRole::Accent);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
@@ -68,9 +68,8 @@ QuickLogInput::QuickLogInput(qint64 maximum, QWidget* parent) : QWidget(parent),
         button->setAccessibleName(label);
         button->setCursor(Qt::PointingHandCursor);
         button->setFixedHeight(28);
-        button->setStyleSheet(u"QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 6px;"
-                              " padding: 0 8px; font-size: 12px; }"_s.arg(cssRgba(accent),
-                                  cssRgba(withOpacity(accent, 0.08)), cssRgba(withOpacity(accent, 0.3))));
+        button->setObjectName(u"quickLogStep"_s);
+        setTextStyle(*button, TextStyle::Caption);
         connect(button, &QPushButton::clicked, this, [this, step] { adjust(step); });
         m_steps.append(button);
         return button;
@@ -95,7 +94,7 @@ QuickLogInput::QuickLogInput(qint64 maximum, QWidget* parent) : QWidget(parent),
     m_submit->setCursor(Qt::PointingHandCursor);
     m_submit->setIcon(QIcon(renderIcon(IconName::CheckCircle, themeColor(ColorRole::OnAccent), 16, devicePixelRatioF())));
     m_submit->setFixedSize(28, 28);
-    m_submit->setStyleSheet(u"QPushButton { background: %1; border: none; border-radius: 14px; }"_s.arg(cssRgba(accent)));
+    m_submit->setObjectName(u"quickLogSubmit"_s);
     connect(m_submit, &QPushButton::clicked, this, &QuickLogInput::submit);
     row->addWidget(m_submit);
 }
@@ -139,11 +138,13 @@ QWidget* figureTile(std::optional<IconName> icon, const QString& value, const QS
     }
     auto* number = new QLabel(value, tile);
     number->setAlignment(Qt::AlignCenter);
-    number->setStyleSheet(u"color: %1; font-size: 18px; font-weight: bold;"_s.arg(cssRgba(color)));
+    setTextStyle(*number, TextStyle::Heading);
+    setTextColor(*number, color);
     auto* caption = new QLabel(label, tile);
     caption->setAlignment(Qt::AlignCenter);
     caption->setWordWrap(true);
-    caption->setStyleSheet(u"color: %1; font-size: 11px;"_s.arg(cssRgba(AppStyle::colors(*parent).onSurfaceVariant)));
+    setTextStyle(*caption, TextStyle::Small);
+    setTone(*caption, ColorRole::TextMuted);
     layout->addWidget(number);
     layout->addWidget(caption);
     if (valueLabel)
@@ -160,12 +161,9 @@ QWidget* directionBadge(const Goal& goal, QWidget* parent)
 GoalCard::GoalCard(const Goal& goal, std::optional<GoalEvaluation> evaluation, bool withQuickLog, QWidget* parent)
     : QFrame(parent), m_goal(goal)
 {
-    const ThemeColors& c = AppStyle::colors(*this);
     setObjectName(u"goalCard"_s);
     setAccessibleName(goal.title);
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(u"#goalCard { background: %1; border: 1px solid %2; border-radius: 12px; }"_s.arg(
-        cssRgba(c.cardFill), cssRgba(c.cardBorder)));
     const double progress = evaluation ? evaluation->progress : 0.0;
     const bool achieved = evaluation && evaluation->achieved;
     const qint64 current = evaluation ? evaluation->actualMinutes : 0;
@@ -183,10 +181,7 @@ GoalCard::GoalCard(const Goal& goal, std::optional<GoalEvaluation> evaluation, b
     top->addWidget(directionBadge(goal, this));
     auto* title = new ElidedLabel(goal.title, this);
     title->setWholeTextTooltip(true);
-    QFont tf = title->font();
-    tf.setPixelSize(15);
-    tf.setWeight(QFont::DemiBold);
-    title->setFont(tf);
+    setTextStyle(*title, TextStyle::Strong);
     title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     top->addWidget(title, 1);
     if (goal.currentStreak > 0) {
@@ -200,7 +195,8 @@ GoalCard::GoalCard(const Goal& goal, std::optional<GoalEvaluation> evaluation, b
         auto* flame = new QLabel(streak);
         flame->setPixmap(renderIconPixmap(IconName::Whatshot, orange, 14));
         auto* count = new QLabel(QString::number(goal.currentStreak), streak);
-        count->setStyleSheet(u"color: %1; font-size: 12px; font-weight: bold; background: transparent;"_s.arg(cssRgba(orange)));
+        setTextStyle(*count, TextStyle::CaptionStrong);
+        setTextColor(*count, orange);
         streakRow->addWidget(flame);
         streakRow->addWidget(count);
         top->addWidget(streak);
@@ -210,7 +206,8 @@ GoalCard::GoalCard(const Goal& goal, std::optional<GoalEvaluation> evaluation, b
         + t(text::kMinutesUnit);
     auto* line = new QLabel(m_progressText, this);
     line->setTextFormat(Qt::PlainText);
-    line->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(cssRgba(c.onSurfaceVariant)));
+    setTextStyle(*line, TextStyle::Caption);
+    setTone(*line, ColorRole::TextMuted);
     column->addWidget(line);
     if (goal.isManual() && withQuickLog) {
         m_quickLog = new QuickLogInput(goals::quickLogMaximum(goal), this);

@@ -17,6 +17,7 @@
 #include "ui/kit/labelled_field.h"
 #include "ui/style/app_style.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -48,8 +49,8 @@ constexpr MetricEntry kMetrics[] = {
 QLabel* sectionLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setStyleSheet(u"color: %1; font-size: 12px; font-weight: 600;"_s.arg(
-        cssRgba(AppStyle::colors(*parent).onSurfaceVariant)));
+    setTextStyle(*label, TextStyle::CaptionStrong);
+    setTone(*label, ColorRole::TextMuted);
     return label;
 }
 
@@ -61,7 +62,6 @@ GoalDialog::GoalDialog(DatabaseWorker& store, const Clock& clock, std::optional<
 {
     setObjectName(u"goalDialog"_s);
     setTitle(t(m_editing ? text::kEditGoal : text::kCreateGoal));
-    const ThemeColors& c = AppStyle::colors(*this);
 
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
@@ -83,8 +83,7 @@ GoalDialog::GoalDialog(DatabaseWorker& store, const Clock& clock, std::optional<
     m_description->setAccessibleName(t(text::kDescriptionOptional));
     m_description->setPlainText(m_form.description);
     m_description->setFixedHeight(48);
-    m_description->setStyleSheet(u"QTextEdit { border: 1px solid %1; border-radius: 6px; padding: 4px 6px; background: transparent; }"_s
-                                     .arg(cssRgba(c.outline)));
+    m_description->setProperty("fieldStyle", u"outlined"_s);
     connect(m_description, &QTextEdit::textChanged, this, [this] { m_form.description = m_description->toPlainText(); });
     layout->addWidget(m_description);
 
@@ -137,7 +136,8 @@ GoalDialog::GoalDialog(DatabaseWorker& store, const Clock& clock, std::optional<
     layout->addWidget(m_period);
 
     m_hint = new QLabel(body);
-    m_hint->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(cssRgba(c.error)));
+    setTextStyle(*m_hint, TextStyle::Caption);
+    setTone(*m_hint, ColorRole::Error);
     layout->addWidget(m_hint);
 
     auto* scroll = new QScrollArea(this);
@@ -150,11 +150,8 @@ GoalDialog::GoalDialog(DatabaseWorker& store, const Clock& clock, std::optional<
 
     auto* cancel = addButton(t(text::kCancel), u"text"_s);
     connect(cancel, &QPushButton::clicked, this, [this] { close(); });
-    m_save = addButton(t(text::kSave), u"filled"_s, themeColor(ColorRole::Accent));
+    m_save = addButton(t(text::kSave), u"filled"_s, ColorRole::Accent);
     m_save->setObjectName(u"goalSave"_s);
-    m_save->setStyleSheet(m_save->styleSheet()
-                          + u" QPushButton:disabled { background-color: %1; color: %2; border-radius: 18px; }"_s.arg(
-                              cssRgba(withOpacity(c.onSurface, 0.12)), cssRgba(withOpacity(c.onSurface, 0.4))));
     connect(m_save, &QPushButton::clicked, this, &GoalDialog::save);
     spawn(rebuildSelector(), u"goalDialogOptions"_s);
     refresh();

@@ -13,6 +13,7 @@
 #include "ui/style/theme_roles.h"
 #include "ui/kit/clear_layout.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -239,7 +240,7 @@ GoalHistoryView::GoalHistoryView(DatabaseWorker& store, const Clock& clock, Goal
     auto* title = new QLabel(text::historyTitle(m_goal.title), this);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
-    title->setStyleSheet(u"font-size: 18px; font-weight: bold;"_s);
+    setTextStyle(*title, TextStyle::Heading);
     layout->addWidget(title);
 
     auto* figures = new QHBoxLayout;
@@ -270,7 +271,7 @@ GoalHistoryView::GoalHistoryView(DatabaseWorker& store, const Clock& clock, Goal
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
     m_error->setAlignment(Qt::AlignCenter);
-    m_error->setStyleSheet(u"color: %1;"_s.arg(cssRgba(AppStyle::colors(*this).error)));
+    setTone(*m_error, ColorRole::Error);
     m_stack->addWidget(m_error);
     m_week = new QWidget(m_stack);
     new QVBoxLayout(m_week);

@@ -19,6 +19,7 @@
 #include "ui/kit/dialog_form.h"
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
+#include "ui/style/typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,15 +32,15 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 namespace {
 
-QPushButton* outlinedButton(IconName icon, const QString& label, const QColor& color, QWidget* parent)
+QPushButton* outlinedButton(IconName icon, const QString& label, ColorRole role, QWidget* parent)
 {
     auto* button = new QPushButton(label, parent);
     button->setAccessibleName(label);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(QIcon(renderIconPixmap(icon, color, 18)));
+    followTheme(*button, [button, icon, role] { button->setIcon(QIcon(renderIconPixmap(icon, themeColor(role), 18))); });
     button->setMinimumHeight(38);
-    button->setStyleSheet(u"QPushButton { color: %1; border: 1px solid %2; border-radius: 19px; background: transparent;"
-                          " padding: 0 14px; }"_s.arg(cssRgba(color), cssRgba(withOpacity(color, 0.5))));
+    button->setProperty("buttonStyle", u"outlinedTone"_s);
+    setTone(*button, role);
     return button;
 }
 
@@ -53,7 +54,7 @@ public:
         question->setWordWrap(true);
         content()->addWidget(question);
         connect(addButton(t(text::kCancel), u"text"_s), &QPushButton::clicked, this, [this] { close(false); });
-        QPushButton* confirm = addButton(t(text::kConfirm), u"filled"_s, hueColor(Hue::Red));
+        QPushButton* confirm = addButton(t(text::kConfirm), u"filled"_s, ColorRole::DangerBright);
         confirm->setObjectName(u"confirmDelete"_s);
         connect(confirm, &QPushButton::clicked, this, [this] { close(true); });
     }
@@ -72,7 +73,6 @@ GoalDetailSheet::GoalDetailSheet(DatabaseWorker& store, const Clock& clock, Goal
     : QWidget(parent), m_store(store), m_clock(clock), m_goals(goals), m_goal(std::move(goal))
 {
     setObjectName(u"goalDetail"_s);
-    const ThemeColors& c = AppStyle::colors(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 8, 20, 20);
     layout->setSpacing(14);
@@ -83,7 +83,7 @@ GoalDetailSheet::GoalDetailSheet(DatabaseWorker& store, const Clock& clock, Goal
     auto* title = new QLabel(m_goal.title, this);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
-    title->setStyleSheet(u"font-size: 18px; font-weight: bold;"_s);
+    setTextStyle(*title, TextStyle::Heading);
     head->addWidget(title, 1);
     layout->addLayout(head);
     if (m_goal.description && !m_goal.description->isEmpty()) {
@@ -91,7 +91,7 @@ GoalDetailSheet::GoalDetailSheet(DatabaseWorker& store, const Clock& clock, Goal
         description->setObjectName(u"goalDescription"_s);
         description->setTextFormat(Qt::PlainText);
         description->setWordWrap(true);
-        description->setStyleSheet(u"color: %1;"_s.arg(cssRgba(c.onSurfaceVariant)));
+        setTone(*description, ColorRole::TextMuted);
         layout->addWidget(description);
     }
 
@@ -107,14 +107,14 @@ GoalDetailSheet::GoalDetailSheet(DatabaseWorker& store, const Clock& clock, Goal
 
     auto* historyRow = new QHBoxLayout;
     auto* heading = new QLabel(t(text::kHistory), this);
-    heading->setStyleSheet(u"font-weight: 600;"_s);
+    setTextStyle(*heading, TextStyle::Strong);
     historyRow->addWidget(heading);
     historyRow->addStretch(1);
     m_viewAll = new QPushButton(t(text::kViewAll), this);
     m_viewAll->setAccessibleName(t(text::kViewAll));
     m_viewAll->setFlat(true);
     m_viewAll->setCursor(Qt::PointingHandCursor);
-    setThemedStyleSheet(*m_viewAll, u"QPushButton { color: $(accent); border: none; background: transparent; }"_s);
+    m_viewAll->setProperty("buttonStyle", u"link"_s);
     connect(m_viewAll, &QPushButton::clicked, this, [this] {
         if (Overlay* overlay = Overlay::containing(this))
             overlay->finish(u"history"_s);
@@ -127,8 +127,8 @@ GoalDetailSheet::GoalDetailSheet(DatabaseWorker& store, const Clock& clock, Goal
 
     auto* actions = new QHBoxLayout;
     actions->setSpacing(10);
-    m_edit = outlinedButton(IconName::Edit, t(text::kEditGoal), c.onSurface, this);
-    m_delete = outlinedButton(IconName::Delete, t(text::kDeleteGoal), hueColor(Hue::Red), this);
+    m_edit = outlinedButton(IconName::Edit, t(text::kEditGoal), ColorRole::TextPrimary, this);
+    m_delete = outlinedButton(IconName::Delete, t(text::kDeleteGoal), ColorRole::DangerBright, this);
     connect(m_edit, &QPushButton::clicked, this, [this] { spawn(edit(), u"editGoal"_s); });
     connect(m_delete, &QPushButton::clicked, this, [this] { spawn(remove(), u"deleteGoal"_s); });
     actions->addWidget(m_edit, 1);
@@ -201,15 +201,14 @@ QCoro::Task<> GoalDetailSheet::showHistory(QWidget* context, DatabaseWorker& sto
 GoalTemplateSheet::GoalTemplateSheet(DatabaseWorker& store, const Clock& clock, QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"goalTemplates"_s);
-    const ThemeColors& c = AppStyle::colors(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 8, 20, 20);
     layout->setSpacing(10);
     auto* title = new QLabel(t(text::kGoalTemplates), this);
-    title->setStyleSheet(u"font-size: 18px; font-weight: bold;"_s);
+    setTextStyle(*title, TextStyle::Heading);
     layout->addWidget(title);
     auto* subtitle = new QLabel(t(text::kTemplatesSubtitle), this);
-    subtitle->setStyleSheet(u"color: %1;"_s.arg(cssRgba(c.onSurfaceVariant)));
+    setTone(*subtitle, ColorRole::TextMuted);
     layout->addWidget(subtitle);
     for (const GoalTemplate& goalTemplate : goals::goalTemplates()) {
         auto* row = new QPushButton(this);
@@ -237,9 +236,10 @@ GoalTemplateSheet::GoalTemplateSheet(DatabaseWorker& store, const Clock& clock, 
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* name = new QLabel(rowTitle, row);
-        name->setStyleSheet(u"font-weight: 600; background: transparent;"_s);
+        setTextStyle(*name, TextStyle::Strong);
         auto* summary = new QLabel(goals::templateSummary(goalTemplate), row);
-        summary->setStyleSheet(u"color: %1; font-size: 12px; background: transparent;"_s.arg(cssRgba(c.onSurfaceVariant)));
+        setTextStyle(*summary, TextStyle::Caption);
+        setTone(*summary, ColorRole::TextMuted);
         texts->addWidget(name);
         texts->addWidget(summary);
         inner->addLayout(texts, 1);

@@ -9,6 +9,7 @@
 #include "ui/kit/dialog_form.h"
 #include "ui/style/app_style.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,19 +43,14 @@ Goal goalFromSuggestion(const GoalSuggestion& suggestion, const QDateTime& now)
 GoalSuggestionsForm::GoalSuggestionsForm(const QList<GoalSuggestion>& suggestions, QWidget* parent) : DialogForm(parent)
 {
     setObjectName(u"goalSuggestions"_s);
-    setTitle(t(text::kAiSuggestions), IconName::AutoAwesome, themeColor(ColorRole::Accent));
+    setTitle(t(text::kAiSuggestions), IconName::AutoAwesome, ColorRole::Accent);
     setMaximumWidth(460);
-    const ThemeColors& c = AppStyle::colors(*this);
     for (qsizetype i = 0; i < suggestions.size(); ++i) {
         const GoalSuggestion& suggestion = suggestions[i];
         auto* tile = new QPushButton(this);
         tile->setObjectName(u"suggestionTile"_s);
         tile->setAccessibleName(suggestion.title);
         tile->setCursor(Qt::PointingHandCursor);
-        tile->setStyleSheet(u"#suggestionTile { background: %1; border: 1px solid %2; border-radius: 12px; text-align: left; }"
-                            " #suggestionTile:hover { border-color: %3; }"_s.arg(
-                                cssRgba(withOpacity(c.onSurface, 0.03)), cssRgba(c.cardBorder),
-                                cssRgba(c.primary)));
         auto* inner = new QVBoxLayout(tile);
         inner->setContentsMargins(12, 10, 12, 10);
         inner->setSpacing(4);
@@ -65,13 +61,14 @@ GoalSuggestionsForm::GoalSuggestionsForm(const QList<GoalSuggestion>& suggestion
         auto* title = new QLabel(suggestion.title, tile);
         title->setTextFormat(Qt::PlainText);
         title->setWordWrap(true);
-        title->setStyleSheet(u"font-weight: 600; background: transparent;"_s);
+        setTextStyle(*title, TextStyle::Strong);
         top->addWidget(title, 1);
         inner->addLayout(top);
         auto* reason = new QLabel(suggestion.reason, tile);
         reason->setTextFormat(Qt::PlainText);
         reason->setWordWrap(true);
-        reason->setStyleSheet(u"color: %1; font-size: 12px; background: transparent;"_s.arg(cssRgba(c.onSurfaceVariant)));
+        setTextStyle(*reason, TextStyle::Caption);
+        setTone(*reason, ColorRole::TextMuted);
         inner->addWidget(reason);
         for (QWidget* child : tile->findChildren<QWidget*>())
             child->setAttribute(Qt::WA_TransparentForMouseEvents);

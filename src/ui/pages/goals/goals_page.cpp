@@ -20,6 +20,7 @@
 #include "ui/style/themed_style_sheet.h"
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
+#include "ui/style/typography.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -80,8 +81,7 @@ void stylePillButton(QPushButton* button, IconName icon, bool filled)
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(QIcon(renderIconPixmap(icon, themeColor(filled ? ColorRole::OnAccent : ColorRole::Accent), 18)));
     button->setMinimumHeight(40);
-    setThemedStyleSheet(*button, filled ? u"QPushButton { background: $(accent); color: $(on-accent); border: none; border-radius: 20px; padding: 0 22px; font-weight: 600; }"_s
-                                        : u"QPushButton { background: transparent; color: $(accent); border: 1px solid $(accent); border-radius: 20px; padding: 0 22px; }"_s);
+    button->setProperty("buttonStyle", filled ? u"pillFilled"_s : u"pillOutlined"_s);
 }
 
 QPushButton* pillButton(const QString& text, IconName icon, bool filled, QWidget* parent)
@@ -225,7 +225,7 @@ void GoalsPage::build()
 {
     const ThemeColors& c = AppStyle::colors(*this);
     auto* title = new QLabel(t(text::kGoalsTitle), this);
-    title->setStyleSheet(u"font-size: 20px; font-weight: 600;"_s);
+    setTextStyle(*title, TextStyle::Title);
     auto* suggest = new IconButton(IconName::AutoAwesome, 20, t(text::kAiSuggestions), this);
     suggest->setObjectName(u"aiSuggestionsButton"_s);
     suggest->setVisible(bool(m_suggestions));
@@ -267,9 +267,9 @@ void GoalsPage::build()
     faded.setAlphaF(0.5);
     flag->setPixmap(renderIconPixmap(IconName::FlagOutlined, faded, 72));
     auto* emptyTitle = new QLabel(t(text::kNoGoalsYet));
-    emptyTitle->setStyleSheet(u"font-size: 18px; font-weight: 600;"_s);
+    setTextStyle(*emptyTitle, TextStyle::Heading);
     auto* emptyHint = new QLabel(t(text::kCreateFirstGoal));
-    emptyHint->setStyleSheet(u"color: %1;"_s.arg(cssRgba(c.onSurfaceVariant)));
+    setTone(*emptyHint, ColorRole::TextMuted);
     auto* emptyCreate = pillButton(t(text::kCreateGoal), IconName::Add, true, nullptr);
     connect(emptyCreate, &QPushButton::clicked, this, [this] { spawn(createGoal(), u"createGoal"_s); });
     auto* emptyTemplate = pillButton(t(text::kFromTemplate), IconName::GridView, false, nullptr);
@@ -324,7 +324,7 @@ void GoalsPage::build()
     m_rowList->setSpacing(8);
     m_listStack->addWidget(m_rowList);
     auto* noMatch = new QLabel(t(text::kNoMatchingGoals));
-    noMatch->setStyleSheet(u"color: %1;"_s.arg(cssRgba(c.onSurfaceVariant)));
+    setTone(*noMatch, ColorRole::TextMuted);
     m_listStack->addWidget(centredColumn({noMatch}, m_listStack, 12));
     goalsLayout->addWidget(m_listStack, 1);
     m_stack->setDataView(goalsView);
@@ -343,7 +343,7 @@ void GoalsPage::build()
     m_fab->setIcon(QIcon(renderIconPixmap(IconName::Add, themeColor(ColorRole::OnAccent), 26)));
     m_fab->setIconSize(QSize(26, 26));
     m_fab->setFixedSize(56, 56);
-    setThemedStyleSheet(*m_fab, u"QPushButton { background: $(accent); border: none; border-radius: 16px; }"_s);
+    m_fab->setProperty("buttonStyle", u"fab"_s);
     connect(m_fab, &QPushButton::clicked, this, [this] { spawn(createGoal(), u"createGoal"_s); });
 }
 

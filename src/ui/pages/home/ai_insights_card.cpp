@@ -13,6 +13,7 @@
 #include "ui/style/app_style.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -100,12 +101,11 @@ QWidget* AiInsightsCard::tile(const QColor& color, const QPixmap& icon, const QS
     row->setSpacing(8);
     auto* iconLabel = new QLabel(box);
     iconLabel->setPixmap(icon);
-    iconLabel->setStyleSheet(u"border: none; background: transparent;"_s);
+
     row->addWidget(iconLabel);
     auto* message = new ElidedLabel(text, box);
     message->setObjectName(u"tileText"_s);
-    message->setStyleSheet(u"border: none; background: transparent; font-size: 12px; color: %1;"_s.arg(
-        cssRgba(withOpacity(themeColor(ColorRole::Ink, dark), dark ? 0.7 : 0.87))));
+    setTextStyle(*message, TextStyle::Caption);
     row->addWidget(message, 1);
     if (busy) {
         auto* spinner = new BusySpinner(14, box);

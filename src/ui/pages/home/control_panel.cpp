@@ -20,6 +20,7 @@
 #include "ui/style/icons.h"
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -83,7 +84,7 @@ QWidget* completionQuestion(const QString& title)
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(16);
     auto* heading = plainLabel(t(text::kCompleteTaskTitle), content);
-    heading->setProperty("textStyle", u"dialogTitle"_s);
+    setTextStyle(*heading, TextStyle::Title);
     layout->addWidget(heading);
     auto* question = plainLabel(text::completeQuestion(title), content);
     question->setWordWrap(true);
@@ -342,29 +343,29 @@ QWidget* ControlPanel::buildSummary(const DailySummary& summary)
     focus->setSpacing(2);
     focus->addWidget(
         plainLabel(t(text::kTodaysFocus), box,
-                   {.pixelSize = 11, .weight = QFont::DemiBold, .color = themeColor(ColorRole::Neutral500)}));
+                   {.style = TextStyle::CaptionStrong, .role = ColorRole::Neutral500}));
     auto* figures = new QHBoxLayout;
     figures->setSpacing(0);
     const QColor text = primaryText(dark);
     auto* hours = plainLabel(QString::number(summary.focusSeconds / 3600), box,
-                             {.pixelSize = 22, .weight = QFont::Bold, .color = text});
+                             {.style = TextStyle::Display, .color = text});
     hours->setObjectName(u"focusHours"_s);
     figures->addWidget(hours);
     figures->addWidget(
-        plainLabel(t(text::kHoursUnit) + u" "_s, box, {.pixelSize = 13, .color = themeColor(ColorRole::Neutral500)}), 0,
+        plainLabel(t(text::kHoursUnit) + u" "_s, box, {.style = TextStyle::Label, .role = ColorRole::Neutral500}), 0,
         Qt::AlignBottom);
     auto* minutes = plainLabel(QString::number(summary.focusSeconds % 3600 / 60), box,
-                               {.pixelSize = 22, .weight = QFont::Bold, .color = text});
+                               {.style = TextStyle::Display, .color = text});
     minutes->setObjectName(u"focusMinutes"_s);
     figures->addWidget(minutes);
     figures->addWidget(
-        plainLabel(t(text::kMinutesUnit), box, {.pixelSize = 13, .color = themeColor(ColorRole::Neutral500)}), 0,
+        plainLabel(t(text::kMinutesUnit), box, {.style = TextStyle::Label, .role = ColorRole::Neutral500}), 0,
         Qt::AlignBottom);
     figures->addStretch(1);
     focus->addLayout(figures);
     auto* tasks = plainLabel(QString::number(summary.completedTasks) + u"/"_s + QString::number(summary.totalTasks)
                                  + t(text::kTasksDone),
-                             box, {.pixelSize = 12, .color = themeColor(ColorRole::Neutral500)});
+                             box, {.style = TextStyle::Caption, .role = ColorRole::Neutral500});
     tasks->setObjectName(u"tasksDone"_s);
     focus->addWidget(tasks);
     row->addLayout(focus, 1);
@@ -377,13 +378,13 @@ QWidget* ControlPanel::buildSummary(const DailySummary& summary)
     efficiency->setSpacing(2);
     efficiency->addWidget(
         plainLabel(t(text::kEfficiency), box,
-                   {.pixelSize = 11, .weight = QFont::DemiBold, .color = themeColor(ColorRole::Neutral500)}));
+                   {.style = TextStyle::CaptionStrong, .role = ColorRole::Neutral500}));
     auto* value = new QHBoxLayout;
     auto* bolt = new QLabel(box);
     bolt->setPixmap(homePixmap(HomeIcon::Bolt, themeColor(ColorRole::Accent), 16));
     value->addWidget(bolt);
     value->addWidget(plainLabel(QString::number(summary.efficiency) + u"%"_s, box,
-                                {.pixelSize = 18, .weight = QFont::Bold, .color = text}));
+                                {.style = TextStyle::Heading, .color = text}));
     value->addStretch(1);
     efficiency->addLayout(value);
     row->addLayout(efficiency);
@@ -457,10 +458,10 @@ QWidget* ControlPanel::buildEmptyTodos()
     auto* icon = new QLabel(empty);
     icon->setPixmap(renderIcon(IconName::CheckCircleOutlined, themeColor(ColorRole::Neutral500), 40, devicePixelRatioF()));
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    column->addWidget(plainLabel(t(text::kNoActiveTasks), empty, {.pixelSize = 14, .weight = QFont::DemiBold}), 0,
+    column->addWidget(plainLabel(t(text::kNoActiveTasks), empty, {.style = TextStyle::Strong}), 0,
                       Qt::AlignHCenter);
     column->addWidget(
-        plainLabel(t(text::kCreateTaskHint), empty, {.pixelSize = 12, .color = themeColor(ColorRole::Neutral500)}), 0,
+        plainLabel(t(text::kCreateTaskHint), empty, {.style = TextStyle::Caption, .role = ColorRole::Neutral500}), 0,
         Qt::AlignHCenter);
     column->addStretch(2);
     return empty;

@@ -9,6 +9,7 @@
 #include "ui/pages/home/home_tracks.h"
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
+#include "ui/style/typography.h"
 #include "ui/text/bi.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
@@ -161,11 +162,10 @@ void GoalProgressSection::render()
     m_content = new QWidget(this);
     auto* column = new QVBoxLayout(m_content);
     const auto& goals = m_goals->goals();
-    const bool dark = AppStyle::isDark(*this);
     if (goals.hasError()) {
         column->setContentsMargins(16, 0, 16, 0);
         auto* failed =
-            plainLabel(t(kGoalsFailed), m_content, {.pixelSize = 12, .color = themeColor(ColorRole::Neutral500)});
+            plainLabel(t(kGoalsFailed), m_content, {.style = TextStyle::Caption, .role = ColorRole::Neutral500});
         failed->setObjectName(u"goalsFailed"_s);
         column->addWidget(failed);
     } else if (!goals.hasValue()) {
@@ -178,16 +178,13 @@ void GoalProgressSection::render()
         auto* invitation = new TappableFrame([goals = m_goals] { goals->openGoalsPage(); }, m_content);
         invitation->setObjectName(u"goalInvitation"_s);
         invitation->setAccessibleName(t(kCreateFirstGoal));
-        invitation->setStyleSheet(u"#goalInvitation { background-color: %1; border: 1px solid %2; border-radius: 12px; }"_s
-                                      .arg(faint(dark, 0.04f).name(QColor::HexArgb),
-                                           faint(dark).name(QColor::HexArgb)));
         auto* row = new QHBoxLayout(invitation);
         row->setContentsMargins(12, 10, 12, 10);
         auto* flag = new QLabel(invitation);
         flag->setPixmap(renderIcon(IconName::FlagOutlined, themeColor(ColorRole::Neutral500), 18, devicePixelRatioF()));
         row->addWidget(flag);
         row->addWidget(
-            plainLabel(t(kCreateFirstGoal), invitation, {.pixelSize = 12, .color = themeColor(ColorRole::Neutral500)}),
+            plainLabel(t(kCreateFirstGoal), invitation, {.style = TextStyle::Caption, .role = ColorRole::Neutral500}),
             1);
         auto* chevron = new QLabel(invitation);
         chevron->setPixmap(homePixmap(HomeIcon::ChevronRight, themeColor(ColorRole::Neutral500), 18));
@@ -203,7 +200,7 @@ void GoalProgressSection::render()
         heading->addWidget(flag);
         heading->addWidget(
             plainLabel(t(kGoals), m_content,
-                       {.pixelSize = 13, .weight = QFont::DemiBold, .color = themeColor(ColorRole::Neutral500)}));
+                       {.style = TextStyle::Strong, .role = ColorRole::Neutral500}));
         heading->addStretch(1);
         auto* viewAll = new QPushButton(t(kViewAll), m_content);
         viewAll->setObjectName(u"goalsViewAll"_s);
@@ -251,22 +248,22 @@ QWidget* GoalProgressSection::buildCards()
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->addStretch(1);
-        auto* title = plainLabel(goal.title, card, {.pixelSize = 11, .weight = QFont::DemiBold});
+        auto* title = plainLabel(goal.title, card, {.style = TextStyle::CaptionStrong});
         title->setObjectName(u"goalTitle"_s);
         constexpr int kTitleWidth = 130 - 2 * 10 - 36 - 8;
         if (const auto lines = TextLines::layout(goal.title, title->font(), kTitleWidth, 2))
             title->setText(lines->lines.join(u'\n'));
-        title->setStyleSheet(u"border: none; background: transparent;"_s);
+
         texts->addWidget(title);
         if (goal.currentStreak > 0) {
             auto* streak = new QHBoxLayout;
             streak->setSpacing(2);
             auto* flame = new QLabel(card);
             flame->setPixmap(homePixmap(HomeIcon::Fire, hueColor(Hue::Orange), 12));
-            flame->setStyleSheet(u"border: none; background: transparent;"_s);
+
             streak->addWidget(flame);
             auto* days = plainLabel(QString::number(goal.currentStreak), card,
-                                    {.pixelSize = 10, .weight = QFont::Bold, .color = hueColor(Hue::Orange)});
+                                    {.style = TextStyle::CaptionStrong, .color = hueColor(Hue::Orange)});
             days->setObjectName(u"goalStreak"_s);
             streak->addWidget(days);
             streak->addStretch(1);

@@ -11,6 +11,7 @@
 #include "ui/style/theme_colors.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +37,7 @@ QWidget* statusChip(const QPixmap& icon, const QString& name, const QString& val
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto* caption = plainLabel(name, chip);
-    caption->setProperty("textStyle", u"muted"_s);
+    setTone(*caption, ColorRole::TextMuted);
     QFont small = caption->font();
     small.setPixelSize(11);
     caption->setFont(small);
@@ -140,11 +141,11 @@ QWidget* buildRunningTaskMini(const Clock& clock, const Tasks& task, const QDate
     QFont font = title->font();
     font.setWeight(QFont::DemiBold);
     title->setFont(font);
-    title->setStyleSheet(u"border: none; background: transparent;"_s);
+
     row->addWidget(title, 1);
     if (task.actualDurationSeconds) {
         auto* ticker = new TaskDurationTicker(clock, *task.actualDurationSeconds, true, fetchedAt, std::nullopt, box);
-        ticker->setStyleSheet(u"border: none; background: transparent;"_s);
+
         row->addWidget(ticker);
     }
     auto* stopButton = new QToolButton(box);
@@ -153,7 +154,7 @@ QWidget* buildRunningTaskMini(const Clock& clock, const Tasks& task, const QDate
     stopButton->setIconSize(QSize(22, 22));
     stopButton->setAutoRaise(true);
     stopButton->setAccessibleName(t(text::kStopRunningTask));
-    stopButton->setStyleSheet(u"border: none; background: transparent;"_s);
+
     QObject::connect(stopButton, &QToolButton::clicked, box, [stop] { stop(); });
     row->addWidget(stopButton);
     return box;
@@ -165,8 +166,6 @@ QWidget* buildContextBar(const QList<ContextEntry>& entries, QWidget* parent)
         return nullptr;
     auto* box = new QFrame(parent);
     box->setObjectName(u"taskContextBar"_s);
-    box->setStyleSheet(u"#taskContextBar { background-color: %1; border-radius: 8px; }"_s.arg(
-        cssRgba(withOpacity(themeColor(ColorRole::Accent), 0.06))));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(10, 4, 10, 4);
     auto* icon = new QLabel(box);
@@ -175,7 +174,7 @@ QWidget* buildContextBar(const QList<ContextEntry>& entries, QWidget* parent)
     for (const ContextEntry& entry : entries) {
         auto* label = new ElidedLabel(entry.title + u" "_s + QString::number(entry.seconds / 60) + u"m"_s, box);
         label->setObjectName(u"contextEntry"_s);
-        label->setProperty("textStyle", u"muted"_s);
+        setTone(*label, ColorRole::TextMuted);
         row->addWidget(label, 1);
     }
     return box;

@@ -37,27 +37,21 @@ QToolButton* makeTrackingToggle(bool paused, QWidget* parent)
     return toggle;
 }
 
-QWidget* deviceSelector(const HomeData& data, bool dark, const std::function<void(const QString&)>& select,
-                        QWidget* parent)
+QWidget* deviceSelector(const HomeData& data, const std::function<void(const QString&)>& select, QWidget* parent)
 {
-    const ThemeColors& colors = ThemeColors::of(dark);
     auto* scroll = new QScrollArea(parent);
     scroll->setObjectName(u"deviceSelector"_s);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(u"QScrollArea#deviceSelector { background: transparent; }"_s);
     auto* holder = new QWidget(scroll);
     holder->setObjectName(u"deviceSelectorHolder"_s);
-    holder->setStyleSheet(u"#deviceSelectorHolder { background: transparent; }"_s);
     auto* outer = new QHBoxLayout(holder);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addStretch(1);
     auto* pills = new QFrame(holder);
     pills->setObjectName(u"devicePills"_s);
-    pills->setStyleSheet(u"#devicePills { background-color: %1; border-radius: 10px; }"_s.arg(
-        cssRgba(withOpacity(themeColor(ColorRole::Ink, dark), 0.06))));
     auto* row = new QHBoxLayout(pills);
     row->setContentsMargins(3, 3, 3, 3);
     row->setSpacing(2);
@@ -70,13 +64,6 @@ QWidget* deviceSelector(const HomeData& data, bool dark, const std::function<voi
         pill->setCheckable(true);
         pill->setChecked(selected);
         pill->setCursor(Qt::PointingHandCursor);
-        pill->setStyleSheet(
-            selected ? u"QToolButton { background-color: %1; color: %2; font-weight: 600; border: 1px solid %3;"
-                       " border-radius: 8px; padding: 3px 12px; }"_s.arg(
-                           colors.surface.name(), themeColor(ColorRole::Accent).name(),
-                           cssRgba(withOpacity(themeColor(ColorRole::Shadow), 0.08)))
-                     : u"QToolButton { background: transparent; color: %1; border: none; border-radius: 8px;"
-                       " padding: 3px 12px; }"_s.arg(themeColor(ColorRole::Neutral500).name()));
         QObject::connect(pill, &QToolButton::clicked, pills, [select, device] { select(device); });
         row->addWidget(pill);
     }
@@ -109,7 +96,6 @@ HomeTopBar::HomeTopBar(const HomeData& data, bool trackingPaused, Actions action
     setAttribute(Qt::WA_StyledBackground);
     const bool dark = AppStyle::isDark(*this);
     const ThemeColors& colors = ThemeColors::of(dark);
-    setStyleSheet(u"#homeTopBar { background-color: %1; }"_s.arg(colors.appBarBackground.name(QColor::HexArgb)));
     const LayoutScale layout = LayoutScale::of(*this);
     setFixedHeight(qRound(layout.scale(56, 50, 64)));
     const int padding = qRound(layout.scale(24));
@@ -132,7 +118,7 @@ HomeTopBar::HomeTopBar(const HomeData& data, bool trackingPaused, Actions action
     m_toggle = makeTrackingToggle(trackingPaused, this);
     row->addWidget(m_toggle);
     row->addSpacing(12);
-    row->addWidget(deviceSelector(data, dark, actions.selectDevice, this), 1);
+    row->addWidget(deviceSelector(data, actions.selectDevice, this), 1);
 
     connect(previous, &QToolButton::clicked, this, [step = actions.stepDay] { step(-1); });
     connect(next, &QToolButton::clicked, this, [step = actions.stepDay] { step(1); });

@@ -18,6 +18,7 @@
 #include "ui/style/icons.h"
 #include "ui/style/themed_style_sheet.h"
 #include "ui/kit/centred_message.h"
+#include "ui/style/typography.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -192,9 +193,8 @@ void InsightsPage::renderHeader()
                 m_deviceChoice->addItem(device.key.toUpper(), device.key);
         }
         m_deviceChoice->setCurrentIndex(m_deviceChoice->findData(value->activity->selectedDevice));
-        m_deviceChoice->setStyleSheet(u"QComboBox { background-color: %1; border: none; border-radius: 8px; color: %2;"
-                                      " font-weight: bold; font-size: 12px; padding: 0 8px; }"_s.arg(
-                                          cssRgba(c.surfaceContainer), themeColor(ColorRole::Accent).name()));
+        m_deviceChoice->setObjectName(u"insightsDeviceChoice"_s);
+        setTextStyle(*m_deviceChoice, TextStyle::CaptionStrong);
         connect(m_deviceChoice, &QComboBox::activated, this, [this](int index) {
             const QString device = m_deviceChoice->itemData(index).toString();
             QMetaObject::invokeMethod(this, [this, device] { m_state->selectDevice(device); }, Qt::QueuedConnection);
@@ -203,8 +203,6 @@ void InsightsPage::renderHeader()
 
     if (m_desktopHeader) {
         m_header->setFixedHeight(50);
-        m_header->setStyleSheet(u"#insightsHeader { background-color: %1; border-bottom: 1px solid %2; }"_s.arg(
-            cssRgba(c.appBarBackground), cssRgba(c.divider)));
         auto* row = new QHBoxLayout(m_header);
         row->setContentsMargins(16, 0, 16, 0);
         row->setSpacing(8);
@@ -238,7 +236,8 @@ void InsightsPage::renderHeader()
             idle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             idle->setAutoRaise(true);
             idle->setCursor(Qt::PointingHandCursor);
-            idle->setStyleSheet(u"QToolButton { color: %1; border: none; }"_s.arg(cssRgba(c.onSurfaceVariant)));
+            idle->setObjectName(u"idleToggle"_s);
+            setTone(*idle, ColorRole::TextMuted);
             connect(idle, &QToolButton::clicked, this, [this] {
                 QMetaObject::invokeMethod(this, [this] { m_state->toggleIdleDisplay(); }, Qt::QueuedConnection);
             });
@@ -277,7 +276,7 @@ void InsightsPage::renderOverview()
     if (s.hasError()) {
         auto* box = new PageStateView;
         box->errorIcon()->setPixmap(renderIconPixmap(IconName::Error, QColor(Qt::gray), 48));
-        box->errorText()->setStyleSheet(u"color: %1;"_s.arg(cssRgba(AppStyle::colors(*this).onSurface)));
+        setTone(*box->errorText(), ColorRole::TextPrimary);
         QPushButton* retry = box->retryButton();
         retry->setIcon(QIcon(renderIconPixmap(IconName::Refresh, themeColor(ColorRole::Accent), 18)));
         retry->setObjectName(u"retryButton"_s);

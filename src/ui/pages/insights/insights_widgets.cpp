@@ -9,6 +9,9 @@
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/kit/centred_message.h"
+#include "ui/kit/virtual_row_list.h"
+#include "ui/style/typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -215,7 +218,7 @@ BentoCard::BentoCard(Bi title, QWidget* child, bool compact, QWidget* parent)
     font.setWeight(QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     m_title->setFont(font);
-    followTheme(*m_title, [label = m_title] { label->setStyleSheet(u"color: %1;"_s.arg(cssRgba(grey(*label)))); });
+    setTone(*m_title, ColorRole::TextMuted);
     m_title->setMinimumWidth(10);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     layout->addWidget(m_title);
@@ -298,7 +301,7 @@ SummaryStrip::Chip SummaryStrip::chip(Glyph icon, Bi label)
     QFont small = caption->font();
     small.setPixelSize(10);
     caption->setFont(small);
-    followTheme(*caption, [caption] { caption->setStyleSheet(u"color: %1;"_s.arg(cssRgba(grey(*caption)))); });
+    setTone(*caption, ColorRole::TextMuted);
     column->addWidget(caption);
     return {box, valueLabel, caption, label};
 }
@@ -442,9 +445,6 @@ DateNavigator::DateNavigator(InsightsScope scope, const QDateTime& selected, con
 {
     setObjectName(u"dateNavigator"_s);
     setFixedHeight(28);
-    setStyleSheet(u"#dateNavigator { background-color: %1; border-radius: 8px; }"
-                  "QToolButton { border: none; background: transparent; padding: 0 4px; }"_s.arg(
-                      cssRgba(AppStyle::colors(*this).surfaceContainer)));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(2, 0, 2, 0);
     row->setSpacing(0);
@@ -459,11 +459,8 @@ DateNavigator::DateNavigator(InsightsScope scope, const QDateTime& selected, con
     m_label->setText(dateLabel(scope, selected, range, now));
     m_label->setAccessibleName(t(kPickDay) + u": "_s + m_label->text());
     m_label->setCursor(Qt::PointingHandCursor);
-    QFont font = m_label->font();
-    font.setPixelSize(12);
-    font.setBold(true);
-    m_label->setFont(font);
-    m_label->setStyleSheet(u"QToolButton { color: %1; }"_s.arg(themeColor(ColorRole::Accent).name()));
+    setTextStyle(*m_label, TextStyle::CaptionStrong);
+    setTone(*m_label, ColorRole::Accent);
     for (QToolButton* button : {m_previous, m_next})
         button->setCursor(Qt::PointingHandCursor);
     row->addWidget(m_previous);

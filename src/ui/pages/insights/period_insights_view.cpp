@@ -11,6 +11,7 @@
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QGridLayout>

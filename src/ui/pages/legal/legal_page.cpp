@@ -3,6 +3,7 @@
 #include "core/spawn.h"
 #include "ui/kit/page_state_view.h"
 #include "ui/pages/auth/entry_style.h"
+#include "ui/style/typography.h"
 #include "ui/text/bi.h"
 
 #include <QEvent>
@@ -40,9 +41,9 @@ LegalPage::LegalPage(LegalDocumentKind kind, BackendClient* client, QString cach
     setObjectName(u"legalPage"_s);
     setAutoFillBackground(true);
     connect(m_back, &QToolButton::clicked, this, &LegalPage::finished);
-    m_title->setProperty("textStyle", u"pageTitle"_s);
+    setTextStyle(*m_title, TextStyle::AppBarTitle);
     m_title->setTextFormat(Qt::PlainText); // the title comes from the backend
-    m_version->setProperty("textStyle", u"muted"_s);
+    setTone(*m_version, ColorRole::TextMuted);
     m_version->setTextFormat(Qt::PlainText);
     QFont small = m_version->font();
     small.setPixelSize(12);
@@ -60,7 +61,7 @@ LegalPage::LegalPage(LegalDocumentKind kind, BackendClient* client, QString cach
     QFont iconFont = errorIcon->font();
     iconFont.setPixelSize(48);
     errorIcon->setFont(iconFont);
-    errorIcon->setProperty("textStyle", u"error"_s);
+    setTone(*errorIcon, ColorRole::Error);
     m_retry->setObjectName(u"retryButton"_s);
     m_retry->setProperty("buttonStyle", u"filled"_s);
     connect(m_body, &PageStateView::retryRequested, this, &LegalPage::retry);

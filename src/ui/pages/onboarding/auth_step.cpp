@@ -6,6 +6,7 @@
 #include "ui/pages/auth/consent_row.h"
 #include "ui/pages/auth/verification_waiting_view.h"
 #include "ui/pages/onboarding/onboarding_texts.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -53,9 +54,9 @@ AuthStep::AuthStep(BackendClient* client, const Clock& clock, ProviderBase* prof
     QFont cloudFont = cloud->font();
     cloudFont.setPixelSize(48);
     cloud->setFont(cloudFont);
-    cloud->setProperty("textStyle", u"accent"_s);
-    m_title->setProperty("textStyle", u"heading"_s);
-    m_subtitle->setProperty("textStyle", u"muted"_s);
+    setTone(*cloud, ColorRole::Accent);
+    setTextStyle(*m_title, TextStyle::Display);
+    setTone(*m_subtitle, ColorRole::TextMuted);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(8);
@@ -101,7 +102,7 @@ QWidget* AuthStep::buildChoice()
     auto* column = new QVBoxLayout(view);
     column->setSpacing(10);
     m_notConfigured->setObjectName(u"notConfiguredNote"_s);
-    m_notConfigured->setProperty("textStyle", u"muted"_s);
+    setTone(*m_notConfigured, ColorRole::TextMuted);
     m_notConfigured->setWordWrap(true);
     m_notConfigured->setAlignment(Qt::AlignCenter);
     for (QPushButton* button : {m_chooseSignIn, m_chooseCreate})
@@ -123,7 +124,7 @@ QWidget* AuthStep::buildForm()
     m_email->setObjectName(u"emailField"_s);
     m_password->setObjectName(u"passwordField"_s);
     m_password->setEchoMode(QLineEdit::Password);
-    m_error->setProperty("textStyle", u"error"_s);
+    setTone(*m_error, ColorRole::Error);
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
     m_submit->setProperty("buttonStyle", u"filled"_s);

@@ -30,15 +30,4 @@ void ChoiceButton::setChosen(bool chosen)
     update();
 }
 
-QString ChoiceButton::styleSheet()
-{
-    return u"QPushButton[choice=\"true\"] { text-align: left; padding: 12px 16px; border-radius: 12px;"
-            " border: 1px solid $(outline); background: transparent; color: $(text-primary); }\n"
-            "QPushButton[choice=\"true\"]:hover { background-color: $(text-primary/0.047); }\n"
-            "QPushButton[choice=\"true\"][chosen=\"true\"] { border: 1.5px solid $(accent);"
-            " background-color: $(accent/0.098); color: $(accent); font-weight: 600; }\n"
-            "QPushButton[chosen=\"true\"] QLabel#choiceLabel { color: $(accent); font-weight: 600; }\n"
-            "QPushButton[choice=\"true\"] QLabel#choiceLabel { font-size: 15px; }\n"_s;
-}
-
 } // namespace orvane

@@ -14,8 +14,6 @@ public:
     void setChosen(bool chosen);
     bool isChosen() const { return m_chosen; }
 
-    // The cards' look in colour roles (themed_style_sheet.h), for the page that holds them.
-    static QString styleSheet();
 
 protected:
     void nextCheckState() override {} // a click asks; setChosen marks

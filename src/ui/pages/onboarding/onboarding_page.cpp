@@ -10,6 +10,7 @@
 #include "ui/pages/onboarding/preferences_step.h"
 #include "ui/pages/onboarding/scenario_step.h"
 #include "ui/pages/onboarding/step_marks.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -69,7 +70,7 @@ OnboardingPage::OnboardingPage(Services services, std::function<void()> onComple
     m_next->setMinimumHeight(52);
     m_next->setMaximumWidth(kContentMaxWidth);
     m_next->setCursor(Qt::PointingHandCursor);
-    m_failure->setProperty("textStyle", u"error"_s);
+    setTone(*m_failure, ColorRole::Error);
     m_failure->setAlignment(Qt::AlignCenter);
     m_failure->hide();
 
@@ -115,7 +116,7 @@ OnboardingPage::OnboardingPage(Services services, std::function<void()> onComple
     connect(m_next, &QPushButton::clicked, this, &OnboardingPage::nextStep);
     connect(m_scenarioStep, &ScenarioStep::selected, this, [this](const QString& key) { m_scenario = key; });
 
-    EntryStyle::apply(*this, ChoiceButton::styleSheet());
+    EntryStyle::apply(*this);
     retranslate();
 }
 

@@ -6,6 +6,7 @@
 #include "ui/pages/onboarding/onboarding_texts.h"
 #include "ui/providers/locale_notifier.h"
 #include "ui/providers/theme_mode_notifier.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -56,10 +57,12 @@ PreferencesStep::PreferencesStep(LocaleNotifier& locale, ThemeModeNotifier& them
     , m_languageHeading(new QLabel(this))
     , m_themeHeading(new QLabel(this))
 {
-    m_title->setProperty("textStyle", u"heading"_s);
-    m_subtitle->setProperty("textStyle", u"muted"_s);
-    m_languageHeading->setProperty("textStyle", u"fieldLabel"_s);
-    m_themeHeading->setProperty("textStyle", u"fieldLabel"_s);
+    setTextStyle(*m_title, TextStyle::Display);
+    setTone(*m_subtitle, ColorRole::TextMuted);
+    setTextStyle(*m_languageHeading, TextStyle::Label);
+    setTone(*m_languageHeading, ColorRole::TextMuted);
+    setTextStyle(*m_themeHeading, TextStyle::Label);
+    setTone(*m_themeHeading, ColorRole::TextMuted);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(10);

@@ -2,6 +2,7 @@
 
 #include "ui/pages/onboarding/choice_button.h"
 #include "ui/pages/onboarding/onboarding_texts.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -41,8 +42,8 @@ QStringList ScenarioStep::scenarioKeys()
 ScenarioStep::ScenarioStep(QString selectedScenario, QWidget* parent)
     : QWidget(parent), m_selected(std::move(selectedScenario)), m_title(new QLabel(this)), m_subtitle(new QLabel(this))
 {
-    m_title->setProperty("textStyle", u"heading"_s);
-    m_subtitle->setProperty("textStyle", u"muted"_s);
+    setTextStyle(*m_title, TextStyle::Display);
+    setTone(*m_subtitle, ColorRole::TextMuted);
     m_subtitle->setWordWrap(true);
 
     auto* grid = new QGridLayout;
@@ -55,7 +56,7 @@ ScenarioStep::ScenarioStep(QString selectedScenario, QWidget* parent)
         iconFont.setPixelSize(26);
         card.icon->setFont(iconFont);
         card.label->setObjectName(u"choiceLabel"_s);
-        card.description->setProperty("textStyle", u"muted"_s);
+        setTone(*card.description, ColorRole::TextMuted);
         card.description->setWordWrap(true);
         auto* inside = new QVBoxLayout(card.button);
         inside->setContentsMargins(16, 14, 16, 14);

@@ -24,6 +24,7 @@
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -52,7 +53,7 @@ QLabel* emptyLine(const QString& text, int pixels, bool muted, QWidget* parent)
     font.setPixelSize(pixels);
     label->setFont(font);
     if (muted)
-        label->setProperty("textStyle", u"muted"_s);
+        setTone(*label, ColorRole::TextMuted);
     return label;
 }
 

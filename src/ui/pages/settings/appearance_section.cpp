@@ -80,7 +80,7 @@ void AppearanceSection::build()
     // Theme: the icon of the mode in force and a three-way choice under the title.
     auto* themeTexts = new QVBoxLayout;
     themeTexts->setSpacing(8);
-    themeTexts->addWidget(m_themeTitle = plainLabel(QString(), m_content, {.pixelSize = 14}));
+    themeTexts->addWidget(m_themeTitle = plainLabel(QString(), m_content, {.style = TextStyle::Body}));
     m_theme = new SegmentedButton({QString(), QString(), QString()}, m_content);
     connect(m_theme, &SegmentedButton::currentChanged, this, [this](int index) {
         m_state->setThemeMode(kThemeOrder[index]);
@@ -91,7 +91,7 @@ void AppearanceSection::build()
 
     // Language.
     auto* languageTexts = new QVBoxLayout;
-    languageTexts->addWidget(m_languageTitle = plainLabel(QString(), m_content, {.pixelSize = 14}));
+    languageTexts->addWidget(m_languageTitle = plainLabel(QString(), m_content, {.style = TextStyle::Body}));
     m_languageIcon = new QLabel(m_content);
     auto* languageRow = leadRow(m_languageIcon, languageTexts);
     m_language = new QComboBox(m_content);
@@ -114,8 +114,8 @@ void AppearanceSection::build()
     m_updateRow = new RowButton(QString(), m_content);
     auto* updateTexts = new QVBoxLayout;
     updateTexts->setSpacing(2);
-    updateTexts->addWidget(m_updateTitle = plainLabel(QString(), m_updateRow, {.pixelSize = 14}));
-    m_version = plainLabel(QString(), m_updateRow, {.pixelSize = 12, .role = ColorRole::TextSecondary});
+    updateTexts->addWidget(m_updateTitle = plainLabel(QString(), m_updateRow, {.style = TextStyle::Body}));
+    m_version = plainLabel(QString(), m_updateRow, {.style = TextStyle::Caption, .role = ColorRole::TextMuted});
     updateTexts->addWidget(m_version);
     m_updateIcon = new QLabel(m_updateRow);
     auto* updateRow = leadRow(m_updateIcon, updateTexts);

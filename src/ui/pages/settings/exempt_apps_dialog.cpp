@@ -10,7 +10,7 @@
 #include "ui/kit/usage_type_color.h"
 #include "ui/pages/settings/settings_texts.h"
 #include "ui/pages/settings/settings_widgets.h"
-#include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,7 +38,7 @@ QColor typeColor(const QString& text)
 
 Pill* presetBadge(QWidget* parent)
 {
-    auto* badge = new Pill(t(tx::kPreset), kAccentBlue, parent);
+    auto* badge = new Pill(t(tx::kPreset), themeColor(ColorRole::Accent), parent);
     QFont font = badge->font();
     font.setPixelSize(10);
     badge->setFont(font);
@@ -62,8 +62,8 @@ ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, Q
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(plainLabel(t(tx::kExemptApps), this, {.pixelSize = 18, .weight = QFont::Bold}));
-    auto* subtitle = plainLabel(t(tx::kExemptDialogSubtitle), this, {.pixelSize = 12, .color = grey});
+    titles->addWidget(plainLabel(t(tx::kExemptApps), this, {.style = TextStyle::Heading}));
+    auto* subtitle = plainLabel(t(tx::kExemptDialogSubtitle), this, {.style = TextStyle::Caption, .role = ColorRole::TextMuted});
     subtitle->setWordWrap(true);
     titles->addWidget(subtitle);
     header->addLayout(titles, 1);
@@ -110,7 +110,7 @@ ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, Q
 
     // Count and bulk actions.
     auto* bulk = new QHBoxLayout;
-    m_count = plainLabel({}, this, {.pixelSize = 12, .color = grey});
+    m_count = plainLabel({}, this, {.style = TextStyle::Caption, .role = ColorRole::TextMuted});
     bulk->addWidget(m_count, 1);
     m_addAll = new QPushButton(t(tx::kAddAllPresets), this);
     m_addAll->setProperty("buttonStyle", u"text"_s);
@@ -155,11 +155,11 @@ ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, Q
     connect(m_keyword, &QLineEdit::textEdited, this, [this] { m_keywordError->hide(); });
     keywordRow->addWidget(m_keyword, 1);
     auto* add = new IconButton(IconName::AddCircle, 24, t(tx::kAddKeyword), this);
-    add->setIconColor(kAccentBlue);
+    add->setIconRole(ColorRole::Accent);
     connect(add, &QAbstractButton::clicked, this, &ExemptAppsDialog::addKeyword);
     keywordRow->addWidget(add);
     column->addLayout(keywordRow);
-    m_keywordError = plainLabel(t(tx::kKeywordHasComma), this, {.pixelSize = 12, .color = QColor(0xDC, 0x26, 0x26)});
+    m_keywordError = plainLabel(t(tx::kKeywordHasComma), this, {.style = TextStyle::Caption, .color = QColor(0xDC, 0x26, 0x26)});
     m_keywordError->hide();
     column->addWidget(m_keywordError);
 
@@ -304,13 +304,13 @@ QWidget* ExemptAppsDialog::appRow(const ExemptRow& row, QWidget* parent)
     layout->addWidget(check);
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
-    auto* title = plainLabel(shownName, widget, {.pixelSize = 13});
+    auto* title = plainLabel(shownName, widget, {.style = TextStyle::Label});
     title->setMinimumWidth(40);
     names->addWidget(title);
     if ((item.alias && !item.alias->isEmpty()) || item.key != item.displayName)
-        names->addWidget(plainLabel(item.key, widget, {.pixelSize = 10, .color = greyText(*this)}));
+        names->addWidget(plainLabel(item.key, widget, {.style = TextStyle::Small, .role = ColorRole::TextMuted}));
     layout->addLayout(names, 3);
-    auto* duration = plainLabel(exemptDuration(item.seconds), widget, {.pixelSize = 12, .color = greyText(*this)});
+    auto* duration = plainLabel(exemptDuration(item.seconds), widget, {.style = TextStyle::Caption, .role = ColorRole::TextMuted});
     duration->setFixedWidth(60);
     duration->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(duration);
@@ -337,7 +337,7 @@ QWidget* ExemptAppsDialog::keywordRow(const ExemptRow& row, QWidget* parent)
         QMetaObject::invokeMethod(this, &ExemptAppsDialog::renderList, Qt::QueuedConnection);
     });
     layout->addWidget(check);
-    layout->addWidget(plainLabel(row.text, widget, {.pixelSize = 13}));
+    layout->addWidget(plainLabel(row.text, widget, {.style = TextStyle::Label}));
     if (row.preset)
         layout->addWidget(presetBadge(widget));
     layout->addStretch(1);
@@ -356,10 +356,10 @@ QWidget* ExemptAppsDialog::presetHeader(QWidget* parent)
     const QColor grey = greyText(*this);
     layout->addWidget(iconLabel(icon_path::kMagicWand, grey, 16, widget));
     layout->addWidget(
-        plainLabel(t(tx::kSystemPresetKeywords), widget, {.pixelSize = 12, .weight = QFont::Bold, .color = grey}));
+        plainLabel(t(tx::kSystemPresetKeywords), widget, {.style = TextStyle::CaptionStrong, .role = ColorRole::TextMuted}));
     QColor light = grey;
     light.setAlphaF(0.7);
-    layout->addWidget(plainLabel(u"("_s + t(tx::kNoUsageData) + u")"_s, widget, {.pixelSize = 12, .color = light}));
+    layout->addWidget(plainLabel(u"("_s + t(tx::kNoUsageData) + u")"_s, widget, {.style = TextStyle::Caption, .color = light}));
     layout->addStretch(1);
     return widget;
 }
@@ -367,10 +367,7 @@ QWidget* ExemptAppsDialog::presetHeader(QWidget* parent)
 void ExemptAppsDialog::renderList()
 {
     // A filter other than "All" is marked in the accent colour.
-    setThemedStyleSheet(*m_filter, m_selection.filter == ExemptFilter::All
-                                       ? QString()
-                                       : u"QComboBox { border: 1px solid $(accent/0.5); border-radius: 8px;"
-                                         " background: $(accent/0.05); padding: 2px 8px; }"_s);
+    setStyleProperty(*m_filter, "filterActive", m_selection.filter == ExemptFilter::All ? u"false"_s : u"true"_s);
     m_count->setText(tx::selectedCount(static_cast<int>(m_selection.selected().size())));
     m_clearAll->setVisible(!m_selection.selected().isEmpty());
 
@@ -390,7 +387,7 @@ void ExemptAppsDialog::renderList()
         layout->setContentsMargins(0, 40, 0, 0);
         layout->addWidget(iconLabel(IconName::Search, greyText(*this), 40, empty), 0, Qt::AlignHCenter);
         layout->addWidget(plainLabel(t(m_selection.search.isEmpty() ? tx::kNoAppRecords : tx::kNoMatches), empty,
-                                     {.pixelSize = 13, .color = greyText(*this)}),
+                                     {.style = TextStyle::Label, .role = ColorRole::TextMuted}),
                           0, Qt::AlignHCenter);
         layout->addStretch(1);
     }

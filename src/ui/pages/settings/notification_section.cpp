@@ -82,9 +82,9 @@ QAbstractButton* NotificationSection::timeRow(QString NotificationPreference::*f
     auto* button = new RowButton(QString(), m_content);
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(0, 10, 0, 10);
-    row->addWidget(plainLabel(QString(), button, {.pixelSize = 14, .objectName = u"title"_s}), 1);
+    row->addWidget(plainLabel(QString(), button, {.style = TextStyle::Body, .objectName = u"title"_s}), 1);
     row->addWidget(plainLabel(QString(), button,
-                              {.pixelSize = 14, .weight = QFont::Bold, .role = ColorRole::Accent, .objectName = u"time"_s}));
+                              {.style = TextStyle::Strong, .role = ColorRole::Accent, .objectName = u"time"_s}));
     connect(button, &QAbstractButton::clicked, this, [this, field] {
         const NotificationPreference shown = *m_state->record();
         spawn(pickTime(shown.*field,

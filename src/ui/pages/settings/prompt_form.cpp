@@ -5,6 +5,7 @@
 #include "ui/kit/kit_texts.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,7 +43,7 @@ PromptForm::PromptForm(const Options& options, QWidget* parent) : QWidget(parent
         heading->addWidget(icon);
     }
     QLabel* title = paragraph(options.title, this);
-    title->setProperty("textStyle", u"dialogTitle"_s);
+    setTextStyle(*title, TextStyle::Title);
     heading->addWidget(title, 1);
     layout->addLayout(heading);
     if (!options.text.isEmpty())

@@ -7,6 +7,7 @@
 #include "ui/style/app_style.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -41,11 +42,11 @@ QScrollArea* scrollArea(QWidget* parent)
     return area;
 }
 
-ElidedLabel* elidedLabel(QWidget* parent, int pixelSize, bool bold, QColor color = {})
+ElidedLabel* elidedLabel(QWidget* parent, TextStyle style, std::optional<ColorRole> role = {})
 {
     auto* label = new ElidedLabel({}, parent);
     label->setWholeTextTooltip(true);
-    styleLabel(*label, {.pixelSize = pixelSize, .weight = bold ? QFont::Bold : QFont::Normal, .color = color});
+    styleLabel(*label, {.style = style, .role = role});
     return label;
 }
 
@@ -127,7 +128,7 @@ QWidget* SettingsPage::buildWide()
     auto* tocColumn = new QVBoxLayout(toc);
     tocColumn->setContentsMargins(16, 0, 16, 0);
     tocColumn->setSpacing(4);
-    auto* heading = plainLabel({}, toc, {.pixelSize = 24, .weight = QFont::Bold});
+    auto* heading = plainLabel({}, toc, {.style = TextStyle::Display});
     m_relabel.push_back([heading] { heading->setText(t(tx::kSettings)); });
     tocColumn->addWidget(heading);
     tocColumn->addSpacing(16);
@@ -165,7 +166,7 @@ QWidget* SettingsPage::buildWide()
         auto* column = new QVBoxLayout(block);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        auto* title = plainLabel({}, block, {.pixelSize = 18, .weight = QFont::Bold});
+        auto* title = plainLabel({}, block, {.style = TextStyle::Heading});
         const Bi titleText = e.title;
         m_relabel.push_back([title, titleText] { title->setText(t(titleText)); });
         column->addWidget(title);
@@ -271,7 +272,7 @@ QWidget* SettingsPage::buildNarrow()
     auto* bar = new QWidget(page);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(16, 12, 16, 12);
-    auto* title = plainLabel({}, bar, {.pixelSize = 20, .weight = QFont::Bold});
+    auto* title = plainLabel({}, bar, {.style = TextStyle::Title});
     m_relabel.push_back([title] { title->setText(t(tx::kSettings)); });
     barRow->addWidget(title);
     column->addWidget(bar);
@@ -309,15 +310,15 @@ QWidget* SettingsPage::buildCard(const SettingsSectionEntry& e, QWidget* parent)
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = elidedLabel(card, 15, true);
-    title->setStyleSheet(u"border: none; background: transparent;"_s);
+    auto* title = elidedLabel(card, TextStyle::Strong);
+
     texts->addWidget(title);
-    auto* subtitle = elidedLabel(card, 12, false, greyText(*this));
-    subtitle->setStyleSheet(u"border: none; background: transparent;"_s);
+    auto* subtitle = elidedLabel(card, TextStyle::Caption, ColorRole::TextMuted);
+
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);
     auto* chevron = iconLabel(icon_path::kChevronRight, themeColor(ColorRole::TextFaint), 20, card);
-    chevron->setStyleSheet(u"border: none; background: transparent;"_s);
+
     row->addWidget(chevron);
     card->setMinimumHeight(80);
 
@@ -327,7 +328,7 @@ QWidget* SettingsPage::buildCard(const SettingsSectionEntry& e, QWidget* parent)
     const Bi titleText = e.title;
     const Bi subtitleText = e.subtitle;
     m_relabel.push_back([this, card, title, subtitle, titleText, subtitleText] {
-        styleLabel(*subtitle, {.pixelSize = 12, .color = greyText(*this)});
+        styleLabel(*subtitle, {.style = TextStyle::Caption, .role = ColorRole::TextMuted});
         title->setText(t(titleText));
         subtitle->setText(t(subtitleText));
         subtitle->setVisible(!t(subtitleText).isEmpty());
@@ -355,7 +356,7 @@ void SettingsPage::openSectionPage(const QString& id)
     back->setObjectName(u"back"_s);
     connect(back, &QAbstractButton::clicked, page, &QObject::deleteLater);
     barRow->addWidget(back);
-    auto* title = elidedLabel(bar, 18, true);
+    auto* title = elidedLabel(bar, TextStyle::Heading);
     title->setObjectName(u"title"_s);
     title->setText(t(e->title));
     barRow->addWidget(title, 1);

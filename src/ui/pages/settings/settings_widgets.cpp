@@ -64,9 +64,9 @@ SwitchRow::SwitchRow(const QString& title, const QString& subtitle, bool on, QWi
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_title = plainLabel(QString(), this, {.pixelSize = 14, .wrap = true});
+    m_title = plainLabel(QString(), this, {.style = TextStyle::Body, .wrap = true});
     texts->addWidget(m_title);
-    m_subtitle = plainLabel(QString(), this, {.pixelSize = 12, .wrap = true, .role = ColorRole::TextSecondary});
+    m_subtitle = plainLabel(QString(), this, {.style = TextStyle::Caption, .wrap = true, .role = ColorRole::TextMuted});
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
     m_switch = new ToggleSwitch(this);

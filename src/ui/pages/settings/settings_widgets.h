@@ -64,9 +64,6 @@ inline constexpr const char* kMagicWand =
 inline constexpr const char* kSort = "M3 18h6v-2H3v2zM3 6v2h18V6H3zm0 7h12v-2H3v2z";
 } // namespace icon_path
 
-// The accent for the screens that still take it as a constant; new code asks themeColor(ColorRole::Accent).
-inline const QColor kAccentBlue = themeColor(ColorRole::Accent, false);
-
 QIcon pathIcon(const char* path, const QColor& color, int size = 18);
 
 QColor greyText(const QWidget& context);

@@ -92,15 +92,15 @@ QCoro::Task<> SyncIdleSection::runWrite(QCoro::Task<> write, std::function<void(
 
 void SyncIdleSection::build()
 {
-    m_failed = plainLabel(QString(), this, {.pixelSize = 14, .role = ColorRole::TextSecondary});
+    m_failed = plainLabel(QString(), this, {.style = TextStyle::Body, .role = ColorRole::TextMuted});
     m_layout->addWidget(m_failed, 0, Qt::AlignCenter);
     m_content = new QWidget(this);
     m_layout->addWidget(m_content);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(m_syncTitle = plainLabel(QString(), m_content, {.pixelSize = 18, .weight = QFont::Bold}));
-    column->addWidget(m_syncSubtitle = plainLabel(QString(), m_content, {.pixelSize = 13, .role = ColorRole::TextSecondary}));
+    column->addWidget(m_syncTitle = plainLabel(QString(), m_content, {.style = TextStyle::Heading}));
+    column->addWidget(m_syncSubtitle = plainLabel(QString(), m_content, {.style = TextStyle::Label, .role = ColorRole::TextMuted}));
     column->addWidget(themeDivider(m_content));
 
     // Cloud sync: only a signed-in user with a sync service can switch it; the switch shows what is stored.
@@ -123,7 +123,7 @@ void SyncIdleSection::build()
     m_intervalRow = new QWidget(m_content);
     auto* row = new QHBoxLayout(m_intervalRow);
     row->setContentsMargins(0, 6, 0, 6);
-    row->addWidget(m_intervalTitle = plainLabel(QString(), m_intervalRow, {.pixelSize = 14}), 1);
+    row->addWidget(m_intervalTitle = plainLabel(QString(), m_intervalRow, {.style = TextStyle::Body}), 1);
     m_interval = new QComboBox(m_intervalRow);
     for (int seconds : SyncIdleState::kIntervalChoices)
         m_interval->addItem(QString(), seconds);
@@ -141,8 +141,8 @@ void SyncIdleSection::build()
 
 void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
 {
-    column->addWidget(m_idleTitle = plainLabel(QString(), m_content, {.pixelSize = 16, .weight = QFont::Bold}));
-    column->addWidget(m_idleSubtitle = plainLabel(QString(), m_content, {.pixelSize = 12, .role = ColorRole::TextSecondary}));
+    column->addWidget(m_idleTitle = plainLabel(QString(), m_content, {.style = TextStyle::Heading}));
+    column->addWidget(m_idleSubtitle = plainLabel(QString(), m_content, {.style = TextStyle::Caption, .role = ColorRole::TextMuted}));
     m_idle = new SwitchRow(QString(), QString(), false, m_content);
     connect(m_idle, &SwitchRow::toggled, this, [this](bool on) { run(m_state->setIdleDetectionEnabled(on)); });
     column->addWidget(m_idle);
@@ -153,9 +153,9 @@ void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
     part->setContentsMargins(0, 0, 0, 0);
     part->setSpacing(4);
     auto* thresholdRow = new QHBoxLayout;
-    thresholdRow->addWidget(m_thresholdTitle = plainLabel(QString(), m_idlePart, {.pixelSize = 14}), 1);
+    thresholdRow->addWidget(m_thresholdTitle = plainLabel(QString(), m_idlePart, {.style = TextStyle::Body}), 1);
     m_thresholdValue =
-        plainLabel(QString(), m_idlePart, {.pixelSize = 14, .weight = QFont::Bold, .role = ColorRole::Accent});
+        plainLabel(QString(), m_idlePart, {.style = TextStyle::Strong, .role = ColorRole::Accent});
     thresholdRow->addWidget(m_thresholdValue);
     part->addLayout(thresholdRow);
     m_threshold = new QSlider(Qt::Horizontal, m_idlePart);
@@ -178,7 +178,7 @@ void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
         });
     });
     part->addWidget(m_threshold);
-    part->addWidget(m_thresholdHint = plainLabel(QString(), m_idlePart, {.pixelSize = 12, .role = ColorRole::TextSecondary}));
+    part->addWidget(m_thresholdHint = plainLabel(QString(), m_idlePart, {.style = TextStyle::Caption, .role = ColorRole::TextMuted}));
     part->addWidget(themeDivider(m_idlePart));
 
     m_exemptRow = new RowButton(QString(), m_idlePart);
@@ -189,8 +189,8 @@ void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
     row->addWidget(m_exemptIcon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(m_exemptTitle = plainLabel(QString(), m_exemptRow, {.pixelSize = 14}));
-    m_exemptCount = plainLabel(QString(), m_exemptRow, {.pixelSize = 12, .wrap = true, .role = ColorRole::TextSecondary});
+    texts->addWidget(m_exemptTitle = plainLabel(QString(), m_exemptRow, {.style = TextStyle::Body}));
+    m_exemptCount = plainLabel(QString(), m_exemptRow, {.style = TextStyle::Caption, .wrap = true, .role = ColorRole::TextMuted});
     texts->addWidget(m_exemptCount);
     row->addLayout(texts, 1);
     m_exemptChevron = new QLabel(m_exemptRow);

@@ -15,6 +15,7 @@
 #include "ui/pages/tasks/task_writes.h"
 #include "ui/style/layout_scale.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -40,7 +41,7 @@ AdaptiveTaskPage::AdaptiveTaskPage(DatabaseWorker& store, const Clock& clock, Ch
     auto* titleLayout = new QHBoxLayout(titleBar);
     titleLayout->setContentsMargins(20, 10, 12, 10);
     m_title = new QLabel(titleBar);
-    m_title->setProperty("textStyle", u"appBarTitle"_s);
+    setTextStyle(*m_title, TextStyle::AppBarTitle);
     titleLayout->addWidget(m_title, 1);
     m_viewToggle = new QToolButton(titleBar);
     m_refresh = new QToolButton(titleBar);

@@ -102,10 +102,10 @@ DeleteCategoryChoiceForm::DeleteCategoryChoiceForm(CategoryDeletion& deletion, Q
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     layout->addWidget(
-        plainLabel(tasktext::activeTasksCount(deletion.openCount), body, {.weight = QFont::Bold, .wrap = true}));
+        plainLabel(tasktext::activeTasksCount(deletion.openCount), body, {.style = TextStyle::Strong, .wrap = true}));
     if (deletion.completedCount > 0)
         layout->addWidget(plainLabel(tasktext::excludingCompleted(deletion.completedCount), body,
-                                     {.pixelSize = 12, .wrap = true, .role = ColorRole::TextMuted}));
+                                     {.style = TextStyle::Caption, .wrap = true, .role = ColorRole::TextMuted}));
     layout->addWidget(plainLabel(t(tasktext::kWhatToDo), body, {.wrap = true}));
     auto* group = new QButtonGroup(this);
     m_delete = new QRadioButton(t(tasktext::kDeleteAllTasks), body);
@@ -119,7 +119,7 @@ DeleteCategoryChoiceForm::DeleteCategoryChoiceForm(CategoryDeletion& deletion, Q
         group->addButton(m_move);
         layout->addWidget(m_move);
         layout->addWidget(plainLabel(t(tasktext::kTargetCategory), body,
-                                     {.pixelSize = 12, .wrap = true, .role = ColorRole::TextMuted}));
+                                     {.style = TextStyle::Caption, .wrap = true, .role = ColorRole::TextMuted}));
         m_target = new QComboBox(body);
         m_target->setAccessibleName(t(tasktext::kTargetCategory));
         for (const Tasks& other : deletion.others)
@@ -168,7 +168,7 @@ FinalConfirmationForm::FinalConfirmationForm(const CategoryDeletion& deletion, T
     : DialogForm(parent)
 {
     setTitle(t(tasktext::kFinalConfirmation), IconName::Error, ColorRole::Error);
-    content()->addWidget(plainLabel(t(tasktext::kAboutTo), this, {.weight = QFont::Bold, .wrap = true}));
+    content()->addWidget(plainLabel(t(tasktext::kAboutTo), this, {.style = TextStyle::Strong, .wrap = true}));
     content()->addWidget(plainLabel(tasktext::bulletDeleteCategory(deletion.category.title), this, {.wrap = true}));
     const int count = deletion.openCount + deletion.completedCount;
     content()->addWidget(plainLabel(deletion.deleteTasks ? tasktext::bulletDeleteTasks(count)

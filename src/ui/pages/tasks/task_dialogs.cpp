@@ -15,6 +15,7 @@
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/themed_style_sheet.h"
 #include "ui/pages/tasks/task_writes.h"
+#include "ui/style/typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,14 +38,14 @@ EditTaskForm::EditTaskForm(const Tasks& task, TaskPageState& state, TaskPageActi
     content()->addWidget(title.box);
 
     auto* descriptionCaption = new QLabel(t(tasktext::kDescriptionOptional), this);
-    setThemedStyleSheet(*descriptionCaption, u"color: $(text-muted); font-size: 12px;"_s);
+    setTextStyle(*descriptionCaption, TextStyle::Caption);
+    setTone(*descriptionCaption, ColorRole::TextMuted);
     m_description = new QTextEdit(this);
     m_description->setAcceptRichText(false);
     m_description->setPlainText(task.description.value_or(QString()));
     m_description->setAccessibleName(t(tasktext::kDescriptionOptional));
     m_description->setFixedHeight(QFontMetrics(m_description->font()).lineSpacing() * 3 + 16);
-    setThemedStyleSheet(*m_description, u"QTextEdit { border: 1px solid $(outline); border-radius: 6px; padding: 4px 6px;"
-                                        " background: transparent; color: $(text-primary); }"_s);
+    m_description->setProperty("fieldStyle", u"outlined"_s);
     content()->addWidget(descriptionCaption);
     content()->addWidget(m_description);
 
@@ -57,9 +58,10 @@ EditTaskForm::EditTaskForm(const Tasks& task, TaskPageState& state, TaskPageActi
     auto* lockTexts = new QVBoxLayout;
     lockTexts->setSpacing(2);
     auto* lockTitle = new QLabel(t(tasktext::kLockTask), m_lockBox);
-    lockTitle->setStyleSheet(u"font-weight: 600;"_s);
+    setTextStyle(*lockTitle, TextStyle::Strong);
     auto* lockHint = new QLabel(t(tasktext::kLockTaskHint), m_lockBox);
-    setThemedStyleSheet(*lockHint, u"color: $(text-muted); font-size: 12px;"_s);
+    setTextStyle(*lockHint, TextStyle::Caption);
+    setTone(*lockHint, ColorRole::TextMuted);
     lockTexts->addWidget(lockTitle);
     lockTexts->addWidget(lockHint);
     lockLayout->addLayout(lockTexts, 1);
@@ -167,7 +169,7 @@ FilterSheet::FilterSheet(TaskPageState& state, QWidget* parent) : QWidget(parent
     layout->setSpacing(12);
     auto* header = new QHBoxLayout;
     auto* title = new QLabel(t(tasktext::kFilters), this);
-    title->setStyleSheet(u"font-size: 20px; font-weight: 700;"_s);
+    setTextStyle(*title, TextStyle::Title);
     header->addWidget(title, 1);
     auto* done = new QPushButton(t(tasktext::kDone), this);
     done->setAccessibleName(t(tasktext::kDone));
@@ -181,7 +183,7 @@ FilterSheet::FilterSheet(TaskPageState& state, QWidget* parent) : QWidget(parent
     const auto section = [&](const Bi& name, const QList<taskui::FilterChoice>& choices, QList<Chip*>& chips,
                              const std::function<void(const QString&)>& choose) {
         auto* caption = new QLabel(t(name), this);
-        caption->setStyleSheet(u"font-weight: 600;"_s);
+        setTextStyle(*caption, TextStyle::Strong);
         layout->addWidget(caption);
         auto* row = new QWidget(this);
         auto* flow = new FlowLayout(8, 8, row);

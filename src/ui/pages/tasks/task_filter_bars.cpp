@@ -11,6 +11,7 @@
 #include "ui/kit/sideways_scroll_area.h"
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -260,7 +261,7 @@ void DesktopFilterBar::render()
         QFont f = hint->font();
         f.setItalic(true);
         hint->setFont(f);
-        hint->setProperty("textStyle", u"muted"_s);
+        setTone(*hint, ColorRole::TextMuted);
         row->addWidget(hint, 1);
         row->addSpacing(16);
     } else if (ready) {

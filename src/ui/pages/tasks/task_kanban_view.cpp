@@ -16,6 +16,7 @@
 #include "ui/pages/tasks/task_writes.h"
 #include "ui/kit/virtual_row_list.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -173,11 +174,12 @@ void CategorySelectorDropdown::render()
         content->setFixedHeight(24);
     } else if (categories.hasError()) {
         auto* label = new QLabel(t(tasktext::kErrorLoadingCategories), this);
-        setThemedStyleSheet(*label, u"color: $(error); font-size: 12px;"_s);
+        setTextStyle(*label, TextStyle::Caption);
+        setTone(*label, ColorRole::Error);
         content = label;
     } else if (categories.value()->isEmpty()) {
         auto* label = new QLabel(t(tasktext::kNoCategories), this);
-        label->setProperty("textStyle", u"muted"_s);
+        setTone(*label, ColorRole::TextMuted);
         content = label;
     } else {
         m_box = new ChevronComboBox(this);
@@ -377,7 +379,7 @@ void KanbanColumn::renderCards()
         icon->setAlignment(Qt::AlignCenter);
         auto* text = new QLabel(t(tasktext::kNoTasks), m_placeholderHost);
         text->setAlignment(Qt::AlignCenter);
-        text->setProperty("textStyle", u"muted"_s);
+        setTone(*text, ColorRole::TextMuted);
         m_placeholderLayout->addSpacing(24);
         m_placeholderLayout->addWidget(icon);
         m_placeholderLayout->addWidget(text);

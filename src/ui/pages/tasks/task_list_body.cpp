@@ -6,6 +6,7 @@
 #include "ui/pages/tasks/task_rows_model.h"
 #include "ui/pages/tasks/task_texts.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QAbstractScrollArea>
 #include <QLabel>
@@ -54,7 +55,7 @@ void TaskListBody::setLists(QWidget* lists)
     loadingLayout->addWidget(busyBar(loading));
     m_view->setLoadingView(loading);
     m_view->setDataView(lists);
-    setThemedStyleSheet(*m_view->errorText(), u"color: $(text-muted);"_s);
+    setTone(*m_view->errorText(), ColorRole::TextMuted);
     m_layout.addWidget(m_view, 1);
     TaskList* list = &m_state.taskList();
     connect(m_view, &PageStateView::retryRequested, list, &TaskList::invalidate);

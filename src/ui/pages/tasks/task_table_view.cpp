@@ -11,6 +11,7 @@
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/kit/virtual_row_list.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -117,7 +118,7 @@ TaskTableRow::TaskTableRow(const TaskSummary& summary, int position, TaskPageSta
     layout->addWidget(cell(this, taskui::statusChip(task.status, this)), kOtherFlex);
 
     auto* lastActive = new QLabel(m_summary.lastSessionEnd ? m_summary.lastSessionEnd->toString(u"MM-dd HH:mm"_s) : u"-"_s, this);
-    setThemedStyleSheet(*lastActive, u"color: $(text-muted);"_s);
+    setTone(*lastActive, ColorRole::TextMuted);
     layout->addWidget(cell(this, lastActive), kOtherFlex);
 
     QFont mono(u"monospace"_s);

@@ -9,6 +9,7 @@
 #include "ui/pages/tasks/task_summary.h"
 #include "ui/pages/tasks/task_texts.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -160,7 +161,7 @@ QuickAddRow::QuickAddRow(TaskPageState& state, Look look, QString& draft, QWidge
         QFont f = m_hint->font();
         f.setItalic(true);
         m_hint->setFont(f);
-        m_hint->setProperty("textStyle", u"muted"_s);
+        setTone(*m_hint, ColorRole::TextMuted);
         layout->addWidget(m_hint, 1);
         setThemedStyleSheet(*this, narrow ? u"#quickAddRow { background-color: $(text-muted/0.08); }"_s
                                           : u"#quickAddRow { background-color: $(accent/0.05); }"_s);
@@ -234,11 +235,11 @@ EmptyStateView::EmptyStateView(TaskPageState& state, QWidget* parent) : QWidget(
     icon->setAlignment(Qt::AlignCenter);
     auto* title = new QLabel(t(none ? tasktext::kNoCategoriesYet : tasktext::kNoTasksYet), this);
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(u"font-size: 18px; font-weight: 600;"_s);
+    setTextStyle(*title, TextStyle::Heading);
     auto* hint = new QLabel(this);
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
-    hint->setProperty("textStyle", u"muted"_s);
+    setTone(*hint, ColorRole::TextMuted);
     layout->addWidget(icon);
     layout->addWidget(title);
     layout->addWidget(hint);

@@ -9,6 +9,7 @@
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,7 +63,7 @@ AccountDeletionDialog::AccountDeletionDialog(Deleter deleter, QWidget* parent)
     : QWidget(parent), m_deleter(std::move(deleter)), m_title(new QLabel(this))
 {
     setMinimumWidth(360);
-    m_title->setProperty("textStyle", u"dialogTitle"_s);
+    setTextStyle(*m_title, TextStyle::Title);
     m_title->setAlignment(Qt::AlignHCenter);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
@@ -98,7 +99,7 @@ QWidget* AccountDeletionDialog::buildWarningStep()
     layout->addSpacing(16);
     QLabel* irreversible = plainLabel(t(text::account::kIrreversible), page, {.wrap = true});
     irreversible->setFont(bold);
-    setThemedStyleSheet(*irreversible, u"color: $(danger);"_s);
+    setTone(*irreversible, ColorRole::Danger);
     layout->addWidget(irreversible);
     layout->addSpacing(16);
     QPushButton* cancel = button(text::account::kCancel, u"cancel"_s, u"text"_s, page);
@@ -125,7 +126,8 @@ QWidget* AccountDeletionDialog::buildConfirmStep()
     layout->addWidget(m_field);
     m_errorLabel = plainLabel(QString(), page, {.wrap = true});
     m_errorLabel->setObjectName(u"errorText"_s);
-    setThemedStyleSheet(*m_errorLabel, u"color: $(danger); font-size: 12px;"_s);
+    setTextStyle(*m_errorLabel, TextStyle::Caption);
+    setTone(*m_errorLabel, ColorRole::Danger);
     layout->addSpacing(4);
     layout->addWidget(m_errorLabel);
     layout->addSpacing(16);

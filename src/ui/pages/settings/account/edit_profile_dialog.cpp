@@ -11,6 +11,7 @@
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -78,7 +79,8 @@ EditProfileDialog::EditProfileDialog(UserProfile profile, AccountState& account,
     m_nickname->setAccessibleName(t(text::account::kNickname));
     m_error->setObjectName(u"nicknameError"_s);
     m_error->setTextFormat(Qt::PlainText);
-    setThemedStyleSheet(*m_error, u"color: $(danger); font-size: 12px;"_s);
+    setTextStyle(*m_error, TextStyle::Caption);
+    setTone(*m_error, ColorRole::Danger);
     m_error->hide();
     m_cancel->setObjectName(u"cancel"_s);
     m_cancel->setAccessibleName(m_cancel->text());

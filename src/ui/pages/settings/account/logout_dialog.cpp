@@ -5,6 +5,7 @@
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/overlay.h"
 #include "ui/pages/settings/account/account_texts.h"
+#include "ui/style/typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +27,7 @@ LogoutDialog::LogoutDialog(Check check, Purpose purpose, QWidget* parent)
     , m_confirm(new QPushButton(this))
 {
     setMinimumWidth(400);
-    m_title->setProperty("textStyle", u"dialogTitle"_s);
+    setTextStyle(*m_title, TextStyle::Title);
     m_title->setObjectName(u"title"_s);
     m_body->setSpacing(12);
     const bool switching = purpose == Purpose::AccountSwitch;

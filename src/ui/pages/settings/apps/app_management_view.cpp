@@ -5,6 +5,7 @@
 #include "ui/kit/overlay.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/style/theme_colors.h"
+#include "ui/style/typography.h"
 #include "ui/text/bi.h"
 #include "ui/kit/dialog_form.h"
 #include "ui/kit/icon_button.h"
@@ -56,7 +57,7 @@ public:
         content()->addWidget(m_history);
         auto* line = plainLabel(t({u"Update all usage records of this app/site to the new type",
                                    u"将所有该应用/网站的历史记录更新为新类型"}),
-                                this, {.pixelSize = 12, .color = AppStyle::colors(*this).onSurfaceVariant});
+                                this, {.style = TextStyle::Caption, .role = ColorRole::TextMuted});
         line->setWordWrap(true);
         content()->addWidget(line);
         QPushButton* cancel = addButton(t({u"Cancel", u"取消"}), u"text"_s);
@@ -89,7 +90,7 @@ public:
         : m_saveAction(std::move(saveAction)), m_deleteAction(std::move(deleteAction))
     {
         setTitle(item.hasAlias() ? t({u"Edit Alias", u"编辑别名"}) : t({u"Set Alias", u"设置别名"}));
-        auto* key = plainLabel(item.key, this, {.pixelSize = 12, .color = AppStyle::colors(*this).onSurfaceVariant});
+        auto* key = plainLabel(item.key, this, {.style = TextStyle::Caption, .role = ColorRole::TextMuted});
         key->setWordWrap(true);
         content()->addWidget(key);
         const LabelledField field = labelledField(
@@ -101,7 +102,7 @@ public:
         content()->addWidget(field.box);
         if (item.hasAlias()) {
             QPushButton* remove = addButton(t({u"Delete Alias", u"删除别名"}), u"text"_s);
-            remove->setStyleSheet(u"QPushButton { color: %1; background: transparent; border: none; padding: 8px 12px; }"_s.arg(cssRgba(kDanger)));
+            setTone(*remove, ColorRole::Danger);
             connect(remove, &QPushButton::clicked, this, [this, remove] { run(m_deleteAction(), remove, deleteFailedPrefix()); });
         }
         QPushButton* cancel = addButton(t({u"Cancel", u"取消"}), u"text"_s);
@@ -205,7 +206,6 @@ QToolButton* AppManagementView::categoryMenu(const AppManagementItem& item, bool
 
 QWidget* AppManagementView::aliasCell(const AppManagementItem& item, QWidget* parent)
 {
-    const ThemeColors& c = AppStyle::colors(*this);
     auto* stack = new QStackedWidget(parent);
     stack->setFixedWidth(140);
     auto* box = new QFrame(stack);
@@ -218,26 +218,21 @@ QWidget* AppManagementView::aliasCell(const AppManagementItem& item, QWidget* pa
     open->setObjectName(u"aliasOpen"_s);
     open->setAutoRaise(true);
     open->setCursor(Qt::PointingHandCursor);
-    QFont f = open->font();
-    f.setPixelSize(12);
+    setTextStyle(*open, TextStyle::Caption);
+    box->setProperty("hasAlias", item.hasAlias());
     if (item.hasAlias()) {
-        box->setStyleSheet(u"QFrame#aliasBox { border: 1px solid %1; border-radius: 4px; background: %2; }"_s.arg(
-            cssRgba(withOpacity(kAccent, 0.3)), cssRgba(withOpacity(kAccent, 0.05))));
+        QFont f = open->font();
+        f.setPixelSize(textStyleSpec(TextStyle::Caption).pixelSize);
         open->setText(QFontMetrics(f).elidedText(*item.alias, Qt::ElideRight, 100));
         open->setAccessibleName(*item.alias);
-        open->setStyleSheet(u"QToolButton { border: none; background: transparent; color: %1; font-size: 12px; }"_s.arg(cssRgba(kAccent)));
     } else {
-        box->setStyleSheet(u"QFrame#aliasBox { border: 1px solid %1; border-radius: 4px; }"_s.arg(
-            cssRgba(withOpacity(c.onSurfaceVariant, 0.2))));
         open->setText(t({u"Click to set alias", u"点击设置别名"}));
         open->setAccessibleName(open->text());
-        open->setStyleSheet(u"QToolButton { border: none; background: transparent; color: %1; font-size: 12px;"
-                            " font-style: italic; }"_s.arg(cssRgba(c.onSurfaceVariant)));
     }
     layout->addWidget(open, 1, Qt::AlignLeft);
     connect(open, &QToolButton::clicked, this, [this, item] { startEditing(item); });
     if (item.hasAlias()) {
-        QToolButton* cross = compactIconButton(IconName::Close, withOpacity(c.onSurfaceVariant, 0.6), 12,
+        QToolButton* cross = compactIconButton(IconName::Close, ColorRole::TextFaint, 12,
                                           t({u"Delete Alias", u"删除别名"}), box);
         cross->setObjectName(u"aliasDelete"_s);
         connect(cross, &QToolButton::clicked, this, [this, item] { removeAlias(item); });
@@ -250,11 +245,10 @@ QWidget* AppManagementView::aliasCell(const AppManagementItem& item, QWidget* pa
 
 QWidget* AppManagementView::row(const AppManagementItem& item)
 {
-    const ThemeColors& c = AppStyle::colors(*this);
     auto* row = new QFrame(listHolder());
     row->setObjectName(u"catalogueRow"_s);
+    row->setProperty("rowLook", u"line"_s);
     row->setProperty("itemKey", item.key);
-    row->setStyleSheet(u"QFrame#catalogueRow { border-bottom: 1px solid %1; }"_s.arg(cssRgba(withOpacity(c.onSurfaceVariant, 0.15))));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(4, 8, 4, 8);
     layout->setSpacing(10);
@@ -264,11 +258,11 @@ QWidget* AppManagementView::row(const AppManagementItem& item)
     QWidget* name = rowTitle(item.hasAlias() ? *item.alias : item.displayName, row);
     names->addWidget(name);
     auto* key = new ElidedLabel(item.key, row);
-    key->setStyleSheet(u"color: %1;"_s.arg(cssRgba(c.onSurfaceVariant)));
+    setTone(*key, ColorRole::TextMuted);
     names->addWidget(key);
     layout->addLayout(names, 1);
     layout->addWidget(aliasCell(item, row));
-    QLabel* duration = plainLabel(formatDuration(item.duration), row, {.pixelSize = 12, .color = c.onSurfaceVariant});
+    QLabel* duration = plainLabel(formatDuration(item.duration), row, {.style = TextStyle::Caption, .role = ColorRole::TextMuted});
     duration->setFixedWidth(60);
     duration->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(duration);
@@ -280,12 +274,10 @@ QWidget* AppManagementView::row(const AppManagementItem& item)
 
 QWidget* AppManagementView::card(const AppManagementItem& item)
 {
-    const ThemeColors& c = AppStyle::colors(*this);
     auto* card = new QFrame(listHolder());
     card->setObjectName(u"catalogueRow"_s);
     card->setProperty("itemKey", item.key);
-    card->setStyleSheet(u"QFrame#catalogueRow { background: %1; border: 1px solid %2; border-radius: 10px; }"_s.arg(
-        cssRgba(c.cardFill), cssRgba(c.cardBorder)));
+    card->setProperty("rowLook", u"card"_s);
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(12);
@@ -295,33 +287,31 @@ QWidget* AppManagementView::card(const AppManagementItem& item)
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
     QLabel* name =
-        plainLabel(item.hasAlias() ? *item.alias : item.displayName, card, {.pixelSize = 14, .weight = QFont::Bold});
+        plainLabel(item.hasAlias() ? *item.alias : item.displayName, card, {.style = TextStyle::Strong});
     name->setWordWrap(true);
     name->setMaximumHeight(QFontMetrics(name->font()).lineSpacing() * 2 + 2);
     names->addWidget(name);
     auto* key = new ElidedLabel(item.key, card);
-    key->setStyleSheet(u"color: %1;"_s.arg(cssRgba(c.onSurfaceVariant)));
+    setTone(*key, ColorRole::TextMuted);
     names->addWidget(key);
     top->addLayout(names, 1);
     top->addWidget(categoryMenu(item, true, card), 0, Qt::AlignTop);
     layout->addLayout(top);
     auto* bottom = new QHBoxLayout;
     auto* timer = new QLabel(card);
-    timer->setPixmap(renderIconPixmap(IconName::Timer, c.onSurfaceVariant, 14));
+    followTheme(*timer, [timer] { timer->setPixmap(renderIconPixmap(IconName::Timer, themeColor(ColorRole::TextMuted), 14)); });
     bottom->addWidget(timer);
-    bottom->addWidget(plainLabel(formatDuration(item.duration), card, {.pixelSize = 12, .color = c.onSurfaceVariant}));
+    bottom->addWidget(plainLabel(formatDuration(item.duration), card, {.style = TextStyle::Caption, .role = ColorRole::TextMuted}));
     if (item.hasAlias()) {
         bottom->addSpacing(12);
-        QLabel* badge = plainLabel(*item.alias, card, {.pixelSize = 11, .weight = QFont::Bold});
+        QLabel* badge = plainLabel(*item.alias, card, {.style = TextStyle::CaptionStrong});
         badge->setObjectName(u"aliasBadge"_s);
         badge->setMaximumWidth(120);
-        badge->setStyleSheet(u"color: %1; background: %2; border-radius: 4px; padding: 2px 6px;"_s.arg(
-            cssRgba(kAccent), cssRgba(withOpacity(kAccent, 0.1))));
         bottom->addWidget(badge);
     }
     bottom->addStretch(1);
     QToolButton* aliasButton =
-        textButton(IconName::Edit, item.hasAlias() ? t({u"Alias", u"别名"}) : t({u"Set Alias", u"设置别名"}), kAccent, card);
+        textButton(IconName::Edit, item.hasAlias() ? t({u"Alias", u"别名"}) : t({u"Set Alias", u"设置别名"}), ColorRole::Accent, card);
     aliasButton->setObjectName(u"aliasButton"_s);
     connect(aliasButton, &QToolButton::clicked, this, [this, item] { editAliasInDialog(item); });
     bottom->addWidget(aliasButton);
@@ -346,7 +336,7 @@ void AppManagementView::startEditing(const AppManagementItem& item)
     m_editor->setPlaceholderText(t({u"Enter alias", u"输入别名"}));
     m_editor->setAccessibleName(m_editor->placeholderText());
     m_editor->setText(item.alias.value_or(QString()));
-    m_editor->setStyleSheet(u"QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 2px 6px; }"_s.arg(cssRgba(kAccent)));
+    m_editor->setObjectName(u"aliasEditor"_s);
     cell->addWidget(m_editor);
     cell->setCurrentWidget(m_editor);
     m_editor->setFocus();

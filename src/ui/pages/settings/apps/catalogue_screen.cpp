@@ -3,6 +3,7 @@
 #include "ui/kit/page_state_view.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/style/theme_colors.h"
+#include "ui/style/typography.h"
 #include "ui/text/bi.h"
 #include "ui/kit/busy_bar.h"
 #include "ui/style/app_style.h"
@@ -74,10 +75,8 @@ CatalogueScreen::CatalogueScreen(CatalogueData& data, Presentation presentation,
     spinnerLayout->addStretch(1);
     QLabel* errorText = m_area->errorText();
     errorText->setObjectName(u"loadError"_s);
-    QFont errorFont = errorText->font();
-    errorFont.setPixelSize(14);
-    errorText->setFont(errorFont);
-    errorText->setStyleSheet(u"color: %1;"_s.arg(cssRgba(AppStyle::colors(*this).error)));
+    setTextStyle(*errorText, TextStyle::Body);
+    setTone(*errorText, ColorRole::Error);
     m_area->retryButton()->setProperty("buttonStyle", u"filled"_s);
     connect(m_area, &PageStateView::retryRequested, this, [this] { m_data.loadData(); });
     m_area->setLoadingView(spinnerBox);

@@ -12,8 +12,10 @@
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QComboBox>
+#include <QPainter>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +24,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <variant>
 
 using namespace Qt::StringLiterals;
 
@@ -43,7 +47,6 @@ void openScreen(QWidget* from, const std::function<ScreenFrame*(Presentation)>& 
 ScreenFrame::ScreenFrame(Presentation presentation, const QString& title, const QString& subtitle, QWidget* parent)
     : QWidget(parent), m_presentation(presentation), m_titleBar(new QWidget(this)), m_body(new QVBoxLayout)
 {
-    const ThemeColors& c = AppStyle::colors(*this);
     auto* layout = new QVBoxLayout(this);
     const bool dialog = presentation == Presentation::Dialog;
     layout->setContentsMargins(dialog ? 24 : 0, dialog ? 20 : 0, dialog ? 24 : 0, dialog ? 20 : 0);
@@ -51,18 +54,16 @@ ScreenFrame::ScreenFrame(Presentation presentation, const QString& title, const 
     auto* bar = new QHBoxLayout(m_titleBar);
     bar->setContentsMargins(dialog ? 0 : 4, dialog ? 0 : 6, dialog ? 0 : 12, dialog ? 0 : 6);
     auto* heading = new ElidedLabel(title, m_titleBar);
-    QFont f = heading->font();
-    f.setPixelSize(dialog ? 20 : 18);
-    f.setWeight(QFont::Bold);
-    heading->setFont(f);
-    heading->setMinimumHeight(QFontMetrics(f).height() + 4);
+    const TextStyle headingStyle = dialog ? TextStyle::Title : TextStyle::Heading;
+    setTextStyle(*heading, headingStyle);
+    heading->setMinimumHeight(textLineHeight(*heading, headingStyle) + 4);
     heading->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     if (dialog) {
         bar->addWidget(heading, 1);
-        m_close = compactIconButton(IconName::Close, c.onSurfaceVariant, 20, t({u"Close", u"关闭"}), m_titleBar);
+        m_close = compactIconButton(IconName::Close, ColorRole::TextMuted, 20, t({u"Close", u"关闭"}), m_titleBar);
         bar->addWidget(m_close);
     } else {
-        m_close = compactIconButton(IconName::ArrowBack, c.onSurface, 22, t({u"Back", u"返回"}), m_titleBar);
+        m_close = compactIconButton(IconName::ArrowBack, ColorRole::TextPrimary, 22, t({u"Back", u"返回"}), m_titleBar);
         bar->addWidget(m_close);
         bar->addWidget(heading, 1);
         m_titleBar->setAutoFillBackground(true);
@@ -70,7 +71,7 @@ ScreenFrame::ScreenFrame(Presentation presentation, const QString& title, const 
     }
     layout->addWidget(m_titleBar);
     if (dialog && !subtitle.isEmpty()) {
-        auto* sub = plainLabel(subtitle, this, {.pixelSize = 13, .color = c.onSurfaceVariant});
+        auto* sub = plainLabel(subtitle, this, {.style = TextStyle::Label, .role = ColorRole::TextMuted});
         sub->setWordWrap(true);
         layout->addWidget(sub);
     }
@@ -107,20 +108,18 @@ void ScreenFrame::closeScreen()
 
 QComboBox* selectorBox(IconName icon, const QString& accessibleName, QWidget* parent, QWidget** box)
 {
-    const ThemeColors& c = AppStyle::colors(*parent);
     auto* frame = new QFrame(parent);
     frame->setObjectName(u"selectorBox"_s);
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(8, 0, 4, 0);
     row->setSpacing(4);
     auto* glyph = new QLabel(frame);
-    glyph->setPixmap(renderIconPixmap(icon, c.onSurfaceVariant, 18));
+    followTheme(*glyph, [glyph, icon] { glyph->setPixmap(renderIconPixmap(icon, themeColor(ColorRole::TextMuted), 18)); });
     row->addWidget(glyph);
     auto* combo = new QComboBox(frame);
     combo->setAccessibleName(accessibleName);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setMaximumWidth(180);
-    combo->setStyleSheet(u"QComboBox { border: none; background: transparent; color: %1; padding: 4px 2px; }"_s.arg(cssRgba(c.onSurface)));
     row->addWidget(combo);
     setSelectorHighlighted(frame, false);
     *box = frame;
@@ -129,70 +128,100 @@ QComboBox* selectorBox(IconName icon, const QString& accessibleName, QWidget* pa
 
 void setSelectorHighlighted(QWidget* box, bool on)
 {
-    const ThemeColors& c = AppStyle::colors(*box);
-    box->setProperty("highlighted", on);
-    box->setStyleSheet(u"QFrame#selectorBox { border: 1px solid %1; border-radius: 8px; background: %2; }"_s.arg(
-        cssRgba(on ? withOpacity(c.primary, 0.5) : withOpacity(c.onSurfaceVariant, 0.3)),
-        cssRgba(on ? withOpacity(c.primary, 0.05) : QColor(Qt::transparent))));
+    setStyleProperty(*box, "highlighted", on ? u"true"_s : u"false"_s);
 }
 
 QToolButton* compactChip(IconName icon, const QString& label, bool active, QWidget* parent)
 {
-    const ThemeColors& c = AppStyle::colors(*parent);
     auto* chip = new QToolButton(parent);
     chip->setText(label);
     chip->setAccessibleName(label);
     chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    chip->setIcon(QIcon(renderIconPixmap(icon, active ? c.primary : c.onSurfaceVariant, 14)));
+    followTheme(*chip, [chip, icon, active] {
+        chip->setIcon(QIcon(renderIconPixmap(icon, themeColor(active ? ColorRole::Accent : ColorRole::TextMuted), 14)));
+    });
     chip->setIconSize(QSize(14, 14));
     chip->setCursor(Qt::PointingHandCursor);
     chip->setCheckable(false);
+    chip->setProperty("chipStyle", u"compact"_s);
     chip->setProperty("active", active);
-    chip->setStyleSheet(u"QToolButton { border: 1px solid %1; border-radius: 14px; padding: 5px 10px; background: %2;"
-                        " color: %3; font-weight: %4; }"_s
-                            .arg(cssRgba(active ? withOpacity(c.primary, 0.5) : withOpacity(c.onSurfaceVariant, 0.3)),
-                                 cssRgba(active ? withOpacity(c.primary, 0.08) : QColor(Qt::transparent)),
-                                 cssRgba(active ? c.primary : c.onSurface), active ? u"600"_s : u"400"_s));
     return chip;
 }
 
+namespace {
+
+// A rounded square in a colour (a role of the theme, or a colour of the user's data), optionally tinted and
+// holding an icon in that colour; it paints itself, so a theme switch reaches it at its next paint.
+class TintedTile final : public QWidget {
+public:
+    TintedTile(std::variant<ColorRole, QColor> color, std::optional<IconName> icon, double fillOpacity, int size,
+               int radius, QWidget* parent)
+        : QWidget(parent), m_color(std::move(color)), m_icon(icon), m_fillOpacity(fillOpacity), m_radius(radius)
+    {
+        setFixedSize(size, size);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QColor color = std::holds_alternative<ColorRole>(m_color) ? themeColor(std::get<ColorRole>(m_color))
+                                                                         : std::get<QColor>(m_color);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withOpacity(color, m_fillOpacity));
+        painter.drawRoundedRect(rect(), m_radius, m_radius);
+        if (m_icon) {
+            const int side = width() / 2;
+            const QPixmap pixmap = renderIcon(*m_icon, color, side, devicePixelRatioF());
+            painter.drawPixmap(QRect((width() - side) / 2, (height() - side) / 2, side, side), pixmap);
+        }
+    }
+
+private:
+    std::variant<ColorRole, QColor> m_color;
+    std::optional<IconName> m_icon;
+    double m_fillOpacity;
+    int m_radius;
+};
+
+} // namespace
+
 QWidget* iconBadge(IconName icon, const QColor& color, int size, QWidget* parent)
 {
-    auto* badge = new QLabel(parent);
-    badge->setFixedSize(size, size);
-    badge->setAlignment(Qt::AlignCenter);
-    badge->setPixmap(renderIconPixmap(icon, color, size / 2));
-    badge->setStyleSheet(u"background: %1; border-radius: %2px;"_s.arg(cssRgba(withOpacity(color, 0.12)), QString::number(size / 4)));
-    return badge;
+    return new TintedTile(color, icon, 0.12, size, size / 4, parent);
+}
+
+QWidget* iconBadge(IconName icon, ColorRole role, int size, QWidget* parent)
+{
+    return new TintedTile(role, icon, 0.12, size, size / 4, parent);
 }
 
 QWidget* itemBadge(const QString& kind, int size, QWidget* parent)
 {
-    return kind == u"app" ? iconBadge(IconName::Apps, kAccent, size, parent)
-                          : iconBadge(IconName::Public, kSiteGreen, size, parent);
+    return kind == u"app" ? iconBadge(IconName::Apps, ColorRole::Accent, size, parent)
+                          : iconBadge(IconName::Public, ColorRole::Success, size, parent);
 }
 
 QWidget* colourSquare(const QColor& color, int size, int radius, QWidget* parent)
 {
-    auto* square = new QWidget(parent);
-    square->setFixedSize(size, size);
-    square->setAttribute(Qt::WA_StyledBackground);
-    square->setStyleSheet(u"background: %1; border-radius: %2px;"_s.arg(cssRgba(color), QString::number(radius)));
-    return square;
+    return new TintedTile(color, std::nullopt, 1.0, size, radius, parent);
 }
 
 QWidget* emptyState(bool searching, const QString& noMatchText, QWidget* parent)
 {
-    const ThemeColors& c = AppStyle::colors(*parent);
     auto* box = new QWidget(parent);
     auto* layout = new QVBoxLayout(box);
     layout->addStretch(1);
     auto* icon = new QLabel(box);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(renderIconPixmap(searching ? IconName::Search : IconName::Inbox, withOpacity(c.onSurfaceVariant, 0.5), 64));
+    followTheme(*icon, [icon, searching] {
+        icon->setPixmap(renderIconPixmap(searching ? IconName::Search : IconName::Inbox,
+                                         withOpacity(themeColor(ColorRole::TextMuted), 0.5), 64));
+    });
     layout->addWidget(icon);
     auto* text = plainLabel(searching ? noMatchText : t({u"No Data", u"暂无数据"}), box,
-                            {.pixelSize = 14, .color = c.onSurfaceVariant});
+                            {.style = TextStyle::Body, .role = ColorRole::TextMuted});
     text->setAlignment(Qt::AlignCenter);
     text->setObjectName(u"emptyText"_s);
     layout->addWidget(text);
@@ -200,9 +229,16 @@ QWidget* emptyState(bool searching, const QString& noMatchText, QWidget* parent)
     return box;
 }
 
+// The tint of a category's chip or tag: the category's own colour, which is the user's data.
+QString categoryTint(const QColor& color)
+{
+    return u"background: %1; color: %2;"_s.arg(cssRgba(withOpacity(color, 0.15)), cssRgba(color));
+}
+
 QToolButton* categoryChip(const QString& name, const QColor& color, bool small, QWidget* parent)
 {
     auto* chip = new QToolButton(parent);
+    chip->setObjectName(u"categoryChip"_s);
     chip->setText(u"● "_s + name);
     chip->setAccessibleName(name);
     chip->setToolTip(t({u"Switch Category", u"切换分类"}).toHtmlEscaped());
@@ -210,50 +246,45 @@ QToolButton* categoryChip(const QString& name, const QColor& color, bool small, 
     chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     chip->setLayoutDirection(Qt::RightToLeft); // the arrow after the name
     chip->setCursor(Qt::PointingHandCursor);
-    chip->setStyleSheet(u"QToolButton { background: %1; color: %2; border: none; border-radius: 4px; padding: 3px 6px;"
-                        " font-size: %3px; font-weight: 600; }"
-                        " QToolButton::menu-indicator { image: none; width: 0px; }"_s
-                            .arg(cssRgba(withOpacity(color, 0.15)), cssRgba(color), QString::number(small ? 10 : 11)));
+    setTextStyle(*chip, small ? TextStyle::Small : TextStyle::CaptionStrong);
+    chip->setStyleSheet(u"QToolButton { %1 }"_s.arg(categoryTint(color)));
     return chip;
 }
 
 QLabel* categoryTag(const QString& name, const QColor& color, int width, QWidget* parent)
 {
     auto* tag = new QLabel(parent);
+    tag->setObjectName(u"categoryTag"_s);
     tag->setTextFormat(Qt::PlainText);
+    setTextStyle(*tag, TextStyle::CaptionStrong);
     QFont f = tag->font();
-    f.setPixelSize(11);
-    f.setBold(true);
-    tag->setFont(f);
+    f.setPixelSize(textStyleSpec(TextStyle::CaptionStrong).pixelSize);
+    f.setWeight(textStyleSpec(TextStyle::CaptionStrong).weight);
     tag->setText(QFontMetrics(f).elidedText(u"● "_s + name, Qt::ElideRight, width - 12));
     tag->setToolTip(name.toHtmlEscaped());
     tag->setMaximumWidth(width);
-    tag->setStyleSheet(u"color: %1; background: %2; border-radius: 4px; padding: 3px 6px;"_s.arg(
-        cssRgba(color), cssRgba(withOpacity(color, 0.15))));
+    tag->setStyleSheet(categoryTint(color));
     return tag;
 }
 
-QToolButton* textButton(IconName icon, const QString& text, const QColor& colour, QWidget* parent)
+QToolButton* textButton(IconName icon, const QString& text, ColorRole role, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
+    button->setObjectName(u"textButton"_s);
     button->setText(text);
     button->setAccessibleName(text);
-    button->setIcon(QIcon(renderIconPixmap(icon, colour, 14)));
+    followTheme(*button, [button, icon, role] { button->setIcon(QIcon(renderIconPixmap(icon, themeColor(role), 14))); });
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(u"QToolButton { color: %1; border: none; background: transparent; padding: 4px; }"_s.arg(cssRgba(colour)));
+    setTone(*button, role);
     return button;
 }
 
 QWidget* rowTitle(const QString& text, QWidget* parent)
 {
     auto* name = new ElidedLabel(text, parent);
-    // A style sheet, since the rows' own style sheets would override a font set on the label.
-    name->setStyleSheet(u"font-size: 14px; font-weight: 600;"_s);
-    QFont f = name->font();
-    f.setPixelSize(14);
-    f.setWeight(QFont::DemiBold);
-    name->setMinimumHeight(QFontMetrics(f).height());
+    setTextStyle(*name, TextStyle::Strong);
+    name->setMinimumHeight(textLineHeight(*name, TextStyle::Strong));
     return name;
 }
 
@@ -292,11 +323,11 @@ public:
     ConfirmForm(const QString& title, const QString& text, const QString& confirmLabel, bool danger)
     {
         setTitle(title);
-        auto* label = plainLabel(text, this, {.pixelSize = 14});
+        auto* label = plainLabel(text, this, {.style = TextStyle::Body});
         label->setWordWrap(true);
         content()->addWidget(label);
         QPushButton* cancel = addButton(t({u"Cancel", u"取消"}), u"text"_s);
-        QPushButton* yes = danger ? addButton(confirmLabel, u"filled"_s, kDanger) : addButton(confirmLabel, u"filled"_s);
+        QPushButton* yes = addButton(confirmLabel, u"filled"_s, danger ? std::optional(ColorRole::Danger) : std::nullopt);
         connect(cancel, &QPushButton::clicked, this, [this] { close(false); });
         connect(yes, &QPushButton::clicked, this, [this] { close(true); });
     }

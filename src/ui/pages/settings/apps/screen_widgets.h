@@ -4,6 +4,7 @@
 #include "ui/kit/plain_label.h"
 #include "ui/kit/search_field.h"
 #include "ui/style/icons.h"
+#include "ui/style/theme_roles.h"
 
 #include <QAbstractButton>
 #include <QCoroTask>
@@ -63,8 +64,9 @@ void setSelectorHighlighted(QWidget* box, bool on);
 QToolButton* compactChip(IconName icon, const QString& label, bool active, QWidget* parent);
 // The square badge of an application (blue apps icon) or website (green globe).
 QWidget* itemBadge(const QString& kind, int size, QWidget* parent);
-// A square tinted with a colour holding an icon in that colour.
+// A square tinted with a colour (a category's, or a role of the theme) holding an icon in that colour.
 QWidget* iconBadge(IconName icon, const QColor& color, int size, QWidget* parent);
+QWidget* iconBadge(IconName icon, ColorRole role, int size, QWidget* parent);
 // A rounded square filled with a colour.
 QWidget* colourSquare(const QColor& color, int size, int radius, QWidget* parent);
 // The empty list: a crossed search and the no-match text while searching, else an inbox and "No Data".
@@ -74,7 +76,7 @@ QToolButton* categoryChip(const QString& name, const QColor& color, bool small, 
 // The category of an item as a tinted tag with a dot, elided to the width.
 QLabel* categoryTag(const QString& name, const QColor& color, int width, QWidget* parent);
 // A flat button of an icon and a text in a colour (a card's "Edit", "Delete").
-QToolButton* textButton(IconName icon, const QString& text, const QColor& colour, QWidget* parent);
+QToolButton* textButton(IconName icon, const QString& text, ColorRole role, QWidget* parent);
 // A row's title: one line of semi-bold 14-pixel text, elided.
 QWidget* rowTitle(const QString& text, QWidget* parent);
 
@@ -88,9 +90,5 @@ QString deleteFailedPrefix();
 
 // Asks a yes/no question in a dialog; closing it any other way answers no.
 QCoro::Task<bool> confirm(QWidget* context, QString title, QString text, QString confirmLabel, bool danger);
-
-inline const QColor kAccent = QColor::fromRgba(0xFF2563EBu);
-inline const QColor kSiteGreen = QColor::fromRgba(0xFF16A34Au);
-inline const QColor kDanger = QColor::fromRgba(0xFFDC2626u);
 
 } // namespace orvane::settings

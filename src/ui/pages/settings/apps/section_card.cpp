@@ -5,6 +5,7 @@
 #include "ui/style/layout_scale.h"
 #include "ui/style/icons.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 #include "ui/text/bi.h"
 
 #include <QGridLayout>
@@ -21,18 +22,16 @@ SectionCard::SectionCard(IconName icon, Bi title, QList<Button> wideButtons, QLi
                          std::function<QCoro::Task<QString>()> summary, QWidget* parent)
     : QFrame(parent), m_titleText(title), m_wideOrder(std::move(wideButtons)), m_narrowOrder(std::move(narrowButtons)),
       m_summaryOf(std::move(summary)), m_grid(new QGridLayout(this)), m_icon(new QLabel(this)),
-      m_title(plainLabel(t(title), this, {.pixelSize = 15, .weight = QFont::Bold})),
-      m_summary(plainLabel(QString(), this, {.pixelSize = 13})), m_buttons(new QWidget(this))
+      m_title(plainLabel(t(title), this, {.style = TextStyle::Strong})),
+      m_summary(plainLabel(QString(), this, {.style = TextStyle::Label})), m_buttons(new QWidget(this))
 {
     setObjectName(u"sectionCard"_s);
-    setThemedStyleSheet(*this, u"QFrame#sectionCard { background: $(surface-container);"
-                               " border: 1px solid $(divider/0.5); border-radius: 8px; }"_s);
     m_grid->setContentsMargins(16, 16, 16, 16);
     m_grid->setHorizontalSpacing(12);
     m_grid->setVerticalSpacing(12);
-    m_icon->setPixmap(renderIconPixmap(icon, kAccent, 28));
+    followTheme(*m_icon, [this, icon] { m_icon->setPixmap(renderIconPixmap(icon, themeColor(ColorRole::Accent), 28)); });
     m_icon->setAlignment(Qt::AlignTop);
-    setThemedStyleSheet(*m_summary, u"color: $(text-muted);"_s);
+    setTone(*m_summary, ColorRole::TextMuted);
     auto* row = new QHBoxLayout(m_buttons);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -41,9 +40,6 @@ SectionCard::SectionCard(IconName icon, Bi title, QList<Button> wideButtons, QLi
         button->setAccessibleName(button->text());
         button->setCursor(Qt::PointingHandCursor);
         button->setProperty("buttonStyle", b.raised ? u"filled"_s : u"outlined"_s);
-        if (!b.raised)
-            setThemedStyleSheet(*button, u"QPushButton { border: 1px solid $(outline); border-radius: 18px;"
-                                         " padding: 7px 18px; background: transparent; color: $(accent); }"_s);
         m_buttonList.append(button);
     }
     m_summary->setText(t({u"Loading...", u"加载中..."}));

@@ -6,6 +6,7 @@
 #include "ui/pages/settings/apps/tracking_rules_state.h"
 #include "ui/pages/settings/categories/color_picker.h"
 #include "ui/style/theme_colors.h"
+#include "ui/style/typography.h"
 #include "ui/text/bi.h"
 #include "ui/kit/busy_bar.h"
 #include "ui/kit/dialog_form.h"
@@ -57,7 +58,6 @@ CategoryScreen::CategoryScreen(TrackingRulesState& rules, Kind kind, Presentatio
       m_area(new QStackedWidget(this)), m_listHolder(new QWidget(this))
 {
     setObjectName(u"categoryScreen"_s);
-    const ThemeColors& c = AppStyle::colors(*this);
     const bool dialog = presentation == Presentation::Dialog;
     const QString addText = kind == Kind::Manager ? t({u"Add Category", u"添加分类"}) : t({u"New Category", u"新建分类"});
     // The add action: a button in the dialog's title row, an icon in the page's top bar.
@@ -67,14 +67,10 @@ CategoryScreen::CategoryScreen(TrackingRulesState& rules, Kind kind, Presentatio
         add->setText(u"+ "_s + addText);
         add->setAccessibleName(addText);
         add->setCursor(Qt::PointingHandCursor);
-        add->setStyleSheet(kind == Kind::Editor
-                               ? u"QToolButton { background: %1; color: white; border: none; border-radius: 8px;"
-                                  " padding: 7px 14px; font-weight: 600; }"_s.arg(cssRgba(kAccent))
-                               : u"QToolButton { color: %1; border: none; background: transparent; padding: 6px 10px;"
-                                  " font-weight: 600; }"_s.arg(cssRgba(kAccent)));
+        add->setProperty("buttonStyle", kind == Kind::Editor ? u"addFilled"_s : u"addText"_s);
         static_cast<QHBoxLayout*>(titleBar()->layout())->insertWidget(1, add);
     } else {
-        add = compactIconButton(IconName::Add, kAccent, 24, addText, titleBar());
+        add = compactIconButton(IconName::Add, ColorRole::Accent, 24, addText, titleBar());
         static_cast<QHBoxLayout*>(titleBar()->layout())->addWidget(add);
     }
     add->setObjectName(u"addCategory"_s);
@@ -83,23 +79,21 @@ CategoryScreen::CategoryScreen(TrackingRulesState& rules, Kind kind, Presentatio
         auto* hint = plainLabel(
             t({u"Edit category descriptions to help AI more accurately identify which apps belong to each category",
                u"编辑分类描述可以帮助 AI 更准确地识别哪些应用属于该分类"}),
-            this, {.pixelSize = 13, .color = c.onSurfaceVariant});
+            this, {.style = TextStyle::Label, .role = ColorRole::TextMuted});
         hint->setWordWrap(true);
         body()->addWidget(hint);
     }
     if (!dialog && kind == Kind::Editor) {
         auto* band = new QFrame(this);
         band->setObjectName(u"statBand"_s);
-        band->setStyleSheet(u"QFrame#statBand { background: %1; border-bottom: 1px solid %2; }"_s.arg(
-            cssRgba(withOpacity(kAccent, 0.1)), cssRgba(withOpacity(c.onSurfaceVariant, 0.2))));
         auto* row = new QHBoxLayout(band);
         row->setContentsMargins(16, 12, 16, 12);
-        row->addWidget(iconBadge(IconName::Category, kAccent, 36, band));
+        row->addWidget(iconBadge(IconName::Category, ColorRole::Accent, 36, band));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
         texts->addWidget(
-            plainLabel(t({u"Total Categories", u"分类总数"}), band, {.pixelSize = 12, .color = c.onSurfaceVariant}));
-        m_total = plainLabel(QString(), band, {.pixelSize = 18, .weight = QFont::Bold});
+            plainLabel(t({u"Total Categories", u"分类总数"}), band, {.style = TextStyle::Caption, .role = ColorRole::TextMuted}));
+        m_total = plainLabel(QString(), band, {.style = TextStyle::Heading});
         texts->addWidget(m_total);
         row->addLayout(texts, 1);
         body()->addWidget(band);
@@ -179,17 +173,12 @@ void CategoryScreen::changeEvent(QEvent* event)
 
 QWidget* CategoryScreen::rowOf(const UsageType& type)
 {
-    const ThemeColors& c = AppStyle::colors(*this);
     const bool dialog = presentation() == Presentation::Dialog;
     const bool editor = m_kind == Kind::Editor;
     auto* row = new QFrame(m_listHolder);
     row->setObjectName(u"categoryRow"_s);
     row->setProperty("categoryId", type.id);
-    if (dialog)
-        row->setStyleSheet(u"QFrame#categoryRow { border-bottom: 1px solid %1; }"_s.arg(cssRgba(withOpacity(c.divider, 0.3))));
-    else
-        row->setStyleSheet(u"QFrame#categoryRow { background: %1; border: 1px solid %2; border-radius: 10px; }"_s.arg(
-            cssRgba(c.cardFill), cssRgba(c.cardBorder)));
+    row->setProperty("rowLook", dialog ? u"line"_s : u"card"_s);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(dialog ? 4 : 12, 10, dialog ? 4 : 12, 10);
     layout->setSpacing(12);
@@ -197,17 +186,16 @@ QWidget* CategoryScreen::rowOf(const UsageType& type)
     layout->addWidget(colourSquare(parseColor(type.color), square, 6, row), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel* label = plainLabel(type.label, row, {.pixelSize = 14, .weight = !dialog ? QFont::Bold : QFont::Normal});
+    QLabel* label = plainLabel(type.label, row, {.style = dialog ? TextStyle::Body : TextStyle::Strong});
     label->setWordWrap(!dialog);
     texts->addWidget(label);
     if (editor) {
-        QLabel* id = plainLabel(type.id, row, {.pixelSize = 11, .color = c.onSurfaceVariant});
+        QLabel* id = plainLabel(type.id, row, {.style = TextStyle::Small, .role = ColorRole::TextMuted});
         QFont mono(u"monospace"_s);
-        mono.setPixelSize(11);
         id->setFont(mono);
         texts->addWidget(id);
     } else if (type.description && !type.description->isEmpty()) {
-        QLabel* description = plainLabel(*type.description, row, {.pixelSize = 12, .color = c.onSurfaceVariant});
+        QLabel* description = plainLabel(*type.description, row, {.style = TextStyle::Caption, .role = ColorRole::TextMuted});
         description->setWordWrap(true);
         description->setMaximumHeight(QFontMetrics(description->font()).lineSpacing() * 2 + 2);
         texts->addWidget(description);
@@ -216,17 +204,17 @@ QWidget* CategoryScreen::rowOf(const UsageType& type)
     QAbstractButton* edit = nullptr;
     QAbstractButton* remove = nullptr;
     if (!editor || dialog) {
-        edit = compactIconButton(IconName::Edit, c.onSurfaceVariant, 18, t({u"Edit", u"编辑"}), row);
+        edit = compactIconButton(IconName::Edit, ColorRole::TextMuted, 18, t({u"Edit", u"编辑"}), row);
         layout->addWidget(edit);
         if (editor) {
-            remove = compactIconButton(IconName::Delete, kDanger, 16, t({u"Delete Category", u"删除类型"}), row);
+            remove = compactIconButton(IconName::Delete, ColorRole::Danger, 16, t({u"Delete Category", u"删除类型"}), row);
             layout->addWidget(remove);
         }
     } else {
         auto* buttons = new QHBoxLayout;
-        edit = textButton(IconName::Edit, t({u"Edit", u"编辑"}), kAccent, row);
+        edit = textButton(IconName::Edit, t({u"Edit", u"编辑"}), ColorRole::Accent, row);
         buttons->addWidget(edit);
-        remove = textButton(IconName::Delete, t({u"Delete", u"删除"}), kDanger, row);
+        remove = textButton(IconName::Delete, t({u"Delete", u"删除"}), ColorRole::Danger, row);
         buttons->addWidget(remove);
         layout->addLayout(buttons);
         layout->setAlignment(buttons, Qt::AlignBottom);
@@ -280,7 +268,6 @@ CategoryForm::CategoryForm(TrackingRulesState& rules, CategoryScreen::Kind kind,
                            std::optional<UsageType> category, QWidget* parent)
     : DialogForm(parent), m_rules(rules), m_kind(kind), m_category(std::move(category))
 {
-    const ThemeColors& c = AppStyle::colors(*this);
     setMinimumWidth(400);
     setTitle(m_category ? t({u"Edit Category", u"编辑类型"}) : t({u"New Category", u"新建类型"}));
     const bool counter = kind == CategoryScreen::Kind::Editor && dialog;
@@ -293,7 +280,7 @@ CategoryForm::CategoryForm(TrackingRulesState& rules, CategoryScreen::Kind kind,
     content()->addWidget(name.box);
     if (kind == CategoryScreen::Kind::Manager) {
         content()->addWidget(
-            plainLabel(t({u"Description", u"分类描述"}), this, {.pixelSize = 12, .color = c.onSurfaceVariant}));
+            plainLabel(t({u"Description", u"分类描述"}), this, {.style = TextStyle::Caption, .role = ColorRole::TextMuted}));
         m_description = new QTextEdit(this);
         m_description->setAcceptRichText(false);
         m_description->setAccessibleName(t({u"Description", u"分类描述"}));
@@ -304,7 +291,7 @@ CategoryForm::CategoryForm(TrackingRulesState& rules, CategoryScreen::Kind kind,
         content()->addWidget(m_description);
     }
     content()->addWidget(plainLabel(t({u"Color", u"颜色"}), this,
-                                    {.pixelSize = 13, .weight = QFont::Bold, .color = c.onSurfaceVariant}));
+                                    {.style = TextStyle::Strong, .role = ColorRole::TextMuted}));
     m_color = m_category && m_category->color && !m_category->color->isEmpty() ? *m_category->color : u"#7C3AED"_s;
     m_picker = new ColorPicker(m_color, [this](const QString& color) { m_color = color; }, this);
     content()->addWidget(m_picker);
@@ -312,7 +299,7 @@ CategoryForm::CategoryForm(TrackingRulesState& rules, CategoryScreen::Kind kind,
     connect(cancel, &QPushButton::clicked, this, [this] { close(); });
     if (kind == CategoryScreen::Kind::Manager && m_category) {
         m_delete = addButton(t({u"Delete", u"删除"}), u"text"_s);
-        m_delete->setStyleSheet(u"QPushButton { color: %1; background: transparent; border: none; padding: 8px 12px; }"_s.arg(cssRgba(kDanger)));
+        setTone(*m_delete, ColorRole::Danger);
     }
     m_save = addButton(t({u"Save", u"保存"}), u"filled"_s);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
@@ -339,12 +326,11 @@ DeleteCategoryForm::DeleteCategoryForm(TrackingRulesState& rules, const UsageTyp
                                        const QList<UsageType>& shown, QWidget* parent)
     : DialogForm(parent), m_rules(rules), m_category(category)
 {
-    const ThemeColors& c = AppStyle::colors(*this);
     setMinimumWidth(400);
     setTitle(t({u"Delete Category", u"删除类型"}));
     const QString question = isZh() ? u"确定要删除类型 \""_s + category.label + u"\" 吗？"_s
                                     : u"Are you sure you want to delete category \""_s + category.label + u"\"?"_s;
-    QLabel* ask = plainLabel(question, this, {.pixelSize = 14});
+    QLabel* ask = plainLabel(question, this, {.style = TextStyle::Body});
     ask->setWordWrap(true);
     content()->addWidget(ask);
     QList<UsageType> others;
@@ -359,7 +345,7 @@ DeleteCategoryForm::DeleteCategoryForm(TrackingRulesState& rules, const UsageTyp
         content()->addWidget(m_migrate);
         content()->addWidget(plainLabel(t({u"Move all usage records under this category to the specified one",
                                            u"将该类型下的所有使用记录转移到指定类型"}),
-                                        this, {.pixelSize = 12, .color = c.onSurfaceVariant}));
+                                        this, {.style = TextStyle::Caption, .role = ColorRole::TextMuted}));
         m_target = new QComboBox(this);
         m_target->setAccessibleName(t({u"Target Category", u"转移目标类型"}));
         m_target->setPlaceholderText(t({u"Target Category", u"转移目标类型"}));
@@ -379,18 +365,18 @@ DeleteCategoryForm::DeleteCategoryForm(TrackingRulesState& rules, const UsageTyp
         QLabel* warning =
             plainLabel(t({u"This is the only category. Records under it will become uncategorized after deletion.",
                           u"这是唯一的类型，删除后该类型下的记录将变为未分类状态。"}),
-                       this, {.pixelSize = 13, .color = QColor::fromRgba(0xFFF97316u)});
+                       this, {.style = TextStyle::Label, .role = ColorRole::Attention});
         warning->setWordWrap(true);
         content()->addWidget(warning);
     }
     QLabel* note = plainLabel(t({u"Note: Associated app category mapping rules will also be removed.",
                                  u"注意：删除后会同时移除关联的应用分类映射规则。"}),
-                              this, {.pixelSize = 12, .color = c.onSurfaceVariant});
+                              this, {.style = TextStyle::Caption, .role = ColorRole::TextMuted});
     note->setWordWrap(true);
     content()->addWidget(note);
     QPushButton* cancel = addButton(t({u"Cancel", u"取消"}), u"text"_s);
     connect(cancel, &QPushButton::clicked, this, [this] { close(); });
-    m_delete = addButton(t({u"Delete", u"删除"}), u"filled"_s, kDanger);
+    m_delete = addButton(t({u"Delete", u"删除"}), u"filled"_s, ColorRole::Danger);
     connect(m_delete, &QPushButton::clicked, this, [this] { run(); });
     refresh();
 }

@@ -2,6 +2,7 @@
 
 #include "ui/kit/overlay.h"
 #include "ui/pages/settings/data/data_texts.h"
+#include "ui/style/typography.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,12 +23,12 @@ CategoryEditForm::CategoryEditForm(const QStringList& categories, const QString&
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(8);
     auto* title = new QLabel(t(text::data::kEditCategory), this);
-    title->setProperty("textStyle", u"dialogTitle"_s);
+    setTextStyle(*title, TextStyle::Title);
     layout->addWidget(title);
     layout->addSpacing(8);
 
     auto* fieldLabel = new QLabel(t(text::data::kCategory), this);
-    fieldLabel->setProperty("textStyle", u"muted"_s);
+    setTone(*fieldLabel, ColorRole::TextMuted);
     layout->addWidget(fieldLabel);
     m_category->addItems(categories); // the ids are the entries' texts
     m_category->setCurrentIndex(categories.contains(currentType) ? int(categories.indexOf(currentType))
@@ -41,7 +42,7 @@ CategoryEditForm::CategoryEditForm(const QStringList& categories, const QString&
     m_batch->setAccessibleName(m_batch->text());
     layout->addWidget(m_batch);
     auto* batchLine = new QLabel(t(text::data::kApplyToAllLine), this);
-    batchLine->setProperty("textStyle", u"muted"_s);
+    setTone(*batchLine, ColorRole::TextMuted);
     batchLine->setContentsMargins(24, 0, 0, 0);
     layout->addWidget(batchLine);
 

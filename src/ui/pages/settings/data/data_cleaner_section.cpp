@@ -91,7 +91,7 @@ DataCleanerSection::DataCleanerSection(DatabaseWorker& store, const Clock& clock
       m_next(iconButton(data_icons::kChevronRight, themeColor(ColorRole::Accent), t(text::data::kNextDay), this)),
       m_refresh(iconButton(data_icons::kRefresh, themeColor(ColorRole::Neutral600), t(text::data::kRefreshLog), this)),
       m_spinner(new BusySpinner(28, this)),
-      m_message(plainLabel(QString(), this, {.pixelSize = 14, .role = ColorRole::Neutral500})),
+      m_message(plainLabel(QString(), this, {.style = TextStyle::Body, .role = ColorRole::Neutral500})),
       m_model(new UsageEventsModel(this)), m_view(new QListView(this)), m_delegate(new RecordDelegate(*m_view))
 {
     m_state.date = clock.now();

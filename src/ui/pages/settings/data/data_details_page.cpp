@@ -3,6 +3,7 @@
 #include "ui/pages/settings/data/data_cleaner_section.h"
 #include "ui/pages/settings/data/data_icons.h"
 #include "ui/pages/settings/data/data_texts.h"
+#include "ui/style/typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +25,7 @@ DataDetailsPage::DataDetailsPage(DatabaseWorker& store, const Clock& clock, Date
     back->setToolTip(t(text::data::kBack));
     back->setAccessibleName(t(text::data::kBack));
     auto* title = new QLabel(t(text::data::kDataDetails), this);
-    title->setProperty("textStyle", u"appBarTitle"_s);
+    setTextStyle(*title, TextStyle::AppBarTitle);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(8, 8, 16, 8);
     bar->addWidget(back);

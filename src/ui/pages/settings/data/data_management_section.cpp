@@ -20,6 +20,7 @@
 #include "ui/pages/settings/prompt_form.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -57,7 +58,7 @@ QLabel* label(QWidget* parent, int pixelSize, bool bold = false)
 QLabel* mutedLine(QWidget* parent, int pixelSize)
 {
     QLabel* l = label(parent, pixelSize);
-    l->setProperty("textStyle", u"muted"_s);
+    setTone(*l, ColorRole::TextMuted);
     l->setWordWrap(true);
     return l;
 }

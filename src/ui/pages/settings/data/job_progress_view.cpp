@@ -2,6 +2,7 @@
 
 #include "store/job_control.h"
 #include "ui/pages/settings/data/data_texts.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -31,7 +32,7 @@ JobProgressView::JobProgressView(QWidget* parent)
     m_bar->setMaximumHeight(8);
     m_line->setObjectName(u"jobProgressLine"_s);
     m_line->setTextFormat(Qt::PlainText);
-    m_line->setProperty("textStyle", u"muted"_s);
+    setTone(*m_line, ColorRole::TextMuted);
     m_cancel->setObjectName(u"cancelJob"_s);
     m_cancel->setCursor(Qt::PointingHandCursor);
 

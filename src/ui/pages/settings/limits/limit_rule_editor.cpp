@@ -8,6 +8,7 @@
 #include "ui/pages/settings/apps/screen_widgets.h"
 #include "ui/pages/settings/limits/limits_data.h"
 #include "ui/style/theme_colors.h"
+#include "ui/style/typography.h"
 #include "ui/text/bi.h"
 #include "ui/kit/dialog_form.h"
 #include "ui/style/app_style.h"
@@ -37,15 +38,14 @@ QString alertLine(const QString& minutes)
 
 QWidget* switchRow(const QString& title, QLabel** explanation, ToggleSwitch** toggle, QWidget* parent)
 {
-    const ThemeColors& c = AppStyle::colors(*parent);
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainLabel(title, row, {.pixelSize = 14, .weight = QFont::Bold}));
+    texts->addWidget(plainLabel(title, row, {.style = TextStyle::Strong}));
     if (explanation) {
-        *explanation = plainLabel(QString(), row, {.pixelSize = 12, .color = c.onSurfaceVariant});
+        *explanation = plainLabel(QString(), row, {.style = TextStyle::Caption, .role = ColorRole::TextMuted});
         (*explanation)->setWordWrap(true);
         texts->addWidget(*explanation);
     }
@@ -58,18 +58,15 @@ QWidget* switchRow(const QString& title, QLabel** explanation, ToggleSwitch** to
 
 QLineEdit* numberField(const QString& suffix, const QString& accessibleName, int width, QWidget* parent, QWidget** box)
 {
-    const ThemeColors& c = AppStyle::colors(*parent);
     auto* frame = new QFrame(parent);
     frame->setObjectName(u"numberBox"_s);
-    frame->setStyleSheet(u"QFrame#numberBox { border: 1px solid %1; border-radius: 8px; }"_s.arg(cssRgba(withOpacity(c.onSurfaceVariant, 0.4))));
     auto* layout = new QHBoxLayout(frame);
     layout->setContentsMargins(8, 2, 8, 2);
     auto* field = new QLineEdit(frame);
     field->setAccessibleName(accessibleName);
     field->setAlignment(Qt::AlignCenter);
-    field->setStyleSheet(u"QLineEdit { border: none; background: transparent; color: %1; }"_s.arg(cssRgba(c.onSurface)));
     layout->addWidget(field, 1);
-    layout->addWidget(plainLabel(suffix, frame, {.pixelSize = 12, .color = c.onSurfaceVariant}));
+    layout->addWidget(plainLabel(suffix, frame, {.style = TextStyle::Caption, .role = ColorRole::TextMuted}));
     if (width > 0)
         frame->setFixedWidth(width);
     *box = frame;
@@ -84,33 +81,29 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
     : DialogForm(parent), m_appKey(std::move(appKey)), m_categoryId(std::move(categoryId)),
       m_existing(std::move(existing)), m_onSave(std::move(onSave)), m_onDelete(std::move(onDelete)), m_clock(clock)
 {
-    const ThemeColors& c = AppStyle::colors(*this);
     setMinimumWidth(460);
 
     // Header: a badge and the title over the key.
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
     if (m_categoryId) {
-        header->addWidget(iconBadge(IconName::Category, QColor::fromRgba(0xFF673AB7u), 44, this));
+        header->addWidget(iconBadge(IconName::Category, hueColor(Hue::DeepPurple), 44, this));
     } else {
         auto* letter = plainLabel(label.isEmpty() ? u"?"_s : label.left(1).toUpper(), this,
-                                  {.pixelSize = 20, .weight = QFont::Bold, .color = kAccent});
+                                  {.style = TextStyle::Title, .role = ColorRole::Accent});
         letter->setFixedSize(44, 44);
         letter->setAlignment(Qt::AlignCenter);
-        letter->setStyleSheet(u"color: %1; background: %2; border-radius: 10px;"_s.arg(cssRgba(kAccent), cssRgba(withOpacity(kAccent, 0.12))));
+        letter->setObjectName(u"appLetter"_s);
         header->addWidget(letter);
     }
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     auto* title = new ElidedLabel(label, this);
-    QFont tf = title->font();
-    tf.setPixelSize(18);
-    tf.setBold(true);
-    title->setFont(tf);
-    title->setMinimumHeight(QFontMetrics(tf).height());
+    setTextStyle(*title, TextStyle::Heading);
+    title->setMinimumHeight(textLineHeight(*title, TextStyle::Heading));
     titles->addWidget(title);
     auto* sub = new ElidedLabel(subtitle, this);
-    sub->setStyleSheet(u"color: %1;"_s.arg(cssRgba(c.onSurfaceVariant)));
+    setTone(*sub, ColorRole::TextMuted);
     titles->addWidget(sub);
     header->addLayout(titles, 1);
     content()->addLayout(header);
@@ -118,7 +111,7 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
     content()->addWidget(switchRow(t({u"Enable Limit", u"启用限制"}), nullptr, &m_enabled, this));
     content()->addWidget(themeDivider(this));
     content()->addWidget(plainLabel(t({u"Daily Time Limit", u"每日时长上限"}), this,
-                                    {.pixelSize = 13, .weight = QFont::Bold, .color = c.onSurfaceVariant}));
+                                    {.style = TextStyle::Strong, .role = ColorRole::TextMuted}));
 
     // The limit field takes two parts of the row, each column of presets three.
     auto* limitRow = new QHBoxLayout;
@@ -140,6 +133,7 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
             chip->setAccessibleName(chip->text());
             chip->setCursor(Qt::PointingHandCursor);
             chip->setProperty("value", QString::fromUtf16(value));
+            chip->setObjectName(u"limitChip"_s);
             connect(chip, &QPushButton::clicked, this, [this, chip] {
                 m_limit->setText(chip->property("value").toString());
             });
@@ -152,7 +146,7 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
 
     content()->addWidget(themeDivider(this));
     content()->addWidget(plainLabel(t({u"Behavior & Notifications", u"行为与通知"}), this,
-                                    {.pixelSize = 13, .weight = QFont::Bold, .color = c.onSurfaceVariant}));
+                                    {.style = TextStyle::Strong, .role = ColorRole::TextMuted}));
     QLabel* autoCloseLine = nullptr;
     content()->addWidget(switchRow(t({u"Auto-close App", u"自动关闭应用"}), &autoCloseLine, &m_autoClose, this));
     autoCloseLine->setText(t({u"Immediately terminate the process when timeout detected", u"检测到超时立即结束进程"}));
@@ -162,7 +156,7 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
     auto* warningLayout = new QHBoxLayout(m_warningRow);
     warningLayout->setContentsMargins(0, 0, 0, 0);
     warningLayout->addWidget(
-        plainLabel(t({u"Early Reminder", u"提前提醒"}) + u": "_s, m_warningRow, {.pixelSize = 13}));
+        plainLabel(t({u"Early Reminder", u"提前提醒"}) + u": "_s, m_warningRow, {.style = TextStyle::Label}));
     QWidget* warningBox = nullptr;
     m_warning = numberField(u"m"_s, t({u"Early Reminder", u"提前提醒"}), 80, m_warningRow, &warningBox);
     warningLayout->addWidget(warningBox);
@@ -173,11 +167,18 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
     m_warning->setText(m_existing ? QString::number(m_existing->warningMinutes) : u"5"_s);
     m_enabled->setChecked(m_existing ? m_existing->isEnabled : true);
     m_autoClose->setChecked(m_existing ? m_existing->isAutoClose : false);
+    // Auto-close is drawn in red: it ends the application's process.
+    followTheme(*m_autoClose, [box = m_autoClose] {
+        QPalette red = box->palette();
+        red.setColor(QPalette::Highlight, themeColor(ColorRole::Danger));
+        box->setPalette(red);
+    });
+
     m_alert->setChecked(m_existing ? m_existing->isShowDialog : true);
 
     if (m_existing && m_onDelete) {
         m_delete = addButton(t({u"Delete", u"删除"}), u"text"_s);
-        m_delete->setStyleSheet(u"QPushButton { color: %1; background: transparent; border: none; padding: 8px 12px; }"_s.arg(cssRgba(kDanger)));
+        setTone(*m_delete, ColorRole::Danger);
         if (auto* row = qobject_cast<QHBoxLayout*>(m_delete->parentWidget()->layout()))
             row->insertWidget(0, m_delete); // at the left, before the stretch
         connect(m_delete, &QPushButton::clicked, this, [this] { remove(); });
@@ -196,22 +197,12 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
 
 void LimitRuleEditor::refresh()
 {
-    const ThemeColors& c = AppStyle::colors(*this);
     for (QPushButton* chip : m_chips) {
         const bool on = m_limit->text() == chip->property("value").toString();
-        chip->setProperty("selected", on);
-        chip->setStyleSheet(u"QPushButton { border: 1px solid %1; border-radius: 8px; padding: 6px; background: %2; color: %3;"
-                            " font-weight: %4; }"_s
-                                .arg(cssRgba(on ? kAccent : withOpacity(c.onSurfaceVariant, 0.3)),
-                                     cssRgba(on ? withOpacity(kAccent, 0.1) : QColor(Qt::transparent)),
-                                     cssRgba(on ? kAccent : c.onSurface), on ? u"700"_s : u"400"_s));
+        setStyleProperty(*chip, "selected", on ? u"true"_s : u"false"_s);
     }
     m_alertLine->setText(alertLine(m_warning->text()));
     m_warningRow->setVisible(m_alert->isChecked());
-    // Auto-close is drawn in red: it ends the application's process.
-    QPalette red = m_autoClose->palette();
-    red.setColor(QPalette::Highlight, kDanger);
-    m_autoClose->setPalette(red);
 }
 
 QCoro::Task<> LimitRuleEditor::save()

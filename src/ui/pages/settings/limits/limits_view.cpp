@@ -62,7 +62,7 @@ class AddCategoryRuleForm final : public DialogForm {
 public:
     explicit AddCategoryRuleForm(const QList<UsageType>& candidates)
     {
-        setTitle(t({u"Add Category Rule", u"添加分类规则"}), IconName::Category, kAccent);
+        setTitle(t({u"Add Category Rule", u"添加分类规则"}), IconName::Category, ColorRole::Accent);
         auto* box = new QComboBox(this);
         box->setAccessibleName(t({u"Select a category", u"选择分类"}));
         box->setPlaceholderText(t({u"Select a category", u"选择分类"}));
@@ -104,7 +104,7 @@ LimitsView::LimitsView(const LimitsContext& context, Presentation presentation, 
         m_fab->setToolTip(t({u"Add Category Rule", u"添加分类规则"}).toHtmlEscaped());
         m_fab->setAccessibleName(t({u"Add Category Rule", u"添加分类规则"}));
         m_fab->setCursor(Qt::PointingHandCursor);
-        m_fab->setStyleSheet(u"QToolButton { background: %1; border: none; border-radius: 16px; }"_s.arg(cssRgba(kAccent)));
+        m_fab->setProperty("buttonStyle", u"fab"_s);
         connect(m_fab, &QToolButton::clicked, this, [this] { addCategoryRule(); });
         m_add = m_fab;
     }
@@ -155,14 +155,13 @@ void LimitsView::addWideExtras()
     auto* header = new QWidget(controls());
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(plainLabel(t({u"Category Rules", u"分类规则"}), header, {.pixelSize = 15, .weight = QFont::Bold}));
+    row->addWidget(plainLabel(t({u"Category Rules", u"分类规则"}), header, {.style = TextStyle::Strong}));
     row->addStretch(1);
     m_add = new QToolButton(header);
     m_add->setText(u"+ "_s + t({u"Add Category Rule", u"添加分类规则"}));
     m_add->setAccessibleName(t({u"Add Category Rule", u"添加分类规则"}));
     m_add->setCursor(Qt::PointingHandCursor);
-    m_add->setStyleSheet(u"QToolButton { background: %1; color: white; border: none; border-radius: 8px;"
-                         " padding: 7px 14px; font-weight: 600; }"_s.arg(cssRgba(kAccent)));
+    m_add->setProperty("buttonStyle", u"addFilled"_s);
     connect(m_add, &QToolButton::clicked, this, [this] { addCategoryRule(); });
     row->addWidget(m_add);
     controlsLayout()->addWidget(header);
@@ -224,17 +223,13 @@ void LimitsView::renderList()
 
 QWidget* LimitsView::limitText(const std::optional<AppLimitRule>& rule, QWidget* parent)
 {
-    const ThemeColors& c = AppStyle::colors(*this);
     if (!rule)
-        return plainLabel(t({u"Not Set", u"未设置"}), parent,
-                          {.pixelSize = 12, .color = withOpacity(c.onSurfaceVariant, 0.6)});
+        return plainLabel(t({u"Not Set", u"未设置"}), parent, {.style = TextStyle::Caption, .role = ColorRole::TextFaint});
     QLabel* label = plainLabel(formatLimit(rule->dailyLimitMinutes), parent,
-                               {.pixelSize = 12,
-                                .weight = QFont::Bold,
-                                .color = isWide() && !rule->isEnabled ? QColor::fromRgba(0xFF9E9E9Eu) : kAccent});
+                               {.style = TextStyle::CaptionStrong,
+                                .role = isWide() && !rule->isEnabled ? ColorRole::Neutral500 : ColorRole::Accent});
     if (!isWide())
-        label->setStyleSheet(u"color: %1; background: %2; border-radius: 4px; padding: 2px 6px;"_s.arg(
-            cssRgba(kAccent), cssRgba(withOpacity(kAccent, 0.1))));
+        label->setObjectName(u"limitBadge"_s);
     return label;
 }
 
@@ -264,15 +259,14 @@ QCoro::Task<> LimitsView::toggle(QString key, bool enabled)
 
 QWidget* LimitsView::ruleRow(const RowParts& parts)
 {
-    const ThemeColors& c = AppStyle::colors(*this);
     const std::optional<AppLimitRule> rule = m_data.ruleOf(parts.key);
     auto* row = new QFrame(listHolder());
     row->setObjectName(u"limitRow"_s);
     row->setProperty("itemKey", parts.key);
     QWidget* badge = parts.badge(row);
     QWidget* name = rowTitle(parts.title, row);
-    QLabel* line = plainLabel(parts.line, row, {.pixelSize = 12, .color = c.onSurfaceVariant});
-    QLabel* duration = plainLabel(formatDuration(parts.seconds), row, {.pixelSize = 12, .color = c.onSurfaceVariant});
+    QLabel* line = plainLabel(parts.line, row, {.style = TextStyle::Caption, .role = ColorRole::TextMuted});
+    QLabel* duration = plainLabel(formatDuration(parts.seconds), row, {.style = TextStyle::Caption, .role = ColorRole::TextMuted});
     const int chipWidth = tagWidth();
     QLabel* chip = parts.type ? categoryTag(m_data.getTypeName(*parts.type), m_data.getTypeColor(*parts.type),
                                             chipWidth, row)
@@ -285,7 +279,7 @@ QWidget* LimitsView::ruleRow(const RowParts& parts)
     names->addWidget(line);
     if (isWide()) {
         // A table row: the columns keep their widths from row to row.
-        row->setStyleSheet(u"QFrame#limitRow { border-bottom: 1px solid %1; }"_s.arg(cssRgba(withOpacity(c.onSurfaceVariant, 0.15))));
+        row->setProperty("rowLook", u"line"_s);
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(4, 8, 4, 8);
         layout->setSpacing(10);
@@ -303,10 +297,10 @@ QWidget* LimitsView::ruleRow(const RowParts& parts)
         static_cast<QLabel*>(limit)->setAlignment(Qt::AlignCenter);
         layout->addWidget(limit);
         layout->addWidget(ruleSwitch(parts.key, rule, row));
-        edit = compactIconButton(IconName::Edit, c.onSurfaceVariant, 18, t({u"Edit", u"编辑"}), row);
+        edit = compactIconButton(IconName::Edit, ColorRole::TextMuted, 18, t({u"Edit", u"编辑"}), row);
         layout->addWidget(edit);
         if (parts.deletable && rule) {
-            remove = compactIconButton(IconName::Delete, kDanger, 18, t({u"Delete", u"删除"}), row);
+            remove = compactIconButton(IconName::Delete, ColorRole::Danger, 18, t({u"Delete", u"删除"}), row);
             layout->addWidget(remove);
         } else if (parts.deletable) {
             auto* space = new QWidget(row);
@@ -315,8 +309,7 @@ QWidget* LimitsView::ruleRow(const RowParts& parts)
         }
     } else {
         // A card of two rows.
-        row->setStyleSheet(u"QFrame#limitRow { background: %1; border: 1px solid %2; border-radius: 10px; }"_s.arg(
-            cssRgba(c.cardFill), cssRgba(c.cardBorder)));
+        row->setProperty("rowLook", u"card"_s);
         auto* layout = new QVBoxLayout(row);
         layout->setContentsMargins(12, 10, 12, 10);
         layout->setSpacing(8);
@@ -329,17 +322,17 @@ QWidget* LimitsView::ruleRow(const RowParts& parts)
         auto* bottom = new QHBoxLayout;
         bottom->setSpacing(8);
         auto* timer = new QLabel(row);
-        timer->setPixmap(renderIconPixmap(IconName::Timer, c.onSurfaceVariant, 14));
+        followTheme(*timer, [timer] { timer->setPixmap(renderIconPixmap(IconName::Timer, themeColor(ColorRole::TextMuted), 14)); });
         bottom->addWidget(timer);
         bottom->addWidget(duration);
         if (chip)
             bottom->addWidget(chip);
         bottom->addWidget(limitText(rule, row));
         bottom->addStretch(1);
-        edit = textButton(IconName::Edit, t({u"Edit", u"编辑"}), kAccent, row);
+        edit = textButton(IconName::Edit, t({u"Edit", u"编辑"}), ColorRole::Accent, row);
         bottom->addWidget(edit);
         if (parts.deletable && rule) {
-            remove = textButton(IconName::Delete, t({u"Delete", u"删除"}), kDanger, row);
+            remove = textButton(IconName::Delete, t({u"Delete", u"删除"}), ColorRole::Danger, row);
             bottom->addWidget(remove);
         }
         layout->addLayout(bottom);

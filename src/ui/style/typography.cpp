@@ -1,0 +1,116 @@
+#include "ui/style/typography.h"
+
+#include <QFontMetrics>
+#include <QStyle>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+struct NamedStyle {
+    TextStyle style;
+    QStringView name;
+    TextStyleSpec spec;
+};
+
+constexpr NamedStyle kStyles[] = {
+    {TextStyle::AppBarTitle, u"appBarTitle", {22, QFont::Bold}},
+    {TextStyle::Display, u"display", {24, QFont::Bold}},
+    {TextStyle::Title, u"title", {20, QFont::Bold}},
+    {TextStyle::Heading, u"heading", {18, QFont::Bold}},
+    {TextStyle::Lead, u"lead", {16, QFont::Normal}},
+    {TextStyle::Strong, u"strong", {14, QFont::Bold}},
+    {TextStyle::Body, u"body", {14, QFont::Normal}},
+    {TextStyle::Label, u"label", {13, QFont::Normal}},
+    {TextStyle::Caption, u"caption", {12, QFont::Normal}},
+    {TextStyle::CaptionStrong, u"captionStrong", {12, QFont::Bold}},
+    {TextStyle::Small, u"small", {11, QFont::Normal}},
+};
+static_assert(std::size(kStyles) == std::size_t(TextStyle::Last) + 1);
+
+const NamedStyle& entry(TextStyle style)
+{
+    return kStyles[int(style)];
+}
+
+} // namespace
+
+TextStyleSpec textStyleSpec(TextStyle style)
+{
+    return entry(style).spec;
+}
+
+int textLineHeight(const QWidget& widget, TextStyle style)
+{
+    QFont font = widget.font();
+    font.setPixelSize(entry(style).spec.pixelSize);
+    font.setWeight(entry(style).spec.weight);
+    return QFontMetrics(font).height();
+}
+
+QStringView textStyleName(TextStyle style)
+{
+    return entry(style).name;
+}
+
+void setStyleProperty(QWidget& widget, const char* name, const QString& value)
+{
+    if (widget.property(name).toString() == value)
+        return;
+    widget.setProperty(name, value);
+    if (widget.testAttribute(Qt::WA_WState_Polished)) {
+        widget.style()->unpolish(&widget);
+        widget.style()->polish(&widget);
+        widget.update();
+    }
+}
+
+void setTextStyle(QWidget& widget, TextStyle style)
+{
+    setStyleProperty(widget, "textStyle", textStyleName(style).toString());
+}
+
+void setTone(QWidget& widget, ColorRole role)
+{
+    setStyleProperty(widget, "tone", colorRoleName(role).toString());
+}
+
+void setTextColor(QWidget& widget, const QColor& color)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::ButtonText, color);
+    palette.setColor(QPalette::Text, color);
+    widget.setPalette(palette);
+}
+
+QString typographyStyleSheet()
+{
+    QString qss;
+    for (const NamedStyle& s : kStyles)
+        qss += u"*[textStyle=\"%1\"] { font-size: %2px; font-weight: %3; }\n"_s.arg(
+            s.name, QString::number(s.spec.pixelSize), QString::number(s.spec.weight == QFont::Normal ? 400 : 700));
+    return qss;
+}
+
+QString toneStyleSheet()
+{
+    QString qss;
+    for (int i = 0; i <= int(ColorRole::Last); ++i) {
+        const QStringView name = colorRoleName(ColorRole(i));
+        // As specific as a button style's own colour, and later, so that the tone wins.
+        qss += u"*[tone=\"%1\"], QLabel[tone=\"%1\"], QPushButton[tone=\"%1\"], QToolButton[tone=\"%1\"]"
+               " { color: $(%1); }\n"_s.arg(name);
+        // A filled button in another colour than the accent; disabled, the colour goes, since a faded tint under
+        // white text would still read as a live button.
+        qss += u"QPushButton[fill=\"%1\"], QPushButton[fill=\"%1\"]:hover { background-color: $(%1);"
+               " color: $(on-accent); }\n"
+               "QPushButton[fill=\"%1\"]:disabled { background-color: $(text-primary/0.12);"
+               " color: $(text-primary/0.38); }\n"_s.arg(name);
+    }
+    return qss;
+}
+
+} // namespace orvane

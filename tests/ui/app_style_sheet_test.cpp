@@ -1,0 +1,127 @@
+#include "ui/kit/plain_label.h"
+#include "ui/pages/settings/apps/screen_widgets.h"
+#include "ui/style/app_theme.h"
+#include "ui/style/theme_roles.h"
+#include "ui/style/typography.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+namespace {
+
+class AppStyleSheet : public ::testing::Test {
+protected:
+    void SetUp() override { AppTheme::apply(*qApp, false); }
+    void TearDown() override { AppTheme::apply(*qApp, false); }
+};
+
+// Pieces that used to bake the theme's colours into their own sheets when they were built.
+TEST_F(AppStyleSheet, FormerlyBakedPiecesTakeTheNewThemeInPlace)
+{
+    QWidget window;
+    window.resize(320, 240);
+    auto* layout = new QVBoxLayout(&window);
+    QLabel* muted = plainLabel(u"hint"_s, &window, {.style = TextStyle::Caption, .role = ColorRole::TextMuted});
+    QToolButton* chip = settings::compactChip(IconName::Sort, u"Sort"_s, false, &window);
+    QToolButton* activeChip = settings::compactChip(IconName::Sort, u"Duration"_s, true, &window);
+    QToolButton* remove = settings::textButton(IconName::Delete, u"Delete"_s, ColorRole::Danger, &window);
+    auto* card = new QFrame(&window);
+    card->setProperty("rowLook", u"card"_s);
+    card->setFixedHeight(30);
+    for (QWidget* w : {static_cast<QWidget*>(muted), static_cast<QWidget*>(chip), static_cast<QWidget*>(activeChip),
+                       static_cast<QWidget*>(remove), static_cast<QWidget*>(card)})
+        layout->addWidget(w);
+    window.show();
+
+    for (const bool dark : {true, false, true}) {
+        AppTheme::apply(*qApp, dark);
+        QApplication::processEvents();
+        const char* theme = dark ? "dark" : "light";
+        EXPECT_EQ(muted->palette().color(QPalette::WindowText), themeColor(ColorRole::TextMuted, dark)) << theme;
+        EXPECT_EQ(chip->palette().color(QPalette::ButtonText), themeColor(ColorRole::TextPrimary, dark)) << theme;
+        EXPECT_EQ(activeChip->palette().color(QPalette::ButtonText), themeColor(ColorRole::Accent, dark)) << theme;
+        EXPECT_EQ(remove->palette().color(QPalette::ButtonText), themeColor(ColorRole::Danger, dark)) << theme;
+        EXPECT_EQ(card->grab().toImage().pixel(card->width() / 2, card->height() / 2),
+                  themeColor(ColorRole::Card, dark).rgb())
+            << theme;
+    }
+}
+
+struct StyleCase {
+    TextStyle style;
+    int pixelSize;
+    int weight;
+};
+
+class TextStyles : public AppStyleSheet, public ::testing::WithParamInterface<StyleCase> {};
+
+TEST_P(TextStyles, GiveTheirSizeAndWeightAlsoWhenSetOnAShownWidget)
+{
+    const StyleCase& c = GetParam();
+    QLabel before(u"text"_s);
+    setTextStyle(before, c.style);
+    before.show();
+    QLabel after(u"text"_s);
+    after.show();
+    setTextStyle(after, c.style); // polished already: it must be polished again
+    for (QLabel* label : {&before, &after}) {
+        EXPECT_EQ(label->font().pixelSize(), c.pixelSize) << textStyleName(c.style).toString().toStdString();
+        EXPECT_EQ(label->font().weight(), c.weight) << textStyleName(c.style).toString().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextStyles,
+                         ::testing::Values(StyleCase{TextStyle::Title, 20, QFont::Bold},
+                                           StyleCase{TextStyle::Body, 14, QFont::Normal},
+                                           StyleCase{TextStyle::CaptionStrong, 12, QFont::Bold},
+                                           StyleCase{TextStyle::Small, 11, QFont::Normal}));
+
+TEST_F(AppStyleSheet, AToneSetLaterReplacesTheEarlierOne)
+{
+    QLabel label(u"status"_s);
+    setTone(label, ColorRole::TextMuted);
+    label.show();
+    setTone(label, ColorRole::Danger);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), themeColor(ColorRole::Danger, false));
+}
+
+// A colour spelled in a widget's own sheet never follows the theme: every colour of a page comes from the theme's
+// roles (the application style sheet, setTone, or a painter), or from the user's data.
+TEST(StyleSources, NoWidgetOutsideTheStyleFolderSpellsAColourInItsOwnSheet)
+{
+    static const QRegularExpression call(u"(setStyleSheet|setThemedStyleSheet)\\(([^;]*);"_s);
+    static const QRegularExpression literal(
+        u"#[0-9a-fA-F]{3,8}\\b|\\brgba?\\s*\\(|\\b(white|black|red|green|blue|gray|grey|yellow|orange)\\b|"
+        "0x[0-9a-fA-F]{6,8}|Qt::(white|black|red|green|blue|gray)"_s);
+    const QString root = QStringLiteral(ORVANE_UI_SOURCE_DIR);
+    int filesRead = 0;
+    for (QDirIterator it(root, {u"*.cpp"_s, u"*.h"_s}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        if (path.startsWith(root + u"/style/"_s))
+            continue;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        ++filesRead;
+        const QString source = QString::fromUtf8(file.readAll());
+        for (auto match = call.globalMatch(source); match.hasNext();) {
+            const QRegularExpressionMatch m = match.next();
+            EXPECT_FALSE(literal.match(m.captured(2)).hasMatch())
+                << path.mid(root.size()).toStdString() << ": " << m.captured(0).toStdString();
+        }
+    }
+    EXPECT_GT(filesRead, 0) << "no sources under " << root.toStdString();
+}
+
+} // namespace
+} // namespace orvane
