@@ -266,6 +266,54 @@ TEST_F(SyncTest, UploadedUsageEventsGoUpAgainOnlyAfterTheirNextEdit)
     }
 }
 
+// An upload larger than one request goes up chunk by chunk, the next chunk read while the previous one is on its
+// way: every row arrives once, a row refused in the last chunk becomes a dead letter that the next upload
+// retries, and nothing else waits to go up.
+TEST_F(SyncTest, AnUploadOfSeveralChunksSendsEveryRowOnceAndKeepsARefusedRowForTheNextUpload)
+{
+    SyncDevice& device = addDevice(u"linux-a"_s, SyncTuning{.retryDelay = std::chrono::milliseconds(0)});
+    const QString deviceId = device.store.currentDeviceId().value_or(QString());
+    constexpr int kEvents = SimpleSyncService::kUploadChunk + 20;
+    QList<UsageEvent> events;
+    const QDateTime start = QDateTime::currentDateTime().addDays(-3);
+    for (int i = 0; i < kEvents; ++i) {
+        UsageEvent event;
+        event.platform = u"linux"_s;
+        event.deviceId = deviceId;
+        event.category = u"app"_s;
+        event.key = u"editor"_s;
+        event.type = u"default"_s;
+        event.startTime = start.addSecs(i * 60);
+        event.endTime = event.startTime.addSecs(30);
+        event.durationSeconds = 30;
+        events.append(event);
+    }
+    device.store.insertUsageEvents(events);
+    // Another user's row holding the id of the last event: the backend refuses that event alone.
+    const QString refusedId = device.rows(u"usage_events"_s).last().value(u"id"_s).toString();
+    server->insertRow(u"usage_events"_s, {{u"id"_s, refusedId}, {u"user_id"_s, u"someone-else"_s}});
+
+    EXPECT_EQ(runTask(device.engine().uploadChanges(u"usage_events"_s)), kEvents - 1);
+    QSet<QString> ids;
+    for (const QJsonObject& row : server->rows(u"usage_events"_s)) {
+        if (row.value(u"user_id"_s).toString() == userId)
+            ids.insert(row.value(u"id"_s).toString());
+    }
+    EXPECT_EQ(ids.size(), kEvents - 1);
+    EXPECT_FALSE(ids.contains(refusedId));
+    const QList<DeadLetter> letters = device.tables.deadLetters(u"usage_events"_s);
+    ASSERT_EQ(letters.size(), 1);
+    EXPECT_EQ(letters.first().recordId, synced::recordId(u"usage_events"_s, device.rows(u"usage_events"_s).last()));
+    EXPECT_EQ(runTask(device.engine().pendingUploadCount()), 1);
+
+    server->clearRequests();
+    EXPECT_ANY_THROW(runTask(device.engine().uploadChanges(u"usage_events"_s))) << "the refused row fails again";
+    int posts = 0;
+    for (const StandinRequest& request : server->requests())
+        posts += request.method == u"POST"_s ? 1 : 0;
+    EXPECT_EQ(posts, 3) << "the refused row alone: sent, retried, then on its own; not the table again";
+}
+
 // ---- tombstones ----
 
 struct TombstoneCase {
