@@ -3,6 +3,7 @@
 #include "cloud/sync/synced_table_catalogue.h"
 #include "core/records/tasks.h"
 #include "core/synced_table_names.h"
+#include "support/store_test.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -276,18 +277,8 @@ TEST_F(SyncTest, AnUploadOfSeveralChunksSendsEveryRowOnceAndKeepsARefusedRowForT
     constexpr int kEvents = SimpleSyncService::kUploadChunk + 20;
     QList<UsageEvent> events;
     const QDateTime start = QDateTime::currentDateTime().addDays(-3);
-    for (int i = 0; i < kEvents; ++i) {
-        UsageEvent event;
-        event.platform = u"linux"_s;
-        event.deviceId = deviceId;
-        event.category = u"app"_s;
-        event.key = u"editor"_s;
-        event.type = u"default"_s;
-        event.startTime = start.addSecs(i * 60);
-        event.endTime = event.startTime.addSecs(30);
-        event.durationSeconds = 30;
-        events.append(event);
-    }
+    for (int i = 0; i < kEvents; ++i)
+        events.append(appEvent(u"editor"_s, start.addSecs(i * 60), 30, deviceId));
     device.store.insertUsageEvents(events);
     // Another user's row holding the id of the last event: the backend refuses that event alone.
     const QString refusedId = device.rows(u"usage_events"_s).last().value(u"id"_s).toString();
@@ -304,7 +295,7 @@ TEST_F(SyncTest, AnUploadOfSeveralChunksSendsEveryRowOnceAndKeepsARefusedRowForT
     const QList<DeadLetter> letters = device.tables.deadLetters(u"usage_events"_s);
     ASSERT_EQ(letters.size(), 1);
     EXPECT_EQ(letters.first().recordId, synced::recordId(u"usage_events"_s, device.rows(u"usage_events"_s).last()));
-    EXPECT_EQ(runTask(device.engine().pendingUploadCount()), 1);
+    EXPECT_EQ(device.tables.countChangedRows(u"usage_events"_s, 0), 1) << "every other event left the upload index";
 
     server->clearRequests();
     EXPECT_ANY_THROW(runTask(device.engine().uploadChanges(u"usage_events"_s))) << "the refused row fails again";
