@@ -2,8 +2,11 @@
 // (its own process, on loopback), then downloaded into an empty second store. Prints rows per second, the peak
 // memory growth of this process and the longest stall of the interface thread (a 10 ms timer's lateness: the
 // store work runs on each store's database worker) in each direction (targets: at most 60 s, under 200 MB and
-// no stall above 50 ms).
+// no stall above 50 ms). The stand-in's own handling is not the app's: the upload also prints the stand-in's
+// processor time over the run and the client's share, the total less that time, which is the figure held to the
+// 60 s target.
 
+#include "process_cpu.h"
 #include "process_memory.h"
 #include "standin_sync_world.h"
 #include "timer_lateness.h"
@@ -46,6 +49,8 @@ void BM_UploadYear(benchmark::State& state)
 {
     for (auto _ : state) {
         const qint64 base = bench::startPeakMeasurement();
+        const double standinBefore = bench::processCpuSeconds(world->standin.processId());
+        const double clientBefore = bench::processCpuSeconds(QCoreApplication::applicationPid());
         QElapsedTimer timer;
         timer.start();
         qint64 stall = 0;
@@ -55,7 +60,14 @@ void BM_UploadYear(benchmark::State& state)
             stall = meter.worstMs();
         }
         const double seconds = timer.elapsed() / 1000.0;
+        const double standin = bench::processCpuSeconds(world->standin.processId()) - standinBefore;
+        const double client = bench::processCpuSeconds(QCoreApplication::applicationPid()) - clientBefore;
         report(state, "upload", world->uploader->events(), seconds, bench::statusKb("VmHWM") - base, stall);
+        state.counters["standin_cpu_s"] = standin;
+        state.counters["client_share_s"] = seconds - standin;
+        std::printf("upload: client's share %.1f s (target <= 60 s) = %.1f s in total less the stand-in's %.1f s of "
+                    "processor time; the client process used %.1f s of processor time\n",
+                    seconds - standin, seconds, standin, client);
     }
 }
 BENCHMARK(BM_UploadYear)->Unit(benchmark::kSecond)->Iterations(1);

@@ -103,11 +103,15 @@ ChangedRowsPage SyncedTableStore::changedRows(const QString& table, qint64 since
     sql::bindValues(statement, {since, cursor.localUpdatedAt, cursor.localUpdatedAt, cursor.rowId, limit});
     ChangedRowsPage page;
     page.next = cursor;
+    // The names once for the page: every row's map shares them.
+    const int count = statement.getColumnCount();
+    QStringList names;
+    for (int i = 1; i < count; ++i)
+        names.append(QString::fromUtf8(statement.getColumnName(i)));
     while (statement.executeStep()) {
         QVariantMap row;
-        const int count = statement.getColumnCount();
         for (int i = 1; i < count; ++i)
-            row.insert(QString::fromUtf8(statement.getColumnName(i)), sql::value(statement.getColumn(i)));
+            row.insert(names[i - 1], sql::value(statement.getColumn(i)));
         page.next = {row.value(u"local_updated_at"_s).toLongLong(), qint64(statement.getColumn(0).getInt64())};
         page.rows.append(std::move(row));
         page.rowIds.append(page.next.rowId);

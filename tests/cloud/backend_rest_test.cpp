@@ -120,6 +120,16 @@ TEST_F(BackendRestTest, UpsertMergesOnTheConflictColumns)
     ASSERT_EQ(merged.size(), 1);
     EXPECT_EQ(merged[0].toObject().value(u"daily_limit_minutes").toInt(), 45);
     EXPECT_FALSE(merged[0].toObject().value(u"server_updated_at").isUndefined());
+
+    // Asked for some columns, the answer holds those of every written row and no others.
+    const QJsonArray keys = runTask(client->rest().upsert(u"app_limits"_s, rows, {u"user_id"_s, u"app_key"_s},
+                                                           {u"app_key"_s, u"server_updated_at"_s}));
+    ASSERT_EQ(keys.size(), 2);
+    for (const QJsonValue& row : keys) {
+        EXPECT_EQ(row.toObject().keys(), (QStringList{u"app_key"_s, u"server_updated_at"_s}));
+        EXPECT_TRUE(row.toObject().value(u"server_updated_at").isDouble());
+    }
+    EXPECT_EQ(keys[1].toObject().value(u"app_key").toString(), u"new"_s);
 }
 
 // A page of thousands of rows is encoded and its answer parsed on the thread pool: the rows arrive and come back

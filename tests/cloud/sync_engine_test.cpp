@@ -3,6 +3,7 @@
 #include "cloud/sync/synced_table_catalogue.h"
 #include "core/records/tasks.h"
 #include "core/synced_table_names.h"
+#include "support/store_test.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -264,6 +265,44 @@ TEST_F(SyncTest, UploadedUsageEventsGoUpAgainOnlyAfterTheirNextEdit)
         }
         EXPECT_TRUE(found) << batch;
     }
+}
+
+// An upload larger than one request goes up chunk by chunk, the next chunk read while the previous one is on its
+// way: every row arrives once, a row refused in the last chunk becomes a dead letter that the next upload
+// retries, and nothing else waits to go up.
+TEST_F(SyncTest, AnUploadOfSeveralChunksSendsEveryRowOnceAndKeepsARefusedRowForTheNextUpload)
+{
+    SyncDevice& device = addDevice(u"linux-a"_s, SyncTuning{.retryDelay = std::chrono::milliseconds(0)});
+    const QString deviceId = device.store.currentDeviceId().value_or(QString());
+    constexpr int kEvents = SimpleSyncService::kUploadChunk + 20;
+    QList<UsageEvent> events;
+    const QDateTime start = QDateTime::currentDateTime().addDays(-3);
+    for (int i = 0; i < kEvents; ++i)
+        events.append(appEvent(u"editor"_s, start.addSecs(i * 60), 30, deviceId));
+    device.store.insertUsageEvents(events);
+    // Another user's row holding the id of the last event: the backend refuses that event alone.
+    const QString refusedId = device.rows(u"usage_events"_s).last().value(u"id"_s).toString();
+    server->insertRow(u"usage_events"_s, {{u"id"_s, refusedId}, {u"user_id"_s, u"someone-else"_s}});
+
+    EXPECT_EQ(runTask(device.engine().uploadChanges(u"usage_events"_s)), kEvents - 1);
+    QSet<QString> ids;
+    for (const QJsonObject& row : server->rows(u"usage_events"_s)) {
+        if (row.value(u"user_id"_s).toString() == userId)
+            ids.insert(row.value(u"id"_s).toString());
+    }
+    EXPECT_EQ(ids.size(), kEvents - 1);
+    EXPECT_FALSE(ids.contains(refusedId));
+    const QList<DeadLetter> letters = device.tables.deadLetters(u"usage_events"_s);
+    ASSERT_EQ(letters.size(), 1);
+    EXPECT_EQ(letters.first().recordId, synced::recordId(u"usage_events"_s, device.rows(u"usage_events"_s).last()));
+    EXPECT_EQ(device.tables.countChangedRows(u"usage_events"_s, 0), 1) << "every other event left the upload index";
+
+    server->clearRequests();
+    EXPECT_ANY_THROW(runTask(device.engine().uploadChanges(u"usage_events"_s))) << "the refused row fails again";
+    int posts = 0;
+    for (const StandinRequest& request : server->requests())
+        posts += request.method == u"POST"_s ? 1 : 0;
+    EXPECT_EQ(posts, 3) << "the refused row alone: sent, retried, then on its own; not the table again";
 }
 
 // ---- tombstones ----

@@ -30,6 +30,15 @@ QByteArray jsonBody(const QJsonValue& value)
     throw std::invalid_argument("a request body must be a JSON object or array");
 }
 
+// Checked column names as one percent-encoded "a,b,c".
+QString identifierList(const QStringList& names)
+{
+    QStringList columns;
+    for (const QString& name : names)
+        columns << requireIdentifier(name.trimmed());
+    return QString::fromLatin1(QUrl::toPercentEncoding(columns.join(u',')));
+}
+
 QJsonArray rowsOf(const QJsonValue& value)
 {
     if (value.isArray())
@@ -58,15 +67,15 @@ QCoro::Task<QJsonArray> RestClient::insert(QString table, QJsonValue rows)
     co_return co_await write("POST", std::move(table), {}, std::move(rows), "return=representation");
 }
 
-QCoro::Task<QJsonArray> RestClient::upsert(QString table, QJsonValue rows, QStringList onConflict)
+QCoro::Task<QJsonArray> RestClient::upsert(QString table, QJsonValue rows, QStringList onConflict,
+                                           QStringList returning)
 {
-    QStringList columns;
-    for (const QString& column : onConflict)
-        columns << requireIdentifier(column.trimmed());
-    QString query;
-    if (!columns.isEmpty())
-        query = u"on_conflict="_s + QString::fromLatin1(QUrl::toPercentEncoding(columns.join(u',')));
-    co_return co_await write("POST", std::move(table), query, std::move(rows),
+    QStringList parts;
+    if (!onConflict.isEmpty())
+        parts << u"on_conflict="_s + identifierList(onConflict);
+    if (!returning.isEmpty())
+        parts << u"select="_s + identifierList(returning);
+    co_return co_await write("POST", std::move(table), parts.join(u'&'), std::move(rows),
                  "resolution=merge-duplicates,return=representation");
 }
 

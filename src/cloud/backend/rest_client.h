@@ -22,8 +22,10 @@ public:
     QCoro::Task<QJsonArray> select(QString table, Query query = {});
     // One row (an object) or several (an array).
     QCoro::Task<QJsonArray> insert(QString table, QJsonValue rows);
-    // Inserts, or merges into the row with the same values in the conflict columns.
-    QCoro::Task<QJsonArray> upsert(QString table, QJsonValue rows, QStringList onConflict);
+    // Inserts, or merges into the row with the same values in the conflict columns. With `returning`, the
+    // written rows come back reduced to those columns (a bulk upload needs only their keys and server times).
+    QCoro::Task<QJsonArray> upsert(QString table, QJsonValue rows, QStringList onConflict,
+                                   QStringList returning = {});
     // Update and delete need at least one filter: a call without one would touch every row of the user.
     QCoro::Task<QJsonArray> update(QString table, QJsonObject values, Query filters);
     QCoro::Task<QJsonArray> remove(QString table, Query filters);

@@ -318,6 +318,8 @@ QCoro::Task<SimpleSyncService::UploadChunk> SimpleSyncService::nextChunk(QString
         chunk.read = read.size();
         chunk.rows = synced::deduplicate(table, read);
         chunk.converted = toServerRows(table, chunk.rows, userId, now);
+        chunk.mark = reader->safeMark();
+        chunk.deadLetterIds = reader->deadLetterIds();
         return chunk;
     };
     co_return co_await tableJob(std::move(job));
@@ -344,20 +346,23 @@ QCoro::Task<int> SimpleSyncService::uploadChanges(QString table)
     int failed = 0;
     bool any = false;
     try {
+        // The next chunk is read and converted on the database worker while the current one is on its way.
+        QCoro::Task<UploadChunk> ahead = nextChunk(table, reader, kUploadChunk);
         while (true) {
-            UploadChunk chunk = co_await nextChunk(table, reader, kUploadChunk);
+            UploadChunk chunk = co_await std::move(ahead);
             if (chunk.read == 0)
                 break;
             any = true;
+            ahead = nextChunk(table, reader, kUploadChunk);
             const QList<QVariantMap>& rows = chunk.rows;
             if (rows.size() < chunk.read)
                 logSync(u"去重"_s, rows.size(), u"removed %1 duplicates"_s.arg(chunk.read - rows.size()), table);
             logSync(u"上传中"_s, rows.size(), std::nullopt, table);
-            QList<QVariantMap> uploaded = co_await sendRows(table, rows, chunk.converted, reader->deadLetterIds());
+            QList<QVariantMap> uploaded = co_await sendRows(table, rows, chunk.converted, chunk.deadLetterIds);
             sent += int(uploaded.size());
             failed += int(rows.size() - uploaded.size());
-            if (reader->safeMark() > since)
-                co_await updateCheckpoint(CheckpointSide::Upload, reader->safeMark(), uploaded.size(), table);
+            if (chunk.mark > since)
+                co_await updateCheckpoint(CheckpointSide::Upload, chunk.mark, uploaded.size(), table);
             co_await releaseOnWorker(std::move(chunk), std::move(uploaded));
         }
     } catch (const std::exception& e) {
@@ -382,12 +387,14 @@ QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(QString table, QList
         co_return rows;
     requireUser();
     const synced::TableIdentity& tableIdentity = synced::identity(table);
+    // The answer needs no more than what settling the rows reads from it.
+    const QStringList returning{tableIdentity.idColumn, kServerUpdatedAt};
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::optional<QString> error;
         QJsonArray written;
         try {
-            written = co_await m_backend.rest().upsert(table, converted, tableIdentity.conflictColumns);
+            written = co_await m_backend.rest().upsert(table, converted, tableIdentity.conflictColumns, returning);
         } catch (const std::exception& e) {
             error = errorText(e);
         }
@@ -410,7 +417,7 @@ QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(QString table, QList
         try {
             QJsonArray single;
             single.append(converted.at(i));
-            written = co_await m_backend.rest().upsert(table, single, tableIdentity.conflictColumns);
+            written = co_await m_backend.rest().upsert(table, single, tableIdentity.conflictColumns, returning);
         } catch (const std::exception& e) {
             error = errorText(e);
         }
@@ -797,7 +804,11 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
                                    && QJsonDocument(out.converted).toJson(QJsonDocument::Compact).size()
                                           > kBatchJsonLimit;
                 }
-                out.upload = {rows, reader.safeMark(), reader.deadLetterIds()};
+                // Rows that go the per-table way are read again there: these are freed here, on the worker.
+                if (out.tooLarge)
+                    out.converted = {};
+                else
+                    out.upload = {rows, reader.safeMark(), reader.deadLetterIds()};
                 return out;
             };
             collected = co_await tableJob(std::move(collect));

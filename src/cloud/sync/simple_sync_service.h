@@ -153,6 +153,8 @@ private:
         qsizetype read = 0; // rows handed out by the reader, duplicates included
         QList<QVariantMap> rows;
         QJsonArray converted;
+        qint64 mark = 0;              // the reader's safe upload mark once these rows are up
+        QSet<QString> deadLetterIds;  // the table's rows with a dead letter when these were read
     };
     QCoro::Task<UploadChunk> nextChunk(QString table, std::shared_ptr<UploadReader> reader, int limit);
     QCoro::Task<QList<QVariantMap>> sendRows(QString table, QList<QVariantMap> rows, QJsonArray converted,

@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <optional>
+
 namespace orvane::test {
 
 using namespace Qt::StringLiterals;
@@ -236,14 +238,21 @@ void RealtimeHub::publish(const RowChange& change)
 {
     const QString type = typeName(change.type);
     const QJsonObject& row = change.type == RowChange::Type::Delete ? change.oldRecord : change.record;
-    const QJsonObject data{{u"schema"_s, u"public"_s},
-                           {u"table"_s, change.table},
-                           {u"commit_timestamp"_s, m_clock.now().toString(Qt::ISODateWithMs)},
-                           {u"type"_s, type},
-                           {u"record"_s, change.record},
-                           {u"old_record"_s, change.oldRecord},
-                           {u"columns"_s, columnsOf(row)},
-                           {u"errors"_s, QJsonValue::Null}};
+    // Built for the first subscriber that gets it: a bulk write with nobody listening costs nothing here.
+    std::optional<QJsonObject> data;
+    const auto payload = [&] {
+        if (!data) {
+            data = QJsonObject{{u"schema"_s, u"public"_s},
+                               {u"table"_s, change.table},
+                               {u"commit_timestamp"_s, m_clock.now().toString(Qt::ISODateWithMs)},
+                               {u"type"_s, type},
+                               {u"record"_s, change.record},
+                               {u"old_record"_s, change.oldRecord},
+                               {u"columns"_s, columnsOf(row)},
+                               {u"errors"_s, QJsonValue::Null}};
+        }
+        return *data;
+    };
     const qint64 now = m_clock.nowSecs();
     for (const auto& connection : m_connections) {
         QStringList expired;
@@ -266,7 +275,7 @@ void RealtimeHub::publish(const RowChange& change)
                 expired.append(it.key());
                 continue;
             }
-            send(connection.get(), it.key(), u"postgres_changes"_s, {{u"ids"_s, ids}, {u"data"_s, data}},
+            send(connection.get(), it.key(), u"postgres_changes"_s, {{u"ids"_s, ids}, {u"data"_s, payload()}},
                  QJsonValue::Null, it->joinRef);
         }
         for (const QString& topic : expired) {

@@ -197,17 +197,24 @@ template <typename Write>
 QList<QJsonObject> TableStore::write(const QString& name, Write write)
 {
     Table& table = this->table(name);
-    const QList<QJsonObject> before = table.rows; // shared until the first change
+    // A write appends rows, replaces rows in place (noted in `replaced`) or swaps in a whole new list once
+    // nothing can fail any more; undoing it needs no more than that.
+    const qsizetype size = table.rows.size();
+    table.replaced.clear();
     QList<RowChange> changes;
     QList<QJsonObject> written;
     table.byServerTime.reset();
     try {
         written = write(table, changes);
     } catch (...) {
-        table.rows = before;
+        for (auto it = table.replaced.crbegin(); it != table.replaced.crend(); ++it)
+            table.rows[it->first] = it->second;
+        table.rows.resize(size);
+        table.replaced.clear();
         reindex(table);
         throw;
     }
+    table.replaced.clear();
     if (m_listener) {
         for (const RowChange& change : changes)
             m_listener(change);
@@ -335,6 +342,7 @@ QJsonObject TableStore::mergeRow(const StandinCaller& caller, const QString& nam
         table.positionByKey.remove(oldKey);
         table.positionByKey.insert(newKey, index);
     }
+    table.replaced.append({index, existing});
     table.rows[index] = merged;
     log.append({name, RowChange::Type::Update, merged, existing});
     return merged;

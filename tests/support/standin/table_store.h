@@ -71,6 +71,9 @@ private:
         // by the values of a set of conflict columns (keyed by the columns joined with ",").
         mutable std::optional<std::vector<qsizetype>> byServerTime;
         QHash<QString, QHash<QString, qsizetype>> byConflictKey;
+        // While a write runs: the rows it replaced in place, with their positions, so that a failed write is
+        // undone without a copy of the whole table.
+        QList<QPair<qsizetype, QJsonObject>> replaced;
     };
     Table& table(const QString& name);
     // A walk of the rows in server-time order from the query's lower bound (a large table's download pages).
