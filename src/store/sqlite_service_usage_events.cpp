@@ -48,7 +48,8 @@ QString SqliteService::insertUsageEvent(const UsageEvent& event, UsageSummaryBat
 
 void SqliteService::insertUsageEvents(const QList<UsageEvent>& events)
 {
-    SQLite::Database& db = daos().database;
+    StoreDaos& d = daos();
+    SQLite::Database& db = d.database;
     QList<UsageEvent> stored;
     stored.reserve(events.size());
     {
@@ -60,7 +61,7 @@ void SqliteService::insertUsageEvents(const QList<UsageEvent>& events)
         // event leaves them to the triggers, which is cheaper for one row.
         std::optional<UsageSummaryBatch> summaries;
         if (events.size() > 1)
-            summaries.emplace(db);
+            summaries.emplace(d.statements);
         for (const UsageEvent& event : events) {
             try {
                 insertUsageEvent(event, summaries ? &*summaries : nullptr);

@@ -8,6 +8,7 @@
 #include "store/notification_dao.h"
 #include "store/settings_dao.h"
 #include "store/slug_alias_dao.h"
+#include "store/statement_cache.h"
 #include "store/sync_checkpoint_dao.h"
 #include "store/sync_dao.h"
 #include "store/task_dao.h"
@@ -22,7 +23,7 @@ namespace orvane {
 // The data-access objects over one open database; they live exactly as long as it does.
 struct StoreDaos {
     StoreDaos(SQLite::Database& db, const Clock& clock)
-        : database(db), usageEvents(db, clock), tasks(db, clock, taskSessions), taskSessions(db, clock), appLimits(db, clock),
+        : database(db), statements(db), usageEvents(db, clock), tasks(db, clock, taskSessions), taskSessions(db, clock), appLimits(db, clock),
           slugAliases(db, clock), sync(db, clock), settings(db, clock), usageTypes(db, clock),
           usageTypeAssignments(db, clock), syncCheckpoints(db, clock), activityBlocks(db, clock),
           aiReports(db, clock), goals(db, clock), notifications(db, clock), usageQueries(db), localAccount(db)
@@ -30,6 +31,7 @@ struct StoreDaos {
     }
 
     SQLite::Database& database;
+    StatementCache statements; // the recording batch's own statements
     UsageEventDao usageEvents;
     TaskDao tasks;
     TaskSessionDao taskSessions;

@@ -150,16 +150,21 @@ void UsageDayTotals::ensure(SQLite::Database& db)
 
 void UsageDayTotals::addEvents(SQLite::Database& db, qint64 afterRowId)
 {
+    sql::execute(db, addEventsQuery(), {afterRowId});
+}
+
+const QString& UsageDayTotals::addEventsQuery()
+{
     // NOT INDEXED keeps the planner on the rowid range: the time index covers these columns, and its walk from the
     // first start on would read the whole year for a batch of a hundred rows.
-    sql::execute(db,
-                 u"INSERT INTO usage_day_totals (day, %1, duration_seconds, event_count) "
-                  "SELECT %2, %1, SUM(IFNULL(duration_seconds, 0)), COUNT(*) FROM usage_events e NOT INDEXED "
-                  "WHERE e.rowid > ? AND %3 GROUP BY 1, 2, 3, 4, 5, 6 ON CONFLICT (%4) DO UPDATE SET "
-                  "duration_seconds = duration_seconds + excluded.duration_seconds, "
-                  "event_count = event_count + excluded.event_count"_s
-                     .arg(kTotalsColumns, dayOf(u"e"_s), counted(u"e"_s), groupKey()),
-                 {afterRowId});
+    static const QString query =
+        u"INSERT INTO usage_day_totals (day, %1, duration_seconds, event_count) "
+         "SELECT %2, %1, SUM(IFNULL(duration_seconds, 0)), COUNT(*) FROM usage_events e NOT INDEXED "
+         "WHERE e.rowid > ? AND %3 GROUP BY 1, 2, 3, 4, 5, 6 ON CONFLICT (%4) DO UPDATE SET "
+         "duration_seconds = duration_seconds + excluded.duration_seconds, "
+         "event_count = event_count + excluded.event_count"_s
+            .arg(kTotalsColumns, dayOf(u"e"_s), counted(u"e"_s), groupKey());
+    return query;
 }
 
 void UsageDayTotals::deleteAllEvents(SQLite::Database& db)

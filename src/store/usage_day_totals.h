@@ -36,6 +36,8 @@ public:
 
     // Adds the events with a rowid above `afterRowId` to the totals: one write per day and group.
     static void addEvents(SQLite::Database& db, qint64 afterRowId);
+    // The statement of addEvents, with `afterRowId` as its one bound value.
+    static const QString& addEventsQuery();
 
     // Deletes every usage event and every total. The triggers are set aside meanwhile: with them SQLite would
     // delete a year of events one by one (seconds) instead of dropping them in one go. Run it in a transaction.

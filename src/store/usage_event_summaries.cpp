@@ -90,35 +90,35 @@ QString newEvents(const QString& condition)
     return u"FROM usage_events e NOT INDEXED WHERE e.rowid > ? AND "_s + condition;
 }
 
-void raiseLongestOf(SQLite::Database& db, qint64 afterRowId)
+QString raiseLongestOf()
 {
-    sql::execute(db,
-                 u"INSERT INTO usage_day_longest (day, longest_ms, longest_active_ms) SELECT CAST(e.start_time / "
-                  "86400000 AS INTEGER), MAX(e.end_time - e.start_time), MAX(CASE WHEN e.category IS 'idle' THEN 0 "
-                  "ELSE e.end_time - e.start_time END) %1 GROUP BY 1 ON CONFLICT (day) DO UPDATE SET "
-                  "longest_ms = MAX(longest_ms, excluded.longest_ms), "
-                  "longest_active_ms = MAX(longest_active_ms, excluded.longest_active_ms)"_s
-                     .arg(newEvents(countedSpan(u"e"_s))),
-                 {afterRowId});
+    return u"INSERT INTO usage_day_longest (day, longest_ms, longest_active_ms) SELECT CAST(e.start_time / "
+            "86400000 AS INTEGER), MAX(e.end_time - e.start_time), MAX(CASE WHEN e.category IS 'idle' THEN 0 "
+            "ELSE e.end_time - e.start_time END) %1 GROUP BY 1 ON CONFLICT (day) DO UPDATE SET "
+            "longest_ms = MAX(longest_ms, excluded.longest_ms), "
+            "longest_active_ms = MAX(longest_active_ms, excluded.longest_active_ms)"_s
+        .arg(newEvents(countedSpan(u"e"_s)));
 }
 
 // The device names table has no unique key (a name may be NULL): counts of names it holds go up, names it lacks
 // are added.
-void countDevicesOf(SQLite::Database& db, qint64 afterRowId)
+QStringList countDevicesOf()
 {
     const QString added = u"WITH added AS (SELECT e.device_id, e.device_name, e.device_type, COUNT(*) AS n %1 "
                            "GROUP BY 1, 2, 3) "_s.arg(newEvents(countedDevice(u"e"_s)));
     const QString sameAsAdded = u"a.device_id = d.device_id AND a.device_name IS d.device_name "
                                  "AND a.device_type IS d.device_type"_s;
-    sql::execute(db,
-                 added + u"UPDATE usage_device_names AS d SET event_count = event_count + (SELECT a.n FROM added a "
-                          "WHERE %1) WHERE EXISTS (SELECT 1 FROM added a WHERE %1)"_s.arg(sameAsAdded),
-                 {afterRowId});
-    sql::execute(db,
-                 added + u"INSERT INTO usage_device_names (device_id, device_name, device_type, event_count) "
-                          "SELECT a.device_id, a.device_name, a.device_type, a.n FROM added a WHERE NOT EXISTS "
-                          "(SELECT 1 FROM usage_device_names d WHERE %1)"_s.arg(sameAsAdded),
-                 {afterRowId});
+    return {added + u"UPDATE usage_device_names AS d SET event_count = event_count + (SELECT a.n FROM added a "
+                     "WHERE %1) WHERE EXISTS (SELECT 1 FROM added a WHERE %1)"_s.arg(sameAsAdded),
+            added + u"INSERT INTO usage_device_names (device_id, device_name, device_type, event_count) "
+                     "SELECT a.device_id, a.device_name, a.device_type, a.n FROM added a WHERE NOT EXISTS "
+                     "(SELECT 1 FROM usage_device_names d WHERE %1)"_s.arg(sameAsAdded)};
+}
+
+void runFromStart(SQLite::Database& db, const QStringList& queries)
+{
+    for (const QString& query : queries)
+        sql::execute(db, query, {std::numeric_limits<qint64>::min()});
 }
 
 } // namespace
@@ -135,15 +135,15 @@ void UsageEventSummaries::ensure(SQLite::Database& db)
             "device_type)");
     createTriggers(db);
     if (fillLongest)
-        raiseLongestOf(db, std::numeric_limits<qint64>::min());
+        runFromStart(db, {raiseLongestOf()});
     if (fillDevices)
-        countDevicesOf(db, std::numeric_limits<qint64>::min());
+        runFromStart(db, countDevicesOf());
 }
 
-void UsageEventSummaries::addEvents(SQLite::Database& db, qint64 afterRowId)
+const QStringList& UsageEventSummaries::addEventsQueries()
 {
-    raiseLongestOf(db, afterRowId);
-    countDevicesOf(db, afterRowId);
+    static const QStringList queries = QStringList{raiseLongestOf()} + countDevicesOf();
+    return queries;
 }
 
 bool UsageEventSummaries::available(SQLite::Database& db)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QtGlobal>
 
 #include <SQLiteCpp/Database.h>
@@ -20,8 +21,9 @@ public:
     static void ensure(SQLite::Database& db);
     static bool available(SQLite::Database& db);
 
-    // Adds the events with a rowid above `afterRowId` to both tables: one write per day and per device name.
-    static void addEvents(SQLite::Database& db, qint64 afterRowId);
+    // The statements that add the events with a rowid above their one bound value to both tables: one write per
+    // day and per device name.
+    static const QStringList& addEventsQueries();
 
     // Around a delete of every event: triggers off, tables emptied, triggers back.
     static void dropTriggers(SQLite::Database& db);

@@ -5,6 +5,10 @@
 #include <SQLiteCpp/Database.h>
 
 namespace orvane {
+class StatementCache;
+}
+
+namespace orvane {
 
 // Keeps the summaries of usage_events (day totals, longest span per day, device names) for a batch of recorded
 // events in one write per day and group, where the insert triggers would write them once per event. While the
@@ -18,8 +22,9 @@ public:
 
     static void ensure(SQLite::Database& db); // creates the (empty) table
 
-    // Opens the batch; run it inside the batch's transaction.
-    explicit UsageSummaryBatch(SQLite::Database& db);
+    // Opens the batch; run it inside the batch's transaction. Its statements come from `statements`, which keeps
+    // them prepared from one batch to the next.
+    explicit UsageSummaryBatch(StatementCache& statements);
     UsageSummaryBatch(const UsageSummaryBatch&) = delete;
     UsageSummaryBatch& operator=(const UsageSummaryBatch&) = delete;
 
@@ -31,7 +36,9 @@ public:
     void finish();
 
 private:
-    SQLite::Database& m_db;
+    qint64 largestRowId();
+
+    StatementCache& m_statements;
     qint64 m_summarisedUpTo; // the largest rowid of usage_events already in the summaries
 };
 

@@ -74,7 +74,6 @@ void LocalWsServer::start()
     if (!m_tcpServer.listen(QHostAddress::LocalHost, m_port))
         throw std::runtime_error(m_tcpServer.errorString().toStdString());
     m_pingTimer->start(kPingInterval);
-    m_headTimer->start(std::chrono::milliseconds(kHeadTimeoutMs / 5));
     AppLogService::logSystem(u"WebSocket server started"_s, {{u"port"_s, int(port())}});
 }
 
@@ -153,6 +152,10 @@ void LocalWsServer::onNewTcpConnection()
             oldest->abort();
         }
         m_pendingHeads.emplace_back(socket, m_clock.nowMs());
+        // The check of slow heads runs only while some connection waits for its head: a server with none
+        // stays asleep.
+        if (!m_headTimer->isActive())
+            m_headTimer->start(std::chrono::milliseconds(kHeadTimeoutMs / 5));
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequestHead(socket); });
         if (socket->bytesAvailable() > 0)
             readRequestHead(socket);
@@ -201,6 +204,8 @@ void LocalWsServer::dropSlowHeads()
             socket->abort(); // its disconnected signal forgets it
     }
     std::erase_if(m_pendingHeads, [oldest](const auto& entry) { return entry.second <= oldest; });
+    if (m_pendingHeads.empty())
+        m_headTimer->stop();
 }
 
 void LocalWsServer::addClient(QTcpSocket* socket, qsizetype headBytes, const QByteArray& key)

@@ -204,6 +204,19 @@ TEST_F(LocalWsServerTest, AHalfSentRequestHeadIsDroppedAfterTheTimeOut)
     connectClient(); // the extension still gets through
 }
 
+// A server nobody talks to must not wake up: the check of slow heads runs only while a head is awaited.
+TEST_F(LocalWsServerTest, TheCheckOfSlowHeadsRunsOnlyWhileAHeadIsAwaited)
+{
+    const int idleTimers = clock.activeTimerCount(); // the ping timer
+    QTcpSocket slow;
+    slow.connectToHost(QHostAddress::LocalHost, server->port());
+    ASSERT_TRUE(slow.waitForConnected(3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clock.activeTimerCount() == idleTimers + 1; }, 30000));
+    clock.advance(LocalWsServer::kHeadTimeoutMs + 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return slow.state() == QAbstractSocket::UnconnectedState; }, 30000));
+    EXPECT_EQ(clock.activeTimerCount(), idleTimers);
+}
+
 TEST_F(LocalWsServerTest, ConnectionsBeyondTheCapCloseTheOldestHeadsSoTheExtensionGetsThrough)
 {
     std::vector<std::unique_ptr<QTcpSocket>> slow;
