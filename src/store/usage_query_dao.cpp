@@ -276,7 +276,7 @@ UsageQueryDao::breakdownPerTaskInOnePass(qint64 start, qint64 end, const QString
     devices.addDevices(deviceIds, u"u.device_id"_s);
     // CROSS JOIN keeps the sessions outside; "+" keeps is_deleted from being used for an automatic index.
     SQLite::Statement statement(
-        m_db, (u"SELECT s.rowid, s.task_id, s.start_time, s.end_time, u.start_time, u.app_name, u.type, "
+        m_db, (u"SELECT s.rowid, s.task_id, u.start_time, u.app_name, u.type, "
                 "u.duration_seconds FROM task_sessions s CROSS JOIN usage_events u "
                 "ON u.start_time >= s.start_time - ? AND u.start_time < s.end_time AND u.end_time > s.start_time "
                 "WHERE s.start_time >= ? AND s.start_time < ? AND s.end_time IS NOT NULL AND s.is_deleted = 0 "
@@ -304,15 +304,15 @@ UsageQueryDao::breakdownPerTaskInOnePass(qint64 start, qint64 end, const QString
             const QByteArray id = bytes(task);
             current = &tasks[QByteArray(id.constData(), id.size())];
         }
-        const SQLite::Column eventStart = statement.getColumn(4);
+        const SQLite::Column eventStart = statement.getColumn(2);
         if (!eventStart.isInteger())
             return std::nullopt;
         if (earlierEnd && eventStart.getInt64() < *earlierEnd)
             continue; // counted in an earlier session of the task
         // Texts and NULLs are compared here as the database compares them; other kinds are left to it.
-        const SQLite::Column app = statement.getColumn(5);
-        const SQLite::Column type = statement.getColumn(6);
-        const SQLite::Column seconds = statement.getColumn(7);
+        const SQLite::Column app = statement.getColumn(3);
+        const SQLite::Column type = statement.getColumn(4);
+        const SQLite::Column seconds = statement.getColumn(5);
         const int appKind = app.getType();
         const int typeKind = type.getType();
         const int secondsKind = seconds.getType();
