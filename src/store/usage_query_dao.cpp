@@ -5,7 +5,6 @@
 #include "store/usage_day_totals.h"
 #include "store/usage_event_summaries.h"
 
-#include <QSet>
 
 #include <sqlite3.h>
 
@@ -223,7 +222,6 @@ struct AppTotal {
 };
 
 struct TaskTotals {
-    QSet<qint64> events; // each event once per task, however many of its sessions it overlaps
     QHash<QByteArray, qsizetype> appIndex;
     qsizetype nullApp = -1;
     QList<AppTotal> apps;
@@ -231,16 +229,54 @@ struct TaskTotals {
 
 } // namespace
 
+// Per session of the range, the latest end among the same task's sessions that come before it (by start, then
+// row id); none for a task's first. An event overlapping a session also overlapped one of those earlier sessions
+// exactly when it starts before that end, so each event counts once per task, in the first session it overlaps.
+std::optional<QHash<qint64, std::optional<qint64>>> UsageQueryDao::earlierSessionEnds(qint64 start, qint64 end)
+{
+    struct Session {
+        qint64 row;
+        qint64 start;
+        qint64 end;
+    };
+    SQLite::Statement statement(m_db, "SELECT rowid, task_id, start_time, end_time FROM task_sessions WHERE "
+                                      "start_time >= ? AND start_time < ? AND end_time IS NOT NULL AND is_deleted = 0");
+    sql::bindValues(statement, {start, end});
+    QHash<QByteArray, QList<Session>> byTask;
+    while (statement.executeStep()) {
+        const SQLite::Column task = statement.getColumn(1);
+        if (!task.isText() || !statement.getColumn(2).isInteger() || !statement.getColumn(3).isInteger())
+            return std::nullopt;
+        byTask[QByteArray(static_cast<const char*>(task.getBlob()), task.getBytes())].append(
+            {statement.getColumn(0).getInt64(), statement.getColumn(2).getInt64(), statement.getColumn(3).getInt64()});
+    }
+    QHash<qint64, std::optional<qint64>> earlier;
+    for (QList<Session>& sessions : byTask) {
+        std::sort(sessions.begin(), sessions.end(), [](const Session& a, const Session& b) {
+            return a.start != b.start ? a.start < b.start : a.row < b.row;
+        });
+        std::optional<qint64> latestEnd;
+        for (const Session& session : sessions) {
+            earlier.insert(session.row, latestEnd);
+            latestEnd = std::max(latestEnd.value_or(session.end), session.end);
+        }
+    }
+    return earlier;
+}
+
 // The sessions' events come from one join, each session looking up its events through the time index as
 // periodFilter does, and are summed here: grouping them in the database would sort every row.
 std::optional<QHash<QString, QList<QVariantMap>>>
 UsageQueryDao::breakdownPerTaskInOnePass(qint64 start, qint64 end, const QStringList& deviceIds)
 {
+    const auto earlierEnds = earlierSessionEnds(start, end);
+    if (!earlierEnds)
+        return std::nullopt;
     WhereClause devices;
     devices.addDevices(deviceIds, u"u.device_id"_s);
     // CROSS JOIN keeps the sessions outside; "+" keeps is_deleted from being used for an automatic index.
     SQLite::Statement statement(
-        m_db, (u"SELECT s.rowid, s.task_id, s.start_time, s.end_time, u.rowid, u.app_name, u.type, "
+        m_db, (u"SELECT s.rowid, s.task_id, u.start_time, u.app_name, u.type, "
                 "u.duration_seconds FROM task_sessions s CROSS JOIN usage_events u "
                 "ON u.start_time >= s.start_time - ? AND u.start_time < s.end_time AND u.end_time > s.start_time "
                 "WHERE s.start_time >= ? AND s.start_time < ? AND s.end_time IS NOT NULL AND s.is_deleted = 0 "
@@ -254,25 +290,29 @@ UsageQueryDao::breakdownPerTaskInOnePass(qint64 start, qint64 end, const QString
     };
     QHash<QByteArray, TaskTotals> tasks;
     std::optional<qint64> session;
+    std::optional<qint64> earlierEnd;
     TaskTotals* current = nullptr;
     while (statement.executeStep()) {
         const qint64 sessionRow = statement.getColumn(0).getInt64();
         if (sessionRow != session) {
             const SQLite::Column task = statement.getColumn(1);
-            if (!task.isText() || !statement.getColumn(2).isInteger() || !statement.getColumn(3).isInteger())
+            const auto found = earlierEnds->constFind(sessionRow);
+            if (!task.isText() || found == earlierEnds->cend())
                 return std::nullopt;
             session = sessionRow;
+            earlierEnd = *found;
             const QByteArray id = bytes(task);
             current = &tasks[QByteArray(id.constData(), id.size())];
         }
-        const qsizetype seen = current->events.size();
-        current->events.insert(statement.getColumn(4).getInt64());
-        if (current->events.size() == seen)
-            continue;
+        const SQLite::Column eventStart = statement.getColumn(2);
+        if (!eventStart.isInteger())
+            return std::nullopt;
+        if (earlierEnd && eventStart.getInt64() < *earlierEnd)
+            continue; // counted in an earlier session of the task
         // Texts and NULLs are compared here as the database compares them; other kinds are left to it.
-        const SQLite::Column app = statement.getColumn(5);
-        const SQLite::Column type = statement.getColumn(6);
-        const SQLite::Column seconds = statement.getColumn(7);
+        const SQLite::Column app = statement.getColumn(3);
+        const SQLite::Column type = statement.getColumn(4);
+        const SQLite::Column seconds = statement.getColumn(5);
         const int appKind = app.getType();
         const int typeKind = type.getType();
         const int secondsKind = seconds.getType();

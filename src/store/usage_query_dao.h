@@ -62,6 +62,7 @@ private:
     std::optional<WhereClause> periodFilter(const TaskPeriodFilter& filter, bool withType) const;
     qint64 longestEventMs() const;
     std::optional<QList<QVariantMap>> deviceRowsFromIndexes();
+    std::optional<QHash<qint64, std::optional<qint64>>> earlierSessionEnds(qint64 start, qint64 end);
     std::optional<QHash<QString, QList<QVariantMap>>> breakdownPerTaskInOnePass(qint64 start, qint64 end,
                                                                                 const QStringList& deviceIds);
     QList<QVariantMap> catalogue(const QString& category, const CatalogueRange& range, bool withType);

@@ -161,10 +161,16 @@ TEST_F(UsageQueries, BreakdownPerTaskMatchesEachTasksPeriods)
     session(u"b"_s, at(13, 0), std::nullopt);
     session(u"c"_s, at(9, 0), at(10, 0), true);
     session(u"d"_s, at(15, 0), at(15, 30)); // no usage at all
+    // Recorded out of order, one inside another: code and the ties count once for "e", and "early" only in the
+    // session recorded last.
+    add({.key = "early", .start = localTime(2026, 3, 10, 9, 1), .seconds = 60, .type = "work"});
+    session(u"e"_s, at(9, 8), at(9, 30));
+    session(u"e"_s, at(9, 0), at(9, 9));
+    session(u"e"_s, at(9, 20), at(9, 25));
 
     const auto perTaskStatements = [&](const QStringList& devices) {
         QHash<QString, QList<QVariantMap>> expected;
-        for (const QString& task : {u"a"_s, u"b"_s, u"c"_s, u"d"_s}) {
+        for (const QString& task : {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}) {
             const auto periods = store().getTaskTimePeriods(at(0), at(23), task);
             const auto rows = daos().usageQueries.getBreakdownByAppForTaskPeriods({periods, devices, std::nullopt});
             if (!rows.isEmpty()) // tasks without usage are left out
