@@ -45,6 +45,20 @@ VirtualRowList::VirtualRowList(KeyedRowsModelBase& model, Factory make, QWidget*
     listModelRows();
 }
 
+// A window closing as it is destroyed still moves the focus and sends events to the rows and the page after this
+// list's members are gone: nothing may reach them from then on.
+VirtualRowList::~VirtualRowList()
+{
+    disconnect(m_focusWatch);
+    for (QWidget* widget : std::as_const(m_widgets))
+        widget->removeEventFilter(this);
+    for (const QPointer<QWidget>& widget : std::as_const(m_replaced))
+        if (widget)
+            widget->removeEventFilter(this);
+    if (m_pageViewport)
+        m_pageViewport->removeEventFilter(this);
+}
+
 void VirtualRowList::followModel()
 {
     const auto relist = [this] { listModelRows(); };
@@ -60,7 +74,7 @@ void VirtualRowList::followModel()
     connect(m_model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& from, const QModelIndex& to) { changeModelRows(from.row(), to.row()); });
     // Queued: the focus also moves while windows close, when no row should be made.
-    connect(qApp, &QApplication::focusChanged, this, [this] {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] {
         if (!m_stale.isEmpty())
             QMetaObject::invokeMethod(this, &VirtualRowList::refreshStale, Qt::QueuedConnection);
     });
@@ -126,7 +140,8 @@ void VirtualRowList::growInside(QScrollArea* page)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (page) {
         connect(page->verticalScrollBar(), &QScrollBar::valueChanged, this, &VirtualRowList::place);
-        page->viewport()->installEventFilter(this); // a taller page shows more rows
+        m_pageViewport = page->viewport();
+        m_pageViewport->installEventFilter(this); // a taller page shows more rows
     }
     relayout();
 }
@@ -244,7 +259,8 @@ bool VirtualRowList::eventFilter(QObject* watched, QEvent* event)
 {
     // A row whose content grew or shrank (an expanded card, a wrapped text) is measured again; a page that grew
     // shows more rows.
-    if (event->type() == QEvent::LayoutRequest || (m_page && watched == m_page->viewport() && event->type() == QEvent::Resize))
+    if (event->type() == QEvent::LayoutRequest
+        || (event->type() == QEvent::Resize && m_pageViewport && watched == m_pageViewport.data()))
         placeLater();
     return QAbstractScrollArea::eventFilter(watched, event);
 }

@@ -46,6 +46,7 @@ public:
 
     explicit VirtualRowList(Factory make, QWidget* parent = nullptr);
     VirtualRowList(KeyedRowsModelBase& model, Factory make, QWidget* parent = nullptr);
+    ~VirtualRowList() override;
 
     void setPlacedHook(Placed placed) { m_placed = std::move(placed); }
     void setUpdateHook(Update update) { m_update = std::move(update); }
@@ -101,6 +102,8 @@ private:
     Carry m_carry;
     bool m_grows = false;
     QPointer<QScrollArea> m_page;
+    QPointer<QWidget> m_pageViewport; // compared with while the page is being destroyed, when it is no scroll area
+    QMetaObject::Connection m_focusWatch;
     QMargins m_margins;
     int m_spacing = 0;
     QList<Row> m_rows;
