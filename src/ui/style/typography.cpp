@@ -12,7 +12,7 @@ namespace {
 struct NamedStyle {
     TextStyle style;
     QStringView name;
-    TextStyleSpec spec;
+    TextStyleMetrics metrics;
 };
 
 constexpr NamedStyle kStyles[] = {
@@ -37,16 +37,16 @@ const NamedStyle& entry(TextStyle style)
 
 } // namespace
 
-TextStyleSpec textStyleSpec(TextStyle style)
+TextStyleMetrics textStyleMetrics(TextStyle style)
 {
-    return entry(style).spec;
+    return entry(style).metrics;
 }
 
 int textLineHeight(const QWidget& widget, TextStyle style)
 {
     QFont font = widget.font();
-    font.setPixelSize(entry(style).spec.pixelSize);
-    font.setWeight(entry(style).spec.weight);
+    font.setPixelSize(entry(style).metrics.pixelSize);
+    font.setWeight(entry(style).metrics.weight);
     return QFontMetrics(font).height();
 }
 
@@ -91,7 +91,7 @@ QString typographyStyleSheet()
     QString qss;
     for (const NamedStyle& s : kStyles)
         qss += u"*[textStyle=\"%1\"] { font-size: %2px; font-weight: %3; }\n"_s.arg(
-            s.name, QString::number(s.spec.pixelSize), QString::number(s.spec.weight == QFont::Normal ? 400 : 700));
+            s.name, QString::number(s.metrics.pixelSize), QString::number(s.metrics.weight == QFont::Normal ? 400 : 700));
     return qss;
 }
 

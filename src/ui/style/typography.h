@@ -30,12 +30,12 @@ enum class TextStyle : int {
     Last = Small,
 };
 
-struct TextStyleSpec {
+struct TextStyleMetrics {
     int pixelSize;
     QFont::Weight weight;
 };
 
-TextStyleSpec textStyleSpec(TextStyle style);
+TextStyleMetrics textStyleMetrics(TextStyle style);
 int textLineHeight(const QWidget& widget, TextStyle style); // of the widget's font in that style
 QStringView textStyleName(TextStyle style); // "caption": the value of the widget property "textStyle"
 

@@ -222,7 +222,7 @@ QWidget* AppManagementView::aliasCell(const AppManagementItem& item, QWidget* pa
     box->setProperty("hasAlias", item.hasAlias());
     if (item.hasAlias()) {
         QFont f = open->font();
-        f.setPixelSize(textStyleSpec(TextStyle::Caption).pixelSize);
+        f.setPixelSize(textStyleMetrics(TextStyle::Caption).pixelSize);
         open->setText(QFontMetrics(f).elidedText(*item.alias, Qt::ElideRight, 100));
         open->setAccessibleName(*item.alias);
     } else {

@@ -258,8 +258,8 @@ QLabel* categoryTag(const QString& name, const QColor& color, int width, QWidget
     tag->setTextFormat(Qt::PlainText);
     setTextStyle(*tag, TextStyle::CaptionStrong);
     QFont f = tag->font();
-    f.setPixelSize(textStyleSpec(TextStyle::CaptionStrong).pixelSize);
-    f.setWeight(textStyleSpec(TextStyle::CaptionStrong).weight);
+    f.setPixelSize(textStyleMetrics(TextStyle::CaptionStrong).pixelSize);
+    f.setWeight(textStyleMetrics(TextStyle::CaptionStrong).weight);
     tag->setText(QFontMetrics(f).elidedText(u"● "_s + name, Qt::ElideRight, width - 12));
     tag->setToolTip(name.toHtmlEscaped());
     tag->setMaximumWidth(width);
