@@ -235,7 +235,7 @@ TEST_F(InsightsPeriod, AWholePastWeekMatchesADirectSum)
     EXPECT_EQ(p.taskSeconds, 1800);
     EXPECT_EQ(idsOf(p.categories), (QStringList{u"work=5400"_s, u"entertainment=20"_s}));
     EXPECT_EQ(p.categories[0].items.size(), 2);
-    EXPECT_EQ(p.apps.first(), (AppUsageItem{u"editor"_s, 3600}));
+    EXPECT_EQ(p.apps.first(), (AppUsage{u"editor"_s, 3600}));
 
     // Seven day bars at local midnights; the short Sunday keeps its own events.
     ASSERT_EQ(p.trendKind, TrendKind::Days);

@@ -2,6 +2,7 @@
 
 #include "core/records/tasks.h"
 #include "core/records/usage_event.h"
+#include "store/queries/usage_rows.h"
 #include "store/task_period.h"
 #include "ui/components/time_block.h"
 #include "ui/components/breakdown_records.h"
@@ -93,13 +94,6 @@ struct TaskBreakdownItem {
     QList<CategoryBreakdown> categories;
 };
 
-struct AppUsageItem {
-    QString appName;
-    qint64 totalSeconds = 0;
-
-    friend bool operator==(const AppUsageItem&, const AppUsageItem&) = default;
-};
-
 // One trend bar: the local start of its hour, day or month, and its seconds.
 struct DailyBarData {
     QDateTime date;
@@ -137,7 +131,7 @@ struct PeriodStatsData {
     QList<TaskBreakdownItem> taskBreakdown;   // largest first
     QList<Tasks> activeTasks;                 // todo tasks with sessions starting in the range
     QList<Tasks> categoryTasks;               // every task category
-    QList<AppUsageItem> apps;                 // largest first
+    QList<AppUsage> apps;                    // largest first
     QList<DeviceItem> devices;                // "All" first
 };
 

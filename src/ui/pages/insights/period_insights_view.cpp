@@ -430,11 +430,11 @@ void PeriodInsightsView::fillLists()
     QList<InsightsRowList::Entry> apps;
     apps.reserve(m_stats.apps.size());
     for (qsizetype i = 0; i < m_stats.apps.size(); ++i) {
-        const AppUsageItem& app = m_stats.apps[i];
+        const AppUsage& app = m_stats.apps[i];
         apps.append({QString::number(i),
                      {.dot = accent,
                       .text = u'#' + QString::number(i + 1) + u"  "_s + localizeInsightsLabel(app.appName),
-                      .trailing = insightsui::formatClock(app.totalSeconds),
+                      .trailing = insightsui::formatClock(app.seconds),
                       .monospaceTrailing = true}});
     }
     m_apps->setEntries(std::move(apps));
