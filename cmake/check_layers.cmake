@@ -1,5 +1,5 @@
-# Checks that every include in a source tree points down the layer order below, and that every source file
-# belongs to a layer. Run with: cmake -DSOURCE_DIR=<folder holding core/, store/, ...> -P check_layers.cmake
+# Checks that every include and every forward declaration of a class in a source tree points down the layer
+# order below, and that every source file belongs to a layer. Run with: cmake -DSOURCE_DIR=<folder holding core/, store/, ...> -P check_layers.cmake
 #
 # Layers from the bottom up. A file may include its own layer and any layer listed above its own line; layers
 # on one line are peers and never include each other. A layer is a folder of src/ (ui/<folder> for the
@@ -58,6 +58,36 @@ list(SORT sources)
 if(NOT sources)
     message(FATAL_ERROR "No sources under ${SOURCE_DIR}")
 endif()
+# Where each class or struct is defined (at namespace level in a header), so that a forward declaration
+# counts like an include of that header. A name defined in more than one layer is left out.
+foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.h$")
+        continue()
+    endif()
+    layer_of("${source}" layer)
+    file(STRINGS "${SOURCE_DIR}/${source}" definitions REGEX "^(class|struct)[ \t]+[A-Za-z_][A-Za-z0-9_]*[^;]*$")
+    foreach(definition IN LISTS definitions)
+        string(REGEX REPLACE "^(class|struct)[ \t]+([A-Za-z_][A-Za-z0-9_]*).*$" "\\2" name "${definition}")
+        if(NOT DEFINED "defined_in_${name}")
+            set("defined_in_${name}" "${layer}")
+            set("header_of_${name}" "${source}")
+        elseif(NOT "${defined_in_${name}}" STREQUAL "${layer}")
+            set("defined_in_${name}" "")
+        endif()
+    endforeach()
+endforeach()
+
+# Adds a fault when `from` may not reach the layer `to`; `what` names the reference.
+macro(check_reference what)
+    if(NOT to STREQUAL "" AND NOT to STREQUAL from)
+        if(rank_${to} GREATER rank_${from})
+            list(APPEND faults "${source} ${what}: ${from} is below ${to}")
+        elseif(rank_${to} EQUAL rank_${from})
+            list(APPEND faults "${source} ${what}: ${from} and ${to} are peers")
+        endif()
+    endif()
+endmacro()
+
 set(faults "")
 foreach(source IN LISTS sources)
     layer_of("${source}" from)
@@ -68,19 +98,18 @@ foreach(source IN LISTS sources)
     file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
     foreach(include IN LISTS includes)
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" target "${include}")
-        layer_of("${target}" to)
-        if(to STREQUAL "" OR to STREQUAL from)
-            continue() # a file of its own folder, or a generated header
-        endif()
-        if(rank_${to} GREATER rank_${from})
-            list(APPEND faults "${source} includes ${target}: ${from} is below ${to}")
-        elseif(rank_${to} EQUAL rank_${from})
-            list(APPEND faults "${source} includes ${target}: ${from} and ${to} are peers")
-        endif()
+        layer_of("${target}" to) # none for a generated header
+        check_reference("includes ${target}")
+    endforeach()
+    file(STRINGS "${SOURCE_DIR}/${source}" declarations REGEX "^(class|struct)[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*;")
+    foreach(declaration IN LISTS declarations)
+        string(REGEX REPLACE "^(class|struct)[ \t]+([A-Za-z_][A-Za-z0-9_]*).*$" "\\2" name "${declaration}")
+        set(to "${defined_in_${name}}") # none for a name of Qt or of several layers
+        check_reference("declares ${name} of ${header_of_${name}}")
     endforeach()
 endforeach()
 
 if(faults)
     list(JOIN faults "\n  " text)
-    message(FATAL_ERROR "Includes that do not point down the layers:\n  ${text}")
+    message(FATAL_ERROR "Includes and declarations that do not point down the layers:\n  ${text}")
 endif()

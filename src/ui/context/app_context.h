@@ -16,7 +16,6 @@ class AppLimitEnforcer;
 class BackendClient;
 class Clock;
 class ErrorReportingService;
-class HomeGoals;
 class LocalWsServer;
 class LocaleNotifier;
 class DatabaseWorker;
@@ -26,7 +25,7 @@ class ChangeBus;
 class SyncService;
 class SyncStatus;
 class ProviderBase;
-class RemoteFeatures;
+class RemoteUpdates;
 class ThemeModeNotifier;
 class UsageAggregator;
 class UsagePersistor;
@@ -81,9 +80,9 @@ public:
     // The full sync's progress and last failure, set by start-up once the sync service exists.
     SyncStatus* syncStatus() const { return m_syncStatus; }
     void setSyncStatus(SyncStatus* status);
-    // The root application's remote configuration and update dialog; set by the root application.
-    RemoteFeatures* remoteFeatures() const { return m_remoteFeatures; }
-    void setRemoteFeatures(RemoteFeatures* features) { m_remoteFeatures = features; }
+    // The remote configuration and the update dialog; set by the root application, null before and after it.
+    RemoteUpdates* remoteUpdates() const { return m_remoteUpdates; }
+    void setRemoteUpdates(RemoteUpdates* updates) { m_remoteUpdates = updates; }
     const std::optional<UpdateInfo>& availableUpdate() const { return m_availableUpdate; }
     void setAvailableUpdate(std::optional<UpdateInfo> update);
 
@@ -101,7 +100,6 @@ public:
     std::function<QCoro::Task<>(QDateTime day)> regenerateActivityBlocks;
     std::function<QCoro::Task<>()> categorizeApps;
     std::function<void()> openReportsPage;
-    std::function<std::shared_ptr<HomeGoals>()> homeGoals;
     // Set by the root application: asks whether another account may replace the local data (true deletes it).
     std::function<QCoro::Task<bool>()> confirmAccountSwitch;
 
@@ -134,7 +132,7 @@ private:
     std::optional<UpdateInfo> m_availableUpdate;
     bool m_userInitiatedSignOut = false;
     SyncStatus* m_syncStatus = nullptr;
-    RemoteFeatures* m_remoteFeatures = nullptr;
+    RemoteUpdates* m_remoteUpdates = nullptr;
 };
 
 } // namespace orvane

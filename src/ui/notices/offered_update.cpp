@@ -2,8 +2,7 @@
 
 #include "cloud/notices/notice_service.h"
 #include "cloud/remote_config/remote_config_service.h"
-#include "ui/notices/remote_config_controller.h"
-#include "ui/notices/remote_features.h"
+#include "ui/context/remote_updates.h"
 
 #include <QCoreApplication>
 
@@ -26,10 +25,10 @@ std::optional<UpdateInfo> offeredUpdate(const AppContext& context)
 {
     if (context.availableUpdate())
         return context.availableUpdate();
-    const RemoteFeatures* features = context.remoteFeatures();
-    if (!features)
+    const RemoteUpdates* updates = context.remoteUpdates();
+    if (!updates)
         return std::nullopt;
-    return configuredUpdate(features->config().service(), QCoreApplication::applicationVersion());
+    return configuredUpdate(updates->configService(), QCoreApplication::applicationVersion());
 }
 
 } // namespace orvane

@@ -19,11 +19,12 @@ using namespace Qt::StringLiterals;
 
 RemoteFeatures::RemoteFeatures(AppContext& context, std::function<QWidget*()> dialogParent,
                                std::function<void()> exitProgram, QObject* parent)
-    : QObject(parent), m_context(context), m_dialogParent(dialogParent), m_exitProgram(std::move(exitProgram))
+    : RemoteUpdates(parent), m_context(context), m_dialogParent(dialogParent), m_exitProgram(std::move(exitProgram))
 {
     const auto client = [&context] { return context.backendClient(); };
     m_config = std::make_unique<RemoteConfigController>(client);
     m_notices = std::make_unique<NoticeController>(client, *m_config, context.clock());
+    connect(m_config.get(), &RemoteConfigController::changed, this, &RemoteUpdates::configChanged);
     // Queued: the active language follows the same change, and the list is built in the new one.
     connect(
         &context.locale(), &LocaleNotifier::changed, m_notices.get(),
@@ -57,6 +58,16 @@ void RemoteFeatures::refresh()
 {
     if (m_started)
         spawn(m_step->refresh(), u"refreshNotices"_s);
+}
+
+const RemoteConfigService* RemoteFeatures::configService() const
+{
+    return m_config->service();
+}
+
+QCoro::Task<> RemoteFeatures::refreshConfig()
+{
+    return m_config->refresh();
 }
 
 void RemoteFeatures::openUpdateDialog(const UpdateInfo& update)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/context/remote_updates.h"
 #include "ui/notices/app_update_dialog.h"
 
 #include <QCoroTask>
@@ -14,12 +15,13 @@ class AppContext;
 class NoticeController;
 class NoticeStartupStep;
 class RemoteConfigController;
+class RemoteConfigService;
 struct UpdateInfo;
 
 // The root application's remote configuration and notices: their providers, the start-up step that runs once
 // the backend client is ready, the refresh on return to the foreground, and the update dialog's actions (a
 // verified download, opened with the desktop's handler, then the program's exit sequence).
-class RemoteFeatures final : public QObject {
+class RemoteFeatures final : public RemoteUpdates {
     Q_OBJECT
 public:
     RemoteFeatures(AppContext& context, std::function<QWidget*()> dialogParent, std::function<void()> exitProgram,
@@ -33,8 +35,10 @@ public:
     void startOnce();
     void refresh();
     AppUpdateDialog::Actions updateActions() const;
-    // The update dialog for an offered update (the title bar's badge, the settings page's check).
-    void openUpdateDialog(const UpdateInfo& update);
+
+    const RemoteConfigService* configService() const override;
+    QCoro::Task<> refreshConfig() override;
+    void openUpdateDialog(const UpdateInfo& update) override;
 
 private:
     AppContext& m_context;

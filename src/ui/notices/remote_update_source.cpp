@@ -2,21 +2,20 @@
 
 #include "cloud/remote_config/remote_config_service.h"
 #include "ui/context/app_context.h"
-#include "ui/notices/remote_config_controller.h"
-#include "ui/notices/remote_features.h"
+#include "ui/context/remote_updates.h"
 
 namespace orvane {
 
 QCoro::Task<> RemoteUpdateSource::refresh()
 {
-    if (RemoteFeatures* features = m_context.remoteFeatures())
-        co_await features->config().refresh();
+    if (RemoteUpdates* updates = m_context.remoteUpdates())
+        co_await updates->refreshConfig();
 }
 
 std::optional<settings::UpdateSource::Offer> RemoteUpdateSource::offer() const
 {
-    RemoteFeatures* features = m_context.remoteFeatures();
-    const RemoteConfigService* config = features ? features->config().service() : nullptr;
+    const RemoteUpdates* updates = m_context.remoteUpdates();
+    const RemoteConfigService* config = updates ? updates->configService() : nullptr;
     if (!config || config->entries().isEmpty())
         return std::nullopt; // nothing fetched and nothing cached
     return Offer{config->latestVersion(), config->getUpdateUrl()};
@@ -24,8 +23,8 @@ std::optional<settings::UpdateSource::Offer> RemoteUpdateSource::offer() const
 
 void RemoteUpdateSource::openUpdateDialog(const UpdateInfo& update)
 {
-    if (RemoteFeatures* features = m_context.remoteFeatures())
-        features->openUpdateDialog(update);
+    if (RemoteUpdates* updates = m_context.remoteUpdates())
+        updates->openUpdateDialog(update);
 }
 
 } // namespace orvane

@@ -75,7 +75,7 @@ OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
     , m_remote(new RemoteFeatures(context, [this] { return window(); }, [this] { realExit(); }, this))
 {
     installClickingButtonAccessibility();
-    context.setRemoteFeatures(m_remote);
+    context.setRemoteUpdates(m_remote);
     context.confirmAccountSwitch = [self = QPointer<QWidget>(this), app = &context] {
         return orvane::confirmAccountSwitch(self, app);
     };
@@ -98,7 +98,7 @@ OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
 
 OrvaneApp::~OrvaneApp()
 {
-    m_context.setRemoteFeatures(nullptr);
+    m_context.setRemoteUpdates(nullptr);
     m_context.confirmAccountSwitch = {};
 }
 

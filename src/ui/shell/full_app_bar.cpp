@@ -2,12 +2,11 @@
 
 #include "core/spawn.h"
 #include "store/database_worker.h"
+#include "ui/context/remote_updates.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/pill.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/notices/offered_update.h"
-#include "ui/notices/remote_config_controller.h"
-#include "ui/notices/remote_features.h"
 #include "ui/pages/notifications/notifications_page.h"
 #include "ui/providers/theme_mode_notifier.h"
 #include "ui/shell/notification_bell.h"
@@ -137,8 +136,8 @@ FullAppBar::FullAppBar(AppContext& context, PagePusher pushPage, QWidget* parent
 
     connect(&context.themeMode(), &ThemeModeNotifier::changed, this, &FullAppBar::renderTheme);
     connect(&context, &AppContext::availableUpdateChanged, this, &FullAppBar::renderUpdate);
-    if (RemoteFeatures* features = context.remoteFeatures())
-        connect(&features->config(), &RemoteConfigController::changed, this, &FullAppBar::renderUpdate);
+    if (RemoteUpdates* updates = context.remoteUpdates())
+        connect(updates, &RemoteUpdates::configChanged, this, &FullAppBar::renderUpdate);
     connect(&context, &AppContext::syncStatusChanged, this, [this] { m_sync->setSource(m_context.syncStatus()); });
     m_sync->setSource(context.syncStatus());
     m_user->setProfileState(dynamic_cast<UserMenuButton::ProfileState*>(context.userProfile()));

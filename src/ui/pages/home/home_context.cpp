@@ -10,7 +10,7 @@ HomeContext HomeContext::from(AppContext& app)
     return {app.store(),           app.clock(),           app.changeBus(),
             app.usageAggregator(), app.trackingPausedFromHome,
             app.regenerateActivityBlocks, app.categorizeApps, app.openReportsPage,
-            app.homeGoals, CategoryColorState::sourceOf(app)};
+            {}, CategoryColorState::sourceOf(app)};
 }
 
 } // namespace orvane

@@ -1,3 +1,8 @@
 #include "core/low.h"
 #include "ui/pages/home/page.h"
 #include "ui/shell/sibling.h"
+
+struct LowRecord;
+
+class ShellBar {
+};
