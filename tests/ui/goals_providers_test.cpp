@@ -189,5 +189,31 @@ TEST_F(GoalProvidersTest, AWriteReloadsListAndProgressOnceThroughTheBus)
     EXPECT_EQ(listLoads, 1);
     EXPECT_EQ(evaluations, evaluated + 1);
 }
+TEST_F(GoalProvidersTest, AManualLogLoadsOnceAndAValueLoggedElsewhereShows)
+{
+    const QString id = addGoal({.title = u"Read"_s, .metricType = u"manual"_s, .target = 60});
+    makeProviders();
+
+    // Each value logged here is shown by one load, at once, and the bus's word of it later loads nothing more.
+    for (const qint64 minutes : {20, 35}) {
+        const int before = evaluations;
+        test::runTask(providers.progress->logManualProgress(id, minutes));
+        EXPECT_EQ(evaluations, before + 1);
+        publish({});
+        EXPECT_EQ(evaluations, before + 1) << minutes;
+        EXPECT_EQ(providers.progress->state().value()->value(id).actualMinutes, minutes);
+    }
+
+    // A value written by another part of the program reaches the progress through the bus alone, without the
+    // wait that usage events have.
+    const int before = evaluations;
+    auto elsewhere = [id, day = clock().now().date()](SqliteService& s) {
+        s.updateGoalRecord(s.getGoalRecordForDate(id, day)->copyWith(50));
+    };
+    test::runTask(worker().run(std::move(elsewhere)));
+    settle();
+    EXPECT_EQ(providers.progress->state().value()->value(id).actualMinutes, 50);
+    EXPECT_EQ(evaluations, before + 1);
+}
 } // namespace
 } // namespace orvane

@@ -11,22 +11,36 @@ namespace orvane {
 
 GoalProgress::GoalProgress(DatabaseWorker& store, const Clock& clock, GoalEvaluateAll evaluate, QObject* parent)
     : AsyncProvider(parent), m_store(store), m_clock(clock), m_evaluate(std::move(evaluate)),
-      m_busRefresh(std::make_unique<RefreshThrottle>(clock, kRefreshIntervalMs, [this] { invalidate(); }))
+      m_busRefresh(std::make_unique<RefreshThrottle>(clock, kRefreshIntervalMs, [this] {
+          if (m_changesLoaded != m_changesPublished) // else a load since the request covered it
+              invalidate();
+      }))
 {
 }
 
 GoalProgress::~GoalProgress() = default;
 
-void GoalProgress::followTables(ChangeBus& bus, QSet<QString> tables)
+void GoalProgress::followTables(ChangeBus& bus, QSet<QString> tables, QSet<QString> throttled)
 {
-    connect(&bus, &ChangeBus::tablesChanged, this, [this, tables = std::move(tables)](const QSet<QString>& changed) {
-        if (changed.intersects(tables))
-            m_busRefresh->request();
+    connect(&bus, &ChangeBus::tableChanged, this, [this, all = tables + throttled](const QString& table) {
+        if (all.contains(table))
+            ++m_changesPublished;
     });
+    connect(&bus, &ChangeBus::tablesChanged, this,
+            [this, tables = std::move(tables), throttled = std::move(throttled)](const QSet<QString>& changed) {
+                if (m_changesLoaded == m_changesPublished)
+                    return; // the last load began after every change of the batch was written
+                if (changed.intersects(tables))
+                    invalidate();
+                else if (changed.intersects(throttled))
+                    m_busRefresh->request();
+            });
 }
 
 QCoro::Task<GoalEvaluations> GoalProgress::build()
 {
+    // The job below runs after every write published so far.
+    m_changesLoaded = m_changesPublished;
     const QDateTime at = m_clock.now();
     auto evaluate = [evaluateAll = m_evaluate, at](SqliteService& store) { return evaluateAll(store, at); };
     co_return co_await m_store.run(std::move(evaluate));
@@ -51,7 +65,7 @@ QCoro::Task<> GoalProgress::logManualProgress(QString goalId, qint64 minutes)
         store.insertGoalRecord(fresh);
     };
     QPointer<GoalProgress> self(this);
-    co_await m_store.run(std::move(log));
+    co_await m_store.run(std::move(log)); // its change is on the bus by now, and this load covers it
     if (self)
         invalidate();
 }

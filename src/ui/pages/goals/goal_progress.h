@@ -12,9 +12,10 @@ class Clock;
 class DatabaseWorker;
 class RefreshThrottle;
 
-// Each active goal's evaluation at the moment of the last load (no timer: it reloads when the goal list writes,
-// after a manual log, and when the change bus names one of its tables, at most once every 5 seconds since usage
-// events are written every few seconds while tracking).
+// Each active goal's evaluation at the moment of the last load. No timer: it reloads when the change bus names
+// one of its tables (the goals and their records at once; usage and sessions, which tracking writes every few
+// seconds, at most once every 5 seconds). A batch whose every change was published before the last load began
+// is already shown and loads nothing, so a manual log, which loads as soon as it is written, loads once.
 class GoalProgress final : public AsyncProvider<GoalEvaluations> {
     Q_OBJECT
 public:
@@ -23,11 +24,12 @@ public:
     GoalProgress(DatabaseWorker& store, const Clock& clock, GoalEvaluateAll evaluate, QObject* parent = nullptr);
     ~GoalProgress() override;
 
-    // Reloads, throttled, whenever a batch of the bus names one of the tables.
-    void followTables(ChangeBus& bus, QSet<QString> tables);
+    // Follows the bus: a batch naming one of `tables` reloads at once, one naming only `throttled` ones at most
+    // once per interval.
+    void followTables(ChangeBus& bus, QSet<QString> tables, QSet<QString> throttled);
 
     // Today's minutes of a hand-logged goal: replaces what was logged today (a new record with the goal's
-    // target, not achieved, when there is none), then reloads. One job; throws the store's refusal.
+    // target, not achieved, when there is none), then loads. One job; throws the store's refusal.
     QCoro::Task<> logManualProgress(QString goalId, qint64 minutes);
 
 protected:
@@ -38,6 +40,8 @@ private:
     const Clock& m_clock;
     GoalEvaluateAll m_evaluate;
     std::unique_ptr<RefreshThrottle> m_busRefresh;
+    quint64 m_changesPublished = 0; // of the followed tables, as the bus told them one by one
+    quint64 m_changesLoaded = 0;    // of those, how many had been published when the last load began
 };
 
 } // namespace orvane

@@ -11,8 +11,7 @@ GoalProviders makeGoalProviders(DatabaseWorker& store, const Clock& clock, Chang
     GoalProviders providers{std::make_shared<GoalList>(store),
                             std::make_shared<GoalProgress>(store, clock, std::move(evaluate))};
     providers.list->listenToTables(bus, {u"goals"_s});
-    providers.progress->listenToTables(bus, {u"goals"_s});
-    providers.progress->followTables(bus, {u"usage_events"_s, u"goal_records"_s, u"task_sessions"_s});
+    providers.progress->followTables(bus, {u"goals"_s, u"goal_records"_s}, {u"usage_events"_s, u"task_sessions"_s});
     providers.list->invalidate();
     providers.progress->invalidate();
     return providers;
