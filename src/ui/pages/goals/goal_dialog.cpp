@@ -12,7 +12,6 @@
 #include "ui/pages/goals/goal_logic.h"
 #include "ui/pages/goals/goal_texts.h"
 #include "ui/style/theme_roles.h"
-#include "ui/kit/clear_layout.h"
 #include "ui/kit/dialog_form.h"
 #include "ui/kit/labelled_field.h"
 #include "ui/style/app_style.h"
@@ -20,6 +19,8 @@
 #include "ui/style/typography.h"
 
 #include <QComboBox>
+#include <QHash>
+#include <QSignalBlocker>
 #include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,10 +111,29 @@ GoalDialog::GoalDialog(DatabaseWorker& store, const Clock& clock, std::optional<
     }
     layout->addWidget(metrics);
 
+    // The metric's choices: category chips or one item list, made once and filled with each metric's options.
     m_selector = new QWidget(body);
-    new QVBoxLayout(m_selector);
-    m_selector->layout()->setContentsMargins(0, 0, 0, 0);
-    m_selector->layout()->setSpacing(6);
+    auto* selector = new QVBoxLayout(m_selector);
+    selector->setContentsMargins(0, 0, 0, 0);
+    selector->setSpacing(6);
+    m_categoriesLabel = sectionLabel(t(text::kSelectCategories), m_selector);
+    selector->addWidget(m_categoriesLabel);
+    m_categoryBox = new QWidget(m_selector);
+    auto* chips = new FlowLayout(8, 4, m_categoryBox);
+    chips->setContentsMargins(0, 0, 0, 0);
+    selector->addWidget(m_categoryBox);
+    m_itemLabel = sectionLabel(t(text::kRelatedItem), m_selector);
+    selector->addWidget(m_itemLabel);
+    m_item = new QComboBox(m_selector);
+    m_item->setAccessibleName(t(text::kRelatedItem));
+    m_item->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_item->setMinimumContentsLength(20);
+    connect(m_item, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            m_form.metricKey = m_item->itemData(index).toString();
+        refresh();
+    });
+    selector->addWidget(m_item);
     layout->addWidget(m_selector);
 
     m_targetLabel = sectionLabel(QString(), body);
@@ -153,7 +173,7 @@ GoalDialog::GoalDialog(DatabaseWorker& store, const Clock& clock, std::optional<
     m_save = addButton(t(text::kSave), u"filled"_s, ColorRole::Accent);
     m_save->setObjectName(u"goalSave"_s);
     connect(m_save, &QPushButton::clicked, this, &GoalDialog::save);
-    spawn(rebuildSelector(), u"goalDialogOptions"_s);
+    spawn(loadOptions(), u"goalDialogOptions"_s);
     refresh();
 }
 
@@ -172,16 +192,13 @@ void GoalDialog::chooseMetric(const QString& type)
     m_form.setMetricType(type);
     for (qsizetype i = 0; i < m_metricChips.size(); ++i)
         m_metricChips[i]->setChecked(QStringView(kMetrics[i].type) == type);
-    spawn(rebuildSelector(), u"goalDialogOptions"_s);
+    spawn(loadOptions(), u"goalDialogOptions"_s);
     refresh();
 }
 
-QCoro::Task<> GoalDialog::rebuildSelector()
+QCoro::Task<> GoalDialog::loadOptions()
 {
-    clearLayout(m_selector->layout());
-    m_categoryChips.clear();
-    m_item = nullptr;
-    const quint64 generation = ++m_selectorGeneration; // a quicker later choice of metric wins
+    const quint64 generation = ++m_optionsGeneration; // a quicker later choice of metric wins
     QPointer<GoalDialog> self(this);
     QList<MetricOption> options;
     try {
@@ -194,44 +211,54 @@ QCoro::Task<> GoalDialog::rebuildSelector()
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"Goal dialog options could not be read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
     }
-    if (!self || generation != m_selectorGeneration)
+    if (!self || generation != m_optionsGeneration)
         co_return;
-    m_selector->setVisible(!options.isEmpty());
-    if (options.isEmpty())
-        co_return;
-    if (m_form.needsCategories()) {
-        m_selector->layout()->addWidget(sectionLabel(t(text::kSelectCategories), m_selector));
-        auto* chips = new QWidget(m_selector);
-        auto* flow = new FlowLayout(8, 4, chips);
-        flow->setContentsMargins(0, 0, 0, 0);
-        for (const MetricOption& option : options) {
-            auto* chip = new Chip(option.label, chips);
+    showOptions(options);
+}
+
+void GoalDialog::showOptions(const QList<MetricOption>& options)
+{
+    const bool categories = m_form.needsCategories() && !options.isEmpty();
+    const bool items = !m_form.needsCategories() && !options.isEmpty();
+    m_categoriesLabel->setVisible(categories);
+    m_categoryBox->setVisible(categories);
+    m_itemLabel->setVisible(items);
+    m_item->setVisible(items);
+    m_selector->setVisible(categories || items);
+
+    // The chips of the categories still offered stay (with their focus); they take the options' order.
+    QLayout* flow = m_categoryBox->layout();
+    QHash<QString, Chip*> kept;
+    for (Chip* chip : std::as_const(m_categoryChips)) {
+        flow->removeWidget(chip);
+        kept.insert(chip->property("optionKey").toString(), chip);
+    }
+    m_categoryChips.clear();
+    for (const MetricOption& option : categories ? options : QList<MetricOption>{}) {
+        Chip* chip = kept.take(option.key);
+        if (!chip) {
+            chip = new Chip(option.label, m_categoryBox);
             chip->setCheckable(true);
-            chip->setChecked(m_form.categories.contains(option.key));
+            chip->setProperty("optionKey", option.key);
             connect(chip, &Chip::toggled, this, [this, key = option.key](bool on) {
                 m_form.setCategoryChosen(key, on);
                 refresh();
             });
-            flow->addWidget(chip);
-            m_categoryChips.append(chip);
         }
-        m_selector->layout()->addWidget(chips);
-        co_return;
+        chip->setText(option.label);
+        const QSignalBlocker quiet(chip);
+        chip->setChecked(m_form.categories.contains(option.key));
+        flow->addWidget(chip);
+        m_categoryChips.append(chip);
     }
-    m_selector->layout()->addWidget(sectionLabel(t(text::kRelatedItem), m_selector));
-    m_item = new QComboBox(m_selector);
-    m_item->setAccessibleName(t(text::kRelatedItem));
-    m_item->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_item->setMinimumContentsLength(20);
-    for (const MetricOption& option : options)
+    for (Chip* gone : std::as_const(kept))
+        gone->deleteLater();
+
+    const QSignalBlocker quiet(m_item);
+    m_item->clear();
+    for (const MetricOption& option : items ? options : QList<MetricOption>{})
         m_item->addItem(option.label, option.key);
     m_item->setCurrentIndex(m_form.metricKey ? m_item->findData(*m_form.metricKey) : -1);
-    connect(m_item, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0)
-            m_form.metricKey = m_item->itemData(index).toString();
-        refresh();
-    });
-    m_selector->layout()->addWidget(m_item);
 }
 
 void GoalDialog::refresh()

@@ -46,11 +46,12 @@ public:
     void save();
 
 private:
-    QCoro::Task<> rebuildSelector(); // the metric's choices, read as a job
+    QCoro::Task<> loadOptions(); // the metric's choices, read as a job
+    void showOptions(const QList<MetricOption>& options);
     void refresh();
 
     DatabaseWorker& m_store;
-    quint64 m_selectorGeneration = 0;
+    quint64 m_optionsGeneration = 0;
     const Clock& m_clock;
     std::optional<Goal> m_editing;
     GoalForm m_form;
@@ -60,8 +61,11 @@ private:
     SegmentedButton* m_period;
     QList<Chip*> m_metricChips;
     QWidget* m_selector;
-    QList<Chip*> m_categoryChips;
-    QComboBox* m_item = nullptr;
+    QLabel* m_categoriesLabel;
+    QWidget* m_categoryBox;
+    QList<Chip*> m_categoryChips; // in the options' order
+    QLabel* m_itemLabel;
+    QComboBox* m_item;
     QSlider* m_slider;
     QLabel* m_targetLabel;
     QLabel* m_hint;

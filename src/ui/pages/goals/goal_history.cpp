@@ -11,7 +11,6 @@
 #include "ui/pages/goals/goal_texts.h"
 #include "ui/style/app_style.h"
 #include "ui/style/theme_roles.h"
-#include "ui/kit/clear_layout.h"
 #include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
 
@@ -45,13 +44,20 @@ QColor muted(const QWidget& widget)
     return AppStyle::colors(widget).onSurfaceVariant;
 }
 
+} // namespace
+
+namespace goals {
+
 // Seven columns: minutes, bar on one scale, status dot, day label.
 class WeekBars final : public QWidget {
 public:
-    WeekBars(const QList<GoalRecord>& records, qint64 target, QDate today, QWidget* parent)
-        : QWidget(parent), m_records(records), m_target(target), m_days(goals::lastDays(today, 7))
+    WeekBars(qint64 target, QWidget* parent) : QWidget(parent), m_target(target) { setMinimumHeight(180); }
+
+    void setRecords(QList<GoalRecord> records, const QDate& today)
     {
-        setMinimumHeight(180);
+        m_records = std::move(records);
+        m_days = goals::lastDays(today, 7);
+        update();
     }
 
 protected:
@@ -104,10 +110,14 @@ private:
 // Thirty day cells in rows of seven, the oldest first whatever its weekday.
 class MonthCells final : public QWidget {
 public:
-    MonthCells(const QList<GoalRecord>& records, QDate today, QWidget* parent)
-        : QWidget(parent), m_records(records), m_today(today), m_days(goals::lastDays(today, 30))
+    explicit MonthCells(QWidget* parent) : QWidget(parent) { setMinimumHeight(200); }
+
+    void setRecords(QList<GoalRecord> records, const QDate& today)
     {
-        setMinimumHeight(200);
+        m_records = std::move(records);
+        m_today = today;
+        m_days = goals::lastDays(today, 30);
+        update();
     }
 
     bool hasHeightForWidth() const override { return true; }
@@ -155,10 +165,6 @@ private:
     QDate m_today;
     QList<QDate> m_days;
 };
-
-} // namespace
-
-namespace goals {
 
 QList<GoalRecord> loadRecentRecords(SqliteService& store, const QString& goalId, const QDate& today, int days)
 {
@@ -273,11 +279,9 @@ GoalHistoryView::GoalHistoryView(DatabaseWorker& store, const Clock& clock, Goal
     m_error->setAlignment(Qt::AlignCenter);
     setTone(*m_error, ColorRole::Error);
     m_stack->addWidget(m_error);
-    m_week = new QWidget(m_stack);
-    new QVBoxLayout(m_week);
+    m_week = new goals::WeekBars(m_goal.targetMinutes, m_stack);
     m_stack->addWidget(m_week);
-    m_month = new QWidget(m_stack);
-    new QVBoxLayout(m_month);
+    m_month = new goals::MonthCells(m_stack);
     m_stack->addWidget(m_month);
     layout->addWidget(m_stack, 1);
     connect(m_tabs, &SegmentedButton::currentChanged, this, [this] { render(); });
@@ -305,10 +309,8 @@ QCoro::Task<> GoalHistoryView::load()
         m_error->setText(t(text::kHistoryLoadFailed) + QString::fromUtf8(e.what()));
     }
     const QDate today = m_clock.now().date();
-    clearLayout(m_week->layout());
-    clearLayout(m_month->layout());
-    m_week->layout()->addWidget(new WeekBars(m_records, m_goal.targetMinutes, today, m_week));
-    m_month->layout()->addWidget(new MonthCells(m_records, today, m_month));
+    m_week->setRecords(m_records, today);
+    m_month->setRecords(m_records, today);
     render();
 }
 

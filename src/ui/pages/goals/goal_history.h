@@ -21,6 +21,8 @@ class DatabaseWorker;
 class SqliteService;
 
 namespace goals {
+class MonthCells;
+class WeekBars;
 // The goal's live records of the `days` calendar days ending today, newest first; throws the store's failure.
 QList<GoalRecord> loadRecentRecords(SqliteService& store, const QString& goalId, const QDate& today, int days);
 } // namespace goals
@@ -77,8 +79,8 @@ private:
     SegmentedButton* m_tabs;
     QStackedWidget* m_stack;
     QLabel* m_error;
-    QWidget* m_week;
-    QWidget* m_month;
+    goals::WeekBars* m_week;
+    goals::MonthCells* m_month;
 };
 
 } // namespace orvane
