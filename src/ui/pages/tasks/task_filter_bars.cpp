@@ -6,9 +6,9 @@
 #include "ui/pages/tasks/task_texts.h"
 #include "ui/kit/busy_bar.h"
 #include "ui/kit/centred_message.h"
-#include "ui/kit/clear_layout.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/sideways_scroll_area.h"
+#include "ui/pages/tasks/category_tabs.h"
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
@@ -43,19 +43,36 @@ TabChip::TabChip(const QString& label, bool selected, QWidget* parent) : QPushBu
                                " background-color: $(chip-fill); color: $(text-muted); font-weight: 500; }"
                                " QPushButton:checked { background-color: $(accent); color: $(on-accent); font-weight: 600; }"
                                " QPushButton:focus { outline: none; }"_s);
-    if (selected) {
-        auto* glow = new QGraphicsDropShadowEffect(this);
-        glow->setBlurRadius(12);
-        glow->setOffset(0, 2);
-        followTheme(*this, [glow] { glow->setColor(withOpacity(themeColor(ColorRole::Accent), 0.35)); });
-        setGraphicsEffect(glow);
-    }
+    setSelected(selected);
+    followTheme(*this, [this] { glowInTheme(); });
     m_longPress->setSingleShot(true);
     m_longPress->setInterval(500);
     connect(m_longPress, &QTimer::timeout, this, [this] {
         setDown(false);
         emit longPressed();
     });
+}
+
+void TabChip::setSelected(bool selected)
+{
+    setChecked(selected);
+    if (!selected) {
+        setGraphicsEffect(nullptr);
+        return;
+    }
+    if (graphicsEffect())
+        return;
+    auto* glow = new QGraphicsDropShadowEffect(this);
+    glow->setBlurRadius(12);
+    glow->setOffset(0, 2);
+    setGraphicsEffect(glow);
+    glowInTheme();
+}
+
+void TabChip::glowInTheme()
+{
+    if (auto* glow = qobject_cast<QGraphicsDropShadowEffect*>(graphicsEffect()))
+        glow->setColor(withOpacity(themeColor(ColorRole::Accent), 0.35));
 }
 
 void TabChip::mousePressEvent(QMouseEvent* event)
@@ -132,20 +149,6 @@ QWidget* iconDropdown(IconName icon, const QString& name, const QList<FilterChoi
     return pill;
 }
 
-QPushButton* newCategoryPill(bool outlined, QWidget* parent)
-{
-    auto* button = new QPushButton(t(tasktext::kNew), parent);
-    button->setAccessibleName(t(tasktext::kNew));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setMinimumHeight(32);
-    followTheme(*button, [button] { button->setIcon(QIcon(renderIconPixmap(IconName::Add, themeColor(ColorRole::Accent), 16))); });
-    setThemedStyleSheet(*button, outlined ? u"QPushButton { border: 1px solid $(accent); border-radius: 16px; padding: 6px 12px;"
-                                            " background: transparent; color: $(accent); font-weight: 600; outline: none; }"_s
-                                          : u"QPushButton { border: 1px solid $(accent/0.45); border-radius: 16px; padding: 6px 12px;"
-                                            " background-color: $(accent/0.1); color: $(accent); font-weight: 600; outline: none; }"_s);
-    return button;
-}
-
 bool categoriesReady(TaskPageState& state)
 {
     const auto& s = state.categories().state();
@@ -189,6 +192,31 @@ DesktopFilterBar::DesktopFilterBar(TaskPageState& state, TaskPageActions& action
     m_failure = centredMessage(t(tasktext::kLoadFailed), ColorRole::TextMuted, this);
     // The tabs keep their whole labels: where they do not fit beside the controls, their row scrolls sideways.
     m_tabArea = new SidewaysScrollArea(this);
+    auto* row = m_tabRow = new QWidget;
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(0);
+    m_kanbanHint = new QLabel(row);
+    QFont italic = m_kanbanHint->font();
+    italic.setItalic(true);
+    m_kanbanHint->setFont(italic);
+    setTone(*m_kanbanHint, ColorRole::TextMuted);
+    rowLayout->addWidget(m_kanbanHint, 1);
+    m_tabs = new CategoryTabs(false, row);
+    rowLayout->addWidget(m_tabs, 1);
+    auto* divider = new QFrame(m_tabs);
+    divider->setFixedSize(1, 28);
+    setThemedStyleSheet(*divider, u"background-color: $(divider);"_s);
+    m_tabs->row()->addSpacing(10);
+    m_tabs->row()->addWidget(divider);
+    rowLayout->addSpacing(16);
+    m_tabArea->setRow(row);
+    connect(m_tabs, &CategoryTabs::selected, this,
+            [this](const std::optional<QString>& id) { m_state.filter().selectCategory(id); });
+    connect(m_tabs, &CategoryTabs::secondaryClicked, this,
+            [this](const Tasks& category, const QPoint& at) { openCategoryMenu(category, at); });
+    connect(m_tabs->more(), &QPushButton::clicked, this, &DesktopFilterBar::openMoreList);
+    connect(m_tabs->addButton(), &QPushButton::clicked, this, [this] { m_actions.createCategory(); });
     m_layout->addWidget(m_loading, 1);
     m_layout->addWidget(m_failure, 1);
     m_layout->addWidget(m_tabArea, 1);
@@ -251,65 +279,17 @@ void DesktopFilterBar::render()
     m_tabArea->setVisible(ready);
     syncControls();
 
-    QWidget* tabs = new QWidget;
-    auto* row = new QHBoxLayout(tabs);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    m_more = nullptr;
-    if (ready && m_state.viewMode().mode() == TaskViewMode::Kanban) {
-        auto* hint = new QLabel(t(tasktext::kKanbanHint), tabs);
-        QFont f = hint->font();
-        f.setItalic(true);
-        hint->setFont(f);
-        setTone(*hint, ColorRole::TextMuted);
-        row->addWidget(hint, 1);
-        row->addSpacing(16);
-    } else if (ready) {
-        const std::optional<QString> selected = m_state.filter().state().selectedCategoryId;
-        const QList<Tasks>& list = *categories.value();
-        auto* overall = new taskui::TabChip(t(tasktext::kOverall), !selected, tabs);
-        connect(overall, &QPushButton::clicked, this, [this] { m_state.filter().selectCategory(std::nullopt); });
-        row->addWidget(overall);
-        for (qsizetype i = 0; i < std::min<qsizetype>(3, list.size()); ++i) {
-            const Tasks category = list[i];
-            auto* tab = new taskui::TabChip(category.title, category.id == selected, tabs);
-            connect(tab, &QPushButton::clicked, this, [this, category] { m_state.filter().selectCategory(category.id); });
-            connect(tab, &taskui::TabChip::secondaryClicked, this,
-                    [this, category](const QPoint& at) { openCategoryMenu(category, at); });
-            row->addWidget(tab);
-        }
-        if (list.size() > 3) {
-            m_more = new QPushButton(t(tasktext::kMore), tabs);
-            followTheme(*m_more, [more = m_more] {
-                more->setIcon(QIcon(renderIconPixmap(IconName::ArrowDropDown, themeColor(ColorRole::TextMuted), 18)));
-            });
-            m_more->setLayoutDirection(Qt::RightToLeft);
-            m_more->setAccessibleName(t(tasktext::kMore));
-            m_more->setCursor(Qt::PointingHandCursor);
-            m_more->setMinimumHeight(32);
-            setThemedStyleSheet(*m_more, u"QPushButton { border: 1px solid $(outline); border-radius: 16px; padding: 6px 10px;"
-                                         " background: transparent; color: $(text-muted); }"_s);
-            connect(m_more, &QPushButton::clicked, this, &DesktopFilterBar::openMoreList);
-            row->addWidget(m_more);
-        }
-        auto* add = taskui::newCategoryPill(false, tabs);
-        connect(add, &QPushButton::clicked, this, [this] { m_actions.createCategory(); });
-        row->addWidget(add);
-        row->addStretch(1);
-        auto* divider = new QFrame(tabs);
-        divider->setFixedSize(1, 28);
-        setThemedStyleSheet(*divider, u"background-color: $(divider);"_s);
-        row->addSpacing(10);
-        row->addWidget(divider);
-        row->addSpacing(16);
-    }
-    m_tabArea->setRow(tabs);
-    m_tabs = tabs;
+    const bool kanban = ready && m_state.viewMode().mode() == TaskViewMode::Kanban;
+    m_kanbanHint->setVisible(kanban);
+    m_kanbanHint->setText(t(tasktext::kKanbanHint));
+    m_tabs->setVisible(ready && !kanban);
+    if (ready && !kanban)
+        m_tabs->setCategories(*categories.value(), m_state.filter().state().selectedCategoryId, 3);
 }
 
 QMenu* DesktopFilterBar::openMoreList()
 {
-    if (!m_more || !m_state.categories().state().hasValue())
+    if (m_tabs->more()->isHidden() || !m_state.categories().state().hasValue())
         return nullptr;
     const std::optional<QString> selected = m_state.filter().state().selectedCategoryId;
     auto* menu = new QMenu(this);
@@ -342,7 +322,7 @@ QMenu* DesktopFilterBar::openMoreList()
                 openCategoryMenu(category, menu->mapToGlobal(pos));
         }
     });
-    menu->popup(m_more->mapToGlobal(QPoint(0, 40)));
+    menu->popup(m_tabs->more()->mapToGlobal(QPoint(0, 40)));
     return menu;
 }
 
@@ -378,11 +358,20 @@ MobileFilterBar::MobileFilterBar(TaskPageState& state, TaskPageActions& actions,
     layout->setSpacing(8);
     m_chipArea = new SidewaysScrollArea(this);
     m_chipArea->setFixedHeight(40);
+    m_chips = new CategoryTabs(true);
+    m_chipArea->setRow(m_chips);
+    connect(m_chips, &CategoryTabs::selected, this,
+            [this](const std::optional<QString>& id) { m_state.filter().selectCategory(id); });
+    connect(m_chips, &CategoryTabs::longPressed, this, [this](const Tasks& category) { m_actions.categoryOptions(category); });
+    connect(m_chips, &CategoryTabs::secondaryClicked, this,
+            [this](const Tasks& category) { m_actions.categoryOptions(category); });
+    connect(m_chips->addButton(), &QPushButton::clicked, this, [this] { m_actions.createCategory(); });
     layout->addWidget(m_chipArea);
-    m_status = new QWidget(this);
-    auto* statusLayout = new QVBoxLayout(m_status);
-    statusLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_status);
+    m_loading = busyBar(this);
+    m_loading->setFixedHeight(2);
+    layout->addWidget(m_loading);
+    m_failure = centredMessage(t(tasktext::kLoadFailed), ColorRole::TextMuted, this);
+    layout->addWidget(m_failure);
 
     auto* searchRow = new QHBoxLayout;
     searchRow->setSpacing(8);
@@ -402,6 +391,11 @@ MobileFilterBar::MobileFilterBar(TaskPageState& state, TaskPageActions& actions,
     render();
 }
 
+QWidget* MobileFilterBar::chips() const
+{
+    return m_chips;
+}
+
 void MobileFilterBar::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
@@ -419,37 +413,13 @@ void MobileFilterBar::render()
     if (m_search->text() != filter.searchQuery)
         m_search->setText(filter.searchQuery);
     const auto& categories = m_state.categories().state();
-    clearLayout(m_status->layout());
-    if (!categories.hasValue() && categories.isLoading()) {
-        auto* bar = busyBar(m_status);
-        bar->setFixedHeight(2);
-        m_status->layout()->addWidget(bar);
-    } else if (categories.hasError()) {
-        m_status->layout()->addWidget(centredMessage(t(tasktext::kLoadFailed), ColorRole::TextMuted, m_status));
-    }
-    m_chipArea->setVisible(taskui::categoriesReady(m_state));
-    auto* chips = new QWidget;
-    auto* row = new QHBoxLayout(chips);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    auto* overall = new taskui::TabChip(t(tasktext::kOverall), !filter.selectedCategoryId, chips);
-    connect(overall, &QPushButton::clicked, this, [this] { m_state.filter().selectCategory(std::nullopt); });
-    row->addWidget(overall);
-    if (categories.hasValue()) {
-        for (const Tasks& category : *categories.value()) {
-            auto* tab = new taskui::TabChip(category.title, category.id == filter.selectedCategoryId, chips);
-            connect(tab, &QPushButton::clicked, this, [this, category] { m_state.filter().selectCategory(category.id); });
-            connect(tab, &taskui::TabChip::longPressed, this, [this, category] { m_actions.categoryOptions(category); });
-            connect(tab, &taskui::TabChip::secondaryClicked, this, [this, category] { m_actions.categoryOptions(category); });
-            row->addWidget(tab);
-        }
-    }
-    auto* add = taskui::newCategoryPill(true, chips);
-    connect(add, &QPushButton::clicked, this, [this] { m_actions.createCategory(); });
-    row->addWidget(add);
-    row->addStretch(1);
-    m_chipArea->setRow(chips);
-    m_chips = chips;
+    m_loading->setVisible(!categories.hasValue() && categories.isLoading());
+    m_failure->setVisible(categories.hasError());
+    m_failure->setText(t(tasktext::kLoadFailed));
+    const bool ready = taskui::categoriesReady(m_state);
+    m_chipArea->setVisible(ready);
+    if (ready)
+        m_chips->setCategories(*categories.value(), filter.selectedCategoryId, categories.value()->size());
 }
 
 } // namespace orvane

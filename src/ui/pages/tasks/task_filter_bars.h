@@ -15,6 +15,7 @@ class QTimer;
 
 namespace orvane {
 
+class CategoryTabs;
 class IconButton;
 class SidewaysScrollArea;
 class TaskPageState;
@@ -29,6 +30,8 @@ class TabChip final : public QPushButton {
 public:
     TabChip(const QString& label, bool selected, QWidget* parent = nullptr);
 
+    void setSelected(bool selected); // checked, with the accent's glow
+
 signals:
     void secondaryClicked(const QPoint& globalPos);
     void longPressed();
@@ -38,6 +41,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void glowInTheme();
+
     QTimer* m_longPress;
 };
 
@@ -65,7 +70,7 @@ public:
     QLineEdit* search() const { return m_search; }
     QComboBox* statusBox() const { return m_status; }
     QComboBox* periodBox() const { return m_period; }
-    QWidget* tabs() const { return m_tabs; }
+    QWidget* tabs() const { return m_tabRow; } // the hint or the tabs, in their scrolling row
     QMenu* openMoreList();                                                // the More list, below its pill
     QMenu* openCategoryMenu(const Tasks& category, const QPoint& globalPos); // Rename and Delete
 
@@ -81,14 +86,15 @@ private:
     TaskPageActions& m_actions;
     QHBoxLayout* m_layout;
     SidewaysScrollArea* m_tabArea;
-    QWidget* m_tabs = nullptr;
+    QWidget* m_tabRow;
+    QLabel* m_kanbanHint;
+    CategoryTabs* m_tabs;
     QWidget* m_controls;
     QLabel* m_failure;
     QWidget* m_loading;
     QLineEdit* m_search;
     QComboBox* m_status;
     QComboBox* m_period;
-    QPushButton* m_more = nullptr;
     std::optional<TaskFilterState> m_rendered; // the filter the tabs were made for
 };
 
@@ -100,7 +106,7 @@ public:
     MobileFilterBar(TaskPageState& state, TaskPageActions& actions, QWidget* parent = nullptr);
 
     QLineEdit* search() const { return m_search; }
-    QWidget* chips() const { return m_chips; }
+    QWidget* chips() const;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -111,8 +117,9 @@ private:
     TaskPageState& m_state;
     TaskPageActions& m_actions;
     SidewaysScrollArea* m_chipArea;
-    QWidget* m_chips = nullptr;
-    QWidget* m_status;
+    CategoryTabs* m_chips;
+    QWidget* m_loading;
+    QLabel* m_failure;
     QLineEdit* m_search;
     IconButton* m_filters;
 };
