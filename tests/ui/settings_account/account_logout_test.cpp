@@ -1,4 +1,5 @@
 #include "account_fixture.h"
+#include "ui/pages/settings/account/account_texts.h"
 
 #include "cloud/sync/sync_service.h"
 #include "core/records/tasks.h"
@@ -206,6 +207,33 @@ TEST_P(AccountSectionLook, ShowsTheProfileWithButtonsOrRowsByWindowWidth)
 INSTANTIATE_TEST_SUITE_P(Cases, AccountSectionLook,
                          ::testing::Values(LookCase{"narrow_at_600", 600, false}, LookCase{"wide_at_601", 601, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AccountViewTest, AProfileChangeAndALanguageSwitchUpdateTheSectionInPlace)
+{
+    const QString id = signIn({{"username", "alice"}});
+    window.resize(1000, 700);
+    auto* accountSection = new AccountSection(AccountContext::from(app->context()));
+    section = accountSection;
+    (new QVBoxLayout(&window))->addWidget(section);
+    QTest::qWait(1);
+    QLabel* name = child<QLabel>(u"displayName"_s, section);
+    QAbstractButton* logout = child(u"logout"_s, section);
+    ASSERT_TRUE(name && logout);
+    logout->setFocus();
+
+    server->insertRow(u"profiles"_s, {{"id", id}, {"username", "alicia"}});
+    profile->invalidate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name->text() == u"alicia"_s; }, 30000));
+    {
+        LanguageGuard chinese(Language::Chinese);
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(section, &change);
+        EXPECT_EQ(logout->accessibleName(), t(text::account::kLogout));
+    }
+    EXPECT_EQ(child<QLabel>(u"displayName"_s, section), name);
+    EXPECT_EQ(child(u"logout"_s, section), logout);
+    EXPECT_EQ(section->window()->focusWidget(), logout);
+}
 
 TEST_F(AccountViewTest, SignedOutSectionOffersSignIn)
 {

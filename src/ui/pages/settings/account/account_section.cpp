@@ -65,8 +65,21 @@ AccountSection::AccountSection(AccountContext context, AccountSectionServices se
     , m_services(std::move(services))
     , m_account(new AccountState(m_context, this))
     , m_layout(new QVBoxLayout(this))
+    , m_spinner(new BusySpinner(24, this))
+    , m_failed(new QLabel(this))
+    , m_login(new QPushButton(this))
+    , m_profile(new QWidget(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->addWidget(m_spinner, 0, Qt::AlignCenter);
+    m_failed->setObjectName(u"errorText"_s);
+    m_layout->addWidget(m_failed, 0, Qt::AlignCenter);
+    m_login->setObjectName(u"login"_s);
+    m_login->setProperty("buttonStyle", u"filled"_s);
+    connect(m_login, &QPushButton::clicked, this, [this] { openLogin(); });
+    m_layout->addWidget(m_login, 0, Qt::AlignCenter);
+    buildProfile();
+    m_layout->addWidget(m_profile);
     if (AccountState::ProfileState* profile = m_account->profileState())
         connect(profile, &ProviderBase::changed, this, &AccountSection::render);
     render();
@@ -91,93 +104,107 @@ void AccountSection::render()
         m_look = m_account->profile() ? Look::Profile : Look::SignedOut;
     m_wide = LayoutScale::of(*this).isBeyondMedium();
 
-    settings::discardLater(m_content);
-    m_content = new QWidget(this);
-    auto* layout = new QVBoxLayout(m_content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    switch (m_look) {
-    case Look::Loading:
-        layout->addWidget(new BusySpinner(24, m_content), 0, Qt::AlignCenter);
-        break;
-    case Look::Error: {
-        auto* failed = new QLabel(t(text::account::kOperationFailed), m_content);
-        failed->setObjectName(u"errorText"_s);
-        layout->addWidget(failed, 0, Qt::AlignCenter);
-        break;
+    m_spinner->setVisible(m_look == Look::Loading);
+    m_failed->setVisible(m_look == Look::Error);
+    m_failed->setText(t(text::account::kOperationFailed));
+    m_login->setVisible(m_look == Look::SignedOut);
+    m_login->setText(t(text::account::kLoginRegister));
+    m_login->setAccessibleName(m_login->text());
+    m_login->setIcon(QIcon(renderIconPath(account_icons::kLogin, themeColor(ColorRole::OnAccent), 18, devicePixelRatioF())));
+    m_profile->setVisible(m_look == Look::Profile);
+    if (m_look != Look::Profile)
+        return;
+
+    const UserProfile shown = *m_account->profile();
+    m_avatar->setLetter(avatarLetter(shown));
+    m_avatar->setPictureUrl(avatarSource(shown));
+    m_name->setText(profileDisplayName(shown));
+    m_edit->setToolTipText(t(text::account::kEditProfile));
+    if (!m_actions || m_actionsWide != m_wide) {
+        m_actionsWide = m_wide;
+        buildActions(); // the buttons of a wide window and the rows of a narrow one differ in kind
+    } else {
+        relabelActions();
     }
-    case Look::SignedOut: {
-        auto* login = new QPushButton(t(text::account::kLoginRegister), m_content);
-        login->setObjectName(u"login"_s);
-        login->setAccessibleName(login->text());
-        login->setProperty("buttonStyle", u"filled"_s);
-        login->setIcon(QIcon(renderIconPath(account_icons::kLogin, themeColor(ColorRole::OnAccent), 18, devicePixelRatioF())));
-        connect(login, &QPushButton::clicked, this, [this] { openLogin(); });
-        layout->addWidget(login, 0, Qt::AlignCenter);
-        break;
-    }
-    case Look::Profile:
-        layout->addWidget(buildProfile());
-        break;
-    }
-    m_layout->addWidget(m_content);
 }
 
-QWidget* AccountSection::buildProfile()
+void AccountSection::buildProfile()
 {
-    const UserProfile profile = *m_account->profile();
-    auto* box = new QWidget(m_content);
-    auto* layout = new QVBoxLayout(box);
+    auto* layout = new QVBoxLayout(m_profile);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
     auto* row = new QHBoxLayout;
     row->setContentsMargins(16, 8, 8, 8);
     row->setSpacing(16);
-    auto* avatar = new AvatarView(20, 16, box);
-    avatar->setObjectName(u"avatar"_s);
-    avatar->setLetter(avatarLetter(profile));
-    avatar->setPictureUrl(avatarSource(profile));
-    auto* name = new QLabel(profileDisplayName(profile), box);
-    name->setObjectName(u"displayName"_s);
-    name->setTextFormat(Qt::PlainText);
-    QFont font = name->font();
+    m_avatar = new AvatarView(20, 16, m_profile);
+    m_avatar->setObjectName(u"avatar"_s);
+    m_name = new QLabel(m_profile);
+    m_name->setObjectName(u"displayName"_s);
+    m_name->setTextFormat(Qt::PlainText);
+    QFont font = m_name->font();
     font.setPixelSize(16);
     font.setWeight(QFont::DemiBold);
-    name->setFont(font);
-    auto* edit = new IconButton(IconName::Edit, 20, t(text::account::kEditProfile), box);
-    edit->setObjectName(u"editProfile"_s);
-    connect(edit, &QToolButton::clicked, this, [this] { spawn(editProfile(), u"editProfile"_s); });
-    row->addWidget(avatar);
-    row->addWidget(name, 1);
-    row->addWidget(edit);
+    m_name->setFont(font);
+    m_edit = new IconButton(IconName::Edit, 20, t(text::account::kEditProfile), m_profile);
+    m_edit->setObjectName(u"editProfile"_s);
+    connect(m_edit, &QToolButton::clicked, this, [this] { spawn(editProfile(), u"editProfile"_s); });
+    row->addWidget(m_avatar);
+    row->addWidget(m_name, 1);
+    row->addWidget(m_edit);
     layout->addLayout(row);
     layout->addSpacing(8);
+}
 
+void AccountSection::buildActions()
+{
+    settings::discardLater(m_actions);
+    m_actions = new QWidget(m_profile);
+    m_privacy = nullptr;
+    m_logout = nullptr;
     if (m_wide) {
-        auto* buttons = new QWidget(box);
-        auto* flow = new FlowLayout(8, 8, buttons);
-        QPushButton* privacy = compactButton(themeColor(ColorRole::Accent), account_icons::kShield, text::account::kAccountPrivacy,
-                                             u"accountPrivacy"_s, buttons);
-        QPushButton* logout = compactButton(themeColor(ColorRole::Danger), account_icons::kLogout, text::account::kLogout, u"logout"_s, buttons);
-        flow->addWidget(privacy);
-        flow->addWidget(logout);
-        connect(privacy, &QPushButton::clicked, this, &AccountSection::openAccountPrivacy);
-        connect(logout, &QPushButton::clicked, this, [this] { spawn(confirmLogout(), u"confirmLogout"_s); });
-        layout->addWidget(buttons);
+        auto* flow = new FlowLayout(8, 8, m_actions);
+        m_privacy = compactButton(themeColor(ColorRole::Accent), account_icons::kShield, text::account::kAccountPrivacy,
+                                  u"accountPrivacy"_s, m_actions);
+        m_logout = compactButton(themeColor(ColorRole::Danger), account_icons::kLogout, text::account::kLogout,
+                                 u"logout"_s, m_actions);
+        flow->addWidget(m_privacy);
+        flow->addWidget(m_logout);
     } else {
-        auto* logout = new ListRow(account_icons::kLogout, t(text::account::kLogout), {}, false, themeColor(ColorRole::Danger), box);
+        auto* layout = new QVBoxLayout(m_actions);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        auto* logout = new ListRow(account_icons::kLogout, t(text::account::kLogout), {}, false,
+                                   themeColor(ColorRole::Danger), m_actions);
         logout->setObjectName(u"logout"_s);
         auto* privacy = new ListRow(account_icons::kShield, t(text::account::kAccountPrivacy),
-                                    t(text::account::kAccountPrivacySubtitle), true, {}, box);
+                                    t(text::account::kAccountPrivacySubtitle), true, {}, m_actions);
         privacy->setObjectName(u"accountPrivacy"_s);
-        layout->addWidget(themeDivider(box));
+        layout->addWidget(themeDivider(m_actions));
         layout->addWidget(logout);
-        layout->addWidget(themeDivider(box));
+        layout->addWidget(themeDivider(m_actions));
         layout->addWidget(privacy);
-        connect(privacy, &QPushButton::clicked, this, &AccountSection::openAccountPrivacy);
-        connect(logout, &QPushButton::clicked, this, [this] { spawn(confirmLogout(), u"confirmLogout"_s); });
+        m_privacy = privacy;
+        m_logout = logout;
     }
-    return box;
+    connect(m_privacy, &QPushButton::clicked, this, &AccountSection::openAccountPrivacy);
+    connect(m_logout, &QPushButton::clicked, this, [this] { spawn(confirmLogout(), u"confirmLogout"_s); });
+    m_profile->layout()->addWidget(m_actions);
+}
+
+void AccountSection::relabelActions()
+{
+    if (auto* row = qobject_cast<ListRow*>(m_logout)) {
+        row->setTitle(t(text::account::kLogout));
+        auto* privacy = static_cast<ListRow*>(m_privacy);
+        privacy->setTitle(t(text::account::kAccountPrivacy));
+        privacy->setSubtitle(t(text::account::kAccountPrivacySubtitle));
+        return;
+    }
+    m_logout->setText(QString(t(text::account::kLogout)).replace(u'&', u"&&"_s));
+    m_logout->setAccessibleName(t(text::account::kLogout));
+    m_privacy->setText(QString(t(text::account::kAccountPrivacy)).replace(u'&', u"&&"_s));
+    m_privacy->setAccessibleName(t(text::account::kAccountPrivacy));
 }
 
 void AccountSection::resizeEvent(QResizeEvent* event)

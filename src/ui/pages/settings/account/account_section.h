@@ -11,11 +11,16 @@
 
 #include <functional>
 
+class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 namespace orvane {
 
 class AccountState;
+class AvatarView;
+class BusySpinner;
+class IconButton;
 class LogoutDialog;
 
 // What the account section works with besides its context. Everything empty has a working default.
@@ -60,17 +65,29 @@ protected:
 
 private:
     void render();
-    QWidget* buildProfile();
+    void buildProfile();
+    void buildActions();
+    void relabelActions();
     QCoro::Task<> logout();
 
     AccountContext m_context;
     AccountSectionServices m_services;
     AccountState* m_account;
     QVBoxLayout* m_layout;
-    QWidget* m_content = nullptr;
+    BusySpinner* m_spinner;
+    QLabel* m_failed;
+    QPushButton* m_login;
+    QWidget* m_profile;
+    AvatarView* m_avatar = nullptr;
+    QLabel* m_name = nullptr;
+    IconButton* m_edit = nullptr;
+    QWidget* m_actions = nullptr; // the wide buttons or the narrow rows
+    QPushButton* m_privacy = nullptr;
+    QPushButton* m_logout = nullptr;
     QPointer<SubPage> m_privacyPage;
     Look m_look = Look::Loading;
     bool m_wide = true;
+    bool m_actionsWide = true; // the look m_actions was made for
 };
 
 } // namespace orvane

@@ -54,13 +54,13 @@ ListRow::ListRow(const char* iconPath, const QString& title, const QString& subt
     texts->setSpacing(2);
     texts->addWidget(m_title);
     if (!subtitle.isEmpty()) {
-        auto* sub = new QLabel(subtitle, this);
-        sub->setTextFormat(Qt::PlainText);
-        setMutedText(sub);
-        QFont small = sub->font();
+        m_subtitle = new QLabel(subtitle, this);
+        m_subtitle->setTextFormat(Qt::PlainText);
+        setMutedText(m_subtitle);
+        QFont small = m_subtitle->font();
         small.setPixelSize(12);
-        sub->setFont(small);
-        texts->addWidget(sub);
+        m_subtitle->setFont(small);
+        texts->addWidget(m_subtitle);
     }
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 6, 12, 6);
@@ -85,6 +85,12 @@ void ListRow::setTitle(const QString& title)
 {
     m_title->setText(title);
     setAccessibleName(title);
+}
+
+void ListRow::setSubtitle(const QString& subtitle)
+{
+    if (m_subtitle)
+        m_subtitle->setText(subtitle);
 }
 
 void ListRow::changeEvent(QEvent* event)

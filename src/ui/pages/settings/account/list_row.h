@@ -25,6 +25,7 @@ public:
 
     QString title() const;
     void setTitle(const QString& title);
+    void setSubtitle(const QString& subtitle); // of a row made with one
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -37,6 +38,7 @@ private:
     QColor m_color;
     QLabel* m_icon;
     QLabel* m_title;
+    QLabel* m_subtitle = nullptr;
     QLabel* m_chevron = nullptr;
 };
 
