@@ -112,9 +112,12 @@ TEST(ContextBarEntries, ForFortySecondsShowsZeroMinutesAndATaskNotRunningShowsNo
     const auto entries = home::contextEntries(data, task, base.addSecs(600));
     ASSERT_EQ(entries.size(), 1);
     QWidget parent;
-    std::unique_ptr<QWidget> bar(home::buildContextBar(entries, &parent));
+    auto* bar = new home::ContextBar(&parent);
+    bar->setEntries(entries);
     EXPECT_EQ(bar->findChild<QLabel*>(u"contextEntry"_s)->text(), u"Editor 0m"_s);
-    EXPECT_EQ(home::buildContextBar({}, &parent), nullptr);
+    EXPECT_FALSE(bar->isHidden());
+    bar->setEntries({});
+    EXPECT_TRUE(bar->isHidden());
 
     task.status = u"paused"_s;
     EXPECT_TRUE(home::contextEntries(data, task, base.addSecs(600)).isEmpty());
@@ -128,13 +131,15 @@ TEST(HomeStatusBar, ShowsFocusAndTasksAndTheStreakOnlyWhenAGoalHasOne)
         QWidget* w = bar->findChild<QWidget*>(chip);
         return w ? w->findChild<QLabel*>(u"chipValue"_s)->text() : QString();
     };
-    QWidget* bar = home::buildStatusBar({3725, 0, 0, 0}, 0, &parent);
+    auto* bar = new home::StatusBar(&parent);
+    bar->setValues({3725, 0, 0, 0}, 0);
     EXPECT_EQ(value(bar, u"focusChip"_s), u"1h2m"_s);
     EXPECT_EQ(value(bar, u"tasksChip"_s), u"0/0"_s);
-    EXPECT_EQ(bar->findChild<QWidget*>(u"streakChip"_s), nullptr);
+    EXPECT_TRUE(bar->findChild<QWidget*>(u"streakChip"_s)->isHidden());
 
     test::LanguageGuard zh(Language::Chinese);
-    bar = home::buildStatusBar({60, 0, 1, 3}, 4, &parent);
+    bar->setValues({60, 0, 1, 3}, 4);
+    EXPECT_FALSE(bar->findChild<QWidget*>(u"streakChip"_s)->isHidden());
     EXPECT_EQ(value(bar, u"focusChip"_s), u"0时1分"_s);
     EXPECT_EQ(value(bar, u"tasksChip"_s), u"1/3"_s);
     EXPECT_EQ(value(bar, u"streakChip"_s), u"4天"_s);

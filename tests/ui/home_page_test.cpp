@@ -12,6 +12,7 @@
 #include "ui/pages/home/ai_insights_card.h"
 #include "ui/pages/home/control_panel.h"
 #include "ui/pages/home/goal_progress_section.h"
+#include "ui/pages/home/home_narrow_views.h"
 #include "ui/pages/home/home_page.h"
 #include "ui/pages/home/home_top_bar.h"
 #include "ui/pages/home/task_action_card.h"
@@ -186,6 +187,35 @@ TEST_F(HomePageTest, TwoQuickArrowPressesStepOnceFromTheShownDayAndTheFutureShow
     EXPECT_EQ(pills, QStringList{u"All"_s});
 }
 
+TEST_F(HomePageTest, ANewDayOrARunningTaskUpdatesTheHeaderAndTheNarrowTopInPlace)
+{
+    test::LanguageGuard en(Language::English);
+    makePage(1200);
+    HomeTopBar* bar = page->topBar();
+    QPushButton* date = bar->dateButton();
+    date->setFocus();
+    bar->findChild<QToolButton*>(u"previousDay"_s)->click();
+    settle();
+    EXPECT_EQ(page->topBar(), bar);
+    EXPECT_EQ(date->text(), u"Monday, Mar 9"_s);
+    EXPECT_EQ(date->window()->focusWidget(), date);
+
+    makePage(600);
+    auto* status = page->findChild<home::StatusBar*>();
+    ASSERT_NE(status, nullptr);
+    auto* header = page->findChild<home::DateHeader*>();
+    EXPECT_FALSE(page->findChild<home::RunningTaskMini*>()->isVisible());
+    store().startTask(addTask(u"Alpha"_s, localTime(2026, 3, 10, 8, 0)));
+    page->state().invalidate();
+    settle();
+    EXPECT_EQ(page->findChild<home::StatusBar*>(), status);
+    EXPECT_EQ(page->findChild<home::DateHeader*>(), header);
+    auto* title = page->findChild<QLabel*>(u"runningTitle"_s);
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_EQ(title->text(), u"Alpha"_s);
+}
+
 TEST_F(HomePageTest, TheCalendarMovesToTheChosenDayAndCloses)
 {
     makePage(1200);
@@ -333,7 +363,7 @@ TEST_F(HomePageTest, TheGoalStripAndTheStreakChipAppearWhenTheGoalsExist)
 {
     makePage(600);
     EXPECT_EQ(page->findChild<GoalProgressSection*>(), nullptr);
-    EXPECT_EQ(page->findChild<QWidget*>(u"streakChip"_s), nullptr);
+    EXPECT_FALSE(page->findChild<QWidget*>(u"streakChip"_s)->isVisible());
 
     auto fake = std::make_shared<test::FakeGoals>();
     goals = [fake] { return fake; };

@@ -13,6 +13,7 @@
 #include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -21,36 +22,6 @@
 
 namespace orvane::home {
 namespace {
-
-QWidget* statusChip(const QPixmap& icon, const QString& name, const QString& value, const QString& objectName,
-                    QWidget* parent)
-{
-    auto* chip = new QWidget(parent);
-    chip->setObjectName(objectName);
-    chip->setAccessibleName(name + u" "_s + value);
-    auto* row = new QHBoxLayout(chip);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    auto* iconLabel = new QLabel(chip);
-    iconLabel->setPixmap(icon);
-    row->addWidget(iconLabel);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(0);
-    auto* caption = plainLabel(name, chip);
-    setTone(*caption, ColorRole::TextMuted);
-    QFont small = caption->font();
-    small.setPixelSize(11);
-    caption->setFont(small);
-    auto* figure = plainLabel(value, chip);
-    figure->setObjectName(u"chipValue"_s);
-    QFont bold = figure->font();
-    bold.setBold(true);
-    figure->setFont(bold);
-    texts->addWidget(caption);
-    texts->addWidget(figure);
-    row->addLayout(texts);
-    return chip;
-}
 
 QString tintedBox(const QString& selector, bool dark)
 {
@@ -61,49 +32,96 @@ QString tintedBox(const QString& selector, bool dark)
 
 } // namespace
 
-QWidget* buildDateHeader(const QDateTime& date, int width, const std::function<void(int days)>& stepDay,
-                         QWidget* parent)
+DateHeader::DateHeader(std::function<void(int days)> stepDay, QWidget* parent) : QWidget(parent)
 {
-    auto* header = new QWidget(parent);
-    header->setObjectName(u"homeDateHeader"_s);
-    const ThemeColors& colors = ThemeColors::of(AppStyle::isDark(*parent));
-    auto* row = new QHBoxLayout(header);
+    setObjectName(u"homeDateHeader"_s);
+    auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 4);
-    auto* previous = dayArrowButton(false, colors.onSurfaceVariant, header);
-    auto* next = dayArrowButton(true, colors.onSurfaceVariant, header);
-    auto* text = new ElidedLabel(narrowDateText(date, width), header);
-    text->setObjectName(u"homeDateText"_s);
-    text->setAlignment(Qt::AlignCenter);
-    QFont font = text->font();
+    auto* previous = dayArrowButton(false, this);
+    auto* next = dayArrowButton(true, this);
+    m_text = new ElidedLabel(QString(), this);
+    m_text->setObjectName(u"homeDateText"_s);
+    m_text->setAlignment(Qt::AlignCenter);
+    QFont font = m_text->font();
     font.setWeight(QFont::DemiBold);
     font.setPixelSize(15);
-    text->setFont(font);
+    m_text->setFont(font);
     row->addWidget(previous);
-    row->addWidget(text, 1);
+    row->addWidget(m_text, 1);
     row->addWidget(next);
-    QObject::connect(previous, &QToolButton::clicked, header, [stepDay] { stepDay(-1); });
-    QObject::connect(next, &QToolButton::clicked, header, [stepDay] { stepDay(1); });
-    return header;
+    connect(previous, &QToolButton::clicked, this, [stepDay] { stepDay(-1); });
+    connect(next, &QToolButton::clicked, this, [stepDay] { stepDay(1); });
 }
 
-QWidget* buildStatusBar(const DailySummary& summary, qint64 bestStreak, QWidget* parent)
+void DateHeader::setDate(const QDateTime& date, int width)
 {
-    auto* bar = new QWidget(parent);
-    bar->setObjectName(u"homeStatusBar"_s);
-    auto* row = new QHBoxLayout(bar);
+    m_date = date;
+    m_width = width;
+    m_text->setText(narrowDateText(date, width));
+}
+
+void DateHeader::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        m_text->setText(narrowDateText(m_date, m_width));
+}
+
+StatusBar::StatusBar(QWidget* parent)
+    : QWidget(parent), m_focus(addChip(u"focusChip"_s)), m_tasks(addChip(u"tasksChip"_s)),
+      m_streak(addChip(u"streakChip"_s))
+{
+    setObjectName(u"homeStatusBar"_s);
+    auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(24);
-    const qreal ratio = parent->devicePixelRatioF();
-    row->addWidget(statusChip(homePixmap(HomeIcon::Timer, themeColor(ColorRole::Accent), 20), t(text::kFocusChip),
-                              focusValue(summary.focusSeconds), u"focusChip"_s, bar));
-    row->addWidget(statusChip(renderIcon(IconName::CheckCircleOutlined, hueColor(Hue::Green), 20, ratio), t(text::kTasksChip),
-                              QString::number(summary.completedTasks) + u"/"_s + QString::number(summary.totalTasks),
-                              u"tasksChip"_s, bar));
-    if (bestStreak > 0)
-        row->addWidget(statusChip(homePixmap(HomeIcon::Fire, hueColor(Hue::Orange), 20), t(text::kStreakChip),
-                                  QString::number(bestStreak) + t(text::kDaysUnit), u"streakChip"_s, bar));
+    for (const Chip& chip : {m_focus, m_tasks, m_streak})
+        row->addWidget(chip.box);
     row->addStretch(1);
-    return bar;
+}
+
+StatusBar::Chip StatusBar::addChip(const QString& objectName)
+{
+    Chip chip{new QWidget(this), nullptr, nullptr, nullptr};
+    chip.box->setObjectName(objectName);
+    auto* row = new QHBoxLayout(chip.box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    chip.icon = new QLabel(chip.box);
+    row->addWidget(chip.icon);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    chip.caption = plainLabel(QString(), chip.box);
+    setTone(*chip.caption, ColorRole::TextMuted);
+    QFont small = chip.caption->font();
+    small.setPixelSize(11);
+    chip.caption->setFont(small);
+    chip.value = plainLabel(QString(), chip.box);
+    chip.value->setObjectName(u"chipValue"_s);
+    QFont bold = chip.value->font();
+    bold.setBold(true);
+    chip.value->setFont(bold);
+    texts->addWidget(chip.caption);
+    texts->addWidget(chip.value);
+    row->addLayout(texts);
+    return chip;
+}
+
+void StatusBar::setValues(const DailySummary& summary, qint64 bestStreak)
+{
+    const auto show = [](const Chip& chip, const QPixmap& icon, const QString& name, const QString& value) {
+        chip.icon->setPixmap(icon);
+        chip.caption->setText(name);
+        chip.value->setText(value);
+        chip.box->setAccessibleName(name + u" "_s + value);
+    };
+    show(m_focus, homePixmap(HomeIcon::Timer, themeColor(ColorRole::Accent), 20), t(text::kFocusChip),
+         focusValue(summary.focusSeconds));
+    show(m_tasks, renderIcon(IconName::CheckCircleOutlined, hueColor(Hue::Green), 20, devicePixelRatioF()),
+         t(text::kTasksChip), QString::number(summary.completedTasks) + u"/"_s + QString::number(summary.totalTasks));
+    show(m_streak, homePixmap(HomeIcon::Fire, hueColor(Hue::Orange), 20), t(text::kStreakChip),
+         QString::number(bestStreak) + t(text::kDaysUnit));
+    m_streak.box->setVisible(bestStreak > 0);
 }
 
 void retire(QWidget*& widget)
@@ -121,7 +139,7 @@ QFrame* runningTaskBox(const QString& objectName, QWidget* parent, QHBoxLayout*&
 {
     auto* box = new QFrame(parent);
     box->setObjectName(objectName);
-    box->setStyleSheet(tintedBox(u"#"_s + objectName, AppStyle::isDark(*parent)));
+    followTheme(*box, [box, objectName] { box->setStyleSheet(tintedBox(u"#"_s + objectName, AppStyle::isDark(*box))); });
     row = new QHBoxLayout(box);
     row->setContentsMargins(12, 6, 6, 6);
     auto* dot = new QLabel(box);
@@ -131,53 +149,70 @@ QFrame* runningTaskBox(const QString& objectName, QWidget* parent, QHBoxLayout*&
     return box;
 }
 
-QWidget* buildRunningTaskMini(const Clock& clock, const Tasks& task, const QDateTime& fetchedAt,
-                              const std::function<void()>& stop, QWidget* parent)
+RunningTaskMini::RunningTaskMini(const Clock& clock, std::function<void(const QString& taskId)> stop,
+                                 QWidget* parent)
+    : QWidget(parent)
 {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     QHBoxLayout* row = nullptr;
-    QFrame* box = runningTaskBox(u"runningTaskMini"_s, parent, row);
-    auto* title = new ElidedLabel(task.title, box);
-    title->setObjectName(u"runningTitle"_s);
-    QFont font = title->font();
+    QFrame* box = runningTaskBox(u"runningTaskMini"_s, this, row);
+    layout->addWidget(box);
+    m_title = new ElidedLabel(QString(), box);
+    m_title->setObjectName(u"runningTitle"_s);
+    QFont font = m_title->font();
     font.setWeight(QFont::DemiBold);
-    title->setFont(font);
-
-    row->addWidget(title, 1);
-    if (task.actualDurationSeconds) {
-        auto* ticker = new TaskDurationTicker(clock, *task.actualDurationSeconds, true, fetchedAt, std::nullopt, box);
-
-        row->addWidget(ticker);
-    }
+    m_title->setFont(font);
+    row->addWidget(m_title, 1);
+    m_ticker = new TaskDurationTicker(clock, 0, false, QDateTime(), std::nullopt, box);
+    row->addWidget(m_ticker);
     auto* stopButton = new QToolButton(box);
     stopButton->setObjectName(u"runningStop"_s);
-    stopButton->setIcon(homeIcon(HomeIcon::StopCircle, themeColor(ColorRole::Accent), 22));
+    followTheme(*stopButton, [stopButton] {
+        stopButton->setIcon(homeIcon(HomeIcon::StopCircle, themeColor(ColorRole::Accent), 22));
+    });
     stopButton->setIconSize(QSize(22, 22));
     stopButton->setAutoRaise(true);
     stopButton->setAccessibleName(t(text::kStopRunningTask));
-
-    QObject::connect(stopButton, &QToolButton::clicked, box, [stop] { stop(); });
+    connect(stopButton, &QToolButton::clicked, this, [this, stop] { stop(m_taskId); });
     row->addWidget(stopButton);
-    return box;
 }
 
-QWidget* buildContextBar(const QList<ContextEntry>& entries, QWidget* parent)
+void RunningTaskMini::setTask(const Tasks& task, const QDateTime& fetchedAt)
 {
-    if (entries.isEmpty())
-        return nullptr;
-    auto* box = new QFrame(parent);
-    box->setObjectName(u"taskContextBar"_s);
-    auto* row = new QHBoxLayout(box);
+    m_taskId = task.id.value_or(QString());
+    m_title->setText(task.title);
+    m_ticker->setVisible(task.actualDurationSeconds.has_value());
+    m_ticker->rebuild(task.actualDurationSeconds.value_or(0), task.actualDurationSeconds.has_value(), fetchedAt);
+}
+
+ContextBar::ContextBar(QWidget* parent) : QFrame(parent)
+{
+    setObjectName(u"taskContextBar"_s);
+    auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 4, 10, 4);
-    auto* icon = new QLabel(box);
-    icon->setPixmap(homePixmap(HomeIcon::Apps, themeColor(ColorRole::Neutral500), 16));
+    auto* icon = new QLabel(this);
+    followTheme(*icon, [icon] { icon->setPixmap(homePixmap(HomeIcon::Apps, themeColor(ColorRole::Neutral500), 16)); });
     row->addWidget(icon);
-    for (const ContextEntry& entry : entries) {
-        auto* label = new ElidedLabel(entry.title + u" "_s + QString::number(entry.seconds / 60) + u"m"_s, box);
+    for (int i = 0; i < 3; ++i) { // the most contextEntries gives
+        auto* label = new ElidedLabel(QString(), this);
         label->setObjectName(u"contextEntry"_s);
         setTone(*label, ColorRole::TextMuted);
         row->addWidget(label, 1);
+        m_entries.append(label);
     }
-    return box;
+    hide();
+}
+
+void ContextBar::setEntries(const QList<ContextEntry>& entries)
+{
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const bool shown = i < entries.size();
+        m_entries[i]->setVisible(shown);
+        if (shown)
+            m_entries[i]->setText(entries[i].title + u" "_s + QString::number(entries[i].seconds / 60) + u"m"_s);
+    }
+    setVisible(!entries.isEmpty());
 }
 
 } // namespace orvane::home

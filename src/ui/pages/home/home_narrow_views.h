@@ -11,9 +11,9 @@
 #include <functional>
 
 #include <QColor>
+#include <QFrame>
 #include <QFont>
 
-class QFrame;
 class QLabel;
 class QLayout;
 class QHBoxLayout;
@@ -22,25 +22,77 @@ class QWidget;
 namespace orvane {
 
 class Clock;
+class TaskDurationTicker;
 
-// The pieces of the narrow home page, each built from the data it shows.
+// The pieces of the narrow home page. Each is made once and takes new values in place.
 namespace home {
 
 // The day arrows around the date in the active language, its pattern chosen by the width.
-QWidget* buildDateHeader(const QDateTime& date, int width, const std::function<void(int days)>& stepDay,
-                         QWidget* parent);
-// Focus and tasks chips, and the streak chip when the best current streak is above 0.
-QWidget* buildStatusBar(const DailySummary& summary, qint64 bestStreak, QWidget* parent);
+class DateHeader final : public QWidget {
+    Q_OBJECT
+public:
+    DateHeader(std::function<void(int days)> stepDay, QWidget* parent);
+    void setDate(const QDateTime& date, int width);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    QLabel* m_text;
+    QDateTime m_date;
+    int m_width = 0;
+};
+
+// Focus and tasks chips, and the streak chip while the best current streak is above 0.
+class StatusBar final : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusBar(QWidget* parent);
+    void setValues(const DailySummary& summary, qint64 bestStreak);
+
+private:
+    struct Chip {
+        QWidget* box;
+        QLabel* icon;
+        QLabel* caption;
+        QLabel* value;
+    };
+    Chip addChip(const QString& objectName);
+
+    Chip m_focus;
+    Chip m_tasks;
+    Chip m_streak;
+};
+
 // Takes a widget out of its layout at once and deletes it later (the press that led to a redraw may come from
 // inside it); the pointer becomes null.
 void retire(QWidget*& widget);
 // The blue-tinted box of a running task with its row, which starts with the blue dot.
 QFrame* runningTaskBox(const QString& objectName, QWidget* parent, QHBoxLayout*& row);
-// The running task with its time and a stop button.
-QWidget* buildRunningTaskMini(const Clock& clock, const Tasks& task, const QDateTime& fetchedAt,
-                              const std::function<void()>& stop, QWidget* parent);
-// The applications used since the running task was resumed; none when the list is empty.
-QWidget* buildContextBar(const QList<ContextEntry>& entries, QWidget* parent);
+
+// The running task with its time and a stop button; `stop` is handed the shown task's id.
+class RunningTaskMini final : public QWidget {
+    Q_OBJECT
+public:
+    RunningTaskMini(const Clock& clock, std::function<void(const QString& taskId)> stop, QWidget* parent);
+    void setTask(const Tasks& task, const QDateTime& fetchedAt);
+
+private:
+    QLabel* m_title;
+    TaskDurationTicker* m_ticker;
+    QString m_taskId;
+};
+
+// The applications used since the running task was resumed; hidden while the list is empty.
+class ContextBar final : public QFrame {
+    Q_OBJECT
+public:
+    explicit ContextBar(QWidget* parent);
+    void setEntries(const QList<ContextEntry>& entries);
+
+private:
+    QList<QLabel*> m_entries; // as many as entries are ever shown
+};
 
 } // namespace home
 } // namespace orvane

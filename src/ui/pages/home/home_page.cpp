@@ -6,7 +6,6 @@
 #include "tracking/usage_aggregator.h"
 #include "ui/components/generic_timeline.h"
 #include "ui/components/mini_calendar.h"
-#include "ui/kit/clear_layout.h"
 #include "ui/kit/divider.h"
 #include "ui/kit/page_state_view.h"
 #include "ui/pages/home/ai_insights_card.h"
@@ -104,8 +103,11 @@ void HomePage::rebuildBody()
     m_wide = LayoutScale::of(*this).isWide();
     m_timeline->setParent(m_dataView);
     m_topBar = nullptr;
-    m_narrowTop = nullptr;
-    m_narrowTopLayout = nullptr;
+    m_dateHeader = nullptr;
+    m_statusBar = nullptr;
+    m_running = nullptr;
+    m_runningMini = nullptr;
+    m_contextBar = nullptr;
     m_panel = nullptr;
     m_aiCard = nullptr;
     retire(m_header);
@@ -116,12 +118,16 @@ void HomePage::rebuildBody()
     auto* headerLayout = new QVBoxLayout(m_header);
     headerLayout->setContentsMargins(0, 0, 0, 0);
     m_headerWidth = -1;
-    m_headerShown.clear();
     m_body = new QWidget(m_dataView);
     m_dataLayout->addWidget(m_header);
     m_dataLayout->addWidget(m_body, 1);
 
     if (m_wide) {
+        m_topBar = new HomeTopBar({[this](int days) { stepDay(days); }, [this] { openCalendar(); },
+                                   [this] { toggleTracking(); },
+                                   [this](const QString& device) { m_state->selectDevice(device); }},
+                                  m_header);
+        headerLayout->addWidget(m_topBar);
         auto* row = new QHBoxLayout(m_body);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
@@ -134,15 +140,31 @@ void HomePage::rebuildBody()
         row->addWidget(m_panel, 2);
         return;
     }
+    m_dateHeader = new home::DateHeader([this](int days) { stepDay(days); }, m_header);
+    headerLayout->addWidget(m_dateHeader);
     auto* column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    m_narrowTop = new QWidget(m_body);
-    m_narrowTop->setObjectName(u"homeNarrowTop"_s);
-    m_narrowTopLayout = new QVBoxLayout(m_narrowTop);
-    m_narrowTopLayout->setContentsMargins(0, 0, 0, 0);
-    m_narrowTopLayout->setSpacing(6);
-    column->addWidget(m_narrowTop);
+    auto* narrowTop = new QWidget(m_body);
+    narrowTop->setObjectName(u"homeNarrowTop"_s);
+    auto* top = new QVBoxLayout(narrowTop);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(6);
+    m_statusBar = new home::StatusBar(narrowTop);
+    top->addWidget(m_statusBar);
+    top->addWidget(themeDivider(narrowTop));
+    m_running = new QWidget(narrowTop);
+    auto* running = new QVBoxLayout(m_running);
+    running->setContentsMargins(12, 0, 12, 0);
+    running->setSpacing(4);
+    m_runningMini = new home::RunningTaskMini(
+        m_context.clock, [this](const QString& id) { spawn(m_state->pauseTask(id), u"homeStopRunningTask"_s); },
+        m_running);
+    running->addWidget(m_runningMini);
+    m_contextBar = new home::ContextBar(m_running);
+    running->addWidget(m_contextBar);
+    top->addWidget(m_running);
+    column->addWidget(narrowTop);
     m_aiCard = new AiInsightsCard(m_context.store, m_context.clock, m_context.categorizeApps, m_context.openReports,
                                   m_body);
     column->addWidget(m_aiCard);
@@ -155,56 +177,30 @@ void HomePage::rebuildBody()
 void HomePage::fillHeader()
 {
     const HomeData* data = m_state->heldData();
-    if (!data || !m_header)
+    if (!data)
         return;
-    // A publish that changes nothing the header shows (a usage batch's refresh) leaves it alone.
-    const QString shown = data->date.date().toString(Qt::ISODate) + u'|'
-                          + m_context.clock.now().date().toString(Qt::ISODate) + u'|' + data->devices.join(u'|') + u'|'
-                          + data->selectedDevice + (m_context.trackingPaused ? u"|paused"_s : u"|on"_s)
-                          + (m_wide ? QString() : u'|' + home::narrowDatePattern(int(LayoutScale::of(*this).width())));
-    if (shown == m_headerShown)
-        return;
-    m_headerShown = shown;
-    QLayout* layout = m_header->layout();
-    clearLayout(layout, WidgetRemoval::Later);
-    m_topBar = nullptr;
-    if (m_wide) {
-        m_topBar = new HomeTopBar(*data, m_context.trackingPaused,
-                                  {[this](int days) { stepDay(days); }, [this] { openCalendar(); },
-                                   [this] { toggleTracking(); },
-                                   [this](const QString& device) { m_state->selectDevice(device); }},
-                                  m_header);
-        layout->addWidget(m_topBar);
+    if (m_topBar) {
+        m_topBar->setData(*data, m_context.trackingPaused);
         return;
     }
-    const int width = int(LayoutScale::of(*this).width());
-    m_headerWidth = width;
-    layout->addWidget(home::buildDateHeader(data->date, width, [this](int days) { stepDay(days); }, m_header));
+    if (m_dateHeader) {
+        m_headerWidth = int(LayoutScale::of(*this).width());
+        m_dateHeader->setDate(data->date, m_headerWidth);
+    }
 }
 
 void HomePage::fillNarrowTop()
 {
     const HomeData* data = m_state->heldData();
-    if (!data || !m_narrowTopLayout)
+    if (!data || !m_statusBar)
         return;
-    clearLayout(m_narrowTopLayout, WidgetRemoval::Later);
-    m_narrowTopLayout->addWidget(home::buildStatusBar(data->summary, m_goals ? home::bestStreak(m_goals->goals()) : 0,
-                                                         m_narrowTop));
-    m_narrowTopLayout->addWidget(themeDivider(m_narrowTop));
-    if (const Tasks* task = home::runningTask(data->todoTasks)) {
-        const QString id = task->id.value_or(QString());
-        auto* mini = home::buildRunningTaskMini(
-            m_context.clock, *task, data->fetchedAt,
-            [this, id] { spawn(m_state->pauseTask(id), u"homeStopRunningTask"_s); }, m_narrowTop);
-        auto* running = new QVBoxLayout;
-        running->setContentsMargins(12, 0, 12, 0);
-        running->setSpacing(4);
-        running->addWidget(mini);
-        if (QWidget* context = home::buildContextBar(home::contextEntries(*data, *task, m_context.clock.now()),
-                                                     m_narrowTop))
-            running->addWidget(context);
-        m_narrowTopLayout->addLayout(running);
-    }
+    m_statusBar->setValues(data->summary, m_goals ? home::bestStreak(m_goals->goals()) : 0);
+    const Tasks* task = home::runningTask(data->todoTasks);
+    m_running->setVisible(task != nullptr);
+    if (!task)
+        return;
+    m_runningMini->setTask(*task, data->fetchedAt);
+    m_contextBar->setEntries(home::contextEntries(*data, *task, m_context.clock.now()));
 }
 
 void HomePage::stepDay(int days)
@@ -270,10 +266,8 @@ void HomePage::resizeEvent(QResizeEvent* event)
 void HomePage::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) {
-        m_headerShown.clear();
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
         render();
-    }
 }
 
 } // namespace orvane

@@ -19,6 +19,13 @@ class HomeGoals;
 class HomeTopBar;
 class PageStateView;
 
+namespace home {
+class ContextBar;
+class DateHeader;
+class RunningTaskMini;
+class StatusBar;
+} // namespace home
+
 // The home page: the shown day's timeline with, from 800 pixels of window width on, a top bar (day navigation,
 // calendar, tracking pause, device filter) and the control panel beside the timeline; narrower, a date header,
 // the day totals, the running task with the applications used since it was resumed, the AI hints and the
@@ -62,16 +69,18 @@ private:
     GenericTimeline* m_timeline;
     QWidget* m_header = nullptr;
     QWidget* m_body = nullptr;
-    QWidget* m_narrowTop = nullptr;
-    QVBoxLayout* m_narrowTopLayout = nullptr;
     ControlPanel* m_panel = nullptr;
-    HomeTopBar* m_topBar = nullptr;
+    HomeTopBar* m_topBar = nullptr;       // the wide header
+    home::DateHeader* m_dateHeader = nullptr; // the narrow header
+    home::StatusBar* m_statusBar = nullptr;   // from here on the narrow top
+    QWidget* m_running = nullptr;
+    home::RunningTaskMini* m_runningMini = nullptr;
+    home::ContextBar* m_contextBar = nullptr;
     AiInsightsCard* m_aiCard = nullptr;
     QPointer<QWidget> m_calendar;
     bool m_wide = false;
     bool m_built = false;
-    int m_headerWidth = -1;
-    QString m_headerShown; // what the header was built for
+    int m_headerWidth = -1; // the width the narrow date was chosen for
 };
 
 } // namespace orvane

@@ -10,36 +10,71 @@
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
 
+#include <QHash>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 
 namespace orvane {
-namespace {
 
-QToolButton* makeTrackingToggle(bool paused, QWidget* parent)
+QToolButton* dayArrowButton(bool next, QWidget* parent)
 {
-    const QColor color = paused ? hueColor(Hue::Orange) : hueColor(Hue::Green);
-    auto* toggle = new QToolButton(parent);
-    toggle->setObjectName(u"trackingToggle"_s);
-    toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    toggle->setIcon(homeIcon(paused ? HomeIcon::PauseCircleFilled : HomeIcon::PlayCircleFilled, color, 18));
-    toggle->setIconSize(QSize(18, 18));
-    toggle->setText(t(paused ? text::kTrackingPaused : text::kTracking));
-    toggle->setToolTip(t(paused ? text::kResumeTracking : text::kPauseTracking).toHtmlEscaped());
-    toggle->setAccessibleName(toggle->text());
-    toggle->setAccessibleDescription(t(paused ? text::kResumeTracking : text::kPauseTracking));
-    toggle->setCursor(Qt::PointingHandCursor);
-    toggle->setStyleSheet(u"#trackingToggle { background-color: %1; border: 1px solid %2; border-radius: 14px;"
-                          " padding: 3px 12px 3px 8px; color: %3; font-weight: 600; }"_s.arg(
-                              cssRgba(withOpacity(color, 0.1)), cssRgba(withOpacity(color, 0.5)), color.name()));
-    return toggle;
+    auto* arrow = new QToolButton(parent);
+    arrow->setObjectName(next ? u"nextDay"_s : u"previousDay"_s);
+    followTheme(*arrow, [arrow, next] {
+        const QColor color = ThemeColors::of(AppStyle::isDark(*arrow)).onSurfaceVariant;
+        arrow->setIcon(homeIcon(next ? HomeIcon::ChevronRight : HomeIcon::ChevronLeft, color, 22));
+    });
+    arrow->setIconSize(QSize(22, 22));
+    arrow->setAutoRaise(true);
+    arrow->setCursor(Qt::PointingHandCursor);
+    const Bi& name = next ? text::kNextDay : text::kPreviousDay;
+    arrow->setToolTip(t(name).toHtmlEscaped());
+    arrow->setAccessibleName(t(name));
+    return arrow;
 }
 
-QWidget* deviceSelector(const HomeData& data, const std::function<void(const QString&)>& select, QWidget* parent)
+HomeTopBar::HomeTopBar(Actions actions, QWidget* parent) : QWidget(parent), m_actions(std::move(actions))
 {
-    auto* scroll = new QScrollArea(parent);
+    setObjectName(u"homeTopBar"_s);
+    setAttribute(Qt::WA_StyledBackground);
+    const LayoutScale layout = LayoutScale::of(*this);
+    setFixedHeight(qRound(layout.scale(56, 50, 64)));
+    const int padding = qRound(layout.scale(24));
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(padding, 0, padding, 0);
+    row->setSpacing(4);
+    m_previous = dayArrowButton(false, this);
+    m_next = dayArrowButton(true, this);
+    m_date = new QPushButton(this);
+    m_date->setObjectName(u"homeDate"_s);
+    m_date->setFlat(true);
+    m_date->setCursor(Qt::PointingHandCursor);
+    setThemedStyleSheet(*m_date, u"QPushButton { color: $(accent); font-weight: 600; font-size: 15px; border: none; padding: 4px 6px; }"_s);
+    row->addWidget(m_previous);
+    row->addWidget(m_date);
+    row->addWidget(m_next);
+    row->addSpacing(16);
+    m_toggle = new QToolButton(this);
+    m_toggle->setObjectName(u"trackingToggle"_s);
+    m_toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toggle->setIconSize(QSize(18, 18));
+    m_toggle->setCursor(Qt::PointingHandCursor);
+    row->addWidget(m_toggle);
+    row->addSpacing(12);
+    row->addWidget(makeDeviceSelector(), 1);
+
+    connect(m_previous, &QToolButton::clicked, this, [this] { m_actions.stepDay(-1); });
+    connect(m_next, &QToolButton::clicked, this, [this] { m_actions.stepDay(1); });
+    connect(m_date, &QPushButton::clicked, this, [this] { m_actions.openCalendar(); });
+    connect(m_toggle, &QToolButton::clicked, this, [this] { m_actions.toggleTracking(); });
+}
+
+QWidget* HomeTopBar::makeDeviceSelector()
+{
+    auto* scroll = new QScrollArea(this);
     scroll->setObjectName(u"deviceSelector"_s);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -50,80 +85,62 @@ QWidget* deviceSelector(const HomeData& data, const std::function<void(const QSt
     auto* outer = new QHBoxLayout(holder);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addStretch(1);
-    auto* pills = new QFrame(holder);
-    pills->setObjectName(u"devicePills"_s);
-    auto* row = new QHBoxLayout(pills);
+    m_pills = new QFrame(holder);
+    m_pills->setObjectName(u"devicePills"_s);
+    auto* row = new QHBoxLayout(m_pills);
     row->setContentsMargins(3, 3, 3, 3);
     row->setSpacing(2);
-    for (const QString& device : data.devices) {
-        const bool selected = device == data.selectedDevice;
-        auto* pill = new QToolButton(pills);
-        pill->setObjectName(u"devicePill"_s);
-        pill->setText(device == HomeData::kAllDevices ? t(text::kAllDevicesPill) : device);
-        pill->setAccessibleName(pill->text());
-        pill->setCheckable(true);
-        pill->setChecked(selected);
-        pill->setCursor(Qt::PointingHandCursor);
-        QObject::connect(pill, &QToolButton::clicked, pills, [select, device] { select(device); });
-        row->addWidget(pill);
-    }
-    outer->addWidget(pills);
+    outer->addWidget(m_pills);
     scroll->setWidget(holder);
-    scroll->setFixedHeight(pills->sizeHint().height() + 2);
+    m_deviceScroll = scroll;
     return scroll;
 }
 
-} // namespace
-
-QToolButton* dayArrowButton(bool next, const QColor& color, QWidget* parent)
+void HomeTopBar::setData(const HomeData& data, bool trackingPaused)
 {
-    auto* arrow = new QToolButton(parent);
-    arrow->setObjectName(next ? u"nextDay"_s : u"previousDay"_s);
-    arrow->setIcon(homeIcon(next ? HomeIcon::ChevronRight : HomeIcon::ChevronLeft, color, 22));
-    arrow->setIconSize(QSize(22, 22));
-    arrow->setAutoRaise(true);
-    arrow->setCursor(Qt::PointingHandCursor);
-    const Bi& name = next ? text::kNextDay : text::kPreviousDay;
-    arrow->setToolTip(t(name).toHtmlEscaped());
-    arrow->setAccessibleName(t(name));
-    return arrow;
-}
-
-HomeTopBar::HomeTopBar(const HomeData& data, bool trackingPaused, Actions actions, QWidget* parent)
-    : QWidget(parent)
-{
-    setObjectName(u"homeTopBar"_s);
-    setAttribute(Qt::WA_StyledBackground);
-    const bool dark = AppStyle::isDark(*this);
-    const ThemeColors& colors = ThemeColors::of(dark);
-    const LayoutScale layout = LayoutScale::of(*this);
-    setFixedHeight(qRound(layout.scale(56, 50, 64)));
-    const int padding = qRound(layout.scale(24));
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(padding, 0, padding, 0);
-    row->setSpacing(4);
-    auto* previous = dayArrowButton(false, colors.onSurfaceVariant, this);
-    auto* next = dayArrowButton(true, colors.onSurfaceVariant, this);
-    m_date = new QPushButton(home::wideDateText(data.date), this);
-    m_date->setObjectName(u"homeDate"_s);
-    m_date->setFlat(true);
-    m_date->setCursor(Qt::PointingHandCursor);
+    m_previous->setToolTip(t(text::kPreviousDay).toHtmlEscaped());
+    m_previous->setAccessibleName(t(text::kPreviousDay));
+    m_next->setToolTip(t(text::kNextDay).toHtmlEscaped());
+    m_next->setAccessibleName(t(text::kNextDay));
+    m_date->setText(home::wideDateText(data.date));
     m_date->setAccessibleName(m_date->text());
-    setThemedStyleSheet(*m_date, u"QPushButton { color: $(accent); font-weight: 600; font-size: 15px; border: none; padding: 4px 6px; }"_s);
-    row->addWidget(previous);
-    row->addWidget(m_date);
-    row->addWidget(next);
-    row->addSpacing(16);
-    m_toggle = makeTrackingToggle(trackingPaused, this);
-    row->addWidget(m_toggle);
-    row->addSpacing(12);
-    row->addWidget(deviceSelector(data, actions.selectDevice, this), 1);
 
-    connect(previous, &QToolButton::clicked, this, [step = actions.stepDay] { step(-1); });
-    connect(next, &QToolButton::clicked, this, [step = actions.stepDay] { step(1); });
-    connect(m_date, &QPushButton::clicked, this, [open = actions.openCalendar] { open(); });
-    connect(m_toggle, &QToolButton::clicked, this, [toggle = actions.toggleTracking] { toggle(); });
+    const QColor color = trackingPaused ? hueColor(Hue::Orange) : hueColor(Hue::Green);
+    m_toggle->setIcon(homeIcon(trackingPaused ? HomeIcon::PauseCircleFilled : HomeIcon::PlayCircleFilled, color, 18));
+    m_toggle->setText(t(trackingPaused ? text::kTrackingPaused : text::kTracking));
+    m_toggle->setToolTip(t(trackingPaused ? text::kResumeTracking : text::kPauseTracking).toHtmlEscaped());
+    m_toggle->setAccessibleName(m_toggle->text());
+    m_toggle->setAccessibleDescription(t(trackingPaused ? text::kResumeTracking : text::kPauseTracking));
+    m_toggle->setStyleSheet(u"#trackingToggle { background-color: %1; border: 1px solid %2; border-radius: 14px;"
+                            " padding: 3px 12px 3px 8px; color: %3; font-weight: 600; }"_s.arg(
+                                cssRgba(withOpacity(color, 0.1)), cssRgba(withOpacity(color, 0.5)), color.name()));
+
+    // The pills of devices still listed stay (with their focus) and take the list's order.
+    auto* row = static_cast<QHBoxLayout*>(m_pills->layout());
+    QHash<QString, QToolButton*> kept = std::exchange(m_devicePills, {});
+    for (QToolButton* pill : std::as_const(kept))
+        row->removeWidget(pill);
+    for (const QString& device : data.devices) {
+        QToolButton* pill = kept.take(device);
+        if (!pill) {
+            pill = new QToolButton(m_pills);
+            pill->setObjectName(u"devicePill"_s);
+            pill->setCheckable(true);
+            pill->setCursor(Qt::PointingHandCursor);
+            connect(pill, &QToolButton::clicked, this, [this, device] { m_actions.selectDevice(device); });
+        }
+        pill->setText(device == HomeData::kAllDevices ? t(text::kAllDevicesPill) : device);
+        pill->setAccessibleName(pill->text());
+        pill->setChecked(device == data.selectedDevice);
+        row->addWidget(pill);
+        m_devicePills.insert(device, pill);
+    }
+    for (QToolButton* gone : std::as_const(kept)) {
+        gone->hide();
+        gone->setParent(nullptr); // it may be the sender of the click that led here
+        gone->deleteLater();
+    }
+    m_deviceScroll->setFixedHeight(m_pills->sizeHint().height() + 2);
 }
 
 } // namespace orvane
