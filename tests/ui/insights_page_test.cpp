@@ -258,7 +258,7 @@ TEST_F(InsightsPageTest, IdleToggleOnlyForADayWithIdleTime)
     InsightsPage& p = page();
     const auto idleButton = [&p]() -> QToolButton* {
         for (QToolButton* b : p.header()->findChildren<QToolButton*>()) {
-            if (b->text() == u"Show Idle"_s || b->text() == u"Hide Idle"_s)
+            if (!b->isHidden() && (b->text() == u"Show Idle"_s || b->text() == u"Hide Idle"_s))
                 return b;
         }
         return nullptr;
@@ -271,7 +271,7 @@ TEST_F(InsightsPageTest, IdleToggleOnlyForADayWithIdleTime)
     p.state().switchScope(Scope::Week);
     settlePage();
     EXPECT_EQ(idleButton(), nullptr);
-    EXPECT_EQ(p.deviceChoice(), nullptr);
+    EXPECT_TRUE(p.deviceChoice()->isHidden());
     ASSERT_NE(p.periodView(), nullptr);
 }
 
@@ -293,6 +293,28 @@ TEST_F(InsightsPageTest, NavigatorStepsAndPicksDates)
     settlePage();
     EXPECT_EQ(p.state().selection().selectedDate, localTime(2026, 2, 14));
     EXPECT_EQ(p.header()->findChild<insightsui::DateNavigator*>()->labelButton()->text(), u"02-14"_s);
+}
+
+TEST_F(InsightsPageTest, TheHeaderKeepsItsControlsAcrossResultsAndWidths)
+{
+    test::LanguageGuard en(Language::English);
+    InsightsPage& p = page(500);
+    QWidget* header = p.header();
+    auto* navigator = header->findChild<insightsui::DateNavigator*>();
+    QComboBox* devices = p.deviceChoice();
+    ASSERT_TRUE(navigator && devices);
+    navigator->previousButton()->setFocus();
+
+    p.state().navigateDate(-1);
+    settlePage();
+    p.resize(1280, 800);
+    settlePage();
+    EXPECT_TRUE(p.isDesktopHeader());
+    EXPECT_EQ(p.header(), header);
+    EXPECT_EQ(header->findChild<insightsui::DateNavigator*>(), navigator);
+    EXPECT_EQ(navigator->labelButton()->text(), u"03-09"_s);
+    EXPECT_EQ(p.deviceChoice(), devices);
+    EXPECT_EQ(header->window()->focusWidget(), navigator->previousButton());
 }
 
 TEST_F(InsightsPageTest, PeriodDevicesAndCategoriesSelectInTheirLists)
@@ -360,9 +382,9 @@ TEST_F(InsightsPageTest, AFailedLoadOffersRetry)
     for (const int width : {1280, 500}) {
         p.resize(width, 800);
         settlePage();
-        EXPECT_EQ(p.header()->findChild<SegmentedButton*>(), nullptr) << width;
-        EXPECT_EQ(p.header()->findChild<insightsui::DateNavigator*>(), nullptr) << width;
-        EXPECT_EQ(p.deviceChoice(), nullptr) << width;
+        EXPECT_TRUE(p.header()->findChild<SegmentedButton*>()->isHidden()) << width;
+        EXPECT_TRUE(p.header()->findChild<insightsui::DateNavigator*>()->isHidden()) << width;
+        EXPECT_TRUE(p.deviceChoice()->isHidden()) << width;
     }
     p.resize(1280, 800);
     settlePage();

@@ -51,9 +51,10 @@ InsightsPage::InsightsPage(InsightsContext context, QWidget* parent)
     m_overviewLayout->setContentsMargins(0, 0, 0, 0);
     m_tabs->addWidget(m_overview);
     m_tabs->addWidget(reportsTab());
+    buildHeader();
+    m_layout->addWidget(m_header);
     m_layout->addWidget(m_tabs, 1);
     connect(m_state.get(), &ProviderBase::changed, this, &InsightsPage::render);
-    m_desktopHeader = LayoutScale(width()).isBeyondMedium();
     new insightsui::DeferredRelook(*this, [this] { relook(); });
     m_state->invalidate();
     render();
@@ -105,28 +106,19 @@ void InsightsPage::render()
 
 QWidget* InsightsPage::tabBar()
 {
-    auto* bar = new QWidget;
+    auto* bar = new QWidget(m_header);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto* group = new QButtonGroup(bar);
-    const QString grey = cssRgba(AppStyle::colors(*this).onSurfaceVariant);
-    const Bi labels[] = {kOverview, kAiReports};
     for (int i = 0; i < 2; ++i) {
         auto* tab = new QToolButton(bar);
-        tab->setText(t(labels[i]));
-        tab->setAccessibleName(tab->text());
         tab->setCheckable(true);
-        tab->setChecked(m_tabs->currentIndex() == i);
         tab->setCursor(Qt::PointingHandCursor);
         tab->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        tab->setMinimumWidth(tab->fontMetrics().horizontalAdvance(tab->text()) + 32);
-        tab->setStyleSheet(u"QToolButton { border: none; border-bottom: 2px solid transparent; padding: 8px 12px;"
-                           " color: %1; background: transparent; font-weight: 500; }"
-                           "QToolButton:checked { color: %2; border-bottom: 2px solid %2; }"_s
-                               .arg(grey, themeColor(ColorRole::Accent).name()));
         group->addButton(tab, i);
         row->addWidget(tab);
+        m_tabButtons.append(tab);
     }
     connect(group, &QButtonGroup::idClicked, this, [this](int id) {
         QMetaObject::invokeMethod(this, [this, id] { setCurrentTab(id); }, Qt::QueuedConnection);
@@ -149,123 +141,152 @@ QWidget* InsightsPage::reportsTab()
     return box;
 }
 
+// The header's pieces, made once; renderHeader lays them out for the width and fills them.
+void InsightsPage::buildHeader()
+{
+    m_header = new QWidget(this);
+    m_header->setObjectName(u"insightsHeader"_s);
+    m_header->setAttribute(Qt::WA_StyledBackground);
+    m_title = new QLabel(m_header);
+    QFont f = m_title->font();
+    f.setPixelSize(18);
+    f.setBold(true);
+    m_title->setFont(f);
+    m_title->setMinimumWidth(0);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // gives way first on narrow windows
+    m_scope = insightsui::scopeSelector(InsightsScope::Day, [this](InsightsScope s) {
+        QMetaObject::invokeMethod(this, [this, s] { m_state->switchScope(s); }, Qt::QueuedConnection);
+    }, m_header);
+    m_scopeGap = new QWidget(m_header);
+    m_scopeGap->setFixedHeight(32);
+    m_navigator = new insightsui::DateNavigator(m_picker, m_header);
+    connect(m_navigator, &insightsui::DateNavigator::previous, this, [this] { m_state->navigateDate(-1); });
+    connect(m_navigator, &insightsui::DateNavigator::next, this, [this] { m_state->navigateDate(1); });
+    connect(m_navigator, &insightsui::DateNavigator::datePicked, this,
+            [this](const QDate& day) { m_state->jumpToDate(day.startOfDay()); });
+    m_tabBar = tabBar();
+    m_idle = new QToolButton(m_header);
+    m_idle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_idle->setAutoRaise(true);
+    m_idle->setCursor(Qt::PointingHandCursor);
+    m_idle->setObjectName(u"idleToggle"_s);
+    setTone(*m_idle, ColorRole::TextMuted);
+    connect(m_idle, &QToolButton::clicked, this, [this] {
+        QMetaObject::invokeMethod(this, [this] { m_state->toggleIdleDisplay(); }, Qt::QueuedConnection);
+    });
+    m_deviceChoice = new QComboBox(m_header);
+    m_deviceChoice->setFixedHeight(28);
+    m_deviceChoice->setMaximumWidth(160);
+    m_deviceChoice->setObjectName(u"insightsDeviceChoice"_s);
+    setTextStyle(*m_deviceChoice, TextStyle::CaptionStrong);
+    connect(m_deviceChoice, &QComboBox::activated, this, [this](int index) {
+        const QString device = m_deviceChoice->itemData(index).toString();
+        QMetaObject::invokeMethod(this, [this, device] { m_state->selectDevice(device); }, Qt::QueuedConnection);
+    });
+    m_divider = themeDivider(m_header);
+}
+
+// One bar from 600 pixels of width on; below, the scope, the date with the device choice and the tabs in rows.
+void InsightsPage::arrangeHeader()
+{
+    delete m_header->layout(); // the pieces stay: they belong to the header
+    if (m_desktopHeader) {
+        m_header->setFixedHeight(50);
+        auto* row = new QHBoxLayout(m_header);
+        row->setContentsMargins(16, 0, 16, 0);
+        row->setSpacing(8);
+        row->addWidget(m_title, 1);
+        row->addWidget(m_scope);
+        row->addWidget(m_navigator);
+        row->addStretch();
+        m_tabBar->setMaximumWidth(300);
+        m_tabBar->setMinimumWidth(150);
+        m_tabBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        row->addWidget(m_tabBar);
+        row->addStretch();
+        row->addWidget(m_idle);
+        row->addWidget(m_deviceChoice);
+        return;
+    }
+    m_header->setMinimumHeight(0);
+    m_header->setMaximumHeight(QWIDGETSIZE_MAX);
+    m_tabBar->setMaximumWidth(QWIDGETSIZE_MAX);
+    m_tabBar->setMinimumWidth(0);
+    auto* column = new QVBoxLayout(m_header);
+    column->setContentsMargins(12, 8, 12, 0);
+    column->setSpacing(6);
+    column->addWidget(m_scope);
+    column->addWidget(m_scopeGap);
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_navigator);
+    row->addStretch();
+    row->addWidget(m_deviceChoice);
+    column->addLayout(row);
+    column->addWidget(m_tabBar);
+    column->addWidget(m_divider);
+}
+
 void InsightsPage::renderHeader()
 {
-    if (m_header) {
-        m_layout->removeWidget(m_header);
-        m_header->hide();
-        m_header->deleteLater();
+    const bool desktop = LayoutScale(width()).isBeyondMedium();
+    if (desktop != m_desktopHeader || !m_header->layout()) {
+        m_desktopHeader = desktop;
+        arrangeHeader();
     }
-    m_deviceChoice = nullptr;
-    m_desktopHeader = LayoutScale(width()).isBeyondMedium();
     // The scope, date and device places follow the shown result; an error shows none, so they stay empty.
     const AsyncState<InsightsData>& state = m_state->state();
     const InsightsData* value = state.hasError() || !state.value() ? nullptr : &*state.value();
     const ThemeColors& c = AppStyle::colors(*this);
 
-    m_header = new QWidget(this);
-    m_header->setObjectName(u"insightsHeader"_s);
-    m_header->setAttribute(Qt::WA_StyledBackground);
-
-    QWidget* scope = nullptr;
-    QWidget* navigator = nullptr;
+    m_title->setText(t(kInsights));
+    m_title->setMaximumWidth(QWIDGETSIZE_MAX);
+    m_title->setMaximumWidth(m_title->sizeHint().width());
+    m_title->setVisible(m_desktopHeader);
+    m_scope->setVisible(value);
+    m_scopeGap->setVisible(!m_desktopHeader && !value);
+    m_navigator->setVisible(value);
     if (value) {
-        scope = insightsui::scopeSelector(value->scope, [this](InsightsScope s) {
-            QMetaObject::invokeMethod(this, [this, s] { m_state->switchScope(s); }, Qt::QueuedConnection);
-        });
-        auto* nav = new insightsui::DateNavigator(value->scope, value->selectedDate, value->range,
-                                                  m_state->clock().now(), m_picker);
-        connect(nav, &insightsui::DateNavigator::previous, this, [this] { m_state->navigateDate(-1); });
-        connect(nav, &insightsui::DateNavigator::next, this, [this] { m_state->navigateDate(1); });
-        connect(nav, &insightsui::DateNavigator::datePicked, this,
-                [this](const QDate& day) { m_state->jumpToDate(day.startOfDay()); });
-        navigator = nav;
+        m_scope->setLabels({t(kDay), t(kWeek), t(kMonth), t(kYear)});
+        m_scope->setCurrentIndex(static_cast<int>(value->scope));
+        m_navigator->setPeriod(value->scope, value->selectedDate, value->range, m_state->clock().now());
     }
+
     const bool dayResult = value && value->scope == InsightsScope::Day && value->activity;
+    m_deviceChoice->setVisible(dayResult);
     if (dayResult) {
-        m_deviceChoice = new QComboBox;
         m_deviceChoice->setAccessibleName(t(kDevice));
-        m_deviceChoice->setFixedHeight(28);
-        m_deviceChoice->setMaximumWidth(160);
+        m_deviceChoice->clear();
         m_deviceChoice->addItem(t(kAll).toUpper(), InsightsSelection::kAllDevices);
         for (const DeviceBlocks& device : value->activity->deviceBlocks) {
             if (device.key != InsightsSelection::kAllDevices && m_deviceChoice->findData(device.key) < 0)
                 m_deviceChoice->addItem(device.key.toUpper(), device.key);
         }
         m_deviceChoice->setCurrentIndex(m_deviceChoice->findData(value->activity->selectedDevice));
-        m_deviceChoice->setObjectName(u"insightsDeviceChoice"_s);
-        setTextStyle(*m_deviceChoice, TextStyle::CaptionStrong);
-        connect(m_deviceChoice, &QComboBox::activated, this, [this](int index) {
-            const QString device = m_deviceChoice->itemData(index).toString();
-            QMetaObject::invokeMethod(this, [this, device] { m_state->selectDevice(device); }, Qt::QueuedConnection);
-        });
+    }
+    const bool idle = m_desktopHeader && dayResult && value->activity->idleSeconds != 0;
+    m_idle->setVisible(idle);
+    if (idle) {
+        const bool showing = value->activity->showIdle;
+        m_idle->setText(t(showing ? kHideIdle : kShowIdle));
+        m_idle->setAccessibleName(m_idle->text());
+        m_idle->setIcon(QIcon(insightsui::glyph(showing ? insightsui::Glyph::EyeOff : insightsui::Glyph::Eye,
+                                                c.onSurfaceVariant, 16)));
     }
 
-    if (m_desktopHeader) {
-        m_header->setFixedHeight(50);
-        auto* row = new QHBoxLayout(m_header);
-        row->setContentsMargins(16, 0, 16, 0);
-        row->setSpacing(8);
-        auto* title = new QLabel(t(kInsights), m_header);
-        QFont f = title->font();
-        f.setPixelSize(18);
-        f.setBold(true);
-        title->setFont(f);
-        title->setMinimumWidth(0);
-        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // gives way first on narrow windows
-        title->setMaximumWidth(title->sizeHint().width());
-        row->addWidget(title, 1);
-        if (scope)
-            row->addWidget(scope);
-        if (navigator)
-            row->addWidget(navigator);
-        row->addStretch();
-        QWidget* tabs = tabBar();
-        tabs->setMaximumWidth(300);
-        tabs->setMinimumWidth(150);
-        tabs->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        row->addWidget(tabs);
-        row->addStretch();
-        if (dayResult && value->activity->idleSeconds != 0) {
-            const bool showing = value->activity->showIdle;
-            auto* idle = new QToolButton(m_header);
-            idle->setText(t(showing ? kHideIdle : kShowIdle));
-            idle->setAccessibleName(idle->text());
-            idle->setIcon(QIcon(insightsui::glyph(showing ? insightsui::Glyph::EyeOff : insightsui::Glyph::Eye,
-                                                  c.onSurfaceVariant, 16)));
-            idle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-            idle->setAutoRaise(true);
-            idle->setCursor(Qt::PointingHandCursor);
-            idle->setObjectName(u"idleToggle"_s);
-            setTone(*idle, ColorRole::TextMuted);
-            connect(idle, &QToolButton::clicked, this, [this] {
-                QMetaObject::invokeMethod(this, [this] { m_state->toggleIdleDisplay(); }, Qt::QueuedConnection);
-            });
-            row->addWidget(idle);
-        }
-        if (m_deviceChoice)
-            row->addWidget(m_deviceChoice);
-    } else {
-        auto* column = new QVBoxLayout(m_header);
-        column->setContentsMargins(12, 8, 12, 0);
-        column->setSpacing(6);
-        if (scope) {
-            column->addWidget(scope);
-        } else {
-            column->addSpacing(32);
-        }
-        if (navigator) {
-            auto* row = new QHBoxLayout;
-            row->addWidget(navigator);
-            row->addStretch();
-            if (m_deviceChoice)
-                row->addWidget(m_deviceChoice);
-            column->addLayout(row);
-        }
-        column->addWidget(tabBar());
-        column->addWidget(themeDivider(m_header));
+    const QString grey = cssRgba(c.onSurfaceVariant);
+    const Bi labels[] = {kOverview, kAiReports};
+    for (int i = 0; i < m_tabButtons.size(); ++i) {
+        QToolButton* tab = m_tabButtons[i];
+        tab->setText(t(labels[i]));
+        tab->setAccessibleName(tab->text());
+        tab->setChecked(m_tabs->currentIndex() == i);
+        tab->setMinimumWidth(tab->fontMetrics().horizontalAdvance(tab->text()) + 32);
+        tab->setStyleSheet(u"QToolButton { border: none; border-bottom: 2px solid transparent; padding: 8px 12px;"
+                           " color: %1; background: transparent; font-weight: 500; }"
+                           "QToolButton:checked { color: %2; border-bottom: 2px solid %2; }"_s
+                               .arg(grey, themeColor(ColorRole::Accent).name()));
     }
-    m_layout->insertWidget(0, m_header);
+    m_divider->setVisible(!m_desktopHeader);
 }
 
 void InsightsPage::renderOverview()

@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QGraphicsOpacityEffect;
+class QLabel;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -19,6 +20,11 @@ class DateTimePicker;
 class DayInsightsView;
 class InsightsState;
 class PeriodInsightsView;
+class SegmentedButton;
+
+namespace insightsui {
+class DateNavigator;
+}
 
 // The insights tab: a header (wider than 600 pixels one bar with the title, scope, date, tabs, idle toggle and
 // the day's device choice; narrower the scope, the date with the device choice and the tabs in rows), and the
@@ -46,6 +52,8 @@ protected:
 private:
     void render();
     void relook();
+    void buildHeader();
+    void arrangeHeader();
     void renderHeader();
     void renderOverview();
     QWidget* tabBar();
@@ -56,15 +64,23 @@ private:
     std::function<QWidget*()> m_reportsView;
     QVBoxLayout* m_layout;
     QWidget* m_header = nullptr;
+    QLabel* m_title = nullptr;
+    SegmentedButton* m_scope = nullptr;
+    QWidget* m_scopeGap = nullptr; // keeps the narrow header's height while no scope is shown
+    insightsui::DateNavigator* m_navigator = nullptr;
+    QWidget* m_tabBar = nullptr;
+    QList<QToolButton*> m_tabButtons;
+    QToolButton* m_idle = nullptr;
+    QWidget* m_divider = nullptr;
     QStackedWidget* m_tabs;
     QWidget* m_overview;
     QVBoxLayout* m_overviewLayout;
     QWidget* m_overviewContent = nullptr;
     DayInsightsView* m_dayView = nullptr;
     PeriodInsightsView* m_periodView = nullptr;
-    QComboBox* m_deviceChoice = nullptr;
+    QComboBox* m_deviceChoice = nullptr; // shown for a day's result
     QGraphicsOpacityEffect* m_dim = nullptr;
-    bool m_desktopHeader = true;
+    bool m_desktopHeader = false; // the look the header is laid out for
 };
 
 } // namespace orvane

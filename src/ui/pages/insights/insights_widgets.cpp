@@ -439,8 +439,7 @@ void ListRow::mouseReleaseEvent(QMouseEvent* event)
 
 // ---- header controls -------------------------------------------------------------------------------------------
 
-DateNavigator::DateNavigator(InsightsScope scope, const QDateTime& selected, const DateTimeRange& range,
-                             const QDateTime& now, DateTimePicker& picker, QWidget* parent)
+DateNavigator::DateNavigator(DateTimePicker& picker, QWidget* parent)
     : QFrame(parent), m_previous(new QToolButton(this)), m_label(new QToolButton(this)), m_next(new QToolButton(this))
 {
     setObjectName(u"dateNavigator"_s);
@@ -448,16 +447,6 @@ DateNavigator::DateNavigator(InsightsScope scope, const QDateTime& selected, con
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(2, 0, 2, 0);
     row->setSpacing(0);
-    const bool onToday = selected.date() == now.date();
-    m_previous->setIcon(QIcon(glyph(Glyph::ChevronLeft, themeColor(ColorRole::Accent), 18)));
-    m_previous->setAccessibleName(t(kPreviousPeriod));
-    m_previous->setToolTip(t(kPreviousPeriod));
-    m_next->setIcon(QIcon(glyph(Glyph::ChevronRight, onToday ? grey(*this) : themeColor(ColorRole::Accent), 18)));
-    m_next->setAccessibleName(t(kNextPeriod));
-    m_next->setToolTip(t(kNextPeriod));
-    m_next->setEnabled(!onToday);
-    m_label->setText(dateLabel(scope, selected, range, now));
-    m_label->setAccessibleName(t(kPickDay) + u": "_s + m_label->text());
     m_label->setCursor(Qt::PointingHandCursor);
     setTextStyle(*m_label, TextStyle::CaptionStrong);
     setTone(*m_label, ColorRole::Accent);
@@ -468,13 +457,30 @@ DateNavigator::DateNavigator(InsightsScope scope, const QDateTime& selected, con
     row->addWidget(m_next);
     connect(m_previous, &QToolButton::clicked, this, &DateNavigator::previous);
     connect(m_next, &QToolButton::clicked, this, &DateNavigator::next);
-    connect(m_label, &QToolButton::clicked, this, [this, &picker, initial = selected.date(), last = now.date()] {
+    connect(m_label, &QToolButton::clicked, this, [this, &picker] {
         spawn([](QPointer<DateNavigator> self, DateTimePicker& picker, QDate initial, QDate last) -> QCoro::Task<> {
             const std::optional<QDate> day = co_await picker.pickDate(self, initial, QDate(2020, 1, 1), last);
             if (self && day)
                 emit self->datePicked(*day);
-        }(QPointer(this), picker, initial, last), "insightsPickDate");
+        }(QPointer(this), picker, m_selected, m_today), "insightsPickDate");
     });
+}
+
+void DateNavigator::setPeriod(InsightsScope scope, const QDateTime& selected, const DateTimeRange& range,
+                              const QDateTime& now)
+{
+    m_selected = selected.date();
+    m_today = now.date();
+    const bool onToday = m_selected == m_today;
+    m_previous->setIcon(QIcon(glyph(Glyph::ChevronLeft, themeColor(ColorRole::Accent), 18)));
+    m_previous->setAccessibleName(t(kPreviousPeriod));
+    m_previous->setToolTip(t(kPreviousPeriod));
+    m_next->setIcon(QIcon(glyph(Glyph::ChevronRight, onToday ? grey(*this) : themeColor(ColorRole::Accent), 18)));
+    m_next->setAccessibleName(t(kNextPeriod));
+    m_next->setToolTip(t(kNextPeriod));
+    m_next->setEnabled(!onToday);
+    m_label->setText(dateLabel(scope, selected, range, now));
+    m_label->setAccessibleName(t(kPickDay) + u": "_s + m_label->text());
 }
 
 SegmentedButton* scopeSelector(InsightsScope scope, std::function<void(InsightsScope)> onChanged, QWidget* parent)

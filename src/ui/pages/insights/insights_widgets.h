@@ -133,8 +133,10 @@ private:
 class DateNavigator final : public QFrame {
     Q_OBJECT
 public:
-    DateNavigator(InsightsScope scope, const QDateTime& selected, const DateTimeRange& range, const QDateTime& now,
-                  DateTimePicker& picker, QWidget* parent = nullptr);
+    explicit DateNavigator(DateTimePicker& picker, QWidget* parent = nullptr);
+
+    // The period shown; its texts and colours are those in force at the call.
+    void setPeriod(InsightsScope scope, const QDateTime& selected, const DateTimeRange& range, const QDateTime& now);
 
     QToolButton* previousButton() const { return m_previous; }
     QToolButton* nextButton() const { return m_next; }
@@ -149,6 +151,8 @@ private:
     QToolButton* m_previous;
     QToolButton* m_label;
     QToolButton* m_next;
+    QDate m_selected; // where the picker opens
+    QDate m_today;    // the last day it offers
 };
 
 // The four scopes as one segmented control.
