@@ -643,6 +643,42 @@ TEST_F(TaskPageTest, TheCategorySheetOfTheNarrowBarStartsTheDeletion)
     EXPECT_FALSE(store().getTaskById(life).has_value());
 }
 
+// A category renamed or added elsewhere and a new selection update the tabs in place: the tab that holds the
+// focus stays, in both bars.
+TEST_F(TaskPageTest, CategoryTabsFollowChangesInPlace)
+{
+    test::LanguageGuard english(Language::English);
+    for (const int width : {1000, 400}) {
+        show(width);
+        QWidget* tabs = width == 1000 ? find<DesktopFilterBar>()->tabs() : find<MobileFilterBar>()->chips();
+        const auto tab = [tabs](const QString& text) -> taskui::TabChip* {
+            for (taskui::TabChip* chip : tabs->findChildren<taskui::TabChip*>())
+                if (chip->text() == text)
+                    return chip;
+            return nullptr;
+        };
+        taskui::TabChip* workTab = tab(u"Work"_s);
+        ASSERT_NE(workTab, nullptr) << width;
+        workTab->setFocus();
+        workTab->click();
+        settle();
+        Tasks renamed = *store().getTaskById(life);
+        renamed.title = u"Home %1"_s.arg(width);
+        store().updateTask(renamed);
+        const QString added = u"Study %1"_s.arg(width);
+        addCategory(added, 5);
+        bus().notifyTable(u"tasks"_s);
+        clock().advance(ChangeBus::kBatchDelayMs);
+        settle();
+        EXPECT_EQ(tab(u"Work"_s), workTab) << width;
+        EXPECT_TRUE(workTab->isChecked()) << width;
+        EXPECT_EQ(page->focusWidget(), workTab) << width;
+        EXPECT_NE(tab(renamed.title), nullptr) << width;
+        EXPECT_NE(tab(added), nullptr) << width;
+        EXPECT_EQ(tab(u"Life"_s), nullptr) << width;
+    }
+}
+
 TEST_F(TaskPageTest, CategoryTabsKeepTheirWholeLabelsAndScrollWhereTheyDoNotFit)
 {
     addCategory(u"Walker Cat"_s, 5);
