@@ -198,7 +198,9 @@ TEST_F(GoalProvidersTest, AManualLogLoadsOnceAndAValueLoggedElsewhereShows)
     for (const qint64 minutes : {20, 35}) {
         const int before = evaluations;
         test::runTask(providers.progress->logManualProgress(id, minutes));
-        EXPECT_EQ(evaluations, before + 1);
+        settleStoreJobs(); // the load ends; the bus has not yet told of the write
+        QApplication::processEvents();
+        EXPECT_EQ(providers.progress->state().value()->value(id).actualMinutes, minutes);
         publish({});
         EXPECT_EQ(evaluations, before + 1) << minutes;
         EXPECT_EQ(providers.progress->state().value()->value(id).actualMinutes, minutes);
