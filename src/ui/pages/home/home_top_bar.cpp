@@ -111,9 +111,11 @@ void HomeTopBar::setData(const HomeData& data, bool trackingPaused)
     m_toggle->setToolTip(t(trackingPaused ? text::kResumeTracking : text::kPauseTracking).toHtmlEscaped());
     m_toggle->setAccessibleName(m_toggle->text());
     m_toggle->setAccessibleDescription(t(trackingPaused ? text::kResumeTracking : text::kPauseTracking));
-    m_toggle->setStyleSheet(u"#trackingToggle { background-color: %1; border: 1px solid %2; border-radius: 14px;"
-                            " padding: 3px 12px 3px 8px; color: %3; font-weight: 600; }"_s.arg(
-                                cssRgba(withOpacity(color, 0.1)), cssRgba(withOpacity(color, 0.5)), color.name()));
+    const QString sheet = u"#trackingToggle { background-color: %1; border: 1px solid %2; border-radius: 14px;"
+                          " padding: 3px 12px 3px 8px; color: %3; font-weight: 600; }"_s.arg(
+                              cssRgba(withOpacity(color, 0.1)), cssRgba(withOpacity(color, 0.5)), color.name());
+    if (m_toggle->styleSheet() != sheet) // a new sheet restyles the bar: only when the pause or theme changed
+        m_toggle->setStyleSheet(sheet);
 
     // The pills of devices still listed stay (with their focus) and take the list's order.
     auto* row = static_cast<QHBoxLayout*>(m_pills->layout());
