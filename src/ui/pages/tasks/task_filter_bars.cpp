@@ -12,6 +12,7 @@
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
+#include "ui/kit/divider.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -39,10 +40,8 @@ TabChip::TabChip(const QString& label, bool selected, QWidget* parent) : QPushBu
     setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(32);
-    setThemedStyleSheet(*this, u"QPushButton { border: none; border-radius: 16px; padding: 6px 14px; font-size: 13px;"
-                               " background-color: $(chip-fill); color: $(text-muted); font-weight: 500; }"
-                               " QPushButton:checked { background-color: $(accent); color: $(on-accent); font-weight: 600; }"
-                               " QPushButton:focus { outline: none; }"_s);
+    setObjectName(u"tabChip"_s);
+    setTextStyle(*this, TextStyle::Label);
     if (selected) {
         auto* glow = new QGraphicsDropShadowEffect(this);
         glow->setBlurRadius(12);
@@ -77,9 +76,9 @@ void TabChip::mouseReleaseEvent(QMouseEvent* event)
     QPushButton::mouseReleaseEvent(event);
 }
 
-QLineEdit* taskSearchField(TaskPageState& state, const QString& hint, int height, int fontPx, QWidget* parent)
+QLineEdit* taskSearchField(TaskPageState& state, const QString& hint, SearchLook look, QWidget* parent)
 {
-    QLineEdit* field = searchField(hint, parent, SearchLook::Filled, height, fontPx);
+    QLineEdit* field = searchField(hint, parent, look);
     field->setText(state.filter().state().searchQuery);
     field->setMaxLength(200);
     QObject::connect(field, &QLineEdit::textChanged, &state.filter(), &TaskFilter::setSearch);
@@ -114,7 +113,6 @@ QWidget* iconDropdown(IconName icon, const QString& name, const QList<FilterChoi
     auto* pill = new QFrame(parent);
     pill->setObjectName(u"iconDropdown"_s);
     pill->setFixedHeight(36);
-    setThemedStyleSheet(*pill, u"#iconDropdown { background-color: $(field-fill); border-radius: 18px; }"_s);
     auto* layout = new QHBoxLayout(pill);
     layout->setContentsMargins(10, 0, 6, 0);
     layout->setSpacing(4);
@@ -125,8 +123,7 @@ QWidget* iconDropdown(IconName icon, const QString& name, const QList<FilterChoi
     box->setToolTip(name.toHtmlEscaped());
     for (const FilterChoice& choice : choices)
         box->addItem(choice.label, choice.value);
-    setThemedStyleSheet(*box, u"QComboBox { border: none; background: transparent; font-size: 12px; color: $(text-primary);"
-                              " padding-right: 4px; } QComboBox::drop-down { border: none; width: 16px; }"_s);
+    setTextStyle(*box, TextStyle::Caption);
     layout->addWidget(glyph);
     layout->addWidget(box);
     return pill;
@@ -139,10 +136,7 @@ QPushButton* newCategoryPill(bool outlined, QWidget* parent)
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(32);
     followTheme(*button, [button] { button->setIcon(QIcon(renderIconPixmap(IconName::Add, themeColor(ColorRole::Accent), 16))); });
-    setThemedStyleSheet(*button, outlined ? u"QPushButton { border: 1px solid $(accent); border-radius: 16px; padding: 6px 12px;"
-                                            " background: transparent; color: $(accent); font-weight: 600; outline: none; }"_s
-                                          : u"QPushButton { border: 1px solid $(accent/0.45); border-radius: 16px; padding: 6px 12px;"
-                                            " background-color: $(accent/0.1); color: $(accent); font-weight: 600; outline: none; }"_s);
+    button->setProperty("buttonStyle", outlined ? u"newCategoryOutlined"_s : u"newCategory"_s);
     return button;
 }
 
@@ -160,7 +154,6 @@ DesktopFilterBar::DesktopFilterBar(TaskPageState& state, TaskPageActions& action
 {
     setObjectName(u"desktopFilterBar"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setThemedStyleSheet(*this, u"#desktopFilterBar { background-color: $(surface); }"_s);
     setFixedHeight(56);
     m_layout->setContentsMargins(16, 0, 16, 0);
     m_layout->setSpacing(0);
@@ -169,7 +162,7 @@ DesktopFilterBar::DesktopFilterBar(TaskPageState& state, TaskPageActions& action
     auto* controls = new QHBoxLayout(m_controls);
     controls->setContentsMargins(0, 0, 0, 0);
     controls->setSpacing(0);
-    m_search = taskui::taskSearchField(m_state, t(tasktext::kSearch), 36, 13, m_controls);
+    m_search = taskui::taskSearchField(m_state, t(tasktext::kSearch), SearchLook::Filled, m_controls);
     m_search->setFixedWidth(200);
     controls->addWidget(m_search);
     controls->addSpacing(8);
@@ -287,8 +280,7 @@ void DesktopFilterBar::render()
             m_more->setAccessibleName(t(tasktext::kMore));
             m_more->setCursor(Qt::PointingHandCursor);
             m_more->setMinimumHeight(32);
-            setThemedStyleSheet(*m_more, u"QPushButton { border: 1px solid $(outline); border-radius: 16px; padding: 6px 10px;"
-                                         " background: transparent; color: $(text-muted); }"_s);
+            m_more->setObjectName(u"moreCategories"_s);
             connect(m_more, &QPushButton::clicked, this, &DesktopFilterBar::openMoreList);
             row->addWidget(m_more);
         }
@@ -296,9 +288,8 @@ void DesktopFilterBar::render()
         connect(add, &QPushButton::clicked, this, [this] { m_actions.createCategory(); });
         row->addWidget(add);
         row->addStretch(1);
-        auto* divider = new QFrame(tabs);
-        divider->setFixedSize(1, 28);
-        setThemedStyleSheet(*divider, u"background-color: $(divider);"_s);
+        QWidget* divider = themeDivider(Qt::Vertical, tabs);
+        divider->setFixedHeight(28);
         row->addSpacing(10);
         row->addWidget(divider);
         row->addSpacing(16);
@@ -316,8 +307,7 @@ QMenu* DesktopFilterBar::openMoreList()
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setAccessibleName(t(tasktext::kMore));
     menu->setMinimumWidth(220);
-    setThemedStyleSheet(*menu, u"QMenu::item { padding: 12px 24px 12px 12px; }"
-                               " QMenu::item:selected { background-color: $(accent/0.1); }"_s);
+    menu->setObjectName(u"moreCategoriesMenu"_s);
     const QList<Tasks> list = m_state.categories().state().value()->mid(3);
     for (const Tasks& category : list) {
         const bool isSelected = category.id == selected;
@@ -372,7 +362,6 @@ MobileFilterBar::MobileFilterBar(TaskPageState& state, TaskPageActions& actions,
 {
     setObjectName(u"mobileFilterBar"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setThemedStyleSheet(*this, u"#mobileFilterBar { background-color: $(surface); }"_s);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
@@ -386,12 +375,12 @@ MobileFilterBar::MobileFilterBar(TaskPageState& state, TaskPageActions& actions,
 
     auto* searchRow = new QHBoxLayout;
     searchRow->setSpacing(8);
-    m_search = taskui::taskSearchField(m_state, t(tasktext::kSearchTasks), 42, 14, this);
+    m_search = taskui::taskSearchField(m_state, t(tasktext::kSearchTasks), SearchLook::FilledTall, this);
     searchRow->addWidget(m_search, 1);
     m_filters = new IconButton(IconName::FilterList, 22, t(tasktext::kFilters), this);
     m_filters->setIconRole(ColorRole::TextMuted);
     m_filters->setButtonSize(42);
-    setThemedStyleSheet(*m_filters, u"QToolButton { border: none; border-radius: 12px; background-color: $(field-fill); }"_s);
+    m_filters->setObjectName(u"mobileFilters"_s);
     IconButton* filters = m_filters;
     connect(filters, &QToolButton::clicked, this, [this] { m_actions.filterOptions(); });
     searchRow->addWidget(filters);
