@@ -23,6 +23,7 @@
 #include "ui/pages/settings/settings_widgets.h"
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -39,21 +40,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 
-QPushButton* compactButton(const QColor& color, const char* iconPath, const Bi& label, const QString& name,
+QPushButton* compactButton(ColorRole color, const char* iconPath, const Bi& label, const QString& name,
                            QWidget* parent)
 {
     auto* button = new QPushButton(QString(t(label)).replace(u'&', u"&&"_s), parent); // "&" is no shortcut
     button->setObjectName(name);
     button->setAccessibleName(t(label));
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(QIcon(renderIconPath(iconPath, color, 18, parent->devicePixelRatioF())));
+    button->setIcon(QIcon(renderIconPath(iconPath, themeColor(color), 18, parent->devicePixelRatioF())));
     button->setIconSize({18, 18});
-    QColor border = color;
-    border.setAlphaF(0.3);
-    button->setStyleSheet(u"QPushButton { color: %1; border: 1px solid %2; border-radius: 8px; padding: 8px 12px;"
-                          " background: transparent; } QPushButton:hover { background-color: %3; }"_s
-                              .arg(color.name(), border.name(QColor::HexArgb),
-                                   QColor(color.red(), color.green(), color.blue(), 20).name(QColor::HexArgb)));
+    button->setProperty("buttonStyle", u"compactOutlined"_s);
+    setTone(*button, color);
     return button;
 }
 
@@ -133,17 +130,14 @@ QWidget* AccountSection::buildProfile()
     auto* row = new QHBoxLayout;
     row->setContentsMargins(16, 8, 8, 8);
     row->setSpacing(16);
-    auto* avatar = new AvatarView(20, 16, box);
+    auto* avatar = new AvatarView(20, TextStyle::Lead, box);
     avatar->setObjectName(u"avatar"_s);
     avatar->setLetter(avatarLetter(profile));
     avatar->setPictureUrl(avatarSource(profile));
     auto* name = new QLabel(profileDisplayName(profile), box);
     name->setObjectName(u"displayName"_s);
     name->setTextFormat(Qt::PlainText);
-    QFont font = name->font();
-    font.setPixelSize(16);
-    font.setWeight(QFont::DemiBold);
-    name->setFont(font);
+    setTextStyle(*name, TextStyle::Lead);
     auto* edit = new IconButton(IconName::Edit, 20, t(text::account::kEditProfile), box);
     edit->setObjectName(u"editProfile"_s);
     connect(edit, &QToolButton::clicked, this, [this] { spawn(editProfile(), u"editProfile"_s); });
@@ -156,9 +150,9 @@ QWidget* AccountSection::buildProfile()
     if (m_wide) {
         auto* buttons = new QWidget(box);
         auto* flow = new FlowLayout(8, 8, buttons);
-        QPushButton* privacy = compactButton(themeColor(ColorRole::Accent), account_icons::kShield, text::account::kAccountPrivacy,
+        QPushButton* privacy = compactButton(ColorRole::Accent, account_icons::kShield, text::account::kAccountPrivacy,
                                              u"accountPrivacy"_s, buttons);
-        QPushButton* logout = compactButton(themeColor(ColorRole::Danger), account_icons::kLogout, text::account::kLogout, u"logout"_s, buttons);
+        QPushButton* logout = compactButton(ColorRole::Danger, account_icons::kLogout, text::account::kLogout, u"logout"_s, buttons);
         flow->addWidget(privacy);
         flow->addWidget(logout);
         connect(privacy, &QPushButton::clicked, this, &AccountSection::openAccountPrivacy);
