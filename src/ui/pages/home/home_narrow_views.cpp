@@ -10,7 +10,6 @@
 #include "ui/style/icons.h"
 #include "ui/style/theme_colors.h"
 #include "ui/style/theme_roles.h"
-#include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
 
 #include <QHBoxLayout>
@@ -38,9 +37,7 @@ QWidget* statusChip(const QPixmap& icon, const QString& name, const QString& val
     texts->setSpacing(0);
     auto* caption = plainLabel(name, chip);
     setTone(*caption, ColorRole::TextMuted);
-    QFont small = caption->font();
-    small.setPixelSize(11);
-    caption->setFont(small);
+    setTextStyle(*caption, TextStyle::Small);
     auto* figure = plainLabel(value, chip);
     figure->setObjectName(u"chipValue"_s);
     QFont bold = figure->font();
@@ -50,13 +47,6 @@ QWidget* statusChip(const QPixmap& icon, const QString& name, const QString& val
     texts->addWidget(figure);
     row->addLayout(texts);
     return chip;
-}
-
-QString tintedBox(const QString& selector, bool dark)
-{
-    return u"%1 { background-color: %2; border: 1px solid %3; border-radius: 10px; }"_s.arg(
-        selector, cssRgba(withOpacity(themeColor(ColorRole::Accent), dark ? 0.15 : 0.08)),
-        themeColor(ColorRole::Accent).name());
 }
 
 } // namespace
@@ -74,10 +64,7 @@ QWidget* buildDateHeader(const QDateTime& date, int width, const std::function<v
     auto* text = new ElidedLabel(narrowDateText(date, width), header);
     text->setObjectName(u"homeDateText"_s);
     text->setAlignment(Qt::AlignCenter);
-    QFont font = text->font();
-    font.setWeight(QFont::DemiBold);
-    font.setPixelSize(15);
-    text->setFont(font);
+    setTextStyle(*text, TextStyle::Strong);
     row->addWidget(previous);
     row->addWidget(text, 1);
     row->addWidget(next);
@@ -121,12 +108,12 @@ QFrame* runningTaskBox(const QString& objectName, QWidget* parent, QHBoxLayout*&
 {
     auto* box = new QFrame(parent);
     box->setObjectName(objectName);
-    box->setStyleSheet(tintedBox(u"#"_s + objectName, AppStyle::isDark(*parent)));
+    box->setProperty("runningTask", true);
     row = new QHBoxLayout(box);
     row->setContentsMargins(12, 6, 6, 6);
     auto* dot = new QLabel(box);
     dot->setFixedSize(8, 8);
-    setThemedStyleSheet(*dot, u"background-color: $(accent); border-radius: 4px; border: none;"_s);
+    dot->setObjectName(u"runningDot"_s);
     row->addWidget(dot);
     return box;
 }

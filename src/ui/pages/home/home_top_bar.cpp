@@ -8,7 +8,7 @@
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_colors.h"
 #include "ui/style/theme_roles.h"
-#include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -31,9 +31,7 @@ QToolButton* makeTrackingToggle(bool paused, QWidget* parent)
     toggle->setAccessibleName(toggle->text());
     toggle->setAccessibleDescription(t(paused ? text::kResumeTracking : text::kPauseTracking));
     toggle->setCursor(Qt::PointingHandCursor);
-    toggle->setStyleSheet(u"#trackingToggle { background-color: %1; border: 1px solid %2; border-radius: 14px;"
-                          " padding: 3px 12px 3px 8px; color: %3; font-weight: 600; }"_s.arg(
-                              cssRgba(withOpacity(color, 0.1)), cssRgba(withOpacity(color, 0.5)), color.name()));
+    toggle->setProperty("paused", paused);
     return toggle;
 }
 
@@ -110,7 +108,7 @@ HomeTopBar::HomeTopBar(const HomeData& data, bool trackingPaused, Actions action
     m_date->setFlat(true);
     m_date->setCursor(Qt::PointingHandCursor);
     m_date->setAccessibleName(m_date->text());
-    setThemedStyleSheet(*m_date, u"QPushButton { color: $(accent); font-weight: 600; font-size: 15px; border: none; padding: 4px 6px; }"_s);
+    setTextStyle(*m_date, TextStyle::Strong);
     row->addWidget(previous);
     row->addWidget(m_date);
     row->addWidget(next);
