@@ -12,7 +12,6 @@
 #include "ui/style/app_style.h"
 #include "ui/style/theme_roles.h"
 #include "ui/kit/clear_layout.h"
-#include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
 
 #include <QHBoxLayout>
@@ -61,8 +60,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const qint64 scale = goals::weekScale(m_records, m_days, m_target);
         const qreal column = width() / 7.0;
-        QFont small = font();
-        small.setPixelSize(10);
+        const QFont small = textStyleFont(font(), TextStyle::Micro);
         painter.setFont(small);
         const int textH = QFontMetrics(small).height();
         const qreal barTop = textH + 4;
@@ -121,8 +119,7 @@ protected:
         const qreal gap = 4;
         const qreal cell = std::min((width() - 6 * gap) / 7.0, (height() - 4 * gap) / 5.0);
         const bool dark = AppStyle::colors(*this).isDark;
-        QFont f = font();
-        f.setPixelSize(10);
+        QFont f = textStyleFont(font(), TextStyle::Micro);
         for (int i = 0; i < m_days.size(); ++i) {
             const QRectF r((i % 7) * (cell + gap), (i / 7) * (cell + gap), cell, cell);
             const GoalRecord* record = goals::recordOn(m_records, m_days[i]);
@@ -206,8 +203,7 @@ void SevenDayChart::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QFont small = font();
-    small.setPixelSize(m_records.isEmpty() ? 13 : 10);
+    const QFont small = textStyleFont(font(), m_records.isEmpty() ? TextStyle::Label : TextStyle::Micro);
     painter.setFont(small);
     painter.setPen(muted(*this));
     if (m_records.isEmpty()) {
