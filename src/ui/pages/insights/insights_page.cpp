@@ -16,7 +16,6 @@
 #include "ui/style/theme_roles.h"
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
-#include "ui/style/themed_style_sheet.h"
 #include "ui/kit/centred_message.h"
 #include "ui/style/typography.h"
 
@@ -110,7 +109,6 @@ QWidget* InsightsPage::tabBar()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto* group = new QButtonGroup(bar);
-    const QString grey = cssRgba(AppStyle::colors(*this).onSurfaceVariant);
     const Bi labels[] = {kOverview, kAiReports};
     for (int i = 0; i < 2; ++i) {
         auto* tab = new QToolButton(bar);
@@ -121,10 +119,7 @@ QWidget* InsightsPage::tabBar()
         tab->setCursor(Qt::PointingHandCursor);
         tab->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         tab->setMinimumWidth(tab->fontMetrics().horizontalAdvance(tab->text()) + 32);
-        tab->setStyleSheet(u"QToolButton { border: none; border-bottom: 2px solid transparent; padding: 8px 12px;"
-                           " color: %1; background: transparent; font-weight: 500; }"
-                           "QToolButton:checked { color: %2; border-bottom: 2px solid %2; }"_s
-                               .arg(grey, themeColor(ColorRole::Accent).name()));
+        tab->setObjectName(u"insightsTab"_s);
         group->addButton(tab, i);
         row->addWidget(tab);
     }
@@ -207,10 +202,7 @@ void InsightsPage::renderHeader()
         row->setContentsMargins(16, 0, 16, 0);
         row->setSpacing(8);
         auto* title = new QLabel(t(kInsights), m_header);
-        QFont f = title->font();
-        f.setPixelSize(18);
-        f.setBold(true);
-        title->setFont(f);
+        setTextStyle(*title, TextStyle::Heading);
         title->setMinimumWidth(0);
         title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // gives way first on narrow windows
         title->setMaximumWidth(title->sizeHint().width());
@@ -275,13 +267,12 @@ void InsightsPage::renderOverview()
     QWidget* next = nullptr;
     if (s.hasError()) {
         auto* box = new PageStateView;
-        box->errorIcon()->setPixmap(renderIconPixmap(IconName::Error, QColor(Qt::gray), 48));
+        box->errorIcon()->setPixmap(renderIconPixmap(IconName::Error, themeColor(ColorRole::Neutral500), 48));
         setTone(*box->errorText(), ColorRole::TextPrimary);
         QPushButton* retry = box->retryButton();
         retry->setIcon(QIcon(renderIconPixmap(IconName::Refresh, themeColor(ColorRole::Accent), 18)));
         retry->setObjectName(u"retryButton"_s);
-        retry->setStyleSheet(u"QPushButton { border: 1px solid %1; border-radius: 16px; padding: 6px 16px; color: %1; }"_s
-                                 .arg(themeColor(ColorRole::Accent).name()));
+        retry->setProperty("buttonStyle", u"retryOutlined"_s);
         connect(box, &PageStateView::retryRequested, this, [this] {
             QMetaObject::invokeMethod(this, [this] { m_state->invalidate(); }, Qt::QueuedConnection);
         });
