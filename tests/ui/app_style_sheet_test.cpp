@@ -96,31 +96,57 @@ TEST_F(AppStyleSheet, AToneSetLaterReplacesTheEarlierOne)
     EXPECT_EQ(label.palette().color(QPalette::WindowText), themeColor(ColorRole::Danger, false));
 }
 
-// A colour spelled in a widget's own sheet never follows the theme: every colour of a page comes from the theme's
-// roles (the application style sheet, setTone, or a painter), or from the user's data.
-TEST(StyleSources, NoWidgetOutsideTheStyleFolderSpellsAColourInItsOwnSheet)
+struct SheetCall {
+    QString path; // under src/ui
+    QString call; // "setStyleSheet(…);"
+    QString sheet;
+};
+
+// Every call that gives a widget its own style sheet in src/ui outside the style folder.
+std::vector<SheetCall> widgetSheetCalls()
 {
-    static const QRegularExpression call(u"(setStyleSheet|setThemedStyleSheet)\\(([^;]*);"_s);
-    static const QRegularExpression literal(
-        u"#[0-9a-fA-F]{3,8}\\b|\\brgba?\\s*\\(|\\b(white|black|red|green|blue|gray|grey|yellow|orange)\\b|"
-        "0x[0-9a-fA-F]{6,8}|Qt::(white|black|red|green|blue|gray)"_s);
+    // To the end of the statement: the sheet's own semicolons stay inside.
+    static const QRegularExpression call(u"(setStyleSheet|setThemedStyleSheet)\\((.*?)\\);[ \\t]*(//[^\\n]*)?\\n"_s,
+                                         QRegularExpression::DotMatchesEverythingOption);
     const QString root = QStringLiteral(ORVANE_UI_SOURCE_DIR);
+    std::vector<SheetCall> calls;
     int filesRead = 0;
     for (QDirIterator it(root, {u"*.cpp"_s, u"*.h"_s}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
         const QString path = it.next();
         if (path.startsWith(root + u"/style/"_s))
             continue;
         QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
         ++filesRead;
         const QString source = QString::fromUtf8(file.readAll());
         for (auto match = call.globalMatch(source); match.hasNext();) {
             const QRegularExpressionMatch m = match.next();
-            EXPECT_FALSE(literal.match(m.captured(2)).hasMatch())
-                << path.mid(root.size()).toStdString() << ": " << m.captured(0).toStdString();
+            calls.push_back({path.mid(root.size()), m.captured(0), m.captured(2)});
         }
     }
     EXPECT_GT(filesRead, 0) << "no sources under " << root.toStdString();
+    return calls;
+}
+
+// A colour spelled in a widget's own sheet never follows the theme: every colour of a page comes from the theme's
+// roles (the application style sheet, setTone, or a painter), or from the user's data.
+TEST(StyleSources, NoWidgetOutsideTheStyleFolderSpellsAColourInItsOwnSheet)
+{
+    static const QRegularExpression literal(
+        u"#[0-9a-fA-F]{3,8}\\b|\\brgba?\\s*\\(|\\b(white|black|red|green|blue|gray|grey|yellow|orange)\\b|"
+        "0x[0-9a-fA-F]{6,8}|Qt::(white|black|red|green|blue|gray)"_s);
+    for (const SheetCall& c : widgetSheetCalls())
+        EXPECT_FALSE(literal.match(c.sheet).hasMatch()) << c.path.toStdString() << ": " << c.call.toStdString();
+}
+
+// Text sizes come from the typography scale, and a theme colour read into a widget's own sheet keeps the theme it
+// was read in: neither belongs in a widget's sheet.
+TEST(StyleSources, NoWidgetSheetOutsideTheStyleFolderSetsATextSizeOrReadsTheTheme)
+{
+    static const QRegularExpression refused(
+        u"font-size|font:|themeColor\\(|AppStyle::|ThemeColors|cardDecoration|palette\\("_s);
+    for (const SheetCall& c : widgetSheetCalls())
+        EXPECT_FALSE(refused.match(c.sheet).hasMatch()) << c.path.toStdString() << ": " << c.call.toStdString();
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "ui/components/generic_timeline.h"
 
-#include "ui/components/timeline_colors.h"
 #include "ui/components/timeline_content.h"
 #include "ui/components/timeline_geometry.h"
 #include "ui/components/timeline_hover_card.h"
@@ -44,8 +43,7 @@ GenericTimeline::GenericTimeline(QList<TimelineTrack> tracks, bool vertical, QWi
     m_divider = new QWidget(this);
     m_divider->setFixedHeight(1);
     m_divider->setAttribute(Qt::WA_StyledBackground);
-    m_divider->setStyleSheet(QStringLiteral("background-color: %1;")
-                                 .arg(TimelineColors::withAlpha(TimelineColors::grey500(), 0.2).name(QColor::HexArgb)));
+    m_divider->setObjectName(QStringLiteral("timelineDivider"));
     connect(m_content, &TimelineContent::hovered, this, &GenericTimeline::onHover);
     connect(m_content, &TimelineContent::left, this, &GenericTimeline::removeTooltip);
     connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, m_labels, qOverload<>(&QWidget::update));

@@ -4,6 +4,7 @@
 #include "ui/components/text_lines.h"
 #include "ui/kit/centred_message.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/typography.h"
 #include "ui/text/bi.h"
 
 #include <QFontMetricsF>
@@ -21,10 +22,9 @@ namespace {
 constexpr Bi kChartName{u"Time breakdown chart", u"时间分布图"};
 constexpr auto kTapHold = std::chrono::seconds(2);
 
-QFont chartFont(int pixelSize, bool bold)
+QFont chartFont(TextStyle style, bool bold = false)
 {
-    QFont font;
-    font.setPixelSize(pixelSize);
+    QFont font = textStyleFont(QFont(), style);
     if (bold)
         font.setWeight(QFont::Bold);
     return font;
@@ -171,17 +171,17 @@ QList<InteractiveSunburst::CentreLine> InteractiveSunburst::centreLines() const
     };
     const QColor hint = themeColor(ColorRole::Neutral500);
     if (m_hover) {
-        const QFont labelFont = chartFont(11, true);
+        const QFont labelFont = chartFont(TextStyle::Small, true);
         if (const auto label = TextLines::layout(m_hover->label, labelFont, width, 2)) {
             for (const QString& text : label->lines)
                 lines.append({text, labelFont, m_hover->color});
         }
-        add(SunburstLayout::shareText(m_hover->seconds, total), chartFont(10, false), hint);
-        add(SunburstLayout::durationText(m_hover->seconds), chartFont(9, false), hint);
+        add(SunburstLayout::shareText(m_hover->seconds, total), chartFont(TextStyle::Micro), hint);
+        add(SunburstLayout::durationText(m_hover->seconds), chartFont(TextStyle::Micro), hint);
     } else {
-        add(SunburstLayout::durationText(total), chartFont(14, true), palette().color(QPalette::WindowText));
+        add(SunburstLayout::durationText(total), chartFont(TextStyle::Strong), palette().color(QPalette::WindowText));
         const QString subtitle = m_subtitleBuilder ? m_subtitleBuilder(static_cast<int>(m_categories.size())) : QString();
-        add(subtitle, chartFont(10, false), hint);
+        add(subtitle, chartFont(TextStyle::Micro), hint);
     }
     return lines;
 }
@@ -205,7 +205,7 @@ void InteractiveSunburst::paintCentre(QPainter& painter, const QRectF& square) c
 
 void InteractiveSunburst::paintTooltip(QPainter& painter, const QRectF& square, qint64 total) const
 {
-    const QFont font = chartFont(11, false);
+    const QFont font = chartFont(TextStyle::Small);
     const QFontMetricsF metrics(font);
     const QString text = metrics.elidedText(SunburstLayout::tooltipText(*m_hover, total), Qt::ElideRight,
                                             std::max(0.0, square.width() - 16));

@@ -1,9 +1,8 @@
 #include "ui/components/mini_calendar.h"
 
 #include "core/clock.h"
-#include "ui/style/theme_colors.h"
 #include "ui/style/theme_roles.h"
-#include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 #include "ui/text/bi.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -74,6 +73,7 @@ MiniCalendar::MiniCalendar(const Clock& clock, QDateTime selectedDate, DateSelec
     m_next = chevron(Qt::RightArrow, kNextMonth);
     m_title = new QLabel(this);
     m_title->setObjectName(u"miniCalendarTitle"_s);
+    setTextStyle(*m_title, TextStyle::Strong);
     m_title->setAlignment(Qt::AlignCenter);
     header->addWidget(m_previous);
     header->addStretch();
@@ -88,6 +88,7 @@ MiniCalendar::MiniCalendar(const Clock& clock, QDateTime selectedDate, DateSelec
     for (int i = 0; i < 7; ++i) {
         auto* label = new QLabel(t(kWeekDays[i]), this);
         label->setObjectName(u"miniCalendarWeekDay"_s);
+        setTextStyle(*label, TextStyle::CaptionStrong);
         label->setFixedWidth(kCell);
         label->setAlignment(Qt::AlignCenter);
         m_weekDays << label;
@@ -106,18 +107,6 @@ MiniCalendar::MiniCalendar(const Clock& clock, QDateTime selectedDate, DateSelec
 
     connect(m_previous, &QToolButton::clicked, this, [this] { showMonth(m_currentMonth.previous()); });
     connect(m_next, &QToolButton::clicked, this, [this] { showMonth(m_currentMonth.next()); });
-    setThemedStyleSheet(*this, uR"(
-#miniCalendar { background-color: $(card); border: 1px solid $(divider); border-radius: 12px; }
-#miniCalendarTitle { font-size: 14px; font-weight: bold; color: $(text-primary); }
-#miniCalendarWeekDay { font-size: 12px; font-weight: bold; color: $(neutral-500); }
-#miniCalendarDay { font-size: 13px; border-radius: 8px; padding: 0;
-                   border: none; background-color: transparent; color: $(text-primary); font-weight: normal; }
-#miniCalendarDay:hover { background-color: $(accent/0.0784); }
-#miniCalendarDay:pressed { background-color: $(accent/0.2); }
-#miniCalendarDay[kind="selected"] { background-color: $(accent); color: $(on-accent); font-weight: bold; }
-#miniCalendarDay[kind="today"] { background-color: $(accent/0.1); border: 1px solid $(accent);
-                                 color: $(accent); font-weight: bold; }
-)"_s);
     showMonth(m_currentMonth);
 }
 
@@ -160,6 +149,7 @@ void MiniCalendar::buildDays()
             const QDate date = m_currentMonth.firstDay().addDays(day - 1);
             auto* button = new QPushButton(QString::number(day), this);
             button->setObjectName(u"miniCalendarDay"_s);
+            setTextStyle(*button, TextStyle::Label);
             button->setFixedSize(kCell, kCell);
             button->setCursor(Qt::PointingHandCursor);
             button->setAccessibleName(dateLocale.toString(date, QLocale::LongFormat));

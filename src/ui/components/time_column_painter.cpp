@@ -2,6 +2,7 @@
 
 #include "ui/components/timeline_colors.h"
 #include "ui/components/timeline_geometry.h"
+#include "ui/style/typography.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -14,7 +15,7 @@ void TimeColumnPainter::paint(QPainter& painter, const QSizeF& size) const
 {
     QFont font(QStringLiteral("monospace"));
     font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(10);
+    font = textStyleFont(font, TextStyle::Micro);
     const QFontMetricsF metrics(font);
     painter.save();
     painter.setFont(font);

@@ -4,6 +4,7 @@
 #include "ui/components/timeline_geometry.h"
 #include "ui/components/text_lines.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/typography.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -17,15 +18,12 @@ namespace {
 constexpr double kPadding = 10;
 constexpr double kTextWidth = TimelineGeometry::kCardWidth - 2 * kPadding;
 
-QFont cardFont(int pixelSize, bool bold = false, bool mono = false)
+QFont cardFont(TextStyle style, bool mono = false)
 {
     QFont font = mono ? QFont(u"monospace"_s) : QFont();
     if (mono)
         font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(pixelSize);
-    if (bold)
-        font.setWeight(QFont::Bold);
-    return font;
+    return textStyleFont(font, style);
 }
 
 } // namespace
@@ -60,19 +58,19 @@ TimelineHoverCard::Lines TimelineHoverCard::layoutLines() const
         result.lines.push_back({text, font, color, result.lines.empty() ? 0 : spaceBefore});
         result.height += (result.lines.size() == 1 ? 0 : spaceBefore) + QFontMetricsF(font).height();
     };
-    const QFont titleFont = cardFont(12, true);
+    const QFont titleFont = cardFont(TextStyle::CaptionStrong);
     add(QFontMetricsF(titleFont).elidedText(m_block.title.simplified(), Qt::ElideRight, kTextWidth), titleFont,
         TimelineColors::cardTitle(m_dark), 0);
     if (m_block.hasSubtitle()) {
-        const QFont font = cardFont(11);
+        const QFont font = cardFont(TextStyle::Small);
         const auto subtitle = TextLines::layout(*m_block.subtitle, font, kTextWidth, 2);
         const QStringList lines = subtitle ? subtitle->lines : QStringList();
         for (int i = 0; i < lines.size(); ++i)
             add(lines[i], font, grey, i == 0 ? 2 : 0);
     }
     add(TimelineGeometry::formatTime(m_block.start) + u" - "_s + TimelineGeometry::formatTime(m_block.end),
-        cardFont(11, false, true), grey, 4);
-    add(TimelineGeometry::durationLine(m_block), cardFont(11), grey, 2);
+        cardFont(TextStyle::Small, true), grey, 4);
+    add(TimelineGeometry::durationLine(m_block), cardFont(TextStyle::Small), grey, 2);
     return result;
 }
 

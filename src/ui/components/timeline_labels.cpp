@@ -4,6 +4,7 @@
 #include "ui/components/timeline_content.h"
 #include "ui/style/app_style.h"
 #include "ui/style/theme_colors.h"
+#include "ui/style/typography.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -16,8 +17,7 @@ constexpr int kIconGap = 6;
 
 QFont labelFont()
 {
-    QFont font;
-    font.setPixelSize(11);
+    QFont font = textStyleFont(QFont(), TextStyle::Small);
     font.setWeight(QFont::Bold);
     return font;
 }

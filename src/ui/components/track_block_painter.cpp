@@ -5,6 +5,7 @@
 #include "ui/components/thin_block_strip.h"
 #include "ui/components/timeline_geometry.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/typography.h"
 
 #include <QPainter>
 
@@ -20,8 +21,7 @@ bool TrackBlockPainter::shouldRepaint(const TrackBlockPainter& old) const
 
 QFont TrackBlockPainter::labelFont()
 {
-    QFont font;
-    font.setPixelSize(10);
+    QFont font = textStyleFont(QFont(), TextStyle::Micro);
     font.setWeight(QFont::Bold);
     return font;
 }

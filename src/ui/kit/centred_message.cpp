@@ -1,10 +1,8 @@
 #include "ui/kit/centred_message.h"
 
-#include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QLabel>
-
-using namespace Qt::StringLiterals;
 
 namespace orvane {
 
@@ -14,7 +12,7 @@ QLabel* centredMessage(const QString& text, ColorRole color, QWidget* parent)
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
-    setThemedStyleSheet(*label, u"color: $(%1);"_s.arg(colorRoleName(color)));
+    setTone(*label, color);
     return label;
 }
 

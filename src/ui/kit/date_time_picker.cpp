@@ -2,6 +2,7 @@
 
 #include "ui/kit/kit_texts.h"
 #include "ui/kit/overlay.h"
+#include "ui/style/typography.h"
 
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
@@ -26,10 +27,7 @@ QWidget* pickerFrame(const QString& title, QWidget* field, std::function<QVarian
     layout->setContentsMargins(20, 16, 20, 12);
     auto* heading = new QLabel(title, frame);
     heading->setObjectName(u"pickerTitle"_s);
-    QFont font = heading->font();
-    font.setPixelSize(18);
-    font.setWeight(QFont::DemiBold);
-    heading->setFont(font);
+    setTextStyle(*heading, TextStyle::Heading);
     layout->addWidget(heading);
     field->setParent(frame);
     layout->addWidget(field, 1);

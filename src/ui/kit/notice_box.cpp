@@ -1,6 +1,7 @@
 #include "ui/kit/notice_box.h"
 
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -12,10 +13,9 @@ namespace orvane {
 
 QWidget* noticeBox(IconName icon, const QString& text, ColorRole color, QWidget* parent, bool bold)
 {
-    const QString role = colorRoleName(color).toString();
     auto* box = new QFrame(parent);
     box->setObjectName(u"noticeBox"_s);
-    setThemedStyleSheet(*box, u"#noticeBox { background-color: $(%1/0.1); border-radius: 8px; }"_s.arg(role));
+    setTint(*box, color);
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(12, 10, 12, 10);
     layout->setSpacing(10);
@@ -25,7 +25,9 @@ QWidget* noticeBox(IconName icon, const QString& text, ColorRole color, QWidget*
     auto* label = new QLabel(text, box);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
-    setThemedStyleSheet(*label, u"color: $(%1);%2"_s.arg(role, bold ? u" font-weight: 700;"_s : QString()));
+    setTone(*label, color);
+    if (bold)
+        setTextStyle(*label, TextStyle::Strong);
     layout->addWidget(label, 1);
     return box;
 }

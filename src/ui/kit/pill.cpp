@@ -1,6 +1,7 @@
 #include "ui/kit/pill.h"
 
 #include "ui/style/theme_roles.h"
+#include "ui/style/typography.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,8 +15,7 @@ constexpr int kPadding = 8;
 
 Pill::Pill(const QString& text, const QColor& color, QWidget* parent) : QWidget(parent), m_text(text), m_color(color)
 {
-    QFont small = font();
-    small.setPixelSize(11);
+    QFont small = textStyleFont(font(), TextStyle::Small);
     small.setWeight(QFont::DemiBold);
     setFont(small);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);

@@ -1,7 +1,7 @@
 #include "ui/kit/search_field.h"
 
 #include "ui/kit/search_icon.h"
-#include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QLineEdit>
 
@@ -9,25 +9,27 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 
-QLineEdit* searchField(const QString& hint, QWidget* parent, SearchLook look, int height, int fontPx)
+QLineEdit* searchField(const QString& hint, QWidget* parent, SearchLook look)
 {
     auto* field = new QLineEdit(parent);
     field->setPlaceholderText(hint);
     field->setAccessibleName(hint);
     addSearchIcon(*field);
-    if (look == SearchLook::Filled) {
-        field->setFixedHeight(height);
-        setThemedStyleSheet(*field, u"QLineEdit { background-color: $(field-fill); border: 1.5px solid transparent;"
-                                    " border-radius: %1px; padding: 0 10px; font-size: %2px; color: $(text-primary); }"
-                                    " QLineEdit:focus { border-color: $(accent); }"_s.arg(
-                                        QString::number(height / 2), QString::number(fontPx)));
-    } else {
+    switch (look) {
+    case SearchLook::Filled:
+        field->setFixedHeight(36);
+        setTextStyle(*field, TextStyle::Label);
+        setStyleProperty(*field, "searchLook", u"filled"_s);
+        break;
+    case SearchLook::FilledTall:
+        field->setFixedHeight(42);
+        setStyleProperty(*field, "searchLook", u"filledTall"_s);
+        break;
+    case SearchLook::Outlined:
         field->setClearButtonEnabled(true);
-        field->setMinimumHeight(height);
-        setThemedStyleSheet(*field,
-                            u"QLineEdit { border: 1px solid $(text-muted/0.3); border-radius: 8px; padding: 0 6px;"
-                            " background: transparent; color: $(text-primary); }"
-                            " QLineEdit:focus { border: 1px solid $(accent); }"_s);
+        field->setMinimumHeight(36);
+        setStyleProperty(*field, "searchLook", u"outlined"_s);
+        break;
     }
     return field;
 }

@@ -1,8 +1,7 @@
 #include "ui/kit/snack_bar.h"
 
-#include "ui/style/app_style.h"
-#include "ui/style/theme_colors.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -19,28 +18,34 @@ namespace {
 constexpr int kMaxWidth = 560;
 constexpr int kBottomMargin = 24;
 
-QColor fillFor(SnackMessage::Kind kind, const ThemeColors& colors)
+ColorRole fillFor(SnackMessage::Kind kind)
 {
     switch (kind) {
     case SnackMessage::Kind::Success:
-        return themeColor(ColorRole::SuccessFill, colors.isDark);
+        return ColorRole::SuccessFill;
     case SnackMessage::Kind::Warning:
-        return themeColor(ColorRole::WarningStrong, colors.isDark);
+        return ColorRole::WarningStrong;
     case SnackMessage::Kind::Error:
-        return colors.error;
+        return ColorRole::Error;
     case SnackMessage::Kind::Info:
         break;
     }
-    return themeColor(ColorRole::InverseSurface, colors.isDark);
+    return ColorRole::InverseSurface;
 }
 
-QColor textOn(SnackMessage::Kind kind, const ThemeColors& colors)
+QString kindName(SnackMessage::Kind kind)
 {
-    if (kind == SnackMessage::Kind::Error)
-        return colors.onError;
-    if (kind == SnackMessage::Kind::Info)
-        return themeColor(ColorRole::OnInverseSurface, colors.isDark);
-    return themeColor(ColorRole::OnAccent, colors.isDark);
+    switch (kind) {
+    case SnackMessage::Kind::Success:
+        return u"success"_s;
+    case SnackMessage::Kind::Warning:
+        return u"warning"_s;
+    case SnackMessage::Kind::Error:
+        return u"error"_s;
+    case SnackMessage::Kind::Info:
+        break;
+    }
+    return u"info"_s;
 }
 
 } // namespace
@@ -112,17 +117,13 @@ void SnackBar::showNext()
     m_queue.pop_front();
     m_showing = true;
 
-    const ThemeColors& colors = ThemeColors::of(AppStyle::isDark(*parentWidget()));
-    m_fill = fillFor(m_current.kind, colors);
-    const QColor text = textOn(m_current.kind, colors);
     m_text->setText(m_current.text);
-    m_text->setStyleSheet(u"color: %1; background: transparent;"_s.arg(text.name(QColor::HexArgb)));
+    // The text and the action take their colours from the application style sheet, by the message's kind.
+    setStyleProperty(*m_text, "snackKind", kindName(m_current.kind));
+    setStyleProperty(*m_action, "snackKind", kindName(m_current.kind));
     m_action->setVisible(!m_current.actionLabel.isEmpty());
     m_action->setText(m_current.actionLabel);
     m_action->setAccessibleName(m_current.actionLabel);
-    const QColor actionColor = m_current.kind == SnackMessage::Kind::Info ? colors.primary.lighter(colors.isDark ? 100 : 150) : text;
-    m_action->setStyleSheet(u"QPushButton { color: %1; background: transparent; border: none; font-weight: 600; padding: 4px 8px; }"_s
-                                .arg(actionColor.name(QColor::HexArgb)));
     setAccessibleName(m_current.text);
     place();
     QWidget::show();
@@ -154,7 +155,7 @@ void SnackBar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_fill);
+    painter.setBrush(themeColor(fillFor(m_current.kind)));
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
 }
 

@@ -62,7 +62,6 @@ private:
     QLabel* m_text;
     QPushButton* m_action;
     QTimer* m_timer;
-    QColor m_fill;
 };
 
 } // namespace orvane

@@ -8,7 +8,6 @@
 #include "ui/style/icons.h"
 #include "ui/notices/update_texts.h"
 #include "ui/style/theme_roles.h"
-#include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
 #include "ui/text/bi.h"
 
@@ -82,7 +81,7 @@ AppUpdateDialog::AppUpdateDialog(QString url, QString version, Actions actions, 
     m_message->setTextFormat(Qt::PlainText); // the version comes from the remote configuration
     m_message->setWordWrap(true);
     m_message->setAlignment(Qt::AlignCenter);
-    m_message->setStyleSheet(u"font-size: 14pt;"_s);
+    setTextStyle(*m_message, TextStyle::Lead);
     m_message->setText(messageFor(m_version));
 
     m_progressBar->setRange(0, 1000);
@@ -91,7 +90,7 @@ AppUpdateDialog::AppUpdateDialog(QString url, QString version, Actions actions, 
     m_percent->setObjectName(u"updatePercent"_s);
     setTone(*m_percent, ColorRole::TextMuted);
     m_percent->setAlignment(Qt::AlignCenter);
-    m_percent->setStyleSheet(u"font-size: 12pt;"_s);
+    setTextStyle(*m_percent, TextStyle::Lead);
     m_doneIcon->setPixmap(renderIcon(IconName::CheckCircle, themeColor(ColorRole::Success), 32, devicePixelRatioF()));
     m_doneIcon->setAlignment(Qt::AlignCenter);
     m_doneText->setObjectName(u"updateDone"_s);
@@ -101,7 +100,8 @@ AppUpdateDialog::AppUpdateDialog(QString url, QString version, Actions actions, 
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
     m_error->setAlignment(Qt::AlignCenter);
-    setThemedStyleSheet(*m_error, u"color: $(danger); font-size: 12pt;"_s);
+    setTone(*m_error, ColorRole::Danger);
+    setTextStyle(*m_error, TextStyle::Lead);
     const QColor onAccent = themeColor(ColorRole::OnAccent);
     m_updateNow->setIcon(QIcon(renderIcon(IconName::Download, onAccent, 18, devicePixelRatioF())));
     m_install->setIcon(QIcon(renderIcon(IconName::InstallDesktop, onAccent, 18, devicePixelRatioF())));

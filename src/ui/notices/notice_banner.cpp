@@ -25,8 +25,8 @@ constexpr Bi kClose{u"Close", u"关闭"};
 constexpr int kIconSize = 20;
 
 struct Look {
-    QColor background;
-    QColor foreground;
+    QString kind; // the banner item's "noticeKind": its colours in the application style sheet
+    ColorRole foreground;
     IconName icon;
 };
 
@@ -34,11 +34,11 @@ Look lookOf(NoticeType type)
 {
     switch (type) {
     case NoticeType::maintenance:
-        return {themeColor(ColorRole::WarningSoft), themeColor(ColorRole::WarningStrong), IconName::Construction};
+        return {u"maintenance"_s, ColorRole::WarningStrong, IconName::Construction};
     case NoticeType::tip:
-        return {themeColor(ColorRole::Neutral100), themeColor(ColorRole::Neutral800), IconName::Lightbulb};
+        return {u"tip"_s, ColorRole::Neutral800, IconName::Lightbulb};
     default:
-        return {themeColor(ColorRole::InfoSoft), themeColor(ColorRole::InfoStrong), IconName::Campaign};
+        return {u"announcement"_s, ColorRole::InfoStrong, IconName::Campaign};
     }
 }
 
@@ -167,13 +167,10 @@ QWidget* NoticeBanner::makeItem(const Notice& notice)
     item->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     item->setObjectName(u"noticeItem"_s);
     item->setAccessibleName(notice.title);
-    QColor muted = look.foreground;
-    muted.setAlphaF(0.85);
-    item->setStyleSheet(u"#noticeItem { background-color: %1; } QLabel { background: transparent; }"_s.arg(
-        look.background.name()));
+    item->setProperty("noticeKind", look.kind);
 
     auto* icon = new QLabel(item);
-    icon->setPixmap(renderIcon(look.icon, look.foreground, kIconSize, devicePixelRatioF()));
+    icon->setPixmap(renderIconPixmap(look.icon, themeColor(look.foreground), kIconSize));
     icon->setFixedSize(kIconSize, kIconSize);
 
     auto* title = new QLabel(item);
@@ -181,7 +178,7 @@ QWidget* NoticeBanner::makeItem(const Notice& notice)
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     title->setText(notice.title);
-    title->setStyleSheet(u"color: %1; font-size: 13px; font-weight: bold;"_s.arg(look.foreground.name()));
+    setTextStyle(*title, TextStyle::Strong);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -204,7 +201,6 @@ QWidget* NoticeBanner::makeItem(const Notice& notice)
         auto* action = new QPushButton(*notice.actionLabel, item);
         action->setObjectName(u"noticeAction"_s);
         action->setProperty("buttonStyle", u"text"_s);
-        action->setStyleSheet(u"color: %1;"_s.arg(look.foreground.name()));
         action->setCursor(Qt::PointingHandCursor);
         connect(action, &QPushButton::clicked, this, open);
         row->addWidget(action, 0, Qt::AlignVCenter);
@@ -213,7 +209,7 @@ QWidget* NoticeBanner::makeItem(const Notice& notice)
         auto* close = new QPushButton(item);
         close->setObjectName(u"noticeClose"_s);
         close->setProperty("buttonStyle", u"text"_s);
-        close->setIcon(QIcon(renderIcon(IconName::Close, look.foreground, 16, devicePixelRatioF())));
+        close->setIcon(QIcon(renderIcon(IconName::Close, themeColor(look.foreground), 16, devicePixelRatioF())));
         close->setToolTip(t(kClose));
         close->setAccessibleName(t(kClose));
         close->setCursor(Qt::PointingHandCursor);

@@ -66,7 +66,7 @@ ForcedUpgradeDialog::ForcedUpgradeDialog(Notice notice, UrlOpener& opener, QWidg
     title->setAlignment(Qt::AlignCenter);
     auto* body = plainLabel(m_notice.body, this, {.wrap = true, .objectName = u"forcedUpgradeBody"_s});
     body->setAlignment(Qt::AlignCenter);
-    body->setStyleSheet(u"font-size: 14pt;"_s);
+    setTextStyle(*body, TextStyle::Lead);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
@@ -123,7 +123,7 @@ WhatsNewDialog::WhatsNewDialog(Notice notice, std::function<void()> onDismiss, U
     m_image->hide();
     m_body->setObjectName(u"whatsNewBody"_s);
     m_body->setMarkdownText(m_notice.body);
-    m_body->setStyleSheet(u"font-size: 14pt;"_s);
+    setTextStyle(*m_body, TextStyle::Lead);
     m_body->setFrameShape(QFrame::NoFrame);
     m_body->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_body->setMinimumHeight(120);

@@ -32,7 +32,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(QColor(0x25, 0x63, 0xEB), 2.5);
+        QPen pen(themeColor(ColorRole::Accent, true), 2.5);
         pen.setCapStyle(Qt::RoundCap);
         painter.setPen(pen);
         const QRectF arc = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
@@ -55,9 +55,7 @@ SplashView::SplashView(QWidget* parent) : QWidget(parent)
     setPalette(palette);
 
     auto* name = new QLabel(u"Orvane"_s, this);
-    QFont font = name->font();
-    font.setPixelSize(28);
-    font.setWeight(QFont::DemiBold);
+    QFont font = textStyleFont(name->font(), TextStyle::Figure);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     name->setFont(font);
     setTextColor(*name, withOpacity(themeColor(ColorRole::TextPrimary, true), 0.9));

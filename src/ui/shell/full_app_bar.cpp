@@ -17,6 +17,7 @@
 #include "ui/style/app_style.h"
 #include "ui/style/theme_colors.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -79,16 +80,14 @@ FullAppBar::FullAppBar(AppContext& context, PagePusher pushPage, QWidget* parent
     auto* name = new QLabel(t(text::kAppName), drag);
     name->setObjectName(u"appBarName"_s);
     name->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont nameFont = name->font();
-    nameFont.setPixelSize(13);
+    QFont nameFont = textStyleFont(name->font(), TextStyle::Label);
     nameFont.setWeight(QFont::DemiBold);
     nameFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.2);
     name->setFont(nameFont);
     m_badge = new Pill(QString(), themeColor(ColorRole::Accent), drag);
     m_badge->setSolid(true);
     m_badge->setCursor(Qt::PointingHandCursor);
-    QFont badgeFont = m_badge->font();
-    badgeFont.setPixelSize(9);
+    QFont badgeFont = textStyleFont(m_badge->font(), TextStyle::Micro);
     badgeFont.setWeight(QFont::Bold);
     badgeFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     m_badge->setFont(badgeFont);

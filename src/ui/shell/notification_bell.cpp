@@ -5,6 +5,7 @@
 #include "store/database_worker.h"
 #include "ui/shell/title_bar_texts.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/typography.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -66,8 +67,7 @@ void NotificationBell::paintEvent(QPaintEvent* event)
     painter.setPen(Qt::NoPen);
     painter.setBrush(themeColor(ColorRole::Badge));
     painter.drawEllipse(circle);
-    QFont font = painter.font();
-    font.setPixelSize(9);
+    QFont font = textStyleFont(painter.font(), TextStyle::Micro);
     font.setWeight(QFont::Bold);
     painter.setFont(font);
     painter.setPen(themeColor(ColorRole::OnAccent));

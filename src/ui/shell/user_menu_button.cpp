@@ -9,6 +9,7 @@
 #include "ui/style/icons.h"
 #include "ui/style/theme_colors.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/typography.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -127,8 +128,7 @@ QMenu* UserMenuButton::openMenu()
     name->setObjectName(u"userMenuName"_s);
     name->setTextFormat(Qt::PlainText);
     name->setContentsMargins(16, 8, 16, 8);
-    QFont font = name->font();
-    font.setPixelSize(13);
+    QFont font = textStyleFont(name->font(), TextStyle::Label);
     font.setWeight(QFont::DemiBold);
     name->setFont(font);
     QPalette readable = name->palette(); // the entry cannot be chosen, but reads in full colour
@@ -160,8 +160,7 @@ void UserMenuButton::paintEvent(QPaintEvent*)
         return;
     }
     painter.drawEllipse(centre, 11, 11);
-    QFont font = painter.font();
-    font.setPixelSize(10);
+    QFont font = textStyleFont(painter.font(), TextStyle::Micro);
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
     painter.setPen(themeColor(ColorRole::OnAccent));

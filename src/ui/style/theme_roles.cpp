@@ -25,6 +25,9 @@ QColor pick(bool dark, QRgb light, QRgb darkValue)
 constexpr std::pair<ColorRole, QStringView> kNames[] = {
     {ColorRole::Accent, u"accent"},
     {ColorRole::OnAccent, u"on-accent"},
+    {ColorRole::AccentWash, u"accent-wash"},
+    {ColorRole::AccentContainer, u"accent-container"},
+    {ColorRole::OnAccentContainer, u"on-accent-container"},
     {ColorRole::Success, u"success"},
     {ColorRole::SuccessFill, u"success-fill"},
     {ColorRole::SuccessBright, u"success-bright"},
@@ -54,6 +57,7 @@ constexpr std::pair<ColorRole, QStringView> kNames[] = {
     {ColorRole::Tooltip, u"tooltip"},
     {ColorRole::InverseSurface, u"inverse-surface"},
     {ColorRole::OnInverseSurface, u"on-inverse-surface"},
+    {ColorRole::InverseAccent, u"inverse-accent"},
     {ColorRole::Scrim, u"scrim"},
     {ColorRole::Shadow, u"shadow"},
     {ColorRole::TextPrimary, u"text-primary"},
@@ -80,6 +84,13 @@ constexpr std::pair<ColorRole, QStringView> kNames[] = {
     {ColorRole::Neutral800, u"neutral-800"},
 };
 
+constexpr std::pair<Hue, QStringView> kHueNames[] = {
+    {Hue::Blue, u"hue-blue"},     {Hue::Purple, u"hue-purple"}, {Hue::DeepPurple, u"hue-deep-purple"},
+    {Hue::Green, u"hue-green"},   {Hue::Indigo, u"hue-indigo"}, {Hue::Pink, u"hue-pink"},
+    {Hue::Teal, u"hue-teal"},     {Hue::Red, u"hue-red"},       {Hue::Amber, u"hue-amber"},
+    {Hue::Cyan, u"hue-cyan"},     {Hue::Orange, u"hue-orange"},
+};
+
 } // namespace
 
 QColor themeColor(ColorRole role, bool dark)
@@ -88,6 +99,9 @@ QColor themeColor(ColorRole role, bool dark)
     switch (role) {
     case ColorRole::Accent: return c.primary;
     case ColorRole::OnAccent: return c.onPrimary;
+    case ColorRole::AccentWash: return withOpacity(c.primary, dark ? 0.15 : 0.08);
+    case ColorRole::AccentContainer: return withOpacity(c.primary, dark ? 0.28 : 0.14);
+    case ColorRole::OnAccentContainer: return dark ? c.primary.lighter(160) : c.primary.darker(130);
     case ColorRole::Success: return rgb(0xFF16A34A);
     case ColorRole::SuccessFill: return rgb(0xFF2E7D32);
     case ColorRole::SuccessBright: return rgb(0xFF22C55E);
@@ -117,6 +131,7 @@ QColor themeColor(ColorRole role, bool dark)
     case ColorRole::Tooltip: return rgb(0xEE212121);
     case ColorRole::InverseSurface: return pick(dark, 0xFF323232, 0xFFE6E6E6);
     case ColorRole::OnInverseSurface: return pick(dark, 0xFFFFFFFF, 0xFF1A1B20);
+    case ColorRole::InverseAccent: return dark ? c.primary : c.primary.lighter(150);
     case ColorRole::Scrim: return rgb(0x80000000);
     case ColorRole::Shadow: return rgb(0xFF000000);
     case ColorRole::TextPrimary: return c.onSurface;
@@ -189,6 +204,15 @@ QColor hueColor(Hue hue)
     case Hue::Orange: return rgb(0xFFFF9800);
     }
     return rgb(0xFF9E9E9E);
+}
+
+std::optional<Hue> hueNamed(QStringView name)
+{
+    for (const auto& [hue, hueName] : kHueNames) {
+        if (hueName == name)
+            return hue;
+    }
+    return std::nullopt;
 }
 
 QColor withOpacity(QColor color, double opacity)

@@ -17,6 +17,9 @@ enum class ColorRole : int {
     // The brand colour and what sits on it (also the text and icons on any coloured fill).
     Accent,
     OnAccent,
+    AccentWash,     // the accent's faint wash behind a running task
+    AccentContainer,   // the accent lightly over a card: a report's badge
+    OnAccentContainer, // an icon on that badge
     // States.
     Success,        // done, installed
     SuccessFill,    // a success message's background
@@ -48,6 +51,7 @@ enum class ColorRole : int {
     Tooltip,        // the dark bubble over charts
     InverseSurface, // a transient message's background
     OnInverseSurface,
+    InverseAccent,  // the accent on the inverse surface (a transient message's action)
     Scrim,          // behind in-window dialogs and sheets
     Shadow,         // opaque: callers give the opacity
     // Text levels.
@@ -91,6 +95,7 @@ std::optional<ColorRole> colorRoleNamed(QStringView name);
 QStringView colorRoleName(ColorRole role);
 
 QColor hueColor(Hue hue);
+std::optional<Hue> hueNamed(QStringView name); // "hue-purple" for Hue::Purple: the names style sheets use
 QColor withOpacity(QColor color, double opacity);
 
 } // namespace orvane

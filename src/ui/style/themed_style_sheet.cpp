@@ -59,12 +59,13 @@ QString fillColorRoles(QStringView sheet, bool dark)
         filled += sheet.mid(from, match.capturedStart() - from);
         from = match.capturedEnd();
         const std::optional<ColorRole> role = colorRoleNamed(match.capturedView(1));
-        Q_ASSERT_X(role, "fillColorRoles", "unknown colour role");
-        if (!role) {
+        const std::optional<Hue> hue = role ? std::nullopt : hueNamed(match.capturedView(1));
+        Q_ASSERT_X(role || hue, "fillColorRoles", "unknown colour role");
+        if (!role && !hue) {
             filled += match.capturedView(0);
             continue;
         }
-        QColor color = themeColor(*role, dark);
+        QColor color = role ? themeColor(*role, dark) : hueColor(*hue);
         if (match.hasCaptured(2))
             color.setAlphaF(float(color.alphaF() * match.capturedView(2).toDouble()));
         filled += cssRgba(color);

@@ -11,7 +11,7 @@ class QWidget;
 namespace orvane {
 
 // Style sheets that name colour roles instead of colours, refilled when the theme changes: "$(role)" becomes the
-// role's colour, "$(role/0.35)" the same at 35 % opacity (role names as in colorRoleNamed).
+// role's colour, "$(role/0.35)" the same at 35 % opacity (role names as in colorRoleNamed, hues as in hueNamed).
 //
 //     setThemedStyleSheet(*label, u"QLabel { color: $(text-secondary); }"_s);
 //     followTheme(*icon, [icon] { icon->setPixmap(renderIcon(IconName::Sync, themeColor(ColorRole::TextSecondary), 18, 2)); });

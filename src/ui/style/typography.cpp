@@ -16,6 +16,8 @@ struct NamedStyle {
 };
 
 constexpr NamedStyle kStyles[] = {
+    {TextStyle::Symbol, u"symbol", {48, QFont::Normal}},
+    {TextStyle::Figure, u"figure", {28, QFont::Bold}},
     {TextStyle::AppBarTitle, u"appBarTitle", {22, QFont::Bold}},
     {TextStyle::Display, u"display", {24, QFont::Bold}},
     {TextStyle::Title, u"title", {20, QFont::Bold}},
@@ -27,6 +29,7 @@ constexpr NamedStyle kStyles[] = {
     {TextStyle::Caption, u"caption", {12, QFont::Normal}},
     {TextStyle::CaptionStrong, u"captionStrong", {12, QFont::Bold}},
     {TextStyle::Small, u"small", {11, QFont::Normal}},
+    {TextStyle::Micro, u"micro", {10, QFont::Normal}},
 };
 static_assert(std::size(kStyles) == std::size_t(TextStyle::Last) + 1);
 
@@ -42,12 +45,16 @@ TextStyleMetrics textStyleMetrics(TextStyle style)
     return entry(style).metrics;
 }
 
-int textLineHeight(const QWidget& widget, TextStyle style)
+QFont textStyleFont(QFont font, TextStyle style)
 {
-    QFont font = widget.font();
     font.setPixelSize(entry(style).metrics.pixelSize);
     font.setWeight(entry(style).metrics.weight);
-    return QFontMetrics(font).height();
+    return font;
+}
+
+int textLineHeight(const QWidget& widget, TextStyle style)
+{
+    return QFontMetrics(textStyleFont(widget.font(), style)).height();
 }
 
 QStringView textStyleName(TextStyle style)
@@ -77,6 +84,12 @@ void setTone(QWidget& widget, ColorRole role)
     setStyleProperty(widget, "tone", colorRoleName(role).toString());
 }
 
+void setTint(QWidget& widget, ColorRole role)
+{
+    widget.setAttribute(Qt::WA_StyledBackground);
+    setStyleProperty(widget, "tint", colorRoleName(role).toString());
+}
+
 void setTextColor(QWidget& widget, const QColor& color)
 {
     QPalette palette = widget.palette();
@@ -103,9 +116,11 @@ QString toneStyleSheet()
         // As specific as a button style's own colour, and later, so that the tone wins.
         qss += u"*[tone=\"%1\"], QLabel[tone=\"%1\"], QPushButton[tone=\"%1\"], QToolButton[tone=\"%1\"]"
                " { color: $(%1); }\n"_s.arg(name);
+        qss += u"*[tint=\"%1\"] { background-color: $(%1/0.1); border-radius: 8px; }\n"_s.arg(name);
         // A filled button in another colour than the accent; disabled, the colour goes, since a faded tint under
         // white text would still read as a live button.
-        qss += u"QPushButton[fill=\"%1\"], QPushButton[fill=\"%1\"]:hover { background-color: $(%1);"
+        qss += u"QPushButton[fill=\"%1\"], QPushButton[fill=\"%1\"]:hover, QToolButton[fill=\"%1\"]"
+               " { background-color: $(%1);"
                " color: $(on-accent); }\n"
                "QPushButton[fill=\"%1\"]:disabled { background-color: $(text-primary/0.12);"
                " color: $(text-primary/0.38); }\n"_s.arg(name);

@@ -16,6 +16,8 @@ namespace orvane {
 //     setTextStyle(*title, TextStyle::Heading);
 //     setTone(*hint, ColorRole::TextMuted);        // the colour follows every theme switch
 enum class TextStyle : int {
+    Symbol,        // 48 px: the large symbol over an empty, failed or waiting page
+    Figure,        // 28 px bold: a headline figure, the splash's name
     AppBarTitle,   // 22 px bold: the title in a page's top bar
     Display,       // 24 px bold: the heading of a start-up step, a large figure
     Title,         // 20 px bold: a dialog's or a page's title
@@ -27,7 +29,8 @@ enum class TextStyle : int {
     Caption,       // 12 px: hints, captions, secondary lines
     CaptionStrong, // 12 px bold: small headings, badges
     Small,         // 11 px: figure captions, fine print
-    Last = Small,
+    Micro,         // 10 px: chart ticks, hour marks, counts in badges
+    Last = Micro,
 };
 
 struct TextStyleMetrics {
@@ -36,6 +39,7 @@ struct TextStyleMetrics {
 };
 
 TextStyleMetrics textStyleMetrics(TextStyle style);
+QFont textStyleFont(QFont font, TextStyle style); // the font in that style, for text a widget paints itself
 int textLineHeight(const QWidget& widget, TextStyle style); // of the widget's font in that style
 QStringView textStyleName(TextStyle style); // "caption": the value of the widget property "textStyle"
 
@@ -43,13 +47,15 @@ QStringView textStyleName(TextStyle style); // "caption": the value of the widge
 // and "tone"); a widget already shown takes it at once.
 void setTextStyle(QWidget& widget, TextStyle style);
 void setTone(QWidget& widget, ColorRole role);
+// A faint wash of a colour role behind a box (the property "tint"): a notice's or a lock's background.
+void setTint(QWidget& widget, ColorRole role);
 // A text colour that is no role of the theme (a category's, a goal's): the widget's palette, with no style sheet.
 void setTextColor(QWidget& widget, const QColor& color);
 // Sets any style property the application style sheet keys on ("buttonStyle", …) and polishes the widget again.
 void setStyleProperty(QWidget& widget, const char* name, const QString& value);
 
-// The rules of the application style sheet for the text styles, and for the tones and the fills of filled buttons
-// (the property "fill") in colour roles.
+// The rules of the application style sheet for the text styles, and for the tones, the tints and the fills of
+// filled buttons (the property "fill") in colour roles.
 QString typographyStyleSheet();
 QString toneStyleSheet();
 

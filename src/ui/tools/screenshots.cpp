@@ -73,6 +73,7 @@
 #include "ui/tools/settings_page_screenshots.h"
 #include "ui/tools/settings_screenshots.h"
 #include "ui/tools/task_screenshots.h"
+#include "ui/style/typography.h"
 
 #include <QApplication>
 #include <QCoroTimer>
@@ -392,8 +393,7 @@ bool saveComponents(const QString& folder, const QString& tag, const Clock& cloc
         calendar->move(20, 20);
         auto* running = new TaskDurationTicker(clock, 5 * 3600 + 7 * 60 + 42, true, clock.now(), std::nullopt, &page);
         running->move(20, calendar->sizeHint().height() + 40);
-        QFont large = TaskDurationTicker::defaultStyle();
-        large.setPixelSize(28);
+        const QFont large = textStyleFont(TaskDurationTicker::defaultStyle(), TextStyle::Figure);
         auto* stopped = new TaskDurationTicker(clock, 360000, false, clock.now(), large, &page);
         stopped->move(160, calendar->sizeHint().height() + 32);
         page.resize(calendar->sizeHint().width() + 120, calendar->sizeHint().height() + 90);

@@ -1,5 +1,8 @@
 #include "ui/kit/snack_bar.h"
+#include "ui/style/app_theme.h"
+#include "ui/style/theme_roles.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -71,6 +74,44 @@ TEST_F(SnackBarTest, ErrorJoinsPrefixAndErrorTextAndStaysPlain)
     const QRect box = SnackBar::of(page).geometry();
     EXPECT_TRUE(window.rect().contains(box));
     EXPECT_GT(box.top(), window.height() / 2);
+}
+
+// A message on screen while the theme changes takes the new theme's colours in place: its fill, its text and its
+// action.
+TEST_F(SnackBarTest, AShownMessageFollowsAThemeSwitchInPlace)
+{
+    struct KindCase {
+        SnackMessage::Kind kind;
+        ColorRole fill;
+        ColorRole text;
+        ColorRole action;
+    };
+    const KindCase cases[] = {
+        {SnackMessage::Kind::Info, ColorRole::InverseSurface, ColorRole::OnInverseSurface, ColorRole::InverseAccent},
+        {SnackMessage::Kind::Error, ColorRole::Error, ColorRole::OnError, ColorRole::OnError},
+        {SnackMessage::Kind::Success, ColorRole::SuccessFill, ColorRole::OnAccent, ColorRole::OnAccent},
+    };
+    for (const KindCase& c : cases) {
+        AppTheme::apply(*qApp, false);
+        SnackBar& host = SnackBar::of(page);
+        SnackBar::show(page, {u"Saved"_s, c.kind, 10, true, u"Undo"_s, [] {}});
+        QApplication::processEvents();
+        for (const bool dark : {true, false}) {
+            AppTheme::apply(*qApp, dark);
+            QApplication::processEvents();
+            const std::string at = std::to_string(int(c.kind)) + (dark ? " dark" : " light");
+            // As the style sheet spells them: 8 bits a channel.
+            EXPECT_EQ(host.findChild<QLabel*>()->palette().color(QPalette::WindowText).rgba(),
+                      themeColor(c.text, dark).rgba())
+                << at;
+            EXPECT_EQ(host.findChild<QPushButton*>()->palette().color(QPalette::ButtonText).rgba(),
+                      themeColor(c.action, dark).rgba())
+                << at;
+            EXPECT_EQ(host.grab().toImage().pixel(4, host.height() / 2), themeColor(c.fill, dark).rgb()) << at;
+        }
+        host.dismiss();
+    }
+    AppTheme::apply(*qApp, false);
 }
 
 } // namespace

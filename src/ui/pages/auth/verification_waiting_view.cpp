@@ -22,9 +22,7 @@ VerificationWaitingView::VerificationWaitingView(QWidget* parent)
     , m_back(new QPushButton(this))
     , m_footer(new QVBoxLayout)
 {
-    QFont iconFont = m_icon->font();
-    iconFont.setPixelSize(56);
-    m_icon->setFont(iconFont);
+    setTextStyle(*m_icon, TextStyle::Symbol);
     m_icon->setObjectName(u"waitingIcon"_s);
     setTextStyle(*m_heading, TextStyle::Title);
     m_sentence->setObjectName(u"waitingSentence"_s);

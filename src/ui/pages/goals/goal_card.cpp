@@ -6,7 +6,6 @@
 #include "ui/pages/goals/goal_logic.h"
 #include "ui/pages/goals/goal_texts.h"
 #include "ui/style/theme_roles.h"
-#include "ui/style/app_style.h"
 #include "ui/style/icons.h"
 #include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
@@ -188,7 +187,6 @@ GoalCard::GoalCard(const Goal& goal, std::optional<GoalEvaluation> evaluation, b
         const QColor orange = goals::decreaseColor();
         auto* streak = new QFrame(this);
         streak->setObjectName(u"goalStreak"_s);
-        streak->setStyleSheet(u"#goalStreak { background: %1; border-radius: 10px; }"_s.arg(cssRgba(withOpacity(orange, 0.15))));
         auto* streakRow = new QHBoxLayout(streak);
         streakRow->setContentsMargins(6, 2, 8, 2);
         streakRow->setSpacing(2);

@@ -11,7 +11,6 @@
 #include "ui/pages/goals/goal_texts.h"
 #include "ui/style/app_style.h"
 #include "ui/style/theme_roles.h"
-#include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
 
 #include <QHBoxLayout>
@@ -67,8 +66,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const qint64 scale = goals::weekScale(m_records, m_days, m_target);
         const qreal column = width() / 7.0;
-        QFont small = font();
-        small.setPixelSize(10);
+        const QFont small = textStyleFont(font(), TextStyle::Micro);
         painter.setFont(small);
         const int textH = QFontMetrics(small).height();
         const qreal barTop = textH + 4;
@@ -131,8 +129,7 @@ protected:
         const qreal gap = 4;
         const qreal cell = std::min((width() - 6 * gap) / 7.0, (height() - 4 * gap) / 5.0);
         const bool dark = AppStyle::colors(*this).isDark;
-        QFont f = font();
-        f.setPixelSize(10);
+        QFont f = textStyleFont(font(), TextStyle::Micro);
         for (int i = 0; i < m_days.size(); ++i) {
             const QRectF r((i % 7) * (cell + gap), (i / 7) * (cell + gap), cell, cell);
             const GoalRecord* record = goals::recordOn(m_records, m_days[i]);
@@ -212,8 +209,7 @@ void SevenDayChart::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QFont small = font();
-    small.setPixelSize(m_records.isEmpty() ? 13 : 10);
+    const QFont small = textStyleFont(font(), m_records.isEmpty() ? TextStyle::Label : TextStyle::Micro);
     painter.setFont(small);
     painter.setPen(muted(*this));
     if (m_records.isEmpty()) {

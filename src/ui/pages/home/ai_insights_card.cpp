@@ -10,9 +10,7 @@
 #include "ui/pages/home/home_icons.h"
 #include "ui/pages/home/home_narrow_views.h"
 #include "ui/pages/home/home_texts.h"
-#include "ui/style/app_style.h"
 #include "ui/style/theme_roles.h"
-#include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
 
 #include <QEvent>
@@ -91,11 +89,8 @@ void AiInsightsCard::render()
 QWidget* AiInsightsCard::tile(const QColor& color, const QPixmap& icon, const QString& text, const QString& action,
                               const QString& objectName, std::function<void()> onTap, bool busy)
 {
-    const bool dark = AppStyle::isDark(*this);
     auto* box = new QFrame(m_content);
-    box->setObjectName(objectName);
-    box->setStyleSheet(u"#%1 { background-color: %2; border: 1px solid %3; border-radius: 10px; }"_s.arg(
-        objectName, cssRgba(withOpacity(color, dark ? 0.1 : 0.06)), cssRgba(withOpacity(color, 0.2))));
+    box->setObjectName(objectName); // its colours in the application style sheet
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(10, 6, 10, 6);
     row->setSpacing(8);
@@ -119,8 +114,7 @@ QWidget* AiInsightsCard::tile(const QColor& color, const QPixmap& icon, const QS
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setAccessibleName(action);
-    button->setStyleSheet(u"QPushButton { border: none; background: transparent; color: %1; font-size: 12px;"
-                           " font-weight: 600; padding: 2px 4px; }"_s.arg(color.name()));
+    setTextStyle(*button, TextStyle::CaptionStrong);
     connect(button, &QPushButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
     row->addWidget(button);
     return box;

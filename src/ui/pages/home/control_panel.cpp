@@ -63,8 +63,7 @@ protected:
         const qreal side = std::min(width(), height());
         const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
         ring.paint(painter, box, m_percent / 100.0);
-        QFont font = painter.font();
-        font.setPixelSize(13);
+        QFont font = textStyleFont(painter.font(), TextStyle::Label);
         font.setBold(true);
         painter.setFont(font);
         painter.setPen(palette().color(QPalette::WindowText));

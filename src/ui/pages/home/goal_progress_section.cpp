@@ -12,7 +12,6 @@
 #include "ui/style/typography.h"
 #include "ui/text/bi.h"
 #include "ui/style/theme_roles.h"
-#include "ui/style/themed_style_sheet.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -83,8 +82,7 @@ protected:
             painter.drawPixmap(QPointF((width() - 14) / 2.0, (height() - 14) / 2.0), check);
             return;
         }
-        QFont font = painter.font();
-        font.setPixelSize(9);
+        QFont font = textStyleFont(painter.font(), TextStyle::Micro);
         font.setBold(true);
         painter.setFont(font);
         painter.setPen(m_color);
@@ -207,7 +205,8 @@ void GoalProgressSection::render()
         viewAll->setFlat(true);
         viewAll->setCursor(Qt::PointingHandCursor);
         viewAll->setAccessibleName(viewAll->text());
-        setThemedStyleSheet(*viewAll, u"QPushButton { border: none; background: transparent; color: $(accent); font-size: 12px; }"_s);
+        viewAll->setProperty("buttonStyle", u"link"_s);
+        setTextStyle(*viewAll, TextStyle::Caption);
         connect(viewAll, &QPushButton::clicked, this, [goals = m_goals] { goals->openGoalsPage(); });
         heading->addWidget(viewAll);
         column->addLayout(heading);
@@ -240,7 +239,6 @@ QWidget* GoalProgressSection::buildCards()
         card->setObjectName(u"goalCard"_s);
         card->setAccessibleName(goal.title);
         card->setFixedWidth(130);
-        setThemedStyleSheet(*card, u"#goalCard { background-color: $(card-raised); border: 1px solid $(ink/0.12); border-radius: 12px; }"_s);
         auto* cardRow = new QHBoxLayout(card);
         cardRow->setContentsMargins(10, 10, 10, 10);
         cardRow->setSpacing(8);

@@ -21,16 +21,6 @@
 #include <QVBoxLayout>
 
 namespace orvane::home {
-namespace {
-
-QString tintedBox(const QString& selector, bool dark)
-{
-    return u"%1 { background-color: %2; border: 1px solid %3; border-radius: 10px; }"_s.arg(
-        selector, cssRgba(withOpacity(themeColor(ColorRole::Accent), dark ? 0.15 : 0.08)),
-        themeColor(ColorRole::Accent).name());
-}
-
-} // namespace
 
 DateHeader::DateHeader(std::function<void(int days)> stepDay, QWidget* parent) : QWidget(parent)
 {
@@ -42,10 +32,7 @@ DateHeader::DateHeader(std::function<void(int days)> stepDay, QWidget* parent) :
     m_text = new ElidedLabel(QString(), this);
     m_text->setObjectName(u"homeDateText"_s);
     m_text->setAlignment(Qt::AlignCenter);
-    QFont font = m_text->font();
-    font.setWeight(QFont::DemiBold);
-    font.setPixelSize(15);
-    m_text->setFont(font);
+    setTextStyle(*m_text, TextStyle::Strong);
     row->addWidget(previous);
     row->addWidget(m_text, 1);
     row->addWidget(next);
@@ -93,9 +80,7 @@ StatusBar::Chip StatusBar::addChip(const QString& objectName)
     texts->setSpacing(0);
     chip.caption = plainLabel(QString(), chip.box);
     setTone(*chip.caption, ColorRole::TextMuted);
-    QFont small = chip.caption->font();
-    small.setPixelSize(11);
-    chip.caption->setFont(small);
+    setTextStyle(*chip.caption, TextStyle::Small);
     chip.value = plainLabel(QString(), chip.box);
     chip.value->setObjectName(u"chipValue"_s);
     QFont bold = chip.value->font();
@@ -139,12 +124,12 @@ QFrame* runningTaskBox(const QString& objectName, QWidget* parent, QHBoxLayout*&
 {
     auto* box = new QFrame(parent);
     box->setObjectName(objectName);
-    followTheme(*box, [box, objectName] { box->setStyleSheet(tintedBox(u"#"_s + objectName, AppStyle::isDark(*box))); });
+    box->setProperty("runningTask", true);
     row = new QHBoxLayout(box);
     row->setContentsMargins(12, 6, 6, 6);
     auto* dot = new QLabel(box);
     dot->setFixedSize(8, 8);
-    setThemedStyleSheet(*dot, u"background-color: $(accent); border-radius: 4px; border: none;"_s);
+    dot->setObjectName(u"runningDot"_s);
     row->addWidget(dot);
     return box;
 }

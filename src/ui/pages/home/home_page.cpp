@@ -65,7 +65,7 @@ HomePage::~HomePage() = default;
 
 void HomePage::styleErrorView()
 {
-    m_stack->errorIcon()->setPixmap(homePixmap(HomeIcon::ErrorOutline, QColor::fromRgba(0xFFE53935), 48));
+    m_stack->errorIcon()->setPixmap(homePixmap(HomeIcon::ErrorOutline, themeColor(ColorRole::Error), 48));
     m_stack->errorText()->setObjectName(u"homeErrorMessage"_s);
     QPushButton* retry = m_stack->retryButton();
     retry->setObjectName(u"homeRetry"_s);

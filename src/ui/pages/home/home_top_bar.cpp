@@ -9,6 +9,7 @@
 #include "ui/style/theme_colors.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QHash>
 #include <QHBoxLayout>
@@ -52,7 +53,7 @@ HomeTopBar::HomeTopBar(Actions actions, QWidget* parent) : QWidget(parent), m_ac
     m_date->setObjectName(u"homeDate"_s);
     m_date->setFlat(true);
     m_date->setCursor(Qt::PointingHandCursor);
-    setThemedStyleSheet(*m_date, u"QPushButton { color: $(accent); font-weight: 600; font-size: 15px; border: none; padding: 4px 6px; }"_s);
+    setTextStyle(*m_date, TextStyle::Strong);
     row->addWidget(m_previous);
     row->addWidget(m_date);
     row->addWidget(m_next);
@@ -111,11 +112,7 @@ void HomeTopBar::setData(const HomeData& data, bool trackingPaused)
     m_toggle->setToolTip(t(trackingPaused ? text::kResumeTracking : text::kPauseTracking).toHtmlEscaped());
     m_toggle->setAccessibleName(m_toggle->text());
     m_toggle->setAccessibleDescription(t(trackingPaused ? text::kResumeTracking : text::kPauseTracking));
-    const QString sheet = u"#trackingToggle { background-color: %1; border: 1px solid %2; border-radius: 14px;"
-                          " padding: 3px 12px 3px 8px; color: %3; font-weight: 600; }"_s.arg(
-                              cssRgba(withOpacity(color, 0.1)), cssRgba(withOpacity(color, 0.5)), color.name());
-    if (m_toggle->styleSheet() != sheet) // a new sheet restyles the bar: only when the pause or theme changed
-        m_toggle->setStyleSheet(sheet);
+    setStyleProperty(*m_toggle, "paused", trackingPaused ? u"true"_s : u"false"_s);
 
     // The pills of devices still listed stay (with their focus) and take the list's order.
     auto* row = static_cast<QHBoxLayout*>(m_pills->layout());

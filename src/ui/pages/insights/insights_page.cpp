@@ -16,7 +16,6 @@
 #include "ui/style/theme_roles.h"
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
-#include "ui/style/themed_style_sheet.h"
 #include "ui/kit/centred_message.h"
 #include "ui/style/typography.h"
 
@@ -113,6 +112,7 @@ QWidget* InsightsPage::tabBar()
     auto* group = new QButtonGroup(bar);
     for (int i = 0; i < 2; ++i) {
         auto* tab = new QToolButton(bar);
+        tab->setObjectName(u"insightsTab"_s);
         tab->setCheckable(true);
         tab->setCursor(Qt::PointingHandCursor);
         tab->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -148,10 +148,7 @@ void InsightsPage::buildHeader()
     m_header->setObjectName(u"insightsHeader"_s);
     m_header->setAttribute(Qt::WA_StyledBackground);
     m_title = new QLabel(m_header);
-    QFont f = m_title->font();
-    f.setPixelSize(18);
-    f.setBold(true);
-    m_title->setFont(f);
+    setTextStyle(*m_title, TextStyle::Heading);
     m_title->setMinimumWidth(0);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // gives way first on narrow windows
     m_scope = insightsui::scopeSelector(InsightsScope::Day, [this](InsightsScope s) {
@@ -273,7 +270,6 @@ void InsightsPage::renderHeader()
                                                 c.onSurfaceVariant, 16)));
     }
 
-    const QString grey = cssRgba(c.onSurfaceVariant);
     const Bi labels[] = {kOverview, kAiReports};
     for (int i = 0; i < m_tabButtons.size(); ++i) {
         QToolButton* tab = m_tabButtons[i];
@@ -281,10 +277,6 @@ void InsightsPage::renderHeader()
         tab->setAccessibleName(tab->text());
         tab->setChecked(m_tabs->currentIndex() == i);
         tab->setMinimumWidth(tab->fontMetrics().horizontalAdvance(tab->text()) + 32);
-        tab->setStyleSheet(u"QToolButton { border: none; border-bottom: 2px solid transparent; padding: 8px 12px;"
-                           " color: %1; background: transparent; font-weight: 500; }"
-                           "QToolButton:checked { color: %2; border-bottom: 2px solid %2; }"_s
-                               .arg(grey, themeColor(ColorRole::Accent).name()));
     }
     m_divider->setVisible(!m_desktopHeader);
 }
@@ -296,13 +288,12 @@ void InsightsPage::renderOverview()
     QWidget* next = nullptr;
     if (s.hasError()) {
         auto* box = new PageStateView;
-        box->errorIcon()->setPixmap(renderIconPixmap(IconName::Error, QColor(Qt::gray), 48));
+        box->errorIcon()->setPixmap(renderIconPixmap(IconName::Error, themeColor(ColorRole::Neutral500), 48));
         setTone(*box->errorText(), ColorRole::TextPrimary);
         QPushButton* retry = box->retryButton();
         retry->setIcon(QIcon(renderIconPixmap(IconName::Refresh, themeColor(ColorRole::Accent), 18)));
         retry->setObjectName(u"retryButton"_s);
-        retry->setStyleSheet(u"QPushButton { border: 1px solid %1; border-radius: 16px; padding: 6px 16px; color: %1; }"_s
-                                 .arg(themeColor(ColorRole::Accent).name()));
+        retry->setProperty("buttonStyle", u"retryOutlined"_s);
         connect(box, &PageStateView::retryRequested, this, [this] {
             QMetaObject::invokeMethod(this, [this] { m_state->invalidate(); }, Qt::QueuedConnection);
         });

@@ -3,6 +3,7 @@
 #include "ui/kit/centred_message.h"
 #include "ui/kit/virtual_row_list.h"
 #include "ui/style/app_style.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -13,14 +14,11 @@
 namespace orvane::insightsui {
 namespace {
 
-constexpr int kDetailPixels = 11;
 constexpr int kDetailIndent = 28;
 
 QFont detailFont(const QWidget& context)
 {
-    QFont f = context.font();
-    f.setPixelSize(kDetailPixels);
-    return f;
+    return textStyleFont(context.font(), TextStyle::Small);
 }
 
 // The idle row: an icon, the title and the duration; tapped, its explanation opens under it. Never selected.
@@ -53,8 +51,7 @@ protected:
             p.fillRect(QRect(0, 0, width(), 1), AppStyle::colors(*this).divider);
         const QRect line(4, top, width() - 12, kListRowHeight);
         p.drawPixmap(line.left(), line.center().y() - 8, glyph(Glyph::Sleep, muted, 16));
-        QFont f = font();
-        f.setPixelSize(13);
+        const QFont f = textStyleFont(font(), TextStyle::Label);
         p.setFont(f);
         p.setPen(AppStyle::colors(*this).onSurface);
         const int trailing = QFontMetrics(f).horizontalAdvance(m_entry.look.trailing);

@@ -6,6 +6,7 @@
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/typography.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -18,27 +19,28 @@ using Kind = TaskTreeRow::Kind;
 
 struct Metrics {
     int indent;
-    int pixels;
+    TextStyle style;
+    int pixels() const { return textStyleMetrics(style).pixelSize; }
 };
 
 Metrics metricsOf(Kind kind)
 {
     switch (kind) {
     case Kind::Task:
-        return {4, 15};
+        return {4, TextStyle::Lead};
     case Kind::Category:
-        return {28, 13};
+        return {28, TextStyle::Label};
     case Kind::App:
-        return {52, 12};
+        return {52, TextStyle::Caption};
     case Kind::NoCategories:
-        return {28, 11};
+        return {28, TextStyle::Small};
     }
-    return {4, 15};
+    return {4, TextStyle::Lead};
 }
 
 int lineHeight(const TaskTreeRow::Line& line)
 {
-    return metricsOf(line.kind).pixels + 16 + (line.dividerAbove ? 1 : 0);
+    return metricsOf(line.kind).pixels() + 16 + (line.dividerAbove ? 1 : 0);
 }
 
 } // namespace
@@ -103,8 +105,7 @@ void TaskTreeRow::paintEvent(QPaintEvent*)
                      renderIconPixmap(*m_line.open ? IconName::ExpandLess : IconName::ExpandMore, grey, 18));
         right -= 4;
     }
-    QFont f = font();
-    f.setPixelSize(m.pixels);
+    QFont f = textStyleFont(font(), m.style);
     f.setItalic(m_line.kind == Kind::NoCategories);
     p.setFont(f);
     const QFontMetrics metrics(f);

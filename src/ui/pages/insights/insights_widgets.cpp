@@ -213,8 +213,7 @@ BentoCard::BentoCard(Bi title, QWidget* child, bool compact, QWidget* parent)
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->setSpacing(qRound(scale.scale(16)));
     m_title->setTextFormat(Qt::PlainText);
-    QFont font = m_title->font();
-    font.setPixelSize(11);
+    QFont font = textStyleFont(m_title->font(), TextStyle::Small);
     font.setWeight(QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     m_title->setFont(font);
@@ -256,9 +255,7 @@ SummaryStrip::SummaryStrip(QWidget* parent) : QWidget(parent)
     const auto rule = [this] {
         auto* line = new QFrame(this);
         line->setFixedSize(1, 24);
-        followTheme(*line, [line] {
-            line->setStyleSheet(u"background-color: %1;"_s.arg(cssRgba(AppStyle::colors(*line).divider)));
-        });
+        line->setObjectName(u"stripRule"_s);
         return line;
     };
     m_chips = {chip(Glyph::Clock, kTotal), chip(Glyph::Focus, kFocus), chip(Glyph::TaskDone, kTasks)};
@@ -286,10 +283,7 @@ SummaryStrip::Chip SummaryStrip::chip(Glyph icon, Bi label)
     followTheme(*iconLabel, [iconLabel, icon] { iconLabel->setPixmap(glyph(icon, themeColor(ColorRole::Accent), 16)); });
     auto* valueLabel = new QLabel(box);
     valueLabel->setTextFormat(Qt::PlainText);
-    QFont bold = valueLabel->font();
-    bold.setPixelSize(14);
-    bold.setBold(true);
-    valueLabel->setFont(bold);
+    setTextStyle(*valueLabel, TextStyle::Strong);
     row->addStretch();
     row->addWidget(iconLabel);
     row->addWidget(valueLabel);
@@ -298,9 +292,7 @@ SummaryStrip::Chip SummaryStrip::chip(Glyph icon, Bi label)
     auto* caption = new QLabel(box);
     caption->setTextFormat(Qt::PlainText);
     caption->setAlignment(Qt::AlignCenter);
-    QFont small = caption->font();
-    small.setPixelSize(10);
-    caption->setFont(small);
+    setTextStyle(*caption, TextStyle::Micro);
     setTone(*caption, ColorRole::TextMuted);
     column->addWidget(caption);
     return {box, valueLabel, caption, label};
@@ -395,15 +387,14 @@ void ListRow::paintEvent(QPaintEvent*)
     QFont trailingFont = font();
     if (m_look.monospaceTrailing)
         trailingFont.setFamily(u"monospace"_s);
-    trailingFont.setPixelSize(12);
+    trailingFont = textStyleFont(trailingFont, TextStyle::Caption);
     const int trailingWidth = QFontMetrics(trailingFont).horizontalAdvance(m_look.trailing);
     painter.setFont(trailingFont);
     painter.setPen(m_look.dimmed || m_look.monospaceTrailing ? muted : text);
     const QRect trailingBox(width() - trailingWidth - 8, 0, trailingWidth, height);
     painter.drawText(trailingBox, Qt::AlignVCenter | Qt::AlignRight, m_look.trailing);
 
-    QFont titleFont = font();
-    titleFont.setPixelSize(13);
+    QFont titleFont = textStyleFont(font(), TextStyle::Label);
     titleFont.setBold(m_look.selected);
     painter.setFont(titleFont);
     painter.setPen(m_look.dimmed ? muted : (m_look.selected && m_look.accentTitle ? themeColor(ColorRole::Accent) : text));

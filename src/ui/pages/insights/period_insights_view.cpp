@@ -89,8 +89,7 @@ protected:
         p.drawRoundedRect(box, radius, radius);
         const int icon = 16;
         p.drawPixmap(QPointF(box.left() + 10, box.center().y() - icon / 2.0), insightsui::deviceIcon(m_kind, content, icon));
-        QFont f = font();
-        f.setPixelSize(12);
+        QFont f = textStyleFont(font(), TextStyle::Caption);
         f.setBold(m_selected);
         p.setFont(f);
         p.setPen(content);
@@ -171,10 +170,7 @@ public:
         m_value = new QLabel(this);
         m_value->setObjectName(u"largeValue"_s);
         m_value->setAlignment(Qt::AlignCenter);
-        QFont big = m_value->font();
-        big.setPixelSize(32);
-        big.setBold(true);
-        m_value->setFont(big);
+        setTextStyle(*m_value, TextStyle::Figure);
         column->addWidget(m_value);
         m_under = new QWidget(this);
         auto* row = new QHBoxLayout(m_under);
@@ -188,9 +184,8 @@ public:
         m_line = new QLabel(m_under);
         m_line->setObjectName(u"valueLine"_s);
         m_line->setTextFormat(Qt::PlainText);
-        followTheme(*m_line, [line = m_line] {
-            line->setStyleSheet(u"color: %1; font-size: 11px;"_s.arg(cssRgba(greyOf(*line))));
-        });
+        setTone(*m_line, ColorRole::TextMuted);
+        setTextStyle(*m_line, TextStyle::Small);
         row->addWidget(m_line);
         row->addStretch();
         column->addWidget(m_under);

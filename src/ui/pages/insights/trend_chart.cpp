@@ -4,6 +4,7 @@
 #include "ui/pages/insights/insights_widgets.h"
 #include "ui/style/app_style.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QHelpEvent>
@@ -96,8 +97,7 @@ void TrendChart::paintEvent(QPaintEvent*)
     for (const DailyBarData& bar : m_bars)
         max = std::max(max, bar.seconds);
     const double chartHeight = height() - 16;
-    QFont mono(u"monospace"_s);
-    mono.setPixelSize(9);
+    const QFont mono = textStyleFont(QFont(u"monospace"_s), TextStyle::Micro);
     p.setFont(mono);
     p.setPen(grey);
     const double shares[] = {1.0, 0.75, 0.5, 0.25, 0.0};
@@ -108,8 +108,7 @@ void TrendChart::paintEvent(QPaintEvent*)
         const QString label = max >= 3600 ? QString::number(value / 3600) + u'h' : QString::number(value / 60) + u'm';
         p.drawText(QRectF(0, y - 6, 28, 12), Qt::AlignRight | Qt::AlignVCenter, label);
     }
-    QFont small = font();
-    small.setPixelSize(9);
+    QFont small = textStyleFont(font(), TextStyle::Micro);
     for (qsizetype i = 0; i < m_bars.size(); ++i) {
         const QRectF bar = barRect(i);
         const double radius = bar.width() > 8 ? 4 : 1;

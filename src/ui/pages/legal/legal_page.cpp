@@ -45,9 +45,7 @@ LegalPage::LegalPage(LegalDocumentKind kind, BackendClient* client, QString cach
     m_title->setTextFormat(Qt::PlainText); // the title comes from the backend
     setTone(*m_version, ColorRole::TextMuted);
     m_version->setTextFormat(Qt::PlainText);
-    QFont small = m_version->font();
-    small.setPixelSize(12);
-    m_version->setFont(small);
+    setTextStyle(*m_version, TextStyle::Caption);
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(8, 8, 16, 8);
@@ -58,9 +56,7 @@ LegalPage::LegalPage(LegalDocumentKind kind, BackendClient* client, QString cach
 
     QLabel* errorIcon = m_body->errorIcon();
     errorIcon->setText(u"\u26A0"_s);
-    QFont iconFont = errorIcon->font();
-    iconFont.setPixelSize(48);
-    errorIcon->setFont(iconFont);
+    setTextStyle(*errorIcon, TextStyle::Symbol);
     setTone(*errorIcon, ColorRole::Error);
     m_retry->setObjectName(u"retryButton"_s);
     m_retry->setProperty("buttonStyle", u"filled"_s);

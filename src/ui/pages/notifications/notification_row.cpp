@@ -4,6 +4,7 @@
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/typography.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,11 +20,11 @@ constexpr int kDot = 8;
 constexpr qreal kRadius = 12;
 constexpr int kDragThreshold = 8;
 
-QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
+QFont sized(const QFont& font, TextStyle style, QFont::Weight weight = QFont::Normal)
 {
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
+    QFont styled = textStyleFont(font, style);
+    styled.setWeight(weight);
+    return styled;
 }
 
 // Lays the text out in at most `maxLines` lines of `width`, the last one cut with an ellipsis.
@@ -94,14 +95,14 @@ int NotificationRow::bodyLines(int width) const
 {
     if (m_notification.body.isEmpty())
         return 0;
-    return static_cast<int>(wrapLines(m_notification.body, sized(font(), 13), textWidth(width), 2).size());
+    return static_cast<int>(wrapLines(m_notification.body, sized(font(), TextStyle::Label), textWidth(width), 2).size());
 }
 
 int NotificationRow::heightForWidth(int width) const
 {
-    const int title = QFontMetrics(sized(font(), 14)).height();
-    const int body = QFontMetrics(sized(font(), 13)).lineSpacing() * bodyLines(width);
-    const int time = QFontMetrics(sized(font(), 11)).height();
+    const int title = QFontMetrics(sized(font(), TextStyle::Body)).height();
+    const int body = QFontMetrics(sized(font(), TextStyle::Label)).lineSpacing() * bodyLines(width);
+    const int time = QFontMetrics(sized(font(), TextStyle::Small)).height();
     return qMax(kPad * 2 + kTile, kPad + title + 4 + body + 4 + time + kPad);
 }
 
@@ -150,7 +151,7 @@ void NotificationRow::paintEvent(QPaintEvent*)
     const QColor text = palette().color(QPalette::WindowText);
     const int available = textWidth(width());
     int y = kPad;
-    const QFont titleFont = sized(font(), 14, unread ? QFont::DemiBold : QFont::Normal);
+    const QFont titleFont = sized(font(), TextStyle::Body, unread ? QFont::DemiBold : QFont::Normal);
     const QFontMetrics titleMetrics(titleFont);
     const int titleRoom = available - (unread ? kDot + 8 : 0);
     const QString title = titleMetrics.elidedText(QString(m_notification.title).replace(u'\n', u' '), Qt::ElideRight, titleRoom);
@@ -165,7 +166,7 @@ void NotificationRow::paintEvent(QPaintEvent*)
     }
     y += titleMetrics.height() + 4;
 
-    const QFont bodyFont = sized(font(), 13);
+    const QFont bodyFont = sized(font(), TextStyle::Label);
     const QFontMetrics bodyMetrics(bodyFont);
     QColor bodyColor = text;
     bodyColor.setAlphaF(0.75);
@@ -177,7 +178,7 @@ void NotificationRow::paintEvent(QPaintEvent*)
     }
     y += 4;
 
-    const QFont timeFont = sized(font(), 11);
+    const QFont timeFont = sized(font(), TextStyle::Small);
     QColor faint = text;
     faint.setAlphaF(0.5);
     painter.setFont(timeFont);

@@ -16,6 +16,7 @@
 #include "ui/pages/notifications/notifications_texts.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -53,10 +54,7 @@ NotificationsPage::NotificationsPage(NotificationsContext context, QWidget* pare
     auto* back = new IconButton(IconName::ArrowBack, 20, t(text::kBack), this);
     connect(back, &QToolButton::clicked, this, &QObject::deleteLater);
     auto* title = new QLabel(t(text::kNotificationsTitle), this);
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(18);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
+    setTextStyle(*title, TextStyle::Heading);
     m_markAll = new IconButton(IconName::DoneAll, 20, t(text::kMarkAllRead), this);
     m_markAll->setObjectName(u"markAllRead"_s);
     connect(m_markAll, &QToolButton::clicked, this, &NotificationsPage::markAllAsRead);
@@ -80,9 +78,7 @@ NotificationsPage::NotificationsPage(NotificationsContext context, QWidget* pare
                                         64, emptyIcon->devicePixelRatioF()));
     });
     auto* emptyText = new QLabel(t(text::kNoNotifications));
-    QFont emptyFont = emptyText->font();
-    emptyFont.setPixelSize(16);
-    emptyText->setFont(emptyFont);
+    setTextStyle(*emptyText, TextStyle::Lead);
     m_stack->setEmptyView(centredColumn({emptyIcon, emptyText}, m_stack));
 
     m_scroll = new QScrollArea(m_stack);

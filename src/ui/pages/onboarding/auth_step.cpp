@@ -51,9 +51,7 @@ AuthStep::AuthStep(BackendClient* client, const Clock& clock, ProviderBase* prof
     , m_waiting(new VerificationWaitingView)
 {
     auto* cloud = new QLabel(u"\u2601"_s, this);
-    QFont cloudFont = cloud->font();
-    cloudFont.setPixelSize(48);
-    cloud->setFont(cloudFont);
+    setTextStyle(*cloud, TextStyle::Symbol);
     setTone(*cloud, ColorRole::Accent);
     setTextStyle(*m_title, TextStyle::Display);
     setTone(*m_subtitle, ColorRole::TextMuted);

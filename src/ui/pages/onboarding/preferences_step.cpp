@@ -84,7 +84,7 @@ PreferencesStep::PreferencesStep(LocaleNotifier& locale, ThemeModeNotifier& them
     for (int choice = 0; choice < 3; ++choice) {
         m_themes[choice] = new ChoiceButton(this);
         m_themes[choice]->setMinimumHeight(64);
-        m_themes[choice]->setStyleSheet(u"text-align: center;"_s);
+        m_themes[choice]->setObjectName(u"themeChoice"_s);
         connect(m_themes[choice], &QPushButton::clicked, this, [this, choice] { chooseTheme(ThemeChoice(choice)); });
         tiles->addWidget(m_themes[choice], 1);
     }

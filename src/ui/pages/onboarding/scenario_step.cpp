@@ -52,9 +52,7 @@ ScenarioStep::ScenarioStep(QString selectedScenario, QWidget* parent)
         const QString key = QString::fromUtf16(scenario.key);
         Card card{new ChoiceButton(this), new QLabel(QString::fromUtf16(scenario.icon)), new QLabel, new QLabel};
         card.button->setMinimumHeight(120);
-        QFont iconFont = card.icon->font();
-        iconFont.setPixelSize(26);
-        card.icon->setFont(iconFont);
+        setTextStyle(*card.icon, TextStyle::Display);
         card.label->setObjectName(u"choiceLabel"_s);
         setTone(*card.description, ColorRole::TextMuted);
         card.description->setWordWrap(true);

@@ -9,6 +9,7 @@
 #include "ui/pages/reports/reports_texts.h"
 #include "ui/style/app_style.h"
 #include "ui/style/theme_colors.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -49,21 +50,17 @@ ReportCard::ReportCard(const AiReport& report, const QString& reportType, SafeMa
     m_header->installEventFilter(this);
 
     m_badge = new QLabel(m_header);
+    m_badge->setObjectName(u"reportBadge"_s);
     m_badge->setFixedSize(kBadgeSize, kBadgeSize);
     m_badge->setAlignment(Qt::AlignCenter);
 
     auto* title = new ElidedLabel(report.title, m_header);
     title->setObjectName(u"reportTitle"_s);
-    QFont titleFont = title->font();
-    titleFont.setWeight(QFont::DemiBold);
-    titleFont.setPixelSize(15);
-    title->setFont(titleFont);
+    setTextStyle(*title, TextStyle::Strong);
     title->setWholeTextTooltip(true);
     m_subtitle = new ElidedLabel(subtitle(report), m_header);
     m_subtitle->setObjectName(u"reportSubtitle"_s);
-    QFont small = m_subtitle->font();
-    small.setPixelSize(12);
-    m_subtitle->setFont(small);
+    setTextStyle(*m_subtitle, TextStyle::Caption);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(title);
@@ -157,7 +154,6 @@ void ReportCard::buildBody()
     look.margins = {16, 0, 16, 0};
     m_content->setLook(look);
     m_content->setSelectable(true);
-    m_content->setStyleSheet(u"QTextBrowser { background: transparent; }"_s); // the card shows through
     m_content->setFitContent(true);
     m_content->setMarkdownText(m_report.content);
 
@@ -225,16 +221,10 @@ void ReportCard::relabel()
 void ReportCard::restyle()
 {
     const QScopedValueRollback restyling(m_restyling, true);
-    const bool dark = AppStyle::isDark(*this);
-    const ThemeColors& colors = ThemeColors::of(dark);
-    setStyleSheet(AppStyle::cardDecoration(dark).styleSheet(u"QFrame#reportCard"_s));
-    // The primary container: the accent lightly over the card, the icon in the accent.
-    QColor container = colors.primary;
-    container.setAlphaF(dark ? 0.28 : 0.14);
-    const QColor onContainer = dark ? colors.primary.lighter(160) : colors.primary.darker(130);
-    m_badge->setStyleSheet(u"background-color: %1; border-radius: %2px;"_s.arg(container.name(QColor::HexArgb),
-                                                                                   QString::number(kBadgeSize / 2)));
-    m_badge->setPixmap(renderReportIcon(typeIcon(m_type), onContainer, 22, devicePixelRatioF()));
+    const ThemeColors& colors = ThemeColors::of(AppStyle::isDark(*this));
+    // The badge's fill is the application style sheet's; its icon is drawn here.
+    m_badge->setPixmap(renderReportIcon(typeIcon(m_type), themeColor(ColorRole::OnAccentContainer, colors.isDark), 22,
+                                        devicePixelRatioF()));
     m_subtitle->setColor(colors.onSurfaceVariant);
 
     if (m_shareImage) {

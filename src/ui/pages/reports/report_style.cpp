@@ -1,6 +1,6 @@
 #include "ui/pages/reports/report_style.h"
 
-#include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QPushButton>
 
@@ -10,10 +10,7 @@ namespace orvane {
 
 void applyOutlinedStyle(QPushButton& button)
 {
-    setThemedStyleSheet(button, u"QPushButton { background: transparent; color: $(accent); border: 1px solid $(accent);"
-                                " border-radius: 18px; padding: 8px 16px; font-weight: 600; }"
-                                "QPushButton:hover { background-color: $(accent/0.08); }"
-                                "QPushButton:disabled { color: $(text-dim/0.784); border-color: $(text-dim/0.4706); }"_s);
+    setStyleProperty(button, "buttonStyle", u"reportOutlined"_s);
 }
 
 } // namespace orvane

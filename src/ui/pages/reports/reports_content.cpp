@@ -23,7 +23,6 @@
 #include "ui/pages/reports/reports_texts.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
-#include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
 
 #include <QFileInfo>
@@ -43,15 +42,13 @@ namespace {
 
 const QString kFunction = u"generate-reports"_s;
 
-QLabel* emptyLine(const QString& text, int pixels, bool muted, QWidget* parent)
+QLabel* emptyLine(const QString& text, TextStyle style, bool muted, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPixelSize(pixels);
-    label->setFont(font);
+    setTextStyle(*label, style);
     if (muted)
         setTone(*label, ColorRole::TextMuted);
     return label;
@@ -87,9 +84,6 @@ ReportsContent::ReportsContent(ReportsContext context, ReportsOptions options, Q
     m_tabs->setDocumentMode(true);
     for (const QString& type : reportTypes())
         m_tabs->addTab(reportTypeLabel(type));
-    setThemedStyleSheet(*m_tabs, u"QTabBar::tab { background: transparent; border: none; border-bottom: 2px solid transparent;"
-                                 " padding: 10px 12px; font-weight: 600; color: palette(placeholder-text); }"
-                                 "QTabBar::tab:selected { color: $(accent); border-bottom: 2px solid $(accent); }"_s);
 
     m_generate = new QPushButton(lists);
     m_generate->setObjectName(u"generateTodayReport"_s);
@@ -105,6 +99,7 @@ ReportsContent::ReportsContent(ReportsContext context, ReportsOptions options, Q
     m_generateSpinner->hide();
     m_generateLabel = new QLabel(m_generate);
     m_generateLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setTextStyle(*m_generateLabel, TextStyle::Strong);
     m_generateIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
     inside->addStretch(1);
     inside->addWidget(m_generateIcon);
@@ -131,9 +126,7 @@ ReportsContent::ReportsContent(ReportsContext context, ReportsOptions options, Q
 
     m_loadError = m_state->errorText();
     m_loadError->setObjectName(u"reportsLoadError"_s);
-    QFont errorFont = m_loadError->font();
-    errorFont.setPixelSize(14);
-    m_loadError->setFont(errorFont);
+    setTextStyle(*m_loadError, TextStyle::Body);
     m_state->errorLayout()->setContentsMargins(32, 32, 32, 32);
     m_state->errorLayout()->setSpacing(12);
     m_state->retryButton()->setObjectName(u"reportsRetry"_s);
@@ -224,9 +217,9 @@ QWidget* ReportsContent::buildList(const QString& reportType)
     auto* icon = new QLabel;
     icon->setObjectName(u"noReportsIcon"_s);
     paintEmptyIcon(*icon);
-    QLabel* title = emptyLine(t(text::kNoReports), 16, false, nullptr);
+    QLabel* title = emptyLine(t(text::kNoReports), TextStyle::Lead, false, nullptr);
     title->setObjectName(u"noReportsTitle"_s);
-    QLabel* hint = emptyLine(t(text::kNoReportsHint), 13, true, nullptr);
+    QLabel* hint = emptyLine(t(text::kNoReportsHint), TextStyle::Label, true, nullptr);
     hint->setObjectName(u"noReportsHint"_s);
     auto* stack = new QStackedWidget(m_pages);
     auto* empty = centredColumn({icon, title, hint}, stack, 12, 32);
@@ -395,8 +388,7 @@ void ReportsContent::refreshGenerateButton()
     m_generate->setEnabled(!busy);
     m_generateIcon->setVisible(!busy);
     m_generateSpinner->setVisible(busy);
-    setThemedStyleSheet(*m_generateLabel, u"color: $(%1); font-weight: 600; background: transparent;"_s
-                                              .arg(busy ? u"text-dim" : u"accent"));
+    setTone(*m_generateLabel, busy ? ColorRole::TextDim : ColorRole::Accent);
 }
 
 std::optional<QString> ReportsContent::exportImage(const AiReport& report, const QString& reportType)

@@ -2,6 +2,7 @@
 
 #include "ui/kit/icon_button.h"
 #include "ui/pages/reports/reports_texts.h"
+#include "ui/style/typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,10 +23,7 @@ ReportsPage::ReportsPage(ReportsContext context, ReportsOptions options, QWidget
     back->setObjectName(u"reportsBack"_s);
     connect(back, &QToolButton::clicked, this, &QObject::deleteLater);
     auto* title = new QLabel(t(text::kAiReportsTitle), this);
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(18);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
+    setTextStyle(*title, TextStyle::Heading);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(8, 8, 8, 8);
     header->addWidget(back);

@@ -33,15 +33,13 @@ namespace {
 
 QColor typeColor(const QString& text)
 {
-    return parseUsageTypeColor(text.isEmpty() ? std::nullopt : std::optional<QString>(text), QColor(0x9E, 0x9E, 0x9E));
+    return parseUsageTypeColor(text.isEmpty() ? std::nullopt : std::optional<QString>(text), themeColor(ColorRole::Neutral500));
 }
 
 Pill* presetBadge(QWidget* parent)
 {
     auto* badge = new Pill(t(tx::kPreset), themeColor(ColorRole::Accent), parent);
-    QFont font = badge->font();
-    font.setPixelSize(10);
-    badge->setFont(font);
+    badge->setFont(textStyleFont(badge->font(), TextStyle::Micro));
     return badge;
 }
 
@@ -159,7 +157,7 @@ ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, Q
     connect(add, &QAbstractButton::clicked, this, &ExemptAppsDialog::addKeyword);
     keywordRow->addWidget(add);
     column->addLayout(keywordRow);
-    m_keywordError = plainLabel(t(tx::kKeywordHasComma), this, {.style = TextStyle::Caption, .color = QColor(0xDC, 0x26, 0x26)});
+    m_keywordError = plainLabel(t(tx::kKeywordHasComma), this, {.style = TextStyle::Caption, .role = ColorRole::Danger});
     m_keywordError->hide();
     column->addWidget(m_keywordError);
 
@@ -349,7 +347,7 @@ QWidget* ExemptAppsDialog::presetHeader(QWidget* parent)
     auto* widget = new QWidget(parent);
     widget->setAutoFillBackground(true);
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80, 0x18));
+    palette.setColor(QPalette::Window, withOpacity(themeColor(ColorRole::Overlay), 0.094));
     widget->setPalette(palette);
     auto* layout = new QHBoxLayout(widget);
     layout->setContentsMargins(8, 6, 8, 6);

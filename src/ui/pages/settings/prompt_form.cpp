@@ -51,9 +51,7 @@ PromptForm::PromptForm(const Options& options, QWidget* parent) : QWidget(parent
     if (!options.note.isEmpty()) {
         QLabel* note = paragraph(options.note, this);
         setMutedText(note);
-        QFont small = note->font();
-        small.setPixelSize(12);
-        note->setFont(small);
+        setTextStyle(*note, TextStyle::Caption);
         layout->addWidget(note);
     }
     if (options.field) {

@@ -4,9 +4,7 @@
 #include "ui/kit/icon_button.h"
 #include "ui/pages/settings/settings_texts.h"
 #include "ui/pages/settings/settings_widgets.h"
-#include "ui/style/app_style.h"
 #include "ui/style/theme_roles.h"
-#include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
 
 #include <QEasingCurve>
@@ -14,6 +12,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -29,6 +28,25 @@ using namespace Qt::StringLiterals;
 namespace tx = page_text;
 
 namespace {
+
+// A section's icon on a faint wash of its colour, drawn as one picture.
+QPixmap sectionTile(const SettingsSectionEntry& e, qreal dpr)
+{
+    constexpr int kSize = 48;
+    constexpr int kIcon = 24;
+    QPixmap tile(QSize(kSize, kSize) * dpr);
+    tile.setDevicePixelRatio(dpr);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(e.color, 0.1));
+    painter.drawRoundedRect(QRectF(0, 0, kSize, kSize), 10, 10);
+    const QPixmap icon = e.icon.render(e.color, kIcon);
+    const qreal inset = (kSize - kIcon) / 2.0;
+    painter.drawPixmap(QRectF(inset, inset, kIcon, kIcon), icon, QRectF(icon.rect()));
+    return tile;
+}
 
 constexpr int kTocWidth = 200;
 constexpr int kColumnMaxWidth = 800;
@@ -134,6 +152,7 @@ QWidget* SettingsPage::buildWide()
     tocColumn->addSpacing(16);
     for (const SettingsSectionEntry& e : m_entries) {
         auto* button = new QPushButton(toc);
+        button->setObjectName(u"tocEntry"_s);
         button->setCursor(Qt::PointingHandCursor);
         button->setFlat(true);
         const QString id = e.id;
@@ -232,13 +251,7 @@ void SettingsPage::styleToc()
 {
     for (auto it = m_tocEntries.cbegin(); it != m_tocEntries.cend(); ++it) {
         const bool selected = it.key() == m_selectedId;
-        setThemedStyleSheet(
-            *it.value(),
-            selected ? u"QPushButton { text-align: left; padding: 10px 12px; border: none; border-radius: 8px;"
-                       " background: $(accent/0.1); color: $(accent); font-weight: 600; }"_s
-                     : u"QPushButton { text-align: left; padding: 10px 12px; border: none; border-radius: 8px;"
-                       " background: transparent; color: $(text-dim); font-weight: 500; }"
-                       " QPushButton:hover { background: $(overlay/0.0784); }"_s);
+        setStyleProperty(*it.value(), "selected", selected ? u"true"_s : u"false"_s);
     }
 }
 
@@ -301,11 +314,7 @@ QWidget* SettingsPage::buildCard(const SettingsSectionEntry& e, QWidget* parent)
     auto* tile = new QLabel(card);
     tile->setFixedSize(48, 48);
     tile->setAlignment(Qt::AlignCenter);
-    QColor tint = e.color;
-    tint.setAlphaF(0.1);
-    tile->setStyleSheet(u"QLabel { background: %1; border-radius: 10px; border: none; }"_s.arg(
-        tint.name(QColor::HexArgb)));
-    tile->setPixmap(e.icon.render(e.color, 24));
+    tile->setPixmap(sectionTile(e, card->devicePixelRatioF()));
     row->addWidget(tile);
 
     auto* texts = new QVBoxLayout;
@@ -322,9 +331,7 @@ QWidget* SettingsPage::buildCard(const SettingsSectionEntry& e, QWidget* parent)
     row->addWidget(chevron);
     card->setMinimumHeight(80);
 
-    setThemedStyleSheet(*card, u"QPushButton { background: $(card); border: 1px solid $(control-border);"
-                               " border-radius: 12px; text-align: left; }"
-                               " QPushButton:hover { border-color: $(accent); }"_s);
+    card->setObjectName(u"sectionEntry"_s);
     const Bi titleText = e.title;
     const Bi subtitleText = e.subtitle;
     m_relabel.push_back([this, card, title, subtitle, titleText, subtitleText] {

@@ -199,9 +199,7 @@ void SyncIdleSection::buildIdlePart(QVBoxLayout* column)
     part->addWidget(m_exemptRow);
 
     m_presets = new QPushButton(m_idlePart);
-    setThemedStyleSheet(*m_presets, u"QPushButton { border: 1px solid $(accent); border-radius: 18px; padding: 6px 16px;"
-                                    " color: $(accent); background: transparent; font-weight: 600; }"
-                                    " QPushButton:hover { background: $(accent/0.0784); }"_s);
+    m_presets->setObjectName(u"idlePresets"_s);
     followTheme(*m_presets, [this] { m_presets->setIcon(pathIcon(icon_path::kMagicWand, themeColor(ColorRole::Accent))); });
     connect(m_presets, &QPushButton::clicked, this, [this] {
         run(m_state->useSystemPresets(),

@@ -16,6 +16,7 @@
 #include "ui/style/layout_scale.h"
 #include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
+#include "ui/kit/divider.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -172,10 +173,7 @@ void AdaptiveTaskPage::renderBody()
         layout->addWidget(new MobileTaskList(*m_state, m_actions, m_newTaskDraft, body), 1);
     } else {
         layout->addWidget(new DesktopFilterBar(*m_state, m_actions, body));
-        auto* divider = new QFrame(body);
-        divider->setFixedHeight(1);
-        setThemedStyleSheet(*divider, u"background-color: $(divider); border: none;"_s);
-        layout->addWidget(divider);
+        layout->addWidget(themeDivider(body));
     }
     if (m_body) {
         delete m_layout->replaceWidget(m_body, body); // the replaced item is ours

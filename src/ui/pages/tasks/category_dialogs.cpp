@@ -10,7 +10,6 @@
 #include "ui/kit/labelled_field.h"
 #include "ui/kit/notice_box.h"
 #include "ui/pages/tasks/task_widgets.h"
-#include "ui/style/themed_style_sheet.h"
 #include "ui/pages/tasks/task_writes.h"
 
 #include <QButtonGroup>
@@ -135,7 +134,6 @@ DeleteCategoryChoiceForm::DeleteCategoryChoiceForm(CategoryDeletion& deletion, Q
         m_generalNote = plainLabel({}, body, {.wrap = true, .role = ColorRole::TextMuted});
         auto* note = new QFrame(body);
         note->setObjectName(u"generalNote"_s);
-        setThemedStyleSheet(*note, u"#generalNote { background-color: $(text-muted/0.08); border-radius: 8px; }"_s);
         auto* noteLayout = new QHBoxLayout(note);
         noteLayout->setContentsMargins(12, 10, 12, 10);
         noteLayout->addWidget(m_generalNote);

@@ -21,10 +21,7 @@ QPushButton* newCategoryPill(bool outlined, QWidget* parent)
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(32);
     followTheme(*button, [button] { button->setIcon(QIcon(renderIconPixmap(IconName::Add, themeColor(ColorRole::Accent), 16))); });
-    setThemedStyleSheet(*button, outlined ? u"QPushButton { border: 1px solid $(accent); border-radius: 16px; padding: 6px 12px;"
-                                            " background: transparent; color: $(accent); font-weight: 600; outline: none; }"_s
-                                          : u"QPushButton { border: 1px solid $(accent/0.45); border-radius: 16px; padding: 6px 12px;"
-                                            " background-color: $(accent/0.1); color: $(accent); font-weight: 600; outline: none; }"_s);
+    button->setProperty("buttonStyle", outlined ? u"newCategoryOutlined"_s : u"newCategory"_s);
     return button;
 }
 
@@ -48,8 +45,7 @@ CategoryTabs::CategoryTabs(bool outlinedNew, QWidget* parent)
     m_more->setLayoutDirection(Qt::RightToLeft);
     m_more->setCursor(Qt::PointingHandCursor);
     m_more->setMinimumHeight(32);
-    setThemedStyleSheet(*m_more, u"QPushButton { border: 1px solid $(outline); border-radius: 16px; padding: 6px 10px;"
-                                 " background: transparent; color: $(text-muted); }"_s);
+    m_more->setObjectName(u"moreCategories"_s);
     m_more->hide();
     m_row->addWidget(m_more);
     m_row->addWidget(m_new);

@@ -11,6 +11,8 @@
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/kit/virtual_row_list.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
+#include "ui/kit/divider.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -45,7 +47,8 @@ SwipeRevealRow::SwipeRevealRow(QWidget* front, QList<SwipeAction> actions, QWidg
         button->setToolTip(action.name.toHtmlEscaped());
         button->setFixedWidth(kActionWidth);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-        setThemedStyleSheet(*button, u"QToolButton { border: none; background-color: $(%1); }"_s.arg(colorRoleName(action.color)));
+        button->setObjectName(u"swipeAction"_s);
+        setStyleProperty(*button, "fill", colorRoleName(action.color).toString());
         const std::function<void()> run = action.run;
         connect(button, &QToolButton::clicked, this, [this, run] {
             close();
@@ -206,10 +209,7 @@ MobileTaskList::MobileTaskList(TaskPageState& state, TaskPageActions& actions, Q
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_body = std::make_unique<TaskListBody>(m_state, taskui::QuickAddRow::Look::Narrow, draft, *m_layout, *this);
-    auto* divider = new QFrame(this);
-    divider->setFixedHeight(1);
-    setThemedStyleSheet(*divider, u"background-color: $(divider); border: none;"_s);
-    m_layout->addWidget(divider);
+    m_layout->addWidget(themeDivider(this));
     m_list = new VirtualRowList([this](int index, QWidget* parent) { return makeRow(index, parent); }, this);
     m_list->setMargins({12, 12, 12, 12});
     m_list->setSpacing(8);
@@ -278,9 +278,6 @@ QWidget* MobileTaskList::makeRow(int index, QWidget* parent)
         return card(completed().summary(index - openCount - 1), parent);
     auto* section = new taskui::CollapsibleSection(tasktext::completedSection(static_cast<int>(completed().rowCount())),
                                                    new QWidget, parent);
-    QFont f = section->header()->font();
-    f.setPixelSize(14);
-    section->header()->setFont(f);
     section->setExpanded(m_completedExpanded);
     connect(section->header(), &QToolButton::toggled, this, [this](bool on) {
         if (on == m_completedExpanded)
@@ -305,9 +302,6 @@ int MobileTaskList::headerHeight()
 {
     if (m_headerHeight == 0) {
         taskui::CollapsibleSection probe(tasktext::completedSection(1), new QWidget);
-        QFont f = probe.header()->font();
-        f.setPixelSize(14);
-        probe.header()->setFont(f);
         m_headerHeight = probe.sizeHint().height();
     }
     return m_headerHeight;
@@ -319,8 +313,6 @@ SwipeRevealRow* MobileTaskList::card(const TaskSummary& summary, QWidget* parent
     const bool completed = summary.isCompleted();
     auto* front = new QFrame;
     front->setObjectName(u"mobileTaskCard"_s);
-    setThemedStyleSheet(*front, u"#mobileTaskCard { background-color: $(card); border: 1px solid $(card-border);"
-                                " border-radius: 8px; }"_s);
     front->setAccessibleName(task.title);
     front->setMinimumHeight(56);
     auto* layout = new QHBoxLayout(front);
@@ -331,9 +323,8 @@ SwipeRevealRow* MobileTaskList::card(const TaskSummary& summary, QWidget* parent
     auto* title = new ElidedLabel(task.title, front);
     title->setWholeTextTooltip(true);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setTextStyle(*title, summary.isRunning() ? TextStyle::Strong : TextStyle::Body);
     QFont f = title->font();
-    f.setPixelSize(15);
-    f.setWeight(summary.isRunning() ? QFont::DemiBold : QFont::Normal);
     f.setStrikeOut(completed);
     title->setFont(f);
     if (completed)
@@ -341,7 +332,7 @@ SwipeRevealRow* MobileTaskList::card(const TaskSummary& summary, QWidget* parent
     layout->addWidget(title, 1);
     QFont mono(u"monospace"_s);
     mono.setStyleHint(QFont::Monospace);
-    mono.setPixelSize(13);
+    mono = textStyleFont(mono, TextStyle::Label);
     layout->addWidget(taskui::durationTicker(m_state.clock(), summary, mono,
                                              summary.isRunning() ? status : ColorRole::TextMuted, front));
     if (!completed) {

@@ -73,7 +73,7 @@ EditTaskForm::EditTaskForm(const Tasks& task, TaskPageState& state, TaskPageActi
     const auto paintLock = [this, lockIcon] {
         const ColorRole tint = m_lock->isChecked() ? ColorRole::Warning : ColorRole::TextMuted;
         lockIcon->setPixmap(renderIconPixmap(IconName::Lock, themeColor(tint), 20));
-        setThemedStyleSheet(*m_lockBox, u"#lockBox { background-color: $(%1/0.1); border-radius: 8px; }"_s.arg(colorRoleName(tint)));
+        setTint(*m_lockBox, tint);
     };
     connect(m_lock, &ToggleSwitch::toggled, this, paintLock);
     followTheme(*lockIcon, paintLock);
@@ -145,9 +145,9 @@ SheetMenu::SheetMenu(const QList<Row>& rows, QWidget* parent) : QWidget(parent)
         button->setIconSize(QSize(22, 22));
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(52);
-        setThemedStyleSheet(*button, u"QPushButton { text-align: left; border: none; padding: 0 24px; background: transparent;"
-                                     " color: $(%1); font-size: 15px; } QPushButton:hover { background-color: $(text-primary/0.06); }"_s
-                                         .arg(row.danger ? u"error"_s : u"text-primary"_s));
+        button->setProperty("buttonStyle", u"sheetAction"_s);
+        setTone(*button, row.danger ? ColorRole::Error : ColorRole::TextPrimary);
+        setTextStyle(*button, TextStyle::Lead);
         const QString key = row.key;
         connect(button, &QPushButton::clicked, this, [this, key] {
             if (Overlay* overlay = Overlay::containing(this))

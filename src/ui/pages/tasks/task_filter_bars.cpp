@@ -12,6 +12,7 @@
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
+#include "ui/kit/divider.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -39,10 +40,8 @@ TabChip::TabChip(const QString& label, bool selected, QWidget* parent) : QPushBu
     setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(32);
-    setThemedStyleSheet(*this, u"QPushButton { border: none; border-radius: 16px; padding: 6px 14px; font-size: 13px;"
-                               " background-color: $(chip-fill); color: $(text-muted); font-weight: 500; }"
-                               " QPushButton:checked { background-color: $(accent); color: $(on-accent); font-weight: 600; }"
-                               " QPushButton:focus { outline: none; }"_s);
+    setObjectName(u"tabChip"_s);
+    setTextStyle(*this, TextStyle::Label);
     setSelected(selected);
     followTheme(*this, [this] { glowInTheme(); });
     m_longPress->setSingleShot(true);
@@ -94,9 +93,9 @@ void TabChip::mouseReleaseEvent(QMouseEvent* event)
     QPushButton::mouseReleaseEvent(event);
 }
 
-QLineEdit* taskSearchField(TaskPageState& state, const QString& hint, int height, int fontPx, QWidget* parent)
+QLineEdit* taskSearchField(TaskPageState& state, const QString& hint, SearchLook look, QWidget* parent)
 {
-    QLineEdit* field = searchField(hint, parent, SearchLook::Filled, height, fontPx);
+    QLineEdit* field = searchField(hint, parent, look);
     field->setText(state.filter().state().searchQuery);
     field->setMaxLength(200);
     QObject::connect(field, &QLineEdit::textChanged, &state.filter(), &TaskFilter::setSearch);
@@ -131,7 +130,6 @@ QWidget* iconDropdown(IconName icon, const QString& name, const QList<FilterChoi
     auto* pill = new QFrame(parent);
     pill->setObjectName(u"iconDropdown"_s);
     pill->setFixedHeight(36);
-    setThemedStyleSheet(*pill, u"#iconDropdown { background-color: $(field-fill); border-radius: 18px; }"_s);
     auto* layout = new QHBoxLayout(pill);
     layout->setContentsMargins(10, 0, 6, 0);
     layout->setSpacing(4);
@@ -142,8 +140,7 @@ QWidget* iconDropdown(IconName icon, const QString& name, const QList<FilterChoi
     box->setToolTip(name.toHtmlEscaped());
     for (const FilterChoice& choice : choices)
         box->addItem(choice.label, choice.value);
-    setThemedStyleSheet(*box, u"QComboBox { border: none; background: transparent; font-size: 12px; color: $(text-primary);"
-                              " padding-right: 4px; } QComboBox::drop-down { border: none; width: 16px; }"_s);
+    setTextStyle(*box, TextStyle::Caption);
     layout->addWidget(glyph);
     layout->addWidget(box);
     return pill;
@@ -163,7 +160,6 @@ DesktopFilterBar::DesktopFilterBar(TaskPageState& state, TaskPageActions& action
 {
     setObjectName(u"desktopFilterBar"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setThemedStyleSheet(*this, u"#desktopFilterBar { background-color: $(surface); }"_s);
     setFixedHeight(56);
     m_layout->setContentsMargins(16, 0, 16, 0);
     m_layout->setSpacing(0);
@@ -172,7 +168,7 @@ DesktopFilterBar::DesktopFilterBar(TaskPageState& state, TaskPageActions& action
     auto* controls = new QHBoxLayout(m_controls);
     controls->setContentsMargins(0, 0, 0, 0);
     controls->setSpacing(0);
-    m_search = taskui::taskSearchField(m_state, t(tasktext::kSearch), 36, 13, m_controls);
+    m_search = taskui::taskSearchField(m_state, t(tasktext::kSearch), SearchLook::Filled, m_controls);
     m_search->setFixedWidth(200);
     controls->addWidget(m_search);
     controls->addSpacing(8);
@@ -204,9 +200,8 @@ DesktopFilterBar::DesktopFilterBar(TaskPageState& state, TaskPageActions& action
     rowLayout->addWidget(m_kanbanHint, 1);
     m_tabs = new CategoryTabs(false, row);
     rowLayout->addWidget(m_tabs, 1);
-    auto* divider = new QFrame(m_tabs);
-    divider->setFixedSize(1, 28);
-    setThemedStyleSheet(*divider, u"background-color: $(divider);"_s);
+    QWidget* divider = themeDivider(Qt::Vertical, m_tabs);
+    divider->setFixedHeight(28);
     m_tabs->row()->addSpacing(10);
     m_tabs->row()->addWidget(divider);
     rowLayout->addSpacing(16);
@@ -296,8 +291,7 @@ QMenu* DesktopFilterBar::openMoreList()
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setAccessibleName(t(tasktext::kMore));
     menu->setMinimumWidth(220);
-    setThemedStyleSheet(*menu, u"QMenu::item { padding: 12px 24px 12px 12px; }"
-                               " QMenu::item:selected { background-color: $(accent/0.1); }"_s);
+    menu->setObjectName(u"moreCategoriesMenu"_s);
     const QList<Tasks> list = m_state.categories().state().value()->mid(3);
     for (const Tasks& category : list) {
         const bool isSelected = category.id == selected;
@@ -352,7 +346,6 @@ MobileFilterBar::MobileFilterBar(TaskPageState& state, TaskPageActions& actions,
 {
     setObjectName(u"mobileFilterBar"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setThemedStyleSheet(*this, u"#mobileFilterBar { background-color: $(surface); }"_s);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
@@ -375,12 +368,12 @@ MobileFilterBar::MobileFilterBar(TaskPageState& state, TaskPageActions& actions,
 
     auto* searchRow = new QHBoxLayout;
     searchRow->setSpacing(8);
-    m_search = taskui::taskSearchField(m_state, t(tasktext::kSearchTasks), 42, 14, this);
+    m_search = taskui::taskSearchField(m_state, t(tasktext::kSearchTasks), SearchLook::FilledTall, this);
     searchRow->addWidget(m_search, 1);
     m_filters = new IconButton(IconName::FilterList, 22, t(tasktext::kFilters), this);
     m_filters->setIconRole(ColorRole::TextMuted);
     m_filters->setButtonSize(42);
-    setThemedStyleSheet(*m_filters, u"QToolButton { border: none; border-radius: 12px; background-color: $(field-fill); }"_s);
+    m_filters->setObjectName(u"mobileFilters"_s);
     IconButton* filters = m_filters;
     connect(filters, &QToolButton::clicked, this, [this] { m_actions.filterOptions(); });
     searchRow->addWidget(filters);

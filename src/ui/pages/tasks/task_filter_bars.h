@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/tasks.h"
+#include "ui/kit/search_field.h"
 #include "ui/pages/tasks/task_filter.h"
 
 #include <QPushButton>
@@ -47,7 +48,7 @@ private:
 };
 
 // The search field of both bars: every change of its text sets the filter's search.
-QLineEdit* taskSearchField(TaskPageState& state, const QString& hint, int height, int fontPx, QWidget* parent);
+QLineEdit* taskSearchField(TaskPageState& state, const QString& hint, SearchLook look, QWidget* parent);
 
 // The status values and the period values as both bars offer them.
 struct FilterChoice {

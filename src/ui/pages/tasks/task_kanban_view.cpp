@@ -71,7 +71,6 @@ DraggableTaskCard::DraggableTaskCard(const TaskSummary& summary, TaskPageState& 
 {
     const Tasks& task = m_summary.task;
     setObjectName(u"kanbanCard"_s);
-    setThemedStyleSheet(*this, u"#kanbanCard { background-color: $(card); border: 1px solid $(divider); border-radius: 4px; }"_s);
     setCursor(Qt::OpenHandCursor);
     setAccessibleName(task.title);
     auto* layout = new QVBoxLayout(this);
@@ -89,10 +88,7 @@ DraggableTaskCard::DraggableTaskCard(const TaskSummary& summary, TaskPageState& 
     auto* title = new ElidedLabel(task.title, this);
     title->setWholeTextTooltip(true);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QFont f = title->font();
-    f.setPixelSize(13);
-    f.setWeight(QFont::Medium);
-    title->setFont(f);
+    setTextStyle(*title, TextStyle::Label);
     first->addWidget(title, 1);
     first->addWidget(new ColorDot(taskui::statusRole(task.status), 5, this));
     layout->addLayout(first);
@@ -100,7 +96,7 @@ DraggableTaskCard::DraggableTaskCard(const TaskSummary& summary, TaskPageState& 
     auto* second = new QHBoxLayout;
     QFont mono(u"monospace"_s);
     mono.setStyleHint(QFont::Monospace);
-    mono.setPixelSize(11);
+    mono = textStyleFont(mono, TextStyle::Small);
     mono.setBold(true);
     second->addWidget(taskui::durationTicker(state.clock(), m_summary, mono,
                                              m_summary.isRunning() ? ColorRole::Accent : ColorRole::TextMuted, this));
@@ -184,12 +180,8 @@ void CategorySelectorDropdown::render()
     } else {
         m_box = new ChevronComboBox(this);
         m_box->setAccessibleName(t(tasktext::kColumnCategory));
-        QFont f = m_box->font();
-        f.setPixelSize(16);
-        f.setWeight(QFont::DemiBold);
-        m_box->setFont(f);
-        setThemedStyleSheet(*m_box, u"QComboBox { border: none; background: transparent; color: $(text-primary); }"
-                                    " QComboBox::drop-down { border: none; width: %1px; }"_s.arg(kChevronWidth));
+        m_box->setObjectName(u"kanbanCategory"_s);
+        setTextStyle(*m_box, TextStyle::Lead);
         m_box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         m_box->setMinimumContentsLength(6);
         for (const Tasks& category : *categories.value()) {
@@ -249,7 +241,7 @@ KanbanColumn::KanbanColumn(int index, std::optional<QString> categoryId, TaskPag
     layout->addLayout(header);
     m_divider = new QFrame(this);
     m_divider->setFixedHeight(1);
-    setThemedStyleSheet(*m_divider, u"background-color: $(divider);"_s);
+    m_divider->setObjectName(u"kanbanDivider"_s);
     layout->addWidget(m_divider);
 
     m_list = new VirtualRowList(
@@ -259,7 +251,6 @@ KanbanColumn::KanbanColumn(int index, std::optional<QString> categoryId, TaskPag
         this);
     m_list->setMargins({8, 8, 8, 8});
     m_list->setSpacing(8);
-    m_list->setStyleSheet(u"VirtualRowList, VirtualRowList > QWidget { background: transparent; }"_s);
     showRows(*m_model, *m_list, [this] { return cardHeight(); });
     layout->addWidget(m_list, 1);
     m_placeholderHost = new QWidget(this);
@@ -273,12 +264,12 @@ KanbanColumn::KanbanColumn(int index, std::optional<QString> categoryId, TaskPag
     addLayout->setContentsMargins(10, 6, 10, 6);
     m_plus = new QLabel(m_addRow);
     followTheme(*m_plus, [plus = m_plus] { plus->setPixmap(renderIconPixmap(IconName::Add, themeColor(ColorRole::Accent), 18)); });
-    setThemedStyleSheet(*m_addRow, u"#kanbanAddRow { border-top: 1px solid $(divider); }"_s);
     addLayout->addWidget(m_plus);
     m_addField = new QLineEdit(m_addRow);
     m_addField->setMaxLength(200);
     m_addField->setFrame(false);
-    m_addField->setStyleSheet(u"QLineEdit { background: transparent; border: none; font-size: 13px; }"_s);
+    m_addField->setObjectName(u"kanbanAddField"_s);
+    setTextStyle(*m_addField, TextStyle::Label);
     connect(m_addField, &QLineEdit::returnPressed, this, [this] {
         const QString title = m_addField->text().trimmed();
         if (!title.isEmpty() && m_categoryId && m_columns.acceptsDrop(*m_categoryId)) {

@@ -50,18 +50,16 @@ QWidget* headerRow(QWidget* parent)
     auto* header = new QWidget(parent);
     header->setObjectName(u"taskTableHeader"_s);
     header->setAttribute(Qt::WA_StyledBackground);
-    setThemedStyleSheet(*header, u"#taskTableHeader { border-bottom: 1px solid $(divider); }"_s);
     auto* layout = new QHBoxLayout(header);
     layout->setContentsMargins(32, 10, 16, 10);
     layout->setSpacing(0);
     const auto title = [&](const char* text) {
         auto* label = new QLabel(QString::fromLatin1(text), header);
-        QFont f = label->font();
-        f.setPixelSize(11);
+        QFont f = textStyleFont(label->font(), TextStyle::Small);
         f.setWeight(QFont::DemiBold);
         f.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
         label->setFont(f);
-        setThemedStyleSheet(*label, u"color: $(text-muted/0.7);"_s);
+        label->setObjectName(u"taskTableColumn"_s);
         return cell(header, label);
     };
     layout->addWidget(title("TASK"), kTaskFlex);
@@ -123,7 +121,7 @@ TaskTableRow::TaskTableRow(const TaskSummary& summary, int position, TaskPageSta
 
     QFont mono(u"monospace"_s);
     mono.setStyleHint(QFont::Monospace);
-    mono.setPixelSize(13);
+    mono = textStyleFont(mono, TextStyle::Label);
     mono.setBold(true);
     layout->addWidget(cell(this, taskui::durationTicker(state.clock(), m_summary, mono,
                                                          m_summary.isRunning() ? ColorRole::Accent : ColorRole::TextPrimary,
@@ -272,7 +270,6 @@ void TaskTableView::buildLists()
     m_completedList = listOf(m_body->completed());
     m_completedSection = new taskui::CollapsibleSection({}, m_completedList, m_lists);
     m_completedSection->setObjectName(u"completedSection"_s);
-    setThemedStyleSheet(*m_completedSection, u"#completedSection { border-top: 1px solid $(divider); }"_s);
     layout->addWidget(m_completedSection);
 }
 

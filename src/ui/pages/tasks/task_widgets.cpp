@@ -85,11 +85,7 @@ CompletionBox::CompletionBox(const Tasks& task, TaskPageActions& actions, QWidge
     m_box->setChecked(completed);
     m_box->setAccessibleName(task.title);
     m_box->setCursor(Qt::PointingHandCursor);
-    setThemedStyleSheet(*m_box, u"QCheckBox::indicator { width: 14px; height: 14px; border: 1.5px solid $(text-muted/0.7);"
-                                " border-radius: 3px; background: transparent; }"
-                                " QCheckBox::indicator:checked { background-color: $(success-bright);"
-                                " border-color: $(success-bright); }"
-                                " QCheckBox::indicator:disabled { border-color: $(text-muted/0.3); }"_s);
+    m_box->setObjectName(u"taskCompletion"_s);
     m_box->setEnabled(!(task.isLocked && !completed));
     if (!m_box->isEnabled())
         setToolTip(t(tasktext::kLockedCannotComplete).toHtmlEscaped());
@@ -121,7 +117,7 @@ CollapsibleSection::CollapsibleSection(const QString& title, QWidget* content, Q
     QFont f = m_header->font();
     f.setWeight(QFont::DemiBold);
     m_header->setFont(f);
-    m_header->setStyleSheet(u"QToolButton { border: none; background: transparent; padding: 10px 12px; text-align: left; }"_s);
+    m_header->setObjectName(u"sectionToggle"_s);
     layout->addWidget(m_header);
     layout->addWidget(m_content);
     connect(m_header, &QToolButton::toggled, this, [this](bool on) { setExpanded(on); });
@@ -155,6 +151,8 @@ QuickAddRow::QuickAddRow(TaskPageState& state, Look look, QString& draft, QWidge
     layout->setContentsMargins(16, narrow ? 10 : 8, 16, narrow ? 10 : 8);
     layout->setSpacing(10);
     setObjectName(u"quickAddRow"_s);
+    setProperty("look", narrow ? u"narrow"_s : u"wide"_s);
+    setProperty("hinting", !m_state.filter().state().selectedCategoryId); // no category to add to
     layout->addWidget(m_icon);
     if (!m_state.filter().state().selectedCategoryId) {
         m_hint = new QLabel(this);
@@ -163,8 +161,6 @@ QuickAddRow::QuickAddRow(TaskPageState& state, Look look, QString& draft, QWidge
         m_hint->setFont(f);
         setTone(*m_hint, ColorRole::TextMuted);
         layout->addWidget(m_hint, 1);
-        setThemedStyleSheet(*this, narrow ? u"#quickAddRow { background-color: $(text-muted/0.08); }"_s
-                                          : u"#quickAddRow { background-color: $(accent/0.05); }"_s);
         followTheme(*m_icon, [icon = m_icon] {
             icon->setPixmap(renderIconPixmap(IconName::InfoOutlined, themeColor(ColorRole::TextMuted), 18));
         });
@@ -179,12 +175,11 @@ QuickAddRow::QuickAddRow(TaskPageState& state, Look look, QString& draft, QWidge
         m_field = new QLineEdit(m_draft, this);
         m_field->setMaxLength(200);
         m_field->setFrame(false);
-        m_field->setStyleSheet(u"QLineEdit { background: transparent; border: none; font-size: %1px; }"_s.arg(narrow ? 15 : 14));
+        if (narrow)
+            setTextStyle(*m_field, TextStyle::Lead);
         connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) { m_draft = text; });
         connect(m_field, &QLineEdit::returnPressed, this, &QuickAddRow::submit);
         layout->addWidget(m_field, 1);
-        setThemedStyleSheet(*this, narrow ? u"#quickAddRow { background-color: $(card); }"_s
-                                          : u"#quickAddRow { background-color: $(surface); }"_s);
         followTheme(*m_icon, [icon = m_icon, narrow] {
             icon->setPixmap(renderIconPixmap(narrow ? IconName::AddCircle : IconName::Add, themeColor(ColorRole::Accent), 22));
         });

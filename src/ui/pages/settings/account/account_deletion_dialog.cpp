@@ -8,7 +8,6 @@
 #include "ui/pages/settings/account/account_texts.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
-#include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
 
 #include <QHBoxLayout>
@@ -104,7 +103,7 @@ QWidget* AccountDeletionDialog::buildWarningStep()
     layout->addSpacing(16);
     QPushButton* cancel = button(text::account::kCancel, u"cancel"_s, u"text"_s, page);
     QPushButton* next = button(text::account::kNext, u"next"_s, u"text"_s, page);
-    setThemedStyleSheet(*next, u"QPushButton { color: $(danger); }"_s);
+    setTone(*next, ColorRole::Danger);
     layout->addLayout(actionRow({cancel, next}));
     connect(cancel, &QPushButton::clicked, this, [this] { Overlay::containing(this)->finish(false); });
     connect(next, &QPushButton::clicked, this, [this] { setStep(Confirmation); });

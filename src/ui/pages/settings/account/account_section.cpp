@@ -23,6 +23,7 @@
 #include "ui/pages/settings/settings_widgets.h"
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -39,21 +40,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 
-QPushButton* compactButton(const QColor& color, const char* iconPath, const Bi& label, const QString& name,
+QPushButton* compactButton(ColorRole color, const char* iconPath, const Bi& label, const QString& name,
                            QWidget* parent)
 {
     auto* button = new QPushButton(QString(t(label)).replace(u'&', u"&&"_s), parent); // "&" is no shortcut
     button->setObjectName(name);
     button->setAccessibleName(t(label));
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(QIcon(renderIconPath(iconPath, color, 18, parent->devicePixelRatioF())));
+    button->setIcon(QIcon(renderIconPath(iconPath, themeColor(color), 18, parent->devicePixelRatioF())));
     button->setIconSize({18, 18});
-    QColor border = color;
-    border.setAlphaF(0.3);
-    button->setStyleSheet(u"QPushButton { color: %1; border: 1px solid %2; border-radius: 8px; padding: 8px 12px;"
-                          " background: transparent; } QPushButton:hover { background-color: %3; }"_s
-                              .arg(color.name(), border.name(QColor::HexArgb),
-                                   QColor(color.red(), color.green(), color.blue(), 20).name(QColor::HexArgb)));
+    button->setProperty("buttonStyle", u"compactOutlined"_s);
+    setTone(*button, color);
     return button;
 }
 
@@ -137,15 +134,12 @@ void AccountSection::buildProfile()
     auto* row = new QHBoxLayout;
     row->setContentsMargins(16, 8, 8, 8);
     row->setSpacing(16);
-    m_avatar = new AvatarView(20, 16, m_profile);
+    m_avatar = new AvatarView(20, TextStyle::Lead, m_profile);
     m_avatar->setObjectName(u"avatar"_s);
     m_name = new QLabel(m_profile);
     m_name->setObjectName(u"displayName"_s);
     m_name->setTextFormat(Qt::PlainText);
-    QFont font = m_name->font();
-    font.setPixelSize(16);
-    font.setWeight(QFont::DemiBold);
-    m_name->setFont(font);
+    setTextStyle(*m_name, TextStyle::Lead);
     m_edit = new IconButton(IconName::Edit, 20, t(text::account::kEditProfile), m_profile);
     m_edit->setObjectName(u"editProfile"_s);
     connect(m_edit, &QToolButton::clicked, this, [this] { spawn(editProfile(), u"editProfile"_s); });
@@ -164,9 +158,9 @@ void AccountSection::buildActions()
     m_logout = nullptr;
     if (m_wide) {
         auto* flow = new FlowLayout(8, 8, m_actions);
-        m_privacy = compactButton(themeColor(ColorRole::Accent), account_icons::kShield, text::account::kAccountPrivacy,
+        m_privacy = compactButton(ColorRole::Accent, account_icons::kShield, text::account::kAccountPrivacy,
                                   u"accountPrivacy"_s, m_actions);
-        m_logout = compactButton(themeColor(ColorRole::Danger), account_icons::kLogout, text::account::kLogout,
+        m_logout = compactButton(ColorRole::Danger, account_icons::kLogout, text::account::kLogout,
                                  u"logout"_s, m_actions);
         flow->addWidget(m_privacy);
         flow->addWidget(m_logout);

@@ -11,8 +11,8 @@ namespace orvane {
 
 using namespace Qt::StringLiterals;
 
-AvatarView::AvatarView(int radius, int letterPixels, QWidget* parent)
-    : QWidget(parent), m_radius(radius), m_letterPixels(letterPixels)
+AvatarView::AvatarView(int radius, TextStyle letterStyle, QWidget* parent)
+    : QWidget(parent), m_radius(radius), m_letterStyle(letterStyle)
 {
     setFixedSize(sizeHint());
 }
@@ -82,8 +82,7 @@ void AvatarView::paintEvent(QPaintEvent*)
         return;
     }
     painter.fillPath(clip, themeColor(ColorRole::Accent));
-    QFont font = painter.font();
-    font.setPixelSize(m_letterPixels);
+    QFont font = textStyleFont(painter.font(), m_letterStyle);
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
     painter.setPen(themeColor(ColorRole::OnAccent));

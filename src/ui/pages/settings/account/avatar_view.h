@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/style/typography.h"
+
 #include <QPixmap>
 #include <QPointer>
 #include <QUrl>
@@ -14,7 +16,7 @@ namespace orvane {
 class AvatarView final : public QWidget {
     Q_OBJECT
 public:
-    AvatarView(int radius, int letterPixels, QWidget* parent = nullptr);
+    AvatarView(int radius, TextStyle letterStyle, QWidget* parent = nullptr);
 
     void setLetter(const QString& letter);
     void setPicture(const QPixmap& picture);       // shown at once; a null picture shows the letter
@@ -31,7 +33,7 @@ private:
     static constexpr qint64 kMaxPictureBytes = 4 * 1024 * 1024;
 
     int m_radius;
-    int m_letterPixels;
+    TextStyle m_letterStyle;
     QString m_letter;
     QPixmap m_picture;
     QUrl m_url;

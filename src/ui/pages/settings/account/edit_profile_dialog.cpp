@@ -60,7 +60,7 @@ EditProfileDialog::EditProfileDialog(UserProfile profile, AccountState& account,
     , m_profile(std::move(profile))
     , m_account(account)
     , m_picker(picker ? std::move(picker) : ImagePicker(pickWithSystemDialog))
-    , m_avatar(new AvatarView(40, 28, this))
+    , m_avatar(new AvatarView(40, TextStyle::Figure, this))
     , m_change(iconTextButton(IconName::Edit, text::account::kChangeAvatar, u"changeAvatar"_s, this))
     , m_remove(iconTextButton(IconName::Close, text::account::kRemoveAvatar, u"removeAvatar"_s, this))
     , m_nickname(new QLineEdit(initialNickname(m_profile), this))

@@ -1,6 +1,6 @@
 #include "ui/pages/settings/account/list_row.h"
 
-#include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -22,10 +22,7 @@ void setMutedText(QWidget* label)
 
 void setDestructiveStyle(QPushButton* button)
 {
-    setThemedStyleSheet(*button, u"QPushButton { background-color: $(danger); color: $(on-accent); border: none;"
-                                 " border-radius: 18px; padding: 8px 24px; font-weight: 600; }"
-                                 "QPushButton:hover { background-color: $(danger-bright); }"
-                                 "QPushButton:disabled { background-color: $(danger/0.35); }"_s);
+    setStyleProperty(*button, "buttonStyle", u"destructive"_s);
 }
 
 ListRow::ListRow(IconName icon, const QString& title, const QString& subtitle, bool chevron, const QColor& color,
@@ -44,12 +41,10 @@ ListRow::ListRow(const char* iconPath, const QString& title, const QString& subt
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(title);
     setMinimumHeight(subtitle.isEmpty() ? 48 : 60);
-    setThemedStyleSheet(*this, u"orvane--ListRow { border: none; border-radius: 8px; text-align: left; }"
-                               "orvane--ListRow:hover { background-color: $(overlay/0.1); }"_s);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setObjectName(u"rowTitle"_s);
     if (color.isValid())
-        m_title->setStyleSheet(u"color: %1;"_s.arg(color.name()));
+        setTextColor(*m_title, color);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(m_title);
@@ -57,9 +52,7 @@ ListRow::ListRow(const char* iconPath, const QString& title, const QString& subt
         m_subtitle = new QLabel(subtitle, this);
         m_subtitle->setTextFormat(Qt::PlainText);
         setMutedText(m_subtitle);
-        QFont small = m_subtitle->font();
-        small.setPixelSize(12);
-        m_subtitle->setFont(small);
+        setTextStyle(*m_subtitle, TextStyle::Caption);
         texts->addWidget(m_subtitle);
     }
     auto* layout = new QHBoxLayout(this);

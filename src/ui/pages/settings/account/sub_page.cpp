@@ -3,6 +3,7 @@
 #include "ui/kit/icon_button.h"
 #include "ui/kit/overlay.h"
 #include "ui/pages/settings/account/account_texts.h"
+#include "ui/style/typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,10 +51,7 @@ SubPage::SubPage(const QString& title, QWidget* body, bool scrolls, QWidget* par
     auto* heading = new QLabel(title, bar);
     heading->setObjectName(u"subPageTitle"_s);
     heading->setTextFormat(Qt::PlainText);
-    QFont font = heading->font();
-    font.setPixelSize(16);
-    font.setWeight(QFont::DemiBold);
-    heading->setFont(font);
+    setTextStyle(*heading, TextStyle::Lead);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(8, 0, 16, 0);
     barLayout->setSpacing(8);

@@ -221,8 +221,7 @@ QWidget* AppManagementView::aliasCell(const AppManagementItem& item, QWidget* pa
     setTextStyle(*open, TextStyle::Caption);
     box->setProperty("hasAlias", item.hasAlias());
     if (item.hasAlias()) {
-        QFont f = open->font();
-        f.setPixelSize(textStyleMetrics(TextStyle::Caption).pixelSize);
+        const QFont f = textStyleFont(open->font(), TextStyle::Caption);
         open->setText(QFontMetrics(f).elidedText(*item.alias, Qt::ElideRight, 100));
         open->setAccessibleName(*item.alias);
     } else {

@@ -257,9 +257,7 @@ QLabel* categoryTag(const QString& name, const QColor& color, int width, QWidget
     tag->setObjectName(u"categoryTag"_s);
     tag->setTextFormat(Qt::PlainText);
     setTextStyle(*tag, TextStyle::CaptionStrong);
-    QFont f = tag->font();
-    f.setPixelSize(textStyleMetrics(TextStyle::CaptionStrong).pixelSize);
-    f.setWeight(textStyleMetrics(TextStyle::CaptionStrong).weight);
+    const QFont f = textStyleFont(tag->font(), TextStyle::CaptionStrong);
     tag->setText(QFontMetrics(f).elidedText(u"● "_s + name, Qt::ElideRight, width - 12));
     tag->setToolTip(name.toHtmlEscaped());
     tag->setMaximumWidth(width);

@@ -3,6 +3,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/pages/settings/apps/catalogue.h"
 #include "ui/style/icons.h"
+#include "ui/style/theme_roles.h"
 
 #include <QPainter>
 
@@ -28,11 +29,11 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(isChecked() ? QPen(Qt::black, 2) : Qt::NoPen);
+        p.setPen(isChecked() ? QPen(themeColor(ColorRole::TextPrimary), 2) : Qt::NoPen);
         p.setBrush(m_color);
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
         if (isChecked())
-            p.drawPixmap(8, 8, renderIcon(IconName::Check, Qt::white, 16, devicePixelRatioF()));
+            p.drawPixmap(8, 8, renderIcon(IconName::Check, themeColor(ColorRole::OnAccent), 16, devicePixelRatioF()));
     }
 
 private:

@@ -17,7 +17,7 @@
 #include "ui/pages/settings/data/usage_events_model.h"
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_roles.h"
-#include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -56,8 +56,7 @@ public:
     RecordTableHeader(const QAbstractItemModel& model, QWidget* parent) : QWidget(parent), m_model(model)
     {
         setObjectName(u"recordTable"_s);
-        QFont font = this->font();
-        font.setPixelSize(11);
+        QFont font = textStyleFont(this->font(), TextStyle::Small);
         font.setBold(true);
         setFont(font);
         setFixedHeight(QFontMetrics(font).height() + 12);
@@ -101,8 +100,7 @@ DataCleanerSection::DataCleanerSection(DatabaseWorker& store, const Clock& clock
     m_dayLabel->setObjectName(u"dayLabel"_s);
     m_dayLabel->setFlat(true);
     m_dayLabel->setCursor(Qt::PointingHandCursor);
-    setThemedStyleSheet(*m_dayLabel, u"QPushButton { color: $(accent); font-size: 14px; font-weight: 700; border: none; "
-                                     "padding: 4px 8px; }"_s);
+    setTextStyle(*m_dayLabel, TextStyle::Strong);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
 

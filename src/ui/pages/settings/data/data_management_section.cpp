@@ -19,7 +19,6 @@
 #include "ui/pages/settings/data/job_progress_view.h"
 #include "ui/pages/settings/prompt_form.h"
 #include "ui/style/theme_roles.h"
-#include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
 
 #include <QCheckBox>
@@ -44,20 +43,17 @@ namespace {
 constexpr Bi kTypeTexts[] = {text::data::kUsageRecords, text::data::kTasksAndSessions, text::data::kGoalsAndRecords,
                              text::data::kAiReports, text::data::kAppRules};
 
-QLabel* label(QWidget* parent, int pixelSize, bool bold = false)
+QLabel* label(QWidget* parent, TextStyle style = TextStyle::Body)
 {
     auto* l = new QLabel(parent);
     l->setTextFormat(Qt::PlainText);
-    QFont font = l->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    l->setFont(font);
+    setTextStyle(*l, style);
     return l;
 }
 
-QLabel* mutedLine(QWidget* parent, int pixelSize)
+QLabel* mutedLine(QWidget* parent)
 {
-    QLabel* l = label(parent, pixelSize);
+    QLabel* l = label(parent, TextStyle::Caption);
     setTone(*l, ColorRole::TextMuted);
     l->setWordWrap(true);
     return l;
@@ -101,29 +97,29 @@ void systemFilePicker(QWidget* context, std::function<void(const QString& path)>
 DataManagementSection::DataManagementSection(DataSectionServices services, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(services))
-    , m_exportHeading(label(this, 16, true))
-    , m_formatLabel(label(this, 14))
+    , m_exportHeading(label(this, TextStyle::Heading))
+    , m_formatLabel(label(this))
     , m_formatChoice(new SegmentedButton({u"JSON"_s, u"CSV"_s}, this))
-    , m_rangeLabel(label(this, 14))
-    , m_rangeValue(label(this, 13))
+    , m_rangeLabel(label(this))
+    , m_rangeValue(label(this, TextStyle::Label))
     , m_clearRange(new QToolButton(this))
     , m_pickRange(new QToolButton(this))
-    , m_typesLabel(label(this, 14))
+    , m_typesLabel(label(this))
     , m_exportButton(new BusyButton(this))
     , m_exportProgress(new JobProgressView(this))
-    , m_csvNote(mutedLine(this, 12))
-    , m_importHeading(label(this, 16, true))
-    , m_fileLabel(label(this, 14))
-    , m_fileValue(label(this, 13))
+    , m_csvNote(mutedLine(this))
+    , m_importHeading(label(this, TextStyle::Heading))
+    , m_fileLabel(label(this))
+    , m_fileValue(label(this, TextStyle::Label))
     , m_selectFile(new QPushButton(this))
-    , m_modeLabel(label(this, 14))
+    , m_modeLabel(label(this))
     , m_modeChoice(new SegmentedButton({QString(), QString()}, this))
-    , m_modeNote(mutedLine(this, 12))
+    , m_modeNote(mutedLine(this))
     , m_importButton(new BusyButton(this))
     , m_importProgress(new JobProgressView(this))
     , m_detailsCard(new QPushButton(this))
-    , m_detailsTitle(label(m_detailsCard, 15, true))
-    , m_detailsLine(mutedLine(m_detailsCard, 12))
+    , m_detailsTitle(label(m_detailsCard, TextStyle::Strong))
+    , m_detailsLine(mutedLine(m_detailsCard))
 {
     if (!m_services.pickImportFile)
         m_services.pickImportFile = systemFilePicker;
@@ -152,8 +148,6 @@ DataManagementSection::DataManagementSection(DataSectionServices services, QWidg
     m_importButton->setObjectName(u"startImport"_s);
     m_importButton->setIcon(data_icons::icon(data_icons::kUpload, themeColor(ColorRole::OnAccent), 18));
     m_selectFile->setObjectName(u"selectFile"_s);
-    setThemedStyleSheet(*m_selectFile, u"QPushButton { border: 1px solid $(accent/0.6); border-radius: 16px; "
-                                       "padding: 6px 16px; color: $(accent); background: transparent; }"_s);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -211,9 +205,6 @@ DataManagementSection::DataManagementSection(DataSectionServices services, QWidg
     m_detailsCard->setObjectName(u"dataDetails"_s);
     m_detailsCard->setMinimumHeight(64);
     m_detailsCard->setCursor(Qt::PointingHandCursor);
-    setThemedStyleSheet(*m_detailsCard, u"QPushButton#dataDetails { text-align: left; border: 1px solid "
-                                        "$(overlay/0.25); border-radius: 12px; background: transparent; }"
-                                        "QPushButton#dataDetails:hover { background: $(overlay/0.08); }"_s);
     auto* cardLayout = new QHBoxLayout(m_detailsCard);
     cardLayout->setContentsMargins(16, 10, 12, 10);
     auto* listIcon = new QLabel(m_detailsCard);

@@ -24,9 +24,8 @@
 #include "ui/pages/settings/devices/login_history_page.h"
 #include "ui/pages/settings/prompt_form.h"
 #include "ui/pages/settings/settings_widgets.h"
-#include "ui/style/app_style.h"
 #include "ui/style/theme_roles.h"
-#include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -133,13 +132,11 @@ void DevicesSection::build()
     restyle();
 }
 
-// What follows the language and the theme: texts, card colours and icon colours.
+// What follows the language and the theme: texts and icon colours (the cards take the theme from the style sheet).
 void DevicesSection::restyle()
 {
     m_none->setText(t(text::devices::kNoDevices));
     m_history->setTitle(t(text::devices::kLoginHistory));
-    m_history->setStyleSheet(AppStyle::cardDecoration(*this).styleSheet(u"orvane--ListRow"_s)
-                             + fillColorRoles(u" orvane--ListRow:hover { background-color: $(overlay/0.1); }", themeIsDark()));
     m_list->refreshAll();
 }
 
@@ -169,7 +166,6 @@ QWidget* DevicesSection::buildTile(const DeviceOverview& device, bool isThisDevi
     auto* tile = new QFrame(parent);
     tile->setObjectName(u"deviceTile"_s);
     tile->setProperty("deviceId", device.deviceId);
-    tile->setStyleSheet(AppStyle::cardDecoration(*this).styleSheet(u"QFrame#deviceTile"_s));
     auto* layout = new QHBoxLayout(tile);
     layout->setContentsMargins(16, 10, 8, 10);
     layout->setSpacing(16);
@@ -204,9 +200,7 @@ QWidget* DevicesSection::buildTile(const DeviceOverview& device, bool isThisDevi
     line->setObjectName(u"deviceLine"_s);
     line->setTextFormat(Qt::PlainText);
     setMutedText(line);
-    QFont small = line->font();
-    small.setPixelSize(12);
-    line->setFont(small);
+    setTextStyle(*line, TextStyle::Caption);
     texts->addWidget(line);
     layout->addLayout(texts, 1);
 

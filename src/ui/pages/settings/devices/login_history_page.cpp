@@ -13,9 +13,9 @@
 #include "ui/pages/settings/devices/login_history_model.h"
 #include "ui/pages/settings/devices/device_texts.h"
 #include "ui/pages/settings/settings_widgets.h"
-#include "ui/style/app_style.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -153,7 +153,6 @@ QWidget* LoginHistoryView::buildTile(const QJsonObject& record)
 
     auto* tile = new QFrame;
     tile->setObjectName(u"historyTile"_s);
-    tile->setStyleSheet(AppStyle::cardDecoration(*this).styleSheet(u"QFrame#historyTile"_s));
     auto* layout = new QHBoxLayout(tile);
     layout->setContentsMargins(16, 10, 16, 10);
     layout->setSpacing(16);
@@ -184,9 +183,7 @@ QWidget* LoginHistoryView::buildTile(const QJsonObject& record)
     second->setObjectName(u"historyLine"_s);
     second->setTextFormat(Qt::PlainText);
     setMutedText(second);
-    QFont small = second->font();
-    small.setPixelSize(12);
-    second->setFont(small);
+    setTextStyle(*second, TextStyle::Caption);
     texts->addWidget(second);
     layout->addLayout(texts, 1);
     return tile;

@@ -9,8 +9,8 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/settings/account/account_icons.h"
 #include "ui/style/icons.h"
-#include "ui/style/themed_style_sheet.h"
 #include "ui/text/bi.h"
+#include "ui/style/typography.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -62,12 +62,9 @@ FeedbackSection::FeedbackSection(FeedbackContext context, QWidget* parent)
     m_counter->setObjectName(u"counter"_s);
     setMutedText(m_counter);
     m_counter->setAlignment(Qt::AlignRight);
-    QFont small = m_counter->font();
-    small.setPixelSize(12);
-    m_counter->setFont(small);
+    setTextStyle(*m_counter, TextStyle::Caption);
     m_submit->setObjectName(u"submit"_s);
     m_submit->setProperty("buttonStyle", u"filled"_s);
-    setThemedStyleSheet(*m_submit, u"QPushButton:disabled { background-color: $(accent/0.35); }"_s);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

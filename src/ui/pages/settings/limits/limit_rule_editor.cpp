@@ -117,10 +117,7 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
     auto* limitRow = new QHBoxLayout;
     QWidget* limitBox = nullptr;
     m_limit = numberField(u"min"_s, t({u"Daily Time Limit", u"每日时长上限"}), 0, this, &limitBox);
-    QFont big = m_limit->font();
-    big.setPixelSize(22);
-    big.setBold(true);
-    m_limit->setFont(big);
+    setTextStyle(*m_limit, TextStyle::Display);
     m_limit->setMinimumHeight(44);
     limitRow->addWidget(limitBox, 2);
     const std::pair<const char16_t*, const char16_t*> presets[]{{u"30m", u"30"}, {u"1h", u"60"}, {u"2h", u"120"}, {u"4h", u"240"}};

@@ -16,6 +16,7 @@
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
+#include "ui/style/typography.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -98,7 +99,7 @@ LimitsView::LimitsView(const LimitsContext& context, Presentation presentation, 
         fixedControls = 1;
     } else {
         m_fab = new QToolButton(this);
-        m_fab->setIcon(QIcon(renderIconPixmap(IconName::Add, Qt::white, 24)));
+        m_fab->setIcon(QIcon(renderIconPixmap(IconName::Add, themeColor(ColorRole::OnAccent), 24)));
         m_fab->setIconSize(QSize(24, 24));
         m_fab->setFixedSize(56, 56);
         m_fab->setToolTip(t({u"Add Category Rule", u"添加分类规则"}).toHtmlEscaped());
@@ -186,8 +187,7 @@ QVariant LimitsView::ruleShown(const QString& key) const
 int LimitsView::tagWidth() const
 {
     // Wide enough for the longest category name (the table's column is the same in every row), within limits.
-    QFont f = font();
-    f.setPixelSize(11);
+    QFont f = textStyleFont(font(), TextStyle::Small);
     f.setBold(true);
     const QFontMetrics metrics(f);
     int widest = 0;
