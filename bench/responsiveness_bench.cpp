@@ -298,8 +298,9 @@ int main(int argc, char** argv)
     std::printf("\n%-40s targets: stall <= %lld ms, tick late <= %lld ms, import growth < %.0f MB\n", "case",
                 static_cast<long long>(kStallTargetMs), static_cast<long long>(kTickTargetMs), kImportGrowthTargetMb);
 
-    // ORVANE_BENCH_ONLY=sync: the sync cases alone, while working on them.
-    if (qEnvironmentVariable("ORVANE_BENCH_ONLY") == u"sync"_s) {
+    // ORVANE_BENCH_ONLY=sync or =editor: those cases alone, while working on them.
+    const QString only = qEnvironmentVariable("ORVANE_BENCH_ONLY");
+    if (only == u"sync"_s) {
         syncCases(world);
         return 0;
     }
@@ -308,6 +309,10 @@ int main(int argc, char** argv)
     measureAndPrint("idle, 10 s (the machine's own noise)", [&] { idle.start(); }, [&] {
         return idle.hasExpired(10'000);
     });
+    if (only == u"editor"_s) {
+        editorCase(worker, editorDay);
+        return 0;
+    }
     insightsCases(worker, clock, bus, world.source.year.options().firstDay);
     editorCase(worker, editorDay);
     taskSearchCase(worker, clock, bus);
