@@ -69,9 +69,11 @@ const char* verdict(bool met)
 
 void print(const std::string& name, const CaseFigures& figures)
 {
-    std::printf("%-40s stall %5lld ms (<= %lld: %s; at %.2f s)  tick late %5lld ms (<= %lld: %s)  wall %7.2f s",
+    std::printf("%-40s stall %5lld ms (<= %lld: %s; at %.2f s; busy %lld ms)  tick late %5lld ms (<= %lld: %s)  "
+                "wall %7.2f s",
                 name.c_str(), static_cast<long long>(figures.stallMs), static_cast<long long>(kStallTargetMs),
                 verdict(figures.stallMs <= kStallTargetMs), static_cast<double>(figures.stallAtMs) / 1000.0,
+                static_cast<long long>(figures.busyMs),
                 static_cast<long long>(figures.tickLatenessMs),
                 static_cast<long long>(kTickTargetMs), verdict(figures.tickLatenessMs <= kTickTargetMs),
                 figures.seconds);
