@@ -43,6 +43,8 @@ void TimelineContent::setState(const QList<TimelineTrack>& tracks, double pixels
             painters.push_back(m_trackPainters[i]); // keeps its laid-out labels
             continue;
         }
+        if (i < static_cast<int>(m_trackPainters.size()))
+            painter.keepTimesOf(m_trackPainters[i]); // a zoom step: the same blocks, their times already known
         painters.push_back(std::move(painter));
         updatePart(trackRect(i));
     }

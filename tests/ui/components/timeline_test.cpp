@@ -194,6 +194,29 @@ QImage paintTrack(const QList<TimeBlock>& blocks, bool vertical)
     return image;
 }
 
+// A zoom step's painter takes the blocks' times from the painter before it only when it paints the same blocks.
+TEST(TimelineRepaintRules, AZoomStepPaintsLikeAFreshPainter)
+{
+    const auto paint = [](const TrackBlockPainter& painter) {
+        QImage image(100, 600, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        painter.paint(p, QSizeF(image.size()), QRectF());
+        return image;
+    };
+    const QList<TimeBlock> morning{block(localTime(2026, 3, 1, 1, 0), localTime(2026, 3, 1, 2, 30)),
+                                   block(localTime(2026, 3, 1, 4, 10), localTime(2026, 3, 1, 4, 40))};
+    const QList<TimeBlock> later{block(localTime(2026, 3, 1, 3, 0), localTime(2026, 3, 1, 3, 45)),
+                                 block(localTime(2026, 3, 1, 5, 0), localTime(2026, 3, 1, 6, 0))};
+    const TrackBlockPainter before(morning, 60, true, false);
+    paint(before); // works the times out
+    for (const auto& [name, blocks] : {std::pair("same blocks", morning), std::pair("other blocks", later)}) {
+        TrackBlockPainter zoomed(blocks, 90, true, false);
+        zoomed.keepTimesOf(before);
+        EXPECT_EQ(paint(zoomed), paint(TrackBlockPainter(blocks, 90, true, false))) << name;
+    }
+}
+
 TEST(TimelineThinBlocks, ShortBlocksKeepTheirColoursDashesHighlightAndOrder)
 {
     auto at = [](int hour, int minute) { return localTime(2026, 3, 1, hour, minute); };
