@@ -218,13 +218,19 @@ void importCase(const Clock& clock, const QString& path, const QDate& day)
                     static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0));
 }
 
-// The record editor opened on the day, wide enough for its table, until the day's rows are shown.
+// The record editor opened on the day, wide enough for its table, until the day's rows are shown. As in the app,
+// the page opens inside a window already on screen (whose first paint is not the page's).
 void editorCase(DatabaseWorker& worker, const QDate& day)
 {
     test::FakeClock clock(QDateTime(day, QTime(22, 0)));
     test::FakeDateTimePicker picker;
-    DataDetailsPage page(worker, clock, picker);
-    page.resize(1100, 800);
+    QWidget window;
+    window.resize(1100, 800);
+    window.show();
+    QCoreApplication::processEvents();
+    DataDetailsPage page(worker, clock, picker, &window);
+    page.resize(window.size());
+    page.hide();
     bool loaded = false;
     QObject::connect(page.editor(), &DataCleanerSection::loaded, [&] { loaded = true; });
     print("record editor, day of ~1,500 events", measure([&] { page.show(); }, [&] { return loaded; }));
