@@ -286,12 +286,14 @@ TEST(TimelineLines, HourLinesAndTrackSeparatorsRunUnbroken)
         EXPECT_GT(line.alpha(), 0) << vertical;
         EXPECT_GT(between.alpha(), 0) << vertical;
         for (int i = 0; i < acrossTracks - 1; ++i) { // the last track's own separator closes the area
-            if (i != separator)
+            if (i != separator) {
                 EXPECT_EQ(pixel(hourLine, i), line) << (vertical ? "vertical " : "horizontal ") << i;
+            }
         }
         for (int i = 0; i < 390; ++i) {
-            if (i % 60 != 0)
+            if (i % 60 != 0) {
                 EXPECT_EQ(pixel(i, separator), between) << (vertical ? "vertical " : "horizontal ") << i;
+            }
         }
         EXPECT_EQ(pixel(hourLine + 1, 7).alpha(), 0) << vertical;
     }
