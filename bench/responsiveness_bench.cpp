@@ -69,9 +69,11 @@ const char* verdict(bool met)
 
 void print(const std::string& name, const CaseFigures& figures)
 {
-    std::printf("%-40s stall %5lld ms (<= %lld: %s; at %.2f s)  tick late %5lld ms (<= %lld: %s)  wall %7.2f s",
+    std::printf("%-40s stall %5lld ms (<= %lld: %s; at %.2f s; busy %lld ms)  tick late %5lld ms (<= %lld: %s)  "
+                "wall %7.2f s",
                 name.c_str(), static_cast<long long>(figures.stallMs), static_cast<long long>(kStallTargetMs),
                 verdict(figures.stallMs <= kStallTargetMs), static_cast<double>(figures.stallAtMs) / 1000.0,
+                static_cast<long long>(figures.busyMs),
                 static_cast<long long>(figures.tickLatenessMs),
                 static_cast<long long>(kTickTargetMs), verdict(figures.tickLatenessMs <= kTickTargetMs),
                 figures.seconds);
@@ -216,13 +218,19 @@ void importCase(const Clock& clock, const QString& path, const QDate& day)
                     static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0));
 }
 
-// The record editor opened on the day, wide enough for its table, until the day's rows are shown.
+// The record editor opened on the day, wide enough for its table, until the day's rows are shown. As in the app,
+// the page opens inside a window already on screen (whose first paint is not the page's).
 void editorCase(DatabaseWorker& worker, const QDate& day)
 {
     test::FakeClock clock(QDateTime(day, QTime(22, 0)));
     test::FakeDateTimePicker picker;
-    DataDetailsPage page(worker, clock, picker);
-    page.resize(1100, 800);
+    QWidget window;
+    window.resize(1100, 800);
+    window.show();
+    QCoreApplication::processEvents();
+    DataDetailsPage page(worker, clock, picker, &window);
+    page.resize(window.size());
+    page.hide();
     bool loaded = false;
     QObject::connect(page.editor(), &DataCleanerSection::loaded, [&] { loaded = true; });
     print("record editor, day of ~1,500 events", measure([&] { page.show(); }, [&] { return loaded; }));
@@ -298,8 +306,9 @@ int main(int argc, char** argv)
     std::printf("\n%-40s targets: stall <= %lld ms, tick late <= %lld ms, import growth < %.0f MB\n", "case",
                 static_cast<long long>(kStallTargetMs), static_cast<long long>(kTickTargetMs), kImportGrowthTargetMb);
 
-    // ORVANE_BENCH_ONLY=sync: the sync cases alone, while working on them.
-    if (qEnvironmentVariable("ORVANE_BENCH_ONLY") == u"sync"_s) {
+    // ORVANE_BENCH_ONLY=sync or =editor: those cases alone, while working on them.
+    const QString only = qEnvironmentVariable("ORVANE_BENCH_ONLY");
+    if (only == u"sync"_s) {
         syncCases(world);
         return 0;
     }
@@ -308,6 +317,10 @@ int main(int argc, char** argv)
     measureAndPrint("idle, 10 s (the machine's own noise)", [&] { idle.start(); }, [&] {
         return idle.hasExpired(10'000);
     });
+    if (only == u"editor"_s) {
+        editorCase(worker, editorDay);
+        return 0;
+    }
     insightsCases(worker, clock, bus, world.source.year.options().firstDay);
     editorCase(worker, editorDay);
     taskSearchCase(worker, clock, bus);

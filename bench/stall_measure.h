@@ -14,6 +14,7 @@ namespace orvane::bench {
 struct CaseFigures {
     qint64 stallMs = 0;   // the worst lateness of a 10 ms timer: the longest interface stall
     qint64 stallAtMs = 0; // when the longest stall ended, from the case's start
+    qint64 busyMs = 0;    // the most processor time the interface thread used between two firings of that timer
     qint64 tickLatenessMs = 0; // the worst lateness of a 1-second timer (the tracker's tick)
     double seconds = 0;
     std::optional<double> growthMb;
@@ -35,6 +36,7 @@ inline CaseFigures measure(const std::function<void()>& start, const std::functi
     figures.seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
     figures.stallMs = stalls.worstMs();
     figures.stallAtMs = stalls.worstAtMs();
+    figures.busyMs = stalls.worstBusyMs();
     figures.tickLatenessMs = ticks.worstMs();
     return figures;
 }

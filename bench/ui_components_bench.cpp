@@ -1,6 +1,6 @@
 // Frame cost of the shared visual components, painted offscreen into a QImage: the day timeline with
-// 3 tracks and 1,500 blocks, and the sunburst chart with 12 groups and 120 members. Target: at most 8 ms a
-// frame (120 frames per second is the aim on a desktop).
+// 3 tracks and 1,500 blocks (still, and right after each zoom step), and the sunburst chart with 12 groups and
+// 120 members. Target: at most 8 ms a frame (120 frames per second is the aim on a desktop).
 // Run: build/bench/orvane_ui_components_bench
 #include "core/clock.h"
 #include "support/test_environment.h"
@@ -91,6 +91,33 @@ BENCHMARK(BM_TimelineFrame)
     ->Args({0, 1})
     ->Args({0, 0})
     ->Unit(benchmark::kMillisecond);
+
+// A frame right after a zoom step (Ctrl+wheel, in and out in turn): the tracks' painters are new at every step.
+void BM_TimelineZoomFrame(benchmark::State& state)
+{
+    const bool vertical = state.range(0) != 0;
+    GenericTimeline timeline(dayTracks(), vertical);
+    timeline.resize(1280, 800);
+    timeline.show();
+    QApplication::processEvents();
+    QWidget* viewport = timeline.scrollArea()->viewport();
+    QImage image(timeline.size(), QImage::Format_ARGB32_Premultiplied);
+    int step = 0;
+    for (auto _ : state) {
+        const int deltaY = step++ % 2 == 0 ? 120 : -120;
+        QWheelEvent wheel(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, deltaY),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        timeline.render(&painter);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetLabel(std::string(vertical ? "vertical" : "horizontal") + ", around 60 px/h, 1280x800");
+    state.counters["target_ms"] = kTargetMs;
+}
+BENCHMARK(BM_TimelineZoomFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 QList<CategoryBreakdown> breakdown()
 {

@@ -1,5 +1,6 @@
 #include "backend_fixture.h"
 #include "cloud/backend/backend_error.h"
+#include "cloud/backend/bulky_json.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -211,6 +212,51 @@ TEST_F(BackendRestTest, RpcPassesArgumentsAndSurfacesRefusals)
     } catch (const BackendError& e) {
         EXPECT_EQ(e.status(), 400);
         EXPECT_EQ(e.message(), u"source device missing");
+    }
+}
+
+// A body is encoded away from the interface thread from a thousand values within its first three levels; the
+// values the rows hold, and deeper ones, count too, and the caller's shared value stays what it was.
+TEST(BulkyJson, AThousandValuesWithinThreeLevelsMakeABodyBulky)
+{
+    const auto rows = [](int count, int fields) {
+        QJsonArray array;
+        for (int i = 0; i < count; ++i) {
+            QJsonObject row;
+            for (int f = 0; f < fields; ++f)
+                row.insert(u"c%1"_s.arg(f), f);
+            array.append(row);
+        }
+        return array;
+    };
+    // 100 rows of [[[20 numbers]]]: three values a row within three levels, twenty more below them.
+    QJsonArray numbers;
+    for (int i = 0; i < 20; ++i)
+        numbers.append(i);
+    QJsonArray inner;
+    inner.append(numbers);
+    QJsonArray row;
+    row.append(inner);
+    QJsonArray deep;
+    for (int i = 0; i < 100; ++i)
+        deep.append(row);
+    const struct {
+        const char* name;
+        QJsonValue value;
+        bool bulky;
+    } cases[] = {
+        {"empty object", QJsonObject(), false},
+        {"999 numbers", rows(999, 0), false},
+        {"1000 numbers", rows(1000, 0), true},
+        {"90 rows of 10 columns", rows(90, 10), false},
+        {"100 rows of 10 columns", rows(100, 10), true},
+        {"table of rows inside an object", QJsonObject{{u"usage_events"_s, rows(100, 10)}}, true},
+        {"nesting below three levels not counted", deep, false},
+    };
+    for (const auto& c : cases) {
+        const QJsonValue copy = c.value;
+        EXPECT_EQ(bulkyJson::isBulky(copy), c.bulky) << c.name;
+        EXPECT_EQ(copy, c.value) << c.name;
     }
 }
 

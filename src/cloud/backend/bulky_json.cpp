@@ -12,18 +12,25 @@ namespace {
 constexpr qsizetype kBulkyValues = 1000;
 constexpr qsizetype kBulkyBytes = 256 * 1024;
 
-qsizetype countValues(const QJsonValue& value, int depth)
+// Counts the values within `depth` levels, stopping once `budget` is reached. The containers are walked through
+// const references: iterating a shared one by value would detach it, copying pages of rows just to count them.
+qsizetype countValues(const QJsonValue& value, int depth, qsizetype budget)
 {
     if (depth == 0)
         return 0;
     qsizetype count = 0;
-    const auto add = [&](const QJsonValue& child) { count += 1 + countValues(child, depth - 1); };
+    const auto add = [&](const QJsonValue& child) {
+        count += 1 + countValues(child, depth - 1, budget - count - 1);
+        return count < budget;
+    };
     if (value.isArray()) {
-        for (const QJsonValue& child : value.toArray())
-            add(child);
+        const QJsonArray array = value.toArray();
+        for (auto it = array.constBegin(); it != array.constEnd() && add(*it); ++it) {
+        }
     } else if (value.isObject()) {
-        for (const QJsonValue& child : value.toObject())
-            add(child);
+        const QJsonObject object = value.toObject();
+        for (auto it = object.constBegin(); it != object.constEnd() && add(it.value()); ++it) {
+        }
     }
     return count;
 }
@@ -32,7 +39,7 @@ qsizetype countValues(const QJsonValue& value, int depth)
 
 bool isBulky(const QJsonValue& value)
 {
-    return countValues(value, 3) >= kBulkyValues;
+    return countValues(value, 3, kBulkyValues) >= kBulkyValues;
 }
 
 QCoro::Task<QJsonValue> decoded(QByteArray body)

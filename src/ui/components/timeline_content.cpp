@@ -1,11 +1,14 @@
 #include "ui/components/timeline_content.h"
 
+#include "ui/components/rounded_block_shape.h"
 #include "ui/components/timeline_colors.h"
 #include "ui/components/timeline_geometry.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+
+#include <cmath>
 
 namespace orvane {
 
@@ -40,6 +43,8 @@ void TimelineContent::setState(const QList<TimelineTrack>& tracks, double pixels
             painters.push_back(m_trackPainters[i]); // keeps its laid-out labels
             continue;
         }
+        if (i < static_cast<int>(m_trackPainters.size()))
+            painter.keepTimesOf(m_trackPainters[i]); // a zoom step: the same blocks, their times already known
         painters.push_back(std::move(painter));
         updatePart(trackRect(i));
     }
@@ -63,14 +68,17 @@ QRectF TimelineContent::gridRect() const
 
 QRectF TimelineContent::trackRect(int index) const
 {
+    // Tracks start and end on whole pixels: a track at a fractional place would put every block's fill off the
+    // pixel grid, which the raster engine then covers with anti-aliased spans at several times the cost.
     const QRectF area = gridRect();
     const int count = std::max(1, trackCount());
-    if (m_vertical) {
-        const double width = area.width() / count;
-        return {area.left() + index * width, area.top(), width, area.height()};
-    }
-    const double height = area.height() / count;
-    return {area.left(), area.top() + index * height, area.width(), height};
+    const double from = m_vertical ? area.left() : area.top();
+    const double length = m_vertical ? area.width() : area.height();
+    const double start = std::round(from + index * length / count);
+    const double end = std::round(from + (index + 1) * length / count);
+    if (m_vertical)
+        return {start, area.top(), end - start, area.height()};
+    return {area.left(), start, area.width(), end - start};
 }
 
 int TimelineContent::trackAt(const QPointF& position) const
@@ -115,11 +123,12 @@ void TimelineContent::paintEvent(QPaintEvent* event)
         painter.setClipRect(QRectF(QPointF(), track.size()));
         m_trackPainters[i].paint(painter, track.size(), exposed.translated(-track.topLeft()));
         painter.restore();
-        painter.setPen(QPen(separator, 1));
+        // The separator on whole pixels, the column down the track in bands (see RoundedBlockShape).
         if (m_vertical)
-            painter.drawLine(track.topRight() - QPointF(0.5, 0), track.bottomRight() - QPointF(0.5, 0));
+            RoundedBlockShape::fillInBands(painter, QRectF(std::floor(track.right() - 0.5), track.top(), 1,
+                                                           track.height()), separator);
         else
-            painter.drawLine(track.bottomLeft() - QPointF(0, 0.5), track.bottomRight() - QPointF(0, 0.5));
+            painter.fillRect(QRectF(track.left(), std::floor(track.bottom() - 0.5), track.width(), 1), separator);
     }
 }
 

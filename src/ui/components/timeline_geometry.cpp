@@ -19,15 +19,25 @@ qint64 TimelineGeometry::wholeMinutes(const TimeBlock& block)
     return block.start.msecsTo(block.end) / 60000; // integer division truncates toward zero
 }
 
-double TimelineGeometry::blockOffset(const TimeBlock& block, double pixelsPerHour)
+double TimelineGeometry::blockHour(const TimeBlock& block)
 {
     const QTime time = block.start.time();
-    return (time.hour() + time.minute() / 60.0) * pixelsPerHour;
+    return time.hour() + time.minute() / 60.0;
+}
+
+double TimelineGeometry::lengthOf(qint64 wholeMinutes, double pixelsPerHour)
+{
+    return std::max(kMinBlockLength, static_cast<double>(wholeMinutes) / 60.0 * pixelsPerHour);
+}
+
+double TimelineGeometry::blockOffset(const TimeBlock& block, double pixelsPerHour)
+{
+    return blockHour(block) * pixelsPerHour;
 }
 
 double TimelineGeometry::blockLength(const TimeBlock& block, double pixelsPerHour)
 {
-    return std::max(kMinBlockLength, static_cast<double>(wholeMinutes(block)) / 60.0 * pixelsPerHour);
+    return lengthOf(wholeMinutes(block), pixelsPerHour);
 }
 
 QRectF TimelineGeometry::blockRect(const TimeBlock& block, double pixelsPerHour, bool vertical, const QSizeF& trackSize)

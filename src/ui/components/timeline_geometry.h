@@ -37,6 +37,10 @@ struct TimelineGeometry final {
     // Along the time axis, from the local hour and minute of the start; seconds and the date are ignored.
     static double blockOffset(const TimeBlock& block, double pixelsPerHour);
     static double blockLength(const TimeBlock& block, double pixelsPerHour); // at least 2 pixels
+    // The same in two steps, for painters that keep a block's times across zoom levels: the start in hours of
+    // the day (offset = hours x pixels per hour), and the length of `wholeMinutes` at a zoom.
+    static double blockHour(const TimeBlock& block);
+    static double lengthOf(qint64 wholeMinutes, double pixelsPerHour);
     // The block's rectangle inside a track of the given size (vertical: time runs down).
     static QRectF blockRect(const TimeBlock& block, double pixelsPerHour, bool vertical, const QSizeF& trackSize);
     static QRectF blockRect(double offset, double length, bool vertical, const QSizeF& trackSize);

@@ -2,6 +2,7 @@
 
 #include "ui/components/timeline_colors.h"
 #include "ui/components/timeline_content.h"
+#include "ui/components/rounded_block_shape.h"
 #include "ui/style/app_style.h"
 #include "ui/style/theme_colors.h"
 #include "ui/style/typography.h"
@@ -66,7 +67,7 @@ void TimelineLabels::paintEvent(QPaintEvent*)
     if (m_vertical)
         painter.fillRect(rect(), ThemeColors::of(dark).surface);
     else
-        painter.fillRect(QRectF(width() - 1, 0, 1, height()), separator);
+        RoundedBlockShape::fillInBands(painter, QRectF(width() - 1, 0, 1, height()), separator);
     const QPoint contentOrigin = m_content.mapTo(window(), QPoint()) - mapTo(window(), QPoint());
     for (int i = 0; i < m_content.trackCount(); ++i) {
         const QRectF track = m_content.trackRect(i).translated(contentOrigin);

@@ -35,15 +35,27 @@ std::optional<TextLines> TrackBlockPainter::labelFor(const TimeBlock& block, con
                              TimelineGeometry::maxLabelLines(vertical, rect.height()), rect.height() - 2, u".."_s);
 }
 
+void TrackBlockPainter::keepTimesOf(const TrackBlockPainter& old)
+{
+    if (old.m_blocks.isSharedWith(m_blocks))
+        m_times = old.m_times;
+}
+
 const std::vector<std::pair<double, double>>& TrackBlockPainter::axis() const
 {
-    auto& axis = m_cache->axis;
-    if (axis.size() != static_cast<size_t>(m_blocks.size())) {
-        axis.clear();
-        axis.reserve(m_blocks.size());
+    auto& places = m_times->places;
+    if (places.size() != static_cast<size_t>(m_blocks.size())) {
+        places.clear();
+        places.reserve(m_blocks.size());
         for (const TimeBlock& block : m_blocks)
-            axis.emplace_back(TimelineGeometry::blockOffset(block, m_pixelsPerHour),
-                              TimelineGeometry::blockLength(block, m_pixelsPerHour));
+            places.emplace_back(TimelineGeometry::blockHour(block), TimelineGeometry::wholeMinutes(block));
+    }
+    auto& axis = m_cache->axis;
+    if (axis.size() != places.size()) {
+        axis.clear();
+        axis.reserve(places.size());
+        for (const auto& [hour, minutes] : places)
+            axis.emplace_back(hour * m_pixelsPerHour, TimelineGeometry::lengthOf(minutes, m_pixelsPerHour));
     }
     return axis;
 }

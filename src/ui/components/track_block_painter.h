@@ -20,7 +20,8 @@ namespace orvane {
 // Paints one track's blocks in list order (a later block over an earlier one), with their labels.
 // A painter is a value: the view keeps the previous one and repaints only when `shouldRepaint` says so.
 // What it works out once is kept with it: each block's place along the time axis, and the laid-out labels
-// (for one track size), so repainting the same blocks converts no times and lays out no text.
+// (for one track size), so repainting the same blocks converts no times and lays out no text. The blocks' times
+// of day carry over to the painter that follows for the same blocks (`keepTimesOf`), so a zoom step converts none.
 //
 //     TrackBlockPainter painter(track.blocks, 60, true, AppStyle::isDark(*this));
 //     painter.paint(p, size(), event->rect());
@@ -28,9 +29,12 @@ class TrackBlockPainter final {
 public:
     TrackBlockPainter(QList<TimeBlock> blocks, double pixelsPerHour, bool vertical, bool dark)
         : m_blocks(std::move(blocks)), m_pixelsPerHour(pixelsPerHour), m_vertical(vertical), m_dark(dark),
-          m_cache(std::make_shared<Cache>())
+          m_cache(std::make_shared<Cache>()), m_times(std::make_shared<Times>())
     {
     }
+
+    // Shares the blocks' times of day worked out by `old` when it paints the same blocks.
+    void keepTimesOf(const TrackBlockPainter& old);
 
     // `exposed` limits the work to the blocks that meet it (the whole track when empty).
     void paint(QPainter& painter, const QSizeF& size, const QRectF& exposed) const;
@@ -44,6 +48,9 @@ private:
     struct CachedLabel {
         TextLines text;
         std::vector<QStaticText> lines;
+    };
+    struct Times {
+        std::vector<std::pair<double, qint64>> places; // each block's start in hours of the day, its whole minutes
     };
     struct Cache {
         std::vector<std::pair<double, double>> axis; // offset and length of each block along the time axis
@@ -59,6 +66,7 @@ private:
     bool m_vertical;
     bool m_dark;
     std::shared_ptr<Cache> m_cache;
+    std::shared_ptr<Times> m_times;
 };
 
 } // namespace orvane

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace orvane {
@@ -192,6 +194,29 @@ QImage paintTrack(const QList<TimeBlock>& blocks, bool vertical)
     return image;
 }
 
+// A zoom step's painter takes the blocks' times from the painter before it only when it paints the same blocks.
+TEST(TimelineRepaintRules, AZoomStepPaintsLikeAFreshPainter)
+{
+    const auto paint = [](const TrackBlockPainter& painter) {
+        QImage image(100, 600, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        painter.paint(p, QSizeF(image.size()), QRectF());
+        return image;
+    };
+    const QList<TimeBlock> morning{block(localTime(2026, 3, 1, 1, 0), localTime(2026, 3, 1, 2, 30)),
+                                   block(localTime(2026, 3, 1, 4, 10), localTime(2026, 3, 1, 4, 40))};
+    const QList<TimeBlock> later{block(localTime(2026, 3, 1, 3, 0), localTime(2026, 3, 1, 3, 45)),
+                                 block(localTime(2026, 3, 1, 5, 0), localTime(2026, 3, 1, 6, 0))};
+    const TrackBlockPainter before(morning, 60, true, false);
+    paint(before); // works the times out
+    for (const auto& [name, blocks] : {std::pair("same blocks", morning), std::pair("other blocks", later)}) {
+        TrackBlockPainter zoomed(blocks, 90, true, false);
+        zoomed.keepTimesOf(before);
+        EXPECT_EQ(paint(zoomed), paint(TrackBlockPainter(blocks, 90, true, false))) << name;
+    }
+}
+
 TEST(TimelineThinBlocks, ShortBlocksKeepTheirColoursDashesHighlightAndOrder)
 {
     auto at = [](int hour, int minute) { return localTime(2026, 3, 1, hour, minute); };
@@ -232,6 +257,45 @@ TEST(TimelineThinBlocks, ShortBlocksKeepTheirColoursDashesHighlightAndOrder)
         EXPECT_GT(pixel(251, 50).red(), 150);
         EXPECT_LT(pixel(251, 50).blue(), 100);
         EXPECT_GT(pixel(260, 50).blue(), 150);
+    }
+}
+
+// The hour lines and the line between tracks run the whole length of a track without a gap or a doubled
+// row, in both layouts (the tall ones are filled in bands).
+TEST(TimelineLines, HourLinesAndTrackSeparatorsRunUnbroken)
+{
+    for (const bool vertical : {true, false}) {
+        QScrollBar bar;
+        TimelineContent content(bar);
+        content.setState({TimelineTrack(u"a"_s, u"a"_s, QIcon(), {}), TimelineTrack(u"b"_s, u"b"_s, QIcon(), {})}, 60,
+                         vertical, false);
+        content.resize(vertical ? QSize(250, 400) : QSize(400, 250));
+        QImage image(content.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        content.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        // Along the time axis at `along`, `across` pixels into the tracks' area.
+        auto pixel = [&](int along, int across) {
+            return vertical ? image.pixelColor(TimelineContent::kTimeColumnWidth + across, along)
+                            : image.pixelColor(along, TimelineContent::kRulerHeight + across);
+        };
+        const int acrossTracks = vertical ? 250 - TimelineContent::kTimeColumnWidth : 250 - TimelineContent::kRulerHeight;
+        const int separator = static_cast<int>(std::floor(acrossTracks / 2.0 - 0.5));
+        const int hourLine = 3 * 60;
+        const QColor line = pixel(hourLine, 7);
+        const QColor between = pixel(7, separator);
+        EXPECT_GT(line.alpha(), 0) << vertical;
+        EXPECT_GT(between.alpha(), 0) << vertical;
+        for (int i = 0; i < acrossTracks - 1; ++i) { // the last track's own separator closes the area
+            if (i != separator) {
+                EXPECT_EQ(pixel(hourLine, i), line) << (vertical ? "vertical " : "horizontal ") << i;
+            }
+        }
+        for (int i = 0; i < 390; ++i) {
+            if (i % 60 != 0) {
+                EXPECT_EQ(pixel(i, separator), between) << (vertical ? "vertical " : "horizontal ") << i;
+            }
+        }
+        EXPECT_EQ(pixel(hourLine + 1, 7).alpha(), 0) << vertical;
     }
 }
 

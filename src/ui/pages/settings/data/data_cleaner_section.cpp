@@ -211,6 +211,9 @@ QCoro::Task<> DataCleanerSection::load()
     render();
     auto job = [day](SqliteService& store) {
         QList<UsageEvent> events = store.getUsageEventsForDate(day);
+        // Newest first, sorted here on the worker rather than on the interface thread.
+        std::stable_sort(events.begin(), events.end(),
+                         [](const UsageEvent& a, const UsageEvent& b) { return a.startTime > b.startTime; });
         QStringList categories;
         for (const UsageType& type : store.getAllUsageTypes())
             categories.append(type.id);
@@ -227,8 +230,6 @@ QCoro::Task<> DataCleanerSection::load()
         co_return;
     if (fetched) {
         auto& [events, categories] = *fetched;
-        std::stable_sort(events.begin(), events.end(),
-                         [](const UsageEvent& a, const UsageEvent& b) { return a.startTime > b.startTime; });
         m_state.rawLogs = std::move(events);
         m_rowsDay = day;
         m_state.categories = std::move(categories);
