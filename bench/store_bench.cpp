@@ -3,8 +3,9 @@
 // 4 times the median of a raw reference (the same rows into one plain table with one index, in a file of its own
 // with the same settings, measured in the same run) and at most 5 ms worst of 300; single-event inserts at least
 // half the raw reference's rate; bytes per event after VACUUM, once uploaded, at most 320 (the columns, the text
-// key and the time index alone take about 313); one device's total of a day at most 2 ms. Then the query plans of
-// the pages' reads, and the Google Benchmark figures of the recording and day reads and of the check of the file.
+// key and the time index alone take about 313); one device's total of a day at most 2 ms. Then the pages one batch
+// writes by table and index, the query plans of the pages' reads, and the Google Benchmark figures of the recording
+// and day reads and of the check of the file.
 
 #include "core/app_log_service.h"
 #include "core/clock.h"
@@ -19,6 +20,9 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMap>
+#include <QSet>
+#include <QtEndian>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -190,6 +194,33 @@ void measureBatches(const Figures& raw)
     std::printf("%-44s %10.2f ms median, %.2f ms worst (processor time of the writer), %.2f x the raw reference's\n",
                 "", cpu[cpu.size() / 2], cpu.last(), cpu[cpu.size() / 2] / raw.batchCpuMedian);
     std::printf("%-44s %10.1f pages written per batch\n", "", pagesWritten / 300.0);
+}
+
+// Which tables and indexes one batch writes: the pages of its commit in the log, by the object that owns each.
+void printPagesOfOneBatch()
+{
+    SQLite::Database& db = orvane::StoreInternals::database(*world->store);
+    db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    world->store->insertUsageEvents(freshBatch());
+    QFile wal(world->databasePath() + u"-wal"_s);
+    if (!wal.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray log = wal.readAll();
+    const auto word = [&log](qsizetype at) { return qFromBigEndian<quint32>(log.constData() + at); };
+    const qsizetype pageSize = word(8);
+    QSet<quint32> pages;
+    for (qsizetype frame = 32; frame + 24 + pageSize <= log.size(); frame += 24 + pageSize)
+        pages.insert(word(frame));
+    QMap<QString, int> byObject;
+    SQLite::Statement owners(db, "SELECT pageno, name FROM dbstat");
+    while (owners.executeStep()) {
+        if (pages.contains(static_cast<quint32>(owners.getColumn(0).getInt64())))
+            ++byObject[QString::fromUtf8(owners.getColumn(1).getText())];
+    }
+    std::printf("  pages one batch writes (%lld), by table and index:\n", static_cast<long long>(pages.size()));
+    for (auto it = byObject.cbegin(); it != byObject.cend(); ++it)
+        std::printf("  %-42s %7d\n", qPrintable(it.key()), it.value());
+    idle();
 }
 
 void measureSingleInserts(const Figures& raw)
@@ -412,6 +443,7 @@ int main(int argc, char** argv)
     measureDeviceDayTotal();
     const Figures raw = measureRawReference();
     measureBatches(raw);
+    printPagesOfOneBatch();
     measureSingleInserts(raw);
     printPlans();
     std::printf("\n");

@@ -36,7 +36,7 @@ namespace orvane {
 class Clock;
 class SqliteServiceImpl;
 class StoreInternals;
-class UsageSummaryBatch;
+class UsageEventBatch;
 struct StoreDaos;
 
 // The one object through which the rest of the system reads and writes the local store. It lives on the database
@@ -245,7 +245,7 @@ private:
     StoreDaos& openDaos() const; // throws when the store is not open
     void initDaos();
     void keepSyncManagedSettingQuiet(const QString& key, bool wasRecorded);
-    QString insertUsageEvent(const UsageEvent& event, UsageSummaryBatch* summaries);
+    QString insertUsageEvent(const UsageEvent& event, UsageEventBatch* batch);
     void loadCaches();
 
     const Clock& m_clock;

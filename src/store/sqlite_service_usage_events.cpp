@@ -4,79 +4,65 @@
 #include "store/store_daos.h"
 
 #include "store/savepoint.h"
-#include "store/usage_summary_batch.h"
-
-#include <SQLiteCpp/Exception.h>
-#include <sqlite3.h>
+#include "store/usage_event_batch.h"
 
 using namespace Qt::StringLiterals;
 
 namespace orvane {
 
-namespace {
-
-// A constraint the event breaks or a value its column cannot hold is the event's own fault and costs only that
-// event. Any other failure (a full disk, an I/O error, a column this build does not know) would refuse every
-// event after it too: the batch is then not written at all, and the caller keeps it.
-bool isEventsOwnFault(const std::exception& e)
-{
-    const auto* sqlite = dynamic_cast<const SQLite::Exception*>(&e);
-    if (!sqlite)
-        return false;
-    switch (sqlite->getErrorCode() & 0xff) {
-    case SQLITE_CONSTRAINT:
-    case SQLITE_MISMATCH:
-    case SQLITE_TOOBIG:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
-QString SqliteService::insertUsageEvent(const UsageEvent& event, UsageSummaryBatch* summaries)
+QString SqliteService::insertUsageEvent(const UsageEvent& event, UsageEventBatch* batch)
 {
     StoreDaos& d = daos();
     const QString type = m_cache.resolve(event.category, event.key, event.type);
     if (type == event.type)
-        return d.usageEvents.insertUsageEvent(event, summaries);
+        return d.usageEvents.insertUsageEvent(event, batch);
     UsageEvent typed = event;
     typed.type = type;
-    return d.usageEvents.insertUsageEvent(typed, summaries);
+    return d.usageEvents.insertUsageEvent(typed, batch);
 }
 
 void SqliteService::insertUsageEvents(const QList<UsageEvent>& events)
 {
     StoreDaos& d = daos();
     SQLite::Database& db = d.database;
+    const auto refuse = [](const UsageEvent& event, const QString& error) {
+        AppLogService::add(u"写入失败"_s, u"sqlite"_s, {{u"error"_s, error}, {u"key"_s, event.key}});
+    };
     QList<UsageEvent> stored;
     stored.reserve(events.size());
     {
-        // One transaction for the batch (one commit instead of one per event). Storing an event is one statement,
-        // or a savepoint of its own when it merges several rows, so a failing event leaves nothing half-written
-        // and the rest of the batch goes on; a failure of the database itself rolls the whole batch back.
-        Savepoint batch(db, "usage_batch");
-        // Several events update their summaries once per day and group instead of once per event; a single
-        // event leaves them to the triggers, which is cheaper for one row.
-        std::optional<UsageSummaryBatch> summaries;
+        // One transaction for the batch (one commit instead of one per event). A failing event leaves nothing
+        // half-written and the rest of the batch goes on; a failure of the database itself rolls the whole batch
+        // back.
+        Savepoint transaction(db, "usage_batch");
+        // Several events have their new rows written many to a statement and their summaries updated once per day
+        // and group; a single event goes straight in, with its summaries kept by the triggers.
+        std::optional<UsageEventBatch> batch;
         if (events.size() > 1)
-            summaries.emplace(d.statements);
+            batch.emplace(d.statements);
+        QStringList ids;
+        ids.reserve(events.size());
         for (const UsageEvent& event : events) {
             try {
-                insertUsageEvent(event, summaries ? &*summaries : nullptr);
-                stored.append(event);
+                ids.append(insertUsageEvent(event, batch ? &*batch : nullptr));
             } catch (const std::exception& e) {
                 if (!isEventsOwnFault(e))
                     throw;
-                AppLogService::add(u"写入失败"_s, u"sqlite"_s,
-                                   {{u"error"_s, QString::fromUtf8(e.what())},
-                                    {u"key"_s, event.key}});
+                ids.append(QString());
+                refuse(event, QString::fromUtf8(e.what()));
             }
         }
-        if (summaries)
-            summaries->finish();
-        batch.release();
+        if (batch)
+            batch->finish();
+        for (qsizetype i = 0; i < events.size(); ++i) {
+            if (ids[i].isNull())
+                continue; // refused above
+            if (batch && batch->refused().contains(ids[i]))
+                refuse(events[i], batch->refused().value(ids[i]));
+            else
+                stored.append(events[i]);
+        }
+        transaction.release();
     }
     AppLogService::logEvents(stored);
 }

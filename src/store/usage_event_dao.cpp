@@ -7,7 +7,7 @@
 #include "store/local_time.h"
 #include "store/savepoint.h"
 #include "store/sql.h"
-#include "store/usage_summary_batch.h"
+#include "store/usage_event_batch.h"
 
 #include <QHash>
 #include <QStringList>
@@ -87,10 +87,12 @@ SQLite::Statement& UsageEventDao::cached(std::unique_ptr<SQLite::Statement>& slo
     return *slot;
 }
 
-QString UsageEventDao::insertUsageEvent(const UsageEvent& event, UsageSummaryBatch* summaries)
+QString UsageEventDao::insertUsageEvent(const UsageEvent& event, UsageEventBatch* batch)
 {
     const qint64 start = event.startTime.toMSecsSinceEpoch();
     const qint64 end = event.endTime.toMSecsSinceEpoch();
+    if (batch && batch->holds(event.deviceId, event.category, event.key, start))
+        batch->flush(); // the same segment earlier in the batch: the lookup must find its row
 
     QList<Stored> found;
     {
@@ -109,31 +111,36 @@ QString UsageEventDao::insertUsageEvent(const UsageEvent& event, UsageSummaryBat
         }
         lookup.reset();
     }
-    if (found.isEmpty())
-        return insertNew(event, start, end);
-    if (summaries)
-        summaries->flush(); // the merge's update takes the stored row out of the summaries, where it must be
+    if (found.isEmpty()) {
+        QVariantList row = newRow(event, start, end);
+        const QString id = row.first().toString();
+        if (batch) {
+            batch->add(std::move(row), event.deviceId, event.category, event.key, start);
+            return id;
+        }
+        // A plain insert: a new time-ordered id meets no stored row, and under OR REPLACE every statement of the
+        // summary triggers would run under REPLACE too, building a temporary table for each event.
+        static const std::string insertOne = UsageEventBatch::insertStatement(1).toStdString();
+        auto& insert = cached(m_insert, insertOne.c_str());
+        sql::bindValues(insert, row);
+        insert.exec();
+        return id;
+    }
+    if (batch)
+        batch->flush(); // the merge's update takes the stored row out of the summaries, where it must be
     merge(event, end, found);
     return found.first().id;
 }
 
-QString UsageEventDao::insertNew(const UsageEvent& event, qint64 start, qint64 end)
+// The values of a new row in the order of UsageEventBatch::insertStatement, with a new time-ordered id first.
+QVariantList UsageEventDao::newRow(const UsageEvent& event, qint64 start, qint64 end) const
 {
-    const QString id = sql::newUuid();
     const qint64 now = m_clock.nowMs();
-    // A plain insert: a new time-ordered id meets no stored row, and under OR REPLACE every statement of the
-    // summary triggers would run under REPLACE too, building a temporary table for each event.
-    auto& insert = cached(m_insert, "INSERT INTO usage_events (id, platform, device_id, device_name, "
-                                    "device_type, category, key, app_name, title, type, start_time, end_time, "
-                                    "duration_seconds, created_at, local_updated_at, is_synced) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     // A negative duration would be summed into every total; the merge path clamps the same way.
-    sql::bindValues(insert, {id, event.platform, event.deviceId, fields::nullable(event.deviceName),
-                             fields::nullable(event.deviceType), event.category, event.key,
-                             fields::nullable(event.appName), fields::nullable(event.title), event.type, start, end,
-                             std::max<qint64>(event.durationSeconds, 0), now, now, event.isSynced ? 1 : 0});
-    insert.exec();
-    return id;
+    return {sql::newUuid(), event.platform, event.deviceId, fields::nullable(event.deviceName),
+            fields::nullable(event.deviceType), event.category, event.key, fields::nullable(event.appName),
+            fields::nullable(event.title), event.type, start, end, std::max<qint64>(event.durationSeconds, 0),
+            now, now, event.isSynced ? 1 : 0};
 }
 
 void UsageEventDao::merge(const UsageEvent& event, qint64 end, const QList<Stored>& found)

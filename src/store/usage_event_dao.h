@@ -16,7 +16,7 @@ namespace orvane {
 
 class Clock;
 struct UsageTypeAssignment;
-class UsageSummaryBatch;
+class UsageEventBatch;
 
 // Recorded usage events (table usage_events). Storing is idempotent per segment: an event whose device,
 // category, key and start match a stored row is merged into it. Rows are only ever soft-deleted here.
@@ -41,8 +41,9 @@ public:
         "CREATE INDEX idx_usage_events_local_updated ON usage_events(local_updated_at) WHERE local_updated_at > 0";
 
     // Inserts the event, or merges it into the row(s) of the same segment; returns the id of the row holding it.
-    // Inside a batch that keeps the summaries itself, the batch's new rows are summarised before a merge.
-    QString insertUsageEvent(const UsageEvent& event, UsageSummaryBatch* summaries = nullptr);
+    // Inside a batch a new row waits in the batch, which writes it later with others; the waiting rows are written
+    // and summarised before a merge.
+    QString insertUsageEvent(const UsageEvent& event, UsageEventBatch* batch = nullptr);
 
     // The day's live events without system applications, newest start first.
     QList<UsageEvent> getUsageEventsForDate(const QDate& day) const;
@@ -68,7 +69,7 @@ public:
 private:
     struct Stored;
     SQLite::Statement& cached(std::unique_ptr<SQLite::Statement>& slot, const char* query);
-    QString insertNew(const UsageEvent& event, qint64 start, qint64 end);
+    QVariantList newRow(const UsageEvent& event, qint64 start, qint64 end) const;
     void merge(const UsageEvent& event, qint64 end, const QList<Stored>& found);
 
     SQLite::Database& m_db;

@@ -166,6 +166,35 @@ TEST_F(UsageEventsTest, ABatchSkipsAFailingEventLogsItAndStoresTheRest)
     EXPECT_EQ(logLines(u"New Event Captured"_s).size(), 2);
 }
 
+// A long batch writes its new rows many to a statement: a refused event anywhere in it, first or last of a
+// statement's rows, still costs only that event, and the day totals count exactly the events stored.
+TEST_F(UsageEventsTest, ARefusedEventInALongBatchCostsOnlyItself)
+{
+    db().exec("CREATE TRIGGER refuse BEFORE INSERT ON usage_events WHEN NEW.key LIKE 'bad%' "
+              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const QList<int> refused{0, 63, 64, 79, 99};
+    QList<UsageEvent> batch;
+    for (int i = 0; i < 101; ++i) {
+        const QString key = (refused.contains(i) ? u"bad"_s : u"app"_s) + QString::number(i);
+        batch.append(appEvent(key, m_start.addSecs(i * 60), 60));
+    }
+    batch.append(appEvent(u"app1"_s, m_start.addSecs(60), 90)); // the same segment again: merged, not added
+
+    store().insertUsageEvents(batch);
+
+    EXPECT_EQ(count(u"usage_events"_s), 101 - refused.size());
+    EXPECT_EQ(count(u"usage_events"_s, u"key LIKE 'bad%'"_s), 0);
+    EXPECT_EQ(value(u"SELECT duration_seconds FROM usage_events WHERE key = 'app1'"_s).toLongLong(), 90);
+    EXPECT_EQ(value(u"SELECT SUM(event_count) FROM usage_day_totals"_s).toLongLong(), 101 - refused.size());
+    EXPECT_EQ(value(u"SELECT SUM(duration_seconds) FROM usage_day_totals"_s).toLongLong(),
+              value(u"SELECT SUM(duration_seconds) FROM usage_events"_s).toLongLong());
+    const QStringList failures = logLines(u"写入失败"_s);
+    ASSERT_EQ(failures.size(), refused.size());
+    for (const int i : refused)
+        EXPECT_EQ(failures.filter(u"\"key\":\"bad%1\""_s.arg(i)).size(), 1) << i;
+    EXPECT_EQ(logLines(u"New Event Captured"_s).size(), batch.size() - refused.size());
+}
+
 // A database that cannot take the batch keeps none of it and says so: the caller still holds the events.
 struct RefusedBatchCase {
     const char* name;
