@@ -1,6 +1,7 @@
 // Activity blocks of one heavy day (1,000 events) and the evaluation of 20 weekly goals, on a database holding a
 // synthetic year. Target: each at most 20 ms.
 
+#include "store/queries/catalogue_query.h"
 #include "analysis/activity_block_generator.h"
 #include "analysis/goal_evaluator.h"
 #include "cloud/backend_task_runner.h"
@@ -65,7 +66,7 @@ BENCHMARK(BM_BlocksOfAHeavyDayUnchanged)->Unit(benchmark::kMillisecond);
 
 void addGoals()
 {
-    const auto apps = world->store->getAllAppsWithDuration();
+    const auto apps = world->store->ask<orvane::CatalogueAnswer>({{}, true, false}).apps;
     const auto types = world->store->getAllUsageTypes();
     for (int i = 0; i < 20; ++i) {
         Goal goal;
@@ -75,7 +76,7 @@ void addGoals()
         switch (i % 3) {
         case 0:
             goal.metricType = QStringLiteral("app");
-            goal.metricKey = apps.value(i).value(QStringLiteral("key")).toString();
+            goal.metricKey = apps.value(i).key;
             break;
         case 1:
             goal.metricType = QStringLiteral("category");

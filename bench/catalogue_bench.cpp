@@ -34,7 +34,8 @@ void topUp()
     rangeStart = first.toMSecsSinceEpoch();
     const orvane::CatalogueRange range{rangeStart, std::nullopt, std::nullopt};
     const auto have = [&](bool site) {
-        return static_cast<int>(site ? store.getAllSitesWithDuration(range).size() : store.getAllAppsWithDuration(range).size());
+        const orvane::CatalogueAnswer catalogue = store.ask<orvane::CatalogueAnswer>({range, !site, site});
+        return static_cast<int>(site ? catalogue.sites.size() : catalogue.apps.size());
     };
     QList<orvane::UsageEvent> events;
     const QStringList words{u"editor"_s, u"浏览器"_s, u"notes"_s, u"音乐"_s, u"terminal"_s, u"game"_s};
@@ -65,7 +66,8 @@ void BM_LoadCatalogue30Days(benchmark::State& state)
 {
     CatalogueSnapshot snapshot;
     for (auto _ : state)
-        snapshot = loadCatalogue(*database->store, rangeStart, std::nullopt, QDateTime::currentDateTime(), false);
+        snapshot = catalogueSnapshot(database->store->ask<orvane::CatalogueScreenAnswer>({{rangeStart, std::nullopt, std::nullopt}, false}),
+                                     QDateTime::currentDateTime());
     sites = snapshot.siteItems;
     state.counters["apps"] = static_cast<double>(snapshot.appItems.size());
     state.counters["sites"] = static_cast<double>(snapshot.siteItems.size());
@@ -76,7 +78,9 @@ BENCHMARK(BM_LoadCatalogue30Days)->Unit(benchmark::kMillisecond);
 void BM_OpenCatalogue30Days(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(loadCatalogue(*database->store, rangeStart, std::nullopt, QDateTime::currentDateTime()));
+        benchmark::DoNotOptimize(catalogueSnapshot(
+            database->store->ask<orvane::CatalogueScreenAnswer>({{rangeStart, std::nullopt, std::nullopt}}),
+            QDateTime::currentDateTime()));
 }
 BENCHMARK(BM_OpenCatalogue30Days)->Unit(benchmark::kMillisecond);
 

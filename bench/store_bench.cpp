@@ -7,6 +7,8 @@
 // writes by table and index, the query plans of the pages' reads, and the Google Benchmark figures of the recording
 // and day reads and of the check of the file.
 
+#include "store/queries/catalogue_query.h"
+#include "store/queries/usage_breakdown_query.h"
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "store/sql.h"
@@ -333,12 +335,12 @@ void printPlans()
     const QList<std::pair<const char*, std::function<void()>>> reads{
         {"events of a day", [&] { store.getUsageEventsForDate(day); }},
         {"one device's day total", [&] { store.getUsageTotalDuration({dayStart, dayEnd, oneDevice, std::nullopt}); }},
-        {"breakdown by app of a month", [&] { store.getUsageBreakdownByApp({monthStart, dayEnd, {}, std::nullopt}); }},
+        {"breakdown by app of a month", [&] { store.ask<orvane::UsageBreakdownAnswer>({{monthStart, dayEnd, {}, std::nullopt}, false, true}); }},
         {"software hierarchy of a month", [&] { queries.getSoftwareHierarchy({monthStart, dayEnd, {}, std::nullopt}); }},
         {"device list", [&] { store.getDeviceOverviews(); }},
-        {"apps of all time", [&] { store.getAllAppsWithDuration(); }},
-        {"sites of all time", [&] { store.getAllSitesWithDuration(); }},
-        {"uncategorised apps", [&] { store.getUncategorizedApps(); }},
+        {"apps of all time", [&] { store.ask<orvane::CatalogueAnswer>({{}, true, false}); }},
+        {"sites of all time", [&] { store.ask<orvane::CatalogueAnswer>({{}, false, true}); }},
+        {"uncategorised apps", [&] { store.ask<orvane::UncategorizedAppsAnswer>({}); }},
         {"per-task breakdown of a month", [&] { queries.getBreakdownByAppPerTask(monthStart, dayEnd, {}); }},
         {"upload selection, first page", [&] { orvane::SyncedTableStore(store).changedRows(u"usage_events"_s, 0, {}, 500); }},
         {"retyping a category's events (none here)", [&] { store.migrateType(u"other"_s, u"no-such-type"_s); }},

@@ -1,6 +1,8 @@
 // Breakdowns and totals of the insights pages, and today's totals per limit key, on a database holding a
 // synthetic year (365 days x 1,000 events, three devices). Prints the query plan of each statement first.
 
+#include "store/queries/catalogue_query.h"
+#include "store/queries/usage_breakdown_query.h"
 #include "core/clock.h"
 #include "store/sql.h"
 #include "store/sqlite_service.h"
@@ -74,12 +76,12 @@ using Query = std::function<qsizetype(const UsageRange&)>;
 const std::vector<std::pair<const char*, Query>>& queries()
 {
     static const std::vector<std::pair<const char*, Query>> list{
-        {"by application", [](const UsageRange& r) { return world->store->getUsageBreakdownByApp(r).size(); }},
+        {"by application", [](const UsageRange& r) { return world->store->ask<orvane::UsageBreakdownAnswer>({r, false, true}).topApps.size(); }},
         {"by site",
          [](const UsageRange& r) {
-             return world->store->getAllSitesWithDurationAndType({r.start, r.end, std::nullopt}).size();
+             return world->store->ask<orvane::CatalogueAnswer>({{r.start, r.end, std::nullopt}, false, true, true}).sites.size();
          }},
-        {"by usage type", [](const UsageRange& r) { return world->store->getUsageBreakdownByType(r).size(); }},
+        {"by usage type", [](const UsageRange& r) { return world->store->ask<orvane::UsageBreakdownAnswer>({r, true, false}).types.size(); }},
         {"per device",
          [](const UsageRange& r) {
              qsizetype n = 0;
@@ -114,12 +116,11 @@ QStringList limitKeys()
 {
     // Rule keys with the "www." forms the enforcer adds for websites.
     QStringList keys;
-    for (const auto& row : world->store->getAllAppsWithDuration().mid(0, 10))
-        keys << row.value(u"key"_s).toString();
-    for (const auto& row : world->store->getAllSitesWithDuration().mid(0, 10)) {
-        const QString host = row.value(u"host"_s).toString();
-        keys << host << u"www."_s + host;
-    }
+    const orvane::CatalogueAnswer catalogue = world->store->ask<orvane::CatalogueAnswer>({});
+    for (const orvane::CatalogueEntry& app : catalogue.apps.mid(0, 10))
+        keys << app.key;
+    for (const orvane::CatalogueEntry& site : catalogue.sites.mid(0, 10))
+        keys << site.key << u"www."_s + site.key;
     return keys;
 }
 

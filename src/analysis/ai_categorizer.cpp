@@ -4,6 +4,7 @@
 #include "core/app_log_service.h"
 #include "core/clock_delay.h"
 #include "store/database_worker.h"
+#include "store/queries/usage_breakdown_query.h"
 
 #include <QScopeGuard>
 
@@ -33,17 +34,17 @@ QCoro::Task<> AiCategorizer::run()
 QCoro::Task<> AiCategorizer::categorize()
 {
     struct Pending {
-        QList<QVariantMap> apps;
+        QList<UncategorizedApp> apps;
         QList<UsageType> types;
     };
     auto read = [](SqliteService& store) {
-        Pending found{store.getUncategorizedApps(), {}};
+        Pending found{store.ask<UncategorizedAppsAnswer>({}).apps, {}};
         if (!found.apps.isEmpty())
             found.types = store.getAllUsageTypes();
         return found;
     };
     const Pending found = co_await m_store.run(std::move(read));
-    const QList<QVariantMap>& pending = found.apps;
+    const QList<UncategorizedApp>& pending = found.apps;
     const QList<UsageType>& types = found.types;
     if (pending.isEmpty() || types.isEmpty())
         co_return;
@@ -55,14 +56,10 @@ QCoro::Task<> AiCategorizer::categorize()
                         {u"categories"_s, static_cast<qint64>(categories.size())}});
 
     for (qsizetype offset = 0; offset < pending.size(); offset += kBatchSize) {
-        const QList<QVariantMap> batch = pending.mid(offset, kBatchSize);
+        const QList<UncategorizedApp> batch = pending.mid(offset, kBatchSize);
         QList<AiAppEntry> apps;
-        for (const QVariantMap& entry : batch) {
-            QString name = entry.value(u"app_name"_s).toString();
-            if (name.isEmpty())
-                name = entry.value(u"appName"_s).toString();
-            apps.append({entry.value(u"key"_s).toString(), name, entry.value(u"title"_s).toString()});
-        }
+        for (const UncategorizedApp& entry : batch)
+            apps.append({entry.key, entry.appName, entry.title});
         std::optional<QHash<QString, QString>> answer;
         for (int attempt = 0; attempt < 2 && !(answer && !answer->isEmpty()); ++attempt)
             answer = co_await m_ai.categorizeAppsBatch(apps, categories); // failures arrive as nothing
@@ -74,12 +71,12 @@ QCoro::Task<> AiCategorizer::categorize()
 
         QList<UsageTypeAssignment> assignments;
         QList<UsageTypeAssignment> retags;
-        for (const QVariantMap& entry : batch) {
-            const QString key = entry.value(u"key"_s).toString();
+        for (const UncategorizedApp& entry : batch) {
+            const QString& key = entry.key;
             const QString type = answer->value(key);
             if (type.isEmpty() || type == u"default"_s)
                 continue;
-            const UsageTypeAssignment assignment{entry.value(u"category"_s).toString(), key, type};
+            const UsageTypeAssignment assignment{entry.category, key, type};
             assignments.removeIf([&](const UsageTypeAssignment& a) { return a.key == key; });
             assignments.append(assignment);
             retags.append(assignment);

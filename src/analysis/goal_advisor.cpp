@@ -3,6 +3,7 @@
 #include "analysis/ai_proxy_client.h"
 #include "core/clock.h"
 #include "store/database_worker.h"
+#include "store/queries/catalogue_query.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -78,14 +79,12 @@ QString GoalAdvisor::usagePrompt(SqliteService& store, qint64 start, qint64 end)
     for (const UsageType& type : store.getAllUsageTypes())
         labels.insert(type.id, type.label);
     QStringList lines;
-    for (const QVariantMap& row : store.getAllAppsWithDurationAndType(CatalogueRange{start, end, {}})) {
-        const qint64 seconds = row.value(u"duration"_s).toLongLong();
+    for (const CatalogueEntry& app : store.ask<CatalogueAnswer>({CatalogueRange{start, end, {}}, true, false, true}).apps) {
+        const qint64 seconds = app.seconds;
         if (seconds <= 60)
             continue;
-        QString name = row.value(u"app_name"_s).toString();
-        if (name.isEmpty())
-            name = row.value(u"key"_s).toString();
-        const QString type = row.value(u"type"_s).toString();
+        const QString name = app.appName.isEmpty() ? app.key : app.appName;
+        const QString& type = app.type;
         const QString category = type != u"default"_s && labels.contains(type) ? labels.value(type) : u"未分类"_s;
         lines << name + u" ("_s + category + u"): "_s + QString::number(static_cast<double>(seconds) / 3600.0, 'f', 1)
                 + u"h/7天"_s;

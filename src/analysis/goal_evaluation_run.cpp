@@ -1,6 +1,8 @@
 #include "analysis/goal_evaluation_run.h"
 
 #include "core/app_log_service.h"
+#include "store/queries/catalogue_query.h"
+#include "store/queries/usage_breakdown_query.h"
 #include "store/sqlite_service.h"
 
 #include <QScopeGuard>
@@ -20,12 +22,12 @@ qint64 toMinutes(double seconds)
     return std::llround(seconds / 60.0); // halves away from zero
 }
 
-qint64 durationOfFirst(const QList<QVariantMap>& rows, const QString& field, const QString& key, bool& found)
+qint64 durationOfFirst(const QList<CatalogueEntry>& entries, const QString& key, bool& found)
 {
-    for (const QVariantMap& row : rows) {
-        if (row.value(field).toString() == key) {
+    for (const CatalogueEntry& entry : entries) {
+        if (entry.key == key) {
             found = true;
-            return row.value(u"duration"_s).toLongLong();
+            return entry.seconds;
         }
     }
     return 0;
@@ -84,25 +86,25 @@ qint64 GoalEvaluationRun::measureSeconds(const Goal& goal, qint64 start, qint64 
     const QString key = *goal.metricKey;
     if (metric == u"category"_s) {
         if (!totals.types)
-            totals.types = m_store.getUsageBreakdownByType(UsageRange{start, end, {}, {}});
+            totals.types = m_store.ask<UsageBreakdownAnswer>({UsageRange{start, end, {}, {}}, true, false}).types;
         const QStringList ids = key.split(u',');
         qint64 seconds = 0;
-        for (const QVariantMap& row : *totals.types)
-            if (ids.contains(row.value(u"type"_s).toString()))
-                seconds += row.value(u"total"_s).toLongLong();
+        for (const TypeUsage& type : *totals.types)
+            if (ids.contains(type.type))
+                seconds += type.seconds;
         return seconds;
     }
     if (metric == u"app"_s) {
         const CatalogueRange range{start, end, {}};
         if (!totals.apps)
-            totals.apps = m_store.getAllAppsWithDuration(range);
+            totals.apps = m_store.ask<CatalogueAnswer>({range, true, false}).apps;
         bool found = false;
-        const qint64 seconds = durationOfFirst(*totals.apps, u"key"_s, key, found);
+        const qint64 seconds = durationOfFirst(*totals.apps, key, found);
         if (found)
             return seconds;
         if (!totals.sites)
-            totals.sites = m_store.getAllSitesWithDuration(range);
-        return durationOfFirst(*totals.sites, u"host"_s, key, found);
+            totals.sites = m_store.ask<CatalogueAnswer>({range, false, true}).sites;
+        return durationOfFirst(*totals.sites, key, found);
     }
     if (metric == u"task"_s) {
         qint64 seconds = 0;

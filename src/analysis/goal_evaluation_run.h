@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/records/goal.h"
+#include "store/queries/catalogue_query.h"
+#include "store/queries/usage_rows.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -43,9 +44,9 @@ public:
 private:
     // Totals of one window, read once for all goals of one evaluation run.
     struct WindowTotals {
-        std::optional<QList<QVariantMap>> apps;
-        std::optional<QList<QVariantMap>> sites;
-        std::optional<QList<QVariantMap>> types;
+        std::optional<QList<CatalogueEntry>> apps;
+        std::optional<QList<CatalogueEntry>> sites;
+        std::optional<QList<TypeUsage>> types;
         std::optional<qint64> total;
     };
     struct Cache;

@@ -25,7 +25,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -150,15 +149,9 @@ public:
         return Answer::ask(daos(), question);
     }
 
-    // Usage totals and breakdowns; every range is [start, end) by start time.
+    // Usage totals (breakdowns and the catalogue are queries, src/store/queries); a range is [start, end) by
+    // start time.
     QList<DeviceOverview> getDeviceOverviews();
-    QList<QVariantMap> getAllAppsWithDuration(const CatalogueRange& range = {});
-    QList<QVariantMap> getAllSitesWithDuration(const CatalogueRange& range = {});
-    QList<QVariantMap> getAllAppsWithDurationAndType(const CatalogueRange& range = {});
-    QList<QVariantMap> getAllSitesWithDurationAndType(const CatalogueRange& range = {});
-    QList<QVariantMap> getUncategorizedApps();
-    QList<QVariantMap> getUsageBreakdownByApp(const UsageRange& range);
-    QList<QVariantMap> getUsageBreakdownByType(const UsageRange& range);
     qint64 getUsageTotalDuration(const UsageRange& range);
 
     // Daily limits and display aliases.

@@ -13,11 +13,17 @@ constexpr int kDefaultThresholdMinutes = 10;
 
 IdlePolicy IdlePolicy::fromSettings(SqliteService& store)
 {
+    return fromValues(store.getBoolSetting(setting_keys::kIdleDetectionEnabled, true),
+                      store.getIntSetting(setting_keys::kIdleThresholdMinutes, kDefaultThresholdMinutes),
+                      store.getStringListSetting());
+}
+
+IdlePolicy IdlePolicy::fromValues(bool enabled, int thresholdMinutes, QStringList exemptApps)
+{
     IdlePolicy policy;
-    policy.enabled = store.getBoolSetting(setting_keys::kIdleDetectionEnabled, true);
-    const int minutes = store.getIntSetting(setting_keys::kIdleThresholdMinutes, kDefaultThresholdMinutes);
-    policy.thresholdSeconds = (minutes > 0 ? minutes : kDefaultThresholdMinutes) * 60;
-    policy.exemptApps = store.getStringListSetting();
+    policy.enabled = enabled;
+    policy.thresholdSeconds = (thresholdMinutes > 0 ? thresholdMinutes : kDefaultThresholdMinutes) * 60;
+    policy.exemptApps = std::move(exemptApps);
     return policy;
 }
 

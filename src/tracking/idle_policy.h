@@ -21,6 +21,8 @@ struct IdlePolicy {
     // The preferences "idle_detection_enabled", "idle_threshold_minutes" and "idle_exempt_apps"; a threshold
     // that is not positive falls back to 10 minutes. Reads the store: run it inside a database job.
     static IdlePolicy fromSettings(SqliteService& store);
+    // The same from the stored values.
+    static IdlePolicy fromValues(bool enabled, int thresholdMinutes, QStringList exemptApps);
 };
 
 } // namespace orvane

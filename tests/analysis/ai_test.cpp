@@ -1,6 +1,7 @@
 #include "analysis/ai_categorizer.h"
 #include "analysis/ai_proxy_client.h"
 #include "analysis/goal_advisor.h"
+#include "store/queries/usage_breakdown_query.h"
 #include "analysis_backend_test.h"
 #include "cloud/ai/ai_proxy_function.h"
 #include "core/clock.h"
@@ -126,8 +127,8 @@ protected:
     QStringList pendingKeys()
     {
         QStringList keys;
-        for (const QVariantMap& row : store().getUncategorizedApps())
-            keys << row.value(u"key"_s).toString();
+        for (const UncategorizedApp& app : store().ask<UncategorizedAppsAnswer>({}).apps)
+            keys << app.key;
         keys.sort();
         return keys;
     }

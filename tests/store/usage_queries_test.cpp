@@ -1,3 +1,5 @@
+#include "store/queries/catalogue_query.h"
+#include "store/queries/usage_breakdown_query.h"
 #include "store/sqlite_service.h"
 #include "store/store_internals.h"
 #include "store/usage_query_dao.h"
@@ -74,19 +76,19 @@ TEST_F(UsageQueries, RangeTotalsApplyDeviceIdleSystemAndDeletedFilters)
 
 TEST_F(UsageQueries, BreakdownsGroupAndFilterByType)
 {
-    const auto byType = store().getUsageBreakdownByType(day());
-    ASSERT_EQ(byType.size(), 2);
-    EXPECT_EQ(byType[0]["type"].toString(), "work");
-    EXPECT_EQ(byType[0]["total"].toLongLong(), 900);
-    EXPECT_EQ(byType[1]["type"].toString(), "entertainment");
+    const auto byType = store().ask<UsageBreakdownAnswer>({day(), true, false});
+    EXPECT_TRUE(byType.topApps.isEmpty());
+    ASSERT_EQ(byType.types.size(), 2);
+    EXPECT_EQ(byType.types[0].type, "work");
+    EXPECT_EQ(byType.types[0].seconds, 900);
+    EXPECT_EQ(byType.types[1].type, "entertainment");
 
     UsageRange work = day();
     work.type = u"work"_s;
-    const auto byApp = store().getUsageBreakdownByApp(work);
+    const auto byApp = store().ask<UsageBreakdownAnswer>({work, false, true}).topApps;
     ASSERT_EQ(byApp.size(), 2);
-    EXPECT_EQ(byApp[0]["app_name"].toString(), "code");
-    EXPECT_EQ(byApp[0]["total"].toLongLong(), 600);
-    EXPECT_EQ(byApp[1]["app_name"].toString(), "github.com");
+    EXPECT_EQ(byApp[0], (TopApp{u"code"_s, u"work"_s, 600}));
+    EXPECT_EQ(byApp[1].appName, "github.com");
 
     const auto hierarchy = daos().usageQueries.getSoftwareHierarchy(day().start, day().end);
     ASSERT_EQ(hierarchy.size(), 3);
@@ -98,10 +100,10 @@ TEST_F(UsageQueries, BreakdownByAppKeepsTheTenLargest)
 {
     for (int i = 1; i <= 12; ++i)
         add({.key = u"app%1"_s.arg(i), .start = localTime(2026, 3, 10, 15, i), .seconds = 1000 + i});
-    const auto rows = store().getUsageBreakdownByApp(day());
+    const auto rows = store().ask<UsageBreakdownAnswer>({day()}).topApps;
     ASSERT_EQ(rows.size(), 10);
-    EXPECT_EQ(rows.front()["app_name"].toString(), "app12");
-    EXPECT_EQ(rows.back()["app_name"].toString(), "app3");
+    EXPECT_EQ(rows.front().appName, "app12");
+    EXPECT_EQ(rows.back().appName, "app3");
 }
 
 TEST_F(UsageQueries, TaskPeriodsCountOverlappingEventsWholeAndOnce)
@@ -192,24 +194,24 @@ TEST_F(UsageQueries, BreakdownPerTaskMatchesEachTasksPeriods)
 
 TEST_F(UsageQueries, CatalogueIgnoresTheSystemFilterAndEndsBeforeItsEnd)
 {
-    const auto apps = store().getAllAppsWithDuration();
+    const auto apps = store().ask<CatalogueAnswer>({{}, true, false}).apps;
     QStringList keys;
-    for (const auto& row : apps)
-        keys << row["key"].toString();
+    for (const auto& app : apps)
+        keys << app.key;
     EXPECT_TRUE(keys.contains("explorer"));
     EXPECT_FALSE(keys.contains("github.com"));
-    EXPECT_EQ(apps.front()["key"].toString(), "code"); // 600 live seconds; the deleted 50 do not count
+    EXPECT_EQ(apps.front().key, "code"); // 600 live seconds; the deleted 50 do not count
+    EXPECT_EQ(apps.front().seconds, 600);
+    EXPECT_TRUE(apps.front().type.isEmpty()); // not asked for
 
     CatalogueRange range{ms(localTime(2026, 3, 10)), ms(localTime(2026, 3, 11)), u"linux-test"_s};
-    const auto typed = store().getAllAppsWithDurationAndType(range);
-    for (const auto& row : typed)
-        EXPECT_NE(row["key"].toString(), "late");
-    EXPECT_EQ(typed.front()["type"].toString(), "work");
+    const CatalogueAnswer typed = store().ask<CatalogueAnswer>({range, true, true, true});
+    for (const auto& app : typed.apps)
+        EXPECT_NE(app.key, "late");
+    EXPECT_EQ(typed.apps.front().type, "work");
 
-    const auto sites = store().getAllSitesWithDurationAndType(range);
-    ASSERT_EQ(sites.size(), 1);
-    EXPECT_EQ(sites[0]["host"].toString(), "github.com");
-    EXPECT_EQ(sites[0]["duration"].toLongLong(), 300);
+    ASSERT_EQ(typed.sites.size(), 1);
+    EXPECT_EQ(typed.sites[0], (CatalogueEntry{u"github.com"_s, {}, 300, u"work"_s}));
 }
 
 // All of time comes from the day totals and the live rows they leave out (a start before 1970, none, or text).
@@ -224,9 +226,9 @@ TEST_F(UsageQueries, CatalogueOfAllTimeCountsEveryLiveEvent)
                                  "key = 'code' AND is_deleted = 0"_s)
                               .toLongLong();
     ASSERT_EQ(expected, 600 + 1000 + 7 + 11 + 13);
-    for (const auto& row : store().getAllAppsWithDuration()) {
-        if (row["key"].toString() == u"code"_s) {
-            EXPECT_EQ(row["duration"].toLongLong(), expected);
+    for (const auto& app : store().ask<CatalogueAnswer>({}).apps) {
+        if (app.key == u"code"_s) {
+            EXPECT_EQ(app.seconds, expected);
         }
     }
 }
@@ -237,8 +239,8 @@ TEST_F(UsageQueries, UncategorizedListsDefaultTypedRowsWithoutSystemOrEmptyKeys)
     add({.key = "notes", .start = localTime(2026, 3, 10, 17), .seconds = 10, .title = u"a"_s});
     add({.key = "notes", .start = localTime(2026, 3, 10, 18), .seconds = 10, .title = u"b"_s});
     QStringList found;
-    for (const auto& row : store().getUncategorizedApps())
-        found << row["key"].toString() + "|" + row["title"].toString() + "|" + row["category"].toString();
+    for (const UncategorizedApp& app : store().ask<UncategorizedAppsAnswer>({}).apps)
+        found << app.key + "|" + app.title + "|" + app.category;
     found.sort();
     EXPECT_EQ(found, (QStringList{"early||app", "idle||idle", "late||app", "notes|a|app", "notes|b|app"}));
 }

@@ -96,7 +96,7 @@ TEST_F(AppsState, SummaryCountsEverythingEverRecorded)
     store().setAlias(u"site:github.com"_s, u"Hub"_s);
     store().setAlias(u"device:win-other"_s, u"Laptop"_s); // not an item
     store().setUsageTypeAssignment(u"app"_s, u"gone"_s, u"work"_s); // no usage left, still counts
-    const CatalogueSummary summary = catalogueSummary(store());
+    const CatalogueSummary summary = store().ask<CatalogueSummary>({});
     EXPECT_EQ(summary.apps, 2);
     EXPECT_EQ(summary.sites, 1);
     EXPECT_EQ(summary.named, 2);

@@ -128,7 +128,7 @@ TEST_F(GoalHistoryFigures, ThirtyCalendarDaysAndTheFirstRecordOfADayDecides)
     // Late in the evening: "30 days" still starts at midnight 29 days ago.
     clock().setNow(clock().now().date().startOfDay().addSecs(23 * 3600).toMSecsSinceEpoch());
 
-    const QList<GoalRecord> records = goals::loadRecentRecords(store(), id, clock().now().date(), 30);
+    const QList<GoalRecord> records = store().ask<GoalRecordsAnswer>({id, clock().now().date(), 30}).records;
     ASSERT_EQ(records.size(), 4);
     const goals::HistoryFigures figures = goals::historyFigures(records);
     EXPECT_EQ(figures.total, 4);
@@ -155,7 +155,7 @@ TEST_F(GoalHistoryFigures, CalendarDaysAcrossAClockChange)
     EXPECT_EQ(days.last(), QDate(2026, 3, 30));
     const QString id = addGoal({.title = u"Focus"_s});
     addRecord(id, 6, 10, 60, false);
-    EXPECT_EQ(goals::loadRecentRecords(store(), id, clock().now().date(), 7).size(), 1);
+    EXPECT_EQ(store().ask<GoalRecordsAnswer>({id, clock().now().date(), 7}).records.size(), 1);
 }
 
 class GoalTemplates : public test::GoalsFixture {};

@@ -189,18 +189,18 @@ TEST_F(GoalViews, ItemSelectorOffersTasksNotCategoriesAndAppsBeforeSites)
     task.parentId = categoryId;
     task.createdAt = clock().now();
     store().insertTask(task);
-    QList<MetricOption> tasks = goals::itemOptions(store(), u"task"_s);
+    QList<MetricOption> tasks = store().ask<GoalOptionsAnswer>({u"task"_s}).options;
     ASSERT_EQ(tasks.size(), 1);
     EXPECT_EQ(tasks.first().label, u"Report"_s);
 
     UsageEvent site = test::appEvent(u"example.com"_s, clock().now().addSecs(-7200), 600);
     site.category = u"site"_s;
     store().insertUsageEvents({test::appEvent(u"code"_s, clock().now().addSecs(-3600), 60), site});
-    const QList<MetricOption> apps = goals::itemOptions(store(), u"app"_s);
+    const QList<MetricOption> apps = store().ask<GoalOptionsAnswer>({u"app"_s}).options;
     ASSERT_EQ(apps.size(), 2);
     EXPECT_EQ(apps[0].key, u"code"_s);
     EXPECT_EQ(apps[1].key, u"example.com"_s);
-    EXPECT_TRUE(goals::itemOptions(store(), u"total"_s).isEmpty());
+    EXPECT_TRUE(store().ask<GoalOptionsAnswer>({u"total"_s}).options.isEmpty());
 }
 
 // ---- page ----

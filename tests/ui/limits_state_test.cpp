@@ -20,7 +20,7 @@ using test::runTask;
 
 struct RowCase {
     const char* name;
-    QVariantMap row;
+    CatalogueEntry app;
     QHash<QString, QString> aliases;
     QHash<QString, QString> assignments;
     QString displayName;
@@ -35,7 +35,7 @@ class CatalogueRow : public ::testing::TestWithParam<RowCase> {};
 TEST_P(CatalogueRow, BuildsTheItem)
 {
     const RowCase& c = GetParam();
-    const AppManagementItem item = AppManagementItem::fromAppRow(c.row, c.aliases, c.assignments);
+    const AppManagementItem item = AppManagementItem::fromApp(c.app, c.aliases, c.assignments);
     EXPECT_EQ(item.slug, u"app:"_s + item.key);
     EXPECT_EQ(item.displayName, c.displayName);
     EXPECT_EQ(item.alias, c.alias);
@@ -45,12 +45,12 @@ TEST_P(CatalogueRow, BuildsTheItem)
     EXPECT_EQ(item.isCategorized(), c.type != u"default");
 }
 
-const QVariantMap kCode{{u"key"_s, u"code"_s}, {u"app_name"_s, u"VS Code"_s}, {u"duration"_s, 60}, {u"type"_s, u"work"_s}};
+const CatalogueEntry kCode{u"code"_s, u"VS Code"_s, 60, u"work"_s};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CatalogueRow,
     ::testing::Values(
-        RowCase{"empty_name_shows_the_key", {{u"key"_s, u"code"_s}, {u"app_name"_s, u""_s}, {u"type"_s, QVariant()}},
+        RowCase{"empty_name_shows_the_key", {u"code"_s, u""_s, 0, {}},
                 {}, {}, u"code"_s, std::nullopt, u"default"_s, false, u"code"_s},
         RowCase{"row_type_without_assignment", kCode, {}, {}, u"VS Code"_s, std::nullopt, u"work"_s, false, u"VS Code"_s},
         RowCase{"lower_case_assignment_wins", kCode, {}, {{u"app:code"_s, u"study"_s}, {u"App:code"_s, u"fun"_s}},
@@ -65,9 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CatalogueSiteRow, IsAddressedByItsHost)
 {
-    const AppManagementItem item = AppManagementItem::fromSiteRow(
-        {{u"host"_s, u"github.com"_s}, {u"duration"_s, QVariant()}, {u"type"_s, u"work"_s}}, {},
-        {{u"Site:github.com"_s, u"study"_s}});
+    const AppManagementItem item
+        = AppManagementItem::fromSite({u"github.com"_s, {}, 0, u"work"_s}, {}, {{u"Site:github.com"_s, u"study"_s}});
     EXPECT_EQ(item.slug, u"site:github.com"_s);
     EXPECT_EQ(item.displayName, u"github.com"_s);
     EXPECT_EQ(item.kind, u"site"_s);

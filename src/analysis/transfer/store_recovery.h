@@ -22,4 +22,15 @@ struct StoreRecovery {
 // for the usual exports folder.
 StoreRecovery startNewFileFromReadable(SqliteService& store, const Clock& clock, const QString& exportsFolder = {});
 
+// The same as a command for the database worker: worker.run(StartNewFile{&clock, folder}).
+struct StartNewFile {
+    const Clock* clock;
+    QString exportsFolder;
+
+    StoreRecovery operator()(SqliteService& store) const
+    {
+        return startNewFileFromReadable(store, *clock, exportsFolder);
+    }
+};
+
 } // namespace orvane

@@ -1,6 +1,7 @@
 #include "store/queries/home_day_query.h"
 
 #include "core/date_format.h"
+#include "store/sqlite_service.h"
 #include "store/store_daos.h"
 
 #include <QSet>
@@ -10,6 +11,21 @@
 using namespace Qt::StringLiterals;
 
 namespace orvane {
+
+HomeDayAnswer HomeDayQuestion::operator()(SqliteService& store) const
+{
+    return store.ask<HomeDayAnswer>(*this);
+}
+
+DayBlocksAnswer DayBlocksQuestion::operator()(SqliteService& store) const
+{
+    return store.ask<DayBlocksAnswer>(*this);
+}
+
+DayBlocksAnswer DayBlocksAnswer::ask(StoreDaos& daos, const Question& question)
+{
+    return {daos.activityBlocks.getBlocksForDate(question.date)};
+}
 
 HomeDayAnswer HomeDayAnswer::ask(StoreDaos& daos, const Question& question)
 {

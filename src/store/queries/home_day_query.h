@@ -14,11 +14,16 @@
 
 namespace orvane {
 
+class SqliteService;
 struct StoreDaos;
+struct HomeDayAnswer;
+struct DayBlocksAnswer;
 
 // What the home page asks about one local day.
 struct HomeDayQuestion {
     QDate day;
+
+    HomeDayAnswer operator()(SqliteService& store) const;
 };
 
 struct HomeDayAnswer {
@@ -35,6 +40,21 @@ struct HomeDayAnswer {
     qint64 newestEvent = 0;      // the latest change of the day's events
 
     static HomeDayAnswer ask(StoreDaos& daos, const Question& question);
+};
+
+// The live activity blocks of one local day (date text "yyyy-MM-dd"), by start: read again once they were rebuilt.
+struct DayBlocksQuestion {
+    QString date;
+
+    DayBlocksAnswer operator()(SqliteService& store) const;
+};
+
+struct DayBlocksAnswer {
+    using Question = DayBlocksQuestion;
+
+    QList<ActivityBlock> blocks;
+
+    static DayBlocksAnswer ask(StoreDaos& daos, const Question& question);
 };
 
 } // namespace orvane

@@ -94,9 +94,7 @@ QCoro::Task<> DamagedStoreBar::startNewFile()
 {
     QPointer self(this);
     m_startNew->setEnabled(false);
-    auto job = [&clock = m_clock, folder = m_exportsFolder](SqliteService& store) {
-        return startNewFileFromReadable(store, clock, folder);
-    };
+    StartNewFile job{&m_clock, m_exportsFolder};
     QString outcome;
     try {
         const StoreRecovery done = co_await m_store.run(std::move(job));

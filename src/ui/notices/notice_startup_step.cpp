@@ -5,6 +5,7 @@
 #include "cloud/remote_config/sync_controls.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
+#include "store/queries/settings_query.h"
 #include "ui/context/app_context.h"
 #include "ui/notices/notice_controller.h"
 #include "ui/notices/notice_dialogs.h"
@@ -122,8 +123,8 @@ QCoro::Task<> NoticeStartupStep::checkOptionalUpdate()
         if (m_deps.setAvailableUpdate)
             m_deps.setAvailableUpdate(*offered);
         QPointer<NoticeStartupStep> self(this);
-        auto readSkipped = [](SqliteService& store) { return store.getStringSetting(kSkippedVersionKey); };
-        const QString skipped = co_await m_deps.store.run(std::move(readSkipped));
+        SettingsQuestion question{{kSkippedVersionKey}};
+        const QString skipped = (co_await m_deps.store.run(std::move(question))).text(kSkippedVersionKey);
         if (!self || skipped == latest)
             co_return;
         QWidget* parent = m_deps.dialogParent ? m_deps.dialogParent() : nullptr;

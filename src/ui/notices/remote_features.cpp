@@ -2,6 +2,7 @@
 
 #include "cloud/update/app_update_service.h"
 #include "core/spawn.h"
+#include "store/commands/settings_commands.h"
 #include "store/database_worker.h"
 #include "ui/context/app_context.h"
 #include "ui/kit/url_opener.h"
@@ -93,10 +94,8 @@ AppUpdateDialog::Actions RemoteFeatures::updateActions() const
     };
     AppContext& context = m_context;
     actions.skipVersion = [&context](const QString& version) {
-        auto store = [version](SqliteService& s) {
-            s.setStringSetting(NoticeStartupStep::kSkippedVersionKey, version);
-        };
-        spawn(context.store().run(std::move(store)), u"skipVersion"_s);
+        const commands::SaveSettings skip{.texts = {{NoticeStartupStep::kSkippedVersionKey, version}}};
+        spawn(context.store().run(skip), u"skipVersion"_s);
         context.setAvailableUpdate(std::nullopt);
     };
     return actions;

@@ -4,6 +4,7 @@
 #include "core/change_bus.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
+#include "store/commands/settings_commands.h"
 
 #include <QPointer>
 
@@ -22,9 +23,9 @@ LocaleNotifier::LocaleNotifier(DatabaseWorker& store, QObject* parent) : QObject
     });
 }
 
-std::optional<QString> LocaleNotifier::readStored(SqliteService& store)
+std::optional<QString> LocaleNotifier::fromStored(const SettingsAnswer& settings)
 {
-    const QString stored = store.getStringSetting(kSettingKey).trimmed();
+    const QString stored = settings.text(kSettingKey).trimmed();
     if (stored.isEmpty())
         return std::nullopt;
     return stored;
@@ -36,7 +37,8 @@ QCoro::Task<> LocaleNotifier::load()
     const quint64 choices = m_choices;
     std::optional<std::optional<QString>> stored;
     try {
-        stored = co_await m_store.run(&LocaleNotifier::readStored);
+        SettingsQuestion question{{kSettingKey}};
+        stored = fromStored(co_await m_store.run(std::move(question)));
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"Reading the interface language failed"_s,
                                  {{u"error"_s, QString::fromUtf8(e.what())}});
@@ -64,8 +66,8 @@ QCoro::Task<> LocaleNotifier::setLocale(std::optional<QString> languageCode)
     ++m_choices;
     m_locale = std::move(languageCode);
     emit changed();
-    auto store = [text = m_locale.value_or(QString())](SqliteService& s) { s.setStringSetting(kSettingKey, text); };
-    co_await m_store.run(std::move(store));
+    commands::SaveSettings save{.texts = {{kSettingKey, m_locale.value_or(QString())}}};
+    co_await m_store.run(std::move(save));
 }
 
 } // namespace orvane

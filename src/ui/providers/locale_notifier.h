@@ -12,7 +12,7 @@ namespace orvane {
 using namespace Qt::StringLiterals;
 
 class DatabaseWorker;
-class SqliteService;
+struct SettingsAnswer;
 
 // The interface language chosen in the settings: a language code ("en", "zh"), or none to follow the
 // system. Kept in the setting "locale_override" (empty for none); loaded in a job started when created and
@@ -35,7 +35,7 @@ public:
     QCoro::Task<> setLocale(std::optional<QString> languageCode);
 
     // The stored language, read on the worker.
-    static std::optional<QString> readStored(SqliteService& store);
+    static std::optional<QString> fromStored(const SettingsAnswer& settings);
 
 signals:
     void changed();

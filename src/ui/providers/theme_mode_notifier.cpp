@@ -4,6 +4,7 @@
 #include "core/change_bus.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
+#include "store/commands/settings_commands.h"
 
 #include <QPointer>
 
@@ -38,16 +39,16 @@ ThemeModeNotifier::ThemeModeNotifier(DatabaseWorker& store, QObject* parent) : Q
     });
 }
 
-ThemeMode ThemeModeNotifier::readStored(SqliteService& store)
+ThemeMode ThemeModeNotifier::fromStored(const SettingsAnswer& settings)
 {
-    const QString stored = store.getStringSetting(kSettingKey);
+    const QString stored = settings.text(kSettingKey);
     if (stored == u"light")
         return ThemeMode::Light;
     if (stored == u"dark")
         return ThemeMode::Dark;
     if (!stored.isEmpty())
         return ThemeMode::System;
-    return store.getBoolSetting(kLegacyKey, false) ? ThemeMode::Light : ThemeMode::Dark;
+    return settings.flag(kLegacyKey) ? ThemeMode::Light : ThemeMode::Dark;
 }
 
 QCoro::Task<> ThemeModeNotifier::load()
@@ -56,7 +57,8 @@ QCoro::Task<> ThemeModeNotifier::load()
     const quint64 choices = m_choices;
     std::optional<ThemeMode> stored;
     try {
-        stored = co_await m_store.run(&ThemeModeNotifier::readStored);
+        SettingsQuestion question{{kSettingKey}, {{kLegacyKey, false}}};
+        stored = fromStored(co_await m_store.run(std::move(question)));
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"Reading the theme mode failed"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
     }
@@ -81,8 +83,8 @@ QCoro::Task<> ThemeModeNotifier::setThemeMode(ThemeMode mode)
     ++m_choices;
     m_mode = mode;
     emit changed();
-    auto store = [text = modeText(mode)](SqliteService& s) { s.setStringSetting(kSettingKey, text); };
-    co_await m_store.run(std::move(store));
+    commands::SaveSettings save{.texts = {{kSettingKey, modeText(mode)}}};
+    co_await m_store.run(std::move(save));
 }
 
 QCoro::Task<> ThemeModeNotifier::toggle()

@@ -12,7 +12,7 @@ namespace orvane {
 using namespace Qt::StringLiterals;
 
 class DatabaseWorker;
-class SqliteService;
+struct SettingsAnswer;
 
 // The theme mode chosen in the settings. Starts in system mode and loads the setting "theme_mode"
 // ("system", "light" or "dark") in a job started when created; while that is empty, the older "is_light_theme"
@@ -39,7 +39,7 @@ public:
     QCoro::Task<> toggle();
 
     // The stored mode, read on the worker.
-    static ThemeMode readStored(SqliteService& store);
+    static ThemeMode fromStored(const SettingsAnswer& settings);
 
 signals:
     void changed();

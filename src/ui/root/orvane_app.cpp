@@ -5,6 +5,7 @@
 #include "core/app_log_service.h"
 #include "core/spawn.h"
 #include "core/records/app_limit_notice.h"
+#include "store/queries/settings_query.h"
 #include "store/setting_keys.h"
 #include "store/database_worker.h"
 #include "tracking/app_limit_enforcer.h"
@@ -139,10 +140,8 @@ QCoro::Task<> OrvaneApp::checkOnboarding()
     QPointer<OrvaneApp> self(this);
     bool completed = false;
     try {
-        auto read = [](SqliteService& store) {
-            return store.getBoolSetting(setting_keys::kOnboardingCompleted, false);
-        };
-        completed = co_await m_context.store().run(std::move(read));
+        SettingsQuestion question{{}, {{setting_keys::kOnboardingCompleted, false}}};
+        completed = (co_await m_context.store().run(std::move(question))).flag(setting_keys::kOnboardingCompleted);
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"First-run flag could not be read"_s,
                                  {{u"error"_s, QString::fromUtf8(e.what())}});

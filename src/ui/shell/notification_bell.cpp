@@ -3,6 +3,7 @@
 #include "core/app_log_service.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
+#include "store/queries/notifications_query.h"
 #include "ui/shell/title_bar_texts.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/typography.h"
@@ -42,7 +43,8 @@ QCoro::Task<> NotificationBell::load(int generation)
     QPointer<NotificationBell> self(this);
     qint64 count = 0;
     try {
-        count = co_await m_store.call(&SqliteService::getNotificationUnreadCount);
+        NotificationsQuestion question{std::nullopt, false};
+        count = (co_await m_store.run(std::move(question))).unread;
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"Unread notification count could not be read"_s,
                                  {{u"error"_s, QString::fromUtf8(e.what())}});

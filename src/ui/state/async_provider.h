@@ -19,19 +19,19 @@ using namespace Qt::StringLiterals;
 // publish, so a slow load that finishes after a newer one changes nothing. A failing build() becomes the
 // error state with the exception's text. A new provider stays loading until its first invalidate().
 //
-//     class TaskListState final : public AsyncProvider<QList<Tasks>> {
+//     class GoalListState final : public AsyncProvider<GoalsListAnswer> {
 //     public:
-//         explicit TaskListState(DatabaseWorker& store) : m_store(store) {}
+//         explicit GoalListState(DatabaseWorker& store) : m_store(store) {}
 //     protected:
-//         // One job on the database worker; several reads of one load go into the same job.
-//         QCoro::Task<QList<Tasks>> build() override { co_return co_await m_store.call(&SqliteService::getAllTasks); }
+//         // One named query (src/store/queries) as one job on the database worker.
+//         QCoro::Task<GoalsListAnswer> build() override { return m_store.run(GoalsListQuestion{}); }
 //     private:
 //         DatabaseWorker& m_store;
 //     };
 //
-//     auto tasks = std::make_shared<TaskListState>(store);
-//     tasks->listenToTables(bus, {u"tasks"_s});
-//     tasks->invalidate();
+//     auto goals = std::make_shared<GoalListState>(store);
+//     goals->listenToTables(bus, {u"goals"_s});
+//     goals->invalidate();
 template <typename T>
 class AsyncProvider : public ProviderBase {
 public:

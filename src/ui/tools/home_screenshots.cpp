@@ -6,6 +6,7 @@
 #include "core/records/usage_type_assignment.h"
 #include "core/change_bus.h"
 #include "store/database_worker.h"
+#include "store/queries/usage_types_query.h"
 #include "store/sqlite_service.h"
 #include "store/store_options.h"
 #include "ui/components/generic_timeline.h"
@@ -184,7 +185,7 @@ bool renderHomePages(const QString& folder, const QString& tag, UsageAggregator&
         bool paused = false;
         // The category colours as the app's category colour state reads them.
         const CategoryColorSource colors = [&store]() -> QCoro::Task<QHash<QString, QColor>> {
-            const QList<UsageType> types = co_await store.call(&SqliteService::getAllUsageTypes);
+            const QList<UsageType> types = (co_await store.run(UsageTypesQuestion{})).types;
             QHash<QString, QColor> map;
             for (const UsageType& type : types)
                 map.insert(type.id, CategoryColorState::parseColor(type.color));

@@ -202,12 +202,8 @@ QCoro::Task<> GoalDialog::loadOptions()
     QPointer<GoalDialog> self(this);
     QList<MetricOption> options;
     try {
-        const bool categories = m_form.needsCategories();
-        const QString metricType = m_form.metricType;
-        auto read = [categories, metricType](SqliteService& store) {
-            return categories ? goals::categoryOptions(store) : goals::itemOptions(store, metricType);
-        };
-        options = co_await m_store.run(std::move(read));
+        GoalOptionsQuestion question{m_form.metricType, m_form.needsCategories()};
+        options = (co_await m_store.run(std::move(question))).options;
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"Goal dialog options could not be read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
     }

@@ -1,6 +1,5 @@
 #include "ui/pages/goals/goal_form.h"
 
-#include "store/sqlite_service.h"
 
 #include <cmath>
 
@@ -90,37 +89,4 @@ Goal GoalForm::toGoal(const std::optional<Goal>& editing, const QDateTime& now) 
     return goal;
 }
 
-namespace goals {
-
-QList<MetricOption> itemOptions(SqliteService& store, const QString& metricType)
-{
-    QList<MetricOption> options;
-    if (metricType == u"app"_s) {
-        for (const QVariantMap& row : store.getAllAppsWithDuration()) {
-            const QString key = row.value(u"key"_s).toString();
-            const QString name = row.value(u"app_name"_s).toString();
-            options.append({key, name.isEmpty() ? key : name});
-        }
-        for (const QVariantMap& row : store.getAllSitesWithDuration()) {
-            const QString host = row.value(u"host"_s).toString();
-            options.append({host, host});
-        }
-    } else if (metricType == u"task"_s) {
-        for (const Tasks& task : store.getAllTasks()) {
-            if (task.taskType != u"category"_s && task.id)
-                options.append({*task.id, task.title});
-        }
-    }
-    return options;
-}
-
-QList<MetricOption> categoryOptions(SqliteService& store)
-{
-    QList<MetricOption> options;
-    for (const UsageType& type : store.getAllUsageTypes())
-        options.append({type.id, type.label});
-    return options;
-}
-
-} // namespace goals
 } // namespace orvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/goal.h"
+#include "store/queries/goals_query.h"
 
 #include <QList>
 #include <QStringList>
@@ -8,14 +9,6 @@
 #include <optional>
 
 namespace orvane {
-
-class SqliteService;
-
-// One entry of the dialog's item or category selector.
-struct MetricOption {
-    QString key;   // an application key, a website host, a task id or a usage-type id
-    QString label;
-};
 
 // The goal dialog's fields, apart from its widgets: how they start for a new or an edited goal, what Save may
 // store and the goal it builds. A goal that measures categories, an app or a task cannot be saved without
@@ -40,12 +33,5 @@ struct GoalForm {
     // The goal to store; an edited goal keeps its id, flags, streaks, order and times but updated_at.
     Goal toGoal(const std::optional<Goal>& editing, const QDateTime& now) const;
 };
-
-namespace goals {
-// The item selector's options: for "app" the applications then the websites (each most used first), for
-// "task" the tasks (not categories), newest first; nothing for the other metrics.
-QList<MetricOption> itemOptions(SqliteService& store, const QString& metricType);
-QList<MetricOption> categoryOptions(SqliteService& store); // every usage category, in the store's order
-} // namespace goals
 
 } // namespace orvane

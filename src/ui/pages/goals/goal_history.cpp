@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
+#include "store/queries/goals_query.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/pages/goals/goal_card.h"
@@ -163,10 +164,6 @@ private:
     QList<QDate> m_days;
 };
 
-QList<GoalRecord> loadRecentRecords(SqliteService& store, const QString& goalId, const QDate& today, int days)
-{
-    return store.getGoalRecords(goalId, today.addDays(-(days - 1)).startOfDay());
-}
 
 } // namespace goals
 
@@ -183,10 +180,8 @@ QCoro::Task<> SevenDayChart::reload()
     QPointer<SevenDayChart> self(this);
     QList<GoalRecord> records;
     try {
-        auto read = [goalId = m_goalId, today](SqliteService& store) {
-            return goals::loadRecentRecords(store, goalId, today, 7);
-        };
-        records = co_await m_store.run(std::move(read));
+        GoalRecordsQuestion question{m_goalId, today, 7};
+        records = (co_await m_store.run(std::move(question))).records;
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"Goal records could not be read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
     }
@@ -288,10 +283,8 @@ QCoro::Task<> GoalHistoryView::load()
 {
     QPointer<GoalHistoryView> self(this);
     try {
-        auto read = [goalId = m_goal.id.value_or(QString()), today = m_clock.now().date()](SqliteService& store) {
-            return goals::loadRecentRecords(store, goalId, today, 30);
-        };
-        QList<GoalRecord> records = co_await m_store.run(std::move(read));
+        GoalRecordsQuestion question{m_goal.id.value_or(QString()), m_clock.now().date(), 30};
+        QList<GoalRecord> records = (co_await m_store.run(std::move(question))).records;
         if (!self)
             co_return;
         m_records = std::move(records);

@@ -18,13 +18,10 @@ namespace orvane {
 class Clock;
 class SegmentedButton;
 class DatabaseWorker;
-class SqliteService;
 
 namespace goals {
 class MonthCells;
 class WeekBars;
-// The goal's live records of the `days` calendar days ending today, newest first; throws the store's failure.
-QList<GoalRecord> loadRecentRecords(SqliteService& store, const QString& goalId, const QDate& today, int days);
 } // namespace goals
 
 // The detail sheet's chart of the last seven calendar days: one bar per day scaled to its own record's target,

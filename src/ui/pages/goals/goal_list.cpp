@@ -1,6 +1,8 @@
 #include "ui/pages/goals/goal_list.h"
 
+#include "store/commands/goal_commands.h"
 #include "store/database_worker.h"
+#include "store/queries/goals_query.h"
 
 namespace orvane {
 
@@ -8,28 +10,22 @@ GoalList::GoalList(DatabaseWorker& store, QObject* parent) : AsyncProvider(paren
 
 QCoro::Task<QList<Goal>> GoalList::build()
 {
-    return m_store.call(&SqliteService::getAllGoals, false);
+    co_return (co_await m_store.run(GoalsListQuestion{})).goals;
 }
 
 QCoro::Task<QString> GoalList::createGoal(Goal goal)
 {
-    auto insert = [goal](SqliteService& store) { return store.insertGoal(goal); };
-    co_return co_await m_store.run(std::move(insert));
-}
-
-QCoro::Task<> GoalList::write(std::function<void(SqliteService&)> job)
-{
-    co_await m_store.run(std::move(job));
+    return m_store.run(commands::CreateGoal{std::move(goal)});
 }
 
 QCoro::Task<> GoalList::updateGoal(Goal goal)
 {
-    return write([goal](SqliteService& store) { store.updateGoal(goal); });
+    return m_store.run(commands::UpdateGoal{std::move(goal)});
 }
 
 QCoro::Task<> GoalList::deleteGoal(QString id)
 {
-    return write([id](SqliteService& store) { store.deleteGoal(id); });
+    return m_store.run(commands::DeleteGoal{std::move(id)});
 }
 
 QCoro::Task<> GoalList::reorderGoals(QList<Goal> goals)
@@ -37,7 +33,7 @@ QCoro::Task<> GoalList::reorderGoals(QList<Goal> goals)
     QStringList ids;
     for (const Goal& goal : goals)
         ids << goal.id.value_or(QString());
-    return write([ids](SqliteService& store) { store.reorderGoals(ids); });
+    return m_store.run(commands::ReorderGoals{ids});
 }
 
 } // namespace orvane

@@ -10,7 +10,6 @@
 namespace orvane {
 
 class DatabaseWorker;
-class SqliteService;
 
 // The user's live goals, active or not, by sort order and then newest first. Every operation writes through the
 // store; the list (and the progress map) reload when the change bus names the goals table, so a write made here
@@ -36,8 +35,6 @@ protected:
     QCoro::Task<QList<Goal>> build() override;
 
 private:
-    QCoro::Task<> write(std::function<void(SqliteService&)> job);
-
     DatabaseWorker& m_store;
 };
 

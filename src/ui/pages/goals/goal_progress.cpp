@@ -2,6 +2,7 @@
 
 #include "core/change_bus.h"
 #include "core/clock.h"
+#include "store/commands/goal_commands.h"
 #include "store/database_worker.h"
 #include "ui/pages/home/refresh_throttle.h"
 
@@ -48,22 +49,7 @@ QCoro::Task<GoalEvaluations> GoalProgress::build()
 
 QCoro::Task<> GoalProgress::logManualProgress(QString goalId, qint64 minutes)
 {
-    const QDateTime now = m_clock.now();
-    auto log = [goalId, minutes, now](SqliteService& store) {
-        if (const std::optional<GoalRecord> record = store.getGoalRecordForDate(goalId, now.date())) {
-            store.updateGoalRecord(record->copyWith(minutes));
-            return;
-        }
-        const std::optional<Goal> goal = store.getGoalById(goalId);
-        GoalRecord fresh;
-        fresh.goalId = goalId;
-        fresh.date = now.date().startOfDay();
-        fresh.actualMinutes = minutes;
-        fresh.targetMinutes = goal ? goal->targetMinutes : 0;
-        fresh.isAchieved = false;
-        fresh.createdAt = now;
-        store.insertGoalRecord(fresh);
-    };
+    commands::LogManualProgress log{goalId, minutes, m_clock.now()};
     QPointer<GoalProgress> self(this);
     co_await m_store.run(std::move(log)); // its change is on the bus by now, and this load covers it
     if (self)

@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
+#include "store/queries/usage_types_query.h"
 #include "ui/kit/kit_texts.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/snack_bar.h"
@@ -262,7 +263,7 @@ QCoro::Task<> GoalTemplateSheet::choose(DatabaseWorker& store, const Clock& cloc
     QPointer<GoalTemplateSheet> self(this);
     QList<UsageType> categories;
     try {
-        categories = co_await store.call(&SqliteService::getAllUsageTypes);
+        categories = (co_await store.run(UsageTypesQuestion{})).types;
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"Categories could not be read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
     }

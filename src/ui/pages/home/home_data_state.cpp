@@ -5,6 +5,7 @@
 #include "core/date_format.h"
 #include "core/change_bus.h"
 #include "core/spawn.h"
+#include "store/commands/task_commands.h"
 #include "store/database_worker.h"
 #include "store/queries/home_day_query.h"
 #include "ui/pages/home/home_tracks.h"
@@ -19,8 +20,8 @@ namespace {
 
 QCoro::Task<HomeDayAnswer> askDay(DatabaseWorker& store, QDate day)
 {
-    auto read = [day](SqliteService& s) { return s.ask<HomeDayAnswer>({day}); };
-    co_return co_await store.run(std::move(read));
+    HomeDayQuestion question{day};
+    co_return co_await store.run(std::move(question));
 }
 
 // The todos the day's list shows: those not completed.
@@ -128,8 +129,8 @@ QCoro::Task<HomeData> HomeDataState::fetchData(QDateTime date)
             if (!self)
                 throw std::runtime_error("The home page was closed");
             const QString dayKey = formatDate(day);
-            auto rebuilt = [dayKey](SqliteService& store) { return store.getActivityBlocksForDate(dayKey); };
-            records.blocks = co_await m_store.run(std::move(rebuilt));
+            DayBlocksQuestion question{dayKey};
+            records.blocks = (co_await m_store.run(std::move(question))).blocks;
             if (!self)
                 throw std::runtime_error("The home page was closed");
         }
@@ -228,27 +229,22 @@ QCoro::Task<> HomeDataState::runTaskAction(QString id, QString status, std::func
 
 QCoro::Task<> HomeDataState::startTask(QString id)
 {
-    return runTaskAction(id, u"running"_s, [id](SqliteService& store) { store.startTask(id); });
+    return runTaskAction(id, u"running"_s, commands::StartTask{id});
 }
 
 QCoro::Task<> HomeDataState::pauseTask(QString id)
 {
-    return runTaskAction(id, u"paused"_s, [id](SqliteService& store) { store.pauseTask(id); });
+    return runTaskAction(id, u"paused"_s, commands::PauseTask{id});
 }
 
 QCoro::Task<> HomeDataState::resumeTask(QString id)
 {
-    return runTaskAction(id, u"running"_s, [id](SqliteService& store) { store.resumeTask(id); });
+    return runTaskAction(id, u"running"_s, commands::ResumeTask{id});
 }
 
 QCoro::Task<> HomeDataState::completeTask(QString id)
 {
-    return runTaskAction(id, u"completed"_s, [id](SqliteService& store) {
-        const std::optional<Tasks> task = store.getTaskById(id);
-        if (task && task->status == QLatin1String("running"))
-            store.stopTask(id);
-        store.updateTaskStatus(id, u"completed"_s);
-    });
+    return runTaskAction(id, u"completed"_s, commands::CompleteTask{id});
 }
 
 } // namespace orvane

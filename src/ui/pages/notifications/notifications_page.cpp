@@ -5,6 +5,8 @@
 #include "core/clock.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
+#include "store/commands/notification_commands.h"
+#include "store/queries/notifications_query.h"
 #include "ui/kit/centred_column.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/kit_texts.h"
@@ -162,8 +164,8 @@ QCoro::Task<> NotificationsPage::loadNotifications(int generation)
     QList<AppNotification> loaded;
     std::optional<QString> failure;
     try {
-        auto read = [type = m_type](SqliteService& store) { return store.getAllNotifications(type); };
-        loaded = co_await m_store.run(std::move(read));
+        NotificationsQuestion question{m_type};
+        loaded = (co_await m_store.run(std::move(question))).notifications;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -199,7 +201,8 @@ QCoro::Task<> NotificationsPage::storeRead(QString id)
 {
     QPointer<NotificationsPage> self(this);
     try {
-        co_await m_store.call(&SqliteService::markNotificationAsRead, id);
+        commands::MarkNotificationRead command{id};
+        co_await m_store.run(std::move(command));
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"Notification could not be marked read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
         co_return;
@@ -224,7 +227,7 @@ QCoro::Task<> NotificationsPage::storeAllRead()
 {
     QPointer<NotificationsPage> self(this);
     try {
-        co_await m_store.call(&SqliteService::markAllNotificationsAsRead);
+        co_await m_store.run(commands::MarkAllNotificationsRead{});
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"Notifications could not be marked read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
         co_return;
@@ -251,7 +254,8 @@ QCoro::Task<> NotificationsPage::storeDeletion(QString id)
     QPointer<NotificationsPage> self(this);
     std::optional<QString> failure;
     try {
-        co_await m_store.call(&SqliteService::deleteNotification, id);
+        commands::DeleteNotification command{id};
+        co_await m_store.run(std::move(command));
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
         AppLogService::logSystem(u"Notification could not be deleted"_s, {{u"error"_s, *failure}});

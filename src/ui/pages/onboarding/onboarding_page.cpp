@@ -1,6 +1,7 @@
 #include "ui/pages/onboarding/onboarding_page.h"
 
 #include "core/spawn.h"
+#include "store/commands/settings_commands.h"
 #include "store/database_worker.h"
 #include "store/setting_keys.h"
 #include "ui/pages/auth/entry_style.h"
@@ -164,11 +165,9 @@ QCoro::Task<> OnboardingPage::storeCompletion()
     QPointer<OnboardingPage> self(this);
     bool stored = true;
     try {
-        auto write = [scenario = m_scenario](SqliteService& store) {
-            store.setStringSetting(setting_keys::kUserScenario, scenario);
-            store.setBoolSetting(setting_keys::kOnboardingCompleted, true);
-        };
-        co_await m_store.run(std::move(write));
+        commands::SaveSettings save{.texts = {{setting_keys::kUserScenario, m_scenario}},
+                                          .flags = {{setting_keys::kOnboardingCompleted, true}}};
+        co_await m_store.run(std::move(save));
     } catch (const std::exception&) {
         stored = false;
     }

@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
+#include "store/queries/ai_reports_query.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/centred_column.h"
 #include "ui/kit/kit_texts.h"
@@ -156,13 +157,10 @@ QCoro::Task<> ReportsContent::readReports(int generation)
     QHash<QString, QList<AiReport>> loaded;
     std::optional<QString> failure;
     try {
-        auto read = [types = reportTypes()](SqliteService& store) {
-            QHash<QString, QList<AiReport>> lists;
-            for (const QString& type : types)
-                lists.insert(type, store.getAiReportsByType(type, type == u"daily"_s ? kDailyLimit : kPeriodLimit));
-            return lists;
-        };
-        loaded = co_await m_context.store.run(std::move(read));
+        AiReportsQuestion question;
+        for (const QString& type : reportTypes())
+            question.types.append({type, type == u"daily"_s ? kDailyLimit : kPeriodLimit});
+        loaded = (co_await m_context.store.run(std::move(question))).byType;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }

@@ -1,6 +1,7 @@
 #include "ui/pages/settings/ai_section.h"
 
 #include "store/database_worker.h"
+#include "store/queries/usage_types_query.h"
 #include "ui/pages/settings/categories/category_screen.h"
 #include "ui/text/bi.h"
 
@@ -24,7 +25,7 @@ AiSection::AiSection(AiContext context, PagePusher pushPage, QWidget* parent)
     : SectionCard(IconName::AutoAwesome, kCategoryManagement, {{kManageCategories, true}},
                   {{kManageCategories, true}},
                   [&store = context.store]() -> QCoro::Task<QString> {
-                      const QList<UsageType> types = co_await store.call(&SqliteService::getAllUsageTypes);
+                      const QList<UsageType> types = (co_await store.run(UsageTypesQuestion{})).types;
                       co_return categoryCountSummary(types.size());
                   },
                   parent),

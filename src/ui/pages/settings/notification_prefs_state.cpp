@@ -2,6 +2,8 @@
 
 #include "core/app_log_service.h"
 #include "store/database_worker.h"
+#include "store/commands/notification_commands.h"
+#include "store/queries/notifications_query.h"
 
 #include <QPointer>
 
@@ -19,7 +21,7 @@ NotificationPrefsState::NotificationPrefsState(DatabaseWorker& store, QObject* p
 QCoro::Task<NotificationPreference> NotificationPrefsState::build()
 {
     try {
-        co_return co_await m_store.call(&SqliteService::getNotificationPreferences);
+        co_return (co_await m_store.run(NotificationPreferencesQuestion{})).preferences;
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"Notification preferences could not be read"_s,
                                  {{u"error"_s, QString::fromUtf8(e.what())}});
@@ -30,7 +32,8 @@ QCoro::Task<NotificationPreference> NotificationPrefsState::build()
 QCoro::Task<> NotificationPrefsState::save(NotificationPreference record)
 {
     QPointer self(this);
-    co_await m_store.call(&SqliteService::updateNotificationPreferences, record);
+    commands::SaveNotificationPreferences command{record};
+    co_await m_store.run(std::move(command));
     if (self)
         publish(std::move(record)); // shown at once; the bus then reads it back once
 }

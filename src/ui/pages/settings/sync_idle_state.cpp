@@ -3,7 +3,9 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "store/setting_keys.h"
+#include "store/commands/settings_commands.h"
 #include "store/database_worker.h"
+#include "store/queries/catalogue_query.h"
 #include "tracking/idle_policy.h"
 #include "tracking/usage_aggregator.h"
 #include "ui/pages/settings/cloud_sync_control.h"
@@ -32,18 +34,30 @@ const QStringList& SyncIdleState::presetKeywords()
     return presets;
 }
 
-// The stored idle values and the policy they make, read together after an idle write.
+namespace {
+
+// The idle settings, read together after an idle write.
+SettingsQuestion idleQuestion()
+{
+    return {{}, {{setting_keys::kIdleDetectionEnabled, true}},
+            {{setting_keys::kIdleThresholdMinutes, SyncIdleState::kDefaultThreshold}}, true};
+}
+
+} // namespace
+
+// The stored idle values and the policy they make.
 struct SyncIdleState::IdleValues {
     bool enabled = true;
     int threshold = kDefaultThreshold;
     QStringList exempt;
     IdlePolicy policy;
 
-    static IdleValues read(SqliteService& store)
+    static IdleValues from(const SettingsAnswer& stored)
     {
-        return {store.getBoolSetting(setting_keys::kIdleDetectionEnabled, true),
-                store.getIntSetting(setting_keys::kIdleThresholdMinutes, kDefaultThreshold),
-                store.getStringListSetting(), IdlePolicy::fromSettings(store)};
+        const bool enabled = stored.flag(setting_keys::kIdleDetectionEnabled);
+        const int threshold = stored.number(setting_keys::kIdleThresholdMinutes);
+        return {enabled, threshold, stored.idleExemptApps,
+                IdlePolicy::fromValues(enabled, threshold, stored.idleExemptApps)};
     }
 };
 
@@ -60,14 +74,14 @@ SyncIdleState::SyncIdleState(DatabaseWorker& store, UsageAggregator* aggregator,
 
 QCoro::Task<SyncIdleValues> SyncIdleState::build()
 {
-    auto job = [](SqliteService& store) {
-        const IdleValues idle = IdleValues::read(store);
-        return SyncIdleValues{store.getBoolSetting(setting_keys::kCloudSyncEnabled, false),
-                              store.getIntSetting(setting_keys::kSyncInterval, kDefaultInterval), idle.enabled,
-                              idle.threshold, idle.exempt};
-    };
+    SettingsQuestion question = idleQuestion();
+    question.flags.append({setting_keys::kCloudSyncEnabled, false});
+    question.numbers.append({setting_keys::kSyncInterval, kDefaultInterval});
     try {
-        co_return co_await m_store.run(std::move(job));
+        const SettingsAnswer stored = co_await m_store.run(std::move(question));
+        const IdleValues idle = IdleValues::from(stored);
+        co_return SyncIdleValues{stored.flag(setting_keys::kCloudSyncEnabled),
+                                 stored.number(setting_keys::kSyncInterval), idle.enabled, idle.threshold, idle.exempt};
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"Sync and idle preferences could not be read"_s,
                                  {{u"error"_s, QString::fromUtf8(e.what())}});
@@ -121,8 +135,8 @@ QCoro::Task<> SyncIdleState::setCloudSyncEnabled(bool on)
     // The switch shows what the service stored, not what was asked for.
     std::optional<bool> stored;
     try {
-        auto job = [](SqliteService& store) { return store.getBoolSetting(setting_keys::kCloudSyncEnabled, false); };
-        stored = co_await m_store.run(std::move(job));
+        SettingsQuestion question{{}, {{setting_keys::kCloudSyncEnabled, false}}};
+        stored = (co_await m_store.run(std::move(question))).flag(setting_keys::kCloudSyncEnabled);
     } catch (const std::exception&) {
     }
     if (!self)
@@ -139,8 +153,8 @@ QCoro::Task<> SyncIdleState::setCloudSyncEnabled(bool on)
 QCoro::Task<> SyncIdleState::setSyncInterval(int seconds)
 {
     QPointer self(this);
-    auto job = [seconds](SqliteService& store) { store.setIntSetting(setting_keys::kSyncInterval, seconds); };
-    co_await m_store.run(std::move(job));
+    commands::SaveSettings save{.numbers = {{setting_keys::kSyncInterval, seconds}}};
+    co_await m_store.run(std::move(save));
     if (!self)
         co_return;
     if (m_sync)
@@ -148,15 +162,11 @@ QCoro::Task<> SyncIdleState::setSyncInterval(int seconds)
     show([seconds](SyncIdleValues& v) { v.interval = seconds; });
 }
 
-template<typename Write>
-QCoro::Task<> SyncIdleState::writeIdle(Write write)
+QCoro::Task<> SyncIdleState::writeIdle(commands::SaveSettings save)
 {
     QPointer self(this);
-    auto job = [write = std::move(write)](SqliteService& store) {
-        write(store);
-        return IdleValues::read(store);
-    };
-    const IdleValues stored = co_await m_store.run(std::move(job));
+    save.readBack = idleQuestion();
+    const IdleValues stored = IdleValues::from(co_await m_store.run(std::move(save)));
     if (self)
         applyIdle(stored);
 }
@@ -174,20 +184,18 @@ void SyncIdleState::applyIdle(const IdleValues& values)
 
 QCoro::Task<> SyncIdleState::setIdleDetectionEnabled(bool on)
 {
-    return writeIdle([on](SqliteService& store) { store.setBoolSetting(setting_keys::kIdleDetectionEnabled, on); });
+    return writeIdle({.flags = {{setting_keys::kIdleDetectionEnabled, on}}});
 }
 
 QCoro::Task<> SyncIdleState::setIdleThresholdMinutes(int minutes)
 {
     const int clamped = std::clamp(minutes, kMinThreshold, kMaxThreshold);
-    return writeIdle([clamped](SqliteService& store) {
-        store.setIntSetting(setting_keys::kIdleThresholdMinutes, clamped);
-    });
+    return writeIdle({.numbers = {{setting_keys::kIdleThresholdMinutes, clamped}}});
 }
 
 QCoro::Task<> SyncIdleState::setExemptApps(QStringList entries)
 {
-    return writeIdle([entries](SqliteService& store) { store.setStringListSetting(entries); });
+    return writeIdle({.idleExemptApps = entries});
 }
 
 QCoro::Task<> SyncIdleState::useSystemPresets()
@@ -200,30 +208,26 @@ QCoro::Task<ExemptCandidates> SyncIdleState::loadExemptCandidates(const Clock& c
     const QDate today = clock.now().date();
     CatalogueRange range;
     range.start = QDate(today.year(), today.month(), 1).startOfDay().toMSecsSinceEpoch();
-    auto job = [range](SqliteService& store) {
-        const QList<QVariantMap> rows = store.getAllAppsWithDurationAndType(range);
-        const QHash<QString, QString> mappings = store.getAppCategoryMappings();
-
-        ExemptCandidates result;
-        for (const UsageType& type : store.getAllUsageTypes()) {
-            result.typeLabels.insert(type.id, type.label);
-            result.typeColors.insert(type.id, type.color.value_or(QString()).isEmpty() ? u"#9CA3AF"_s : *type.color);
-        }
-        for (const QVariantMap& row : rows) {
-            ExemptAppItem item;
-            item.key = row.value(u"key"_s).toString();
-            const QString name = row.value(u"app_name"_s).toString();
-            item.displayName = name.isEmpty() ? item.key : name;
-            item.alias = store.getAliasByKey(u"app:"_s + item.key);
-            item.seconds = row.value(u"duration"_s).toLongLong();
-            const QString assigned = mappings.value(u"app:"_s + item.key, mappings.value(u"App:"_s + item.key));
-            const QString rowType = row.value(u"type"_s).toString();
-            item.typeId = !assigned.isEmpty() ? assigned : !rowType.isEmpty() ? rowType : u"default"_s;
-            result.apps.append(item);
-        }
-        return result;
-    };
-    co_return co_await m_store.run(std::move(job));
+    CatalogueScreenQuestion question{range, false, false};
+    const CatalogueScreenAnswer stored = co_await m_store.run(std::move(question));
+    ExemptCandidates result;
+    for (const UsageType& type : stored.usageTypes) {
+        result.typeLabels.insert(type.id, type.label);
+        result.typeColors.insert(type.id, type.color.value_or(QString()).isEmpty() ? u"#9CA3AF"_s : *type.color);
+    }
+    for (const CatalogueEntry& app : stored.usage.apps) {
+        ExemptAppItem item;
+        item.key = app.key;
+        item.displayName = app.appName.isEmpty() ? item.key : app.appName;
+        if (const auto alias = stored.appAliases.constFind(app.key); alias != stored.appAliases.cend())
+            item.alias = *alias;
+        item.seconds = app.seconds;
+        const QString assigned
+            = stored.assignments.value(u"app:"_s + item.key, stored.assignments.value(u"App:"_s + item.key));
+        item.typeId = !assigned.isEmpty() ? assigned : !app.type.isEmpty() ? app.type : u"default"_s;
+        result.apps.append(item);
+    }
+    co_return result;
 }
 
 } // namespace orvane::settings

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/commands/settings_commands.h"
 #include "ui/state/async_provider.h"
 
 #include <QColor>
@@ -105,8 +106,7 @@ private:
     template<typename Change>
     void show(Change change);
     // Runs the idle write as a job, then shows what it stored and hands the policy to the aggregator.
-    template<typename Write>
-    QCoro::Task<> writeIdle(Write write);
+    QCoro::Task<> writeIdle(commands::SaveSettings save);
     void applyIdle(const IdleValues& values);
 
     DatabaseWorker& m_store;

@@ -1,6 +1,7 @@
 #include "ui/pages/tasks/category_dialogs.h"
 
 #include "store/database_worker.h"
+#include "store/queries/tasks_list_query.h"
 #include "ui/kit/overlay.h"
 #include "core/spawn.h"
 #include "ui/kit/plain_label.h"
@@ -200,8 +201,8 @@ QCoro::Task<> runDeleteCategoryFlow(QPointer<QWidget> page, TaskPageState* state
     CategoryDeletion deletion;
     deletion.category = category;
     const QString categoryId = *category.id;
-    auto readTasks = [categoryId](SqliteService& store) { return store.getTasksByType(u"todo"_s, categoryId); };
-    const QList<Tasks> tasks = co_await state->store().run(std::move(readTasks));
+    TaskCategoriesQuestion question{categoryId};
+    const QList<Tasks> tasks = (co_await state->store().run(std::move(question))).tasks;
     if (!page)
         co_return;
     for (const Tasks& task : tasks) {

@@ -1,7 +1,9 @@
 #include "ui/pages/tasks/category_list.h"
 
 #include "core/clock.h"
+#include "store/commands/task_commands.h"
 #include "store/database_worker.h"
+#include "store/queries/tasks_list_query.h"
 #include "ui/pages/tasks/task_list.h"
 
 
@@ -17,45 +19,28 @@ CategoryList::CategoryList(DatabaseWorker& store, const Clock& clock, QObject* p
 
 QCoro::Task<QList<Tasks>> CategoryList::build()
 {
-    return m_store.call(&SqliteService::getDailyRootTasks);
-}
-
-QCoro::Task<> CategoryList::write(std::function<void(SqliteService&)> job)
-{
-    co_await m_store.run(std::move(job));
+    TaskCategoriesQuestion question{};
+    co_return (co_await m_store.run(std::move(question))).categories;
 }
 
 QCoro::Task<> CategoryList::createDefaults()
 {
-    return write([](SqliteService& store) { store.createDefaultCategories(); });
+    return m_store.run(commands::CreateDefaultCategories{});
 }
 
 QCoro::Task<> CategoryList::createCategory(QString name)
 {
-    const QDateTime now = m_clock.now();
-    return write([name, now](SqliteService& store) {
-        const QString id = store.createDailyWithGeneral(name);
-        const QList<Tasks> tasks = store.getTasksByType(QStringLiteral("todo"), id);
-        if (std::ranges::none_of(tasks, &Tasks::isGeneral)) {
-            Tasks general;
-            general.title = QStringLiteral("General ") + name;
-            general.description = QStringLiteral("Default task for uncategorized items in ") + name;
-            general.parentId = id;
-            general.createdAt = now;
-            general.updatedAt = general.createdAt;
-            store.insertTask(general);
-        }
-    });
+    return m_store.run(commands::CreateCategory{name, m_clock.now()});
 }
 
 QCoro::Task<> CategoryList::renameCategory(QString id, QString name)
 {
-    return write([id, name](SqliteService& store) { store.renameCategory(id, name); });
+    return m_store.run(commands::RenameCategory{id, name});
 }
 
 QCoro::Task<> CategoryList::deleteCategory(QString id, bool deleteTasks, std::optional<QString> targetId)
 {
-    return write([id, deleteTasks, targetId](SqliteService& store) { store.deleteCategory(id, deleteTasks, targetId); });
+    return m_store.run(commands::DeleteCategory{id, deleteTasks, targetId});
 }
 
 CategoryTaskCount::CategoryTaskCount(CategoryList& categories, TaskList& tasks, QObject* parent)

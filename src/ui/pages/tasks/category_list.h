@@ -7,14 +7,12 @@
 #include <QHash>
 #include <QList>
 
-#include <functional>
 #include <optional>
 
 namespace orvane {
 
 class Clock;
 class DatabaseWorker;
-class SqliteService;
 class TaskList;
 
 // The live categories, newest created first (the order of the tabs, drop-downs and kanban choices). The
@@ -39,9 +37,6 @@ protected:
     QCoro::Task<QList<Tasks>> build() override;
 
 private:
-    // Runs a write as a job, then reloads (when the list still exists).
-    QCoro::Task<> write(std::function<void(SqliteService&)> job);
-
     DatabaseWorker& m_store;
     const Clock& m_clock;
 };

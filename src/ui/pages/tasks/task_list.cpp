@@ -1,6 +1,7 @@
 #include "ui/pages/tasks/task_list.h"
 
 #include "core/clock.h"
+#include "store/commands/task_commands.h"
 #include "store/database_worker.h"
 
 #include <QPointer>
@@ -44,25 +45,17 @@ QCoro::Task<SummaryList> TaskList::build()
     query.status = QStringLiteral("all");
     QPointer<TaskList> self(this);
     // The titles' search keys are made on the worker too, reusing the last load's for titles it held.
-    auto read = [query, previous = m_unfiltered](SqliteService& store) {
-        QList<TaskSummaryRow> rows = store.getTaskSummaries(query);
-        QList<TitleSearchKey> keys = taskSummaries::searchKeys(rows, previous);
-        return std::pair(std::move(rows), std::move(keys));
-    };
-    auto [rows, keys] = co_await m_store.run(std::move(read));
+    TasksListQuestion question{query, m_searchKeys};
+    TasksListAnswer answer = co_await m_store.run(std::move(question));
     if (!self)
         throw std::runtime_error("The task list was closed");
+    m_searchKeys = std::move(answer.keysByTitle);
     SummaryList summaries =
-        taskSummaries::fromRows(std::move(rows), std::move(keys), now, start, m_clock.now());
+        taskSummaries::fromRows(std::move(answer.rows), std::move(answer.keys), now, start, m_clock.now());
     taskSummaries::sort(summaries);
     m_unfiltered = std::move(summaries);
     m_loadedWith = filter;
     co_return filtered(filter);
-}
-
-QCoro::Task<> TaskList::write(std::function<void(SqliteService&)> job)
-{
-    co_await m_store.run(std::move(job));
 }
 
 QCoro::Task<> TaskList::createTask(std::optional<QString> categoryId, QString title)
@@ -75,43 +68,41 @@ QCoro::Task<> TaskList::createTask(std::optional<QString> categoryId, QString ti
     task.createdAt = m_clock.now();
     task.updatedAt = task.createdAt;
     const CreatedHook onCreated = m_onTaskCreated; // told even when the list closed meanwhile
-    auto insert = [task](SqliteService& store) { return store.insertTask(task); };
-    const QString id = co_await m_store.run(std::move(insert));
+    commands::CreateTask create{task};
+    const QString id = co_await m_store.run(std::move(create));
     if (onCreated)
         onCreated(id);
 }
 
 QCoro::Task<> TaskList::startTask(QString id)
 {
-    return write([id](SqliteService& store) { store.startTask(id); });
+    return m_store.run(commands::StartTask{id});
 }
 
 QCoro::Task<> TaskList::stopTask(QString id)
 {
-    return write([id](SqliteService& store) { store.stopTask(id); });
+    return m_store.run(commands::StopTask{id});
 }
 
 QCoro::Task<> TaskList::toggleTaskStatus(QString id, bool completed)
 {
     const QString status = completed ? QStringLiteral("completed") : QStringLiteral("pending");
-    return write([id, status](SqliteService& store) { store.updateTaskStatus(id, status); });
+    return m_store.run(commands::SetTaskStatus{id, status});
 }
 
 QCoro::Task<> TaskList::saveTaskDetails(QString id, QString title, std::optional<QString> description, bool isLocked)
 {
-    return write([id, title, description, isLocked](SqliteService& store) {
-        store.updateTaskDetails(id, title, description, isLocked);
-    });
+    return m_store.run(commands::SaveTaskDetails{id, title, description, isLocked});
 }
 
 QCoro::Task<> TaskList::deleteTask(QString id)
 {
-    return write([id](SqliteService& store) { store.deleteTask(id); });
+    return m_store.run(commands::DeleteTask{id});
 }
 
 QCoro::Task<> TaskList::moveTaskToCategory(QString taskId, QString categoryId)
 {
-    return write([taskId, categoryId](SqliteService& store) { store.moveTaskToCategory(taskId, categoryId); });
+    return m_store.run(commands::MoveTaskToCategory{taskId, categoryId});
 }
 
 } // namespace orvane

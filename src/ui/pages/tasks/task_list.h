@@ -13,7 +13,6 @@ namespace orvane {
 
 class Clock;
 class DatabaseWorker;
-class SqliteService;
 
 // The filtered task list of the task page with each task's time in the selected period. Reloads when the category
 // or the period changes (a change of the search or the status filters the last load again, in memory) and when the
@@ -45,8 +44,6 @@ protected:
 private:
     void onFilterChanged();
     SummaryList filtered(const TaskFilterState& filter) const; // the last load under the search and status
-    // Runs a write as a job; the change bus then reloads the list.
-    QCoro::Task<> write(std::function<void(SqliteService&)> job);
 
     DatabaseWorker& m_store;
     const Clock& m_clock;
@@ -54,6 +51,7 @@ private:
     CreatedHook m_onTaskCreated;
     SummaryList m_unfiltered;                    // the last load, every status, before the search
     std::optional<TaskFilterState> m_loadedWith; // the filter of that load
+    TitleSearchKeys m_searchKeys;                // of that load's titles
 };
 
 } // namespace orvane

@@ -1,7 +1,5 @@
 #include "ui/pages/tasks/task_summary.h"
 
-#include "core/pinyin_converter.h"
-
 #include <algorithm>
 
 namespace orvane::taskSummaries {
@@ -29,24 +27,6 @@ bool statusMatches(const QString& filter, const QString& status)
     if (filter == QLatin1String("in_progress"))
         return status == QLatin1String("running") || status == QLatin1String("paused");
     return status == filter;
-}
-
-QList<TitleSearchKey> searchKeys(const QList<TaskSummaryRow>& rows, const SummaryList& previous)
-{
-    QHash<QString, const TitleSearchKey*> known;
-    known.reserve(previous.size());
-    for (const SharedSummary& summary : previous)
-        known.insert(summary->task.title, &summary->searchKey);
-    QList<TitleSearchKey> keys;
-    keys.reserve(rows.size());
-    for (const TaskSummaryRow& row : rows) {
-        const QString& title = row.task.title;
-        if (const TitleSearchKey* key = known.value(title))
-            keys.append(*key);
-        else
-            keys.append({title.toLower().trimmed(), PinyinConverter::toPinyin(title).toLower()});
-    }
-    return keys;
 }
 
 SummaryList fromRows(QList<TaskSummaryRow> rows, QList<TitleSearchKey> keys, const QDateTime& now,

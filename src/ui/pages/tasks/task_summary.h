@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/tasks.h"
+#include "store/queries/tasks_list_query.h"
 #include "store/task_summary_query.h"
 #include "ui/pages/tasks/task_filter.h"
 
@@ -14,10 +15,6 @@
 namespace orvane {
 
 // A title as the search compares it: lower-cased and trimmed, and its pinyin lower-cased.
-struct TitleSearchKey {
-    QString text;
-    QString pinyin;
-};
 
 // One row of the task page: the task as loaded, its seconds in the period up to the load (a running task's
 // open stretch included), the end of its latest session, when the list was loaded and its title's search key,
@@ -47,10 +44,6 @@ QDateTime rangeStart(TimeRange range, const QDateTime& now);
 
 // Whether a stored status passes the status filter; "in_progress" stands for running and paused tasks.
 bool statusMatches(const QString& filter, const QString& status);
-
-// The search keys of the rows' titles, in their order; a title that the previous load holds keeps its key from
-// there, any other is converted. Made off the interface thread: converting 20,000 titles takes a while.
-QList<TitleSearchKey> searchKeys(const QList<TaskSummaryRow>& rows, const SummaryList& previous);
 
 // Rows of the store's task summaries as summaries, with their titles' keys (in the rows' order). A running task
 // gets the whole seconds from the later of its last resume and the range start up to now added (nothing when

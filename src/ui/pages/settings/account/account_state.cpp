@@ -4,6 +4,7 @@
 #include "cloud/backend/backend_client.h"
 #include "cloud/sync/sync_service.h"
 #include "core/clock.h"
+#include "store/commands/device_commands.h"
 #include "store/database_worker.h"
 #include "ui/pages/settings/account/avatar_image.h"
 
@@ -82,7 +83,7 @@ QCoro::Task<> AccountState::logout()
 {
     QPointer self(this);
     const AccountContext context = m_context; // kept by this call: the state may go meanwhile
-    co_await context.store.call(&SqliteService::clearAllData);
+    co_await context.store.run(commands::ClearAllData{});
     if (context.markUserSignOut)
         context.markUserSignOut();
     if (BackendClient* client = context.backendClient())

@@ -1,6 +1,7 @@
 #include "ui/pages/settings/apps/app_management_data.h"
 
 #include "core/spawn.h"
+#include "store/commands/catalogue_commands.h"
 #include "store/database_worker.h"
 #include "ui/pages/settings/apps/tracking_rules_state.h"
 
@@ -37,7 +38,8 @@ QCoro::Task<> AppManagementData::changeCategory(AppManagementItem item, QString 
 QCoro::Task<> AppManagementData::saveSlug(AppManagementItem item, QString alias)
 {
     QPointer self(this);
-    co_await store().call(&SqliteService::setAlias, item.slug, alias);
+    commands::SetAlias command{item.slug, alias};
+    co_await store().run(std::move(command));
     if (!self)
         co_return;
     m_editingKey.reset();
@@ -47,30 +49,22 @@ QCoro::Task<> AppManagementData::saveSlug(AppManagementItem item, QString alias)
 void AppManagementData::saveSlugQuietly(const AppManagementItem& item, const QString& alias)
 {
     m_editingKey.reset();
-    spawn(store().call(&SqliteService::setAlias, item.slug, alias), u"saveAliasOnClose"_s);
+    spawn(store().run(commands::SetAlias{item.slug, alias}), u"saveAliasOnClose"_s);
 }
 
 QCoro::Task<> AppManagementData::deleteSlug(AppManagementItem item)
 {
     QPointer self(this);
-    co_await store().call(&SqliteService::deleteAlias, item.slug);
+    commands::DeleteAlias command{item.slug};
+    co_await store().run(std::move(command));
     if (self)
         showItem(item.slug, [](AppManagementItem& shown) { shown.alias.reset(); });
 }
 
 QCoro::Task<> AppManagementData::syncHistory(AppManagementItem item, QString alias)
 {
-    co_await store().call(&SqliteService::updateAppNameByKey, item.key, alias);
-}
-
-CatalogueSummary catalogueSummary(SqliteService& store)
-{
-    CatalogueSummary summary;
-    summary.named = store.getAliasMapByPrefix(u"app:"_s).size() + store.getAliasMapByPrefix(u"site:"_s).size();
-    summary.apps = store.getAllAppsWithDuration().size();
-    summary.sites = store.getAllSitesWithDuration().size();
-    summary.categorized = store.getAppCategoryMappings().size();
-    return summary;
+    commands::RenameAppHistory command{item.key, alias};
+    co_await store().run(std::move(command));
 }
 
 } // namespace orvane::settings

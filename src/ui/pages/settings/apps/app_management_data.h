@@ -38,14 +38,4 @@ private:
     std::optional<QString> m_editingKey;
 };
 
-// Counts of the app management card (read inside one job): every application and website ever recorded, the live aliases of
-// applications and websites, and the category assignments.
-struct CatalogueSummary {
-    qsizetype apps = 0;
-    qsizetype sites = 0;
-    qsizetype named = 0;
-    qsizetype categorized = 0;
-};
-CatalogueSummary catalogueSummary(SqliteService& store);
-
 } // namespace orvane::settings

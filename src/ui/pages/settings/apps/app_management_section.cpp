@@ -28,8 +28,7 @@ AppManagementSection::AppManagementSection(AppManagementContext context, PagePus
     : SectionCard(IconName::Apps, {u"App Management", u"应用管理"}, {{kCategories, false}, {kManageApps, true}},
                   {{kManageApps, true}, {kCategories, false}},
                   [&store = context.store]() -> QCoro::Task<QString> {
-                      auto job = [](SqliteService& store) { return catalogueSummary(store); };
-                      co_return catalogueSummaryLine(co_await store.run(std::move(job)));
+                      co_return catalogueSummaryLine(co_await store.run(CatalogueSummaryQuestion{}));
                   },
                   parent),
       m_context(context), m_pushPage(std::move(pushPage))

@@ -1,7 +1,6 @@
 #include "ui/pages/settings/apps/catalogue.h"
 
 #include "core/pinyin_matcher.h"
-#include "store/sqlite_service.h"
 #include "ui/kit/usage_type_color.h"
 #include "ui/text/bi.h"
 
@@ -64,64 +63,44 @@ std::optional<QString> aliasOf(const QHash<QString, QString>& aliases, const QSt
 
 // The assignment under the lower-case kind, then the capitalised one, then the type the events report.
 QString typeOf(const QHash<QString, QString>& assignments, const QString& kind, const QString& capitalised,
-               const QString& key, const QVariant& rowType)
+               const QString& key, const QString& eventType)
 {
     for (const QString& prefix : {kind, capitalised}) {
         const auto found = assignments.constFind(prefix + u':' + key);
         if (found != assignments.cend())
             return *found;
     }
-    return rowType.isNull() ? u"default"_s : rowType.toString();
+    return eventType.isEmpty() ? u"default"_s : eventType;
 }
 
 } // namespace
 
-AppManagementItem AppManagementItem::fromAppRow(const QVariantMap& row, const QHash<QString, QString>& aliases,
-                                                const QHash<QString, QString>& assignments)
+AppManagementItem AppManagementItem::fromApp(const CatalogueEntry& app, const QHash<QString, QString>& aliases,
+                                             const QHash<QString, QString>& assignments)
 {
     AppManagementItem item;
-    item.key = row.value(u"key"_s).toString();
-    const QString name = row.value(u"app_name"_s).toString();
-    item.displayName = name.isEmpty() ? item.key : name;
+    item.key = app.key;
+    item.displayName = app.appName.isEmpty() ? item.key : app.appName;
     item.slug = u"app:"_s + item.key;
     item.kind = u"app"_s;
     item.alias = aliasOf(aliases, item.key);
-    item.duration = row.value(u"duration"_s).toLongLong();
-    item.type = typeOf(assignments, u"app"_s, u"App"_s, item.key, row.value(u"type"_s));
+    item.duration = app.seconds;
+    item.type = typeOf(assignments, u"app"_s, u"App"_s, item.key, app.type);
     return item;
 }
 
-AppManagementItem AppManagementItem::fromSiteRow(const QVariantMap& row, const QHash<QString, QString>& aliases,
-                                                 const QHash<QString, QString>& assignments)
+AppManagementItem AppManagementItem::fromSite(const CatalogueEntry& site, const QHash<QString, QString>& aliases,
+                                              const QHash<QString, QString>& assignments)
 {
     AppManagementItem item;
-    item.key = row.value(u"host"_s).toString();
+    item.key = site.key;
     item.displayName = item.key;
     item.slug = u"site:"_s + item.key;
     item.kind = u"site"_s;
     item.alias = aliasOf(aliases, item.key);
-    item.duration = row.value(u"duration"_s).toLongLong();
-    item.type = typeOf(assignments, u"site"_s, u"Site"_s, item.key, row.value(u"type"_s));
+    item.duration = site.seconds;
+    item.type = typeOf(assignments, u"site"_s, u"Site"_s, item.key, site.type);
     return item;
-}
-
-UsageType syntheticDefaultType(const QDateTime& now)
-{
-    UsageType type;
-    type.id = u"default"_s;
-    type.label = u"default"_s;
-    type.color = u"#9CA3AF"_s;
-    type.createdAt = now;
-    type.updatedAt = now;
-    return type;
-}
-
-QList<UsageType> withDefaultType(QList<UsageType> types, const QDateTime& now)
-{
-    const bool stored = std::any_of(types.cbegin(), types.cend(), [](const UsageType& t) { return t.id == u"default"; });
-    if (!stored)
-        types.prepend(syntheticDefaultType(now));
-    return types;
 }
 
 namespace {
@@ -134,25 +113,17 @@ void byDuration(QList<AppManagementItem>& items)
 
 } // namespace
 
-CatalogueSnapshot loadCatalogue(SqliteService& store, std::optional<qint64> startMs,
-                                const std::optional<QString>& deviceId, const QDateTime& now, bool withDevices)
+CatalogueSnapshot catalogueSnapshot(const CatalogueScreenAnswer& answer, const QDateTime& now)
 {
     CatalogueSnapshot snapshot;
-    if (withDevices)
-        snapshot.devices = store.getDeviceOverviews();
-    snapshot.usageTypes = withDefaultType(store.getAllUsageTypes(), now);
-    const QHash<QString, QString> assignments = store.getAppCategoryMappings();
-    const QHash<QString, QString> appAliases = store.getAliasMapByPrefix(u"app:"_s);
-    const QHash<QString, QString> siteAliases = store.getAliasMapByPrefix(u"site:"_s);
-    const CatalogueRange range{startMs, std::nullopt, deviceId};
-    const QList<QVariantMap> apps = store.getAllAppsWithDurationAndType(range);
-    snapshot.appItems.reserve(apps.size());
-    for (const QVariantMap& row : apps)
-        snapshot.appItems.append(AppManagementItem::fromAppRow(row, appAliases, assignments));
-    const QList<QVariantMap> sites = store.getAllSitesWithDurationAndType(range);
-    snapshot.siteItems.reserve(sites.size());
-    for (const QVariantMap& row : sites)
-        snapshot.siteItems.append(AppManagementItem::fromSiteRow(row, siteAliases, assignments));
+    snapshot.devices = answer.devices;
+    snapshot.usageTypes = withDefaultType(answer.usageTypes, now);
+    snapshot.appItems.reserve(answer.usage.apps.size());
+    for (const CatalogueEntry& app : answer.usage.apps)
+        snapshot.appItems.append(AppManagementItem::fromApp(app, answer.appAliases, answer.assignments));
+    snapshot.siteItems.reserve(answer.usage.sites.size());
+    for (const CatalogueEntry& site : answer.usage.sites)
+        snapshot.siteItems.append(AppManagementItem::fromSite(site, answer.siteAliases, answer.assignments));
     byDuration(snapshot.appItems);
     byDuration(snapshot.siteItems);
     return snapshot;

@@ -2,19 +2,18 @@
 
 #include "core/records/device_overview.h"
 #include "core/records/usage_type.h"
+#include "store/queries/catalogue_query.h"
+#include "store/queries/usage_types_query.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 
 #include <optional>
 
 namespace orvane {
-
-class SqliteService;
 
 namespace settings {
 
@@ -55,12 +54,12 @@ struct AppManagementItem {
     // The name shown for the item: the alias whenever there is one (even empty), else the display name.
     const QString& shownName() const { return alias ? *alias : displayName; }
 
-    // From a row of the application or website catalogue query, its alias map (key → alias) and the
-    // assignment map ("kind:key" → type id).
-    static AppManagementItem fromAppRow(const QVariantMap& row, const QHash<QString, QString>& aliases,
-                                        const QHash<QString, QString>& assignments);
-    static AppManagementItem fromSiteRow(const QVariantMap& row, const QHash<QString, QString>& aliases,
-                                         const QHash<QString, QString>& assignments);
+    // From an application or website of the catalogue query, its alias map (key → alias) and the assignment
+    // map ("kind:key" → type id).
+    static AppManagementItem fromApp(const CatalogueEntry& app, const QHash<QString, QString>& aliases,
+                                     const QHash<QString, QString>& assignments);
+    static AppManagementItem fromSite(const CatalogueEntry& site, const QHash<QString, QString>& aliases,
+                                      const QHash<QString, QString>& assignments);
 };
 
 // Everything one load of a catalogue screen reads from the store.
@@ -71,13 +70,8 @@ struct CatalogueSnapshot {
     QList<AppManagementItem> siteItems; // likewise
 };
 
-// The uncategorised type shown when the store holds no type "default"; never stored.
-UsageType syntheticDefaultType(const QDateTime& now);
-QList<UsageType> withDefaultType(QList<UsageType> types, const QDateTime& now);
-
-// The devices are read only when asked (a scan of every usage event): nothing on a catalogue screen changes them.
-CatalogueSnapshot loadCatalogue(SqliteService& store, std::optional<qint64> startMs,
-                                const std::optional<QString>& deviceId, const QDateTime& now, bool withDevices = true);
+// The screen's lists from the catalogue query's answer, each by duration, largest first.
+CatalogueSnapshot catalogueSnapshot(const CatalogueScreenAnswer& answer, const QDateTime& now);
 
 // The items whose key, display name or alias matches the trimmed search (all of them for a blank one), in the
 // sort's order.

@@ -44,7 +44,7 @@ QCoro::Task<> CatalogueData::load(bool preserveScroll, bool quietly)
     emit changed();
     QPointer self(this);
     std::optional<CatalogueSnapshot> snapshot;
-    std::any extra;
+    std::optional<QList<AppLimitRule>> limits;
     QString error;
     // The device list is read by the first load and by those the change bus starts: only other devices' data,
     // which a sync brings, changes it.
@@ -52,15 +52,10 @@ QCoro::Task<> CatalogueData::load(bool preserveScroll, bool quietly)
     try {
         const QDateTime now = m_clock.now();
         const std::optional<qint64> startMs = timeRangeStartMs(m_timeRange, now);
-        const std::optional<QString> deviceId = m_deviceId;
-        ExtraReader readExtra = extraReader();
-        auto job = [startMs, deviceId, now, withDevices, readExtra](SqliteService& store) {
-            CatalogueSnapshot read = loadCatalogue(store, startMs, deviceId, now, withDevices);
-            return std::pair(std::move(read), readExtra ? readExtra(store) : std::any());
-        };
-        auto [read, readMore] = co_await m_store.run(std::move(job));
-        snapshot = std::move(read);
-        extra = std::move(readMore);
+        CatalogueScreenQuestion question{{startMs, std::nullopt, m_deviceId}, withDevices, readsLimits()};
+        CatalogueScreenAnswer answer = co_await m_store.run(std::move(question));
+        limits = std::move(answer.limits);
+        snapshot = catalogueSnapshot(answer, now);
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
         snapshot.reset(); // nothing of a failed load is shown
@@ -75,7 +70,8 @@ QCoro::Task<> CatalogueData::load(bool preserveScroll, bool quietly)
             snapshot->devices = m_snapshot.devices;
         m_devicesLoaded = true;
         m_snapshot = std::move(*snapshot);
-        applyExtra(std::move(extra));
+        if (limits)
+            applyLimits(*limits);
         if (m_snapshot.appItems.isEmpty() && !m_snapshot.siteItems.isEmpty())
             m_tab = u"site"_s;
     }

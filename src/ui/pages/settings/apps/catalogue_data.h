@@ -5,7 +5,6 @@
 
 #include <QCoroTask>
 
-#include <any>
 #include <functional>
 #include <memory>
 
@@ -81,11 +80,10 @@ protected:
     void showItem(const QString& slug, const std::function<void(AppManagementItem&)>& change);
 
     virtual bool keepsItem(const AppManagementItem& item) const = 0;
-    // Reads what the subclass needs besides the catalogue, inside the load's job on the database worker (so it
-    // must not touch this object); applyExtra() receives what it read only when the load is still the latest.
-    using ExtraReader = std::function<std::any(SqliteService&)>;
-    virtual ExtraReader extraReader() const { return {}; }
-    virtual void applyExtra(std::any extra) { Q_UNUSED(extra) }
+    // A subclass that shows the daily limits has them read with the catalogue; applyLimits() receives them only
+    // when the load is still the latest.
+    virtual bool readsLimits() const { return false; }
+    virtual void applyLimits(const QList<AppLimitRule>& limits) { Q_UNUSED(limits) }
 
 private:
     // A quiet load leaves the lists shown until it ends (no loading state).

@@ -2,6 +2,8 @@
 
 #include "core/clock.h"
 #include "store/database_worker.h"
+#include "store/commands/usage_type_commands.h"
+#include "store/queries/usage_types_query.h"
 #include "ui/context/app_context.h"
 #include "ui/pages/settings/apps/catalogue.h"
 
@@ -29,8 +31,8 @@ TrackingRulesState& TrackingRulesState::of(AppContext& context)
 QCoro::Task<TrackingRulesData> TrackingRulesState::build()
 {
     const QDateTime now = m_context.clock().now(); // read before waiting: the provider may be gone after
-    const QList<UsageType> stored = co_await m_context.store().call(&SqliteService::getAllUsageTypes);
-    QList<UsageType> shown = settings::withDefaultType(stored, now);
+    const QList<UsageType> stored = (co_await m_context.store().run(UsageTypesQuestion{})).types;
+    QList<UsageType> shown = withDefaultType(stored, now);
     const bool synthetic = shown.size() != stored.size();
     co_return TrackingRulesData{std::move(shown), synthetic};
 }
@@ -45,57 +47,26 @@ QCoro::Task<> TrackingRulesState::setAssignment(QString slug, QString typeId, bo
             kind = slug.left(colon);
         key = slug.mid(colon + 1);
     }
-    auto job = [kind, key, typeId, updateHistory](SqliteService& store) {
-        store.open();
-        store.setUsageTypeAssignment(kind, key, typeId);
-        if (updateHistory)
-            store.updateTypeByKey(kind, key, typeId);
-    };
-    co_await m_context.store().run(std::move(job));
+    commands::AssignUsageType command{kind, key, typeId, updateHistory};
+    co_await m_context.store().run(std::move(command));
 }
 
 QCoro::Task<> TrackingRulesState::addUsageType(QString label, QString color, std::optional<QString> description)
 {
-    const QString name = label.trimmed();
-    if (name.isEmpty())
-        throw std::invalid_argument("The name is empty");
-    co_await m_context.store().call(&SqliteService::addUsageType, name, color, description);
+    commands::AddUsageType command{label, color, description};
+    co_await m_context.store().run(std::move(command));
 }
 
 QCoro::Task<> TrackingRulesState::updateUsageType(QString id, QString color, std::optional<QString> description)
 {
-    const QDateTime now = m_context.clock().now();
-    // Read and write in one job, so that no other write of the category comes between.
-    auto job = [id, color, description, now](SqliteService& store) {
-        std::optional<UsageType> type;
-        for (const UsageType& stored : store.getAllUsageTypes()) {
-            if (stored.id == id)
-                type = stored;
-        }
-        if (!type && id == u"default")
-            type = settings::syntheticDefaultType(now);
-        if (!type)
-            throw std::runtime_error("Usage type \"" + id.toStdString() + "\" no longer exists");
-        type->color = color;
-        if (description)
-            type->description = description;
-        type->updatedAt = now;
-        store.upsertUsageType(*type);
-    };
-    co_await m_context.store().run(std::move(job));
+    commands::UpdateUsageType command{id, color, description, m_context.clock().now()};
+    co_await m_context.store().run(std::move(command));
 }
 
 QCoro::Task<> TrackingRulesState::deleteUsageType(QString id, std::optional<QString> target)
 {
-    auto job = [id, target](SqliteService& store) {
-        store.open();
-        if (target && !target->isEmpty()) {
-            store.migrateType(*target, id);
-            store.moveCategoryGoals(id, *target);
-        }
-        store.deleteUsageType(id);
-    };
-    co_await m_context.store().run(std::move(job));
+    commands::DeleteUsageType command{id, target};
+    co_await m_context.store().run(std::move(command));
 }
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 #include "ui/pages/settings/categories/category_color_state.h"
 
 #include "store/database_worker.h"
+#include "store/queries/usage_types_query.h"
 #include "ui/context/app_context.h"
 #include "ui/kit/usage_type_color.h"
 
@@ -57,7 +58,7 @@ QColor CategoryColorState::parseColor(const std::optional<QString>& text)
 
 QCoro::Task<QHash<QString, QColor>> CategoryColorState::build()
 {
-    const QList<UsageType> types = co_await m_context.store().call(&SqliteService::getAllUsageTypes);
+    const QList<UsageType> types = (co_await m_context.store().run(UsageTypesQuestion{})).types;
     QHash<QString, QColor> colors;
     for (const UsageType& type : types)
         colors.insert(type.id, parseColor(type.color));

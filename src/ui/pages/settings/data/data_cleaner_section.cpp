@@ -3,7 +3,9 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/spawn.h"
+#include "store/commands/usage_type_commands.h"
 #include "store/database_worker.h"
+#include "store/queries/day_events_query.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/date_time_picker.h"
 #include "ui/kit/divider.h"
@@ -209,30 +211,20 @@ QCoro::Task<> DataCleanerSection::load()
     m_state.isLoading = true;
     m_state.loadError.reset();
     render();
-    auto job = [day](SqliteService& store) {
-        QList<UsageEvent> events = store.getUsageEventsForDate(day);
-        // Newest first, sorted here on the worker rather than on the interface thread.
-        std::stable_sort(events.begin(), events.end(),
-                         [](const UsageEvent& a, const UsageEvent& b) { return a.startTime > b.startTime; });
-        QStringList categories;
-        for (const UsageType& type : store.getAllUsageTypes())
-            categories.append(type.id);
-        return std::pair{std::move(events), std::move(categories)};
-    };
-    std::optional<std::pair<QList<UsageEvent>, QStringList>> fetched;
+    std::optional<DayEventsAnswer> fetched;
     QString error;
     try {
-        fetched = co_await m_store.run(std::move(job));
+        DayEventsQuestion question{day};
+        fetched = co_await m_store.run(std::move(question));
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what()); // the refresh and day buttons try again
     }
     if (!self || generation != m_loadGeneration)
         co_return;
     if (fetched) {
-        auto& [events, categories] = *fetched;
-        m_state.rawLogs = std::move(events);
+        m_state.rawLogs = std::move(fetched->events);
         m_rowsDay = day;
-        m_state.categories = std::move(categories);
+        m_state.categories = std::move(fetched->typeIds);
     } else {
         m_state.loadError = error;
     }
@@ -286,14 +278,10 @@ QCoro::Task<> DataCleanerSection::updateEventCategory(QString eventId, QString t
         m_state.isLoading = true; // the whole app's events may take a while
         render();
     }
-    auto job = [eventId, typeId, appKey](SqliteService& store) {
-        store.updateEventCategory(eventId, typeId);
-        if (appKey)
-            store.assignTypeToKey(appKey->first, appKey->second, typeId);
-    };
+    commands::RetypeEvent retype{eventId, typeId, appKey};
     QString error;
     try {
-        co_await m_store.run(std::move(job));
+        co_await m_store.run(std::move(retype));
         AppLogService::add(u"Manual Category Update"_s, u"DataCleaner"_s,
                            {{u"id"_s, eventId}, {u"new_type"_s, typeId}, {u"batch"_s, batch}});
     } catch (const std::exception& e) {

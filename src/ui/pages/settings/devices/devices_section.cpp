@@ -1,5 +1,6 @@
 #include "ui/pages/settings/devices/devices_section.h"
 
+#include "store/commands/device_commands.h"
 #include "store/database_worker.h"
 
 #include "cloud/backend/backend_client.h"
@@ -8,7 +9,6 @@
 #include "cloud/sync/sync_service.h"
 #include "core/clock.h"
 #include "core/spawn.h"
-#include "store/database_worker.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icon_button.h"
@@ -262,14 +262,8 @@ QCoro::Task<> DevicesSection::editAlias(DeviceOverview device)
         co_await devices.updateDeviceAlias(device.deviceId, alias);
         if (!self)
             co_return;
-        const QString key = u"device:"_s + device.deviceId;
-        auto job = [key, alias](SqliteService& store) {
-            if (alias.isEmpty())
-                store.deleteAlias(key);
-            else
-                store.setSharedAlias(key, alias); // the same name on every device
-        };
-        co_await m_context.store.run(std::move(job));
+        commands::NameDevice name{device.deviceId, alias};
+        co_await m_context.store.run(std::move(name));
         if (!self)
             co_return;
         co_await loadDevices();
@@ -341,11 +335,8 @@ QCoro::Task<> DevicesSection::mergeDevice(DeviceOverview device)
                 co_return;
             }
         }
-        auto job = [source, target](SqliteService& store) {
-            store.mergeLocalDeviceData(source, target);
-            store.deleteAllSyncCheckpoints();
-        };
-        co_await context.store.run(std::move(job));
+        commands::MergeDevices merge{source, target};
+        co_await context.store.run(std::move(merge));
     } catch (const std::exception& e) {
         restoreMaintenance(context, wasPaused);
         if (self) {

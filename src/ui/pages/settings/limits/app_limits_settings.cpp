@@ -3,6 +3,8 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "store/database_worker.h"
+#include "store/commands/app_limit_commands.h"
+#include "store/queries/app_limits_query.h"
 #include "tracking/app_limit_enforcer.h"
 #include "ui/context/app_context.h"
 
@@ -27,7 +29,7 @@ AppLimitsSettings& AppLimitsSettings::of(AppContext& context)
 
 QCoro::Task<QList<AppLimitRule>> AppLimitsSettings::build()
 {
-    co_return co_await m_context.store().call(&SqliteService::getAppLimits);
+    co_return (co_await m_context.store().run(AppLimitsQuestion{})).rules;
 }
 
 void AppLimitsSettings::notifyEnforcer()
@@ -42,7 +44,8 @@ void AppLimitsSettings::notifyEnforcer()
 QCoro::Task<> AppLimitsSettings::saveRule(AppLimitRule rule)
 {
     QPointer self(this);
-    co_await m_context.store().call(&SqliteService::upsertAppLimit, std::move(rule));
+    commands::SaveAppLimit command{std::move(rule)};
+    co_await m_context.store().run(std::move(command));
     if (self)
         notifyEnforcer();
 }
@@ -50,7 +53,8 @@ QCoro::Task<> AppLimitsSettings::saveRule(AppLimitRule rule)
 QCoro::Task<> AppLimitsSettings::deleteRule(QString appKey)
 {
     QPointer self(this);
-    co_await m_context.store().call(&SqliteService::deleteAppLimit, appKey);
+    commands::DeleteAppLimit command{appKey};
+    co_await m_context.store().run(std::move(command));
     if (self)
         notifyEnforcer();
 }
@@ -58,18 +62,8 @@ QCoro::Task<> AppLimitsSettings::deleteRule(QString appKey)
 QCoro::Task<> AppLimitsSettings::toggleRule(QString appKey, bool enabled)
 {
     QPointer self(this);
-    const QDateTime now = m_context.clock().now();
-    // Read and write in one job, so that no other write of the rule comes between.
-    auto job = [appKey, enabled, now](SqliteService& store) {
-        std::optional<AppLimitRule> rule = store.getAppLimitByKey(appKey);
-        if (!rule)
-            return false;
-        rule->isEnabled = enabled;
-        rule->updatedAt = now;
-        store.upsertAppLimit(*rule);
-        return true;
-    };
-    const bool changed = co_await m_context.store().run(std::move(job));
+    commands::ToggleAppLimit toggle{appKey, enabled, m_context.clock().now()};
+    const bool changed = co_await m_context.store().run(std::move(toggle));
     if (self && changed)
         notifyEnforcer();
 }

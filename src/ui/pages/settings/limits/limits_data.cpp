@@ -72,19 +72,11 @@ bool LimitsData::keepsItem(const AppManagementItem& item) const
     return true;
 }
 
-CatalogueData::ExtraReader LimitsData::extraReader() const
+void LimitsData::applyLimits(const QList<AppLimitRule>& limits)
 {
-    return [](SqliteService& store) -> std::any {
-        QHash<QString, AppLimitRule> rules;
-        for (const AppLimitRule& rule : store.getAppLimits())
-            rules.insert(rule.appKey, rule);
-        return rules;
-    };
-}
-
-void LimitsData::applyExtra(std::any extra)
-{
-    m_rules = std::any_cast<QHash<QString, AppLimitRule>>(std::move(extra));
+    m_rules.clear();
+    for (const AppLimitRule& rule : limits)
+        m_rules.insert(rule.appKey, rule);
 }
 
 qint64 LimitsData::getCategoryDuration(const QString& typeId) const

@@ -52,8 +52,8 @@ public:
 
 protected:
     bool keepsItem(const AppManagementItem& item) const override;
-    ExtraReader extraReader() const override;
-    void applyExtra(std::any extra) override;
+    bool readsLimits() const override { return true; }
+    void applyLimits(const QList<AppLimitRule>& limits) override;
 
 private:
     AppLimitsSettings& m_limits;

@@ -1,6 +1,7 @@
 #include "ui/pages/settings/limits/limits_section.h"
 
 #include "store/database_worker.h"
+#include "store/queries/app_limits_query.h"
 #include "ui/pages/settings/limits/limits_view.h"
 #include "ui/text/bi.h"
 
@@ -24,7 +25,7 @@ QString limitsSummary(int rules, int enabled)
 LimitsSection::LimitsSection(LimitsContext context, PagePusher pushPage, QWidget* parent)
     : SectionCard(IconName::Timer, {u"Limits", u"使用限制"}, {{kManageRules, true}}, {{kManageRules, true}},
                   [&store = context.store]() -> QCoro::Task<QString> {
-                      const QList<AppLimitRule> rules = co_await store.call(&SqliteService::getAppLimits);
+                      const QList<AppLimitRule> rules = (co_await store.run(AppLimitsQuestion{})).rules;
                       const auto enabled = std::count_if(rules.cbegin(), rules.cend(),
                                                          [](const AppLimitRule& r) { return r.isEnabled; });
                       co_return limitsSummary(static_cast<int>(rules.size()), static_cast<int>(enabled));

@@ -1,0 +1,61 @@
+#include "store/commands/usage_type_commands.h"
+
+#include "store/queries/usage_types_query.h"
+#include "store/sqlite_service.h"
+
+#include <stdexcept>
+
+namespace orvane::commands {
+
+void AssignUsageType::operator()(SqliteService& store) const
+{
+    store.open();
+    store.setUsageTypeAssignment(kind, key, typeId);
+    if (updateHistory)
+        store.updateTypeByKey(kind, key, typeId);
+}
+
+void AddUsageType::operator()(SqliteService& store) const
+{
+    const QString name = label.trimmed();
+    if (name.isEmpty())
+        throw std::invalid_argument("The name is empty");
+    store.addUsageType(name, color, description);
+}
+
+void UpdateUsageType::operator()(SqliteService& store) const
+{
+    std::optional<UsageType> type;
+    for (const UsageType& stored : store.getAllUsageTypes()) {
+        if (stored.id == id)
+            type = stored;
+    }
+    if (!type && id == u"default")
+        type = syntheticDefaultType(now);
+    if (!type)
+        throw std::runtime_error("Usage type \"" + id.toStdString() + "\" no longer exists");
+    type->color = color;
+    if (description)
+        type->description = description;
+    type->updatedAt = now;
+    store.upsertUsageType(*type);
+}
+
+void DeleteUsageType::operator()(SqliteService& store) const
+{
+    store.open();
+    if (target && !target->isEmpty()) {
+        store.migrateType(*target, id);
+        store.moveCategoryGoals(id, *target);
+    }
+    store.deleteUsageType(id);
+}
+
+void RetypeEvent::operator()(SqliteService& store) const
+{
+    store.updateEventCategory(eventId, typeId);
+    if (app)
+        store.assignTypeToKey(app->first, app->second, typeId);
+}
+
+} // namespace orvane::commands
