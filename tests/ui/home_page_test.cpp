@@ -410,6 +410,50 @@ TEST_F(HomePageTest, CategoryChipsThatOverflowTheirRowLeaveRoomForTheirScrollBar
     EXPECT_LE(chips->height(), chips->widget()->sizeHint().height() + 4);
 }
 
+TEST_F(HomePageTest, ThePanelKeepsItsSummaryChipsAndBannerWithTheFocusAcrossAReloadAndAThemeSwitch)
+{
+    addTask(u"Work"_s, localTime(2026, 3, 1, 8, 0), u"pending"_s, {}, u"category"_s);
+    const QString alpha = addTask(u"Alpha"_s, localTime(2026, 3, 1, 9, 0));
+    store().startTask(alpha);
+    makePage(1200);
+    ControlPanel* panel = page->controlPanel();
+    const auto chip = [panel](const QString& text) -> Chip* {
+        for (Chip* c : panel->categoryChips()->findChildren<Chip*>())
+            if (c->isVisibleTo(panel) && c->text() == text)
+                return c;
+        return nullptr;
+    };
+    auto* hours = panel->findChild<QLabel*>(u"focusHours"_s);
+    auto* banner = panel->findChild<QWidget*>(u"runningBanner"_s);
+    auto* stop = banner->findChild<QToolButton*>(u"runningStop"_s);
+    Chip* work = chip(u"Work"_s);
+    ASSERT_NE(work, nullptr);
+    work->setFocus();
+
+    addTask(u"Home"_s, localTime(2026, 3, 1, 8, 30), u"pending"_s, {}, u"category"_s);
+    execute(u"UPDATE tasks SET title = 'Alpha 2' WHERE id = ?"_s, {alpha});
+    test::runTask(page->state().updateDate(clock().now()));
+    settle();
+    AppTheme::apply(*qApp, true);
+    settle();
+    AppTheme::apply(*qApp, false);
+    settle();
+
+    EXPECT_EQ(panel->findChild<QLabel*>(u"focusHours"_s), hours);
+    EXPECT_EQ(panel->findChild<QWidget*>(u"runningBanner"_s), banner);
+    EXPECT_EQ(banner->findChild<QToolButton*>(u"runningStop"_s), stop);
+    EXPECT_EQ(banner->findChild<QLabel*>(u"runningTitle"_s)->text(), u"Alpha 2"_s);
+    EXPECT_EQ(chip(u"Work"_s), work);
+    EXPECT_NE(chip(u"Home"_s), nullptr);
+    EXPECT_EQ(work->window()->focusWidget(), work);
+
+    // The kept stop button pauses the task it shows now, and the banner hides.
+    stop->click();
+    settle();
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_EQ(store().getTaskById(alpha)->status, u"paused"_s);
+}
+
 class AiCardTest : public test::HomeTest {
 protected:
     void addUncategorized(int count)
