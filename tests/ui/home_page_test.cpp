@@ -541,6 +541,30 @@ TEST_F(AiCardTest, ARunIgnoresASecondTapAndHidesTheCardWhenFewAppsAreLeft)
     EXPECT_FALSE(card->isVisible());
 }
 
+TEST_F(AiCardTest, TheTilesKeepTheirWidgetsAndTheFocusAcrossALoadAndAThemeSwitch)
+{
+    addUncategorized(6);
+    addReport(u"2026-03-10"_s);
+    categorize = [this]() -> QCoro::Task<> {
+        execute(u"UPDATE usage_events SET type = 'work' WHERE key = 'tool-0'"_s);
+        co_return;
+    };
+    auto card = makeCard();
+    QWidget* tile = card->findChild<QWidget*>(u"categorizeTile"_s);
+    auto* view = card->findChild<QWidget*>(u"reportTile"_s)->findChild<QPushButton*>(u"tileAction"_s);
+    view->setFocus();
+
+    AppTheme::apply(*qApp, true);
+    settle();
+    AppTheme::apply(*qApp, false);
+    test::runTask(card->runCategorization());
+
+    EXPECT_EQ(tileText(*card, u"categorizeTile"_s), u"5 uncategorized apps found"_s);
+    EXPECT_EQ(card->findChild<QWidget*>(u"categorizeTile"_s), tile);
+    EXPECT_EQ(card->findChild<QWidget*>(u"reportTile"_s)->findChild<QPushButton*>(u"tileAction"_s), view);
+    EXPECT_EQ(view->window()->focusWidget(), view);
+}
+
 TEST_F(AiCardTest, NeverCountsMoreThanAHundred)
 {
     addUncategorized(120);
