@@ -115,10 +115,12 @@ TEST_F(HomePageTest, The800PixelWidthSwitchesLayoutsAndADeviceChosenWideStillFil
     EXPECT_EQ(page->controlPanel(), nullptr);
     EXPECT_NE(page->findChild<QWidget*>(u"homeStatusBar"_s), nullptr);
 
+    auto* statusBar = page->findChild<home::StatusBar*>();
     page->resize(800, 700);
     settle();
     ASSERT_TRUE(page->isWideLayout());
-    ASSERT_NE(page->controlPanel(), nullptr);
+    ControlPanel* panel = page->controlPanel();
+    ASSERT_NE(panel, nullptr);
     ASSERT_NE(page->topBar(), nullptr);
     EXPECT_EQ(page->timeline()->tracks().size(), 3); // tasks, activity and one track (both devices share a name)
 
@@ -129,6 +131,16 @@ TEST_F(HomePageTest, The800PixelWidthSwitchesLayoutsAndADeviceChosenWideStillFil
     EXPECT_FALSE(page->isWideLayout());
     EXPECT_EQ(page->timeline()->tracks().size(), 2);
     EXPECT_EQ(page->timeline()->tracks().at(0).label, u"Tasks"_s);
+    EXPECT_TRUE(statusBar->isVisible()); // each layout is made once and shown again
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(page->timeline()->isVisible());
+
+    page->resize(800, 700);
+    settle();
+    EXPECT_EQ(page->controlPanel(), panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(statusBar->isVisible());
+    EXPECT_TRUE(page->timeline()->isVisible());
 }
 
 TEST_F(HomePageTest, EventsTrackedOnThisDeviceAppearOnTodaysTimelineOnceWritten)
