@@ -3,7 +3,9 @@
 #include "support/qt_printers.h"
 #include "ui/pages/home/goal_progress_section.h"
 #include "ui/pages/home/home_goals.h"
+#include "ui/style/app_theme.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -105,7 +107,7 @@ TEST_F(GoalStrip, ShowsOneCardPerGoalWithItsStreakAndOpensItsDetails)
     const auto cards = shown<QWidget>(u"goalCard"_s);
     ASSERT_EQ(cards.size(), 2);
     EXPECT_EQ(cards[0]->findChild<QLabel*>(u"goalStreak"_s)->text(), u"3"_s);
-    EXPECT_EQ(cards[1]->findChild<QLabel*>(u"goalStreak"_s), nullptr);
+    EXPECT_FALSE(cards[1]->findChild<QLabel*>(u"goalStreak"_s)->isVisibleTo(cards[1]));
 
     QTest::mouseClick(cards[1], Qt::LeftButton);
     QTest::mouseClick(cards[0], Qt::LeftButton);
@@ -120,6 +122,36 @@ TEST_F(GoalStrip, ShowsOneCardPerGoalWithItsStreakAndOpensItsDetails)
     // Progress that failed to load leaves the cards without entries, the goals still listed.
     goals->setProgress(std::nullopt);
     EXPECT_EQ(shown<QWidget>(u"goalCard"_s).size(), 2);
+}
+
+TEST_F(GoalStrip, ANewListAndAThemeSwitchKeepTheCardsOfKeptGoalsAndTheFocus)
+{
+    goals->setGoals({goal("a", "Deep work", 3), goal("b", "Less video")});
+    const auto before = shown<QWidget>(u"goalCard"_s);
+    ASSERT_EQ(before.size(), 2);
+    QPushButton* viewAll = shown<QPushButton>(u"goalsViewAll"_s).at(0);
+    viewAll->setFocus();
+
+    goals->setGoals({goal("c", "Reading"), goal("b", "Less video", 2)});
+    AppTheme::apply(*qApp, true);
+    QCoreApplication::processEvents();
+    AppTheme::apply(*qApp, false);
+    const auto after = shown<QWidget>(u"goalCard"_s);
+    ASSERT_EQ(after.size(), 2);
+    QWidget* kept = after.contains(before[1]) ? before[1] : nullptr;
+    ASSERT_NE(kept, nullptr);
+    QWidget* added = after[0] == kept ? after[1] : after[0];
+    EXPECT_EQ(added->accessibleName(), u"Reading"_s);
+    EXPECT_LT(added->x(), kept->x()); // in the goals' order
+    auto* streak = kept->findChild<QLabel*>(u"goalStreak"_s);
+    EXPECT_TRUE(streak->isVisibleTo(kept));
+    EXPECT_EQ(streak->text(), u"2"_s);
+    EXPECT_EQ(shown<QPushButton>(u"goalsViewAll"_s).at(0), viewAll);
+    EXPECT_EQ(viewAll->window()->focusWidget(), viewAll);
+
+    QTest::mouseClick(kept, Qt::LeftButton); // opens the goal as now listed
+    ASSERT_EQ(goals->detailsOpened.size(), 1);
+    EXPECT_EQ(goals->detailsOpened[0].first, u"Less video"_s);
 }
 
 TEST(GoalStreak, TheBestCurrentStreakCountsOnlyLoadedGoals)

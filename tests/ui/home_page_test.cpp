@@ -115,10 +115,12 @@ TEST_F(HomePageTest, The800PixelWidthSwitchesLayoutsAndADeviceChosenWideStillFil
     EXPECT_EQ(page->controlPanel(), nullptr);
     EXPECT_NE(page->findChild<QWidget*>(u"homeStatusBar"_s), nullptr);
 
+    auto* statusBar = page->findChild<home::StatusBar*>();
     page->resize(800, 700);
     settle();
     ASSERT_TRUE(page->isWideLayout());
-    ASSERT_NE(page->controlPanel(), nullptr);
+    ControlPanel* panel = page->controlPanel();
+    ASSERT_NE(panel, nullptr);
     ASSERT_NE(page->topBar(), nullptr);
     EXPECT_EQ(page->timeline()->tracks().size(), 3); // tasks, activity and one track (both devices share a name)
 
@@ -129,6 +131,16 @@ TEST_F(HomePageTest, The800PixelWidthSwitchesLayoutsAndADeviceChosenWideStillFil
     EXPECT_FALSE(page->isWideLayout());
     EXPECT_EQ(page->timeline()->tracks().size(), 2);
     EXPECT_EQ(page->timeline()->tracks().at(0).label, u"Tasks"_s);
+    EXPECT_TRUE(statusBar->isVisible()); // each layout is made once and shown again
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(page->timeline()->isVisible());
+
+    page->resize(800, 700);
+    settle();
+    EXPECT_EQ(page->controlPanel(), panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(statusBar->isVisible());
+    EXPECT_TRUE(page->timeline()->isVisible());
 }
 
 TEST_F(HomePageTest, EventsTrackedOnThisDeviceAppearOnTodaysTimelineOnceWritten)
@@ -410,6 +422,50 @@ TEST_F(HomePageTest, CategoryChipsThatOverflowTheirRowLeaveRoomForTheirScrollBar
     EXPECT_LE(chips->height(), chips->widget()->sizeHint().height() + 4);
 }
 
+TEST_F(HomePageTest, ThePanelKeepsItsSummaryChipsAndBannerWithTheFocusAcrossAReloadAndAThemeSwitch)
+{
+    addTask(u"Work"_s, localTime(2026, 3, 1, 8, 0), u"pending"_s, {}, u"category"_s);
+    const QString alpha = addTask(u"Alpha"_s, localTime(2026, 3, 1, 9, 0));
+    store().startTask(alpha);
+    makePage(1200);
+    ControlPanel* panel = page->controlPanel();
+    const auto chip = [panel](const QString& text) -> Chip* {
+        for (Chip* c : panel->categoryChips()->findChildren<Chip*>())
+            if (c->isVisibleTo(panel) && c->text() == text)
+                return c;
+        return nullptr;
+    };
+    auto* hours = panel->findChild<QLabel*>(u"focusHours"_s);
+    auto* banner = panel->findChild<QWidget*>(u"runningBanner"_s);
+    auto* stop = banner->findChild<QToolButton*>(u"runningStop"_s);
+    Chip* work = chip(u"Work"_s);
+    ASSERT_NE(work, nullptr);
+    work->setFocus();
+
+    addTask(u"Home"_s, localTime(2026, 3, 1, 8, 30), u"pending"_s, {}, u"category"_s);
+    execute(u"UPDATE tasks SET title = 'Alpha 2' WHERE id = ?"_s, {alpha});
+    test::runTask(page->state().updateDate(clock().now()));
+    settle();
+    AppTheme::apply(*qApp, true);
+    settle();
+    AppTheme::apply(*qApp, false);
+    settle();
+
+    EXPECT_EQ(panel->findChild<QLabel*>(u"focusHours"_s), hours);
+    EXPECT_EQ(panel->findChild<QWidget*>(u"runningBanner"_s), banner);
+    EXPECT_EQ(banner->findChild<QToolButton*>(u"runningStop"_s), stop);
+    EXPECT_EQ(banner->findChild<QLabel*>(u"runningTitle"_s)->text(), u"Alpha 2"_s);
+    EXPECT_EQ(chip(u"Work"_s), work);
+    EXPECT_NE(chip(u"Home"_s), nullptr);
+    EXPECT_EQ(work->window()->focusWidget(), work);
+
+    // The kept stop button pauses the task it shows now, and the banner hides.
+    stop->click();
+    settle();
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_EQ(store().getTaskById(alpha)->status, u"paused"_s);
+}
+
 class AiCardTest : public test::HomeTest {
 protected:
     void addUncategorized(int count)
@@ -495,6 +551,30 @@ TEST_F(AiCardTest, ARunIgnoresASecondTapAndHidesTheCardWhenFewAppsAreLeft)
     test::runTask(std::move(first)); // the counts load again
     EXPECT_EQ(card->uncategorizedCount(), 1);
     EXPECT_FALSE(card->isVisible());
+}
+
+TEST_F(AiCardTest, TheTilesKeepTheirWidgetsAndTheFocusAcrossALoadAndAThemeSwitch)
+{
+    addUncategorized(6);
+    addReport(u"2026-03-10"_s);
+    categorize = [this]() -> QCoro::Task<> {
+        execute(u"UPDATE usage_events SET type = 'work' WHERE key = 'tool-0'"_s);
+        co_return;
+    };
+    auto card = makeCard();
+    QWidget* tile = card->findChild<QWidget*>(u"categorizeTile"_s);
+    auto* view = card->findChild<QWidget*>(u"reportTile"_s)->findChild<QPushButton*>(u"tileAction"_s);
+    view->setFocus();
+
+    AppTheme::apply(*qApp, true);
+    settle();
+    AppTheme::apply(*qApp, false);
+    test::runTask(card->runCategorization());
+
+    EXPECT_EQ(tileText(*card, u"categorizeTile"_s), u"5 uncategorized apps found"_s);
+    EXPECT_EQ(card->findChild<QWidget*>(u"categorizeTile"_s), tile);
+    EXPECT_EQ(card->findChild<QWidget*>(u"reportTile"_s)->findChild<QPushButton*>(u"tileAction"_s), view);
+    EXPECT_EQ(view->window()->focusWidget(), view);
 }
 
 TEST_F(AiCardTest, NeverCountsMoreThanAHundred)

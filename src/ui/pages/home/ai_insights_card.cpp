@@ -5,13 +5,12 @@
 #include "core/date_format.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
-#include "store/queries/ai_reports_query.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/elided_label.h"
 #include "ui/pages/home/home_icons.h"
-#include "ui/pages/home/home_narrow_views.h"
 #include "ui/pages/home/home_texts.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
 
 #include <QEvent>
@@ -26,10 +25,18 @@ namespace orvane {
 AiInsightsCard::AiInsightsCard(DatabaseWorker& store, const Clock& clock, Categorize categorize,
                                std::function<void()> openReports, QWidget* parent)
     : QWidget(parent), m_store(store), m_clock(clock), m_categorize(std::move(categorize)),
-      m_openReports(std::move(openReports)), m_layout(new QVBoxLayout(this))
+      m_openReports(std::move(openReports)),
+      m_report(makeTile(Hue::Purple, HomeIcon::Sparkle, u"reportTile"_s, [this] { m_openReports(); })),
+      m_categorizeTile(makeTile(Hue::Orange, HomeIcon::CategoryOutlined, u"categorizeTile"_s,
+                                [this] { spawn(runCategorization(), u"homeCategorize"_s); }))
 {
     setObjectName(u"aiInsightsCard"_s);
-    m_layout->setContentsMargins(16, 4, 16, 4);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 4, 16, 4);
+    column->setSpacing(6);
+    column->addWidget(m_report.box);
+    column->addWidget(m_categorizeTile.box);
+    hide();
     spawn(load(), u"aiInsightsCard"_s);
 }
 
@@ -38,12 +45,14 @@ QCoro::Task<> AiInsightsCard::load()
     QPointer<AiInsightsCard> self(this);
     const QString today = formatDate(m_clock.now());
     try {
-        AiHintsQuestion question{today};
-        const AiHintsAnswer hints = co_await m_store.run(std::move(question));
+        auto read = [today](SqliteService& store) {
+            return std::pair{store.getDailyAiReport(today).has_value(), int(store.getUncategorizedApps().size())};
+        };
+        const auto [hasReport, uncategorized] = co_await m_store.run(std::move(read));
         if (!self)
             co_return;
-        m_hasTodayReport = hints.hasDailyReport;
-        m_uncategorizedCount = hints.uncategorizedApps;
+        m_hasTodayReport = hasReport;
+        m_uncategorizedCount = uncategorized;
         m_loaded = true;
     } catch (const std::exception& e) {
         AppLogService::add(u"AI hints could not be read"_s, u"Home"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
@@ -56,67 +65,64 @@ QCoro::Task<> AiInsightsCard::load()
 void AiInsightsCard::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::LanguageChange)
         render();
 }
 
 void AiInsightsCard::render()
 {
-    home::retire(m_content);
     const bool showReport = m_hasTodayReport && m_openReports;
     const bool showCategorize = m_uncategorizedCount >= kMinUncategorized && m_categorize;
     if (!m_loaded || (!showReport && !showCategorize)) {
         hide();
         return;
     }
-    m_content = new QWidget(this);
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    if (showReport)
-        column->addWidget(tile(hueColor(Hue::Purple), homePixmap(HomeIcon::Sparkle, hueColor(Hue::Purple), 18), t(text::kAiSummaryReady),
-                               t(text::kAiSummaryView), u"reportTile"_s, m_openReports, false));
-    if (showCategorize)
-        column->addWidget(tile(hueColor(Hue::Orange), homePixmap(HomeIcon::CategoryOutlined, hueColor(Hue::Orange), 18),
-                               text::uncategorizedAppsFound(m_uncategorizedCount), t(text::kCategorize),
-                               u"categorizeTile"_s,
-                               [this] { spawn(runCategorization(), u"homeCategorize"_s); }, m_busy));
-    m_layout->addWidget(m_content);
+    m_report.box->setVisible(showReport);
+    m_report.text->setText(t(text::kAiSummaryReady));
+    m_report.action->setText(t(text::kAiSummaryView));
+    m_report.action->setAccessibleName(m_report.action->text());
+    m_categorizeTile.box->setVisible(showCategorize);
+    m_categorizeTile.text->setText(text::uncategorizedAppsFound(m_uncategorizedCount));
+    m_categorizeTile.action->setText(t(text::kCategorize));
+    m_categorizeTile.action->setAccessibleName(m_categorizeTile.action->text());
+    m_categorizeTile.action->setVisible(!m_busy);
+    m_categorizeTile.spinner->setVisible(m_busy);
     show();
 }
 
-QWidget* AiInsightsCard::tile(const QColor& color, const QPixmap& icon, const QString& text, const QString& action,
-                              const QString& objectName, std::function<void()> onTap, bool busy)
+AiInsightsCard::Tile AiInsightsCard::makeTile(Hue hue, HomeIcon icon, const QString& objectName,
+                                              std::function<void()> onTap)
 {
-    auto* box = new QFrame(m_content);
-    box->setObjectName(objectName); // its colours in the application style sheet
-    auto* row = new QHBoxLayout(box);
+    Tile tile{};
+    tile.box = new QFrame(this);
+    tile.box->setObjectName(objectName); // its colours in the application style sheet
+    auto* row = new QHBoxLayout(tile.box);
     row->setContentsMargins(10, 6, 10, 6);
     row->setSpacing(8);
-    auto* iconLabel = new QLabel(box);
-    iconLabel->setPixmap(icon);
-
+    auto* iconLabel = new QLabel(tile.box);
     row->addWidget(iconLabel);
-    auto* message = new ElidedLabel(text, box);
-    message->setObjectName(u"tileText"_s);
-    setTextStyle(*message, TextStyle::Caption);
-    row->addWidget(message, 1);
-    if (busy) {
-        auto* spinner = new BusySpinner(14, box);
-        spinner->setObjectName(u"tileBusy"_s);
-        spinner->setColor(color);
-        row->addWidget(spinner);
-        return box;
-    }
-    auto* button = new QPushButton(action, box);
-    button->setObjectName(u"tileAction"_s);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAccessibleName(action);
-    setTextStyle(*button, TextStyle::CaptionStrong);
-    connect(button, &QPushButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
-    row->addWidget(button);
-    return box;
+    tile.text = new ElidedLabel(QString(), tile.box);
+    tile.text->setObjectName(u"tileText"_s);
+    setTextStyle(*tile.text, TextStyle::Caption);
+    row->addWidget(tile.text, 1);
+    tile.spinner = new BusySpinner(14, tile.box);
+    tile.spinner->setObjectName(u"tileBusy"_s);
+    tile.spinner->hide();
+    row->addWidget(tile.spinner);
+    tile.action = new QPushButton(tile.box);
+    tile.action->setObjectName(u"tileAction"_s);
+    tile.action->setFlat(true);
+    tile.action->setCursor(Qt::PointingHandCursor);
+    setTextStyle(*tile.action, TextStyle::CaptionStrong);
+    connect(tile.action, &QPushButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
+    row->addWidget(tile.action);
+    followTheme(*tile.box, [tile, iconLabel, hue, icon] {
+        const QColor color = hueColor(hue);
+        iconLabel->setPixmap(homePixmap(icon, color, 18));
+        tile.spinner->setColor(color);
+    });
+    tile.box->hide();
+    return tile;
 }
 
 QCoro::Task<> AiInsightsCard::runCategorization()

@@ -1,20 +1,27 @@
 #pragma once
 
+#include "ui/pages/home/home_icons.h"
+#include "ui/style/theme_roles.h"
+
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
 #include <functional>
 
-class QVBoxLayout;
+class QFrame;
+class QLabel;
+class QPushButton;
 
 namespace orvane {
 
+class BusySpinner;
 class Clock;
 class DatabaseWorker;
 
 // A small card that points to two AI features: today's AI report (opens the reports page) and the applications
 // still without a usage category, five or more of which can be categorised with one tap. Takes no space when it
-// has nothing to say, and leaves out a feature whose service is absent.
+// has nothing to say, and leaves out a feature whose service is absent. Both tiles are made once and shown or
+// hidden, their texts set in place.
 class AiInsightsCard final : public QWidget {
     Q_OBJECT
 public:
@@ -37,9 +44,15 @@ protected:
 
 private:
     QCoro::Task<> load(); // reads the report and the uncategorised applications, then shows them
+    struct Tile {
+        QFrame* box;
+        QLabel* text;
+        QPushButton* action;
+        BusySpinner* spinner;
+    };
+
     void render();
-    QWidget* tile(const QColor& color, const QPixmap& icon, const QString& text, const QString& action,
-                  const QString& objectName, std::function<void()> onTap, bool busy);
+    Tile makeTile(Hue hue, HomeIcon icon, const QString& objectName, std::function<void()> onTap);
 
     DatabaseWorker& m_store;
     const Clock& m_clock;
@@ -49,8 +62,8 @@ private:
     int m_uncategorizedCount = 0;
     bool m_loaded = false;
     bool m_busy = false;
-    QVBoxLayout* m_layout;
-    QWidget* m_content = nullptr;
+    Tile m_report;
+    Tile m_categorizeTile;
 };
 
 } // namespace orvane

@@ -5,8 +5,8 @@
 #include "ui/kit/chip.h"
 #include "ui/kit/divider.h"
 #include "ui/kit/overlay.h"
-#include "ui/kit/ring_painter.h"
 #include "ui/kit/snack_bar.h"
+#include "ui/pages/home/day_summary_view.h"
 #include "ui/pages/home/home_data_state.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/virtual_row_list.h"
@@ -20,12 +20,12 @@
 #include "ui/style/icons.h"
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -43,36 +43,6 @@ QColor primaryText(bool dark)
 {
     return withOpacity(themeColor(ColorRole::Ink, dark), dark ? 1.0 : 0.87);
 }
-
-// The completion ring of the day: the share of completed todos, the percentage in its middle.
-class CompletionRing final : public QWidget {
-public:
-    CompletionRing(int percent, QWidget* parent) : QWidget(parent), m_percent(percent)
-    {
-        setFixedSize(56, 56);
-        setObjectName(u"completionRing"_s);
-        setAccessibleName(QString::number(percent) + u"%"_s);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const RingPainter ring{.stroke = 4, .inset = 0, .track = withOpacity(themeColor(ColorRole::Neutral500), 0.15), .color = themeColor(ColorRole::Accent)};
-        const qreal side = std::min(width(), height());
-        const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
-        ring.paint(painter, box, m_percent / 100.0);
-        QFont font = textStyleFont(painter.font(), TextStyle::Label);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(box, Qt::AlignCenter, QString::number(m_percent) + u"%"_s);
-    }
-
-private:
-    int m_percent;
-};
 
 // The completion question: answers true (Confirm) or false (Cancel).
 QWidget* completionQuestion(const QString& title)
@@ -103,12 +73,6 @@ QWidget* completionQuestion(const QString& title)
     QObject::connect(cancel, &QPushButton::clicked, content, [content] { Overlay::containing(content)->finish(false); });
     QObject::connect(confirm, &QPushButton::clicked, content, [content] { Overlay::containing(content)->finish(true); });
     return content;
-}
-
-bool sameTitles(const QList<Tasks>& a, const QList<Tasks>& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const Tasks& x, const Tasks& y) { return x.id == y.id && x.title == y.title; });
 }
 
 // Field by field, without building a map of each (this runs for every todo on every load).
@@ -198,7 +162,9 @@ ActionTexts actionTexts(ControlPanel::Action action)
 
 ControlPanel::ControlPanel(HomeDataState& state, const Clock& clock, WidgetFactory makeGoalStrip, QWidget* parent)
     : QWidget(parent), m_state(state), m_clock(clock), m_makeGoalStrip(std::move(makeGoalStrip)),
-      m_layout(new QVBoxLayout(this)), m_top(new QVBoxLayout), m_chips(new CategoryChipScroll(this)),
+      m_layout(new QVBoxLayout(this)), m_top(new QVBoxLayout), m_summary(new home::DaySummaryView(this)),
+      m_banner(buildRunningBanner()), m_chips(new CategoryChipScroll(this)), m_chipRow(nullptr),
+      m_allChip(nullptr),
       m_todos([](const TodoRow& row) { return row.task.id.value_or(QString()); }, sameTodoRow, this),
       m_todoStack(new QStackedWidget(this)), m_emptyTodos(nullptr),
       m_todoList(new VirtualRowList(
@@ -213,9 +179,23 @@ ControlPanel::ControlPanel(HomeDataState& state, const Clock& clock, WidgetFacto
     m_layout->setSpacing(12);
     m_top->setContentsMargins(0, 0, 0, 0);
     m_top->setSpacing(12);
+    m_top->addWidget(m_summary);
+    m_top->addWidget(m_banner);
     m_layout->addLayout(m_top);
     m_layout->addWidget(themeDivider(this));
+
+    auto* strip = new QWidget(m_chips);
+    m_chipRow = new QHBoxLayout(strip);
+    m_chipRow->setContentsMargins(0, 0, 0, 0);
+    m_chipRow->setSpacing(8);
+    m_allChip = new Chip(t(text::kAllCategories), strip);
+    m_allChip->setCheckable(true);
+    connect(m_allChip, &Chip::clicked, this, [this] { selectCategory(std::nullopt); });
+    m_chipRow->addWidget(m_allChip);
+    m_chipRow->addStretch(1);
+    m_chips->setWidget(strip);
     m_layout->addWidget(m_chips);
+
     m_layout->addWidget(m_todoStack, 1);
     // Only the cards near the visible part are built, so thousands of open todos cost no more than a screenful.
     m_todoList->setObjectName(u"todoList"_s);
@@ -229,6 +209,7 @@ ControlPanel::ControlPanel(HomeDataState& state, const Clock& clock, WidgetFacto
     m_emptyTodos = buildEmptyTodos();
     m_todoStack->addWidget(m_todoList);
     m_todoStack->addWidget(m_emptyTodos);
+    relabel();
 }
 
 void ControlPanel::setData(const HomeData& data)
@@ -246,8 +227,21 @@ void ControlPanel::selectCategory(std::optional<QString> categoryId)
 void ControlPanel::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        relabel();
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
         render(true);
+}
+
+void ControlPanel::relabel()
+{
+    m_allChip->setText(t(text::kAllCategories));
+    m_allChip->setMinimumWidth(m_allChip->sizeHint().width() + 2); // room for rounding: the label is never cut
+    m_bannerStop->setToolTip(t(text::kStop).toHtmlEscaped());
+    m_bannerStop->setAccessibleName(t(text::kStop));
+    m_noActiveTasks->setText(t(text::kNoActiveTasks));
+    m_createTaskHint->setText(t(text::kCreateTaskHint));
+    static_cast<CategoryChipScroll*>(m_chips)->fitHeight();
 }
 
 void ControlPanel::render(bool restyle)
@@ -256,40 +250,15 @@ void ControlPanel::render(bool restyle)
         return;
     const int margin = qRound(LayoutScale::of(*this).scale(16));
     m_layout->setContentsMargins(margin, margin, margin, margin);
-    if (restyle || m_shownSummary != m_data->summary) {
-        home::retire(m_summary);
-        m_summary = buildSummary(m_data->summary);
-        m_top->insertWidget(0, m_summary);
-        m_shownSummary = m_data->summary;
-    }
+    m_summary->setSummary(m_data->summary);
     if (m_makeGoalStrip && !m_goalStrip) {
         m_goalStrip = m_makeGoalStrip(this); // made once: it watches its own providers
         m_top->insertWidget(1, m_goalStrip);
     }
-    const Tasks* running = home::runningTask(m_data->todoTasks);
-    const std::optional<Tasks> runningNow = running ? std::optional(*running) : std::nullopt;
-    const auto sameRunning = [](const std::optional<Tasks>& a, const std::optional<Tasks>& b) {
-        return a.has_value() == b.has_value() && (!a || (sameTaskBesidesDuration(*a, *b) && a->actualDurationSeconds == b->actualDurationSeconds));
-    };
-    if (restyle || !sameRunning(m_shownRunning, runningNow)) {
-        home::retire(m_banner);
-        if (running) {
-            m_banner = buildRunningBanner(*running);
-            m_top->addWidget(m_banner);
-        }
-        m_shownRunning = runningNow;
-    }
-    if (restyle || !m_chips->widget() || !sameTitles(m_shownCategories, m_data->categories))
-        fillCategoryChips();
-    for (Chip* chip : m_chips->widget()->findChildren<Chip*>()) {
-        const QVariant id = chip->property("categoryId");
-        chip->setChecked((id.isValid() ? std::optional(id.toString()) : std::nullopt) == m_selectedCategory);
-    }
+    showRunning();
+    fillCategoryChips();
     showTodos();
     if (restyle) {
-        home::retire(m_emptyTodos);
-        m_emptyTodos = buildEmptyTodos();
-        m_todoStack->addWidget(m_emptyTodos);
         m_todoHeight = 0;
         m_todos.refreshAll();
     }
@@ -328,123 +297,78 @@ int ControlPanel::todoHeight()
     return m_todoHeight;
 }
 
-QWidget* ControlPanel::buildSummary(const DailySummary& summary)
-{
-    const bool dark = AppStyle::isDark(*this);
-    auto* box = new QWidget(this);
-    box->setObjectName(u"homeSummary"_s);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addWidget(new CompletionRing(home::completionPercent(summary), box));
-
-    auto* focus = new QVBoxLayout;
-    focus->setSpacing(2);
-    focus->addWidget(
-        plainLabel(t(text::kTodaysFocus), box,
-                   {.style = TextStyle::CaptionStrong, .role = ColorRole::Neutral500}));
-    auto* figures = new QHBoxLayout;
-    figures->setSpacing(0);
-    const QColor text = primaryText(dark);
-    auto* hours = plainLabel(QString::number(summary.focusSeconds / 3600), box,
-                             {.style = TextStyle::Display, .color = text});
-    hours->setObjectName(u"focusHours"_s);
-    figures->addWidget(hours);
-    figures->addWidget(
-        plainLabel(t(text::kHoursUnit) + u" "_s, box, {.style = TextStyle::Label, .role = ColorRole::Neutral500}), 0,
-        Qt::AlignBottom);
-    auto* minutes = plainLabel(QString::number(summary.focusSeconds % 3600 / 60), box,
-                               {.style = TextStyle::Display, .color = text});
-    minutes->setObjectName(u"focusMinutes"_s);
-    figures->addWidget(minutes);
-    figures->addWidget(
-        plainLabel(t(text::kMinutesUnit), box, {.style = TextStyle::Label, .role = ColorRole::Neutral500}), 0,
-        Qt::AlignBottom);
-    figures->addStretch(1);
-    focus->addLayout(figures);
-    auto* tasks = plainLabel(QString::number(summary.completedTasks) + u"/"_s + QString::number(summary.totalTasks)
-                                 + t(text::kTasksDone),
-                             box, {.style = TextStyle::Caption, .role = ColorRole::Neutral500});
-    tasks->setObjectName(u"tasksDone"_s);
-    focus->addWidget(tasks);
-    row->addLayout(focus, 1);
-
-    QWidget* rule = themeDivider(Qt::Vertical, box);
-    rule->setFixedHeight(40);
-    row->addWidget(rule);
-
-    auto* efficiency = new QVBoxLayout;
-    efficiency->setSpacing(2);
-    efficiency->addWidget(
-        plainLabel(t(text::kEfficiency), box,
-                   {.style = TextStyle::CaptionStrong, .role = ColorRole::Neutral500}));
-    auto* value = new QHBoxLayout;
-    auto* bolt = new QLabel(box);
-    bolt->setPixmap(homePixmap(HomeIcon::Bolt, themeColor(ColorRole::Accent), 16));
-    value->addWidget(bolt);
-    value->addWidget(plainLabel(QString::number(summary.efficiency) + u"%"_s, box,
-                                {.style = TextStyle::Heading, .color = text}));
-    value->addStretch(1);
-    efficiency->addLayout(value);
-    row->addLayout(efficiency);
-    return box;
-}
-
-QWidget* ControlPanel::buildRunningBanner(const Tasks& task)
+QFrame* ControlPanel::buildRunningBanner()
 {
     QHBoxLayout* row = nullptr;
     QFrame* banner = home::runningTaskBox(u"runningBanner"_s, this, row);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = new ElidedLabel(task.title, banner);
-    title->setObjectName(u"runningTitle"_s);
-    QFont titleFont = title->font();
+    m_bannerTitle = new ElidedLabel(QString(), banner);
+    m_bannerTitle->setObjectName(u"runningTitle"_s);
+    QFont titleFont = m_bannerTitle->font();
     titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
-    texts->addWidget(title);
-    if (task.actualDurationSeconds)
-        texts->addWidget(new TaskDurationTicker(m_clock, *task.actualDurationSeconds, true, m_data->fetchedAt,
-                                                std::nullopt, banner));
+    m_bannerTitle->setFont(titleFont);
+    texts->addWidget(m_bannerTitle);
+    m_bannerTicker = new TaskDurationTicker(m_clock, 0, true, QDateTime(), std::nullopt, banner);
+    texts->addWidget(m_bannerTicker);
     row->addLayout(texts, 1);
-    auto* stop = new QToolButton(banner);
-    stop->setObjectName(u"runningStop"_s);
-    stop->setIcon(homeIcon(HomeIcon::StopCircle, themeColor(ColorRole::Accent), 26));
-    stop->setIconSize(QSize(26, 26));
-    stop->setAutoRaise(true);
-    stop->setCursor(Qt::PointingHandCursor);
-    stop->setToolTip(t(text::kStop).toHtmlEscaped());
-    stop->setAccessibleName(t(text::kStop));
-    connect(stop, &QToolButton::clicked, this, [this, task] { spawn(runAction(task, Action::Pause), u"homePause"_s); });
-    row->addWidget(stop);
+    m_bannerStop = new QToolButton(banner);
+    m_bannerStop->setObjectName(u"runningStop"_s);
+    followTheme(*m_bannerStop, [stop = m_bannerStop] {
+        stop->setIcon(homeIcon(HomeIcon::StopCircle, themeColor(ColorRole::Accent), 26));
+    });
+    m_bannerStop->setIconSize(QSize(26, 26));
+    m_bannerStop->setAutoRaise(true);
+    m_bannerStop->setCursor(Qt::PointingHandCursor);
+    connect(m_bannerStop, &QToolButton::clicked, this, [this] {
+        if (m_shownRunning)
+            spawn(runAction(*m_shownRunning, Action::Pause), u"homePause"_s);
+    });
+    row->addWidget(m_bannerStop);
+    banner->hide();
     return banner;
+}
+
+void ControlPanel::showRunning()
+{
+    const Tasks* running = home::runningTask(m_data->todoTasks);
+    m_shownRunning = running ? std::optional(*running) : std::nullopt;
+    m_banner->setVisible(running != nullptr);
+    if (!running)
+        return;
+    m_bannerTitle->setText(running->title);
+    m_bannerTicker->setVisible(running->actualDurationSeconds.has_value());
+    if (running->actualDurationSeconds)
+        m_bannerTicker->rebuild(*running->actualDurationSeconds, true, m_data->fetchedAt);
 }
 
 void ControlPanel::fillCategoryChips()
 {
-    const int scrolled = m_chips->horizontalScrollBar()->value();
-    auto* strip = new QWidget(m_chips);
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    auto addChip = [&](const std::optional<QString>& id, const QString& text) {
-        auto* chip = new Chip(text, strip);
-        chip->setCheckable(true);
-        if (id)
-            chip->setProperty("categoryId", *id);
-        chip->setAccentColor(themeColor(ColorRole::Accent));
-        chip->setMinimumWidth(chip->sizeHint().width() + 2); // room for rounding: the label is never cut
-        connect(chip, &Chip::clicked, this, [this, id] { selectCategory(id); });
-        row->addWidget(chip);
-    };
-    addChip(std::nullopt, t(text::kAllCategories));
-    for (const Tasks& category : m_data->categories)
-        addChip(category.id, category.title);
-    row->addStretch(1);
-    if (QWidget* previous = m_chips->takeWidget())
-        previous->deleteLater(); // not at once: a style switch may be walking the widgets
-    m_chips->setWidget(strip);
-    m_chips->horizontalScrollBar()->setValue(scrolled);
-    m_shownCategories = m_data->categories;
+    // The chips take the categories' order right after All; those of categories no longer listed go.
+    QHash<QString, Chip*> kept = std::exchange(m_categoryChips, {});
+    for (qsizetype i = 0; i < m_data->categories.size(); ++i) {
+        const Tasks& category = m_data->categories[i];
+        const QString id = category.id.value_or(QString());
+        Chip* chip = kept.take(id);
+        if (!chip) {
+            chip = new Chip(category.title, m_chips->widget());
+            chip->setCheckable(true);
+            chip->setProperty("categoryId", id);
+            connect(chip, &Chip::clicked, this, [this, id] { selectCategory(id); });
+        }
+        chip->setText(category.title);
+        chip->setMinimumWidth(chip->sizeHint().width() + 2);
+        chip->setChecked(m_selectedCategory == id);
+        m_chipRow->removeWidget(chip);
+        m_chipRow->insertWidget(int(i) + 1, chip);
+        m_categoryChips.insert(id, chip);
+    }
+    for (Chip* gone : std::as_const(kept)) {
+        gone->hide();
+        gone->setParent(nullptr); // it may be the sender of the click that led here
+        gone->deleteLater();
+    }
+    m_allChip->setChecked(!m_selectedCategory);
     static_cast<CategoryChipScroll*>(m_chips)->fitHeight();
 }
 
@@ -455,13 +379,14 @@ QWidget* ControlPanel::buildEmptyTodos()
     auto* column = new QVBoxLayout(empty);
     column->addStretch(1);
     auto* icon = new QLabel(empty);
-    icon->setPixmap(renderIcon(IconName::CheckCircleOutlined, themeColor(ColorRole::Neutral500), 40, devicePixelRatioF()));
+    followTheme(*icon, [icon] {
+        icon->setPixmap(renderIcon(IconName::CheckCircleOutlined, themeColor(ColorRole::Neutral500), 40, icon->devicePixelRatioF()));
+    });
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    column->addWidget(plainLabel(t(text::kNoActiveTasks), empty, {.style = TextStyle::Strong}), 0,
-                      Qt::AlignHCenter);
-    column->addWidget(
-        plainLabel(t(text::kCreateTaskHint), empty, {.style = TextStyle::Caption, .role = ColorRole::Neutral500}), 0,
-        Qt::AlignHCenter);
+    m_noActiveTasks = plainLabel(QString(), empty, {.style = TextStyle::Strong});
+    column->addWidget(m_noActiveTasks, 0, Qt::AlignHCenter);
+    m_createTaskHint = plainLabel(QString(), empty, {.style = TextStyle::Caption, .role = ColorRole::Neutral500});
+    column->addWidget(m_createTaskHint, 0, Qt::AlignHCenter);
     column->addStretch(2);
     return empty;
 }

@@ -9,15 +9,25 @@
 #include <functional>
 #include <optional>
 
+class QFrame;
+class QHBoxLayout;
+class QLabel;
 class QScrollArea;
 class QStackedWidget;
+class QToolButton;
 class QVBoxLayout;
 
 namespace orvane {
 
+class Chip;
 class Clock;
 class HomeDataState;
+class TaskDurationTicker;
 class VirtualRowList;
+
+namespace home {
+class DaySummaryView;
+}
 
 // One row of the todo list: the task as loaded, when its load started (its running time counts from there) and
 // whether the panel runs an action on it.
@@ -31,8 +41,9 @@ using TodoListModel = KeyedListModel<TodoRow>;
 // The right-hand pane of the wide home page: the day totals with a completion ring, the goal strip, the running
 // task with a stop button, category chips that filter the todo list, and the open todos with their actions.
 // One task action runs at a time; completing asks first; each outcome is reported in a transient message.
-// New data redraws only the parts that changed: the todo list is a model whose rows are updated by task id, so a
-// reload that brings the same todos leaves the list, its scroll position and its focus alone.
+// Every part is made once and takes new data in place: the chips are kept by category id and the todo list is a
+// model whose rows are updated by task id, so a reload or a theme or language switch keeps the widgets, the
+// scroll positions and the focus.
 class ControlPanel final : public QWidget {
     Q_OBJECT
 public:
@@ -60,10 +71,11 @@ protected:
 private:
     void render(bool restyle = false);
     void showTodos();
-    QWidget* buildSummary(const DailySummary& summary);
-    QWidget* buildRunningBanner(const Tasks& task);
+    QFrame* buildRunningBanner();
+    void showRunning();
     void fillCategoryChips();
     QWidget* buildEmptyTodos();
+    void relabel();
     QWidget* buildTodoCard(int row);
     void listTodos();   // hands the model's rows to the list
     int todoHeight();   // every card is as tall as the first one made for the theme and language in use
@@ -77,16 +89,22 @@ private:
     std::optional<QString> m_busyTask;
     QVBoxLayout* m_layout;
     QVBoxLayout* m_top;     // the summary, the goal strip and the running banner
-    QWidget* m_summary = nullptr;
-    std::optional<DailySummary> m_shownSummary;
+    home::DaySummaryView* m_summary;
     QWidget* m_goalStrip = nullptr;
-    QWidget* m_banner = nullptr;
     std::optional<Tasks> m_shownRunning;
+    QLabel* m_bannerTitle = nullptr;
+    TaskDurationTicker* m_bannerTicker = nullptr;
+    QToolButton* m_bannerStop = nullptr;
+    QFrame* m_banner;
     QScrollArea* m_chips;
-    QList<Tasks> m_shownCategories;
+    QHBoxLayout* m_chipRow;
+    Chip* m_allChip;
+    QHash<QString, Chip*> m_categoryChips;
     TodoListModel m_todos;
     QStackedWidget* m_todoStack;
     QWidget* m_emptyTodos;
+    QLabel* m_noActiveTasks = nullptr;
+    QLabel* m_createTaskHint = nullptr;
     VirtualRowList* m_todoList;
     int m_todoHeight = 0;
 };

@@ -5,13 +5,14 @@
 #include "ui/kit/ring_painter.h"
 #include "ui/pages/home/home_goals.h"
 #include "ui/pages/home/home_icons.h"
-#include "ui/pages/home/home_narrow_views.h"
+#include "ui/kit/plain_label.h"
 #include "ui/pages/home/home_tracks.h"
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
 #include "ui/style/typography.h"
 #include "ui/text/bi.h"
 #include "ui/style/theme_roles.h"
+#include "ui/style/themed_style_sheet.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -41,7 +42,7 @@ QColor faint(bool dark, float alpha = 0.12f)
 }
 
 // A frame that runs an action when pressed anywhere on it.
-class TappableFrame final : public QFrame {
+class TappableFrame : public QFrame {
 public:
     TappableFrame(std::function<void()> onTap, QWidget* parent) : QFrame(parent), m_onTap(std::move(onTap))
     {
@@ -64,10 +65,12 @@ private:
 // The 36-pixel ring of a mini card with a check or the percentage in its middle.
 class MiniRing final : public QWidget {
 public:
-    MiniRing(const GoalStanding& progress, bool dark, QWidget* parent)
-        : QWidget(parent), m_progress(progress), m_color(home::goalColor(progress)), m_track(faint(dark))
+    explicit MiniRing(QWidget* parent) : QWidget(parent) { setFixedSize(36, 36); }
+
+    void setProgress(const GoalStanding& progress)
     {
-        setFixedSize(36, 36);
+        m_progress = progress;
+        update();
     }
 
 protected:
@@ -75,24 +78,23 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const RingPainter ring{.stroke = 3, .inset = 1, .track = m_track, .color = m_color};
+        const QColor color = home::goalColor(m_progress);
+        const RingPainter ring{.stroke = 3, .inset = 1, .track = faint(AppStyle::isDark(*this)), .color = color};
         ring.paint(painter, QRectF(rect()), std::clamp(m_progress.progress, 0.0, 1.0));
         if (m_progress.achieved) {
-            const QPixmap check = homePixmap(HomeIcon::Check, m_color, 14);
+            const QPixmap check = homePixmap(HomeIcon::Check, color, 14);
             painter.drawPixmap(QPointF((width() - 14) / 2.0, (height() - 14) / 2.0), check);
             return;
         }
         QFont font = textStyleFont(painter.font(), TextStyle::Micro);
         font.setBold(true);
         painter.setFont(font);
-        painter.setPen(m_color);
+        painter.setPen(color);
         painter.drawText(rect(), Qt::AlignCenter, home::goalPercentText(m_progress));
     }
 
 private:
     GoalStanding m_progress;
-    QColor m_color;
-    QColor m_track;
 };
 
 } // namespace
@@ -123,13 +125,80 @@ qint64 bestStreak(const AsyncState<QList<Goal>>& goals)
     return best;
 }
 
+// A goal's card in the strip: its ring, its title on at most two lines and its streak while above 0. Pressed, it
+// opens the details of the goal it shows now.
+class GoalMiniCard final : public TappableFrame {
+public:
+    explicit GoalMiniCard(std::shared_ptr<HomeGoals> goals, QWidget* parent)
+        : TappableFrame([this, goals = std::move(goals)] { goals->openGoalDetail(m_goal, m_standing); }, parent),
+          m_ring(new MiniRing(this)),
+          m_title(plainLabel(QString(), this, {.style = TextStyle::CaptionStrong, .objectName = u"goalTitle"_s})),
+          m_streakRow(new QWidget(this)),
+          m_streak(plainLabel(QString(), m_streakRow, {.style = TextStyle::CaptionStrong, .objectName = u"goalStreak"_s}))
+    {
+        setObjectName(u"goalCard"_s);
+        setFixedWidth(130);
+        auto* cardRow = new QHBoxLayout(this);
+        cardRow->setContentsMargins(10, 10, 10, 10);
+        cardRow->setSpacing(8);
+        cardRow->addWidget(m_ring);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addStretch(1);
+        texts->addWidget(m_title);
+        auto* streak = new QHBoxLayout(m_streakRow);
+        streak->setContentsMargins(0, 0, 0, 0);
+        streak->setSpacing(2);
+        auto* flame = new QLabel(m_streakRow);
+        followTheme(*flame, [flame, days = m_streak] {
+            flame->setPixmap(homePixmap(HomeIcon::Fire, hueColor(Hue::Orange), 12));
+            setTextColor(*days, hueColor(Hue::Orange));
+        });
+        streak->addWidget(flame);
+        streak->addWidget(m_streak);
+        streak->addStretch(1);
+        texts->addWidget(m_streakRow);
+        texts->addStretch(1);
+        cardRow->addLayout(texts, 1);
+    }
+
+    void setGoal(const Goal& goal, const std::optional<GoalStanding>& standing)
+    {
+        m_goal = goal;
+        m_standing = standing;
+        setAccessibleName(goal.title);
+        m_ring->setProgress(standing.value_or(GoalStanding{}));
+        constexpr int kTitleWidth = 130 - 2 * 10 - 36 - 8;
+        const auto lines = TextLines::layout(goal.title, m_title->font(), kTitleWidth, 2);
+        m_title->setText(lines ? lines->lines.join(u'\n') : goal.title);
+        m_streak->setText(QString::number(goal.currentStreak));
+        m_streakRow->setVisible(goal.currentStreak > 0);
+    }
+
+private:
+    Goal m_goal;
+    std::optional<GoalStanding> m_standing;
+    MiniRing* m_ring;
+    QLabel* m_title;
+    QWidget* m_streakRow;
+    QLabel* m_streak;
+};
+
 } // namespace home
 
 GoalProgressSection::GoalProgressSection(std::shared_ptr<HomeGoals> goals, QWidget* parent)
-    : QWidget(parent), m_goals(std::move(goals)), m_layout(new QVBoxLayout(this))
+    : QWidget(parent), m_goals(std::move(goals)), m_layout(new QVBoxLayout(this)),
+      m_failed(plainLabel(QString(), this, {.style = TextStyle::Caption, .role = ColorRole::Neutral500, .objectName = u"goalsFailed"_s})),
+      m_spinner(new BusySpinner(20, this))
 {
     setObjectName(u"goalStrip"_s);
-    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_invitation = buildInvitation();
+    m_list = buildList();
+    static_cast<BusySpinner*>(m_spinner)->setStrokeWidth(2);
+    m_layout->addWidget(m_failed);
+    m_layout->addWidget(m_spinner, 0, Qt::AlignCenter);
+    m_layout->addWidget(m_invitation);
+    m_layout->addWidget(m_list);
     connect(m_goals.get(), &HomeGoals::changed, this, &GoalProgressSection::render);
     render();
 }
@@ -150,76 +219,83 @@ bool GoalProgressSection::eventFilter(QObject* watched, QEvent* event)
 void GoalProgressSection::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::LanguageChange)
         render();
 }
 
 void GoalProgressSection::render()
 {
-    home::retire(m_content);
-    m_content = new QWidget(this);
-    auto* column = new QVBoxLayout(m_content);
     const auto& goals = m_goals->goals();
-    if (goals.hasError()) {
-        column->setContentsMargins(16, 0, 16, 0);
-        auto* failed =
-            plainLabel(t(kGoalsFailed), m_content, {.style = TextStyle::Caption, .role = ColorRole::Neutral500});
-        failed->setObjectName(u"goalsFailed"_s);
-        column->addWidget(failed);
-    } else if (!goals.hasValue()) {
-        column->setContentsMargins(0, 8, 0, 8);
-        auto* spinner = new BusySpinner(20, m_content);
-        spinner->setStrokeWidth(2);
-        column->addWidget(spinner, 0, Qt::AlignCenter);
-    } else if (goals.value()->isEmpty()) {
-        column->setContentsMargins(16, 0, 16, 0);
-        auto* invitation = new TappableFrame([goals = m_goals] { goals->openGoalsPage(); }, m_content);
-        invitation->setObjectName(u"goalInvitation"_s);
-        invitation->setAccessibleName(t(kCreateFirstGoal));
-        auto* row = new QHBoxLayout(invitation);
-        row->setContentsMargins(12, 10, 12, 10);
-        auto* flag = new QLabel(invitation);
-        flag->setPixmap(renderIcon(IconName::FlagOutlined, themeColor(ColorRole::Neutral500), 18, devicePixelRatioF()));
-        row->addWidget(flag);
-        row->addWidget(
-            plainLabel(t(kCreateFirstGoal), invitation, {.style = TextStyle::Caption, .role = ColorRole::Neutral500}),
-            1);
-        auto* chevron = new QLabel(invitation);
-        chevron->setPixmap(homePixmap(HomeIcon::ChevronRight, themeColor(ColorRole::Neutral500), 18));
-        row->addWidget(chevron);
-        column->addWidget(invitation);
-    } else {
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(8);
-        auto* heading = new QHBoxLayout;
-        heading->setContentsMargins(16, 0, 16, 0);
-        auto* flag = new QLabel(m_content);
-        flag->setPixmap(renderIcon(IconName::Flag, themeColor(ColorRole::Neutral500), 16, devicePixelRatioF()));
-        heading->addWidget(flag);
-        heading->addWidget(
-            plainLabel(t(kGoals), m_content,
-                       {.style = TextStyle::Strong, .role = ColorRole::Neutral500}));
-        heading->addStretch(1);
-        auto* viewAll = new QPushButton(t(kViewAll), m_content);
-        viewAll->setObjectName(u"goalsViewAll"_s);
-        viewAll->setFlat(true);
-        viewAll->setCursor(Qt::PointingHandCursor);
-        viewAll->setAccessibleName(viewAll->text());
-        viewAll->setProperty("buttonStyle", u"link"_s);
-        setTextStyle(*viewAll, TextStyle::Caption);
-        connect(viewAll, &QPushButton::clicked, this, [goals = m_goals] { goals->openGoalsPage(); });
-        heading->addWidget(viewAll);
-        column->addLayout(heading);
-        column->addWidget(buildCards());
-    }
-    m_layout->addWidget(m_content);
+    const bool failed = goals.hasError();
+    const bool loading = !failed && !goals.hasValue();
+    const bool empty = !failed && !loading && goals.value()->isEmpty();
+    const bool listed = !failed && !loading && !empty;
+    if (failed)
+        m_layout->setContentsMargins(16, 0, 16, 0);
+    else if (loading)
+        m_layout->setContentsMargins(0, 8, 0, 8);
+    else
+        m_layout->setContentsMargins(empty ? 16 : 0, 0, empty ? 16 : 0, 0);
+    m_failed->setVisible(failed);
+    m_spinner->setVisible(loading);
+    m_invitation->setVisible(empty);
+    m_list->setVisible(listed);
+    m_failed->setText(t(kGoalsFailed));
+    m_invitation->setAccessibleName(t(kCreateFirstGoal));
+    m_invitationText->setText(t(kCreateFirstGoal));
+    m_heading->setText(t(kGoals));
+    m_viewAll->setText(t(kViewAll));
+    m_viewAll->setAccessibleName(m_viewAll->text());
+    if (listed)
+        fillCards();
 }
 
-QWidget* GoalProgressSection::buildCards()
+QWidget* GoalProgressSection::buildInvitation()
 {
-    const bool dark = AppStyle::isDark(*this);
-    const std::optional<QHash<QString, GoalStanding>> progress = m_goals->progress();
-    auto* scroll = new QScrollArea(m_content);
+    auto* invitation = new TappableFrame([goals = m_goals] { goals->openGoalsPage(); }, this);
+    invitation->setObjectName(u"goalInvitation"_s);
+    auto* row = new QHBoxLayout(invitation);
+    row->setContentsMargins(12, 10, 12, 10);
+    auto* flag = new QLabel(invitation);
+    auto* chevron = new QLabel(invitation);
+    followTheme(*invitation, [flag, chevron] {
+        flag->setPixmap(renderIcon(IconName::FlagOutlined, themeColor(ColorRole::Neutral500), 18, flag->devicePixelRatioF()));
+        chevron->setPixmap(homePixmap(HomeIcon::ChevronRight, themeColor(ColorRole::Neutral500), 18));
+    });
+    row->addWidget(flag);
+    m_invitationText = plainLabel(QString(), invitation, {.style = TextStyle::Caption, .role = ColorRole::Neutral500});
+    row->addWidget(m_invitationText, 1);
+    row->addWidget(chevron);
+    return invitation;
+}
+
+QWidget* GoalProgressSection::buildList()
+{
+    auto* list = new QWidget(this);
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* heading = new QHBoxLayout;
+    heading->setContentsMargins(16, 0, 16, 0);
+    auto* flag = new QLabel(list);
+    followTheme(*flag, [flag] {
+        flag->setPixmap(renderIcon(IconName::Flag, themeColor(ColorRole::Neutral500), 16, flag->devicePixelRatioF()));
+    });
+    heading->addWidget(flag);
+    m_heading = plainLabel(QString(), list, {.style = TextStyle::Strong, .role = ColorRole::Neutral500});
+    heading->addWidget(m_heading);
+    heading->addStretch(1);
+    m_viewAll = new QPushButton(list);
+    m_viewAll->setObjectName(u"goalsViewAll"_s);
+    m_viewAll->setFlat(true);
+    m_viewAll->setCursor(Qt::PointingHandCursor);
+    m_viewAll->setProperty("buttonStyle", u"link"_s);
+    setTextStyle(*m_viewAll, TextStyle::Caption);
+    connect(m_viewAll, &QPushButton::clicked, this, [goals = m_goals] { goals->openGoalsPage(); });
+    heading->addWidget(m_viewAll);
+    column->addLayout(heading);
+
+    auto* scroll = new QScrollArea(list);
     scroll->setObjectName(u"goalCards"_s);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFixedHeight(72);
@@ -228,52 +304,40 @@ QWidget* GoalProgressSection::buildCards()
     scroll->viewport()->installEventFilter(this);
     scroll->setWidgetResizable(true);
     auto* strip = new QWidget(scroll);
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(16, 0, 16, 0);
-    row->setSpacing(10);
-    for (const Goal& goal : *m_goals->goals().value()) {
+    m_cardRow = new QHBoxLayout(strip);
+    m_cardRow->setContentsMargins(16, 0, 16, 0);
+    m_cardRow->setSpacing(10);
+    m_cardRow->addStretch(1);
+    scroll->setWidget(strip);
+    column->addWidget(scroll);
+    return list;
+}
+
+void GoalProgressSection::fillCards()
+{
+    // The cards take the goals' order; those of goals no longer listed go.
+    const std::optional<QHash<QString, GoalStanding>> progress = m_goals->progress();
+    QHash<QString, home::GoalMiniCard*> kept = std::exchange(m_cards, {});
+    const QList<Goal>& goals = *m_goals->goals().value();
+    for (qsizetype i = 0; i < goals.size(); ++i) {
+        const Goal& goal = goals[i];
+        const QString id = goal.id.value_or(QString());
+        home::GoalMiniCard* card = kept.take(id);
+        if (!card)
+            card = new home::GoalMiniCard(m_goals, m_cardRow->parentWidget());
         std::optional<GoalStanding> entry;
         if (progress && goal.id && progress->contains(*goal.id))
             entry = progress->value(*goal.id);
-        auto* card = new TappableFrame([goals = m_goals, goal, entry] { goals->openGoalDetail(goal, entry); }, strip);
-        card->setObjectName(u"goalCard"_s);
-        card->setAccessibleName(goal.title);
-        card->setFixedWidth(130);
-        auto* cardRow = new QHBoxLayout(card);
-        cardRow->setContentsMargins(10, 10, 10, 10);
-        cardRow->setSpacing(8);
-        cardRow->addWidget(new MiniRing(entry.value_or(GoalStanding{}), dark, card));
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        texts->addStretch(1);
-        auto* title = plainLabel(goal.title, card, {.style = TextStyle::CaptionStrong});
-        title->setObjectName(u"goalTitle"_s);
-        constexpr int kTitleWidth = 130 - 2 * 10 - 36 - 8;
-        if (const auto lines = TextLines::layout(goal.title, title->font(), kTitleWidth, 2))
-            title->setText(lines->lines.join(u'\n'));
-
-        texts->addWidget(title);
-        if (goal.currentStreak > 0) {
-            auto* streak = new QHBoxLayout;
-            streak->setSpacing(2);
-            auto* flame = new QLabel(card);
-            flame->setPixmap(homePixmap(HomeIcon::Fire, hueColor(Hue::Orange), 12));
-
-            streak->addWidget(flame);
-            auto* days = plainLabel(QString::number(goal.currentStreak), card,
-                                    {.style = TextStyle::CaptionStrong, .color = hueColor(Hue::Orange)});
-            days->setObjectName(u"goalStreak"_s);
-            streak->addWidget(days);
-            streak->addStretch(1);
-            texts->addLayout(streak);
-        }
-        texts->addStretch(1);
-        cardRow->addLayout(texts, 1);
-        row->addWidget(card);
+        card->setGoal(goal, entry);
+        m_cardRow->removeWidget(card);
+        m_cardRow->insertWidget(int(i), card);
+        m_cards.insert(id, card);
     }
-    row->addStretch(1);
-    scroll->setWidget(strip);
-    return scroll;
+    for (home::GoalMiniCard* gone : std::as_const(kept)) {
+        gone->hide();
+        gone->setParent(nullptr); // it may be the card whose press led here
+        gone->deleteLater();
+    }
 }
 
 } // namespace orvane

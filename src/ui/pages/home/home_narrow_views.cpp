@@ -109,17 +109,6 @@ void StatusBar::setValues(const DailySummary& summary, qint64 bestStreak)
     m_streak.box->setVisible(bestStreak > 0);
 }
 
-void retire(QWidget*& widget)
-{
-    if (!widget)
-        return;
-    if (QWidget* parent = widget->parentWidget(); parent && parent->layout())
-        parent->layout()->removeWidget(widget);
-    widget->hide();
-    widget->deleteLater();
-    widget = nullptr;
-}
-
 QFrame* runningTaskBox(const QString& objectName, QWidget* parent, QHBoxLayout*& row)
 {
     auto* box = new QFrame(parent);

@@ -64,9 +64,6 @@ private:
     Chip m_streak;
 };
 
-// Takes a widget out of its layout at once and deletes it later (the press that led to a redraw may come from
-// inside it); the pointer becomes null.
-void retire(QWidget*& widget);
 // The blue-tinted box of a running task with its row, which starts with the blue dot.
 QFrame* runningTaskBox(const QString& objectName, QWidget* parent, QHBoxLayout*& row);
 

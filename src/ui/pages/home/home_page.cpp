@@ -30,8 +30,6 @@
 
 namespace orvane {
 
-using home::retire;
-
 HomePage::HomePage(HomeContext context, QWidget* parent)
     : QWidget(parent)
     , m_context(std::move(context))
@@ -86,8 +84,8 @@ void HomePage::render()
         m_stack->showLoading();
         return;
     }
-    if (!m_built || LayoutScale::of(*this).isWide() != m_wide)
-        rebuildBody();
+    if (!m_shown || LayoutScale::of(*this).isWide() != m_wide)
+        showLayout();
     fillHeader();
     if (m_wide)
         m_panel->setData(*data);
@@ -97,55 +95,68 @@ void HomePage::render()
     m_stack->showData();
 }
 
-void HomePage::rebuildBody()
+void HomePage::showLayout()
 {
-    m_built = true;
+    m_shown = true;
     m_wide = LayoutScale::of(*this).isWide();
-    m_timeline->setParent(m_dataView);
-    m_topBar = nullptr;
-    m_dateHeader = nullptr;
-    m_statusBar = nullptr;
-    m_running = nullptr;
-    m_runningMini = nullptr;
-    m_contextBar = nullptr;
-    m_panel = nullptr;
-    m_aiCard = nullptr;
-    retire(m_header);
-    retire(m_body);
-
-    m_header = new QWidget(m_dataView);
-    m_header->setObjectName(u"homeHeader"_s);
-    auto* headerLayout = new QVBoxLayout(m_header);
-    headerLayout->setContentsMargins(0, 0, 0, 0);
+    if (m_wide && !m_wideBody)
+        buildWide();
+    if (!m_wide && !m_narrowBody)
+        buildNarrow();
+    // The timeline moves to the body shown: left of the panel, or below the narrow top.
+    if (QLayout* from = m_timeline->parentWidget()->layout())
+        from->removeWidget(m_timeline);
+    if (m_wide)
+        m_wideRow->insertWidget(0, m_timeline, 3);
+    else
+        m_narrowColumn->addWidget(m_timeline, 1);
+    for (QWidget* part : {m_wideHeader, m_wideBody})
+        if (part)
+            part->setVisible(m_wide);
+    for (QWidget* part : {m_narrowHeader, m_narrowBody})
+        if (part)
+            part->setVisible(!m_wide);
     m_headerWidth = -1;
-    m_body = new QWidget(m_dataView);
-    m_dataLayout->addWidget(m_header);
-    m_dataLayout->addWidget(m_body, 1);
+}
 
-    if (m_wide) {
-        m_topBar = new HomeTopBar({[this](int days) { stepDay(days); }, [this] { openCalendar(); },
-                                   [this] { toggleTracking(); },
-                                   [this](const QString& device) { m_state->selectDevice(device); }},
-                                  m_header);
-        headerLayout->addWidget(m_topBar);
-        auto* row = new QHBoxLayout(m_body);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(0);
-        ControlPanel::WidgetFactory goalStrip;
-        if (m_goals)
-            goalStrip = [goals = m_goals](QWidget* parent) { return new GoalProgressSection(goals, parent); };
-        m_panel = new ControlPanel(*m_state, m_context.clock, std::move(goalStrip), m_body);
-        row->addWidget(m_timeline, 3);
-        row->addWidget(themeDivider(Qt::Vertical, m_body));
-        row->addWidget(m_panel, 2);
-        return;
-    }
-    m_dateHeader = new home::DateHeader([this](int days) { stepDay(days); }, m_header);
+void HomePage::buildWide()
+{
+    m_wideHeader = new QWidget(m_dataView);
+    m_wideHeader->setObjectName(u"homeHeader"_s);
+    auto* headerLayout = new QVBoxLayout(m_wideHeader);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    m_topBar = new HomeTopBar({[this](int days) { stepDay(days); }, [this] { openCalendar(); },
+                               [this] { toggleTracking(); },
+                               [this](const QString& device) { m_state->selectDevice(device); }},
+                              m_wideHeader);
+    headerLayout->addWidget(m_topBar);
+    m_wideBody = new QWidget(m_dataView);
+    m_wideRow = new QHBoxLayout(m_wideBody);
+    m_wideRow->setContentsMargins(0, 0, 0, 0);
+    m_wideRow->setSpacing(0);
+    ControlPanel::WidgetFactory goalStrip;
+    if (m_goals)
+        goalStrip = [goals = m_goals](QWidget* parent) { return new GoalProgressSection(goals, parent); };
+    m_panel = new ControlPanel(*m_state, m_context.clock, std::move(goalStrip), m_wideBody);
+    m_wideRow->addWidget(themeDivider(Qt::Vertical, m_wideBody));
+    m_wideRow->addWidget(m_panel, 2);
+    m_dataLayout->addWidget(m_wideHeader);
+    m_dataLayout->addWidget(m_wideBody, 1);
+}
+
+void HomePage::buildNarrow()
+{
+    m_narrowHeader = new QWidget(m_dataView);
+    m_narrowHeader->setObjectName(u"homeHeader"_s);
+    auto* headerLayout = new QVBoxLayout(m_narrowHeader);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    m_dateHeader = new home::DateHeader([this](int days) { stepDay(days); }, m_narrowHeader);
     headerLayout->addWidget(m_dateHeader);
-    auto* column = new QVBoxLayout(m_body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto* narrowTop = new QWidget(m_body);
+    m_narrowBody = new QWidget(m_dataView);
+    m_narrowColumn = new QVBoxLayout(m_narrowBody);
+    m_narrowColumn->setContentsMargins(0, 0, 0, 0);
+    m_narrowColumn->setSpacing(4);
+    auto* narrowTop = new QWidget(m_narrowBody);
     narrowTop->setObjectName(u"homeNarrowTop"_s);
     auto* top = new QVBoxLayout(narrowTop);
     top->setContentsMargins(0, 0, 0, 0);
@@ -164,14 +175,15 @@ void HomePage::rebuildBody()
     m_contextBar = new home::ContextBar(m_running);
     running->addWidget(m_contextBar);
     top->addWidget(m_running);
-    column->addWidget(narrowTop);
+    m_narrowColumn->addWidget(narrowTop);
     m_aiCard = new AiInsightsCard(m_context.store, m_context.clock, m_context.categorizeApps, m_context.openReports,
-                                  m_body);
-    column->addWidget(m_aiCard);
+                                  m_narrowBody);
+    m_narrowColumn->addWidget(m_aiCard);
     if (m_goals)
-        column->addWidget(new GoalProgressSection(m_goals, m_body));
-    column->addWidget(themeDivider(m_body));
-    column->addWidget(m_timeline, 1);
+        m_narrowColumn->addWidget(new GoalProgressSection(m_goals, m_narrowBody));
+    m_narrowColumn->addWidget(themeDivider(m_narrowBody));
+    m_dataLayout->addWidget(m_narrowHeader);
+    m_dataLayout->addWidget(m_narrowBody, 1);
 }
 
 void HomePage::fillHeader()
@@ -179,7 +191,7 @@ void HomePage::fillHeader()
     const HomeData* data = m_state->heldData();
     if (!data)
         return;
-    if (m_topBar) {
+    if (m_wide) {
         m_topBar->setData(*data, m_context.trackingPaused);
         return;
     }
@@ -192,7 +204,7 @@ void HomePage::fillHeader()
 void HomePage::fillNarrowTop()
 {
     const HomeData* data = m_state->heldData();
-    if (!data || !m_statusBar)
+    if (!data || m_wide || !m_statusBar)
         return;
     m_statusBar->setValues(data->summary, m_goals ? home::bestStreak(m_goals->goals()) : 0);
     const Tasks* task = home::runningTask(data->todoTasks);

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace orvane {
@@ -39,8 +40,8 @@ public:
     HomeDataState& state() const { return *m_state; }
     bool isWideLayout() const { return m_wide; }
     GenericTimeline* timeline() const { return m_timeline; }
-    ControlPanel* controlPanel() const { return m_panel; }
-    HomeTopBar* topBar() const { return m_topBar; }
+    ControlPanel* controlPanel() const { return m_wide ? m_panel : nullptr; }
+    HomeTopBar* topBar() const { return m_wide ? m_topBar : nullptr; }
     QWidget* calendarPopup() const { return m_calendar; }
 
     // What the day arrows do: one calendar day from the day shown.
@@ -55,7 +56,9 @@ protected:
 
 private:
     void render();
-    void rebuildBody();
+    void showLayout(); // the wide or the narrow header and body, each made when first needed and kept
+    void buildWide();
+    void buildNarrow();
     void fillHeader();
     void fillNarrowTop();
     void styleErrorView();
@@ -67,8 +70,12 @@ private:
     QWidget* m_dataView;
     QVBoxLayout* m_dataLayout;
     GenericTimeline* m_timeline;
-    QWidget* m_header = nullptr;
-    QWidget* m_body = nullptr;
+    QWidget* m_wideHeader = nullptr;
+    QWidget* m_wideBody = nullptr;
+    QHBoxLayout* m_wideRow = nullptr;
+    QWidget* m_narrowHeader = nullptr;
+    QWidget* m_narrowBody = nullptr;
+    QVBoxLayout* m_narrowColumn = nullptr;
     ControlPanel* m_panel = nullptr;
     HomeTopBar* m_topBar = nullptr;       // the wide header
     home::DateHeader* m_dateHeader = nullptr; // the narrow header
@@ -79,7 +86,7 @@ private:
     AiInsightsCard* m_aiCard = nullptr;
     QPointer<QWidget> m_calendar;
     bool m_wide = false;
-    bool m_built = false;
+    bool m_shown = false; // a layout is shown
     int m_headerWidth = -1; // the width the narrow date was chosen for
 };
 
