@@ -225,7 +225,8 @@ ControlPanel::ControlPanel(HomeDataState& state, const Clock& clock, WidgetFacto
     connect(&m_todos, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
         for (int row = from.row(); row <= to.row(); ++row)
             m_todoList->refresh(m_todos.keyAt(row));
-        listTodos();
+        if (!m_applyingTodos)
+            listTodos();
     });
     m_emptyTodos = buildEmptyTodos();
     m_todoStack->addWidget(m_todoList);
@@ -306,7 +307,9 @@ void ControlPanel::showTodos()
         const bool busy = m_busyTask && task.id == m_busyTask;
         rows.append({std::move(task), m_data->fetchedAt, busy});
     }
+    m_applyingTodos = true;
     m_todos.setRows(std::move(rows));
+    m_applyingTodos = false;
     listTodos();
 }
 

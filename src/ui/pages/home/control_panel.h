@@ -89,6 +89,7 @@ private:
     QWidget* m_emptyTodos;
     VirtualRowList* m_todoList;
     int m_todoHeight = 0;
+    bool m_applyingTodos = false; // showTodos lists the rows once, after the model took them
 };
 
 } // namespace orvane

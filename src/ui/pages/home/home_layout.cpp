@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <vector>
 
 namespace orvane::home {
 
@@ -98,12 +99,14 @@ QList<ContextEntry> contextEntries(const HomeData& data, const Tasks& task, cons
 
 QList<Tasks> panelTodos(const QList<Tasks>& todos, const std::optional<QString>& categoryId)
 {
-    QList<Tasks> list;
-    list.reserve(todos.size());
-    for (const Tasks& task : todos) {
-        if (!categoryId || task.parentId == categoryId)
-            list.append(task);
-    }
+    // Each todo's place is worked out once and the todos are copied once, in their new order: a start or a pause
+    // sorts thousands of them again.
+    struct Place {
+        bool general;
+        int rank;
+        qint64 created;
+        qsizetype index;
+    };
     auto rank = [](const Tasks& task) {
         if (task.status == QLatin1String("running"))
             return 0;
@@ -113,13 +116,24 @@ QList<Tasks> panelTodos(const QList<Tasks>& todos, const std::optional<QString>&
             return 2;
         return 3;
     };
-    std::stable_sort(list.begin(), list.end(), [&rank](const Tasks& a, const Tasks& b) {
-        if (a.isGeneral() != b.isGeneral())
-            return a.isGeneral();
-        if (rank(a) != rank(b))
-            return rank(a) < rank(b);
-        return a.createdAt < b.createdAt;
+    std::vector<Place> places;
+    places.reserve(todos.size());
+    for (qsizetype i = 0; i < todos.size(); ++i) {
+        const Tasks& task = todos.at(i);
+        if (!categoryId || task.parentId == categoryId)
+            places.push_back({task.isGeneral(), rank(task), task.createdAt.toMSecsSinceEpoch(), i});
+    }
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        if (a.general != b.general)
+            return a.general;
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        return a.created < b.created;
     });
+    QList<Tasks> list;
+    list.reserve(qsizetype(places.size()));
+    for (const Place& place : places)
+        list.append(todos.at(place.index));
     return list;
 }
 
