@@ -22,7 +22,7 @@ class VirtualRowList;
 // One row of the todo list: the task as loaded, when its load started (its running time counts from there) and
 // whether the panel runs an action on it.
 struct TodoRow {
-    Tasks task;
+    SharedTask task;
     QDateTime fetchedAt;
     bool busy = false;
 };

@@ -58,11 +58,11 @@ QList<TimelineTrack> visibleTracks(const HomeData& data)
     return tracks;
 }
 
-const Tasks* runningTask(const QList<Tasks>& todos)
+const Tasks* runningTask(const QList<SharedTask>& todos)
 {
     const auto it = std::find_if(todos.cbegin(), todos.cend(),
-                                 [](const Tasks& task) { return task.status == QLatin1String("running"); });
-    return it == todos.cend() ? nullptr : &*it;
+                                 [](const SharedTask& task) { return task->status == QLatin1String("running"); });
+    return it == todos.cend() ? nullptr : it->get();
 }
 
 QList<ContextEntry> contextEntries(const HomeData& data, const Tasks& task, const QDateTime& now)
@@ -97,10 +97,10 @@ QList<ContextEntry> contextEntries(const HomeData& data, const Tasks& task, cons
     return entries;
 }
 
-QList<Tasks> panelTodos(const QList<Tasks>& todos, const std::optional<QString>& categoryId)
+QList<SharedTask> panelTodos(const QList<SharedTask>& todos, const std::optional<QString>& categoryId)
 {
-    // Each todo's place is worked out once and the todos are copied once, in their new order: a start or a pause
-    // sorts thousands of them again.
+    // Each todo's place is worked out once, not at each comparison: a start or a pause sorts thousands of them
+    // again.
     struct Place {
         bool general;
         int rank;
@@ -119,7 +119,7 @@ QList<Tasks> panelTodos(const QList<Tasks>& todos, const std::optional<QString>&
     std::vector<Place> places;
     places.reserve(todos.size());
     for (qsizetype i = 0; i < todos.size(); ++i) {
-        const Tasks& task = todos.at(i);
+        const Tasks& task = *todos.at(i);
         if (!categoryId || task.parentId == categoryId)
             places.push_back({task.isGeneral(), rank(task), task.createdAt.toMSecsSinceEpoch(), i});
     }
@@ -130,7 +130,7 @@ QList<Tasks> panelTodos(const QList<Tasks>& todos, const std::optional<QString>&
             return a.rank < b.rank;
         return a.created < b.created;
     });
-    QList<Tasks> list;
+    QList<SharedTask> list;
     list.reserve(qsizetype(places.size()));
     for (const Place& place : places)
         list.append(todos.at(place.index));
