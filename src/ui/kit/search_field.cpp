@@ -22,7 +22,7 @@ QLineEdit* searchField(const QString& hint, QWidget* parent, SearchLook look, in
                                     " QLineEdit:focus { border-color: $(accent); }"_s.arg(
                                         QString::number(height / 2), QString::number(fontPx)));
     } else {
-        field->setClearButtonEnabled(true);
+        addClearButton(*field);
         field->setMinimumHeight(height);
         setThemedStyleSheet(*field,
                             u"QLineEdit { border: 1px solid $(text-muted/0.3); border-radius: 8px; padding: 0 6px;"

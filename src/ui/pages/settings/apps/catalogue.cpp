@@ -88,6 +88,7 @@ AppManagementItem AppManagementItem::fromAppRow(const QVariantMap& row, const QH
     item.alias = aliasOf(aliases, item.key);
     item.duration = row.value(u"duration"_s).toLongLong();
     item.type = typeOf(assignments, u"app"_s, u"App"_s, item.key, row.value(u"type"_s));
+    item.findAgain();
     return item;
 }
 
@@ -102,7 +103,13 @@ AppManagementItem AppManagementItem::fromSiteRow(const QVariantMap& row, const Q
     item.alias = aliasOf(aliases, item.key);
     item.duration = row.value(u"duration"_s).toLongLong();
     item.type = typeOf(assignments, u"site"_s, u"Site"_s, item.key, row.value(u"type"_s));
+    item.findAgain();
     return item;
+}
+
+void AppManagementItem::findAgain()
+{
+    searchTexts = PinyinMatcher::searchTexts({key, displayName, alias.value_or(QString())});
 }
 
 UsageType syntheticDefaultType(const QDateTime& now)
@@ -161,10 +168,11 @@ CatalogueSnapshot loadCatalogue(SqliteService& store, std::optional<qint64> star
 QList<AppManagementItem> searchAndSort(const QList<AppManagementItem>& items, const QString& search, MappingSort sort)
 {
     const QString query = search.trimmed();
+    const QString needle = query.toLower();
     QList<AppManagementItem> kept;
     kept.reserve(items.size());
     for (const AppManagementItem& item : items) {
-        if (query.isEmpty() || PinyinMatcher::matchesAnyField({item.key, item.displayName, item.alias.value_or(QString())}, query))
+        if (query.isEmpty() || PinyinMatcher::matchesTexts(item.searchTexts, needle))
             kept.append(item);
     }
     if (sort == MappingSort::Duration) {
