@@ -292,7 +292,8 @@ int main(int argc, char** argv)
         QDir().mkpath(kept);
         folder = kept;
     }
-    if (!QFile::exists(folder + u"/timetracker.db"_s)) {
+    const bool build = !QFile::exists(folder + u"/timetracker.db"_s);
+    if (build) {
         year.buildInChildProcess([&](bench::SyntheticYearDatabase& built) {
             std::printf("adding %d tasks with a year of sessions...\n", bench::TaskYear::kTasks);
             built.store.reset();
@@ -305,9 +306,9 @@ int main(int argc, char** argv)
             throw std::runtime_error("the built database cannot be kept");
     }
 
-    // The cases change the store: they run on a copy of a kept database.
+    // The cases change the store: they run on a copy of a kept database (one just built was kept as a copy).
     if (folder != year.folder.path()) {
-        if (!QFile::copy(folder + u"/timetracker.db"_s, year.databasePath()))
+        if (!build && !QFile::copy(folder + u"/timetracker.db"_s, year.databasePath()))
             throw std::runtime_error("the kept database cannot be copied");
         folder = year.folder.path();
     }

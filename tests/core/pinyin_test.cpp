@@ -46,6 +46,12 @@ class PinyinMatch : public ::testing::TestWithParam<MatchCase> {};
 TEST_P(PinyinMatch, MatchesNameAgainstQuery)
 {
     EXPECT_EQ(PinyinMatcher::matchesPinyin(GetParam().text, GetParam().query), GetParam().matches);
+    // The same on texts made once, as long lists search them.
+    if (!GetParam().query.isEmpty()) {
+        EXPECT_EQ(PinyinMatcher::matchesTexts(PinyinMatcher::searchTexts({GetParam().text}),
+                                              GetParam().query.toLower().trimmed()),
+                  GetParam().matches);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PinyinMatch, ::testing::Values(

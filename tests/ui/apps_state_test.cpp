@@ -87,6 +87,23 @@ TEST_F(AppsState, AliasSaveSyncHistoryAndDelete)
     EXPECT_TRUE(data.filteredItems().isEmpty());
 }
 
+// A search finds an item by the alias shown at once, and no longer by one just removed.
+TEST_F(AppsState, ASearchFollowsAnAliasAsItIsSavedAndRemoved)
+{
+    use(u"code"_s, 600);
+    AppManagementData data(AppManagementContext::from(context()));
+    runTask(data.loadData());
+    data.setSearch(u"weixin"_s);
+    EXPECT_TRUE(data.filteredItems().isEmpty());
+
+    runTask(data.saveSlug(itemOf(data, u"code"_s), u"微信"_s));
+    ASSERT_EQ(data.filteredItems().size(), 1);
+    EXPECT_EQ(data.filteredItems().first().key, u"code"_s);
+
+    runTask(data.deleteSlug(itemOf(data, u"code"_s)));
+    EXPECT_TRUE(data.filteredItems().isEmpty());
+}
+
 TEST_F(AppsState, SummaryCountsEverythingEverRecorded)
 {
     use(u"code"_s, 600, false, kDeviceId, test::localTime(2024, 6, 1, 9, 0, 0));

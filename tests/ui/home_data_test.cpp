@@ -67,7 +67,7 @@ TEST_F(HomeDataTest, BuildsTheDayTracksPerDeviceAndTheDayTotals)
     EXPECT_EQ(data->summary.totalTasks, 2);
     EXPECT_EQ(data->summary.efficiency, 0);
     ASSERT_EQ(data->todoTasks.size(), 1);
-    EXPECT_EQ(data->todoTasks[0].title, u"Write report"_s);
+    EXPECT_EQ(data->todoTasks[0]->title, u"Write report"_s);
     ASSERT_EQ(data->categories.size(), 1);
     EXPECT_EQ(data->fetchedAt, clock().now());
 }
@@ -248,7 +248,7 @@ TEST_F(HomeDataTest, TaskActionsShowTheStatusAtOnceAndTheBusBringsTheRest)
     QStringList shown;
     QObject::connect(state.get(), &ProviderBase::changed, [&] {
         if (const HomeData* data = state->heldData(); data && !data->todoTasks.isEmpty())
-            shown.append(data->todoTasks[0].status);
+            shown.append(data->todoTasks[0]->status);
     });
 
     test::runTask(state->startTask(id));
@@ -259,7 +259,7 @@ TEST_F(HomeDataTest, TaskActionsShowTheStatusAtOnceAndTheBusBringsTheRest)
 
     clock().advanceSeconds(90);
     test::runTask(state->pauseTask(id));
-    EXPECT_EQ(state->heldData()->todoTasks[0].status, u"paused"_s);
+    EXPECT_EQ(state->heldData()->todoTasks[0]->status, u"paused"_s);
     deliverChanges();
     EXPECT_EQ(state->heldData()->summary.focusSeconds, 90);
 
@@ -268,6 +268,25 @@ TEST_F(HomeDataTest, TaskActionsShowTheStatusAtOnceAndTheBusBringsTheRest)
     deliverChanges();
     EXPECT_TRUE(state->heldData()->todoTasks.isEmpty());
     EXPECT_EQ(state->heldData()->summary.completedTasks, 1);
+}
+
+// The status shown at once is a new record of the one todo; the others stay the records of the load, and what
+// was published before still shows the old status.
+TEST_F(HomeDataTest, AnActionShowsANewRecordOfItsTodoAndSharesTheOthers)
+{
+    const QString id = addTask(u"Write report"_s, localTime(2026, 3, 1, 10, 0));
+    addTask(u"Read mail"_s, localTime(2026, 3, 1, 9, 0));
+    auto state = makeState();
+    const HomeData before = *state->heldData();
+    ASSERT_EQ(before.todoTasks.size(), 2);
+
+    test::runTask(state->startTask(id));
+
+    const HomeData& after = *state->heldData();
+    ASSERT_EQ(after.todoTasks.size(), 2);
+    EXPECT_EQ(after.todoTasks[0]->status, u"running"_s);
+    EXPECT_EQ(before.todoTasks[0]->status, u"pending"_s);
+    EXPECT_EQ(after.todoTasks[1], before.todoTasks[1]);
 }
 
 TEST_F(HomeDataTest, ATaskActionReadsTheDayOnceWhicheverDayIsShown)
@@ -280,7 +299,7 @@ TEST_F(HomeDataTest, ATaskActionReadsTheDayOnceWhicheverDayIsShown)
         QSignalSpy changes(state.get(), &ProviderBase::changed);
         const QDateTime before = state->heldData()->fetchedAt;
         clock().advanceSeconds(60);
-        test::runTask(state->heldData()->todoTasks[0].status == u"running" ? state->pauseTask(id) : state->startTask(id));
+        test::runTask(state->heldData()->todoTasks[0]->status == u"running" ? state->pauseTask(id) : state->startTask(id));
         deliverChanges();
         EXPECT_EQ(changes.count(), 2) << "the status at once, then one read of the day";
         EXPECT_GT(state->heldData()->fetchedAt, before) << "the todos come from the store";
@@ -293,7 +312,7 @@ TEST_F(HomeDataTest, ATaskStartedElsewhereShows)
     auto state = makeState({}, &StoreTest::bus());
     test::runTask(worker().call(&SqliteService::startTask, id)); // the task page, say
     deliverChanges();
-    EXPECT_EQ(state->heldData()->todoTasks.at(0).status, u"running"_s);
+    EXPECT_EQ(state->heldData()->todoTasks.at(0)->status, u"running"_s);
 }
 
 TEST_F(HomeDataTest, ARefusedActionShowsTheStoredStatusAgainAndReachesTheCaller)
@@ -307,14 +326,14 @@ TEST_F(HomeDataTest, ARefusedActionShowsTheStoredStatusAgainAndReachesTheCaller)
     QStringList shown;
     QObject::connect(state.get(), &ProviderBase::changed, [&] {
         if (const HomeData* data = state->heldData(); data && !data->todoTasks.isEmpty())
-            shown.append(data->todoTasks[0].status);
+            shown.append(data->todoTasks[0]->status);
     });
 
     EXPECT_THROW(test::runTask(state->completeTask(id)), std::runtime_error);
     deliverChanges();
     ASSERT_GE(shown.size(), 2);
     EXPECT_EQ(shown[0], u"completed"_s);
-    EXPECT_EQ(state->heldData()->todoTasks.at(0).status, u"pending"_s);
+    EXPECT_EQ(state->heldData()->todoTasks.at(0)->status, u"pending"_s);
     EXPECT_EQ(store().getTaskById(id)->status, u"pending"_s);
 }
 
@@ -352,7 +371,7 @@ TEST_F(HomeDataTest, BusEventsRefreshTodaysTimelineAtMostEveryFiveSecondsAndOnce
 
     // The running time stays as of the last full load.
     EXPECT_EQ(state->heldData()->fetchedAt, fetchedAt);
-    EXPECT_EQ(state->heldData()->todoTasks.at(0).actualDurationSeconds, 3600);
+    EXPECT_EQ(state->heldData()->todoTasks.at(0)->actualDurationSeconds, 3600);
 
     // A past day is not refreshed by the bus.
     test::runTask(state->updateDate(localTime(2026, 3, 9, 12, 0)));

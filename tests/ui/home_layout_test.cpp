@@ -174,22 +174,22 @@ TEST(ControlPanelTodos, GeneralFirstThenByStatusThenOldestAndFilteredByCategory)
         task.status = QString::fromLatin1(status);
         task.parentId = QString::fromLatin1(parent);
         task.createdAt = localTime(2026, 3, 10, hour);
-        return task;
+        return std::make_shared<const Tasks>(task);
     };
     // Held order: newest created first.
-    const QList<Tasks> todos{todo("D", "pending", 11), todo("General", "pending", 10), todo("A", "running", 9),
+    const QList<SharedTask> todos{todo("D", "pending", 11), todo("General", "pending", 10), todo("A", "running", 9),
                              todo("B", "paused", 8), todo("C", "pending", 7), todo("E", "pending", 6, "home")};
     QStringList titles;
-    for (const Tasks& task : home::panelTodos(todos, u"work"_s))
-        titles.append(task.title);
+    for (const SharedTask& task : home::panelTodos(todos, u"work"_s))
+        titles.append(task->title);
     EXPECT_EQ(titles, (QStringList{u"General"_s, u"A"_s, u"B"_s, u"C"_s, u"D"_s}));
     EXPECT_EQ(home::panelTodos(todos, std::nullopt).size(), 6);
     EXPECT_TRUE(home::panelTodos(todos, u"empty"_s).isEmpty());
 
     // The banner's running task is the first in the held order, whatever the list shows first.
-    const QList<Tasks> twoRunning{todo("Late", "running", 10), todo("Early", "running", 9)};
+    const QList<SharedTask> twoRunning{todo("Late", "running", 10), todo("Early", "running", 9)};
     EXPECT_EQ(home::runningTask(twoRunning)->title, u"Late"_s);
-    EXPECT_EQ(home::panelTodos(twoRunning, std::nullopt).first().title, u"Early"_s);
+    EXPECT_EQ(home::panelTodos(twoRunning, std::nullopt).first()->title, u"Early"_s);
 }
 
 TEST(ControlPanelSummary, CompletionPercentIsTruncated)

@@ -250,6 +250,44 @@ TEST_F(TaskPageTest, DroppingACardMovesTheTaskIntoTheColumnsCategory)
     EXPECT_EQ(lifeColumn->cards().first()->summary().task.title, u"Draft"_s);
 }
 
+// A card paints its title and time around two real controls: the completion box and start or stop, which sit
+// inside the card apart from each other; a running task's time counts on with the clock.
+TEST_F(TaskPageTest, AKanbanCardHoldsItsControlsAndCountsARunningTasksTime)
+{
+    addTask({.title = u"Running"_s, .parent = work, .status = u"running"_s, .createdMinutesAgo = 4});
+    show();
+    page->viewToggle()->click();
+    settle();
+    QList<KanbanColumn*> columns = find<TaskKanbanView>()->columns();
+    ASSERT_EQ(columns.size(), 2);
+    KanbanColumn* workColumn = columns[0]->categoryId() == work ? columns[0] : columns[1];
+    QHash<QString, DraggableTaskCard*> cards;
+    for (DraggableTaskCard* card : workColumn->cards())
+        cards.insert(card->summary().task.title, card);
+    ASSERT_EQ(cards.size(), 3);
+
+    for (DraggableTaskCard* card : cards) {
+        SCOPED_TRACE(card->accessibleName().toStdString());
+        auto* box = card->findChild<QCheckBox*>();
+        auto* button = card->findChild<QToolButton*>();
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(box->accessibleName(), card->summary().task.title);
+        EXPECT_EQ(button->accessibleName(), card->summary().isRunning() ? u"Stop"_s : u"Start"_s);
+        const QRect boxArea(box->mapTo(card, QPoint()), box->size());
+        const QRect buttonArea(button->mapTo(card, QPoint()), button->size());
+        EXPECT_TRUE(card->rect().contains(boxArea));
+        EXPECT_TRUE(card->rect().contains(buttonArea));
+        EXPECT_FALSE(boxArea.intersects(buttonArea));
+    }
+
+    EXPECT_EQ(cards[u"Running"_s]->timeText(), u"00:00:00"_s);
+    clock().advance(61'000);
+    EXPECT_EQ(cards[u"Running"_s]->timeText(), u"00:01:01"_s);
+    EXPECT_EQ(cards[u"Running"_s]->accessibleDescription(), u"00:01:01"_s);
+    EXPECT_EQ(cards[u"Draft"_s]->timeText(), u"00:00:00"_s);
+}
+
 // The column header is a borderless drop-down: its right edge shows a chevron so that it reads as one.
 TEST_F(TaskPageTest, AColumnsCategoryChoiceShowsAChevron)
 {

@@ -26,7 +26,7 @@ QLineEdit* searchField(const QString& hint, QWidget* parent, SearchLook look)
         setStyleProperty(*field, "searchLook", u"filledTall"_s);
         break;
     case SearchLook::Outlined:
-        field->setClearButtonEnabled(true);
+        addClearButton(*field);
         field->setMinimumHeight(36);
         setStyleProperty(*field, "searchLook", u"outlined"_s);
         break;

@@ -11,4 +11,9 @@ namespace orvane {
 //     addSearchIcon(*search);
 void addSearchIcon(QLineEdit& field);
 
+// The button at the end of a search field that empties it, shown while the field holds text. Drawn from the
+// interface's own icons: the style's clear button would load Qt's image plugins the first time a field is made.
+// Screen readers hear it as "Clear" in the current language.
+void addClearButton(QLineEdit& field);
+
 } // namespace orvane

@@ -4,6 +4,7 @@
 #include "ui/kit/date_time_picker.h"
 #include "ui/kit/divider.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/search_field.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/style/app_theme.h"
@@ -14,7 +15,9 @@
 #include <QVBoxLayout>
 
 #include <QCalendarWidget>
+#include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QStyleOptionButton>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -129,6 +132,24 @@ TEST(ElidedLabelTest, AHugeTextIsShownAndHoveredFromABoundedPrefix)
     EXPECT_EQ(label.text(), u"Short <title>"_s);
     EXPECT_EQ(label.toolTip(), u"<p>Short &lt;title&gt;</p>"_s); // rich text, which wraps
     EXPECT_TRUE(Qt::mightBeRichText(label.toolTip()));
+}
+
+TEST(SearchFieldTest, TheClearButtonShowsWhileThereIsTextAndEmptiesTheField)
+{
+    QWidget window;
+    QLineEdit* field = searchField(u"Search apps..."_s, &window);
+    window.show();
+    auto* clear = field->findChild<QAction*>(u"clearSearch"_s);
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(clear->text(), u"Clear"_s);
+    EXPECT_FALSE(clear->isVisible());
+    QSignalSpy changed(field, &QLineEdit::textChanged);
+    field->setText(u"wang"_s);
+    EXPECT_TRUE(clear->isVisible());
+    clear->trigger();
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(changed.count(), 2); // what the field shows follows both
+    EXPECT_FALSE(clear->isVisible());
 }
 
 TEST(SegmentedButtonTest, ReportsOnlyTheUsersChoice)

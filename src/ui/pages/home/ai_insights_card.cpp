@@ -5,6 +5,7 @@
 #include "core/date_format.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
+#include "store/queries/ai_reports_query.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/elided_label.h"
 #include "ui/pages/home/home_icons.h"
@@ -45,14 +46,12 @@ QCoro::Task<> AiInsightsCard::load()
     QPointer<AiInsightsCard> self(this);
     const QString today = formatDate(m_clock.now());
     try {
-        auto read = [today](SqliteService& store) {
-            return std::pair{store.getDailyAiReport(today).has_value(), int(store.getUncategorizedApps().size())};
-        };
-        const auto [hasReport, uncategorized] = co_await m_store.run(std::move(read));
+        AiHintsQuestion question{today};
+        const AiHintsAnswer hints = co_await m_store.run(std::move(question));
         if (!self)
             co_return;
-        m_hasTodayReport = hasReport;
-        m_uncategorizedCount = uncategorized;
+        m_hasTodayReport = hints.hasDailyReport;
+        m_uncategorizedCount = hints.uncategorizedApps;
         m_loaded = true;
     } catch (const std::exception& e) {
         AppLogService::add(u"AI hints could not be read"_s, u"Home"_s, {{u"error"_s, QString::fromUtf8(e.what())}});

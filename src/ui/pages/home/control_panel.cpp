@@ -92,18 +92,20 @@ bool sameTodoRow(const TodoRow& a, const TodoRow& b)
 {
     if (a.busy != b.busy)
         return false;
+    if (a.task == b.task && a.fetchedAt == b.fetchedAt)
+        return true; // the same record of the same load
     const auto origin = [](const TodoRow& row) -> std::optional<qint64> {
-        if (!row.task.actualDurationSeconds)
+        if (!row.task->actualDurationSeconds)
             return std::nullopt;
-        if (row.task.status != QLatin1String("running"))
-            return *row.task.actualDurationSeconds;
-        return row.fetchedAt.toSecsSinceEpoch() - *row.task.actualDurationSeconds;
+        if (row.task->status != QLatin1String("running"))
+            return *row.task->actualDurationSeconds;
+        return row.fetchedAt.toSecsSinceEpoch() - *row.task->actualDurationSeconds;
     };
     const std::optional<qint64> from = origin(a);
     const std::optional<qint64> to = origin(b);
     if (from.has_value() != to.has_value() || (from && std::abs(*from - *to) > 1))
         return false;
-    return sameTaskBesidesDuration(a.task, b.task);
+    return sameTaskBesidesDuration(*a.task, *b.task);
 }
 
 // The category chips' strip: one row of chips that scrolls sideways, its scroll bar below the chips rather than
@@ -165,7 +167,7 @@ ControlPanel::ControlPanel(HomeDataState& state, const Clock& clock, WidgetFacto
       m_layout(new QVBoxLayout(this)), m_top(new QVBoxLayout), m_summary(new home::DaySummaryView(this)),
       m_banner(buildRunningBanner()), m_chips(new CategoryChipScroll(this)), m_chipRow(nullptr),
       m_allChip(nullptr),
-      m_todos([](const TodoRow& row) { return row.task.id.value_or(QString()); }, sameTodoRow, this),
+      m_todos([](const TodoRow& row) { return row.task->id.value_or(QString()); }, sameTodoRow, this),
       m_todoStack(new QStackedWidget(this)), m_emptyTodos(nullptr),
       m_todoList(new VirtualRowList(
           [this](int row, QWidget* parent) {
@@ -204,7 +206,8 @@ ControlPanel::ControlPanel(HomeDataState& state, const Clock& clock, WidgetFacto
     connect(&m_todos, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
         for (int row = from.row(); row <= to.row(); ++row)
             m_todoList->refresh(m_todos.keyAt(row));
-        listTodos();
+        if (!m_applyingTodos)
+            listTodos();
     });
     m_emptyTodos = buildEmptyTodos();
     m_todoStack->addWidget(m_todoList);
@@ -267,14 +270,16 @@ void ControlPanel::render(bool restyle)
 
 void ControlPanel::showTodos()
 {
-    QList<Tasks> todos = home::panelTodos(m_data->todoTasks, m_selectedCategory);
+    const QList<SharedTask> todos = home::panelTodos(m_data->todoTasks, m_selectedCategory);
     QList<TodoRow> rows;
     rows.reserve(todos.size());
-    for (Tasks& task : todos) {
-        const bool busy = m_busyTask && task.id == m_busyTask;
-        rows.append({std::move(task), m_data->fetchedAt, busy});
+    for (const SharedTask& task : todos) {
+        const bool busy = m_busyTask && task->id == m_busyTask;
+        rows.append({task, m_data->fetchedAt, busy});
     }
+    m_applyingTodos = true;
     m_todos.setRows(std::move(rows));
+    m_applyingTodos = false;
     listTodos();
 }
 
@@ -394,7 +399,7 @@ QWidget* ControlPanel::buildEmptyTodos()
 QWidget* ControlPanel::buildTodoCard(int row)
 {
     const TodoRow& todo = m_todos.rowAt(row);
-    const Tasks task = todo.task;
+    const Tasks task = *todo.task;
     auto act = [this, task](Action action) {
         return [this, task, action] { spawn(runAction(task, action), u"homeTaskAction"_s); };
     };

@@ -32,7 +32,7 @@ class DaySummaryView;
 // One row of the todo list: the task as loaded, when its load started (its running time counts from there) and
 // whether the panel runs an action on it.
 struct TodoRow {
-    Tasks task;
+    SharedTask task;
     QDateTime fetchedAt;
     bool busy = false;
 };
@@ -107,6 +107,7 @@ private:
     QLabel* m_createTaskHint = nullptr;
     VirtualRowList* m_todoList;
     int m_todoHeight = 0;
+    bool m_applyingTodos = false; // showTodos lists the rows once, after the model took them
 };
 
 } // namespace orvane

@@ -8,9 +8,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace orvane {
 
 using namespace Qt::StringLiterals;
+
+// A todo as one load holds it: shared by the loads' copies and the todo list's rows, never copied, so that a
+// task action that changes one todo copies one record.
+using SharedTask = std::shared_ptr<const Tasks>;
 
 // The totals of one day on the home page.
 struct DailySummary {
@@ -30,7 +36,7 @@ struct HomeData {
     QList<TimelineTrack> tracks; // the tasks track, the activity track, then one track per device
     DailySummary summary;
     QList<Tasks> categories;     // live, unarchived categories, newest created first
-    QList<Tasks> todoTasks;      // open todos, newest created first, running time added as of fetchedAt
+    QList<SharedTask> todoTasks; // open todos, newest created first, running time added as of fetchedAt
     QDateTime fetchedAt;         // when the full load started
 
     static inline const QString kAllDevices = u"All"_s;

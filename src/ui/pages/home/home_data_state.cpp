@@ -25,10 +25,15 @@ QCoro::Task<HomeDayAnswer> askDay(DatabaseWorker& store, QDate day)
 }
 
 // The todos the day's list shows: those not completed.
-QList<Tasks> openTodos(QList<Tasks> todos)
+QList<SharedTask> openTodos(QList<Tasks> todos)
 {
-    todos.removeIf([](const Tasks& task) { return task.status == QLatin1String("completed"); });
-    return todos;
+    QList<SharedTask> open;
+    open.reserve(todos.size());
+    for (Tasks& task : todos) {
+        if (task.status != QLatin1String("completed"))
+            open.append(std::make_shared<const Tasks>(std::move(task)));
+    }
+    return open;
 }
 
 QString errorText(const std::exception& e)
@@ -169,7 +174,7 @@ QCoro::Task<> HomeDataState::refreshTracks(bool withTasks)
         const home::ColorMap colors = co_await categoryColors();
         if (!self)
             co_return;
-        const HomeDayAnswer records = co_await askDay(m_store, day);
+        HomeDayAnswer records = co_await askDay(m_store, day);
         if (!self)
             co_return;
         if (records.tasksError)
@@ -187,7 +192,7 @@ QCoro::Task<> HomeDataState::refreshTracks(bool withTasks)
         data.summary = home::calculateSummary(records.sessions, records.todos, day, now);
         if (withTasks) {
             data.categories = records.categories;
-            data.todoTasks = openTodos(home::withRunningTime(records.todos, now));
+            data.todoTasks = openTodos(home::withRunningTime(std::move(records.todos), now));
             data.fetchedAt = now;
         }
         publish(std::move(data));
@@ -202,9 +207,11 @@ std::optional<QString> HomeDataState::setShownStatus(const QString& id, const QS
     if (!held)
         return std::nullopt;
     HomeData data = *held;
-    for (Tasks& task : data.todoTasks) {
-        if (task.id == id) {
-            QString previous = std::exchange(task.status, status);
+    for (SharedTask& task : data.todoTasks) {
+        if (task->id == id) {
+            auto shown = std::make_shared<Tasks>(*task);
+            QString previous = std::exchange(shown->status, status);
+            task = std::move(shown);
             publish(std::move(data));
             return previous;
         }

@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <vector>
 
 namespace orvane::home {
 
@@ -57,11 +58,11 @@ QList<TimelineTrack> visibleTracks(const HomeData& data)
     return tracks;
 }
 
-const Tasks* runningTask(const QList<Tasks>& todos)
+const Tasks* runningTask(const QList<SharedTask>& todos)
 {
     const auto it = std::find_if(todos.cbegin(), todos.cend(),
-                                 [](const Tasks& task) { return task.status == QLatin1String("running"); });
-    return it == todos.cend() ? nullptr : &*it;
+                                 [](const SharedTask& task) { return task->status == QLatin1String("running"); });
+    return it == todos.cend() ? nullptr : it->get();
 }
 
 QList<ContextEntry> contextEntries(const HomeData& data, const Tasks& task, const QDateTime& now)
@@ -96,14 +97,16 @@ QList<ContextEntry> contextEntries(const HomeData& data, const Tasks& task, cons
     return entries;
 }
 
-QList<Tasks> panelTodos(const QList<Tasks>& todos, const std::optional<QString>& categoryId)
+QList<SharedTask> panelTodos(const QList<SharedTask>& todos, const std::optional<QString>& categoryId)
 {
-    QList<Tasks> list;
-    list.reserve(todos.size());
-    for (const Tasks& task : todos) {
-        if (!categoryId || task.parentId == categoryId)
-            list.append(task);
-    }
+    // Each todo's place is worked out once, not at each comparison: a start or a pause sorts thousands of them
+    // again.
+    struct Place {
+        bool general;
+        int rank;
+        qint64 created;
+        qsizetype index;
+    };
     auto rank = [](const Tasks& task) {
         if (task.status == QLatin1String("running"))
             return 0;
@@ -113,13 +116,24 @@ QList<Tasks> panelTodos(const QList<Tasks>& todos, const std::optional<QString>&
             return 2;
         return 3;
     };
-    std::stable_sort(list.begin(), list.end(), [&rank](const Tasks& a, const Tasks& b) {
-        if (a.isGeneral() != b.isGeneral())
-            return a.isGeneral();
-        if (rank(a) != rank(b))
-            return rank(a) < rank(b);
-        return a.createdAt < b.createdAt;
+    std::vector<Place> places;
+    places.reserve(todos.size());
+    for (qsizetype i = 0; i < todos.size(); ++i) {
+        const Tasks& task = *todos.at(i);
+        if (!categoryId || task.parentId == categoryId)
+            places.push_back({task.isGeneral(), rank(task), task.createdAt.toMSecsSinceEpoch(), i});
+    }
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        if (a.general != b.general)
+            return a.general;
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        return a.created < b.created;
     });
+    QList<SharedTask> list;
+    list.reserve(qsizetype(places.size()));
+    for (const Place& place : places)
+        list.append(todos.at(place.index));
     return list;
 }
 

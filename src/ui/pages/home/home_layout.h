@@ -25,7 +25,7 @@ QString focusValue(qint64 seconds);
 QList<TimelineTrack> visibleTracks(const HomeData& data);
 
 // The first running todo in the held order (newest created first), or none.
-const Tasks* runningTask(const QList<Tasks>& todos);
+const Tasks* runningTask(const QList<SharedTask>& todos);
 
 // The applications used since the running task was last resumed, over every device: title and whole seconds,
 // largest first (ties keep their first order), at most three.
@@ -37,7 +37,7 @@ QList<ContextEntry> contextEntries(const HomeData& data, const Tasks& task, cons
 
 // The todo list of the control panel: the todos of the chosen category (all when none), "General" todos first,
 // then running, paused, pending, others, then oldest created first.
-QList<Tasks> panelTodos(const QList<Tasks>& todos, const std::optional<QString>& categoryId);
+QList<SharedTask> panelTodos(const QList<SharedTask>& todos, const std::optional<QString>& categoryId);
 
 // Completed over total as a whole percentage (truncated), 0 without tasks.
 int completionPercent(const DailySummary& summary);

@@ -1,10 +1,10 @@
 #include "ui/pages/tasks/task_kanban_view.h"
 
+#include "core/clock.h"
+#include "ui/components/ticker_time.h"
 #include "ui/kit/busy_bar.h"
 #include "ui/kit/centred_message.h"
 #include "ui/kit/clear_layout.h"
-#include "ui/kit/color_dot.h"
-#include "ui/kit/elided_label.h"
 #include "ui/kit/pill.h"
 #include "ui/pages/tasks/column_category.h"
 #include "core/spawn.h"
@@ -19,10 +19,10 @@
 #include "ui/style/typography.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QGraphicsOpacityEffect>
+#include <QHelpEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +31,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -65,49 +66,153 @@ protected:
 
 } // namespace
 
+namespace {
+
+constexpr QMargins kCardMargins{8, 6, 8, 6};
+constexpr int kCardSpacing = 6;    // between the parts of a line
+constexpr int kCardLineGap = 4;    // between the two lines
+constexpr int kLockSize = 12;
+constexpr int kDotSize = 5;
+constexpr std::chrono::milliseconds kTickInterval{100};
+
+} // namespace
+
 DraggableTaskCard::DraggableTaskCard(const TaskSummary& summary, TaskPageState& state, TaskPageActions& actions,
                                      QWidget* parent)
-    : QFrame(parent), m_summary(summary)
+    : QFrame(parent), m_summary(summary), m_clock(state.clock()), m_seconds(summary.rangeDuration)
 {
     const Tasks& task = m_summary.task;
     setObjectName(u"kanbanCard"_s);
     setCursor(Qt::OpenHandCursor);
     setAccessibleName(task.title);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 6, 8, 6);
-    layout->setSpacing(4);
-
-    auto* first = new QHBoxLayout;
-    first->setSpacing(6);
-    first->addWidget(new taskui::CompletionBox(task, actions, this));
-    if (task.isLocked) {
-        auto* lock = new QLabel(this);
-        followTheme(*lock, [lock] { lock->setPixmap(renderIconPixmap(IconName::Lock, themeColor(ColorRole::Warning), 12)); });
-        first->addWidget(lock);
-    }
-    auto* title = new ElidedLabel(task.title, this);
-    title->setWholeTextTooltip(true);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setTextStyle(*title, TextStyle::Label);
-    first->addWidget(title, 1);
-    first->addWidget(new ColorDot(taskui::statusRole(task.status), 5, this));
-    layout->addLayout(first);
-
-    auto* second = new QHBoxLayout;
-    QFont mono(u"monospace"_s);
-    mono.setStyleHint(QFont::Monospace);
-    mono = textStyleFont(mono, TextStyle::Small);
-    mono.setBold(true);
-    second->addWidget(taskui::durationTicker(state.clock(), m_summary, mono,
-                                             m_summary.isRunning() ? ColorRole::Accent : ColorRole::TextMuted, this));
-    second->addStretch(1);
+    m_box = new taskui::CompletionBox(task, actions, this);
     const bool running = m_summary.isRunning();
     auto* button = new taskui::StartStopButton(running, 18, this);
     connect(button, &QToolButton::clicked, this, [this, &actions, running] {
         running ? actions.stopTask(m_summary.task) : actions.startTask(m_summary.task);
     });
-    second->addWidget(button);
-    layout->addLayout(second);
+    m_button = button;
+    if (running) {
+        m_ticker = m_clock.createTimer();
+        m_ticker->setCallback([this] { tick(); });
+        m_ticker->start(kTickInterval);
+        tick();
+    }
+    setAccessibleDescription(timeText());
+}
+
+DraggableTaskCard::~DraggableTaskCard()
+{
+    if (m_ticker)
+        m_ticker->stop();
+}
+
+QString DraggableTaskCard::timeText() const
+{
+    return TickerTime::format(m_seconds);
+}
+
+void DraggableTaskCard::tick()
+{
+    const qint64 seconds = TickerTime::valueAt(m_summary.rangeDuration, m_summary.fetchedAt, m_clock.nowMs());
+    if (seconds == m_seconds)
+        return;
+    m_seconds = seconds;
+    setAccessibleDescription(timeText());
+    update(m_time);
+}
+
+QFont DraggableTaskCard::titleFont() const
+{
+    return textStyleFont(font(), TextStyle::Label);
+}
+
+QFont DraggableTaskCard::timeFont()
+{
+    QFont mono(u"monospace"_s);
+    mono.setStyleHint(QFont::Monospace);
+    mono = textStyleFont(mono, TextStyle::Small);
+    mono.setBold(true);
+    return mono;
+}
+
+int DraggableTaskCard::firstLineHeight() const
+{
+    return std::max(m_box->sizeHint().height(), QFontMetrics(titleFont()).height());
+}
+
+QSize DraggableTaskCard::sizeHint() const
+{
+    const int second = std::max(QFontMetrics(timeFont()).height(), m_button->sizeHint().height());
+    const int width = m_box->sizeHint().width() + kCardSpacing + QFontMetrics(titleFont()).averageCharWidth() * 12
+        + kCardSpacing + kDotSize;
+    return {width + kCardMargins.left() + kCardMargins.right(),
+            firstLineHeight() + kCardLineGap + second + kCardMargins.top() + kCardMargins.bottom()};
+}
+
+void DraggableTaskCard::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    const QRect inner = rect().marginsRemoved(kCardMargins);
+    const QRect first(inner.left(), inner.top(), inner.width(), firstLineHeight());
+    const QSize box = m_box->sizeHint();
+    m_box->setGeometry(QRect(QPoint(first.left(), first.top() + (first.height() - box.height()) / 2), box));
+    int x = first.left() + box.width() + kCardSpacing;
+    m_lock = {};
+    if (m_summary.task.isLocked) {
+        m_lock = QRect(x, first.center().y() - kLockSize / 2, kLockSize, kLockSize);
+        x += kLockSize + kCardSpacing;
+    }
+    m_dot = QRect(first.right() - kDotSize + 1, first.center().y() - kDotSize / 2, kDotSize, kDotSize);
+    m_title = QRect(x, first.top(), std::max(0, m_dot.left() - kCardSpacing - x), first.height());
+
+    const QRect second(inner.left(), first.bottom() + 1 + kCardLineGap, inner.width(),
+                       inner.bottom() - first.bottom() - kCardLineGap);
+    const QSize button = m_button->sizeHint();
+    m_button->setGeometry(QRect(QPoint(second.right() + 1 - button.width(),
+                                       second.top() + (second.height() - button.height()) / 2),
+                                button));
+    m_time = QRect(second.left(), second.top(), std::max(0, second.width() - button.width() - kCardSpacing),
+                   second.height());
+}
+
+void DraggableTaskCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(themeColor(ColorRole::Divider), 1));
+    painter.setBrush(themeColor(ColorRole::Card));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+
+    if (!m_lock.isNull())
+        painter.drawPixmap(m_lock, renderIconPixmap(IconName::Lock, themeColor(ColorRole::Warning), kLockSize));
+    painter.setFont(titleFont());
+    painter.setPen(palette().color(QPalette::WindowText));
+    QString title = m_summary.task.title.left(1000);
+    title.replace(u'\n', u' ');
+    painter.drawText(m_title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     painter.fontMetrics().elidedText(title, Qt::ElideRight, m_title.width()));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(themeColor(taskui::statusRole(m_summary.task.status)));
+    painter.drawEllipse(m_dot);
+    painter.setFont(timeFont());
+    painter.setPen(themeColor(m_summary.isRunning() ? ColorRole::Accent : ColorRole::TextMuted));
+    painter.drawText(m_time, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, timeText());
+}
+
+bool DraggableTaskCard::event(QEvent* event)
+{
+    // The whole title over the title, as a label that ends in an ellipsis shows it.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (m_title.contains(help->pos()))
+            QToolTip::showText(help->globalPos(), u"<p>"_s + m_summary.task.title.left(1000).toHtmlEscaped() + u"</p>"_s,
+                               this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QFrame::event(event);
 }
 
 void DraggableTaskCard::mousePressEvent(QMouseEvent* event)
@@ -228,17 +333,14 @@ KanbanColumn::KanbanColumn(int index, std::optional<QString> categoryId, TaskPag
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(0);
 
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(10, 8, 10, 8);
-    m_dropdown = new CategorySelectorDropdown(m_state, m_categoryId, this);
-    connect(m_dropdown, &CategorySelectorDropdown::chosen, this,
-            [this](const QString& id) { m_columns.updateColumnCategory(m_index, id); });
-    header->addWidget(m_dropdown, 1);
+    m_header = new QHBoxLayout;
+    m_header->setContentsMargins(10, 8, 10, 8);
+    m_header->addStretch(1); // the category choice takes its place
     m_count = new Pill({}, themeColor(ColorRole::Accent), this);
     followTheme(*m_count, [count = m_count] { count->setColor(themeColor(ColorRole::Accent)); });
     m_count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    header->addWidget(m_count);
-    layout->addLayout(header);
+    m_header->addWidget(m_count);
+    layout->addLayout(m_header);
     m_divider = new QFrame(this);
     m_divider->setFixedHeight(1);
     m_divider->setObjectName(u"kanbanDivider"_s);
@@ -283,7 +385,19 @@ KanbanColumn::KanbanColumn(int index, std::optional<QString> categoryId, TaskPag
     addLayout->addWidget(m_addField, 1);
     layout->addWidget(m_addRow);
     relabel();
+    m_list->hide();
+}
 
+void KanbanColumn::fill()
+{
+    if (m_filled)
+        return;
+    m_filled = true;
+    m_dropdown = new CategorySelectorDropdown(m_state, m_categoryId, this);
+    connect(m_dropdown, &CategorySelectorDropdown::chosen, this,
+            [this](const QString& id) { m_columns.updateColumnCategory(m_index, id); });
+    delete m_header->takeAt(0); // the stretch held its place
+    m_header->insertWidget(0, m_dropdown, 1);
     connect(&m_state.taskList(), &ProviderBase::changed, this, &KanbanColumn::renderCards);
     connect(&m_state.counts(), &ProviderBase::changed, this, &KanbanColumn::renderCount);
     renderCards();
@@ -324,7 +438,7 @@ void KanbanColumn::changeEvent(QEvent* event)
     if (m_model->rowCount() > 0 && height != cardHeight())
         restyleRows(*m_list, [this] { return cardHeight(); });
     // The placeholder's widgets are deleted at once when remade: not while the switch still walks every widget.
-    if (m_placeholderHost->isVisibleTo(this))
+    if (m_filled && m_placeholderHost->isVisibleTo(this))
         QTimer::singleShot(0, this, &KanbanColumn::renderCards);
 }
 
@@ -467,6 +581,20 @@ TaskKanbanView::~TaskKanbanView()
     m_content = nullptr;
 }
 
+void TaskKanbanView::fillLater(QList<QPointer<KanbanColumn>> columns)
+{
+    QTimer::singleShot(0, this, [this, columns = std::move(columns)]() mutable {
+        while (!columns.isEmpty()) {
+            const QPointer<KanbanColumn> column = columns.takeFirst();
+            if (column) {
+                column->fill();
+                fillLater(std::move(columns)); // the next one after the window has answered
+                return;
+            }
+        }
+    });
+}
+
 QList<KanbanColumn*> TaskKanbanView::columns() const
 {
     return m_content ? m_content->findChildren<KanbanColumn*>() : QList<KanbanColumn*>{};
@@ -499,8 +627,12 @@ void TaskKanbanView::render()
         layout->setContentsMargins(16, 16, 16, 16);
         layout->setSpacing(16);
         const QStringList ids = s.value()->columns;
-        for (int i = 0; i < ids.size(); ++i)
-            layout->addWidget(new KanbanColumn(i, ids[i], m_state, *m_columns, m_actions, content), 1);
+        QList<QPointer<KanbanColumn>> columns;
+        for (int i = 0; i < ids.size(); ++i) {
+            columns.append(new KanbanColumn(i, ids[i], m_state, *m_columns, m_actions, content));
+            layout->addWidget(columns.last(), 1);
+        }
+        fillLater(std::move(columns));
     }
     if (m_content) {
         delete m_layout->replaceWidget(m_content, content); // the replaced item is ours

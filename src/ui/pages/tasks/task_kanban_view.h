@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -16,7 +17,9 @@ class QVBoxLayout;
 
 namespace orvane {
 
+class Clock;
 class ColumnCategory;
+class Timer;
 class Pill;
 class TaskPageState;
 class TaskRowsModel;
@@ -27,20 +30,39 @@ struct TaskPageActions;
 inline constexpr char kTaskMimeType[] = "application/x-orvane-task";
 
 // A small card of an open task: completion box, title, status dot, time and start or stop. It can be dragged
-// onto another column.
+// onto another column. Only the box and the button are widgets; the rest is painted, so that a board of cards
+// is quick to make.
 class DraggableTaskCard final : public QFrame {
     Q_OBJECT
 public:
     DraggableTaskCard(const TaskSummary& summary, TaskPageState& state, TaskPageActions& actions,
                       QWidget* parent = nullptr);
+    ~DraggableTaskCard() override;
     const TaskSummary& summary() const { return m_summary; }
+    QString timeText() const; // as painted now
+
+    QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QFont titleFont() const;
+    static QFont timeFont();
+    int firstLineHeight() const;
+    void tick();
+
     TaskSummary m_summary;
+    const Clock& m_clock;
+    QWidget* m_box;
+    QWidget* m_button;
+    std::unique_ptr<Timer> m_ticker; // running tasks only
+    qint64 m_seconds;                // shown
+    QRect m_lock, m_title, m_dot, m_time; // where the painted parts go, set on each resize
     QPoint m_pressAt;
     bool m_pressed = false;
 };
@@ -84,6 +106,9 @@ public:
     bool isHighlighted() const { return m_highlighted; }
     // What a drop does: moves the task here and tells how it went.
     void dropTask(const QString& taskId);
+    // Shows the column's category choice, count and cards; until then the column is an empty frame. The board
+    // fills its columns one per turn of the event loop, so that the window answers while the board is made.
+    void fill();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -105,7 +130,9 @@ private:
     ColumnCategory& m_columns;
     TaskPageActions& m_actions;
     bool m_highlighted = false;
-    CategorySelectorDropdown* m_dropdown;
+    bool m_filled = false;
+    QHBoxLayout* m_header;
+    CategorySelectorDropdown* m_dropdown = nullptr;
     Pill* m_count;
     QFrame* m_divider;
     QFrame* m_addRow;
@@ -133,6 +160,7 @@ protected:
 
 private:
     void render();
+    void fillLater(QList<QPointer<KanbanColumn>> columns);
 
     TaskPageState& m_state;
     TaskPageActions& m_actions;

@@ -86,6 +86,7 @@ AppManagementItem AppManagementItem::fromApp(const CatalogueEntry& app, const QH
     item.alias = aliasOf(aliases, item.key);
     item.duration = app.seconds;
     item.type = typeOf(assignments, u"app"_s, u"App"_s, item.key, app.type);
+    item.findAgain();
     return item;
 }
 
@@ -100,7 +101,13 @@ AppManagementItem AppManagementItem::fromSite(const CatalogueEntry& site, const 
     item.alias = aliasOf(aliases, item.key);
     item.duration = site.seconds;
     item.type = typeOf(assignments, u"site"_s, u"Site"_s, item.key, site.type);
+    item.findAgain();
     return item;
+}
+
+void AppManagementItem::findAgain()
+{
+    searchTexts = PinyinMatcher::searchTexts({key, displayName, alias.value_or(QString())});
 }
 
 namespace {
@@ -132,10 +139,11 @@ CatalogueSnapshot catalogueSnapshot(const CatalogueScreenAnswer& answer, const Q
 QList<AppManagementItem> searchAndSort(const QList<AppManagementItem>& items, const QString& search, MappingSort sort)
 {
     const QString query = search.trimmed();
+    const QString needle = query.toLower();
     QList<AppManagementItem> kept;
     kept.reserve(items.size());
     for (const AppManagementItem& item : items) {
-        if (query.isEmpty() || PinyinMatcher::matchesAnyField({item.key, item.displayName, item.alias.value_or(QString())}, query))
+        if (query.isEmpty() || PinyinMatcher::matchesTexts(item.searchTexts, needle))
             kept.append(item);
     }
     if (sort == MappingSort::Duration) {

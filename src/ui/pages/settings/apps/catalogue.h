@@ -48,6 +48,7 @@ struct AppManagementItem {
     qint64 duration = 0; // seconds
     QString type;
     QString kind; // "app" or "site"
+    QStringList searchTexts; // of the key, display name and alias, made with the item (see searchAndSort)
 
     bool isCategorized() const { return type != u"default"; }
     bool hasAlias() const { return alias && !alias->isEmpty(); }
@@ -60,6 +61,8 @@ struct AppManagementItem {
                                      const QHash<QString, QString>& assignments);
     static AppManagementItem fromSite(const CatalogueEntry& site, const QHash<QString, QString>& aliases,
                                       const QHash<QString, QString>& assignments);
+    // Makes the search texts again, after the alias changed.
+    void findAgain();
 };
 
 // Everything one load of a catalogue screen reads from the store.
@@ -74,7 +77,7 @@ struct CatalogueSnapshot {
 CatalogueSnapshot catalogueSnapshot(const CatalogueScreenAnswer& answer, const QDateTime& now);
 
 // The items whose key, display name or alias matches the trimmed search (all of them for a blank one), in the
-// sort's order.
+// sort's order. Compared on the items' search texts: a keystroke converts no names to pinyin.
 QList<AppManagementItem> searchAndSort(const QList<AppManagementItem>& items, const QString& search, MappingSort sort);
 bool keeps(AppStatusFilter filter, const AppManagementItem& item);
 

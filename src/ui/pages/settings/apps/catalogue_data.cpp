@@ -85,8 +85,10 @@ void CatalogueData::showItem(const QString& slug, const std::function<void(AppMa
 {
     for (QList<AppManagementItem>* items : {&m_snapshot.appItems, &m_snapshot.siteItems}) {
         for (AppManagementItem& item : *items) {
-            if (item.slug == slug)
+            if (item.slug == slug) {
                 change(item);
+                item.findAgain();
+            }
         }
     }
     emit changed();

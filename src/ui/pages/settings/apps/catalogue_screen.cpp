@@ -82,13 +82,13 @@ CatalogueScreen::CatalogueScreen(CatalogueData& data, Presentation presentation,
     m_area->setLoadingView(spinnerBox);
     m_area->setDataView(m_scroll);
     body()->addWidget(m_area, 1);
+    m_search->hide(); // until the controls place it
 }
 
 void CatalogueScreen::start()
 {
     // Connected here: the data lives in the subclass, built after this class.
     connect(m_search, &QLineEdit::textChanged, &m_data, &CatalogueData::setSearch);
-    connect(&m_data, &CatalogueData::changed, this, &CatalogueScreen::render);
     connect(&m_data, &CatalogueData::loadFailed, this, [this](const QString& error) {
         // Told once per failed load; redraws (each search keystroke) do not repeat it.
         if (!m_data.appItems().isEmpty() || !m_data.siteItems().isEmpty() || !m_data.devices().isEmpty())
@@ -101,8 +101,13 @@ void CatalogueScreen::start()
         const int offset = preserve ? m_savedScroll : 0;
         QTimer::singleShot(0, this, [this, offset] { m_scroll->verticalScrollBar()->setValue(offset); });
     });
-    render();
+    m_area->showLoading();
     m_data.loadData();
+    // The first drawing comes a turn later, in the window that shows the screen: made here, the controls would
+    // all be restyled when the screen moves into its dialog (each drop-down making its popup then), in the same
+    // stop of the window as the dialog's opening.
+    connect(&m_data, &CatalogueData::changed, this, &CatalogueScreen::render);
+    QTimer::singleShot(0, this, &CatalogueScreen::render);
 }
 
 QVBoxLayout* CatalogueScreen::controlsLayout() const

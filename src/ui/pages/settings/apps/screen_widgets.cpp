@@ -118,7 +118,6 @@ QComboBox* selectorBox(IconName icon, const QString& accessibleName, QWidget* pa
     row->addWidget(glyph);
     auto* combo = new QComboBox(frame);
     combo->setAccessibleName(accessibleName);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setMaximumWidth(180);
     row->addWidget(combo);
     setSelectorHighlighted(frame, false);

@@ -57,7 +57,8 @@ private:
     QToolButton* m_close;
 };
 
-// A compact drop-down in an outlined box marked by an icon; outlined in the accent while highlighted.
+// A compact drop-down in an outlined box marked by an icon; outlined in the accent while highlighted. It takes
+// the width of its items when first shown: add them all before.
 QComboBox* selectorBox(IconName icon, const QString& accessibleName, QWidget* parent, QWidget** box);
 void setSelectorHighlighted(QWidget* box, bool on);
 // A small rounded chip with an icon and a label; drawn in the accent while active.

@@ -108,6 +108,7 @@ LimitsView::LimitsView(const LimitsContext& context, Presentation presentation, 
         m_fab->setProperty("buttonStyle", u"fab"_s);
         connect(m_fab, &QToolButton::clicked, this, [this] { addCategoryRule(); });
         m_add = m_fab;
+        m_fab->hide(); // the rules' view shows it
     }
     start();
 }
