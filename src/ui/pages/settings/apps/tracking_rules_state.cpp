@@ -87,15 +87,17 @@ QCoro::Task<> TrackingRulesState::updateUsageType(QString id, QString color, std
 
 QCoro::Task<> TrackingRulesState::deleteUsageType(QString id, std::optional<QString> target)
 {
-    auto job = [id, target](SqliteService& store) {
+    // The events move in slices, with the app's other jobs between them; the type goes only once they all have,
+    // so that a deletion cut short is completed by the same deletion.
+    auto job = [id, target](SqliteService& store, const SliceBreak& pause) {
         store.open();
-        if (target && !target->isEmpty()) {
-            store.migrateType(*target, id);
+        const bool merging = target && !target->isEmpty();
+        store.migrateType(merging ? *target : u"default"_s, id, pause);
+        if (merging)
             store.moveCategoryGoals(id, *target);
-        }
         store.deleteUsageType(id);
     };
-    co_await m_context.store().run(std::move(job));
+    co_await m_context.store().runSliced(std::move(job));
 }
 
 } // namespace orvane
