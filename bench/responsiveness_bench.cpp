@@ -2,13 +2,14 @@
 // events, three devices, with 2,000 tasks and a year of their sessions) through the app's own classes, the
 // database on its worker as the app runs it: the insights loads (day with the device list, week, month, year),
 // the record editor showing a day of about 1,500 events, a search keystroke in the task list of 2,000 tasks, a
-// JSON export and a replace import of the whole year (with the data section's progress view polling), and the
+// JSON export and a replace import of the whole year (with the data section's progress view polling), the deletion
+// of a category of the imported year, and the
 // year's sync with the stand-in backend (its own process): the upload, then the full first download of it into
 // an empty second store. For each case: the worst lateness of a 10 ms timer (the longest interface stall, target
 // at most 50 ms) and when it came, the worst lateness of a 1-second timer (the tracker's tick, target at most
 // 100 ms), the wall time, and for the import the peak memory growth (target under 100 MB); during the export and
-// the import, how long a page's load and a tracking batch asked meanwhile waited for their answers (target at most
-// 100 ms each). An idle stretch first
+// the import and the category's deletion, how long a page's load and a tracking batch asked meanwhile waited for
+// their answers (target at most 100 ms each). An idle stretch first
 // shows what the machine itself adds to the figures.
 
 #include "analysis/transfer/data_export_service.h"
@@ -184,6 +185,30 @@ QString exportCase(DatabaseWorker& worker, const Clock& clock, const QString& fo
     return result->path;
 }
 
+// Deleting a category of the year as the category screen does, its events (about a quarter of the year) going to
+// another: the events move in slices with the other jobs between them, then the type goes.
+void categoryDeleteCase(DatabaseWorker& worker, const QDate& day)
+{
+    bool finished = false;
+    int moved = 0;
+    auto run = [&]() -> QCoro::Task<> {
+        auto job = [&moved](SqliteService& store, const SliceBreak& pause) {
+            moved = store.migrateType(u"productivity"_s, u"work"_s, pause);
+            store.moveCategoryGoals(u"work"_s, u"productivity"_s);
+            store.deleteUsageType(u"work"_s);
+        };
+        co_await worker.runSliced(std::move(job));
+        finished = true;
+    };
+    std::optional<bench::JobAnswerTimes> answers;
+    print("category delete (its events moved)", measure([&] {
+        answers.emplace(worker, day);
+        spawn(run(), u"bench_category_delete"_s);
+    }, [&] { return finished; }));
+    printAnswers(*answers);
+    std::printf("  %d events moved\n", moved);
+}
+
 void importCase(const Clock& clock, const QString& path, const QDate& day)
 {
     QTemporaryDir folder;
@@ -211,11 +236,13 @@ void importCase(const Clock& clock, const QString& path, const QDate& day)
     figures.growthMb = static_cast<double>(bench::statusKb("VmHWM") - before) / 1024.0;
     print("import JSON (replace, whole year)", figures);
     printAnswers(*answers);
-    if (!result.success)
+    if (!result.success) {
         std::printf("  import failed: %s\n", qPrintable(result.messages.value(0)));
-    else
-        std::printf("  %lld rows from %.0f MB\n", static_cast<long long>(result.totalCount()),
-                    static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0));
+        return;
+    }
+    std::printf("  %lld rows from %.0f MB\n", static_cast<long long>(result.totalCount()),
+                static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0));
+    categoryDeleteCase(worker, day);
 }
 
 // The record editor opened on the day, wide enough for its table, until the day's rows are shown. As in the app,

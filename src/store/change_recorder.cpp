@@ -12,15 +12,18 @@ namespace {
 constexpr const char* kDerivedTables[] = {"usage_day_totals", "usage_day_longest", "usage_device_names",
                                           "usage_summaries_deferred"};
 
-bool isReported(const char* table)
+bool isDerivedTable(const char* table)
 {
-    if (std::strncmp(table, "sqlite_", 7) == 0)
-        return false;
     for (const char* derived : kDerivedTables) {
         if (std::strcmp(table, derived) == 0)
-            return false;
+            return true;
     }
-    return true;
+    return false;
+}
+
+bool isReported(const char* table)
+{
+    return std::strncmp(table, "sqlite_", 7) != 0 && !isDerivedTable(table);
 }
 
 } // namespace
@@ -56,6 +59,18 @@ void ChangeRecorder::forget(const QString& table)
 {
     m_uncommitted.erase(table.toStdString());
     m_committed.erase(table.toStdString());
+}
+
+bool ChangeRecorder::isDerived(const QString& table)
+{
+    return isDerivedTable(table.toUtf8().constData());
+}
+
+void ChangeRecorder::noteCommitted(const QString& table)
+{
+    const QByteArray name = table.toUtf8();
+    if (isReported(name.constData()))
+        m_committed.insert(name.toStdString());
 }
 
 bool ChangeRecorder::hasRecorded(const QString& table) const

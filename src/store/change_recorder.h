@@ -23,6 +23,11 @@ public:
     // Forgets a table written so far (a write the rest of the system must not hear of).
     void forget(const QString& table);
     bool hasRecorded(const QString& table) const;
+    // Records a table as written by a committed transaction (every table of a file that took the store's place).
+    void noteCommitted(const QString& table);
+
+    // A table kept from usage_events by triggers, which nobody outside the store listens to.
+    static bool isDerived(const QString& table);
 
 private:
     static void onUpdate(void* self, int operation, const char* database, const char* table, long long rowId);

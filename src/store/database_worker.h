@@ -21,6 +21,7 @@
 #include <future>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <thread>
 #include <type_traits>
 
@@ -142,10 +143,11 @@ public:
             co_return co_await run(std::move(onWorker), ChangeOrigin::Local, JobLane::Background);
         }
         auto result = std::make_shared<detail::JobResult<SnapshotResultOf<Job>>>();
-        std::function<void(const QString&)> read = [result, job = std::optional<Job>(std::move(job))](
-                                                       const QString& path) mutable {
+        std::function<void(const QString&)> read = [result, job = std::optional<Job>(std::move(job)),
+                                                    readers = &m_store.fileReaders()](const QString& path) mutable {
             result->run(
                 [&] {
+                    const std::shared_lock fileInUse(*readers); // no replacement of the file while it is read
                     SnapshotConnection connection(path);
                     TableTransferStore tables(connection.database());
                     return (*job)(tables);

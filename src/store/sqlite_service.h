@@ -28,7 +28,9 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
 
 namespace orvane {
 
@@ -70,6 +72,17 @@ public:
     // next to it (nothing is deleted); the next operation creates a new file. Returns the damaged file's new
     // path. Works on a file that could not be opened too.
     QString setFileAside();
+    // Puts a complete database file (written beside the store's, at the current schema) in place of the store's
+    // file in one rename, and opens it; every table counts as changed. The connection closes first, so the write-
+    // ahead log is moved into the old file and removed; a process that dies at any point leaves either file whole.
+    // Long reads (DatabaseWorker::readSnapshot) must be held off meanwhile (fileReaders). On failure the old file
+    // stays and the replacement is removed.
+    void replaceFileWith(const QString& replacement);
+    // Held shared by each long read on a connection of its own while it lives, and exclusively around a replacement.
+    std::shared_mutex& fileReaders() { return m_fileReaders; }
+    // Takes fileReaders exclusively: at once when no read runs, else waiting with pause called every few
+    // milliseconds (foreground jobs go on meanwhile); without a pause it blocks.
+    std::unique_lock<std::shared_mutex> holdOffFileReaders(const std::function<void()>& pause);
 
     const std::optional<QString>& currentDeviceId() const { return m_currentDeviceId; }
     void setCurrentDeviceId(std::optional<QString> deviceId) { m_currentDeviceId = std::move(deviceId); }
@@ -129,7 +142,10 @@ public:
     qint64 getMaxEventTimestampForDate(const QDate& day);
     // These three need the store open already.
     void updateTypeByKey(const QString& category, const QString& key, const QString& typeId);
-    int migrateType(const QString& targetTypeId, const QString& oldTypeId);
+    // Every event of oldTypeId takes targetTypeId, in transactions of a few tens of milliseconds each, with pause
+    // (see DatabaseWorker::runSliced) called between two; the events recorded meanwhile are moved too. Stopped
+    // half-way, it leaves some events moved and the others as they were, and the same call completes it.
+    int migrateType(const QString& targetTypeId, const QString& oldTypeId, const std::function<void()>& pause = {});
     void updateEventCategory(const QString& eventId, const QString& typeId);
 
     // In-app notifications and their preferences (local tables).
@@ -245,6 +261,7 @@ private:
     std::unique_ptr<SqliteServiceImpl> m_impl;
     std::optional<QString> m_currentDeviceId;
     UsageTypeCache m_cache;
+    std::shared_mutex m_fileReaders;
 
 };
 

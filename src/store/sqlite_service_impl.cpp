@@ -19,7 +19,13 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <stdexcept>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -191,6 +197,47 @@ QString SqliteServiceImpl::setFileAside()
     m_damaged = false;
     AppLogService::logSystem(u"SQLite database set aside"_s, {{u"path"_s, path}, {u"aside"_s, aside}});
     return aside;
+}
+
+namespace {
+
+// A rename is durable once the folder that holds the name is written through.
+void syncFolderOf(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+} // namespace
+
+void SqliteServiceImpl::replaceFile(const QString& replacement)
+{
+    if (m_options.inMemory || m_damaged)
+        throw std::logic_error("Only a sound database file can be replaced");
+    const QString path = databasePath();
+    // The last connection to close moves the write-ahead log into the file and removes it: a log left behind
+    // would be taken for the new file's.
+    m_daos.reset();
+    m_db.reset();
+    if (QFile::exists(path + u"-wal"_s)) {
+        QFile::remove(replacement);
+        throw std::runtime_error("The database is still open elsewhere; it was left as it was");
+    }
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(replacement).toStdString(), QFile::encodeName(path).toStdString(),
+                            error);
+    if (error) {
+        QFile::remove(replacement);
+        throw std::runtime_error("Cannot put the new database in place: " + error.message());
+    }
+    syncFolderOf(path);
 }
 
 void SqliteServiceImpl::copyFromOldFolder(const QString& target) const

@@ -32,6 +32,8 @@ public:
     void markDamaged(const QString& reason);
     // Closes the connection without a checkpoint and renames the file and its journal files; see SqliteService.
     QString setFileAside();
+    // Closes the connection and puts the file at `replacement` in the file's place; see SqliteService.
+    void replaceFile(const QString& replacement);
     StoreDaos* daos() const { return m_daos.get(); } // null while not open
 
     // The tables that committed writes touched, recorded from the moment the database opened.

@@ -5,6 +5,9 @@
 #include "store/store_daos.h"
 #include "store/store_fault.h"
 
+#include <chrono>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace orvane {
@@ -46,6 +49,29 @@ QString SqliteService::setFileAside()
     const QString aside = m_impl->setFileAside();
     m_cache.clear();
     return aside;
+}
+
+void SqliteService::replaceFileWith(const QString& replacement)
+{
+    m_cache.clear();
+    m_impl->replaceFile(replacement);
+    SQLite::Database& db = daos().database; // opens the new file and fills the caches from it
+    for (const QVariantMap& table : sql::rows(db, u"SELECT name FROM sqlite_master WHERE type = 'table'"_s))
+        m_impl->changes().noteCommitted(table.value(u"name"_s).toString());
+}
+
+std::unique_lock<std::shared_mutex> SqliteService::holdOffFileReaders(const std::function<void()>& pause)
+{
+    std::unique_lock held(m_fileReaders, std::defer_lock);
+    if (!pause) {
+        held.lock();
+        return held;
+    }
+    while (!held.try_lock()) {
+        pause();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return held;
 }
 
 } // namespace orvane

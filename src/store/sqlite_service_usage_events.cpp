@@ -5,6 +5,14 @@
 
 #include "store/savepoint.h"
 #include "store/usage_event_batch.h"
+#include "store/usage_summary_batch.h"
+
+#include <QElapsedTimer>
+
+#include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -82,9 +90,36 @@ void SqliteService::updateTypeByKey(const QString& category, const QString& key,
     openDaos().usageEvents.updateTypeByKey(category, key, typeId);
 }
 
-int SqliteService::migrateType(const QString& targetTypeId, const QString& oldTypeId)
+int SqliteService::migrateType(const QString& targetTypeId, const QString& oldTypeId,
+                               const std::function<void()>& pause)
 {
-    return openDaos().usageEvents.migrateType(targetTypeId, oldTypeId);
+    UsageEventDao& events = openDaos().usageEvents;
+    std::optional<std::pair<qint64, qint64>> range = events.rowidRange();
+    if (!range || targetTypeId == oldTypeId)
+        return 0;
+    // The window of rowids a transaction takes grows or shrinks so that each lasts about kSliceMs: the events of
+    // the type may be few or most of a stretch, and every one moved updates its summaries.
+    constexpr qint64 kSliceMs = 25;
+    qint64 window = 1000;
+    qint64 after = range->first - 1;
+    int moved = 0;
+    for (;;) {
+        QElapsedTimer took;
+        took.start();
+        const qint64 upTo = std::min(range->second, after + window);
+        moved += events.migrateTypeInRowids(targetTypeId, oldTypeId, after, upTo);
+        after = upTo;
+        window = std::clamp<qint64>(window * kSliceMs / std::max<qint64>(took.elapsed(), 1), 200, 200'000);
+        if (after >= range->second) {
+            // The events recorded meanwhile lie above, few: they move with no job in between.
+            range = events.rowidRange();
+            if (range && after < range->second)
+                moved += events.migrateTypeInRowids(targetTypeId, oldTypeId, after, range->second);
+            return moved;
+        }
+        if (pause)
+            pause();
+    }
 }
 
 void SqliteService::updateEventCategory(const QString& eventId, const QString& typeId)

@@ -2,6 +2,7 @@
 
 #include "core/records/field_readers.h"
 #include "store/imported_row_check.h"
+#include "store/replacement_database.h"
 #include "store/savepoint.h"
 #include "store/sql.h"
 #include "store/sqlite_service.h"
@@ -122,16 +123,21 @@ void removeStagingFile(const QString& path)
     QFile::remove(path + u"-journal"_s);
 }
 
+using Statements = std::unordered_map<QString, std::unique_ptr<SQLite::Statement>>;
+
 // An import is first written, in slices, into a file of its own attached to the connection (tables of the same
-// names under the schema "import_stage", without constraints), and copied into the store's tables in one
-// transaction by commit(). Until then the store's tables stay as they were: the jobs that run between two slices
-// see none of the import, and an import that is cancelled, fails or dies with the app leaves them untouched.
+// names under the schema "import_stage", without constraints). Until commit() the store's tables stay as they
+// were: the jobs that run between two slices see none of the import, and an import that is cancelled, fails or
+// dies with the app leaves them untouched. An import that replaces every table it writes then builds a whole new
+// file from the staged rows and the store's other tables, in slices too, and swaps it in for the store's file in
+// one short last step (ReplacementDatabase); one that merges (or writes into a store in memory) copies the staged
+// rows into the store's tables in one transaction.
 // Each staged row keeps the columns it was given (by its signature: the columns' names) and its own last change,
 // so that the copy writes and weighs it as the row itself.
 class StagedImport final : public TableTransferStore::Import {
 public:
-    StagedImport(SQLite::Database& db, TableColumns& columns, QString stagingPath)
-        : m_db(db), m_columns(columns), m_stagingPath(std::move(stagingPath))
+    StagedImport(SqliteService& store, SQLite::Database& db, TableColumns& columns, QString stagingPath)
+        : m_store(store), m_db(db), m_columns(columns), m_stagingPath(std::move(stagingPath))
     {
         removeStagingFile(m_stagingPath); // what an import killed half-way left behind
         SQLite::Statement attach(m_db, std::string("ATTACH DATABASE ? AS ") + kStage);
@@ -153,11 +159,12 @@ public:
 
     ~StagedImport() override
     {
-        // Statements go before the transactions roll back and the file is detached.
-        m_statements.clear();
-        m_slice.reset();
+        if (!m_attached) {
+            removeStagingFile(m_stagingPath);
+            return;
+        }
         try {
-            m_db.exec(std::string("DETACH DATABASE ") + kStage);
+            detachStaging();
         } catch (const std::exception&) {
             return; // still attached: the file is left for the next import to remove
         }
@@ -214,7 +221,7 @@ public:
             values.append(name == u"local_updated_at"_s && options.stampLocalUpdatedAt
                               ? QVariant(*options.stampLocalUpdatedAt)
                               : value);
-        SQLite::Statement& insert = statement(u"S:"_s + table + u'|' + signature, [&] {
+        SQLite::Statement& insert = statement(m_db, m_statements, u"S:"_s + table + u'|' + signature, [&] {
             QStringList quoted{u"_sig"_s, u"_last"_s};
             for (const QString& name : std::as_const(names))
                 quoted.append(quoteIdentifier(name));
@@ -233,9 +240,12 @@ public:
         m_slice.reset();
     }
 
-    QHash<QString, qint64> commit() override
+    QHash<QString, qint64> commit(const SliceBreak& betweenSlices) override
     {
         endSlice();
+        const bool replacing = std::all_of(m_staged.begin(), m_staged.end(), [](const Staged& s) { return s.cleared; });
+        if (replacing && m_store.databasePath() != u":memory:"_s)
+            return commitByReplacingFile(betweenSlices);
         QHash<QString, qint64> written;
         Savepoint transaction(m_db, "table_import");
         for (const Staged& staged : m_staged) {
@@ -251,6 +261,59 @@ public:
     }
 
 private:
+    // A new file of the store's other tables and the staged rows, built in slices, then swapped in. Between the
+    // last slice and the swap no job runs: what jobs wrote to the store meanwhile is carried over, every
+    // connection to the file closes and the new file takes its name in one rename. A process that dies before the
+    // rename leaves the store's file as it was; after it, the new file complete.
+    QHash<QString, qint64> commitByReplacingFile(const SliceBreak& betweenSlices)
+    {
+        ReplacementDatabase replacement(m_db, m_store.databasePath(), m_stagingPath);
+        QSet<QString> replaced;
+        for (const Staged& staged : m_staged)
+            replaced.insert(staged.table);
+        replacement.copyKeptTables(replaced, betweenSlices);
+        QHash<QString, qint64> written;
+        Statements statements;
+        for (const Staged& staged : m_staged) {
+            qint64 after = std::numeric_limits<qint64>::min();
+            for (bool more = true; more;) {
+                try {
+                    replacement.slice([&] {
+                        const qint64 before = after;
+                        written[staged.table] +=
+                            copyStaged(replacement.database(), statements, staged, &after, kRowsPerCopySlice);
+                        more = after != before;
+                    });
+                } catch (const std::exception& e) {
+                    throw TableWriteFailed(staged.table, e.what());
+                }
+                if (more && betweenSlices)
+                    betweenSlices();
+            }
+        }
+        statements.clear();
+        replacement.seal();
+        const std::unique_lock noReaders = m_store.holdOffFileReaders(betweenSlices);
+        QHash<QString, qint64> aboveRowid;
+        for (const Staged& staged : m_staged)
+            aboveRowid.insert(staged.table, m_lastRowids.value(staged.table));
+        replacement.carryOver(aboveRowid);
+        detachStaging(); // the connection is about to close
+        m_store.replaceFileWith(replacement.path());
+        return written;
+    }
+
+    void detachStaging()
+    {
+        // Statements go before the transactions roll back and the file is detached.
+        m_statements.clear();
+        m_slice.reset();
+        m_db.exec(std::string("DETACH DATABASE ") + kStage);
+        m_attached = false;
+    }
+
+    static constexpr int kRowsPerCopySlice = 2000;
+
     struct Staged {
         QString table;
         QString name; // the staging table, quoted with its schema
@@ -264,7 +327,7 @@ private:
     qint64 writeStaged(const Staged& staged)
     {
         if (!staged.cleared)
-            return copyStaged(staged);
+            return copyStaged(m_db, m_statements, staged);
         const QString table = u"main."_s + m_columns.quotedTable(m_db, staged.table);
         const QString meanwhile = u" FROM %1 WHERE rowid > %2"_s.arg(table).arg(m_lastRowids.value(staged.table));
         const bool keep = sql::scalar(m_db, u"SELECT EXISTS (SELECT 1"_s + meanwhile + u')').toBool();
@@ -272,7 +335,7 @@ private:
         if (keep)
             m_db.exec(utf8(u"CREATE TABLE "_s + kept + u" AS SELECT *"_s + meanwhile));
         clearStoreTable(staged.table);
-        const qint64 written = copyStaged(staged);
+        const qint64 written = copyStaged(m_db, m_statements, staged);
         if (keep) {
             m_db.exec(utf8(u"INSERT OR REPLACE INTO "_s + table + u" SELECT * FROM "_s + kept));
             m_db.exec(utf8(u"DROP TABLE "_s + kept));
@@ -311,9 +374,11 @@ private:
         m_db.exec(utf8(u"DELETE FROM "_s + m_columns.quotedTable(m_db, table) + u" WHERE true"_s)); // keeps the change hooks informed
     }
 
-    // Writes the staged rows of a table into the store's table in the order they came; returns how many were
-    // written (rows that keepNewer found older than the stored ones are not).
-    qint64 copyStaged(const Staged& staged)
+    // Writes the staged rows of a table into the table of that name on db (the store's, or a replacement file's)
+    // in the order they came; returns how many were written (rows that keepNewer found older than the stored ones
+    // are not). With `after`, only up to `limit` rows from past that staged rowid, and `after` moves to the last.
+    qint64 copyStaged(SQLite::Database& db, Statements& statements, const Staged& staged, qint64* after = nullptr,
+                      int limit = -1)
     {
         const QList<TableColumn>& known = m_columns.details(m_db, staged.table);
         struct Signature {
@@ -333,8 +398,10 @@ private:
         QStringList quotedAll;
         for (const QString& name : all)
             quotedAll.append(quoteIdentifier(name));
-        SQLite::Statement rows(m_db, utf8(u"SELECT _sig, _last, %1 FROM %2 ORDER BY rowid"_s.arg(
-                                               quotedAll.join(u", "_s), staged.name)));
+        SQLite::Statement rows(db, utf8(u"SELECT _sig, _last, rowid, %1 FROM %2 WHERE rowid > ? ORDER BY rowid "
+                                         "LIMIT ?"_s.arg(quotedAll.join(u", "_s), staged.name)));
+        rows.bind(1, static_cast<int64_t>(after ? *after : std::numeric_limits<qint64>::min()));
+        rows.bind(2, limit);
         const WriteOptions& options = staged.options;
         qint64 written = 0;
         QVariantList values;
@@ -342,8 +409,10 @@ private:
         while (rows.executeStep()) {
             const Signature& signature = signatures.at(rows.getColumn(0).getInt());
             values.clear();
+            if (after)
+                *after = rows.getColumn(2).getInt64();
             for (const QString& name : signature.names)
-                values.append(sql::value(rows.getColumn(int(all.indexOf(name)) + 2)));
+                values.append(sql::value(rows.getColumn(int(all.indexOf(name)) + 3)));
             if (options.replaceExisting && options.keepNewer) {
                 key.clear();
                 QStringList keyColumns;
@@ -355,13 +424,13 @@ private:
                     continue;
             }
             SQLite::Statement& insert = statement(
-                (options.replaceExisting ? u"R:"_s : u"I:"_s) + staged.table + u'|' + signature.names.join(u','), [&] {
+                db, statements, (options.replaceExisting ? u"R:"_s : u"I:"_s) + staged.table + u'|' + signature.names.join(u','), [&] {
                     QStringList quoted;
                     for (const QString& name : signature.names)
                         quoted.append(quoteIdentifier(name));
                     return u"%1 INTO %2 (%3) VALUES (%4)"_s.arg(
                         options.replaceExisting ? u"INSERT OR REPLACE"_s : u"INSERT"_s,
-                        m_columns.quotedTable(m_db, staged.table), quoted.join(u", "_s),
+                        m_columns.quotedTable(db, staged.table), quoted.join(u", "_s),
                         sql::placeholders(quoted.size()));
                 });
             runOnce(insert, values);
@@ -375,7 +444,7 @@ private:
         const QStringList& names = m_columns.names(m_db, table);
         if (keyColumns.isEmpty() || !names.contains(u"local_updated_at"_s) || !names.contains(u"server_updated_at"_s))
             return false;
-        SQLite::Statement& find = statement(u"N:"_s + table, [&] {
+        SQLite::Statement& find = statement(m_db, m_statements, u"N:"_s + table, [&] {
             QStringList match;
             for (const QString& column : keyColumns)
                 match.append(quoteIdentifier(column) + u" = ?"_s);
@@ -402,21 +471,24 @@ private:
     }
 
     template <typename MakeSql>
-    SQLite::Statement& statement(const QString& signature, MakeSql makeSql)
+    static SQLite::Statement& statement(SQLite::Database& db, Statements& statements, const QString& signature,
+                                        MakeSql makeSql)
     {
-        auto& slot = m_statements[signature];
+        auto& slot = statements[signature];
         if (!slot)
-            slot = std::make_unique<SQLite::Statement>(m_db, utf8(makeSql()));
+            slot = std::make_unique<SQLite::Statement>(db, utf8(makeSql()));
         return *slot;
     }
 
+    SqliteService& m_store;
     SQLite::Database& m_db;
     TableColumns& m_columns;
     QString m_stagingPath;
     std::vector<Staged> m_staged;
     QHash<QString, qint64> m_lastRowids; // of the store's tables as the import began
     std::optional<Savepoint> m_slice; // the open slice's transaction
-    std::unordered_map<QString, std::unique_ptr<SQLite::Statement>> m_statements;
+    Statements m_statements;
+    bool m_attached = true; // the staging file, to the store's connection
 };
 
 } // namespace
@@ -565,7 +637,7 @@ std::unique_ptr<TableTransferStore::Import> TableTransferStore::beginImport()
 {
     if (!m_impl->store)
         throw std::logic_error("imports are written through the store");
-    return std::make_unique<StagedImport>(m_impl->db(), m_impl->columns,
+    return std::make_unique<StagedImport>(*m_impl->store, m_impl->db(), m_impl->columns,
                                           stagingPath(m_impl->store->databasePath()));
 }
 
@@ -577,6 +649,8 @@ QString TableTransferStore::stagingPath(const QString& databasePath)
 void TableTransferStore::removeLeftStaging(const QString& databasePath)
 {
     removeStagingFile(stagingPath(databasePath));
+    if (databasePath != u":memory:"_s)
+        removeStagingFile(ReplacementDatabase::pathFor(databasePath));
 }
 
 } // namespace orvane

@@ -66,7 +66,7 @@ public:
 
     // One import. Rows written through it are staged in a file of their own next to the database, in
     // transactions that endSlice() closes, so that other jobs may run between two slices; the store's tables are
-    // written only by commit(), in one transaction. Destroying it without commit leaves them as they were, and
+    // written only by commit(). Destroying it without commit leaves them as they were, and
     // so does a process that dies half-way (the staging file it leaves is removed by the next open or import).
     class Import {
     public:
@@ -94,8 +94,12 @@ public:
         // Commits what was staged so far; no transaction is left open until the next write.
         virtual void endSlice() = 0;
 
-        // Writes the staged rows into the store's tables in one transaction; returns the rows written per table.
-        virtual QHash<QString, qint64> commit() = 0;
+        // Writes the staged rows into the store's tables, all or nothing; returns the rows written per table.
+        // An import that replaces every table it wrote (on a store in a file) builds a new file from them and the
+        // store's other tables in slices, with betweenSlices called between two (it may throw to stop there),
+        // and then takes the store's file's place in one short step, keeping what jobs wrote meanwhile (see
+        // SqliteService::replaceFileWith); the others are copied in one transaction.
+        virtual QHash<QString, qint64> commit(const std::function<void()>& betweenSlices = {}) = 0;
     };
     std::unique_ptr<Import> beginImport(); // only through the store
     // The staging file of the database's imports, and its removal (what an import killed half-way left).

@@ -263,12 +263,13 @@ int UsageEventDao::updateTypeByKey(const QString& category, const QString& key, 
                         {typeId, m_clock.nowMs(), category, key});
 }
 
-int UsageEventDao::migrateType(const QString& targetTypeId, const QString& oldTypeId)
+int UsageEventDao::migrateTypeInRowids(const QString& targetTypeId, const QString& oldTypeId, qint64 after,
+                                       qint64 upTo)
 {
     return sql::execute(m_db,
-                        u"UPDATE usage_events SET type = ?, is_synced = 0, local_updated_at = ? "
-                         "WHERE type = ?"_s,
-                        {targetTypeId, m_clock.nowMs(), oldTypeId});
+                        u"UPDATE usage_events NOT INDEXED SET type = ?, is_synced = 0, local_updated_at = ? "
+                         "WHERE rowid > ? AND rowid <= ? AND type = ?"_s,
+                        {targetTypeId, m_clock.nowMs(), after, upTo, oldTypeId});
 }
 
 int UsageEventDao::updateEventCategory(const QString& eventId, const QString& typeId)
@@ -312,6 +313,15 @@ void UsageEventDao::updateTypesByKeys(const QList<UsageTypeAssignment>& changes)
     if (!rows.isEmpty())
         retype();
     batch.release();
+}
+
+std::optional<std::pair<qint64, qint64>> UsageEventDao::rowidRange()
+{
+    const QVariantMap range = sql::rows(m_db, u"SELECT MIN(rowid) AS first, MAX(rowid) AS last FROM usage_events"_s)
+                                  .value(0);
+    if (range.value(u"last"_s).isNull())
+        return std::nullopt;
+    return std::pair(range.value(u"first"_s).toLongLong(), range.value(u"last"_s).toLongLong());
 }
 
 void UsageEventDao::resetTypeToDefault(const QString& typeId)

@@ -11,6 +11,8 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace orvane {
 
@@ -54,12 +56,15 @@ public:
     // Each write below also sets is_synced 0 and local_updated_at, on deleted rows too; they return the rows changed.
     int updateAppNameByKey(const QString& key, const QString& appName);
     int updateTypeByKey(const QString& category, const QString& key, const QString& typeId);
-    int migrateType(const QString& targetTypeId, const QString& oldTypeId);
+    // The events of oldTypeId with a rowid in (after, upTo] take targetTypeId, read along the table's own order.
+    int migrateTypeInRowids(const QString& targetTypeId, const QString& oldTypeId, qint64 after, qint64 upTo);
     int updateEventCategory(const QString& eventId, const QString& typeId);
     // One transaction: for each change, every event of its category and key takes its type.
     void updateTypesByKeys(const QList<UsageTypeAssignment>& changes);
     // Events of a deleted usage type fall back to "default" (is_synced is left as it is).
     void resetTypeToDefault(const QString& typeId);
+    // The smallest and the largest rowid of the events; nullopt without events.
+    std::optional<std::pair<qint64, qint64>> rowidRange();
 
     // The condition that leaves out shell and system processes (by app_name and by key, ignoring case), and its
     // twenty values. `prefix` goes before each column, e.g. a table alias with its dot.

@@ -134,6 +134,42 @@ TEST_F(UsageTypesTest, DeletingATypeSoftDeletesItsAssignmentsAndRetypesItsEvents
     EXPECT_EQ(count(u"usage_events"_s, u"type = 'default'"_s), 2);
 }
 
+// A category's events move a slice at a time with jobs run between two (here a tracking batch of the category,
+// whose event moves too). A move stopped half-way leaves some events moved and the others as they were, and the
+// same move completes it; the day totals follow every slice.
+TEST_F(UsageTypesTest, MovingACategorysEventsRunsInSlicesAndTheSameMoveCompletesOneStoppedHalfway)
+{
+    const qint64 start = localTime(2026, 3, 1).toMSecsSinceEpoch();
+    execute(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+            "INSERT INTO usage_events (id, category, key, type, start_time, end_time, duration_seconds, created_at) "
+            "SELECT 'e' || i, 'app', 'k' || (i % 7), CASE WHEN i % 3 = 0 THEN 'life' ELSE 'work' END, "
+            "? + i * 60000, ? + i * 60000 + 30000, 30, ? FROM n"_s,
+            {start, start, start});
+    const qint64 work = count(u"usage_events"_s, u"type = 'work'"_s);
+    struct Stopped {};
+
+    EXPECT_THROW(store().migrateType(u"learning"_s, u"work"_s, [] { throw Stopped{}; }), Stopped);
+    const qint64 left = count(u"usage_events"_s, u"type = 'work'"_s);
+    EXPECT_GT(left, 0);
+    EXPECT_LT(left, work);
+    EXPECT_EQ(count(u"usage_events"_s, u"type = 'learning'"_s), work - left);
+
+    int pauses = 0;
+    const int moved = store().migrateType(u"learning"_s, u"work"_s, [&] {
+        if (++pauses > 1)
+            return;
+        auto tracked = appEvent(u"editor"_s, localTime(2026, 4, 1, 9), 60);
+        tracked.type = u"work"_s;
+        store().insertUsageEvents({tracked});
+    });
+    EXPECT_GE(pauses, 1);
+    EXPECT_EQ(moved, left + 1);
+    EXPECT_EQ(count(u"usage_events"_s, u"type = 'work'"_s), 0);
+    EXPECT_EQ(value(u"SELECT SUM(duration_seconds) FROM usage_day_totals WHERE type = 'learning'"_s).toLongLong(),
+              value(u"SELECT SUM(duration_seconds) FROM usage_events WHERE type = 'learning'"_s).toLongLong());
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM usage_day_totals WHERE type = 'work'"_s).toLongLong(), 0);
+}
+
 TEST_F(UsageTypesTest, AssigningAPairAgainLeavesOneLiveRowUnderANewId)
 {
     store().setUsageTypeAssignment(u"app"_s, u"editor"_s, u"work"_s);

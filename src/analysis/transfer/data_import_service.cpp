@@ -252,8 +252,14 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
             return result;
         }
         QHash<QString, qint64> written;
+        const SliceBreak betweenSlices = [control, &pause] {
+            if (control)
+                control->throwIfCancelled();
+            if (pause)
+                pause();
+        };
         try {
-            written = import->commit();
+            written = import->commit(betweenSlices);
         } catch (const TableWriteFailed& failure) {
             throw TableFailure{failure.table, QString::fromUtf8(failure.what())};
         }

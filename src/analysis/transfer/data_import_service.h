@@ -31,7 +31,8 @@ public:
     // between two rows and undoes all of it (the result says cancelled). A replace keeps the rows that other
     // jobs wrote into its tables while it ran.
     // pause, when given, is called every few thousand rows or 50 ms with no transaction open (see
-    // DatabaseWorker::runSliced); the store's tables are unchanged until the last step.
+    // DatabaseWorker::runSliced), also while a replace builds the store's new file; the store is unchanged until
+    // the last step, which holds the store for a few milliseconds (see TableTransferStore::Import::commit).
     ImportResult importFromJson(const QString& path, ImportMode mode, JobControl* control = nullptr,
                                 const SliceBreak& pause = {});
 

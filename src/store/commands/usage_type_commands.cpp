@@ -41,13 +41,13 @@ void UpdateUsageType::operator()(SqliteService& store) const
     store.upsertUsageType(*type);
 }
 
-void DeleteUsageType::operator()(SqliteService& store) const
+void DeleteUsageType::operator()(SqliteService& store, const SliceBreak& pause) const
 {
     store.open();
-    if (target && !target->isEmpty()) {
-        store.migrateType(*target, id);
+    const bool merging = target && !target->isEmpty();
+    store.migrateType(merging ? *target : u"default"_s, id, pause);
+    if (merging)
         store.moveCategoryGoals(id, *target);
-    }
     store.deleteUsageType(id);
 }
 

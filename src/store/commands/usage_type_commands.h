@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/job_control.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -41,11 +43,13 @@ struct UpdateUsageType {
     void operator()(SqliteService& store) const;
 };
 
-// Deletes the type; with a target, its events and the goals that measured it move there first.
+// Deletes the type; its events move first, to the target or else to "default", and with a target the goals that
+// measured it too. Run with worker.runSliced: the events move in slices with the app's other jobs between them,
+// and the type goes only once they all have, so that a deletion cut short is completed by the same deletion.
 struct DeleteUsageType {
     QString id;
     std::optional<QString> target;
-    void operator()(SqliteService& store) const;
+    void operator()(SqliteService& store, const SliceBreak& pause) const;
 };
 
 // One event takes the type; with an application (its category and key), every event of it does, and the

@@ -4,9 +4,12 @@
 #include "core/spawn.h"
 #include "core/text_limits.h"
 #include "cloud/backend_task_runner.h"
+#include "store/database_schema.h"
+#include "store/replacement_database.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSignalSpy>
 
 #include <atomic>
 #include <functional>
@@ -102,6 +105,58 @@ protected:
         resume.set_value();
         waitForStoreJobs();
         return imported.value_or(ImportResult{});
+    }
+
+    // Runs a replace import of the file in slices; at each pause while the store's new file is built (on the
+    // worker, where the jobs asked meanwhile would run) atPause gets the store.
+    ImportResult importBuildingWith(const QString& path, std::shared_ptr<JobControl> control,
+                                    const std::function<void(SqliteService&)>& atPause)
+    {
+        const QString replacement = ReplacementDatabase::pathFor(worker().databasePath());
+        auto job = [&](SqliteService& s, const SliceBreak& pause) {
+            const SliceBreak building = [&] {
+                if (QFileInfo::exists(replacement))
+                    atPause(s);
+                pause();
+            };
+            return DataImportService(s, clock()).importFromJson(path, ImportMode::Replace, control.get(), building);
+        };
+        return runTask(worker().runSliced(std::move(job)));
+    }
+
+    // The tables kept from the events as they are, and as they are once made again from the events.
+    std::pair<QStringList, QStringList> summariesAndRebuilt()
+    {
+        const QStringList derived{u"usage_day_longest"_s, u"usage_day_totals"_s, u"usage_device_names"_s};
+        const auto summaries = [&] {
+            QStringList lines;
+            bool inDerived = false;
+            for (const QString& line : dumpDatabase()) {
+                if (line.startsWith(u"## "_s))
+                    inDerived = derived.contains(line.section(u' ', 1, 1));
+                if (inDerived)
+                    lines.append(line);
+            }
+            return lines;
+        };
+        const QStringList kept = summaries();
+        SQLite::Database& db = StoreInternals::database(store());
+        for (const QString& table : derived)
+            db.exec((u"DROP TABLE "_s + table).toStdString());
+        DatabaseSchema::ensureLocalLayout(db);
+        return {kept, summaries()};
+    }
+
+    // Leaves a file there as a killed import would, and checks that the store's next open removes it.
+    void expectTheNextOpenRemoves(const QString& leftBehind)
+    {
+        QFile left(leftBehind);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write("what a killed import left");
+        left.close();
+        reopen();
+        runTask(worker().call(&SqliteService::getStringSetting, u"theme_mode"_s));
+        EXPECT_FALSE(QFileInfo::exists(leftBehind));
     }
 
     JobControl::Progress progressAtPause;
@@ -266,14 +321,152 @@ TEST_F(ImportJobTest, KilledHalfwayLeavesTheFileAsItWasAndTheNextOpenRemovesTheS
     EXPECT_EQ(seenByANewConnection, before);
     EXPECT_TRUE(stagingExisted);
     EXPECT_FALSE(QFileInfo::exists(staging)) << "removed once the import ended";
+    expectTheNextOpenRemoves(staging);
+}
 
-    QFile left(staging);
-    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
-    left.write("what a killed import left");
-    left.close();
-    reopen();
-    runTask(worker().call(&SqliteService::getStringSetting, u"theme_mode"_s));
-    EXPECT_FALSE(QFileInfo::exists(staging));
+// While the store's new file is built beside it, the store's file is as it was, and a cancel there leaves it so;
+// a new file that a killed import left is removed by the next open.
+TEST_F(ImportJobTest, CancelledOrKilledWhileTheNewFileIsBuiltLeavesTheStoreAsItWas)
+{
+    fillEveryTable();
+    addEvents(5'000);
+    const QString path = exportAll();
+    execute(u"DELETE FROM usage_events WHERE id IN ('bulk-7', 'e1')"_s);
+    execute(u"UPDATE tasks SET title = 'changed since' WHERE id = 't1'"_s);
+    const QStringList before = dumpDatabase();
+    const QString database = worker().databasePath();
+    const QString replacement = ReplacementDatabase::pathFor(database);
+
+    auto control = std::make_shared<JobControl>();
+    QStringList seenByANewConnection;
+    const ImportResult cancelled = importBuildingWith(path, control, [&](SqliteService&) {
+        if (control->isCancelled())
+            return;
+        SQLite::Database restarted(database.toStdString(), SQLite::OPEN_READONLY);
+        seenByANewConnection = dumpDatabase(&restarted);
+        control->cancel();
+    });
+    EXPECT_TRUE(cancelled.cancelled) << cancelled.messages.join(u"; "_s).toStdString();
+    EXPECT_EQ(seenByANewConnection, before);
+    EXPECT_EQ(dumpDatabase(), before);
+    EXPECT_FALSE(QFileInfo::exists(replacement));
+    expectTheNextOpenRemoves(replacement);
+}
+
+// What jobs write between the slices of the new file reaches it: rows added to the tables the file replaces, and
+// every insert, update and delete of the tables it lacks; the events' summaries stay those of the events.
+TEST_F(ImportJobTest, WritesBetweenTheSlicesOfTheNewFileAreCarriedOverAndTheSummariesStayExact)
+{
+    fillEveryTable();
+    addEvents(5'000);
+    const QString path =
+        DataExportService(store(), clock()).exportData({ExportDataType::Tasks}, ExportFormat::Json).path;
+    execute(u"UPDATE tasks SET title = 'changed since' WHERE id = 't1'"_s);
+
+    int pauses = 0;
+    const ImportResult imported = importBuildingWith(path, std::make_shared<JobControl>(), [&](SqliteService& s) {
+        ++pauses;
+        UsageEvent event;
+        event.category = u"app"_s;
+        event.key = u"late"_s;
+        event.startTime = QDateTime::fromMSecsSinceEpoch(kDayStart + 30'000'000 + pauses * 10'000);
+        event.endTime = event.startTime.addSecs(5);
+        event.durationSeconds = 5;
+        s.insertUsageEvents({event});
+        SQLite::Database& db = StoreInternals::database(s);
+        sql::execute(db, u"UPDATE usage_events SET duration_seconds = 8, end_time = end_time + 7000 WHERE id = ?"_s,
+                     {u"bulk-%1"_s.arg(pauses)});
+        sql::execute(db, u"DELETE FROM usage_events WHERE id = ?"_s, {u"bulk-%1"_s.arg(4000 + pauses)});
+        sql::execute(db, u"INSERT INTO tasks (id, title, created_at) VALUES (?, 'added meanwhile', 0)"_s,
+                     {u"late-%1"_s.arg(pauses)});
+        s.setStringSetting(u"meanwhile"_s, QString::number(pauses));
+    });
+
+    ASSERT_TRUE(imported.success) << imported.messages.join(u"; "_s).toStdString();
+    ASSERT_GT(pauses, 3) << "the events are copied in several slices";
+    EXPECT_EQ(count(u"usage_events"_s), 5'000 + 2);
+    EXPECT_EQ(count(u"usage_events"_s, u"key = 'late'"_s), pauses);
+    EXPECT_EQ(count(u"usage_events"_s, u"duration_seconds = 8"_s), pauses);
+    EXPECT_EQ(count(u"usage_events"_s, u"id LIKE 'bulk-%' AND CAST(substr(id, 6) AS INTEGER) BETWEEN 4001 AND ?"_s,
+                    {4000 + pauses}),
+              0);
+    EXPECT_EQ(value(u"SELECT title FROM tasks WHERE id = 't1'"_s).toString(), u"写报告"_s) << "as in the file";
+    EXPECT_EQ(count(u"tasks"_s, u"id LIKE 'late-%'"_s), pauses);
+    EXPECT_EQ(store().getStringSetting(u"meanwhile"_s), QString::number(pauses));
+    const auto [summaries, rebuilt] = summariesAndRebuilt();
+    EXPECT_FALSE(summaries.isEmpty());
+    EXPECT_EQ(summaries, rebuilt);
+}
+
+// After the swap the file itself holds the import whole, as the next start finds it, and every table is published
+// as changed, so that the pages load again.
+TEST_F(ImportJobTest, AfterTheSwapTheFileHoldsTheImportAndEveryTableIsPublished)
+{
+    fillEveryTable();
+    addEvents(1'000);
+    const QString path = exportAll();
+    execute(u"DELETE FROM usage_events WHERE id = 'bulk-7'"_s);
+    const QString database = worker().databasePath();
+    QSignalSpy published(&bus(), &ChangeBus::tableChanged);
+
+    const ImportResult imported = importBuildingWith(path, std::make_shared<JobControl>(), [](SqliteService&) {});
+
+    ASSERT_TRUE(imported.success) << imported.messages.join(u"; "_s).toStdString();
+    EXPECT_EQ(count(u"usage_events"_s, u"id = 'bulk-7'"_s), 1);
+    SQLite::Database restarted(database.toStdString(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(dumpDatabase(&restarted), dumpDatabase());
+    EXPECT_FALSE(QFileInfo::exists(ReplacementDatabase::pathFor(database)));
+    EXPECT_FALSE(QFileInfo::exists(TableTransferStore::stagingPath(database)));
+    QSet<QString> tables;
+    for (const QList<QVariant>& signal : std::as_const(published))
+        tables.insert(signal.at(0).toString());
+    for (const QString& table : transferableTables())
+        EXPECT_TRUE(tables.contains(table)) << table.toStdString();
+    const auto [summaries, rebuilt] = summariesAndRebuilt();
+    EXPECT_EQ(summaries, rebuilt);
+}
+
+// A long read holds the swap back, so that its snapshot stays whole, while the other jobs are answered.
+TEST_F(ImportJobTest, TheSwapWaitsForALongReadWhileOtherJobsAreAnswered)
+{
+    addEvents(1'000);
+    const QString path = exportAll();
+    execute(u"DELETE FROM usage_events WHERE id IN ('bulk-1', 'bulk-2')"_s);
+    std::promise<void> reading;
+    std::promise<void> readMayEnd;
+    std::shared_future<void> mayEnd = readMayEnd.get_future().share();
+    auto exportJob = [&reading, mayEnd, clock = &clock()](TableTransferStore& source) {
+        reading.set_value();
+        mayEnd.wait();
+        return DataExportService(source, *clock).exportData({ExportDataType::UsageEvents}, ExportFormat::Json);
+    };
+    std::optional<ExportResult> exported;
+    auto runExport = [&]() -> QCoro::Task<> { exported = co_await worker().readSnapshot(std::move(exportJob)); };
+    spawn(runExport(), u"test"_s);
+    const std::future<void> started = reading.get_future();
+    while (started.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+
+    auto control = std::make_shared<JobControl>();
+    auto importJob = [path, clock = &clock(), control](SqliteService& s, const SliceBreak& pause) {
+        return DataImportService(s, *clock).importFromJson(path, ImportMode::Replace, control.get(), pause);
+    };
+    std::optional<ImportResult> imported;
+    auto runImport = [&]() -> QCoro::Task<> { imported = co_await worker().runSliced(std::move(importJob)); };
+    spawn(runImport(), u"test"_s);
+    while (control->progress().table.isEmpty() || control->progress().done < control->progress().total)
+        QCoreApplication::processEvents();
+    auto countEvents = [](SqliteService& s) { return TableTransferStore(s).countRows(u"usage_events"_s, {}); };
+    for (int asked = 0; asked < 20; ++asked)
+        EXPECT_EQ(runTask(worker().run(countEvents)), 998) << "answered from the store as it was";
+    EXPECT_FALSE(imported.has_value()) << "the swap waits for the read";
+
+    readMayEnd.set_value();
+    waitForStoreJobs();
+    ASSERT_TRUE(exported.has_value());
+    EXPECT_EQ(exported->recordCount, 998);
+    ASSERT_TRUE(imported && imported->success);
+    EXPECT_EQ(count(u"usage_events"_s), 1'000);
 }
 
 TEST_F(ImportJobTest, AnExportReadsOneSnapshotWhileTheWorkerWritesAndAnswers)

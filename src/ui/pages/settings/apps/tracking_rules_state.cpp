@@ -66,7 +66,7 @@ QCoro::Task<> TrackingRulesState::updateUsageType(QString id, QString color, std
 QCoro::Task<> TrackingRulesState::deleteUsageType(QString id, std::optional<QString> target)
 {
     commands::DeleteUsageType command{id, target};
-    co_await m_context.store().run(std::move(command));
+    co_await m_context.store().runSliced(std::move(command));
 }
 
 } // namespace orvane
