@@ -8,7 +8,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using Match = LocalAccount::Match;
 
-struct MatchCase {
+struct AccountMatchCase {
     const char* name;
     LocalAccount owner;
     QString userId;
@@ -16,24 +16,24 @@ struct MatchCase {
     Match expected;
 };
 
-class LocalAccountMatch : public ::testing::TestWithParam<MatchCase> {};
+class LocalAccountMatch : public ::testing::TestWithParam<AccountMatchCase> {};
 
 TEST_P(LocalAccountMatch, TellsTheSameAccountTheSamePersonAndAnother)
 {
-    const MatchCase& c = GetParam();
+    const AccountMatchCase& c = GetParam();
     EXPECT_EQ(c.owner.match(c.userId, c.email), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LocalAccountMatch,
     ::testing::Values(
-        MatchCase{"same_user_id", {u"u1"_s, u"ann@example.com"_s}, u"u1"_s, u"new@example.com"_s, Match::SameAccount},
-        MatchCase{"same_address_new_id", {u"u1"_s, u"ann@example.com"_s}, u"u2"_s, u"ann@example.com"_s,
+        AccountMatchCase{"same_user_id", {u"u1"_s, u"ann@example.com"_s}, u"u1"_s, u"new@example.com"_s, Match::SameAccount},
+        AccountMatchCase{"same_address_new_id", {u"u1"_s, u"ann@example.com"_s}, u"u2"_s, u"ann@example.com"_s,
                   Match::SamePerson},
-        MatchCase{"address_in_other_case_and_blanks", {u"u1"_s, u"Ann@Example.com"_s}, u"u2"_s,
+        AccountMatchCase{"address_in_other_case_and_blanks", {u"u1"_s, u"Ann@Example.com"_s}, u"u2"_s,
                   u" ann@example.COM "_s, Match::SamePerson},
-        MatchCase{"other_address", {u"u1"_s, u"ann@example.com"_s}, u"u2"_s, u"bob@example.com"_s, Match::Other},
-        MatchCase{"no_address_kept_is_nobody_s", {u"u1"_s, u""_s}, u"u2"_s, u""_s, Match::Other}),
+        AccountMatchCase{"other_address", {u"u1"_s, u"ann@example.com"_s}, u"u2"_s, u"bob@example.com"_s, Match::Other},
+        AccountMatchCase{"no_address_kept_is_nobody_s", {u"u1"_s, u""_s}, u"u2"_s, u""_s, Match::Other}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

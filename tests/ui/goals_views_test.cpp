@@ -84,14 +84,14 @@ public:
 
 // ---- dialog ----
 
-struct FormCase {
+struct GoalFormCase {
     const char* name;
     std::function<void(GoalForm&)> edit;
     bool canSave;
     std::optional<QString> savedKey;
 };
 
-class GoalFormCases : public ::testing::TestWithParam<FormCase> {};
+class GoalFormCases : public ::testing::TestWithParam<GoalFormCase> {};
 
 TEST_P(GoalFormCases, SavesOnlyWithATitleAndWhatTheMetricMeasures)
 {
@@ -105,15 +105,15 @@ TEST_P(GoalFormCases, SavesOnlyWithATitleAndWhatTheMetricMeasures)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoalFormCases, ::testing::Values(
-    FormCase{"category_without_category", [](GoalForm&) {}, false, std::nullopt},
-    FormCase{"categories_in_chosen_order", [](GoalForm& f) { f.setCategoryChosen(u"b"_s, true); f.setCategoryChosen(u"a"_s, true); }, true, u"b,a"_s},
-    FormCase{"unchosen_category_gone", [](GoalForm& f) { f.setCategoryChosen(u"b"_s, true); f.setCategoryChosen(u"a"_s, true); f.setCategoryChosen(u"b"_s, false); }, true, u"a"_s},
-    FormCase{"blank_title", [](GoalForm& f) { f.title = u"   "_s; f.setCategoryChosen(u"a"_s, true); }, false, std::nullopt},
-    FormCase{"app_without_item", [](GoalForm& f) { f.setMetricType(u"app"_s); }, false, std::nullopt},
-    FormCase{"task_with_item", [](GoalForm& f) { f.setMetricType(u"task"_s); f.metricKey = u"t1"_s; }, true, u"t1"_s},
-    FormCase{"total_drops_earlier_key", [](GoalForm& f) { f.setMetricType(u"app"_s); f.metricKey = u"code"_s; f.metricType = u"total"_s; }, true, std::nullopt},
-    FormCase{"manual_needs_nothing", [](GoalForm& f) { f.setMetricType(u"manual"_s); }, true, std::nullopt},
-    FormCase{"switching_metric_clears_categories", [](GoalForm& f) { f.setCategoryChosen(u"a"_s, true); f.setMetricType(u"app"_s); f.setMetricType(u"category"_s); }, false, std::nullopt}),
+    GoalFormCase{"category_without_category", [](GoalForm&) {}, false, std::nullopt},
+    GoalFormCase{"categories_in_chosen_order", [](GoalForm& f) { f.setCategoryChosen(u"b"_s, true); f.setCategoryChosen(u"a"_s, true); }, true, u"b,a"_s},
+    GoalFormCase{"unchosen_category_gone", [](GoalForm& f) { f.setCategoryChosen(u"b"_s, true); f.setCategoryChosen(u"a"_s, true); f.setCategoryChosen(u"b"_s, false); }, true, u"a"_s},
+    GoalFormCase{"blank_title", [](GoalForm& f) { f.title = u"   "_s; f.setCategoryChosen(u"a"_s, true); }, false, std::nullopt},
+    GoalFormCase{"app_without_item", [](GoalForm& f) { f.setMetricType(u"app"_s); }, false, std::nullopt},
+    GoalFormCase{"task_with_item", [](GoalForm& f) { f.setMetricType(u"task"_s); f.metricKey = u"t1"_s; }, true, u"t1"_s},
+    GoalFormCase{"total_drops_earlier_key", [](GoalForm& f) { f.setMetricType(u"app"_s); f.metricKey = u"code"_s; f.metricType = u"total"_s; }, true, std::nullopt},
+    GoalFormCase{"manual_needs_nothing", [](GoalForm& f) { f.setMetricType(u"manual"_s); }, true, std::nullopt},
+    GoalFormCase{"switching_metric_clears_categories", [](GoalForm& f) { f.setCategoryChosen(u"a"_s, true); f.setMetricType(u"app"_s); f.setMetricType(u"category"_s); }, false, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GoalViews, EditingKeepsWhatTheDialogDoesNotShow)

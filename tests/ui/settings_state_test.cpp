@@ -241,14 +241,14 @@ TEST(ExemptSelectionTest, EmptyMonthListsTheThirtyFivePresetsUnticked)
     EXPECT_TRUE(selection.selected().isEmpty());
 }
 
-struct FilterCase {
+struct ExemptFilterCase {
     const char* name;
     ExemptFilter filter;
     QString search;
     QStringList expected; // texts of the rows, "#" for the preset header
 };
 
-class ExemptFilters : public ::testing::TestWithParam<FilterCase> {};
+class ExemptFilters : public ::testing::TestWithParam<ExemptFilterCase> {};
 
 TEST_P(ExemptFilters, ListsTheRowsOfTheFilterAndSearch)
 {
@@ -269,13 +269,13 @@ TEST_P(ExemptFilters, ListsTheRowsOfTheFilterAndSearch)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExemptFilters,
     ::testing::Values(
-        FilterCase{"all_by_duration", ExemptFilter::All, {}, {}},
-        FilterCase{"selected", ExemptFilter::Selected, {}, {u"VLC"_s, u"mine"_s, u"#"_s, u"Zoom"_s}},
-        FilterCase{"categorized_drops_presets_keeps_custom", ExemptFilter::Categorized, {}, {u"Code"_s, u"mine"_s}},
-        FilterCase{"search_kindle_lower_case", ExemptFilter::All, u"kindle"_s,
+        ExemptFilterCase{"all_by_duration", ExemptFilter::All, {}, {}},
+        ExemptFilterCase{"selected", ExemptFilter::Selected, {}, {u"VLC"_s, u"mine"_s, u"#"_s, u"Zoom"_s}},
+        ExemptFilterCase{"categorized_drops_presets_keeps_custom", ExemptFilter::Categorized, {}, {u"Code"_s, u"mine"_s}},
+        ExemptFilterCase{"search_kindle_lower_case", ExemptFilter::All, u"kindle"_s,
                    {u"Kindle Reader"_s, u"mine"_s, u"#"_s, u"Kindle"_s}},
-        FilterCase{"search_by_pinyin_of_alias", ExemptFilter::All, u"bianji"_s, {u"Code"_s, u"mine"_s}},
-        FilterCase{"search_by_alias", ExemptFilter::All, u"编辑"_s, {u"Code"_s, u"mine"_s}}),
+        ExemptFilterCase{"search_by_pinyin_of_alias", ExemptFilter::All, u"bianji"_s, {u"Code"_s, u"mine"_s}},
+        ExemptFilterCase{"search_by_alias", ExemptFilter::All, u"编辑"_s, {u"Code"_s, u"mine"_s}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExemptSelectionTest, KeywordsAreTrimmedCaseKeptAndCommasRefused)
