@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane::commands {
 
 void AssignUsageType::operator()(SqliteService& store) const
