@@ -288,6 +288,42 @@ TEST_F(TaskPageTest, AKanbanCardHoldsItsControlsAndCountsARunningTasksTime)
     EXPECT_EQ(cards[u"Draft"_s]->timeText(), u"00:00:00"_s);
 }
 
+void sendLanguageChange(QWidget& root);
+
+// A column without tasks shows its placeholder; reloads and a language switch keep the placeholder's widgets and
+// relabel them in place.
+TEST_F(TaskPageTest, AnEmptyColumnKeepsItsPlaceholderThroughReloadsAndALanguageSwitch)
+{
+    test::LanguageGuard english(Language::English);
+    show();
+    page->viewToggle()->click();
+    settle();
+    QList<KanbanColumn*> columns = find<TaskKanbanView>()->columns();
+    ASSERT_EQ(columns.size(), 2);
+    KanbanColumn* emptyColumn = columns[0]->categoryId() == work ? columns[1] : columns[0];
+    const auto shownNoTasks = [&]() -> QLabel* {
+        for (QLabel* label : emptyColumn->findChildren<QLabel*>())
+            if (label->isVisibleTo(emptyColumn) && (label->text() == u"No tasks"_s || label->text() == u"暂无任务"_s))
+                return label;
+        return nullptr;
+    };
+    QLabel* placeholder = shownNoTasks();
+    ASSERT_NE(placeholder, nullptr);
+
+    addTask({.title = u"Elsewhere"_s, .parent = work});
+    bus().notifyTable(u"tasks"_s);
+    clock().advance(ChangeBus::kBatchDelayMs);
+    settle();
+    page->state().taskList().invalidate();
+    settle();
+    EXPECT_EQ(shownNoTasks(), placeholder);
+
+    test::LanguageGuard chinese(Language::Chinese);
+    sendLanguageChange(*page);
+    EXPECT_EQ(shownNoTasks(), placeholder);
+    EXPECT_EQ(placeholder->text(), u"暂无任务"_s);
+}
+
 // The column header is a borderless drop-down: its right edge shows a chevron so that it reads as one.
 TEST_F(TaskPageTest, AColumnsCategoryChoiceShowsAChevron)
 {

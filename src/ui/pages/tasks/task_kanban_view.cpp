@@ -4,7 +4,6 @@
 #include "ui/components/ticker_time.h"
 #include "ui/kit/busy_bar.h"
 #include "ui/kit/centred_message.h"
-#include "ui/kit/clear_layout.h"
 #include "ui/kit/pill.h"
 #include "ui/pages/tasks/column_category.h"
 #include "core/spawn.h"
@@ -356,8 +355,28 @@ KanbanColumn::KanbanColumn(int index, std::optional<QString> categoryId, TaskPag
     showRows(*m_model, *m_list, [this] { return cardHeight(); });
     layout->addWidget(m_list, 1);
     m_placeholderHost = new QWidget(this);
-    m_placeholderLayout = new QVBoxLayout(m_placeholderHost);
-    m_placeholderLayout->setContentsMargins(8, 8, 8, 8);
+    auto* placeholder = new QVBoxLayout(m_placeholderHost);
+    placeholder->setContentsMargins(8, 8, 8, 8);
+    m_loadingBar = busyBar(m_placeholderHost);
+    m_failure = centredMessage(QString(), ColorRole::Error, m_placeholderHost);
+    m_empty = new QWidget(m_placeholderHost);
+    auto* empty = new QVBoxLayout(m_empty);
+    empty->setContentsMargins(0, 24, 0, 0);
+    auto* icon = new QLabel(m_empty);
+    followTheme(*icon, [icon] {
+        icon->setPixmap(renderIconPixmap(IconName::CheckCircleOutlined, withOpacity(themeColor(ColorRole::TextMuted), 0.4), 36));
+    });
+    icon->setAlignment(Qt::AlignCenter);
+    m_emptyText = new QLabel(m_empty);
+    m_emptyText->setAlignment(Qt::AlignCenter);
+    setTone(*m_emptyText, ColorRole::TextMuted);
+    empty->addWidget(icon);
+    empty->addWidget(m_emptyText);
+    for (QWidget* piece : {m_loadingBar, static_cast<QWidget*>(m_failure), m_empty}) {
+        piece->hide();
+        placeholder->addWidget(piece);
+    }
+    placeholder->addStretch(1);
     layout->addWidget(m_placeholderHost, 1);
 
     m_addRow = new QFrame(this);
@@ -437,9 +456,7 @@ void KanbanColumn::changeEvent(QEvent* event)
     m_cardHeight = 0;
     if (m_model->rowCount() > 0 && height != cardHeight())
         restyleRows(*m_list, [this] { return cardHeight(); });
-    // The placeholder's widgets are deleted at once when remade: not while the switch still walks every widget.
-    if (m_filled && m_placeholderHost->isVisibleTo(this))
-        QTimer::singleShot(0, this, &KanbanColumn::renderCards);
+    relabelPlaceholder();
 }
 
 int KanbanColumn::cardHeight()
@@ -461,7 +478,6 @@ void KanbanColumn::renderCards()
     const auto& list = m_state.taskList().state();
     if (list.isLoading() && list.hasValue())
         return;
-    clearLayout(m_placeholderLayout);
     if (!list.isLoading() && !list.hasError()) {
         m_model->setRows(*list.value());
         const bool shown = m_model->rowCount() > 0;
@@ -472,24 +488,16 @@ void KanbanColumn::renderCards()
     }
     m_list->hide();
     m_placeholderHost->show();
-    if (list.isLoading()) {
-        m_placeholderLayout->addWidget(busyBar(m_placeholderHost));
-    } else if (list.hasError()) {
-        m_placeholderLayout->addWidget(centredMessage(t(tasktext::kErrorLoadingColumns), ColorRole::Error, m_placeholderHost));
-    } else {
-        auto* icon = new QLabel(m_placeholderHost);
-        followTheme(*icon, [icon] {
-            icon->setPixmap(renderIconPixmap(IconName::CheckCircleOutlined, withOpacity(themeColor(ColorRole::TextMuted), 0.4), 36));
-        });
-        icon->setAlignment(Qt::AlignCenter);
-        auto* text = new QLabel(t(tasktext::kNoTasks), m_placeholderHost);
-        text->setAlignment(Qt::AlignCenter);
-        setTone(*text, ColorRole::TextMuted);
-        m_placeholderLayout->addSpacing(24);
-        m_placeholderLayout->addWidget(icon);
-        m_placeholderLayout->addWidget(text);
-    }
-    m_placeholderLayout->addStretch(1);
+    m_loadingBar->setVisible(list.isLoading());
+    m_failure->setVisible(!list.isLoading() && list.hasError());
+    m_empty->setVisible(!list.isLoading() && !list.hasError());
+    relabelPlaceholder();
+}
+
+void KanbanColumn::relabelPlaceholder()
+{
+    m_failure->setText(t(tasktext::kErrorLoadingColumns));
+    m_emptyText->setText(t(tasktext::kNoTasks));
 }
 
 void KanbanColumn::setHighlighted(bool on)

@@ -120,6 +120,7 @@ protected:
 private:
     void relabel(); // colours and words, in place
     void renderCards();
+    void relabelPlaceholder();
     void renderCount();
     int cardHeight();
     void setHighlighted(bool on);
@@ -140,7 +141,10 @@ private:
     std::unique_ptr<TaskRowsModel> m_model; // the column's open tasks
     VirtualRowList* m_list;
     QWidget* m_placeholderHost; // loading, failure or no tasks, in place of the list
-    QVBoxLayout* m_placeholderLayout;
+    QWidget* m_loadingBar;
+    QLabel* m_failure;
+    QWidget* m_empty;
+    QLabel* m_emptyText;
     int m_cardHeight = 0;
     QLineEdit* m_addField;
 };
