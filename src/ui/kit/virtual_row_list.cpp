@@ -153,9 +153,13 @@ void VirtualRowList::setRows(QList<Row> rows)
     m_indexOf.reserve(m_rows.size());
     for (int i = 0; i < m_rows.size(); ++i)
         m_indexOf.insert(m_rows[i].key, i);
+    // Hiding a gone row that holds the focus hands it on and may scroll the page: a placing asked meanwhile waits
+    // for the new rows' places.
+    ++m_placing;
     for (const QString& key : m_widgets.keys())
         if (!m_indexOf.contains(key))
             drop(key);
+    --m_placing;
     m_measured.removeIf([this](const auto& entry) { return !m_indexOf.contains(entry.key()); });
     relayout();
 }
@@ -313,7 +317,7 @@ void VirtualRowList::place()
     for (qsizetype i = std::max<qsizetype>(0, first - 1); i < m_rows.size() && m_tops[i] < to; ++i)
         keep.insert(m_rows[i].key);
     // The row holding the focus stays made (out of sight) so that the focus does not jump.
-    if (const QString focused = focusedKey(); !focused.isEmpty())
+    if (const QString focused = focusedKey(); m_indexOf.contains(focused))
         keep.insert(focused);
     if (m_indexOf.contains(m_refocus))
         keep.insert(m_refocus);

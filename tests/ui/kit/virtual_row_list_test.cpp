@@ -187,5 +187,41 @@ TEST_F(ModelListTest, InsideAScrolledPageItGrowsToItsRowsAndMakesThoseInThePages
     EXPECT_EQ(list->widgetAt(0), nullptr);
 }
 
+// Replacing the rows while one of them holds the focus: hiding it hands the focus to a neighbour that is also
+// going, and the page scrolls to show that neighbour; the list places its rows only once the new ones are known.
+TEST_F(ModelListTest, ReplacingTheRowsWhileOneHoldsTheFocusInsideAScrolledPage)
+{
+    model.setRows(many(20, 30));
+    QScrollArea page;
+    page.setWidgetResizable(true);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    VirtualRowList* list = makeList(content);
+    list->growInside(&page);
+    column->addWidget(list);
+    page.setWidget(content);
+    page.resize(200, 100);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    QLineEdit* focused = field(*list, 1);
+    ASSERT_NE(focused, nullptr);
+    focused->setFocus();
+    if (!focused->hasFocus())
+        GTEST_SKIP() << "the platform gives no focus";
+
+    for (const QList<Item>& next : {QList<Item>{}, many(40, 30)}) {
+        model.setRows(QList<Item>{});
+        model.setRows(next);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list->height(), next.isEmpty() ? 0 : 40 * 30 + 39 * 10);
+        if (!next.isEmpty())
+            field(*list, 0)->setFocus();
+    }
+    model.setRows(QList<Item>{{u"x"_s}});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(*list), QStringList{u"xt"_s});
+}
+
 } // namespace
 } // namespace orvane
