@@ -106,7 +106,7 @@ struct SheetCall {
 std::vector<SheetCall> widgetSheetCalls()
 {
     // To the end of the statement: the sheet's own semicolons stay inside.
-    static const QRegularExpression call(u"(setStyleSheet|setThemedStyleSheet)\\((.*?)\\);[ \\t]*(//[^\\n]*)?\\n"_s,
+    static const QRegularExpression call(u"setStyleSheet\\((.*?)\\);[ \\t]*(//[^\\n]*)?\\n"_s,
                                          QRegularExpression::DotMatchesEverythingOption);
     const QString root = QStringLiteral(ORVANE_UI_SOURCE_DIR);
     std::vector<SheetCall> calls;
@@ -121,7 +121,7 @@ std::vector<SheetCall> widgetSheetCalls()
         const QString source = QString::fromUtf8(file.readAll());
         for (auto match = call.globalMatch(source); match.hasNext();) {
             const QRegularExpressionMatch m = match.next();
-            calls.push_back({path.mid(root.size()), m.captured(0), m.captured(2)});
+            calls.push_back({path.mid(root.size()), m.captured(0), m.captured(1)});
         }
     }
     EXPECT_GT(filesRead, 0) << "no sources under " << root.toStdString();

@@ -102,7 +102,9 @@ TEST_F(ThemeSwitch, WidgetsTakeTheNewColoursInPlaceAndKeepTheirState)
     layout->addWidget(field);
     layout->addWidget(panel);
     layout->addWidget(painted);
-    setThemedStyleSheet(*panel, u"#panel { background-color: $(text-secondary); }"_s);
+    followTheme(*panel, [panel] {
+        panel->setStyleSheet(u"#panel { background-color: %1; }"_s.arg(cssRgba(themeColor(ColorRole::TextSecondary))));
+    });
     QColor followed;
     followTheme(*field, [&followed] { followed = themeColor(ColorRole::TextSecondary); });
     window.show();
@@ -125,37 +127,16 @@ TEST_F(ThemeSwitch, WidgetsTakeTheNewColoursInPlaceAndKeepTheirState)
     }
 }
 
-TEST_F(ThemeSwitch, ANewSheetReplacesTheOldOneForLaterSwitchesToo)
-{
-    QWidget panel;
-    panel.setObjectName(u"panel"_s);
-    panel.resize(20, 20);
-    setThemedStyleSheet(panel, u"#panel { background-color: $(danger); }"_s);
-    setThemedStyleSheet(panel, u"#panel { background-color: $(surface); }"_s);
-    panel.show();
-    AppTheme::apply(*qApp, true);
-    EXPECT_EQ(panel.styleSheet(), fillColorRoles(u"#panel { background-color: $(surface); }"_s, true));
-    EXPECT_EQ(panel.grab().toImage().pixel(5, 5), themeColor(ColorRole::Surface, true).rgb());
-}
-
 TEST_F(ThemeSwitch, AWidgetHiddenDuringTheSwitchTakesTheNewColoursWhenShown)
 {
     QWidget panel;
     panel.setObjectName(u"panel"_s);
     panel.resize(20, 20);
-    setThemedStyleSheet(panel, u"#panel { background-color: $(surface); }"_s);
+    QColor followed;
+    followTheme(panel, [&followed] { followed = themeColor(ColorRole::Surface); });
     AppTheme::apply(*qApp, true);
     panel.show();
-    EXPECT_EQ(panel.styleSheet(), fillColorRoles(u"#panel { background-color: $(surface); }"_s, true));
-}
-
-TEST_F(ThemeSwitch, ASheetSetByOtherMeansSinceIsLeftAlone)
-{
-    QWidget panel;
-    setThemedStyleSheet(panel, u"background-color: $(surface);"_s);
-    panel.setStyleSheet(u"background-color: red;"_s);
-    AppTheme::apply(*qApp, true);
-    EXPECT_EQ(panel.styleSheet(), u"background-color: red;"_s);
+    EXPECT_EQ(followed, themeColor(ColorRole::Surface, true));
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace orvane {
 //
 //     painter.setBrush(themeColor(ColorRole::Danger));               // the theme in force
 //     label->setPixmap(renderIcon(icon, themeColor(ColorRole::Accent), 18, dpr));
-//     setThemedStyleSheet(*label, u"color: $(text-secondary);"_s);   // themed_style_sheet.h
+//     setTone(*label, ColorRole::TextSecondary);                      // typography.h: the application sheet
 enum class ColorRole : int {
     // The brand colour and what sits on it (also the text and icons on any coloured fill).
     Accent,

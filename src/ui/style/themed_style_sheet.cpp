@@ -74,44 +74,6 @@ QString fillColorRoles(QStringView sheet, bool dark)
     return filled;
 }
 
-namespace {
-
-// The filled sheets made so far, for each theme: rows of long lists set the same few sheets again and again.
-QString filledSheet(const QString& sheet, bool dark)
-{
-    static QHash<QString, QString> filled[2]; // interface thread only
-    QHash<QString, QString>& cache = filled[dark ? 1 : 0];
-    auto it = cache.find(sheet);
-    if (it == cache.end())
-        it = cache.insert(sheet, fillColorRoles(sheet, dark));
-    return it.value();
-}
-
-} // namespace
-
-void setThemedStyleSheet(QWidget& widget, const QString& sheet)
-{
-    // The sheet with roles, and what it was last filled to: a sheet set since by other means is left alone.
-    static constexpr char kSheetProperty[] = "orvaneThemedStyleSheet";
-    static constexpr char kFilledProperty[] = "orvaneThemedStyleSheetFilled";
-    const bool following = widget.property(kSheetProperty).isValid();
-    widget.setProperty(kSheetProperty, sheet);
-    widget.setProperty(kFilledProperty, widget.styleSheet());
-    QWidget* target = &widget;
-    const auto refill = [target] {
-        if (target->styleSheet() != target->property(kFilledProperty).toString())
-            return;
-        const QString filled = filledSheet(target->property(kSheetProperty).toString(), themeIsDark());
-        target->setProperty(kFilledProperty, filled);
-        if (target->styleSheet() != filled)
-            target->setStyleSheet(filled);
-    };
-    if (following) // a new sheet for a widget that already follows the theme
-        refill();
-    else
-        followTheme(widget, refill);
-}
-
 void followTheme(QWidget& widget, std::function<void()> apply)
 {
     apply();
