@@ -18,12 +18,6 @@ namespace {
 
 using usageRows::secondsOf;
 
-template <typename T>
-bool largestFirst(const QList<T>& items)
-{
-    return std::is_sorted(items.begin(), items.end(), [](const T& a, const T& b) { return a.seconds > b.seconds; });
-}
-
 // Ten days of the synthetic year in a zone whose local days cut UTC days in two, with two task categories.
 class InsightsQueriesTest : public StoreTest {
 protected:
@@ -102,16 +96,16 @@ TEST_F(InsightsQueriesTest, RangeFiguresAgreeWithEachOtherAndWithTheTrend)
     EXPECT_EQ(std::accumulate(answer.trendSeconds.begin(), answer.trendSeconds.end(), qint64(0)),
               answer.totalUsageSeconds);
     EXPECT_TRUE(answer.trendIntervals.isEmpty());
-    EXPECT_TRUE(largestFirst(answer.types));
+    EXPECT_TRUE(test::largestFirst(answer.types));
     for (const TypeUsage& type : answer.types) {
         EXPECT_FALSE(type.type.isEmpty());
         EXPECT_LE(type.apps.size(), 10);
-        EXPECT_TRUE(largestFirst(type.apps)) << type.type.toStdString();
+        EXPECT_TRUE(test::largestFirst(type.apps)) << type.type.toStdString();
         // Every type has fewer than ten applications here.
         EXPECT_EQ(secondsOf(type.apps), type.seconds) << type.type.toStdString();
     }
     EXPECT_EQ(answer.apps.size(), 10);
-    EXPECT_TRUE(largestFirst(answer.apps));
+    EXPECT_TRUE(test::largestFirst(answer.apps));
     EXPECT_FALSE(answer.taskPeriods.has_value());
 }
 
@@ -156,7 +150,7 @@ TEST_F(InsightsQueriesTest, TaskWorkOfTheRangeByTaskAndCategory)
     EXPECT_EQ(answer.tasks[0].title, u"Report"_s);
     for (const TaskUsage& task : answer.tasks) {
         EXPECT_EQ(secondsOf(task.types), task.seconds);
-        EXPECT_TRUE(largestFirst(task.types));
+        EXPECT_TRUE(test::largestFirst(task.types));
     }
 
     question.categoryId = home;
@@ -233,7 +227,7 @@ TEST_F(InsightsQueriesTest, ACategoryOrTaskNarrowsTheDaysUsageToItsSessions)
         ASSERT_FALSE(day->software.isEmpty());
         EXPECT_GT(secondsOf(day->software), 0);
         EXPECT_LT(secondsOf(day->software), wholeDay);
-        EXPECT_TRUE(largestFirst(day->software));
+        EXPECT_TRUE(test::largestFirst(day->software));
         for (const TypeUsage& type : day->software) {
             EXPECT_FALSE(type.type.isEmpty());
             EXPECT_EQ(secondsOf(type.apps), type.seconds);

@@ -17,12 +17,6 @@ using namespace Qt::StringLiterals;
 namespace orvane::test {
 namespace {
 
-bool largestFirst(const QList<CatalogueEntry>& entries)
-{
-    return std::is_sorted(entries.begin(), entries.end(),
-                          [](const CatalogueEntry& a, const CatalogueEntry& b) { return a.seconds > b.seconds; });
-}
-
 // Three weeks of the synthetic year.
 class CatalogueQueryTest : public StoreTest {
 protected:
@@ -65,8 +59,8 @@ TEST_F(CatalogueQueryTest, AccountsForEveryLiveSecondOfTheRangeAndDevice)
     ASSERT_FALSE(all.sites.isEmpty());
     EXPECT_EQ(total(all.apps), liveSeconds(u"app"_s));
     EXPECT_EQ(total(all.sites), liveSeconds(u"site"_s));
-    EXPECT_TRUE(largestFirst(all.apps));
-    EXPECT_TRUE(largestFirst(all.sites));
+    EXPECT_TRUE(test::largestFirst(all.apps));
+    EXPECT_TRUE(test::largestFirst(all.sites));
     for (const CatalogueEntry& site : all.sites)
         EXPECT_TRUE(site.appName.isEmpty()) << site.key.toStdString();
 

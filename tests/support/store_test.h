@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace SQLite {
@@ -66,6 +68,13 @@ private:
     ChangeBus m_bus{m_clock};
     std::unique_ptr<DatabaseWorker> m_worker;
 };
+
+// Whether rows that carry `seconds` come longest first, the order of every usage list.
+template <typename Row>
+bool largestFirst(const QList<Row>& rows)
+{
+    return std::ranges::is_sorted(rows, std::greater{}, &Row::seconds);
+}
 
 // Sets the process time zone (TZ) for a scope, so that tests can cover days of a clock change.
 class ScopedTimeZone final {

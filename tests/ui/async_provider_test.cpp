@@ -19,7 +19,7 @@ namespace {
 
 // Lets a test decide when each load finishes and with what. An awaited signal resumes its coroutine
 // through the event loop, hence the processEvents().
-class Gate final : public QObject {
+class LoadGate final : public QObject {
     Q_OBJECT
 public:
     void open(int value) { finish(value); }
@@ -38,16 +38,16 @@ private:
 class GatedProvider final : public AsyncProvider<int> {
 public:
     using AsyncProvider<int>::refresh;
-    std::deque<std::shared_ptr<Gate>> gates; // one per started load, oldest first
+    std::deque<std::shared_ptr<LoadGate>> gates; // one per started load, oldest first
     int builds = 0;
 
 protected:
     QCoro::Task<int> build() override
     {
         ++builds;
-        auto gate = std::make_shared<Gate>();
+        auto gate = std::make_shared<LoadGate>();
         gates.push_back(gate);
-        const int value = co_await qCoro(gate.get(), &Gate::opened);
+        const int value = co_await qCoro(gate.get(), &LoadGate::opened);
         if (value < 0)
             throw std::runtime_error("database is locked");
         co_return value;
@@ -117,7 +117,7 @@ TEST(AsyncProvider, ALoadFinishingAfterTheProviderIsGoneChangesNothing)
 {
     auto provider = std::make_unique<GatedProvider>();
     provider->invalidate();
-    const std::shared_ptr<Gate> gate = provider->gates.back();
+    const std::shared_ptr<LoadGate> gate = provider->gates.back();
     provider.reset();
     gate->open(1); // must not touch the destroyed provider
     SUCCEED();

@@ -13,8 +13,6 @@ namespace {
 
 using test::localTime;
 
-using Gate = test::SignalGate;
-
 class HomeDataTest : public test::HomeTest {
 protected:
     UsageEvent eventOn(const QString& deviceId, const QString& deviceName, const QString& key, const QDateTime& start,
@@ -212,8 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HomeDataTest, OnlyTheLatestDayChangePublishes)
 {
     store().insertUsageEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 8, 10, 0), 600)});
-    Gate gate;
-    auto state = makeState([&gate](QDateTime) -> QCoro::Task<> { co_await qCoro(&gate, &Gate::opened); });
+    test::SignalGate gate;
+    auto state = makeState([&gate](QDateTime) -> QCoro::Task<> { co_await qCoro(&gate, &test::SignalGate::opened); });
 
     // The first change waits for its block rebuild; the second one ends at once.
     auto slow = state->updateDate(localTime(2026, 3, 8, 12, 0));
@@ -229,8 +227,8 @@ TEST_F(HomeDataTest, OnlyTheLatestDayChangePublishes)
 TEST_F(HomeDataTest, ADeviceChosenWhileADayLoadsIsKept)
 {
     store().insertUsageEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 8, 10, 0), 600)});
-    Gate gate;
-    auto state = makeState([&gate](QDateTime) -> QCoro::Task<> { co_await qCoro(&gate, &Gate::opened); });
+    test::SignalGate gate;
+    auto state = makeState([&gate](QDateTime) -> QCoro::Task<> { co_await qCoro(&gate, &test::SignalGate::opened); });
     auto load = state->updateDate(localTime(2026, 3, 8, 12, 0));
     waitForStoreJobs(); // the load now waits for its block rebuild
     state->selectDevice(u"test-host"_s);

@@ -23,7 +23,7 @@ namespace {
 
 using test::FakeGoals;
 
-Goal goal(const char* id, const char* title, qint64 streak = 0)
+Goal stripGoal(const char* id, const char* title, qint64 streak = 0)
 {
     Goal g;
     g.id = QString::fromLatin1(id);
@@ -32,14 +32,14 @@ Goal goal(const char* id, const char* title, qint64 streak = 0)
     return g;
 }
 
-struct ColorCase {
+struct RingColorCase {
     const char* name;
     GoalStanding progress;
     QRgb color;
     const char* centre;
 };
 
-class GoalRing : public ::testing::TestWithParam<ColorCase> {};
+class GoalRing : public ::testing::TestWithParam<RingColorCase> {};
 
 TEST_P(GoalRing, ColourAndCentreFollowTheProgress)
 {
@@ -49,12 +49,12 @@ TEST_P(GoalRing, ColourAndCentreFollowTheProgress)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GoalRing,
-    ::testing::Values(ColorCase{"no_entry", {}, 0xFF2563EB, "0%"},
-                      ColorCase{"exactly_sixty_percent", {0.6, false}, 0xFF2563EB, "60%"},
-                      ColorCase{"above_sixty_percent", {0.61, false}, 0xFFFF9800, "61%"},
-                      ColorCase{"increase_goal_exceeded_is_achieved", {1.5, true}, 0xFF4CAF50, ""},
-                      ColorCase{"decrease_goal_over_its_limit_is_not", {1.3, false}, 0xFFFF9800, "130%"},
-                      ColorCase{"decrease_goal_unused_is_achieved", {0.0, true}, 0xFF4CAF50, ""}),
+    ::testing::Values(RingColorCase{"no_entry", {}, 0xFF2563EB, "0%"},
+                      RingColorCase{"exactly_sixty_percent", {0.6, false}, 0xFF2563EB, "60%"},
+                      RingColorCase{"above_sixty_percent", {0.61, false}, 0xFFFF9800, "61%"},
+                      RingColorCase{"increase_goal_exceeded_is_achieved", {1.5, true}, 0xFF4CAF50, ""},
+                      RingColorCase{"decrease_goal_over_its_limit_is_not", {1.3, false}, 0xFFFF9800, "130%"},
+                      RingColorCase{"decrease_goal_unused_is_achieved", {0.0, true}, 0xFF4CAF50, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class GoalStrip : public ::testing::Test {
@@ -102,7 +102,7 @@ TEST_F(GoalStrip, ShowsAFailureAndAnInvitationThatOpensTheGoalsPage)
 
 TEST_F(GoalStrip, ShowsOneCardPerGoalWithItsStreakAndOpensItsDetails)
 {
-    goals->setGoals({goal("a", "Deep work", 3), goal("b", "Less video")});
+    goals->setGoals({stripGoal("a", "Deep work", 3), stripGoal("b", "Less video")});
     goals->setProgress(QHash<QString, GoalStanding>{{u"a"_s, {0.7, false}}});
     const auto cards = shown<QWidget>(u"goalCard"_s);
     ASSERT_EQ(cards.size(), 2);
@@ -126,13 +126,13 @@ TEST_F(GoalStrip, ShowsOneCardPerGoalWithItsStreakAndOpensItsDetails)
 
 TEST_F(GoalStrip, ANewListAndAThemeSwitchKeepTheCardsOfKeptGoalsAndTheFocus)
 {
-    goals->setGoals({goal("a", "Deep work", 3), goal("b", "Less video")});
+    goals->setGoals({stripGoal("a", "Deep work", 3), stripGoal("b", "Less video")});
     const auto before = shown<QWidget>(u"goalCard"_s);
     ASSERT_EQ(before.size(), 2);
     QPushButton* viewAll = shown<QPushButton>(u"goalsViewAll"_s).at(0);
     viewAll->setFocus();
 
-    goals->setGoals({goal("c", "Reading"), goal("b", "Less video", 2)});
+    goals->setGoals({stripGoal("c", "Reading"), stripGoal("b", "Less video", 2)});
     AppTheme::apply(*qApp, true);
     QCoreApplication::processEvents();
     AppTheme::apply(*qApp, false);
@@ -158,9 +158,9 @@ TEST(GoalStreak, TheBestCurrentStreakCountsOnlyLoadedGoals)
 {
     AsyncState<QList<Goal>> state;
     EXPECT_EQ(home::bestStreak(state), 0);
-    state.toData({goal("a", "A", 2), goal("b", "B", 5), goal("c", "C")});
+    state.toData({stripGoal("a", "A", 2), stripGoal("b", "B", 5), stripGoal("c", "C")});
     EXPECT_EQ(home::bestStreak(state), 5);
-    state.toData({goal("a", "A")});
+    state.toData({stripGoal("a", "A")});
     EXPECT_EQ(home::bestStreak(state), 0);
 }
 

@@ -38,8 +38,6 @@ namespace {
 
 using test::localTime;
 
-using Gate = test::SignalGate;
-
 class HomePageTest : public test::HomeTest {
 protected:
     void SetUp() override
@@ -175,8 +173,8 @@ TEST_F(HomePageTest, AThemeChangeRedrawsTheBarsInTheNewColours)
 TEST_F(HomePageTest, TwoQuickArrowPressesStepOnceFromTheShownDayAndTheFutureShowsOnlyTheFixedTracks)
 {
     store().insertUsageEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 9, 8, 0), 600)});
-    Gate gate;
-    makePage(1200, [&gate](QDateTime) -> QCoro::Task<> { co_await qCoro(&gate, &Gate::opened); });
+    test::SignalGate gate;
+    makePage(1200, [&gate](QDateTime) -> QCoro::Task<> { co_await qCoro(&gate, &test::SignalGate::opened); });
     auto* previous = page->topBar()->findChild<QToolButton*>(u"previousDay"_s);
     previous->click();
     settle();
@@ -534,11 +532,11 @@ TEST_F(AiCardTest, ShowsTodaysReportAndFiveUncategorisedApps)
 TEST_F(AiCardTest, ARunIgnoresASecondTapAndHidesTheCardWhenFewAppsAreLeft)
 {
     addUncategorized(6);
-    Gate gate;
+    test::SignalGate gate;
     int runs = 0;
     categorize = [&]() -> QCoro::Task<> {
         ++runs;
-        co_await qCoro(&gate, &Gate::opened);
+        co_await qCoro(&gate, &test::SignalGate::opened);
         execute(u"UPDATE usage_events SET type = 'work' WHERE key != 'tool-0'"_s);
     };
     auto card = makeCard();

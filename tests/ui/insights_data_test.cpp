@@ -9,7 +9,6 @@ namespace orvane {
 namespace {
 
 using test::localTime;
-using Scope = InsightsScope;
 
 QStringList keysOf(const QList<DeviceBlocks>& devices)
 {
@@ -195,7 +194,7 @@ public:
         addSession(report, localTime(2026, 3, 23, 8, 50), 1200);      // overlaps the editor
         addSession(chores, localTime(2026, 3, 25, 18), 600);          // no usage meanwhile
         clock().setNow(localTime(2026, 4, 15, 12).toMSecsSinceEpoch());
-        state().switchScope(Scope::Week);
+        state().switchScope(InsightsScope::Week);
         state().jumpToDate(localTime(2026, 3, 25, 12)); // a Wednesday: the whole week is shown
     }
 
@@ -314,7 +313,7 @@ TEST_F(InsightsPeriod, ATaskWithoutClosedSessionsShowsNothingAtAll)
 TEST_F(InsightsPeriod, AYearHasBarsForItsMonthsWithUse)
 {
     addEvent({.key = u"editor"_s, .start = localTime(2026, 1, 31, 23, 30), .seconds = 100, .type = u"work"_s});
-    state().switchScope(Scope::Year);
+    state().switchScope(InsightsScope::Year);
     const PeriodStatsData p = *loaded().periodStats;
     ASSERT_EQ(p.trendKind, TrendKind::Months);
     EXPECT_EQ(p.trend, (QList<DailyBarData>{{localTime(2026, 1, 1), 100}, {localTime(2026, 3, 1), 5480}}));

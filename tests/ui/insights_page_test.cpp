@@ -28,7 +28,6 @@ namespace orvane {
 namespace {
 
 using test::localTime;
-using Scope = InsightsScope;
 using insightsui::ListRow;
 
 // ---- texts and formats -----------------------------------------------------------------------------------------
@@ -55,14 +54,14 @@ TEST(InsightsDateLabel, NamesTheShownPeriodPerScope)
 {
     test::LanguageGuard en(Language::English);
     const QDateTime now = localTime(2026, 3, 18, 10);
-    struct Case { Scope scope; QDateTime selected; const char* label; };
+    struct Case { InsightsScope scope; QDateTime selected; const char* label; };
     const Case cases[] = {
-        {Scope::Day, localTime(2026, 3, 18, 0, 5), "Today"},
-        {Scope::Day, localTime(2026, 3, 9, 12), "03-09"},
-        {Scope::Week, localTime(2026, 3, 11), "03/09 - 03/15"}, // a past week: Monday to Sunday
-        {Scope::Week, localTime(2026, 3, 17), "03/16 - 03/18"}, // this week: up to today
-        {Scope::Month, localTime(2026, 2, 10), "2026-02"},
-        {Scope::Year, localTime(2025, 7, 1), "2025"},
+        {InsightsScope::Day, localTime(2026, 3, 18, 0, 5), "Today"},
+        {InsightsScope::Day, localTime(2026, 3, 9, 12), "03-09"},
+        {InsightsScope::Week, localTime(2026, 3, 11), "03/09 - 03/15"}, // a past week: Monday to Sunday
+        {InsightsScope::Week, localTime(2026, 3, 17), "03/16 - 03/18"}, // this week: up to today
+        {InsightsScope::Month, localTime(2026, 2, 10), "2026-02"},
+        {InsightsScope::Year, localTime(2025, 7, 1), "2025"},
     };
     for (const Case& c : cases) {
         const DateTimeRange range = insightsRange::compute(c.scope, c.selected, now);
@@ -268,7 +267,7 @@ TEST_F(InsightsPageTest, IdleToggleOnlyForADayWithIdleTime)
     settlePage();
     ASSERT_NE(idleButton(), nullptr);
     EXPECT_EQ(idleButton()->text(), u"Hide Idle"_s);
-    p.state().switchScope(Scope::Week);
+    p.state().switchScope(InsightsScope::Week);
     settlePage();
     EXPECT_EQ(idleButton(), nullptr);
     EXPECT_TRUE(p.deviceChoice()->isHidden());
@@ -322,7 +321,7 @@ TEST_F(InsightsPageTest, PeriodDevicesAndCategoriesSelectInTheirLists)
     test::LanguageGuard en(Language::English);
     const QString work = addTask(u"Work"_s, std::nullopt, u"category"_s);
     InsightsPage& p = page();
-    p.state().switchScope(Scope::Week);
+    p.state().switchScope(InsightsScope::Week);
     settlePage();
     QList<QPushButton*> devices = card(u"Devices"_s)->findChildren<QPushButton*>();
     ASSERT_EQ(devices.size(), 3);
@@ -350,7 +349,7 @@ TEST_F(InsightsPageTest, ALongPeriodTaskListMakesTheRowsInViewAndEveryRowCanBeRe
     for (int i = 0; i < 300; ++i)
         addSession(addTask(u"Task %1"_s.arg(i), std::nullopt), localTime(2026, 3, 9, 8).addSecs(i * 60), 60);
     InsightsPage& p = page();
-    p.state().switchScope(Scope::Week);
+    p.state().switchScope(InsightsScope::Week);
     settlePage();
     const QList<Tasks>& tasks = p.periodView()->stats().activeTasks;
     ASSERT_EQ(tasks.size(), 300);
@@ -421,7 +420,7 @@ TEST_F(InsightsPageTest, PeriodCardsUpdateInPlace)
     test::LanguageGuard en(Language::English);
     addSession(addTask(u"Write report"_s, std::nullopt), localTime(2026, 3, 9, 10), 600);
     InsightsPage& p = page();
-    p.state().switchScope(Scope::Week);
+    p.state().switchScope(InsightsScope::Week);
     settlePage();
     const QPointer<QWidget> tasks = card(u"Tasks"_s);
     ASSERT_NE(tasks, nullptr);
@@ -429,7 +428,7 @@ TEST_F(InsightsPageTest, PeriodCardsUpdateInPlace)
     const QPointer<ListRow> row = rowsOf(tasks).first();
     EXPECT_EQ(row->text(), u"Write report"_s);
 
-    p.state().switchScope(Scope::Month);
+    p.state().switchScope(InsightsScope::Month);
     settlePage();
     EXPECT_EQ(card(u"Tasks"_s), tasks);
     EXPECT_FALSE(row.isNull()) << "a kept row keeps its widget";
@@ -492,7 +491,7 @@ TEST_F(InsightsPageTest, NarrowTaskTreeIsAVirtualListThatOpensStepByStep)
     for (int i = 0; i < 300; ++i)
         addSession(addTask(u"Task %1"_s.arg(i), std::nullopt), localTime(2026, 3, 9, 12).addSecs(i * 60), 60);
     InsightsPage& p = page(600);
-    p.state().switchScope(Scope::Week);
+    p.state().switchScope(InsightsScope::Week);
     settlePage();
     InsightsTaskTree* tree = p.periodView()->taskTree();
     ASSERT_NE(tree, nullptr);

@@ -10,25 +10,24 @@ namespace orvane {
 namespace {
 
 using test::localTime;
-using Scope = InsightsScope;
 
 // ---- ranges and steps in calendar terms (Berlin: the clock goes forward on 29 March and back on 25 October 2026)
 
-struct RangeCase {
+struct InsightsRangeCase {
     const char* name;
-    Scope scope;
+    InsightsScope scope;
     QDateTime selected;
     QDateTime now;
     QDateTime start;
     QDateTime end;
 };
 
-class InsightsRangeCompute : public ::testing::TestWithParam<RangeCase> {};
+class InsightsRangeCompute : public ::testing::TestWithParam<InsightsRangeCase> {};
 
 TEST_P(InsightsRangeCompute, CoversWholeLocalPeriodsUpToNow)
 {
     test::ScopedTimeZone zone("Europe/Berlin");
-    const RangeCase& c = GetParam();
+    const InsightsRangeCase& c = GetParam();
     const DateTimeRange range = insightsRange::compute(c.scope, c.selected, c.now);
     EXPECT_EQ(range.start, c.start);
     EXPECT_EQ(range.end, c.end);
@@ -40,32 +39,32 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, InsightsRangeCompute,
     ::testing::Values(
         // The last second of a day belongs to it: the range ends at the next midnight.
-        RangeCase{"day", Scope::Day, localTime(2026, 3, 10, 9), kNow(), localTime(2026, 3, 10), localTime(2026, 3, 11)},
-        RangeCase{"day_of_23_hours", Scope::Day, localTime(2026, 3, 29, 12), kNow(), localTime(2026, 3, 29),
+        InsightsRangeCase{"day", InsightsScope::Day, localTime(2026, 3, 10, 9), kNow(), localTime(2026, 3, 10), localTime(2026, 3, 11)},
+        InsightsRangeCase{"day_of_23_hours", InsightsScope::Day, localTime(2026, 3, 29, 12), kNow(), localTime(2026, 3, 29),
                   localTime(2026, 3, 30)},
-        RangeCase{"day_of_25_hours", Scope::Day, localTime(2026, 10, 25, 12), kNow(), localTime(2026, 10, 25),
+        InsightsRangeCase{"day_of_25_hours", InsightsScope::Day, localTime(2026, 10, 25, 12), kNow(), localTime(2026, 10, 25),
                   localTime(2026, 10, 26)},
-        RangeCase{"today_is_the_whole_day", Scope::Day, kNow(), kNow(), localTime(2026, 11, 18), localTime(2026, 11, 19)},
+        InsightsRangeCase{"today_is_the_whole_day", InsightsScope::Day, kNow(), kNow(), localTime(2026, 11, 18), localTime(2026, 11, 19)},
         // A past week is whole, whichever weekday it was reached from.
-        RangeCase{"past_week_from_its_wednesday", Scope::Week, localTime(2026, 3, 11, 9), kNow(), localTime(2026, 3, 9),
+        InsightsRangeCase{"past_week_from_its_wednesday", InsightsScope::Week, localTime(2026, 3, 11, 9), kNow(), localTime(2026, 3, 9),
                   localTime(2026, 3, 16)},
-        RangeCase{"week_across_the_spring_change", Scope::Week, localTime(2026, 3, 29, 20), kNow(),
+        InsightsRangeCase{"week_across_the_spring_change", InsightsScope::Week, localTime(2026, 3, 29, 20), kNow(),
                   localTime(2026, 3, 23), localTime(2026, 3, 30)},
-        RangeCase{"week_across_the_autumn_change", Scope::Week, localTime(2026, 10, 20), kNow(), localTime(2026, 10, 19),
+        InsightsRangeCase{"week_across_the_autumn_change", InsightsScope::Week, localTime(2026, 10, 20), kNow(), localTime(2026, 10, 19),
                   localTime(2026, 10, 26)},
-        RangeCase{"current_week_ends_now", Scope::Week, localTime(2026, 11, 16), kNow(), localTime(2026, 11, 16), kNow()},
-        RangeCase{"past_month_from_its_10th", Scope::Month, localTime(2024, 2, 10), kNow(), localTime(2024, 2, 1),
+        InsightsRangeCase{"current_week_ends_now", InsightsScope::Week, localTime(2026, 11, 16), kNow(), localTime(2026, 11, 16), kNow()},
+        InsightsRangeCase{"past_month_from_its_10th", InsightsScope::Month, localTime(2024, 2, 10), kNow(), localTime(2024, 2, 1),
                   localTime(2024, 3, 1)},
-        RangeCase{"current_month_ends_now", Scope::Month, localTime(2026, 11, 2), kNow(), localTime(2026, 11, 1), kNow()},
-        RangeCase{"past_year", Scope::Year, localTime(2025, 6, 1), kNow(), localTime(2025, 1, 1), localTime(2026, 1, 1)},
-        RangeCase{"current_year_ends_now", Scope::Year, localTime(2026, 2, 1), kNow(), localTime(2026, 1, 1), kNow()},
-        RangeCase{"future_week_is_empty", Scope::Week, localTime(2026, 12, 30), kNow(), localTime(2026, 12, 28),
+        InsightsRangeCase{"current_month_ends_now", InsightsScope::Month, localTime(2026, 11, 2), kNow(), localTime(2026, 11, 1), kNow()},
+        InsightsRangeCase{"past_year", InsightsScope::Year, localTime(2025, 6, 1), kNow(), localTime(2025, 1, 1), localTime(2026, 1, 1)},
+        InsightsRangeCase{"current_year_ends_now", InsightsScope::Year, localTime(2026, 2, 1), kNow(), localTime(2026, 1, 1), kNow()},
+        InsightsRangeCase{"future_week_is_empty", InsightsScope::Week, localTime(2026, 12, 30), kNow(), localTime(2026, 12, 28),
                   localTime(2026, 12, 28)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct StepCase {
     const char* name;
-    Scope scope;
+    InsightsScope scope;
     QDateTime selected;
     int delta;
     QDateTime expected;
@@ -83,32 +82,32 @@ TEST_P(InsightsRangeStep, MovesByCalendarPeriods)
 INSTANTIATE_TEST_SUITE_P(
     Cases, InsightsRangeStep,
     ::testing::Values(
-        StepCase{"day_across_the_spring_change_keeps_the_time", Scope::Day, localTime(2026, 3, 28, 10), 1,
+        StepCase{"day_across_the_spring_change_keeps_the_time", InsightsScope::Day, localTime(2026, 3, 28, 10), 1,
                  localTime(2026, 3, 29, 10)},
-        StepCase{"day_across_the_autumn_change_keeps_the_time", Scope::Day, localTime(2026, 10, 25, 0, 30), 1,
+        StepCase{"day_across_the_autumn_change_keeps_the_time", InsightsScope::Day, localTime(2026, 10, 25, 0, 30), 1,
                  localTime(2026, 10, 26, 0, 30)},
-        StepCase{"week_back_across_a_change", Scope::Week, localTime(2026, 4, 1, 0, 30), -1, localTime(2026, 3, 25, 0, 30)},
-        StepCase{"month_back_from_31_march_in_a_leap_year", Scope::Month, localTime(2024, 3, 31, 15), -1,
+        StepCase{"week_back_across_a_change", InsightsScope::Week, localTime(2026, 4, 1, 0, 30), -1, localTime(2026, 3, 25, 0, 30)},
+        StepCase{"month_back_from_31_march_in_a_leap_year", InsightsScope::Month, localTime(2024, 3, 31, 15), -1,
                  localTime(2024, 2, 29)},
-        StepCase{"month_on_from_31_january", Scope::Month, localTime(2026, 1, 31), 1, localTime(2026, 2, 28)},
-        StepCase{"month_back_over_the_year", Scope::Month, localTime(2026, 1, 15, 8), -1, localTime(2025, 12, 15)},
-        StepCase{"year_back_from_29_february", Scope::Year, localTime(2024, 2, 29), -1, localTime(2023, 2, 28)},
-        StepCase{"tomorrow_becomes_now", Scope::Day, kNow().addSecs(-3600), 1, kNow()},
-        StepCase{"next_month_in_the_future_becomes_now", Scope::Month, localTime(2026, 11, 1), 1, kNow()}),
+        StepCase{"month_on_from_31_january", InsightsScope::Month, localTime(2026, 1, 31), 1, localTime(2026, 2, 28)},
+        StepCase{"month_back_over_the_year", InsightsScope::Month, localTime(2026, 1, 15, 8), -1, localTime(2025, 12, 15)},
+        StepCase{"year_back_from_29_february", InsightsScope::Year, localTime(2024, 2, 29), -1, localTime(2023, 2, 28)},
+        StepCase{"tomorrow_becomes_now", InsightsScope::Day, kNow().addSecs(-3600), 1, kNow()},
+        StepCase{"next_month_in_the_future_becomes_now", InsightsScope::Month, localTime(2026, 11, 1), 1, kNow()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InsightsTrendKind, HoursWithinOneDayDaysUpTo31MonthsBeyond)
 {
     test::ScopedTimeZone zone("Europe/Berlin");
-    struct Case { Scope scope; QDateTime selected; QDateTime now; TrendKind kind; };
+    struct Case { InsightsScope scope; QDateTime selected; QDateTime now; TrendKind kind; };
     const Case cases[] = {
-        {Scope::Week, localTime(2026, 11, 16, 9), localTime(2026, 11, 16, 10), TrendKind::Hours}, // Monday of this week
-        {Scope::Week, localTime(2026, 11, 17, 9), localTime(2026, 11, 17, 10), TrendKind::Days},  // Tuesday: 2 days
-        {Scope::Week, localTime(2026, 3, 25), kNow(), TrendKind::Days},
-        {Scope::Month, localTime(2026, 1, 5), kNow(), TrendKind::Days},                             // 31 days
-        {Scope::Year, localTime(2026, 1, 31, 9), localTime(2026, 1, 31, 10), TrendKind::Days},
-        {Scope::Year, localTime(2026, 2, 1, 9), localTime(2026, 2, 1, 10), TrendKind::Months},    // 32 days
-        {Scope::Year, localTime(2025, 5, 5), kNow(), TrendKind::Months},
+        {InsightsScope::Week, localTime(2026, 11, 16, 9), localTime(2026, 11, 16, 10), TrendKind::Hours}, // Monday of this week
+        {InsightsScope::Week, localTime(2026, 11, 17, 9), localTime(2026, 11, 17, 10), TrendKind::Days},  // Tuesday: 2 days
+        {InsightsScope::Week, localTime(2026, 3, 25), kNow(), TrendKind::Days},
+        {InsightsScope::Month, localTime(2026, 1, 5), kNow(), TrendKind::Days},                             // 31 days
+        {InsightsScope::Year, localTime(2026, 1, 31, 9), localTime(2026, 1, 31, 10), TrendKind::Days},
+        {InsightsScope::Year, localTime(2026, 2, 1, 9), localTime(2026, 2, 1, 10), TrendKind::Months},    // 32 days
+        {InsightsScope::Year, localTime(2025, 5, 5), kNow(), TrendKind::Months},
     };
     for (const Case& c : cases) {
         const DateTimeRange range = insightsRange::compute(c.scope, c.selected, c.now);
@@ -145,7 +144,7 @@ public:
 TEST_F(InsightsChoices, StartsOnTodaysDayViewOfAllDevices)
 {
     const InsightsData& data = loaded();
-    EXPECT_EQ(data.scope, Scope::Day);
+    EXPECT_EQ(data.scope, InsightsScope::Day);
     EXPECT_EQ(data.selectedDate, clock().now());
     ASSERT_TRUE(data.activity);
     EXPECT_FALSE(data.periodStats);
@@ -195,14 +194,14 @@ TEST_F(InsightsChoices, SwitchingScopeClearsSelectionsButTheSameScopeChangesNoth
     state().selectDailyTask(work);
     loaded();
     QSignalSpy changed(&state(), &ProviderBase::changed);
-    state().switchScope(Scope::Day);
+    state().switchScope(InsightsScope::Day);
     EXPECT_TRUE(changed.isEmpty());
     EXPECT_EQ(state().selection().highlightedSoftwareType, u"work"_s);
     EXPECT_TRUE(state().selection().showIdle);
 
-    state().switchScope(Scope::Week);
+    state().switchScope(InsightsScope::Week);
     const InsightsData& week = loaded();
-    EXPECT_EQ(week.scope, Scope::Week);
+    EXPECT_EQ(week.scope, InsightsScope::Week);
     ASSERT_TRUE(week.periodStats);
     const InsightsSelection& s = state().selection();
     EXPECT_FALSE(s.highlightedSoftwareType || s.selectedCategoryId || s.selectedTaskId);
@@ -226,7 +225,7 @@ TEST_F(InsightsChoices, TaskAndCategoryChoicesToggleAsTheirControlsSay)
     state().selectDailyTask(work);
     EXPECT_FALSE(loaded().activity->selectedCategoryId);
 
-    state().switchScope(Scope::Month);
+    state().switchScope(InsightsScope::Month);
     state().selectCategory(work);
     state().selectCategory(work); // no toggling here
     EXPECT_EQ(loaded().periodStats->selectedCategoryId, work);
@@ -236,7 +235,7 @@ TEST_F(InsightsChoices, TaskAndCategoryChoicesToggleAsTheirControlsSay)
 
 TEST_F(InsightsChoices, DayOnlyChoicesDoNothingBeforeADayResult)
 {
-    state().switchScope(Scope::Week);
+    state().switchScope(InsightsScope::Week);
     loaded();
     QSignalSpy changed(&state(), &ProviderBase::changed);
     state().selectSoftwareCategory(u"work"_s);
@@ -254,18 +253,18 @@ TEST_F(InsightsChoices, OnlyTheLatestChoiceIsPublished)
             published.append(*state().state().value());
     });
     state().navigateDate(-1);
-    state().switchScope(Scope::Month);
+    state().switchScope(InsightsScope::Month);
     state().selectDevice(u"test-host"_s); // a period device choice loads again too
     settle();
     ASSERT_FALSE(published.isEmpty());
     // Every frame is either the old day result or the final month: never yesterday's day, never a mix.
     for (const InsightsData& data : published) {
-        const bool oldDay = data.scope == Scope::Day && data.selectedDate == clock().now();
-        const bool finalMonth = data.scope == Scope::Month && data.selectedDate == localTime(2026, 3, 9, 9);
+        const bool oldDay = data.scope == InsightsScope::Day && data.selectedDate == clock().now();
+        const bool finalMonth = data.scope == InsightsScope::Month && data.selectedDate == localTime(2026, 3, 9, 9);
         EXPECT_TRUE(oldDay || finalMonth) << data.selectedDate.toString(Qt::ISODate).toStdString();
     }
     const InsightsData& last = published.last();
-    EXPECT_EQ(last.scope, Scope::Month);
+    EXPECT_EQ(last.scope, InsightsScope::Month);
     EXPECT_EQ(last.periodStats->selectedDevice, u"test-host"_s);
 }
 

@@ -30,12 +30,12 @@ using test::localTime;
 
 enum class Event { Reload, BusEvent, OtherCardLogs, ThemeSwitch, LanguageSwitch };
 
-struct PlaceCase {
+struct PageEventCase {
     const char* name;
     Event event;
 };
 
-std::string caseName(const testing::TestParamInfo<PlaceCase>& info)
+std::string caseName(const testing::TestParamInfo<PageEventCase>& info)
 {
     return info.param.name;
 }
@@ -72,7 +72,7 @@ private:
 
 // ---- the home page's todo list --------------------------------------------------------------------------------
 
-class HomeTodosKeepPlace : public test::HomeTest, public testing::WithParamInterface<PlaceCase> {
+class HomeTodosKeepPlace : public test::HomeTest, public testing::WithParamInterface<PageEventCase> {
 protected:
     void TearDown() override
     {
@@ -142,14 +142,14 @@ TEST_P(HomeTodosKeepPlace, ScrollSelectionAndUntouchedRowsStay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, HomeTodosKeepPlace,
-                         testing::Values(PlaceCase{"reload", Event::Reload}, PlaceCase{"usage_batch", Event::BusEvent},
-                                         PlaceCase{"theme_switch", Event::ThemeSwitch},
-                                         PlaceCase{"language_switch", Event::LanguageSwitch}),
+                         testing::Values(PageEventCase{"reload", Event::Reload}, PageEventCase{"usage_batch", Event::BusEvent},
+                                         PageEventCase{"theme_switch", Event::ThemeSwitch},
+                                         PageEventCase{"language_switch", Event::LanguageSwitch}),
                          caseName);
 
 // ---- the goal list ----------------------------------------------------------------------------------------------
 
-class GoalsKeepPlace : public test::GoalsFixture, public testing::WithParamInterface<PlaceCase> {
+class GoalsKeepPlace : public test::GoalsFixture, public testing::WithParamInterface<PageEventCase> {
 protected:
     void TearDown() override
     {
@@ -216,10 +216,10 @@ TEST_P(GoalsKeepPlace, ScrollFilterAndTypedMinutesStay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, GoalsKeepPlace,
-                         testing::Values(PlaceCase{"reload", Event::Reload}, PlaceCase{"sync_of_goal_tables", Event::BusEvent},
-                                         PlaceCase{"another_card_logs", Event::OtherCardLogs},
-                                         PlaceCase{"theme_switch", Event::ThemeSwitch},
-                                         PlaceCase{"language_switch", Event::LanguageSwitch}),
+                         testing::Values(PageEventCase{"reload", Event::Reload}, PageEventCase{"sync_of_goal_tables", Event::BusEvent},
+                                         PageEventCase{"another_card_logs", Event::OtherCardLogs},
+                                         PageEventCase{"theme_switch", Event::ThemeSwitch},
+                                         PageEventCase{"language_switch", Event::LanguageSwitch}),
                          caseName);
 
 } // namespace

@@ -74,18 +74,18 @@ TEST(CatalogueSiteRow, IsAddressedByItsHost)
     EXPECT_EQ(item.type, u"study"_s);
 }
 
-struct RangeCase {
+struct CatalogueRangeCase {
     const char* name;
     TimeRange range;
     QDate today;
     std::optional<QDate> first;
 };
 
-class CatalogueTimeRange : public ::testing::TestWithParam<RangeCase> {};
+class CatalogueTimeRange : public ::testing::TestWithParam<CatalogueRangeCase> {};
 
 TEST_P(CatalogueTimeRange, StartsAtLocalMidnight)
 {
-    const RangeCase& c = GetParam();
+    const CatalogueRangeCase& c = GetParam();
     const std::optional<qint64> start = timeRangeStartMs(c.range, QDateTime(c.today, QTime(15, 30)));
     if (!c.first) {
         EXPECT_FALSE(start);
@@ -97,13 +97,13 @@ TEST_P(CatalogueTimeRange, StartsAtLocalMidnight)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CatalogueTimeRange,
-    ::testing::Values(RangeCase{"day", TimeRange::Day, {2026, 3, 10}, QDate(2026, 3, 10)},
-                      RangeCase{"week_on_sunday_starts_six_days_earlier", TimeRange::Week, {2026, 3, 15}, QDate(2026, 3, 9)},
-                      RangeCase{"week_on_monday_first_of_march", TimeRange::Week, {2027, 3, 1}, QDate(2027, 3, 1)},
-                      RangeCase{"week_crosses_the_month", TimeRange::Week, {2025, 4, 2}, QDate(2025, 3, 31)},
-                      RangeCase{"month", TimeRange::Month, {2026, 3, 10}, QDate(2026, 3, 1)},
-                      RangeCase{"year", TimeRange::Year, {2026, 3, 10}, QDate(2026, 1, 1)},
-                      RangeCase{"all_is_unbounded", TimeRange::All, {2026, 3, 10}, std::nullopt}),
+    ::testing::Values(CatalogueRangeCase{"day", TimeRange::Day, {2026, 3, 10}, QDate(2026, 3, 10)},
+                      CatalogueRangeCase{"week_on_sunday_starts_six_days_earlier", TimeRange::Week, {2026, 3, 15}, QDate(2026, 3, 9)},
+                      CatalogueRangeCase{"week_on_monday_first_of_march", TimeRange::Week, {2027, 3, 1}, QDate(2027, 3, 1)},
+                      CatalogueRangeCase{"week_crosses_the_month", TimeRange::Week, {2025, 4, 2}, QDate(2025, 3, 31)},
+                      CatalogueRangeCase{"month", TimeRange::Month, {2026, 3, 10}, QDate(2026, 3, 1)},
+                      CatalogueRangeCase{"year", TimeRange::Year, {2026, 3, 10}, QDate(2026, 1, 1)},
+                      CatalogueRangeCase{"all_is_unbounded", TimeRange::All, {2026, 3, 10}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CatalogueTexts, DurationsLimitsAndColours)

@@ -55,13 +55,13 @@ public:
     virtual QWidget* sampleRow() const { return nullptr; } // a row widget that must survive
 };
 
-struct PlaceCase {
+struct ListChangeCase {
     const char* name;
     std::unique_ptr<ShownList> (*show)(KeepPlaceTest&);
     Change change;
 };
 
-class KeepPlaceTest : public SectionWindowTest, public ::testing::WithParamInterface<PlaceCase> {
+class KeepPlaceTest : public SectionWindowTest, public ::testing::WithParamInterface<ListChangeCase> {
 public:
     using SectionWindowTest::bus;
     using SectionWindowTest::clock;
@@ -321,7 +321,7 @@ private:
 
 TEST_P(KeepPlaceTest, ScrollSelectionAndEditorStay)
 {
-    const PlaceCase& c = GetParam();
+    const ListChangeCase& c = GetParam();
     std::unique_ptr<ShownList> list = c.show(*this);
     QApplication::processEvents();
     const int scroll = list->scroller().verticalScrollBar()->value();
@@ -361,20 +361,20 @@ std::unique_ptr<ShownList> show(KeepPlaceTest& test)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, KeepPlaceTest, ::testing::Values(
-    PlaceCase{"recordEditorReload", show<RecordEditorList>, Change::Reload},
-    PlaceCase{"recordEditorTheme", show<RecordEditorList>, Change::Theme},
-    PlaceCase{"recordEditorLanguage", show<RecordEditorList>, Change::Language},
-    PlaceCase{"notificationsReload", show<NotificationsList>, Change::Reload},
-    PlaceCase{"notificationsBusEvent", show<NotificationsList>, Change::BusEvent},
-    PlaceCase{"notificationsTheme", show<NotificationsList>, Change::Theme},
-    PlaceCase{"notificationsLanguage", show<NotificationsList>, Change::Language},
-    PlaceCase{"loginHistoryReload", show<LoginHistoryList>, Change::Reload},
-    PlaceCase{"loginHistoryTheme", show<LoginHistoryList>, Change::Theme},
-    PlaceCase{"loginHistoryLanguage", show<LoginHistoryList>, Change::Language},
-    PlaceCase{"reportsReload", show<ReportsList>, Change::Reload},
-    PlaceCase{"reportsBusEvent", show<ReportsList>, Change::BusEvent},
-    PlaceCase{"reportsTheme", show<ReportsList>, Change::Theme},
-    PlaceCase{"reportsLanguage", show<ReportsList>, Change::Language}),
+    ListChangeCase{"recordEditorReload", show<RecordEditorList>, Change::Reload},
+    ListChangeCase{"recordEditorTheme", show<RecordEditorList>, Change::Theme},
+    ListChangeCase{"recordEditorLanguage", show<RecordEditorList>, Change::Language},
+    ListChangeCase{"notificationsReload", show<NotificationsList>, Change::Reload},
+    ListChangeCase{"notificationsBusEvent", show<NotificationsList>, Change::BusEvent},
+    ListChangeCase{"notificationsTheme", show<NotificationsList>, Change::Theme},
+    ListChangeCase{"notificationsLanguage", show<NotificationsList>, Change::Language},
+    ListChangeCase{"loginHistoryReload", show<LoginHistoryList>, Change::Reload},
+    ListChangeCase{"loginHistoryTheme", show<LoginHistoryList>, Change::Theme},
+    ListChangeCase{"loginHistoryLanguage", show<LoginHistoryList>, Change::Language},
+    ListChangeCase{"reportsReload", show<ReportsList>, Change::Reload},
+    ListChangeCase{"reportsBusEvent", show<ReportsList>, Change::BusEvent},
+    ListChangeCase{"reportsTheme", show<ReportsList>, Change::Theme},
+    ListChangeCase{"reportsLanguage", show<ReportsList>, Change::Language}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

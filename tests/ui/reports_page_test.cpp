@@ -35,7 +35,7 @@ namespace {
 
 using test::ReportsTest;
 
-QStringList ids(const QList<AiReport>& reports)
+QStringList reportIds(const QList<AiReport>& reports)
 {
     QStringList result;
     for (const AiReport& report : reports)
@@ -59,7 +59,7 @@ TEST_F(ReportsTest, TabsListTheNewestLiveReportsOfTheirType)
     ASSERT_EQ(daily.size(), 30);
     EXPECT_EQ(daily.first().id, u"d0"_s);
     EXPECT_EQ(daily.last().id, u"d29"_s);
-    EXPECT_EQ(ids(content.reports(u"weekly"_s)).mid(0, 2), (QStringList{u"w0"_s, u"w1"_s}));
+    EXPECT_EQ(reportIds(content.reports(u"weekly"_s)).mid(0, 2), (QStringList{u"w0"_s, u"w1"_s}));
     EXPECT_EQ(content.reports(u"weekly"_s).size(), 12);
     EXPECT_EQ(content.reports(u"monthly"_s).size(), 12);
     EXPECT_EQ(content.list(u"daily"_s)->rows().size(), 30); // cards are made for those in view
@@ -98,7 +98,7 @@ TEST_F(ReportsTest, AStoreThatCannotBeReadSaysSoAndRetryReadsAgain)
     QTest::mouseClick(content.findChild<QPushButton*>(u"reportsRetry"_s), Qt::LeftButton);
     waitForStoreJobs();
     EXPECT_FALSE(error->isVisible());
-    EXPECT_EQ(ids(content.reports(u"daily"_s)), QStringList{u"d1"_s});
+    EXPECT_EQ(reportIds(content.reports(u"daily"_s)), QStringList{u"d1"_s});
 }
 
 TEST_F(ReportsTest, ReportsArrivingBySyncAreListedOtherTablesReadNothing)
@@ -116,7 +116,7 @@ TEST_F(ReportsTest, ReportsArrivingBySyncAreListedOtherTablesReadNothing)
     clock().advance(ChangeBus::kBatchDelayMs);
     waitForStoreJobs();
     EXPECT_EQ(loaded.count(), 1);
-    EXPECT_EQ(ids(content.reports(u"daily"_s)), QStringList{u"d1"_s});
+    EXPECT_EQ(reportIds(content.reports(u"daily"_s)), QStringList{u"d1"_s});
 }
 
 TEST_F(ReportsTest, AReloadKeepsTheListsScrollPosition)
@@ -189,7 +189,7 @@ TEST_F(ReportsTest, TodaysReportIsAskedForWithTodaysDateAndTheListsFollow)
     EXPECT_EQ(generationBodies(),
               (QList<QJsonObject>{{{u"type"_s, u"daily"_s}, {u"date"_s, u"2026-03-10"_s}}}));
     EXPECT_EQ(snackText(), u"Report generated successfully"_s);
-    EXPECT_EQ(ids(content.reports(u"daily"_s)), QStringList{u"today"_s});
+    EXPECT_EQ(reportIds(content.reports(u"daily"_s)), QStringList{u"today"_s});
     EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(button->accessibleName(), u"Generate Today's Report"_s);
 }
@@ -231,7 +231,7 @@ TEST_F(ReportsTest, AThemeOrLanguageSwitchKeepsTheTabAndAGenerationUnderWay)
     addReport(u"today"_s, u"daily"_s, QDate(2026, 3, 10), u"Today"_s);
     ASSERT_TRUE(waitUntil([&] { return !content->isGenerating(ReportsContent::kTodayMark); }));
     waitForStoreJobs();
-    EXPECT_EQ(ids(content->reports(u"daily"_s)), QStringList{u"today"_s}) << "the result is shown";
+    EXPECT_EQ(reportIds(content->reports(u"daily"_s)), QStringList{u"today"_s}) << "the result is shown";
     AppTheme::apply(*qApp, false);
 }
 
@@ -294,7 +294,7 @@ TEST_F(ReportsTest, AReloadDuringARegenerationKeepsTheSpinnerAndTheUnchangedCard
 
     const QList<ReportCard*> cards = content.cards(u"weekly"_s);
     ASSERT_EQ(cards.size(), 3);
-    EXPECT_EQ(ids(content.reports(u"weekly"_s)), (QStringList{u"w2"_s, u"w1"_s, u"w0"_s}));
+    EXPECT_EQ(reportIds(content.reports(u"weekly"_s)), (QStringList{u"w2"_s, u"w1"_s, u"w0"_s}));
     EXPECT_EQ(cards.at(2), older);
     EXPECT_TRUE(older->isExpanded());
     EXPECT_EQ(cards.at(1)->report().content, u"New text"_s);

@@ -36,13 +36,13 @@ using test::runTask;
 // position, its search text and an open editor's text.
 enum class Happening { Reload, BusEvent, Theme, Language };
 
-struct PlaceCase {
+struct SectionHappeningCase {
     const char* name;
     Happening happening;
 };
 
 class SettingsListsKeepPlace : public test::SettingsWidgetsFixture,
-                               public ::testing::WithParamInterface<PlaceCase> {
+                               public ::testing::WithParamInterface<SectionHappeningCase> {
 protected:
     void SetUp() override
     {
@@ -186,10 +186,10 @@ TEST_P(SettingsListsKeepPlace, ExemptionDialog)
 }
 
 INSTANTIATE_TEST_SUITE_P(Happenings, SettingsListsKeepPlace,
-                         ::testing::Values(PlaceCase{"reload", Happening::Reload},
-                                           PlaceCase{"bus_event", Happening::BusEvent},
-                                           PlaceCase{"theme", Happening::Theme},
-                                           PlaceCase{"language", Happening::Language}),
+                         ::testing::Values(SectionHappeningCase{"reload", Happening::Reload},
+                                           SectionHappeningCase{"bus_event", Happening::BusEvent},
+                                           SectionHappeningCase{"theme", Happening::Theme},
+                                           SectionHappeningCase{"language", Happening::Language}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class SettingsListFixes : public test::SettingsWidgetsFixture {

@@ -41,7 +41,7 @@ SummaryList summaries(const QStringList& ids)
     return shared(records(ids));
 }
 
-QStringList idsOf(const TaskRowsModel& model)
+QStringList rowIds(const TaskRowsModel& model)
 {
     QStringList ids;
     for (int row = 0; row < model.rowCount(); ++row)
@@ -86,7 +86,7 @@ TEST_P(TaskRowsLoads, EndInTheLoadsOrderWithTheFewestChanges)
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         QSignalSpy applied(&model, &TaskRowsModel::rowsApplied);
         model.setRows(sameLoad ? fromLoad(c.after) : summaries(c.after));
-        EXPECT_EQ(idsOf(model), c.after);
+        EXPECT_EQ(rowIds(model), c.after);
         if (!c.before.isEmpty() && !c.after.isEmpty()) {
             EXPECT_EQ(inserted.count(), c.insertions);
             EXPECT_EQ(removed.count(), c.removals);
@@ -136,7 +136,7 @@ TEST(TaskRowsModel, ReportsOnlyRowsThatShowSomethingNewAndKeepsItsFilter)
     EXPECT_EQ(changed.first().first().value<QModelIndex>().row(), 0);
     EXPECT_EQ(model.data(model.index(0)).toString(), u"Renamed"_s);
     EXPECT_EQ(model.data(model.index(0), Qt::AccessibleTextRole).toString(), u"Renamed"_s);
-    EXPECT_EQ(idsOf(model), (QStringList{u"a"_s, u"b"_s}));
+    EXPECT_EQ(rowIds(model), (QStringList{u"a"_s, u"b"_s}));
 }
 
 } // namespace

@@ -13,13 +13,13 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 namespace {
 
-struct Item {
+struct KeyedItem {
     QString id;
     QString text;
-    friend bool operator==(const Item&, const Item&) = default;
+    friend bool operator==(const KeyedItem&, const KeyedItem&) = default;
 };
 
-class ItemsModel final : public KeyedRowsModel<Item> {
+class ItemsModel final : public KeyedRowsModel<KeyedItem> {
 public:
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -27,12 +27,12 @@ public:
     }
 
 protected:
-    QString idOf(const Item& item) const override { return item.id; }
+    QString idOf(const KeyedItem& item) const override { return item.id; }
 };
 
-QList<Item> items(const QString& layout) // "a b c", or "b:x" for row b with another content
+QList<KeyedItem> items(const QString& layout) // "a b c", or "b:x" for row b with another content
 {
-    QList<Item> list;
+    QList<KeyedItem> list;
     for (const QString& word : layout.split(u' ', Qt::SkipEmptyParts)) {
         const QStringList parts = word.split(u':');
         list.append({parts[0], parts.value(1, u"t"_s)});
@@ -40,10 +40,10 @@ QList<Item> items(const QString& layout) // "a b c", or "b:x" for row b with ano
     return list;
 }
 
-QString shownLayout(const KeyedRowsModel<Item>& model)
+QString shownLayout(const KeyedRowsModel<KeyedItem>& model)
 {
     QStringList out;
-    for (const Item& item : model.rows())
+    for (const KeyedItem& item : model.rows())
         out << item.id + (item.text == u"t" ? QString() : u":"_s + item.text);
     return out.join(u' ');
 }

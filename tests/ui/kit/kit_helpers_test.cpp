@@ -15,33 +15,33 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 namespace {
 
-struct ColorCase {
+struct UsageTypeColorCase {
     const char* name;
     std::optional<const char*> text;
     QRgb expected;
 };
 
-class UsageTypeColor : public ::testing::TestWithParam<ColorCase> {};
+class UsageTypeColor : public ::testing::TestWithParam<UsageTypeColorCase> {};
 
 TEST_P(UsageTypeColor, ReadsSixOrEightDigitsElseTheFallback)
 {
-    const ColorCase& c = GetParam();
+    const UsageTypeColorCase& c = GetParam();
     const std::optional<QString> text = c.text ? std::optional(QString::fromUtf8(*c.text)) : std::nullopt;
     EXPECT_EQ(parseUsageTypeColor(text, QColor::fromRgba(0x809E9E9E)).rgba(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, UsageTypeColor, ::testing::Values(
-    ColorCase{"sixDigitsOpaque", "#2563EB", 0xFF2563EB},
-    ColorCase{"noHashSign", "2563eb", 0xFF2563EB},
-    ColorCase{"eightDigitsAlphaFirst", "#802563EB", 0x802563EB},
-    ColorCase{"nothing", std::nullopt, 0x809E9E9E},
-    ColorCase{"empty", "", 0x809E9E9E},
-    ColorCase{"onlyHash", "#", 0x809E9E9E},
-    ColorCase{"sevenDigits", "#2563EBF", 0x809E9E9E},
-    ColorCase{"notHex", "#GG63EB", 0x809E9E9E},
-    ColorCase{"signInside", "#+563EB", 0x809E9E9E},
-    ColorCase{"fullWidthDigits", "#２５６３ＥＢ", 0x809E9E9E},
-    ColorCase{"twoHashSigns", "##2563EB", 0x809E9E9E}),
+    UsageTypeColorCase{"sixDigitsOpaque", "#2563EB", 0xFF2563EB},
+    UsageTypeColorCase{"noHashSign", "2563eb", 0xFF2563EB},
+    UsageTypeColorCase{"eightDigitsAlphaFirst", "#802563EB", 0x802563EB},
+    UsageTypeColorCase{"nothing", std::nullopt, 0x809E9E9E},
+    UsageTypeColorCase{"empty", "", 0x809E9E9E},
+    UsageTypeColorCase{"onlyHash", "#", 0x809E9E9E},
+    UsageTypeColorCase{"sevenDigits", "#2563EBF", 0x809E9E9E},
+    UsageTypeColorCase{"notHex", "#GG63EB", 0x809E9E9E},
+    UsageTypeColorCase{"signInside", "#+563EB", 0x809E9E9E},
+    UsageTypeColorCase{"fullWidthDigits", "#２５６３ＥＢ", 0x809E9E9E},
+    UsageTypeColorCase{"twoHashSigns", "##2563EB", 0x809E9E9E}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UrlOpenerRules, OpensOnlyHttpsAddressesAndExistingLocalFolders)

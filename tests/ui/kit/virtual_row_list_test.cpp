@@ -17,15 +17,15 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 namespace {
 
-struct Item {
+struct SizedRow {
     QString id;
     QString text = u"t"_s;
     int height = 30;
 };
 
-QList<Item> many(int count, int height)
+QList<SizedRow> many(int count, int height)
 {
-    QList<Item> list;
+    QList<SizedRow> list;
     for (int i = 0; i < count; ++i)
         list.append({QString::number(i), u"t"_s, height});
     return list;
@@ -35,8 +35,8 @@ QList<Item> many(int count, int height)
 class ModelListTest : public testing::Test {
 protected:
     ModelListTest()
-        : model([](const Item& i) { return i.id; },
-                [](const Item& a, const Item& b) { return a.text == b.text && a.height == b.height; })
+        : model([](const SizedRow& i) { return i.id; },
+                [](const SizedRow& a, const SizedRow& b) { return a.text == b.text && a.height == b.height; })
     {
     }
 
@@ -66,20 +66,20 @@ protected:
         return static_cast<QLineEdit*>(list.widgetAt(row));
     }
 
-    KeyedListModel<Item> model;
+    KeyedListModel<SizedRow> model;
     int made = 0;
 };
 
 TEST_F(ModelListTest, KeepsTheWidgetsOfUntouchedRowsAndFollowsInsertsRemovalsAndMoves)
 {
-    model.setRows(QList<Item>{{u"a"_s}, {u"b"_s}, {u"c"_s}, {u"d"_s}});
+    model.setRows(QList<SizedRow>{{u"a"_s}, {u"b"_s}, {u"c"_s}, {u"d"_s}});
     std::unique_ptr<VirtualRowList> list(makeList());
     list->resize(200, 400);
     list->show();
     QWidget* b = list->widgetAt(1);
     QWidget* d = list->widgetAt(3);
 
-    model.setRows(QList<Item>{{u"d"_s}, {u"b"_s}, {u"e"_s}});
+    model.setRows(QList<SizedRow>{{u"d"_s}, {u"b"_s}, {u"e"_s}});
 
     EXPECT_EQ(shown(*list), (QStringList{u"dt"_s, u"bt"_s, u"et"_s}));
     EXPECT_EQ(list->widgetAt(0), d);
@@ -90,7 +90,7 @@ TEST_F(ModelListTest, KeepsTheWidgetsOfUntouchedRowsAndFollowsInsertsRemovalsAnd
 
 TEST_F(ModelListTest, AChangedRowIsUpdatedInPlaceOrMadeAgainWithWhatItCarries)
 {
-    model.setRows(QList<Item>{{u"a"_s}, {u"b"_s}, {u"c"_s}});
+    model.setRows(QList<SizedRow>{{u"a"_s}, {u"b"_s}, {u"c"_s}});
     std::unique_ptr<VirtualRowList> updating(makeList());
     updating->setUpdateHook([this](QWidget* row, int index) {
         static_cast<QLineEdit*>(row)->setText(model.rowAt(index).text);
@@ -107,7 +107,7 @@ TEST_F(ModelListTest, AChangedRowIsUpdatedInPlaceOrMadeAgainWithWhatItCarries)
     const QPointer<QWidget> replaced = remaking->widgetAt(1);
     const QPointer<QWidget> untouched = remaking->widgetAt(0);
 
-    model.setRows(QList<Item>{{u"a"_s}, {u"b"_s, u"new"_s}, {u"c"_s}});
+    model.setRows(QList<SizedRow>{{u"a"_s}, {u"b"_s, u"new"_s}, {u"c"_s}});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_EQ(updating->widgetAt(1), kept.data());
@@ -119,7 +119,7 @@ TEST_F(ModelListTest, AChangedRowIsUpdatedInPlaceOrMadeAgainWithWhatItCarries)
 
 TEST_F(ModelListTest, ARowBeingTypedInIsMadeAgainOnlyOnceTheFocusLeavesIt)
 {
-    model.setRows(QList<Item>{{u"a"_s}, {u"b"_s}});
+    model.setRows(QList<SizedRow>{{u"a"_s}, {u"b"_s}});
     std::unique_ptr<VirtualRowList> list(makeList());
     list->resize(200, 400);
     list->show();
@@ -131,7 +131,7 @@ TEST_F(ModelListTest, ARowBeingTypedInIsMadeAgainOnlyOnceTheFocusLeavesIt)
         GTEST_SKIP() << "the platform gives no focus";
     typed->setText(u"half typed"_s);
 
-    model.setRows(QList<Item>{{u"a"_s}, {u"b"_s, u"new"_s}});
+    model.setRows(QList<SizedRow>{{u"a"_s}, {u"b"_s, u"new"_s}});
     QCoreApplication::processEvents();
     EXPECT_EQ(field(*list, 1), typed);
     EXPECT_EQ(typed->text(), u"half typed"_s);
@@ -210,15 +210,15 @@ TEST_F(ModelListTest, ReplacingTheRowsWhileOneHoldsTheFocusInsideAScrolledPage)
     if (!focused->hasFocus())
         GTEST_SKIP() << "the platform gives no focus";
 
-    for (const QList<Item>& next : {QList<Item>{}, many(40, 30)}) {
-        model.setRows(QList<Item>{});
+    for (const QList<SizedRow>& next : {QList<SizedRow>{}, many(40, 30)}) {
+        model.setRows(QList<SizedRow>{});
         model.setRows(next);
         QCoreApplication::processEvents();
         EXPECT_EQ(list->height(), next.isEmpty() ? 0 : 40 * 30 + 39 * 10);
         if (!next.isEmpty())
             field(*list, 0)->setFocus();
     }
-    model.setRows(QList<Item>{{u"x"_s}});
+    model.setRows(QList<SizedRow>{{u"x"_s}});
     QCoreApplication::processEvents();
     EXPECT_EQ(shown(*list), QStringList{u"xt"_s});
 }
