@@ -216,10 +216,10 @@ TEST_F(SettingsPageTest, CloudSwitchIsDisabledWhileSignedOutAndFollowsTheStore)
     EXPECT_FALSE(section.cloudSyncRow()->toggle()->isChecked()) << "the failed enable leaves it off";
     EXPECT_EQ(section.intervalChoice(), nullptr);
     ASSERT_NE(SnackBar::of(&section).current(), nullptr);
-    EXPECT_TRUE(SnackBar::of(&section).current()->text.contains(u"network down"_s));
+    EXPECT_EQ(SnackBar::of(&section).current()->text, u"Cloud sync could not be turned on: network down"_s);
 }
 
-TEST_F(SettingsPageTest, ClosingTheSectionDuringAnEnableIsHarmless)
+TEST_F(SettingsPageTest, TheSwitchShowsTheChoiceWhileTheFirstSyncRunsAndClosingMeanwhileIsHarmless)
 {
     syncFake().held = true;
     auto section = std::make_unique<settings::SyncIdleSection>(worker(), clock(), nullptr, &syncFake());
@@ -227,7 +227,9 @@ TEST_F(SettingsPageTest, ClosingTheSectionDuringAnEnableIsHarmless)
     settle();
     QTest::mouseClick(section->cloudSyncRow()->toggle(), Qt::LeftButton);
     settle();
-    EXPECT_FALSE(section->cloudSyncRow()->toggle()->isEnabled()) << "no second call while the first runs";
+    EXPECT_TRUE(section->cloudSyncRow()->toggle()->isChecked()) << "the choice shows before the sync ends";
+    EXPECT_TRUE(section->cloudSyncRow()->toggle()->isEnabled());
+    EXPECT_NE(section->intervalChoice(), nullptr);
     section.reset();
     syncFake().release();
     QTest::qWait(20);

@@ -76,6 +76,29 @@ TEST_F(SyncIdleStateTest, CloudSwitchShowsWhatTheServiceStored)
     EXPECT_FALSE(state.isCloudSyncEnabled());
 }
 
+TEST_F(SyncIdleStateTest, TheChoiceShowsWhileTheFirstSyncRunsAndALaterChoiceRunsAfterIt)
+{
+    SyncIdleState state(worker(), nullptr, &syncFake());
+    settleStoreJobs();
+    syncFake().held = true;
+    QCoro::Task<> enabling = state.setCloudSyncEnabled(true);
+    state.invalidate(); // a change on the bus while the first sync runs reads the setting still off
+    settleStoreJobs();
+    EXPECT_TRUE(state.isCloudSyncEnabled()) << "the choice shows before the sync ends";
+    EXPECT_TRUE(state.isToggling());
+
+    test::runTask(state.setCloudSyncEnabled(false)); // kept for the running call
+    EXPECT_FALSE(state.isCloudSyncEnabled());
+    EXPECT_EQ(syncFake().calls, 1);
+
+    syncFake().release();
+    test::runTask(std::move(enabling));
+    EXPECT_EQ(syncFake().calls, 2) << "the later choice runs after the first";
+    EXPECT_FALSE(state.isToggling());
+    EXPECT_FALSE(state.isCloudSyncEnabled());
+    EXPECT_FALSE(store().getBoolSetting(setting_keys::kCloudSyncEnabled, true));
+}
+
 TEST_F(SyncIdleStateTest, SignedOutOrWithoutServiceTheSwitchIsInert)
 {
     syncFake().signedIn = false;

@@ -60,6 +60,8 @@ constexpr Bi kSyncAndDataSubtitle{u"Manage cloud synchronization and device data
 constexpr Bi kCloudSync{u"Cloud Synchronization", u"云端同步"};
 constexpr Bi kCloudSyncSubtitle{u"Sync data across devices via Supabase", u"通过 Supabase 跨设备同步数据"};
 constexpr Bi kSignInToSync{u"Sign in to sync data across devices", u"登录后可跨设备同步数据"};
+constexpr Bi kCloudSyncOnFailed{u"Cloud sync could not be turned on: ", u"无法开启云同步："};
+constexpr Bi kCloudSyncOffFailed{u"Cloud sync could not be turned off: ", u"无法关闭云同步："};
 constexpr Bi kSyncInterval{u"Sync Interval", u"同步间隔"};
 constexpr Bi kIdleDetection{u"Idle Detection", u"空闲检测"};
 constexpr Bi kIdleDetectionSubtitle{u"Mark as idle when no activity for a period", u"长时间无操作时标记为空闲状态"};

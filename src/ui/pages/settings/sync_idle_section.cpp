@@ -103,7 +103,8 @@ void SyncIdleSection::build()
     column->addWidget(m_syncSubtitle = plainLabel(QString(), m_content, {.style = TextStyle::Label, .role = ColorRole::TextMuted}));
     column->addWidget(themeDivider(m_content));
 
-    // Cloud sync: only a signed-in user with a sync service can switch it; the switch shows what is stored.
+    // Cloud sync: only a signed-in user with a sync service can switch it. The switch shows the choice at once
+    // and goes back, with a message, when the service fails to carry it out.
     m_cloudSync = new SwitchRow(QString(), QString(), false, m_content);
     connect(m_cloudSync, &SwitchRow::toggled, this, [this](bool on) {
         QPointer self(this);
@@ -112,8 +113,11 @@ void SyncIdleSection::build()
                 co_await section->m_state->setCloudSyncEnabled(wanted);
             } catch (const std::exception& e) {
                 AppLogService::logSystem(u"Cloud sync switch failed"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
-                if (section)
-                    SnackBar::error(section, t(tx::kSaveFailed), QString::fromUtf8(e.what()));
+                if (section) {
+                    const bool enableFailed = !section->m_state->isCloudSyncEnabled();
+                    SnackBar::error(section, t(enableFailed ? tx::kCloudSyncOnFailed : tx::kCloudSyncOffFailed),
+                                    QString::fromUtf8(e.what()));
+                }
             }
         }(self, on),
               u"toggleCloudSync"_s);
@@ -228,7 +232,7 @@ void SyncIdleSection::render()
     const bool canToggle = m_state->canToggleCloudSync();
     m_cloudSync->setTexts(t(tx::kCloudSync), t(canToggle ? tx::kCloudSyncSubtitle : tx::kSignInToSync));
     m_cloudSync->setOn(m_state->isCloudSyncEnabled());
-    m_cloudSync->toggle()->setEnabled(canToggle && !m_state->isToggling());
+    m_cloudSync->toggle()->setEnabled(canToggle);
     m_intervalRow->setVisible(m_state->isCloudSyncEnabled());
     m_intervalTitle->setText(t(tx::kSyncInterval));
     m_interval->setAccessibleName(t(tx::kSyncInterval));

@@ -116,23 +116,32 @@ bool SyncIdleState::canToggleCloudSync() const
 
 QCoro::Task<> SyncIdleState::setCloudSyncEnabled(bool on)
 {
-    if (!canToggleCloudSync() || m_toggling)
+    if (!canToggleCloudSync())
+        co_return;
+    m_wanted = on;
+    emit changed(); // the switch shows the choice at once; enabling runs a whole first sync
+    if (m_toggling) // the running call takes the new choice up when it ends
         co_return;
     m_toggling = true;
-    emit changed();
     QPointer self(this);
     std::exception_ptr failure;
     try {
-        if (on)
-            co_await m_sync->enableCloudSync();
-        else
-            co_await m_sync->disableCloudSync();
+        for (bool asked = on;; asked = *m_wanted) {
+            if (asked)
+                co_await m_sync->enableCloudSync();
+            else
+                co_await m_sync->disableCloudSync();
+            if (!self) // the section closed during the sync; the service finished on its own
+                co_return;
+            if (*m_wanted == asked)
+                break;
+        }
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self) // the section closed during the sync; the service finished on its own
+    if (!self)
         co_return;
-    // The switch shows what the service stored, not what was asked for.
+    // Once the calls are done the switch shows what the service stored: a failed call puts it back.
     std::optional<bool> stored;
     try {
         SettingsQuestion question{{}, {{setting_keys::kCloudSyncEnabled, false}}};
@@ -142,6 +151,7 @@ QCoro::Task<> SyncIdleState::setCloudSyncEnabled(bool on)
     if (!self)
         co_return;
     m_toggling = false;
+    m_wanted.reset();
     if (stored)
         show([on = *stored](SyncIdleValues& v) { v.cloudSync = on; });
     else

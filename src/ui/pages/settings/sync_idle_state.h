@@ -53,10 +53,11 @@ struct SyncIdleValues {
 };
 
 // The sync and idle preferences as the settings section shows and changes them. The two sync values go through
-// the sync service, which stores them; the switch shows what the store holds after the service's call, so a
-// refused or failed enable leaves it off. The idle values are written here and handed at once to the running
-// aggregator, so that the next tick applies them. The values are read again at every sign-in or sign-out and
-// whenever the change bus names the settings table (a sync, another window). Loading starts when made.
+// the sync service, which stores them. The switch shows the user's choice while the service's call runs (enabling
+// includes a whole first sync), then what the store holds, so a refused or failed enable puts it back off. The
+// idle values are written here and handed at once to the running aggregator, so that the next tick applies them.
+// The values are read again at every sign-in or sign-out and whenever the change bus names the settings table (a
+// sync, another window). Loading starts when made.
 class SyncIdleState final : public AsyncProvider<SyncIdleValues> {
     Q_OBJECT
 public:
@@ -73,18 +74,19 @@ public:
 
     bool loadFailed() const { return state().hasError(); } // the last read failed
 
-    bool isCloudSyncEnabled() const { return values().cloudSync; }
+    bool isCloudSyncEnabled() const { return m_wanted.value_or(values().cloudSync); }
     int syncIntervalSeconds() const { return values().interval; } // as stored, possibly outside the choices
     int shownIntervalChoice() const;                        // the stored value when a choice, else 300
     bool canToggleCloudSync() const;                        // a sync service and a signed-in user
-    bool isToggling() const { return m_toggling; }
+    bool isToggling() const { return m_toggling; } // a call of the sync service runs
 
     bool idleDetectionEnabled() const { return values().idleEnabled; }
     int idleThresholdMinutes() const { return values().threshold; }
     const QStringList& exemptApps() const { return values().exempt; }
 
     // Each returns normally or throws the failure of the write (the section shows it). The idle values shown
-    // are those stored, read back in the write's job.
+    // are those stored, read back in the write's job. A cloud-sync choice made while a call of the service runs
+    // is kept and applied after it, by the first call's task, which also throws a failure of either.
     QCoro::Task<> setCloudSyncEnabled(bool on);
     QCoro::Task<> setSyncInterval(int seconds);
     QCoro::Task<> setIdleDetectionEnabled(bool on);
@@ -113,6 +115,7 @@ private:
     UsageAggregator* m_aggregator;
     CloudSyncControl* m_sync;
     bool m_toggling = false;
+    std::optional<bool> m_wanted; // the user's latest choice while the sync service's calls run
 };
 
 } // namespace settings
