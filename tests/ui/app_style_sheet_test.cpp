@@ -1,6 +1,7 @@
 #include "ui/kit/plain_label.h"
 #include "ui/pages/settings/apps/screen_widgets.h"
 #include "ui/style/app_theme.h"
+#include "ui/style/contrast.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/typography.h"
 
@@ -55,6 +56,32 @@ TEST_F(AppStyleSheet, FormerlyBakedPiecesTakeTheNewThemeInPlace)
         EXPECT_EQ(card->grab().toImage().pixel(card->width() / 2, card->height() / 2),
                   themeColor(ColorRole::Card, dark).rgb())
             << theme;
+    }
+}
+
+// The default category's grey and the stock blue are both too faint as text on their own wash in one theme or
+// the other; the chip and the tag lighten or darken them for the theme shown.
+TEST_F(AppStyleSheet, CategoryChipsAndTagsReadOnTheirTintAndFollowAThemeSwitch)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    const QColor grey(0x9CA3AF);
+    const QColor blue(0x2563EB);
+    QToolButton* chip = settings::categoryChip(u"default"_s, grey, false, &window);
+    QLabel* tag = settings::categoryTag(u"Work"_s, blue, 120, &window);
+    layout->addWidget(chip);
+    layout->addWidget(tag);
+    window.show();
+
+    for (const bool dark : {true, false, true}) {
+        AppTheme::apply(*qApp, dark);
+        QApplication::processEvents();
+        const char* theme = dark ? "dark" : "light";
+        for (const auto& [text, color] : {std::pair{chip->palette().color(QPalette::ButtonText), grey},
+                                          std::pair{tag->palette().color(QPalette::WindowText), blue}}) {
+            const QColor wash = composite(withOpacity(color, kTintOpacity), themeColor(ColorRole::Page, dark));
+            EXPECT_GE(contrastRatio(text, wash), kReadableContrast) << theme << " " << text.name().toStdString();
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ui/style/app_style.h"
+#include "ui/style/contrast.h"
 #include "ui/style/layout_scale.h"
+#include "ui/style/theme_roles.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,59 @@ TEST(CategoryColour, SumOfCodeUnitsPicksThePaletteEntry)
     EXPECT_EQ(AppStyle::getColorForCategory(u"a"_s).rgba(), 0xFFF59E0Bu);   // 97 % 8 = 1
     EXPECT_EQ(AppStyle::getColorForCategory(u"ab"_s).rgba(), 0xFFEC4899u);  // 195 % 8 = 3
     EXPECT_EQ(AppStyle::getColorForCategory(u"工作"_s).rgba(), 0xFFF59E0Bu); // 44353 % 8 = 1
+}
+
+TEST(Contrast, RatiosOfKnownPairs)
+{
+    EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_NEAR(contrastRatio(Qt::white, Qt::black), 21.0, 1e-9);
+    EXPECT_NEAR(contrastRatio(QColor(0x2563EB), QColor(0x2563EB)), 1.0, 1e-9);
+    EXPECT_NEAR(contrastRatio(QColor(0x767676), Qt::white), 4.54, 0.01); // the lightest grey that reads on white
+    EXPECT_EQ(composite(QColor::fromRgba(0x80FFFFFF), Qt::black).rgb(), QColor(0x808080).rgb());
+}
+
+struct TintCase {
+    const char* name;
+    QRgb color;
+};
+
+class TintedText : public ::testing::TestWithParam<TintCase> {};
+
+// A chip's text on its wash over every surface a chip stands on, in both themes.
+TEST_P(TintedText, ReadsOnItsWashInBothThemes)
+{
+    const QColor color = QColor::fromRgba(GetParam().color);
+    for (const bool dark : {false, true}) {
+        const QColor text = tintText(color, dark);
+        EXPECT_EQ(text.alpha(), 255);
+        for (ColorRole under : {ColorRole::Page, ColorRole::Card, ColorRole::SurfaceContainer, ColorRole::CardRaised}) {
+            const QColor wash = composite(withOpacity(color, kTintOpacity), themeColor(under, dark));
+            EXPECT_GE(contrastRatio(text, wash), kReadableContrast)
+                << (dark ? "dark on " : "light on ") << colorRoleName(under).toString().toStdString() << ": "
+                << text.name().toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TintedText,
+                         ::testing::Values(TintCase{"default_grey", 0xFF9CA3AF}, TintCase{"unreadable_grey", 0x809E9E9E},
+                                           TintCase{"work_blue", 0xFF2563EB}, TintCase{"purple", 0xFF8B5CF6},
+                                           TintCase{"orange", 0xFFF97316}, TintCase{"green", 0xFF22C55E},
+                                           TintCase{"teal", 0xFF14B8A6}, TintCase{"pink", 0xFFEC4899},
+                                           TintCase{"yellow", 0xFFFFEB3B}, TintCase{"black", 0xFF000000},
+                                           TintCase{"white", 0xFFFFFFFF}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TintText, KeepsAColourThatReadsAndTheHueOfOneThatDoesNot)
+{
+    EXPECT_EQ(tintText(QColor(0x1E3A8A), false).rgb(), QColor(0x1E3A8A).rgb());
+    EXPECT_EQ(tintText(QColor(0xE5E7EB), true).rgb(), QColor(0xE5E7EB).rgb());
+    const QColor blue(0x2563EB);
+    for (const bool dark : {false, true}) {
+        const QColor text = tintText(blue, dark);
+        EXPECT_NEAR(text.hslHue(), blue.hslHue(), 2) << text.name().toStdString();
+        EXPECT_EQ(text.lightness() > blue.lightness(), dark) << text.name().toStdString();
+    }
 }
 
 } // namespace

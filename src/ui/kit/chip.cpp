@@ -1,5 +1,8 @@
 #include "ui/kit/chip.h"
 
+#include "ui/style/contrast.h"
+#include "ui/style/theme_roles.h"
+
 #include <QEnterEvent>
 #include <QEvent>
 #include <QPainter>
@@ -59,7 +62,7 @@ void Chip::paintEvent(QPaintEvent*)
     const bool selected = isChecked();
     QColor fill = Qt::transparent;
     if (selected)
-        fill = QColor(accent.red(), accent.green(), accent.blue(), 0x26);
+        fill = withOpacity(accent, kTintOpacity);
     else if (m_hovered || hasFocus())
         fill = palette().color(QPalette::AlternateBase);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -74,7 +77,7 @@ void Chip::paintEvent(QPaintEvent*)
         painter.drawEllipse(QRectF(x, (height() - kDot) / 2.0, kDot, kDot));
         x += kDot + kGap;
     }
-    QColor textColor = selected ? accent : palette().color(QPalette::WindowText);
+    QColor textColor = selected ? tintText(accent, themeIsDark()) : palette().color(QPalette::WindowText);
     if (!isEnabled())
         textColor.setAlphaF(0.4);
     if (m_icon) {

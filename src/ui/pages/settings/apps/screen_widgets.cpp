@@ -9,6 +9,7 @@
 #include "ui/kit/dialog_form.h"
 #include "ui/kit/icon_button.h"
 #include "ui/style/app_style.h"
+#include "ui/style/contrast.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
@@ -228,11 +229,21 @@ QWidget* emptyState(bool searching, const QString& noMatchText, QWidget* parent)
     return box;
 }
 
-// The tint of a category's chip or tag: the category's own colour, which is the user's data.
-QString categoryTint(const QColor& color)
+namespace {
+
+// The tint of a category's chip or tag, in the sheet's rule for selector (none: the widget's own): a wash of the
+// category's colour, which is the user's data, under text in that colour, made lighter or darker where it would
+// not read in the theme shown.
+void setCategoryTint(QWidget& widget, const QColor& color, const QString& selector = {})
 {
-    return u"background: %1; color: %2;"_s.arg(cssRgba(withOpacity(color, 0.15)), cssRgba(color));
+    followTheme(widget, [&widget, color, selector] {
+        const QString tint = u"background: %1; color: %2;"_s.arg(cssRgba(withOpacity(color, kTintOpacity)),
+                                                                 cssRgba(tintText(color, themeIsDark())));
+        widget.setStyleSheet(selector.isEmpty() ? tint : selector + u" { "_s + tint + u" }"_s);
+    });
 }
+
+} // namespace
 
 QToolButton* categoryChip(const QString& name, const QColor& color, bool small, QWidget* parent)
 {
@@ -246,7 +257,7 @@ QToolButton* categoryChip(const QString& name, const QColor& color, bool small, 
     chip->setLayoutDirection(Qt::RightToLeft); // the arrow after the name
     chip->setCursor(Qt::PointingHandCursor);
     setTextStyle(*chip, small ? TextStyle::Small : TextStyle::CaptionStrong);
-    chip->setStyleSheet(u"QToolButton { %1 }"_s.arg(categoryTint(color)));
+    setCategoryTint(*chip, color, u"QToolButton"_s);
     return chip;
 }
 
@@ -260,7 +271,7 @@ QLabel* categoryTag(const QString& name, const QColor& color, int width, QWidget
     tag->setText(QFontMetrics(f).elidedText(u"● "_s + name, Qt::ElideRight, width - 12));
     tag->setToolTip(name.toHtmlEscaped());
     tag->setMaximumWidth(width);
-    tag->setStyleSheet(categoryTint(color));
+    setCategoryTint(*tag, color);
     return tag;
 }
 
