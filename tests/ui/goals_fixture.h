@@ -67,7 +67,12 @@ public:
 
     GoalEvaluateAll fakeEvaluation()
     {
-        return [this](SqliteService& s, const QDateTime& at) {
+        return [this](DatabaseWorker& worker, QDateTime at) { return worker.run(countedEvaluation(at)); };
+    }
+
+    auto countedEvaluation(QDateTime at)
+    {
+        return [this, at](SqliteService& s) {
             ++evaluations;
             GoalEvaluations result;
             for (const Goal& goal : s.getAllGoals(true)) {
