@@ -65,11 +65,6 @@ public:
         return store().insertGoalRecord(r);
     }
 
-    GoalEvaluateAll fakeEvaluation()
-    {
-        return [this](DatabaseWorker& worker, QDateTime at) { return worker.run(countedEvaluation(at)); };
-    }
-
     auto countedEvaluation(QDateTime at)
     {
         return [this, at](SqliteService& s) {
@@ -86,6 +81,11 @@ public:
             }
             return result;
         };
+    }
+
+    GoalEvaluateAll fakeEvaluation()
+    {
+        return [this](DatabaseWorker& worker, QDateTime at) { return worker.run(countedEvaluation(at)); };
     }
 
     GoalProviders& makeProviders()

@@ -19,10 +19,10 @@ struct InsightsLoadAnswer;
 // walks every event), and either one day's figures or a period's. A period of one device name covers every
 // device id that carries the name.
 struct InsightsLoadQuestion {
-    std::optional<InsightsDayQuestion> day;
-    std::optional<InsightsPeriodQuestion> period; // its deviceIds are filled in from deviceName
-    std::optional<QString> deviceName;            // the period's device; none for every device
-    std::optional<QList<DeviceOverview>> knownDevices;
+    std::optional<InsightsDayQuestion> day{};
+    std::optional<InsightsPeriodQuestion> period{}; // its deviceIds are filled in from deviceName
+    std::optional<QString> deviceName{};            // the period's device; none for every device
+    std::optional<QList<DeviceOverview>> knownDevices{};
 
     InsightsLoadAnswer operator()(SqliteService& store) const;
 };
