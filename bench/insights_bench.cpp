@@ -8,7 +8,8 @@
 #include "store/store_internals.h"
 #include "support/test_environment.h"
 #include "synthetic_year_database.h"
-#include "ui/pages/insights/insights_loader.h"
+#include "store/sqlite_service.h"
+#include "ui/pages/insights/insights_figures.h"
 
 #include <QCoreApplication>
 
@@ -21,7 +22,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using orvane::InsightsLoader;
+using orvane::InsightsFigures;
+using orvane::InsightsLoadAnswer;
 using orvane::InsightsScope;
 using orvane::InsightsSelection;
 
@@ -62,15 +64,25 @@ void addWorkSessions(orvane::SqliteService& store, const QDate& first, int days)
     batch.release();
 }
 
+// One load: the question asked of the store and its answer shaped into the page's records.
+orvane::InsightsData load(const InsightsSelection& selection, std::optional<QList<orvane::DeviceOverview>>& devices)
+{
+    const QDateTime now = world->clock.now();
+    InsightsLoadAnswer answer =
+        world->store->ask<InsightsLoadAnswer>(InsightsFigures::question(selection, now, devices));
+    devices = answer.devices;
+    return InsightsFigures::shape(selection, now, std::move(answer));
+}
+
 void BM_InsightsLoad(benchmark::State& state)
 {
     const auto scope = static_cast<InsightsScope>(state.range(0));
-    InsightsLoader loader(*world->store, world->clock.now());
     InsightsSelection selection;
     selection.scope = scope;
     selection.selectedDate = QDateTime(world->year.options().firstDay.addDays(169), QTime(15, 0)); // a Wednesday in June
+    std::optional<QList<orvane::DeviceOverview>> devices;
     for (auto _ : state)
-        benchmark::DoNotOptimize(loader.load(selection));
+        benchmark::DoNotOptimize(load(selection, devices));
     state.SetLabel(kScopeNames[state.range(0)]);
 }
 BENCHMARK(BM_InsightsLoad)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
@@ -81,8 +93,8 @@ void BM_InsightsFirstLoad(benchmark::State& state)
     InsightsSelection selection;
     selection.selectedDate = QDateTime(world->year.options().firstDay.addDays(169), QTime(15, 0));
     for (auto _ : state) {
-        InsightsLoader loader(*world->store, world->clock.now());
-        benchmark::DoNotOptimize(loader.load(selection));
+        std::optional<QList<orvane::DeviceOverview>> devices;
+        benchmark::DoNotOptimize(load(selection, devices));
     }
     state.SetLabel("first day load, device list included");
 }

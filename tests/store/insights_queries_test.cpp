@@ -1,4 +1,5 @@
 #include "store/queries/insights_day_query.h"
+#include "store/queries/insights_load_query.h"
 #include "store/queries/insights_period_query.h"
 #include "store/sql.h"
 #include "store/sqlite_service.h"
@@ -248,6 +249,44 @@ TEST_F(InsightsQueriesTest, CategoriesOfOneTitleStayApart)
     EXPECT_EQ(day.taskTime[2].title, u"Work"_s);
     EXPECT_NE(day.taskTime[1].categoryId, day.taskTime[2].categoryId);
     EXPECT_EQ(day.taskTime[1].tasks.size() + day.taskTime[2].tasks.size(), 2);
+}
+
+// One load reads the device list once and resolves a period's device name against it: every id of the name.
+TEST_F(InsightsQueriesTest, ALoadReadsTheDevicesOnceAndCoversEveryIdOfTheChosenName)
+{
+    InsightsLoadQuestion first{.period = week()};
+    const InsightsLoadAnswer read = store().ask<InsightsLoadAnswer>(first);
+    QStringList ids;
+    for (const DeviceOverview& device : read.devices)
+        ids.append(device.deviceId);
+    ids.sort();
+    QStringList expected = devices;
+    expected.sort();
+    EXPECT_EQ(ids, expected);
+    ASSERT_TRUE(read.period.has_value());
+    EXPECT_EQ(read.period->totalUsageSeconds, ask(week()).totalUsageSeconds);
+    EXPECT_FALSE(read.day.has_value());
+
+    // Known devices are not read again: two ids under one name, as an earlier load may have seen them.
+    const QList<DeviceOverview> known{{devices[0], u"laptop"_s, {}, {}, {}, {}},
+                                      {devices[1], u"laptop"_s, {}, {}, {}, {}},
+                                      {devices[2], u"desk"_s, {}, {}, {}, {}}};
+    InsightsLoadQuestion laptop{.period = week(), .deviceName = u"laptop"_s, .knownDevices = known};
+    const InsightsLoadAnswer narrowed = store().ask<InsightsLoadAnswer>(laptop);
+    ASSERT_EQ(narrowed.devices.size(), 3);
+    EXPECT_EQ(narrowed.devices[0].name, u"laptop"_s);
+    InsightsPeriodQuestion bothIds = week();
+    bothIds.deviceIds = devices.mid(0, 2);
+    ASSERT_TRUE(narrowed.period.has_value());
+    EXPECT_EQ(narrowed.period->totalUsageSeconds, ask(bothIds).totalUsageSeconds);
+    EXPECT_LT(narrowed.period->totalUsageSeconds, read.period->totalUsageSeconds);
+
+    InsightsLoadQuestion day{.day = InsightsDayQuestion{QDate(2026, 3, 4), midnight(4), midnight(5), {}, {}},
+                             .knownDevices = known};
+    const InsightsLoadAnswer dayAnswer = store().ask<InsightsLoadAnswer>(day);
+    ASSERT_TRUE(dayAnswer.day.has_value());
+    EXPECT_FALSE(dayAnswer.period.has_value());
+    EXPECT_EQ(dayAnswer.day->events.size(), askDay(4).events.size());
 }
 
 } // namespace

@@ -65,9 +65,9 @@ public:
         return store().insertGoalRecord(r);
     }
 
-    GoalEvaluateAll fakeEvaluation()
+    auto countedEvaluation(QDateTime at)
     {
-        return [this](SqliteService& s, const QDateTime& at) {
+        return [this, at](SqliteService& s) {
             ++evaluations;
             GoalEvaluations result;
             for (const Goal& goal : s.getAllGoals(true)) {
@@ -81,6 +81,11 @@ public:
             }
             return result;
         };
+    }
+
+    GoalEvaluateAll fakeEvaluation()
+    {
+        return [this](DatabaseWorker& worker, QDateTime at) { return worker.run(countedEvaluation(at)); };
     }
 
     GoalProviders& makeProviders()

@@ -1,5 +1,5 @@
 #include "insights_fixture.h"
-#include "ui/pages/insights/insights_loader.h"
+#include "ui/pages/insights/insights_figures.h"
 #include "ui/pages/insights/insights_range.h"
 #include "ui/style/app_style.h"
 
@@ -156,7 +156,7 @@ TEST(InsightsBreakdown, NamesTheTypelessAndTheNamelessAndColoursByLabel)
     const QHash<QString, QColor> colors{{u"work"_s, QColor(Qt::blue)}};
     const QList<TypeUsage> types{{u"work"_s, 40, {{u"editor"_s, 30}, {u"shell"_s, 10}}},
                                  {QString(), 5, {{QString(), 5}}}};
-    const auto groups = InsightsLoader::breakdownOf(types, colors, true);
+    const auto groups = InsightsFigures::breakdownOf(types, colors, true);
     ASSERT_EQ(groups.size(), 2);
     EXPECT_EQ(groups[0].totalSeconds, 40);
     EXPECT_EQ(groups[0].color, QColor(Qt::blue));
@@ -165,7 +165,7 @@ TEST(InsightsBreakdown, NamesTheTypelessAndTheNamelessAndColoursByLabel)
     EXPECT_EQ(groups[1].label, u"Uncategorized"_s);
     EXPECT_EQ(groups[1].items[0].name, u"Unknown"_s);
     EXPECT_EQ(groups[1].color, AppStyle::getColorForCategory(u"Uncategorized"_s));
-    EXPECT_EQ(InsightsLoader::breakdownOf(types, colors, false)[0].items[0].id, u"editor"_s);
+    EXPECT_EQ(InsightsFigures::breakdownOf(types, colors, false)[0].items[0].id, u"editor"_s);
 }
 
 // ---- a week, month or year -------------------------------------------------------------------------------------
@@ -329,7 +329,7 @@ TEST(InsightsHourBars, SplitsIntervalsAtLocalHoursOfTheDay)
         {localTime(2026, 3, 29, 23, 50).toMSecsSinceEpoch(), 1200}, // runs into the next day: the rest is dropped
         {localTime(2026, 3, 29, 5).toMSecsSinceEpoch(), 0},
     };
-    const QList<DailyBarData> bars = InsightsLoader::hourBars(day, intervals);
+    const QList<DailyBarData> bars = InsightsFigures::hourBars(day, intervals);
     ASSERT_EQ(bars.size(), 24);
     EXPECT_EQ(bars[1].seconds, 600);
     EXPECT_EQ(bars[3].seconds, 600);

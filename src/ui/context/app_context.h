@@ -19,7 +19,6 @@ class ErrorReportingService;
 class LocalWsServer;
 class LocaleNotifier;
 class DatabaseWorker;
-class SqliteService;
 class SyncControls;
 class ChangeBus;
 class SyncService;

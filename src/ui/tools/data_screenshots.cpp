@@ -3,9 +3,11 @@
 #include "ui/tools/data_screenshots.h"
 
 #include "ui/tools/screenshot_support.h"
+#include "ui/tools/seed_jobs.h"
 
 #include "core/clock.h"
 #include "core/change_bus.h"
+#include "store/commands/usage_type_commands.h"
 #include "store/database_worker.h"
 #include "store/store_options.h"
 #include "ui/kit/date_time_picker.h"
@@ -57,7 +59,7 @@ public:
     bool openFolder(const QString&) override { return false; }
 };
 
-void fillDay(SqliteService& store, bool zh)
+void fillDay(DatabaseWorker& store, bool zh)
 {
     const QDate today = QDate::currentDate();
     struct Item {
@@ -94,8 +96,8 @@ void fillDay(SqliteService& store, bool zh)
         event.durationSeconds = item.minutes * 60;
         events.append(event);
     }
-    store.setUsageTypeAssignment(u"app"_s, u"code"_s, u"work"_s);
-    store.insertUsageEvents(events);
+    store.wait(commands::AssignUsageType{u"app"_s, u"code"_s, u"work"_s});
+    store.wait(seed::UsageEvents{events});
 }
 
 } // namespace
@@ -109,7 +111,7 @@ bool renderDataPages(const QString& folder, const QString& tag)
     options.dataFolder = scratch.path();
     ChangeBus bus(clock);
     DatabaseWorker store(clock, bus, options);
-    store.wait([zh](SqliteService& s) { fillDay(s, zh); });
+    fillDay(store, zh);
     NoOpener opener;
     WeekPicker weekPicker;
     bool ok = true;

@@ -4,10 +4,13 @@
 
 #include "ui/tools/screenshot_save.h"
 #include "ui/tools/screenshot_support.h"
+#include "ui/tools/seed_jobs.h"
 
 #include "core/clock.h"
 #include "core/change_bus.h"
+#include "store/commands/goal_commands.h"
 #include "store/database_worker.h"
+#include "store/queries/goals_query.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/pages/goals/goal_card.h"
@@ -42,7 +45,7 @@ void finishOverlays(QWidget& page)
     settle();
 }
 
-QString fill(SqliteService& store, const Clock& clock, bool zh)
+QString fill(DatabaseWorker& store, const Clock& clock, bool zh)
 {
     struct Spec {
         const char16_t* en;
@@ -77,9 +80,10 @@ QString fill(SqliteService& store, const Clock& clock, bool zh)
         goal.createdAt = now.addDays(-40);
         if (goal.metricType == u"total"_s && order == 1)
             goal.description = zh ? u"每天至少专注四小时。"_s : u"At least four focused hours a day."_s;
-        const QString id = store.insertGoal(goal);
+        const QString id = store.wait(commands::CreateGoal{goal});
         if (first.isEmpty())
             first = id;
+        seed::GoalRecords records;
         for (int day = 29; day >= 0; --day) {
             GoalRecord record;
             record.goalId = id;
@@ -91,27 +95,32 @@ QString fill(SqliteService& store, const Clock& clock, bool zh)
             record.createdAt = now;
             if (day == 0 && spec.today == 0)
                 continue;
-            store.insertGoalRecord(record);
+            records.records.append(record);
         }
+        store.wait(records);
     }
     return first;
 }
 
-GoalEvaluateAll madeUpEvaluation()
+// Each active goal's progress made up from its record of the day.
+QCoro::Task<GoalEvaluations> madeUpEvaluation(DatabaseWorker& store, QDateTime at)
 {
-    return [](SqliteService& store, const QDateTime& at) {
-        GoalEvaluations result;
-        for (const Goal& goal : store.getAllGoals(true)) {
-            const std::optional<GoalRecord> record = store.getGoalRecordForDate(*goal.id, at.date());
-            GoalEvaluation e;
-            e.actualMinutes = record ? record->actualMinutes : 0;
-            e.targetMinutes = goal.targetMinutes;
-            e.progress = goal.targetMinutes > 0 ? double(e.actualMinutes) / double(goal.targetMinutes) : 0.0;
-            e.achieved = goal.isIncrease() ? e.actualMinutes >= goal.targetMinutes : e.actualMinutes <= goal.targetMinutes;
-            result.insert(*goal.id, e);
-        }
-        return result;
-    };
+    GoalEvaluations result;
+    GoalsListQuestion all;
+    const QList<Goal> goals = (co_await store.run(all)).goals;
+    for (const Goal& goal : goals) {
+        if (!goal.isActive || !goal.id)
+            continue;
+        GoalRecordsQuestion question{*goal.id, at.date(), 1};
+        const QList<GoalRecord> records = (co_await store.run(std::move(question))).records;
+        GoalEvaluation e;
+        e.actualMinutes = records.isEmpty() ? 0 : records.first().actualMinutes;
+        e.targetMinutes = goal.targetMinutes;
+        e.progress = goal.targetMinutes > 0 ? double(e.actualMinutes) / double(goal.targetMinutes) : 0.0;
+        e.achieved = goal.isIncrease() ? e.actualMinutes >= goal.targetMinutes : e.actualMinutes <= goal.targetMinutes;
+        result.insert(*goal.id, e);
+    }
+    co_return result;
 }
 
 QCoro::Task<QList<GoalSuggestion>> sampleSuggestions()
@@ -148,17 +157,21 @@ bool renderGoalPages(const QString& folder, const QString& tag)
     };
     bool ok = true;
     {
-        GoalsPage empty({store, clock, makeGoalProviders(store, clock, bus, madeUpEvaluation())});
+        GoalsPage empty({store, clock, makeGoalProviders(store, clock, bus, madeUpEvaluation)});
         empty.resize(1100, 760);
         empty.show();
         ok &= save(empty, u"%1/goals-empty-%2.png"_s.arg(folder, tag));
     }
     const bool zh = isZh();
-    const QString first = store.wait([&clock, zh](SqliteService& s) { return fill(s, clock, zh); });
-    const auto goal = [&store](const QString& id) {
-        return store.wait([id](SqliteService& s) { return s.getGoalById(id); });
+    const QString first = fill(store, clock, zh);
+    const auto goal = [&store](const QString& id) -> std::optional<Goal> {
+        for (const Goal& g : store.wait(GoalsListQuestion{}).goals) {
+            if (g.id == id)
+                return g;
+        }
+        return std::nullopt;
     };
-    GoalsPage page({store, clock, makeGoalProviders(store, clock, bus, madeUpEvaluation()), sampleSuggestions});
+    GoalsPage page({store, clock, makeGoalProviders(store, clock, bus, madeUpEvaluation), sampleSuggestions});
     page.resize(1100, 760);
     page.show();
     ok &= save(page, u"%1/goals-page-%2.png"_s.arg(folder, tag));

@@ -1,13 +1,14 @@
 #include "ui/tools/home_screenshots.h"
 
 #include "ui/tools/screenshot_support.h"
+#include "ui/tools/seed_jobs.h"
 
 #include "core/clock.h"
-#include "core/records/usage_type_assignment.h"
 #include "core/change_bus.h"
+#include "store/commands/task_commands.h"
+#include "store/commands/usage_type_commands.h"
 #include "store/database_worker.h"
 #include "store/queries/usage_types_query.h"
-#include "store/sqlite_service.h"
 #include "store/store_options.h"
 #include "ui/components/generic_timeline.h"
 #include "ui/pages/home/home_goals.h"
@@ -41,7 +42,7 @@ private:
 
 // A heavy working day: about 1,000 events on three devices, categories and todos with sessions, one task running
 // since 15:40, and a few applications without a category.
-void fillHomeDay(SqliteService& store, ManualClock& clock, const QDate& day)
+void fillHomeDay(DatabaseWorker& store, ManualClock& clock, const QDate& day)
 {
     struct App {
         const char* key;
@@ -56,10 +57,8 @@ void fillHomeDay(SqliteService& store, ManualClock& clock, const QDate& day)
                         {"thunderbird", "Mail", "communication", "Inbox (12)"},
                         {"spotify", "Music", "entertainment", "Daily Mix 2"},
                         {"obsidian", "Notes", "productivity", "Daily note"}};
-    QList<UsageTypeAssignment> assignments;
     for (const App& app : apps)
-        assignments.append({u"app"_s, QString::fromLatin1(app.key), QString::fromLatin1(app.type)});
-    store.batchSetUsageTypeAssignments(assignments);
+        store.wait(commands::AssignUsageType{u"app"_s, QString::fromLatin1(app.key), QString::fromLatin1(app.type)});
     const char* devices[][2] = {{"linux-laptop", "laptop"}, {"linux-desk", "desk-pc"}, {"win-studio", "studio"}};
     QRandomGenerator random(42);
     QList<UsageEvent> events;
@@ -91,7 +90,7 @@ void fillHomeDay(SqliteService& store, ManualClock& clock, const QDate& day)
         events.append(event);
     }
     store.setCurrentDeviceId(u"linux-laptop"_s);
-    store.insertUsageEvents(events);
+    store.wait(seed::UsageEvents{events});
 
     auto addTask = [&](const QString& title, const std::optional<QString>& parent, const QString& type,
                        int createdHour) {
@@ -100,7 +99,7 @@ void fillHomeDay(SqliteService& store, ManualClock& clock, const QDate& day)
         task.taskType = type;
         task.parentId = parent;
         task.createdAt = QDateTime(day.addDays(-1), QTime(createdHour, 0));
-        return store.insertTask(task);
+        return store.wait(commands::CreateTask{task});
     };
     const bool zh = isZh();
     const QString work = addTask(zh ? u"工作"_s : u"Work"_s, std::nullopt, u"category"_s, 8);
@@ -115,15 +114,15 @@ void fillHomeDay(SqliteService& store, ManualClock& clock, const QDate& day)
     const QString done = addTask(zh ? u"发布 1.4 版"_s : u"Release 1.4"_s, work, u"todo"_s, 15);
     auto session = [&](const QString& id, int h1, int m1, int h2, int m2, bool pause = true) {
         clock.set(QDateTime(day, QTime(h1, m1)));
-        store.startTask(id);
+        store.wait(commands::StartTask{id});
         clock.set(QDateTime(day, QTime(h2, m2)));
         if (pause)
-            store.pauseTask(id);
+            store.wait(commands::PauseTask{id});
     };
     session(review, 8, 40, 10, 15);
     session(course, 10, 30, 11, 45);
     session(done, 13, 0, 14, 20);
-    store.updateTaskStatus(done, u"completed"_s);
+    store.wait(commands::SetTaskStatus{done, u"completed"_s});
     session(report, 15, 40, 16, 30, false);
 }
 
@@ -176,11 +175,8 @@ bool renderHomePages(const QString& folder, const QString& tag, UsageAggregator&
         StoreOptions options;
         options.dataFolder = data.path();
         DatabaseWorker store(clock, bus, options);
-        store.wait([&clock, heavy, day](SqliteService& s) {
-            s.open();
-            if (heavy)
-                fillHomeDay(s, clock, day);
-        });
+        if (heavy)
+            fillHomeDay(store, clock, day);
         clock.set(QDateTime(day, QTime(16, 30)));
         bool paused = false;
         // The category colours as the app's category colour state reads them.

@@ -4,12 +4,16 @@
 
 #include "core/clock.h"
 #include "core/change_bus.h"
+#include "store/commands/task_commands.h"
+#include "store/commands/usage_type_commands.h"
 #include "store/database_worker.h"
 #include "ui/kit/date_time_picker.h"
 #include "ui/pages/insights/insights_page.h"
 #include "ui/pages/insights/insights_state.h"
 #include "ui/text/language.h"
 #include "ui/tools/screenshot_save.h"
+#include "ui/tools/screenshot_support.h"
+#include "ui/tools/seed_jobs.h"
 #include "ui/tools/settable_clock.h"
 
 #include <QApplication>
@@ -34,7 +38,7 @@ void settle(InsightsPage& page)
         QApplication::processEvents();
 }
 
-void fill(SqliteService& store, SettableClock& clock, bool zh)
+void fill(DatabaseWorker& store, SettableClock& clock, bool zh)
 {
     struct App {
         const char* key;
@@ -51,7 +55,8 @@ void fill(SqliteService& store, SettableClock& clock, bool zh)
     };
     for (const App& app : apps) {
         if (app.type)
-            store.setUsageTypeAssignment(u"app"_s, QString::fromLatin1(app.key), QString::fromLatin1(app.type));
+            store.wait(
+                commands::AssignUsageType{u"app"_s, QString::fromLatin1(app.key), QString::fromLatin1(app.type)});
     }
     const struct { const char* id; const char16_t* en; const char16_t* zh; const char* type; } devices[] = {
         {"linux-desk", u"workstation", u"工作站", "linux"},
@@ -83,7 +88,7 @@ void fill(SqliteService& store, SettableClock& clock, bool zh)
             events.append(event);
         }
     }
-    store.insertUsageEvents(events);
+    store.wait(seed::UsageEvents{events});
 
     const QStringList categories = zh ? QStringList{u"工作"_s, u"学习"_s, u"生活"_s}
                                       : QStringList{u"Work"_s, u"Study"_s, u"Life"_s};
@@ -92,15 +97,15 @@ void fill(SqliteService& store, SettableClock& clock, bool zh)
                                   : QStringList{u"Write the quarterly report"_s, u"Review pull requests"_s,
                                                 u"Read chapter 4 of the algorithms book and write up the exercises"_s,
                                                 u"Vocabulary practice"_s, u"Plan the weekend trip"_s};
-    QStringList categoryIds;
     for (const QString& title : categories)
-        categoryIds.append(store.createDailyWithGeneral(title));
+        store.wait(commands::CreateCategory{title, clock.now()});
+    const QStringList categoryIds = shots::categoryIds(store, categories);
     for (int i = 0; i < titles.size(); ++i) {
         Tasks task;
         task.title = titles[i];
         task.parentId = categoryIds[i < 2 ? 0 : (i < 4 ? 1 : 2)];
         task.createdAt = QDateTime::currentDateTime().addDays(-20 + i);
-        const QString id = store.insertTask(task);
+        const QString id = store.wait(commands::CreateTask{task});
         for (int day = 30; day >= 0; --day) {
             if ((day + i) % 3 == 0)
                 continue;
@@ -108,9 +113,9 @@ void fill(SqliteService& store, SettableClock& clock, bool zh)
             if (start.addSecs(2400) > QDateTime::currentDateTime())
                 continue;
             clock.set(start.toMSecsSinceEpoch());
-            store.startTask(id);
+            store.wait(commands::StartTask{id});
             clock.set(start.addSecs(900 + 300 * ((day + i) % 5)).toMSecsSinceEpoch());
-            store.stopTask(id);
+            store.wait(commands::StopTask{id});
         }
     }
     clock.set(std::nullopt);
@@ -129,11 +134,8 @@ bool renderInsightsPages(const QString& folder, const QString& tag)
         ChangeBus bus(clock);
         DatabaseWorker worker(clock, bus, options);
         const bool zh = isZh();
-        worker.wait([&clock, empty, zh](SqliteService& store) {
-            store.open();
-            if (!empty)
-                fill(store, clock, zh);
-        });
+        if (!empty)
+            fill(worker, clock, zh);
         // "smallest": what the page gets in the smallest window (1000 × 700 less the rail and the title bar).
         const struct { const char* name; int width; int height; } sizes[] = {
             {"wide", 1280, 800}, {"smallest", 943, 660}, {"medium", 700, 800}, {"narrow", 420, 800}};

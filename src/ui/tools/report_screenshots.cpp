@@ -2,19 +2,17 @@
 
 #include "analysis/reports/report_image_service.h"
 #include "store/database_worker.h"
-#include "store/sqlite_service.h"
-#include "store/synced_table_store.h"
 #include "ui/context/app_context.h"
 #include "ui/pages/reports/report_card.h"
 #include "ui/pages/reports/report_share_card.h"
 #include "ui/pages/reports/reports_page.h"
 #include "ui/pages/reports/reports_texts.h"
 #include "ui/tools/screenshot_support.h"
+#include "ui/tools/seed_jobs.h"
 #include "ui/text/language.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
 #include <QTabBar>
@@ -26,20 +24,25 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 namespace {
 
-QVariantMap reportRow(const QString& id, const QString& type, const QDate& day, const QString& title,
-                      const QString& content, const QJsonObject& highlights)
+AiReport report(const QString& id, const QString& type, const QDate& day, const QString& title,
+                const QString& content, const QJsonObject& highlights)
 {
-    const qint64 start = day.startOfDay().toMSecsSinceEpoch();
-    QVariantMap row{{u"id"_s, id},       {u"report_type"_s, type}, {u"period_start"_s, start},
-                    {u"period_end"_s, start + 86'400'000}, {u"date"_s, day.toString(Qt::ISODate)},
-                    {u"title"_s, title}, {u"content"_s, content}, {u"created_at"_s, start},
-                    {u"updated_at"_s, start}, {u"is_deleted"_s, 0}};
+    AiReport r;
+    r.id = id;
+    r.reportType = type;
+    r.periodStart = day.startOfDay().toMSecsSinceEpoch();
+    r.periodEnd = r.periodStart + 86'400'000;
+    r.date = day.toString(Qt::ISODate);
+    r.title = title;
+    r.content = content;
     if (!highlights.isEmpty())
-        row.insert(u"highlights"_s, QString::fromUtf8(QJsonDocument(highlights).toJson(QJsonDocument::Compact)));
-    return row;
+        r.highlights = highlights;
+    r.createdAt = r.periodStart;
+    r.updatedAt = r.periodStart;
+    return r;
 }
 
-QList<QVariantMap> sampleReports()
+QList<AiReport> sampleReports()
 {
     const bool zh = isZh();
     const QString day = zh ? u"## 今日概览\n\n你今天专注工作了 **5.5 小时**，主要在代码编辑器中。\n\n"
@@ -52,15 +55,15 @@ QList<QVariantMap> sampleReports()
     const QJsonObject full{{u"total_hours"_s, 5.5}, {u"top_category"_s, zh ? u"工作"_s : u"Work"_s},
                            {u"block_count"_s, 12}, {u"top_app"_s, u"Code Editor"_s}};
     const QDate today(2026, 3, 10);
-    QList<QVariantMap> rows;
-    rows.append(reportRow(u"shot-d1"_s, u"daily"_s, today, zh ? u"专注的一天"_s : u"A focused Tuesday"_s, day, full));
-    rows.append(reportRow(u"shot-d2"_s, u"daily"_s, today.addDays(-1),
+    QList<AiReport> rows;
+    rows.append(report(u"shot-d1"_s, u"daily"_s, today, zh ? u"专注的一天"_s : u"A focused Tuesday"_s, day, full));
+    rows.append(report(u"shot-d2"_s, u"daily"_s, today.addDays(-1),
                           zh ? u"会议较多的一天，切换频繁，专注时间被打断"_s
                              : u"A day of meetings with many switches and little time left for focused work"_s,
                           day, {{u"total_hours"_s, 3}, {u"top_category"_s, zh ? u"沟通"_s : u"Communication"_s}}));
-    rows.append(reportRow(u"shot-d3"_s, u"daily"_s, today.addDays(-2), zh ? u"轻松的周日"_s : u"A quiet Sunday"_s,
+    rows.append(report(u"shot-d3"_s, u"daily"_s, today.addDays(-2), zh ? u"轻松的周日"_s : u"A quiet Sunday"_s,
                           day, {}));
-    rows.append(reportRow(u"shot-w1"_s, u"weekly"_s, today.addDays(-7), zh ? u"第 10 周回顾"_s : u"Week 10 in review"_s,
+    rows.append(report(u"shot-w1"_s, u"weekly"_s, today.addDays(-7), zh ? u"第 10 周回顾"_s : u"Week 10 in review"_s,
                           day, {{u"total_hours"_s, 31.25}, {u"top_category"_s, zh ? u"工作"_s : u"Work"_s}}));
     return rows;
 }
@@ -81,12 +84,8 @@ bool saveShareCard(const AiReport& report, const QString& path)
 
 bool renderReportPages(const QString& folder, const QString& tag, AppContext& context, const ScreenshotSaver& save)
 {
-    const QList<QVariantMap> rows = sampleReports();
-    context.store().wait([rows](SqliteService& store) {
-        SyncedTableStore(store).mergeRows(
-            u"ai_reports"_s, {u"id"_s}, rows, [](const QVariantMap& row) { return QVariantList{row.value(u"id"_s)}; },
-            [](const QVariantMap&, const std::optional<QVariantMap>&) { return MergeAction::Insert; });
-    });
+    const QList<AiReport> rows = sampleReports();
+    context.store().wait(seed::Reports{rows});
     bool ok = true;
     for (const auto& [name, width, height] : {std::tuple{"wide", 1000, 800}, std::tuple{"narrow", 420, 800}}) {
         ReportsPage page(ReportsContext::from(context));
@@ -103,12 +102,12 @@ bool renderReportPages(const QString& folder, const QString& tag, AppContext& co
         ok &= save(page, u"%1/reports-empty-%2-%3.png"_s.arg(folder, QString::fromLatin1(name), tag));
     }
 
-    AiReport full = AiReport::fromMap(rows.first());
+    AiReport full = rows.first();
     ok &= saveShareCard(full, u"%1/report-card-metrics-%2.png"_s.arg(folder, tag));
-    AiReport plain = AiReport::fromMap(rows.at(2));
+    AiReport plain = rows.at(2);
     plain.title.clear();
     ok &= saveShareCard(plain, u"%1/report-card-plain-%2.png"_s.arg(folder, tag));
-    AiReport longer = AiReport::fromMap(rows.at(3));
+    AiReport longer = rows.at(3);
     longer.content = (longer.content + u"\n\n"_s).repeated(4);
     longer.highlights = QJsonObject{{u"top_app"_s, u"Firefox"_s}};
     ok &= saveShareCard(longer, u"%1/report-card-long-%2.png"_s.arg(folder, tag));

@@ -1,10 +1,13 @@
 #include "ui/tools/screenshot_support.h"
 
 #include "store/database_worker.h"
+#include "store/queries/tasks_list_query.h"
 #include "ui/kit/overlay.h"
 
 #include <QApplication>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace orvane::shots {
 
@@ -36,6 +39,17 @@ void finishOverlays(QWidget& window)
     for (Overlay* overlay : window.findChildren<Overlay*>())
         overlay->finish();
     settle();
+}
+
+QStringList categoryIds(DatabaseWorker& worker, const QStringList& titles)
+{
+    const QList<Tasks> categories = worker.wait(TaskCategoriesQuestion{}).categories;
+    QStringList ids;
+    for (const QString& title : titles) {
+        const auto found = std::ranges::find(categories, title, &Tasks::title);
+        ids.append(found == categories.end() ? QString() : found->id.value_or(QString()));
+    }
+    return ids;
 }
 
 } // namespace orvane::shots

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -18,6 +19,8 @@ void settleJobs(const DatabaseWorker& worker);
 bool save(QWidget& widget, const QString& path);
 // Closes every overlay of the window.
 void finishOverlays(QWidget& window);
+// The ids of the task categories of these titles, in their order (an empty id for a title none has).
+QStringList categoryIds(DatabaseWorker& worker, const QStringList& titles);
 
 // A window size the section is drawn at; `tagged` names its files: "wide-" + tag.
 struct ShotSize {

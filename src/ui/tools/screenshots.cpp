@@ -12,7 +12,8 @@
 #include "core/records/app_limit_notice.h"
 #include "core/change_bus.h"
 #include "core/sync_status.h"
-#include "store/sqlite_service.h"
+#include "store/commands/notification_commands.h"
+#include "store/queries/notifications_query.h"
 #include "store/store_options.h"
 #include "platform/foreground_source.h"
 #include "platform/idle_source.h"
@@ -45,7 +46,6 @@
 #include "ui/pages/notifications/notification_row.h"
 #include "ui/pages/notifications/notifications_page.h"
 #include "store/database_worker.h"
-#include "store/store_internals.h"
 #include "ui/shell/full_app_bar.h"
 #include "ui/shell/user_menu_button.h"
 #include "ui/pages/auth/auth_flow.h"
@@ -70,6 +70,7 @@
 #include "ui/tools/insights_screenshots.h"
 #include "ui/tools/report_screenshots.h"
 #include "ui/tools/screenshot_support.h"
+#include "ui/tools/seed_jobs.h"
 #include "ui/tools/settings_page_screenshots.h"
 #include "ui/tools/settings_screenshots.h"
 #include "ui/tools/task_screenshots.h"
@@ -210,10 +211,10 @@ using shots::finishOverlays;
 using shots::save;
 using shots::settle;
 
-void clearNotifications(SqliteService& store)
+void clearNotifications(DatabaseWorker& store)
 {
-    for (const AppNotification& n : store.getAllNotifications())
-        store.deleteNotification(*n.id);
+    for (const AppNotification& n : store.wait(NotificationsQuestion{}).notifications)
+        store.wait(commands::DeleteNotification{*n.id});
 }
 
 AppNotification shownNotification(const QString& type, const QString& title, const QString& body, bool read, qint64 minutesAgo)
@@ -467,7 +468,6 @@ int main(int argc, char* argv[])
     storeOptions.dataFolder = scratch.path();
     ChangeBus bus(clock);
     DatabaseWorker worker(clock, bus, storeOptions);
-    SqliteService& store = StoreInternals::direct(worker); // filled while no job runs
     LocaleNotifier locale(worker);
     ThemeModeNotifier themeMode(worker);
     FileSecretStore secrets(scratch.path());
@@ -649,7 +649,7 @@ int main(int argc, char* argv[])
                 }
             }
             {
-                clearNotifications(store);
+                clearNotifications(worker);
                 const bool zh = language == Language::Chinese;
                 const QList<AppNotification> shown = {
                     shownNotification(u"daily_summary"_s, zh ? u"今日摘要"_s : u"Your day in review"_s,
@@ -662,8 +662,7 @@ int main(int argc, char* argv[])
                                       zh ? u"你已经连续工作 90 分钟。"_s : u"You have been working for 90 minutes straight."_s, true, 60 * 26),
                     shownNotification(u"custom"_s, u"<b>Plain</b> & text"_s, u"Line one\nline two"_s, true, 60 * 24 * 5),
                 };
-                for (const AppNotification& n : shown)
-                    store.insertNotification(n);
+                worker.wait(seed::Notifications{shown});
                 for (const Size& size : sizes) {
                     const QString tag = u"%1-%2-%3"_s.arg(QString::fromLatin1(size.name), theme, lang);
                     NotificationsPage notifications({worker, clock});
@@ -682,7 +681,7 @@ int main(int argc, char* argv[])
                         first->resetSwipe();
                     }
                 }
-                clearNotifications(store);
+                clearNotifications(worker);
                 NotificationsPage empty({worker, clock});
                 empty.resize(700, 500);
                 empty.show();
@@ -691,8 +690,10 @@ int main(int argc, char* argv[])
 
                 // The title bar over the shell: signed in, an update, unread notifications and each sync state.
                 for (const bool failed : {false, true}) {
+                    seed::Notifications unread;
                     for (int i = 0; i < 12; ++i)
-                        store.insertNotification(shownNotification(u"custom"_s, u"n"_s, u""_s, false, i));
+                        unread.notifications.append(shownNotification(u"custom"_s, u"n"_s, u""_s, false, i));
+                    worker.wait(unread);
                     QWidget frame;
                     auto* frameLayout = new QVBoxLayout(&frame);
                     frameLayout->setContentsMargins(0, 0, 0, 0);
@@ -712,7 +713,7 @@ int main(int argc, char* argv[])
                         ok &= save(*popup, u"%1/titlebar-usermenu-%2-%3.png"_s.arg(folder, theme, lang));
                         popup->close();
                     }
-                    clearNotifications(store);
+                    clearNotifications(worker);
                 }
                 syncStatus.set(std::nullopt, std::nullopt);
 

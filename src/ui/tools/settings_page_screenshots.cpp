@@ -5,7 +5,12 @@
 #include "core/clock.h"
 #include "core/change_bus.h"
 #include "platform/launch_at_login.h"
-#include "store/sqlite_service.h"
+#include "store/commands/catalogue_commands.h"
+#include "store/commands/notification_commands.h"
+#include "store/commands/settings_commands.h"
+#include "store/commands/usage_type_commands.h"
+#include "store/queries/notifications_query.h"
+#include "store/queries/usage_types_query.h"
 #include "store/store_options.h"
 #include "ui/context/app_context.h"
 #include "ui/kit/date_time_picker.h"
@@ -16,7 +21,7 @@
 #include "ui/pages/settings/settings_page.h"
 #include "ui/pages/settings/sync_idle_section.h"
 #include "store/database_worker.h"
-#include "store/store_internals.h"
+#include "ui/tools/seed_jobs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -54,7 +59,7 @@ public:
     void updateSyncInterval(int) override {}
 };
 
-void fill(SqliteService& store, bool zh)
+void fill(DatabaseWorker& store, bool zh)
 {
     const QDateTime start = QDate::currentDate().startOfDay().addSecs(9 * 3600);
     struct App {
@@ -80,16 +85,17 @@ void fill(SqliteService& store, bool zh)
         offset += app.minutes * 60 + 60;
         events.append(e);
     }
-    store.insertUsageEvents(events);
-    const QList<UsageType> types = store.getAllUsageTypes();
+    store.wait(seed::UsageEvents{events});
+    const QList<UsageType> types = store.wait(UsageTypesQuestion{}).types;
     if (!types.isEmpty())
-        store.setUsageTypeAssignment(u"app"_s, u"code"_s, types.first().id);
-    store.setAlias(u"app:wechat"_s, zh ? u"聊天"_s : u"Chat"_s);
-    store.setStringListSetting({u"VLC"_s, u"Zoom"_s, u"netflix"_s, u"my lectures"_s});
-    store.setBoolSetting(u"setting_cloud_sync_enabled"_s, true);
-    NotificationPreference prefs = store.getNotificationPreferences();
+        store.wait(commands::AssignUsageType{u"app"_s, u"code"_s, types.first().id});
+    store.wait(commands::SetAlias{u"app:wechat"_s, zh ? u"聊天"_s : u"Chat"_s});
+    store.wait(commands::SaveSettings{.flags = {{u"setting_cloud_sync_enabled"_s, true}},
+                                      .idleExemptApps = QStringList{u"VLC"_s, u"Zoom"_s, u"netflix"_s,
+                                                                    u"my lectures"_s}});
+    NotificationPreference prefs = store.wait(NotificationPreferencesQuestion{}).preferences;
     prefs.dndEnabled = true;
-    store.updateNotificationPreferences(prefs);
+    store.wait(commands::SaveNotificationPreferences{prefs});
 }
 
 } // namespace
@@ -100,10 +106,9 @@ bool renderSettingsPages(const QString& folder, const QString& tag, AppContext& 
     const bool zh = tag.endsWith(u"zh"_s);
     ChangeBus bus(toolContext.clock());
     DatabaseWorker worker(toolContext.clock(), bus, StoreOptions{.inMemory = true});
-    SqliteService& store = StoreInternals::direct(worker); // filled while no job runs
-    store.open();
-    fill(store, zh);
-    store.setStringSetting(u"theme_mode"_s, tag.startsWith(u"dark"_s) ? u"dark"_s : u"light"_s);
+    fill(worker, zh);
+    const QString theme = tag.startsWith(u"dark"_s) ? u"dark"_s : u"light"_s;
+    worker.wait(commands::SaveSettings{.texts = {{u"theme_mode"_s, theme}}});
     AppContext context(toolContext.clock(), worker, toolContext.usageAggregator(), toolContext.usagePersistor(),
                        u"linux-shots"_s, toolContext.appLimitEnforcer(), bus);
     ShownLaunch launch;

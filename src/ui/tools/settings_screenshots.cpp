@@ -4,7 +4,11 @@
 
 #include "core/clock.h"
 #include "core/change_bus.h"
-#include "store/sqlite_service.h"
+#include "store/commands/app_limit_commands.h"
+#include "store/commands/catalogue_commands.h"
+#include "store/commands/usage_type_commands.h"
+#include "store/queries/app_limits_query.h"
+#include "store/queries/usage_types_query.h"
 #include "ui/context/app_context.h"
 #include "ui/kit/overlay.h"
 #include "ui/pages/settings/apps/app_management_section.h"
@@ -16,7 +20,7 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/pages/settings/apps/tracking_rules_state.h"
 #include "store/database_worker.h"
-#include "store/store_internals.h"
+#include "ui/tools/seed_jobs.h"
 #include "ui/text/language.h"
 
 #include <QApplication>
@@ -39,7 +43,7 @@ bool save(QWidget& widget, const QString& path)
     return ok;
 }
 
-void fill(SqliteService& store, bool zh)
+void fill(DatabaseWorker& store, bool zh)
 {
     const QDateTime now = QDateTime::currentDateTime();
     struct App {
@@ -79,33 +83,33 @@ void fill(SqliteService& store, bool zh)
             ++n;
         }
     }
-    store.insertUsageEvents(events);
-    store.setAlias(u"app:code"_s, zh ? u"代码编辑器"_s : u"Code editor"_s);
-    store.setAlias(u"site:github.com"_s, u"GitHub"_s);
-    store.setAlias(u"device:win-laptop"_s, zh ? u"笔记本"_s : u"Laptop"_s);
-    const QList<UsageType> types = store.getAllUsageTypes();
+    store.wait(seed::UsageEvents{events});
+    store.wait(commands::SetAlias{u"app:code"_s, zh ? u"代码编辑器"_s : u"Code editor"_s});
+    store.wait(commands::SetAlias{u"site:github.com"_s, u"GitHub"_s});
+    store.wait(commands::SetAlias{u"device:win-laptop"_s, zh ? u"笔记本"_s : u"Laptop"_s});
+    const QList<UsageType> types = store.wait(UsageTypesQuestion{}).types;
     if (types.size() > 2) {
-        store.setUsageTypeAssignment(u"app"_s, u"code"_s, types[0].id);
-        store.setUsageTypeAssignment(u"app"_s, u"terminal"_s, types[0].id);
-        store.setUsageTypeAssignment(u"site"_s, u"youtube.com"_s, types[2].id);
-        store.setUsageTypeAssignment(u"app"_s, u"steam"_s, types[2].id);
+        store.wait(commands::AssignUsageType{u"app"_s, u"code"_s, types[0].id});
+        store.wait(commands::AssignUsageType{u"app"_s, u"terminal"_s, types[0].id});
+        store.wait(commands::AssignUsageType{u"site"_s, u"youtube.com"_s, types[2].id});
+        store.wait(commands::AssignUsageType{u"app"_s, u"steam"_s, types[2].id});
     }
     AppLimitRule rule;
     rule.appKey = u"steam"_s;
     rule.dailyLimitMinutes = 60;
     rule.isAutoClose = true;
-    store.upsertAppLimit(rule);
+    store.wait(commands::SaveAppLimit{rule});
     rule.appKey = u"youtube.com"_s;
     rule.dailyLimitMinutes = 90;
     rule.isEnabled = false;
     rule.isAutoClose = false;
-    store.upsertAppLimit(rule);
+    store.wait(commands::SaveAppLimit{rule});
     if (!types.isEmpty()) {
         rule.appKey = u"category:"_s + types.last().id;
         rule.categoryId = types.last().id;
         rule.dailyLimitMinutes = 120;
         rule.isEnabled = true;
-        store.upsertAppLimit(rule);
+        store.wait(commands::SaveAppLimit{rule});
     }
 }
 
@@ -121,9 +125,8 @@ bool renderSettingsScreens(const QString& folder, const QString& tag, UsageAggre
     options.dataFolder = data.path();
     ChangeBus bus(clock);
     DatabaseWorker worker(clock, bus, options);
-    SqliteService& store = StoreInternals::direct(worker); // filled while no job runs
-    store.setCurrentDeviceId(u"linux-desk"_s);
-    fill(store, isZh());
+    worker.setCurrentDeviceId(u"linux-desk"_s);
+    fill(worker, isZh());
     AppContext context(clock, worker, aggregator, persistor, u"linux-desk"_s, enforcer, bus);
 
     bool ok = true;
@@ -200,7 +203,11 @@ bool renderSettingsScreens(const QString& folder, const QString& tag, UsageAggre
     }
     // The rule editor of an existing rule.
     {
-        std::optional<AppLimitRule> rule = store.getAppLimitByKey(u"steam"_s);
+        std::optional<AppLimitRule> rule;
+        for (const AppLimitRule& stored : worker.wait(AppLimitsQuestion{}).rules) {
+            if (stored.appKey == u"steam"_s)
+                rule = stored;
+        }
         LimitRuleEditor editor(u"steam"_s, u"Steam"_s, u"steam"_s, std::nullopt, rule,
                                [](AppLimitRule) -> QCoro::Task<> { co_return; },
                                []() -> QCoro::Task<> { co_return; }, clock);

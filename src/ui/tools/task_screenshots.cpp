@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "core/change_bus.h"
+#include "store/commands/task_commands.h"
 #include "store/database_worker.h"
 #include "ui/kit/overlay.h"
 #include "ui/pages/tasks/adaptive_task_page.h"
@@ -24,7 +25,7 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 namespace {
 
-void fill(SqliteService& store, SettableClock& clock, bool zh)
+void fill(DatabaseWorker& store, SettableClock& clock, bool zh)
 {
     const QDateTime now = QDateTime::currentDateTime();
     struct Item {
@@ -36,11 +37,11 @@ void fill(SqliteService& store, SettableClock& clock, bool zh)
     };
     const QStringList categories = zh ? QStringList{u"工作"_s, u"学习"_s, u"生活"_s, u"健身"_s, u"副业项目"_s}
                                       : QStringList{u"Work"_s, u"Study"_s, u"Life"_s, u"Fitness"_s, u"Side project"_s};
-    QStringList ids;
     for (int i = 0; i < categories.size(); ++i) {
         clock.set(now.addDays(-30 + i).toMSecsSinceEpoch());
-        ids.append(store.createDailyWithGeneral(categories[i]));
+        store.wait(commands::CreateCategory{categories[i], clock.now()});
     }
+    const QStringList ids = shots::categoryIds(store, categories);
     const Item items[] = {
         {u"Write the quarterly report", u"撰写季度报告", 0, "running", false},
         {u"Review pull requests", u"审查代码合并请求", 0, "pending", false},
@@ -61,26 +62,26 @@ void fill(SqliteService& store, SettableClock& clock, bool zh)
         task.parentId = ids[item.category];
         task.isLocked = item.locked;
         task.createdAt = clock.now();
-        const QString id = store.insertTask(task);
+        const QString id = store.wait(commands::CreateTask{task});
         // Some sessions over the last days.
         for (int day = 6; day >= 1; --day) {
             if ((n + day) % 3 == 0)
                 continue;
             const QDateTime start = now.addSecs(-3600 * (day * 14 + n));
             clock.set(start.toMSecsSinceEpoch());
-            store.startTask(id);
+            store.wait(commands::StartTask{id});
             clock.set(start.addSecs(600 + 420 * ((n * 7 + day) % 9)).toMSecsSinceEpoch());
-            store.stopTask(id);
+            store.wait(commands::StopTask{id});
         }
         clock.set(now.addSecs(-1800 - 300 * n).toMSecsSinceEpoch());
         const QString status = QString::fromLatin1(item.status);
         if (status == u"running"_s || status == u"paused"_s)
-            store.startTask(id);
+            store.wait(commands::StartTask{id});
         clock.set(now.addSecs(-60).toMSecsSinceEpoch());
         if (status == u"paused"_s)
-            store.pauseTask(id);
+            store.wait(commands::PauseTask{id});
         if (status == u"completed"_s)
-            store.updateTaskStatus(id, status);
+            store.wait(commands::SetTaskStatus{id, status});
         ++n;
     }
     clock.set(std::nullopt);
@@ -98,7 +99,7 @@ bool renderTaskPages(const QString& folder, const QString& tag)
     ChangeBus bus(clock);
     DatabaseWorker store(clock, bus, options);
     const bool zh = isZh();
-    store.wait([&clock, zh](SqliteService& s) { fill(s, clock, zh); });
+    fill(store, clock, zh);
     // Waits for the page's loads before each picture.
     const auto save = [&store](QWidget& widget, const QString& path) {
         shots::settleJobs(store);

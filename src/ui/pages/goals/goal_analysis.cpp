@@ -1,10 +1,10 @@
 #include "ui/pages/goals/goal_analysis.h"
 
 #include "analysis/ai_proxy_client.h"
-#include "analysis/goal_evaluation_run.h"
 #include "cloud/ai/ai_proxy_function.h"
 #include "cloud/backend/backend_client.h"
 #include "cloud/error_reporting/error_reporting_service.h"
+#include "store/database_worker.h"
 #include "ui/context/app_context.h"
 
 namespace orvane {
@@ -24,8 +24,7 @@ QCoro::Task<QList<GoalSuggestion>> adviseGoals(AppContext* context)
 
 GoalEvaluateAll storeGoalEvaluation()
 {
-    // Evaluating writes nothing, so the moment evaluated also stamps what the run would create.
-    return [](SqliteService& store, const QDateTime& at) { return GoalEvaluationRun(store, at).evaluateAllGoals(at); };
+    return [](DatabaseWorker& store, QDateTime at) { return store.run(GoalEvaluationQuestion{std::move(at)}); };
 }
 
 GoalSuggestionSource appGoalSuggestions(AppContext& context)

@@ -42,9 +42,8 @@ QCoro::Task<GoalEvaluations> GoalProgress::build()
 {
     // The job below runs after every write published so far.
     m_changesLoaded = m_changesPublished;
-    const QDateTime at = m_clock.now();
-    auto evaluate = [evaluateAll = m_evaluate, at](SqliteService& store) { return evaluateAll(store, at); };
-    co_return co_await m_store.run(std::move(evaluate));
+    const GoalEvaluateAll evaluate = m_evaluate; // this provider may go while the job runs
+    co_return co_await evaluate(m_store, m_clock.now());
 }
 
 QCoro::Task<> GoalProgress::logManualProgress(QString goalId, qint64 minutes)

@@ -219,12 +219,13 @@ std::optional<QString> HomeDataState::setShownStatus(const QString& id, const QS
     return std::nullopt;
 }
 
-QCoro::Task<> HomeDataState::runTaskAction(QString id, QString status, std::function<void(SqliteService&)> storeStep)
+template<typename Command>
+QCoro::Task<> HomeDataState::runTaskAction(QString id, QString status, Command command)
 {
     const std::optional<QString> previous = setShownStatus(id, status);
     QPointer<HomeDataState> self(this);
     try {
-        co_await m_store.run(std::move(storeStep));
+        co_await m_store.run(std::move(command));
     } catch (...) {
         // Show the stored status again at once; a step that was half done (a running task stopped before its
         // completion was refused) reaches the bus like any other write.

@@ -16,7 +16,6 @@ namespace orvane {
 
 class Clock;
 class DatabaseWorker;
-class SqliteService;
 class ChangeBus;
 class RefreshThrottle;
 
@@ -69,7 +68,9 @@ private:
     // Redraws the timeline and totals from the store; withTasks, the categories and todos too.
     QCoro::Task<> refreshTracks(bool withTasks);
     QCoro::Task<QHash<QString, QColor>> categoryColors();
-    QCoro::Task<> runTaskAction(QString id, QString status, std::function<void(SqliteService&)> storeStep);
+    // Shows the status at once and runs the task command (one of store/commands/task_commands.h).
+    template<typename Command>
+    QCoro::Task<> runTaskAction(QString id, QString status, Command command);
     std::optional<QString> setShownStatus(const QString& id, const QString& status);
 
     DatabaseWorker& m_store;

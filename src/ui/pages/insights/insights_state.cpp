@@ -65,18 +65,15 @@ QCoro::Task<InsightsData> InsightsState::build()
             throw Superseded();
     }
     const quint64 devicesEpoch = m_devicesEpoch;
-    auto job = [selection = m_selection, now = m_clock.now(), devices = m_devices, colors](SqliteService& store) {
-        InsightsLoader loader(store, now, devices);
-        loader.setCategoryColors(colors);
-        InsightsData data = loader.load(selection);
-        return std::pair(std::move(data), loader.knownDevices());
-    };
-    auto [data, devices] = co_await m_store.run(std::move(job));
+    const InsightsSelection selection = m_selection;
+    const QDateTime now = m_clock.now();
+    InsightsLoadQuestion question = InsightsFigures::question(selection, now, m_devices);
+    InsightsLoadAnswer answer = co_await m_store.run(std::move(question));
     if (!self)
         throw Superseded();
     if (devicesEpoch == m_devicesEpoch)
-        m_devices = std::move(devices);
-    co_return std::move(data);
+        m_devices = answer.devices;
+    co_return InsightsFigures::shape(selection, now, std::move(answer), colors);
 }
 
 void InsightsState::tablesChanged(const QSet<QString>& tables)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/pages/insights/insights_loader.h"
+#include "ui/pages/insights/insights_figures.h"
 #include "ui/pages/insights/insights_records.h"
 #include "ui/pages/settings/categories/category_color_state.h"
 #include "ui/state/async_provider.h"
@@ -19,9 +19,10 @@ class Timer;
 // result stays as it is until the new one replaces it) or, where the figures need not change, republishes the
 // shown result with the choice applied. A load first yields to the event loop and then reads the choices
 // current at that moment: choices made in quick succession end in one load, and only the latest load
-// publishes. Each load is one job on the database worker. Usage, task and category changes brought by sync load
-// again; this device's own writes refresh the shown result, at most once every 5 seconds and once more after
-// the last write of a burst, while the range shown includes today.
+// publishes. Each load is one question to the database worker (InsightsLoadQuestion), whose answer is shaped
+// into the figures here. Usage, task and category changes brought by sync load again; this device's own writes
+// refresh the shown result, at most once every 5 seconds and once more after the last write of a burst, while
+// the range shown includes today.
 //
 //     auto insights = std::make_shared<InsightsState>(store, clock, bus);
 //     connect(insights.get(), &ProviderBase::changed, this, &InsightsPage::render);

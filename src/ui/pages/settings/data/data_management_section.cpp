@@ -1,7 +1,6 @@
 #include "ui/pages/settings/data/data_management_section.h"
 
-#include "analysis/transfer/data_export_service.h"
-#include "analysis/transfer/data_import_service.h"
+#include "analysis/transfer/transfer_jobs.h"
 #include "core/clock.h"
 #include "core/date_format.h"
 #include "core/spawn.h"
@@ -304,10 +303,7 @@ QCoro::Task<> DataManagementSection::doExport()
         start = m_range->start.startOfDay();
         end = m_range->end.addDays(1).startOfDay(); // the last day is taken whole
     }
-    auto job = [types = m_types, format = m_format, start, end, clock = &m_services.clock,
-                folder = m_services.exportsFolder, control](TableTransferStore& source) {
-        return DataExportService(source, *clock, folder).exportData(types, format, start, end, control.get());
-    };
+    ExportData job{m_types, m_format, start, end, m_services.clock, m_services.exportsFolder, control};
     std::optional<ExportResult> result;
     QString error;
     bool cancelled = false;
@@ -374,9 +370,7 @@ QCoro::Task<> DataManagementSection::doImport()
         co_return;
     m_importing = true;
     std::shared_ptr<JobControl> control = startJob(*m_importProgress);
-    auto job = [path, mode, clock = &m_services.clock, control](SqliteService& store, const SliceBreak& pause) {
-        return DataImportService(store, *clock).importFromJson(path, mode, control.get(), pause);
-    };
+    ImportData job{path, mode, m_services.clock, control};
     const ImportResult result = co_await m_services.store.runSliced(std::move(job));
     if (!self)
         co_return;

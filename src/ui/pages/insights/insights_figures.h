@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/records/device_overview.h"
+#include "store/queries/insights_load_query.h"
 #include "store/queries/usage_rows.h"
-#include "store/usage_range.h"
 #include "ui/pages/insights/insights_records.h"
 
 #include <QColor>
@@ -12,31 +12,21 @@
 
 namespace orvane {
 
-class SqliteService;
-struct InsightsPeriodAnswer;
-
-// Computes the insights of one selection from the store, as seen at now: the day statistics or the week, month
-// or year statistics with their trend. Reads only, all inside the job that runs it; every store failure escapes
-// as the store's exception.
+// The insights of one selection, as seen at now: the store question that reads them and the figures the views
+// show, in the category colours, from its answer (the day statistics, or the week, month or year statistics
+// with their trend).
 //
-//     auto job = [selection, now, devices](SqliteService& store) {
-//         InsightsLoader loader(store, now, devices);
-//         return loader.load(selection);
-//     };
-class InsightsLoader final {
+//     const InsightsLoadAnswer answer = co_await worker.run(InsightsFigures::question(selection, now, devices));
+//     InsightsData data = InsightsFigures::shape(selection, now, answer, colors);
+class InsightsFigures final {
 public:
     // devices: the device list read by an earlier load, if any (reading it walks every event).
-    InsightsLoader(SqliteService& store, QDateTime now, std::optional<QList<DeviceOverview>> devices = {});
-
-    // The category colours (the app's category colour state); a category without one takes its palette colour.
-    void setCategoryColors(QHash<QString, QColor> colors) { m_colors = std::move(colors); }
-
-    InsightsData load(const InsightsSelection& selection);
-    // The device list as given or read by the loads so far, to be handed to the next loader.
-    const std::optional<QList<DeviceOverview>>& knownDevices() const { return m_devices; }
-
-    ActivityData fetchDay(const InsightsSelection& selection, const DateTimeRange& range);
-    PeriodStatsData fetchPeriod(const InsightsSelection& selection, const DateTimeRange& range);
+    static InsightsLoadQuestion question(const InsightsSelection& selection, const QDateTime& now,
+                                         std::optional<QList<DeviceOverview>> devices = {});
+    // colors: the category colours (the app's category colour state); a category without one takes its palette
+    // colour.
+    static InsightsData shape(const InsightsSelection& selection, const QDateTime& now,
+                              InsightsLoadAnswer answer, const QHash<QString, QColor>& colors = {});
 
     // A breakdown group in the colour of its label; a nameless item is "Unknown", and an item's id is its name,
     // or with keyedItemIds the group's key and the name joined by "_".
@@ -58,14 +48,13 @@ public:
     static QList<QDateTime> bucketStarts(TrendKind kind, const DateTimeRange& range);
 
 private:
-    const QList<DeviceOverview>& devices();
+    static ActivityData dayFigures(const InsightsSelection& selection, InsightsDayAnswer answer,
+                                   const QList<DeviceOverview>& devices, const QHash<QString, QColor>& colors);
+    static PeriodStatsData periodFigures(const InsightsSelection& selection, const DateTimeRange& range,
+                                         const InsightsPeriodAnswer& answer, const QList<DeviceOverview>& devices,
+                                         const QHash<QString, QColor>& colors);
     static QList<DailyBarData> trend(const DateTimeRange& range, TrendKind kind, const InsightsPeriodAnswer& answer,
                                      const QList<QDateTime>& bucketStarts);
-
-    SqliteService& m_store;
-    QDateTime m_now;
-    std::optional<QList<DeviceOverview>> m_devices;
-    QHash<QString, QColor> m_colors;
 };
 
 } // namespace orvane

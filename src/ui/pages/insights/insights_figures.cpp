@@ -1,9 +1,6 @@
-#include "ui/pages/insights/insights_loader.h"
+#include "ui/pages/insights/insights_figures.h"
 
 #include "store/local_time.h"
-#include "store/queries/insights_day_query.h"
-#include "store/queries/insights_period_query.h"
-#include "store/sqlite_service.h"
 #include "ui/pages/insights/insights_range.h"
 #include "ui/style/app_style.h"
 #include "ui/style/theme_roles.h"
@@ -36,37 +33,52 @@ bool overlapsAny(qint64 startMs, qint64 endMs, const QList<TaskPeriod>& periods)
 
 } // namespace
 
-InsightsLoader::InsightsLoader(SqliteService& store, QDateTime now, std::optional<QList<DeviceOverview>> devices)
-    : m_store(store), m_now(std::move(now)), m_devices(std::move(devices))
+InsightsLoadQuestion InsightsFigures::question(const InsightsSelection& selection, const QDateTime& now,
+                                               std::optional<QList<DeviceOverview>> devices)
 {
+    const DateTimeRange range = insightsRange::compute(selection.scope, selection.selectedDate, now);
+    const qint64 s = range.startMs();
+    const qint64 e = range.endMs();
+    InsightsLoadQuestion question;
+    question.knownDevices = std::move(devices);
+    if (selection.scope == InsightsScope::Day) {
+        question.day = InsightsDayQuestion{selection.selectedDate.date(), s, e, selection.selectedCategoryId,
+                                           selection.selectedTaskId};
+        return question;
+    }
+    if (selection.selectedDevice != InsightsSelection::kAllDevices)
+        question.deviceName = selection.selectedDevice;
+    InsightsPeriodQuestion period{s, e, {}, selection.selectedCategoryId, selection.selectedTaskId, {}};
+    const TrendKind kind = insightsRange::trendKind(range);
+    if (kind != TrendKind::Hours) {
+        for (const QDateTime& start : bucketStarts(kind, range))
+            period.trendBoundaries.append(start.toMSecsSinceEpoch());
+        period.trendBoundaries.front() = std::max(period.trendBoundaries.front(), s);
+        period.trendBoundaries.back() = std::min(period.trendBoundaries.back(), e);
+    }
+    question.period = std::move(period);
+    return question;
 }
 
-InsightsData InsightsLoader::load(const InsightsSelection& selection)
+InsightsData InsightsFigures::shape(const InsightsSelection& selection, const QDateTime& now,
+                                    InsightsLoadAnswer answer, const QHash<QString, QColor>& colors)
 {
     InsightsData data;
     data.scope = selection.scope;
     data.selectedDate = selection.selectedDate;
-    data.range = insightsRange::compute(selection.scope, selection.selectedDate, m_now);
-    if (selection.scope == InsightsScope::Day)
-        data.activity = fetchDay(selection, data.range);
-    else
-        data.periodStats = fetchPeriod(selection, data.range);
+    data.range = insightsRange::compute(selection.scope, selection.selectedDate, now);
+    if (answer.day)
+        data.activity = dayFigures(selection, std::move(*answer.day), answer.devices, colors);
+    else if (answer.period)
+        data.periodStats = periodFigures(selection, data.range, *answer.period, answer.devices, colors);
     return data;
-}
-
-const QList<DeviceOverview>& InsightsLoader::devices()
-{
-    if (!m_devices)
-        m_devices = m_store.getDeviceOverviews();
-    return *m_devices;
 }
 
 // ---- one day -------------------------------------------------------------------------------------------------
 
-ActivityData InsightsLoader::fetchDay(const InsightsSelection& selection, const DateTimeRange& range)
+ActivityData InsightsFigures::dayFigures(const InsightsSelection& selection, InsightsDayAnswer answer,
+                                         const QList<DeviceOverview>& devices, const QHash<QString, QColor>& colors)
 {
-    const qint64 s = range.startMs();
-    const qint64 e = range.endMs();
     ActivityData day;
     day.date = selection.selectedDate;
     day.selectedDevice = selection.selectedDevice;
@@ -76,9 +88,6 @@ ActivityData InsightsLoader::fetchDay(const InsightsSelection& selection, const 
     day.showIdle = selection.showIdle;
     day.hideIdle = selection.hideIdle;
 
-    const InsightsDayQuestion question{selection.selectedDate.date(), s, e, selection.selectedCategoryId,
-                                       selection.selectedTaskId};
-    InsightsDayAnswer answer = m_store.ask<InsightsDayAnswer>(question);
     day.taskPeriods = std::move(answer.taskPeriods);
     day.events = std::move(answer.events);
     day.usageTypeIds = std::move(answer.usageTypeIds);
@@ -87,10 +96,8 @@ ActivityData InsightsLoader::fetchDay(const InsightsSelection& selection, const 
     const bool filtered = !periods.isEmpty();
 
     QHash<QString, QString> deviceNames;
-    for (const DeviceOverview& device : devices())
+    for (const DeviceOverview& device : devices)
         deviceNames.insert(device.deviceId, device.name);
-
-    const QHash<QString, QColor>& colors = m_colors;
 
     QHash<QString, qsizetype> deviceIndex;
     for (const UsageEvent& event : day.events) {
@@ -133,9 +140,9 @@ ActivityData InsightsLoader::fetchDay(const InsightsSelection& selection, const 
     return day;
 }
 
-CategoryBreakdown InsightsLoader::breakdownGroup(const QString& key, const QString& label, qint64 seconds,
-                                                const QList<AppUsage>& items, const QHash<QString, QColor>& colors,
-                                                bool keyedItemIds)
+CategoryBreakdown InsightsFigures::breakdownGroup(const QString& key, const QString& label, qint64 seconds,
+                                                  const QList<AppUsage>& items, const QHash<QString, QColor>& colors,
+                                                  bool keyedItemIds)
 {
     CategoryBreakdown group{key, label, seconds, colorOf(colors, label), {}, false};
     for (const AppUsage& item : items) {
@@ -147,10 +154,11 @@ CategoryBreakdown InsightsLoader::breakdownGroup(const QString& key, const QStri
 
 // ---- a week, month or year -----------------------------------------------------------------------------------
 
-PeriodStatsData InsightsLoader::fetchPeriod(const InsightsSelection& selection, const DateTimeRange& range)
+PeriodStatsData InsightsFigures::periodFigures(const InsightsSelection& selection, const DateTimeRange& range,
+                                               const InsightsPeriodAnswer& answer,
+                                               const QList<DeviceOverview>& devices,
+                                               const QHash<QString, QColor>& colors)
 {
-    const qint64 s = range.startMs();
-    const qint64 e = range.endMs();
     PeriodStatsData stats;
     stats.selectedDevice = selection.selectedDevice;
     stats.selectedCategoryId = selection.selectedCategoryId;
@@ -158,12 +166,10 @@ PeriodStatsData InsightsLoader::fetchPeriod(const InsightsSelection& selection, 
 
     // Devices by name, most recently active first; a name's type is that of its last overview.
     QList<QString> names;
-    QHash<QString, QStringList> idsByName;
     QHash<QString, QString> typeByName;
-    for (const DeviceOverview& device : devices()) {
-        if (!idsByName.contains(device.name))
+    for (const DeviceOverview& device : devices) {
+        if (!typeByName.contains(device.name))
             names.append(device.name);
-        idsByName[device.name].append(device.deviceId);
         typeByName[device.name] = device.deviceType;
     }
     stats.devices.append({InsightsSelection::kAllDevices, DeviceItem::kAllLabel, std::nullopt});
@@ -171,38 +177,26 @@ PeriodStatsData InsightsLoader::fetchPeriod(const InsightsSelection& selection, 
         const QString type = typeByName.value(name);
         stats.devices.append({name, name, type.isEmpty() ? std::nullopt : std::optional(type)});
     }
-    const QStringList deviceIds = selection.selectedDevice == InsightsSelection::kAllDevices
-        ? QStringList()
-        : idsByName.value(selection.selectedDevice);
 
-    InsightsPeriodQuestion question{s, e, deviceIds, selection.selectedCategoryId, selection.selectedTaskId, {}};
     stats.trendKind = insightsRange::trendKind(range);
     const QList<QDateTime> starts =
         stats.trendKind == TrendKind::Hours ? QList<QDateTime>() : bucketStarts(stats.trendKind, range);
-    for (const QDateTime& start : starts)
-        question.trendBoundaries.append(start.toMSecsSinceEpoch());
-    if (!question.trendBoundaries.isEmpty()) {
-        question.trendBoundaries.front() = std::max(question.trendBoundaries.front(), s);
-        question.trendBoundaries.back() = std::min(question.trendBoundaries.back(), e);
-    }
-    const InsightsPeriodAnswer answer = m_store.ask<InsightsPeriodAnswer>(question);
-
     stats.idleSeconds = answer.idleSeconds;
     stats.taskSeconds = answer.taskSeconds;
     stats.totalUsageSeconds = answer.totalUsageSeconds;
     stats.trend = trend(range, stats.trendKind, answer, starts);
-    stats.categories = breakdownOf(answer.types, m_colors, false);
+    stats.categories = breakdownOf(answer.types, colors, false);
     for (const AppUsage& app : answer.apps)
         stats.apps.append({app.appName.isEmpty() ? u"Unknown App"_s : app.appName, app.seconds});
     stats.activeTasks = answer.activeTasks;
     stats.categoryTasks = answer.categoryTasks;
     for (const TaskUsage& task : answer.tasks)
-        stats.taskBreakdown.append({task.taskId, task.title, task.seconds, breakdownOf(task.types, m_colors, false)});
+        stats.taskBreakdown.append({task.taskId, task.title, task.seconds, breakdownOf(task.types, colors, false)});
     return stats;
 }
 
-QList<CategoryBreakdown> InsightsLoader::breakdownOf(const QList<TypeUsage>& types,
-                                                     const QHash<QString, QColor>& colors, bool keyedItemIds)
+QList<CategoryBreakdown> InsightsFigures::breakdownOf(const QList<TypeUsage>& types,
+                                                      const QHash<QString, QColor>& colors, bool keyedItemIds)
 {
     QList<CategoryBreakdown> groups;
     groups.reserve(types.size());
@@ -215,8 +209,8 @@ QList<CategoryBreakdown> InsightsLoader::breakdownOf(const QList<TypeUsage>& typ
 
 // ---- trend ---------------------------------------------------------------------------------------------------
 
-QList<DailyBarData> InsightsLoader::trend(const DateTimeRange& range, TrendKind kind,
-                                          const InsightsPeriodAnswer& answer, const QList<QDateTime>& bucketStarts)
+QList<DailyBarData> InsightsFigures::trend(const DateTimeRange& range, TrendKind kind,
+                                           const InsightsPeriodAnswer& answer, const QList<QDateTime>& bucketStarts)
 {
     if (answer.taskPeriods) {
         // A task's figures: its closed sessions in the range, nothing when it has none.
@@ -242,7 +236,7 @@ QList<DailyBarData> InsightsLoader::trend(const DateTimeRange& range, TrendKind 
     return bars;
 }
 
-QList<QDateTime> InsightsLoader::bucketStarts(TrendKind kind, const DateTimeRange& range)
+QList<QDateTime> InsightsFigures::bucketStarts(TrendKind kind, const DateTimeRange& range)
 {
     QList<QDateTime> starts;
     const QDate last = range.lastDate();
@@ -258,8 +252,8 @@ QList<QDateTime> InsightsLoader::bucketStarts(TrendKind kind, const DateTimeRang
     return starts;
 }
 
-QList<DailyBarData> InsightsLoader::bucketBars(TrendKind kind, const DateTimeRange& range,
-                                               const QList<UsageInterval>& intervals)
+QList<DailyBarData> InsightsFigures::bucketBars(TrendKind kind, const DateTimeRange& range,
+                                                const QList<UsageInterval>& intervals)
 {
     const QList<QDateTime> starts = bucketStarts(kind, range);
     QList<qint64> seconds(starts.size() - 1, 0);
@@ -281,7 +275,7 @@ QList<DailyBarData> InsightsLoader::bucketBars(TrendKind kind, const DateTimeRan
     return bars;
 }
 
-QList<DailyBarData> InsightsLoader::hourBars(const DateTimeRange& range, const QList<UsageInterval>& intervals)
+QList<DailyBarData> InsightsFigures::hourBars(const DateTimeRange& range, const QList<UsageInterval>& intervals)
 {
     const QDate day = range.start.date();
     const qint64 dayStart = day.startOfDay().toMSecsSinceEpoch();
