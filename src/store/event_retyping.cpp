@@ -60,7 +60,8 @@ int EventRetyping::run(const SliceBreak& pause)
     int moved = 0;
     if (range) {
         // The window grows or shrinks so that each transaction lasts about kSliceMs: the events of the type may be
-        // few or most of a stretch, and every one moved updates its summaries.
+        // few or most of a stretch, and every one moved updates its summaries. It at most doubles from one slice to
+        // the next: a stretch read from the cache says little of the time the next one takes from the disk.
         qint64 window = 1000;
         for (qint64 after = range->first - 1; after < range->second;) {
             QElapsedTimer took;
@@ -68,7 +69,8 @@ int EventRetyping::run(const SliceBreak& pause)
             const qint64 upTo = std::min(range->second, after + window);
             moved += m_events.retypeInRowids(m_target, m_old, after, upTo, m_markUnsynced);
             after = upTo;
-            window = std::clamp<qint64>(window * kSliceMs / std::max<qint64>(took.elapsed(), 1), 200, 200'000);
+            window = std::clamp<qint64>(window * kSliceMs / std::max<qint64>(took.elapsed(), 1), 200,
+                                        std::min<qint64>(window * 2, 200'000));
             if (after < range->second && pause)
                 pause();
         }
