@@ -20,6 +20,7 @@
 #include "process_memory.h"
 #include "stall_measure.h"
 #include "standin_sync_world.h"
+#include "store/commands/usage_type_commands.h"
 #include "store/database_worker.h"
 #include "store/job_control.h"
 #include "store/savepoint.h"
@@ -189,15 +190,21 @@ QString exportCase(DatabaseWorker& worker, const Clock& clock, const QString& fo
 // another: the events move in slices with the other jobs between them, then the type goes.
 void categoryDeleteCase(DatabaseWorker& worker, const QDate& day)
 {
-    bool finished = false;
-    int moved = 0;
-    auto run = [&]() -> QCoro::Task<> {
-        auto job = [&moved](SqliteService& store, const SliceBreak& pause) {
-            moved = store.migrateType(u"productivity"_s, u"work"_s, pause);
-            store.moveCategoryGoals(u"work"_s, u"productivity"_s);
-            store.deleteUsageType(u"work"_s);
+    // Counted before the case, not in it.
+    std::optional<qint64> moving;
+    auto count = [&]() -> QCoro::Task<> {
+        auto job = [](SqliteService& store) {
+            return StoreInternals::database(store).execAndGet("SELECT COUNT(*) FROM usage_events WHERE type = 'work'")
+                .getInt64();
         };
-        co_await worker.runSliced(std::move(job));
+        moving = co_await worker.run(std::move(job));
+    };
+    spawn(count(), u"bench_category_count"_s);
+    while (!moving)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    bool finished = false;
+    auto run = [&]() -> QCoro::Task<> {
+        co_await worker.runSliced(commands::DeleteUsageType{u"work"_s, u"productivity"_s});
         finished = true;
     };
     std::optional<bench::JobAnswerTimes> answers;
@@ -206,7 +213,7 @@ void categoryDeleteCase(DatabaseWorker& worker, const QDate& day)
         spawn(run(), u"bench_category_delete"_s);
     }, [&] { return finished; }));
     printAnswers(*answers);
-    std::printf("  %d events moved\n", moved);
+    std::printf("  %lld events moved\n", static_cast<long long>(*moving));
 }
 
 void importCase(const Clock& clock, const QString& path, const QDate& day)
@@ -243,6 +250,14 @@ void importCase(const Clock& clock, const QString& path, const QDate& day)
     std::printf("  %lld rows from %.0f MB\n", static_cast<long long>(result.totalCount()),
                 static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0));
     categoryDeleteCase(worker, day);
+}
+
+// The export of the year, then its replace import into a new store and the deletion of a category there.
+void transferCases(DatabaseWorker& worker, const Clock& clock, const QString& folder, const QDate& day)
+{
+    const QString exported = exportCase(worker, clock, folder, day);
+    if (!exported.isEmpty())
+        importCase(clock, exported, day);
 }
 
 // The record editor opened on the day, wide enough for its table, until the day's rows are shown. As in the app,
@@ -333,7 +348,7 @@ int main(int argc, char** argv)
     std::printf("\n%-40s targets: stall <= %lld ms, tick late <= %lld ms, import growth < %.0f MB\n", "case",
                 static_cast<long long>(kStallTargetMs), static_cast<long long>(kTickTargetMs), kImportGrowthTargetMb);
 
-    // ORVANE_BENCH_ONLY=sync or =editor: those cases alone, while working on them.
+    // ORVANE_BENCH_ONLY=sync, =editor or =import: those cases alone, while working on them.
     const QString only = qEnvironmentVariable("ORVANE_BENCH_ONLY");
     if (only == u"sync"_s) {
         syncCases(world);
@@ -346,6 +361,10 @@ int main(int argc, char** argv)
     });
     if (only == u"editor"_s) {
         editorCase(worker, editorDay);
+        return 0;
+    }
+    if (only == u"import"_s) {
+        transferCases(worker, clock, world.source.folder.filePath(u"exports"_s), editorDay);
         return 0;
     }
     insightsCases(worker, clock, bus, world.source.year.options().firstDay);
@@ -366,9 +385,7 @@ int main(int argc, char** argv)
     // keeps of memory the reads freed:
     malloc_trim(0);
     std::printf("%-40s %.0f MB\n", "  the same with freed heap given back", static_cast<double>(bench::statusKb("VmRSS")) / 1024.0);
-    const QString exported = exportCase(worker, clock, world.source.folder.filePath(u"exports"_s), editorDay);
-    if (!exported.isEmpty())
-        importCase(clock, exported, editorDay);
+    transferCases(worker, clock, world.source.folder.filePath(u"exports"_s), editorDay);
     syncCases(world);
     return 0;
 }

@@ -10,6 +10,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -115,6 +117,13 @@ void ReplacementDatabase::slice(const std::function<void()>& write)
     slice.release();
 }
 
+void ReplacementDatabase::writeThroughTriggers(const std::function<void()>& write)
+{
+    Savepoint slice(*m_db, "replacement_slice");
+    write();
+    slice.release();
+}
+
 void ReplacementDatabase::copyKeptTables(const QSet<QString>& replaced, const SliceBreak& betweenSlices)
 {
     QStringList kept;
@@ -140,6 +149,7 @@ void ReplacementDatabase::copyTable(const QString& table, const SliceBreak& betw
                              .arg(quoted, columns);
     // Rows added after the copy began are noted, and carried over at the end.
     const qint64 last = sql::scalar(*m_db, u"SELECT IFNULL(MAX(rowid), 0) FROM store_file.%1"_s.arg(quoted)).toLongLong();
+    m_copiedUpTo.insert(table, last);
     qint64 after = std::numeric_limits<qint64>::min();
     while (after < last) {
         bool copied = false;
@@ -195,25 +205,40 @@ void ReplacementDatabase::stopNoting()
     m_noting = false;
 }
 
-void ReplacementDatabase::seal()
+void ReplacementDatabase::seal(const SliceBreak& betweenSlices)
 {
     const qint64 version = sql::scalar(m_storeDb, u"PRAGMA main.user_version"_s).toLongLong();
     m_db->exec("DETACH DATABASE store_file");
     m_db->exec("DETACH DATABASE import_stage");
-    m_db->exec("PRAGMA journal_mode = DELETE");
-    m_db->exec("PRAGMA synchronous = FULL");
-    m_db->exec("PRAGMA user_version = " + std::to_string(version)); // its commit writes the file through
     m_statements.reset();
-    m_db.reset();
+    // Writing the whole file through to the disk takes seconds for a year: it runs on a thread of its own while the
+    // waiting jobs run here. The statistics the planner needs are gathered there too, so that the store's opening
+    // of the file finds them.
+    std::future<void> sealed = std::async(std::launch::async, [this, version] {
+        m_db->exec("PRAGMA analysis_limit = 1000");
+        m_db->exec("ANALYZE");
+        m_db->exec("PRAGMA journal_mode = DELETE");
+        m_db->exec("PRAGMA synchronous = FULL");
+        m_db->exec("PRAGMA user_version = " + std::to_string(version)); // its commit writes the file through
+        m_db.reset();
+    });
+    // Should a job between two waits throw, the future's destructor still waits for the thread to let go of the
+    // file, so that it can be removed.
+    while (sealed.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        if (betweenSlices)
+            betweenSlices();
+    }
+    sealed.get();
 }
 
-void ReplacementDatabase::carryOver(const QHash<QString, qint64>& replacedAboveRowid)
+void ReplacementDatabase::carryOver(const QHash<QString, qint64>& replacedAboveRowid, const QStringList& merged)
 {
     SQLite::Statement attach(m_storeDb, "ATTACH DATABASE ? AS import_new");
     attach.bind(1, utf8(m_path));
     attach.exec();
     try {
-        m_storeDb.exec("PRAGMA import_new.journal_mode = DELETE");
+        // A carry-over that fails leaves a file that is thrown away: no journal, one sync at the commit.
+        m_storeDb.exec("PRAGMA import_new.journal_mode = OFF");
         m_storeDb.exec("PRAGMA import_new.synchronous = FULL");
         Savepoint transaction(m_storeDb, "import_carry_over");
         for (auto it = replacedAboveRowid.begin(); it != replacedAboveRowid.end(); ++it) {
@@ -224,13 +249,25 @@ void ReplacementDatabase::carryOver(const QHash<QString, qint64>& replacedAboveR
                              quoted, columns),
                          {it.value()});
         }
+        const QString noted = u"rowid IN (SELECT rid FROM temp.import_noted WHERE tbl = ?)"_s;
         for (const QString& table : std::as_const(m_kept)) {
             const QString quoted = quoteIdentifier(table);
-            const QString noted = u"rowid IN (SELECT rid FROM temp.import_noted WHERE tbl = ?)"_s;
-            sql::execute(m_storeDb, u"DELETE FROM import_new.%1 WHERE "_s.arg(quoted) + noted, {table});
+            if (!merged.contains(table)) {
+                sql::execute(m_storeDb, u"DELETE FROM import_new.%1 WHERE "_s.arg(quoted) + noted, {table});
+                sql::execute(m_storeDb,
+                             u"INSERT INTO import_new.%1 (%2) SELECT %2 FROM main.%1 WHERE "_s.arg(
+                                 quoted, columnList(m_storeDb, table, true)) + noted,
+                             {table});
+                continue;
+            }
+            // Rows merged in took rowids past the copied ones, which the store's new rows may have taken too: the
+            // copies of the rows changed meanwhile go by rowid, and the store's rows come in by their key, taking
+            // the place of a merged row with the same key (the later write).
+            sql::execute(m_storeDb, u"DELETE FROM import_new.%1 WHERE rowid <= ? AND "_s.arg(quoted) + noted,
+                         {m_copiedUpTo.value(table), table});
             sql::execute(m_storeDb,
-                         u"INSERT INTO import_new.%1 (%2) SELECT %2 FROM main.%1 WHERE "_s.arg(
-                             quoted, columnList(m_storeDb, table, true)) + noted,
+                         u"INSERT OR REPLACE INTO import_new.%1 (%2) SELECT %2 FROM main.%1 WHERE "_s.arg(
+                             quoted, columnList(m_storeDb, table, false)) + noted,
                          {table});
         }
         transaction.release();

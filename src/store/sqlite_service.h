@@ -73,11 +73,12 @@ public:
     // path. Works on a file that could not be opened too.
     QString setFileAside();
     // Puts a complete database file (written beside the store's, at the current schema) in place of the store's
-    // file in one rename, and opens it; every table counts as changed. The connection closes first, so the write-
+    // file in one rename, and opens it; changedTables (those whose rows differ from the old file's) are published as
+    // changed. The connection closes first, so the write-
     // ahead log is moved into the old file and removed; a process that dies at any point leaves either file whole.
     // Long reads (DatabaseWorker::readSnapshot) must be held off meanwhile (fileReaders). On failure the old file
     // stays and the replacement is removed.
-    void replaceFileWith(const QString& replacement);
+    void replaceFileWith(const QString& replacement, const QStringList& changedTables);
     // Held shared by each long read on a connection of its own while it lives, and exclusively around a replacement.
     std::shared_mutex& fileReaders() { return m_fileReaders; }
     // Takes fileReaders exclusively: at once when no read runs, else waiting with pause called every few
@@ -124,8 +125,9 @@ public:
     // (a deleted one comes back).
     void addUsageType(const QString& label, const QString& color, const std::optional<QString>& description = {});
     // Soft-deletes the type and its assignments; its events, and the goals that measured it, fall back to
-    // "default".
-    void deleteUsageType(const QString& id);
+    // "default". The events move in slices with pause called between two (as in migrateType, but is_synced stays
+    // as it is); the rest is one short transaction after the last slice.
+    void deleteUsageType(const QString& id, const std::function<void()>& pause = {});
     // The goals that measure a type measure the target instead (when its events move there before a deletion).
     int moveCategoryGoals(const QString& fromTypeId, const QString& toTypeId);
     QHash<QString, QString> getAppCategoryMappings(); // from the table: "category:key" -> type id
@@ -143,7 +145,7 @@ public:
     // These three need the store open already.
     void updateTypeByKey(const QString& category, const QString& key, const QString& typeId);
     // Every event of oldTypeId takes targetTypeId, in transactions of a few tens of milliseconds each, with pause
-    // (see DatabaseWorker::runSliced) called between two; the events recorded meanwhile are moved too. Stopped
+    // (see DatabaseWorker::runSliced) called between two; the events that take the old type meanwhile are moved too. Stopped
     // half-way, it leaves some events moved and the others as they were, and the same call completes it.
     int migrateType(const QString& targetTypeId, const QString& oldTypeId, const std::function<void()>& pause = {});
     void updateEventCategory(const QString& eventId, const QString& typeId);

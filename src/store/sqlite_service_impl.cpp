@@ -20,6 +20,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <thread>
 #include <stdexcept>
 
 #ifdef Q_OS_UNIX
@@ -30,6 +31,16 @@
 using namespace Qt::StringLiterals;
 
 namespace orvane {
+
+namespace {
+
+// The second name of a store's file that a new file replaces, until its blocks are freed.
+QString replacedPathFor(const QString& path)
+{
+    return path + u"-replaced"_s;
+}
+
+} // namespace
 
 SqliteServiceImpl::SqliteServiceImpl(const Clock& clock, StoreOptions options)
     : m_clock(clock), m_options(std::move(options))
@@ -75,6 +86,7 @@ std::unique_ptr<SQLite::Database> SqliteServiceImpl::initDb()
         if (!QFile::exists(path))
             copyFromOldFolder(path);
         TableTransferStore::removeLeftStaging(path);
+        QFile::remove(replacedPathFor(path)); // what a process that died right after a replacement left
     }
     // Allocation statistics take a process-wide lock around every allocation of SQLite; nothing reads them. The
     // setting only takes before SQLite's first use in the process, and is ignored after that.
@@ -230,14 +242,28 @@ void SqliteServiceImpl::replaceFile(const QString& replacement)
         QFile::remove(replacement);
         throw std::runtime_error("The database is still open elsewhere; it was left as it was");
     }
+    // The old file keeps a second name through the rename, which would otherwise free its blocks on the spot (a
+    // year's take long): they are freed on a thread of their own once the new file is in place.
+    const std::string replaced = QFile::encodeName(replacedPathFor(path)).toStdString();
     std::error_code error;
+    std::filesystem::remove(replaced, error);
+    std::filesystem::create_hard_link(QFile::encodeName(path).toStdString(), replaced, error);
+    const bool linked = !error;
     std::filesystem::rename(QFile::encodeName(replacement).toStdString(), QFile::encodeName(path).toStdString(),
                             error);
     if (error) {
         QFile::remove(replacement);
+        if (linked)
+            std::filesystem::remove(replaced, error);
         throw std::runtime_error("Cannot put the new database in place: " + error.message());
     }
     syncFolderOf(path);
+    if (linked) {
+        std::thread([replaced] {
+            std::error_code ignored;
+            std::filesystem::remove(replaced, ignored);
+        }).detach();
+    }
 }
 
 void SqliteServiceImpl::copyFromOldFolder(const QString& target) const

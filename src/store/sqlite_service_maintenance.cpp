@@ -51,13 +51,13 @@ QString SqliteService::setFileAside()
     return aside;
 }
 
-void SqliteService::replaceFileWith(const QString& replacement)
+void SqliteService::replaceFileWith(const QString& replacement, const QStringList& changedTables)
 {
     m_cache.clear();
     m_impl->replaceFile(replacement);
-    SQLite::Database& db = daos().database; // opens the new file and fills the caches from it
-    for (const QVariantMap& table : sql::rows(db, u"SELECT name FROM sqlite_master WHERE type = 'table'"_s))
-        m_impl->changes().noteCommitted(table.value(u"name"_s).toString());
+    daos(); // opens the new file and fills the caches from it
+    for (const QString& table : changedTables)
+        m_impl->changes().noteCommitted(table);
 }
 
 std::unique_lock<std::shared_mutex> SqliteService::holdOffFileReaders(const std::function<void()>& pause)

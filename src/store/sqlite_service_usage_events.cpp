@@ -3,6 +3,7 @@
 #include "core/app_log_service.h"
 #include "store/store_daos.h"
 
+#include "store/event_retyping.h"
 #include "store/savepoint.h"
 #include "store/usage_event_batch.h"
 #include "store/usage_summary_batch.h"
@@ -93,33 +94,8 @@ void SqliteService::updateTypeByKey(const QString& category, const QString& key,
 int SqliteService::migrateType(const QString& targetTypeId, const QString& oldTypeId,
                                const std::function<void()>& pause)
 {
-    UsageEventDao& events = openDaos().usageEvents;
-    std::optional<std::pair<qint64, qint64>> range = events.rowidRange();
-    if (!range || targetTypeId == oldTypeId)
-        return 0;
-    // The window of rowids a transaction takes grows or shrinks so that each lasts about kSliceMs: the events of
-    // the type may be few or most of a stretch, and every one moved updates its summaries.
-    constexpr qint64 kSliceMs = 25;
-    qint64 window = 1000;
-    qint64 after = range->first - 1;
-    int moved = 0;
-    for (;;) {
-        QElapsedTimer took;
-        took.start();
-        const qint64 upTo = std::min(range->second, after + window);
-        moved += events.migrateTypeInRowids(targetTypeId, oldTypeId, after, upTo);
-        after = upTo;
-        window = std::clamp<qint64>(window * kSliceMs / std::max<qint64>(took.elapsed(), 1), 200, 200'000);
-        if (after >= range->second) {
-            // The events recorded meanwhile lie above, few: they move with no job in between.
-            range = events.rowidRange();
-            if (range && after < range->second)
-                moved += events.migrateTypeInRowids(targetTypeId, oldTypeId, after, range->second);
-            return moved;
-        }
-        if (pause)
-            pause();
-    }
+    StoreDaos& d = openDaos();
+    return EventRetyping(d.database, d.usageEvents, targetTypeId, oldTypeId, true).run(pause);
 }
 
 void SqliteService::updateEventCategory(const QString& eventId, const QString& typeId)

@@ -5,6 +5,7 @@
 #include "store/sql.h"
 #include "store/store_daos.h"
 
+#include "store/event_retyping.h"
 #include "store/savepoint.h"
 
 #include <stdexcept>
@@ -43,13 +44,14 @@ void SqliteService::addUsageType(const QString& label, const QString& color,
     m_cache.addType(id);
 }
 
-void SqliteService::deleteUsageType(const QString& id)
+void SqliteService::deleteUsageType(const QString& id, const std::function<void()>& pause)
 {
     StoreDaos& d = daos();
+    // The events go first, in slices; the last of them moves with no job in between, right before the rest.
+    EventRetyping(d.database, d.usageEvents, u"default"_s, id, false).run(pause);
     Savepoint deletion(d.database, "delete_usage_type");
     d.usageTypes.deleteType(id);
     d.usageTypeAssignments.deleteAssignmentsByType(id);
-    d.usageEvents.resetTypeToDefault(id);
     d.goals.moveCategoryGoals(id, u"default"_s);
     d.sync.addSyncDeletion(u"usage_types"_s, id);
     deletion.release();

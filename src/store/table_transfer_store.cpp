@@ -209,6 +209,7 @@ public:
         }
         Staged& staged = stagedTable(table);
         staged.options = options;
+        ++staged.rows;
         const QString signature = names.join(u',');
         qsizetype sig = staged.signatures.indexOf(signature);
         if (sig < 0) {
@@ -243,8 +244,13 @@ public:
     QHash<QString, qint64> commit(const SliceBreak& betweenSlices) override
     {
         endSlice();
+        // A replace, or a merge too long for one short transaction, goes through a new file; a short merge is
+        // written at once.
         const bool replacing = std::all_of(m_staged.begin(), m_staged.end(), [](const Staged& s) { return s.cleared; });
-        if (replacing && m_store.databasePath() != u":memory:"_s)
+        qint64 rows = 0;
+        for (const Staged& staged : m_staged)
+            rows += staged.rows;
+        if ((replacing || rows > kRowsPerCopySlice) && m_store.databasePath() != u":memory:"_s)
             return commitByReplacingFile(betweenSlices);
         QHash<QString, qint64> written;
         Savepoint transaction(m_db, "table_import");
@@ -261,16 +267,22 @@ public:
     }
 
 private:
-    // A new file of the store's other tables and the staged rows, built in slices, then swapped in. Between the
-    // last slice and the swap no job runs: what jobs wrote to the store meanwhile is carried over, every
-    // connection to the file closes and the new file takes its name in one rename. A process that dies before the
-    // rename leaves the store's file as it was; after it, the new file complete.
+    // A new file of the store's other tables and the staged rows, built in slices, then swapped in. The tables a
+    // replace empties start empty; those a merge writes start as copies of the store's, and the rows are merged
+    // into them. Between the last slice and the swap no job runs: what jobs wrote to the store meanwhile is carried
+    // over, every connection to the file closes and the new file takes its name in one rename. A process that
+    // dies before the rename leaves the store's file as it was; after it, the new file complete.
     QHash<QString, qint64> commitByReplacingFile(const SliceBreak& betweenSlices)
     {
         ReplacementDatabase replacement(m_db, m_store.databasePath(), m_stagingPath);
         QSet<QString> replaced;
-        for (const Staged& staged : m_staged)
-            replaced.insert(staged.table);
+        QStringList merged;
+        for (const Staged& staged : m_staged) {
+            if (staged.cleared)
+                replaced.insert(staged.table);
+            else
+                merged.append(staged.table);
+        }
         replacement.copyKeptTables(replaced, betweenSlices);
         QHash<QString, qint64> written;
         Statements statements;
@@ -278,12 +290,17 @@ private:
             qint64 after = std::numeric_limits<qint64>::min();
             for (bool more = true; more;) {
                 try {
-                    replacement.slice([&] {
+                    const auto write = [&] {
                         const qint64 before = after;
                         written[staged.table] +=
                             copyStaged(replacement.database(), statements, staged, &after, kRowsPerCopySlice);
                         more = after != before;
-                    });
+                    };
+                    // Merged rows replace stored ones, which the summaries' triggers take out row by row.
+                    if (staged.cleared)
+                        replacement.slice(write);
+                    else
+                        replacement.writeThroughTriggers(write);
                 } catch (const std::exception& e) {
                     throw TableWriteFailed(staged.table, e.what());
                 }
@@ -292,14 +309,18 @@ private:
             }
         }
         statements.clear();
-        replacement.seal();
+        replacement.seal(betweenSlices);
+        // The staged rows are all in the new file: the staging file goes before the last step, not in it.
+        detachStaging();
+        removeStagingFile(m_stagingPath);
+        if (betweenSlices)
+            betweenSlices();
         const std::unique_lock noReaders = m_store.holdOffFileReaders(betweenSlices);
         QHash<QString, qint64> aboveRowid;
-        for (const Staged& staged : m_staged)
-            aboveRowid.insert(staged.table, m_lastRowids.value(staged.table));
-        replacement.carryOver(aboveRowid);
-        detachStaging(); // the connection is about to close
-        m_store.replaceFileWith(replacement.path());
+        for (const QString& table : std::as_const(replaced))
+            aboveRowid.insert(table, m_lastRowids.value(table));
+        replacement.carryOver(aboveRowid, merged);
+        m_store.replaceFileWith(replacement.path(), QStringList(replaced.begin(), replaced.end()) + merged);
         return written;
     }
 
@@ -308,7 +329,7 @@ private:
         // Statements go before the transactions roll back and the file is detached.
         m_statements.clear();
         m_slice.reset();
-        m_db.exec(std::string("DETACH DATABASE ") + kStage);
+        m_db.exec(utf8(u"DETACH DATABASE "_s + QLatin1String(kStage)));
         m_attached = false;
     }
 
@@ -318,6 +339,7 @@ private:
         QString table;
         QString name; // the staging table, quoted with its schema
         bool cleared = false;
+        qint64 rows = 0;
         QStringList signatures;
         WriteOptions options;
     };
@@ -355,7 +377,7 @@ private:
             columns.append(quoteIdentifier(name));
         const QString name = QString::fromUtf8(kStage) + u'.' + quoted;
         m_db.exec(utf8(u"CREATE TABLE %1 (%2)"_s.arg(name, columns.join(u", "_s))));
-        m_staged.push_back({table, name, false, {}, {}});
+        m_staged.push_back({table, name, false, 0, {}, {}});
         return m_staged.back();
     }
 

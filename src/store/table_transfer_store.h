@@ -95,10 +95,11 @@ public:
         virtual void endSlice() = 0;
 
         // Writes the staged rows into the store's tables, all or nothing; returns the rows written per table.
-        // An import that replaces every table it wrote (on a store in a file) builds a new file from them and the
-        // store's other tables in slices, with betweenSlices called between two (it may throw to stop there),
-        // and then takes the store's file's place in one short step, keeping what jobs wrote meanwhile (see
-        // SqliteService::replaceFileWith); the others are copied in one transaction.
+        // On a store in a file, an import that replaces every table it wrote, or merges more rows than one short
+        // transaction takes, builds a new file from them and the store's tables in slices, with betweenSlices
+        // called between two (it may throw to stop there), and then takes the store's file's place in one short
+        // step, keeping what jobs wrote meanwhile (see SqliteService::replaceFileWith); a short merge is written
+        // in one transaction.
         virtual QHash<QString, qint64> commit(const std::function<void()>& betweenSlices = {}) = 0;
     };
     std::unique_ptr<Import> beginImport(); // only through the store

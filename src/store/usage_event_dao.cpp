@@ -263,13 +263,23 @@ int UsageEventDao::updateTypeByKey(const QString& category, const QString& key, 
                         {typeId, m_clock.nowMs(), category, key});
 }
 
-int UsageEventDao::migrateTypeInRowids(const QString& targetTypeId, const QString& oldTypeId, qint64 after,
-                                       qint64 upTo)
+int UsageEventDao::retypeInRowids(const QString& targetTypeId, const QString& oldTypeId, qint64 after, qint64 upTo,
+                                  bool markUnsynced)
 {
     return sql::execute(m_db,
-                        u"UPDATE usage_events NOT INDEXED SET type = ?, is_synced = 0, local_updated_at = ? "
+                        u"UPDATE usage_events NOT INDEXED SET type = ?, local_updated_at = ?, "
+                         "is_synced = CASE WHEN ? THEN 0 ELSE is_synced END "
                          "WHERE rowid > ? AND rowid <= ? AND type = ?"_s,
-                        {targetTypeId, m_clock.nowMs(), after, upTo, oldTypeId});
+                        {targetTypeId, m_clock.nowMs(), markUnsynced, after, upTo, oldTypeId});
+}
+
+int UsageEventDao::retypeNoted(const QString& targetTypeId, const QString& oldTypeId, bool markUnsynced)
+{
+    return sql::execute(m_db,
+                        u"UPDATE usage_events SET type = ?, local_updated_at = ?, "
+                         "is_synced = CASE WHEN ? THEN 0 ELSE is_synced END "
+                         "WHERE rowid IN (SELECT rid FROM temp.retype_noted) AND type = ?"_s,
+                        {targetTypeId, m_clock.nowMs(), markUnsynced, oldTypeId});
 }
 
 int UsageEventDao::updateEventCategory(const QString& eventId, const QString& typeId)
@@ -322,12 +332,6 @@ std::optional<std::pair<qint64, qint64>> UsageEventDao::rowidRange()
     if (range.value(u"last"_s).isNull())
         return std::nullopt;
     return std::pair(range.value(u"first"_s).toLongLong(), range.value(u"last"_s).toLongLong());
-}
-
-void UsageEventDao::resetTypeToDefault(const QString& typeId)
-{
-    sql::execute(m_db, u"UPDATE usage_events SET type = 'default', local_updated_at = ? WHERE type = ?"_s,
-                 {m_clock.nowMs(), typeId});
 }
 
 } // namespace orvane

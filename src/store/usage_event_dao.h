@@ -56,13 +56,15 @@ public:
     // Each write below also sets is_synced 0 and local_updated_at, on deleted rows too; they return the rows changed.
     int updateAppNameByKey(const QString& key, const QString& appName);
     int updateTypeByKey(const QString& category, const QString& key, const QString& typeId);
-    // The events of oldTypeId with a rowid in (after, upTo] take targetTypeId, read along the table's own order.
-    int migrateTypeInRowids(const QString& targetTypeId, const QString& oldTypeId, qint64 after, qint64 upTo);
+    // The events of oldTypeId with a rowid in (after, upTo], read along the table's own order, take targetTypeId
+    // (is_synced is set 0 only with markUnsynced); retypeNoted does the same to those whose rowid the connection's
+    // temporary table retype_noted holds (see EventRetyping).
+    int retypeInRowids(const QString& targetTypeId, const QString& oldTypeId, qint64 after, qint64 upTo,
+                       bool markUnsynced);
+    int retypeNoted(const QString& targetTypeId, const QString& oldTypeId, bool markUnsynced);
     int updateEventCategory(const QString& eventId, const QString& typeId);
     // One transaction: for each change, every event of its category and key takes its type.
     void updateTypesByKeys(const QList<UsageTypeAssignment>& changes);
-    // Events of a deleted usage type fall back to "default" (is_synced is left as it is).
-    void resetTypeToDefault(const QString& typeId);
     // The smallest and the largest rowid of the events; nullopt without events.
     std::optional<std::pair<qint64, qint64>> rowidRange();
 

@@ -1,3 +1,4 @@
+#include "store/commands/usage_type_commands.h"
 #include "store/sql.h"
 #include "store/store_internals.h"
 #include "support/store_test.h"
@@ -37,6 +38,20 @@ protected:
         return ids;
     }
     QString typeOf(const QString& key) { return value(u"SELECT type FROM usage_events WHERE key = ?"_s, {key}).toString(); }
+
+    // 20,000 uploaded events a minute apart, e1 to e20000, every third of "life" and the others of "work"; returns
+    // how many are of "work".
+    qint64 addWorkAndLifeEvents()
+    {
+        const qint64 start = localTime(2026, 3, 1).toMSecsSinceEpoch();
+        execute(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                "INSERT INTO usage_events (id, category, key, type, start_time, end_time, duration_seconds, "
+                "created_at, is_synced) SELECT 'e' || i, 'app', 'k' || (i % 7), "
+                "CASE WHEN i % 3 = 0 THEN 'life' ELSE 'work' END, ? + i * 60000, ? + i * 60000 + 30000, 30, ?, 1 "
+                "FROM n"_s,
+                {start, start, start});
+        return count(u"usage_events"_s, u"type = 'work'"_s);
+    }
 };
 
 struct LabelCase {
@@ -139,13 +154,7 @@ TEST_F(UsageTypesTest, DeletingATypeSoftDeletesItsAssignmentsAndRetypesItsEvents
 // same move completes it; the day totals follow every slice.
 TEST_F(UsageTypesTest, MovingACategorysEventsRunsInSlicesAndTheSameMoveCompletesOneStoppedHalfway)
 {
-    const qint64 start = localTime(2026, 3, 1).toMSecsSinceEpoch();
-    execute(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-            "INSERT INTO usage_events (id, category, key, type, start_time, end_time, duration_seconds, created_at) "
-            "SELECT 'e' || i, 'app', 'k' || (i % 7), CASE WHEN i % 3 = 0 THEN 'life' ELSE 'work' END, "
-            "? + i * 60000, ? + i * 60000 + 30000, 30, ? FROM n"_s,
-            {start, start, start});
-    const qint64 work = count(u"usage_events"_s, u"type = 'work'"_s);
+    const qint64 work = addWorkAndLifeEvents();
     struct Stopped {};
 
     EXPECT_THROW(store().migrateType(u"learning"_s, u"work"_s, [] { throw Stopped{}; }), Stopped);
@@ -169,6 +178,60 @@ TEST_F(UsageTypesTest, MovingACategorysEventsRunsInSlicesAndTheSameMoveCompletes
               value(u"SELECT SUM(duration_seconds) FROM usage_events WHERE type = 'learning'"_s).toLongLong());
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM usage_day_totals WHERE type = 'work'"_s).toLongLong(), 0);
 }
+
+// Moving a category's events and deleting a category both run in slices; an event that takes the category between
+// two slices, recorded or retyped where the slices have passed already, is moved as well, so that none is left.
+// A deletion leaves the events' is_synced as it was; a move (and a deletion into a target) has them uploaded.
+struct RetypingCase {
+    const char* name;
+    std::function<void(SqliteService&, const SliceBreak&)> run;
+    const char* target;
+    bool uploadedAgain;
+};
+
+class CategoryRetyping : public UsageTypesTest, public ::testing::WithParamInterface<RetypingCase> {};
+
+TEST_P(CategoryRetyping, MovesEveryEventThatTakesTheCategoryMeanwhile)
+{
+    const qint64 work = addWorkAndLifeEvents();
+    const QString target = QString::fromLatin1(GetParam().target);
+
+    int pauses = 0;
+    GetParam().run(store(), [&] {
+        if (++pauses > 1)
+            return;
+        store().updateEventCategory(u"e3"_s, u"work"_s); // among the first rows, passed already
+        auto tracked = appEvent(u"editor"_s, localTime(2026, 4, 1, 9), 60);
+        tracked.type = u"work"_s;
+        store().insertUsageEvents({tracked});
+    });
+
+    EXPECT_GE(pauses, 1);
+    EXPECT_EQ(count(u"usage_events"_s, u"type = 'work'"_s), 0);
+    EXPECT_EQ(value(u"SELECT type FROM usage_events WHERE id = 'e3'"_s).toString(), target);
+    EXPECT_EQ(count(u"usage_events"_s, u"type = ? AND key = 'editor'"_s, {target}), 1);
+    // e3 and the tracked event were unsynced by their own writes.
+    EXPECT_EQ(count(u"usage_events"_s, u"type = ? AND is_synced = 0"_s, {target}),
+              GetParam().uploadedAgain ? work + 2 : 2);
+    EXPECT_EQ(value(u"SELECT SUM(duration_seconds) FROM usage_day_totals WHERE type = ?"_s, {target}).toLongLong(),
+              value(u"SELECT SUM(duration_seconds) FROM usage_events WHERE type = ?"_s, {target}).toLongLong());
+    EXPECT_EQ(count(u"usage_day_totals"_s, u"type = 'work'"_s), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CategoryRetyping,
+    ::testing::Values(
+        RetypingCase{"Moving",
+                     [](SqliteService& s, const SliceBreak& pause) { s.migrateType(u"learning"_s, u"work"_s, pause); },
+                     "learning", true},
+        RetypingCase{"Deleting", [](SqliteService& s, const SliceBreak& pause) { s.deleteUsageType(u"work"_s, pause); },
+                     "default", false},
+        RetypingCase{"DeletingIntoATarget",
+                     [](SqliteService& s, const SliceBreak& pause) {
+                         commands::DeleteUsageType{u"work"_s, u"learning"_s}(s, pause);
+                     },
+                     "learning", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UsageTypesTest, AssigningAPairAgainLeavesOneLiveRowUnderANewId)
 {

@@ -13,8 +13,8 @@ class SqliteService;
 
 // Reads a JSON export back into the local store, merging it into the present data or replacing the tables it
 // holds. The file is read piece by piece (memory stays near a megabyte plus one row, whatever the file's size),
-// staged apart and written in one transaction at the end: a file that is not an export, or a row that does not
-// fit its table, changes nothing. Rows whose values make no sense (RowRefused: a wrong type, an implausible time, an end before its
+// staged apart and written all or nothing at the end: a file that is not an export, or a row that does not fit
+// its table, changes nothing. Rows whose values make no sense (RowRefused: a wrong type, an implausible time, an end before its
 // start, a negative or overlong duration) are all counted, per table and reason, and then the whole file is
 // refused. Only the export's eleven tables are written, and only with columns the local table has. Runs inside a
 // job of the database worker.
@@ -31,8 +31,9 @@ public:
     // between two rows and undoes all of it (the result says cancelled). A replace keeps the rows that other
     // jobs wrote into its tables while it ran.
     // pause, when given, is called every few thousand rows or 50 ms with no transaction open (see
-    // DatabaseWorker::runSliced), also while a replace builds the store's new file; the store is unchanged until
-    // the last step, which holds the store for a few milliseconds (see TableTransferStore::Import::commit).
+    // DatabaseWorker::runSliced), also while a replace or a long merge builds the store's new file; the store is
+    // unchanged until the last step, which holds the store for a few milliseconds (see
+    // TableTransferStore::Import::commit). A merge keeps the rows that other jobs wrote meanwhile over the file's.
     ImportResult importFromJson(const QString& path, ImportMode mode, JobControl* control = nullptr,
                                 const SliceBreak& pause = {});
 

@@ -46,11 +46,11 @@ void UpdateUsageType::operator()(SqliteService& store) const
 void DeleteUsageType::operator()(SqliteService& store, const SliceBreak& pause) const
 {
     store.open();
-    const bool merging = target && !target->isEmpty();
-    store.migrateType(merging ? *target : u"default"_s, id, pause);
-    if (merging)
+    if (target && !target->isEmpty()) {
+        store.migrateType(*target, id, pause);
         store.moveCategoryGoals(id, *target);
-    store.deleteUsageType(id);
+    }
+    store.deleteUsageType(id, pause);
 }
 
 void RetypeEvent::operator()(SqliteService& store) const

@@ -43,9 +43,10 @@ struct UpdateUsageType {
     void operator()(SqliteService& store) const;
 };
 
-// Deletes the type; its events move first, to the target or else to "default", and with a target the goals that
-// measured it too. Run with worker.runSliced: the events move in slices with the app's other jobs between them,
-// and the type goes only once they all have, so that a deletion cut short is completed by the same deletion.
+// Deletes the type; with a target its events move there first (to be uploaded again), and the goals that measured
+// it too; the events left become "default". Run with worker.runSliced: the events move in slices with the app's
+// other jobs between them, and the type goes only once they all have, so that a deletion cut short is completed
+// by the same deletion.
 struct DeleteUsageType {
     QString id;
     std::optional<QString> target;

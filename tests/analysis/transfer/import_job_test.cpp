@@ -107,10 +107,11 @@ protected:
         return imported.value_or(ImportResult{});
     }
 
-    // Runs a replace import of the file in slices; at each pause while the store's new file is built (on the
-    // worker, where the jobs asked meanwhile would run) atPause gets the store.
+    // Runs an import of the file in slices; at each pause while the store's new file is built (on the worker,
+    // where the jobs asked meanwhile would run) atPause gets the store.
     ImportResult importBuildingWith(const QString& path, std::shared_ptr<JobControl> control,
-                                    const std::function<void(SqliteService&)>& atPause)
+                                    const std::function<void(SqliteService&)>& atPause,
+                                    ImportMode mode = ImportMode::Replace)
     {
         const QString replacement = ReplacementDatabase::pathFor(worker().databasePath());
         auto job = [&](SqliteService& s, const SliceBreak& pause) {
@@ -119,7 +120,7 @@ protected:
                     atPause(s);
                 pause();
             };
-            return DataImportService(s, clock()).importFromJson(path, ImportMode::Replace, control.get(), building);
+            return DataImportService(s, clock()).importFromJson(path, mode, control.get(), building);
         };
         return runTask(worker().runSliced(std::move(job)));
     }
@@ -145,6 +146,27 @@ protected:
             db.exec((u"DROP TABLE "_s + table).toStdString());
         DatabaseSchema::ensureLocalLayout(db);
         return {kept, summaries()};
+    }
+
+    // What the jobs between two slices write the nth time: an event recorded, bulk-<changed> changed (at
+    // changedAt) and bulk-<4000 + n> deleted, and a task added.
+    static void writeMeanwhile(SqliteService& s, int n, int changed, qint64 changedAt = 0)
+    {
+        UsageEvent event;
+        event.category = u"app"_s;
+        event.key = u"late"_s;
+        event.startTime = QDateTime::fromMSecsSinceEpoch(kDayStart + 30'000'000 + n * 10'000);
+        event.endTime = event.startTime.addSecs(5);
+        event.durationSeconds = 5;
+        s.insertUsageEvents({event});
+        SQLite::Database& db = StoreInternals::database(s);
+        sql::execute(db,
+                     u"UPDATE usage_events SET duration_seconds = 8, end_time = end_time + 7000, local_updated_at = ? "
+                      "WHERE id = ?"_s,
+                     {changedAt, u"bulk-%1"_s.arg(changed)});
+        sql::execute(db, u"DELETE FROM usage_events WHERE id = ?"_s, {u"bulk-%1"_s.arg(4000 + n)});
+        sql::execute(db, u"INSERT INTO tasks (id, title, created_at) VALUES (?, 'added meanwhile', 0)"_s,
+                     {u"late-%1"_s.arg(n)});
     }
 
     // Leaves a file there as a killed import would, and checks that the store's next open removes it.
@@ -324,9 +346,12 @@ TEST_F(ImportJobTest, KilledHalfwayLeavesTheFileAsItWasAndTheNextOpenRemovesTheS
     expectTheNextOpenRemoves(staging);
 }
 
-// While the store's new file is built beside it, the store's file is as it was, and a cancel there leaves it so;
-// a new file that a killed import left is removed by the next open.
-TEST_F(ImportJobTest, CancelledOrKilledWhileTheNewFileIsBuiltLeavesTheStoreAsItWas)
+class ImportModeJobTest : public ImportJobTest, public ::testing::WithParamInterface<ImportMode> {};
+
+// While the store's new file is built beside it (for a replace, and for a merge of more rows than one short
+// transaction takes), the store's file is as it was, and a cancel there leaves it so; a new file that a killed
+// import left is removed by the next open.
+TEST_P(ImportModeJobTest, CancelledOrKilledWhileTheNewFileIsBuiltLeavesTheStoreAsItWas)
 {
     fillEveryTable();
     addEvents(5'000);
@@ -345,12 +370,50 @@ TEST_F(ImportJobTest, CancelledOrKilledWhileTheNewFileIsBuiltLeavesTheStoreAsItW
         SQLite::Database restarted(database.toStdString(), SQLite::OPEN_READONLY);
         seenByANewConnection = dumpDatabase(&restarted);
         control->cancel();
-    });
+    }, GetParam());
     EXPECT_TRUE(cancelled.cancelled) << cancelled.messages.join(u"; "_s).toStdString();
     EXPECT_EQ(seenByANewConnection, before);
     EXPECT_EQ(dumpDatabase(), before);
     EXPECT_FALSE(QFileInfo::exists(replacement));
     expectTheNextOpenRemoves(replacement);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ImportModeJobTest, ::testing::Values(ImportMode::Replace, ImportMode::Merge),
+                         [](const auto& info) { return info.param == ImportMode::Replace ? "Replace" : "Merge"; });
+
+// A long merge is built in a new file too. Whatever jobs write between its slices is kept over the file's rows (a
+// row written meanwhile is the later one), a row deleted meanwhile comes back from the file as a merge after the
+// deletion would bring it, and the events' summaries stay those of the events.
+TEST_F(ImportJobTest, ALongMergeKeepsTheWritesBetweenItsSlicesAndTheSummariesStayExact)
+{
+    fillEveryTable();
+    addEvents(5'000);
+    const QString path = exportAll();
+    const qint64 later = kDayStart + 86'400'000;
+    execute(u"DELETE FROM usage_events WHERE id = 'bulk-7'"_s);
+    execute(u"UPDATE usage_events SET title = 'stored later', local_updated_at = ? WHERE id = 'bulk-8'"_s, {later});
+    execute(u"UPDATE usage_events SET title = 'stored earlier' WHERE id = 'bulk-9'"_s);
+    execute(u"UPDATE tasks SET title = 'changed since' WHERE id = 't1'"_s);
+
+    int pauses = 0;
+    const ImportResult merged = importBuildingWith(path, std::make_shared<JobControl>(), [&](SqliteService& s) {
+        ++pauses;
+        writeMeanwhile(s, pauses, 100 + pauses, later);
+    }, ImportMode::Merge);
+
+    ASSERT_TRUE(merged.success) << merged.messages.join(u"; "_s).toStdString();
+    ASSERT_GT(pauses, 3) << "the store is copied and the rows merged in several slices";
+    EXPECT_EQ(count(u"usage_events"_s, u"id LIKE 'bulk-%'"_s), 5'000);
+    EXPECT_EQ(count(u"usage_events"_s, u"key = 'late'"_s), pauses);
+    EXPECT_EQ(count(u"usage_events"_s, u"duration_seconds = 8"_s), pauses);
+    EXPECT_EQ(value(u"SELECT title FROM usage_events WHERE id = 'bulk-8'"_s).toString(), u"stored later"_s);
+    EXPECT_NE(value(u"SELECT title FROM usage_events WHERE id = 'bulk-9'"_s).toString(), u"stored earlier"_s);
+    EXPECT_EQ(value(u"SELECT title FROM tasks WHERE id = 't1'"_s).toString(), u"写报告"_s) << "as in the file";
+    EXPECT_EQ(count(u"tasks"_s, u"id LIKE 'late-%'"_s), pauses);
+    EXPECT_FALSE(QFileInfo::exists(ReplacementDatabase::pathFor(worker().databasePath())));
+    const auto [summaries, rebuilt] = summariesAndRebuilt();
+    EXPECT_FALSE(summaries.isEmpty());
+    EXPECT_EQ(summaries, rebuilt);
 }
 
 // What jobs write between the slices of the new file reaches it: rows added to the tables the file replaces, and
@@ -366,19 +429,7 @@ TEST_F(ImportJobTest, WritesBetweenTheSlicesOfTheNewFileAreCarriedOverAndTheSumm
     int pauses = 0;
     const ImportResult imported = importBuildingWith(path, std::make_shared<JobControl>(), [&](SqliteService& s) {
         ++pauses;
-        UsageEvent event;
-        event.category = u"app"_s;
-        event.key = u"late"_s;
-        event.startTime = QDateTime::fromMSecsSinceEpoch(kDayStart + 30'000'000 + pauses * 10'000);
-        event.endTime = event.startTime.addSecs(5);
-        event.durationSeconds = 5;
-        s.insertUsageEvents({event});
-        SQLite::Database& db = StoreInternals::database(s);
-        sql::execute(db, u"UPDATE usage_events SET duration_seconds = 8, end_time = end_time + 7000 WHERE id = ?"_s,
-                     {u"bulk-%1"_s.arg(pauses)});
-        sql::execute(db, u"DELETE FROM usage_events WHERE id = ?"_s, {u"bulk-%1"_s.arg(4000 + pauses)});
-        sql::execute(db, u"INSERT INTO tasks (id, title, created_at) VALUES (?, 'added meanwhile', 0)"_s,
-                     {u"late-%1"_s.arg(pauses)});
+        writeMeanwhile(s, pauses, pauses);
         s.setStringSetting(u"meanwhile"_s, QString::number(pauses));
     });
 
