@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QAccessible>
@@ -302,6 +303,24 @@ TEST_F(SettingsPageTest, ExemptDialogRefusesCommasAndStaysOpenWhenSavingFails)
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     EXPECT_EQ(saves, 2);
     EXPECT_EQ(finished.count(), 1);
+}
+
+TEST_F(SettingsPageTest, ExemptDialogSearchIsClearedByItsOwnDrawnButton)
+{
+    // The style's clear button would load Qt's image plugins the first time the dialog opens.
+    settings::ExemptAppsDialog dialog(settings::ExemptSelection({}, {}), [](QStringList) -> QCoro::Task<> { co_return; });
+    dialog.show();
+    QLineEdit* search = dialog.searchField();
+    EXPECT_FALSE(search->isClearButtonEnabled());
+    auto* clear = search->findChild<QAction*>(u"clearSearch"_s);
+    ASSERT_NE(clear, nullptr);
+
+    search->setText(u"zoom"_s);
+    EXPECT_EQ(dialog.selection().search, u"zoom"_s);
+    EXPECT_TRUE(clear->isVisible());
+    clear->trigger();
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_TRUE(dialog.selection().search.isEmpty()) << "clearing lists every row again";
 }
 
 TEST_F(SettingsPageTest, NotificationTimePickedIsStoredPaddedAndCancelChangesNothing)

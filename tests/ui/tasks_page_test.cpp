@@ -799,6 +799,31 @@ TEST_F(TaskPageTest, ANewSearchShowsItsFirstMatchesAtTheTop)
     }
 }
 
+TEST_F(TaskPageTest, ARowWidgetThatASearchHandsToAnotherTaskActsOnThatTask)
+{
+    const QString plan = addTask({.title = u"Plan"_s, .parent = work, .createdMinutesAgo = 4});
+    show();
+    QLineEdit* search = find<DesktopFilterBar>()->search();
+    search->setText(u"draft"_s);
+    settle();
+    const QPointer<TaskTableRow> draftRow = row(u"Draft"_s);
+    ASSERT_NE(draftRow, nullptr);
+
+    search->setText(u"plan"_s);
+    settle();
+    EXPECT_EQ(tableTitles(), QStringList{u"Plan"_s});
+    TaskTableRow* planRow = row(u"Plan"_s);
+    ASSERT_NE(planRow, nullptr);
+    EXPECT_EQ(planRow, draftRow.data()) << "the widget of the row that went shows the one that came";
+    EXPECT_EQ(planRow->accessibleName(), u"Plan"_s);
+    QCheckBox* box = planRow->findChild<taskui::CompletionBox*>()->box();
+    EXPECT_EQ(box->accessibleName(), u"Plan"_s);
+    box->click();
+    settle();
+    EXPECT_EQ(task(plan).status, u"completed"_s);
+    EXPECT_EQ(task(draft).status, u"pending"_s);
+}
+
 TEST_F(TaskPageTest, AFailedLoadOffersRetryAndRetryShowsTheTasks)
 {
     test::LanguageGuard english(Language::English);

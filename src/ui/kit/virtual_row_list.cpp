@@ -52,6 +52,8 @@ VirtualRowList::~VirtualRowList()
     disconnect(m_focusWatch);
     for (QWidget* widget : std::as_const(m_widgets))
         widget->removeEventFilter(this);
+    for (QWidget* widget : std::as_const(m_spares))
+        widget->removeEventFilter(this);
     for (const QPointer<QWidget>& widget : std::as_const(m_replaced))
         if (widget)
             widget->removeEventFilter(this);
@@ -158,7 +160,7 @@ void VirtualRowList::setRows(QList<Row> rows)
     ++m_placing;
     for (const QString& key : m_widgets.keys())
         if (!m_indexOf.contains(key))
-            drop(key);
+            release(key);
     --m_placing;
     m_measured.removeIf([this](const auto& entry) { return !m_indexOf.contains(entry.key()); });
     relayout();
@@ -323,11 +325,13 @@ void VirtualRowList::place()
         keep.insert(m_refocus);
     for (const QString& key : m_widgets.keys())
         if (!keep.contains(key))
-            drop(key);
+            release(key);
     bool resized = false;
     for (const QString& key : keep) {
         const int index = m_indexOf.value(key);
         QWidget*& widget = m_widgets[key];
+        if (!widget)
+            widget = reuse(index);
         if (!widget)
             widget = make(index);
         if (m_rows[index].height == 0)
@@ -342,6 +346,7 @@ void VirtualRowList::place()
         if (previous)
             previous->deleteLater();
     m_replaced.clear();
+    dropSparesLater();
     --m_placing;
     if (resized)
         relayout();
@@ -377,6 +382,25 @@ QWidget* VirtualRowList::make(int index)
     return widget;
 }
 
+QWidget* VirtualRowList::reuse(int index)
+{
+    const QString& key = m_rows.at(index).key;
+    if (m_replaced.contains(key) || key == m_refocus)
+        return nullptr; // made anew, taking over from its previous widget
+    for (qsizetype i = m_spares.size() - 1; i >= 0; --i) {
+        QWidget* widget = m_spares.at(i);
+        if (!m_reuse(widget, index))
+            continue;
+        m_spares.remove(i);
+        if (m_rows.at(index).height == 0)
+            widget->installEventFilter(this);
+        else
+            widget->removeEventFilter(this);
+        return widget;
+    }
+    return nullptr;
+}
+
 bool VirtualRowList::measure(QWidget* widget, int index, int width)
 {
     const int wanted = widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
@@ -398,6 +422,34 @@ void VirtualRowList::drop(const QString& key)
         return;
     widget->hide();
     widget->deleteLater(); // it may be the sender of the click that led here
+}
+
+void VirtualRowList::release(const QString& key)
+{
+    QWidget* widget = m_widgets.value(key);
+    const QWidget* focus = QApplication::focusWidget();
+    if (!m_reuse || !widget || (focus && (widget == focus || widget->isAncestorOf(focus)))) {
+        drop(key); // hiding it hands the focus on
+        return;
+    }
+    m_stale.remove(key);
+    m_spares.append(m_widgets.take(key));
+}
+
+void VirtualRowList::dropSparesLater()
+{
+    // A model tells of removed rows before the inserted ones: the spares wait for those, and go before a paint.
+    if (m_spares.isEmpty() || m_dropQueued)
+        return;
+    m_dropQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_dropQueued = false;
+        for (QWidget* widget : std::as_const(m_spares)) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        m_spares.clear();
+    }, Qt::QueuedConnection);
 }
 
 QString VirtualRowList::focusedKey() const

@@ -21,7 +21,9 @@ class KeyedRowsModelBase;
 // The rows come either from a keyed model, which the list follows (inserted, removed and moved rows keep the
 // widgets of the others; a changed row is updated in place by the update hook, or made anew), or from the owner,
 // who lists them by key and height with setRows(). Either way the widgets of the keys still listed stay, so the
-// scroll position, the focus and whatever a row widget holds survive a reload.
+// scroll position, the focus and whatever a row widget holds survive a reload. With a reuse hook, the widget of a
+// row that left the view or the list shows a row that came into it, where the hook accepts it, instead of one
+// being made for it: a search or a scroll then moves widgets instead of making them.
 //
 // A row listed with height 0 (every row of a model) takes the height its widget asks for, at the list's width;
 // rows not made yet count with the height of the last one measured. Such rows are also made within a screen above
@@ -43,6 +45,7 @@ public:
     using Placed = std::function<void(QWidget* widget, int index)>;   // told each row's index when it is placed
     using Update = std::function<void(QWidget* widget, int index)>;   // shows a changed row in its widget
     using Carry = std::function<void(QWidget* previous, QWidget* made)>; // what a remade row takes over
+    using Reuse = std::function<bool(QWidget* widget, int index)>; // shows the row in the widget; false: it cannot
 
     explicit VirtualRowList(Factory make, QWidget* parent = nullptr);
     VirtualRowList(KeyedRowsModelBase& model, Factory make, QWidget* parent = nullptr);
@@ -51,6 +54,7 @@ public:
     void setPlacedHook(Placed placed) { m_placed = std::move(placed); }
     void setUpdateHook(Update update) { m_update = std::move(update); }
     void setCarryHook(Carry carry) { m_carry = std::move(carry); }
+    void setReuseHook(Reuse reuse) { m_reuse = std::move(reuse); }
     void setMargins(const QMargins& margins);
     void setSpacing(int spacing);
     // For a list among other content: the list grows to its rows' height and, inside a scrolled page, makes the
@@ -87,12 +91,15 @@ private:
     void place();
     void placeLater();
     QWidget* make(int index);
+    QWidget* reuse(int index); // a spare widget that takes the row, if any
     bool measure(QWidget* widget, int index, int width);
     int heightOf(int index) const;
     std::pair<int, int> shownSpan() const; // the part of the content to make widgets for
     void noteRefocus(const QString& key);
     void retire(const QString& key); // takes a changed row's widget away, to be made anew
     void drop(const QString& key);
+    void release(const QString& key); // drops the row's widget, or keeps it as a spare when it can be reused
+    void dropSparesLater();
     QString focusedKey() const;
 
     KeyedRowsModelBase* m_model = nullptr;
@@ -100,6 +107,7 @@ private:
     Placed m_placed;
     Update m_update;
     Carry m_carry;
+    Reuse m_reuse;
     bool m_grows = false;
     QPointer<QScrollArea> m_page;
     QPointer<QWidget> m_pageViewport; // compared with while the page is being destroyed, when it is no scroll area
@@ -113,10 +121,12 @@ private:
     QHash<QString, int> m_measured;            // heights of rows sized by their widgets
     int m_estimate = 40;                       // the height of a measured row not made yet
     QHash<QString, QPointer<QWidget>> m_replaced; // widgets of changed rows, until their new ones took over
+    QList<QWidget*> m_spares;                  // widgets of rows that went, until a placing reuses them
     QSet<QString> m_stale;                     // changed rows kept while text is typed into them
     QString m_refocus;                         // a row whose widget held the focus when it was dropped
     QString m_refocusChild;                    // the object name of the control in it that held the focus
     bool m_placeQueued = false;
+    bool m_dropQueued = false;
     int m_placing = 0;
 };
 

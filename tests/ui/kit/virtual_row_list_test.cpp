@@ -141,6 +141,45 @@ TEST_F(ModelListTest, ARowBeingTypedInIsMadeAgainOnlyOnceTheFocusLeavesIt)
     EXPECT_EQ(field(*list, 1)->text(), u"bnew"_s);
 }
 
+TEST_F(ModelListTest, WidgetsOfRowsThatWentShowRowsThatCameWhereTheReuseHookTakesThem)
+{
+    model.setRows(QList<Item>{{u"a"_s}, {u"b"_s}, {u"c"_s, u"t"_s, 60}});
+    std::unique_ptr<VirtualRowList> list(makeList());
+    list->setReuseHook([this](QWidget* row, int index) { // a widget takes only rows of its own height
+        const Item& item = model.rowAt(index);
+        if (row->height() != item.height)
+            return false;
+        static_cast<QLineEdit*>(row)->setText(item.id + item.text);
+        return true;
+    });
+    list->resize(200, 400);
+    list->show();
+    ASSERT_EQ(made, 3);
+    const QPointer<QWidget> tall = list->widgetAt(2);
+
+    model.setRows(QList<Item>{{u"d"_s, u"t"_s, 60}, {u"e"_s}, {u"f"_s}});
+    EXPECT_EQ(made, 3) << "every new row found a widget of its height";
+    EXPECT_EQ(shown(*list), (QStringList{u"dt"_s, u"et"_s, u"ft"_s}));
+    EXPECT_EQ(list->widgetAt(0), tall.data());
+    EXPECT_EQ(list->widgetAt(1)->y(), 70);
+
+    const QPointer<QWidget> spare = list->widgetAt(1);
+    model.setRows(QList<Item>{{u"d"_s, u"t"_s, 60}, {u"g"_s, u"t"_s, 90}});
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(made, 4) << "no widget took the taller row";
+    EXPECT_EQ(shown(*list), (QStringList{u"dt"_s, u"gt"_s}));
+    EXPECT_TRUE(spare.isNull()) << "widgets no row took go";
+
+    // Scrolling a long list moves its widgets down instead of making new ones.
+    model.setRows(many(1000, 30));
+    const int madeForTheView = made;
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    EXPECT_LT(made - madeForTheView, 3) << "about a view's worth of rows came in";
+    ASSERT_NE(field(*list, 999), nullptr);
+    EXPECT_EQ(field(*list, 999)->text(), u"999t"_s);
+}
+
 TEST_F(ModelListTest, ALongListMakesOnlyTheRowsNearTheViewAndMeasuresThem)
 {
     model.setRows(many(1000, 30));

@@ -5,7 +5,7 @@
 #include "ui/kit/kit_texts.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/pill.h"
-#include "ui/kit/search_icon.h"
+#include "ui/kit/search_field.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/usage_type_color.h"
 #include "ui/pages/settings/settings_texts.h"
@@ -75,11 +75,7 @@ ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, Q
 
     // Search, filter and sort.
     auto* tools = new QHBoxLayout;
-    m_search = new QLineEdit(this);
-    m_search->setPlaceholderText(t(tx::kSearch));
-    m_search->setAccessibleName(t(tx::kSearch));
-    m_search->setClearButtonEnabled(true);
-    addSearchIcon(*m_search);
+    m_search = orvane::searchField(t(tx::kSearch), this);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_selection.search = text;
         renderList();

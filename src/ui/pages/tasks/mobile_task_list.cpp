@@ -1,5 +1,6 @@
 #include "ui/pages/tasks/mobile_task_list.h"
 
+#include "ui/components/task_duration_ticker.h"
 #include "ui/kit/color_dot.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icon_button.h"

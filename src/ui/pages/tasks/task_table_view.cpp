@@ -1,5 +1,6 @@
 #include "ui/pages/tasks/task_table_view.h"
 
+#include "ui/components/task_duration_ticker.h"
 #include "ui/kit/context_menu_access.h"
 #include "ui/kit/color_dot.h"
 #include "ui/kit/elided_label.h"
@@ -43,6 +44,11 @@ QWidget* cell(QWidget* parent, QWidget* content, Qt::Alignment alignment = Qt::A
     if (alignment & Qt::AlignLeft)
         layout->addStretch(1);
     return box;
+}
+
+QString lastActiveText(const TaskSummary& summary)
+{
+    return summary.lastSessionEnd ? summary.lastSessionEnd->toString(u"MM-dd HH:mm"_s) : u"-"_s;
 }
 
 QWidget* headerRow(QWidget* parent)
@@ -94,39 +100,38 @@ TaskTableRow::TaskTableRow(const TaskSummary& summary, int position, TaskPageSta
     auto* taskLayout = new QHBoxLayout(taskCell);
     taskLayout->setContentsMargins(0, 0, 8, 0);
     taskLayout->setSpacing(6);
-    auto* check = new taskui::CompletionBox(task, m_actions, taskCell);
-    taskLayout->addWidget(check);
+    m_check = new taskui::CompletionBox(task, m_actions, taskCell);
+    taskLayout->addWidget(m_check);
     if (task.isLocked) {
         auto* lock = new QLabel(taskCell);
         followTheme(*lock, [lock] { lock->setPixmap(renderIconPixmap(IconName::Lock, themeColor(ColorRole::Warning), 14)); });
         taskLayout->addWidget(lock);
     }
-    auto* title = new ElidedLabel(task.title, taskCell);
-    title->setWholeTextTooltip(true);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_title = new ElidedLabel(task.title, taskCell);
+    m_title->setWholeTextTooltip(true);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     if (completed) {
-        QFont f = title->font();
+        QFont f = m_title->font();
         f.setStrikeOut(true);
-        title->setFont(f);
-        followTheme(*title, [title] { title->setColor(withOpacity(themeColor(ColorRole::TextMuted), 0.7)); });
+        m_title->setFont(f);
+        followTheme(*m_title, [title = m_title] { title->setColor(withOpacity(themeColor(ColorRole::TextMuted), 0.7)); });
     }
-    taskLayout->addWidget(title, 1);
+    taskLayout->addWidget(m_title, 1);
     layout->addWidget(taskCell, kTaskFlex);
 
     layout->addWidget(cell(this, taskui::statusChip(task.status, this)), kOtherFlex);
 
-    auto* lastActive = new QLabel(m_summary.lastSessionEnd ? m_summary.lastSessionEnd->toString(u"MM-dd HH:mm"_s) : u"-"_s, this);
-    setTone(*lastActive, ColorRole::TextMuted);
-    layout->addWidget(cell(this, lastActive), kOtherFlex);
+    m_lastActive = new QLabel(lastActiveText(m_summary), this);
+    setTone(*m_lastActive, ColorRole::TextMuted);
+    layout->addWidget(cell(this, m_lastActive), kOtherFlex);
 
     QFont mono(u"monospace"_s);
     mono.setStyleHint(QFont::Monospace);
     mono = textStyleFont(mono, TextStyle::Label);
     mono.setBold(true);
-    layout->addWidget(cell(this, taskui::durationTicker(state.clock(), m_summary, mono,
-                                                         m_summary.isRunning() ? ColorRole::Accent : ColorRole::TextPrimary,
-                                                         this)),
-                      kOtherFlex);
+    m_ticker = taskui::durationTicker(state.clock(), m_summary, mono,
+                                      m_summary.isRunning() ? ColorRole::Accent : ColorRole::TextPrimary, this);
+    layout->addWidget(cell(this, m_ticker), kOtherFlex);
 
     auto* action = new QWidget(this);
     action->setFixedWidth(48);
@@ -146,6 +151,21 @@ TaskTableRow::TaskTableRow(const TaskSummary& summary, int position, TaskPageSta
         dim->setOpacity(0.6);
         setGraphicsEffect(dim);
     }
+}
+
+bool TaskTableRow::showTask(const TaskSummary& summary, int position)
+{
+    const Tasks& task = summary.task;
+    if (task.status != m_summary.task.status || task.isLocked != m_summary.task.isLocked)
+        return false; // another dot, chip, lock mark, button or look
+    m_summary = summary;
+    setAccessibleName(task.title);
+    m_check->setTask(task);
+    m_title->setText(task.title);
+    m_lastActive->setText(lastActiveText(summary));
+    m_ticker->rebuild(summary.rangeDuration, summary.isRunning(), summary.fetchedAt, m_ticker->font());
+    setPosition(position);
+    return true;
 }
 
 void TaskTableRow::setPosition(int position)
@@ -262,6 +282,9 @@ void TaskTableView::buildLists()
             },
             m_lists);
         list->setPlacedHook([](QWidget* row, int index) { static_cast<TaskTableRow*>(row)->setPosition(index); });
+        list->setReuseHook([&model](QWidget* row, int index) {
+            return static_cast<TaskTableRow*>(row)->showTask(model.summary(index), index);
+        });
         showRows(model, *list, [this] { return rowHeight(); });
         return list;
     };

@@ -12,6 +12,8 @@ class QVBoxLayout;
 
 namespace orvane {
 
+class ElidedLabel;
+class TaskDurationTicker;
 class TaskPageState;
 class TaskListBody;
 class TaskRowsModel;
@@ -20,6 +22,7 @@ struct TaskPageActions;
 
 namespace taskui {
 class CollapsibleSection;
+class CompletionBox;
 class QuickAddRow;
 }
 
@@ -33,6 +36,8 @@ public:
 
     const TaskSummary& summary() const { return m_summary; }
     void setPosition(int position); // the row's place in its list, for the alternate shading
+    // Shows another task of the same status and lock in place; false for one that needs other parts.
+    bool showTask(const TaskSummary& summary, int position);
     QMenu* openMenu(const QPoint& globalPos); // the task menu, shown at the pointer
 
 protected:
@@ -45,6 +50,10 @@ private:
     TaskSummary m_summary;
     int m_position;
     TaskPageActions& m_actions;
+    taskui::CompletionBox* m_check;
+    ElidedLabel* m_title;
+    QLabel* m_lastActive;
+    TaskDurationTicker* m_ticker;
     bool m_hovered = false;
 };
 

@@ -36,8 +36,8 @@ ColorRole statusRole(const QString& status)
     return ColorRole::Neutral500;
 }
 
-QWidget* durationTicker(const Clock& clock, const TaskSummary& summary, const QFont& font, ColorRole color,
-                        QWidget* parent)
+TaskDurationTicker* durationTicker(const Clock& clock, const TaskSummary& summary, const QFont& font, ColorRole color,
+                                   QWidget* parent)
 {
     auto* ticker = new TaskDurationTicker(clock, summary.rangeDuration, summary.isRunning(), summary.fetchedAt, font, parent);
     followTheme(*ticker, [ticker, color] {
@@ -81,15 +81,21 @@ CompletionBox::CompletionBox(const Tasks& task, TaskPageActions& actions, QWidge
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_box);
-    const bool completed = task.status == QLatin1String("completed");
-    m_box->setChecked(completed);
-    m_box->setAccessibleName(task.title);
     m_box->setCursor(Qt::PointingHandCursor);
     m_box->setObjectName(u"taskCompletion"_s);
-    m_box->setEnabled(!(task.isLocked && !completed));
+    setTask(task);
     if (!m_box->isEnabled())
         setToolTip(t(tasktext::kLockedCannotComplete).toHtmlEscaped());
     connect(m_box, &QCheckBox::clicked, this, [this](bool checked) { m_actions.setCompleted(m_task, checked); });
+}
+
+void CompletionBox::setTask(const Tasks& task)
+{
+    m_task = task;
+    const bool completed = task.status == QLatin1String("completed");
+    m_box->setChecked(completed); // also where a click on the task before was refused
+    m_box->setAccessibleName(task.title);
+    m_box->setEnabled(!(task.isLocked && !completed));
 }
 
 void CompletionBox::mousePressEvent(QMouseEvent* event)

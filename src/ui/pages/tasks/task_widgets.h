@@ -22,6 +22,7 @@ class QVBoxLayout;
 namespace orvane {
 
 class Clock;
+class TaskDurationTicker;
 class TaskPageState;
 struct TaskPageActions;
 struct TaskSummary;
@@ -33,8 +34,8 @@ namespace taskui {
 ColorRole statusRole(const QString& status);
 
 // The task's live time in the period: counts on by itself while the task runs.
-QWidget* durationTicker(const Clock& clock, const TaskSummary& summary, const QFont& font, ColorRole color,
-                        QWidget* parent = nullptr);
+TaskDurationTicker* durationTicker(const Clock& clock, const TaskSummary& summary, const QFont& font, ColorRole color,
+                                   QWidget* parent = nullptr);
 
 // Start or Stop for a task, by whether it runs: the play arrow at `size`, the stop square 2 pixels smaller. It
 // relabels itself on a language change.
@@ -60,6 +61,7 @@ class CompletionBox final : public QWidget {
 public:
     CompletionBox(const Tasks& task, TaskPageActions& actions, QWidget* parent = nullptr);
     QCheckBox* box() const { return m_box; }
+    void setTask(const Tasks& task); // another task of the same status and lock
 
 protected:
     void mousePressEvent(QMouseEvent* event) override; // reached only through the disabled box
