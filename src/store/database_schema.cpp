@@ -112,9 +112,6 @@ void DatabaseSchema::runMigration(SQLite::Database& db, int targetVersion)
     case 6:
         migrateV5ToV6(db);
         break;
-    case 7:
-        migrateV6ToV7(db);
-        break;
     default:
         break;
     }
@@ -190,16 +187,6 @@ void DatabaseSchema::migrateV5ToV6(SQLite::Database& db)
 {
     LocalAccountDao::createTable(db);
     logStepDone(6);
-}
-
-void DatabaseSchema::migrateV6ToV7(SQLite::Database& db)
-{
-    // The day totals (a table and two indexes) and the device names (no key of their own) are now each kept in
-    // one keyed tree, which the triggers of earlier releases cannot write: both are made again from the events by
-    // ensureLocalLayout. A release that knows only version 6 refuses the file.
-    for (const char* table : {"usage_day_totals", "usage_device_names"})
-        db.exec(std::string("DROP TABLE IF EXISTS ") + table);
-    logStepDone(7);
 }
 
 void DatabaseSchema::createDeadLettersTable(SQLite::Database& db)

@@ -12,14 +12,6 @@ namespace orvane {
 namespace {
 
 const QString kTotalsColumns = u"device_id, category, key, app_name, type"_s;
-const QString kKey = u"day, "_s + kTotalsColumns;
-
-// The key's columns cannot hold NULL: it is stored as x'00' (no text), and read back as NULL, so that NULL stands
-// as a value of its own, as in GROUP BY.
-QString stored(const QString& value)
-{
-    return u"IFNULL(%1, x'00')"_s.arg(value);
-}
 
 // Rows counted in the totals: live, with a numeric start not before the epoch. The events' own range
 // conditions (start_time >= ? AND start_time < ?) leave out text and NULL starts the same way.
@@ -34,38 +26,40 @@ QString dayOf(const QString& row)
     return u"CAST(%1.start_time / %2 AS INTEGER)"_s.arg(row).arg(UsageDayTotals::kDayMs);
 }
 
-// The key of the group of `row`'s event, as stored.
-QStringList groupOf(const QString& row)
+// The expressions that make a group, of the table's own row or of `row`; NULL stands as a value of its own
+// (x'00' is no text), as in GROUP BY.
+QStringList groupParts(const QString& row = {})
 {
-    QStringList parts{dayOf(row)};
-    for (const QString& column : kTotalsColumns.split(u", "_s))
-        parts << stored(row + QLatin1Char('.') + column);
+    const QString prefix = row.isEmpty() ? QString() : row + QLatin1Char('.');
+    QStringList parts{row.isEmpty() ? u"day"_s : dayOf(row)};
+    for (const char* column : {"device_id", "category", "key", "app_name", "type"})
+        parts << u"IFNULL(%1%2, x'00')"_s.arg(prefix, QLatin1String(column));
     return parts;
+}
+
+QString groupKey()
+{
+    return groupParts().join(u", "_s);
 }
 
 QString sameGroup(const QString& row)
 {
-    const QStringList key = kKey.split(u", "_s);
-    const QStringList theirs = groupOf(row);
+    const QStringList ours = groupParts();
+    const QStringList theirs = groupParts(row);
     QStringList equal;
-    for (qsizetype i = 0; i < key.size(); ++i)
-        equal << key[i] + u" = "_s + theirs[i];
+    for (qsizetype i = 0; i < ours.size(); ++i)
+        equal << ours[i] + u" = "_s + theirs[i];
     return equal.join(u" AND "_s);
-}
-
-// The upsert of rows that give the key's columns and then duration_seconds and event_count.
-QString upsert(const QString& rows)
-{
-    return u"INSERT INTO usage_day_totals (%1, duration_seconds, event_count) %2 ON CONFLICT (%1) DO UPDATE SET "
-            "duration_seconds = duration_seconds + excluded.duration_seconds, "
-            "event_count = event_count + excluded.event_count"_s
-        .arg(kKey, rows);
 }
 
 QString addRow(const QString& row)
 {
-    return upsert(u"VALUES (%1, IFNULL(%2.duration_seconds, 0), 1)"_s.arg(groupOf(row).join(u", "_s), row))
-        + u";"_s;
+    return u"INSERT INTO usage_day_totals (day, %2, duration_seconds, event_count) "
+            "VALUES (%3, %1.device_id, %1.category, %1.key, %1.app_name, %1.type, "
+            "IFNULL(%1.duration_seconds, 0), 1) ON CONFLICT (%4) DO UPDATE SET "
+            "duration_seconds = duration_seconds + excluded.duration_seconds, "
+            "event_count = event_count + 1;"_s
+        .arg(row, kTotalsColumns, dayOf(row), groupKey());
 }
 
 QString removeRow(const QString& row)
@@ -142,11 +136,13 @@ UsageDayTotals::UsageDayTotals(SQLite::Database& db) : m_available(tableExists(d
 void UsageDayTotals::ensure(SQLite::Database& db)
 {
     const bool fill = !tableExists(db);
-    // One tree, ordered by its key: a day's rows lie together, and an upsert writes nothing else.
-    db.exec("CREATE TABLE IF NOT EXISTS usage_day_totals (day INTEGER NOT NULL, device_id TEXT NOT NULL, "
-            "category TEXT NOT NULL, key TEXT NOT NULL, app_name TEXT NOT NULL, type TEXT NOT NULL, "
-            "duration_seconds INTEGER NOT NULL, event_count INTEGER NOT NULL, "
-            "PRIMARY KEY (day, device_id, category, key, app_name, type)) WITHOUT ROWID");
+    db.exec("CREATE TABLE IF NOT EXISTS usage_day_totals (day INTEGER NOT NULL, device_id TEXT, category TEXT, "
+            "key TEXT, app_name TEXT, type TEXT, duration_seconds INTEGER NOT NULL, event_count INTEGER NOT NULL)");
+    db.exec(u"CREATE UNIQUE INDEX IF NOT EXISTS idx_usage_day_totals_group ON usage_day_totals(%1)"_s
+                .arg(groupKey())
+                .toStdString());
+    // The device list's latest day of each device.
+    db.exec("CREATE INDEX IF NOT EXISTS idx_usage_day_totals_device_day ON usage_day_totals(device_id, day)");
     createTriggers(db);
     if (fill)
         addEvents(db, std::numeric_limits<qint64>::min());
@@ -162,9 +158,12 @@ const QString& UsageDayTotals::addEventsQuery()
     // NOT INDEXED keeps the planner on the rowid range: the time index covers these columns, and its walk from the
     // first start on would read the whole year for a batch of a hundred rows.
     static const QString query =
-        upsert(u"SELECT %1, SUM(IFNULL(e.duration_seconds, 0)), COUNT(*) FROM usage_events e NOT INDEXED "
-                "WHERE e.rowid > ? AND %2 GROUP BY 1, 2, 3, 4, 5, 6"_s
-                   .arg(groupOf(u"e"_s).join(u", "_s), counted(u"e"_s)));
+        u"INSERT INTO usage_day_totals (day, %1, duration_seconds, event_count) "
+         "SELECT %2, %1, SUM(IFNULL(duration_seconds, 0)), COUNT(*) FROM usage_events e NOT INDEXED "
+         "WHERE e.rowid > ? AND %3 GROUP BY 1, 2, 3, 4, 5, 6 ON CONFLICT (%4) DO UPDATE SET "
+         "duration_seconds = duration_seconds + excluded.duration_seconds, "
+         "event_count = event_count + excluded.event_count"_s
+            .arg(kTotalsColumns, dayOf(u"e"_s), counted(u"e"_s), groupKey());
     return query;
 }
 
@@ -182,17 +181,6 @@ void UsageDayTotals::deleteAllEvents(SQLite::Database& db)
     }
 }
 
-const QString& UsageDayTotals::decodedRows()
-{
-    static const QString rows = [] {
-        QStringList columns{u"day"_s};
-        for (const QString& column : kTotalsColumns.split(u", "_s))
-            columns << u"NULLIF(%1, x'00') AS %1"_s.arg(column);
-        return u"(SELECT %1, duration_seconds, event_count FROM usage_day_totals)"_s.arg(columns.join(u", "_s));
-    }();
-    return rows;
-}
-
 RowSource UsageDayTotals::liveRows(std::optional<qint64> start, std::optional<qint64> end,
                                    const WhereClause& filter) const
 {
@@ -205,7 +193,7 @@ RowSource UsageDayTotals::liveRows(std::optional<qint64> start, std::optional<qi
     if (m_available && !start && !end) {
         // All of time: every day of the totals, and the live events they leave out (starts that are not a
         // number of at least 0), found through the time index.
-        appendRows(source, decodedRows(), u"1"_s, {}, filter);
+        appendRows(source, u"usage_day_totals"_s, u"1"_s, {}, filter);
         for (const char* outside : {"start_time IS NULL", "start_time < 0", "start_time >= ''"})
             appendRows(source, u"usage_events"_s, QLatin1String(outside) + u" AND is_deleted = 0"_s, {}, filter);
     } else if (!m_available || !start || endDay <= firstDay) {
@@ -215,7 +203,10 @@ RowSource UsageDayTotals::liveRows(std::optional<qint64> start, std::optional<qi
             appendEvents(source, start, firstDay * kDayMs, filter);
         if (end && endDay * kDayMs < *end)
             appendEvents(source, endDay * kDayMs, end, filter);
-        appendRows(source, decodedRows(), u"day >= ? AND day < ?"_s, {firstDay, endDay}, filter);
+        // Over a few months the table is read through in order: cheaper than a lookup per row from the index.
+        appendRows(source, u"usage_day_totals"_s,
+                   endDay - firstDay > kDaysReadByIndex ? u"+day >= ? AND +day < ?"_s : u"day >= ? AND day < ?"_s,
+                   {firstDay, endDay}, filter);
     }
     source.sql = u"("_s + source.sql + u")"_s;
     return source;

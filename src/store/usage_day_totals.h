@@ -28,6 +28,7 @@ public:
     explicit UsageDayTotals(SQLite::Database& db);
 
     static constexpr qint64 kDayMs = 86'400'000;
+    static constexpr qint64 kDaysReadByIndex = 92;
 
     // Creates the table, its index and the triggers; a file that has no table yet gets it filled from its
     // events. Needs recursive triggers on the connection, so that INSERT OR REPLACE takes out the replaced row.
@@ -37,10 +38,6 @@ public:
     static void addEvents(SQLite::Database& db, qint64 afterRowId);
     // The statement of addEvents, with `afterRowId` as its one bound value.
     static const QString& addEventsQuery();
-
-    // The totals as a subquery for FROM, with the columns day, device_id, category, key, app_name, type,
-    // duration_seconds and event_count (the key's NULLs are stored as x'00').
-    static const QString& decodedRows();
 
     // Deletes every usage event and every total. The triggers are set aside meanwhile: with them SQLite would
     // delete a year of events one by one (seconds) instead of dropping them in one go. Run it in a transaction.

@@ -48,27 +48,17 @@ QString countedDevice(const QString& row)
     return u"%1.is_deleted = 0 AND %1.device_id IS NOT NULL AND %1.device_id != '' AND %2"_s.arg(row, filter);
 }
 
-// The table's key: a name and a type may be NULL, which stands as x'00' (no text), a value of its own.
-const QString kDeviceKey = u"device_id, IFNULL(device_name, x'00'), IFNULL(device_type, x'00')"_s;
-
 QString sameDevice(const QString& row)
 {
-    return u"device_id = %1.device_id AND IFNULL(device_name, x'00') = IFNULL(%1.device_name, x'00') "
-            "AND IFNULL(device_type, x'00') = IFNULL(%1.device_type, x'00')"_s
-        .arg(row);
-}
-
-// The upsert of rows that give device_id, device_name, device_type and event_count.
-QString countDevices(const QString& rows)
-{
-    return u"INSERT INTO usage_device_names (device_id, device_name, device_type, event_count) %1 "
-            "ON CONFLICT (%2) DO UPDATE SET event_count = event_count + excluded.event_count"_s
-        .arg(rows, kDeviceKey);
+    return u"device_id = %1.device_id AND device_name IS %1.device_name AND device_type IS %1.device_type"_s.arg(row);
 }
 
 QString addDevice(const QString& row)
 {
-    return countDevices(u"VALUES (%1.device_id, %1.device_name, %1.device_type, 1)"_s.arg(row)) + u";"_s;
+    return u"UPDATE usage_device_names SET event_count = event_count + 1 WHERE %2; "
+            "INSERT INTO usage_device_names (device_id, device_name, device_type, event_count) "
+            "SELECT %1.device_id, %1.device_name, %1.device_type, 1 WHERE changes() = 0;"_s
+        .arg(row, sameDevice(row));
 }
 
 QString removeDevice(const QString& row)
@@ -110,10 +100,19 @@ QString raiseLongestOf()
         .arg(newEvents(countedSpan(u"e"_s)));
 }
 
-QString countDevicesOf()
+// The device names table has no unique key (a name may be NULL): counts of names it holds go up, names it lacks
+// are added.
+QStringList countDevicesOf()
 {
-    return countDevices(u"SELECT e.device_id, e.device_name, e.device_type, COUNT(*) %1 GROUP BY 1, 2, 3"_s.arg(
-        newEvents(countedDevice(u"e"_s))));
+    const QString added = u"WITH added AS (SELECT e.device_id, e.device_name, e.device_type, COUNT(*) AS n %1 "
+                           "GROUP BY 1, 2, 3) "_s.arg(newEvents(countedDevice(u"e"_s)));
+    const QString sameAsAdded = u"a.device_id = d.device_id AND a.device_name IS d.device_name "
+                                 "AND a.device_type IS d.device_type"_s;
+    return {added + u"UPDATE usage_device_names AS d SET event_count = event_count + (SELECT a.n FROM added a "
+                     "WHERE %1) WHERE EXISTS (SELECT 1 FROM added a WHERE %1)"_s.arg(sameAsAdded),
+            added + u"INSERT INTO usage_device_names (device_id, device_name, device_type, event_count) "
+                     "SELECT a.device_id, a.device_name, a.device_type, a.n FROM added a WHERE NOT EXISTS "
+                     "(SELECT 1 FROM usage_device_names d WHERE %1)"_s.arg(sameAsAdded)};
 }
 
 void runFromStart(SQLite::Database& db, const QStringList& queries)
@@ -132,18 +131,18 @@ void UsageEventSummaries::ensure(SQLite::Database& db)
             "longest_active_ms NOT NULL)");
     db.exec("CREATE TABLE IF NOT EXISTS usage_device_names (device_id TEXT NOT NULL, device_name TEXT, "
             "device_type TEXT, event_count INTEGER NOT NULL)");
-    db.exec(u"CREATE UNIQUE INDEX IF NOT EXISTS idx_usage_device_names_key ON usage_device_names(%1)"_s.arg(kDeviceKey)
-                .toStdString());
+    db.exec("CREATE INDEX IF NOT EXISTS idx_usage_device_names_device ON usage_device_names(device_id, device_name, "
+            "device_type)");
     createTriggers(db);
     if (fillLongest)
         runFromStart(db, {raiseLongestOf()});
     if (fillDevices)
-        runFromStart(db, {countDevicesOf()});
+        runFromStart(db, countDevicesOf());
 }
 
 const QStringList& UsageEventSummaries::addEventsQueries()
 {
-    static const QStringList queries{raiseLongestOf(), countDevicesOf()};
+    static const QStringList queries = QStringList{raiseLongestOf()} + countDevicesOf();
     return queries;
 }
 

@@ -495,11 +495,10 @@ std::optional<QList<QVariantMap>> UsageQueryDao::deviceRowsFromIndexes()
 
     QList<QVariantMap> rows;
     for (QVariantMap device :
-         sql::rows(m_db, u"SELECT device_id, MAX(day) AS last_day FROM %1 WHERE device_id IS NOT NULL "
-                          "AND device_id != '' GROUP BY device_id"_s.arg(UsageDayTotals::decodedRows()))) {
+         sql::rows(m_db, u"SELECT device_id, MAX(day) AS last_day FROM usage_day_totals WHERE device_id IS NOT NULL "
+                          "AND device_id != '' GROUP BY device_id"_s)) {
         // The last day of the device's other rows, when its last day had only system applications.
-        const QString lastDay = u"SELECT MAX(day) FROM %1 WHERE day <= ? AND device_id = ? AND "_s.arg(
-                                    UsageDayTotals::decodedRows())
+        const QString lastDay = u"SELECT MAX(day) FROM usage_day_totals WHERE day <= ? AND device_id = ? AND "_s
             + systemAppFilter::clause();
         if (!sql::scalar(m_db, lastDay + u" AND day = ?"_s,
                          QVariantList{device.value(u"last_day"_s), device.value(u"device_id"_s)} + filterArgs

@@ -86,7 +86,7 @@ void writeOldFile(const QString& path, int version, bool limitsHaveCategoryId)
 
 class DatabaseSchemaTest : public StoreTest {};
 
-TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionSeven)
+TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionSix)
 {
     EXPECT_EQ(names(db(), "table"),
               QStringList({"usage_events", "usage_types", "app_usage_types", "tasks", "task_sessions", "app_limits",
@@ -105,11 +105,12 @@ TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionSev
                          "idx_ai_reports_type_date", "idx_ai_reports_local_updated", "idx_ai_reports_server_updated",
                          "idx_ai_reports_is_deleted", "idx_notifications_type", "idx_notifications_created_at",
                          "idx_tasks_deleted_parent", "idx_task_sessions_task_start", "idx_app_usage_types_key",
-                         "idx_usage_device_names_key"};
+                         "idx_usage_day_totals_group", "idx_usage_day_totals_device_day",
+                         "idx_usage_device_names_device"};
     expected.sort();
     EXPECT_EQ(indexes, expected);
 
-    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 7);
+    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 6);
     EXPECT_EQ(value(u"PRAGMA journal_mode"_s).toString(), u"wal"_s);
     EXPECT_EQ(count(u"notification_preferences"_s), 1);
     const auto work = sql::rows(db(), u"SELECT * FROM usage_types WHERE id = 'work'"_s).value(0);
@@ -148,7 +149,7 @@ TEST_P(DatabaseUpgradeTest, RunsTheMissingStepsInOrderAndKeepsTheData)
                  param.limitsHaveCategoryId);
     reopen();
 
-    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 7);
+    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 6);
     EXPECT_EQ(count(u"usage_events"_s), 1);
     EXPECT_EQ(count(u"usage_types"_s), 0) << "an upgrade never inserts the default categories";
     EXPECT_EQ(logLines(u"SQLite upgrading"_s).size(), 1);
@@ -169,10 +170,9 @@ TEST_P(DatabaseUpgradeTest, RunsTheMissingStepsInOrderAndKeepsTheData)
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, DatabaseUpgradeTest,
-    ::testing::Values(UpgradeCase{"from_v1", 1, false, {"v1→v2", "v2→v3", "v3→v4", "v4→v5", "v5→v6", "v6→v7"}},
-                      UpgradeCase{"from_v1_with_existing_columns", 1, true,
-                                  {"v1→v2", "v2→v3", "v3→v4", "v4→v5", "v5→v6", "v6→v7"}},
-                      UpgradeCase{"from_v3", 3, true, {"v3→v4", "v4→v5", "v5→v6", "v6→v7"}}),
+    ::testing::Values(UpgradeCase{"from_v1", 1, false, {"v1→v2", "v2→v3", "v3→v4", "v4→v5", "v5→v6"}},
+                      UpgradeCase{"from_v1_with_existing_columns", 1, true, {"v1→v2", "v2→v3", "v3→v4", "v4→v5", "v5→v6"}},
+                      UpgradeCase{"from_v3", 3, true, {"v3→v4", "v4→v5", "v5→v6"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DatabaseSchemaTest, NewerFileIsRefusedAndLeftUnchanged)
@@ -183,7 +183,7 @@ TEST_F(DatabaseSchemaTest, NewerFileIsRefusedAndLeftUnchanged)
     {
         SQLite::Database newer(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         newer.exec("CREATE TABLE future_table (id TEXT)");
-        newer.exec("PRAGMA user_version = 8"); // in rollback-journal mode, as an older file may be
+        newer.exec("PRAGMA user_version = 7"); // in rollback-journal mode, as an older file may be
     }
     const QByteArray before = fileBytes(path);
     reopen();
@@ -196,7 +196,7 @@ TEST_F(DatabaseSchemaTest, NewerFileIsRefusedAndLeftUnchanged)
     EXPECT_ANY_THROW(store().setStringSetting(u"theme_mode"_s, u"dark"_s)); // nothing is written either
     EXPECT_EQ(fileBytes(path), before) << "the refused file was changed";
     SQLite::Database untouched(path.toStdString(), SQLite::OPEN_READONLY);
-    EXPECT_EQ(untouched.execAndGet("PRAGMA user_version").getInt(), 8);
+    EXPECT_EQ(untouched.execAndGet("PRAGMA user_version").getInt(), 7);
     EXPECT_EQ(names(untouched, "table"), QStringList{u"future_table"_s});
     EXPECT_EQ(logLines(u"newer than this version"_s).size(), 2);
 }
@@ -242,7 +242,7 @@ TEST_F(DatabaseCopyTest, CopiesAnOldFileOnceAndUpgradesIt)
 
     reopen(withOldFolder());
     EXPECT_EQ(count(u"usage_events"_s), 1);
-    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 7);
+    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 6);
     EXPECT_EQ(logLines(u"Migrated database from old path"_s).size(), 1);
     EXPECT_TRUE(QFileInfo::exists(oldPath));
     {
@@ -320,7 +320,7 @@ TEST_F(DatabaseSchemaTest, FileWithTheEarlierIndexesKeepsItsRowsAndGetsTheCurren
     // The layout of the earlier release.
     for (const char* statement :
          {"DROP TABLE usage_day_longest", "DROP TABLE usage_device_names",
-          "DROP INDEX idx_usage_events_time_device",
+          "DROP INDEX idx_usage_day_totals_device_day", "DROP INDEX idx_usage_events_time_device",
           "CREATE INDEX idx_usage_events_time_device ON usage_events(start_time, device_id)",
           "CREATE INDEX idx_usage_events_span ON usage_events(end_time - start_time)",
           "CREATE INDEX idx_usage_events_device_name ON usage_events(device_id, device_name, device_type)",
@@ -335,12 +335,12 @@ TEST_F(DatabaseSchemaTest, FileWithTheEarlierIndexesKeepsItsRowsAndGetsTheCurren
     reopen();
 
     EXPECT_EQ(count(u"usage_events"_s), events);
-    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 7);
+    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 6);
     const QStringList indexes = names(db(), "index");
     for (const char* gone :
          {"idx_usage_events_span", "idx_usage_events_device_name", "idx_usage_events_sync", "idx_usage_events_key"})
         EXPECT_FALSE(indexes.contains(QString::fromLatin1(gone))) << gone;
-    EXPECT_TRUE(indexes.contains(u"idx_usage_device_names_key"_s));
+    EXPECT_TRUE(indexes.contains(u"idx_usage_day_totals_device_day"_s));
     EXPECT_TRUE(value(u"SELECT sql FROM sqlite_master WHERE name = 'idx_usage_events_time_device'"_s)
                     .toString()
                     .endsWith(QString::fromLatin1(UsageEventDao::kTimeDeviceColumns)));

@@ -4,7 +4,6 @@
 #include "store/store_internals.h"
 #include "store/synced_table_store.h"
 #include "store/system_app_filter.h"
-#include "store/usage_day_totals.h"
 #include "store/usage_event_dao.h"
 #include "store/usage_query_dao.h"
 #include "support/store_synthetic_year.h"
@@ -42,7 +41,7 @@ protected:
     {
         const QStringList kept = joinedRows(
             db(), u"SELECT day, device_id, category, key, app_name, type, duration_seconds AS seconds, "
-                   "event_count AS events FROM %1"_s.arg(UsageDayTotals::decodedRows()));
+                   "event_count AS events FROM usage_day_totals"_s);
         const QStringList fromEvents = joinedRows(
             db(), u"SELECT start_time / 86400000 AS day, device_id, category, key, app_name, type, "
                    "SUM(duration_seconds) AS seconds, COUNT(*) AS events FROM usage_events "
@@ -162,48 +161,6 @@ TEST_F(UsageDayTotalsTest, FileWithoutTotalsGetsThemOnOpen)
     expectTotalsMatchEvents("after opening");
     store().insertUsageEvents({appEvent("code", localTime(2026, 3, 9, 11, 0), 60)});
     expectTotalsMatchEvents("after recording");
-}
-
-// A file of the previous version kept the day totals in a table and two indexes and the device names without a
-// key, rows that the current statements cannot write: opening it makes both again from the events, one keyed tree
-// each, and recording counts on into them, also for a device without a name and an event without key or name.
-TEST_F(UsageDayTotalsTest, PreviousVersionsSummariesAreMadeAgainAsKeyedTrees)
-{
-    addUsageRow(db(), {.key = u"code"_s, .start = localTime(2026, 3, 9, 9), .seconds = 600});
-    addUsageRow(db(), {.key = u"mail"_s, .start = localTime(2026, 3, 9, 14), .deviceId = u"phone"_s,
-                       .appName = QString(), .deviceName = std::nullopt});
-    for (const char* statement :
-         {"DROP TABLE usage_day_totals", "DROP TABLE usage_device_names",
-          "CREATE TABLE usage_day_totals (day INTEGER NOT NULL, device_id TEXT, category TEXT, key TEXT, "
-          "app_name TEXT, type TEXT, duration_seconds INTEGER NOT NULL, event_count INTEGER NOT NULL)",
-          "CREATE UNIQUE INDEX idx_usage_day_totals_group ON usage_day_totals(day, IFNULL(device_id, x'00'), "
-          "IFNULL(category, x'00'), IFNULL(key, x'00'), IFNULL(app_name, x'00'), IFNULL(type, x'00'))",
-          "CREATE INDEX idx_usage_day_totals_device_day ON usage_day_totals(device_id, day)",
-          "INSERT INTO usage_day_totals VALUES (20521, 'phone', 'app', 'mail', NULL, 'default', 5, 1)",
-          "CREATE TABLE usage_device_names (device_id TEXT NOT NULL, device_name TEXT, device_type TEXT, "
-          "event_count INTEGER NOT NULL)",
-          "CREATE INDEX idx_usage_device_names_device ON usage_device_names(device_id, device_name, device_type)",
-          "INSERT INTO usage_device_names VALUES ('phone', NULL, 'desktop', 9)", "PRAGMA user_version = 6"})
-        db().exec(statement);
-    reopen();
-
-    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 7);
-    EXPECT_TRUE(value(u"SELECT sql FROM sqlite_master WHERE name = 'usage_day_totals'"_s)
-                    .toString()
-                    .endsWith(u"WITHOUT ROWID"_s));
-    EXPECT_EQ(count(u"sqlite_master"_s, u"tbl_name = 'usage_day_totals' AND type = 'index'"_s), 0);
-    expectSummariesMatchEvents("after opening", true);
-
-    UsageEvent nameless = appEvent(u"mail"_s, localTime(2026, 3, 9, 15), 30, u"phone"_s);
-    nameless.deviceName.reset();
-    nameless.appName.reset();
-    UsageEvent later = nameless;
-    later.startTime = localTime(2026, 3, 9, 16);
-    later.endTime = later.startTime.addSecs(30);
-    store().insertUsageEvents({nameless, appEvent(u"code"_s, localTime(2026, 3, 9, 10), 60)});
-    store().insertUsageEvents({later});
-    expectSummariesMatchEvents("after recording", true);
-    EXPECT_EQ(value(u"SELECT event_count FROM usage_device_names WHERE device_id = 'phone'"_s).toInt(), 3);
 }
 
 struct RangeCase {
