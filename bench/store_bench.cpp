@@ -193,8 +193,10 @@ void measureBatches(const Figures& raw)
                  true);
     std::printf("%-44s %10.2f x  the raw reference's median\n", "", times[times.size() / 2] / raw.batchMedian);
     printAgainst("batch of 100 new events, worst of 300", times.last(), "ms", 5, true);
-    std::printf("%-44s %10.2f ms median, %.2f ms worst (processor time of the writer), %.2f x the raw reference's\n",
-                "", cpu[cpu.size() / 2], cpu.last(), cpu[cpu.size() / 2] / raw.batchCpuMedian);
+    std::printf("%-44s %10.2f ms median, %.2f ms worst (processor time of the writer)\n", "", cpu[cpu.size() / 2],
+                cpu.last());
+    printAgainst("batch of 100, processor time / raw reference's", cpu[cpu.size() / 2] / raw.batchCpuMedian, "x", 4,
+                 true);
     std::printf("%-44s %10.1f pages written per batch\n", "", pagesWritten / 300.0);
 }
 
