@@ -193,9 +193,9 @@ void categoryDeleteCase(DatabaseWorker& worker, const QDate& day)
     int moved = 0;
     auto run = [&]() -> QCoro::Task<> {
         auto job = [&moved](SqliteService& store, const SliceBreak& pause) {
-            moved = store.migrateType(u"productivity"_s, u"work"_s, pause);
-            store.moveCategoryGoals(u"work"_s, u"productivity"_s);
-            store.deleteUsageType(u"work"_s);
+            moved = store.usageEvents().migrateType(u"productivity"_s, u"work"_s, pause);
+            store.goals().moveCategoryGoals(u"work"_s, u"productivity"_s);
+            store.usageTypes().deleteType(u"work"_s);
         };
         co_await worker.runSliced(std::move(job));
         finished = true;

@@ -43,9 +43,9 @@ QCoro::Task<> NotificationService::showNotification(QString title, QString body,
     notification.body = body;
     notification.createdAt = m_clock.now();
     auto job = [notification](SqliteService& store) {
-        if (store.getNotificationPreferences().isInDndPeriod(notification.createdAt))
+        if (store.notifications().getPreferences().isInDndPeriod(notification.createdAt))
             return false;
-        store.insertNotification(notification);
+        store.notifications().insertNotification(notification);
         return true;
     };
     const bool stored = co_await m_store.run(std::move(job));

@@ -75,7 +75,7 @@ struct JobResult {
 // exception) and resumes on the thread that owns this object; the tables the job's committed writes touched are
 // published on the change bus just before, tagged with the job's origin.
 //
-//     const QList<Tasks> tasks = co_await m_store.run([](SqliteService& s) { return s.getAllTasks(); });
+//     const QList<Tasks> tasks = co_await m_store.run([](SqliteService& s) { return s.tasks().getAllTasks(); });
 //     co_await m_store.call(&SqliteService::startTask, id);
 //
 // Sync jobs that merge downloaded rows or note what was uploaded pass ChangeOrigin::Remote, so that nothing

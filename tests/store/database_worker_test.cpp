@@ -33,7 +33,7 @@ TEST_F(DatabaseWorkerTest, JobsRunOffTheCallersThreadAndHandBackTheirValueOrFail
     runTask(worker().call(&SqliteService::setStringSetting, u"theme_mode"_s, u"dark"_s));
     EXPECT_EQ(runTask(worker().call(&SqliteService::getStringSetting, u"theme_mode"_s)), u"dark"_s);
 
-    auto failing = [](SqliteService& s) { s.addUsageType(u"Work"_s, u"#000000"_s); }; // "work" exists
+    auto failing = [](SqliteService& s) { s.usageTypes().add(u"Work"_s, u"#000000"_s); }; // "work" exists
     EXPECT_THROW(runTask(worker().run(failing)), std::invalid_argument);
 }
 
@@ -41,9 +41,9 @@ TEST_F(DatabaseWorkerTest, EachJobPublishesTheTablesItWroteOnceWithItsOrigin)
 {
     QSignalSpy told(&bus(), &ChangeBus::tableChanged);
     auto twoTables = [](SqliteService& s) {
-        s.setStringSetting(u"theme_mode"_s, u"dark"_s);
-        s.setAlias(u"app:code"_s, u"Editor"_s);
-        s.setAlias(u"app:term"_s, u"Terminal"_s);
+        s.settings().setString(u"theme_mode"_s, u"dark"_s);
+        s.aliases().set(u"app:code"_s, u"Editor"_s);
+        s.aliases().set(u"app:term"_s, u"Terminal"_s);
     };
     runTask(worker().run(twoTables));
     ASSERT_EQ(told.count(), 2);
@@ -55,14 +55,14 @@ TEST_F(DatabaseWorkerTest, EachJobPublishesTheTablesItWroteOnceWithItsOrigin)
     EXPECT_EQ(names, (QSet<QString>{u"app_settings"_s, u"slug_aliases"_s}));
 
     told.clear();
-    auto merge = [](SqliteService& s) { s.setAlias(u"app:code"_s, u"Code"_s); };
+    auto merge = [](SqliteService& s) { s.aliases().set(u"app:code"_s, u"Code"_s); };
     runTask(worker().run(merge, ChangeOrigin::Remote));
     ASSERT_EQ(told.count(), 1);
     EXPECT_EQ(told.at(0).at(1).value<ChangeOrigin>(), ChangeOrigin::Remote);
 
     told.clear();
     runTask(worker().call(&SqliteService::getAllTasks)); // reads publish nothing
-    auto refused = [](SqliteService& s) { s.addUsageType(u"Work"_s, u"#000000"_s); };
+    auto refused = [](SqliteService& s) { s.usageTypes().add(u"Work"_s, u"#000000"_s); };
     EXPECT_ANY_THROW(runTask(worker().run(refused)));
     EXPECT_EQ(told.count(), 0);
 
@@ -84,7 +84,7 @@ TEST_F(DatabaseWorkerTest, TheInterfaceThreadKeepsRunningWhileALongJobRuns)
     int ticksWhileRunning = -1;
     auto slow = [](SqliteService& s) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return s.getAllTasks().size();
+        return s.tasks().getAllTasks().size();
     };
     auto task = [&]() -> QCoro::Task<> {
         co_await worker().run(slow);
@@ -97,7 +97,7 @@ TEST_F(DatabaseWorkerTest, TheInterfaceThreadKeepsRunningWhileALongJobRuns)
 TEST_F(DatabaseWorkerTest, JobsRunInTheOrderAskedAndTheQueueIsDrainedAtTheEnd)
 {
     for (int i = 0; i < 50; ++i) {
-        auto write = [i](SqliteService& s) { s.setIntSetting(u"counter"_s, i); };
+        auto write = [i](SqliteService& s) { s.settings().setInt(u"counter"_s, i); };
         spawn(worker().run(write), u"test"_s);
     }
     reopen(); // the old worker finishes every queued job before it closes the database

@@ -34,7 +34,7 @@ TEST_F(HomeDataTest, BuildsTheDayTracksPerDeviceAndTheDayTotals)
     addSession(u"s1"_s, todo, localTime(2026, 3, 9, 23, 0), localTime(2026, 3, 10, 1, 0));
     addSession(u"s2"_s, category, localTime(2026, 3, 10, 8, 0), localTime(2026, 3, 10, 8, 30));
     addSession(u"s3"_s, todo, localTime(2026, 3, 10, 8, 45), std::nullopt);
-    store().insertUsageEvents({eventOn(kDeviceId, u"laptop"_s, u"editor"_s, localTime(2026, 3, 10, 8, 0), 600),
+    store().usageEvents().insertEvents({eventOn(kDeviceId, u"laptop"_s, u"editor"_s, localTime(2026, 3, 10, 8, 0), 600),
                                eventOn(u"desk-1"_s, u"desk-pc"_s, u"browser"_s, localTime(2026, 3, 10, 8, 30), 300),
                                eventOn(kDeviceId, u"laptop"_s, u"editor"_s, localTime(2026, 3, 9, 8, 0), 60)});
 
@@ -185,8 +185,8 @@ TEST_P(BlockRegeneration, RebuildsOnlyPastDaysWhoseEventsAreNewerThanTheirBlocks
 {
     const QDate day = QDate(2026, 3, 10).addDays(GetParam().dayOffset);
     if (GetParam().withEvents)
-        store().insertUsageEvents({test::appEvent(u"editor"_s, day.startOfDay().addSecs(8 * 3600), 600)});
-    const qint64 eventStamp = store().getMaxEventTimestampForDate(day);
+        store().usageEvents().insertEvents({test::appEvent(u"editor"_s, day.startOfDay().addSecs(8 * 3600), 600)});
+    const qint64 eventStamp = store().usageEvents().getMaxTimestampForDate(day);
     if (GetParam().blockAge)
         addBlock(u"b1"_s, day, day.startOfDay().addSecs(8 * 3600), day.startOfDay().addSecs(9 * 3600),
                  eventStamp + *GetParam().blockAge);
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HomeDataTest, OnlyTheLatestDayChangePublishes)
 {
-    store().insertUsageEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 8, 10, 0), 600)});
+    store().usageEvents().insertEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 8, 10, 0), 600)});
     Gate gate;
     auto state = makeState([&gate](QDateTime) -> QCoro::Task<> { co_await qCoro(&gate, &Gate::opened); });
 
@@ -228,7 +228,7 @@ TEST_F(HomeDataTest, OnlyTheLatestDayChangePublishes)
 
 TEST_F(HomeDataTest, ADeviceChosenWhileADayLoadsIsKept)
 {
-    store().insertUsageEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 8, 10, 0), 600)});
+    store().usageEvents().insertEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 8, 10, 0), 600)});
     Gate gate;
     auto state = makeState([&gate](QDateTime) -> QCoro::Task<> { co_await qCoro(&gate, &Gate::opened); });
     auto load = state->updateDate(localTime(2026, 3, 8, 12, 0));
@@ -253,7 +253,7 @@ TEST_F(HomeDataTest, TaskActionsShowTheStatusAtOnceAndTheBusBringsTheRest)
 
     test::runTask(state->startTask(id));
     EXPECT_EQ(shown.value(0), u"running"_s);
-    EXPECT_EQ(store().getTaskById(id)->status, u"running"_s);
+    EXPECT_EQ(store().tasks().getTaskById(id)->status, u"running"_s);
     deliverChanges();
     EXPECT_EQ(test::findTrack(*state->heldData(), u"manual"_s)->blocks.size(), 1);
 
@@ -264,7 +264,7 @@ TEST_F(HomeDataTest, TaskActionsShowTheStatusAtOnceAndTheBusBringsTheRest)
     EXPECT_EQ(state->heldData()->summary.focusSeconds, 90);
 
     test::runTask(state->completeTask(id));
-    EXPECT_EQ(store().getTaskById(id)->status, u"completed"_s);
+    EXPECT_EQ(store().tasks().getTaskById(id)->status, u"completed"_s);
     deliverChanges();
     EXPECT_TRUE(state->heldData()->todoTasks.isEmpty());
     EXPECT_EQ(state->heldData()->summary.completedTasks, 1);
@@ -321,7 +321,7 @@ TEST_F(HomeDataTest, ARefusedActionShowsTheStoredStatusAgainAndReachesTheCaller)
     locked.title = u"Locked"_s;
     locked.isLocked = true;
     locked.createdAt = localTime(2026, 3, 1, 10, 0);
-    const QString id = store().insertTask(locked);
+    const QString id = store().tasks().insertTask(locked);
     auto state = makeState({}, &StoreTest::bus());
     QStringList shown;
     QObject::connect(state.get(), &ProviderBase::changed, [&] {
@@ -334,7 +334,7 @@ TEST_F(HomeDataTest, ARefusedActionShowsTheStoredStatusAgainAndReachesTheCaller)
     ASSERT_GE(shown.size(), 2);
     EXPECT_EQ(shown[0], u"completed"_s);
     EXPECT_EQ(state->heldData()->todoTasks.at(0)->status, u"pending"_s);
-    EXPECT_EQ(store().getTaskById(id)->status, u"pending"_s);
+    EXPECT_EQ(store().tasks().getTaskById(id)->status, u"pending"_s);
 }
 
 TEST_F(HomeDataTest, BusEventsRefreshTodaysTimelineAtMostEveryFiveSecondsAndOnceAfterABurst)
@@ -350,7 +350,7 @@ TEST_F(HomeDataTest, BusEventsRefreshTodaysTimelineAtMostEveryFiveSecondsAndOnce
     };
 
     publish({u"goals"_s});
-    store().insertUsageEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 30), 60)});
+    store().usageEvents().insertEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 30), 60)});
     publish({u"goals"_s});
     EXPECT_EQ(deviceEvents(), 0) << "a set without a watched table does nothing";
 
@@ -358,10 +358,10 @@ TEST_F(HomeDataTest, BusEventsRefreshTodaysTimelineAtMostEveryFiveSecondsAndOnce
     EXPECT_EQ(deviceEvents(), 1);
 
     // A burst within the interval: nothing at once, one refresh when the interval has passed.
-    store().insertUsageEvents({test::appEvent(u"browser"_s, localTime(2026, 3, 10, 8, 40), 60)});
+    store().usageEvents().insertEvents({test::appEvent(u"browser"_s, localTime(2026, 3, 10, 8, 40), 60)});
     clock().advanceSeconds(1);
     publish({u"usage_events"_s});
-    store().insertUsageEvents({test::appEvent(u"terminal"_s, localTime(2026, 3, 10, 8, 50), 60)});
+    store().usageEvents().insertEvents({test::appEvent(u"terminal"_s, localTime(2026, 3, 10, 8, 50), 60)});
     clock().advanceSeconds(1);
     publish({u"activity_blocks"_s});
     EXPECT_EQ(deviceEvents(), 1);

@@ -114,7 +114,7 @@ QCoro::Task<bool> SyncService::isCloudSyncEnabled()
 {
     if (m_backend.currentUserId().isEmpty())
         co_return false;
-    auto read = [](SqliteService& store) { return store.getBoolSetting(kCloudSyncSetting, false); };
+    auto read = [](SqliteService& store) { return store.settings().getBool(kCloudSyncSetting, false); };
     co_return co_await m_store.run(std::move(read));
 }
 

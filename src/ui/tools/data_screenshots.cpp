@@ -94,8 +94,8 @@ void fillDay(SqliteService& store, bool zh)
         event.durationSeconds = item.minutes * 60;
         events.append(event);
     }
-    store.setUsageTypeAssignment(u"app"_s, u"code"_s, u"work"_s);
-    store.insertUsageEvents(events);
+    store.usageTypes().setAssignment(u"app"_s, u"code"_s, u"work"_s);
+    store.usageEvents().insertEvents(events);
 }
 
 } // namespace

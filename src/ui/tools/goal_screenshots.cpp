@@ -77,7 +77,7 @@ QString fill(SqliteService& store, const Clock& clock, bool zh)
         goal.createdAt = now.addDays(-40);
         if (goal.metricType == u"total"_s && order == 1)
             goal.description = zh ? u"每天至少专注四小时。"_s : u"At least four focused hours a day."_s;
-        const QString id = store.insertGoal(goal);
+        const QString id = store.goals().insertGoal(goal);
         if (first.isEmpty())
             first = id;
         for (int day = 29; day >= 0; --day) {
@@ -91,7 +91,7 @@ QString fill(SqliteService& store, const Clock& clock, bool zh)
             record.createdAt = now;
             if (day == 0 && spec.today == 0)
                 continue;
-            store.insertGoalRecord(record);
+            store.goals().insertGoalRecord(record);
         }
     }
     return first;
@@ -101,8 +101,8 @@ GoalEvaluateAll madeUpEvaluation()
 {
     return [](SqliteService& store, const QDateTime& at) {
         GoalEvaluations result;
-        for (const Goal& goal : store.getAllGoals(true)) {
-            const std::optional<GoalRecord> record = store.getGoalRecordForDate(*goal.id, at.date());
+        for (const Goal& goal : store.goals().getAllGoals(true)) {
+            const std::optional<GoalRecord> record = store.goals().getGoalRecordForDate(*goal.id, at.date());
             GoalEvaluation e;
             e.actualMinutes = record ? record->actualMinutes : 0;
             e.targetMinutes = goal.targetMinutes;
@@ -156,7 +156,7 @@ bool renderGoalPages(const QString& folder, const QString& tag)
     const bool zh = isZh();
     const QString first = store.wait([&clock, zh](SqliteService& s) { return fill(s, clock, zh); });
     const auto goal = [&store](const QString& id) {
-        return store.wait([id](SqliteService& s) { return s.getGoalById(id); });
+        return store.wait([id](SqliteService& s) { return s.goals().getGoalById(id); });
     };
     GoalsPage page({store, clock, makeGoalProviders(store, clock, bus, madeUpEvaluation()), sampleSuggestions});
     page.resize(1100, 760);

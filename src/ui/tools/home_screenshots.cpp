@@ -59,7 +59,7 @@ void fillHomeDay(SqliteService& store, ManualClock& clock, const QDate& day)
     QList<UsageTypeAssignment> assignments;
     for (const App& app : apps)
         assignments.append({u"app"_s, QString::fromLatin1(app.key), QString::fromLatin1(app.type)});
-    store.batchSetUsageTypeAssignments(assignments);
+    store.usageTypes().setAssignments(assignments);
     const char* devices[][2] = {{"linux-laptop", "laptop"}, {"linux-desk", "desk-pc"}, {"win-studio", "studio"}};
     QRandomGenerator random(42);
     QList<UsageEvent> events;
@@ -91,7 +91,7 @@ void fillHomeDay(SqliteService& store, ManualClock& clock, const QDate& day)
         events.append(event);
     }
     store.setCurrentDeviceId(u"linux-laptop"_s);
-    store.insertUsageEvents(events);
+    store.usageEvents().insertEvents(events);
 
     auto addTask = [&](const QString& title, const std::optional<QString>& parent, const QString& type,
                        int createdHour) {
@@ -100,7 +100,7 @@ void fillHomeDay(SqliteService& store, ManualClock& clock, const QDate& day)
         task.taskType = type;
         task.parentId = parent;
         task.createdAt = QDateTime(day.addDays(-1), QTime(createdHour, 0));
-        return store.insertTask(task);
+        return store.tasks().insertTask(task);
     };
     const bool zh = isZh();
     const QString work = addTask(zh ? u"工作"_s : u"Work"_s, std::nullopt, u"category"_s, 8);
@@ -115,15 +115,15 @@ void fillHomeDay(SqliteService& store, ManualClock& clock, const QDate& day)
     const QString done = addTask(zh ? u"发布 1.4 版"_s : u"Release 1.4"_s, work, u"todo"_s, 15);
     auto session = [&](const QString& id, int h1, int m1, int h2, int m2, bool pause = true) {
         clock.set(QDateTime(day, QTime(h1, m1)));
-        store.startTask(id);
+        store.tasks().startTask(id);
         clock.set(QDateTime(day, QTime(h2, m2)));
         if (pause)
-            store.pauseTask(id);
+            store.tasks().pauseTask(id);
     };
     session(review, 8, 40, 10, 15);
     session(course, 10, 30, 11, 45);
     session(done, 13, 0, 14, 20);
-    store.updateTaskStatus(done, u"completed"_s);
+    store.tasks().updateTaskStatus(done, u"completed"_s);
     session(report, 15, 40, 16, 30, false);
 }
 

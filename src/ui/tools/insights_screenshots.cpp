@@ -51,7 +51,7 @@ void fill(SqliteService& store, SettableClock& clock, bool zh)
     };
     for (const App& app : apps) {
         if (app.type)
-            store.setUsageTypeAssignment(u"app"_s, QString::fromLatin1(app.key), QString::fromLatin1(app.type));
+            store.usageTypes().setAssignment(u"app"_s, QString::fromLatin1(app.key), QString::fromLatin1(app.type));
     }
     const struct { const char* id; const char16_t* en; const char16_t* zh; const char* type; } devices[] = {
         {"linux-desk", u"workstation", u"工作站", "linux"},
@@ -83,7 +83,7 @@ void fill(SqliteService& store, SettableClock& clock, bool zh)
             events.append(event);
         }
     }
-    store.insertUsageEvents(events);
+    store.usageEvents().insertEvents(events);
 
     const QStringList categories = zh ? QStringList{u"工作"_s, u"学习"_s, u"生活"_s}
                                       : QStringList{u"Work"_s, u"Study"_s, u"Life"_s};
@@ -94,13 +94,13 @@ void fill(SqliteService& store, SettableClock& clock, bool zh)
                                                 u"Vocabulary practice"_s, u"Plan the weekend trip"_s};
     QStringList categoryIds;
     for (const QString& title : categories)
-        categoryIds.append(store.createDailyWithGeneral(title));
+        categoryIds.append(store.tasks().createDailyWithGeneral(title));
     for (int i = 0; i < titles.size(); ++i) {
         Tasks task;
         task.title = titles[i];
         task.parentId = categoryIds[i < 2 ? 0 : (i < 4 ? 1 : 2)];
         task.createdAt = QDateTime::currentDateTime().addDays(-20 + i);
-        const QString id = store.insertTask(task);
+        const QString id = store.tasks().insertTask(task);
         for (int day = 30; day >= 0; --day) {
             if ((day + i) % 3 == 0)
                 continue;
@@ -108,9 +108,9 @@ void fill(SqliteService& store, SettableClock& clock, bool zh)
             if (start.addSecs(2400) > QDateTime::currentDateTime())
                 continue;
             clock.set(start.toMSecsSinceEpoch());
-            store.startTask(id);
+            store.tasks().startTask(id);
             clock.set(start.addSecs(900 + 300 * ((day + i) % 5)).toMSecsSinceEpoch());
-            store.stopTask(id);
+            store.tasks().stopTask(id);
         }
     }
     clock.set(std::nullopt);

@@ -212,8 +212,8 @@ using shots::settle;
 
 void clearNotifications(SqliteService& store)
 {
-    for (const AppNotification& n : store.getAllNotifications())
-        store.deleteNotification(*n.id);
+    for (const AppNotification& n : store.notifications().getAllNotifications())
+        store.notifications().deleteNotification(*n.id);
 }
 
 AppNotification shownNotification(const QString& type, const QString& title, const QString& body, bool read, qint64 minutesAgo)
@@ -663,7 +663,7 @@ int main(int argc, char* argv[])
                     shownNotification(u"custom"_s, u"<b>Plain</b> & text"_s, u"Line one\nline two"_s, true, 60 * 24 * 5),
                 };
                 for (const AppNotification& n : shown)
-                    store.insertNotification(n);
+                    store.notifications().insertNotification(n);
                 for (const Size& size : sizes) {
                     const QString tag = u"%1-%2-%3"_s.arg(QString::fromLatin1(size.name), theme, lang);
                     NotificationsPage notifications({worker, clock});
@@ -692,7 +692,7 @@ int main(int argc, char* argv[])
                 // The title bar over the shell: signed in, an update, unread notifications and each sync state.
                 for (const bool failed : {false, true}) {
                     for (int i = 0; i < 12; ++i)
-                        store.insertNotification(shownNotification(u"custom"_s, u"n"_s, u""_s, false, i));
+                        store.notifications().insertNotification(shownNotification(u"custom"_s, u"n"_s, u""_s, false, i));
                     QWidget frame;
                     auto* frameLayout = new QVBoxLayout(&frame);
                     frameLayout->setContentsMargins(0, 0, 0, 0);

@@ -80,16 +80,16 @@ void fill(SqliteService& store, bool zh)
         offset += app.minutes * 60 + 60;
         events.append(e);
     }
-    store.insertUsageEvents(events);
-    const QList<UsageType> types = store.getAllUsageTypes();
+    store.usageEvents().insertEvents(events);
+    const QList<UsageType> types = store.usageTypes().getAll();
     if (!types.isEmpty())
-        store.setUsageTypeAssignment(u"app"_s, u"code"_s, types.first().id);
-    store.setAlias(u"app:wechat"_s, zh ? u"聊天"_s : u"Chat"_s);
-    store.setStringListSetting({u"VLC"_s, u"Zoom"_s, u"netflix"_s, u"my lectures"_s});
-    store.setBoolSetting(u"setting_cloud_sync_enabled"_s, true);
-    NotificationPreference prefs = store.getNotificationPreferences();
+        store.usageTypes().setAssignment(u"app"_s, u"code"_s, types.first().id);
+    store.aliases().set(u"app:wechat"_s, zh ? u"聊天"_s : u"Chat"_s);
+    store.settings().setStringList({u"VLC"_s, u"Zoom"_s, u"netflix"_s, u"my lectures"_s});
+    store.settings().setBool(u"setting_cloud_sync_enabled"_s, true);
+    NotificationPreference prefs = store.notifications().getPreferences();
     prefs.dndEnabled = true;
-    store.updateNotificationPreferences(prefs);
+    store.notifications().updatePreferences(prefs);
 }
 
 } // namespace
@@ -103,7 +103,7 @@ bool renderSettingsPages(const QString& folder, const QString& tag, AppContext& 
     SqliteService& store = StoreInternals::direct(worker); // filled while no job runs
     store.open();
     fill(store, zh);
-    store.setStringSetting(u"theme_mode"_s, tag.startsWith(u"dark"_s) ? u"dark"_s : u"light"_s);
+    store.settings().setString(u"theme_mode"_s, tag.startsWith(u"dark"_s) ? u"dark"_s : u"light"_s);
     AppContext context(toolContext.clock(), worker, toolContext.usageAggregator(), toolContext.usagePersistor(),
                        u"linux-shots"_s, toolContext.appLimitEnforcer(), bus);
     ShownLaunch launch;

@@ -79,33 +79,33 @@ void fill(SqliteService& store, bool zh)
             ++n;
         }
     }
-    store.insertUsageEvents(events);
-    store.setAlias(u"app:code"_s, zh ? u"代码编辑器"_s : u"Code editor"_s);
-    store.setAlias(u"site:github.com"_s, u"GitHub"_s);
-    store.setAlias(u"device:win-laptop"_s, zh ? u"笔记本"_s : u"Laptop"_s);
-    const QList<UsageType> types = store.getAllUsageTypes();
+    store.usageEvents().insertEvents(events);
+    store.aliases().set(u"app:code"_s, zh ? u"代码编辑器"_s : u"Code editor"_s);
+    store.aliases().set(u"site:github.com"_s, u"GitHub"_s);
+    store.aliases().set(u"device:win-laptop"_s, zh ? u"笔记本"_s : u"Laptop"_s);
+    const QList<UsageType> types = store.usageTypes().getAll();
     if (types.size() > 2) {
-        store.setUsageTypeAssignment(u"app"_s, u"code"_s, types[0].id);
-        store.setUsageTypeAssignment(u"app"_s, u"terminal"_s, types[0].id);
-        store.setUsageTypeAssignment(u"site"_s, u"youtube.com"_s, types[2].id);
-        store.setUsageTypeAssignment(u"app"_s, u"steam"_s, types[2].id);
+        store.usageTypes().setAssignment(u"app"_s, u"code"_s, types[0].id);
+        store.usageTypes().setAssignment(u"app"_s, u"terminal"_s, types[0].id);
+        store.usageTypes().setAssignment(u"site"_s, u"youtube.com"_s, types[2].id);
+        store.usageTypes().setAssignment(u"app"_s, u"steam"_s, types[2].id);
     }
     AppLimitRule rule;
     rule.appKey = u"steam"_s;
     rule.dailyLimitMinutes = 60;
     rule.isAutoClose = true;
-    store.upsertAppLimit(rule);
+    store.limits().upsert(rule);
     rule.appKey = u"youtube.com"_s;
     rule.dailyLimitMinutes = 90;
     rule.isEnabled = false;
     rule.isAutoClose = false;
-    store.upsertAppLimit(rule);
+    store.limits().upsert(rule);
     if (!types.isEmpty()) {
         rule.appKey = u"category:"_s + types.last().id;
         rule.categoryId = types.last().id;
         rule.dailyLimitMinutes = 120;
         rule.isEnabled = true;
-        store.upsertAppLimit(rule);
+        store.limits().upsert(rule);
     }
 }
 
@@ -200,7 +200,7 @@ bool renderSettingsScreens(const QString& folder, const QString& tag, UsageAggre
     }
     // The rule editor of an existing rule.
     {
-        std::optional<AppLimitRule> rule = store.getAppLimitByKey(u"steam"_s);
+        std::optional<AppLimitRule> rule = store.limits().getByKey(u"steam"_s);
         LimitRuleEditor editor(u"steam"_s, u"Steam"_s, u"steam"_s, std::nullopt, rule,
                                [](AppLimitRule) -> QCoro::Task<> { co_return; },
                                []() -> QCoro::Task<> { co_return; }, clock);

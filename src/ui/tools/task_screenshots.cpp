@@ -39,7 +39,7 @@ void fill(SqliteService& store, SettableClock& clock, bool zh)
     QStringList ids;
     for (int i = 0; i < categories.size(); ++i) {
         clock.set(now.addDays(-30 + i).toMSecsSinceEpoch());
-        ids.append(store.createDailyWithGeneral(categories[i]));
+        ids.append(store.tasks().createDailyWithGeneral(categories[i]));
     }
     const Item items[] = {
         {u"Write the quarterly report", u"撰写季度报告", 0, "running", false},
@@ -61,26 +61,26 @@ void fill(SqliteService& store, SettableClock& clock, bool zh)
         task.parentId = ids[item.category];
         task.isLocked = item.locked;
         task.createdAt = clock.now();
-        const QString id = store.insertTask(task);
+        const QString id = store.tasks().insertTask(task);
         // Some sessions over the last days.
         for (int day = 6; day >= 1; --day) {
             if ((n + day) % 3 == 0)
                 continue;
             const QDateTime start = now.addSecs(-3600 * (day * 14 + n));
             clock.set(start.toMSecsSinceEpoch());
-            store.startTask(id);
+            store.tasks().startTask(id);
             clock.set(start.addSecs(600 + 420 * ((n * 7 + day) % 9)).toMSecsSinceEpoch());
-            store.stopTask(id);
+            store.tasks().stopTask(id);
         }
         clock.set(now.addSecs(-1800 - 300 * n).toMSecsSinceEpoch());
         const QString status = QString::fromLatin1(item.status);
         if (status == u"running"_s || status == u"paused"_s)
-            store.startTask(id);
+            store.tasks().startTask(id);
         clock.set(now.addSecs(-60).toMSecsSinceEpoch());
         if (status == u"paused"_s)
-            store.pauseTask(id);
+            store.tasks().pauseTask(id);
         if (status == u"completed"_s)
-            store.updateTaskStatus(id, status);
+            store.tasks().updateTaskStatus(id, status);
         ++n;
     }
     clock.set(std::nullopt);

@@ -172,7 +172,7 @@ TEST_F(ImportJobTest, CancelledHalfwayLeavesEveryTableAsItWas)
     // The store now differs from the file in every way a replace would undo.
     execute(u"DELETE FROM usage_events WHERE id IN ('bulk-7', 'e1')"_s);
     execute(u"UPDATE tasks SET title = 'changed since' WHERE id = 't1'"_s);
-    store().setStringSetting(u"after_export"_s, u"kept"_s);
+    store().settings().setString(u"after_export"_s, u"kept"_s);
     const QStringList before = dumpDatabase();
 
     auto control = std::make_shared<JobControl>();
@@ -273,7 +273,7 @@ TEST_F(ImportJobTest, APageLoadAndATrackingBatchRunBetweenTheSlicesOfAReplaceAnd
         event.startTime = QDateTime::fromMSecsSinceEpoch(kDayStart + 20'000'000);
         event.endTime = QDateTime::fromMSecsSinceEpoch(kDayStart + 20'005'000);
         event.durationSeconds = 5;
-        s.insertUsageEvents({event});
+        s.usageEvents().insertEvents({event});
     };
     // Kept here: a coroutine lambda reads its captures through the lambda, which must outlive it.
     auto askLoad = [&]() -> QCoro::Task<> { loaded = co_await worker().run(load); };
@@ -372,14 +372,14 @@ TEST_F(ImportJobTest, WritesBetweenTheSlicesOfTheNewFileAreCarriedOverAndTheSumm
         event.startTime = QDateTime::fromMSecsSinceEpoch(kDayStart + 30'000'000 + pauses * 10'000);
         event.endTime = event.startTime.addSecs(5);
         event.durationSeconds = 5;
-        s.insertUsageEvents({event});
+        s.usageEvents().insertEvents({event});
         SQLite::Database& db = StoreInternals::database(s);
         sql::execute(db, u"UPDATE usage_events SET duration_seconds = 8, end_time = end_time + 7000 WHERE id = ?"_s,
                      {u"bulk-%1"_s.arg(pauses)});
         sql::execute(db, u"DELETE FROM usage_events WHERE id = ?"_s, {u"bulk-%1"_s.arg(4000 + pauses)});
         sql::execute(db, u"INSERT INTO tasks (id, title, created_at) VALUES (?, 'added meanwhile', 0)"_s,
                      {u"late-%1"_s.arg(pauses)});
-        s.setStringSetting(u"meanwhile"_s, QString::number(pauses));
+        s.settings().setString(u"meanwhile"_s, QString::number(pauses));
     });
 
     ASSERT_TRUE(imported.success) << imported.messages.join(u"; "_s).toStdString();
@@ -392,7 +392,7 @@ TEST_F(ImportJobTest, WritesBetweenTheSlicesOfTheNewFileAreCarriedOverAndTheSumm
               0);
     EXPECT_EQ(value(u"SELECT title FROM tasks WHERE id = 't1'"_s).toString(), u"写报告"_s) << "as in the file";
     EXPECT_EQ(count(u"tasks"_s, u"id LIKE 'late-%'"_s), pauses);
-    EXPECT_EQ(store().getStringSetting(u"meanwhile"_s), QString::number(pauses));
+    EXPECT_EQ(store().settings().getString(u"meanwhile"_s), QString::number(pauses));
     const auto [summaries, rebuilt] = summariesAndRebuilt();
     EXPECT_FALSE(summaries.isEmpty());
     EXPECT_EQ(summaries, rebuilt);

@@ -57,7 +57,7 @@ InsightsData InsightsLoader::load(const InsightsSelection& selection)
 const QList<DeviceOverview>& InsightsLoader::devices()
 {
     if (!m_devices)
-        m_devices = m_store.getDeviceOverviews();
+        m_devices = m_store.usageTotals().getDeviceOverviews();
     return *m_devices;
 }
 
