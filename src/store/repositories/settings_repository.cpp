@@ -19,8 +19,10 @@ bool isSyncManagedKey(const QString& key)
 
 } // namespace
 
-void SettingsRepository::keepSyncManagedSettingQuiet(const QString& key, bool wasRecorded)
+void SettingsRepository::write(const QString& key, const std::function<void(SettingsDao&)>& store)
 {
+    const bool wasRecorded = changes().hasRecorded(u"app_settings"_s);
+    store(daos().settings);
     if (isSyncManagedKey(key) && !wasRecorded)
         changes().forget(u"app_settings"_s);
 }
@@ -32,9 +34,7 @@ bool SettingsRepository::getBool(const QString& key, bool defaultValue)
 
 void SettingsRepository::setBool(const QString& key, bool value)
 {
-    const bool wasRecorded = changes().hasRecorded(u"app_settings"_s);
-    daos().settings.setBoolSetting(deviceId(), key, value);
-    keepSyncManagedSettingQuiet(key, wasRecorded);
+    write(key, [&](SettingsDao& settings) { settings.setBoolSetting(deviceId(), key, value); });
 }
 
 QString SettingsRepository::getString(const QString& key)
@@ -44,9 +44,7 @@ QString SettingsRepository::getString(const QString& key)
 
 void SettingsRepository::setString(const QString& key, const QString& value)
 {
-    const bool wasRecorded = changes().hasRecorded(u"app_settings"_s);
-    daos().settings.setStringSetting(deviceId(), key, value);
-    keepSyncManagedSettingQuiet(key, wasRecorded);
+    write(key, [&](SettingsDao& settings) { settings.setStringSetting(deviceId(), key, value); });
 }
 
 int SettingsRepository::getInt(const QString& key, int defaultValue)
@@ -56,9 +54,7 @@ int SettingsRepository::getInt(const QString& key, int defaultValue)
 
 void SettingsRepository::setInt(const QString& key, int value)
 {
-    const bool wasRecorded = changes().hasRecorded(u"app_settings"_s);
-    daos().settings.setIntSetting(deviceId(), key, value);
-    keepSyncManagedSettingQuiet(key, wasRecorded);
+    write(key, [&](SettingsDao& settings) { settings.setIntSetting(deviceId(), key, value); });
 }
 
 QStringList SettingsRepository::getStringList()

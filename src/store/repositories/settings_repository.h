@@ -5,7 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace orvane {
+
+class SettingsDao;
 
 // Settings (app_settings). Writes stamp the current device id; writes of the keys the sync engine manages itself
 // are not recorded as changes.
@@ -23,7 +27,8 @@ public:
     void setStringList(const QStringList& items);
 
 private:
-    void keepSyncManagedSettingQuiet(const QString& key, bool wasRecorded);
+    // Writes the key, leaving the write out of the recorded changes when the sync engine manages the key.
+    void write(const QString& key, const std::function<void(SettingsDao&)>& store);
 };
 
 } // namespace orvane
