@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "platform/system_notifier.h"
 #include "store/database_worker.h"
+#include "store/queries/notifications_query.h"
 
 #include <QDebug>
 
@@ -32,7 +33,8 @@ void NotificationService::init()
 
 QCoro::Task<NotificationPreference> NotificationService::getPreferences()
 {
-    co_return co_await m_store.call(&SqliteService::getNotificationPreferences);
+    NotificationPreferencesQuestion question;
+    co_return (co_await m_store.run(question)).preferences;
 }
 
 QCoro::Task<> NotificationService::showNotification(QString title, QString body, QString type)

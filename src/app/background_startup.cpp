@@ -12,6 +12,7 @@
 #include "core/clock.h"
 #include "core/clock_delay.h"
 #include "core/spawn.h"
+#include "store/commands/device_commands.h"
 #include "store/database_worker.h"
 #include "store/setting_keys.h"
 #include "store/sqlite_service.h"
@@ -404,7 +405,8 @@ QCoro::Task<> BackgroundStartup::signedOut()
 QCoro::Task<bool> BackgroundStartup::clearLocalData(QString okMessage, bool authLog)
 {
     try {
-        co_await m_store.call(&SqliteService::clearAllData);
+        commands::ClearAllData clearing;
+        co_await m_store.run(clearing);
         authLog ? AppLogService::logAuth(okMessage) : AppLogService::logSystem(okMessage);
         co_return true;
     } catch (const std::exception& e) {

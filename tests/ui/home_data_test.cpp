@@ -1,4 +1,5 @@
 #include "home_fixture.h"
+#include "store/commands/task_commands.h"
 #include "support/signal_gate.h"
 #include "support/qt_printers.h"
 #include "ui/pages/home/home_tracks.h"
@@ -310,7 +311,7 @@ TEST_F(HomeDataTest, ATaskStartedElsewhereShows)
 {
     const QString id = addTask(u"Write report"_s, localTime(2026, 3, 1, 10, 0));
     auto state = makeState({}, &StoreTest::bus());
-    test::runTask(worker().call(&SqliteService::startTask, id)); // the task page, say
+    test::runTask(worker().run(commands::StartTask{id})); // the task page, say
     deliverChanges();
     EXPECT_EQ(state->heldData()->todoTasks.at(0)->status, u"running"_s);
 }

@@ -5,6 +5,7 @@
 #include "core/text_limits.h"
 #include "cloud/backend_task_runner.h"
 #include "store/database_schema.h"
+#include "store/queries/settings_query.h"
 #include "store/replacement_database.h"
 
 #include <QDir>
@@ -155,7 +156,7 @@ protected:
         left.write("what a killed import left");
         left.close();
         reopen();
-        runTask(worker().call(&SqliteService::getStringSetting, u"theme_mode"_s));
+        runTask(worker().run(SettingsQuestion{.texts = {u"theme_mode"_s}}));
         EXPECT_FALSE(QFileInfo::exists(leftBehind));
     }
 
