@@ -44,11 +44,11 @@ void BM_BlocksOfAHeavyDayFromScratch(benchmark::State& state)
     qsizetype blocks = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        world->worker->wait([date](orvane::SqliteService& store) { store.deleteActivityBlocksForDate(date); });
+        world->worker->wait([date](orvane::SqliteService& store) { store.activityBlocks().deleteBlocksForDate(date); });
         state.ResumeTiming();
         blocks = orvane::test::runTask(generator().generateForDate(day)).size();
     }
-    const auto dayEvents = [day](orvane::SqliteService& store) { return store.getUsageEventsForDate(day.date()); };
+    const auto dayEvents = [day](orvane::SqliteService& store) { return store.usageEvents().getEventsForDate(day.date()); };
     state.counters["events"] = static_cast<double>(world->worker->wait(dayEvents).size());
     state.counters["blocks"] = static_cast<double>(blocks);
 }
@@ -67,7 +67,7 @@ BENCHMARK(BM_BlocksOfAHeavyDayUnchanged)->Unit(benchmark::kMillisecond);
 void addGoals()
 {
     const auto apps = world->store->ask<orvane::CatalogueAnswer>({{}, true, false}).apps;
-    const auto types = world->store->getAllUsageTypes();
+    const auto types = world->store->usageTypes().getAll();
     for (int i = 0; i < 20; ++i) {
         Goal goal;
         goal.title = QStringLiteral("Goal %1").arg(i);
@@ -85,7 +85,7 @@ void addGoals()
         default:
             goal.metricType = QStringLiteral("total");
         }
-        world->store->insertGoal(goal);
+        world->store->goals().insertGoal(goal);
     }
 }
 

@@ -55,9 +55,9 @@ void topUp()
             events.append(e);
         }
     }
-    store.insertUsageEvents(events);
+    store.usageEvents().insertEvents(events);
     for (int i = 0; i < 300; ++i)
-        store.setAlias(u"site:site-%1.example.com"_s.arg(i), u"网站 %1"_s.arg(i));
+        store.aliases().set(u"site:site-%1.example.com"_s.arg(i), u"网站 %1"_s.arg(i));
     std::printf("%d applications and %d websites in the last 30 days\n", have(false), have(true));
 }
 

@@ -43,7 +43,7 @@ void addTasks(orvane::SqliteService& store)
         orvane::Tasks category;
         category.title = name;
         category.taskType = u"category"_s;
-        categories.append(store.insertTask(category));
+        categories.append(store.tasks().insertTask(category));
     }
     SQLite::Database& db = orvane::StoreInternals::database(store);
     for (int i = 0; i < 20; ++i) {
@@ -52,7 +52,7 @@ void addTasks(orvane::SqliteService& store)
         task.parentId = categories[i % 2];
         task.status = i % 5 == 0 ? u"completed"_s : i % 3 == 0 ? u"paused"_s : u"pending"_s;
         task.actualDurationSeconds = 1800;
-        const QString id = store.insertTask(task);
+        const QString id = store.tasks().insertTask(task);
         for (int s = 0; s < 2; ++s) {
             const QDateTime start = day.startOfDay().addSecs((8 + i % 10) * 3600 + s * 1800);
             orvane::sql::execute(db,

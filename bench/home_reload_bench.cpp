@@ -50,7 +50,7 @@ void addTodos(orvane::SqliteService& store)
         orvane::Tasks category;
         category.title = name;
         category.taskType = u"category"_s;
-        categories.append(store.insertTask(category));
+        categories.append(store.tasks().insertTask(category));
     }
     for (int i = 0; i < kTodos; ++i) {
         orvane::Tasks task;
@@ -58,7 +58,7 @@ void addTodos(orvane::SqliteService& store)
         task.parentId = categories[i % categories.size()];
         task.status = i % 7 == 0 ? u"paused"_s : u"pending"_s;
         task.actualDurationSeconds = 60 * i;
-        store.insertTask(task);
+        store.tasks().insertTask(task);
     }
 }
 

@@ -40,12 +40,12 @@ void addWorkSessions(orvane::SqliteService& store, const QDate& first, int days)
         orvane::Tasks category;
         category.title = u"Category %1"_s.arg(c);
         category.taskType = u"category"_s;
-        const QString categoryId = store.insertTask(category);
+        const QString categoryId = store.tasks().insertTask(category);
         for (int i = 0; i < 4; ++i) {
             orvane::Tasks task;
             task.title = u"Task %1.%2"_s.arg(c).arg(i);
             task.parentId = categoryId;
-            tasks.append(store.insertTask(task));
+            tasks.append(store.tasks().insertTask(task));
         }
     }
     SQLite::Database& db = orvane::StoreInternals::database(store);

@@ -110,7 +110,7 @@ private:
     static QCoro::Task<> load(DatabaseWorker& worker, std::shared_ptr<State> state, QDate day)
     {
         asking(state->load, *state);
-        auto job = [day](SqliteService& store) { return store.getUsageEventsForDate(day).size(); };
+        auto job = [day](SqliteService& store) { return store.usageEvents().getEventsForDate(day).size(); };
         co_await worker.run(std::move(job));
         answered(state->load, *state);
     }
@@ -128,7 +128,7 @@ private:
             event.durationSeconds = 1;
             events.append(event);
         }
-        auto job = [events](SqliteService& store) { store.insertUsageEvents(events); };
+        auto job = [events](SqliteService& store) { store.usageEvents().insertEvents(events); };
         co_await worker.run(std::move(job));
         answered(state->batch, *state);
     }

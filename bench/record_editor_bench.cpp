@@ -67,7 +67,7 @@ struct World {
                 events.append(event);
             }
         }
-        store.insertUsageEvents(events);
+        store.usageEvents().insertEvents(events);
         bus = std::make_unique<orvane::ChangeBus>(clock);
         worker = std::make_unique<orvane::DatabaseWorker>(clock, *bus, options());
         worker->setCurrentDeviceId(u"bench-device"_s);

@@ -178,7 +178,7 @@ void measureBatches(const Figures& raw)
         QElapsedTimer timer;
         timer.start();
         const double cpuStart = threadCpuMs();
-        world->store->insertUsageEvents(batch);
+        world->store->usageEvents().insertEvents(batch);
         cpu.append(threadCpuMs() - cpuStart);
         times.append(msSince(timer));
         int written = 0;
@@ -205,7 +205,7 @@ void printPagesOfOneBatch()
 {
     SQLite::Database& db = orvane::StoreInternals::database(*world->store);
     db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
-    world->store->insertUsageEvents(freshBatch());
+    world->store->usageEvents().insertEvents(freshBatch());
     QFile wal(world->databasePath() + u"-wal"_s);
     if (!wal.open(QIODevice::ReadOnly))
         return;
@@ -235,7 +235,7 @@ void measureSingleInserts(const Figures& raw)
     timer.start();
     const double cpuStart = threadCpuMs();
     for (int i = 0; i < count; ++i)
-        world->store->insertUsageEvents({events[i % events.size()]});
+        world->store->usageEvents().insertEvents({events[i % events.size()]});
     const double seconds = msSince(timer) / 1000.0;
     const double cpuSeconds = (threadCpuMs() - cpuStart) / 1000.0;
     idle();
@@ -253,7 +253,7 @@ void measureDeviceDayTotal()
     for (int i = 0; i < 50; ++i) {
         QElapsedTimer timer;
         timer.start();
-        benchmark::DoNotOptimize(world->store->getUsageTotalDuration(range));
+        benchmark::DoNotOptimize(world->store->usageTotals().getTotalDuration(range));
         times.append(msSince(timer));
     }
     std::sort(times.begin(), times.end());
@@ -335,18 +335,18 @@ void printPlans()
     const QStringList oneDevice{world->year.options().deviceIds.value(1)};
     const QString someApp = world->year.eventsForDay(day).first().key;
     const QList<std::pair<const char*, std::function<void()>>> reads{
-        {"events of a day", [&] { store.getUsageEventsForDate(day); }},
-        {"one device's day total", [&] { store.getUsageTotalDuration({dayStart, dayEnd, oneDevice, std::nullopt}); }},
+        {"events of a day", [&] { store.usageEvents().getEventsForDate(day); }},
+        {"one device's day total", [&] { store.usageTotals().getTotalDuration({dayStart, dayEnd, oneDevice, std::nullopt}); }},
         {"breakdown by app of a month", [&] { store.ask<orvane::UsageBreakdownAnswer>({{monthStart, dayEnd, {}, std::nullopt}, false, true}); }},
         {"software hierarchy of a month", [&] { queries.getSoftwareHierarchy({monthStart, dayEnd, {}, std::nullopt}); }},
-        {"device list", [&] { store.getDeviceOverviews(); }},
+        {"device list", [&] { store.usageTotals().getDeviceOverviews(); }},
         {"apps of all time", [&] { store.ask<orvane::CatalogueAnswer>({{}, true, false}); }},
         {"sites of all time", [&] { store.ask<orvane::CatalogueAnswer>({{}, false, true}); }},
         {"uncategorised apps", [&] { store.ask<orvane::UncategorizedAppsAnswer>({}); }},
         {"per-task breakdown of a month", [&] { queries.getBreakdownByAppPerTask(monthStart, dayEnd, {}); }},
         {"upload selection, first page", [&] { orvane::SyncedTableStore(store).changedRows(u"usage_events"_s, 0, {}, 500); }},
-        {"retyping a category's events (none here)", [&] { store.migrateType(u"other"_s, u"no-such-type"_s); }},
-        {"retyping every event of an app", [&] { store.updateTypeByKey(u"app"_s, someApp, u"work"_s); }},
+        {"retyping a category's events (none here)", [&] { store.usageEvents().migrateType(u"other"_s, u"no-such-type"_s); }},
+        {"retyping every event of an app", [&] { store.usageEvents().updateTypeByKey(u"app"_s, someApp, u"work"_s); }},
     };
     std::printf("\nquery plans of the pages' reads:\n");
     for (const auto& [name, read] : reads) {
@@ -375,7 +375,7 @@ void BM_RecordBatchOf100New(benchmark::State& state)
         state.PauseTiming();
         const auto batch = freshBatch();
         state.ResumeTiming();
-        world->store->insertUsageEvents(batch);
+        world->store->usageEvents().insertEvents(batch);
         state.PauseTiming();
         idle();
         state.ResumeTiming();
@@ -388,7 +388,7 @@ void BM_RecordBatchOf100Replayed(benchmark::State& state)
     // The same segments again (a replayed spool): every event is merged into its stored row.
     const auto batch = world->year.eventsForDay(world->year.lastDay().addDays(-3)).mid(0, 100);
     for (auto _ : state) {
-        world->store->insertUsageEvents(batch);
+        world->store->usageEvents().insertEvents(batch);
         state.PauseTiming();
         idle();
         state.ResumeTiming();
@@ -401,7 +401,7 @@ void BM_ReadOneDay(benchmark::State& state)
     const QDate day = world->year.options().firstDay.addDays(200);
     qsizetype events = 0;
     for (auto _ : state) {
-        const auto read = world->store->getUsageEventsForDate(day);
+        const auto read = world->store->usageEvents().getEventsForDate(day);
         events = read.size();
         benchmark::DoNotOptimize(read.data());
     }
@@ -413,7 +413,7 @@ void BM_MaxTimestampOfOneDay(benchmark::State& state)
 {
     const QDate day = world->year.options().firstDay.addDays(200);
     for (auto _ : state)
-        benchmark::DoNotOptimize(world->store->getMaxEventTimestampForDate(day));
+        benchmark::DoNotOptimize(world->store->usageEvents().getMaxTimestampForDate(day));
 }
 BENCHMARK(BM_MaxTimestampOfOneDay)->Unit(benchmark::kMicrosecond);
 

@@ -88,11 +88,11 @@ const std::vector<std::pair<const char*, Query>>& queries()
              for (const QString& device : world->year.options().deviceIds) {
                  UsageRange one = r;
                  one.deviceIds = {device};
-                 n += world->store->getUsageTotalDuration(one) > 0 ? 1 : 0;
+                 n += world->store->usageTotals().getTotalDuration(one) > 0 ? 1 : 0;
              }
              return n;
          }},
-        {"total", [](const UsageRange& r) { return qsizetype(world->store->getUsageTotalDuration(r) > 0); }},
+        {"total", [](const UsageRange& r) { return qsizetype(world->store->usageTotals().getTotalDuration(r) > 0); }},
         {"idle", [](const UsageRange& r) { return qsizetype(orvane::StoreInternals::daos(*world->store).usageQueries.getIdleTotalDuration(r) > 0); }},
     };
     return list;
@@ -129,7 +129,7 @@ void BM_TodaysTotalsPerLimitKey(benchmark::State& state)
     const QStringList keys = limitKeys();
     const QDate today = world->year.options().firstDay.addDays(200);
     for (auto _ : state)
-        benchmark::DoNotOptimize(world->store->getAppUsageSecondsByKeysForDate(today, keys));
+        benchmark::DoNotOptimize(world->store->limits().getAppUsageSecondsByKeysForDate(today, keys));
     state.counters["keys"] = static_cast<double>(keys.size());
 }
 BENCHMARK(BM_TodaysTotalsPerLimitKey)->Unit(benchmark::kMillisecond);
@@ -138,7 +138,7 @@ BENCHMARK(BM_TodaysTotalsPerLimitKey)->Unit(benchmark::kMillisecond);
 void BM_DeviceOverviews(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(world->store->getDeviceOverviews());
+        benchmark::DoNotOptimize(world->store->usageTotals().getDeviceOverviews());
     state.SetLabel("device list");
 }
 BENCHMARK(BM_DeviceOverviews)->Unit(benchmark::kMillisecond);
@@ -189,7 +189,7 @@ void printQueryPlans()
         entry.second(rangeOf(Day));
         entry.second(rangeOf(Year));
     }
-    world->store->getAppUsageSecondsByKeysForDate(world->year.options().firstDay.addDays(200), limitKeys());
+    world->store->limits().getAppUsageSecondsByKeysForDate(world->year.options().firstDay.addDays(200), limitKeys());
     sqlite3_trace_v2(db.getHandle(), 0, nullptr, nullptr);
     for (const std::string& sql : traced) {
         std::printf("%.160s...\n", sql.c_str());

@@ -33,29 +33,29 @@ struct TaskYear {
                                 u"背单词"_s, u"Read chapter"_s, u"跑步"_s, u"Call supplier"_s, u"修复缺陷"_s};
         clock.setNow(QDate(2026, 1, 1).startOfDay().toMSecsSinceEpoch());
         for (const QString& name : categoryNames)
-            categories.append(store.createDailyWithGeneral(name));
+            categories.append(store.tasks().createDailyWithGeneral(name));
         for (int i = 0; i < taskCount; ++i) {
             Tasks task;
             task.title = words[i % words.size()] + u' ' + QString::number(i);
             task.parentId = categories[i % kCategories];
             task.status = i % 7 == 0 ? u"completed"_s : u"pending"_s;
             task.createdAt = clock.now().addSecs(-i * 60);
-            tasks.append(store.insertTask(task));
+            tasks.append(store.tasks().insertTask(task));
         }
         std::mt19937 random(7);
         for (int day = 0; day < 365; ++day) {
             clock.setNow(QDate(2025, 3, 1).addDays(day).startOfDay().addSecs(8 * 3600).toMSecsSinceEpoch());
             for (int s = 0; s < kSessionsPerDay; ++s) {
                 const QString& id = tasks[random() % tasks.size()];
-                store.startTask(id);
+                store.tasks().startTask(id);
                 clock.setNow(clock.nowMs() + (60 + random() % 900) * 1000);
-                store.stopTask(id);
+                store.tasks().stopTask(id);
                 ++sessions;
             }
         }
         clock.setNow(QDateTime(QDate(2026, 3, 1), QTime(9, 0)).toMSecsSinceEpoch());
         for (int i = 1; i <= 3; ++i)
-            store.startTask(tasks[i * 100]);
+            store.tasks().startTask(tasks[i * 100]);
     }
 };
 

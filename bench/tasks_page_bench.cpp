@@ -55,7 +55,7 @@ struct TaskWorld {
             orvane::SqliteService store(clock, options);
             QStringList categoryIds;
             for (int c = 0; c < categories; ++c)
-                categoryIds.append(store.createDailyWithGeneral(u"Category %1"_s.arg(c + 1)));
+                categoryIds.append(store.tasks().createDailyWithGeneral(u"Category %1"_s.arg(c + 1)));
             const QStringList words{u"写周报"_s, u"整理笔记"_s, u"Review pull request"_s, u"准备会议"_s,
                                     u"Plan sprint"_s, u"背单词"_s, u"Read chapter"_s, u"跑步"_s, u"Call supplier"_s};
             SQLite::Database& db = orvane::StoreInternals::database(store);

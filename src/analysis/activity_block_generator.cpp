@@ -216,15 +216,15 @@ ActivityBlockGenerator::Outcome ActivityBlockGenerator::generate(SqliteService& 
                                                                  const std::optional<QString>& deviceId, qint64 now)
 {
     Outcome outcome;
-    const QList<UsageEvent> events = store.getUsageEventsForDate(date);
+    const QList<UsageEvent> events = store.usageEvents().getEventsForDate(date);
     outcome.eventCount = events.size();
     if (events.isEmpty()) {
-        store.deleteActivityBlocksForDate(dateText);
+        store.activityBlocks().deleteBlocksForDate(dateText);
         return outcome;
     }
-    const QList<TaskSession> taskSessions = store.getTaskSessionsForDate(date);
+    const QList<TaskSession> taskSessions = store.tasks().getTaskSessionsForDate(date);
     QHash<QString, UsageType> typesById;
-    for (const UsageType& type : store.getAllUsageTypes())
+    for (const UsageType& type : store.usageTypes().getAll())
         typesById.insert(type.id, type);
 
     const QList<Session> sessions = detectSessions(events);
@@ -232,7 +232,7 @@ ActivityBlockGenerator::Outcome ActivityBlockGenerator::generate(SqliteService& 
     outcome.sessionCount = sessions.size();
 
     QHash<QString, ActivityBlock> stored;
-    for (const ActivityBlock& block : store.getActivityBlocksForDate(dateText))
+    for (const ActivityBlock& block : store.activityBlocks().getBlocksForDate(dateText))
         stored.insert(block.id, block);
 
     QSet<QString> idsOfRun;
@@ -275,9 +275,9 @@ ActivityBlockGenerator::Outcome ActivityBlockGenerator::generate(SqliteService& 
             stale.append(it.key());
     outcome.staleCount = stale.size();
     if (!stale.isEmpty())
-        store.deleteActivityBlocks(stale);
+        store.activityBlocks().deleteBlocks(stale);
     if (!changed.isEmpty())
-        store.upsertActivityBlocks(changed);
+        store.activityBlocks().upsertBlocks(changed);
     return outcome;
 }
 

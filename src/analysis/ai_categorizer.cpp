@@ -40,7 +40,7 @@ QCoro::Task<> AiCategorizer::categorize()
     auto read = [](SqliteService& store) {
         Pending found{store.ask<UncategorizedAppsAnswer>({}).apps, {}};
         if (!found.apps.isEmpty())
-            found.types = store.getAllUsageTypes();
+            found.types = store.usageTypes().getAll();
         return found;
     };
     const Pending found = co_await m_store.run(std::move(read));
@@ -84,8 +84,8 @@ QCoro::Task<> AiCategorizer::categorize()
         }
         if (!assignments.isEmpty()) {
             auto write = [assignments, retags](SqliteService& store) {
-                store.batchSetUsageTypeAssignments(assignments);
-                store.batchUpdateTypeByKeys(retags);
+                store.usageTypes().setAssignments(assignments);
+                store.usageEvents().updateTypesByKeys(retags);
             };
             co_await m_store.run(std::move(write));
         }

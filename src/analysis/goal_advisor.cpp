@@ -76,7 +76,7 @@ QCoro::Task<QString> GoalAdvisor::usagePrompt()
 QString GoalAdvisor::usagePrompt(SqliteService& store, qint64 start, qint64 end)
 {
     QHash<QString, QString> labels;
-    for (const UsageType& type : store.getAllUsageTypes())
+    for (const UsageType& type : store.usageTypes().getAll())
         labels.insert(type.id, type.label);
     QStringList lines;
     for (const CatalogueEntry& app : store.ask<CatalogueAnswer>({CatalogueRange{start, end, {}}, true, false, true}).apps) {

@@ -58,7 +58,7 @@ GoalEvaluation GoalEvaluationRun::evaluateGoal(const Goal& goal, const QDateTime
 
     GoalEvaluation result;
     if (goal.isManual()) {
-        const auto record = m_store.getGoalRecordForDate(*goal.id, at.toLocalTime().date());
+        const auto record = m_store.goals().getGoalRecordForDate(*goal.id, at.toLocalTime().date());
         result.actualMinutes = record ? record->actualMinutes : 0;
     } else {
         result.actualMinutes = toMinutes(static_cast<double>(measureSeconds(goal, start, end)));
@@ -78,7 +78,7 @@ qint64 GoalEvaluationRun::measureSeconds(const Goal& goal, qint64 start, qint64 
     WindowTotals& totals = m_cache ? m_cache->windows[{start, end}] : uncached;
     if (metric == u"total"_s) {
         if (!totals.total)
-            totals.total = m_store.getUsageTotalDuration(UsageRange{start, end, {}, {}});
+            totals.total = m_store.usageTotals().getTotalDuration(UsageRange{start, end, {}, {}});
         return *totals.total;
     }
     if (!goal.metricKey)
@@ -108,7 +108,7 @@ qint64 GoalEvaluationRun::measureSeconds(const Goal& goal, qint64 start, qint64 
     }
     if (metric == u"task"_s) {
         qint64 seconds = 0;
-        for (const TaskPeriod& period : m_store.getTaskTimePeriods(start, end, key))
+        for (const TaskPeriod& period : m_store.tasks().getTaskTimePeriods(start, end, key))
             seconds += period.durationSeconds;
         return seconds;
     }
@@ -120,7 +120,7 @@ QHash<QString, GoalEvaluation> GoalEvaluationRun::evaluateAllGoals(const QDateTi
     m_cache = std::make_unique<Cache>(); // the window's totals are read once for all goals of this run
     const auto dropCache = qScopeGuard([this] { m_cache.reset(); });
     QHash<QString, GoalEvaluation> result;
-    for (const Goal& goal : m_store.getAllGoals(true)) {
+    for (const Goal& goal : m_store.goals().getAllGoals(true)) {
         if (!goal.id)
             continue;
         try {
@@ -138,11 +138,11 @@ void GoalEvaluationRun::runDailyEvaluation(const QDateTime& day, bool onlyUnreco
     m_cache = std::make_unique<Cache>(); // the window's totals are read once for all goals of this run
     const auto dropCache = qScopeGuard([this] { m_cache.reset(); });
     const QDate date = day.toLocalTime().date();
-    for (const Goal& goal : m_store.getAllGoals(true)) {
+    for (const Goal& goal : m_store.goals().getAllGoals(true)) {
         if (!goal.id)
             continue;
         try {
-            if (onlyUnrecorded && !goal.isManual() && m_store.getGoalRecordForDate(*goal.id, date))
+            if (onlyUnrecorded && !goal.isManual() && m_store.goals().getGoalRecordForDate(*goal.id, date))
                 continue;
             evaluateDay(goal, day);
         } catch (const std::exception& e) {
@@ -156,7 +156,7 @@ void GoalEvaluationRun::evaluateDay(const Goal& goal, const QDateTime& day)
 {
     const QDate date = day.toLocalTime().date();
     const GoalEvaluation evaluation = evaluateGoal(goal, day);
-    const auto existing = m_store.getGoalRecordForDate(*goal.id, date);
+    const auto existing = m_store.goals().getGoalRecordForDate(*goal.id, date);
     if (!existing) {
         GoalRecord record;
         record.goalId = *goal.id;
@@ -165,11 +165,11 @@ void GoalEvaluationRun::evaluateDay(const Goal& goal, const QDateTime& day)
         record.targetMinutes = evaluation.targetMinutes;
         record.isAchieved = evaluation.achieved;
         record.createdAt = m_now;
-        m_store.insertGoalRecord(record);
+        m_store.goals().insertGoalRecord(record);
     } else if (existing->actualMinutes != evaluation.actualMinutes
                || existing->targetMinutes != evaluation.targetMinutes
                || existing->isAchieved != evaluation.achieved) {
-        m_store.updateGoalRecord(existing->copyWith(evaluation.actualMinutes, evaluation.targetMinutes,
+        m_store.goals().updateGoalRecord(existing->copyWith(evaluation.actualMinutes, evaluation.targetMinutes,
                                                     evaluation.achieved));
     }
     updateStreak(goal, evaluation.achieved, day);
@@ -194,7 +194,7 @@ void GoalEvaluationRun::updateStreak(const Goal& goal, bool achieved, const QDat
             return;
         current = 0;
     }
-    m_store.updateGoalStreak(*goal.id, current, longest, lastAchieved);
+    m_store.goals().updateGoalStreak(*goal.id, current, longest, lastAchieved);
 }
 
 } // namespace orvane

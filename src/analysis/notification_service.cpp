@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "platform/system_notifier.h"
 #include "store/database_worker.h"
+#include "store/queries/notifications_query.h"
 
 #include <QDebug>
 
@@ -32,7 +33,8 @@ void NotificationService::init()
 
 QCoro::Task<NotificationPreference> NotificationService::getPreferences()
 {
-    co_return co_await m_store.call(&SqliteService::getNotificationPreferences);
+    NotificationPreferencesQuestion question;
+    co_return (co_await m_store.run(question)).preferences;
 }
 
 QCoro::Task<> NotificationService::showNotification(QString title, QString body, QString type)
@@ -43,9 +45,9 @@ QCoro::Task<> NotificationService::showNotification(QString title, QString body,
     notification.body = body;
     notification.createdAt = m_clock.now();
     auto job = [notification](SqliteService& store) {
-        if (store.getNotificationPreferences().isInDndPeriod(notification.createdAt))
+        if (store.notifications().getPreferences().isInDndPeriod(notification.createdAt))
             return false;
-        store.insertNotification(notification);
+        store.notifications().insertNotification(notification);
         return true;
     };
     const bool stored = co_await m_store.run(std::move(job));

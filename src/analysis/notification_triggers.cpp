@@ -25,10 +25,10 @@ QCoro::Task<> DailySummaryTrigger::trigger()
     try {
         auto job = [date = m_clock.now().date()](SqliteService& store) {
             Today today;
-            today.enabled = store.getNotificationPreferences().dailySummaryEnabled;
+            today.enabled = store.notifications().getPreferences().dailySummaryEnabled;
             if (!today.enabled)
                 return today;
-            for (const UsageEvent& event : store.getUsageEventsForDate(date)) { // idle time included
+            for (const UsageEvent& event : store.usageEvents().getEventsForDate(date)) { // idle time included
                 today.seconds += event.durationSeconds;
                 ++today.count;
             }

@@ -12,6 +12,7 @@
 #include "core/clock.h"
 #include "core/clock_delay.h"
 #include "core/spawn.h"
+#include "store/commands/device_commands.h"
 #include "store/database_worker.h"
 #include "store/setting_keys.h"
 #include "store/sqlite_service.h"
@@ -140,7 +141,7 @@ QCoro::Task<> BackgroundStartup::run()
             co_return;
     }
 
-    auto readInterval = [](SqliteService& store) { return store.getIntSetting(setting_keys::kSyncInterval, 300); };
+    auto readInterval = [](SqliteService& store) { return store.settings().getInt(setting_keys::kSyncInterval, 300); };
     const int interval = co_await m_store.run(std::move(readInterval));
     if (!self)
         co_return;
@@ -163,7 +164,7 @@ QCoro::Task<> BackgroundStartup::initialSyncOnLaunch()
         if (!self)
             co_return;
         AppLogService::logSync(u"Initial sync completed on app launch"_s);
-        auto deduplicate = [](SqliteService& store) { return store.deduplicateAiReports(); };
+        auto deduplicate = [](SqliteService& store) { return store.aiReports().deduplicateReports(); };
         const int cleaned = co_await m_store.run(std::move(deduplicate));
         if (!self)
             co_return;
@@ -268,7 +269,7 @@ QCoro::Task<BackgroundStartup::Claim> BackgroundStartup::claimLocalData(AuthUser
     std::optional<LocalAccount> owner;
     bool known = true;
     try {
-        auto read = [](SqliteService& store) { return store.getLocalAccount(); };
+        auto read = [](SqliteService& store) { return store.account().getLocalAccount(); };
         owner = co_await m_store.run(std::move(read));
     } catch (const std::exception& e) {
         AppLogService::add(u"Reading the account of the local data failed"_s, u"auth"_s,
@@ -308,7 +309,7 @@ QCoro::Task<BackgroundStartup::Claim> BackgroundStartup::claimLocalData(AuthUser
     if (claim != Claim::Kept || !owner || owner->email != user.email) {
         try {
             auto write = [account = LocalAccount{user.id, user.email}](SqliteService& store) {
-                store.setLocalAccount(account);
+                store.account().setLocalAccount(account);
             };
             co_await m_store.run(std::move(write));
         } catch (const std::exception& e) {
@@ -404,7 +405,8 @@ QCoro::Task<> BackgroundStartup::signedOut()
 QCoro::Task<bool> BackgroundStartup::clearLocalData(QString okMessage, bool authLog)
 {
     try {
-        co_await m_store.call(&SqliteService::clearAllData);
+        commands::ClearAllData clearing;
+        co_await m_store.run(clearing);
         authLog ? AppLogService::logAuth(okMessage) : AppLogService::logSystem(okMessage);
         co_return true;
     } catch (const std::exception& e) {
@@ -478,7 +480,7 @@ QCoro::Task<> BackgroundStartup::syncDeviceAliasesToLocal(DeviceRegistry& regist
             co_return;
         auto store = [aliases](SqliteService& service) {
             for (const auto& [key, alias] : aliases)
-                service.setSharedAlias(key, alias);
+                service.aliases().setShared(key, alias);
         };
         co_await m_store.run(std::move(store));
     } catch (const std::exception& e) {

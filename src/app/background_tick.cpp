@@ -95,7 +95,7 @@ QCoro::Task<> BackgroundTick::syncTzOffset()
         co_return;
     try {
         auto job = [offset](SqliteService& store) {
-            store.setStringSetting(u"tz_offset_minutes"_s, QString::number(offset));
+            store.settings().setString(u"tz_offset_minutes"_s, QString::number(offset));
         };
         co_await m_deps.store.run(std::move(job));
         m_lastTzOffset = offset;
@@ -110,7 +110,7 @@ QCoro::Task<> BackgroundTick::enrichActivityBlocksCloud()
         co_return;
     const QString today = todayText();
     try {
-        auto unenriched = [today](SqliteService& store) { return store.getUnenrichedActivityBlocks(today).isEmpty(); };
+        auto unenriched = [today](SqliteService& store) { return store.activityBlocks().getUnenrichedBlocks(today).isEmpty(); };
         if (co_await m_deps.store.run(std::move(unenriched)))
             co_return;
         BackgroundSync* sync = m_deps.sync ? m_deps.sync() : nullptr;
@@ -181,7 +181,7 @@ QCoro::Task<> BackgroundTick::checkNotificationTriggers()
         if (preferences.goalNotifyEnabled) {
             // One snapshot: the goals and their evaluations read together.
             auto job = [now](SqliteService& store) {
-                return std::pair(GoalEvaluationRun(store, now).evaluateAllGoals(now), store.getAllGoals(true));
+                return std::pair(GoalEvaluationRun(store, now).evaluateAllGoals(now), store.goals().getAllGoals(true));
             };
             const auto [evaluations, goals] = co_await m_deps.store.run(std::move(job));
             for (const Goal& goal : goals) {

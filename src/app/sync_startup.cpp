@@ -85,7 +85,7 @@ QCoro::Task<> SyncStartup::startPeriodicSync()
 {
     QPointer self(this);
     auto readInterval = [](SqliteService& store) {
-        return store.getIntSetting(SyncService::kIntervalSetting, SyncService::kDefaultIntervalSeconds);
+        return store.settings().getInt(SyncService::kIntervalSetting, SyncService::kDefaultIntervalSeconds);
     };
     const int interval = co_await m_context.store().run(std::move(readInterval));
     if (self && m_sync)

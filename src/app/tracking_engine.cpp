@@ -37,7 +37,7 @@ const QString kAliasTable = u"slug_aliases"_s;
 // harmless.
 QCoro::Task<> loadSiteNames(DatabaseWorker& store, std::shared_ptr<QHash<QString, QString>> into)
 {
-    auto job = [](SqliteService& service) { return service.getAliasMapByPrefix(u"site:"_s); };
+    auto job = [](SqliteService& service) { return service.aliases().getMapByPrefix(u"site:"_s); };
     *into = co_await store.run(std::move(job));
 }
 

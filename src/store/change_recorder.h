@@ -11,7 +11,7 @@ struct sqlite3;
 namespace orvane {
 
 // Notes which tables each committed transaction of one connection wrote, through SQLite's own hooks, so that
-// every writer (facade calls, sync merges, imports, triggers) is seen without each one telling. A transaction
+// every writer (repository calls, sync merges, imports, triggers) is seen without each one telling. A transaction
 // that rolls back leaves nothing. Derived tables that triggers keep, SQLite's own tables and attached files are left out.
 class ChangeRecorder final {
 public:

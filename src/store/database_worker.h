@@ -75,8 +75,8 @@ struct JobResult {
 // exception) and resumes on the thread that owns this object; the tables the job's committed writes touched are
 // published on the change bus just before, tagged with the job's origin.
 //
-//     const QList<Tasks> tasks = co_await m_store.run([](SqliteService& s) { return s.getAllTasks(); });
-//     co_await m_store.call(&SqliteService::startTask, id);
+//     const TasksListAnswer tasks = co_await m_store.run(TasksListQuestion{});
+//     co_await m_store.run(commands::StartTask{id});
 //
 // Sync jobs that merge downloaded rows or note what was uploaded pass ChangeOrigin::Remote, so that nothing
 // uploads them back; bulk jobs pass JobLane::Background.
@@ -158,16 +158,6 @@ public:
         ReadAwaiter awaiter{this, &read};
         co_await awaiter;
         co_return result->take();
-    }
-
-    // One facade operation as a job; the arguments are copied into it.
-    template<typename R, typename... Params, typename... Args>
-    QCoro::Task<R> call(R (SqliteService::*operation)(Params...), Args... args)
-    {
-        auto job = [operation, ... values = std::move(args)](SqliteService& store) mutable -> R {
-            return (store.*operation)(values...);
-        };
-        return run(std::move(job));
     }
 
     // Runs a job and blocks until it ended: for start-up before the window runs, the last writes at exit, and

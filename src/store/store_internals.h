@@ -1,7 +1,7 @@
 #pragma once
 
 // For tests, benchmarks and the screenshot tool only: the database connection and the data-access objects behind the
-// store facade. The program itself goes through SqliteService and never includes this header.
+// store and its repositories. The program itself goes through SqliteService and never includes this header.
 
 #include "store/database_worker.h"
 #include "store/sqlite_service.h"

@@ -13,9 +13,9 @@ constexpr int kDefaultThresholdMinutes = 10;
 
 IdlePolicy IdlePolicy::fromSettings(SqliteService& store)
 {
-    return fromValues(store.getBoolSetting(setting_keys::kIdleDetectionEnabled, true),
-                      store.getIntSetting(setting_keys::kIdleThresholdMinutes, kDefaultThresholdMinutes),
-                      store.getStringListSetting());
+    return fromValues(store.settings().getBool(setting_keys::kIdleDetectionEnabled, true),
+                      store.settings().getInt(setting_keys::kIdleThresholdMinutes, kDefaultThresholdMinutes),
+                      store.settings().getStringList());
 }
 
 IdlePolicy IdlePolicy::fromValues(bool enabled, int thresholdMinutes, QStringList exemptApps)

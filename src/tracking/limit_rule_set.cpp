@@ -7,7 +7,7 @@ namespace orvane {
 
 LimitRuleSet LimitRuleSet::load(SqliteService& store)
 {
-    const QList<AppLimitRule> rules = store.getAppLimits();
+    const QList<AppLimitRule> rules = store.limits().getAll();
     LimitRuleSet set;
     for (const AppLimitRule& rule : rules) {
         if (!rule.categoryId)
@@ -17,7 +17,7 @@ LimitRuleSet LimitRuleSet::load(SqliteService& store)
         if (!rule.categoryId)
             continue;
         QStringList& members = set.m_members[*rule.categoryId];
-        for (const QString& assigned : store.getAppKeysByCategoryId(*rule.categoryId)) {
+        for (const QString& assigned : store.limits().getAppKeysByCategoryId(*rule.categoryId)) {
             const QString key = normalizeLimitKey(assigned).value_or(assigned);
             if (!members.contains(key))
                 members.append(key);

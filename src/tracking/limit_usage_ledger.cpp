@@ -29,7 +29,7 @@ QHash<QString, qint64> query(SqliteService& store, const QDate& day, const QStri
         if (isDomainLike(key) && !key.startsWith(kWww))
             expanded.append(kWww + key);
     }
-    const QHash<QString, qint64> seconds = store.getAppUsageSecondsByKeysForDate(day, expanded);
+    const QHash<QString, qint64> seconds = store.limits().getAppUsageSecondsByKeysForDate(day, expanded);
     QHash<QString, qint64> result;
     for (const QString& key : keys) {
         qint64 sum = seconds.value(key);

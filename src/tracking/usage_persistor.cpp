@@ -28,7 +28,7 @@ QString errorText(const std::exception& e)
 void writeEvents(SqliteService& store, const QList<UsageEvent>& events)
 {
     try {
-        store.insertUsageEvents(events);
+        store.usageEvents().insertEvents(events);
     } catch (const std::exception& e) {
         store.noteFailure(e);
         AppLogService::add(u"Usage batch write failed"_s, u"sqlite"_s,

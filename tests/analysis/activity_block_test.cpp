@@ -127,15 +127,15 @@ protected:
     {
         StoreTest::SetUp();
         store().setCurrentDeviceId(kDeviceId);
-        store().setUsageTypeAssignment(u"app"_s, u"editor"_s, u"work"_s);
-        store().setUsageTypeAssignment(u"app"_s, u"player"_s, u"entertainment"_s);
+        store().usageTypes().setAssignment(u"app"_s, u"editor"_s, u"work"_s);
+        store().usageTypes().setAssignment(u"app"_s, u"player"_s, u"entertainment"_s);
     }
     void record(const QString& key, const QDateTime& start, qint64 seconds, const QString& title = {})
     {
         UsageEvent event = test::appEvent(key, start, seconds);
         if (!title.isEmpty())
             event.title = title;
-        store().insertUsageEvents({event});
+        store().usageEvents().insertEvents({event});
     }
     // One generation run, awaited to its end.
     QList<ActivityBlock> generate(const QDateTime& day)
@@ -170,7 +170,7 @@ TEST_F(BlockGeneration, SecondRunOnUnchangedDataWritesNothing)
     clock().advance(60'000);
     EXPECT_TRUE(generate(kBase).isEmpty());
     EXPECT_EQ(blockChanges(told), 1);
-    EXPECT_EQ(store().getActivityBlocksForDate(u"2026-03-10"_s).size(), 2);
+    EXPECT_EQ(store().activityBlocks().getBlocksForDate(u"2026-03-10"_s).size(), 2);
 }
 
 TEST_F(BlockGeneration, EnrichedBlockKeepsItsTextsWhenItGrows)
@@ -182,7 +182,7 @@ TEST_F(BlockGeneration, EnrichedBlockKeepsItsTextsWhenItGrows)
     enriched.label = u"Writing the report"_s;
     enriched.description = u"Drafting"_s;
     enriched.isAiEnriched = true;
-    store().upsertActivityBlocks({enriched});
+    store().activityBlocks().upsertBlocks({enriched});
 
     record(u"editor"_s, kBase.addSecs(10 * 60), 5 * 60, u"another title"_s);
     blocks = generate(kBase);
@@ -213,7 +213,7 @@ TEST_F(BlockGeneration, SigningInRenamesTheDaysBlocks)
     const auto signedIn = generate(kBase);
     ASSERT_EQ(signedIn.size(), 1);
     EXPECT_NE(signedIn[0].id, local[0].id);
-    const auto stored = store().getActivityBlocksForDate(u"2026-03-10"_s);
+    const auto stored = store().activityBlocks().getBlocksForDate(u"2026-03-10"_s);
     ASSERT_EQ(stored.size(), 1); // the old id is deleted as stale
     EXPECT_EQ(stored[0].id, signedIn[0].id);
 }
@@ -227,19 +227,19 @@ TEST_F(BlockGeneration, DayWithoutActivityLosesItsBlocks)
     // All-idle day: stale deletion, no write.
     UsageEvent idle = test::appEvent(u"idle"_s, kBase.addDays(1), 3600);
     idle.category = u"idle"_s;
-    store().insertUsageEvents({idle});
+    store().usageEvents().insertEvents({idle});
     ActivityBlock other;
     other.id = u"old"_s;
     other.date = u"2026-03-11"_s;
-    store().upsertActivityBlocks({other});
+    store().activityBlocks().upsertBlocks({other});
     EXPECT_TRUE(generate(kBase.addDays(1)).isEmpty());
-    EXPECT_TRUE(store().getActivityBlocksForDate(u"2026-03-11"_s).isEmpty());
+    EXPECT_TRUE(store().activityBlocks().getBlocksForDate(u"2026-03-11"_s).isEmpty());
 
     // A day without events: everything of the date goes.
     other.date = u"2026-03-12"_s;
-    store().upsertActivityBlocks({other});
+    store().activityBlocks().upsertBlocks({other});
     EXPECT_TRUE(generate(kBase.addDays(2)).isEmpty());
-    EXPECT_TRUE(store().getActivityBlocksForDate(u"2026-03-12"_s).isEmpty());
+    EXPECT_TRUE(store().activityBlocks().getBlocksForDate(u"2026-03-12"_s).isEmpty());
     EXPECT_EQ(blockChanges(told), 2) << "each run's deletion is published once, as every committed write";
 }
 

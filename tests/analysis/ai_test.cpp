@@ -122,7 +122,7 @@ protected:
     {
         UsageEvent event = test::appEvent(key, localTime(2026, 3, 10, 8, minute, 0), 30);
         event.title = title;
-        store().insertUsageEvents({event});
+        store().usageEvents().insertEvents({event});
     }
     QStringList pendingKeys()
     {
@@ -149,11 +149,11 @@ TEST_F(Categorizer, WritesAcceptedAnswersAndLeavesTheRestPending)
     runTask(categorizer.run());
 
     EXPECT_EQ(pendingKeys(), (QStringList{u"skip-me"_s, u"unknown-tool"_s}));
-    const auto mappings = store().getAppCategoryMappings();
+    const auto mappings = store().usageTypes().getAppCategoryMappings();
     EXPECT_EQ(mappings.value(u"app:editor"_s), u"work"_s);
     EXPECT_EQ(mappings.value(u"app:player"_s), u"entertainment"_s);
     EXPECT_FALSE(mappings.contains(u"app:unknown-tool"_s));
-    for (const UsageEvent& event : store().getUsageEventsForDate(QDate(2026, 3, 10))) {
+    for (const UsageEvent& event : store().usageEvents().getEventsForDate(QDate(2026, 3, 10))) {
         if (event.key == u"editor"_s) {
             EXPECT_EQ(event.type, u"work"_s);
         }
@@ -199,13 +199,13 @@ class Advisor : public AiProxy {
 protected:
     void use(const QString& key, qint64 seconds)
     {
-        store().insertUsageEvents({test::appEvent(key, clock().now().addDays(-2), seconds)});
+        store().usageEvents().insertEvents({test::appEvent(key, clock().now().addDays(-2), seconds)});
     }
 };
 
 TEST_F(Advisor, PromptSumsUpTheWeek)
 {
-    store().setUsageTypeAssignment(u"app"_s, u"editor"_s, u"work"_s);
+    store().usageTypes().setAssignment(u"app"_s, u"editor"_s, u"work"_s);
     use(u"editor"_s, 5400);
     use(u"player"_s, 600);
     use(u"blink"_s, 60);

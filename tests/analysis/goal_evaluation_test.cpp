@@ -41,12 +41,12 @@ TEST_P(GoalMeasuring, MeasuresTheGoalsWindow)
     std::optional<test::ScopedTimeZone> zone;
     if (c.zone)
         zone.emplace(c.zone);
-    store().setUsageTypeAssignment(u"app"_s, u"editor"_s, u"work"_s);
-    store().setUsageTypeAssignment(u"app"_s, u"player"_s, u"entertainment"_s);
+    store().usageTypes().setAssignment(u"app"_s, u"editor"_s, u"work"_s);
+    store().usageTypes().setAssignment(u"app"_s, u"player"_s, u"entertainment"_s);
     for (const Use& use : c.uses) {
         UsageEvent event = test::appEvent(QString::fromLatin1(use.key), use.start, use.seconds);
         event.category = QString::fromLatin1(use.category);
-        store().insertUsageEvents({event});
+        store().usageEvents().insertEvents({event});
     }
     Goal goal;
     goal.id = u"g1"_s;
@@ -105,13 +105,13 @@ protected:
         goal.metricType = metric;
         goal.metricKey = std::move(key);
         goal.targetMinutes = target;
-        return store().insertGoal(goal);
+        return store().goals().insertGoal(goal);
     }
     void use(const QDate& day, qint64 seconds)
     {
-        store().insertUsageEvents({test::appEvent(u"editor"_s, day.startOfDay().addSecs(9 * 3600), seconds)});
+        store().usageEvents().insertEvents({test::appEvent(u"editor"_s, day.startOfDay().addSecs(9 * 3600), seconds)});
     }
-    Goal goal(const QString& id) { return *store().getGoalById(id); }
+    Goal goal(const QString& id) { return *store().goals().getGoalById(id); }
     void runDailyEvaluation(const QDateTime& day, bool onlyUnrecorded = false)
     {
         test::runTask(GoalEvaluator(worker(), clock()).runDailyEvaluation(day, onlyUnrecorded));
@@ -131,7 +131,7 @@ TEST_F(DailyEvaluation, StreakGrowsWithAchievedDaysAndBreaksOnAMiss)
     EXPECT_EQ(after.longestStreak, 3);
     ASSERT_TRUE(after.lastAchievedAt);
     EXPECT_EQ(after.lastAchievedAt->date(), first.addDays(2));
-    const auto record = store().getGoalRecordForDate(id, first.addDays(3));
+    const auto record = store().goals().getGoalRecordForDate(id, first.addDays(3));
     ASSERT_TRUE(record);
     EXPECT_EQ(record->actualMinutes, 1);
     EXPECT_FALSE(record->isAchieved);
@@ -164,20 +164,20 @@ TEST_F(DailyEvaluation, GoalsAlreadyRecordedAreLeftAloneOthersAreEvaluated)
     other.actualMinutes = 45;
     other.targetMinutes = 30;
     other.isAchieved = true;
-    store().insertGoalRecord(other);
+    store().goals().insertGoalRecord(other);
     GoalRecord log = other;
     log.goalId = manual;
     log.actualMinutes = 25;
     log.isAchieved = false;
-    store().insertGoalRecord(log);
+    store().goals().insertGoalRecord(log);
 
     runDailyEvaluation(day.startOfDay().addSecs(12 * 3600), true);
 
-    EXPECT_EQ(store().getGoalRecordForDate(first, day)->actualMinutes, 45);
+    EXPECT_EQ(store().goals().getGoalRecordForDate(first, day)->actualMinutes, 45);
     EXPECT_EQ(goal(first).currentStreak, 0);
-    EXPECT_EQ(store().getGoalRecordForDate(second, day)->actualMinutes, 60);
+    EXPECT_EQ(store().goals().getGoalRecordForDate(second, day)->actualMinutes, 60);
     EXPECT_EQ(goal(second).currentStreak, 1);
-    const auto manualRecord = store().getGoalRecordForDate(manual, day);
+    const auto manualRecord = store().goals().getGoalRecordForDate(manual, day);
     EXPECT_EQ(manualRecord->actualMinutes, 25);
     EXPECT_TRUE(manualRecord->isAchieved);
     EXPECT_EQ(goal(manual).currentStreak, 1);

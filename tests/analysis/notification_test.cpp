@@ -25,11 +25,11 @@ protected:
     }
     void setPreferences(const std::function<void(NotificationPreference&)>& change)
     {
-        NotificationPreference preferences = store().getNotificationPreferences();
+        NotificationPreference preferences = store().notifications().getPreferences();
         change(preferences);
-        store().updateNotificationPreferences(preferences);
+        store().notifications().updatePreferences(preferences);
     }
-    qsizetype stored() { return store().getAllNotifications().size(); }
+    qsizetype stored() { return store().notifications().getAllNotifications().size(); }
     void show(NotificationService& service, const QString& title, const QString& body, const QString& type)
     {
         test::runTask(service.showNotification(title, body, type));
@@ -86,7 +86,7 @@ TEST_F(Notifications, StoredThenShownWithAGrowingNumber)
     show(service(), u"Two"_s, u"second"_s, u"goal_achieved"_s);
     ASSERT_EQ(desktop.shown.size(), 2);
     EXPECT_EQ(desktop.shown[1].number, desktop.shown[0].number + 1);
-    const auto all = store().getAllNotifications(u"goal_achieved"_s);
+    const auto all = store().notifications().getAllNotifications(u"goal_achieved"_s);
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].title, u"Two"_s);
     EXPECT_FALSE(all[0].isRead);
@@ -116,10 +116,10 @@ TEST_F(Notifications, DailySummaryCountsEveryEventOfTheDayIdleIncluded)
     idle.category = u"idle"_s;
     events.append(idle);
     events.append(test::appEvent(u"yesterday"_s, morning.addDays(-1), 600));
-    store().insertUsageEvents(events);
+    store().usageEvents().insertEvents(events);
 
     summarise();
-    const auto all = store().getAllNotifications(u"daily_summary"_s);
+    const auto all = store().notifications().getAllNotifications(u"daily_summary"_s);
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].title, u"今日使用总结"_s);
     EXPECT_EQ(all[0].body, u"今天屏幕使用 2h 32m，共 13 个应用活动。"_s); // 3,725 s of use and 5,400 s idle
@@ -129,7 +129,7 @@ TEST_F(Notifications, DailySummaryNeedsUseAndThePreference)
 {
     summarise();
     EXPECT_EQ(stored(), 0);
-    store().insertUsageEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 0, 0), 600)});
+    store().usageEvents().insertEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 0, 0), 600)});
     setPreferences([](NotificationPreference& p) { p.dailySummaryEnabled = false; });
     summarise();
     EXPECT_EQ(stored(), 0);
@@ -156,7 +156,7 @@ TEST_F(GoalAnnouncements, DecreaseGoalIsAnnouncedOnceFromTenAtNight)
     EXPECT_EQ(stored(), 0);
     evaluate(22, 0, true, true);
     evaluate(22, 30, true, true);
-    const auto all = store().getAllNotifications();
+    const auto all = store().notifications().getAllNotifications();
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].title, u"目标达成！"_s);
     EXPECT_EQ(all[0].body, u"\"Less video\" 已完成，继续保持！"_s);

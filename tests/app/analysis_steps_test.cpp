@@ -32,9 +32,9 @@ protected:
     {
         UsageEvent event = test::appEvent(u"editor"_s, kPastDay, 20 * 60);
         event.title = u"work notes"_s;
-        store().insertUsageEvents({event});
+        store().usageEvents().insertEvents({event});
     }
-    qsizetype pastDayBlocks() { return store().getActivityBlocksForDate(formatDate(kPastDay.date())).size(); }
+    qsizetype pastDayBlocks() { return store().activityBlocks().getBlocksForDate(formatDate(kPastDay.date())).size(); }
 
     const QDateTime kPastDay = localTime(2026, 3, 9, 9, 0, 0);
     std::unique_ptr<test::TestAppContext> app;
@@ -62,7 +62,7 @@ TEST_F(AnalysisStepsTest, WithBackendCategorisationAsksTheAiAndFilesTheApplicati
 
     ASSERT_TRUE(app->context().categorizeApps);
     runTask(app->context().categorizeApps());
-    EXPECT_EQ(store().getAppCategoryMappings().value(u"app:editor"_s), u"work"_s);
+    EXPECT_EQ(store().usageTypes().getAppCategoryMappings().value(u"app:editor"_s), u"work"_s);
     runTask(app->context().regenerateActivityBlocks(kPastDay));
     EXPECT_EQ(pastDayBlocks(), 1);
 }

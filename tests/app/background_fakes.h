@@ -38,7 +38,7 @@ public:
         m_calls << u"sync.upload:"_s + table;
         if (table != u"activity_blocks"_s)
             co_return;
-        auto read = [day = today](SqliteService& store) { return store.getActivityBlocksForDate(day); };
+        auto read = [day = today](SqliteService& store) { return store.activityBlocks().getBlocksForDate(day); };
         const QList<ActivityBlock> blocks = co_await m_store.run(std::move(read));
         for (const ActivityBlock& block : blocks) {
             QJsonObject row = QJsonObject::fromVariantMap(block.toMap());
@@ -58,7 +58,7 @@ public:
             map.remove(u"server_updated_at"_s);
             blocks.append(ActivityBlock::fromMap(map));
         }
-        auto write = [blocks](SqliteService& store) { store.upsertActivityBlocks(blocks); };
+        auto write = [blocks](SqliteService& store) { store.activityBlocks().upsertBlocks(blocks); };
         co_await m_store.run(std::move(write), ChangeOrigin::Remote);
     }
     QCoro::Task<> startRealtimeSync() override

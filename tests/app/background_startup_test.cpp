@@ -97,7 +97,7 @@ protected:
         calls << u"hook.confirm_switch"_s;
         co_return switchConfirmed;
     }
-    void addUsage() { store().insertUsageEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 0, 0), 600)}); }
+    void addUsage() { store().usageEvents().insertEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 0, 0), 600)}); }
     qint64 usageRows() { return count(u"usage_events"_s); }
 
     test::CallLog calls;
@@ -139,7 +139,7 @@ TEST_F(BackgroundStartupTest, SignedInStartRunsItsStagesInOrder)
 
 TEST_F(BackgroundStartupTest, SignedOutStartRunsNoAccountSteps)
 {
-    store().setIntSetting(u"setting_sync_interval"_s, 120);
+    store().settings().setInt(u"setting_sync_interval"_s, 120);
     start();
     EXPECT_EQ(calls, (QStringList{u"hook.refresh_profile"_s, u"hook.backend_ready"_s, u"sync.setup"_s,
                                   u"analytics.init"_s, u"analytics.app_open"_s,
@@ -264,7 +264,7 @@ TEST_F(BackgroundStartupTest, ADeclinedAccountSwitchKeepsTheDataAndSignsTheNewAc
 TEST_F(BackgroundStartupTest, ASessionOfAnotherAccountAtStartIsAskedAboutBeforeTheFirstSync)
 {
     // The app ended while it asked whether the data of the account before could go.
-    store().setLocalAccount({u"someone-else"_s, u"zed@example.com"_s});
+    store().account().setLocalAccount({u"someone-else"_s, u"zed@example.com"_s});
     signedInBefore();
     addUsage();
     start();
@@ -272,7 +272,7 @@ TEST_F(BackgroundStartupTest, ASessionOfAnotherAccountAtStartIsAskedAboutBeforeT
     EXPECT_FALSE(calls.contains(u"sync.full"_s)) << calls.join(u", "_s).toStdString();
     EXPECT_TRUE(client->currentUserId().isEmpty());
     EXPECT_EQ(usageRows(), 1);
-    EXPECT_EQ(store().getLocalAccount().value_or(LocalAccount{}).userId, u"someone-else"_s);
+    EXPECT_EQ(store().account().getLocalAccount().value_or(LocalAccount{}).userId, u"someone-else"_s);
 }
 
 TEST_F(BackgroundStartupTest, UnforcedRegistrationWaitsAnHour)
@@ -293,10 +293,10 @@ TEST_F(BackgroundStartupTest, WithoutSyncTheTickStillRunsForASignedInUser)
 {
     signedInBefore();
     start(false);
-    store().insertUsageEvents({test::appEvent(u"editor"_s, clock().now().addSecs(-1200), 600)});
+    store().usageEvents().insertEvents({test::appEvent(u"editor"_s, clock().now().addSecs(-1200), 600)});
     clock().advance(300'000);
     ASSERT_TRUE(settle([this] { return calls.contains(u"analytics.sync_completed:12"_s); }));
-    EXPECT_FALSE(store().getActivityBlocksForDate(clock().now().date().toString(Qt::ISODate)).isEmpty());
+    EXPECT_FALSE(store().activityBlocks().getBlocksForDate(clock().now().date().toString(Qt::ISODate)).isEmpty());
 }
 
 } // namespace
@@ -353,14 +353,14 @@ TEST_F(BackgroundStartupRemote, PeriodicSyncRunsTheTick)
     app->context().setSyncService(&sync);
     start();
     EXPECT_TRUE(sync.isPeriodicSyncRunning()); // the start-up handed it the tick
-    store().insertUsageEvents({test::appEvent(u"editor"_s, clock().now().addSecs(-1200), 600)});
-    EXPECT_TRUE(store().getActivityBlocksForDate(formatDate(clock().now().date())).isEmpty());
+    store().usageEvents().insertEvents({test::appEvent(u"editor"_s, clock().now().addSecs(-1200), 600)});
+    EXPECT_TRUE(store().activityBlocks().getBlocksForDate(formatDate(clock().now().date())).isEmpty());
 
     clock().advance(300'000); // one period of the periodic sync
     const QDeadlineTimer deadline(5000);
-    while (store().getActivityBlocksForDate(formatDate(clock().now().date())).isEmpty() && !deadline.hasExpired())
+    while (store().activityBlocks().getBlocksForDate(formatDate(clock().now().date())).isEmpty() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    EXPECT_EQ(store().getActivityBlocksForDate(formatDate(clock().now().date())).size(), 1);
+    EXPECT_EQ(store().activityBlocks().getBlocksForDate(formatDate(clock().now().date())).size(), 1);
     test::waitForSpawnedTasks(); // the rest of the tick ends while the sync service exists
     startup.reset();
     app->context().setSyncService(nullptr);
@@ -373,7 +373,7 @@ protected:
     {
         BackgroundStartupRemote::SetUp();
         app->context().confirmAccountSwitch = [this] { return answerAccountSwitch(); };
-        worker().wait([](SqliteService& s) { s.setBoolSetting(SyncService::kCloudSyncSetting, true); });
+        worker().wait([](SqliteService& s) { s.settings().setBool(SyncService::kCloudSyncSetting, true); });
         // The start-up's and sync's short pauses pass; a periodic sync comes about once a minute.
         QObject::connect(&pump, &QTimer::timeout, [this] { clock().advance(50); });
         pump.start(10);
@@ -428,7 +428,7 @@ protected:
         worker().wait([title](SqliteService& s) {
             Tasks task;
             task.title = title;
-            s.insertTask(task);
+            s.tasks().insertTask(task);
         });
     }
     QStringList serverTitles(const QString& userId) const
@@ -479,7 +479,7 @@ TEST_F(AccountDataRemote, AfterARestartSignedOutAnotherAccountGetsNoRowOfTheForm
     addTask(u"Ann 2"_s);
     addTask(u"Ann 3"_s);
     worker().wait([this](SqliteService& s) {
-        s.insertUsageEvents({test::appEvent(u"editor"_s, clock().now().addSecs(-1200), 600)});
+        s.usageEvents().insertEvents({test::appEvent(u"editor"_s, clock().now().addSecs(-1200), 600)});
     });
     restart();
     ASSERT_TRUE(client->currentUserId().isEmpty());
@@ -525,7 +525,7 @@ TEST_P(SamePersonRemote, KeepsTheDataAndUploadsItToTheNewUserId)
         << serverTitles(after).join(u", "_s).toStdString();
     EXPECT_EQ(questions, 0);
     EXPECT_EQ(count(u"tasks"_s), 1);
-    EXPECT_EQ(store().getLocalAccount().value_or(LocalAccount{}).userId, after);
+    EXPECT_EQ(store().account().getLocalAccount().value_or(LocalAccount{}).userId, after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Restart, SamePersonRemote, ::testing::Values(false, true),
@@ -538,9 +538,9 @@ TEST_F(BackgroundStartupRemote, NewDeviceIsRegisteredAndItsLoginPushedBack)
 
     EXPECT_EQ(app->context().analytics(), analytics.get());
     const QDeadlineTimer deadline(5000);
-    while (store().getAllNotifications(u"new_device_login"_s).isEmpty() && !deadline.hasExpired())
+    while (store().notifications().getAllNotifications(u"new_device_login"_s).isEmpty() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    const auto pushed = store().getAllNotifications(u"new_device_login"_s);
+    const auto pushed = store().notifications().getAllNotifications(u"new_device_login"_s);
     ASSERT_EQ(pushed.size(), 1);
     EXPECT_EQ(pushed[0].body, u"desk (linux) logged into your account"_s);
     ASSERT_EQ(server->rows(u"user_devices"_s).size(), 1);

@@ -53,7 +53,7 @@ protected:
     {
         UsageEvent event = test::appEvent(key, localTime(2026, 3, 10, hour, 0, 0), seconds);
         event.title = title;
-        store().insertUsageEvents({event});
+        store().usageEvents().insertEvents({event});
     }
     QString addGoal(const QString& title)
     {
@@ -61,7 +61,7 @@ protected:
         goal.title = title;
         goal.metricType = u"total"_s;
         goal.targetMinutes = 30;
-        return store().insertGoal(goal);
+        return store().goals().insertGoal(goal);
     }
 
     test::CallLog calls;
@@ -90,24 +90,24 @@ TEST_F(BackgroundTickTest, SignedInTickKeepsTheDayCurrentInOrder)
                                   u"devices.unforced"_s, u"security.check"_s, u"profile.refresh"_s,
                                   u"analytics.sync_completed:12"_s}));
     // Categorised, then built into blocks with the new category, then enriched by the cloud.
-    EXPECT_EQ(store().getAppCategoryMappings().value(u"app:editor"_s), u"work"_s);
-    const auto today = store().getActivityBlocksForDate(u"2026-03-10"_s);
+    EXPECT_EQ(store().usageTypes().getAppCategoryMappings().value(u"app:editor"_s), u"work"_s);
+    const auto today = store().activityBlocks().getBlocksForDate(u"2026-03-10"_s);
     ASSERT_EQ(today.size(), 1);
     EXPECT_EQ(today[0].usageTypeId, u"work"_s);
     EXPECT_TRUE(today[0].isAiEnriched);
     EXPECT_EQ(today[0].label, u"Focused Work"_s);
-    EXPECT_EQ(store().getStringSetting(u"tz_offset_minutes"_s),
+    EXPECT_EQ(store().settings().getString(u"tz_offset_minutes"_s),
               QString::number(clock().now().offsetFromUtc() / 60));
     EXPECT_EQ(server->rows(u"ai_reports"_s).size(), 1);
     EXPECT_EQ(logLines(u"Cloud AI enrichment completed"_s).size(), 1);
 
     // The next tick: nothing left to enrich, the day's report is done, the offset unchanged.
     calls.clear();
-    store().setStringSetting(u"tz_offset_minutes"_s, u"x"_s);
+    store().settings().setString(u"tz_offset_minutes"_s, u"x"_s);
     runTickAt(12, 5);
     EXPECT_FALSE(calls.contains(u"sync.upload:activity_blocks"_s));
     EXPECT_FALSE(calls.contains(u"sync.download:ai_reports"_s));
-    EXPECT_EQ(store().getStringSetting(u"tz_offset_minutes"_s), u"x"_s);
+    EXPECT_EQ(store().settings().getString(u"tz_offset_minutes"_s), u"x"_s);
 }
 
 TEST_F(BackgroundTickTest, SignedOutTickMakesNoCloudCalls)
@@ -116,7 +116,7 @@ TEST_F(BackgroundTickTest, SignedOutTickMakesNoCloudCalls)
     runTickAt(12, 0);
     EXPECT_EQ(requestsTo(u"/functions/v1/ai-enrich"_s), 0);
     EXPECT_EQ(requestsTo(u"/functions/v1/generate-reports"_s), 0);
-    EXPECT_EQ(store().getActivityBlocksForDate(u"2026-03-10"_s).size(), 1); // local work goes on
+    EXPECT_EQ(store().activityBlocks().getBlocksForDate(u"2026-03-10"_s).size(), 1); // local work goes on
 }
 
 TEST_F(BackgroundTickTest, FailedReportIsTriedAgainAtTheNextTick)
@@ -150,7 +150,7 @@ TEST_P(AiSwitch, CategorisesUnlessTheRemoteFlagIsOff)
     config.failRefresh = true; // a failed refresh is ignored
     useToday(u"editor"_s, 8, 600);
     runTickAt(12, 0);
-    EXPECT_EQ(store().getAppCategoryMappings().contains(u"app:editor"_s), GetParam().categorised);
+    EXPECT_EQ(store().usageTypes().getAppCategoryMappings().contains(u"app:editor"_s), GetParam().categorised);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, AiSwitch, ::testing::Values(
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, AiSwitch, ::testing::Values(
 TEST_F(BackgroundTickTest, YesterdayIsEvaluatedOncePerGoal)
 {
     const QDate yesterday(2026, 3, 9);
-    store().insertUsageEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 9, 10, 0, 0), 3600)});
+    store().usageEvents().insertEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 9, 10, 0, 0), 3600)});
     const QString first = addGoal(u"First"_s);
     const QString second = addGoal(u"Second"_s);
     GoalRecord elsewhere; // evaluated on another device
@@ -171,15 +171,15 @@ TEST_F(BackgroundTickTest, YesterdayIsEvaluatedOncePerGoal)
     elsewhere.date = yesterday.startOfDay();
     elsewhere.actualMinutes = 5;
     elsewhere.targetMinutes = 30;
-    store().insertGoalRecord(elsewhere);
+    store().goals().insertGoalRecord(elsewhere);
 
     runTickAt(0, 5);
     runTickAt(0, 10);
 
-    EXPECT_EQ(store().getGoalRecordForDate(first, yesterday)->actualMinutes, 5);
-    EXPECT_EQ(store().getGoalRecordForDate(second, yesterday)->actualMinutes, 60);
-    EXPECT_EQ(store().getGoalById(second)->currentStreak, 1);
-    EXPECT_EQ(store().getGoalById(first)->currentStreak, 0);
+    EXPECT_EQ(store().goals().getGoalRecordForDate(first, yesterday)->actualMinutes, 5);
+    EXPECT_EQ(store().goals().getGoalRecordForDate(second, yesterday)->actualMinutes, 60);
+    EXPECT_EQ(store().goals().getGoalById(second)->currentStreak, 1);
+    EXPECT_EQ(store().goals().getGoalById(first)->currentStreak, 0);
 }
 
 TEST_F(BackgroundTickTest, YesterdayAcrossAClockChangeIsTheCalendarDay)
@@ -188,15 +188,15 @@ TEST_F(BackgroundTickTest, YesterdayAcrossAClockChangeIsTheCalendarDay)
     const QString goal = addGoal(u"Focus"_s);
     // 00:30 on the day after the clock went forward: now − 24 h would still be in the night of the 28th.
     runTickAt(0, 30, 30);
-    EXPECT_TRUE(store().getGoalRecordForDate(goal, QDate(2026, 3, 29)));
-    EXPECT_FALSE(store().getGoalRecordForDate(goal, QDate(2026, 3, 28)));
+    EXPECT_TRUE(store().goals().getGoalRecordForDate(goal, QDate(2026, 3, 29)));
+    EXPECT_FALSE(store().goals().getGoalRecordForDate(goal, QDate(2026, 3, 28)));
 }
 
 TEST_F(BackgroundTickTest, DailySummaryOnceAfterItsTime)
 {
-    NotificationPreference preferences = store().getNotificationPreferences();
+    NotificationPreference preferences = store().notifications().getPreferences();
     preferences.dailySummaryTime = u"21:30"_s;
-    store().updateNotificationPreferences(preferences);
+    store().notifications().updatePreferences(preferences);
     useToday(u"editor"_s, 8, 3600);
 
     runTickAt(21, 29);
@@ -207,11 +207,11 @@ TEST_F(BackgroundTickTest, DailySummaryOnceAfterItsTime)
     EXPECT_EQ(desktop.shown[0].title, u"今日使用总结"_s);
 
     preferences.dailySummaryTime = u"xx:15"_s; // read as 21:15
-    store().updateNotificationPreferences(preferences);
+    store().notifications().updatePreferences(preferences);
     runTickAt(21, 0, 11);
     EXPECT_EQ(desktop.shown.size(), 1);
     runTickAt(21, 15, 11);
-    EXPECT_EQ(store().getAllNotifications(u"daily_summary"_s).size(), 1); // the 11th had no use
+    EXPECT_EQ(store().notifications().getAllNotifications(u"daily_summary"_s).size(), 1); // the 11th had no use
 }
 
 TEST_F(BackgroundTickTest, AchievedGoalIsAnnouncedOnce)
@@ -220,7 +220,7 @@ TEST_F(BackgroundTickTest, AchievedGoalIsAnnouncedOnce)
     addGoal(u"Focus"_s);
     runTickAt(12, 0);
     runTickAt(12, 5);
-    const auto achieved = store().getAllNotifications(u"goal_achieved"_s);
+    const auto achieved = store().notifications().getAllNotifications(u"goal_achieved"_s);
     ASSERT_EQ(achieved.size(), 1);
     EXPECT_EQ(achieved[0].body, u"\"Focus\" 已完成，继续保持！"_s);
 }

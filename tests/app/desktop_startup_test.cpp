@@ -117,7 +117,7 @@ TEST_F(DesktopStartupTest, StoppedEngineDoesNotStartAgain)
 
 TEST_F(DesktopStartupTest, IdlePreferencesReachTheAggregator)
 {
-    store().setBoolSetting("idle_detection_enabled", false);
+    store().settings().setBool("idle_detection_enabled", false);
     test::runTask(engine->applyIdlePreferences());
     app->foreground.show("Editor", "main.cpp", "/usr/bin/editor");
     app->idle.set(3600);
@@ -143,12 +143,12 @@ TEST_F(DesktopStartupTest, FirstRunGateLeadsToTheShell)
 
     EXPECT_EQ(root->onboardingCompleted(), true);
     ASSERT_NE(root->shell(), nullptr);
-    EXPECT_TRUE(store().getBoolSetting("onboarding_completed", false));
+    EXPECT_TRUE(store().settings().getBool("onboarding_completed", false));
 }
 
 TEST_F(DesktopStartupTest, CompletedFirstRunOpensTheShellDirectly)
 {
-    store().setBoolSetting("onboarding_completed", true);
+    store().settings().setBool("onboarding_completed", true);
     root->onFirstFrame();
     settleStoreJobs();
     EXPECT_NE(root->shell(), nullptr);
@@ -156,7 +156,7 @@ TEST_F(DesktopStartupTest, CompletedFirstRunOpensTheShellDirectly)
 
 TEST_F(DesktopStartupTest, TheNoticeStepRunsOnceWhenTheBackendIsReadyAndHomeCarriesTheNoticeStrip)
 {
-    store().setBoolSetting("onboarding_completed", true);
+    store().settings().setBool("onboarding_completed", true);
     root->onFirstFrame();
     settleStoreJobs();
     EXPECT_NE(root->shell()->currentPage()->findChild<NoticeBanner*>(), nullptr);
@@ -298,7 +298,7 @@ TEST_F(DesktopStartupTest, AWaylandSessionSaysWhatTrackingCannotSeeUntilClosed)
 
 TEST_F(DesktopStartupTest, SessionExpiryOffersTheSignInPage)
 {
-    store().setBoolSetting("onboarding_completed", true);
+    store().settings().setBool("onboarding_completed", true);
     root->onFirstFrame();
     settleStoreJobs();
     context->setUserInitiatedSignOut(true);

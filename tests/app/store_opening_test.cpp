@@ -100,7 +100,7 @@ protected:
         QList<UsageEvent> events;
         for (int i = 0; i < 200; ++i)
             events.append(test::appEvent(u"app%1"_s.arg(i), test::localTime(2026, 3, 9, 8, 0, 0).addSecs(i * 60), 60));
-        store.insertUsageEvents(events);
+        store.usageEvents().insertEvents(events);
         return store.databasePath();
     }
 
@@ -200,7 +200,7 @@ TEST_F(StoreOpeningTest, DamagedFileIsSetAsideForANewOne)
     EXPECT_EQ(failure->fault, StoreFault::Damaged);
 
     EXPECT_EQ(QCoro::waitFor(openNewStoreFile(store)), std::nullopt);
-    EXPECT_EQ(store.wait([](SqliteService& service) { return service.getAllUsageTypes().size(); }), 8);
+    EXPECT_EQ(store.wait([](SqliteService& service) { return service.usageTypes().getAll().size(); }), 8);
     const QStringList aside = QDir(dataPath()).entryList({u"timetracker.db.damaged-*"_s});
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(readAll(dataPath() + u'/' + aside.first()), junk) << "the damaged file is kept as it was";
@@ -216,7 +216,7 @@ TEST_F(StoreOpeningTest, DamagedFileIsCheckedBeforeTheFirstWrite)
         DatabaseWorker store(m_clock, m_bus, StoreOptions{dataPath()});
         ASSERT_EQ(QCoro::waitFor(openLocalStore(store)), std::nullopt);
         const QList<UsageEvent> event{test::appEvent(u"late"_s, test::localTime(2026, 3, 10, 8, 0, 0), 60)};
-        EXPECT_ANY_THROW(store.wait([&event](SqliteService& s) { s.insertUsageEvents(event); }));
+        EXPECT_ANY_THROW(store.wait([&event](SqliteService& s) { s.usageEvents().insertEvents(event); }));
         EXPECT_EQ(QFileInfo(path + u"-wal"_s).size(), 0) << "a page was written to the damaged file's log";
     }
     EXPECT_TRUE(test::fileBytes(path) == damaged) << "the damaged file was written to";

@@ -47,7 +47,7 @@ protected:
 TEST_F(SyncStartupTest, BuildsTheServiceAndLeavesTheFirstSyncToTheBackgroundStartUp)
 {
     signIn();
-    store().setBoolSetting(SyncService::kCloudSyncSetting, true);
+    store().settings().setBool(SyncService::kCloudSyncSetting, true);
     client = std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()), secrets,
                                              backendClock); // restores the session, as a new process does
     startup = std::make_unique<SyncStartup>(app->context(), *client, clock(), nullptr);

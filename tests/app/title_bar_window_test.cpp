@@ -60,7 +60,7 @@ protected:
         AppNotification n;
         n.title = u"Goal"_s;
         n.createdAt = QDateTime::fromMSecsSinceEpoch(clock().nowMs());
-        store().insertNotification(n);
+        store().notifications().insertNotification(n);
     }
 
     test::LanguageGuard language{Language::English};

@@ -36,7 +36,7 @@ protected:
         store->wait([](SqliteService& s) {
             Tasks task;
             task.title = u"Write report"_s;
-            s.insertTask(task);
+            s.tasks().insertTask(task);
         });
         devices = std::make_unique<DeviceService>(*client, clock);
     }
@@ -49,7 +49,7 @@ protected:
 
     qsizetype taskCount()
     {
-        return store->wait([](SqliteService& s) { return s.getAllTasks().size(); });
+        return store->wait([](SqliteService& s) { return s.tasks().getAllTasks().size(); });
     }
     SQLite::Database& database() { return StoreInternals::database(StoreInternals::direct(*store)); }
 

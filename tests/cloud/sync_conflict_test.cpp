@@ -31,9 +31,9 @@ protected:
     {
         device.write([this, what, title](SqliteService& s) {
             switch (what) {
-            case Edit::Rename: s.updateTaskDetails(m_id, title, std::nullopt, false); break;
-            case Edit::Complete: s.updateTaskStatus(m_id, u"completed"_s); break;
-            case Edit::Delete: s.deleteTask(m_id); break;
+            case Edit::Rename: s.tasks().updateTaskDetails(m_id, title, std::nullopt, false); break;
+            case Edit::Complete: s.tasks().updateTaskStatus(m_id, u"completed"_s); break;
+            case Edit::Delete: s.tasks().deleteTask(m_id); break;
             }
         });
     }

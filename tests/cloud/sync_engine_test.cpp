@@ -53,7 +53,7 @@ TEST_P(SyncMerge, DecidesWhichRowStays)
                   u"slug_aliases"_s, {alias(u"local"_s, QString::fromLatin1(c.localDevice), c.localTime)})),
               1);
     if (c.localUnsentEdit)
-        device.store.setAlias(u"code"_s, u"edited"_s);
+        device.store.aliases().set(u"code"_s, u"edited"_s);
 
     QJsonObject incoming = alias(u"server"_s, QString::fromLatin1(c.serverDevice), c.serverTime);
     if (c.serverDeleted)
@@ -174,8 +174,8 @@ TEST_F(SyncTest, ARowRefusedFiveTimesIsHeldBackShownAndSentAgainAfterItsNextEdit
     server->setBatchRowFailure([](const QString& table, const QJsonObject& row) {
         return table == u"slug_aliases"_s && row.value(u"key"_s).toString() == u"bad"_s;
     });
-    device.store.setAlias(u"bad"_s, u"Bad"_s);
-    device.store.setAlias(u"good"_s, u"Good"_s);
+    device.store.aliases().set(u"bad"_s, u"Bad"_s);
+    device.store.aliases().set(u"good"_s, u"Good"_s);
 
     for (int run = 1; run <= 5; ++run) {
         clock.advance(1000);
@@ -192,7 +192,7 @@ TEST_F(SyncTest, ARowRefusedFiveTimesIsHeldBackShownAndSentAgainAfterItsNextEdit
 
     server->setBatchRowFailure({});
     clock.advance(1000);
-    device.store.setAlias(u"bad"_s, u"Better"_s);
+    device.store.aliases().set(u"bad"_s, u"Better"_s);
     runTask(device.sync->syncBidirectionalIncremental());
     EXPECT_EQ(server->rows(u"slug_aliases"_s).size(), 2);
     EXPECT_FALSE(device.sync->lastSyncError().has_value());
@@ -207,7 +207,7 @@ TEST_F(SyncTest, AnUnsuccessfulBatchUploadWithACountIsNotTakenAsUploaded)
                                               QJsonObject{{u"slug_aliases"_s, QJsonObject{{u"success"_s, false},
                                                                                            {u"count"_s, 1}}}}}}};
     });
-    device.store.setAlias(u"code"_s, u"Code"_s);
+    device.store.aliases().set(u"code"_s, u"Code"_s);
     runTask(device.engine().syncBidirectionalBatch({}));
     EXPECT_FALSE(device.checkpoint(u"slug_aliases"_s).has_value());
 }
@@ -215,7 +215,7 @@ TEST_F(SyncTest, AnUnsuccessfulBatchUploadWithACountIsNotTakenAsUploaded)
 TEST_F(SyncTest, PerTablePathUploadsStoresServerTimesAndRetriesAfterServerErrors)
 {
     SyncDevice& device = addDevice(u"linux-a"_s, SyncTuning{.retryDelay = std::chrono::milliseconds(0)});
-    device.store.setAlias(u"code"_s, u"Code"_s);
+    device.store.aliases().set(u"code"_s, u"Code"_s);
     server->failNext(u"POST /rest/v1/slug_aliases"_s, 503, "{\"message\":\"busy\"}", 1);
     EXPECT_EQ(runTask(device.engine().uploadChanges(u"slug_aliases"_s)), 1);
     const QJsonObject stored = server->rows(u"slug_aliases"_s).first();
@@ -240,7 +240,7 @@ TEST_F(SyncTest, UploadedUsageEventsGoUpAgainOnlyAfterTheirNextEdit)
         event.startTime = QDateTime::currentDateTime().addSecs(-600);
         event.endTime = event.startTime.addSecs(30);
         event.durationSeconds = 30;
-        device.store.insertUsageEvents({event});
+        device.store.usageEvents().insertEvents({event});
         const auto upload = [&] {
             if (batch)
                 runTask(device.engine().syncBidirectionalBatch({}));
@@ -252,7 +252,7 @@ TEST_F(SyncTest, UploadedUsageEventsGoUpAgainOnlyAfterTheirNextEdit)
         EXPECT_EQ(localChange().toLongLong(), 0) << batch;
 
         clock.advance(1000);
-        device.store.updateTypeByKey(u"app"_s, u"editor"_s, u"work"_s);
+        device.store.usageEvents().updateTypeByKey(u"app"_s, u"editor"_s, u"work"_s);
         EXPECT_EQ(localChange().toLongLong(), clock.nowMs()) << batch;
         upload();
         EXPECT_EQ(localChange().toLongLong(), 0) << batch;
@@ -279,7 +279,7 @@ TEST_F(SyncTest, AnUploadOfSeveralChunksSendsEveryRowOnceAndKeepsARefusedRowForT
     const QDateTime start = QDateTime::currentDateTime().addDays(-3);
     for (int i = 0; i < kEvents; ++i)
         events.append(appEvent(u"editor"_s, start.addSecs(i * 60), 30, deviceId));
-    device.store.insertUsageEvents(events);
+    device.store.usageEvents().insertEvents(events);
     // Another user's row holding the id of the last event: the backend refuses that event alone.
     const QString refusedId = device.rows(u"usage_events"_s).last().value(u"id"_s).toString();
     server->insertRow(u"usage_events"_s, {{u"id"_s, refusedId}, {u"user_id"_s, u"someone-else"_s}});
@@ -323,13 +323,13 @@ TEST_P(SyncTombstones, OnlyOldTombstonesKnownToBeOnTheBackendGo)
     SyncDevice& device = addDevice();
     Tasks keep;
     keep.title = u"Live"_s;
-    const QString liveId = device.store.insertTask(keep);
+    const QString liveId = device.store.tasks().insertTask(keep);
     Tasks doomed;
     doomed.title = u"Doomed"_s;
-    const QString id = device.store.insertTask(doomed);
+    const QString id = device.store.tasks().insertTask(doomed);
     runTask(device.engine().uploadChanges(u"tasks"_s));
     clock.advance(1000);
-    device.store.deleteTask(id);
+    device.store.tasks().deleteTask(id);
     if (c.uploaded)
         runTask(device.engine().uploadChanges(u"tasks"_s));
     if (c.deadLetter)

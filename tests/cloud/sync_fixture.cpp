@@ -27,8 +27,8 @@ SyncDevice::SyncDevice(StandinServer& server, const Clock& clock, const QString&
                                              QString::fromLatin1(SyncTest::kPassword)));
     // As the sign-in records it: the local data is this account's.
     write([account = LocalAccount{client.currentUserId(), QString::fromLatin1(SyncTest::kEmail)}](SqliteService& s) {
-        s.setLocalAccount(account);
-        s.setBoolSetting(SyncService::kCloudSyncSetting, true);
+        s.account().setLocalAccount(account);
+        s.settings().setBool(SyncService::kCloudSyncSetting, true);
     });
     sync = std::make_unique<SyncService>(worker, client, clock, tuning);
 }
@@ -54,7 +54,7 @@ QString SyncDevice::addTask(const QString& title)
     write([&id, title](SqliteService& s) {
         Tasks task;
         task.title = title;
-        id = s.insertTask(task);
+        id = s.tasks().insertTask(task);
     });
     return id;
 }

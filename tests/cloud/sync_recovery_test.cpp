@@ -171,7 +171,7 @@ TEST_P(CatchUpAfterOutageTest, UsageSentUpByTheOtherDeviceJustAfterThisOneCaught
         event.startTime = QDateTime::currentDateTime().addSecs(-60);
         event.endTime = event.startTime.addSecs(30);
         event.durationSeconds = 30;
-        store.insertUsageEvents({event});
+        store.usageEvents().insertEvents({event});
     });
     if (!throughRealtime) {
         runTask(a.sync->syncBidirectionalIncremental()); // unreachable: tried again within seconds
@@ -244,7 +244,7 @@ TEST_P(LostBackendTest, GetsEveryLiveRowBackAlsoThoseFromOtherDevices)
         server->forgetUsers();
         server->createUser(QString::fromLatin1(kEmail), QString::fromLatin1(kPassword));
         runTask(b.client.auth().signInWithPassword(QString::fromLatin1(kEmail), QString::fromLatin1(kPassword)));
-        b.write([&b](SqliteService& s) { s.setLocalAccount({b.client.currentUserId(), QString::fromLatin1(kEmail)}); });
+        b.write([&b](SqliteService& s) { s.account().setLocalAccount({b.client.currentUserId(), QString::fromLatin1(kEmail)}); });
     }
     b.sync = std::make_unique<SyncService>(b.worker, b.client, clock);
     runTask(b.sync->syncBidirectionalIncremental());

@@ -98,7 +98,7 @@ TEST_F(SyncServiceTest, ASecondSyncWhileOneRunsRunsRightAfterItAndAFailedBatchFa
 {
     SyncDevice& device = addDevice();
     server->failNext(u"/functions/v1/batch-sync"_s, 500, "{\"message\":\"down\"}", 2);
-    device.write([](SqliteService& store) { store.setAlias(u"code"_s, u"Code"_s); });
+    device.write([](SqliteService& store) { store.aliases().set(u"code"_s, u"Code"_s); });
     std::optional<int> callsWhenFirstDone;
     spawn([](SyncService* sync, StandinServer* backend, std::optional<int>& calls) -> QCoro::Task<> {
         co_await sync->syncBidirectionalIncremental();
@@ -177,8 +177,8 @@ TEST_F(SyncServiceTest, OneDebounceForEveryHookedTableUploadsTasksBeforeTheirSes
     device.sync->setupInstantSync();
     const QString id = device.addTask(u"Write"_s);
     clock.advance(1500);
-    device.write([id](SqliteService& store) { store.startTask(id); });
-    device.write([](SqliteService& store) { store.setAlias(u"code"_s, u"Code"_s); });
+    device.write([id](SqliteService& store) { store.tasks().startTask(id); });
+    device.write([](SqliteService& store) { store.aliases().set(u"code"_s, u"Code"_s); });
     clock.advance(1999); // the last change restarted the one debounce
     EXPECT_TRUE(upsertedTables(*server).isEmpty());
     clock.advance(1);
@@ -198,7 +198,7 @@ TEST_F(SyncServiceTest, AStartedTasksSessionReachesTheBackendWithinSecondsOfTheT
     server->setDelay(u"/rest/v1/tasks"_s, 1200);
     const QString id = device.addTask(u"Write"_s);
     ASSERT_TRUE(waitUntil([&] { return device.sync->isSyncInProgress(); }));
-    device.write([id](SqliteService& store) { store.startTask(id); });
+    device.write([id](SqliteService& store) { store.tasks().startTask(id); });
 
     ASSERT_TRUE(waitUntil([&] { return server->rows(u"tasks"_s).size() == 1; }));
     QElapsedTimer sinceTask;
@@ -213,7 +213,7 @@ TEST_F(SyncServiceTest, AStartedTasksSessionReachesTheBackendWithinSecondsOfTheT
 TEST_F(SyncServiceTest, WithoutCloudSyncNothingRuns)
 {
     SyncDevice& device = addDevice();
-    device.store.setBoolSetting(SyncService::kCloudSyncSetting, false);
+    device.store.settings().setBool(SyncService::kCloudSyncSetting, false);
     QSignalSpy progress(device.sync.get(), &SyncStatus::syncProgressChanged);
     runTask(device.sync->syncBidirectionalIncremental());
     EXPECT_EQ(progress.count(), 0);
@@ -256,7 +256,7 @@ TEST_F(SyncServiceTest, IntervalChangesRespectTheRemoteOverride)
     device.sync->overrideSyncInterval(120);
     device.sync->updateSyncInterval(600);
     ASSERT_TRUE(waitUntil([&] { return device.worker.pendingJobs() == 0; }));
-    EXPECT_EQ(device.store.getIntSetting(SyncService::kIntervalSetting, 0), 600);
+    EXPECT_EQ(device.store.settings().getInt(SyncService::kIntervalSetting, 0), 600);
     EXPECT_EQ(device.sync->syncIntervalSeconds(), 120);
     device.sync->overrideSyncInterval(0);
     EXPECT_EQ(device.sync->syncIntervalSeconds(), 120);
@@ -273,10 +273,10 @@ TEST_F(SyncServiceTest, LocalEditsSyncTheirTableTwoSecondsAfterTheLastOne)
     first.id = device.addTask(first.title);
     clock.advance(500);
     first.title = u"Two"_s;
-    device.write([first](SqliteService& store) { store.updateTask(first); });
+    device.write([first](SqliteService& store) { store.tasks().updateTask(first); });
     clock.advance(1000);
     first.title = u"Three"_s;
-    device.write([first](SqliteService& store) { store.updateTask(first); });
+    device.write([first](SqliteService& store) { store.tasks().updateTask(first); });
     clock.advance(1900);
     EXPECT_EQ(requestsTo(*server, u"POST"_s, u"/rest/v1/tasks"_s), 0);
     clock.advance(100);

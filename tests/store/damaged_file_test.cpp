@@ -39,8 +39,8 @@ TEST_F(DamagedFileTest, CheckFindsDamageAndNothingMoreIsWrittenIntoTheFile)
         EXPECT_TRUE(changed.at(0).at(0).toBool());
 
         const QList<UsageEvent> event{appEvent(u"late"_s, localTime(2026, 3, 10, 8, 0, 0), 60)};
-        EXPECT_ANY_THROW(store.wait([&event](SqliteService& s) { s.insertUsageEvents(event); }));
-        EXPECT_ANY_THROW(store.wait([](SqliteService& s) { s.setStringSetting(u"theme_mode"_s, u"dark"_s); }));
+        EXPECT_ANY_THROW(store.wait([&event](SqliteService& s) { s.usageEvents().insertEvents(event); }));
+        EXPECT_ANY_THROW(store.wait([](SqliteService& s) { s.settings().setString(u"theme_mode"_s, u"dark"_s); }));
         EXPECT_EQ(logLines(u"SQLite database check failed"_s).size(), 1);
     }
     EXPECT_TRUE(fileBytes(path) == damaged) << "the damaged file was written to";
@@ -53,7 +53,7 @@ TEST_F(DamagedFileTest, SoundFileChecksClean)
     QCoreApplication::processEvents();
     EXPECT_FALSE(store.isDamaged());
     EXPECT_EQ(logLines(u"SQLite database checked"_s).size(), 1);
-    EXPECT_NO_THROW(store.wait([](SqliteService& s) { s.setStringSetting(u"theme_mode"_s, u"dark"_s); }));
+    EXPECT_NO_THROW(store.wait([](SqliteService& s) { s.settings().setString(u"theme_mode"_s, u"dark"_s); }));
 }
 
 } // namespace

@@ -193,7 +193,7 @@ TEST_F(DatabaseSchemaTest, NewerFileIsRefusedAndLeftUnchanged)
     } catch (const std::runtime_error& e) {
         EXPECT_THAT(e.what(), ::testing::HasSubstr("newer version"));
     }
-    EXPECT_ANY_THROW(store().setStringSetting(u"theme_mode"_s, u"dark"_s)); // nothing is written either
+    EXPECT_ANY_THROW(store().settings().setString(u"theme_mode"_s, u"dark"_s)); // nothing is written either
     EXPECT_EQ(fileBytes(path), before) << "the refused file was changed";
     SQLite::Database untouched(path.toStdString(), SQLite::OPEN_READONLY);
     EXPECT_EQ(untouched.execAndGet("PRAGMA user_version").getInt(), 7);
@@ -381,7 +381,7 @@ TEST_F(DatabaseSchemaTest, EarlierDayTotalsTriggerIsReplacedSoBatchesCountOnce)
               "event_count = event_count + 1; END");
     reopen();
 
-    store().insertUsageEvents({appEvent(u"code"_s, localTime(2026, 3, 9, 9), 600),
+    store().usageEvents().insertEvents({appEvent(u"code"_s, localTime(2026, 3, 9, 9), 600),
                                appEvent(u"code"_s, localTime(2026, 3, 9, 10), 300)});
     EXPECT_EQ(sql::rows(db(), u"SELECT duration_seconds, event_count FROM usage_day_totals"_s),
               (QList<QVariantMap>{{{u"duration_seconds"_s, 900}, {u"event_count"_s, 2}}}));

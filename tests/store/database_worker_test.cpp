@@ -1,5 +1,6 @@
 #include "cloud/backend_task_runner.h"
 #include "core/spawn.h"
+#include "store/commands/settings_commands.h"
 #include "store/database_worker.h"
 #include "store/table_transfer_store.h"
 #include "support/store_test.h"
@@ -30,10 +31,10 @@ TEST_F(DatabaseWorkerTest, JobsRunOffTheCallersThreadAndHandBackTheirValueOrFail
     auto where = [](SqliteService&) { return QThread::currentThreadId(); };
     EXPECT_NE(runTask(worker().run(where)), caller);
 
-    runTask(worker().call(&SqliteService::setStringSetting, u"theme_mode"_s, u"dark"_s));
-    EXPECT_EQ(runTask(worker().call(&SqliteService::getStringSetting, u"theme_mode"_s)), u"dark"_s);
+    runTask(worker().run(commands::SaveSettings{.texts = {{u"theme_mode"_s, u"dark"_s}}}));
+    EXPECT_EQ(runTask(worker().run(SettingsQuestion{.texts = {u"theme_mode"_s}})).text(u"theme_mode"_s), u"dark"_s);
 
-    auto failing = [](SqliteService& s) { s.addUsageType(u"Work"_s, u"#000000"_s); }; // "work" exists
+    auto failing = [](SqliteService& s) { s.usageTypes().add(u"Work"_s, u"#000000"_s); }; // "work" exists
     EXPECT_THROW(runTask(worker().run(failing)), std::invalid_argument);
 }
 
@@ -41,9 +42,9 @@ TEST_F(DatabaseWorkerTest, EachJobPublishesTheTablesItWroteOnceWithItsOrigin)
 {
     QSignalSpy told(&bus(), &ChangeBus::tableChanged);
     auto twoTables = [](SqliteService& s) {
-        s.setStringSetting(u"theme_mode"_s, u"dark"_s);
-        s.setAlias(u"app:code"_s, u"Editor"_s);
-        s.setAlias(u"app:term"_s, u"Terminal"_s);
+        s.settings().setString(u"theme_mode"_s, u"dark"_s);
+        s.aliases().set(u"app:code"_s, u"Editor"_s);
+        s.aliases().set(u"app:term"_s, u"Terminal"_s);
     };
     runTask(worker().run(twoTables));
     ASSERT_EQ(told.count(), 2);
@@ -55,20 +56,20 @@ TEST_F(DatabaseWorkerTest, EachJobPublishesTheTablesItWroteOnceWithItsOrigin)
     EXPECT_EQ(names, (QSet<QString>{u"app_settings"_s, u"slug_aliases"_s}));
 
     told.clear();
-    auto merge = [](SqliteService& s) { s.setAlias(u"app:code"_s, u"Code"_s); };
+    auto merge = [](SqliteService& s) { s.aliases().set(u"app:code"_s, u"Code"_s); };
     runTask(worker().run(merge, ChangeOrigin::Remote));
     ASSERT_EQ(told.count(), 1);
     EXPECT_EQ(told.at(0).at(1).value<ChangeOrigin>(), ChangeOrigin::Remote);
 
     told.clear();
-    runTask(worker().call(&SqliteService::getAllTasks)); // reads publish nothing
-    auto refused = [](SqliteService& s) { s.addUsageType(u"Work"_s, u"#000000"_s); };
+    runTask(worker().run([](SqliteService& s) { return s.tasks().getAllTasks(); })); // reads publish nothing
+    auto refused = [](SqliteService& s) { s.usageTypes().add(u"Work"_s, u"#000000"_s); };
     EXPECT_ANY_THROW(runTask(worker().run(refused)));
     EXPECT_EQ(told.count(), 0);
 
     clock().advance(ChangeBus::kBatchDelayMs); // the batch of the writes above goes out first
     QSignalSpy batches(&bus(), &ChangeBus::tablesChanged);
-    runTask(worker().call(&SqliteService::setStringSetting, u"theme_mode"_s, u"light"_s));
+    runTask(worker().run(commands::SaveSettings{.texts = {{u"theme_mode"_s, u"light"_s}}}));
     clock().advance(ChangeBus::kBatchDelayMs);
     ASSERT_EQ(batches.count(), 1);
     EXPECT_EQ(batches.at(0).at(0).value<QSet<QString>>(), QSet<QString>{u"app_settings"_s});
@@ -84,7 +85,7 @@ TEST_F(DatabaseWorkerTest, TheInterfaceThreadKeepsRunningWhileALongJobRuns)
     int ticksWhileRunning = -1;
     auto slow = [](SqliteService& s) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return s.getAllTasks().size();
+        return s.tasks().getAllTasks().size();
     };
     auto task = [&]() -> QCoro::Task<> {
         co_await worker().run(slow);
@@ -97,11 +98,11 @@ TEST_F(DatabaseWorkerTest, TheInterfaceThreadKeepsRunningWhileALongJobRuns)
 TEST_F(DatabaseWorkerTest, JobsRunInTheOrderAskedAndTheQueueIsDrainedAtTheEnd)
 {
     for (int i = 0; i < 50; ++i) {
-        auto write = [i](SqliteService& s) { s.setIntSetting(u"counter"_s, i); };
+        auto write = [i](SqliteService& s) { s.settings().setInt(u"counter"_s, i); };
         spawn(worker().run(write), u"test"_s);
     }
     reopen(); // the old worker finishes every queued job before it closes the database
-    EXPECT_EQ(runTask(worker().call(&SqliteService::getIntSetting, u"counter"_s, -1)), 49);
+    EXPECT_EQ(runTask(worker().run(SettingsQuestion{.numbers = {{u"counter"_s, -1}}})).number(u"counter"_s), 49);
     EXPECT_EQ(worker().pendingJobs(), 0);
 }
 
@@ -174,7 +175,7 @@ TEST_F(DatabaseWorkerTest, ASlicedJobRunsTheWaitingForegroundJobsAtItsPauses)
 // sees none of it.
 TEST_F(DatabaseWorkerTest, ALongReadSeesItsSnapshotWhileTheWorkerWritesAndAnswers)
 {
-    runTask(worker().call(&SqliteService::setStringSetting, u"theme_mode"_s, u"dark"_s));
+    runTask(worker().run(commands::SaveSettings{.texts = {{u"theme_mode"_s, u"dark"_s}}}));
     std::promise<void> reading;
     std::promise<void> writesDone;
     std::shared_future<void> written = writesDone.get_future().share();
@@ -193,7 +194,7 @@ TEST_F(DatabaseWorkerTest, ALongReadSeesItsSnapshotWhileTheWorkerWritesAndAnswer
     const qint64 before = runTask(worker().run([](SqliteService& s) {
         return TableTransferStore(s).countRows(u"app_settings"_s, {});
     }));
-    runTask(worker().call(&SqliteService::setStringSetting, u"added_meanwhile"_s, u"x"_s));
+    runTask(worker().run(commands::SaveSettings{.texts = {{u"added_meanwhile"_s, u"x"_s}}}));
     const Qt::HANDLE workerThread = runTask(worker().run([](SqliteService&) { return QThread::currentThreadId(); }));
     writesDone.set_value();
     waitForStoreJobs();
@@ -201,7 +202,7 @@ TEST_F(DatabaseWorkerTest, ALongReadSeesItsSnapshotWhileTheWorkerWritesAndAnswer
     ASSERT_TRUE(seen.has_value());
     EXPECT_EQ(seen->first, before);
     EXPECT_NE(seen->second, workerThread);
-    EXPECT_EQ(runTask(worker().call(&SqliteService::getStringSetting, u"added_meanwhile"_s)), u"x"_s);
+    EXPECT_EQ(runTask(worker().run(SettingsQuestion{.texts = {u"added_meanwhile"_s}})).text(u"added_meanwhile"_s), u"x"_s);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ protected:
         g.sortOrder = sortOrder;
         g.createdAt = created;
         g.isActive = active;
-        return store().insertGoal(g);
+        return store().goals().insertGoal(g);
     }
 
     QString addRecord(const QString& goalId, const QDateTime& date, qint64 minutes)
@@ -32,7 +32,7 @@ protected:
         r.actualMinutes = minutes;
         r.targetMinutes = 60;
         r.createdAt = clock().now();
-        return store().insertGoalRecord(r);
+        return store().goals().insertGoalRecord(r);
     }
 };
 
@@ -42,17 +42,17 @@ TEST_F(GoalStore, ListsBySortOrderThenNewestAndFiltersInactive)
     const QString newer = addGoal("Newer", 1, localTime(2026, 3, 5));
     const QString first = addGoal("First", 0, localTime(2026, 2, 1), false);
     QStringList order;
-    for (const Goal& g : store().getAllGoals())
+    for (const Goal& g : store().goals().getAllGoals())
         order << *g.id;
     EXPECT_EQ(order, (QStringList{first, newer, older}));
-    EXPECT_EQ(store().getAllGoals(true).size(), 2);
+    EXPECT_EQ(store().goals().getAllGoals(true).size(), 2);
 
-    store().updateGoalSortOrder(older, -1);
-    EXPECT_EQ(store().getAllGoals().first().id, older);
+    store().goals().updateGoalSortOrder(older, -1);
+    EXPECT_EQ(store().goals().getAllGoals().first().id, older);
 
-    EXPECT_EQ(store().deleteGoal(newer), 1);
-    EXPECT_FALSE(store().getGoalById(newer));
-    EXPECT_EQ(store().getAllGoals().size(), 2);
+    EXPECT_EQ(store().goals().deleteGoal(newer), 1);
+    EXPECT_FALSE(store().goals().getGoalById(newer));
+    EXPECT_EQ(store().goals().getAllGoals().size(), 2);
 }
 
 TEST_F(GoalStore, NullTextColumnsReadAsTheirDefaults)
@@ -60,13 +60,13 @@ TEST_F(GoalStore, NullTextColumnsReadAsTheirDefaults)
     sql::execute(db(),
                  "INSERT INTO goals (id, title, target_type, metric_type, period, created_at) "
                  "VALUES ('g', 'Synced', NULL, NULL, NULL, 0)");
-    const Goal synced = *store().getGoalById("g");
+    const Goal synced = *store().goals().getGoalById("g");
     EXPECT_EQ(synced.targetType, "increase");
     EXPECT_EQ(synced.metricType, "category");
     EXPECT_EQ(synced.period, "daily");
 
     sql::execute(db(), "INSERT INTO goals (id, title, created_at) VALUES ('h', 'Bare', 0)");
-    const Goal bare = *store().getGoalById("h");
+    const Goal bare = *store().goals().getGoalById("h");
     EXPECT_TRUE(bare.isActive);
     EXPECT_EQ(bare.targetMinutes, 60);
 }
@@ -74,19 +74,19 @@ TEST_F(GoalStore, NullTextColumnsReadAsTheirDefaults)
 TEST_F(GoalStore, UpdatesWriteTheWholeGoalAndStreaksKeepTheirDate)
 {
     const QString id = addGoal("Read", 0, localTime(2026, 3, 1));
-    Goal goal = *store().getGoalById(id);
+    Goal goal = *store().goals().getGoalById(id);
     goal.title = u"Read more"_s;
     goal.targetMinutes = 45;
-    EXPECT_EQ(store().updateGoal(goal), 1);
-    EXPECT_EQ(store().getGoalById(id)->title, "Read more");
+    EXPECT_EQ(store().goals().updateGoal(goal), 1);
+    EXPECT_EQ(store().goals().getGoalById(id)->title, "Read more");
     Goal missing = goal;
     missing.id = u"missing"_s;
-    EXPECT_EQ(store().updateGoal(missing), 0);
+    EXPECT_EQ(store().goals().updateGoal(missing), 0);
 
     const QDateTime achieved = localTime(2026, 3, 9, 21);
-    store().updateGoalStreak(id, 3, 5, achieved);
-    store().updateGoalStreak(id, 0, 5, std::nullopt);
-    const Goal after = *store().getGoalById(id);
+    store().goals().updateGoalStreak(id, 3, 5, achieved);
+    store().goals().updateGoalStreak(id, 0, 5, std::nullopt);
+    const Goal after = *store().goals().getGoalById(id);
     EXPECT_EQ(after.currentStreak, 0);
     EXPECT_EQ(after.longestStreak, 5);
     EXPECT_EQ(after.lastAchievedAt, achieved);
@@ -97,26 +97,26 @@ TEST_F(GoalStore, RecordsAreFoundByTheirLocalDay)
     const QString goal = addGoal("Walk", 0, localTime(2026, 3, 1));
     const QString record = addRecord(goal, localTime(2026, 3, 5), 20);
 
-    EXPECT_EQ(store().getGoalRecordForDate(goal, QDate(2026, 3, 5))->id, record);
-    EXPECT_FALSE(store().getGoalRecordForDate(goal, QDate(2026, 3, 4)));
-    EXPECT_FALSE(store().getGoalRecordForDate(goal, QDate(2026, 3, 6)));
+    EXPECT_EQ(store().goals().getGoalRecordForDate(goal, QDate(2026, 3, 5))->id, record);
+    EXPECT_FALSE(store().goals().getGoalRecordForDate(goal, QDate(2026, 3, 4)));
+    EXPECT_FALSE(store().goals().getGoalRecordForDate(goal, QDate(2026, 3, 6)));
     // A record stamped late in the day still belongs to it, not to the next one.
     const QString late = addRecord(goal, localTime(2026, 3, 6, 23, 59, 59), 5);
-    EXPECT_EQ(store().getGoalRecordForDate(goal, QDate(2026, 3, 6))->id, late);
-    EXPECT_FALSE(store().getGoalRecordForDate(goal, QDate(2026, 3, 7)));
+    EXPECT_EQ(store().goals().getGoalRecordForDate(goal, QDate(2026, 3, 6))->id, late);
+    EXPECT_FALSE(store().goals().getGoalRecordForDate(goal, QDate(2026, 3, 7)));
 
-    GoalRecord updated = store().getGoalRecordForDate(goal, QDate(2026, 3, 5))->copyWith(50, std::nullopt, true);
-    EXPECT_EQ(store().updateGoalRecord(updated), 1);
-    EXPECT_TRUE(store().getGoalRecordForDate(goal, QDate(2026, 3, 5))->isAchieved);
+    GoalRecord updated = store().goals().getGoalRecordForDate(goal, QDate(2026, 3, 5))->copyWith(50, std::nullopt, true);
+    EXPECT_EQ(store().goals().updateGoalRecord(updated), 1);
+    EXPECT_TRUE(store().goals().getGoalRecordForDate(goal, QDate(2026, 3, 5))->isAchieved);
 
     sql::execute(db(), "UPDATE goal_records SET is_achieved = '1' WHERE id = ?", {late});
-    EXPECT_TRUE(store().getGoalRecordForDate(goal, QDate(2026, 3, 6))->isAchieved);
+    EXPECT_TRUE(store().goals().getGoalRecordForDate(goal, QDate(2026, 3, 6))->isAchieved);
 
-    store().deleteGoal(goal);
-    const auto history = store().getGoalRecords(goal, localTime(2026, 3, 1));
+    store().goals().deleteGoal(goal);
+    const auto history = store().goals().getGoalRecords(goal, localTime(2026, 3, 1));
     ASSERT_EQ(history.size(), 2); // the goal's records outlive it
     EXPECT_EQ(history.first().id, late);
-    EXPECT_EQ(store().getGoalRecords(goal, localTime(2026, 3, 6)).size(), 1);
+    EXPECT_EQ(store().goals().getGoalRecords(goal, localTime(2026, 3, 6)).size(), 1);
 }
 
 } // namespace

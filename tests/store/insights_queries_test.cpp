@@ -49,7 +49,7 @@ protected:
         task.title = title;
         task.taskType = type;
         task.parentId = parent;
-        return store().insertTask(task);
+        return store().tasks().insertTask(task);
     }
 
     void addSession(const QString& taskId, const QDateTime& start, qint64 seconds)

@@ -30,23 +30,23 @@ protected:
 TEST_F(LimitsAndAliases, RulesAreUpsertedByKeyAndSoftDeleted)
 {
     store().takeChangedTables();
-    const QString first = store().upsertAppLimit(rule("zoom"));
+    const QString first = store().limits().upsert(rule("zoom"));
     AppLimitRule own = rule("code");
     own.deviceId = u"other-device"_s;
-    store().upsertAppLimit(own);
-    EXPECT_EQ(store().getAppLimitByKey("zoom")->deviceId, u"linux-test");
-    EXPECT_EQ(store().getAppLimitByKey("code")->deviceId, u"other-device");
+    store().limits().upsert(own);
+    EXPECT_EQ(store().limits().getByKey("zoom")->deviceId, u"linux-test");
+    EXPECT_EQ(store().limits().getByKey("code")->deviceId, u"other-device");
 
-    store().deleteAppLimit("zoom");
-    EXPECT_FALSE(store().getAppLimitByKey("zoom"));
-    ASSERT_EQ(store().getAppLimits().size(), 1);
+    store().limits().deleteLimit("zoom");
+    EXPECT_FALSE(store().limits().getByKey("zoom"));
+    ASSERT_EQ(store().limits().getAll().size(), 1);
 
     // Saving the key again revives it as one live row under the new id.
-    const QString second = store().upsertAppLimit(rule("zoom"));
+    const QString second = store().limits().upsert(rule("zoom"));
     EXPECT_NE(first, second);
     EXPECT_EQ(count("app_limits", "app_key = 'zoom'"), 1);
-    EXPECT_EQ(store().getAppLimitByKey("zoom")->id, second);
-    EXPECT_EQ(store().getAppLimits().first().appKey, "code"); // ordered by key
+    EXPECT_EQ(store().limits().getByKey("zoom")->id, second);
+    EXPECT_EQ(store().limits().getAll().first().appKey, "code"); // ordered by key
     EXPECT_EQ(store().takeChangedTables(), QSet<QString>{u"app_limits"_s});
 }
 
@@ -63,23 +63,23 @@ TEST_F(LimitsAndAliases, TodaysSecondsPerKeyUseTheWholeLocalDay)
     add("idle", "code", localTime(2026, 3, 10, 14), 900);
     add("app", "code", localTime(2026, 3, 11, 0, 0), 700);            // tomorrow
 
-    const auto seconds = store().getAppUsageSecondsByKeysForDate(
+    const auto seconds = store().limits().getAppUsageSecondsByKeysForDate(
         QDate(2026, 3, 10), {"code", "github.com", "www.github.com", "zoom"});
     EXPECT_EQ(seconds.value("code"), 160);
     EXPECT_EQ(seconds.value("github.com"), 200); // keys match exactly; the caller adds the "www." form
     EXPECT_EQ(seconds.value("www.github.com"), 300);
     EXPECT_FALSE(seconds.contains("zoom"));
-    EXPECT_TRUE(store().getAppUsageSecondsByKeysForDate(QDate(2026, 3, 10), {}).isEmpty());
+    EXPECT_TRUE(store().limits().getAppUsageSecondsByKeysForDate(QDate(2026, 3, 10), {}).isEmpty());
 }
 
 TEST_F(LimitsAndAliases, AliasesReplaceByKeyAndMapByPrefix)
 {
     store().takeChangedTables();
-    const QString first = store().setAlias("site:github.com", "GH");
-    const QString second = store().setAlias("site:github.com", "GitHub");
-    store().setAlias("SITE:docs.qt.io", "Qt docs");
-    store().setAlias("app:code", "Editor");
-    store().setAlias("site_x:odd", "not a site");
+    const QString first = store().aliases().set("site:github.com", "GH");
+    const QString second = store().aliases().set("site:github.com", "GitHub");
+    store().aliases().set("SITE:docs.qt.io", "Qt docs");
+    store().aliases().set("app:code", "Editor");
+    store().aliases().set("site_x:odd", "not a site");
     EXPECT_NE(first, second);
     EXPECT_EQ(count("slug_aliases", "key = 'site:github.com'"), 1);
 
@@ -93,8 +93,8 @@ TEST_F(LimitsAndAliases, AliasesReplaceByKeyAndMapByPrefix)
     EXPECT_EQ(literal.value("x:odd"), "not a site");
 
     aliases.deleteAlias("app:code");
-    EXPECT_FALSE(store().getAliasByKey("app:code"));
-    EXPECT_EQ(store().getAliasByKey("site:github.com"), u"GitHub");
+    EXPECT_FALSE(store().aliases().getByKey("app:code"));
+    EXPECT_EQ(store().aliases().getByKey("site:github.com"), u"GitHub");
     EXPECT_EQ(store().takeChangedTables(), QSet<QString>{u"slug_aliases"_s});
 }
 
@@ -106,7 +106,7 @@ TEST_F(LimitsAndAliases, CategoryKeysComeFromLiveAssignments)
                      "INSERT INTO app_usage_types (id, category, key, type_id, created_at, is_deleted) "
                      "VALUES (?, 'app', ?, ?, ?, ?)",
                      {sql::newUuid(), key, type, now, deleted});
-    EXPECT_EQ(store().getAppKeysByCategoryId("work"), QStringList{"code"});
+    EXPECT_EQ(store().limits().getAppKeysByCategoryId("work"), QStringList{"code"});
 }
 
 } // namespace

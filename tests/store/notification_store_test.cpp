@@ -27,13 +27,13 @@ protected:
 TEST_F(NotificationStore, ListsTheNewestFiftyAndFiltersByType)
 {
     for (int i = 0; i < 60; ++i)
-        store().insertNotification(notification(i % 3 == 0 ? "goal" : "daily_summary", i));
-    const auto all = store().getAllNotifications();
+        store().notifications().insertNotification(notification(i % 3 == 0 ? "goal" : "daily_summary", i));
+    const auto all = store().notifications().getAllNotifications();
     ASSERT_EQ(all.size(), 50);
     EXPECT_EQ(all.front().title, "title 59");
     EXPECT_EQ(all.back().title, "title 10");
 
-    const auto goals = store().getAllNotifications(u"goal"_s);
+    const auto goals = store().notifications().getAllNotifications(u"goal"_s);
     EXPECT_EQ(goals.size(), 20);
     for (const auto& n : goals)
         EXPECT_EQ(n.type, "goal");
@@ -41,44 +41,44 @@ TEST_F(NotificationStore, ListsTheNewestFiftyAndFiltersByType)
 
 TEST_F(NotificationStore, InsertGivesIdsAndReplacesByIdReadStateAndDelete)
 {
-    const AppNotification stored = store().insertNotification(notification("custom", 1));
+    const AppNotification stored = store().notifications().insertNotification(notification("custom", 1));
     ASSERT_TRUE(stored.id);
     EXPECT_FALSE(stored.id->isEmpty());
 
     AppNotification replacement = notification("custom", 2);
     replacement.id = stored.id;
-    store().insertNotification(replacement);
-    store().insertNotification(notification("custom", 3));
-    ASSERT_EQ(store().getAllNotifications().size(), 2);
-    EXPECT_EQ(store().getNotificationUnreadCount(), 2);
+    store().notifications().insertNotification(replacement);
+    store().notifications().insertNotification(notification("custom", 3));
+    ASSERT_EQ(store().notifications().getAllNotifications().size(), 2);
+    EXPECT_EQ(store().notifications().getUnreadCount(), 2);
 
-    store().markNotificationAsRead(*stored.id);
-    EXPECT_EQ(store().getNotificationUnreadCount(), 1);
-    store().markAllNotificationsAsRead();
-    EXPECT_EQ(store().getNotificationUnreadCount(), 0);
-    EXPECT_TRUE(store().getAllNotifications().front().isRead);
+    store().notifications().markAsRead(*stored.id);
+    EXPECT_EQ(store().notifications().getUnreadCount(), 1);
+    store().notifications().markAllAsRead();
+    EXPECT_EQ(store().notifications().getUnreadCount(), 0);
+    EXPECT_TRUE(store().notifications().getAllNotifications().front().isRead);
 
-    store().deleteNotification(*stored.id);
-    EXPECT_EQ(store().getAllNotifications().size(), 1);
+    store().notifications().deleteNotification(*stored.id);
+    EXPECT_EQ(store().notifications().getAllNotifications().size(), 1);
 }
 
 TEST_F(NotificationStore, PreferencesAreSavedEvenWhenTheRowIsMissing)
 {
-    NotificationPreference prefs = store().getNotificationPreferences();
+    NotificationPreference prefs = store().notifications().getPreferences();
     ASSERT_TRUE(prefs.id); // the row made with the table
     prefs.id.reset();
     prefs.dndEnabled = true;
     prefs.dailySummaryTime = u"20:30"_s;
-    store().updateNotificationPreferences(prefs); // no id: the one existing row
-    EXPECT_TRUE(store().getNotificationPreferences().dndEnabled);
+    store().notifications().updatePreferences(prefs); // no id: the one existing row
+    EXPECT_TRUE(store().notifications().getPreferences().dndEnabled);
     EXPECT_EQ(count("notification_preferences"), 1);
 
     db().exec("DELETE FROM notification_preferences");
-    EXPECT_FALSE(store().getNotificationPreferences().id); // built-in defaults
-    EXPECT_FALSE(store().getNotificationPreferences().dndEnabled);
+    EXPECT_FALSE(store().notifications().getPreferences().id); // built-in defaults
+    EXPECT_FALSE(store().notifications().getPreferences().dndEnabled);
     prefs.goalNotifyEnabled = false;
-    store().updateNotificationPreferences(prefs);
-    const NotificationPreference saved = store().getNotificationPreferences();
+    store().notifications().updatePreferences(prefs);
+    const NotificationPreference saved = store().notifications().getPreferences();
     EXPECT_EQ(count("notification_preferences"), 1);
     EXPECT_TRUE(saved.dndEnabled);
     EXPECT_FALSE(saved.goalNotifyEnabled);

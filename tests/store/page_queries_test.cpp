@@ -77,12 +77,12 @@ TEST_F(CatalogueQueryTest, AccountsForEveryLiveSecondOfTheRangeAndDevice)
 TEST_F(CatalogueQueryTest, ScreenAnswerCarriesNamesTypesAndWhatWasAskedFor)
 {
     const CatalogueEntry app = store().ask<CatalogueAnswer>({}).apps.first();
-    store().setAlias(u"app:"_s + app.key, u"Main editor"_s);
-    store().setUsageTypeAssignment(u"app"_s, app.key, u"study"_s);
+    store().aliases().set(u"app:"_s + app.key, u"Main editor"_s);
+    store().usageTypes().setAssignment(u"app"_s, app.key, u"study"_s);
     AppLimitRule rule;
     rule.appKey = app.key;
     rule.dailyLimitMinutes = 30;
-    store().upsertAppLimit(rule);
+    store().limits().upsert(rule);
 
     const CatalogueScreenAnswer plain = runTask(worker().run(CatalogueScreenQuestion{{}, false, false}));
     EXPECT_TRUE(plain.devices.isEmpty());
@@ -110,7 +110,7 @@ protected:
         task.taskType = type;
         task.parentId = parent;
         task.createdAt = clock().now();
-        return store().insertTask(task);
+        return store().tasks().insertTask(task);
     }
 };
 

@@ -38,9 +38,9 @@ TEST_P(SettingsDecodeTest, DecodesOrFallsBackToTheCallersDefault)
         if (param.stored.isValid())
             storeRaw(QString::fromLatin1(key), param.stored, param.deleted ? 1 : 0);
     }
-    EXPECT_EQ(store().getBoolSetting(u"flag"_s, false), param.boolResult);
-    EXPECT_EQ(store().getIntSetting(u"number"_s, 42), param.intResult);
-    EXPECT_EQ(store().getStringListSetting(), param.listResult);
+    EXPECT_EQ(store().settings().getBool(u"flag"_s, false), param.boolResult);
+    EXPECT_EQ(store().settings().getInt(u"number"_s, 42), param.intResult);
+    EXPECT_EQ(store().settings().getStringList(), param.listResult);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,25 +59,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsTest, WritesRoundTripAndStampTheDevice)
 {
-    store().setBoolSetting(u"onboarding_completed"_s, true);
-    store().setIntSetting(u"setting_sync_interval"_s, 900);
-    store().setStringSetting(u"locale_override"_s, u"zh"_s);
-    store().setStringListSetting({u"game"_s, u"video player"_s});
+    store().settings().setBool(u"onboarding_completed"_s, true);
+    store().settings().setInt(u"setting_sync_interval"_s, 900);
+    store().settings().setString(u"locale_override"_s, u"zh"_s);
+    store().settings().setStringList({u"game"_s, u"video player"_s});
 
-    EXPECT_TRUE(store().getBoolSetting(u"onboarding_completed"_s, false));
-    EXPECT_EQ(store().getIntSetting(u"setting_sync_interval"_s, 300), 900);
-    EXPECT_EQ(store().getStringSetting(u"locale_override"_s), u"zh"_s);
-    EXPECT_EQ(store().getStringSetting(u"theme_mode"_s), QString());
-    EXPECT_EQ(store().getStringListSetting(), QStringList({"game", "video player"}));
+    EXPECT_TRUE(store().settings().getBool(u"onboarding_completed"_s, false));
+    EXPECT_EQ(store().settings().getInt(u"setting_sync_interval"_s, 300), 900);
+    EXPECT_EQ(store().settings().getString(u"locale_override"_s), u"zh"_s);
+    EXPECT_EQ(store().settings().getString(u"theme_mode"_s), QString());
+    EXPECT_EQ(store().settings().getStringList(), QStringList({"game", "video player"}));
     EXPECT_EQ(value(u"SELECT value FROM app_settings WHERE key = 'onboarding_completed'"_s).toString(),
               u"1"_s);
     EXPECT_EQ(count(u"app_settings"_s, u"device_id = ? AND updated_at = ? AND local_updated_at = ?"_s,
                     {kDeviceId, clock().nowMs(), clock().nowMs()}),
               4);
 
-    store().setStringListSetting({});
+    store().settings().setStringList({});
     EXPECT_EQ(value(u"SELECT value FROM app_settings WHERE key = 'idle_exempt_apps'"_s).toString(), QString());
-    EXPECT_TRUE(store().getStringListSetting().isEmpty());
+    EXPECT_TRUE(store().settings().getStringList().isEmpty());
 }
 
 TEST_F(SettingsTest, AWriteRevivesADeletedRowWithFreshSyncColumns)
@@ -85,15 +85,15 @@ TEST_F(SettingsTest, AWriteRevivesADeletedRowWithFreshSyncColumns)
     sql::execute(db(),
                  u"INSERT INTO app_settings (key, value, updated_at, is_deleted, server_updated_at, "
                   "hlc_counter) VALUES ('theme_mode', 'dark', 1, 1, 500, 3)"_s);
-    store().setStringSetting(u"theme_mode"_s, u"light"_s);
-    EXPECT_EQ(store().getStringSetting(u"theme_mode"_s), u"light"_s);
+    store().settings().setString(u"theme_mode"_s, u"light"_s);
+    EXPECT_EQ(store().settings().getString(u"theme_mode"_s), u"light"_s);
     EXPECT_EQ(value(u"SELECT is_deleted + server_updated_at + hlc_counter FROM app_settings"_s).toInt(), 0);
 }
 
 TEST_F(SettingsTest, WithoutADeviceIdTheRowHasNone)
 {
     store().setCurrentDeviceId(std::nullopt);
-    store().setStringSetting(u"user_scenario"_s, u"study"_s);
+    store().settings().setString(u"user_scenario"_s, u"study"_s);
     EXPECT_TRUE(value(u"SELECT device_id FROM app_settings"_s).isNull());
 }
 

@@ -29,9 +29,9 @@ TEST_F(StoreFacadeTest, TheStoreOpensOnItsFirstOperationOrOnOpen)
     EXPECT_FALSE(store().isOpen());
     EXPECT_EQ(StoreInternals::openedDaos(store()), nullptr);
     EXPECT_ANY_THROW(store().reloadAssignmentCache());
-    EXPECT_ANY_THROW(store().updateTypeByKey(u"app"_s, u"editor"_s, u"work"_s));
+    EXPECT_ANY_THROW(store().usageEvents().updateTypeByKey(u"app"_s, u"editor"_s, u"work"_s));
 
-    store().getStringSetting(u"theme_mode"_s); // any operation opens the store
+    store().settings().getString(u"theme_mode"_s); // any operation opens the store
     EXPECT_TRUE(store().isOpen());
     EXPECT_NE(StoreInternals::openedDaos(store()), nullptr);
 
@@ -72,46 +72,46 @@ TEST_P(StoreChangeTest, RecordsExactlyTheTablesTheWriteTouched)
 INSTANTIATE_TEST_SUITE_P(
     Writes, StoreChangeTest,
     ::testing::Values(
-        ChangeCase{"theme_setting", [](SqliteService& s) { s.setStringSetting(u"theme_mode"_s, u"dark"_s); },
+        ChangeCase{"theme_setting", [](SqliteService& s) { s.settings().setString(u"theme_mode"_s, u"dark"_s); },
                      {u"app_settings"_s}},
-        ChangeCase{"idle_exempt_list", [](SqliteService& s) { s.setStringListSetting({u"game"_s}); },
+        ChangeCase{"idle_exempt_list", [](SqliteService& s) { s.settings().setStringList({u"game"_s}); },
                      {u"app_settings"_s}},
-        ChangeCase{"sync_interval_is_exempt", [](SqliteService& s) { s.setIntSetting(u"setting_sync_interval"_s, 60); }, {}},
+        ChangeCase{"sync_interval_is_exempt", [](SqliteService& s) { s.settings().setInt(u"setting_sync_interval"_s, 60); }, {}},
         ChangeCase{"cloud_sync_flag_is_exempt",
-                     [](SqliteService& s) { s.setBoolSetting(u"setting_cloud_sync_enabled"_s, true); }, {}},
-        ChangeCase{"add_usage_type", [](SqliteService& s) { s.addUsageType(u"Deep Work"_s, u"#111111"_s); },
+                     [](SqliteService& s) { s.settings().setBool(u"setting_cloud_sync_enabled"_s, true); }, {}},
+        ChangeCase{"add_usage_type", [](SqliteService& s) { s.usageTypes().add(u"Deep Work"_s, u"#111111"_s); },
                      {u"usage_types"_s}},
-        ChangeCase{"delete_usage_type", [](SqliteService& s) { s.deleteUsageType(u"work"_s); },
+        ChangeCase{"delete_usage_type", [](SqliteService& s) { s.usageTypes().deleteType(u"work"_s); },
                    {u"usage_types"_s, u"sync_deletions"_s}},
         ChangeCase{"assignment",
-                     [](SqliteService& s) { s.setUsageTypeAssignment(u"app"_s, u"editor"_s, u"work"_s); },
+                     [](SqliteService& s) { s.usageTypes().setAssignment(u"app"_s, u"editor"_s, u"work"_s); },
                      {u"app_usage_types"_s}},
         ChangeCase{"assignment_batch",
                      [](SqliteService& s) {
-                         s.batchSetUsageTypeAssignments({{u"app"_s, u"a"_s, u"work"_s},
+                         s.usageTypes().setAssignments({{u"app"_s, u"a"_s, u"work"_s},
                                                          {u"site"_s, u"b.com"_s, u"life"_s}});
                      },
                      {u"app_usage_types"_s}},
         ChangeCase{"retype_without_events_writes_nothing",
                      [](SqliteService& s) {
-                         s.batchUpdateTypeByKeys({{u"app"_s, u"a"_s, u"work"_s}});
+                         s.usageEvents().updateTypesByKeys({{u"app"_s, u"a"_s, u"work"_s}});
                      },
                      {}},
         ChangeCase{"usage_events",
                      [](SqliteService& s) {
-                         s.insertUsageEvents({appEvent(u"editor"_s, localTime(2026, 3, 10, 8), 60)});
+                         s.usageEvents().insertEvents({appEvent(u"editor"_s, localTime(2026, 3, 10, 8), 60)});
                      },
                      {u"usage_events"_s}},
         ChangeCase{"a_refused_write_records_nothing",
-                   [](SqliteService& s) { EXPECT_ANY_THROW(s.addUsageType(u"Work"_s, u"#000000"_s)); }, {}}),
+                   [](SqliteService& s) { EXPECT_ANY_THROW(s.usageTypes().add(u"Work"_s, u"#000000"_s)); }, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreFacadeTest, ClearAllDataLeavesOnlyTheDefaultsAndTheNotificationPreferences)
 {
-    store().setStringSetting(u"theme_mode"_s, u"dark"_s);
-    store().addUsageType(u"Gaming"_s, u"#123456"_s);
-    store().setUsageTypeAssignment(u"app"_s, u"editor"_s, u"gaming"_s);
-    store().insertUsageEvents({appEvent(u"editor"_s, localTime(2026, 3, 10, 8), 60)});
+    store().settings().setString(u"theme_mode"_s, u"dark"_s);
+    store().usageTypes().add(u"Gaming"_s, u"#123456"_s);
+    store().usageTypes().setAssignment(u"app"_s, u"editor"_s, u"gaming"_s);
+    store().usageEvents().insertEvents({appEvent(u"editor"_s, localTime(2026, 3, 10, 8), 60)});
     SyncCheckpoint checkpoint;
     checkpoint.tableName = u"tasks"_s;
     checkpoint.deviceId = u"user"_s;
@@ -120,10 +120,10 @@ TEST_F(StoreFacadeTest, ClearAllDataLeavesOnlyTheDefaultsAndTheNotificationPrefe
     db().exec("INSERT INTO notifications (id, title, body, created_at) VALUES ('n', 'N', 'B', 1)");
     db().exec("INSERT INTO sync_dead_letters (table_name, record_id, first_failed_at, last_failed_at) "
               "VALUES ('tasks', 't', 1, 1)");
-    store().setLocalAccount({u"user-1"_s, u"ann@example.com"_s});
-    ASSERT_EQ(store().getLocalAccount()->email, u"ann@example.com"_s);
+    store().account().setLocalAccount({u"user-1"_s, u"ann@example.com"_s});
+    ASSERT_EQ(store().account().getLocalAccount()->email, u"ann@example.com"_s);
 
-    store().clearAllData();
+    store().account().clearAllData();
 
     for (const char* table : {"tasks", "usage_events", "app_settings", "app_usage_types", "sync_checkpoints"})
         EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
@@ -132,14 +132,14 @@ TEST_F(StoreFacadeTest, ClearAllDataLeavesOnlyTheDefaultsAndTheNotificationPrefe
     EXPECT_EQ(count(u"notifications"_s), 0); // the next account must not see the last one's
     EXPECT_EQ(count(u"notification_preferences"_s), 1);
     EXPECT_EQ(count(u"sync_dead_letters"_s), 0);
-    EXPECT_FALSE(store().getLocalAccount().has_value()) << "the data no longer belongs to the former account";
+    EXPECT_FALSE(store().account().getLocalAccount().has_value()) << "the data no longer belongs to the former account";
 
     // The caches follow: the old assignment is gone, default types are known, others are not.
     auto editor = appEvent(u"editor"_s, localTime(2026, 3, 10, 9), 60);
     editor.type = u"gaming"_s;
     auto browser = appEvent(u"browser"_s, localTime(2026, 3, 10, 10), 60);
     browser.type = u"work"_s;
-    store().insertUsageEvents({editor, browser});
+    store().usageEvents().insertEvents({editor, browser});
     EXPECT_EQ(value(u"SELECT type FROM usage_events WHERE key = 'editor'"_s).toString(), u"default"_s);
     EXPECT_EQ(value(u"SELECT type FROM usage_events WHERE key = 'browser'"_s).toString(), u"work"_s);
 }
@@ -148,9 +148,9 @@ TEST_F(StoreFacadeTest, ReloadAssignmentCacheTakesUpRowsWrittenBehindTheStore)
 {
     db().exec("INSERT INTO app_usage_types (id, category, key, type_id, created_at) "
               "VALUES ('x', 'app', 'editor', 'learning', 1)");
-    store().insertUsageEvents({appEvent(u"editor"_s, localTime(2026, 3, 10, 8), 60)});
+    store().usageEvents().insertEvents({appEvent(u"editor"_s, localTime(2026, 3, 10, 8), 60)});
     store().reloadAssignmentCache();
-    store().insertUsageEvents({appEvent(u"editor"_s, localTime(2026, 3, 10, 9), 60)});
+    store().usageEvents().insertEvents({appEvent(u"editor"_s, localTime(2026, 3, 10, 9), 60)});
     EXPECT_EQ(value(u"SELECT group_concat(type) FROM (SELECT type FROM usage_events ORDER BY start_time)"_s)
                   .toString(),
               u"default,learning"_s);
@@ -158,11 +158,11 @@ TEST_F(StoreFacadeTest, ReloadAssignmentCacheTakesUpRowsWrittenBehindTheStore)
 
 TEST_F(StoreFacadeTest, AssignmentsAreLoadedIntoTheCacheWhenTheStoreOpens)
 {
-    store().setUsageTypeAssignment(u"site"_s, u"news.example"_s, u"browsing"_s);
+    store().usageTypes().setAssignment(u"site"_s, u"news.example"_s, u"browsing"_s);
     reopen();
     auto event = appEvent(u"news.example"_s, localTime(2026, 3, 10, 8), 60);
     event.category = u"site"_s;
-    store().insertUsageEvents({event});
+    store().usageEvents().insertEvents({event});
     EXPECT_EQ(value(u"SELECT type FROM usage_events"_s).toString(), u"browsing"_s);
 }
 
@@ -172,7 +172,7 @@ TEST_F(DeviceMergeTest, MovesTheOldDevicesRowsAndDropsItsDuplicateEvents)
 {
     const QString oldId = u"linux-old"_s;
     const QDateTime at = localTime(2026, 3, 10, 8);
-    store().insertUsageEvents({appEvent(u"editor"_s, at, 60, kDeviceId),
+    store().usageEvents().insertEvents({appEvent(u"editor"_s, at, 60, kDeviceId),
                                appEvent(u"editor"_s, at, 90, oldId),
                                appEvent(u"shell"_s, at, 30, oldId)});
     db().exec("INSERT INTO activity_blocks (id, date, start_time, end_time, duration_seconds, label, device_id, "
@@ -183,7 +183,7 @@ TEST_F(DeviceMergeTest, MovesTheOldDevicesRowsAndDropsItsDuplicateEvents)
                                         "AND device_id = ?"_s, {kDeviceId}).toLongLong();
     clock().setNow(clock().nowMs() + 60'000);
 
-    store().mergeLocalDeviceData(oldId, kDeviceId);
+    store().account().mergeLocalDeviceData(oldId, kDeviceId);
 
     EXPECT_EQ(count(u"usage_events"_s, u"device_id = ?"_s, {oldId}), 0);
     EXPECT_EQ(count(u"usage_events"_s, u"key = 'editor'"_s), 1);
@@ -203,8 +203,8 @@ TEST_F(DeviceMergeTest, MovesTheOldDevicesRowsAndDropsItsDuplicateEvents)
 
 TEST_F(DeviceMergeTest, RefusesToMergeADeviceIntoItself)
 {
-    store().insertUsageEvents({appEvent(u"editor"_s, localTime(2026, 3, 10, 8), 60)});
-    EXPECT_THROW(store().mergeLocalDeviceData(kDeviceId, kDeviceId), std::invalid_argument);
+    store().usageEvents().insertEvents({appEvent(u"editor"_s, localTime(2026, 3, 10, 8), 60)});
+    EXPECT_THROW(store().account().mergeLocalDeviceData(kDeviceId, kDeviceId), std::invalid_argument);
     EXPECT_EQ(count(u"usage_events"_s), 1);
 }
 

@@ -83,9 +83,9 @@ TEST_F(SyncBookkeepingTest, CheckpointsRoundTripAndCanAllBeDropped)
 
 TEST_F(SyncBookkeepingTest, DeletingAUsageTypeTwiceKeepsOneDeletionRecordWithTheLaterTime)
 {
-    store().deleteUsageType(u"work"_s);
+    store().usageTypes().deleteType(u"work"_s);
     clock().setNow(localTime(2026, 3, 10, 9, 30, 0).toMSecsSinceEpoch());
-    store().deleteUsageType(u"work"_s);
+    store().usageTypes().deleteType(u"work"_s);
     EXPECT_EQ(count(u"sync_deletions"_s), 1);
     EXPECT_EQ(value(u"SELECT table_name || '/' || record_key || '/' || deleted_at FROM sync_deletions"_s)
                   .toString(),

@@ -58,7 +58,7 @@ TEST_F(SyncedTableStoreTest, ChangedUsageEventsAreTheRowsChangedAfterTheTimeGive
 TEST_F(SyncedTableStoreTest, UploadedUsageEventsLeaveTheUploadIndexUntilTheyChangeAgain)
 {
     const qint64 recorded = clock().nowMs();
-    store().insertUsageEvents({appEvent(u"code"_s, localTime(2026, 3, 9, 9), 600),
+    store().usageEvents().insertEvents({appEvent(u"code"_s, localTime(2026, 3, 9, 9), 600),
                                appEvent(u"mail"_s, localTime(2026, 3, 9, 10), 300),
                                appEvent(u"notes"_s, localTime(2026, 3, 9, 11), 60),
                                appEvent(u"code"_s, localTime(2026, 3, 8, 9), 60)});
@@ -74,7 +74,7 @@ TEST_F(SyncedTableStoreTest, UploadedUsageEventsLeaveTheUploadIndexUntilTheyChan
     };
     const QList<QVariantMap> read = synced.changedRows(u"usage_events"_s, 0, {}, 10).rows;
     clock().advance(1000);
-    store().updateTypeByKey(u"app"_s, u"mail"_s, u"work"_s); // changed while the rows were on their way
+    store().usageEvents().updateTypeByKey(u"app"_s, u"mail"_s, u"work"_s); // changed while the rows were on their way
 
     synced.markUploaded(u"usage_events"_s, read);
     synced.markUploaded(u"tasks"_s, synced.changedRows(u"tasks"_s, 0, {}, 10).rows);
@@ -82,12 +82,12 @@ TEST_F(SyncedTableStoreTest, UploadedUsageEventsLeaveTheUploadIndexUntilTheyChan
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM usage_events INDEXED BY idx_usage_events_local_updated "
                     "WHERE local_updated_at > 0"_s).toInt(), 2);
     EXPECT_EQ(value(u"SELECT local_updated_at FROM tasks"_s).toInt(), 7);
-    EXPECT_EQ(store().getMaxEventTimestampForDate(QDate(2026, 3, 8)), recorded); // its recording time stands
+    EXPECT_EQ(store().usageEvents().getMaxTimestampForDate(QDate(2026, 3, 8)), recorded); // its recording time stands
 
     clock().advance(1000);
-    store().updateTypeByKey(u"app"_s, u"code"_s, u"work"_s);
+    store().usageEvents().updateTypeByKey(u"app"_s, u"code"_s, u"work"_s);
     EXPECT_EQ(pending(), (QStringList{u"code"_s, u"code"_s, u"mail"_s, u"notes"_s}));
-    EXPECT_EQ(store().getMaxEventTimestampForDate(QDate(2026, 3, 9)), clock().nowMs());
+    EXPECT_EQ(store().usageEvents().getMaxTimestampForDate(QDate(2026, 3, 9)), clock().nowMs());
 }
 
 } // namespace

@@ -31,10 +31,10 @@ protected:
         t.isLocked = locked;
         t.taskType = type;
         t.createdAt = clock().now();
-        return store().insertTask(t);
+        return store().tasks().insertTask(t);
     }
 
-    Tasks task(const QString& id) { return *store().getTaskById(id); }
+    Tasks task(const QString& id) { return *store().tasks().getTaskById(id); }
     qint64 sessions(const QString& id, const QString& where = u"1"_s)
     {
         return count("task_sessions", "task_id = ? AND " + where, {id});
@@ -48,23 +48,23 @@ TEST_F(TaskStore, StartPauseResumeStopBookWholeSeconds)
 {
     const QString id = addTask("Write report");
     const QDateTime started = clock().now();
-    ASSERT_EQ(store().startTask(id), 1);
+    ASSERT_EQ(store().tasks().startTask(id), 1);
     EXPECT_EQ(task(id).status, "running");
     EXPECT_EQ(task(id).startTime, started);
     EXPECT_EQ(task(id).lastResumeTime, started);
     EXPECT_EQ(sessions(id, "end_time IS NULL"), 1);
 
     clock().advance(90'900);
-    store().pauseTask(id);
+    store().tasks().pauseTask(id);
     EXPECT_EQ(task(id).status, "paused");
     EXPECT_EQ(task(id).actualDurationSeconds, 90);
     EXPECT_FALSE(task(id).lastResumeTime);
     EXPECT_EQ(value("SELECT duration_seconds FROM task_sessions WHERE task_id = ?", {id}).toLongLong(), 90);
 
     clock().advance(10'000);
-    store().resumeTask(id);
+    store().tasks().resumeTask(id);
     clock().advance(30'000);
-    store().stopTask(id);
+    store().tasks().stopTask(id);
     const Tasks stopped = task(id);
     EXPECT_EQ(stopped.status, "pending");
     EXPECT_EQ(stopped.actualDurationSeconds, 120);
@@ -77,26 +77,26 @@ TEST_F(TaskStore, StartPauseResumeStopBookWholeSeconds)
 TEST_F(TaskStore, StartingARunningTaskBooksTheTimeSoFar)
 {
     const QString id = addTask("Focus");
-    store().startTask(id);
+    store().tasks().startTask(id);
     clock().advance(40'000);
-    store().startTask(id);
+    store().tasks().startTask(id);
     EXPECT_EQ(sessions(id), 1);
     EXPECT_EQ(task(id).actualDurationSeconds, 40);
     EXPECT_EQ(task(id).lastResumeTime, clock().now());
     clock().advance(20'000);
-    store().pauseTask(id);
+    store().tasks().pauseTask(id);
     EXPECT_EQ(task(id).actualDurationSeconds, 60);
 }
 
 TEST_F(TaskStore, PausingOrStoppingAStillTaskOnlyChangesItsStatus)
 {
     const QString id = addTask("Idle task");
-    store().startTask(id);
+    store().tasks().startTask(id);
     clock().advance(60'000);
-    store().pauseTask(id);
+    store().tasks().pauseTask(id);
     clock().advance(3600'000);
-    store().pauseTask(id);
-    store().stopTask(id);
+    store().tasks().pauseTask(id);
+    store().tasks().stopTask(id);
     EXPECT_EQ(task(id).status, "pending");
     EXPECT_EQ(task(id).actualDurationSeconds, 60);
 }
@@ -104,13 +104,13 @@ TEST_F(TaskStore, PausingOrStoppingAStillTaskOnlyChangesItsStatus)
 TEST_F(TaskStore, MissingTasksOpenNoSessions)
 {
     const QString gone = addTask("Gone");
-    store().deleteTask(gone);
+    store().tasks().deleteTask(gone);
     written();
     for (const QString& id : {gone, u"no-such-id"_s}) {
-        EXPECT_EQ(store().startTask(id), 0);
-        EXPECT_EQ(store().resumeTask(id), 0);
-        EXPECT_EQ(store().pauseTask(id), 0);
-        EXPECT_EQ(store().updateTaskStatus(id, "completed"), 0);
+        EXPECT_EQ(store().tasks().startTask(id), 0);
+        EXPECT_EQ(store().tasks().resumeTask(id), 0);
+        EXPECT_EQ(store().tasks().pauseTask(id), 0);
+        EXPECT_EQ(store().tasks().updateTaskStatus(id, "completed"), 0);
         EXPECT_EQ(sessions(id), 0);
     }
     EXPECT_FALSE(written().contains(u"task_sessions"_s));
@@ -120,20 +120,20 @@ TEST_F(TaskStore, CompletionBooksOnlyARunningStretch)
 {
     const QString running = addTask("Running");
     const QString paused = addTask("Paused");
-    store().startTask(running);
-    store().startTask(paused);
+    store().tasks().startTask(running);
+    store().tasks().startTask(paused);
     clock().advance(30'000);
-    store().pauseTask(paused);
+    store().tasks().pauseTask(paused);
     clock().advance(15'000);
 
-    store().updateTaskStatus(running, "completed");
-    store().updateTaskStatus(paused, "completed");
+    store().tasks().updateTaskStatus(running, "completed");
+    store().tasks().updateTaskStatus(paused, "completed");
     EXPECT_EQ(task(running).actualDurationSeconds, 45);
     EXPECT_EQ(task(paused).actualDurationSeconds, 30);
     EXPECT_EQ(task(paused).completedAt, clock().now());
     EXPECT_EQ(sessions(running, "end_time IS NULL"), 0);
 
-    store().updateTaskStatus(paused, "pending");
+    store().tasks().updateTaskStatus(paused, "pending");
     EXPECT_FALSE(task(paused).completedAt);
     EXPECT_FALSE(task(paused).endTime);
     EXPECT_EQ(task(paused).actualDurationSeconds, 30);
@@ -144,11 +144,11 @@ TEST_F(TaskStore, WritesRecordTheTablesTheyTouched)
     written();
     const QString id = addTask("Recorded");
     EXPECT_EQ(written(), QSet<QString>{u"tasks"_s});
-    store().startTask(id);
+    store().tasks().startTask(id);
     EXPECT_EQ(written(), (QSet<QString>{u"tasks"_s, u"task_sessions"_s}));
-    store().pauseTask(id);
+    store().tasks().pauseTask(id);
     EXPECT_TRUE(written().contains(u"task_sessions"_s));
-    store().updateTaskStatus(id, "pending");
+    store().tasks().updateTaskStatus(id, "pending");
     EXPECT_EQ(written(), QSet<QString>{u"tasks"_s});
 }
 
@@ -161,26 +161,26 @@ TEST_F(TaskStore, LocksForbidDeletingAndCompleting)
     EXPECT_THROW(
         {
             try {
-                store().deleteTask(child);
+                store().tasks().deleteTask(child);
             } catch (const std::runtime_error& e) {
                 EXPECT_STREQ(e.what(), "Cannot delete locked task. Please unlock it first.");
                 throw;
             }
         },
         std::runtime_error);
-    EXPECT_THROW(store().updateTaskStatus(child, "completed"), std::runtime_error);
+    EXPECT_THROW(store().tasks().updateTaskStatus(child, "completed"), std::runtime_error);
     // The category would take its locked task with it.
-    EXPECT_THROW(store().deleteTask(category), std::runtime_error);
-    EXPECT_TRUE(store().getTaskById(category));
-    EXPECT_TRUE(store().getTaskById(free));
+    EXPECT_THROW(store().tasks().deleteTask(category), std::runtime_error);
+    EXPECT_TRUE(store().tasks().getTaskById(category));
+    EXPECT_TRUE(store().tasks().getTaskById(free));
 
     Tasks unlocked = task(child);
     unlocked.isLocked = false;
-    store().updateTask(unlocked);
-    store().startTask(free);
-    EXPECT_EQ(store().deleteTask(category), 1);
-    EXPECT_FALSE(store().getTaskById(free));
-    EXPECT_FALSE(store().getTaskById(child));
+    store().tasks().updateTask(unlocked);
+    store().tasks().startTask(free);
+    EXPECT_EQ(store().tasks().deleteTask(category), 1);
+    EXPECT_FALSE(store().tasks().getTaskById(free));
+    EXPECT_FALSE(store().tasks().getTaskById(child));
     EXPECT_EQ(sessions(free), 1); // work sessions stay
 }
 
@@ -189,19 +189,19 @@ TEST_F(TaskStore, DefaultAndNamedCategories)
     addTask("Work", {}, false, "category");
     addTask("Study", {}, false, "category");
     written();
-    store().createDefaultCategories();
+    store().tasks().createDefaultCategories();
     QStringList titles;
-    for (const Tasks& c : store().getDailyRootTasks())
+    for (const Tasks& c : store().tasks().getDailyRootTasks())
         titles << c.title;
     titles.sort();
     EXPECT_EQ(titles, (QStringList{"Life", "Others", "Study", "Work"}));
     EXPECT_TRUE(written().contains(u"tasks"_s));
-    store().createDefaultCategories();
+    store().tasks().createDefaultCategories();
     EXPECT_TRUE(written().isEmpty()); // nothing was missing the second time
 
-    const QString reading = store().createDailyWithGeneral("Reading");
-    EXPECT_EQ(store().createDailyWithGeneral("Reading"), reading);
-    const auto children = store().getTasksByType("todo", reading);
+    const QString reading = store().tasks().createDailyWithGeneral("Reading");
+    EXPECT_EQ(store().tasks().createDailyWithGeneral("Reading"), reading);
+    const auto children = store().tasks().getTasksByType("todo", reading);
     ASSERT_EQ(children.size(), 1);
     EXPECT_EQ(children[0].title, "General Reading");
     EXPECT_EQ(children[0].description, u"Default task for uncategorized items in Reading");
@@ -215,13 +215,13 @@ TEST_F(TaskStore, SummariesCarryRangeTimeAndLastSessionEnd)
     const QString open = addTask("Open", category);
     const QString untouched = addTask("Untouched", category);
     const qint64 rangeStart = clock().nowMs();
-    store().startTask(worked);
+    store().tasks().startTask(worked);
     clock().advance(120'000);
-    store().stopTask(worked);
-    store().startTask(open);
+    store().tasks().stopTask(worked);
+    store().tasks().startTask(open);
     clock().advance(1000);
 
-    const auto rows = store().getTaskSummaries({true, std::nullopt, rangeStart, clock().nowMs(), "all"});
+    const auto rows = store().tasks().getTaskSummaries({true, std::nullopt, rangeStart, clock().nowMs(), "all"});
     ASSERT_EQ(rows.size(), 3); // the category is left out
     EXPECT_EQ(rows[0].task.id, worked);
     EXPECT_EQ(rows[0].task.title, u"Worked"_s);
@@ -236,10 +236,10 @@ TEST_F(TaskStore, SummariesCarryRangeTimeAndLastSessionEnd)
         EXPECT_EQ(row.rangeDuration, 0);
         EXPECT_FALSE(row.lastSessionEnd.has_value());
     }
-    EXPECT_EQ(store().getTaskSummaries({true, category, rangeStart, clock().nowMs(), "running"}).size(), 1);
-    EXPECT_EQ(store().getTaskSummaries({false, std::nullopt, rangeStart, clock().nowMs(), "all"}).size(), 4);
-    EXPECT_TRUE(store().getTasksByIds({}).isEmpty());
-    EXPECT_EQ(store().getTasksByIds({worked, untouched, "nope"}).size(), 2);
+    EXPECT_EQ(store().tasks().getTaskSummaries({true, category, rangeStart, clock().nowMs(), "running"}).size(), 1);
+    EXPECT_EQ(store().tasks().getTaskSummaries({false, std::nullopt, rangeStart, clock().nowMs(), "all"}).size(), 4);
+    EXPECT_TRUE(store().tasks().getTasksByIds({}).isEmpty());
+    EXPECT_EQ(store().tasks().getTasksByIds({worked, untouched, "nope"}).size(), 2);
 }
 
 // Sessions are seeded directly: their rows are what the timing reads look at.
@@ -265,7 +265,7 @@ TEST_F(SessionTiming, DaysIncludeSessionsThatCrossMidnight)
 
     const auto idsOn = [this](int day) {
         QStringList ids;
-        for (const TaskSession& s : store().getTaskSessionsForDate(QDate(2026, 3, day)))
+        for (const TaskSession& s : store().tasks().getTaskSessionsForDate(QDate(2026, 3, day)))
             ids << s.taskId;
         return ids;
     };
@@ -273,7 +273,7 @@ TEST_F(SessionTiming, DaysIncludeSessionsThatCrossMidnight)
     EXPECT_EQ(idsOn(8), (QStringList{"open", "edge"}));
     EXPECT_EQ(idsOn(9), (QStringList{"open", "late"})); // ending exactly at midnight spent nothing on the 9th
     EXPECT_EQ(idsOn(10), (QStringList{"open", "late"}));
-    EXPECT_EQ(store().getTaskSessionsForDate(QDate(2026, 3, 10)).last().startTime, localTime(2026, 3, 9, 23, 30));
+    EXPECT_EQ(store().tasks().getTaskSessionsForDate(QDate(2026, 3, 10)).last().startTime, localTime(2026, 3, 9, 23, 30));
 }
 
 TEST_F(SessionTiming, ClippedTotalsCountOpenSessionsUpToNow)

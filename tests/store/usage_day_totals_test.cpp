@@ -90,19 +90,19 @@ TEST_F(UsageDayTotalsTest, SummariesFollowEveryKindOfWrite)
     } steps[] = {
         {"recording",
          [&] {
-             store().insertUsageEvents({appEvent("code", at(9, 9), 600), appEvent("code", at(9, 10), 300),
+             store().usageEvents().insertEvents({appEvent("code", at(9, 9), 600), appEvent("code", at(9, 10), 300),
                                         appEvent("slack", at(10, 9), 120), appEvent("code", nearMidnightUtc, 60),
                                         appEvent("code", at(10, 11), 30, u"linux-other"_s),
                                         appEvent("code", at(11, 11), 45, u"linux-old"_s)});
          }},
-        {"recording a segment again, longer", [&] { store().insertUsageEvents({appEvent("code", at(9, 9), 900)}); }},
+        {"recording a segment again, longer", [&] { store().usageEvents().insertEvents({appEvent("code", at(9, 9), 900)}); }},
         {"a batch that records a segment twice, a system application and another device's name",
          [&] {
              UsageEvent renamed = appEvent("notes", at(11, 8), 200, u"linux-other"_s);
              renamed.deviceName = u"renamed-host"_s;
              UsageEvent retyped = appEvent("notes", at(11, 7), 400); // the same segment, longer and of a type
              retyped.type = u"work"_s;
-             store().insertUsageEvents({appEvent("notes", at(11, 7), 100), appEvent("explorer.exe", at(11, 7), 50),
+             store().usageEvents().insertEvents({appEvent("notes", at(11, 7), 100), appEvent("explorer.exe", at(11, 7), 50),
                                         retyped, renamed, appEvent("code", at(9, 10), 300)});
          }},
         {"merging rows from the server",
@@ -121,8 +121,8 @@ TEST_F(UsageDayTotalsTest, SummariesFollowEveryKindOfWrite)
                               });
          }},
         {"renaming an application", [&] { daos().usageEvents.updateAppNameByKey("code", "Code"); }},
-        {"re-typing by key", [&] { store().updateTypeByKey("app", "slack", "communication"); }},
-        {"deleting a usage type", [&] { store().deleteUsageType("communication"); }},
+        {"re-typing by key", [&] { store().usageEvents().updateTypeByKey("app", "slack", "communication"); }},
+        {"deleting a usage type", [&] { store().usageTypes().deleteType("communication"); }},
         {"soft-deleting a row", [&] { db().exec("UPDATE usage_events SET is_deleted = 1 WHERE key = 'slack'"); }},
         {"moving a row to another day",
          [&] { db().exec("UPDATE usage_events SET start_time = start_time + 86400000 WHERE duration_seconds = 300"); }},
@@ -138,9 +138,9 @@ TEST_F(UsageDayTotalsTest, SummariesFollowEveryKindOfWrite)
                        "VALUES ('bare', 'linux-test', 'app', 1773100000000, 7, 0)");
          }},
         {"removing a row outright", [&] { db().exec("DELETE FROM usage_events WHERE duration_seconds = 30"); }},
-        {"merging a device into another", [&] { store().mergeLocalDeviceData("linux-old", "linux-test"); }},
-        {"clearing all data", [&] { store().clearAllData(); }},
-        {"recording after clearing", [&] { store().insertUsageEvents({appEvent("code", at(12, 9), 60)}); }},
+        {"merging a device into another", [&] { store().account().mergeLocalDeviceData("linux-old", "linux-test"); }},
+        {"clearing all data", [&] { store().account().clearAllData(); }},
+        {"recording after clearing", [&] { store().usageEvents().insertEvents({appEvent("code", at(12, 9), 60)}); }},
     };
     bool onlyGrown = true; // up to the first step that removes an event, the longest spans are exact
     for (const auto& step : steps) {
@@ -154,12 +154,12 @@ TEST_F(UsageDayTotalsTest, SummariesFollowEveryKindOfWrite)
 
 TEST_F(UsageDayTotalsTest, FileWithoutTotalsGetsThemOnOpen)
 {
-    store().insertUsageEvents({appEvent("code", localTime(2026, 3, 9, 9, 0), 600),
+    store().usageEvents().insertEvents({appEvent("code", localTime(2026, 3, 9, 9, 0), 600),
                                appEvent("slack", localTime(2026, 3, 10, 9, 0), 120)});
     dropTotals();
     reopen();
     expectTotalsMatchEvents("after opening");
-    store().insertUsageEvents({appEvent("code", localTime(2026, 3, 9, 11, 0), 60)});
+    store().usageEvents().insertEvents({appEvent("code", localTime(2026, 3, 9, 11, 0), 60)});
     expectTotalsMatchEvents("after recording");
 }
 

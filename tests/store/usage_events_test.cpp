@@ -138,10 +138,10 @@ class TypeResolutionTest : public UsageEventsTest, public ::testing::WithParamIn
 TEST_P(TypeResolutionTest, AssignmentWinsThenAKnownOwnTypeThenDefault)
 {
     if (GetParam().assigned)
-        store().setUsageTypeAssignment(u"app"_s, u"editor"_s, u"learning"_s);
+        store().usageTypes().setAssignment(u"app"_s, u"editor"_s, u"learning"_s);
     auto event = appEvent(u"editor"_s, m_start, 60);
     event.type = QString::fromLatin1(GetParam().ownType);
-    store().insertUsageEvents({event});
+    store().usageEvents().insertEvents({event});
     EXPECT_EQ(value(u"SELECT type FROM usage_events"_s).toString(), QString::fromLatin1(GetParam().stored));
 }
 
@@ -156,7 +156,7 @@ TEST_F(UsageEventsTest, ABatchSkipsAFailingEventLogsItAndStoresTheRest)
 {
     db().exec("CREATE TRIGGER refuse BEFORE INSERT ON usage_events WHEN NEW.key = 'bad' "
               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    store().insertUsageEvents({appEvent(u"editor"_s, m_start, 60), appEvent(u"bad"_s, m_start, 60),
+    store().usageEvents().insertEvents({appEvent(u"editor"_s, m_start, 60), appEvent(u"bad"_s, m_start, 60),
                                appEvent(u"shell"_s, m_start, 60)});
     EXPECT_EQ(count(u"usage_events"_s), 2);
     const QStringList failures = logLines(u"写入失败"_s);
@@ -180,7 +180,7 @@ TEST_F(UsageEventsTest, ARefusedEventInALongBatchCostsOnlyItself)
     }
     batch.append(appEvent(u"app1"_s, m_start.addSecs(60), 90)); // the same segment again: merged, not added
 
-    store().insertUsageEvents(batch);
+    store().usageEvents().insertEvents(batch);
 
     EXPECT_EQ(count(u"usage_events"_s), 101 - refused.size());
     EXPECT_EQ(count(u"usage_events"_s, u"key LIKE 'bad%'"_s), 0);
@@ -205,7 +205,7 @@ class UsageBatchRefusedTest : public UsageEventsTest, public ::testing::WithPara
 
 TEST_P(UsageBatchRefusedTest, TheWholeBatchFailsAndNothingIsStored)
 {
-    store().insertUsageEvents({appEvent(u"before"_s, m_start.addSecs(-600), 60)});
+    store().usageEvents().insertEvents({appEvent(u"before"_s, m_start.addSecs(-600), 60)});
     db().exec(GetParam().breakDatabase);
     QList<UsageEvent> batch;
     for (int i = 0; i < 50; ++i) {
@@ -213,7 +213,7 @@ TEST_P(UsageBatchRefusedTest, TheWholeBatchFailsAndNothingIsStored)
         event.title = QString(2000, u'x');
         batch.append(event);
     }
-    EXPECT_ANY_THROW(store().insertUsageEvents(batch));
+    EXPECT_ANY_THROW(store().usageEvents().insertEvents(batch));
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM usage_events"_s).toLongLong(), 1);
     EXPECT_TRUE(logLines(u"New Event Captured"_s).size() == 1) << "only the event stored before";
 }
@@ -234,13 +234,13 @@ TEST_F(UsageEventsTest, DayReadIsTheHalfOpenLocalDayWithoutSystemAppsNewestFirst
     auto nameless = appEvent(u"terminal"_s, localTime(2026, 3, 10, 11), 60);
     nameless.appName = std::nullopt;
     auto lateEvening = appEvent(u"late"_s, localTime(2026, 3, 10, 23, 59, 59).addMSecs(500), 60);
-    store().insertUsageEvents({appEvent(u"first"_s, day.startOfDay(), 60),
+    store().usageEvents().insertEvents({appEvent(u"first"_s, day.startOfDay(), 60),
                                appEvent(u"before"_s, day.startOfDay().addMSecs(-1), 60), explorer,
                                searchHost, nameless, lateEvening,
                                appEvent(u"next_day"_s, day.addDays(1).startOfDay(), 60)});
     db().exec("UPDATE usage_events SET is_synced = 1 WHERE key = 'first'");
 
-    const auto events = store().getUsageEventsForDate(day);
+    const auto events = store().usageEvents().getEventsForDate(day);
     QStringList keys;
     for (const auto& event : events)
         keys.append(event.key);
@@ -255,14 +255,14 @@ TEST_F(UsageEventsTest, DayReadIsTheHalfOpenLocalDayWithoutSystemAppsNewestFirst
 TEST_F(UsageEventsTest, MaxTimestampCoversTheWholeDayIncludingItsLastSecond)
 {
     const QDate day(2026, 3, 10);
-    EXPECT_EQ(store().getMaxEventTimestampForDate(day), 0);
-    store().insertUsageEvents({appEvent(u"morning"_s, localTime(2026, 3, 10, 8), 60)});
+    EXPECT_EQ(store().usageEvents().getMaxTimestampForDate(day), 0);
+    store().usageEvents().insertEvents({appEvent(u"morning"_s, localTime(2026, 3, 10, 8), 60)});
     clock().setNow(clock().nowMs() + 1000);
-    store().insertUsageEvents({appEvent(u"late"_s, localTime(2026, 3, 10, 23, 59, 59).addMSecs(500), 1)});
+    store().usageEvents().insertEvents({appEvent(u"late"_s, localTime(2026, 3, 10, 23, 59, 59).addMSecs(500), 1)});
     const qint64 lateStamp = clock().nowMs();
     clock().setNow(clock().nowMs() + 1000);
-    store().insertUsageEvents({appEvent(u"tomorrow"_s, day.addDays(1).startOfDay(), 60)});
-    EXPECT_EQ(store().getMaxEventTimestampForDate(day), lateStamp);
+    store().usageEvents().insertEvents({appEvent(u"tomorrow"_s, day.addDays(1).startOfDay(), 60)});
+    EXPECT_EQ(store().usageEvents().getMaxTimestampForDate(day), lateStamp);
 }
 
 TEST_F(UsageEventsTest, DaysOfAClockChangeSpanTheirRealLength)
@@ -271,10 +271,10 @@ TEST_F(UsageEventsTest, DaysOfAClockChangeSpanTheirRealLength)
     for (const QDate day : {QDate(2026, 3, 29), QDate(2026, 10, 25)}) { // 23 and 25 hours long
         const QDateTime lastMinute = day.addDays(1).startOfDay().addSecs(-60);
         ASSERT_EQ(lastMinute.time(), QTime(23, 59));
-        store().insertUsageEvents({appEvent(u"late"_s, lastMinute, 30),
+        store().usageEvents().insertEvents({appEvent(u"late"_s, lastMinute, 30),
                                    appEvent(u"early"_s, day.addDays(1).startOfDay(), 30)});
-        ASSERT_EQ(store().getUsageEventsForDate(day).size(), 1) << day.toString(Qt::ISODate).toStdString();
-        EXPECT_EQ(store().getUsageEventsForDate(day).first().key, u"late"_s);
+        ASSERT_EQ(store().usageEvents().getEventsForDate(day).size(), 1) << day.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(store().usageEvents().getEventsForDate(day).first().key, u"late"_s);
     }
 }
 
@@ -286,13 +286,13 @@ TEST_F(UsageEventsTest, RetypingAndRenamingTouchDeletedRowsAndMarkThemUnsynced)
     const QString siteId = dao().insertUsageEvent(site);
     db().exec("UPDATE usage_events SET is_synced = 1, is_deleted = 1");
 
-    store().updateTypeByKey(u"app"_s, u"editor"_s, u"work"_s);
+    store().usageEvents().updateTypeByKey(u"app"_s, u"editor"_s, u"work"_s);
     EXPECT_EQ(row(editor).value(u"type"_s).toString(), u"work"_s);
     EXPECT_EQ(row(siteId).value(u"type"_s).toString(), u"default"_s);
     EXPECT_EQ(row(editor).value(u"is_synced"_s).toInt(), 0);
 
-    EXPECT_EQ(store().migrateType(u"life"_s, u"work"_s), 1);
-    store().updateEventCategory(siteId, u"learning"_s);
+    EXPECT_EQ(store().usageEvents().migrateType(u"life"_s, u"work"_s), 1);
+    store().usageEvents().updateEventCategory(siteId, u"learning"_s);
     EXPECT_EQ(dao().updateAppNameByKey(u"editor"_s, u"Editor Pro"_s), 2);
     EXPECT_EQ(row(editor).value(u"type"_s).toString(), u"life"_s);
     EXPECT_EQ(row(siteId).value(u"type"_s).toString(), u"learning"_s);

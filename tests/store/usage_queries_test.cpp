@@ -61,13 +61,13 @@ TEST_F(UsageQueries, RangeTotalsApplyDeviceIdleSystemAndDeletedFilters)
         {"an unknown device", {"nobody"}, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(store().getUsageTotalDuration(day(c.devices)), c.total) << c.name;
+        EXPECT_EQ(store().usageTotals().getTotalDuration(day(c.devices)), c.total) << c.name;
 
     // The day is half-open: the event at the next midnight belongs to the next day only.
     UsageRange next = day();
     next.start = ms(localTime(2026, 3, 11));
     next.end = ms(localTime(2026, 3, 12));
-    EXPECT_EQ(store().getUsageTotalDuration(next), 70);
+    EXPECT_EQ(store().usageTotals().getTotalDuration(next), 70);
 
     EXPECT_EQ(daos().usageQueries.getIdleTotalDuration(day()), 900);
     EXPECT_EQ(daos().usageQueries.getIdleTotalDuration(day({"laptop"})), 0);
@@ -173,7 +173,7 @@ TEST_F(UsageQueries, BreakdownPerTaskMatchesEachTasksPeriods)
     const auto perTaskStatements = [&](const QStringList& devices) {
         QHash<QString, QList<QVariantMap>> expected;
         for (const QString& task : {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}) {
-            const auto periods = store().getTaskTimePeriods(at(0), at(23), task);
+            const auto periods = store().tasks().getTaskTimePeriods(at(0), at(23), task);
             const auto rows = daos().usageQueries.getBreakdownByAppForTaskPeriods({periods, devices, std::nullopt});
             if (!rows.isEmpty()) // tasks without usage are left out
                 expected.insert(task, rows);
@@ -249,8 +249,8 @@ TEST_F(UsageQueries, DeviceOverviewsUseAliasesAndFallBackToUnknown)
 {
     add({.key = "code", .start = localTime(2026, 3, 12, 9), .seconds = 60, .deviceId = "tablet",
          .deviceName = std::nullopt});
-    store().setAlias(u"device:laptop"_s, u"Work laptop"_s);
-    const auto devices = store().getDeviceOverviews();
+    store().aliases().set(u"device:laptop"_s, u"Work laptop"_s);
+    const auto devices = store().usageTotals().getDeviceOverviews();
     ASSERT_EQ(devices.size(), 3);
     EXPECT_EQ(devices[0].deviceId, "tablet");
     EXPECT_EQ(devices[0].name, "Unknown Device");
@@ -287,16 +287,16 @@ TEST_F(UsageQueries, DeviceOverviewsMatchAScanOfEveryEvent)
     add({.key = "code", .start = localTime(2026, 3, 6, 1), .seconds = 60, .deviceId = "desk3"});
     sql::execute(db(), u"UPDATE usage_events SET device_type = 'phone' WHERE device_id = 'tablet' "
                         "AND device_name = 'zeta'"_s);
-    store().setAlias(u"device:phone"_s, u"My phone"_s);
+    store().aliases().set(u"device:phone"_s, u"My phone"_s);
 
     const QStringList expected = scan();
     ASSERT_EQ(expected.size(), 7);
-    EXPECT_EQ(describe(store().getDeviceOverviews()), expected);
+    EXPECT_EQ(describe(store().usageTotals().getDeviceOverviews()), expected);
     EXPECT_TRUE(expected.front().startsWith(u"tablet|zeta|phone|"_s)) << expected.front().toStdString();
 
     // Rows the day totals leave out (a start before 1970) are read by the scan itself.
     sql::execute(db(), u"UPDATE usage_events SET start_time = -5 WHERE device_id = 'phone'"_s);
-    EXPECT_EQ(describe(store().getDeviceOverviews()), scan());
+    EXPECT_EQ(describe(store().usageTotals().getDeviceOverviews()), scan());
 }
 
 } // namespace

@@ -32,7 +32,7 @@ protected:
     QStringList typeIds()
     {
         QStringList ids;
-        for (const auto& type : store().getAllUsageTypes())
+        for (const auto& type : store().usageTypes().getAll())
             ids.append(type.id);
         std::sort(ids.begin(), ids.end());
         return ids;
@@ -64,7 +64,7 @@ class AddUsageTypeTest : public UsageTypesTest, public ::testing::WithParamInter
 
 TEST_P(AddUsageTypeTest, IdIsTheLabelInLowerCaseWithBlanksAsUnderscores)
 {
-    store().addUsageType(QString::fromUtf8(GetParam().label), u"#101010"_s);
+    store().usageTypes().add(QString::fromUtf8(GetParam().label), u"#101010"_s);
     const auto row = sql::rows(db(), u"SELECT * FROM usage_types WHERE id = ?"_s,
                                {QString::fromUtf8(GetParam().id)});
     ASSERT_EQ(row.size(), 1);
@@ -85,16 +85,16 @@ TEST_F(UsageTypesTest, AddingALiveTypeAgainIsRefusedAndKeepsItsDescription)
 {
     const QString before = value(u"SELECT description FROM usage_types WHERE id = 'work'"_s).toString();
     store().takeChangedTables();
-    EXPECT_THROW(store().addUsageType(u"Work"_s, u"#000000"_s), std::invalid_argument);
+    EXPECT_THROW(store().usageTypes().add(u"Work"_s, u"#000000"_s), std::invalid_argument);
     EXPECT_EQ(value(u"SELECT description FROM usage_types WHERE id = 'work'"_s).toString(), before);
     EXPECT_TRUE(store().takeChangedTables().isEmpty());
 }
 
 TEST_F(UsageTypesTest, AddingADeletedTypeBringsItBackWhole)
 {
-    store().deleteUsageType(u"work"_s);
+    store().usageTypes().deleteType(u"work"_s);
     db().exec("UPDATE usage_types SET server_updated_at = 77 WHERE id = 'work'");
-    store().addUsageType(u"Work"_s, u"#000000"_s);
+    store().usageTypes().add(u"Work"_s, u"#000000"_s);
     EXPECT_TRUE(typeIds().contains(u"work"_s));
     EXPECT_EQ(value(u"SELECT color || is_deleted || server_updated_at FROM usage_types WHERE id = 'work'"_s)
                   .toString(),
@@ -102,7 +102,7 @@ TEST_F(UsageTypesTest, AddingADeletedTypeBringsItBackWhole)
 
     auto event = appEvent(u"editor"_s, localTime(2026, 3, 10, 8), 60);
     event.type = u"work"_s;
-    store().insertUsageEvents({event});
+    store().usageEvents().insertEvents({event});
     EXPECT_EQ(typeOf(u"editor"_s), u"work"_s) << "the id is known to recording again";
 }
 
@@ -115,8 +115,8 @@ TEST_F(UsageTypesTest, UpsertReplacesTheRowAndRevivesIt)
     life.description = u"At home"_s;
     life.createdAt = localTime(2026, 1, 1);
     life.updatedAt = localTime(2026, 2, 1);
-    store().upsertUsageType(life);
-    const auto types = store().getAllUsageTypes();
+    store().usageTypes().upsert(life);
+    const auto types = store().usageTypes().getAll();
     const auto found = std::find_if(types.begin(), types.end(), [](const UsageType& t) { return t.id == u"life"_s; });
     ASSERT_NE(found, types.end());
     EXPECT_EQ(*found, life);
@@ -124,17 +124,17 @@ TEST_F(UsageTypesTest, UpsertReplacesTheRowAndRevivesIt)
 
 TEST_F(UsageTypesTest, DeletingATypeSoftDeletesItsAssignmentsAndRetypesItsEvents)
 {
-    store().setUsageTypeAssignment(u"app"_s, u"editor"_s, u"work"_s);
-    store().setUsageTypeAssignment(u"app"_s, u"player"_s, u"entertainment"_s);
-    store().insertUsageEvents({appEvent(u"editor"_s, localTime(2026, 3, 10, 8), 60)});
+    store().usageTypes().setAssignment(u"app"_s, u"editor"_s, u"work"_s);
+    store().usageTypes().setAssignment(u"app"_s, u"player"_s, u"entertainment"_s);
+    store().usageEvents().insertEvents({appEvent(u"editor"_s, localTime(2026, 3, 10, 8), 60)});
     db().exec("UPDATE usage_events SET is_synced = 1");
     store().takeChangedTables();
 
-    store().deleteUsageType(u"work"_s);
+    store().usageTypes().deleteType(u"work"_s);
 
     EXPECT_FALSE(typeIds().contains(u"work"_s));
     EXPECT_EQ(count(u"usage_types"_s, u"id = 'work' AND is_deleted = 1"_s), 1);
-    EXPECT_EQ(store().getAppCategoryMappings(),
+    EXPECT_EQ(store().usageTypes().getAppCategoryMappings(),
               (QHash<QString, QString>{{u"app:player"_s, u"entertainment"_s}}));
     EXPECT_EQ(count(u"app_usage_types"_s, u"is_deleted = 1"_s), 1);
     EXPECT_EQ(value(u"SELECT type || is_synced FROM usage_events"_s).toString(), u"default1"_s);
@@ -145,7 +145,7 @@ TEST_F(UsageTypesTest, DeletingATypeSoftDeletesItsAssignmentsAndRetypesItsEvents
     // Neither the assignment nor the type is in the caches any more.
     auto next = appEvent(u"editor"_s, localTime(2026, 3, 10, 9), 60);
     next.type = u"work"_s;
-    store().insertUsageEvents({next});
+    store().usageEvents().insertEvents({next});
     EXPECT_EQ(count(u"usage_events"_s, u"type = 'default'"_s), 2);
 }
 
@@ -157,19 +157,19 @@ TEST_F(UsageTypesTest, MovingACategorysEventsRunsInSlicesAndTheSameMoveCompletes
     const qint64 work = addWorkAndLifeEvents();
     struct Stopped {};
 
-    EXPECT_THROW(store().migrateType(u"learning"_s, u"work"_s, [] { throw Stopped{}; }), Stopped);
+    EXPECT_THROW(store().usageEvents().migrateType(u"learning"_s, u"work"_s, [] { throw Stopped{}; }), Stopped);
     const qint64 left = count(u"usage_events"_s, u"type = 'work'"_s);
     EXPECT_GT(left, 0);
     EXPECT_LT(left, work);
     EXPECT_EQ(count(u"usage_events"_s, u"type = 'learning'"_s), work - left);
 
     int pauses = 0;
-    const int moved = store().migrateType(u"learning"_s, u"work"_s, [&] {
+    const int moved = store().usageEvents().migrateType(u"learning"_s, u"work"_s, [&] {
         if (++pauses > 1)
             return;
         auto tracked = appEvent(u"editor"_s, localTime(2026, 4, 1, 9), 60);
         tracked.type = u"work"_s;
-        store().insertUsageEvents({tracked});
+        store().usageEvents().insertEvents({tracked});
     });
     EXPECT_GE(pauses, 1);
     EXPECT_EQ(moved, left + 1);
@@ -200,10 +200,10 @@ TEST_P(CategoryRetyping, MovesEveryEventThatTakesTheCategoryMeanwhile)
     GetParam().run(store(), [&] {
         if (++pauses > 1)
             return;
-        store().updateEventCategory(u"e3"_s, u"work"_s); // among the first rows, passed already
+        store().usageEvents().updateEventCategory(u"e3"_s, u"work"_s); // among the first rows, passed already
         auto tracked = appEvent(u"editor"_s, localTime(2026, 4, 1, 9), 60);
         tracked.type = u"work"_s;
-        store().insertUsageEvents({tracked});
+        store().usageEvents().insertEvents({tracked});
     });
 
     EXPECT_GE(pauses, 1);
@@ -222,9 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CategoryRetyping,
     ::testing::Values(
         RetypingCase{"Moving",
-                     [](SqliteService& s, const SliceBreak& pause) { s.migrateType(u"learning"_s, u"work"_s, pause); },
+                     [](SqliteService& s, const SliceBreak& pause) { s.usageEvents().migrateType(u"learning"_s, u"work"_s, pause); },
                      "learning", true},
-        RetypingCase{"Deleting", [](SqliteService& s, const SliceBreak& pause) { s.deleteUsageType(u"work"_s, pause); },
+        RetypingCase{"Deleting", [](SqliteService& s, const SliceBreak& pause) { s.usageTypes().deleteType(u"work"_s, pause); },
                      "default", false},
         RetypingCase{"DeletingIntoATarget",
                      [](SqliteService& s, const SliceBreak& pause) {
@@ -235,10 +235,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UsageTypesTest, AssigningAPairAgainLeavesOneLiveRowUnderANewId)
 {
-    store().setUsageTypeAssignment(u"app"_s, u"editor"_s, u"work"_s);
+    store().usageTypes().setAssignment(u"app"_s, u"editor"_s, u"work"_s);
     const QString firstId = value(u"SELECT id FROM app_usage_types"_s).toString();
-    store().deleteUsageType(u"work"_s);
-    store().setUsageTypeAssignment(u"app"_s, u"editor"_s, u"learning"_s);
+    store().usageTypes().deleteType(u"work"_s);
+    store().usageTypes().setAssignment(u"app"_s, u"editor"_s, u"learning"_s);
     EXPECT_EQ(count(u"app_usage_types"_s), 1);
     EXPECT_NE(value(u"SELECT id FROM app_usage_types"_s).toString(), firstId);
     EXPECT_EQ(value(u"SELECT type_id || is_deleted || device_id FROM app_usage_types"_s).toString(),
@@ -250,21 +250,21 @@ TEST_F(UsageTypesTest, BatchAssignmentAndRetypingMoveNewAndRecordedEvents)
     const QDateTime at = localTime(2026, 3, 10, 8);
     auto site = appEvent(u"docs.example"_s, at, 60);
     site.category = u"site"_s;
-    store().insertUsageEvents({appEvent(u"editor"_s, at, 60), site});
+    store().usageEvents().insertEvents({appEvent(u"editor"_s, at, 60), site});
     db().exec("UPDATE usage_events SET is_synced = 1");
 
     const QList<UsageTypeAssignment> pairs{{u"app"_s, u"editor"_s, u"work"_s},
                                            {u"site"_s, u"docs.example"_s, u"learning"_s}};
-    store().batchSetUsageTypeAssignments(pairs);
-    store().batchUpdateTypeByKeys(pairs);
-    store().batchUpdateTypeByKeys({});
+    store().usageTypes().setAssignments(pairs);
+    store().usageEvents().updateTypesByKeys(pairs);
+    store().usageEvents().updateTypesByKeys({});
 
-    EXPECT_EQ(store().getAppCategoryMappings().size(), 2);
+    EXPECT_EQ(store().usageTypes().getAppCategoryMappings().size(), 2);
     EXPECT_EQ(typeOf(u"editor"_s), u"work"_s);
     EXPECT_EQ(typeOf(u"docs.example"_s), u"learning"_s);
     EXPECT_EQ(count(u"usage_events"_s, u"is_synced = 0 AND local_updated_at = ?"_s, {clock().nowMs()}), 2);
 
-    store().insertUsageEvents({appEvent(u"editor"_s, at.addSecs(600), 60)});
+    store().usageEvents().insertEvents({appEvent(u"editor"_s, at.addSecs(600), 60)});
     EXPECT_EQ(count(u"usage_events"_s, u"type = 'work'"_s), 2);
 }
 
@@ -280,9 +280,9 @@ TEST_F(UsageTypesTest, BatchRetypingOfManyKeysKeepsTheLastChangeOfEachKey)
         changes.append({u"app"_s, key, u"work"_s});
     }
     changes.append({u"app"_s, u"app-0"_s, u"life"_s});
-    store().insertUsageEvents(events);
+    store().usageEvents().insertEvents(events);
 
-    store().batchUpdateTypeByKeys(changes);
+    store().usageEvents().updateTypesByKeys(changes);
 
     EXPECT_EQ(count(u"usage_events"_s, u"type = 'work'"_s), 1199);
     EXPECT_EQ(typeOf(u"app-0"_s), u"life"_s);
@@ -292,13 +292,13 @@ TEST_F(UsageTypesTest, AFailedBatchStoresNoAssignmentAndLeavesTheCacheAlone)
 {
     db().exec("CREATE TRIGGER refuse BEFORE INSERT ON app_usage_types WHEN NEW.key = 'bad' "
               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    EXPECT_ANY_THROW(store().batchSetUsageTypeAssignments(
+    EXPECT_ANY_THROW(store().usageTypes().setAssignments(
         {{u"app"_s, u"editor"_s, u"work"_s},
          {u"app"_s, u"bad"_s, u"work"_s}}));
     EXPECT_EQ(count(u"app_usage_types"_s), 0);
-    store().insertUsageEvents({appEvent(u"editor"_s, localTime(2026, 3, 10, 8), 60)});
+    store().usageEvents().insertEvents({appEvent(u"editor"_s, localTime(2026, 3, 10, 8), 60)});
     EXPECT_EQ(typeOf(u"editor"_s), u"default"_s);
-    EXPECT_NO_THROW(store().clearAllData()) << "no transaction is left open";
+    EXPECT_NO_THROW(store().account().clearAllData()) << "no transaction is left open";
 }
 
 } // namespace

@@ -22,7 +22,7 @@ QString makeDamagedDatabase(const QString& folder, const Clock& clock, int event
         for (int i = 0; i < events; ++i) {
             batch.append(appEvent(u"app%1"_s.arg(i % 97), localTime(2026, 1, 1, 8, 0, 0).addSecs(i * 60L), 50));
             if (batch.size() == 500 || i == events - 1) {
-                store.insertUsageEvents(batch);
+                store.usageEvents().insertEvents(batch);
                 batch.clear();
             }
         }

@@ -112,7 +112,7 @@ void SyntheticYear::fill(SqliteService& store) const
         assignments.append({QString::fromLatin1(entry.category), QString::fromLatin1(entry.key),
                             QString::fromLatin1(entry.type)});
     }
-    store.batchSetUsageTypeAssignments(assignments);
+    store.usageTypes().setAssignments(assignments);
     UsageEventDao& dao = StoreInternals::daos(store).usageEvents;
     for (int i = 0; i < m_options.days; ++i) {
         Savepoint day(db, "synthetic_day");

@@ -20,9 +20,9 @@ TEST_F(IdlePolicyTest, DefaultsWithoutStoredPreferences)
 
 TEST_F(IdlePolicyTest, ReadsStoredPreferences)
 {
-    store().setBoolSetting(u"idle_detection_enabled"_s, false);
-    store().setIntSetting(u"idle_threshold_minutes"_s, 3);
-    store().setStringListSetting({u"vlc"_s, u"Zoom Meeting"_s});
+    store().settings().setBool(u"idle_detection_enabled"_s, false);
+    store().settings().setInt(u"idle_threshold_minutes"_s, 3);
+    store().settings().setStringList({u"vlc"_s, u"Zoom Meeting"_s});
 
     const IdlePolicy policy = IdlePolicy::fromSettings(store());
     EXPECT_FALSE(policy.enabled);
@@ -31,7 +31,7 @@ TEST_F(IdlePolicyTest, ReadsStoredPreferences)
     EXPECT_TRUE(policy.exempts(u"zoom"_s, u"Zoom"_s, u"zoom meeting - standup"_s));
     EXPECT_FALSE(policy.exempts(u"editor"_s, u"Editor"_s, u"notes"_s));
 
-    store().setIntSetting(u"idle_threshold_minutes"_s, 0);
+    store().settings().setInt(u"idle_threshold_minutes"_s, 0);
     EXPECT_EQ(IdlePolicy::fromSettings(store()).thresholdSeconds, 600);
 }
 

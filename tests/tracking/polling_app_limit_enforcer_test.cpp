@@ -70,15 +70,15 @@ protected:
         rule.endMinute = options.endMinute;
         rule.isEnabled = options.enabled;
         rule.categoryId = options.categoryId;
-        store().upsertAppLimit(rule);
+        store().limits().upsert(rule);
     }
 
     // A 30-minute rule on the category "games" of the given applications.
     void gamesRule(const QStringList& members)
     {
-        store().addUsageType(u"Games"_s, u"#112233"_s);
+        store().usageTypes().add(u"Games"_s, u"#112233"_s);
         for (const QString& member : members)
-            store().setUsageTypeAssignment(u"app"_s, member, u"games"_s);
+            store().usageTypes().setAssignment(u"app"_s, member, u"games"_s);
         rule(u"category:games"_s, 30, {.categoryId = u"games"_s});
     }
 
@@ -87,7 +87,7 @@ protected:
     {
         UsageEvent event = test::appEvent(key, clock().now().addSecs(-3 * 3600), minutes * 60);
         event.category = category;
-        store().insertUsageEvents({event});
+        store().usageEvents().insertEvents({event});
     }
 
     void front(const QString& executable) { foreground.show(executable, u"Window"_s, u"/usr/bin/"_s + executable); }

@@ -60,7 +60,7 @@ TEST_F(AppsState, ChangingTheCategoryRetypesHistoryOnlyWhenAsked)
     runTask(data.changeCategory(itemOf(data, u"code"_s), u"study"_s, true));
     EXPECT_EQ(typesOf(u"code"_s), (QStringList{u"study"_s, u"study"_s})); // every device
     EXPECT_EQ(count(u"usage_events"_s, u"key = 'code' AND is_synced = 0"_s), 2);
-    EXPECT_EQ(store().getAppCategoryMappings().value(u"app:code"_s), u"study"_s);
+    EXPECT_EQ(store().usageTypes().getAppCategoryMappings().value(u"app:code"_s), u"study"_s);
 }
 
 TEST_F(AppsState, AliasSaveSyncHistoryAndDelete)
@@ -109,10 +109,10 @@ TEST_F(AppsState, SummaryCountsEverythingEverRecorded)
     use(u"code"_s, 600, false, kDeviceId, test::localTime(2024, 6, 1, 9, 0, 0));
     use(u"slack"_s, 600, false, u"win-other"_s);
     use(u"github.com"_s, 600, true);
-    store().setAlias(u"app:code"_s, u"Editor"_s);
-    store().setAlias(u"site:github.com"_s, u"Hub"_s);
-    store().setAlias(u"device:win-other"_s, u"Laptop"_s); // not an item
-    store().setUsageTypeAssignment(u"app"_s, u"gone"_s, u"work"_s); // no usage left, still counts
+    store().aliases().set(u"app:code"_s, u"Editor"_s);
+    store().aliases().set(u"site:github.com"_s, u"Hub"_s);
+    store().aliases().set(u"device:win-other"_s, u"Laptop"_s); // not an item
+    store().usageTypes().setAssignment(u"app"_s, u"gone"_s, u"work"_s); // no usage left, still counts
     const CatalogueSummary summary = store().ask<CatalogueSummary>({});
     EXPECT_EQ(summary.apps, 2);
     EXPECT_EQ(summary.sites, 1);
@@ -129,19 +129,19 @@ TEST_F(AppsState, TrackingRulesListAndAssignments)
 
     use(u"C:\\Tools:x"_s, 60);
     runTask(rules.setAssignment(u"app:C:\\Tools:x"_s, u"work"_s, true));
-    EXPECT_EQ(store().getAppCategoryMappings().value(u"app:C:\\Tools:x"_s), u"work"_s); // the whole key
+    EXPECT_EQ(store().usageTypes().getAppCategoryMappings().value(u"app:C:\\Tools:x"_s), u"work"_s); // the whole key
     EXPECT_EQ(typesOf(u"C:\\Tools:x"_s), QStringList{u"work"_s});
     runTask(rules.setAssignment(u"site:github.com"_s, u"study"_s, false));
-    EXPECT_EQ(store().getAppCategoryMappings().value(u"site:github.com"_s), u"study"_s);
+    EXPECT_EQ(store().usageTypes().getAppCategoryMappings().value(u"site:github.com"_s), u"study"_s);
 
     // A stored "default" replaces the synthetic one.
-    UsageType stored = store().getAllUsageTypes().first();
+    UsageType stored = store().usageTypes().getAll().first();
     stored.id = u"default"_s;
     stored.label = u"Other"_s;
-    store().upsertUsageType(stored);
+    store().usageTypes().upsert(stored);
     rules.invalidate();
     waitForStoreJobs();
-    EXPECT_EQ(rules.state().value()->usageTypes.size(), store().getAllUsageTypes().size());
+    EXPECT_EQ(rules.state().value()->usageTypes.size(), store().usageTypes().getAll().size());
 
     // A sync that names only other tables does not reload (once the writes above have reached the bus).
     clock().advance(ChangeBus::kBatchDelayMs);
@@ -169,7 +169,7 @@ TEST_F(AppsState, ChangesMadeElsewhereShowAndAWriteHereReloadsOnce)
     QObject::connect(&data, &CatalogueData::loadStarted, [&] { ++catalogueLoads; });
     QObject::connect(&rules, &ProviderBase::changed, [&] { rulesLoads += rules.state().isLoading(); });
 
-    auto alias = [](SqliteService& s) { s.setAlias(u"app:code"_s, u"Editor"_s); };
+    auto alias = [](SqliteService& s) { s.aliases().set(u"app:code"_s, u"Editor"_s); };
     runTask(worker().run(std::move(alias)));
     deliverChanges();
     EXPECT_EQ(itemOf(data, u"code"_s).alias, u"Editor"_s);

@@ -73,7 +73,7 @@ TEST_F(AppsWidgets, InPlaceAliasEditing)
 {
     use(u"code"_s, 600);
     use(u"slack"_s, 300);
-    store().setAlias(u"app:code"_s, u"Editor"_s);
+    store().aliases().set(u"app:code"_s, u"Editor"_s);
     AppManagementView* view = openDialog();
 
     // Enter on the unchanged alias stores it again and offers to sync the history.
@@ -102,18 +102,18 @@ TEST_F(AppsWidgets, InPlaceAliasEditing)
     view->aliasEditor()->setText(u"  Chat "_s);
     QTest::mouseClick(view->searchBox(), Qt::LeftButton);
     settle();
-    EXPECT_EQ(store().getAliasByKey(u"app:slack"_s), u"Chat"_s);
+    EXPECT_EQ(store().aliases().getByKey(u"app:slack"_s), u"Chat"_s);
     toolButton(view->listContent(), u"aliasOpen"_s, u"slack"_s)->click();
     view->aliasEditor()->clear();
     QTest::keyClick(view->aliasEditor(), Qt::Key_Return);
     settle();
-    EXPECT_EQ(store().getAliasByKey(u"app:slack"_s), u"Chat"_s);
+    EXPECT_EQ(store().aliases().getByKey(u"app:slack"_s), u"Chat"_s);
 
     // The cross removes the alias at once.
     clearSnacks();
     toolButton(view->listContent(), u"aliasDelete"_s, u"slack"_s)->click();
     settle();
-    EXPECT_FALSE(store().getAliasByKey(u"app:slack"_s));
+    EXPECT_FALSE(store().aliases().getByKey(u"app:slack"_s));
     EXPECT_EQ(snack(), u"Alias deleted"_s);
 }
 
@@ -128,7 +128,7 @@ TEST_F(AppsWidgets, CategoryMenuAsksAndWritesOnlyOnConfirm)
     ASSERT_TRUE(question);
     Overlay::containing(question)->dismiss();
     settle();
-    EXPECT_FALSE(store().getAppCategoryMappings().contains(u"app:code"_s));
+    EXPECT_FALSE(store().usageTypes().getAppCategoryMappings().contains(u"app:code"_s));
 
     // The menu lists the types; choosing one asks again.
     QToolButton* menuButton = toolButton(view->listContent(), u"categoryMenu"_s, u"code"_s);
@@ -147,7 +147,7 @@ TEST_F(AppsWidgets, CategoryMenuAsksAndWritesOnlyOnConfirm)
     buttonOf(question, u"Confirm"_s)->click();
     settle();
     const QString chosen = view->data().usageTypes().at(1).id;
-    EXPECT_EQ(store().getAppCategoryMappings().value(u"app:code"_s), chosen);
+    EXPECT_EQ(store().usageTypes().getAppCategoryMappings().value(u"app:code"_s), chosen);
     EXPECT_EQ(count(u"usage_events"_s, u"type = 'default'"_s), 1); // history untouched
     EXPECT_EQ(snack(), u"Category updated (future records only)"_s);
 }
@@ -177,7 +177,7 @@ TEST_F(AppsWidgets, PageAliasDialogRefusesBlankNames)
     field->setText(u"Editor"_s);
     buttonOf(form, u"Save"_s)->click();
     settle();
-    EXPECT_EQ(store().getAliasByKey(u"app:code"_s), u"Editor"_s);
+    EXPECT_EQ(store().aliases().getByKey(u"app:code"_s), u"Editor"_s);
     EXPECT_EQ(toolButton(page->listContent(), u"aliasButton"_s, u"code"_s)->text(), u"Alias"_s);
     EXPECT_TRUE(page->listContent()->findChild<QLabel*>(u"aliasBadge"_s));
 }
@@ -193,8 +193,8 @@ TEST_F(AppsWidgets, CardCountsFollowTheStoreWhileShown)
     EXPECT_EQ(card->summaryLabel()->text().toStdString(), "2 apps, 0 sites | 0 named, 0 categorized");
 
     auto write = [](SqliteService& store) {
-        store.setUsageTypeAssignment(u"app"_s, u"code"_s, u"work"_s);
-        store.setAlias(u"app:chat"_s, u"Messenger"_s);
+        store.usageTypes().setAssignment(u"app"_s, u"code"_s, u"work"_s);
+        store.aliases().set(u"app:chat"_s, u"Messenger"_s);
     };
     test::runTask(context().store().run(std::move(write)));
     clock().advance(ChangeBus::kBatchDelayMs);

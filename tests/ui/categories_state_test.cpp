@@ -17,7 +17,7 @@ class CategoriesState : public test::SettingsFixture {
 protected:
     std::optional<UsageType> stored(const QString& id)
     {
-        for (const UsageType& type : store().getAllUsageTypes())
+        for (const UsageType& type : store().usageTypes().getAll())
             if (type.id == id)
                 return type;
         return std::nullopt;
@@ -32,7 +32,7 @@ protected:
         type.icon = u"work_icon"_s;
         type.createdAt = test::localTime(2025, 1, 1, 8, 0, 0);
         type.updatedAt = type.createdAt;
-        store().upsertUsageType(type);
+        store().usageTypes().upsert(type);
         return type;
     }
 };
@@ -62,7 +62,7 @@ TEST_F(CategoriesState, AddingTrimsRefusesBlankAndExistingNamesAndRevivesDeleted
 TEST_F(CategoriesState, RecolouringKeepsEverythingElse)
 {
     const UsageType original = described(u"focus_time"_s, u"Work"_s, u"Editors and terminals"_s); // id not from label
-    const qsizetype before = store().getAllUsageTypes().size();
+    const qsizetype before = store().usageTypes().getAll().size();
     runTask(TrackingRulesState::of(context()).updateUsageType(u"focus_time"_s, u"#10B981"_s));
     const UsageType after = *stored(u"focus_time"_s);
     EXPECT_EQ(after.color, u"#10B981"_s);
@@ -70,7 +70,7 @@ TEST_F(CategoriesState, RecolouringKeepsEverythingElse)
     EXPECT_EQ(after.icon, original.icon);
     EXPECT_EQ(after.createdAt, original.createdAt);
     EXPECT_EQ(after.label, original.label);
-    EXPECT_EQ(store().getAllUsageTypes().size(), before); // no duplicate under "work"
+    EXPECT_EQ(store().usageTypes().getAll().size(), before); // no duplicate under "work"
 
     // The manager edits the description as well.
     runTask(TrackingRulesState::of(context()).updateUsageType(u"focus_time"_s, u"#10B981"_s, u""_s));
@@ -89,25 +89,25 @@ TEST_F(CategoriesState, DeletingMovesRecordsToTheTargetOrToDefault)
     use(u"steam"_s, 600);
     use(u"chess"_s, 600);
     execute(u"UPDATE usage_events SET type = 'games'"_s);
-    store().setUsageTypeAssignment(u"app"_s, u"steam"_s, u"games"_s);
+    store().usageTypes().setAssignment(u"app"_s, u"steam"_s, u"games"_s);
     // Goals measuring the deleted category follow its records; others stay as they are.
     const auto goal = [&](const QString& metricType, const QString& key) {
         Goal g;
         g.title = key;
         g.metricType = metricType;
         g.metricKey = key;
-        return store().insertGoal(g);
+        return store().goals().insertGoal(g);
     };
     const QString gaming = goal(u"category"_s, u"games"_s);
     const QString both = goal(u"category"_s, u"games,fun"_s);
     const QString app = goal(u"app"_s, u"games"_s);
-    const auto measured = [&](const QString& id) { return store().getGoalById(id)->metricKey.value_or(QString()); };
+    const auto measured = [&](const QString& id) { return store().goals().getGoalById(id)->metricKey.value_or(QString()); };
     TrackingRulesState& rules = TrackingRulesState::of(context());
 
     runTask(rules.deleteUsageType(u"games"_s, u"fun"_s));
     EXPECT_FALSE(stored(u"games"_s));
     EXPECT_EQ(count(u"usage_events"_s, u"type = 'fun'"_s), 2);
-    EXPECT_FALSE(store().getAppCategoryMappings().contains(u"app:steam"_s)); // assignments go, not moved
+    EXPECT_FALSE(store().usageTypes().getAppCategoryMappings().contains(u"app:steam"_s)); // assignments go, not moved
     EXPECT_EQ(measured(gaming), u"fun"_s);
     EXPECT_EQ(measured(both), u"fun"_s);
     EXPECT_EQ(measured(app), u"games"_s);

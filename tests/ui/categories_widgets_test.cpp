@@ -31,7 +31,7 @@ protected:
     }
     std::optional<UsageType> stored(const QString& id)
     {
-        for (const UsageType& type : store().getAllUsageTypes())
+        for (const UsageType& type : store().usageTypes().getAll())
             if (type.id == id)
                 return type;
         return std::nullopt;
@@ -131,9 +131,9 @@ TEST_F(CategoriesWidgets, TheOnlyCategoryIsDeletedWithAWarningAndNoChoice)
     UsageType only;
     only.id = u"default"_s;
     only.label = u"default"_s;
-    for (const UsageType& type : store().getAllUsageTypes())
-        store().deleteUsageType(type.id);
-    store().upsertUsageType(only);
+    for (const UsageType& type : store().usageTypes().getAll())
+        store().usageTypes().deleteType(type.id);
+    store().usageTypes().upsert(only);
     TrackingRulesState::of(context()).invalidate();
     waitForStoreJobs();
     DeleteCategoryForm form(TrackingRulesState::of(context()), only, {only});

@@ -19,9 +19,9 @@ class HomeCategoryColours : public test::HomeTest {};
 
 TEST_F(HomeCategoryColours, DeviceTracksTakeTheSharedColours)
 {
-    store().addUsageType(u"Odd"_s, u"12#3456"_s);
-    store().setUsageTypeAssignment(u"app"_s, u"editor"_s, u"odd"_s);
-    store().insertUsageEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 0), 600)});
+    store().usageTypes().add(u"Odd"_s, u"12#3456"_s);
+    store().usageTypes().setAssignment(u"app"_s, u"editor"_s, u"odd"_s);
+    store().usageEvents().insertEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 0), 600)});
     test::TestAppContext app(clock(), worker(), dataPath());
     HomeDataState state(worker(), clock(), *bus, {}, CategoryColorState::sourceOf(app.context()));
     state.invalidate();
@@ -38,7 +38,7 @@ class InsightsCategoryColours : public test::InsightsFixture {};
 
 TEST_F(InsightsCategoryColours, DayAndPeriodTakeTheSharedColours)
 {
-    store().addUsageType(u"Odd"_s, u"12#3456"_s);
+    store().usageTypes().add(u"Odd"_s, u"12#3456"_s);
     addEvent({.key = u"editor"_s, .start = localTime(2026, 3, 10, 8, 0), .seconds = 600, .type = u"odd"_s});
 
     const ActivityData day = *loaded().activity;

@@ -129,8 +129,8 @@ TEST_F(OnboardingTest, SkipForNowCompletesOnceWithTheChosenScenario)
     auth().skipButton()->click(); // while the first is being stored
     waitForStoreJobs();
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(store().getStringSetting(u"user_scenario"_s), u"worker"_s);
-    EXPECT_TRUE(store().getBoolSetting(u"onboarding_completed"_s, false));
+    EXPECT_EQ(store().settings().getString(u"user_scenario"_s), u"worker"_s);
+    EXPECT_TRUE(store().settings().getBool(u"onboarding_completed"_s, false));
 }
 
 TEST_F(OnboardingTest, AChosenScenarioIsStored)
@@ -153,7 +153,7 @@ TEST_F(OnboardingTest, AChosenScenarioIsStored)
     page->nextButton()->click(); // hidden on the last step; a stray call completes like "Skip for Now"
     waitForStoreJobs();
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(store().getStringSetting(u"user_scenario"_s), u"freelancer"_s);
+    EXPECT_EQ(store().settings().getString(u"user_scenario"_s), u"freelancer"_s);
 }
 
 // Whether a widget lies wholly inside the visible part of the scroll area that holds it.
@@ -199,7 +199,7 @@ TEST_F(OnboardingTest, LanguageAndThemeApplyAtOnceAndAreStored)
     EXPECT_TRUE(isZh());
     EXPECT_EQ(page->nextButton()->text(), u"下一步"_s);
     waitForStoreJobs();
-    EXPECT_EQ(store().getStringSetting(u"locale_override"_s), u"zh"_s);
+    EXPECT_EQ(store().settings().getString(u"locale_override"_s), u"zh"_s);
     EXPECT_TRUE(prefs.languageButton(PreferencesStep::ChineseLanguage)->isChosen());
 
     prefs.languageButton(PreferencesStep::FollowSystemLanguage)->click();
@@ -207,12 +207,12 @@ TEST_F(OnboardingTest, LanguageAndThemeApplyAtOnceAndAreStored)
     EXPECT_FALSE(isZh());
     EXPECT_EQ(page->nextButton()->text(), u"Next"_s);
     waitForStoreJobs();
-    EXPECT_EQ(store().getStringSetting(u"locale_override"_s), u""_s);
+    EXPECT_EQ(store().settings().getString(u"locale_override"_s), u""_s);
 
     prefs.themeButton(PreferencesStep::LightTheme)->click();
     EXPECT_EQ(theme->mode(), ThemeMode::Light);
     waitForStoreJobs();
-    EXPECT_EQ(store().getStringSetting(u"theme_mode"_s), u"light"_s);
+    EXPECT_EQ(store().settings().getString(u"theme_mode"_s), u"light"_s);
     EXPECT_TRUE(prefs.themeButton(PreferencesStep::LightTheme)->isChosen());
     EXPECT_FALSE(prefs.themeButton(PreferencesStep::DarkTheme)->isChosen());
 }
@@ -282,7 +282,7 @@ TEST_F(OnboardingTest, SignInNeedsNoConsentAndCompletesSignedIn)
     const QList<QJsonObject> profiles = server->rows(u"profiles"_s);
     ASSERT_EQ(profiles.size(), 1);
     EXPECT_EQ(profiles.first().value("id").toString(), id);
-    EXPECT_TRUE(store().getBoolSetting(u"onboarding_completed"_s, false));
+    EXPECT_TRUE(store().settings().getBool(u"onboarding_completed"_s, false));
     // The account views show the user at once: the profile, read before its row existed, is read again.
     EXPECT_TRUE(QTest::qWaitFor([this] { return profile->state().hasValue() && profile->state().value()->has_value(); },
                                 5000));

@@ -50,7 +50,7 @@ public:
         g.isActive = spec.active;
         g.metricKey = spec.metricKey;
         g.createdAt = clock().now().addDays(-spec.createdDaysAgo);
-        return store().insertGoal(g);
+        return store().goals().insertGoal(g);
     }
 
     QString addRecord(const QString& goalId, int daysAgo, qint64 actual, qint64 target, bool achieved)
@@ -62,7 +62,7 @@ public:
         r.targetMinutes = target;
         r.isAchieved = achieved;
         r.createdAt = clock().now();
-        return store().insertGoalRecord(r);
+        return store().goals().insertGoalRecord(r);
     }
 
     auto countedEvaluation(QDateTime at)
@@ -70,8 +70,8 @@ public:
         return [this, at](SqliteService& s) {
             ++evaluations;
             GoalEvaluations result;
-            for (const Goal& goal : s.getAllGoals(true)) {
-                const std::optional<GoalRecord> record = s.getGoalRecordForDate(*goal.id, at.date());
+            for (const Goal& goal : s.goals().getAllGoals(true)) {
+                const std::optional<GoalRecord> record = s.goals().getGoalRecordForDate(*goal.id, at.date());
                 GoalEvaluation e;
                 e.actualMinutes = record ? record->actualMinutes : 0;
                 e.targetMinutes = goal.targetMinutes;

@@ -186,12 +186,12 @@ TEST_F(GoalTemplates, SummariesAndTitlesInBothLanguages)
 TEST_F(GoalTemplates, SocialMediaMeasuresTheSocialCategoryWhenThereIsOne)
 {
     const GoalTemplate& social = goals::goalTemplates()[1];
-    const Goal withoutCategory = goals::goalFromTemplate(social, store().getAllUsageTypes(), clock().now());
+    const Goal withoutCategory = goals::goalFromTemplate(social, store().usageTypes().getAll(), clock().now());
     EXPECT_EQ(withoutCategory.metricType, u"total"_s);
     EXPECT_FALSE(withoutCategory.metricKey);
 
-    store().addUsageType(u"Social Media"_s, u"#FF9800"_s);
-    const Goal withCategory = goals::goalFromTemplate(social, store().getAllUsageTypes(), clock().now());
+    store().usageTypes().add(u"Social Media"_s, u"#FF9800"_s);
+    const Goal withCategory = goals::goalFromTemplate(social, store().usageTypes().getAll(), clock().now());
     EXPECT_EQ(withCategory.metricType, u"category"_s);
     EXPECT_EQ(withCategory.metricKey, u"social_media"_s);
     EXPECT_EQ(withCategory.targetType, u"decrease"_s);

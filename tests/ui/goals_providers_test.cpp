@@ -17,7 +17,7 @@ TEST_F(GoalProvidersTest, ListsLiveGoalsBySortOrderThenNewestAndEvaluatesOnlyAct
     addGoal({.title = u"Newer"_s, .sortOrder = 1, .createdDaysAgo = 1});
     const QString paused = addGoal({.title = u"Paused"_s, .sortOrder = 0, .active = false});
     const QString gone = addGoal({.title = u"Gone"_s});
-    store().deleteGoal(gone);
+    store().goals().deleteGoal(gone);
 
     makeProviders();
 
@@ -57,7 +57,7 @@ TEST_F(GoalProvidersTest, EveryWriteOfTheListReloadsListAndProgress)
     test::runTask(providers.progress->logManualProgress(id, 30));
     settle();
     EXPECT_TRUE(providers.progress->state().value()->value(id).achieved);
-    Goal edited = *store().getGoalById(id);
+    Goal edited = *store().goals().getGoalById(id);
     edited.targetMinutes = 120;
     test::runTask(providers.list->updateGoal(edited));
     settle();
@@ -89,10 +89,10 @@ TEST_F(GoalProvidersTest, ReorderGivesEveryGoalItsIndexAndAFailedReorderChangesN
     // A refusal in the middle of a reorder leaves the previous order whole: no mixture of two orders.
     execute(u"CREATE TEMP TRIGGER refuse BEFORE UPDATE OF sort_order ON goals WHEN NEW.id = '%1' "
             "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s.arg(b));
-    const QList<Goal> abc{*store().getGoalById(a), *store().getGoalById(b), *store().getGoalById(c)};
+    const QList<Goal> abc{*store().goals().getGoalById(a), *store().goals().getGoalById(b), *store().goals().getGoalById(c)};
     EXPECT_THROW(test::runTask(providers.list->reorderGoals(abc)), std::exception);
-    EXPECT_EQ(store().getGoalById(a)->sortOrder, 2);
-    EXPECT_EQ(store().getGoalById(c)->sortOrder, 0);
+    EXPECT_EQ(store().goals().getGoalById(a)->sortOrder, 2);
+    EXPECT_EQ(store().goals().getGoalById(c)->sortOrder, 0);
 
     execute(u"DROP TRIGGER refuse"_s);
     test::runTask(providers.list->reorderGoals({}));
@@ -111,7 +111,7 @@ TEST_F(GoalProvidersTest, ManualLogReplacesTodaysMinutesAndReloadsOnlyTheProgres
     settle();
 
     EXPECT_EQ(count(u"goal_records"_s, u"goal_id = ?"_s, {id}), 1);
-    const GoalRecord record = *store().getGoalRecordForDate(id, clock().now().date());
+    const GoalRecord record = *store().goals().getGoalRecordForDate(id, clock().now().date());
     EXPECT_EQ(record.actualMinutes, 45);
     EXPECT_EQ(record.targetMinutes, 30);
     EXPECT_FALSE(record.isAchieved) << "the daily evaluation sets it later";
@@ -120,7 +120,7 @@ TEST_F(GoalProvidersTest, ManualLogReplacesTodaysMinutesAndReloadsOnlyTheProgres
     EXPECT_EQ(listChanges.count(), 0);
 
     test::runTask(providers.progress->logManualProgress(u"no-such-goal"_s, 10));
-    EXPECT_EQ(store().getGoalRecordForDate(u"no-such-goal"_s, clock().now().date())->targetMinutes, 0);
+    EXPECT_EQ(store().goals().getGoalRecordForDate(u"no-such-goal"_s, clock().now().date())->targetMinutes, 0);
 }
 
 TEST_F(GoalProvidersTest, BusBatchesReloadTheProvidersOfTheirTables)
@@ -164,7 +164,7 @@ TEST_F(GoalProvidersTest, WithTheEvaluatorProgressFollowsTrackedTime)
     settle();
     EXPECT_TRUE(providers.progress->state().value()->value(total).achieved);
 
-    store().insertUsageEvents({test::appEvent(u"code"_s, clock().now().addSecs(-7200), 90 * 60)});
+    store().usageEvents().insertEvents({test::appEvent(u"code"_s, clock().now().addSecs(-7200), 90 * 60)});
     publish({u"usage_events"_s});
     const GoalEvaluation e = providers.progress->state().value()->value(total);
     EXPECT_EQ(e.actualMinutes, 90);
@@ -181,7 +181,7 @@ TEST_F(GoalProvidersTest, AWriteReloadsListAndProgressOnceThroughTheBus)
                      [&] { listLoads += providers.list->state().isLoading(); });
     const int evaluated = evaluations;
 
-    Goal edited = *store().getGoalById(id);
+    Goal edited = *store().goals().getGoalById(id);
     edited.title = u"Write"_s;
     test::runTask(providers.list->updateGoal(edited));
     settle();
@@ -210,7 +210,7 @@ TEST_F(GoalProvidersTest, AManualLogLoadsOnceAndAValueLoggedElsewhereShows)
     // wait that usage events have.
     const int before = evaluations;
     auto elsewhere = [id, day = clock().now().date()](SqliteService& s) {
-        s.updateGoalRecord(s.getGoalRecordForDate(id, day)->copyWith(50));
+        s.goals().updateGoalRecord(s.goals().getGoalRecordForDate(id, day)->copyWith(50));
     };
     test::runTask(worker().run(std::move(elsewhere)));
     settle();

@@ -183,19 +183,19 @@ TEST_F(GoalViews, ItemSelectorOffersTasksNotCategoriesAndAppsBeforeSites)
     category.title = u"Work"_s;
     category.taskType = u"category"_s;
     category.createdAt = clock().now();
-    const QString categoryId = store().insertTask(category);
+    const QString categoryId = store().tasks().insertTask(category);
     Tasks task;
     task.title = u"Report"_s;
     task.parentId = categoryId;
     task.createdAt = clock().now();
-    store().insertTask(task);
+    store().tasks().insertTask(task);
     QList<MetricOption> tasks = store().ask<GoalOptionsAnswer>({u"task"_s}).options;
     ASSERT_EQ(tasks.size(), 1);
     EXPECT_EQ(tasks.first().label, u"Report"_s);
 
     UsageEvent site = test::appEvent(u"example.com"_s, clock().now().addSecs(-7200), 600);
     site.category = u"site"_s;
-    store().insertUsageEvents({test::appEvent(u"code"_s, clock().now().addSecs(-3600), 60), site});
+    store().usageEvents().insertEvents({test::appEvent(u"code"_s, clock().now().addSecs(-3600), 60), site});
     const QList<MetricOption> apps = store().ask<GoalOptionsAnswer>({u"app"_s}).options;
     ASSERT_EQ(apps.size(), 2);
     EXPECT_EQ(apps[0].key, u"code"_s);
@@ -226,7 +226,7 @@ TEST_F(GoalViews, FilterChipsFilterAndTheSelectedChipReturnsToAll)
     EXPECT_EQ(page->filter(), goals::GoalFilter::All);
     EXPECT_EQ(cardTitles().size(), 3);
 
-    store().deleteGoal(read);
+    store().goals().deleteGoal(read);
     page->filterChips()[6]->click();
     page->filterChips()[4]->click(); // No more than
     EXPECT_FALSE(page->noMatchShown());
@@ -270,7 +270,7 @@ TEST_F(GoalViews, SwipeDeleteAsksAndAFailedDeletePutsTheRowBack)
     settle();
     answerDelete(true);
     EXPECT_EQ(cardTitles(), QStringList{u"Keep"_s});
-    EXPECT_FALSE(store().getGoalById(drop));
+    EXPECT_FALSE(store().goals().getGoalById(drop));
 }
 
 TEST_F(GoalViews, QuickLogOnlyOnManualCardsAndWithinTheDay)
@@ -292,12 +292,12 @@ TEST_F(GoalViews, QuickLogOnlyOnManualCardsAndWithinTheDay)
     log->field()->setText(u"2000"_s); // more than a day
     log->submitButton()->click();
     settle();
-    EXPECT_FALSE(store().getGoalRecordForDate(read, clock().now().date()));
+    EXPECT_FALSE(store().goals().getGoalRecordForDate(read, clock().now().date()));
 
     page->cards()[0]->quickLog()->field()->setText(u"45"_s);
     page->cards()[0]->quickLog()->submitButton()->click();
     settle();
-    EXPECT_EQ(store().getGoalRecordForDate(read, clock().now().date())->actualMinutes, 45);
+    EXPECT_EQ(store().goals().getGoalRecordForDate(read, clock().now().date())->actualMinutes, 45);
     EXPECT_EQ(page->cards()[0]->progressText(), u"45 / 30 min"_s);
     EXPECT_EQ(page->cards()[0]->quickLog()->field()->text(), QString());
 }
@@ -357,14 +357,14 @@ TEST_F(GoalViews, AiSuggestionsCreateTheChosenGoalOrSayWhyNot)
     ASSERT_EQ(form->tiles().size(), 2);
     Overlay::containing(form)->dismiss();
     settle();
-    EXPECT_TRUE(store().getAllGoals().isEmpty());
+    EXPECT_TRUE(store().goals().getAllGoals().isEmpty());
 
     page->showAiSuggestions();
     settle();
     ASSERT_NE(openForm<GoalSuggestionsForm>(), nullptr);
     openForm<GoalSuggestionsForm>()->tiles()[0]->click();
     settle();
-    const QList<Goal> goals = store().getAllGoals();
+    const QList<Goal> goals = store().goals().getAllGoals();
     ASSERT_EQ(goals.size(), 1);
     EXPECT_EQ(goals[0].title, u"Focus before noon"_s);
     EXPECT_EQ(goals[0].metricKey, u"work"_s);
@@ -385,7 +385,7 @@ TEST_F(GoalViews, HomeStripReadsTheSameProvidersAndOpensTheirSheets)
     EXPECT_DOUBLE_EQ(home.progress()->value(read).progress, 0.75);
     EXPECT_EQ(home.goals().value()->size(), 1);
 
-    home.openGoalDetail(*store().getGoalById(read), std::nullopt);
+    home.openGoalDetail(*store().goals().getGoalById(read), std::nullopt);
     settle();
     auto* sheet = openForm<GoalDetailSheet>();
     ASSERT_NE(sheet, nullptr);
@@ -409,7 +409,7 @@ TEST_F(GoalViews, DetailSheetFiguresAndDeleteAfterConfirmation)
 {
     test::LanguageGuard english(Language::English);
     const QString id = addGoal({.title = u"Focus"_s, .target = 150});
-    Goal goal = *store().getGoalById(id);
+    Goal goal = *store().goals().getGoalById(id);
     goal.currentStreak = 1;
     showPage();
     {
@@ -434,7 +434,7 @@ TEST_F(GoalViews, DetailSheetFiguresAndDeleteAfterConfirmation)
     settle();
     answerDelete(true);
     EXPECT_EQ(openForm<GoalDetailSheet>(), nullptr);
-    EXPECT_FALSE(store().getGoalById(id));
+    EXPECT_FALSE(store().goals().getGoalById(id));
     EXPECT_TRUE(cardTitles().isEmpty());
 }
 
@@ -442,7 +442,7 @@ TEST_F(GoalViews, DetailSheetEditsThroughTheDialogAndViewAllSwapsToTheHistory)
 {
     const QString id = addGoal({.title = u"Focus"_s, .metricType = u"manual"_s, .target = 45});
     showPage();
-    const Goal goal = *store().getGoalById(id);
+    const Goal goal = *store().goals().getGoalById(id);
 
     GoalDetailSheet::show(page.get(), worker(), clock(), *providers.list, goal, std::nullopt);
     settle();
@@ -460,7 +460,7 @@ TEST_F(GoalViews, DetailSheetEditsThroughTheDialogAndViewAllSwapsToTheHistory)
     openForm<GoalDialog>()->saveButton()->click();
     settle();
     EXPECT_EQ(openForm<GoalDetailSheet>(), nullptr);
-    EXPECT_EQ(store().getGoalById(id)->title, u"Deep focus"_s);
+    EXPECT_EQ(store().goals().getGoalById(id)->title, u"Deep focus"_s);
     EXPECT_EQ(cardTitles(), QStringList{u"Deep focus"_s});
 
     page->openDetail(id);
@@ -494,7 +494,7 @@ TEST_F(GoalViews, HistoryShowsItsFiguresOrWhyItCouldNotLoad)
     addRecord(id, 0, 70, 60, true);
     addRecord(id, 3, 10, 60, false);
     addRecord(id, 5, 90, 60, true);
-    Goal goal = *store().getGoalById(id);
+    Goal goal = *store().goals().getGoalById(id);
     goal.longestStreak = 6;
     {
         GoalHistoryView view(worker(), clock(), goal);

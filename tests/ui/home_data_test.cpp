@@ -1,4 +1,5 @@
 #include "home_fixture.h"
+#include "store/commands/task_commands.h"
 #include "support/signal_gate.h"
 #include "support/qt_printers.h"
 #include "ui/pages/home/home_tracks.h"
@@ -32,7 +33,7 @@ TEST_F(HomeDataTest, BuildsTheDayTracksPerDeviceAndTheDayTotals)
     addSession(u"s1"_s, todo, localTime(2026, 3, 9, 23, 0), localTime(2026, 3, 10, 1, 0));
     addSession(u"s2"_s, category, localTime(2026, 3, 10, 8, 0), localTime(2026, 3, 10, 8, 30));
     addSession(u"s3"_s, todo, localTime(2026, 3, 10, 8, 45), std::nullopt);
-    store().insertUsageEvents({eventOn(kDeviceId, u"laptop"_s, u"editor"_s, localTime(2026, 3, 10, 8, 0), 600),
+    store().usageEvents().insertEvents({eventOn(kDeviceId, u"laptop"_s, u"editor"_s, localTime(2026, 3, 10, 8, 0), 600),
                                eventOn(u"desk-1"_s, u"desk-pc"_s, u"browser"_s, localTime(2026, 3, 10, 8, 30), 300),
                                eventOn(kDeviceId, u"laptop"_s, u"editor"_s, localTime(2026, 3, 9, 8, 0), 60)});
 
@@ -183,8 +184,8 @@ TEST_P(BlockRegeneration, RebuildsOnlyPastDaysWhoseEventsAreNewerThanTheirBlocks
 {
     const QDate day = QDate(2026, 3, 10).addDays(GetParam().dayOffset);
     if (GetParam().withEvents)
-        store().insertUsageEvents({test::appEvent(u"editor"_s, day.startOfDay().addSecs(8 * 3600), 600)});
-    const qint64 eventStamp = store().getMaxEventTimestampForDate(day);
+        store().usageEvents().insertEvents({test::appEvent(u"editor"_s, day.startOfDay().addSecs(8 * 3600), 600)});
+    const qint64 eventStamp = store().usageEvents().getMaxTimestampForDate(day);
     if (GetParam().blockAge)
         addBlock(u"b1"_s, day, day.startOfDay().addSecs(8 * 3600), day.startOfDay().addSecs(9 * 3600),
                  eventStamp + *GetParam().blockAge);
@@ -209,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HomeDataTest, OnlyTheLatestDayChangePublishes)
 {
-    store().insertUsageEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 8, 10, 0), 600)});
+    store().usageEvents().insertEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 8, 10, 0), 600)});
     test::SignalGate gate;
     auto state = makeState([&gate](QDateTime) -> QCoro::Task<> { co_await qCoro(&gate, &test::SignalGate::opened); });
 
@@ -226,7 +227,7 @@ TEST_F(HomeDataTest, OnlyTheLatestDayChangePublishes)
 
 TEST_F(HomeDataTest, ADeviceChosenWhileADayLoadsIsKept)
 {
-    store().insertUsageEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 8, 10, 0), 600)});
+    store().usageEvents().insertEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 8, 10, 0), 600)});
     test::SignalGate gate;
     auto state = makeState([&gate](QDateTime) -> QCoro::Task<> { co_await qCoro(&gate, &test::SignalGate::opened); });
     auto load = state->updateDate(localTime(2026, 3, 8, 12, 0));
@@ -251,7 +252,7 @@ TEST_F(HomeDataTest, TaskActionsShowTheStatusAtOnceAndTheBusBringsTheRest)
 
     test::runTask(state->startTask(id));
     EXPECT_EQ(shown.value(0), u"running"_s);
-    EXPECT_EQ(store().getTaskById(id)->status, u"running"_s);
+    EXPECT_EQ(store().tasks().getTaskById(id)->status, u"running"_s);
     deliverChanges();
     EXPECT_EQ(test::findTrack(*state->heldData(), u"manual"_s)->blocks.size(), 1);
 
@@ -262,7 +263,7 @@ TEST_F(HomeDataTest, TaskActionsShowTheStatusAtOnceAndTheBusBringsTheRest)
     EXPECT_EQ(state->heldData()->summary.focusSeconds, 90);
 
     test::runTask(state->completeTask(id));
-    EXPECT_EQ(store().getTaskById(id)->status, u"completed"_s);
+    EXPECT_EQ(store().tasks().getTaskById(id)->status, u"completed"_s);
     deliverChanges();
     EXPECT_TRUE(state->heldData()->todoTasks.isEmpty());
     EXPECT_EQ(state->heldData()->summary.completedTasks, 1);
@@ -308,7 +309,7 @@ TEST_F(HomeDataTest, ATaskStartedElsewhereShows)
 {
     const QString id = addTask(u"Write report"_s, localTime(2026, 3, 1, 10, 0));
     auto state = makeState({}, &StoreTest::bus());
-    test::runTask(worker().call(&SqliteService::startTask, id)); // the task page, say
+    test::runTask(worker().run(commands::StartTask{id})); // the task page, say
     deliverChanges();
     EXPECT_EQ(state->heldData()->todoTasks.at(0)->status, u"running"_s);
 }
@@ -319,7 +320,7 @@ TEST_F(HomeDataTest, ARefusedActionShowsTheStoredStatusAgainAndReachesTheCaller)
     locked.title = u"Locked"_s;
     locked.isLocked = true;
     locked.createdAt = localTime(2026, 3, 1, 10, 0);
-    const QString id = store().insertTask(locked);
+    const QString id = store().tasks().insertTask(locked);
     auto state = makeState({}, &StoreTest::bus());
     QStringList shown;
     QObject::connect(state.get(), &ProviderBase::changed, [&] {
@@ -332,7 +333,7 @@ TEST_F(HomeDataTest, ARefusedActionShowsTheStoredStatusAgainAndReachesTheCaller)
     ASSERT_GE(shown.size(), 2);
     EXPECT_EQ(shown[0], u"completed"_s);
     EXPECT_EQ(state->heldData()->todoTasks.at(0)->status, u"pending"_s);
-    EXPECT_EQ(store().getTaskById(id)->status, u"pending"_s);
+    EXPECT_EQ(store().tasks().getTaskById(id)->status, u"pending"_s);
 }
 
 TEST_F(HomeDataTest, BusEventsRefreshTodaysTimelineAtMostEveryFiveSecondsAndOnceAfterABurst)
@@ -348,7 +349,7 @@ TEST_F(HomeDataTest, BusEventsRefreshTodaysTimelineAtMostEveryFiveSecondsAndOnce
     };
 
     publish({u"goals"_s});
-    store().insertUsageEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 30), 60)});
+    store().usageEvents().insertEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 30), 60)});
     publish({u"goals"_s});
     EXPECT_EQ(deviceEvents(), 0) << "a set without a watched table does nothing";
 
@@ -356,10 +357,10 @@ TEST_F(HomeDataTest, BusEventsRefreshTodaysTimelineAtMostEveryFiveSecondsAndOnce
     EXPECT_EQ(deviceEvents(), 1);
 
     // A burst within the interval: nothing at once, one refresh when the interval has passed.
-    store().insertUsageEvents({test::appEvent(u"browser"_s, localTime(2026, 3, 10, 8, 40), 60)});
+    store().usageEvents().insertEvents({test::appEvent(u"browser"_s, localTime(2026, 3, 10, 8, 40), 60)});
     clock().advanceSeconds(1);
     publish({u"usage_events"_s});
-    store().insertUsageEvents({test::appEvent(u"terminal"_s, localTime(2026, 3, 10, 8, 50), 60)});
+    store().usageEvents().insertEvents({test::appEvent(u"terminal"_s, localTime(2026, 3, 10, 8, 50), 60)});
     clock().advanceSeconds(1);
     publish({u"activity_blocks"_s});
     EXPECT_EQ(deviceEvents(), 1);

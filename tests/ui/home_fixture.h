@@ -38,7 +38,7 @@ protected:
         task.status = status;
         task.parentId = parentId;
         task.createdAt = createdAt;
-        return store().insertTask(task);
+        return store().tasks().insertTask(task);
     }
 
     void addSession(const QString& id, const QString& taskId, const QDateTime& start,

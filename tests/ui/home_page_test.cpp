@@ -106,7 +106,7 @@ protected:
 
 TEST_F(HomePageTest, The800PixelWidthSwitchesLayoutsAndADeviceChosenWideStillFilters)
 {
-    store().insertUsageEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 0), 600),
+    store().usageEvents().insertEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 0), 600),
                                test::appEvent(u"browser"_s, localTime(2026, 3, 10, 8, 30), 600, u"desk-1"_s)});
     makePage(799);
     EXPECT_FALSE(page->isWideLayout());
@@ -172,7 +172,7 @@ TEST_F(HomePageTest, AThemeChangeRedrawsTheBarsInTheNewColours)
 
 TEST_F(HomePageTest, TwoQuickArrowPressesStepOnceFromTheShownDayAndTheFutureShowsOnlyTheFixedTracks)
 {
-    store().insertUsageEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 9, 8, 0), 600)});
+    store().usageEvents().insertEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 9, 8, 0), 600)});
     test::SignalGate gate;
     makePage(1200, [&gate](QDateTime) -> QCoro::Task<> { co_await qCoro(&gate, &test::SignalGate::opened); });
     auto* previous = page->topBar()->findChild<QToolButton*>(u"previousDay"_s);
@@ -215,7 +215,7 @@ TEST_F(HomePageTest, ANewDayOrARunningTaskUpdatesTheHeaderAndTheNarrowTopInPlace
     ASSERT_NE(status, nullptr);
     auto* header = page->findChild<home::DateHeader*>();
     EXPECT_FALSE(page->findChild<home::RunningTaskMini*>()->isVisible());
-    store().startTask(addTask(u"Alpha"_s, localTime(2026, 3, 10, 8, 0)));
+    store().tasks().startTask(addTask(u"Alpha"_s, localTime(2026, 3, 10, 8, 0)));
     page->state().invalidate();
     settle();
     EXPECT_EQ(page->findChild<home::StatusBar*>(), status);
@@ -285,7 +285,7 @@ TEST_F(HomePageTest, OneTaskActionAtATimeAndEachOutcomeIsReported)
 {
     const QString a = addTask(u"Alpha"_s, localTime(2026, 3, 1, 9, 0));
     const QString b = addTask(u"Beta"_s, localTime(2026, 3, 1, 10, 0));
-    store().startTask(a);
+    store().tasks().startTask(a);
     makePage(1200);
     // The database worker is held busy, so that the first action's write waits.
     std::promise<void> release;
@@ -308,9 +308,9 @@ TEST_F(HomePageTest, OneTaskActionAtATimeAndEachOutcomeIsReported)
 
     release.set_value();
     settle();
-    EXPECT_EQ(store().getTaskById(b)->status, u"pending"_s);
+    EXPECT_EQ(store().tasks().getTaskById(b)->status, u"pending"_s);
     EXPECT_FALSE(page->controlPanel()->busyTask());
-    EXPECT_EQ(store().getTaskById(a)->status, u"paused"_s);
+    EXPECT_EQ(store().tasks().getTaskById(a)->status, u"paused"_s);
     EXPECT_EQ(snack(), u"Paused: Alpha"_s);
 }
 
@@ -324,14 +324,14 @@ TEST_F(HomePageTest, CompletionAsksFirstAndARefusalIsShownWithTheStoreMessage)
     ASSERT_NE(cancel, nullptr);
     cancel->click();
     settle();
-    EXPECT_EQ(store().getTaskById(id)->status, u"pending"_s);
+    EXPECT_EQ(store().tasks().getTaskById(id)->status, u"pending"_s);
     EXPECT_EQ(snack(), QString());
 
     card(u"Alpha"_s)->button(u"Complete"_s)->click();
     settle();
     visibleButton(u"completeConfirm"_s)->click();
     settle();
-    EXPECT_EQ(store().getTaskById(id)->status, u"completed"_s);
+    EXPECT_EQ(store().tasks().getTaskById(id)->status, u"completed"_s);
     EXPECT_EQ(snack(), u"Completed: Alpha"_s);
     clock().advance(ChangeBus::kBatchDelayMs); // the bus tells of the write: the completed task leaves the list
     settle();
@@ -342,7 +342,7 @@ TEST_F(HomePageTest, CompletionAsksFirstAndARefusalIsShownWithTheStoreMessage)
     locked.title = u"Locked"_s;
     locked.isLocked = true;
     locked.createdAt = localTime(2026, 3, 1, 11, 0);
-    locked.id = store().insertTask(locked);
+    locked.id = store().tasks().insertTask(locked);
     test::runTask(page->state().updateDate(clock().now()));
     settle();
     EXPECT_EQ(card(u"Locked"_s)->button(u"Complete"_s), nullptr);
@@ -358,13 +358,13 @@ TEST_F(HomePageTest, CompletionAsksFirstAndARefusalIsShownWithTheStoreMessage)
 TEST_F(HomePageTest, TheNarrowStopButtonPausesTheRunningTaskAtOnce)
 {
     const QString id = addTask(u"Alpha"_s, localTime(2026, 3, 1, 9, 0));
-    store().startTask(id);
+    store().tasks().startTask(id);
     makePage(600);
     auto* stop = page->findChild<QToolButton*>(u"runningStop"_s);
     ASSERT_NE(stop, nullptr);
     stop->click();
     settle();
-    EXPECT_EQ(store().getTaskById(id)->status, u"paused"_s);
+    EXPECT_EQ(store().tasks().getTaskById(id)->status, u"paused"_s);
     const auto stops = page->findChildren<QToolButton*>(u"runningStop"_s);
     EXPECT_TRUE(std::none_of(stops.begin(), stops.end(), [](QToolButton* b) { return b->isVisible(); }));
 }
@@ -424,7 +424,7 @@ TEST_F(HomePageTest, ThePanelKeepsItsSummaryChipsAndBannerWithTheFocusAcrossARel
 {
     addTask(u"Work"_s, localTime(2026, 3, 1, 8, 0), u"pending"_s, {}, u"category"_s);
     const QString alpha = addTask(u"Alpha"_s, localTime(2026, 3, 1, 9, 0));
-    store().startTask(alpha);
+    store().tasks().startTask(alpha);
     makePage(1200);
     ControlPanel* panel = page->controlPanel();
     const auto chip = [panel](const QString& text) -> Chip* {
@@ -461,7 +461,7 @@ TEST_F(HomePageTest, ThePanelKeepsItsSummaryChipsAndBannerWithTheFocusAcrossARel
     stop->click();
     settle();
     EXPECT_FALSE(banner->isVisible());
-    EXPECT_EQ(store().getTaskById(alpha)->status, u"paused"_s);
+    EXPECT_EQ(store().tasks().getTaskById(alpha)->status, u"paused"_s);
 }
 
 class AiCardTest : public test::HomeTest {
@@ -471,7 +471,7 @@ protected:
         QList<UsageEvent> events;
         for (int i = 0; i < count; ++i)
             events.append(test::appEvent(u"tool-%1"_s.arg(i), localTime(2026, 3, 10, 8, i), 60));
-        store().insertUsageEvents(events);
+        store().usageEvents().insertEvents(events);
     }
     void addReport(const QString& date)
     {

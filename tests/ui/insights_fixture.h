@@ -44,11 +44,11 @@ public:
     void addEvent(const EventSpec& spec)
     {
         if (spec.type)
-            store().setUsageTypeAssignment(spec.category, spec.key, *spec.type);
+            store().usageTypes().setAssignment(spec.category, spec.key, *spec.type);
         UsageEvent event = appEvent(spec.key, spec.start, spec.seconds, spec.deviceId);
         event.deviceName = spec.deviceName;
         event.category = spec.category;
-        store().insertUsageEvents({event});
+        store().usageEvents().insertEvents({event});
     }
 
     void addIdle(const QDateTime& start, qint64 seconds, const QString& deviceId = u"linux-test"_s,
@@ -66,7 +66,7 @@ public:
         t.parentId = parent;
         t.taskType = type;
         t.createdAt = clock().now().addSecs(-60LL * createdMinutesAgo);
-        return store().insertTask(t);
+        return store().tasks().insertTask(t);
     }
 
     // A session of the task; without seconds it is still running.

@@ -294,7 +294,7 @@ TEST_F(InsightsChoices, LocalWritesRefreshARangeWithTodayAtMostEveryFiveSeconds)
 {
     const auto writeLocally = [&](const QString& key, int minute) {
         const UsageEvent event = test::appEvent(key, localTime(2026, 3, 10, 8, minute), 60);
-        auto job = [event](SqliteService& s) { s.insertUsageEvents({event}); };
+        auto job = [event](SqliteService& s) { s.usageEvents().insertEvents({event}); };
         test::runTask(worker().run(std::move(job)));
         clock().advance(ChangeBus::kBatchDelayMs);
     };

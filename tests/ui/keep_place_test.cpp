@@ -117,7 +117,7 @@ TEST_P(HomeTodosKeepPlace, ScrollSelectionAndUntouchedRowsStay)
     if (GetParam().event == Event::Reload) {
         test::runTask(page->state().updateDate(clock().now()));
     } else if (GetParam().event == Event::BusEvent) { // a usage batch written while tracking
-        store().insertUsageEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 0), 600)});
+        store().usageEvents().insertEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 0), 600)});
         StoreTest::bus().notifyTable(u"usage_events"_s);
         clock().advance(ChangeBus::kBatchDelayMs);
         settle();

@@ -197,8 +197,8 @@ TEST_F(LimitsState, EditingARuleKeepsItsIdentityAndHours)
     stored.startMinute = 540;
     stored.endMinute = 1020;
     stored.deviceId = u"win-other"_s;
-    const QString id = store().upsertAppLimit(stored);
-    const AppLimitRule existing = *store().getAppLimitByKey(u"category:games"_s);
+    const QString id = store().limits().upsert(stored);
+    const AppLimitRule existing = *store().limits().getByKey(u"category:games"_s);
 
     LimitRuleInput input;
     input.appKey = existing.appKey;
@@ -210,7 +210,7 @@ TEST_F(LimitsState, EditingARuleKeepsItsIdentityAndHours)
     ASSERT_TRUE(result.rule);
     runTask(AppLimitsSettings::of(context()).saveRule(*result.rule));
 
-    const AppLimitRule saved = *store().getAppLimitByKey(u"category:games"_s);
+    const AppLimitRule saved = *store().limits().getByKey(u"category:games"_s);
     EXPECT_EQ(saved.id, id);
     EXPECT_EQ(saved.deviceId, u"win-other"_s);
     EXPECT_EQ(saved.categoryId, u"games"_s);
@@ -233,14 +233,14 @@ TEST_F(LimitsState, EveryWriteStoresAndRefreshesTheEnforcer)
     rule.dailyLimitMinutes = 45;
     runTask(rules.saveRule(rule)); // replaces the rule of the key
     EXPECT_EQ(enforcer.refreshes, 2);
-    ASSERT_EQ(store().getAppLimits().size(), 1);
-    EXPECT_EQ(store().getAppLimits().first().dailyLimitMinutes, 45);
+    ASSERT_EQ(store().limits().getAll().size(), 1);
+    EXPECT_EQ(store().limits().getAll().first().dailyLimitMinutes, 45);
 
-    const QString id = *store().getAppLimitByKey(u"code"_s)->id;
+    const QString id = *store().limits().getByKey(u"code"_s)->id;
     runTask(rules.toggleRule(u"code"_s, false));
     EXPECT_EQ(enforcer.refreshes, 3);
-    EXPECT_FALSE(store().getAppLimitByKey(u"code"_s)->isEnabled);
-    EXPECT_EQ(store().getAppLimitByKey(u"code"_s)->id, id);
+    EXPECT_FALSE(store().limits().getByKey(u"code"_s)->isEnabled);
+    EXPECT_EQ(store().limits().getByKey(u"code"_s)->id, id);
 
     runTask(rules.toggleRule(u"nothing"_s, true)); // no rule: nothing, not even a refresh
     EXPECT_EQ(enforcer.refreshes, 3);
@@ -248,7 +248,7 @@ TEST_F(LimitsState, EveryWriteStoresAndRefreshesTheEnforcer)
     runTask(rules.deleteRule(u"nothing"_s)); // completes and still refreshes
     runTask(rules.deleteRule(u"code"_s));
     EXPECT_EQ(enforcer.refreshes, 5);
-    EXPECT_TRUE(store().getAppLimits().isEmpty());
+    EXPECT_TRUE(store().limits().getAll().isEmpty());
 }
 
 TEST_F(LimitsState, AFailingEnforcerLeavesTheRuleStored)
@@ -259,7 +259,7 @@ TEST_F(LimitsState, AFailingEnforcerLeavesTheRuleStored)
     rule.dailyLimitMinutes = 30;
     EXPECT_NO_THROW(runTask(AppLimitsSettings::of(context()).saveRule(rule)));
     EXPECT_EQ(enforcer.refreshes, 1);
-    EXPECT_TRUE(store().getAppLimitByKey(u"code"_s));
+    EXPECT_TRUE(store().limits().getByKey(u"code"_s));
 }
 
 // ---- the limits catalogue ------------------------------------------------------------------------------------
@@ -270,14 +270,14 @@ TEST_F(LimitsState, LoadsFiltersAndSortsTheCatalogue)
     use(u"slack"_s, 600);
     use(u"zoom"_s, 1200);
     use(u"github.com"_s, 900, true);
-    store().setAlias(u"app:zoom"_s, u""_s); // an empty alias: no alias, yet the name it sorts by
+    store().aliases().set(u"app:zoom"_s, u""_s); // an empty alias: no alias, yet the name it sorts by
     AppLimitRule disabled;
     disabled.appKey = u"slack"_s;
     disabled.isEnabled = false;
     disabled.dailyLimitMinutes = 20;
-    store().upsertAppLimit(disabled);
-    store().setUsageTypeAssignment(u"site"_s, u"github.com"_s, u"work"_s);
-    store().setUsageTypeAssignment(u"app"_s, u"code"_s, u"work"_s);
+    store().limits().upsert(disabled);
+    store().usageTypes().setAssignment(u"site"_s, u"github.com"_s, u"work"_s);
+    store().usageTypes().setAssignment(u"app"_s, u"code"_s, u"work"_s);
 
     LimitsData data(LimitsContext::from(context()));
     runTask(data.loadData());
@@ -397,7 +397,7 @@ TEST_F(LimitsState, RulesWrittenElsewhereShowAndAWriteHereReloadsOnce)
     rule.appKey = u"code"_s;
     rule.dailyLimitMinutes = 30;
     rule.updatedAt = clock().now();
-    auto write = [rule](SqliteService& s) { s.upsertAppLimit(rule); }; // a sync, say
+    auto write = [rule](SqliteService& s) { s.limits().upsert(rule); }; // a sync, say
     runTask(worker().run(std::move(write)));
     deliverChanges();
     ASSERT_TRUE(data.ruleOf(u"code"_s).has_value());

@@ -30,13 +30,13 @@ TEST_F(LimitsWidgets, TheCardOpensADialogFrom600PixelsAndPushesAPageBelow)
     AppLimitRule rule;
     rule.appKey = u"code"_s;
     rule.dailyLimitMinutes = 30;
-    store().upsertAppLimit(rule);
+    store().limits().upsert(rule);
     rule.appKey = u"slack"_s;
     rule.isEnabled = false;
-    store().upsertAppLimit(rule);
+    store().limits().upsert(rule);
     rule.appKey = u"zoom"_s;
-    store().upsertAppLimit(rule);
-    store().deleteAppLimit(u"zoom"_s);
+    store().limits().upsert(rule);
+    store().limits().deleteLimit(u"zoom"_s);
 
     QList<QWidget*> pushed;
     auto* card = new LimitsSection(LimitsContext::from(context()), [&](QWidget* page) { pushed << page; }, window.get());
@@ -170,8 +170,8 @@ TEST_F(LimitsWidgets, EditorSavesThroughTheViewAndRefreshesTheEnforcer)
     editor->presetChips().at(0)->click(); // 30m
     editor->saveButton()->click();
     settle();
-    ASSERT_TRUE(store().getAppLimitByKey(u"code"_s));
-    EXPECT_EQ(store().getAppLimitByKey(u"code"_s)->dailyLimitMinutes, 30);
+    ASSERT_TRUE(store().limits().getByKey(u"code"_s));
+    EXPECT_EQ(store().limits().getByKey(u"code"_s)->dailyLimitMinutes, 30);
     EXPECT_EQ(enforcer.refreshes, 1);
     EXPECT_TRUE(view->data().ruleOf(u"code"_s));
 }
@@ -203,7 +203,7 @@ TEST_F(LimitsWidgets, ConfirmedDeletionOnlyDeletes)
     rule.appKey = u"category:default"_s;
     rule.categoryId = u"default"_s;
     rule.dailyLimitMinutes = 30;
-    store().upsertAppLimit(rule);
+    store().limits().upsert(rule);
     auto* view = new LimitsView(LimitsContext::from(context()), Presentation::Dialog);
     Overlay::open(window.get(), view, {.maxWidth = 850});
     settle();
@@ -221,12 +221,12 @@ TEST_F(LimitsWidgets, ConfirmedDeletionOnlyDeletes)
     ASSERT_TRUE(question);
     Overlay::containing(question)->dismiss();
     settle();
-    EXPECT_TRUE(store().getAppLimitByKey(u"category:default"_s));
+    EXPECT_TRUE(store().limits().getByKey(u"category:default"_s));
     deleteButton()->click();
     question = overlayContent<QWidget>();
     buttonOf(question, u"Delete"_s)->click();
     settle();
-    EXPECT_FALSE(store().getAppLimitByKey(u"category:default"_s));
+    EXPECT_FALSE(store().limits().getByKey(u"category:default"_s));
     EXPECT_EQ(enforcer.refreshes, 1);
 }
 

@@ -112,7 +112,7 @@ public:
         QList<UsageEvent> events;
         for (int i = 0; i < 300; ++i)
             events.append(appEvent(u"app-%1"_s.arg(i % 7), day.addSecs(i * 60), 50));
-        test.store().insertUsageEvents(events);
+        test.store().usageEvents().insertEvents(events);
         m_editor = new DataCleanerSection(test.worker(), test.clock(), test.picker);
         QObject::connect(m_editor, &DataCleanerSection::loaded, m_editor, [this] { ++m_loads; });
         (new QVBoxLayout(&test.window))->addWidget(m_editor);
@@ -141,7 +141,7 @@ public:
     QString editorText() const override { return m_form ? m_form->categoryField()->currentText() : QString(); }
     void reload() override
     {
-        m_test.store().updateEventCategory(m_changed, u"work"_s);
+        m_test.store().usageEvents().updateEventCategory(m_changed, u"work"_s);
         // The reload waits behind a slow job, as on a busy machine: meanwhile the rows stay where they were.
         std::promise<void> release;
         auto slowJob = m_test.worker().run([done = release.get_future().share()](SqliteService&) { done.wait(); });
@@ -184,7 +184,7 @@ public:
             n.title = u"Summary %1"_s.arg(i);
             n.body = u"Body"_s;
             n.createdAt = test.clock().now().addSecs(-i * 60);
-            m_ids.append(*test.store().insertNotification(n).id);
+            m_ids.append(*test.store().notifications().insertNotification(n).id);
         }
         test.window.resize(600, 500);
         m_page = new NotificationsPage({test.worker(), test.clock()});
@@ -197,13 +197,13 @@ public:
     QAbstractScrollArea& scroller() override { return *m_page->scrollArea(); }
     void reload() override
     {
-        m_test.store().markNotificationAsRead(m_ids.at(26));
+        m_test.store().notifications().markAsRead(m_ids.at(26));
         m_page->load();
         m_test.waitForStoreJobs();
     }
     void busEvent() override
     {
-        m_test.store().markNotificationAsRead(m_ids.at(26));
+        m_test.store().notifications().markAsRead(m_ids.at(26));
         m_test.bus().notifyTable(u"notifications"_s);
         m_test.waitForStoreJobs();
     }

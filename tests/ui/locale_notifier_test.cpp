@@ -43,21 +43,21 @@ TEST_F(LocaleNotifierTest, OverrideWinsOverTheSystemAndClearingItFollowsTheSyste
     QCoreApplication::processEvents();
     EXPECT_TRUE(isZh()) << "in force before it is stored";
     test::runTask(std::move(storing));
-    EXPECT_EQ(store().getStringSetting(LocaleNotifier::kSettingKey), u"zh"_s);
+    EXPECT_EQ(store().settings().getString(LocaleNotifier::kSettingKey), u"zh"_s);
     EXPECT_EQ(page.title(), u"首页"_s);          // widgets show their texts again
     EXPECT_EQ(qtCancelText(), u"取消"_s);        // Qt's own dialogs speak Chinese too
 
     test::runTask(locale.setLocale(std::nullopt));
     QCoreApplication::processEvents();
     EXPECT_FALSE(isZh());
-    EXPECT_EQ(store().getStringSetting(LocaleNotifier::kSettingKey), QString());
+    EXPECT_EQ(store().settings().getString(LocaleNotifier::kSettingKey), QString());
     EXPECT_EQ(page.title(), u"Home"_s);
     EXPECT_EQ(qtCancelText(), u"Cancel"_s);
 }
 
 TEST_F(LocaleNotifierTest, StoredLanguageArrivesAfterStartAndIsApplied)
 {
-    store().setStringSetting(LocaleNotifier::kSettingKey, u"zh"_s);
+    store().settings().setString(LocaleNotifier::kSettingKey, u"zh"_s);
     LocaleNotifier locale(worker());
     LanguageSwitcher switcher(locale, {u"en-US"_s});
     EXPECT_FALSE(isZh()) << "the system's language until the stored one is read";
@@ -69,13 +69,13 @@ TEST_F(LocaleNotifierTest, StoredLanguageArrivesAfterStartAndIsApplied)
 
 TEST_F(LocaleNotifierTest, LanguageChosenBeforeTheStoredOneArrivesWins)
 {
-    store().setStringSetting(LocaleNotifier::kSettingKey, u"zh"_s);
+    store().settings().setString(LocaleNotifier::kSettingKey, u"zh"_s);
     LocaleNotifier locale(worker());
     QCoro::Task<> storing = locale.setLocale(u"en"_s);
     test::runTask(locale.waitUntilLoaded());
     test::runTask(std::move(storing));
     EXPECT_EQ(locale.locale(), u"en"_s);
-    EXPECT_EQ(store().getStringSetting(LocaleNotifier::kSettingKey), u"en"_s);
+    EXPECT_EQ(store().settings().getString(LocaleNotifier::kSettingKey), u"en"_s);
 }
 
 } // namespace

@@ -139,7 +139,7 @@ TEST_F(NoticeStartupStepTest, ASkippedVersionKeepsTheBadgeButOpensNoDialog)
 {
     setRemote(u"latest_version"_s, u"1.5.0"_s);
     setRemote(u"update_url_linux"_s, u"https://example.com/get"_s);
-    store->wait([](SqliteService& s) { s.setStringSetting(NoticeStartupStep::kSkippedVersionKey, u"1.5.0"_s); });
+    store->wait([](SqliteService& s) { s.settings().setString(NoticeStartupStep::kSkippedVersionKey, u"1.5.0"_s); });
     runTask(step->run());
     EXPECT_TRUE(available.has_value());
     EXPECT_EQ(openDialog(u"appUpdateDialog"_s), nullptr);

@@ -34,14 +34,14 @@ public:
         if (failEnable)
             throw std::runtime_error("network down");
         if (signedIn)
-            m_store.setBoolSetting(setting_keys::kCloudSyncEnabled, true);
+            m_store.settings().setBool(setting_keys::kCloudSyncEnabled, true);
         co_return;
     }
     QCoro::Task<> disableCloudSync() override
     {
         ++calls;
         if (signedIn)
-            m_store.setBoolSetting(setting_keys::kCloudSyncEnabled, false);
+            m_store.settings().setBool(setting_keys::kCloudSyncEnabled, false);
         co_return;
     }
     void updateSyncInterval(int seconds) override { intervals.append(seconds); }

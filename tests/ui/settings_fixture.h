@@ -58,7 +58,7 @@ protected:
             event.category = u"site"_s;
             event.appName.reset();
         }
-        store().insertUsageEvents({event});
+        store().usageEvents().insertEvents({event});
     }
 
     CountingEnforcer enforcer;

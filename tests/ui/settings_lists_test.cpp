@@ -51,7 +51,7 @@ protected:
         for (int i = 0; i < 80; ++i)
             use(u"app%1"_s.arg(i, 2, 10, QChar(u'0')), 6000 - i * 60);
         for (int i = 0; i < 30; ++i)
-            store().addUsageType(u"Type %1"_s.arg(i), u"#123456"_s);
+            store().usageTypes().add(u"Type %1"_s.arg(i), u"#123456"_s);
     }
     void TearDown() override
     {
@@ -309,7 +309,7 @@ TEST_F(SettingsListFixes, ClosingTheDialogStoresTheAliasBeingEditedQuietly)
     QTest::mouseClick(view->closeButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(reloads.size(), 0);
-    EXPECT_EQ(store().getAliasByKey(u"app:code"_s), u"Editor"_s);
+    EXPECT_EQ(store().aliases().getByKey(u"app:code"_s), u"Editor"_s);
     EXPECT_EQ(snackCount(), 0);
 }
 
@@ -329,14 +329,14 @@ TEST_F(SettingsListFixes, TheAliasDialogClosesOnceTheAliasIsStored)
     EXPECT_FALSE(overlay->isFinished()) << "still open while the alias is written";
     settle();
     EXPECT_TRUE(!overlay || overlay->isFinished());
-    EXPECT_EQ(store().getAliasByKey(u"app:code"_s), u"Editor"_s);
+    EXPECT_EQ(store().aliases().getByKey(u"app:code"_s), u"Editor"_s);
     EXPECT_EQ(snack(), u"Alias updated"_s);
 }
 
 TEST_F(SettingsListFixes, CategoryChipsShowWholeNamesWhereThereIsRoom)
 {
     use(u"player"_s, 600);
-    store().setUsageTypeAssignment(u"app"_s, u"player"_s, u"entertainment"_s);
+    store().usageTypes().setAssignment(u"app"_s, u"player"_s, u"entertainment"_s);
     window->resize(1000, 700);
     auto* view = new LimitsView(LimitsContext::from(context()), Presentation::Dialog);
     view->setFixedSize(850, 650);

@@ -234,7 +234,7 @@ TEST_F(SettingsPageTest, TheSwitchShowsTheChoiceWhileTheFirstSyncRunsAndClosingM
     section.reset();
     syncFake().release();
     QTest::qWait(20);
-    EXPECT_TRUE(store().getBoolSetting(u"setting_cloud_sync_enabled"_s, false)) << "the service finished its work";
+    EXPECT_TRUE(store().settings().getBool(u"setting_cloud_sync_enabled"_s, false)) << "the service finished its work";
 }
 
 TEST_F(SettingsPageTest, IdleControlsShowAndWriteTheStoredValues)
@@ -246,11 +246,11 @@ TEST_F(SettingsPageTest, IdleControlsShowAndWriteTheStoredValues)
     QTest::mouseClick(section.presetsButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(section.presetsButton(), nullptr) << "the presets button goes once the list has entries";
-    EXPECT_EQ(store().getStringListSetting().size(), 35);
+    EXPECT_EQ(store().settings().getStringList().size(), 35);
 
     section.thresholdSlider()->setValue(3);
     settle();
-    EXPECT_EQ(store().getIntSetting(u"idle_threshold_minutes"_s, 0), 3);
+    EXPECT_EQ(store().settings().getInt(u"idle_threshold_minutes"_s, 0), 3);
     EXPECT_EQ(section.thresholdLabel()->text(), u"3 min"_s);
 
     const QPointer<QSlider> slider = section.thresholdSlider();
@@ -340,12 +340,12 @@ TEST_F(SettingsPageTest, NotificationTimePickedIsStoredPaddedAndCancelChangesNot
     picker.times.push_back(QTime(7, 5));
     QTest::mouseClick(section.dndEndRow(), Qt::LeftButton);
     settle();
-    EXPECT_EQ(store().getNotificationPreferences().dndEndTime, u"07:05"_s);
+    EXPECT_EQ(store().notifications().getPreferences().dndEndTime, u"07:05"_s);
     EXPECT_EQ(section.dndEndRow()->findChild<QLabel*>(u"time"_s)->text(), u"07:05"_s);
 
     QTest::mouseClick(section.dndStartRow(), Qt::LeftButton); // nothing queued: cancelled
     settle();
-    EXPECT_EQ(store().getNotificationPreferences().dndStartTime, u"23:00"_s);
+    EXPECT_EQ(store().notifications().getPreferences().dndStartTime, u"23:00"_s);
     EXPECT_EQ(picker.asked, 2);
 }
 
@@ -395,7 +395,7 @@ TEST_F(SettingsPageTest, LanguageAndThemeChangeAtOnce)
     choice->actionInterface()->doAction(u"English"_s);
     settle();
     settleStoreJobs();
-    EXPECT_EQ(store().getStringSetting(LocaleNotifier::kSettingKey), u"en"_s);
+    EXPECT_EQ(store().settings().getString(LocaleNotifier::kSettingKey), u"en"_s);
     EXPECT_EQ(section.themeChoice()->segment(0)->text(), u"Dark"_s) << "the section speaks English at once";
     EXPECT_EQ(section.themeChoice(), themeChoice.data()) << "relabelled in place";
     EXPECT_EQ(section.languageChoice()->currentData().toString(), u"en"_s);
@@ -403,7 +403,7 @@ TEST_F(SettingsPageTest, LanguageAndThemeChangeAtOnce)
     QTest::mouseClick(section.themeChoice()->segment(1), Qt::LeftButton);
     EXPECT_EQ(theme.mode(), ThemeMode::Light); // at once; storing follows on the worker
     settleStoreJobs();
-    EXPECT_EQ(store().getStringSetting(ThemeModeNotifier::kSettingKey), u"light"_s);
+    EXPECT_EQ(store().settings().getString(ThemeModeNotifier::kSettingKey), u"light"_s);
     QTest::mouseClick(section.launchSwitch(), Qt::LeftButton);
     EXPECT_TRUE(launch.isEnabled());
 }
@@ -416,15 +416,15 @@ namespace {
 
 TEST_F(SettingsPageTest, IntelligenceCardCountsLiveCategoriesAndOpensTheManager)
 {
-    for (const UsageType& type : store().getAllUsageTypes())
-        store().deleteUsageType(type.id);
+    for (const UsageType& type : store().usageTypes().getAll())
+        store().usageTypes().deleteType(type.id);
     {
         settings::AiSection empty(settings::AiContext::from(m_app->context()), {});
         empty.show();
         settle();
         EXPECT_EQ(empty.summaryLabel()->text(), u"0 categories"_s) << "the synthetic default is not counted";
     }
-    store().addUsageType(u"Deep Work"_s, u"#2563EB"_s);
+    store().usageTypes().add(u"Deep Work"_s, u"#2563EB"_s);
 
     // 599 pixels: the manager is a page over the settings page; 600: a dialog over the window.
     auto narrow = makePage(599);
@@ -462,7 +462,7 @@ TEST_F(SettingsPageTest, ExemptRowOpensThisMonthsAppsAndSaveStoresTheTickedOnes)
     e.startTime = clock().now().addSecs(-3600);
     e.endTime = e.startTime.addSecs(1200);
     e.durationSeconds = 1200;
-    store().insertUsageEvents({e});
+    store().usageEvents().insertEvents({e});
 
     QWidget window;
     window.resize(1000, 800);
@@ -482,7 +482,7 @@ TEST_F(SettingsPageTest, ExemptRowOpensThisMonthsAppsAndSaveStoresTheTickedOnes)
     const QPointer<Overlay> overlay = window.findChild<Overlay*>();
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     settle();
-    EXPECT_EQ(store().getStringListSetting(), QStringList{u"Media Player"_s});
+    EXPECT_EQ(store().settings().getStringList(), QStringList{u"Media Player"_s});
     EXPECT_TRUE(!overlay || !overlay->isVisible()) << "saved: the dialog closed";
     ASSERT_NE(SnackBar::of(&window).current(), nullptr);
     EXPECT_EQ(SnackBar::of(&window).current()->text, u"Exempt apps list updated"_s);

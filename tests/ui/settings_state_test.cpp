@@ -96,7 +96,7 @@ TEST_F(SyncIdleStateTest, TheChoiceShowsWhileTheFirstSyncRunsAndALaterChoiceRuns
     EXPECT_EQ(syncFake().calls, 2) << "the later choice runs after the first";
     EXPECT_FALSE(state.isToggling());
     EXPECT_FALSE(state.isCloudSyncEnabled());
-    EXPECT_FALSE(store().getBoolSetting(setting_keys::kCloudSyncEnabled, true));
+    EXPECT_FALSE(store().settings().getBool(setting_keys::kCloudSyncEnabled, true));
 }
 
 TEST_F(SyncIdleStateTest, SignedOutOrWithoutServiceTheSwitchIsInert)
@@ -113,7 +113,7 @@ TEST_F(SyncIdleStateTest, SignedOutOrWithoutServiceTheSwitchIsInert)
     settleStoreJobs();
     EXPECT_FALSE(noService.canToggleCloudSync());
     test::runTask(noService.setCloudSyncEnabled(true));
-    EXPECT_FALSE(store().getBoolSetting(setting_keys::kCloudSyncEnabled, false));
+    EXPECT_FALSE(store().settings().getBool(setting_keys::kCloudSyncEnabled, false));
 }
 
 TEST_F(SyncIdleStateTest, ASignOutThatClearedTheStoreTurnsTheSwitchOff)
@@ -122,7 +122,7 @@ TEST_F(SyncIdleStateTest, ASignOutThatClearedTheStoreTurnsTheSwitchOff)
     test::runTask(state.setCloudSyncEnabled(true));
     ASSERT_TRUE(state.isCloudSyncEnabled());
 
-    store().clearAllData(); // what logging out does before signing out
+    store().account().clearAllData(); // what logging out does before signing out
     syncFake().setSignedIn(false);
     settleStoreJobs();
     EXPECT_FALSE(state.isCloudSyncEnabled());
@@ -130,14 +130,14 @@ TEST_F(SyncIdleStateTest, ASignOutThatClearedTheStoreTurnsTheSwitchOff)
 
 TEST_F(SyncIdleStateTest, IntervalOutsideTheChoicesStaysStoredUntilOneIsPicked)
 {
-    store().setIntSetting(setting_keys::kSyncInterval, 45);
+    store().settings().setInt(setting_keys::kSyncInterval, 45);
     SyncIdleState state(worker(), nullptr, &syncFake());
     settleStoreJobs();
     EXPECT_EQ(state.shownIntervalChoice(), 300);
-    EXPECT_EQ(store().getIntSetting(setting_keys::kSyncInterval, 0), 45);
+    EXPECT_EQ(store().settings().getInt(setting_keys::kSyncInterval, 0), 45);
 
     test::runTask(state.setSyncInterval(900));
-    EXPECT_EQ(store().getIntSetting(setting_keys::kSyncInterval, 0), 900);
+    EXPECT_EQ(store().settings().getInt(setting_keys::kSyncInterval, 0), 900);
     EXPECT_EQ(syncFake().intervals, QList<int>{900});
     EXPECT_EQ(state.shownIntervalChoice(), 900);
 }
@@ -181,9 +181,9 @@ TEST_F(SyncIdleStateTest, ThresholdIsKeptInItsRange)
 {
     SyncIdleState state(worker(), nullptr, nullptr);
     test::runTask(state.setIdleThresholdMinutes(0));
-    EXPECT_EQ(store().getIntSetting(setting_keys::kIdleThresholdMinutes, -1), 1);
+    EXPECT_EQ(store().settings().getInt(setting_keys::kIdleThresholdMinutes, -1), 1);
     test::runTask(state.setIdleThresholdMinutes(45));
-    EXPECT_EQ(store().getIntSetting(setting_keys::kIdleThresholdMinutes, -1), 30);
+    EXPECT_EQ(store().settings().getInt(setting_keys::kIdleThresholdMinutes, -1), 30);
 }
 
 TEST_F(SyncIdleStateTest, ExemptListRoundTripWithPresetsAndCustomKeywords)
@@ -221,11 +221,11 @@ TEST_F(SyncIdleStateTest, CandidatesAreThisMonthsApplicationsWithNamesAliasesAnd
         return e;
     };
     const QDateTime monthStart = QDate(2026, 3, 1).startOfDay();
-    store().insertUsageEvents({event(u"code"_s, u"Code"_s, monthStart.addSecs(3600), 7200),
+    store().usageEvents().insertEvents({event(u"code"_s, u"Code"_s, monthStart.addSecs(3600), 7200),
                                event(u"vlc"_s, {}, monthStart.addSecs(7200), 600),
                                event(u"old"_s, u"Old"_s, monthStart.addSecs(-3600), 600)});
-    store().setUsageTypeAssignment(u"app"_s, u"code"_s, u"work"_s);
-    store().setAlias(u"app:code"_s, u"My Editor"_s);
+    store().usageTypes().setAssignment(u"app"_s, u"code"_s, u"work"_s);
+    store().aliases().set(u"app:code"_s, u"My Editor"_s);
 
     SyncIdleState state(worker(), nullptr, nullptr);
     const ExemptCandidates candidates = test::runTask(state.loadExemptCandidates(clock()));
@@ -349,11 +349,11 @@ class NotificationPrefsStateTest : public test::StoreTest {};
 
 TEST_F(NotificationPrefsStateTest, ChangesKeepTheUnshownFieldsAndDoNotDisturbSpansMidnight)
 {
-    NotificationPreference stored = store().getNotificationPreferences();
+    NotificationPreference stored = store().notifications().getPreferences();
     stored.focusReminderEnabled = true;
     stored.focusReminderMinutes = 45;
     stored.emailDigestFrequency = u"daily"_s;
-    store().updateNotificationPreferences(stored);
+    store().notifications().updatePreferences(stored);
 
     NotificationPrefsState state(worker());
     settleStoreJobs();
@@ -368,7 +368,7 @@ TEST_F(NotificationPrefsStateTest, ChangesKeepTheUnshownFieldsAndDoNotDisturbSpa
     next.dndEndTime = NotificationPrefsState::formatTime(QTime(7, 5));
     test::runTask(state.save(next));
 
-    const NotificationPreference reread = store().getNotificationPreferences();
+    const NotificationPreference reread = store().notifications().getPreferences();
     EXPECT_EQ(reread.dndEndTime, u"07:05"_s);
     EXPECT_TRUE(reread.focusReminderEnabled);
     EXPECT_EQ(reread.focusReminderMinutes, 45);
@@ -385,9 +385,9 @@ TEST_F(NotificationPrefsStateTest, AChangeMadeElsewhereShowsAndASaveReadsBackOnc
     int loads = 0;
     QObject::connect(&state, &ProviderBase::changed, [&] { loads += state.state().isLoading(); });
 
-    NotificationPreference elsewhere = store().getNotificationPreferences();
+    NotificationPreference elsewhere = store().notifications().getPreferences();
     elsewhere.dndEnabled = true;
-    auto write = [elsewhere](SqliteService& s) { s.updateNotificationPreferences(elsewhere); };
+    auto write = [elsewhere](SqliteService& s) { s.notifications().updatePreferences(elsewhere); };
     test::runTask(worker().run(std::move(write))); // a sync, say
     deliverChanges();
     EXPECT_TRUE(state.record()->dndEnabled);
@@ -496,16 +496,16 @@ TEST_F(AppearanceStateTest, ThemeAndLanguageGoThroughTheShellNotifiers)
     EXPECT_EQ(state.languageChoice(), u"system"_s);
     state.setLanguageChoice(u"en"_s);
     settleStoreJobs();
-    EXPECT_EQ(store().getStringSetting(LocaleNotifier::kSettingKey), u"en"_s);
+    EXPECT_EQ(store().settings().getString(LocaleNotifier::kSettingKey), u"en"_s);
     state.setLanguageChoice(u"system"_s);
     settleStoreJobs();
-    EXPECT_EQ(store().getStringSetting(LocaleNotifier::kSettingKey), QString());
+    EXPECT_EQ(store().settings().getString(LocaleNotifier::kSettingKey), QString());
     EXPECT_FALSE(locale().locale().has_value() && !locale().locale()->isEmpty());
 
     state.setThemeMode(ThemeMode::Light);
     EXPECT_EQ(theme().mode(), ThemeMode::Light);
     settleStoreJobs();
-    EXPECT_EQ(store().getStringSetting(ThemeModeNotifier::kSettingKey), u"light"_s);
+    EXPECT_EQ(store().settings().getString(ThemeModeNotifier::kSettingKey), u"light"_s);
 }
 
 TEST_F(SyncIdleStateTest, AChangeMadeElsewhereShowsAndAWriteHereReadsBackOnce)
@@ -515,7 +515,7 @@ TEST_F(SyncIdleStateTest, AChangeMadeElsewhereShowsAndAWriteHereReadsBackOnce)
     int loads = 0;
     QObject::connect(&state, &ProviderBase::changed, [&] { loads += state.state().isLoading(); });
 
-    auto write = [](SqliteService& s) { s.setIntSetting(setting_keys::kIdleThresholdMinutes, 25); }; // a sync, say
+    auto write = [](SqliteService& s) { s.settings().setInt(setting_keys::kIdleThresholdMinutes, 25); }; // a sync, say
     test::runTask(worker().run(std::move(write)));
     deliverChanges();
     EXPECT_EQ(state.idleThresholdMinutes(), 25);
@@ -536,8 +536,8 @@ TEST_F(AppearanceStateTest, ThemeAndLanguageStoredElsewhereShow)
     QSignalSpy changes(&state, &AppearanceState::changed);
 
     auto write = [](SqliteService& s) { // a sync from another device, say
-        s.setStringSetting(ThemeModeNotifier::kSettingKey, u"light"_s);
-        s.setStringSetting(LocaleNotifier::kSettingKey, u"zh"_s);
+        s.settings().setString(ThemeModeNotifier::kSettingKey, u"light"_s);
+        s.settings().setString(LocaleNotifier::kSettingKey, u"zh"_s);
     };
     test::runTask(worker().run(std::move(write)));
     deliverChanges();
@@ -549,7 +549,7 @@ TEST_F(AppearanceStateTest, ThemeAndLanguageStoredElsewhereShow)
     state.setThemeMode(ThemeMode::System);
     deliverChanges();
     EXPECT_EQ(state.themeMode(), ThemeMode::System);
-    EXPECT_EQ(store().getStringSetting(ThemeModeNotifier::kSettingKey), u"system"_s);
+    EXPECT_EQ(store().settings().getString(ThemeModeNotifier::kSettingKey), u"system"_s);
 }
 } // namespace
 } // namespace orvane

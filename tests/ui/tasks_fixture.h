@@ -60,7 +60,7 @@ public:
         t.createdAt = clock().now().addSecs(-60LL * spec.createdMinutesAgo);
         if (spec.status == QLatin1String("running"))
             t.lastResumeTime = clock().now();
-        return store().insertTask(t);
+        return store().tasks().insertTask(t);
     }
 
     // A finished session of the task.
@@ -73,7 +73,7 @@ public:
                       seconds, start.toMSecsSinceEpoch()});
     }
 
-    Tasks task(const QString& id) { return *store().getTaskById(id); }
+    Tasks task(const QString& id) { return *store().tasks().getTaskById(id); }
 
     TaskPageState& state()
     {

@@ -347,7 +347,7 @@ TEST_F(TaskPageTest, AColumnOfADeletedCategoryIsRefilledAndRefusesNothingLive)
     show();
     page->viewToggle()->click();
     settle();
-    store().deleteTask(study); // from another device
+    store().tasks().deleteTask(study); // from another device
     bus().notifyTable(u"tasks"_s);
     clock().advance(ChangeBus::kBatchDelayMs);
     settle();
@@ -420,7 +420,7 @@ TEST_F(TaskPageTest, TheTaskMenuEditsOnlyTheFieldsOfTheDialog)
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->titleField()->maxLength(), 200);
 
-    store().startTask(draft); // meanwhile, from the home page
+    store().tasks().startTask(draft); // meanwhile, from the home page
     edit->titleField()->setText(u"   "_s);
     edit->saveButton()->click();
     EXPECT_EQ(takeMessage(), u"Task title cannot be empty"_s);
@@ -474,17 +474,17 @@ TEST_F(TaskPageTest, DeletingATaskThatWasLockedMeanwhileKeepsTheDialogOpen)
     auto* remove = openForm<DeleteTaskForm>();
     ASSERT_NE(remove, nullptr);
     ASSERT_NE(remove->deleteButton(), nullptr);
-    store().updateTaskDetails(draft, u"Draft"_s, std::nullopt, true); // locked on another device
+    store().tasks().updateTaskDetails(draft, u"Draft"_s, std::nullopt, true); // locked on another device
     remove->deleteButton()->click();
     settle();
     EXPECT_EQ(takeMessage(), u"Error: Cannot delete locked task. Please unlock it first."_s);
     EXPECT_EQ(openForm<DeleteTaskForm>(), remove);
 
-    store().updateTaskDetails(draft, u"Draft"_s, std::nullopt, false);
+    store().tasks().updateTaskDetails(draft, u"Draft"_s, std::nullopt, false);
     remove->deleteButton()->click();
     settle();
     EXPECT_EQ(takeMessage(), u"Task deleted"_s);
-    EXPECT_FALSE(store().getTaskById(draft).has_value());
+    EXPECT_FALSE(store().tasks().getTaskById(draft).has_value());
     EXPECT_FALSE(tableTitles().contains(u"Draft"_s));
 }
 
@@ -544,16 +544,16 @@ TEST_P(CategoryDeletionFlow, AsksTwiceAndDeletesOrMovesEverything)
     const DeletionCase& c = GetParam();
     const QString archived = addTask({.title = u"Archived notes"_s, .parent = work, .archived = true});
     if (c.onlyCategory)
-        store().deleteTask(life);
+        store().tasks().deleteTask(life);
     if (c.completeOpenOnes) {
-        store().updateTaskStatus(draft, u"completed"_s);
-        store().updateTaskDetails(contract, u"Contract"_s, std::nullopt, false);
-        store().updateTaskStatus(contract, u"completed"_s);
+        store().tasks().updateTaskStatus(draft, u"completed"_s);
+        store().tasks().updateTaskDetails(contract, u"Contract"_s, std::nullopt, false);
+        store().tasks().updateTaskStatus(contract, u"completed"_s);
     }
     show();
     page->state().filter().selectCategory(work);
     page->state().filter().setStatus(u"pending"_s); // the counts do not follow the filter
-    const Tasks category = *store().getTaskById(work);
+    const Tasks category = *store().tasks().getTaskById(work);
     page->actions().deleteCategory(category);
     settle();
 
@@ -561,7 +561,7 @@ TEST_P(CategoryDeletionFlow, AsksTwiceAndDeletesOrMovesEverything)
     if (c.onlyCategory && !c.completeOpenOnes) {
         EXPECT_EQ(choice, nullptr);
         EXPECT_EQ(takeMessage(), u"Cannot delete the last category with active tasks"_s);
-        EXPECT_TRUE(store().getTaskById(work).has_value());
+        EXPECT_TRUE(store().tasks().getTaskById(work).has_value());
         return;
     }
     ASSERT_NE(choice, nullptr);
@@ -586,7 +586,7 @@ TEST_P(CategoryDeletionFlow, AsksTwiceAndDeletesOrMovesEverything)
         Overlay::containing(choice)->dismiss();
         settle();
         EXPECT_EQ(openForm<FinalConfirmationForm>(), nullptr);
-        EXPECT_TRUE(store().getTaskById(work).has_value());
+        EXPECT_TRUE(store().tasks().getTaskById(work).has_value());
         return;
     }
     choice->nextButton()->click();
@@ -609,14 +609,14 @@ TEST_P(CategoryDeletionFlow, AsksTwiceAndDeletesOrMovesEverything)
     confirm->confirmButton()->click();
     settle();
     EXPECT_EQ(takeMessage(), QString::fromUtf8(c.expectedMessage));
-    EXPECT_EQ(!store().getTaskById(work).has_value(), c.workDeleted);
+    EXPECT_EQ(!store().tasks().getTaskById(work).has_value(), c.workDeleted);
     if (c.workDeleted) {
         EXPECT_FALSE(page->state().filter().state().selectedCategoryId.has_value());
         const bool moved = !c.chooseDelete;
         // Archived tasks go with the others: moved, or deleted.
-        for (const Tasks& t : store().getTasksByIds({draft, contract, done, archived}))
+        for (const Tasks& t : store().tasks().getTasksByIds({draft, contract, done, archived}))
             EXPECT_EQ(t.parentId, life) << t.title.toStdString();
-        EXPECT_EQ(store().getTasksByIds({draft, contract, done, archived}).size(), moved ? 4 : 0);
+        EXPECT_EQ(store().tasks().getTasksByIds({draft, contract, done, archived}).size(), moved ? 4 : 0);
     }
 }
 
@@ -667,7 +667,7 @@ TEST_F(TaskPageTest, TheGeneralTaskIsMentionedOnlyWhileTheCategoryStillHasIt)
     const QString general = addTask({.title = u"General Work"_s, .parent = work});
     show();
     const auto mentioned = [&] {
-        page->actions().deleteCategory(*store().getTaskById(work));
+        page->actions().deleteCategory(*store().tasks().getTaskById(work));
         settle();
         auto* choice = openForm<DeleteCategoryChoiceForm>();
         EXPECT_NE(choice, nullptr);
@@ -681,11 +681,11 @@ TEST_F(TaskPageTest, TheGeneralTaskIsMentionedOnlyWhileTheCategoryStillHasIt)
         return found;
     };
     EXPECT_TRUE(mentioned());
-    store().deleteTask(general);
+    store().tasks().deleteTask(general);
     EXPECT_FALSE(mentioned());
     // Neither another category's General task moved in nor a task that only starts with "General" is Work's own.
     const QString study = addCategory(u"Study"_s);
-    store().moveTaskToCategory(addTask({.title = u"General Study"_s, .parent = study}), work);
+    store().tasks().moveTaskToCategory(addTask({.title = u"General Study"_s, .parent = study}), work);
     addTask({.title = u"General notes"_s, .parent = work});
     EXPECT_FALSE(mentioned());
 }
@@ -714,7 +714,7 @@ TEST_F(TaskPageTest, TheCategorySheetOfTheNarrowBarStartsTheDeletion)
     confirm->confirmButton()->click();
     settle();
     EXPECT_EQ(takeMessage(), u"Category \"Life\" deleted"_s);
-    EXPECT_FALSE(store().getTaskById(life).has_value());
+    EXPECT_FALSE(store().tasks().getTaskById(life).has_value());
 }
 
 // A category renamed or added elsewhere and a new selection update the tabs in place: the tab that holds the
@@ -736,9 +736,9 @@ TEST_F(TaskPageTest, CategoryTabsFollowChangesInPlace)
         workTab->setFocus();
         workTab->click();
         settle();
-        Tasks renamed = *store().getTaskById(life);
+        Tasks renamed = *store().tasks().getTaskById(life);
         renamed.title = u"Home %1"_s.arg(width);
-        store().updateTask(renamed);
+        store().tasks().updateTask(renamed);
         const QString added = u"Study %1"_s.arg(width);
         addCategory(added, 5);
         bus().notifyTable(u"tasks"_s);
@@ -984,7 +984,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeepPlaceCase{"Reload", [](TaskPageTest& t) { t.page->state().taskList().invalidate(); }},
         KeepPlaceCase{"SyncedSessionsOfARunningTask",
                       [](TaskPageTest& t) {
-                          t.store().startTask(t.draft);
+                          t.store().tasks().startTask(t.draft);
                           t.bus().notifyTable(u"task_sessions"_s);
                           t.clock().advance(ChangeBus::kBatchDelayMs);
                       }},

@@ -29,7 +29,7 @@ public:
         addTask({.title = u"Plan trip"_s, .parent = life, .createdMinutesAgo = 30, .description = u"report"_s});
         addTask({.title = u"Call bank"_s, .parent = life, .status = u"running"_s, .createdMinutesAgo = 40});
         addTask({.title = u"Old report"_s, .parent = work, .archived = true});
-        store().deleteTask(addTask({.title = u"Deleted report"_s, .parent = work}));
+        store().tasks().deleteTask(addTask({.title = u"Deleted report"_s, .parent = work}));
     }
 
     QString work;
@@ -219,7 +219,7 @@ public:
     void SetUp() override
     {
         TasksFixture::SetUp();
-        work = store().createDailyWithGeneral(u"Work"_s);
+        work = store().tasks().createDailyWithGeneral(u"Work"_s);
         life = addCategory(u"Life"_s, 10);
         draft = addTask({.title = u"Draft"_s, .parent = work, .description = u"first pages"_s});
         locked = addTask({.title = u"Contract"_s, .parent = work, .locked = true});
@@ -227,10 +227,10 @@ public:
         state();
     }
 
-    bool alive(const QString& id) { return store().getTaskById(id).has_value(); }
+    bool alive(const QString& id) { return store().tasks().getTaskById(id).has_value(); }
     std::optional<QString> general(const QString& category)
     {
-        for (const Tasks& t : store().getTasksByType(u"todo"_s, category))
+        for (const Tasks& t : store().tasks().getTasksByType(u"todo"_s, category))
             if (t.isGeneral())
                 return t.title;
         return std::nullopt;
@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OperationCase{"edit_keeps_a_start_made_after_loading",
                       [](TaskOperations& f) {
-                          f.store().startTask(f.draft); // e.g. from the home page, after the list loaded
+                          f.store().tasks().startTask(f.draft); // e.g. from the home page, after the list loaded
                           test::runTask(f.state().taskList().saveTaskDetails(f.draft, u"Draft two"_s, std::nullopt, true));
                       },
                       nullptr,
@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                       }},
         OperationCase{"drop_keeps_a_start_made_after_loading",
                       [](TaskOperations& f) {
-                          f.store().startTask(f.draft);
+                          f.store().tasks().startTask(f.draft);
                           test::runTask(f.state().taskList().moveTaskToCategory(f.draft, f.life));
                       },
                       nullptr,
@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                       }},
         OperationCase{"drop_onto_a_deleted_category_is_refused",
                       [](TaskOperations& f) {
-                          f.store().deleteTask(f.life);
+                          f.store().tasks().deleteTask(f.life);
                           test::runTask(f.state().taskList().moveTaskToCategory(f.draft, f.life));
                       },
                       "Category not found",
@@ -323,8 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
                       }},
         OperationCase{"deleting_with_tasks_removes_completed_and_archived_ones",
                       [](TaskOperations& f) {
-                          f.store().updateTaskDetails(f.locked, u"Contract"_s, std::nullopt, false);
-                          f.store().updateTaskStatus(f.locked, u"completed"_s);
+                          f.store().tasks().updateTaskDetails(f.locked, u"Contract"_s, std::nullopt, false);
+                          f.store().tasks().updateTaskStatus(f.locked, u"completed"_s);
                           test::runTask(f.state().deleteCategory(f.work, true, std::nullopt));
                       },
                       nullptr,
@@ -375,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
                       }},
         OperationCase{"renaming_a_deleted_category_is_refused",
                       [](TaskOperations& f) {
-                          f.store().deleteTask(f.life);
+                          f.store().tasks().deleteTask(f.life);
                           test::runTask(f.state().renameCategory(f.life, u"Home"_s));
                       },
                       "Category not found", [](TaskOperations&) {}},
@@ -417,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TaskOperations, ASelectedCategoryDeletedBySyncReturnsTheFilterToOverall)
 {
     state().filter().selectCategory(life);
-    store().deleteTask(life); // on another device
+    store().tasks().deleteTask(life); // on another device
     bus().notifyTable(u"tasks"_s);
     clock().advance(ChangeBus::kBatchDelayMs);
     settleStoreJobs();
@@ -439,8 +439,8 @@ TEST_F(TaskOperations, CreatingACategoryReusesALiveOneAndGivesItOneGeneralTask)
     EXPECT_EQ(titles, (QStringList{u"Fitness"_s, u"Work"_s, u"Life"_s}));
     EXPECT_EQ(general(*categories.first().id), u"General Fitness"_s);
     EXPECT_EQ(general(life), u"General Life"_s);
-    EXPECT_EQ(store().getTasksByType(u"todo"_s, *categories.first().id).size(), 1);
-    EXPECT_EQ(task(*store().getTasksByType(u"todo"_s, life).first().id).description,
+    EXPECT_EQ(store().tasks().getTasksByType(u"todo"_s, *categories.first().id).size(), 1);
+    EXPECT_EQ(task(*store().tasks().getTasksByType(u"todo"_s, life).first().id).description,
               u"Default task for uncategorized items in Life"_s);
 }
 

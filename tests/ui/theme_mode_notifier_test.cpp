@@ -27,9 +27,9 @@ TEST_P(ThemeModeLoad, ReadsTheStoredModeOrTheOlderKey)
 {
     const StoredTheme& c = GetParam();
     if (c.themeMode)
-        store().setStringSetting(ThemeModeNotifier::kSettingKey, *c.themeMode);
+        store().settings().setString(ThemeModeNotifier::kSettingKey, *c.themeMode);
     if (c.isLightTheme)
-        store().setStringSetting(ThemeModeNotifier::kLegacyKey, *c.isLightTheme);
+        store().settings().setString(ThemeModeNotifier::kLegacyKey, *c.isLightTheme);
     ThemeModeNotifier theme(worker());
     EXPECT_EQ(theme.mode(), ThemeMode::System) << "nothing is read on the interface thread";
     test::runTask(theme.waitUntilLoaded());
@@ -60,7 +60,7 @@ TEST_F(ThemeModeNotifierTest, ChangesAreStoredAndSurviveARestart)
     QCoro::Task<> storing = theme.toggle(); // system becomes light
     EXPECT_EQ(theme.mode(), ThemeMode::Light) << "in force before it is stored";
     test::runTask(std::move(storing));
-    EXPECT_EQ(store().getStringSetting(ThemeModeNotifier::kSettingKey), u"light"_s);
+    EXPECT_EQ(store().settings().getString(ThemeModeNotifier::kSettingKey), u"light"_s);
     test::runTask(theme.toggle());
     EXPECT_EQ(theme.mode(), ThemeMode::Dark);
     EXPECT_EQ(changed.count(), 3);
@@ -69,12 +69,12 @@ TEST_F(ThemeModeNotifierTest, ChangesAreStoredAndSurviveARestart)
     ThemeModeNotifier restarted(worker());
     test::runTask(restarted.waitUntilLoaded());
     EXPECT_EQ(restarted.mode(), ThemeMode::Dark);
-    EXPECT_EQ(store().getStringSetting(ThemeModeNotifier::kSettingKey), u"dark"_s);
+    EXPECT_EQ(store().settings().getString(ThemeModeNotifier::kSettingKey), u"dark"_s);
 }
 
 TEST_F(ThemeModeNotifierTest, StoredModeArrivesAnnouncedUnlessOneWasChosenMeanwhile)
 {
-    store().setStringSetting(ThemeModeNotifier::kSettingKey, u"light"_s);
+    store().settings().setString(ThemeModeNotifier::kSettingKey, u"light"_s);
     {
         ThemeModeNotifier theme(worker());
         QSignalSpy changed(&theme, &ThemeModeNotifier::changed);
@@ -87,7 +87,7 @@ TEST_F(ThemeModeNotifierTest, StoredModeArrivesAnnouncedUnlessOneWasChosenMeanwh
     test::runTask(theme.waitUntilLoaded());
     test::runTask(std::move(storing));
     EXPECT_EQ(theme.mode(), ThemeMode::Dark);
-    EXPECT_EQ(store().getStringSetting(ThemeModeNotifier::kSettingKey), u"dark"_s);
+    EXPECT_EQ(store().settings().getString(ThemeModeNotifier::kSettingKey), u"dark"_s);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/backend_error.h"
 #include "core/app_log_service.h"
+#include "store/commands/device_commands.h"
 #include "store/database_worker.h"
 
 namespace orvane {
@@ -39,7 +40,8 @@ QCoro::Task<> AccountService::deleteAccount()
 QCoro::Task<bool> AccountService::clearLocalData()
 {
     try {
-        co_await m_store.call(&SqliteService::clearAllData);
+        commands::ClearAllData clearing;
+        co_await m_store.run(clearing);
         co_return true;
     } catch (const std::exception& e) {
         logFailure(u"Clearing local data after account deletion failed"_s, e);

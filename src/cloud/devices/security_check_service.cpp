@@ -2,6 +2,7 @@
 
 #include "cloud/backend/backend_client.h"
 #include "cloud/devices/device_service.h"
+#include "store/commands/device_commands.h"
 #include "store/database_worker.h"
 
 #include <QDebug>
@@ -39,8 +40,10 @@ QCoro::Task<> SecurityCheckService::checkAndExecute()
             co_return; // unknown to this version: left pending
         // Done first, closed second: a clearing that fails leaves the action pending for the next check. Closed
         // before the sign-out, after which this device can no longer write the backend.
-        if (wipe)
-            co_await m_store.call(&SqliteService::clearAllData);
+        if (wipe) {
+            const commands::ClearAllData clearing;
+            co_await m_store.run(clearing);
+        }
         if (!co_await devices.markSecurityActionExecuted(id))
             throw std::runtime_error("the action could not be marked executed");
         if (m_beforeSignOut)

@@ -1002,7 +1002,7 @@ QCoro::Task<int> SimpleSyncService::restoreIfBackendEmpty()
 {
     const QString userId = requireUser();
     // Only for the account the local data belongs to; a different one gets it only once the user let it.
-    auto readAccount = [](SqliteService& store) { return store.getLocalAccount(); };
+    auto readAccount = [](SqliteService& store) { return store.account().getLocalAccount(); };
     const std::optional<LocalAccount> account = co_await m_store.run(std::move(readAccount));
     if (!account || account->userId != userId) {
         logSync(u"本地数据不属于当前账号：不恢复上传"_s);

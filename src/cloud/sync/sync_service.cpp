@@ -11,6 +11,7 @@
 #include "core/change_bus.h"
 #include "core/wake_up.h"
 #include "cloud/sync/synced_table_catalogue.h"
+#include "store/commands/settings_commands.h"
 #include "store/database_worker.h"
 #include "store/sqlite_service.h"
 
@@ -114,7 +115,7 @@ QCoro::Task<bool> SyncService::isCloudSyncEnabled()
 {
     if (m_backend.currentUserId().isEmpty())
         co_return false;
-    auto read = [](SqliteService& store) { return store.getBoolSetting(kCloudSyncSetting, false); };
+    auto read = [](SqliteService& store) { return store.settings().getBool(kCloudSyncSetting, false); };
     co_return co_await m_store.run(std::move(read));
 }
 
@@ -604,7 +605,8 @@ void SyncService::stopPeriodicSync()
 
 void SyncService::updateSyncInterval(int seconds)
 {
-    spawn(m_store.call(&SqliteService::setIntSetting, kIntervalSetting, seconds), u"sync_interval"_s);
+    commands::SaveSettings interval{.numbers = {{kIntervalSetting, seconds}}};
+    spawn(m_store.run(std::move(interval)), u"sync_interval"_s);
     if (!m_remoteOverride || *m_remoteOverride < 1) {
         m_intervalSeconds = seconds;
         if (m_periodicArmed) {
@@ -640,7 +642,8 @@ QCoro::Task<> SyncService::enableCloudSync()
     if (m_backend.currentUserId().isEmpty())
         co_return;
     QPointer<SyncService> self(this);
-    co_await m_store.call(&SqliteService::setBoolSetting, kCloudSyncSetting, true);
+    commands::SaveSettings switchOn{.flags = {{kCloudSyncSetting, true}}};
+    co_await m_store.run(std::move(switchOn));
     if (!self)
         co_return;
     // Switching off stopped the periodic timer (and with it the background tick): switching on brings it back.
@@ -657,7 +660,8 @@ QCoro::Task<> SyncService::disableCloudSync()
     if (m_backend.currentUserId().isEmpty())
         co_return;
     QPointer<SyncService> self(this);
-    co_await m_store.call(&SqliteService::setBoolSetting, kCloudSyncSetting, false);
+    commands::SaveSettings switchOff{.flags = {{kCloudSyncSetting, false}}};
+    co_await m_store.run(std::move(switchOff));
     if (!self)
         co_return;
     co_await stopRealtimeSync();

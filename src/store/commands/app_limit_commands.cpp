@@ -6,22 +6,22 @@ namespace orvane::commands {
 
 void SaveAppLimit::operator()(SqliteService& store) const
 {
-    store.upsertAppLimit(rule);
+    store.limits().upsert(rule);
 }
 
 void DeleteAppLimit::operator()(SqliteService& store) const
 {
-    store.deleteAppLimit(appKey);
+    store.limits().deleteLimit(appKey);
 }
 
 bool ToggleAppLimit::operator()(SqliteService& store) const
 {
-    std::optional<AppLimitRule> rule = store.getAppLimitByKey(appKey);
+    std::optional<AppLimitRule> rule = store.limits().getByKey(appKey);
     if (!rule)
         return false;
     rule->isEnabled = enabled;
     rule->updatedAt = now;
-    store.upsertAppLimit(*rule);
+    store.limits().upsert(*rule);
     return true;
 }
 

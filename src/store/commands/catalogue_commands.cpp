@@ -6,17 +6,17 @@ namespace orvane::commands {
 
 void SetAlias::operator()(SqliteService& store) const
 {
-    store.setAlias(slug, alias);
+    store.aliases().set(slug, alias);
 }
 
 void DeleteAlias::operator()(SqliteService& store) const
 {
-    store.deleteAlias(slug);
+    store.aliases().deleteAlias(slug);
 }
 
 void RenameAppHistory::operator()(SqliteService& store) const
 {
-    store.updateAppNameByKey(key, appName);
+    store.usageEvents().updateAppNameByKey(key, appName);
 }
 
 } // namespace orvane::commands

@@ -10,20 +10,20 @@ void NameDevice::operator()(SqliteService& store) const
 {
     const QString key = u"device:"_s + deviceId;
     if (name.isEmpty())
-        store.deleteAlias(key);
+        store.aliases().deleteAlias(key);
     else
-        store.setSharedAlias(key, name);
+        store.aliases().setShared(key, name);
 }
 
 void MergeDevices::operator()(SqliteService& store) const
 {
-    store.mergeLocalDeviceData(source, target);
-    store.deleteAllSyncCheckpoints();
+    store.account().mergeLocalDeviceData(source, target);
+    store.account().deleteAllSyncCheckpoints();
 }
 
 void ClearAllData::operator()(SqliteService& store) const
 {
-    store.clearAllData();
+    store.account().clearAllData();
 }
 
 } // namespace orvane::commands

@@ -24,7 +24,7 @@ struct MergeDevices {
     void operator()(SqliteService& store) const;
 };
 
-// Empties the account's local data (see SqliteService::clearAllData).
+// Empties the account's local data (see AccountRepository::clearAllData).
 struct ClearAllData {
     void operator()(SqliteService& store) const;
 };

@@ -6,31 +6,31 @@ namespace orvane::commands {
 
 QString CreateGoal::operator()(SqliteService& store) const
 {
-    return store.insertGoal(goal);
+    return store.goals().insertGoal(goal);
 }
 
 void UpdateGoal::operator()(SqliteService& store) const
 {
-    store.updateGoal(goal);
+    store.goals().updateGoal(goal);
 }
 
 void DeleteGoal::operator()(SqliteService& store) const
 {
-    store.deleteGoal(id);
+    store.goals().deleteGoal(id);
 }
 
 void ReorderGoals::operator()(SqliteService& store) const
 {
-    store.reorderGoals(ids);
+    store.goals().reorderGoals(ids);
 }
 
 void LogManualProgress::operator()(SqliteService& store) const
 {
-    if (const std::optional<GoalRecord> record = store.getGoalRecordForDate(goalId, now.date())) {
-        store.updateGoalRecord(record->copyWith(minutes));
+    if (const std::optional<GoalRecord> record = store.goals().getGoalRecordForDate(goalId, now.date())) {
+        store.goals().updateGoalRecord(record->copyWith(minutes));
         return;
     }
-    const std::optional<Goal> goal = store.getGoalById(goalId);
+    const std::optional<Goal> goal = store.goals().getGoalById(goalId);
     GoalRecord fresh;
     fresh.goalId = goalId;
     fresh.date = now.date().startOfDay();
@@ -38,7 +38,7 @@ void LogManualProgress::operator()(SqliteService& store) const
     fresh.targetMinutes = goal ? goal->targetMinutes : 0;
     fresh.isAchieved = false;
     fresh.createdAt = now;
-    store.insertGoalRecord(fresh);
+    store.goals().insertGoalRecord(fresh);
 }
 
 } // namespace orvane::commands

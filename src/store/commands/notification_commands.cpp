@@ -6,22 +6,22 @@ namespace orvane::commands {
 
 void MarkNotificationRead::operator()(SqliteService& store) const
 {
-    store.markNotificationAsRead(id);
+    store.notifications().markAsRead(id);
 }
 
 void MarkAllNotificationsRead::operator()(SqliteService& store) const
 {
-    store.markAllNotificationsAsRead();
+    store.notifications().markAllAsRead();
 }
 
 void DeleteNotification::operator()(SqliteService& store) const
 {
-    store.deleteNotification(id);
+    store.notifications().deleteNotification(id);
 }
 
 void SaveNotificationPreferences::operator()(SqliteService& store) const
 {
-    store.updateNotificationPreferences(preferences);
+    store.notifications().updatePreferences(preferences);
 }
 
 } // namespace orvane::commands

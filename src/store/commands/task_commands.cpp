@@ -10,66 +10,66 @@ namespace orvane::commands {
 
 QString CreateTask::operator()(SqliteService& store) const
 {
-    return store.insertTask(task);
+    return store.tasks().insertTask(task);
 }
 
 void StartTask::operator()(SqliteService& store) const
 {
-    store.startTask(id);
+    store.tasks().startTask(id);
 }
 
 void PauseTask::operator()(SqliteService& store) const
 {
-    store.pauseTask(id);
+    store.tasks().pauseTask(id);
 }
 
 void ResumeTask::operator()(SqliteService& store) const
 {
-    store.resumeTask(id);
+    store.tasks().resumeTask(id);
 }
 
 void CompleteTask::operator()(SqliteService& store) const
 {
-    const std::optional<Tasks> task = store.getTaskById(id);
+    const std::optional<Tasks> task = store.tasks().getTaskById(id);
     if (task && task->status == u"running"_s)
-        store.stopTask(id);
-    store.updateTaskStatus(id, u"completed"_s);
+        store.tasks().stopTask(id);
+    store.tasks().updateTaskStatus(id, u"completed"_s);
 }
 
 void StopTask::operator()(SqliteService& store) const
 {
-    store.stopTask(id);
+    store.tasks().stopTask(id);
 }
 
 void SetTaskStatus::operator()(SqliteService& store) const
 {
-    store.updateTaskStatus(id, status);
+    store.tasks().updateTaskStatus(id, status);
 }
 
 void SaveTaskDetails::operator()(SqliteService& store) const
 {
-    store.updateTaskDetails(id, title, description, isLocked);
+    store.tasks().updateTaskDetails(id, title, description, isLocked);
 }
 
 void DeleteTask::operator()(SqliteService& store) const
 {
-    store.deleteTask(id);
+    store.tasks().deleteTask(id);
 }
 
 void MoveTaskToCategory::operator()(SqliteService& store) const
 {
-    store.moveTaskToCategory(taskId, categoryId);
+    store.tasks().moveTaskToCategory(taskId, categoryId);
 }
 
 void CreateDefaultCategories::operator()(SqliteService& store) const
 {
-    store.createDefaultCategories();
+    store.tasks().createDefaultCategories();
 }
 
 void CreateCategory::operator()(SqliteService& store) const
 {
-    const QString id = store.createDailyWithGeneral(name);
-    const QList<Tasks> tasks = store.getTasksByType(u"todo"_s, id);
+    const QString id = store.tasks().createDailyWithGeneral(name);
+    const QList<Tasks> tasks = store.tasks().getTasksByType(u"todo"_s, id);
     if (std::ranges::any_of(tasks, &Tasks::isGeneral))
         return;
     Tasks general;
@@ -78,17 +78,17 @@ void CreateCategory::operator()(SqliteService& store) const
     general.parentId = id;
     general.createdAt = now;
     general.updatedAt = now;
-    store.insertTask(general);
+    store.tasks().insertTask(general);
 }
 
 void RenameCategory::operator()(SqliteService& store) const
 {
-    store.renameCategory(id, name);
+    store.tasks().renameCategory(id, name);
 }
 
 void DeleteCategory::operator()(SqliteService& store) const
 {
-    store.deleteCategory(id, deleteTasks, targetId);
+    store.tasks().deleteCategory(id, deleteTasks, targetId);
 }
 
 } // namespace orvane::commands

@@ -12,9 +12,9 @@ namespace orvane::commands {
 void AssignUsageType::operator()(SqliteService& store) const
 {
     store.open();
-    store.setUsageTypeAssignment(kind, key, typeId);
+    store.usageTypes().setAssignment(kind, key, typeId);
     if (updateHistory)
-        store.updateTypeByKey(kind, key, typeId);
+        store.usageEvents().updateTypeByKey(kind, key, typeId);
 }
 
 void AddUsageType::operator()(SqliteService& store) const
@@ -22,13 +22,13 @@ void AddUsageType::operator()(SqliteService& store) const
     const QString name = label.trimmed();
     if (name.isEmpty())
         throw std::invalid_argument("The name is empty");
-    store.addUsageType(name, color, description);
+    store.usageTypes().add(name, color, description);
 }
 
 void UpdateUsageType::operator()(SqliteService& store) const
 {
     std::optional<UsageType> type;
-    for (const UsageType& stored : store.getAllUsageTypes()) {
+    for (const UsageType& stored : store.usageTypes().getAll()) {
         if (stored.id == id)
             type = stored;
     }
@@ -40,24 +40,24 @@ void UpdateUsageType::operator()(SqliteService& store) const
     if (description)
         type->description = description;
     type->updatedAt = now;
-    store.upsertUsageType(*type);
+    store.usageTypes().upsert(*type);
 }
 
 void DeleteUsageType::operator()(SqliteService& store, const SliceBreak& pause) const
 {
     store.open();
     if (target && !target->isEmpty()) {
-        store.migrateType(*target, id, pause);
-        store.moveCategoryGoals(id, *target);
+        store.usageEvents().migrateType(*target, id, pause);
+        store.goals().moveCategoryGoals(id, *target);
     }
-    store.deleteUsageType(id, pause);
+    store.usageTypes().deleteType(id, pause);
 }
 
 void RetypeEvent::operator()(SqliteService& store) const
 {
-    store.updateEventCategory(eventId, typeId);
+    store.usageEvents().updateEventCategory(eventId, typeId);
     if (app)
-        store.assignTypeToKey(app->first, app->second, typeId);
+        store.usageTypes().assignTypeToKey(app->first, app->second, typeId);
 }
 
 } // namespace orvane::commands

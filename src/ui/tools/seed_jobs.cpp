@@ -11,13 +11,13 @@ namespace orvane::seed {
 
 void UsageEvents::operator()(SqliteService& store) const
 {
-    store.insertUsageEvents(events);
+    store.usageEvents().insertEvents(events);
 }
 
 void GoalRecords::operator()(SqliteService& store) const
 {
     for (const GoalRecord& record : records)
-        store.insertGoalRecord(record);
+        store.goals().insertGoalRecord(record);
 }
 
 void Reports::operator()(SqliteService& store) const
@@ -40,7 +40,7 @@ void Reports::operator()(SqliteService& store) const
 void Notifications::operator()(SqliteService& store) const
 {
     for (const AppNotification& notification : notifications)
-        store.insertNotification(notification);
+        store.notifications().insertNotification(notification);
 }
 
 } // namespace orvane::seed

@@ -93,7 +93,7 @@ TEST_F(DataExportTest, RangeTakesTheLastDayWholeAndLeavesRulesWhole)
     event(u"first"_s, localTime(2026, 3, 1));
     event(u"last-day-evening"_s, localTime(2026, 3, 7, 23, 30));
     event(u"after"_s, localTime(2026, 3, 8));
-    store().setStringSetting(u"theme_mode"_s, u"dark"_s);
+    store().settings().setString(u"theme_mode"_s, u"dark"_s);
 
     // The section passes the first day's midnight and the midnight after the last day.
     const ExportResult result = exporter().exportData({ExportDataType::UsageEvents, ExportDataType::AppRules},

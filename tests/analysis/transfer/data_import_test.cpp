@@ -32,7 +32,7 @@ TEST_F(DataImportTest, ReplaceIntoAnEmptyStoreGivesTheSameRows)
     fillEveryTable();
     const QString path = exportAll();
     auto fresh = freshStore();
-    fresh->setStringSetting(u"leftover"_s, u"gone after replace"_s);
+    fresh->settings().setString(u"leftover"_s, u"gone after replace"_s);
 
     clock().advance(60'000);
     const ImportResult result = import(path, ImportMode::Replace, fresh.get());
@@ -269,7 +269,7 @@ TEST_F(DataImportTest, ImportedAssignmentsTypeNewEvents)
     const QString path = writeFile(u"rules.json"_s, R"({"version": "1.0", "tables": {"app_usage_types": [
         {"id": "m", "category": "app", "key": "steam", "type_id": "entertainment", "created_at": 1}]}})");
     ASSERT_TRUE(import(path, ImportMode::Merge).success);
-    store().insertUsageEvents({appEvent(u"steam"_s, localTime(2026, 3, 10, 8, 0), 60)});
+    store().usageEvents().insertEvents({appEvent(u"steam"_s, localTime(2026, 3, 10, 8, 0), 60)});
     EXPECT_EQ(value(u"SELECT type FROM usage_events WHERE key = 'steam'"_s).toString(), u"entertainment"_s);
 }
 

@@ -5,6 +5,7 @@
 #include "core/text_limits.h"
 #include "cloud/backend_task_runner.h"
 #include "store/database_schema.h"
+#include "store/queries/settings_query.h"
 #include "store/replacement_database.h"
 
 #include <QDir>
@@ -158,7 +159,7 @@ protected:
         event.startTime = QDateTime::fromMSecsSinceEpoch(kDayStart + 30'000'000 + n * 10'000);
         event.endTime = event.startTime.addSecs(5);
         event.durationSeconds = 5;
-        s.insertUsageEvents({event});
+        s.usageEvents().insertEvents({event});
         SQLite::Database& db = StoreInternals::database(s);
         sql::execute(db,
                      u"UPDATE usage_events SET duration_seconds = 8, end_time = end_time + 7000, local_updated_at = ? "
@@ -177,7 +178,7 @@ protected:
         left.write("what a killed import left");
         left.close();
         reopen();
-        runTask(worker().call(&SqliteService::getStringSetting, u"theme_mode"_s));
+        runTask(worker().run(SettingsQuestion{.texts = {u"theme_mode"_s}}));
         EXPECT_FALSE(QFileInfo::exists(leftBehind));
     }
 
@@ -194,7 +195,7 @@ TEST_F(ImportJobTest, CancelledHalfwayLeavesEveryTableAsItWas)
     // The store now differs from the file in every way a replace would undo.
     execute(u"DELETE FROM usage_events WHERE id IN ('bulk-7', 'e1')"_s);
     execute(u"UPDATE tasks SET title = 'changed since' WHERE id = 't1'"_s);
-    store().setStringSetting(u"after_export"_s, u"kept"_s);
+    store().settings().setString(u"after_export"_s, u"kept"_s);
     const QStringList before = dumpDatabase();
 
     auto control = std::make_shared<JobControl>();
@@ -295,7 +296,7 @@ TEST_F(ImportJobTest, APageLoadAndATrackingBatchRunBetweenTheSlicesOfAReplaceAnd
         event.startTime = QDateTime::fromMSecsSinceEpoch(kDayStart + 20'000'000);
         event.endTime = QDateTime::fromMSecsSinceEpoch(kDayStart + 20'005'000);
         event.durationSeconds = 5;
-        s.insertUsageEvents({event});
+        s.usageEvents().insertEvents({event});
     };
     // Kept here: a coroutine lambda reads its captures through the lambda, which must outlive it.
     auto askLoad = [&]() -> QCoro::Task<> { loaded = co_await worker().run(load); };
@@ -430,7 +431,7 @@ TEST_F(ImportJobTest, WritesBetweenTheSlicesOfTheNewFileAreCarriedOverAndTheSumm
     const ImportResult imported = importBuildingWith(path, std::make_shared<JobControl>(), [&](SqliteService& s) {
         ++pauses;
         writeMeanwhile(s, pauses, pauses);
-        s.setStringSetting(u"meanwhile"_s, QString::number(pauses));
+        s.settings().setString(u"meanwhile"_s, QString::number(pauses));
     });
 
     ASSERT_TRUE(imported.success) << imported.messages.join(u"; "_s).toStdString();
@@ -443,7 +444,7 @@ TEST_F(ImportJobTest, WritesBetweenTheSlicesOfTheNewFileAreCarriedOverAndTheSumm
               0);
     EXPECT_EQ(value(u"SELECT title FROM tasks WHERE id = 't1'"_s).toString(), u"写报告"_s) << "as in the file";
     EXPECT_EQ(count(u"tasks"_s, u"id LIKE 'late-%'"_s), pauses);
-    EXPECT_EQ(store().getStringSetting(u"meanwhile"_s), QString::number(pauses));
+    EXPECT_EQ(store().settings().getString(u"meanwhile"_s), QString::number(pauses));
     const auto [summaries, rebuilt] = summariesAndRebuilt();
     EXPECT_FALSE(summaries.isEmpty());
     EXPECT_EQ(summaries, rebuilt);

@@ -57,7 +57,7 @@ TEST_F(StoreRecoveryTest, NewFileGetsWhatCouldBeReadAndTheDamagedOneIsKept)
     EXPECT_LE(events, kEvents);
     EXPECT_EQ(done.imported.counts.value(u"usage_events"_s), events);
     EXPECT_TRUE(store.wait([](SqliteService& s) { return s.quickCheck(); }).isEmpty()) << "the new file is sound";
-    EXPECT_NO_THROW(store.wait([](SqliteService& s) { s.setStringSetting(u"theme_mode"_s, u"dark"_s); }));
+    EXPECT_NO_THROW(store.wait([](SqliteService& s) { s.settings().setString(u"theme_mode"_s, u"dark"_s); }));
 }
 
 TEST_F(StoreRecoveryTest, RowsAfterBrokenPagesOfATableAreRecovered)

@@ -37,12 +37,12 @@ protected:
         execute(u"INSERT INTO ai_reports (id, report_type, period_start, period_end, date, title, content, "
                 "created_at, updated_at) VALUES ('a1', 'daily', ?, ?, '2026-03-09', 'Day', '# Done\n- a, b', ?, ?)"_s,
                 {t1, t2, t2, t2});
-        store().setUsageTypeAssignment(u"app"_s, u"code"_s, u"work"_s);
+        store().usageTypes().setAssignment(u"app"_s, u"code"_s, u"work"_s);
         execute(u"INSERT INTO app_limits (id, app_key, is_enabled, daily_limit_minutes, is_auto_close, "
                 "is_show_dialog, warning_minutes, start_minute, end_minute, updated_at) VALUES ('l1', 'steam', 1, "
                 "60, 1, 1, 5, 0, 1440, ?)"_s, {t1});
-        store().setAlias(u"app:code"_s, u"Editor"_s);
-        store().setStringSetting(u"theme_mode"_s, u"dark"_s);
+        store().aliases().set(u"app:code"_s, u"Editor"_s);
+        store().settings().setString(u"theme_mode"_s, u"dark"_s);
     }
 
     // Every row of the table, ordered by its key, each as "column=value|…" (local_updated_at left out when asked).

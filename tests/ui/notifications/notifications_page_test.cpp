@@ -72,7 +72,7 @@ protected:
         n.body = u"Body"_s;
         n.isRead = read;
         n.createdAt = QDateTime::fromMSecsSinceEpoch(clock().nowMs() - minutesAgo * 60'000);
-        return *store().insertNotification(n).id;
+        return *store().notifications().insertNotification(n).id;
     }
 
     NotificationsPage* open()
@@ -100,7 +100,7 @@ protected:
         waitForStoreJobs();
     }
 
-    qint64 unread() { return store().getNotificationUnreadCount(); }
+    qint64 unread() { return store().notifications().getUnreadCount(); }
 
     test::LanguageGuard language{Language::English};
     QWidget window;

@@ -44,7 +44,7 @@ protected:
         server->insertRow(u"tasks"_s, {{"id", "t1"}, {"user_id", userId}, {"title", "Report"}});
         Tasks task;
         task.title = u"Local report"_s;
-        store().insertTask(task);
+        store().tasks().insertTask(task);
         section = new AccountSection(AccountContext::from(app->context()), {.openLogin = [this] { ++loginsOpened; }});
         (new QVBoxLayout(&window))->addWidget(section);
     }
@@ -64,10 +64,10 @@ protected:
         return dialog;
     }
 
-    qsizetype localTasks() { return store().getAllTasks().size(); }
+    qsizetype localTasks() { return store().tasks().getAllTasks().size(); }
     bool localTaskKept()
     {
-        for (const Tasks& task : store().getAllTasks()) {
+        for (const Tasks& task : store().tasks().getAllTasks()) {
             if (task.title == u"Local report"_s)
                 return true;
         }

@@ -26,7 +26,7 @@ protected:
         userId = signIn();
         Tasks task;
         task.title = u"Only here"_s;
-        store().insertTask(task);
+        store().tasks().insertTask(task);
     }
     void TearDown() override
     {
@@ -36,7 +36,7 @@ protected:
 
     void withSync(bool cloudSyncOn)
     {
-        store().setBoolSetting(SyncService::kCloudSyncSetting, cloudSyncOn);
+        store().settings().setBool(SyncService::kCloudSyncSetting, cloudSyncOn);
         SyncTuning tuning;
         tuning.retryDelay = std::chrono::milliseconds(0); // the fake clock would hold a retry for ever
         sync = std::make_unique<SyncService>(worker(), *client, clock(), tuning);
@@ -57,7 +57,7 @@ protected:
 
     bool localTaskKept()
     {
-        for (const Tasks& task : store().getAllTasks()) {
+        for (const Tasks& task : store().tasks().getAllTasks()) {
             if (task.title == u"Only here"_s)
                 return true;
         }

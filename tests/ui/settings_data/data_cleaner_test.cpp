@@ -143,7 +143,7 @@ TEST_F(DataCleanerTest, ShowsTheDayNewestFirstAsTableOrCardsWithIdleRecordsLocke
 {
     UsageEvent idle = appEvent(u"idle"_s, localTime(2026, 3, 10, 8, 30), 600);
     idle.category = u"idle"_s;
-    store().insertUsageEvents({appEvent(u"code"_s, localTime(2026, 3, 10, 8, 0), 600), idle,
+    store().usageEvents().insertEvents({appEvent(u"code"_s, localTime(2026, 3, 10, 8, 0), 600), idle,
                                appEvent(u"firefox"_s, localTime(2026, 3, 9, 8, 0), 600)});
     open();
 
@@ -193,7 +193,7 @@ TEST_F(DataCleanerTest, ShowsTheDayNewestFirstAsTableOrCardsWithIdleRecordsLocke
 
 TEST_F(DataCleanerTest, ChangingOneRecordLeavesTheOthersOfItsApplication)
 {
-    store().insertUsageEvents({appEvent(u"code"_s, localTime(2026, 3, 10, 8, 0), 600),
+    store().usageEvents().insertEvents({appEvent(u"code"_s, localTime(2026, 3, 10, 8, 0), 600),
                                appEvent(u"code"_s, localTime(2026, 3, 10, 8, 20), 600)});
     open();
     const QString first = idOf(u"code"_s, localTime(2026, 3, 10, 8, 0));
@@ -214,7 +214,7 @@ TEST_F(DataCleanerTest, ChangingOneRecordLeavesTheOthersOfItsApplication)
 
 TEST_F(DataCleanerTest, ChangingAllRecordsOfAnApplicationRetypesEveryDayAndLaterRecords)
 {
-    store().insertUsageEvents({appEvent(u"code"_s, localTime(2026, 3, 10, 8, 0), 600),
+    store().usageEvents().insertEvents({appEvent(u"code"_s, localTime(2026, 3, 10, 8, 0), 600),
                                appEvent(u"code"_s, localTime(2026, 3, 2, 8, 0), 600),
                                appEvent(u"firefox"_s, localTime(2026, 3, 10, 9, 0), 600)});
     open();
@@ -225,14 +225,14 @@ TEST_F(DataCleanerTest, ChangingAllRecordsOfAnApplicationRetypesEveryDayAndLater
     EXPECT_EQ(typeOf(today), u"work"_s);
     EXPECT_EQ(typeOf(idOf(u"code"_s, localTime(2026, 3, 2, 8, 0))), u"work"_s);
     EXPECT_EQ(typeOf(idOf(u"firefox"_s, localTime(2026, 3, 10, 9, 0))), u"default"_s);
-    store().insertUsageEvents({appEvent(u"code"_s, localTime(2026, 3, 10, 10, 0), 600)});
+    store().usageEvents().insertEvents({appEvent(u"code"_s, localTime(2026, 3, 10, 10, 0), 600)});
     EXPECT_EQ(typeOf(idOf(u"code"_s, localTime(2026, 3, 10, 10, 0))), u"work"_s);
     EXPECT_EQ(logLines(u"\"batch\":true"_s).size(), 1);
 }
 
 TEST_F(DataCleanerTest, RecordOfARemovedTypeOpensOnTheFirstTypeAndCancelChangesNothing)
 {
-    store().insertUsageEvents({appEvent(u"code"_s, localTime(2026, 3, 10, 8, 0), 600)});
+    store().usageEvents().insertEvents({appEvent(u"code"_s, localTime(2026, 3, 10, 8, 0), 600)});
     const QString id = idOf(u"code"_s, localTime(2026, 3, 10, 8, 0));
     execute(u"UPDATE usage_events SET type = 'gone' WHERE id = ?"_s, {id});
     open();
@@ -252,7 +252,7 @@ TEST_F(DataCleanerTest, RecordOfARemovedTypeOpensOnTheFirstTypeAndCancelChangesN
 
 TEST_F(DataCleanerTest, AnEditWritesOnlyTheTypeAndSyncStateOfItsOwnEvent)
 {
-    store().insertUsageEvents({appEvent(u"code"_s, localTime(2026, 3, 10, 8, 0), 600),
+    store().usageEvents().insertEvents({appEvent(u"code"_s, localTime(2026, 3, 10, 8, 0), 600),
                                appEvent(u"code"_s, localTime(2026, 3, 10, 8, 20), 600),
                                appEvent(u"firefox"_s, localTime(2026, 3, 10, 9, 0), 600)});
     execute(u"UPDATE usage_events SET is_synced = 1"_s);

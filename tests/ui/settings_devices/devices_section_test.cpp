@@ -172,7 +172,7 @@ TEST_F(DevicesSectionTest, AliasIsSavedTrimmedRemotelyAndLocallyAndABlankOneRemo
     form->field()->setText(u"  Office  "_s);
     form->confirm();
     ASSERT_TRUE(QTest::qWaitFor([&] { return laptop(devices).displayName() == u"Office"_s; }, 30000));
-    EXPECT_EQ(store().getAliasByKey(u"device:linux-laptop"_s), u"Office"_s);
+    EXPECT_EQ(store().aliases().getByKey(u"device:linux-laptop"_s), u"Office"_s);
 
     auto clearing = devices->editAlias(laptop(devices));
     form = prompt();
@@ -181,7 +181,7 @@ TEST_F(DevicesSectionTest, AliasIsSavedTrimmedRemotelyAndLocallyAndABlankOneRemo
     form->field()->setText(u"   "_s);
     form->confirm();
     ASSERT_TRUE(QTest::qWaitFor([&] { return laptop(devices).displayName() == u"laptop"_s; }, 30000));
-    EXPECT_FALSE(store().getAliasByKey(u"device:linux-laptop"_s).has_value());
+    EXPECT_FALSE(store().aliases().getByKey(u"device:linux-laptop"_s).has_value());
 }
 
 TEST_F(DevicesSectionTest, RemoteLogoutAndTheTwoStepWipeRecordActionsForTheOtherDevice)
@@ -224,7 +224,7 @@ protected:
         DevicesSectionTest::SetUp();
         sync = std::make_unique<SyncService>(worker(), *client, clock());
         app->context().setSyncService(sync.get());
-        store().insertUsageEvents({appEvent(u"code"_s, localTime(2026, 3, 9, 10, 0, 0), 600, u"linux-laptop"_s)});
+        store().usageEvents().insertEvents({appEvent(u"code"_s, localTime(2026, 3, 9, 10, 0, 0), 600, u"linux-laptop"_s)});
     }
     void confirmMerge(DevicesSection* devices)
     {
@@ -236,7 +236,7 @@ protected:
     QStringList localDeviceIds()
     {
         QStringList ids;
-        for (const UsageEvent& event : store().getUsageEventsForDate(QDate(2026, 3, 9)))
+        for (const UsageEvent& event : store().usageEvents().getEventsForDate(QDate(2026, 3, 9)))
             ids.append(event.deviceId);
         return ids;
     }

@@ -36,7 +36,7 @@ protected:
         n.title = u"t"_s;
         n.isRead = read;
         n.createdAt = QDateTime::fromMSecsSinceEpoch(clock().nowMs());
-        store().insertNotification(n);
+        store().notifications().insertNotification(n);
     }
 };
 
@@ -69,7 +69,7 @@ TEST_F(NotificationBellStore, FollowsNotificationsWrittenThroughTheWorker)
     n.title = u"t"_s;
     n.createdAt = QDateTime::fromMSecsSinceEpoch(clock().nowMs());
     QSignalSpy published(&bus(), &ChangeBus::tableChanged);
-    worker().wait([n](SqliteService& store) { store.insertNotification(n); });
+    worker().wait([n](SqliteService& store) { store.notifications().insertNotification(n); });
     ASSERT_TRUE(published.count() > 0 || published.wait(2000));
     waitForStoreJobs();
     EXPECT_EQ(bell.unreadCount(), 1);

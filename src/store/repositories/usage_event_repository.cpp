@@ -1,28 +1,24 @@
-#include "store/sqlite_service.h"
+#include "store/repositories/usage_event_repository.h"
 
 #include "core/app_log_service.h"
-#include "store/store_daos.h"
-
 #include "store/event_retyping.h"
 #include "store/savepoint.h"
+#include "store/store_daos.h"
 #include "store/usage_event_batch.h"
 #include "store/usage_summary_batch.h"
-
-#include <QElapsedTimer>
+#include "store/usage_type_cache.h"
 
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace orvane {
 
-QString SqliteService::insertUsageEvent(const UsageEvent& event, UsageEventBatch* batch)
+QString UsageEventRepository::insertEvent(const UsageEvent& event, UsageEventBatch* batch)
 {
     StoreDaos& d = daos();
-    const QString type = m_cache.resolve(event.category, event.key, event.type);
+    const QString type = cache().resolve(event.category, event.key, event.type);
     if (type == event.type)
         return d.usageEvents.insertUsageEvent(event, batch);
     UsageEvent typed = event;
@@ -30,7 +26,7 @@ QString SqliteService::insertUsageEvent(const UsageEvent& event, UsageEventBatch
     return d.usageEvents.insertUsageEvent(typed, batch);
 }
 
-void SqliteService::insertUsageEvents(const QList<UsageEvent>& events)
+void UsageEventRepository::insertEvents(const QList<UsageEvent>& events)
 {
     StoreDaos& d = daos();
     SQLite::Database& db = d.database;
@@ -53,7 +49,7 @@ void SqliteService::insertUsageEvents(const QList<UsageEvent>& events)
         ids.reserve(events.size());
         for (const UsageEvent& event : events) {
             try {
-                ids.append(insertUsageEvent(event, batch ? &*batch : nullptr));
+                ids.append(insertEvent(event, batch ? &*batch : nullptr));
             } catch (const std::exception& e) {
                 if (!isEventsOwnFault(e))
                     throw;
@@ -76,31 +72,41 @@ void SqliteService::insertUsageEvents(const QList<UsageEvent>& events)
     AppLogService::logEvents(stored);
 }
 
-QList<UsageEvent> SqliteService::getUsageEventsForDate(const QDate& day)
+QList<UsageEvent> UsageEventRepository::getEventsForDate(const QDate& day)
 {
     return daos().usageEvents.getUsageEventsForDate(day);
 }
 
-qint64 SqliteService::getMaxEventTimestampForDate(const QDate& day)
+qint64 UsageEventRepository::getMaxTimestampForDate(const QDate& day)
 {
     return daos().usageEvents.getMaxEventTimestampForDate(day);
 }
 
-void SqliteService::updateTypeByKey(const QString& category, const QString& key, const QString& typeId)
+void UsageEventRepository::updateTypesByKeys(const QList<UsageTypeAssignment>& changes)
+{
+    daos().usageEvents.updateTypesByKeys(changes);
+}
+
+void UsageEventRepository::updateTypeByKey(const QString& category, const QString& key, const QString& typeId)
 {
     openDaos().usageEvents.updateTypeByKey(category, key, typeId);
 }
 
-int SqliteService::migrateType(const QString& targetTypeId, const QString& oldTypeId,
-                               const std::function<void()>& pause)
+int UsageEventRepository::migrateType(const QString& targetTypeId, const QString& oldTypeId,
+                                      const std::function<void()>& pause)
 {
     StoreDaos& d = openDaos();
     return EventRetyping(d.database, d.usageEvents, targetTypeId, oldTypeId, true).run(pause);
 }
 
-void SqliteService::updateEventCategory(const QString& eventId, const QString& typeId)
+void UsageEventRepository::updateEventCategory(const QString& eventId, const QString& typeId)
 {
     openDaos().usageEvents.updateEventCategory(eventId, typeId);
+}
+
+int UsageEventRepository::updateAppNameByKey(const QString& key, const QString& appName)
+{
+    return daos().usageEvents.updateAppNameByKey(key, appName);
 }
 
 } // namespace orvane

@@ -1,16 +1,15 @@
-#include "store/sqlite_service.h"
+#include "store/repositories/usage_total_repository.h"
 
 #include "store/store_daos.h"
 
-// Usage totals and breakdowns.
 namespace orvane {
 
-QList<DeviceOverview> SqliteService::getDeviceOverviews()
+QList<DeviceOverview> UsageTotalRepository::getDeviceOverviews()
 {
     return daos().usageQueries.getDeviceOverviews();
 }
 
-qint64 SqliteService::getUsageTotalDuration(const UsageRange& range)
+qint64 UsageTotalRepository::getTotalDuration(const UsageRange& range)
 {
     return daos().usageQueries.getTotalDuration(range);
 }

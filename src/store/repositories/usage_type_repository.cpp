@@ -1,12 +1,11 @@
-#include "store/sqlite_service.h"
+#include "store/repositories/usage_type_repository.h"
 
 #include "core/clock.h"
-#include "core/records/field_readers.h"
-#include "store/sql.h"
-#include "store/store_daos.h"
-
 #include "store/event_retyping.h"
+#include "store/sql.h"
 #include "store/savepoint.h"
+#include "store/store_daos.h"
+#include "store/usage_type_cache.h"
 
 #include <stdexcept>
 
@@ -14,19 +13,19 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 
-QList<UsageType> SqliteService::getAllUsageTypes()
+QList<UsageType> UsageTypeRepository::getAll()
 {
     return daos().usageTypes.getAllTypes();
 }
 
-void SqliteService::upsertUsageType(const UsageType& type)
+void UsageTypeRepository::upsert(const UsageType& type)
 {
     daos().usageTypes.upsertType(type);
-    m_cache.addType(type.id);
+    cache().addType(type.id);
 }
 
-void SqliteService::addUsageType(const QString& label, const QString& color,
-                                 const std::optional<QString>& description)
+void UsageTypeRepository::add(const QString& label, const QString& color,
+                              const std::optional<QString>& description)
 {
     StoreDaos& d = daos();
     const QString id = UsageType::idForLabel(label);
@@ -38,13 +37,13 @@ void SqliteService::addUsageType(const QString& label, const QString& color,
     type.label = label;
     type.color = color;
     type.description = description;
-    type.createdAt = m_clock.now();
+    type.createdAt = clock().now();
     type.updatedAt = type.createdAt;
     d.usageTypes.upsertType(type);
-    m_cache.addType(id);
+    cache().addType(id);
 }
 
-void SqliteService::deleteUsageType(const QString& id, const std::function<void()>& pause)
+void UsageTypeRepository::deleteType(const QString& id, const std::function<void()>& pause)
 {
     StoreDaos& d = daos();
     // The events go first, in slices; the last of them moves with no job in between, right before the rest.
@@ -55,36 +54,31 @@ void SqliteService::deleteUsageType(const QString& id, const std::function<void(
     d.goals.moveCategoryGoals(id, u"default"_s);
     d.sync.addSyncDeletion(u"usage_types"_s, id);
     deletion.release();
-    m_cache.removeType(id);
+    cache().removeType(id);
 }
 
-int SqliteService::moveCategoryGoals(const QString& fromTypeId, const QString& toTypeId)
-{
-    return daos().goals.moveCategoryGoals(fromTypeId, toTypeId);
-}
-
-QHash<QString, QString> SqliteService::getAppCategoryMappings()
+QHash<QString, QString> UsageTypeRepository::getAppCategoryMappings()
 {
     return daos().usageTypeAssignments.getAllAssignments();
 }
 
-void SqliteService::setUsageTypeAssignment(const QString& category, const QString& key, const QString& typeId)
+void UsageTypeRepository::setAssignment(const QString& category, const QString& key, const QString& typeId)
 {
-    daos().usageTypeAssignments.setAssignment(category, key, typeId, m_currentDeviceId);
-    m_cache.setAssignment(UsageTypeCache::assignmentKey(category, key), typeId);
+    daos().usageTypeAssignments.setAssignment(category, key, typeId, deviceId());
+    cache().setAssignment(UsageTypeCache::assignmentKey(category, key), typeId);
 }
 
-void SqliteService::batchSetUsageTypeAssignments(const QList<UsageTypeAssignment>& assignments)
+void UsageTypeRepository::setAssignments(const QList<UsageTypeAssignment>& assignments)
 {
     SQLite::Database& db = daos().database;
-    const qint64 now = m_clock.nowMs();
+    const qint64 now = clock().nowMs();
     {
         Savepoint batch(db, "set_assignments");
         SQLite::Statement insert(db, "INSERT OR REPLACE INTO app_usage_types (id, category, key, type_id, device_id, "
                                      "created_at, local_updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)");
         for (const auto& assignment : assignments) {
             sql::bindValues(insert, {sql::newUuid(), assignment.category, assignment.key, assignment.typeId,
-                                     m_currentDeviceId.value_or(QString()), now, now});
+                                     deviceId().value_or(QString()), now, now});
             insert.exec();
             insert.reset();
         }
@@ -92,25 +86,20 @@ void SqliteService::batchSetUsageTypeAssignments(const QList<UsageTypeAssignment
     }
     // Only after the commit, so that a failed batch leaves the cache matching the table.
     for (const auto& assignment : assignments)
-        m_cache.setAssignment(UsageTypeCache::assignmentKey(assignment.category, assignment.key), assignment.typeId);
+        cache().setAssignment(UsageTypeCache::assignmentKey(assignment.category, assignment.key), assignment.typeId);
 }
 
-void SqliteService::assignTypeToKey(const QString& category, const QString& key, const QString& typeId)
+void UsageTypeRepository::assignTypeToKey(const QString& category, const QString& key, const QString& typeId)
 {
     StoreDaos& d = daos();
     {
         Savepoint both(d.database, "assign_type_to_key");
-        d.usageTypeAssignments.setAssignment(category, key, typeId, m_currentDeviceId);
+        d.usageTypeAssignments.setAssignment(category, key, typeId, deviceId());
         d.usageEvents.updateTypeByKey(category, key, typeId);
         both.release();
     }
     // Only after the commit, so that a failed write leaves the cache matching the table.
-    m_cache.setAssignment(UsageTypeCache::assignmentKey(category, key), typeId);
-}
-
-void SqliteService::batchUpdateTypeByKeys(const QList<UsageTypeAssignment>& changes)
-{
-    daos().usageEvents.updateTypesByKeys(changes);
+    cache().setAssignment(UsageTypeCache::assignmentKey(category, key), typeId);
 }
 
 } // namespace orvane
