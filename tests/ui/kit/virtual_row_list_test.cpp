@@ -143,10 +143,10 @@ TEST_F(ModelListTest, ARowBeingTypedInIsMadeAgainOnlyOnceTheFocusLeavesIt)
 
 TEST_F(ModelListTest, WidgetsOfRowsThatWentShowRowsThatCameWhereTheReuseHookTakesThem)
 {
-    model.setRows(QList<Item>{{u"a"_s}, {u"b"_s}, {u"c"_s, u"t"_s, 60}});
+    model.setRows(QList<SizedRow>{{u"a"_s}, {u"b"_s}, {u"c"_s, u"t"_s, 60}});
     std::unique_ptr<VirtualRowList> list(makeList());
     list->setReuseHook([this](QWidget* row, int index) { // a widget takes only rows of its own height
-        const Item& item = model.rowAt(index);
+        const SizedRow& item = model.rowAt(index);
         if (row->height() != item.height)
             return false;
         static_cast<QLineEdit*>(row)->setText(item.id + item.text);
@@ -157,14 +157,14 @@ TEST_F(ModelListTest, WidgetsOfRowsThatWentShowRowsThatCameWhereTheReuseHookTake
     ASSERT_EQ(made, 3);
     const QPointer<QWidget> tall = list->widgetAt(2);
 
-    model.setRows(QList<Item>{{u"d"_s, u"t"_s, 60}, {u"e"_s}, {u"f"_s}});
+    model.setRows(QList<SizedRow>{{u"d"_s, u"t"_s, 60}, {u"e"_s}, {u"f"_s}});
     EXPECT_EQ(made, 3) << "every new row found a widget of its height";
     EXPECT_EQ(shown(*list), (QStringList{u"dt"_s, u"et"_s, u"ft"_s}));
     EXPECT_EQ(list->widgetAt(0), tall.data());
     EXPECT_EQ(list->widgetAt(1)->y(), 70);
 
     const QPointer<QWidget> spare = list->widgetAt(1);
-    model.setRows(QList<Item>{{u"d"_s, u"t"_s, 60}, {u"g"_s, u"t"_s, 90}});
+    model.setRows(QList<SizedRow>{{u"d"_s, u"t"_s, 60}, {u"g"_s, u"t"_s, 90}});
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(made, 4) << "no widget took the taller row";
