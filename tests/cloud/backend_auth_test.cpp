@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QJsonObject>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -158,7 +159,52 @@ TEST_P(BackendRefreshFailure, RefusedTokenSignsOutUnreachableBackendKeepsTheSess
 
 INSTANTIATE_TEST_SUITE_P(Cases, BackendRefreshFailure,
                          ::testing::Values(RefusedRefreshCase{"refused", 400, false},
+                                           RefusedRefreshCase{"unauthorized", 401, false},
+                                           RefusedRefreshCase{"rate_limited", 429, true},
                                            RefusedRefreshCase{"server_down", 503, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct OfflineRefreshCase {
+    const char* name;
+    bool atStart; // the app starts with the backend down, else it goes down while the app runs
+};
+
+class BackendOfflineRefresh : public BackendTest, public ::testing::WithParamInterface<OfflineRefreshCase> {};
+
+// No network is no answer about the session: it stays, and the refresh is tried again until the backend answers.
+TEST_P(BackendOfflineRefresh, KeepsTheSessionAndRefreshesWhenTheBackendReturns)
+{
+    const QString userId = signIn();
+    const QString firstRefresh = client->auth().currentSession()->refreshToken;
+    server->goDown();
+    if (GetParam().atStart) {
+        client.reset();
+        clock.setNow(clock.nowMs() + 7200'000); // the stored token expired meanwhile
+        client = makeClient();
+        runTask(client->initialize());
+        ASSERT_TRUE(client->auth().currentEvent());
+        EXPECT_EQ(client->auth().currentEvent()->kind, Kind::InitialSession);
+    } else {
+        QSignalSpy finished(&client->auth(), &BackendAuth::refreshFinished);
+        clock.advanceSeconds(3600 - 59); // the timer's refresh, a minute ahead
+        ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }));
+    }
+    EventLog log(client->auth());
+    EXPECT_EQ(client->currentUserId(), userId);
+    EXPECT_EQ(client->auth().currentSession()->refreshToken, firstRefresh);
+    EXPECT_TRUE(secrets.m_secrets.contains(u"session"_s));
+
+    server->comeUp();
+    clock.advance(BackendAuth::kRetryMs);
+    ASSERT_TRUE(waitUntil([&] { return !log.events.isEmpty(); }));
+    EXPECT_EQ(log.kinds(), QList<Kind>{Kind::TokenRefreshed});
+    EXPECT_EQ(client->currentUserId(), userId);
+    EXPECT_NE(client->auth().currentSession()->refreshToken, firstRefresh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BackendOfflineRefresh,
+                         ::testing::Values(OfflineRefreshCase{"at_start", true},
+                                           OfflineRefreshCase{"while_running", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BackendAuthTest, SignOutEndsTheSessionAndRevokesIt)

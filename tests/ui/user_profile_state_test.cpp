@@ -94,7 +94,7 @@ TEST_F(UserProfileStateTest, FollowsTheSignedInUserAndReadsAgainOnRefresh)
     EXPECT_FALSE(settled(profile).has_value());
 }
 
-TEST_F(UserProfileStateTest, AMissingRowOrAFailedReadGivesNoProfileAndNoError)
+TEST_F(UserProfileStateTest, AMissingRowGivesNoProfileAndAFailedReadKeepsTheLastOne)
 {
     test::runTask(client->initialize());
     const QString bob = signIn(u"bob@example.com"_s);
@@ -108,8 +108,39 @@ TEST_F(UserProfileStateTest, AMissingRowOrAFailedReadGivesNoProfileAndNoError)
 
     server->failNext(u"/rest/v1/profiles"_s, 503);
     profile.invalidate();
-    EXPECT_FALSE(settled(profile).has_value());
+    const std::optional<UserProfile> kept = settled(profile);
+    ASSERT_TRUE(kept.has_value()); // still signed in: the user menu stays
+    EXPECT_EQ(kept->username, u"bob"_s);
     EXPECT_FALSE(profile.state().hasError());
+}
+
+// A laptop started without network keeps its stored session: the user shows as signed in at once, and the
+// profile arrives once the backend answers again.
+TEST_F(UserProfileStateTest, StartingOfflineShowsTheStoredUserAndReadsTheProfileWhenTheBackendReturns)
+{
+    test::runTask(client->initialize());
+    const QString ann = signIn(u"ann@example.com"_s);
+    putProfile(ann, u"ann"_s);
+    client.reset();
+    server->goDown();
+    client = std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()), secrets,
+                                             clock);
+
+    UserProfileState profile(*client); // made before the session is restored, as at start
+    test::runTask(client->initialize());
+    const std::optional<UserProfile> shown = settled(profile);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->id, ann);
+    EXPECT_FALSE(profile.state().hasError());
+
+    server->comeUp();
+    clock.advance(UserProfileState::kRetry.count());
+    const QDeadlineTimer deadline(5000);
+    while (!settled(profile).value_or(UserProfile{}).username && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    const std::optional<UserProfile> loaded = settled(profile);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->username, u"ann"_s);
 }
 
 } // namespace

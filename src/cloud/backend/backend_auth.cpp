@@ -47,6 +47,13 @@ AuthError authErrorFrom(const HttpResponse& response)
     return AuthError(BackendError::messageFromBody(response.status, response.body), response.status, response.body);
 }
 
+// A client error turns the refresh token down (used, revoked or unknown); a timeout or a rate limit says
+// nothing about the token, like a network failure or a server error.
+bool refusesRefreshToken(int status)
+{
+    return status >= 400 && status < 500 && status != 408 && status != 429;
+}
+
 } // namespace
 
 BackendAuth::BackendAuth(HttpTransport& http, SecretStore& secrets, const Clock& clock, QObject* parent)
@@ -204,8 +211,7 @@ QCoro::Task<> BackendAuth::refreshSession()
         outcome = Outcome::Refreshed;
     } catch (const BackendError& e) {
         error = e.message();
-        // 4xx: the refresh token is used, revoked or unknown. Anything else may pass: keep the session.
-        outcome = e.status() >= 400 && e.status() < 500 ? Outcome::Refused : Outcome::Unreachable;
+        outcome = refusesRefreshToken(e.status()) ? Outcome::Refused : Outcome::Unreachable;
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     }
