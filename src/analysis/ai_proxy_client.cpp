@@ -2,6 +2,7 @@
 
 #include "core/ai_function.h"
 #include "core/app_log_service.h"
+#include "core/error_text.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -29,11 +30,6 @@ Rules:
 1. Choose only from the given category list; never invent a category.
 2. Return a pure JSON array only, without Markdown or explanation.
 3. Give each item "key" (an exact match from the input) and "type" (a category id from the list).)"_s;
-
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 QJsonValue decode(const QString& text)
 {

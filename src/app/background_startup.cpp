@@ -11,6 +11,7 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/clock_delay.h"
+#include "core/error_text.h"
 #include "core/spawn.h"
 #include "store/commands/device_commands.h"
 #include "store/database_worker.h"
@@ -30,11 +31,6 @@ namespace orvane {
 namespace {
 
 constexpr qint64 kRegistrationIntervalMs = 3'600'000;
-
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/date_format.h"
+#include "core/error_text.h"
 #include "store/database_worker.h"
 
 #include <QJsonObject>
@@ -20,11 +21,6 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 
 namespace {
-
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 // "HH:mm" of the daily summary; an hour that does not read is 21, a minute that does not read is 0.
 std::pair<int, int> summaryTime(const QString& text)

@@ -67,4 +67,13 @@ private:
     QString m_table;
 };
 
+// Between two rows of an export or an import: stops a cancelled job, counts the row. Without a control, nothing.
+inline void rowDone(JobControl* control)
+{
+    if (!control)
+        return;
+    control->throwIfCancelled();
+    control->advance();
+}
+
 } // namespace orvane

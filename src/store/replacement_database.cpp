@@ -22,10 +22,7 @@ namespace {
 
 constexpr int kRowsPerSlice = 2000;
 
-std::string utf8(const QString& text)
-{
-    return text.toStdString();
-}
+using sql::utf8;
 
 QString literal(const QString& text)
 {

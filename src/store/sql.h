@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 // Small helpers shared by the data-access objects: binding Qt values, reading columns, placeholder lists.
 namespace orvane::sql {
@@ -52,6 +53,12 @@ QString indexName(const std::string& createIndex);
 void createOrReplaceTrigger(SQLite::Database& db, const QString& name, const QString& rest);
 
 QString newUuid(); // time-ordered (version 7), so new rows append to the primary key index
+
+// The UTF-8 text SQLiteCpp takes for statements, paths and messages.
+inline std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
 
 } // namespace orvane::sql
 

@@ -37,10 +37,7 @@ QString changedSince(qint64 since)
     return since >= 0 ? u"local_updated_at > ? AND local_updated_at > 0"_s : u"local_updated_at > ?"_s;
 }
 
-std::string utf8(const QString& text)
-{
-    return text.toStdString();
-}
+using sql::utf8;
 
 } // namespace
 

@@ -32,10 +32,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::string utf8(const QString& text)
-{
-    return text.toStdString();
-}
+using sql::utf8;
 
 enum class Affinity { Integer, Text, Real, Other };
 

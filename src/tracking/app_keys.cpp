@@ -21,11 +21,6 @@ QString withoutSuffix(QString text, QStringView suffix)
 
 } // namespace
 
-QString executableBaseName(const QString& path)
-{
-    return withoutSuffix(lastPathComponent(path).toLower(), u".exe");
-}
-
 QString pickAppKey(const std::optional<QString>& appName, const std::optional<QString>& executablePath,
                    const QString& windowTitle)
 {

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "platform/executable_name.h"
+
 #include <QString>
 
 #include <optional>
 
 namespace orvane {
-
-// The last component of an executable path (after "/" or "\"), lower-cased, without a final ".exe".
-QString executableBaseName(const QString& path);
 
 // The key that usage of an application is recorded under: the executable's base name, else the
 // application name, else the window title, else "unknown".

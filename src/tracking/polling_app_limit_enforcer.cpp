@@ -23,10 +23,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kTickInterval = 2s;
+constexpr auto kEnforcerTickInterval = 2s;
 constexpr qint64 kRuleReloadSeconds = 15;
 // A tick this much later than the previous one means the machine slept or the loop stalled.
-constexpr qint64 kMaxTickGapMs = 30'000;
+constexpr qint64 kEnforcerMaxTickGapMs = 30'000;
 
 QDate localDay(qint64 ms)
 {
@@ -79,7 +79,7 @@ void PollingAppLimitEnforcer::start()
     m_lastRuleLoadMs = m_clock.nowMs();
     m_lastTickMs.reset();
     m_timer->stop();
-    m_timer->start(kTickInterval);
+    m_timer->start(kEnforcerTickInterval);
     reload(true);
 }
 
@@ -138,7 +138,7 @@ QCoro::Task<> PollingAppLimitEnforcer::runReload(bool full, QDate day, QSet<QStr
 void PollingAppLimitEnforcer::tick()
 {
     const qint64 nowMs = m_clock.nowMs();
-    if (m_lastTickMs && (nowMs - *m_lastTickMs > kMaxTickGapMs || nowMs < *m_lastTickMs)) {
+    if (m_lastTickMs && (nowMs - *m_lastTickMs > kEnforcerMaxTickGapMs || nowMs < *m_lastTickMs)) {
         // Nothing was in front while the machine slept: book up to the previous tick and count on from now.
         m_ledger.book(*m_lastTickMs, m_rules);
         if (const std::optional<QString> active = m_ledger.activeKey())

@@ -2,6 +2,7 @@
 
 #include "core/app_log_service.h"
 #include "core/clock.h"
+#include "core/error_text.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
 
@@ -17,11 +18,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kFlushInterval = 10s;
-
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 // The functions below run on the worker's thread, inside jobs.
 

@@ -140,15 +140,6 @@ void announceRows(TableTransferStore& source, const QStringList& tables, const T
     control->start(total);
 }
 
-// Between two rows: stops a cancelled export, counts the row.
-void rowDone(JobControl* control)
-{
-    if (!control)
-        return;
-    control->throwIfCancelled();
-    control->advance();
-}
-
 // A CSV export is written into its folder's name with this added and renamed when complete; a folder of that
 // name that is found later was left by an export that never ended (the app was killed while writing).
 const QString kUnfinished = u".partial"_s;

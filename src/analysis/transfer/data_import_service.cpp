@@ -117,15 +117,6 @@ std::optional<qint64> countRows(QFile& file, JobControl& control, const SliceBre
     return rows;
 }
 
-// Between two rows: stops a cancelled import, counts the row.
-void rowDone(JobControl* control)
-{
-    if (!control)
-        return;
-    control->throwIfCancelled();
-    control->advance();
-}
-
 } // namespace
 
 DataImportService::DataImportService(SqliteService& store, const Clock& clock) : m_store(store), m_clock(clock) {}

@@ -4,6 +4,7 @@
 #include "cloud/backend/postgres_change.h"
 #include "cloud/backend/realtime_channel.h"
 #include "cloud/sync/simple_sync_service.h"
+#include "cloud/sync/sync_log.h"
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/clock_delay.h"
@@ -17,12 +18,6 @@ namespace {
 
 constexpr int kMaxAttempts = 10;
 constexpr std::chrono::milliseconds kRestartPause{500};
-
-void logSync(const QString& message, std::optional<qint64> count = {}, const std::optional<QString>& error = {},
-             const std::optional<QString>& table = {})
-{
-    AppLogService::logSync(message, count, error, table);
-}
 
 QString eventName(PostgresChange::Type type)
 {

@@ -3,10 +3,12 @@
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/backend_error.h"
 #include "cloud/sync/conflict_rule.h"
+#include "cloud/sync/sync_log.h"
 #include "cloud/sync/synced_table_catalogue.h"
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/clock_delay.h"
+#include "core/error_text.h"
 #include "store/sqlite_service.h"
 
 #include <QJsonArray>
@@ -27,17 +29,6 @@ const QString kServerUpdatedAt = u"server_updated_at"_s;
 // The download mark of a table whose download completed without finding a row: below every server time, so that
 // the next download still fetches every row, yet above 0, so that the table no longer counts as never downloaded.
 constexpr qint64 kEmptyDownloadMark = 1;
-
-void logSync(const QString& message, std::optional<qint64> count = {}, const std::optional<QString>& error = {},
-             const std::optional<QString>& table = {})
-{
-    AppLogService::logSync(message, count, error, table);
-}
-
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 QString jsonText(const QJsonValue& value)
 {

@@ -4,9 +4,11 @@
 #include "cloud/backend/backend_error.h"
 #include "cloud/error_reporting/error_reporter.h"
 #include "cloud/sync/realtime_sync_service.h"
+#include "cloud/sync/sync_log.h"
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/clock_delay.h"
+#include "core/error_text.h"
 #include "core/spawn.h"
 #include "core/change_bus.h"
 #include "core/wake_up.h"
@@ -23,17 +25,6 @@ namespace orvane {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void logSync(const QString& message, std::optional<qint64> count = {}, const std::optional<QString>& error = {},
-             const std::optional<QString>& table = {})
-{
-    AppLogService::logSync(message, count, error, table);
-}
-
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 // No answer, a time-out or a gateway or server failure: worth trying again soon.
 bool isUnreachable(int status)

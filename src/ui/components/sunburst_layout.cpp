@@ -1,5 +1,6 @@
 #include "ui/components/sunburst_layout.h"
 
+#include "ui/style/theme_roles.h"
 #include "ui/text/bi.h"
 
 #include <QtMath>
@@ -19,12 +20,6 @@ double normalized(double angle)
 {
     angle = std::fmod(angle, kTwoPi);
     return angle < 0 ? angle + kTwoPi : angle;
-}
-
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
 }
 
 double share(qint64 seconds, qint64 total)

@@ -145,7 +145,7 @@ void DaySummaryView::relabel()
 {
     m_focusCaption->setText(t(text::kTodaysFocus));
     m_hoursUnit->setText(t(text::kHoursUnit) + u" "_s);
-    m_minutesUnit->setText(t(text::kMinutesUnit));
+    m_minutesUnit->setText(t(text::kHomeMinutesUnit));
     m_tasks->setText(QString::number(m_summary.completedTasks) + u"/"_s + QString::number(m_summary.totalTasks)
                      + t(text::kTasksDone));
     m_efficiencyCaption->setText(t(text::kEfficiency));

@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/date_format.h"
 #include "core/change_bus.h"
+#include "core/error_text.h"
 #include "core/spawn.h"
 #include "store/commands/task_commands.h"
 #include "store/database_worker.h"
@@ -34,11 +35,6 @@ QList<SharedTask> openTodos(QList<Tasks> todos)
             open.append(std::make_shared<const Tasks>(std::move(task)));
     }
     return open;
-}
-
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
 }
 
 } // namespace

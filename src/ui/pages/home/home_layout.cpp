@@ -39,7 +39,7 @@ QDateTime stepDay(const QDateTime& shown, int days)
 QString focusValue(qint64 seconds)
 {
     return QString::number(seconds / 3600) + t(text::kHoursUnit) + QString::number(seconds % 3600 / 60)
-        + t(text::kMinutesUnit);
+        + t(text::kHomeMinutesUnit);
 }
 
 QList<TimelineTrack> visibleTracks(const HomeData& data)

@@ -21,7 +21,7 @@ constexpr Bi kFocusChip{u"Focus", u"专注"};
 constexpr Bi kTasksChip{u"Tasks", u"任务"};
 constexpr Bi kStreakChip{u"Streak", u"连续"};
 constexpr Bi kHoursUnit{u"h", u"时"};
-constexpr Bi kMinutesUnit{u"m", u"分"};
+constexpr Bi kHomeMinutesUnit{u"m", u"分"};
 constexpr Bi kDaysUnit{u"d", u"天"};
 constexpr Bi kPreviousDay{u"Previous day", u"前一天"};
 constexpr Bi kNextDay{u"Next day", u"后一天"};

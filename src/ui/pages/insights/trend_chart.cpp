@@ -19,7 +19,7 @@ namespace {
 
 using namespace insightstext;
 
-QColor greyOf(const QWidget& w)
+QColor chartGreyOf(const QWidget& w)
 {
     return AppStyle::colors(w).onSurfaceVariant;
 }
@@ -87,7 +87,7 @@ void TrendChart::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor grey = greyOf(*this);
+    const QColor grey = chartGreyOf(*this);
     if (m_bars.isEmpty() || isEmptyTrend()) {
         p.setPen(grey);
         p.drawText(rect(), Qt::AlignCenter, t(kNoActivityTrend));

@@ -39,7 +39,7 @@ struct FilterEntry {
 };
 
 const FilterEntry kFilters[] = {
-    {std::nullopt, text::kFilterAll},
+    {std::nullopt, text::kNotificationFilterAll},
     {u"daily_summary"_s, text::kDailySummary},
     {u"goal_achieved"_s, text::kGoalAchieved},
     {u"focus_reminder"_s, text::kFocusReminder},

@@ -11,7 +11,7 @@ namespace orvane::text {
 constexpr Bi kNotificationsTitle{u"Notifications", u"通知"};
 constexpr Bi kMarkAllRead{u"Mark All Read", u"全部已读"};
 constexpr Bi kFilter{u"Filter", u"筛选"};
-constexpr Bi kFilterAll{u"All", u"全部"};
+constexpr Bi kNotificationFilterAll{u"All", u"全部"};
 constexpr Bi kDailySummary{u"Daily Summary", u"每日摘要"};
 constexpr Bi kGoalAchieved{u"Goal Achieved", u"目标达成"};
 constexpr Bi kFocusReminder{u"Focus Reminder", u"专注提醒"};
