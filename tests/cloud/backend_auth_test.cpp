@@ -187,6 +187,7 @@ TEST_P(BackendOfflineRefresh, KeepsTheSessionAndRefreshesWhenTheBackendReturns)
     } else {
         QSignalSpy finished(&client->auth(), &BackendAuth::refreshFinished);
         clock.advanceSeconds(3600 - 59); // the timer's refresh, a minute ahead
+        clock.advanceSeconds(31); // on past a retry and a request's time limit in one step
         ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }));
     }
     EventLog log(client->auth());

@@ -37,10 +37,12 @@ QCoro::Task<HttpResponse> sendTimedRequest(QNetworkAccessManager& network, const
     bool timedOut = false;
     const std::unique_ptr<Timer> timer = clock.createTimer();
     timer->setSingleShot(true);
-    timer->setCallback([&timedOut, &guard] {
+    // The abort is queued: aborting finishes the reply at once, which would resume this coroutine and end it,
+    // timer and all, inside the timer's own callback.
+    timer->setCallback([&timedOut, reply = guard.reply] {
         timedOut = true;
-        if (guard.reply)
-            guard.reply->abort();
+        if (reply)
+            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
     });
     timer->start(timeout);
 
