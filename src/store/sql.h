@@ -51,6 +51,9 @@ QString indexName(const std::string& createIndex);
 // Creates the trigger "CREATE TRIGGER <name> <rest>", replacing one of that name whose text differs (as written
 // by an earlier release).
 void createOrReplaceTrigger(SQLite::Database& db, const QString& name, const QString& rest);
+// The same for a summary trigger: "AFTER <event> ON usage_events WHEN <when> BEGIN <body> END".
+void createUsageEventsTrigger(SQLite::Database& db, const char* name, const QString& event, const QString& when,
+                              const QString& body);
 
 QString newUuid(); // time-ordered (version 7), so new rows append to the primary key index
 

@@ -70,13 +70,6 @@ QString removeRow(const QString& row)
         .arg(row, sameGroup(row));
 }
 
-void createTrigger(SQLite::Database& db, const char* name, const QString& event, const QString& when,
-                   const QString& body)
-{
-    sql::createOrReplaceTrigger(db, QLatin1String(name),
-                                u"AFTER %1 ON usage_events WHEN %2 BEGIN %3 END"_s.arg(event, when, body));
-}
-
 bool tableExists(SQLite::Database& db)
 {
     return sql::scalar(db, u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
@@ -113,7 +106,7 @@ void appendEvents(RowSource& source, std::optional<qint64> from, std::optional<q
     appendRows(source, u"usage_events"_s, bounds + u"is_deleted = 0"_s, values, filter);
 }
 
-constexpr const char* kTriggers[] = {"usage_day_totals_insert", "usage_day_totals_delete",
+constexpr const char* kDayTotalTriggers[] = {"usage_day_totals_insert", "usage_day_totals_delete",
                                      "usage_day_totals_update_old", "usage_day_totals_update_new"};
 
 void createTriggers(SQLite::Database& db)
@@ -121,12 +114,12 @@ void createTriggers(SQLite::Database& db)
     const QString changedColumns =
         u"UPDATE OF start_time, device_id, category, key, app_name, type, duration_seconds, is_deleted"_s;
     // A batch of recorded events adds its rows in one go (UsageSummaryBatch).
-    createTrigger(db, kTriggers[0], u"INSERT"_s,
+    sql::createUsageEventsTrigger(db, kDayTotalTriggers[0], u"INSERT"_s,
                   QLatin1String(UsageSummaryBatch::kTriggersActive) + u" AND "_s + counted(u"NEW"_s),
                   addRow(u"NEW"_s));
-    createTrigger(db, kTriggers[1], u"DELETE"_s, counted(u"OLD"_s), removeRow(u"OLD"_s));
-    createTrigger(db, kTriggers[2], changedColumns, counted(u"OLD"_s), removeRow(u"OLD"_s));
-    createTrigger(db, kTriggers[3], changedColumns, counted(u"NEW"_s), addRow(u"NEW"_s));
+    sql::createUsageEventsTrigger(db, kDayTotalTriggers[1], u"DELETE"_s, counted(u"OLD"_s), removeRow(u"OLD"_s));
+    sql::createUsageEventsTrigger(db, kDayTotalTriggers[2], changedColumns, counted(u"OLD"_s), removeRow(u"OLD"_s));
+    sql::createUsageEventsTrigger(db, kDayTotalTriggers[3], changedColumns, counted(u"NEW"_s), addRow(u"NEW"_s));
 }
 
 } // namespace
@@ -170,7 +163,7 @@ const QString& UsageDayTotals::addEventsQuery()
 void UsageDayTotals::deleteAllEvents(SQLite::Database& db)
 {
     const bool kept = tableExists(db);
-    for (const char* trigger : kTriggers)
+    for (const char* trigger : kDayTotalTriggers)
         db.exec(std::string("DROP TRIGGER IF EXISTS ") + trigger);
     UsageEventSummaries::dropTriggers(db);
     db.exec("DELETE FROM usage_events WHERE true"); // a WHERE keeps the change hooks informed

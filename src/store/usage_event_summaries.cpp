@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 namespace {
 
-constexpr const char* kTriggers[] = {"usage_day_longest_insert", "usage_day_longest_update",
+constexpr const char* kSummaryTriggers[] = {"usage_day_longest_insert", "usage_day_longest_update",
                                      "usage_device_names_insert", "usage_device_names_delete",
                                      "usage_device_names_update_old", "usage_device_names_update_new"};
 
@@ -66,15 +66,6 @@ QString removeDevice(const QString& row)
     return u"UPDATE usage_device_names SET event_count = event_count - 1 WHERE %1; "
             "DELETE FROM usage_device_names WHERE %1 AND event_count <= 0;"_s
         .arg(sameDevice(row));
-}
-
-// A trigger of an earlier release whose text differs (the device filter once used IN lists, rebuilt on every
-// row) is replaced; the tables it keeps hold the same rows either way.
-void createTrigger(SQLite::Database& db, const char* name, const QString& event, const QString& when,
-                   const QString& body)
-{
-    sql::createOrReplaceTrigger(db, QLatin1String(name),
-                                u"AFTER %1 ON usage_events WHEN %2 BEGIN %3 END"_s.arg(event, when, body));
 }
 
 // The insert triggers stand aside while a batch of recorded events keeps the summaries itself.
@@ -155,17 +146,17 @@ void UsageEventSummaries::createTriggers(SQLite::Database& db)
 {
     const QString spanColumns = u"UPDATE OF start_time, end_time, is_deleted, category"_s;
     const QString deviceColumns = u"UPDATE OF device_id, device_name, device_type, is_deleted, app_name, key"_s;
-    createTrigger(db, kTriggers[0], u"INSERT"_s, whileTriggersActive(countedSpan(u"NEW"_s)), raiseLongest(u"NEW"_s));
-    createTrigger(db, kTriggers[1], spanColumns, countedSpan(u"NEW"_s), raiseLongest(u"NEW"_s));
-    createTrigger(db, kTriggers[2], u"INSERT"_s, whileTriggersActive(countedDevice(u"NEW"_s)), addDevice(u"NEW"_s));
-    createTrigger(db, kTriggers[3], u"DELETE"_s, countedDevice(u"OLD"_s), removeDevice(u"OLD"_s));
-    createTrigger(db, kTriggers[4], deviceColumns, countedDevice(u"OLD"_s), removeDevice(u"OLD"_s));
-    createTrigger(db, kTriggers[5], deviceColumns, countedDevice(u"NEW"_s), addDevice(u"NEW"_s));
+    sql::createUsageEventsTrigger(db, kSummaryTriggers[0], u"INSERT"_s, whileTriggersActive(countedSpan(u"NEW"_s)), raiseLongest(u"NEW"_s));
+    sql::createUsageEventsTrigger(db, kSummaryTriggers[1], spanColumns, countedSpan(u"NEW"_s), raiseLongest(u"NEW"_s));
+    sql::createUsageEventsTrigger(db, kSummaryTriggers[2], u"INSERT"_s, whileTriggersActive(countedDevice(u"NEW"_s)), addDevice(u"NEW"_s));
+    sql::createUsageEventsTrigger(db, kSummaryTriggers[3], u"DELETE"_s, countedDevice(u"OLD"_s), removeDevice(u"OLD"_s));
+    sql::createUsageEventsTrigger(db, kSummaryTriggers[4], deviceColumns, countedDevice(u"OLD"_s), removeDevice(u"OLD"_s));
+    sql::createUsageEventsTrigger(db, kSummaryTriggers[5], deviceColumns, countedDevice(u"NEW"_s), addDevice(u"NEW"_s));
 }
 
 void UsageEventSummaries::dropTriggers(SQLite::Database& db)
 {
-    for (const char* trigger : kTriggers)
+    for (const char* trigger : kSummaryTriggers)
         db.exec(std::string("DROP TRIGGER IF EXISTS ") + trigger);
 }
 
