@@ -176,7 +176,8 @@ void createOrReplaceTrigger(SQLite::Database& db, const QString& name, const QSt
 void createUsageEventsTrigger(SQLite::Database& db, const char* name, const QString& event, const QString& when,
                               const QString& body)
 {
-    createOrReplaceTrigger(db, QLatin1String(name), u"AFTER %1 ON usage_events WHEN %2 BEGIN %3 END"_s.arg(event, when, body));
+    createOrReplaceTrigger(db, QLatin1String(name),
+                           u"AFTER %1 ON usage_events WHEN %2 BEGIN %3 END"_s.arg(event, when, body));
 }
 
 QString indexName(const std::string& createIndex)

@@ -115,8 +115,8 @@ void createTriggers(SQLite::Database& db)
         u"UPDATE OF start_time, device_id, category, key, app_name, type, duration_seconds, is_deleted"_s;
     // A batch of recorded events adds its rows in one go (UsageSummaryBatch).
     sql::createUsageEventsTrigger(db, kDayTotalTriggers[0], u"INSERT"_s,
-                  QLatin1String(UsageSummaryBatch::kTriggersActive) + u" AND "_s + counted(u"NEW"_s),
-                  addRow(u"NEW"_s));
+                                  QLatin1String(UsageSummaryBatch::kTriggersActive) + u" AND "_s + counted(u"NEW"_s),
+                                  addRow(u"NEW"_s));
     sql::createUsageEventsTrigger(db, kDayTotalTriggers[1], u"DELETE"_s, counted(u"OLD"_s), removeRow(u"OLD"_s));
     sql::createUsageEventsTrigger(db, kDayTotalTriggers[2], changedColumns, counted(u"OLD"_s), removeRow(u"OLD"_s));
     sql::createUsageEventsTrigger(db, kDayTotalTriggers[3], changedColumns, counted(u"NEW"_s), addRow(u"NEW"_s));

@@ -146,11 +146,15 @@ void UsageEventSummaries::createTriggers(SQLite::Database& db)
 {
     const QString spanColumns = u"UPDATE OF start_time, end_time, is_deleted, category"_s;
     const QString deviceColumns = u"UPDATE OF device_id, device_name, device_type, is_deleted, app_name, key"_s;
-    sql::createUsageEventsTrigger(db, kSummaryTriggers[0], u"INSERT"_s, whileTriggersActive(countedSpan(u"NEW"_s)), raiseLongest(u"NEW"_s));
+    sql::createUsageEventsTrigger(db, kSummaryTriggers[0], u"INSERT"_s,
+                                  whileTriggersActive(countedSpan(u"NEW"_s)), raiseLongest(u"NEW"_s));
     sql::createUsageEventsTrigger(db, kSummaryTriggers[1], spanColumns, countedSpan(u"NEW"_s), raiseLongest(u"NEW"_s));
-    sql::createUsageEventsTrigger(db, kSummaryTriggers[2], u"INSERT"_s, whileTriggersActive(countedDevice(u"NEW"_s)), addDevice(u"NEW"_s));
-    sql::createUsageEventsTrigger(db, kSummaryTriggers[3], u"DELETE"_s, countedDevice(u"OLD"_s), removeDevice(u"OLD"_s));
-    sql::createUsageEventsTrigger(db, kSummaryTriggers[4], deviceColumns, countedDevice(u"OLD"_s), removeDevice(u"OLD"_s));
+    sql::createUsageEventsTrigger(db, kSummaryTriggers[2], u"INSERT"_s,
+                                  whileTriggersActive(countedDevice(u"NEW"_s)), addDevice(u"NEW"_s));
+    sql::createUsageEventsTrigger(db, kSummaryTriggers[3], u"DELETE"_s,
+                                  countedDevice(u"OLD"_s), removeDevice(u"OLD"_s));
+    sql::createUsageEventsTrigger(db, kSummaryTriggers[4], deviceColumns,
+                                  countedDevice(u"OLD"_s), removeDevice(u"OLD"_s));
     sql::createUsageEventsTrigger(db, kSummaryTriggers[5], deviceColumns, countedDevice(u"NEW"_s), addDevice(u"NEW"_s));
 }
 
