@@ -26,7 +26,7 @@ public:
         StoreTest::TearDown();
     }
 
-    struct GoalSpec {
+    struct GoalSeed {
         QString title;
         QString targetType = QStringLiteral("increase");
         QString metricType = QStringLiteral("total");
@@ -38,18 +38,18 @@ public:
         std::optional<QString> metricKey = std::nullopt;
     };
 
-    QString addGoal(const GoalSpec& spec)
+    QString addGoal(const GoalSeed& seed)
     {
         Goal g;
-        g.title = spec.title;
-        g.targetType = spec.targetType;
-        g.metricType = spec.metricType;
-        g.targetMinutes = spec.target;
-        g.period = spec.period;
-        g.sortOrder = spec.sortOrder;
-        g.isActive = spec.active;
-        g.metricKey = spec.metricKey;
-        g.createdAt = clock().now().addDays(-spec.createdDaysAgo);
+        g.title = seed.title;
+        g.targetType = seed.targetType;
+        g.metricType = seed.metricType;
+        g.targetMinutes = seed.target;
+        g.period = seed.period;
+        g.sortOrder = seed.sortOrder;
+        g.isActive = seed.active;
+        g.metricKey = seed.metricKey;
+        g.createdAt = clock().now().addDays(-seed.createdDaysAgo);
         return store().goals().insertGoal(g);
     }
 

@@ -31,7 +31,7 @@ public:
         StoreTest::TearDown();
     }
 
-    struct EventSpec {
+    struct EventSeed {
         QString key;
         QDateTime start;
         qint64 seconds = 60;
@@ -41,13 +41,13 @@ public:
         QString category = u"app"_s;
     };
 
-    void addEvent(const EventSpec& spec)
+    void addEvent(const EventSeed& seed)
     {
-        if (spec.type)
-            store().usageTypes().setAssignment(spec.category, spec.key, *spec.type);
-        UsageEvent event = appEvent(spec.key, spec.start, spec.seconds, spec.deviceId);
-        event.deviceName = spec.deviceName;
-        event.category = spec.category;
+        if (seed.type)
+            store().usageTypes().setAssignment(seed.category, seed.key, *seed.type);
+        UsageEvent event = appEvent(seed.key, seed.start, seed.seconds, seed.deviceId);
+        event.deviceName = seed.deviceName;
+        event.category = seed.category;
         store().usageEvents().insertEvents({event});
     }
 

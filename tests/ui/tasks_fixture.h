@@ -30,7 +30,7 @@ public:
         StoreTest::TearDown();
     }
 
-    struct TaskSpec {
+    struct TaskSeed {
         QString title;
         std::optional<QString> parent;
         QString status = QStringLiteral("pending");
@@ -47,18 +47,18 @@ public:
                        QStringLiteral("category"));
     }
 
-    QString addTask(const TaskSpec& spec, const QString& type = QStringLiteral("todo"))
+    QString addTask(const TaskSeed& seed, const QString& type = QStringLiteral("todo"))
     {
         Tasks t;
-        t.title = spec.title;
-        t.parentId = spec.parent;
+        t.title = seed.title;
+        t.parentId = seed.parent;
         t.taskType = type;
-        t.status = spec.status;
-        t.isLocked = spec.locked;
-        t.isArchived = spec.archived;
-        t.description = spec.description;
-        t.createdAt = clock().now().addSecs(-60LL * spec.createdMinutesAgo);
-        if (spec.status == QLatin1String("running"))
+        t.status = seed.status;
+        t.isLocked = seed.locked;
+        t.isArchived = seed.archived;
+        t.description = seed.description;
+        t.createdAt = clock().now().addSecs(-60LL * seed.createdMinutesAgo);
+        if (seed.status == QLatin1String("running"))
             t.lastResumeTime = clock().now();
         return store().tasks().insertTask(t);
     }

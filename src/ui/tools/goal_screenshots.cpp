@@ -47,7 +47,7 @@ void finishOverlays(QWidget& page)
 
 QString fill(DatabaseWorker& store, const Clock& clock, bool zh)
 {
-    struct Spec {
+    struct Sample {
         const char16_t* en;
         const char16_t* zh;
         const char* type;
@@ -57,7 +57,7 @@ QString fill(DatabaseWorker& store, const Clock& clock, bool zh)
         qint64 today;
         int streak;
     };
-    const Spec specs[] = {
+    const Sample samples[] = {
         {u"Deep work on the thesis", u"论文专注写作", "increase", "total", 240, "daily", 180, 4},
         {u"Limit social media to 1 hour daily", u"每天社交媒体不超过1小时", "decrease", "total", 60, "daily", 45, 0},
         {u"Read 30 minutes daily", u"每天阅读30分钟", "increase", "manual", 30, "daily", 10, 3},
@@ -67,15 +67,15 @@ QString fill(DatabaseWorker& store, const Clock& clock, bool zh)
     const QDateTime now = clock.now();
     QString first;
     int order = 0;
-    for (const Spec& spec : specs) {
+    for (const Sample& sample : samples) {
         Goal goal;
-        goal.title = QString::fromUtf16(zh ? spec.zh : spec.en);
-        goal.targetType = QString::fromLatin1(spec.type);
-        goal.metricType = QString::fromLatin1(spec.metric);
-        goal.targetMinutes = spec.target;
-        goal.period = QString::fromLatin1(spec.period);
-        goal.currentStreak = spec.streak;
-        goal.longestStreak = spec.streak + 5;
+        goal.title = QString::fromUtf16(zh ? sample.zh : sample.en);
+        goal.targetType = QString::fromLatin1(sample.type);
+        goal.metricType = QString::fromLatin1(sample.metric);
+        goal.targetMinutes = sample.target;
+        goal.period = QString::fromLatin1(sample.period);
+        goal.currentStreak = sample.streak;
+        goal.longestStreak = sample.streak + 5;
         goal.sortOrder = order++;
         goal.createdAt = now.addDays(-40);
         if (goal.metricType == u"total"_s && order == 1)
@@ -88,12 +88,12 @@ QString fill(DatabaseWorker& store, const Clock& clock, bool zh)
             GoalRecord record;
             record.goalId = id;
             record.date = now.date().addDays(-day).startOfDay();
-            record.actualMinutes = day == 0 ? spec.today : (spec.target * ((day * 37 + order * 11) % 17)) / 11;
-            record.targetMinutes = spec.target;
-            record.isAchieved = goal.targetType == u"increase"_s ? record.actualMinutes >= spec.target
-                                                                 : record.actualMinutes <= spec.target;
+            record.actualMinutes = day == 0 ? sample.today : (sample.target * ((day * 37 + order * 11) % 17)) / 11;
+            record.targetMinutes = sample.target;
+            record.isAchieved = goal.targetType == u"increase"_s ? record.actualMinutes >= sample.target
+                                                                 : record.actualMinutes <= sample.target;
             record.createdAt = now;
-            if (day == 0 && spec.today == 0)
+            if (day == 0 && sample.today == 0)
                 continue;
             records.records.append(record);
         }

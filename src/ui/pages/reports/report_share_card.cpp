@@ -109,13 +109,13 @@ QWidget* buildHeader(const AiReport& report, const QString& typeLabel, QWidget* 
     return header;
 }
 
-struct MetricSpec {
+struct MetricChip {
     const char16_t* key;
     QRgb color;
     bool hours;
 };
 
-constexpr MetricSpec kMetrics[] = {
+constexpr MetricChip kMetrics[] = {
     {u"total_hours", 0xFF6366F1, true},
     {u"top_category", 0xFF10B981, false},
     {u"top_app", 0xFFF59E0B, false},
@@ -124,11 +124,11 @@ constexpr MetricSpec kMetrics[] = {
 QWidget* buildMetrics(const AiReport& report, QWidget* parent)
 {
     QList<Pill*> chips;
-    for (const MetricSpec& spec : kMetrics) {
-        const std::optional<QString> value = reportHighlight(report, QString::fromUtf16(spec.key));
+    for (const MetricChip& metric : kMetrics) {
+        const std::optional<QString> value = reportHighlight(report, QString::fromUtf16(metric.key));
         if (!value)
             continue;
-        auto* chip = new Pill(spec.hours ? *value + u"h"_s : *value, QColor::fromRgba(spec.color));
+        auto* chip = new Pill(metric.hours ? *value + u"h"_s : *value, QColor::fromRgba(metric.color));
         chip->setObjectName(u"metricChip"_s);
         QFont font = chip->font();
         font.setPixelSize(12);
