@@ -14,6 +14,7 @@ namespace orvane {
 // What views of a keyed model need without knowing its row type: each row's key. A key is the row's id; an id
 // that repeats within one list is told apart by its occurrence ("id", "id\x1f1", ...).
 class KeyedRowsModelBase : public QAbstractTableModel {
+    Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -27,10 +28,19 @@ public:
     const QString& keyAt(int row) const { return m_keys.at(row); }
     int rowOf(const QString& key) const { return int(m_keys.indexOf(key)); }
 
+    // True while a new list is being brought in, removal and insertion run by run. The lists in between are
+    // neither the old nor the new one, so a view that builds rows from the page's own copy of the new list
+    // follows the model at settled() instead.
+    bool isSettling() const { return m_settling; }
+
+signals:
+    void settled();
+
 protected:
     virtual int columns() const { return 1; }
 
     QList<QString> m_keys; // parallel to the rows
+    bool m_settling = false;
 };
 
 // A model over rows that each carry a stable id. setRows() brings it to a new list by id with the least
@@ -55,6 +65,7 @@ public:
     void setRows(QList<Row> rows)
     {
         const QList<QString> keys = keysOf(rows);
+        m_settling = true;
         removeRowsNotIn(QSet<QString>(keys.begin(), keys.end()));
         const QSet<QString> present(m_keys.begin(), m_keys.end());
         QList<int> changed;
@@ -77,6 +88,8 @@ public:
             if (takeIfChanged(row, rows.at(row)))
                 changed.append(row);
         }
+        m_settling = false;
+        emit settled();
         reportChanged(changed);
     }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace orvane {
 
@@ -63,11 +64,20 @@ VirtualRowList::~VirtualRowList()
 
 void VirtualRowList::followModel()
 {
-    const auto relist = [this] { listModelRows(); };
+    const auto relist = [this] {
+        if (m_model->isSettling())
+            m_relistWhenSettled = true;
+        else
+            listModelRows();
+    };
     connect(m_model, &QAbstractItemModel::rowsInserted, this, relist);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, relist);
     connect(m_model, &QAbstractItemModel::rowsMoved, this, relist);
     connect(m_model, &QAbstractItemModel::layoutChanged, this, relist);
+    connect(m_model, &KeyedRowsModelBase::settled, this, [this] {
+        if (std::exchange(m_relistWhenSettled, false))
+            listModelRows();
+    });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         m_rows.clear(); // every row is new, whatever its key
         setRows({});

@@ -103,6 +103,7 @@ private:
     QString focusedKey() const;
 
     KeyedRowsModelBase* m_model = nullptr;
+    bool m_relistWhenSettled = false; // the model changed while bringing in a new list
     Factory m_make;
     Placed m_placed;
     Update m_update;

@@ -202,6 +202,31 @@ TEST_F(ModelListTest, ALongListMakesOnlyTheRowsNearTheViewAndMeasuresThem)
     EXPECT_EQ(list->widgetAt(999)->y() - list->widgetAt(998)->y(), 100);
 }
 
+// Pages keep their own copy of the shown rows, replaced just before the model's, and their rows are made from
+// that copy: the model's steps from the old list to the new one must not make rows in between.
+TEST_F(ModelListTest, RowsMadeFromThePagesOwnCopyOfTheNewListMatchTheirKeys)
+{
+    QList<SizedRow> pageRows = many(20, 30);
+    model.setRows(pageRows);
+    VirtualRowList list(model, [&](int row, QWidget* parent) {
+        return new QLineEdit(pageRows.at(row).id + pageRows.at(row).text, parent);
+    });
+    list.setSpacing(10);
+    list.resize(200, 200);
+    list.show();
+    QCoreApplication::processEvents();
+
+    pageRows.clear();
+    for (int i = 0; i < 20; i += 2)
+        pageRows.append({QString::number(i)});
+    model.setRows(pageRows);
+    QCoreApplication::processEvents();
+
+    ASSERT_GE(list.rowWidgets().size(), 5);
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(field(list, row)->text(), model.rowAt(row).id + u"t"_s) << "row " << row;
+}
+
 TEST_F(ModelListTest, InsideAScrolledPageItGrowsToItsRowsAndMakesThoseInThePagesView)
 {
     model.setRows(many(500, 30));
