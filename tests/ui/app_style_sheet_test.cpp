@@ -1,3 +1,4 @@
+#include "ui/kit/pill.h"
 #include "ui/kit/plain_label.h"
 #include "ui/pages/settings/apps/screen_widgets.h"
 #include "ui/style/app_theme.h"
@@ -60,17 +61,23 @@ TEST_F(AppStyleSheet, FormerlyBakedPiecesTakeTheNewThemeInPlace)
 }
 
 // The default category's grey and the stock blue are both too faint as text on their own wash in one theme or
-// the other; the chip and the tag lighten or darken them for the theme shown.
-TEST_F(AppStyleSheet, CategoryChipsAndTagsReadOnTheirTintAndFollowAThemeSwitch)
+// the other, as are the green of a completed task's pill and the light theme's accent on a dark page; the chip,
+// the tag and the pills lighten or darken them for the theme shown.
+TEST_F(AppStyleSheet, CategoryChipsTagsAndPillsReadOnTheirTintAndFollowAThemeSwitch)
 {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     const QColor grey(0x9CA3AF);
     const QColor blue(0x2563EB);
+    const QColor green = themeColor(ColorRole::SuccessBright, false);
+    const QColor lightAccent = themeColor(ColorRole::Accent, false);
     QToolButton* chip = settings::categoryChip(u"default"_s, grey, false, &window);
     QLabel* tag = settings::categoryTag(u"Work"_s, blue, 120, &window);
-    layout->addWidget(chip);
-    layout->addWidget(tag);
+    auto* completed = new Pill(u"COMPLETED"_s, green, &window);
+    auto* preset = new Pill(u"Preset"_s, lightAccent, &window); // made in one theme, shown in both
+    for (QWidget* w : {static_cast<QWidget*>(chip), static_cast<QWidget*>(tag), static_cast<QWidget*>(completed),
+                       static_cast<QWidget*>(preset)})
+        layout->addWidget(w);
     window.show();
 
     for (const bool dark : {true, false, true}) {
@@ -78,7 +85,9 @@ TEST_F(AppStyleSheet, CategoryChipsAndTagsReadOnTheirTintAndFollowAThemeSwitch)
         QApplication::processEvents();
         const char* theme = dark ? "dark" : "light";
         for (const auto& [text, color] : {std::pair{chip->palette().color(QPalette::ButtonText), grey},
-                                          std::pair{tag->palette().color(QPalette::WindowText), blue}}) {
+                                          std::pair{tag->palette().color(QPalette::WindowText), blue},
+                                          std::pair{completed->textColor(), green},
+                                          std::pair{preset->textColor(), lightAccent}}) {
             const QColor wash = composite(withOpacity(color, kTintOpacity), themeColor(ColorRole::Page, dark));
             EXPECT_GE(contrastRatio(text, wash), kReadableContrast) << theme << " " << text.name().toStdString();
         }

@@ -56,15 +56,16 @@ TEST(Contrast, RatiosOfKnownPairs)
 struct TintCase {
     const char* name;
     QRgb color;
+    std::optional<ColorRole> role = {}; // a colour of the theme in place of the fixed one
 };
 
 class TintedText : public ::testing::TestWithParam<TintCase> {};
 
-// A chip's text on its wash over every surface a chip stands on, in both themes.
+// A chip's or a pill's text on its wash over every surface it stands on, in both themes.
 TEST_P(TintedText, ReadsOnItsWashInBothThemes)
 {
-    const QColor color = QColor::fromRgba(GetParam().color);
     for (const bool dark : {false, true}) {
+        const QColor color = GetParam().role ? themeColor(*GetParam().role, dark) : QColor::fromRgba(GetParam().color);
         const QColor text = tintText(color, dark);
         EXPECT_EQ(text.alpha(), 255);
         for (ColorRole under : {ColorRole::Page, ColorRole::Card, ColorRole::SurfaceContainer, ColorRole::CardRaised}) {
@@ -82,7 +83,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, TintedText,
                                            TintCase{"orange", 0xFFF97316}, TintCase{"green", 0xFF22C55E},
                                            TintCase{"teal", 0xFF14B8A6}, TintCase{"pink", 0xFFEC4899},
                                            TintCase{"yellow", 0xFFFFEB3B}, TintCase{"black", 0xFF000000},
-                                           TintCase{"white", 0xFFFFFFFF}),
+                                           TintCase{"white", 0xFFFFFFFF},
+                                           // pills: task statuses, counts and badges, the usage types' fallback
+                                           TintCase{"accent", 0, ColorRole::Accent},
+                                           TintCase{"running", 0, ColorRole::Info},
+                                           TintCase{"paused", 0, ColorRole::Warning},
+                                           TintCase{"completed", 0, ColorRole::SuccessBright},
+                                           TintCase{"to_do", 0, ColorRole::Neutral500},
+                                           TintCase{"attention", 0, ColorRole::Attention}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TintText, KeepsAColourThatReadsAndTheHueOfOneThatDoesNot)

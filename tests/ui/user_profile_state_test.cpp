@@ -111,6 +111,7 @@ TEST_F(UserProfileStateTest, AMissingRowGivesNoProfileAndAFailedReadKeepsTheLast
     const std::optional<UserProfile> kept = settled(profile);
     ASSERT_TRUE(kept.has_value()); // still signed in: the user menu stays
     EXPECT_EQ(kept->username, u"bob"_s);
+    EXPECT_TRUE(profile.holdsReadProfile());
     EXPECT_FALSE(profile.state().hasError());
 }
 
@@ -131,6 +132,7 @@ TEST_F(UserProfileStateTest, StartingOfflineShowsTheStoredUserAndReadsTheProfile
     const std::optional<UserProfile> shown = settled(profile);
     ASSERT_TRUE(shown.has_value());
     EXPECT_EQ(shown->id, ann);
+    EXPECT_FALSE(profile.holdsReadProfile()); // nothing but the id: not to be edited
     EXPECT_FALSE(profile.state().hasError());
 
     server->comeUp();
@@ -141,6 +143,7 @@ TEST_F(UserProfileStateTest, StartingOfflineShowsTheStoredUserAndReadsTheProfile
     const std::optional<UserProfile> loaded = settled(profile);
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(loaded->username, u"ann"_s);
+    EXPECT_TRUE(profile.holdsReadProfile());
 }
 
 } // namespace

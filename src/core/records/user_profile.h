@@ -20,6 +20,8 @@ struct UserProfile {
     // Raises std::runtime_error on a row without a text id, a malformed updated_at or a non-text name field.
     static UserProfile fromJson(const QJsonObject& row);
     QJsonObject toJson() const;
+
+    bool operator==(const UserProfile&) const = default;
 };
 
 } // namespace orvane

@@ -1,5 +1,6 @@
 #include "ui/kit/pill.h"
 
+#include "ui/style/contrast.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/typography.h"
 
@@ -42,6 +43,19 @@ void Pill::setSolid(bool solid)
     update();
 }
 
+void Pill::setTextColor(const QColor& color)
+{
+    m_textColor = color;
+    update();
+}
+
+QColor Pill::textColor() const
+{
+    if (m_solid)
+        return themeColor(ColorRole::OnAccent);
+    return m_textColor.isValid() ? m_textColor : tintText(m_color, themeIsDark());
+}
+
 QSize Pill::sizeHint() const
 {
     return {fontMetrics().horizontalAdvance(m_text) + 2 * kPadding, fontMetrics().height() + 6};
@@ -57,12 +71,9 @@ void Pill::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    QColor fill = m_color;
-    if (!m_solid)
-        fill.setAlphaF(0.15);
-    painter.setBrush(fill);
+    painter.setBrush(m_solid ? m_color : withOpacity(m_color, kTintOpacity));
     painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    painter.setPen(m_solid ? themeColor(ColorRole::OnAccent) : m_color);
+    painter.setPen(textColor());
     // elidedText cuts a text whose advance fits exactly, so only a squeezed pill elides.
     const QString shown = width() >= sizeHint().width()
         ? m_text

@@ -36,6 +36,12 @@ UserProfileState::UserProfileState(BackendClient& client, QObject* parent)
 
 UserProfileState::~UserProfileState() = default;
 
+bool UserProfileState::holdsReadProfile() const
+{
+    const std::optional<std::optional<UserProfile>>& held = state().value();
+    return held && *held && m_lastRead == *held;
+}
+
 QCoro::Task<std::optional<UserProfile>> UserProfileState::build()
 {
     QPointer self(this);

@@ -19,6 +19,9 @@ class Timer;
 // no user menu. A read that fails while a session is kept (no network, backend unreachable) still shows the
 // user as signed in, with the last profile read for them or, before any, one that holds only their id; it is
 // read again every kRetry until it succeeds, and at once when the session's token is refreshed.
+//
+// Only a profile that was read may be edited: an edit writes every field of the row, so one made over the id
+// alone would blank the user's names and avatar and turn their cloud backup off.
 class UserProfileState final : public AsyncProvider<std::optional<UserProfile>> {
     Q_OBJECT
 public:
@@ -26,6 +29,10 @@ public:
     ~UserProfileState() override;
 
     static constexpr std::chrono::milliseconds kRetry{30'000};
+
+    // Whether the profile held is one read from the backend for its user, now or before; false while nothing
+    // but the user's id is known.
+    bool holdsReadProfile() const;
 
 protected:
     QCoro::Task<std::optional<UserProfile>> build() override;

@@ -171,6 +171,53 @@ TEST_F(EditProfileTest, AFailedUpdateKeepsTheEditorOpenWithTheInputAndSaysWhy)
     EXPECT_TRUE(rowsOf(u"profiles"_s, userId).value(0).value(u"avatar_url"_s).isNull());
 }
 
+// Started offline with a stored session, only the user's id is known. Once the backend answers again, an edit
+// before the profile was read would write the empty fields over the real row and turn cloud backup off.
+TEST_F(EditProfileTest, AProfileNotReadYetCannotBeEditedAndOnceReadTheEditKeepsTheRest)
+{
+    const QString userId = signIn({{"username", "ann"}, {"full_name", "Ann Lee"},
+                                   {"avatar_url", "https://cdn.example.com/a.png"}, {"cloud_backup_enabled", true}});
+    profile.reset();
+    client.reset();
+    server->goDown();
+    client = std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()), secrets,
+                                             clock());
+    app->context().setBackendClient(client.get());
+    profile = std::make_unique<UserProfileState>(*client);
+    app->context().setUserProfile(profile.get());
+    runTask(client->initialize());
+    auto* accountSection = new AccountSection(AccountContext::from(app->context()));
+    section = accountSection;
+    (new QVBoxLayout(&window))->addWidget(section);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return accountSection->look() == AccountSection::Look::Profile; }, 30000));
+    server->comeUp(); // the profile is read again only when its retry is due
+
+    QAbstractButton* edit = child(u"editProfile"_s, section);
+    EXPECT_FALSE(edit->isEnabled());
+    EXPECT_EQ(edit->toolTip(), u"Your profile has not loaded yet. It can be edited once the cloud is reachable."_s);
+    EXPECT_EQ(edit->accessibleName(), u"Edit Profile"_s);
+    edit->click();
+    EXPECT_FALSE(overlayOpen());
+    EXPECT_THROW(runTask(accountSection->account().updateProfile(std::nullopt, u"x"_s, u"x"_s)), std::runtime_error);
+    const auto stored = [&] { return rowsOf(u"profiles"_s, userId).value(0); };
+    EXPECT_EQ(stored().value(u"full_name"_s).toString(), u"Ann Lee"_s);
+    EXPECT_TRUE(stored().value(u"cloud_backup_enabled"_s).toBool());
+
+    clock().advance(UserProfileState::kRetry.count());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isEnabled(); }, 30000));
+    EXPECT_EQ(edit->toolTip(), u"Edit Profile"_s);
+    edit->click();
+    EditProfileDialog* editor = overlayContent<EditProfileDialog>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->nicknameField()->text(), u"Ann Lee"_s);
+    editor->nicknameField()->setText(u"annie"_s);
+    child(u"save"_s, editor)->click();
+    EXPECT_EQ(takeMessage(), u"Profile updated successfully"_s);
+    EXPECT_EQ(stored().value(u"username"_s).toString(), u"annie"_s);
+    EXPECT_EQ(stored().value(u"avatar_url"_s).toString(), u"https://cdn.example.com/a.png"_s);
+    EXPECT_TRUE(stored().value(u"cloud_backup_enabled"_s).toBool());
+}
+
 TEST_F(EditProfileTest, UploadWithoutASignedInUserSaysNotLoggedIn)
 {
     AccountState account(AccountContext::from(app->context()));

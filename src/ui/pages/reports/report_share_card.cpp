@@ -90,6 +90,7 @@ QWidget* buildHeader(const AiReport& report, const QString& typeLabel, QWidget* 
     row->addWidget(cardLabel(t(text::kShareCardHeader), 14, QFont::Medium, Qt::white, header));
     row->addStretch(1);
     auto* badge = new Pill(typeLabel, Qt::white, header);
+    badge->setTextColor(Qt::white); // the picture keeps its own colours in either theme
     QFont badgeFont = badge->font();
     badgeFont.setPixelSize(11);
     badgeFont.setWeight(QFont::Medium);
@@ -129,6 +130,7 @@ QWidget* buildMetrics(const AiReport& report, QWidget* parent)
         if (!value)
             continue;
         auto* chip = new Pill(metric.hours ? *value + u"h"_s : *value, QColor::fromRgba(metric.color));
+        chip->setTextColor(QColor::fromRgba(metric.color));
         chip->setObjectName(u"metricChip"_s);
         QFont font = chip->font();
         font.setPixelSize(12);

@@ -116,7 +116,14 @@ void AccountSection::render()
     m_avatar->setLetter(avatarLetter(shown));
     m_avatar->setPictureUrl(avatarSource(shown));
     m_name->setText(profileDisplayName(shown));
+    // Until the profile is read (started offline) an edit would overwrite it with empty fields.
+    const bool editable = m_account->editableProfile().has_value();
+    const QString notLoaded = editable ? QString() : t(text::account::kProfileNotLoaded);
+    m_edit->setEnabled(editable);
     m_edit->setToolTipText(t(text::account::kEditProfile));
+    m_edit->setAccessibleDescription(notLoaded);
+    if (!editable)
+        m_edit->setToolTip(notLoaded.toHtmlEscaped());
     if (!m_actions || m_actionsWide != m_wide) {
         m_actionsWide = m_wide;
         buildActions(); // the buttons of a wide window and the rows of a narrow one differ in kind
@@ -217,7 +224,7 @@ void AccountSection::changeEvent(QEvent* event)
 
 QCoro::Task<> AccountSection::editProfile()
 {
-    const std::optional<UserProfile> profile = m_account->profile();
+    const std::optional<UserProfile> profile = m_account->editableProfile();
     if (!profile)
         co_return;
     co_await EditProfileDialog::show(this, *profile, *m_account, m_services.pickImage);

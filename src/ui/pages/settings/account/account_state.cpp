@@ -6,7 +6,9 @@
 #include "core/clock.h"
 #include "store/commands/device_commands.h"
 #include "store/database_worker.h"
+#include "ui/pages/settings/account/account_texts.h"
 #include "ui/pages/settings/account/avatar_image.h"
+#include "ui/providers/user_profile_state.h"
 
 #include <QPointer>
 
@@ -31,12 +33,23 @@ std::optional<UserProfile> AccountState::profile() const
     return *state->state().value();
 }
 
+std::optional<UserProfile> AccountState::editableProfile() const
+{
+    // Other states (a fixed profile shown for screenshots) hold only profiles they were given.
+    const auto* live = dynamic_cast<const UserProfileState*>(profileState());
+    if (live && !live->holdsReadProfile())
+        return std::nullopt;
+    return profile();
+}
+
 QCoro::Task<> AccountState::updateProfile(std::optional<QString> avatarUrl, QString fullName, QString username)
 {
     const std::optional<UserProfile> current = profile();
     BackendClient* client = m_context.backendClient();
     if (!current || !client)
         co_return;
+    if (!editableProfile())
+        throw std::runtime_error(t(text::account::kProfileNotLoaded).toStdString());
     ProfileService profiles(*client, m_context.clock);
     const QString avatar = avatarUrl ? *avatarUrl : current->avatarUrl.value_or(QString());
     co_await profiles.updateCurrentUserProfile(username, fullName, avatar, current->cloudBackupEnabled);

@@ -37,9 +37,13 @@ public:
 
     ProfileState* profileState() const; // null when start-up has not made it (fully local app)
     std::optional<UserProfile> profile() const;
+    // The profile an edit may start from: the one shown, once it was read from the backend. Nothing while only
+    // the signed-in user's id is known (started offline): an edit writes every field and would blank the row.
+    std::optional<UserProfile> editableProfile() const;
 
     // Writes the signed-in user's profile: the avatar address when one is given ("" removes the avatar), else
-    // the current one; the backup flag stays. Then reads the profile again. Without a profile nothing happens.
+    // the current one; the backup flag stays. Then reads the profile again. Without a profile nothing happens;
+    // with one that was not read yet it throws, writing nothing.
     QCoro::Task<> updateProfile(std::optional<QString> avatarUrl, QString fullName, QString username);
     // Stores the avatar as "<user id>/avatar.<ext>" in the bucket "avatars", replacing an earlier one, and
     // returns its public address with "?t=<now ms>" so that no cache serves the old picture. Throws "Not logged

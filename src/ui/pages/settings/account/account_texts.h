@@ -95,6 +95,8 @@ constexpr Bi kRemoveAvatar{u"Remove Avatar", u"移除头像"};
 constexpr Bi kSave{u"Save", u"保存"};
 constexpr Bi kProfileUpdated{u"Profile updated successfully", u"资料更新成功"};
 constexpr Bi kProfileUpdateFailed{u"Profile update failed: ", u"资料更新失败: "};
+constexpr Bi kProfileNotLoaded{u"Your profile has not loaded yet. It can be edited once the cloud is reachable.",
+                               u"资料尚未加载，连接到云端后即可编辑。"};
 constexpr Bi kChooseImage{u"Choose an image", u"选择图片"};
 constexpr Bi kImages{u"Images", u"图片"};
 constexpr Bi kUnsupportedImage{u"Only PNG, JPEG and WebP images can be used", u"只能使用 PNG、JPEG 或 WebP 图片"};
