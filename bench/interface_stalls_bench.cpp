@@ -232,10 +232,12 @@ void settingsCases(AppShell& shell, DatabaseWorker& worker, const Clock& clock, 
         while (data->exportProgress()->isWatching())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    if (!wanted("import"))
+    // The file is made only when the case is measured: making it takes a while.
+    const std::string importCase = "Settings › Data: import 2,000 tasks (merge)";
+    if (!wanted(importCase))
         return;
     data->setImportFile(newTasksFile(worker, clock, folder));
-    runCase("Settings › Data: import 2,000 tasks (merge)", worker,
+    runCase(importCase, worker,
             [&] {
                 data->findChild<QAbstractButton*>(u"startImport"_s)->click();
                 while (!overlayButton(*shell.window(), u"confirm"_s))
