@@ -30,12 +30,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Transaction.h>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -165,29 +167,61 @@ Figures measureRawReference()
     return figures;
 }
 
+// Times each commit of a recorded batch (the release of its outermost savepoint) from its start to its end, adding
+// it to a total in ms. SQLite's own figure for a statement's run time only counts whole milliseconds.
+struct CommitClock {
+    QElapsedTimer clock;
+    qint64 startedNs = -1;
+    double totalMs = 0;
+};
+
+int timeCommit(unsigned type, void* context, void* statement, void*)
+{
+    const char* text = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+    if (!text || std::strcmp(text, "RELEASE SAVEPOINT usage_batch") != 0)
+        return 0;
+    auto& commit = *static_cast<CommitClock*>(context);
+    if (type == SQLITE_TRACE_STMT) {
+        commit.startedNs = commit.clock.nsecsElapsed();
+    } else if (commit.startedNs >= 0) {
+        commit.totalMs += static_cast<double>(commit.clock.nsecsElapsed() - commit.startedNs) / 1e6;
+        commit.startedNs = -1;
+    }
+    return 0;
+}
+
 void measureBatches(const Figures& raw)
 {
     QList<double> times;
     QList<double> cpu;
+    QList<double> commits;
+    QList<double> commitShares;
     sqlite3* handle = orvane::StoreInternals::database(*world->store).getHandle();
+    CommitClock commit;
+    commit.clock.start();
+    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &timeCommit, &commit);
     int pagesWritten = 0;
     int unused = 0;
     sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_WRITE, &unused, &unused, 1);
     for (int i = 0; i < 300; ++i) {
         const auto batch = freshBatch();
+        commit.totalMs = 0;
         QElapsedTimer timer;
         timer.start();
         const double cpuStart = threadCpuMs();
         world->store->usageEvents().insertEvents(batch);
         cpu.append(threadCpuMs() - cpuStart);
         times.append(msSince(timer));
+        commits.append(commit.totalMs);
+        commitShares.append(commit.totalMs / times.last());
         int written = 0;
         sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_WRITE, &written, &unused, 1);
         pagesWritten += written;
         idle();
     }
-    std::sort(times.begin(), times.end());
-    std::sort(cpu.begin(), cpu.end());
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    for (QList<double>* figures : {&times, &cpu, &commits, &commitShares})
+        std::sort(figures->begin(), figures->end());
     std::printf("%-44s %10.2f ms min\n", "batch of 100 new events", times.first());
     printAgainst("batch of 100 new events, median of 300", times[times.size() / 2], "ms", 4 * raw.batchMedian,
                  true);
@@ -198,6 +232,8 @@ void measureBatches(const Figures& raw)
     printAgainst("batch of 100, processor time / raw reference's", cpu[cpu.size() / 2] / raw.batchCpuMedian, "x", 4,
                  true);
     std::printf("%-44s %10.1f pages written per batch\n", "", pagesWritten / 300.0);
+    std::printf("%-44s %10.2f ms median commit, %.0f %% of its batch (median)\n", "", commits[commits.size() / 2],
+                100 * commitShares[commitShares.size() / 2]);
 }
 
 // Which tables and indexes one batch writes: the pages of its commit in the log, by the object that owns each.
@@ -258,6 +294,27 @@ void measureDeviceDayTotal()
     }
     std::sort(times.begin(), times.end());
     printAgainst("one device's total of a day, median", times[times.size() / 2], "ms", 2, true);
+}
+
+// Two reads of the pages that walk summaries of the whole history, each run repeatedly: median and fastest.
+void measureWholeHistoryReads()
+{
+    SqliteService& store = *world->store;
+    const QList<std::pair<const char*, std::function<void()>>> reads{
+        {"device list", [&] { benchmark::DoNotOptimize(store.usageTotals().getDeviceOverviews()); }},
+        {"apps of all time", [&] { benchmark::DoNotOptimize(store.ask<orvane::CatalogueAnswer>({{}, true, false})); }},
+    };
+    for (const auto& [name, read] : reads) {
+        QList<double> times;
+        for (int i = 0; i < 15; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            read();
+            times.append(msSince(timer));
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("%-44s %10.2f ms median of 15, %.2f ms fastest\n", name, times[times.size() / 2], times.first());
+    }
 }
 
 // Where the bytes of the packed file go: each table and index, in bytes per event, largest first.
@@ -361,9 +418,13 @@ void printPlans()
             if (statement.startsWith(u"PRAGMA"_s) || statement.startsWith(u"--"_s)) // "--": a trigger's program
                 continue;
             std::printf("   %s\n", qPrintable(statement.left(160)));
-            SQLite::Statement plan(db, "EXPLAIN QUERY PLAN " + statement.toStdString());
-            while (plan.executeStep())
-                std::printf("      %s\n", plan.getColumn(3).getText());
+            try {
+                SQLite::Statement plan(db, "EXPLAIN QUERY PLAN " + statement.toStdString());
+                while (plan.executeStep())
+                    std::printf("      %s\n", plan.getColumn(3).getText());
+            } catch (const SQLite::Exception& e) { // a read's temporary table is gone once the read is done
+                std::printf("      (no plan: %s)\n", e.what());
+            }
         }
     }
     sqlite3_trace_v2(db.getHandle(), 0, nullptr, nullptr);
@@ -449,6 +510,7 @@ int main(int argc, char** argv)
     measureBatches(raw);
     printPagesOfOneBatch();
     measureSingleInserts(raw);
+    measureWholeHistoryReads();
     printPlans();
     std::printf("\n");
 

@@ -48,17 +48,27 @@ QString countedDevice(const QString& row)
     return u"%1.is_deleted = 0 AND %1.device_id IS NOT NULL AND %1.device_id != '' AND %2"_s.arg(row, filter);
 }
 
+// The table's key: a name or a type may be NULL, which stands as x'00' (no text), a value of its own.
+const QString kDeviceKey = u"device_id, IFNULL(device_name, x'00'), IFNULL(device_type, x'00')"_s;
+
 QString sameDevice(const QString& row)
 {
-    return u"device_id = %1.device_id AND device_name IS %1.device_name AND device_type IS %1.device_type"_s.arg(row);
+    return u"device_id = %1.device_id AND IFNULL(device_name, x'00') = IFNULL(%1.device_name, x'00') "
+            "AND IFNULL(device_type, x'00') = IFNULL(%1.device_type, x'00')"_s
+        .arg(row);
+}
+
+// The upsert of `rows`, which give device_id, device_name, device_type and a count, into the table.
+QString countDevices(const QString& rows)
+{
+    return u"INSERT INTO usage_device_names (device_id, device_name, device_type, event_count) %1 "
+            "ON CONFLICT (%2) DO UPDATE SET event_count = event_count + excluded.event_count"_s
+        .arg(rows, kDeviceKey);
 }
 
 QString addDevice(const QString& row)
 {
-    return u"UPDATE usage_device_names SET event_count = event_count + 1 WHERE %2; "
-            "INSERT INTO usage_device_names (device_id, device_name, device_type, event_count) "
-            "SELECT %1.device_id, %1.device_name, %1.device_type, 1 WHERE changes() = 0;"_s
-        .arg(row, sameDevice(row));
+    return countDevices(u"VALUES (%1.device_id, %1.device_name, %1.device_type, 1)"_s.arg(row)) + u";"_s;
 }
 
 QString removeDevice(const QString& row)
@@ -91,25 +101,15 @@ QString raiseLongestOf()
         .arg(newEvents(countedSpan(u"e"_s)));
 }
 
-// The device names table has no unique key (a name may be NULL): counts of names it holds go up, names it lacks
-// are added.
-QStringList countDevicesOf()
+QString countDevicesOf()
 {
-    const QString added = u"WITH added AS (SELECT e.device_id, e.device_name, e.device_type, COUNT(*) AS n %1 "
-                           "GROUP BY 1, 2, 3) "_s.arg(newEvents(countedDevice(u"e"_s)));
-    const QString sameAsAdded = u"a.device_id = d.device_id AND a.device_name IS d.device_name "
-                                 "AND a.device_type IS d.device_type"_s;
-    return {added + u"UPDATE usage_device_names AS d SET event_count = event_count + (SELECT a.n FROM added a "
-                     "WHERE %1) WHERE EXISTS (SELECT 1 FROM added a WHERE %1)"_s.arg(sameAsAdded),
-            added + u"INSERT INTO usage_device_names (device_id, device_name, device_type, event_count) "
-                     "SELECT a.device_id, a.device_name, a.device_type, a.n FROM added a WHERE NOT EXISTS "
-                     "(SELECT 1 FROM usage_device_names d WHERE %1)"_s.arg(sameAsAdded)};
+    return countDevices(u"SELECT e.device_id, e.device_name, e.device_type, COUNT(*) %1 GROUP BY 1, 2, 3"_s.arg(
+        newEvents(countedDevice(u"e"_s))));
 }
 
-void runFromStart(SQLite::Database& db, const QStringList& queries)
+void runFromStart(SQLite::Database& db, const QString& query)
 {
-    for (const QString& query : queries)
-        sql::execute(db, query, {std::numeric_limits<qint64>::min()});
+    sql::execute(db, query, {std::numeric_limits<qint64>::min()});
 }
 
 } // namespace
@@ -117,23 +117,28 @@ void runFromStart(SQLite::Database& db, const QStringList& queries)
 void UsageEventSummaries::ensure(SQLite::Database& db)
 {
     const bool fillLongest = !tableExists(db, u"usage_day_longest"_s);
-    const bool fillDevices = !tableExists(db, u"usage_device_names"_s);
+    // A file of an earlier release keeps its device names without the key: they are counted again from the events.
+    const bool fillDevices = !sql::scalar(db, u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = "
+                                               "'idx_usage_device_names_key'"_s)
+                                  .isValid();
+    if (fillDevices)
+        db.exec("DROP TABLE IF EXISTS usage_device_names");
     db.exec("CREATE TABLE IF NOT EXISTS usage_day_longest (day INTEGER PRIMARY KEY, longest_ms NOT NULL, "
             "longest_active_ms NOT NULL)");
     db.exec("CREATE TABLE IF NOT EXISTS usage_device_names (device_id TEXT NOT NULL, device_name TEXT, "
             "device_type TEXT, event_count INTEGER NOT NULL)");
-    db.exec("CREATE INDEX IF NOT EXISTS idx_usage_device_names_device ON usage_device_names(device_id, device_name, "
-            "device_type)");
+    db.exec(sql::utf8(u"CREATE UNIQUE INDEX IF NOT EXISTS idx_usage_device_names_key ON usage_device_names(%1)"_s.arg(
+        kDeviceKey)));
     createTriggers(db);
     if (fillLongest)
-        runFromStart(db, {raiseLongestOf()});
+        runFromStart(db, raiseLongestOf());
     if (fillDevices)
         runFromStart(db, countDevicesOf());
 }
 
 const QStringList& UsageEventSummaries::addEventsQueries()
 {
-    static const QStringList queries = QStringList{raiseLongestOf()} + countDevicesOf();
+    static const QStringList queries{raiseLongestOf(), countDevicesOf()};
     return queries;
 }
 

@@ -106,7 +106,7 @@ TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionSix
                          "idx_ai_reports_is_deleted", "idx_notifications_type", "idx_notifications_created_at",
                          "idx_tasks_deleted_parent", "idx_task_sessions_task_start", "idx_app_usage_types_key",
                          "idx_usage_day_totals_group", "idx_usage_day_totals_device_day",
-                         "idx_usage_device_names_device"};
+                         "idx_usage_device_names_key"};
     expected.sort();
     EXPECT_EQ(indexes, expected);
 
@@ -319,7 +319,8 @@ TEST_F(DatabaseSchemaTest, FileWithTheEarlierIndexesKeepsItsRowsAndGetsTheCurren
     const qint64 events = count(u"usage_events"_s);
     // The layout of the earlier release.
     for (const char* statement :
-         {"DROP TABLE usage_day_longest", "DROP TABLE usage_device_names",
+         {"DROP TABLE usage_day_longest", "DROP INDEX idx_usage_device_names_key",
+          "CREATE INDEX idx_usage_device_names_device ON usage_device_names(device_id, device_name, device_type)",
           "DROP INDEX idx_usage_day_totals_device_day", "DROP INDEX idx_usage_events_time_device",
           "CREATE INDEX idx_usage_events_time_device ON usage_events(start_time, device_id)",
           "CREATE INDEX idx_usage_events_span ON usage_events(end_time - start_time)",
@@ -338,7 +339,8 @@ TEST_F(DatabaseSchemaTest, FileWithTheEarlierIndexesKeepsItsRowsAndGetsTheCurren
     EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 6);
     const QStringList indexes = names(db(), "index");
     for (const char* gone :
-         {"idx_usage_events_span", "idx_usage_events_device_name", "idx_usage_events_sync", "idx_usage_events_key"})
+         {"idx_usage_events_span", "idx_usage_events_device_name", "idx_usage_events_sync", "idx_usage_events_key",
+          "idx_usage_device_names_device"})
         EXPECT_FALSE(indexes.contains(QString::fromLatin1(gone))) << gone;
     EXPECT_TRUE(indexes.contains(u"idx_usage_day_totals_device_day"_s));
     EXPECT_TRUE(value(u"SELECT sql FROM sqlite_master WHERE name = 'idx_usage_events_time_device'"_s)
