@@ -14,8 +14,6 @@ namespace orvane::test {
 
 namespace {
 
-QTemporaryDir* processHome = nullptr;
-
 void pointHomeAt(const QString& home)
 {
     qputenv("HOME", home.toUtf8());
@@ -35,9 +33,10 @@ void pointHomeAt(const QString& home)
 
 void isolateHome()
 {
-    if (!processHome)
-        processHome = new QTemporaryDir(QDir::tempPath() + u"/orvane-test-XXXXXX"_s); // lives for the process
-    pointHomeAt(processHome->path());
+    // Lives for the process and is removed when it exits: what a run writes there (an export of a year is a few
+    // hundred megabytes) must not pile up in the temporary folder.
+    static QTemporaryDir processHome(QDir::tempPath() + u"/orvane-test-XXXXXX"_s);
+    pointHomeAt(processHome.path());
 }
 
 namespace {
