@@ -6,10 +6,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSemaphore>
 #include <QSet>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -262,6 +266,23 @@ TEST(BulkyJson, AThousandValuesWithinThreeLevelsMakeABodyBulky)
     }
 }
 
+// Keeps every thread of the global pool busy while it lives: work started there meanwhile waits behind it.
+class PoolHeld final {
+public:
+    PoolHeld()
+    {
+        for (int i = 0; i < m_count; ++i)
+            QThreadPool::globalInstance()->start([gate = m_gate] { gate->acquire(); });
+    }
+    ~PoolHeld() { m_gate->release(m_count); }
+    PoolHeld(const PoolHeld&) = delete;
+    PoolHeld& operator=(const PoolHeld&) = delete;
+
+private:
+    const int m_count = QThreadPool::globalInstance()->maxThreadCount();
+    const std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
+};
+
 // An answer is parsed on the caller's thread only when it is small: a downloaded page of rows, or the keys and
 // server times of an uploaded chunk, would hold the interface thread for milliseconds. Either way the value is the
 // same as parsing it in place.
@@ -295,9 +316,14 @@ TEST(BulkyJson, AnswersOfManyRowsAreParsedAwayFromTheCaller)
         {"keys and server times of 2,000 uploaded rows", encode(uploaded), true},
     };
     for (const auto& c : cases) {
-        QCoro::Task<QJsonValue> parsing = bulkyJson::decoded(c.body);
-        EXPECT_EQ(!parsing.isReady(), c.awayFromCaller) << c.name;
-        EXPECT_EQ(runTask(std::move(parsing)), HttpResponse::parseJson(c.body)) << c.name;
+        std::optional<QCoro::Task<QJsonValue>> parsing;
+        {
+            // With every thread of the pool held, a parse sent there cannot have ended before it is looked at.
+            const PoolHeld held;
+            parsing.emplace(bulkyJson::decoded(c.body));
+            EXPECT_EQ(!parsing->isReady(), c.awayFromCaller) << c.name;
+        }
+        EXPECT_EQ(runTask(std::move(*parsing)), HttpResponse::parseJson(c.body)) << c.name;
     }
 }
 
