@@ -1,13 +1,19 @@
 #include "backend_fixture.h"
 #include "cloud/backend/backend_error.h"
 #include "cloud/backend/bulky_json.h"
+#include "cloud/backend/http_response.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QSemaphore>
 #include <QSet>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -257,6 +263,67 @@ TEST(BulkyJson, AThousandValuesWithinThreeLevelsMakeABodyBulky)
         const QJsonValue copy = c.value;
         EXPECT_EQ(bulkyJson::isBulky(copy), c.bulky) << c.name;
         EXPECT_EQ(copy, c.value) << c.name;
+    }
+}
+
+// Keeps every thread of the global pool busy while it lives: work started there meanwhile waits behind it.
+class PoolHeld final {
+public:
+    PoolHeld()
+    {
+        for (int i = 0; i < m_count; ++i)
+            QThreadPool::globalInstance()->start([gate = m_gate] { gate->acquire(); });
+    }
+    ~PoolHeld() { m_gate->release(m_count); }
+    PoolHeld(const PoolHeld&) = delete;
+    PoolHeld& operator=(const PoolHeld&) = delete;
+
+private:
+    const int m_count = QThreadPool::globalInstance()->maxThreadCount();
+    const std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
+};
+
+// An answer is parsed on the caller's thread only when it is small: a downloaded page of rows, or the keys and
+// server times of an uploaded chunk, would hold the interface thread for milliseconds. Either way the value is the
+// same as parsing it in place.
+TEST(BulkyJson, AnswersOfManyRowsAreParsedAwayFromTheCaller)
+{
+    const auto encode = [](const QJsonArray& rows) { return QJsonDocument(rows).toJson(QJsonDocument::Compact); };
+    QJsonArray page;
+    QJsonArray uploaded;
+    for (int i = 0; i < 2000; ++i) {
+        const QString id = u"00000000-0000-4000-8000-%1"_s.arg(i, 12, 10, QLatin1Char('0'));
+        const qint64 stamp = 1'760'000'000'000 + i;
+        uploaded.append(QJsonObject{{u"id"_s, id}, {u"server_updated_at"_s, stamp}});
+        if (i < 500)
+            page.append(QJsonObject{{u"id"_s, id},
+                                    {u"user_id"_s, u"9b2f6a52-1c7e-4c1a-9f1d-3d6c1f0e5a11"_s},
+                                    {u"app_key"_s, u"org.example.editor"_s},
+                                    {u"window_title"_s, u"notes.txt - Editor"_s},
+                                    {u"start_time"_s, stamp - 60'000},
+                                    {u"end_time"_s, stamp},
+                                    {u"device_id"_s, u"linux-6f1d"_s},
+                                    {u"server_updated_at"_s, stamp}});
+    }
+    const struct {
+        const char* name;
+        QByteArray body;
+        bool awayFromCaller;
+    } cases[] = {
+        {"one row", encode(QJsonArray{page.first()}), false},
+        {"an error object", R"({"message":"duplicate key","code":"23505"})", false},
+        {"a page of 500 rows", encode(page), true},
+        {"keys and server times of 2,000 uploaded rows", encode(uploaded), true},
+    };
+    for (const auto& c : cases) {
+        std::optional<QCoro::Task<QJsonValue>> parsing;
+        {
+            // With every thread of the pool held, a parse sent there cannot have ended before it is looked at.
+            const PoolHeld held;
+            parsing.emplace(bulkyJson::decoded(c.body));
+            EXPECT_EQ(!parsing->isReady(), c.awayFromCaller) << c.name;
+        }
+        EXPECT_EQ(runTask(std::move(*parsing)), HttpResponse::parseJson(c.body)) << c.name;
     }
 }
 

@@ -10,7 +10,9 @@ namespace orvane::bulkyJson {
 namespace {
 
 constexpr qsizetype kBulkyValues = 1000;
-constexpr qsizetype kBulkyBytes = 256 * 1024;
+// An answer of this size parses in about a third of a millisecond; the answer to an upload of 2,000 rows (their
+// keys and server times) or a downloaded page of 500 rows is ten times larger or more.
+constexpr qsizetype kBulkyBytes = 16 * 1024;
 
 // Counts the values within `depth` levels, stopping once `budget` is reached. The containers are walked through
 // const references: iterating a shared one by value would detach it, copying pages of rows just to count them.

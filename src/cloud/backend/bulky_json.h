@@ -24,7 +24,8 @@ QCoro::Task<QByteArray> encoded(QJsonValue value, Encode encode)
     co_return co_await offThread(std::move(work));
 }
 
-// The JSON of an answer's body (see HttpResponse::parseJson), parsed away from the caller's thread when large.
+// The JSON of an answer's body (see HttpResponse::parseJson), parsed away from the caller's thread unless it is a
+// few kilobytes: a page of rows takes the interface thread milliseconds to parse.
 QCoro::Task<QJsonValue> decoded(QByteArray body);
 
 } // namespace orvane::bulkyJson

@@ -390,7 +390,7 @@ QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(QString table, QList
             error = errorText(e);
         }
         if (!error) {
-            co_await settleUploaded(table, rows, deadLetterIds, written);
+            co_await settleUploaded(table, rows, deadLetterIds, std::move(written));
             co_return rows;
         }
         if (attempt == 0) {
@@ -425,7 +425,7 @@ QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(QString table, QList
         uploaded.append(rows[i]);
         QList<QVariantMap> done;
         done.append(rows[i]);
-        co_await settleUploaded(table, done, deadLetterIds, written);
+        co_await settleUploaded(table, done, deadLetterIds, std::move(written));
     }
     std::optional<QString> failureNote;
     if (failures > 0)
@@ -441,7 +441,9 @@ QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(QString table, QList
 QCoro::Task<> SimpleSyncService::settleUploaded(QString table, QList<QVariantMap> done,
                                                QSet<QString> deadLetterIds, QJsonArray written)
 {
-    auto job = [table, done, deadLetterIds, written](SyncedTableStore& tables) -> std::optional<QString> {
+    // The job holds the only copy of the answer, so that it is freed on the worker.
+    auto job = [table, done, deadLetterIds, written = std::move(written)](SyncedTableStore& tables)
+        -> std::optional<QString> {
         QStringList ids;
         for (const QVariantMap& row : done) {
             const QString id = synced::recordId(table, row);
@@ -578,7 +580,7 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(QString table)
     int fetched = 0;
     int written = 0;
     while (true) {
-        const QList<QJsonObject> page = co_await fetchPage(table, userId, stamp, afterId, m_tuning.pageSize);
+        QList<QJsonObject> page = co_await fetchPage(table, userId, stamp, afterId, m_tuning.pageSize);
         if (page.isEmpty()) {
             if (pages == 0) {
                 logSync(u"无需下载"_s, std::nullopt, u"checkpoint=%1"_s.arg(since), table);
@@ -591,9 +593,13 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(QString table)
             logSync(u"下载中"_s, page.size(), std::nullopt, table);
         ++pages;
         fetched += int(page.size());
+        const bool full = page.size() >= m_tuning.pageSize;
+        const qint64 lastStamp = synced::safeParseInt(page.last().value(kServerUpdatedAt));
+        const QString lastId = page.last().value(u"id"_s).toString();
         ApplyResult applied;
         try {
-            applied = co_await applyRows(table, page, false);
+            // The merge job takes the page's only copy: it is freed on the worker.
+            applied = co_await applyRows(table, std::move(page), false);
         } catch (const std::exception& e) {
             logSync(u"下载失败"_s, std::nullopt, errorText(e), table);
             throw;
@@ -608,16 +614,13 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(QString table)
             noteFailure(table, std::runtime_error("some rows could not be written"));
             co_return written;
         }
-        const QJsonObject& last = page.last();
-        const qint64 lastStamp = synced::safeParseInt(last.value(kServerUpdatedAt));
-        const bool full = page.size() >= m_tuning.pageSize;
         const qint64 complete = full ? lastStamp - 1 : lastStamp;
         if (complete > mark) {
             mark = complete;
             co_await updateCheckpoint(CheckpointSide::Download, mark, written, table);
         }
         stamp = lastStamp;
-        afterId = last.value(u"id"_s).toString();
+        afterId = lastId;
         if (!full)
             break;
         if (pages >= m_tuning.maxPages && mark > since) {
