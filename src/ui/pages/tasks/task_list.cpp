@@ -34,9 +34,15 @@ void TaskList::onFilterChanged()
     invalidate();
 }
 
-SummaryList TaskList::filtered(const TaskFilterState& filter) const
+SummaryList TaskList::filtered(const TaskFilterState& filter)
 {
-    return taskSummaries::search(m_unfiltered, filter.status, filter.searchQuery);
+    // Typing on searches what the last keystroke found: a title that holds the longer text holds the shorter.
+    const QString text = filter.searchQuery.toLower().trimmed();
+    const bool narrows = m_lastSearch && m_lastSearch->status == filter.status && text.contains(m_lastSearch->text);
+    SummaryList found =
+        taskSummaries::search(narrows ? m_lastSearch->found : m_unfiltered, filter.status, filter.searchQuery);
+    m_lastSearch = LastSearch{filter.status, text, found};
+    return found;
 }
 
 QCoro::Task<SummaryList> TaskList::build()
@@ -67,6 +73,7 @@ QCoro::Task<SummaryList> TaskList::build()
         throw std::runtime_error("The task list was closed");
     m_searchKeys = std::move(loaded.keysByTitle);
     m_unfiltered = std::move(loaded.summaries);
+    m_lastSearch.reset();
     m_loadedWith = filter;
     co_return filtered(filter);
 }
