@@ -4,8 +4,9 @@
 // the first open in a process also loads Qt's image plugins), exporting everything and importing a file of 2,000
 // new tasks from Settings › Data, opening Tasks and switching between the table and the board, and starting a task
 // from Home. For each: the longest stall of the interface (the worst lateness of a 10 ms timer, target at most
-// 50 ms), when it came, and the time until the page had settled; for page opens also when the page was first laid
-// out and painted (target 0.3 s from the click).
+// 50 ms), when it came, the most processor time the interface thread used within one such gap (busy: a stall far
+// above it was the thread waiting for a processor on a loaded machine), and the time until the page had settled;
+// for page opens also when the page was first laid out and painted (target 0.3 s from the click).
 //
 // ORVANE_STALLS_DATABASE=<folder> keeps the built database there and runs every time on a copy of it.
 // ORVANE_STALLS_ONLY=<word> measures only the cases whose name contains the word (the others still run).
@@ -63,10 +64,10 @@ bool wanted(const std::string& name)
 // pageShownS: for a page open, when the page was first laid out and painted after the click.
 void print(const std::string& name, const bench::CaseFigures& figures, std::optional<double> pageShownS)
 {
-    std::printf("%-48s stall %4lld ms (<= %lld: %s; at %.2f s)  settled after %6.2f s", name.c_str(),
+    std::printf("%-48s stall %4lld ms (<= %lld: %s; at %.2f s; busy %3lld ms)  settled after %6.2f s", name.c_str(),
                 static_cast<long long>(figures.stallMs), static_cast<long long>(kStallTargetMs),
                 figures.stallMs <= kStallTargetMs ? "met" : "MISSED", static_cast<double>(figures.stallAtMs) / 1000.0,
-                figures.seconds);
+                static_cast<long long>(figures.busyMs), figures.seconds);
     if (pageShownS)
         std::printf("  shown after %.2f s (<= %.1f: %s)", *pageShownS, kPageOpenTargetS,
                     *pageShownS <= kPageOpenTargetS ? "met" : "MISSED");

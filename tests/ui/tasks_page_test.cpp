@@ -39,6 +39,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -175,6 +176,21 @@ TEST_F(TaskPageTest, QuickAddCreatesTrimmedTasksAndKeepsTheFocus)
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(tableTitles(), QStringList{u"Buy milk"_s});
+}
+
+TEST_F(TaskPageTest, TableRowsStandOneBelowTheOtherAtTheirFullHeight)
+{
+    show();
+    QList<TaskTableRow*> rows;
+    for (TaskTableRow* row : find<TaskTableView>()->rows())
+        if (row->isVisibleTo(page.get()))
+            rows.append(row);
+    ASSERT_GE(rows.size(), 2);
+    std::ranges::sort(rows, {}, [](const TaskTableRow* row) { return row->y(); });
+    for (qsizetype i = 0; i + 1 < rows.size(); ++i) {
+        EXPECT_GE(rows[i]->height(), rows[i]->minimumHeight());
+        EXPECT_LT(rows[i]->geometry().bottom(), rows[i + 1]->y()) << "row " << i << " runs into the next";
+    }
 }
 
 TEST_F(TaskPageTest, CompletedTasksGoToACollapsedSectionEvenWhenNothingIsOpen)

@@ -86,6 +86,34 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"search_with_status", "", u"in_progress"_s, u"bank"_s, {u"Call bank"_s}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Each keystroke lists what a search of the whole load would: typing on, deleting, and changing the status between.
+TEST_F(TaskFilterTable, EveryKeystrokeListsWhatTheWholeLoadHolds)
+{
+    struct Step {
+        QString status;
+        QString search;
+        QStringList expected;
+    };
+    const QList<Step> steps{
+        {u"all"_s, u"r"_s, {u"Read book"_s, u"Write report"_s, u"Plan trip"_s}},
+        {u"all"_s, u"re"_s, {u"Read book"_s, u"Write report"_s}},
+        {u"all"_s, u"rep"_s, {u"Write report"_s}},
+        {u"all"_s, u"re"_s, {u"Read book"_s, u"Write report"_s}},
+        {u"all"_s, u"e"_s, {u"写周报"_s, u"Read book"_s, u"健身"_s, u"Write report"_s}},
+        {u"all"_s, u"ba"_s, {u"写周报"_s, u"Call bank"_s}},
+        {u"all"_s, u" BAnk"_s, {u"Call bank"_s}},
+        {u"completed"_s, u""_s, {u"Read book"_s}},
+        {u"all"_s, u""_s, kEverything},
+        {u"pending"_s, u"r"_s, {u"Write report"_s, u"Plan trip"_s}},
+        {u"all"_s, u"re"_s, {u"Read book"_s, u"Write report"_s}},
+    };
+    for (const Step& step : steps) {
+        state().filter().setStatus(step.status);
+        state().filter().setSearch(step.search);
+        EXPECT_EQ(listedTitles(), step.expected) << step.status.toStdString() << " / " << step.search.toStdString();
+    }
+}
+
 // The keys come with the load, so a keystroke converts no title; a renamed title gets a new key at the reload.
 TEST_F(TaskFilterTable, TheLoadCarriesEachTitlesSearchKeyAndARenameRemakesIt)
 {

@@ -7,6 +7,14 @@
 #include <QPointer>
 
 namespace orvane {
+namespace {
+
+struct LoadedSummaries {
+    SummaryList summaries;
+    TitleSearchKeys keysByTitle;
+};
+
+} // namespace
 
 TaskList::TaskList(DatabaseWorker& store, const Clock& clock, TaskFilter& filter, QObject* parent)
     : AsyncProvider(parent), m_store(store), m_clock(clock), m_filter(filter)
@@ -26,9 +34,15 @@ void TaskList::onFilterChanged()
     invalidate();
 }
 
-SummaryList TaskList::filtered(const TaskFilterState& filter) const
+SummaryList TaskList::filtered(const TaskFilterState& filter)
 {
-    return taskSummaries::search(m_unfiltered, filter.status, filter.searchQuery);
+    // Typing on searches what the last keystroke found: a title that holds the longer text holds the shorter.
+    const QString text = filter.searchQuery.toLower().trimmed();
+    const bool narrows = m_lastSearch && m_lastSearch->status == filter.status && text.contains(m_lastSearch->text);
+    SummaryList found =
+        taskSummaries::search(narrows ? m_lastSearch->found : m_unfiltered, filter.status, filter.searchQuery);
+    m_lastSearch = LastSearch{filter.status, text, found};
+    return found;
 }
 
 QCoro::Task<SummaryList> TaskList::build()
@@ -44,16 +58,22 @@ QCoro::Task<SummaryList> TaskList::build()
     // Every status is read: the status filter, like the search, then works on this load in memory.
     query.status = QStringLiteral("all");
     QPointer<TaskList> self(this);
-    // The titles' search keys are made on the worker too, reusing the last load's for titles it held.
-    TasksListQuestion question{query, m_searchKeys};
-    TasksListAnswer answer = co_await m_store.run(std::move(question));
+    // The titles' search keys are made on the worker, reusing the last load's for titles it held, and so are the
+    // summaries in their order: the interface thread only takes the finished list. A running task's time counts
+    // on from the moment its seconds were summed up to.
+    auto load = [question = TasksListQuestion{query, m_searchKeys}, now, start](SqliteService& store) {
+        TasksListAnswer answer = question(store);
+        LoadedSummaries loaded{taskSummaries::fromRows(std::move(answer.rows), std::move(answer.keys), now, start, now),
+                               std::move(answer.keysByTitle)};
+        taskSummaries::sort(loaded.summaries);
+        return loaded;
+    };
+    LoadedSummaries loaded = co_await m_store.run(std::move(load));
     if (!self)
         throw std::runtime_error("The task list was closed");
-    m_searchKeys = std::move(answer.keysByTitle);
-    SummaryList summaries =
-        taskSummaries::fromRows(std::move(answer.rows), std::move(answer.keys), now, start, m_clock.now());
-    taskSummaries::sort(summaries);
-    m_unfiltered = std::move(summaries);
+    m_searchKeys = std::move(loaded.keysByTitle);
+    m_unfiltered = std::move(loaded.summaries);
+    m_lastSearch.reset();
     m_loadedWith = filter;
     co_return filtered(filter);
 }

@@ -43,7 +43,7 @@ protected:
 
 private:
     void onFilterChanged();
-    SummaryList filtered(const TaskFilterState& filter) const; // the last load under the search and status
+    SummaryList filtered(const TaskFilterState& filter); // the last load under the search and status
 
     DatabaseWorker& m_store;
     const Clock& m_clock;
@@ -52,6 +52,13 @@ private:
     SummaryList m_unfiltered;                    // the last load, every status, before the search
     std::optional<TaskFilterState> m_loadedWith; // the filter of that load
     TitleSearchKeys m_searchKeys;                // of that load's titles
+    // What the last search over that load found, and with which status and search text (trimmed, lower-cased).
+    struct LastSearch {
+        QString status;
+        QString text;
+        SummaryList found;
+    };
+    std::optional<LastSearch> m_lastSearch;
 };
 
 } // namespace orvane

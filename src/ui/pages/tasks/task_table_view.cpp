@@ -259,12 +259,13 @@ QList<TaskTableRow*> TaskTableView::rows() const
 
 int TaskTableView::rowHeight()
 {
-    // Every row is as tall as the first one made for the theme and language in use.
+    // Every row is as tall as the first one made for the theme and language in use, and never below its minimum
+    // (else the rows are placed closer than they are tall and each covers the foot of the one above).
     if (m_rowHeight == 0) {
         const TaskRowsModel& open = m_body->open();
         const TaskSummary& sample = open.rowCount() > 0 ? open.summary(0) : m_body->completed().summary(0);
         TaskTableRow probe(sample, 0, m_state, m_actions);
-        m_rowHeight = probe.sizeHint().height();
+        m_rowHeight = probe.sizeHint().expandedTo(probe.minimumSize()).height();
     }
     return m_rowHeight;
 }
