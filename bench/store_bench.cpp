@@ -361,9 +361,13 @@ void printPlans()
             if (statement.startsWith(u"PRAGMA"_s) || statement.startsWith(u"--"_s)) // "--": a trigger's program
                 continue;
             std::printf("   %s\n", qPrintable(statement.left(160)));
-            SQLite::Statement plan(db, "EXPLAIN QUERY PLAN " + statement.toStdString());
-            while (plan.executeStep())
-                std::printf("      %s\n", plan.getColumn(3).getText());
+            try {
+                SQLite::Statement plan(db, "EXPLAIN QUERY PLAN " + statement.toStdString());
+                while (plan.executeStep())
+                    std::printf("      %s\n", plan.getColumn(3).getText());
+            } catch (const SQLite::Exception& e) { // on a temporary table the read made and dropped
+                std::printf("      (no plan now: %s)\n", e.what());
+            }
         }
     }
     sqlite3_trace_v2(db.getHandle(), 0, nullptr, nullptr);
