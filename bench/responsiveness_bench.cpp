@@ -3,12 +3,12 @@
 // database on its worker as the app runs it: the insights loads (day with the device list, week, month, year),
 // the record editor showing a day of about 1,500 events, a search keystroke in the task list of 2,000 tasks, a
 // JSON export and a replace import of the whole year (with the data section's progress view polling), the deletion
-// of a category of the imported year, and the
+// of a category of the imported year, the merge of the year into a copy of its store, and the
 // year's sync with the stand-in backend (its own process): the upload, then the full first download of it into
 // an empty second store. For each case: the worst lateness of a 10 ms timer (the longest interface stall, target
 // at most 50 ms) and when it came, the worst lateness of a 1-second timer (the tracker's tick, target at most
 // 100 ms), the wall time, and for the import the peak memory growth (target under 100 MB); during the export and
-// the import and the category's deletion, how long a page's load and a tracking batch asked meanwhile waited for
+// the imports and the category's deletion, how long a page's load and a tracking batch asked meanwhile waited for
 // their answers (target at most 100 ms each). An idle stretch first
 // shows what the machine itself adds to the figures.
 
@@ -216,19 +216,19 @@ void categoryDeleteCase(DatabaseWorker& worker, const QDate& day)
     std::printf("  %lld events moved\n", static_cast<long long>(*moving));
 }
 
-void importCase(const Clock& clock, const QString& path, const QDate& day)
+// An import of the exported year as the data section runs it, into the store of the worker; returns whether it
+// succeeded.
+bool importCase(DatabaseWorker& worker, const Clock& clock, const QString& path, const QDate& day, ImportMode mode,
+                const std::string& name)
 {
-    QTemporaryDir folder;
-    ChangeBus bus(clock);
-    DatabaseWorker worker(clock, bus, bench::storeOptionsIn(folder.path()));
     ProgressWindow progress;
     ImportResult result;
     bool finished = false;
     auto run = [&]() -> QCoro::Task<> {
         auto control = std::make_shared<JobControl>();
         progress.view->watch(control);
-        auto job = [path, clock = &clock, control](SqliteService& store, const SliceBreak& pause) {
-            return DataImportService(store, *clock).importFromJson(path, ImportMode::Replace, control.get(), pause);
+        auto job = [path, mode, clock = &clock, control](SqliteService& store, const SliceBreak& pause) {
+            return DataImportService(store, *clock).importFromJson(path, mode, control.get(), pause);
         };
         result = co_await worker.runSliced(std::move(job));
         progress.view->stop();
@@ -241,23 +241,53 @@ void importCase(const Clock& clock, const QString& path, const QDate& day)
         spawn(run(), u"bench_import"_s);
     }, [&] { return finished; });
     figures.growthMb = static_cast<double>(bench::statusKb("VmHWM") - before) / 1024.0;
-    print("import JSON (replace, whole year)", figures);
+    print(name, figures);
     printAnswers(*answers);
     if (!result.success) {
         std::printf("  import failed: %s\n", qPrintable(result.messages.value(0)));
-        return;
+        return false;
     }
     std::printf("  %lld rows from %.0f MB\n", static_cast<long long>(result.totalCount()),
                 static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0));
-    categoryDeleteCase(worker, day);
+    return true;
 }
 
-// The export of the year, then its replace import into a new store and the deletion of a category there.
+// The year replaces the tables of a new store, and a category of it is deleted there.
+void replaceImportCases(const Clock& clock, const QString& path, const QDate& day)
+{
+    QTemporaryDir folder;
+    ChangeBus bus(clock);
+    DatabaseWorker worker(clock, bus, bench::storeOptionsIn(folder.path()));
+    if (importCase(worker, clock, path, day, ImportMode::Replace, "import JSON (replace, whole year)"))
+        categoryDeleteCase(worker, day);
+}
+
+// The year merged into a copy of the store it was exported from: every row meets its stored twin, unchanged
+// since, and replaces it.
+void mergeImportCase(DatabaseWorker& source, const Clock& clock, const QString& path, const QDate& day)
+{
+    QTemporaryDir folder;
+    auto copy = [into = folder.filePath(u"timetracker.db"_s)](SqliteService& store) {
+        SQLite::Statement vacuum(StoreInternals::database(store), "VACUUM INTO ?");
+        vacuum.bind(1, into.toStdString());
+        vacuum.exec();
+    };
+    source.wait(copy);
+    ChangeBus bus(clock);
+    DatabaseWorker worker(clock, bus, bench::storeOptionsIn(folder.path()));
+    worker.wait([](SqliteService& store) { store.open(); }); // open and in use, as the app's store is
+    importCase(worker, clock, path, day, ImportMode::Merge, "import JSON (merge, year into the year)");
+}
+
+// The export of the year, then its replace import into a new store and the deletion of a category there, and its
+// merge into a copy of the exported store.
 void transferCases(DatabaseWorker& worker, const Clock& clock, const QString& folder, const QDate& day)
 {
     const QString exported = exportCase(worker, clock, folder, day);
-    if (!exported.isEmpty())
-        importCase(clock, exported, day);
+    if (exported.isEmpty())
+        return;
+    replaceImportCases(clock, exported, day);
+    mergeImportCase(worker, clock, exported, day);
 }
 
 // The record editor opened on the day, wide enough for its table, until the day's rows are shown. As in the app,

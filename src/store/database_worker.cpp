@@ -108,12 +108,14 @@ void DatabaseWorker::runWaitingJobs()
         {
             const std::lock_guard lock(m_mutex);
             if (m_queue.empty())
-                return;
+                break;
             job = std::move(m_queue.front());
             m_queue.pop_front();
         }
         m_wroteSinceCheckpoint |= runJob(job);
     }
+    // After the waiting jobs, which have waited for the slice already.
+    checkpointWith(&SqliteService::checkpointGrownLog);
 }
 
 void DatabaseWorker::publishLater(const QSet<QString>& changed, ChangeOrigin origin)
@@ -227,12 +229,18 @@ QCoro::Task<> DatabaseWorker::checkFile()
     }
 }
 
-// Checkpoints wait until nothing is queued, so that no write waits for one.
+// Checkpoints wait until nothing is queued (in a long write, for the pause between two slices), so that no
+// write waits for a large one.
 void DatabaseWorker::checkpoint()
 {
     m_wroteSinceCheckpoint = false;
+    checkpointWith(&SqliteService::checkpointIdle);
+}
+
+void DatabaseWorker::checkpointWith(void (SqliteService::*step)())
+{
     try {
-        m_store.checkpointIdle();
+        (m_store.*step)();
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"SQLite checkpoint failed"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
     }

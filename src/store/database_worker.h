@@ -225,13 +225,16 @@ private:
               std::coroutine_handle<> waiting);
     void postRead(std::function<void(const QString&)> read, std::coroutine_handle<> waiting);
     void runReads();
-    void runWaitingJobs(); // on the worker, inside a sliced job's pause
+    // On the worker, inside a sliced job's pause; then moves the log the slices grew into the file, so that no
+    // commit pays for a checkpoint of the whole job's pages.
+    void runWaitingJobs();
     void enqueue(Job job, JobLane lane = JobLane::Foreground);
     bool hasQueuedJobs() const; // under m_mutex
     void runJobs();
     bool runJob(Job& job); // true when it wrote
     void followDamage();
     void checkpoint();
+    void checkpointWith(void (SqliteService::*step)()); // logs a failure
     void giveBackFreedHeap();
     void publishLater(const QSet<QString>& changed, ChangeOrigin origin);
 

@@ -1,6 +1,7 @@
 #include "store/event_retyping.h"
 
 #include "store/savepoint.h"
+#include "store/slice_length.h"
 #include "store/sql.h"
 #include "store/usage_event_dao.h"
 
@@ -13,8 +14,6 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 
 namespace {
-
-constexpr qint64 kSliceMs = 25;
 
 void dropNoting(SQLite::Database& db)
 {
@@ -59,18 +58,16 @@ int EventRetyping::run(const SliceBreak& pause)
     const std::optional<std::pair<qint64, qint64>> range = m_events.rowidRange();
     int moved = 0;
     if (range) {
-        // The window grows or shrinks so that each transaction lasts about kSliceMs: the events of the type may be
-        // few or most of a stretch, and every one moved updates its summaries. It at most doubles from one slice to
-        // the next: a stretch read from the cache says little of the time the next one takes from the disk.
-        qint64 window = 1000;
+        // A window of rowids a slice: the events of the type may be few or most of a stretch, and every one moved
+        // updates its summaries.
+        SliceLength window(1000, 200, 200'000);
         for (qint64 after = range->first - 1; after < range->second;) {
             QElapsedTimer took;
             took.start();
-            const qint64 upTo = std::min(range->second, after + window);
+            const qint64 upTo = std::min(range->second, after + window.rows());
             moved += m_events.retypeInRowids(m_target, m_old, after, upTo, m_markUnsynced);
             after = upTo;
-            window = std::clamp<qint64>(window * kSliceMs / std::max<qint64>(took.elapsed(), 1), 200,
-                                        std::min<qint64>(window * 2, 200'000));
+            window.took(took.elapsed());
             if (after < range->second && pause)
                 pause();
         }

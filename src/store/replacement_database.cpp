@@ -2,11 +2,13 @@
 
 #include "store/change_recorder.h"
 #include "store/savepoint.h"
+#include "store/slice_length.h"
 #include "store/sql.h"
 #include "store/statement_cache.h"
 #include "store/table_columns.h"
 #include "store/usage_summary_batch.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <algorithm>
@@ -141,18 +143,22 @@ void ReplacementDatabase::copyTable(const QString& table, const SliceBreak& betw
     const QString quoted = quoteIdentifier(table);
     const QString columns = columnList(*m_db, table, true);
     const QString range = u"SELECT MAX(rowid), COUNT(*) FROM (SELECT rowid FROM store_file.%1 WHERE rowid > ? "
-                           "ORDER BY rowid LIMIT %2)"_s.arg(quoted).arg(kRowsPerSlice);
+                           "ORDER BY rowid LIMIT ?)"_s.arg(quoted);
     const QString copy = u"INSERT INTO main.%1 (%2) SELECT %2 FROM store_file.%1 WHERE rowid > ? AND rowid <= ?"_s
                              .arg(quoted, columns);
     // Rows added after the copy began are noted, and carried over at the end.
     const qint64 last = sql::scalar(*m_db, u"SELECT IFNULL(MAX(rowid), 0) FROM store_file.%1"_s.arg(quoted)).toLongLong();
     m_copiedUpTo.insert(table, last);
     qint64 after = std::numeric_limits<qint64>::min();
+    SliceLength length(kRowsPerSlice, 100, 50 * kRowsPerSlice);
     while (after < last) {
         bool copied = false;
+        QElapsedTimer took;
+        took.start();
         slice([&] {
             SQLite::Statement& next = m_statements->get(range);
             next.bind(1, static_cast<int64_t>(after));
+            next.bind(2, static_cast<int64_t>(length.rows()));
             next.executeStep();
             const qint64 rows = next.getColumn(1).getInt64();
             const qint64 upTo = std::min<qint64>(next.getColumn(0).getInt64(), last);
@@ -165,6 +171,7 @@ void ReplacementDatabase::copyTable(const QString& table, const SliceBreak& betw
         });
         if (!copied)
             return;
+        length.took(took.elapsed());
         if (betweenSlices)
             betweenSlices();
     }

@@ -49,6 +49,9 @@ public:
     // For the database worker when it runs out of work: moves the write-ahead log into the file without waiting
     // for anyone, and now and then refreshes the planner's statistics. Does nothing while the store is not open.
     void checkpointIdle();
+    // For the worker between two slices of a long write: moves the write-ahead log into the file once the slices
+    // have grown it past a few megabytes, so that no commit pays for copying the pages of all of them at once.
+    void checkpointGrownLog();
     QString databasePath() const; // ":memory:" for an in-memory store
 
     // The file turned out damaged (its check failed, or a read or write met broken pages): from then on the

@@ -146,16 +146,21 @@ int SqliteServiceImpl::afterWalCommit(void* impl, sqlite3* db, const char* schem
     return SQLITE_OK;
 }
 
+void SqliteServiceImpl::checkpointGrownLog()
+{
+    if (!m_db || m_damaged || m_walPages < kIdleCheckpointPages)
+        return;
+    m_db->exec("PRAGMA wal_checkpoint(PASSIVE)");
+    m_walPages = 0;
+}
+
 void SqliteServiceImpl::checkpointIdle()
 {
     if (!m_db || m_damaged)
         return;
     // The first commit after a complete checkpoint starts the WAL over, and syncs its new header: a checkpoint
     // after every recorded batch would cost each batch a sync. The WAL grows to a few megabytes first.
-    if (m_walPages >= kIdleCheckpointPages) {
-        m_db->exec("PRAGMA wal_checkpoint(PASSIVE)");
-        m_walPages = 0;
-    }
+    checkpointGrownLog();
     const qint64 now = m_clock.nowMs();
     if (!m_lastOptimizeMs || now - *m_lastOptimizeMs >= kOptimizeIntervalMs || now < *m_lastOptimizeMs) {
         m_db->exec("PRAGMA optimize");

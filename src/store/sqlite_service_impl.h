@@ -42,6 +42,8 @@ public:
     // When the store has nothing to do: a checkpoint that waits for no one, and now and then a refresh of the
     // planner's statistics. Does nothing while the database is not open.
     void checkpointIdle();
+    // The checkpoint alone, once the WAL holds kIdleCheckpointPages; does nothing while the database is not open.
+    void checkpointGrownLog();
 
     bool isChineseLocale() const;
     QString databasePath() const;

@@ -17,6 +17,11 @@ void SqliteService::checkpointIdle()
     m_impl->checkpointIdle();
 }
 
+void SqliteService::checkpointGrownLog()
+{
+    m_impl->checkpointGrownLog();
+}
+
 bool SqliteService::isDamaged() const
 {
     return m_impl->isDamaged();

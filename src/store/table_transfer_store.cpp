@@ -4,6 +4,7 @@
 #include "store/imported_row_check.h"
 #include "store/replacement_database.h"
 #include "store/savepoint.h"
+#include "store/slice_length.h"
 #include "store/sql.h"
 #include "store/sqlite_service.h"
 #include "store/store_daos.h"
@@ -14,6 +15,7 @@
 
 #include <SQLiteCpp/Statement.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 
@@ -285,12 +287,15 @@ private:
         Statements statements;
         for (const Staged& staged : m_staged) {
             qint64 after = std::numeric_limits<qint64>::min();
+            SliceLength length(kRowsPerCopySlice / 4, 50, 20 * kRowsPerCopySlice);
             for (bool more = true; more;) {
+                QElapsedTimer took;
+                took.start();
                 try {
                     const auto write = [&] {
                         const qint64 before = after;
-                        written[staged.table] +=
-                            copyStaged(replacement.database(), statements, staged, &after, kRowsPerCopySlice);
+                        written[staged.table] += copyStaged(replacement.database(), statements, staged, &after,
+                                                            int(length.rows()));
                         more = after != before;
                     };
                     // Merged rows replace stored ones, which the summaries' triggers take out row by row.
@@ -301,6 +306,7 @@ private:
                 } catch (const std::exception& e) {
                     throw TableWriteFailed(staged.table, e.what());
                 }
+                length.took(took.elapsed());
                 if (more && betweenSlices)
                     betweenSlices();
             }
@@ -330,7 +336,7 @@ private:
         m_attached = false;
     }
 
-    static constexpr int kRowsPerCopySlice = 2000;
+    static constexpr int kRowsPerCopySlice = 2000; // a merge of more goes through a new file
 
     struct Staged {
         QString table;

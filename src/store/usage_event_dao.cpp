@@ -327,7 +327,9 @@ void UsageEventDao::updateTypesByKeys(const QList<UsageTypeAssignment>& changes)
 
 std::optional<std::pair<qint64, qint64>> UsageEventDao::rowidRange()
 {
-    const QVariantMap range = sql::rows(m_db, u"SELECT MIN(rowid) AS first, MAX(rowid) AS last FROM usage_events"_s)
+    // Apart, each is one step down the table's tree; together in one SELECT they would read the whole table.
+    const QVariantMap range = sql::rows(m_db, u"SELECT (SELECT MIN(rowid) FROM usage_events) AS first, "
+                                               "(SELECT MAX(rowid) FROM usage_events) AS last"_s)
                                   .value(0);
     if (range.value(u"last"_s).isNull())
         return std::nullopt;

@@ -6,12 +6,14 @@
 #include "support/store_test.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <optional>
@@ -169,6 +171,27 @@ TEST_F(DatabaseWorkerTest, ASlicedJobRunsTheWaitingForegroundJobsAtItsPauses)
     EXPECT_EQ(slices, 3);
     EXPECT_EQ(order, (QStringList{u"slice 1"_s, u"page load"_s, u"tracking batch"_s, u"slice 2"_s, u"slice 3"_s,
                                   u"sync"_s}));
+}
+
+// The slices of a long write reuse the write-ahead log: once they have grown it past a few megabytes it is moved
+// into the file at the next pause, so that no commit (a tracking batch's among them) pays for copying the pages
+// of the whole job at once, and the log stays the size of a slice or two.
+TEST_F(DatabaseWorkerTest, ALongWritesLogIsMovedIntoTheFileBetweenItsSlices)
+{
+    const QString log = store().databasePath() + u"-wal"_s;
+    auto sliced = [this, log](SqliteService&, const SliceBreak& pause) {
+        db().exec("CREATE TABLE bulk (data BLOB)");
+        qint64 largest = 0;
+        for (int slice = 0; slice < 4; ++slice) {
+            db().exec("INSERT INTO bulk VALUES (zeroblob(6000000))"); // about 1,500 pages
+            largest = std::max(largest, QFileInfo(log).size());
+            pause();
+        }
+        return largest;
+    };
+    const qint64 largest = runTask(worker().runSliced(std::move(sliced)));
+    EXPECT_GT(largest, 6'000'000);
+    EXPECT_LT(largest, 9'000'000) << "the log kept every slice's pages";
 }
 
 // A long read holds a snapshot on a connection of its own: the worker writes and answers meanwhile, and the read
