@@ -12,6 +12,7 @@
 #include "ui/pages/insights/period_insights_view.h"
 #include "ui/style/app_theme.h"
 
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
@@ -23,6 +24,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace orvane {
 namespace {
@@ -419,6 +422,7 @@ TEST_F(InsightsPageTest, PeriodCardsUpdateInPlace)
 {
     test::LanguageGuard en(Language::English);
     addSession(addTask(u"Write report"_s, std::nullopt), localTime(2026, 3, 9, 10), 600);
+    addIdle(localTime(2026, 3, 10, 8, 40), 3600);
     InsightsPage& p = page();
     p.state().switchScope(InsightsScope::Week);
     settlePage();
@@ -448,6 +452,12 @@ TEST_F(InsightsPageTest, PeriodCardsUpdateInPlace)
     EXPECT_EQ(card(u"任务"_s), tasks);
     EXPECT_TRUE(showsText(tasks, u"暂无活跃任务"_s));
     EXPECT_TRUE(showsText(p.periodView(), u"手动记录"_s));
+
+    p.state().navigateDate(1); // back to March, with its idle hour
+    settlePage();
+    const QList<QLabel*> labels = p.periodView()->findChildren<QLabel*>();
+    EXPECT_TRUE(std::ranges::any_of(labels, [](QLabel* l) { return l->isVisible() && l->text().startsWith(u"Idle: 1h "_s); }))
+        << "the idle line reads the same in both languages";
 }
 
 TEST_F(InsightsPageTest, DayCardsUpdateInPlaceAndTheIdleRowOpens)

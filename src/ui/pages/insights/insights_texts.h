@@ -47,7 +47,7 @@ constexpr Bi kAllDevices{u"All Devices", u"全部设备"};
 constexpr Bi kTotalUsage{u"Total Usage", u"总使用时长"};
 constexpr Bi kTaskFocus{u"Task Focus", u"任务专注"};
 constexpr Bi kManualLogged{u"Manual logged", u"手动记录"};
-constexpr Bi kIdlePrefix{u"Idle: ", u"空闲："};
+constexpr Bi kIdlePrefix{u"Idle: ", u"Idle: "}; // reads the same in both languages
 constexpr Bi kActivityTrend{u"Activity Trend", u"活动趋势"};
 constexpr Bi kNoActivityTrend{u"No activity trend", u"无活动趋势"};
 constexpr Bi kDistribution{u"Distribution", u"分布"};
