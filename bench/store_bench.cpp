@@ -2,10 +2,10 @@
 // devices), printed against the store's targets: loading the year at most 8 s; a batch of 100 new events at most
 // 4 times the median of a raw reference (the same rows into one plain table with one index, in a file of its own
 // with the same settings, measured in the same run) and at most 5 ms worst of 300; single-event inserts at least
-// half the raw reference's rate; bytes per event after VACUUM, once uploaded, at most 320 (the columns, the text
-// key and the time index alone take about 313); one device's total of a day at most 2 ms. Then the pages one batch
-// writes by table and index, the query plans of the pages' reads, and the Google Benchmark figures of the recording
-// and day reads and of the check of the file.
+// half the raw reference's rate; bytes per event after VACUUM, once uploaded, at most 320, beside the floor measured
+// on the same file (the columns, the text key and the time index on start and device alone); one device's total
+// of a day at most 2 ms. Then the pages one batch writes by table and index, the query plans of the pages' reads,
+// and the Google Benchmark figures of the recording and day reads and of the check of the file.
 
 #include "store/queries/catalogue_query.h"
 #include "store/queries/usage_breakdown_query.h"
@@ -330,16 +330,50 @@ void printSpaceByObject(const QString& path, qint64 events)
     }
 }
 
+double bytesPerEvent(const QString& path, qint64 events)
+{
+    return static_cast<double>(QFileInfo(path).size()) / static_cast<double>(events);
+}
+
+// The least the events can take: the packed file with the events' table keeping only its id key and the time
+// index on (start_time, device_id) alone, packed again. Also times building that index over the year.
+void printFloor(const QString& packed, qint64 events)
+{
+    const QString floor = world->folder.filePath(u"floor.db"_s);
+    {
+        SQLite::Database db(packed.toStdString(), SQLite::OPEN_READWRITE);
+        SQLite::Statement indexes(db, "SELECT name FROM sqlite_master WHERE type = 'index' "
+                                      "AND tbl_name = 'usage_events' AND sql IS NOT NULL");
+        QStringList names;
+        while (indexes.executeStep())
+            names.append(QString::fromUtf8(indexes.getColumn(0).getText()));
+        for (const QString& name : names) // names read from the file's own catalogue
+            db.exec("DROP INDEX \"" + name.toStdString() + "\"");
+        QElapsedTimer build;
+        build.start();
+        db.exec("CREATE INDEX idx_usage_events_time_device ON usage_events(start_time, device_id)");
+        const double buildMs = msSince(build);
+        orvane::sql::execute(db, u"VACUUM INTO ?"_s, {floor});
+        std::printf("%-44s %10.2f ms\n", "building the time index (start, device)", buildMs);
+    }
+    std::printf("%-44s %10.2f B    (only the id key and the time index on start and device)\n",
+                "floor: bytes per event after VACUUM", bytesPerEvent(floor, events));
+    printSpaceByObject(floor, events);
+    QFile::remove(floor);
+}
+
 void printPackedSize(SQLite::Database& db, qint64 events, bool uploaded)
 {
     const QString packed = world->folder.filePath(u"packed.db"_s);
     orvane::sql::execute(db, u"VACUUM INTO ?"_s, {packed});
-    const double perEvent = static_cast<double>(QFileInfo(packed).size()) / static_cast<double>(events);
+    const double perEvent = bytesPerEvent(packed, events);
     if (uploaded)
         printAgainst("bytes per event after VACUUM, once uploaded", perEvent, "B", 320, true);
     else
         std::printf("%-44s %10.2f B\n", "bytes per event after VACUUM, none uploaded", perEvent);
     printSpaceByObject(packed, events);
+    if (uploaded)
+        printFloor(packed, events);
     QFile::remove(packed);
 }
 
