@@ -1,0 +1,38 @@
+#include "ui/components/block_piece_cache.h"
+
+#include <QHashFunctions>
+#include <QPainter>
+
+#include <cmath>
+
+namespace orvane {
+
+size_t BlockPieceCache::KeyHash::operator()(const Key& key) const
+{
+    return qHashMulti(0, key.kind, key.size.width(), key.size.height(), key.shape.x(), key.shape.y(),
+                      key.shape.width(), key.shape.height(), key.radius, key.fill, key.outline, key.outlineWidth,
+                      key.dashed, key.antialiased, key.ratio);
+}
+
+const QImage& BlockPieceCache::image(const Key& key, const std::function<void(QPainter&)>& draw)
+{
+    if (const auto found = m_images.find(key); found != m_images.end())
+        return found->second;
+    QImage image(static_cast<int>(std::ceil(key.size.width() * key.ratio)),
+                 static_cast<int>(std::ceil(key.size.height() * key.ratio)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(key.ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, key.antialiased);
+        draw(painter);
+    }
+    if (m_bytes + image.sizeInBytes() > kMaxBytes) {
+        m_images.clear();
+        m_bytes = 0;
+    }
+    m_bytes += image.sizeInBytes();
+    return m_images.emplace(key, std::move(image)).first->second;
+}
+
+} // namespace orvane
