@@ -14,10 +14,17 @@ size_t BlockPieceCache::KeyHash::operator()(const Key& key) const
                       key.dashed, key.antialiased, key.ratio);
 }
 
-const QImage& BlockPieceCache::image(const Key& key, const std::function<void(QPainter&)>& draw)
+const QImage* BlockPieceCache::image(const Key& key, const std::function<void(QPainter&)>& draw)
 {
-    if (const auto found = m_images.find(key); found != m_images.end())
-        return found->second;
+    const auto found = m_images.find(key);
+    if (found == m_images.end()) {
+        if (m_images.size() >= kMaxKeys)
+            clear();
+        m_images.emplace(key, QImage());
+        return nullptr;
+    }
+    if (!found->second.isNull())
+        return &found->second;
     QImage image(static_cast<int>(std::ceil(key.size.width() * key.ratio)),
                  static_cast<int>(std::ceil(key.size.height() * key.ratio)), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(key.ratio);
@@ -27,12 +34,18 @@ const QImage& BlockPieceCache::image(const Key& key, const std::function<void(QP
         painter.setRenderHint(QPainter::Antialiasing, key.antialiased);
         draw(painter);
     }
-    if (m_bytes + image.sizeInBytes() > kMaxBytes) {
-        m_images.clear();
-        m_bytes = 0;
-    }
+    if (m_bytes + image.sizeInBytes() > kMaxBytes)
+        clear();
     m_bytes += image.sizeInBytes();
-    return m_images.emplace(key, std::move(image)).first->second;
+    QImage& slot = m_images[key];
+    slot = std::move(image);
+    return &slot;
+}
+
+void BlockPieceCache::clear()
+{
+    m_images.clear();
+    m_bytes = 0;
 }
 
 } // namespace orvane

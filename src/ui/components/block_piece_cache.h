@@ -11,12 +11,17 @@ class QPainter;
 
 namespace orvane {
 
-// Premultiplied images of the pieces of tall timeline blocks (a rounded end, a band of the straight middle),
-// so that a piece drawn once is afterwards copied in one blit instead of filled again with anti-aliasing. The
-// day's blocks come in a few widths and colours, so a frame draws almost every piece from here. A piece is
-// keyed by everything that decides its pixels; the images are all dropped when they pass a memory budget.
+// Premultiplied images of the pieces of timeline blocks (a whole short block; a rounded end or a band of the
+// straight middle of a tall one), so that a piece is afterwards copied in one blit instead of filled again with
+// anti-aliasing. The day's blocks come in a few sizes and colours, so a still frame draws almost every piece
+// from here. An image is made the second time a piece is asked for: a zoom step moves every block to new
+// fractions of a pixel, and pieces seen once cost no image. A piece is keyed by everything that decides its
+// pixels; everything is dropped at once past a memory budget.
 //
-//     const QImage& image = cache.image(key, [&](QPainter& p) { drawPiece(p, ...); });
+//     if (const QImage* image = cache.image(key, [&](QPainter& p) { drawPiece(p, ...); }))
+//         painter.drawImage(at, *image);
+//     else
+//         drawPiece(painter, ...);
 class BlockPieceCache final {
 public:
     struct Key {
@@ -34,18 +39,21 @@ public:
         bool operator==(const Key&) const = default;
     };
 
-    // The image of `key`: `size` x `ratio` pixels at that device pixel ratio, drawn by `draw` on a transparent
-    // image the first time (the painter's origin at the piece's top-left).
-    const QImage& image(const Key& key, const std::function<void(QPainter&)>& draw);
+    // The image of `key` (`size` x `ratio` pixels at that device pixel ratio), drawn by `draw` on a transparent
+    // image with the painter's origin at the piece's top-left; none the first time `key` is asked for.
+    const QImage* image(const Key& key, const std::function<void(QPainter&)>& draw);
 
     static constexpr qsizetype kMaxBytes = 8 * 1024 * 1024;
+    static constexpr size_t kMaxKeys = 4096;
 
 private:
     struct KeyHash {
         size_t operator()(const Key& key) const;
     };
 
-    std::unordered_map<Key, QImage, KeyHash> m_images;
+    void clear();
+
+    std::unordered_map<Key, QImage, KeyHash> m_images; // a null image: seen once
     qsizetype m_bytes = 0;
 };
 

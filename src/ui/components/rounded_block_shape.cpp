@@ -14,7 +14,7 @@ namespace {
 constexpr int kDashOn = 4;
 constexpr int kDashPeriod = 7;
 
-enum PieceKind { RoundedEnd, MiddleBand };
+enum PieceKind { WholeBlock, RoundedEnd, MiddleBand };
 
 struct Look {
     double radius;
@@ -31,11 +31,15 @@ void drawWhole(QPainter& painter, const QRectF& shape, double radius, const QCol
     painter.strokePath(path, pen);
 }
 
-// One piece of a tall block, within `clip` (whole rows): a rounded end, which is the rounded rectangle `shape`
-// cut at the clip, or a band of the straight middle: the fill between `shape`'s sides, then the outline's two
-// sides over it, their dashes counted from `shape.top()`.
+// One piece of a block, within `clip` (whole pixels): the whole rounded rectangle `shape` of a short block; or of a
+// tall one a rounded end, which is `shape` cut at the clip, or a band of the straight middle: the fill between
+// `shape`'s sides, then the outline's two sides over it, their dashes counted from `shape.top()`.
 void drawPiece(QPainter& painter, PieceKind kind, const QRect& clip, const QRectF& shape, const Look& look)
 {
+    if (kind == WholeBlock) {
+        drawWhole(painter, shape, look.radius, look.fill, look.outline);
+        return;
+    }
     if (kind == RoundedEnd) {
         painter.save();
         painter.setClipRect(clip, Qt::IntersectClip);
@@ -91,10 +95,13 @@ public:
                                        look.dashed,
                                        m_painter.testRenderHint(QPainter::Antialiasing),
                                        m_device.m11()};
-        const QImage& image = m_cache->image(key, [&](QPainter& painter) {
+        const QImage* image = m_cache->image(key, [&](QPainter& painter) {
             drawPiece(painter, kind, QRect(QPoint(), clip.size()), relative, look);
         });
-        m_painter.drawImage(QPointF(clip.topLeft()), image);
+        if (image)
+            m_painter.drawImage(QPointF(clip.topLeft()), *image);
+        else
+            drawPiece(m_painter, kind, clip, shape, look);
     }
 
 private:
@@ -134,14 +141,21 @@ void RoundedBlockShape::paint(QPainter& painter, const QRectF& block, double rad
                               const QPen& outline, bool dashed, BlockPieceCache* cache)
 {
     const QPen pen = dashed ? dashedPen(outline.color(), outline.widthF()) : outline;
+    const Look look{radius, fill, pen, dashed};
+    const PiecePlacer placer(painter, cache);
+    const double w = outline.widthF();
     if (block.height() <= kMaxRows + 2 * radius + 2) {
-        drawWhole(painter, block, radius, fill, pen);
+        // The outline and its anti-aliased edge stand out of the block by less than its width and a pixel.
+        const int left = static_cast<int>(std::floor(block.left() - w)) - 1;
+        const int top = static_cast<int>(std::floor(block.top() - w)) - 1;
+        const int right = static_cast<int>(std::ceil(block.right() + w)) + 1;
+        const int bottom = static_cast<int>(std::ceil(block.bottom() + w)) + 1;
+        placer.place(WholeBlock, QRect(left, top, right - left, bottom - top), block, look);
         return;
     }
     // Sides on whole pixels, so that the middle's rows are single spans.
     const double snappedLeft = std::round(block.left());
     const QRectF rect(snappedLeft, block.top(), std::max(1.0, std::round(block.right()) - snappedLeft), block.height());
-    const double w = outline.widthF();
     const int middleTop = static_cast<int>(std::ceil(rect.top() + radius));
     const int middleBottom = static_cast<int>(std::floor(rect.bottom() - radius));
     // Each rounded end: a short rounded rectangle that reaches past its cut, drawn only up to the cut.
@@ -151,8 +165,6 @@ void RoundedBlockShape::paint(QPainter& painter, const QRectF& block, double rad
     const double bottomReach = 2 * (rect.bottom() - middleBottom) + 2;
     const int outer = static_cast<int>(std::ceil(w)) + 1;
     const int top = static_cast<int>(std::floor(rect.top())) - outer;
-    const Look look{radius, fill, pen, dashed};
-    const PiecePlacer placer(painter, cache);
     placer.place(RoundedEnd, QRect(left, top, width, middleTop - top),
                  QRectF(rect.left(), rect.top(), rect.width(), topReach), look);
     placer.place(RoundedEnd,

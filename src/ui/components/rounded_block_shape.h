@@ -17,8 +17,9 @@ class BlockPieceCache;
 // layout and the long blocks of a zoomed-in vertical one. The rounded ends are drawn as short shapes cut
 // at whole rows, the straight middle as bands of whole-pixel rectangles (so each row is one span), and
 // the outline's two sides as thin bands; the picture is the same, the block's sides on whole pixels.
-// Given a `BlockPieceCache`, each of those pieces (the two ends, bands of `kBandRows` of the middle) is drawn
-// once into an image and then copied, where the painter maps it onto whole device pixels.
+// Given a `BlockPieceCache`, a short block, or each of those pieces of a tall one (the two ends, bands of
+// `kBandRows` of the middle), is copied from an image once it has been seen before, where the painter maps it
+// onto whole device pixels.
 //
 //     RoundedBlockShape::paint(painter, rect, 4, fill, QPen(outlineColour, 0.5), false, &cache);
 struct RoundedBlockShape final {

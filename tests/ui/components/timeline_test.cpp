@@ -345,10 +345,10 @@ TEST(TimelineTallBlocks, DrawnInPiecesTheyLookLikeOneRoundedRectangle)
     }
 }
 
-// Pieces of tall blocks are copied from images drawn once: each block, painted after others through the same
-// cache, must look exactly as drawn straight, whatever colour, outline, size, dashes, place or pixel ratio
-// came before it.
-TEST(TimelineTallBlocks, CachedPiecesLookAsDrawnStraight)
+// Blocks seen before are copied from images: each block, painted (twice, the second time from images) after
+// others through the same cache, must look exactly as drawn straight, whatever colour, outline, size, dashes,
+// place or pixel ratio came before it. Short blocks are one piece, tall ones several.
+TEST(TimelineBlockImages, CopiedBlocksLookAsDrawnStraight)
 {
     const QColor green = TimelineColors::withAlpha(QColor(0xFF10B981), 0.8);
     const QColor amber = TimelineColors::withAlpha(QColor(0xFFF59E0B), 0.8);
@@ -371,6 +371,11 @@ TEST(TimelineTallBlocks, CachedPiecesLookAsDrawnStraight)
         {"shorter", QRectF(10, 2, 15, 200), green, hairline, false, 1},
         {"half a pixel lower", QRectF(10, 2.5, 15, 246), green, hairline, false, 1},
         {"twice the pixels", QRectF(10, 2, 15, 246), green, hairline, false, 2},
+        {"short", QRectF(2, 10, 60, 15), green, hairline, false, 1},
+        {"short, another colour", QRectF(2, 10, 60, 15), amber, hairline, false, 1},
+        {"short, half a pixel right", QRectF(2.5, 10, 60, 15), amber, hairline, false, 1},
+        {"short placeholder", QRectF(2, 10, 60, 15), green, QPen(QColor(156, 163, 175), 1.5), true, 1},
+        {"short, twice the pixels", QRectF(2, 10, 60, 15), green, hairline, false, 2},
     };
     BlockPieceCache cache;
     for (const auto& c : cases) {
@@ -383,7 +388,9 @@ TEST(TimelineTallBlocks, CachedPiecesLookAsDrawnStraight)
             RoundedBlockShape::paint(painter, c.rect, 4, c.fill, c.outline, c.dashed, pieces);
             return image;
         };
-        EXPECT_EQ(paint(&cache), paint(nullptr)) << c.name;
+        const QImage straight = paint(nullptr);
+        EXPECT_EQ(paint(&cache), straight) << c.name << ", first time";
+        EXPECT_EQ(paint(&cache), straight) << c.name << ", from images";
     }
 }
 
