@@ -44,7 +44,7 @@ void TimelineContent::setState(const QList<TimelineTrack>& tracks, double pixels
             continue;
         }
         if (i < static_cast<int>(m_trackPainters.size()))
-            painter.keepTimesOf(m_trackPainters[i]); // a zoom step: the same blocks, their times already known
+            painter.takeOverFrom(m_trackPainters[i]); // block images; on a zoom step also the times
         painters.push_back(std::move(painter));
         updatePart(trackRect(i));
     }

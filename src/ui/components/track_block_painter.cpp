@@ -35,8 +35,9 @@ std::optional<TextLines> TrackBlockPainter::labelFor(const TimeBlock& block, con
                              TimelineGeometry::maxLabelLines(vertical, rect.height()), rect.height() - 2, u".."_s);
 }
 
-void TrackBlockPainter::keepTimesOf(const TrackBlockPainter& old)
+void TrackBlockPainter::takeOverFrom(const TrackBlockPainter& old)
 {
+    m_pieces = old.m_pieces;
     if (old.m_blocks.isSharedWith(m_blocks))
         m_times = old.m_times;
 }
@@ -99,11 +100,12 @@ void TrackBlockPainter::paint(QPainter& painter, const QSizeF& size, const QRect
         }
         strip.flush(painter, across);
         if (block.isPlaceholder)
-            RoundedBlockShape::paint(painter, rect, radius, placeholderFill, QPen(placeholderDash, 1.5), true);
+            RoundedBlockShape::paint(painter, rect, radius, placeholderFill, QPen(placeholderDash, 1.5), true,
+                                     m_pieces.get());
         else
             RoundedBlockShape::paint(painter, rect, radius,
                                      TimelineColors::withAlpha(block.color, block.isHighlighted ? 1.0 : 0.8),
-                                     block.isHighlighted ? highlightOutline : ordinaryOutline);
+                                     block.isHighlighted ? highlightOutline : ordinaryOutline, false, m_pieces.get());
         if (!thin)
             drawLabel(painter, i, rect, size);
     }

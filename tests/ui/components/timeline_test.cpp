@@ -1,4 +1,5 @@
 #include "support/fake_clock.h"
+#include "ui/components/block_piece_cache.h"
 #include "ui/components/generic_timeline.h"
 #include "ui/components/rounded_block_shape.h"
 #include "ui/components/timeline_colors.h"
@@ -212,7 +213,7 @@ TEST(TimelineRepaintRules, AZoomStepPaintsLikeAFreshPainter)
     paint(before); // works the times out
     for (const auto& [name, blocks] : {std::pair("same blocks", morning), std::pair("other blocks", later)}) {
         TrackBlockPainter zoomed(blocks, 90, true, false);
-        zoomed.keepTimesOf(before);
+        zoomed.takeOverFrom(before);
         EXPECT_EQ(paint(zoomed), paint(TrackBlockPainter(blocks, 90, true, false))) << name;
     }
 }
@@ -341,6 +342,55 @@ TEST(TimelineTallBlocks, DrawnInPiecesTheyLookLikeOneRoundedRectangle)
         EXPECT_EQ(different, 0) << c.name;
         EXPECT_EQ(pieces.pixelColor(static_cast<int>(c.rect.center().x()), 150), whole.pixelColor(
                       static_cast<int>(c.rect.center().x()), 150)) << c.name;
+    }
+}
+
+// Blocks seen before are copied from images: each block, painted (twice, the second time from images) after
+// others through the same cache, must look exactly as drawn straight, whatever colour, outline, size, dashes,
+// place or pixel ratio came before it. Short blocks are one piece, tall ones several.
+TEST(TimelineBlockImages, CopiedBlocksLookAsDrawnStraight)
+{
+    const QColor green = TimelineColors::withAlpha(QColor(0xFF10B981), 0.8);
+    const QColor amber = TimelineColors::withAlpha(QColor(0xFFF59E0B), 0.8);
+    const QPen hairline(QColor(255, 255, 255, 51), 0.5);
+    struct {
+        const char* name;
+        QRectF rect;
+        QColor fill;
+        QPen outline;
+        bool dashed;
+        double ratio;
+    } const cases[] = {
+        {"first", QRectF(10, 2, 15, 246), green, hairline, false, 1},
+        {"same look elsewhere", QRectF(52, 2, 15, 246), green, hairline, false, 1},
+        {"another colour", QRectF(10, 2, 15, 246), amber, hairline, false, 1},
+        {"highlighted", QRectF(10, 2, 15, 246), QColor(0xFF10B981), QPen(QColor(255, 255, 0), 3), false, 1},
+        {"placeholder", QRectF(10, 2, 15, 246), green, QPen(QColor(156, 163, 175), 1.5), true, 1},
+        {"placeholder further down", QRectF(10, 9.5, 15, 246), green, QPen(QColor(156, 163, 175), 1.5), true, 1},
+        {"narrower", QRectF(10, 2, 10, 246), green, hairline, false, 1},
+        {"shorter", QRectF(10, 2, 15, 200), green, hairline, false, 1},
+        {"half a pixel lower", QRectF(10, 2.5, 15, 246), green, hairline, false, 1},
+        {"twice the pixels", QRectF(10, 2, 15, 246), green, hairline, false, 2},
+        {"short", QRectF(2, 10, 60, 15), green, hairline, false, 1},
+        {"short, another colour", QRectF(2, 10, 60, 15), amber, hairline, false, 1},
+        {"short, half a pixel right", QRectF(2.5, 10, 60, 15), amber, hairline, false, 1},
+        {"short placeholder", QRectF(2, 10, 60, 15), green, QPen(QColor(156, 163, 175), 1.5), true, 1},
+        {"short, twice the pixels", QRectF(2, 10, 60, 15), green, hairline, false, 2},
+    };
+    BlockPieceCache cache;
+    for (const auto& c : cases) {
+        auto paint = [&](BlockPieceCache* pieces) {
+            QImage image(QSize(80, 260) * c.ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(c.ratio);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            RoundedBlockShape::paint(painter, c.rect, 4, c.fill, c.outline, c.dashed, pieces);
+            return image;
+        };
+        const QImage straight = paint(nullptr);
+        EXPECT_EQ(paint(&cache), straight) << c.name << ", first time";
+        EXPECT_EQ(paint(&cache), straight) << c.name << ", from images";
     }
 }
 
