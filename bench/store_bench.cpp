@@ -223,6 +223,7 @@ void measureBatches(const Figures& raw)
     sqlite3_trace_v2(handle, 0, nullptr, nullptr);
     const qsizetype worst = std::max_element(times.cbegin(), times.cend()) - times.cbegin();
     const double worstCommit = commits[worst];
+    const double worstCpu = cpu[worst];
     for (QList<double>* figures : {&times, &cpu, &commits, &commitShares})
         std::sort(figures->begin(), figures->end());
     std::printf("%-44s %10.2f ms min\n", "batch of 100 new events", times.first());
@@ -230,8 +231,8 @@ void measureBatches(const Figures& raw)
                  true);
     std::printf("%-44s %10.2f x  the raw reference's median\n", "", times[times.size() / 2] / raw.batchMedian);
     printAgainst("batch of 100 new events, worst of 300", times.last(), "ms", 5, true);
-    std::printf("%-44s %10s    batch %lld of the 300, its commit %.2f ms\n", "", "", static_cast<long long>(worst + 1),
-                worstCommit);
+    std::printf("%-44s %10s    batch %lld of the 300: its commit %.2f ms, processor time %.2f ms\n", "", "",
+                static_cast<long long>(worst + 1), worstCommit, worstCpu);
     std::printf("%-44s %10.2f ms median, %.2f ms worst (processor time of the writer)\n", "", cpu[cpu.size() / 2],
                 cpu.last());
     printAgainst("batch of 100, processor time / raw reference's", cpu[cpu.size() / 2] / raw.batchCpuMedian, "x", 4,
