@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QtEndian>
@@ -220,6 +221,9 @@ void measureBatches(const Figures& raw)
         idle();
     }
     sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    const qsizetype worst = std::max_element(times.cbegin(), times.cend()) - times.cbegin();
+    const double worstCommit = commits[worst];
+    const double worstCpu = cpu[worst];
     for (QList<double>* figures : {&times, &cpu, &commits, &commitShares})
         std::sort(figures->begin(), figures->end());
     std::printf("%-44s %10.2f ms min\n", "batch of 100 new events", times.first());
@@ -227,6 +231,8 @@ void measureBatches(const Figures& raw)
                  true);
     std::printf("%-44s %10.2f x  the raw reference's median\n", "", times[times.size() / 2] / raw.batchMedian);
     printAgainst("batch of 100 new events, worst of 300", times.last(), "ms", 5, true);
+    std::printf("%-44s %10s    batch %lld of the 300: its commit %.2f ms, processor time %.2f ms\n", "", "",
+                static_cast<long long>(worst + 1), worstCommit, worstCpu);
     std::printf("%-44s %10.2f ms median, %.2f ms worst (processor time of the writer)\n", "", cpu[cpu.size() / 2],
                 cpu.last());
     printAgainst("batch of 100, processor time / raw reference's", cpu[cpu.size() / 2] / raw.batchCpuMedian, "x", 4,
@@ -402,18 +408,46 @@ void printSizePerEvent()
     printPackedSize(db, events, true);
 }
 
+// A statement a read ran: its text with the values of its first run, and how many times it ran.
+struct RanStatement {
+    QString firstRun;
+    int times = 0;
+};
+
+// The statements a read ran, each once, in the order they first ran: a read that commits in slices runs one
+// statement thousands of times.
+struct RanStatements {
+    QStringList order;
+    QHash<QString, RanStatement> byText;
+
+    // text: the statement's own, or a comment naming the trigger the statement fired.
+    void note(sqlite3_stmt* statement, const char* text)
+    {
+        RanStatement& ran = byText[QString::fromUtf8(text)];
+        if (ran.times++ > 0)
+            return;
+        order.append(QString::fromUtf8(text));
+        char* expanded = std::strncmp(text, "--", 2) == 0 ? nullptr : sqlite3_expanded_sql(statement);
+        ran.firstRun = QString::fromUtf8(expanded ? expanded : text);
+        sqlite3_free(expanded);
+    }
+    void clear()
+    {
+        order.clear();
+        byText.clear();
+    }
+};
+
 // The plans of every statement a page's read runs, so that a walk over the events (SCAN) shows.
 void printPlans()
 {
     SQLite::Database& db = orvane::StoreInternals::database(*world->store);
-    QStringList statements;
+    RanStatements statements;
     sqlite3_trace_v2(
         db.getHandle(), SQLITE_TRACE_STMT,
-        [](unsigned, void* context, void* statement, void*) {
-            char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
-            if (expanded)
-                static_cast<QStringList*>(context)->append(QString::fromUtf8(expanded));
-            sqlite3_free(expanded);
+        [](unsigned, void* context, void* statement, void* text) {
+            static_cast<RanStatements*>(context)->note(static_cast<sqlite3_stmt*>(statement),
+                                                       static_cast<const char*>(text));
             return 0;
         },
         &statements);
@@ -446,12 +480,15 @@ void printPlans()
         timer.start();
         read();
         const double ms = msSince(timer);
-        const QStringList ran = statements;
+        const RanStatements ran = statements;
         std::printf("-- %s (%.2f ms)\n", name, ms);
-        for (const QString& statement : ran) {
+        for (const QString& text : ran.order) {
+            const auto& [statement, times] = ran.byText.value(text);
             if (statement.startsWith(u"PRAGMA"_s) || statement.startsWith(u"--"_s)) // "--": a trigger's program
                 continue;
             std::printf("   %s\n", qPrintable(statement.left(160)));
+            if (times > 1)
+                std::printf("      (ran %d times, the first shown)\n", times);
             try {
                 SQLite::Statement plan(db, "EXPLAIN QUERY PLAN " + statement.toStdString());
                 while (plan.executeStep())

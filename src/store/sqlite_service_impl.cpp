@@ -98,7 +98,7 @@ std::unique_ptr<SQLite::Database> SqliteServiceImpl::initDb()
     db->exec("PRAGMA synchronous = NORMAL"); // with WAL: durable at checkpoints, no sync on every commit
     // Checkpoints run when the store is idle (checkpointIdle), not on the writer after every thousand pages; the
     // commit hook keeps a backstop for a store that is never idle. A WAL file grown by a long write is cut back
-    // after its next checkpoint.
+    // when the log starts over after its next checkpoint.
     sqlite3_wal_hook(db->getHandle(), &SqliteServiceImpl::afterWalCommit, this);
     db->exec("PRAGMA journal_size_limit = 8388608");
     // Pages are read through a bounded cache, not a memory map of the file: a map of a year of history would be
@@ -150,16 +150,32 @@ void SqliteServiceImpl::checkpointGrownLog()
 {
     if (!m_db || m_damaged || m_walPages < kIdleCheckpointPages)
         return;
-    m_db->exec("PRAGMA wal_checkpoint(PASSIVE)");
+    const QVariantMap pages = sql::rows(*m_db, u"PRAGMA wal_checkpoint(PASSIVE)"_s).value(0);
+    const qint64 logged = pages.value(u"log"_s).toLongLong();
+    const bool wholeLogMoved = logged > 0 && pages.value(u"checkpointed"_s).toLongLong() == logged;
     m_walPages = 0;
+    if (wholeLogMoved)
+        startLogOver();
+}
+
+// Once a checkpoint has moved the whole log into the file, the next commit starts the log over from its first
+// page: that commit syncs the log's new header and cuts a log grown past journal_size_limit back. Here a write of
+// its own that changes nothing (the schema version, written as it is) takes both, so that no recorded batch
+// waits for them. While a reader still holds the old log, the page goes to its end instead.
+void SqliteServiceImpl::startLogOver()
+{
+    SQLite::Transaction write(*m_db, SQLite::TransactionBehavior::IMMEDIATE);
+    const qint64 version = sql::scalar(*m_db, u"PRAGMA user_version"_s).toLongLong();
+    m_db->exec("PRAGMA user_version = " + std::to_string(version));
+    write.commit();
 }
 
 void SqliteServiceImpl::checkpointIdle()
 {
     if (!m_db || m_damaged)
         return;
-    // The first commit after a complete checkpoint starts the WAL over, and syncs its new header: a checkpoint
-    // after every recorded batch would cost each batch a sync. The WAL grows to a few megabytes first.
+    // Each checkpoint syncs the log and the file, and starting the log over syncs its header: the log grows to a
+    // few megabytes between two, not a checkpoint after every recorded batch.
     checkpointGrownLog();
     const qint64 now = m_clock.nowMs();
     if (!m_lastOptimizeMs || now - *m_lastOptimizeMs >= kOptimizeIntervalMs || now < *m_lastOptimizeMs) {

@@ -42,7 +42,8 @@ public:
     // When the store has nothing to do: a checkpoint that waits for no one, and now and then a refresh of the
     // planner's statistics. Does nothing while the database is not open.
     void checkpointIdle();
-    // The checkpoint alone, once the WAL holds kIdleCheckpointPages; does nothing while the database is not open.
+    // The checkpoint alone, once the WAL holds kIdleCheckpointPages, starting the log over when it moved all of
+    // it; does nothing while the database is not open.
     void checkpointGrownLog();
 
     bool isChineseLocale() const;
@@ -56,6 +57,7 @@ public:
 
 private:
     static int afterWalCommit(void* impl, sqlite3* db, const char* schema, int walPages);
+    void startLogOver();
     std::unique_ptr<SQLite::Database> initDb();
     void copyFromOldFolder(const QString& target) const;
     static void refuseNewerFile(SQLite::Database& db);

@@ -8,6 +8,8 @@ namespace orvane::test {
 namespace {
 
 std::atomic<bool> g_full{false};
+std::atomic<int> g_syncs{0};
+std::atomic<int> g_truncations{0};
 sqlite3_vfs* g_real = nullptr;
 sqlite3_vfs g_shim{};
 
@@ -27,8 +29,16 @@ int shimWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
 {
     return g_full ? SQLITE_FULL : real(f)->pMethods->xWrite(real(f), b, n, o);
 }
-int shimTruncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
-int shimSync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
+int shimTruncate(sqlite3_file* f, sqlite3_int64 size)
+{
+    ++g_truncations;
+    return real(f)->pMethods->xTruncate(real(f), size);
+}
+int shimSync(sqlite3_file* f, int flags)
+{
+    ++g_syncs;
+    return real(f)->pMethods->xSync(real(f), flags);
+}
 int shimFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
 int shimLock(sqlite3_file* f, int level) { return real(f)->pMethods->xLock(real(f), level); }
 int shimUnlock(sqlite3_file* f, int level) { return real(f)->pMethods->xUnlock(real(f), level); }
@@ -73,6 +83,7 @@ int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
 FullDisk::FullDisk()
 {
     g_full = false;
+    takeCalls();
     g_real = sqlite3_vfs_find(nullptr);
     g_shim = *g_real;
     g_shim.pNext = nullptr;
@@ -92,6 +103,11 @@ FullDisk::~FullDisk()
 void FullDisk::setFull(bool full)
 {
     g_full = full;
+}
+
+FullDisk::Calls FullDisk::takeCalls()
+{
+    return {g_syncs.exchange(0), g_truncations.exchange(0)};
 }
 
 } // namespace orvane::test

@@ -3,8 +3,9 @@
 namespace orvane::test {
 
 // A disk that fills up on demand, for SQLite: while an object lives, the default file system of SQLite is a
-// shim over the real one whose writes fail with SQLITE_FULL once setFull(true) is called. Files the program
-// writes itself (the spool, exports) are not affected. One at a time.
+// shim over the real one whose writes fail with SQLITE_FULL once setFull(true) is called, and which counts the
+// syncs and truncations of SQLite's files. Files the program writes itself (the spool, exports) are not
+// affected. One at a time.
 class FullDisk final {
 public:
     FullDisk();
@@ -13,6 +14,13 @@ public:
     FullDisk& operator=(const FullDisk&) = delete;
 
     void setFull(bool full);
+
+    struct Calls {
+        int syncs = 0;
+        int truncations = 0;
+    };
+    // The syncs and truncations since the object was made or this was last called.
+    Calls takeCalls();
 };
 
 } // namespace orvane::test
