@@ -47,6 +47,10 @@ GenericTimeline::GenericTimeline(QList<TimelineTrack> tracks, bool vertical, QWi
     connect(m_content, &TimelineContent::hovered, this, &GenericTimeline::onHover);
     connect(m_content, &TimelineContent::left, this, &GenericTimeline::removeTooltip);
     connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, m_labels, qOverload<>(&QWidget::update));
+    // A scroll moves other blocks under a pointer that stays still: the card would describe a block no longer
+    // there. The next movement shows the card of the block now under the pointer.
+    for (QScrollBar* bar : {m_scroll->horizontalScrollBar(), m_scroll->verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, &GenericTimeline::removeTooltip);
     buildLayout();
     rebuild();
 }

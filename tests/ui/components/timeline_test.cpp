@@ -571,6 +571,19 @@ TEST_F(TimelineWidget, RebuildKeepsZoomScrollAndCardAndRemovalTakesTheCard)
     EXPECT_TRUE(card.isNull());
 }
 
+TEST_F(TimelineWidget, ScrollingUnderAStillPointerTakesTheCard)
+{
+    moveOver({100, 90});
+    ASSERT_NE(timeline->hoverCard(), nullptr);
+    wheel({100, 90}, -120, Qt::NoModifier); // the pointer now stands over another hour
+    EXPECT_EQ(timeline->hoverCard(), nullptr);
+
+    moveOver({100, 90});
+    ASSERT_NE(timeline->hoverCard(), nullptr);
+    wheel({100, 90}, 120, Qt::ControlModifier); // a zoom step moves the blocks as well
+    EXPECT_EQ(timeline->hoverCard(), nullptr);
+}
+
 TEST_F(TimelineWidget, HidingTheWindowTakesTheCard)
 {
     moveOver({100, 90});
