@@ -7,6 +7,7 @@
 #include "tracking/usage_persistor.h"
 #include "ui/components/generic_timeline.h"
 #include "ui/components/mini_calendar.h"
+#include "ui/components/task_duration_ticker.h"
 #include "ui/kit/chip.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/home/ai_insights_card.h"
@@ -367,6 +368,39 @@ TEST_F(HomePageTest, TheNarrowStopButtonPausesTheRunningTaskAtOnce)
     EXPECT_EQ(store().tasks().getTaskById(id)->status, u"paused"_s);
     const auto stops = page->findChildren<QToolButton*>(u"runningStop"_s);
     EXPECT_TRUE(std::none_of(stops.begin(), stops.end(), [](QToolButton* b) { return b->isVisible(); }));
+}
+
+// The running task's time counts on only while a task runs: a ticker left counting in a hidden running box
+// wakes the app every frame, also when it is hidden in the tray.
+TEST_F(HomePageTest, TheRunningTimeCountsOnlyWhileATaskRuns)
+{
+    struct {
+        int width;
+        const char* box;
+    } const layouts[] = {{1200, "runningBanner"}, {600, "runningTaskMini"}};
+    for (const auto& layout : layouts) {
+        const QString id = addTask(u"Alpha"_s, localTime(2026, 3, 1, 9, 0));
+        makePage(layout.width);
+        const auto ticker = [this, &layout] {
+            auto* box = page->findChild<QWidget*>(QString::fromLatin1(layout.box));
+            return box ? box->findChild<TaskDurationTicker*>() : nullptr;
+        };
+        ASSERT_NE(ticker(), nullptr) << layout.box;
+        EXPECT_FALSE(ticker()->isTicking()) << layout.box << ": no task runs";
+
+        store().tasks().startTask(id);
+        clock().advanceSeconds(5);
+        store().tasks().pauseTask(id); // the task now has a time of its own
+        store().tasks().startTask(id);
+        test::runTask(page->state().updateDate(clock().now()));
+        settle();
+        EXPECT_TRUE(ticker()->isTicking()) << layout.box << ": the task runs";
+
+        store().tasks().pauseTask(id);
+        test::runTask(page->state().updateDate(clock().now()));
+        settle();
+        EXPECT_FALSE(ticker()->isTicking()) << layout.box << ": the task was paused";
+    }
 }
 
 TEST_F(HomePageTest, TheGoalStripAndTheStreakChipAppearWhenTheGoalsExist)

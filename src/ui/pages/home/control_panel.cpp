@@ -314,7 +314,7 @@ QFrame* ControlPanel::buildRunningBanner()
     titleFont.setWeight(QFont::DemiBold);
     m_bannerTitle->setFont(titleFont);
     texts->addWidget(m_bannerTitle);
-    m_bannerTicker = new TaskDurationTicker(m_clock, 0, true, QDateTime(), std::nullopt, banner);
+    m_bannerTicker = new TaskDurationTicker(m_clock, 0, false, QDateTime(), std::nullopt, banner);
     texts->addWidget(m_bannerTicker);
     row->addLayout(texts, 1);
     m_bannerStop = new QToolButton(banner);
@@ -339,12 +339,12 @@ void ControlPanel::showRunning()
     const Tasks* running = home::runningTask(m_data->todoTasks);
     m_shownRunning = running ? std::optional(*running) : std::nullopt;
     m_banner->setVisible(running != nullptr);
-    if (!running)
-        return;
-    m_bannerTitle->setText(running->title);
-    m_bannerTicker->setVisible(running->actualDurationSeconds.has_value());
-    if (running->actualDurationSeconds)
-        m_bannerTicker->rebuild(*running->actualDurationSeconds, true, m_data->fetchedAt);
+    const std::optional<qint64> seconds = running ? running->actualDurationSeconds : std::nullopt;
+    // Only a shown time counts on: a hidden one would wake the app every frame for nothing.
+    m_bannerTicker->setVisible(seconds.has_value());
+    m_bannerTicker->rebuild(seconds.value_or(0), seconds.has_value(), m_data->fetchedAt);
+    if (running)
+        m_bannerTitle->setText(running->title);
 }
 
 void ControlPanel::fillCategoryChips()

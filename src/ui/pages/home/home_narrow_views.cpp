@@ -152,12 +152,14 @@ RunningTaskMini::RunningTaskMini(const Clock& clock, std::function<void(const QS
     row->addWidget(stopButton);
 }
 
-void RunningTaskMini::setTask(const Tasks& task, const QDateTime& fetchedAt)
+void RunningTaskMini::setTask(const Tasks* task, const QDateTime& fetchedAt)
 {
-    m_taskId = task.id.value_or(QString());
-    m_title->setText(task.title);
-    m_ticker->setVisible(task.actualDurationSeconds.has_value());
-    m_ticker->rebuild(task.actualDurationSeconds.value_or(0), task.actualDurationSeconds.has_value(), fetchedAt);
+    m_taskId = task ? task->id.value_or(QString()) : QString();
+    m_title->setText(task ? task->title : QString());
+    const std::optional<qint64> seconds = task ? task->actualDurationSeconds : std::nullopt;
+    // Only a shown time counts on: a hidden one would wake the app every frame for nothing.
+    m_ticker->setVisible(seconds.has_value());
+    m_ticker->rebuild(seconds.value_or(0), seconds.has_value(), fetchedAt);
 }
 
 ContextBar::ContextBar(QWidget* parent) : QFrame(parent)

@@ -72,7 +72,7 @@ class RunningTaskMini final : public QWidget {
     Q_OBJECT
 public:
     RunningTaskMini(const Clock& clock, std::function<void(const QString& taskId)> stop, QWidget* parent);
-    void setTask(const Tasks& task, const QDateTime& fetchedAt);
+    void setTask(const Tasks* task, const QDateTime& fetchedAt); // none: no task runs
 
 private:
     QLabel* m_title;

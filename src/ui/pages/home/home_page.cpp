@@ -209,9 +209,9 @@ void HomePage::fillNarrowTop()
     m_statusBar->setValues(data->summary, m_goals ? home::bestStreak(m_goals->goals()) : 0);
     const Tasks* task = home::runningTask(data->todoTasks);
     m_running->setVisible(task != nullptr);
+    m_runningMini->setTask(task, data->fetchedAt);
     if (!task)
         return;
-    m_runningMini->setTask(*task, data->fetchedAt);
     m_contextBar->setEntries(home::contextEntries(*data, *task, m_context.clock.now()));
 }
 
