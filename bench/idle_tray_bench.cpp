@@ -162,7 +162,9 @@ struct RunningApp {
         std::printf("the app started hidden (pid %lld)\n", static_cast<long long>(pid()));
     }
 
-    // Waits until start-up and its first jobs have settled: every stretch of the last few under kSettledPercent.
+    // Waits until start-up and its first jobs have settled: kSettledStretches stretches in a row under kSettledPercent
+    // (start-up on the year takes a whole core for seconds; the settled app stays far under it), at most
+    // kSettleCapSeconds.
     void settle()
     {
         std::printf("settling, processor use per %d s:", kSettleStretchSeconds);
