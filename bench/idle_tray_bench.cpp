@@ -180,7 +180,8 @@ struct RunningApp {
             std::printf(" %.1f %%", percent);
             std::fflush(stdout);
         }
-        std::printf(quiet >= kSettledStretches ? "; settled after %d s\n" : "; still busy after %d s, measuring anyway\n",
+        std::printf(quiet >= kSettledStretches ? "; settled after %d s\n"
+                                               : "; still busy after %d s, measuring anyway\n",
                     waited);
         QFile log(home.dataFolder() + u"/usage_events.log"_s);
         const bool trayed = log.open(QIODevice::ReadOnly) && !log.readAll().contains("Tray initialization failed");
