@@ -18,10 +18,8 @@ TaskDurationTicker::TaskDurationTicker(const Clock& clock, qint64 baseSeconds, b
     applyStyle(style);
     m_ticker->setCallback([this] { onTick(); });
     setText(TickerTime::format(m_displaySeconds));
-    if (m_isRunning) {
+    if (m_isRunning)
         updateTime();
-        m_ticker->start(kFrame);
-    }
 }
 
 TaskDurationTicker::~TaskDurationTicker()
@@ -60,9 +58,31 @@ void TaskDurationTicker::rebuild(qint64 baseSeconds, bool isRunning, QDateTime f
         if (isRunning)
             updateTime();
     }
-    if (isRunning && !m_ticker->isActive())
+    followShownAndRunning();
+}
+
+void TaskDurationTicker::showEvent(QShowEvent* event)
+{
+    QLabel::showEvent(event);
+    if (m_isRunning)
+        updateTime(); // the seconds that passed while hidden
+    followShownAndRunning();
+}
+
+void TaskDurationTicker::hideEvent(QHideEvent* event)
+{
+    QLabel::hideEvent(event);
+    followShownAndRunning();
+}
+
+// Frames are counted only while the time is on screen: a ticker in a window hidden in the tray, or on a page out of
+// sight, would otherwise wake the app sixty times a second for nothing.
+void TaskDurationTicker::followShownAndRunning()
+{
+    const bool tick = m_isRunning && isVisible();
+    if (tick && !m_ticker->isActive())
         m_ticker->start(kFrame);
-    else if (!isRunning && m_ticker->isActive())
+    else if (!tick && m_ticker->isActive())
         m_ticker->stop();
 }
 

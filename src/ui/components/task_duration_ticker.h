@@ -13,7 +13,8 @@ class Clock;
 class Timer;
 
 // A task's accumulated time as "HH:MM:SS". While the task runs it counts up from the seconds its owner
-// loaded at `fetchedAt`; the text changes once per second. The owner calls `rebuild` after each reload.
+// loaded at `fetchedAt`; the text changes once per second, and only while the ticker is shown does it tick (a shown
+// ticker catches up at once). The owner calls `rebuild` after each reload.
 //
 //     auto* ticker = new TaskDurationTicker(clock, summary.seconds, task.isRunning(), summary.loadedAt);
 //     …
@@ -29,11 +30,16 @@ public:
     void rebuild(qint64 baseSeconds, bool isRunning, QDateTime fetchedAt, std::optional<QFont> style = std::nullopt);
 
     qint64 displaySeconds() const { return m_displaySeconds; }
-    bool isTicking() const;
+    bool isTicking() const; // counting frames: running and shown
 
     static QFont defaultStyle(); // monospace, bold
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    void followShownAndRunning();
     void updateTime();
     void onTick() { updateTime(); }
     void applyStyle(const std::optional<QFont>& style);

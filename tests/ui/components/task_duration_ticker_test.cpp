@@ -55,6 +55,7 @@ TEST_F(DurationTicker, RunningTickerCountsFromTheFetchMomentOncePerSecond)
 {
     TaskDurationTicker ticker(clock, 10, true, clock.now().addSecs(-3));
     EXPECT_EQ(ticker.text(), u"00:00:13"_s); // caught up at once
+    ticker.show();
     EXPECT_TRUE(ticker.isTicking());
     clock.advance(990);
     EXPECT_EQ(ticker.displaySeconds(), 13);
@@ -67,6 +68,7 @@ TEST_F(DurationTicker, RunningTickerCountsFromTheFetchMomentOncePerSecond)
 TEST_F(DurationTicker, FetchInTheFutureHoldsTheBaseUntilThen)
 {
     TaskDurationTicker ticker(clock, 50, true, clock.now().addSecs(2));
+    ticker.show();
     EXPECT_EQ(ticker.displaySeconds(), 50);
     elapse(2);
     EXPECT_EQ(ticker.displaySeconds(), 50);
@@ -78,6 +80,7 @@ TEST_F(DurationTicker, RebuildRules)
 {
     const QDateTime fetched = clock.now();
     TaskDurationTicker ticker(clock, 100, true, fetched);
+    ticker.show();
     elapse(5);
     EXPECT_EQ(ticker.displaySeconds(), 105);
 
@@ -108,10 +111,32 @@ TEST_F(DurationTicker, RebuildRules)
     EXPECT_EQ(ticker.displaySeconds(), 303);
 }
 
+// Out of sight (a window hidden in the tray, a page not shown) a running ticker counts no frames, and shown again
+// it reads the time at once.
+TEST_F(DurationTicker, OnlyAShownTickerCountsFramesAndItCatchesUpWhenShown)
+{
+    QWidget window;
+    auto* ticker = new TaskDurationTicker(clock, 10, true, clock.now(), std::nullopt, &window);
+    EXPECT_FALSE(ticker->isTicking()) << "never shown";
+    window.show();
+    EXPECT_TRUE(ticker->isTicking());
+
+    window.hide();
+    EXPECT_FALSE(ticker->isTicking());
+    EXPECT_EQ(clock.activeTimerCount(), 0);
+    elapse(30);
+    EXPECT_EQ(ticker->displaySeconds(), 10);
+
+    window.show();
+    EXPECT_TRUE(ticker->isTicking());
+    EXPECT_EQ(ticker->displaySeconds(), 40);
+}
+
 TEST_F(DurationTicker, RemovedTickerLeavesNoTimerRunning)
 {
     {
         TaskDurationTicker ticker(clock, 0, true, clock.now());
+        ticker.show();
         EXPECT_EQ(clock.activeTimerCount(), 1);
     }
     EXPECT_EQ(clock.activeTimerCount(), 0);
