@@ -4,10 +4,6 @@
 #include "ui/components/ticker_time.h"
 
 namespace orvane {
-namespace {
-// The ticker runs once per displayed frame at 60 frames per second.
-constexpr std::chrono::milliseconds kFrame{16};
-} // namespace
 
 TaskDurationTicker::TaskDurationTicker(const Clock& clock, qint64 baseSeconds, bool isRunning, QDateTime fetchedAt,
                                        std::optional<QFont> style, QWidget* parent)
@@ -16,6 +12,7 @@ TaskDurationTicker::TaskDurationTicker(const Clock& clock, qint64 baseSeconds, b
 {
     setTextFormat(Qt::PlainText);
     applyStyle(style);
+    m_ticker->setSingleShot(true);
     m_ticker->setCallback([this] { onTick(); });
     setText(TickerTime::format(m_displaySeconds));
     if (m_isRunning)
@@ -57,6 +54,7 @@ void TaskDurationTicker::rebuild(qint64 baseSeconds, bool isRunning, QDateTime f
         setText(TickerTime::format(m_displaySeconds));
         if (isRunning)
             updateTime();
+        m_ticker->stop(); // the next change is a second after the new fetch moment
     }
     followShownAndRunning();
 }
@@ -64,6 +62,7 @@ void TaskDurationTicker::rebuild(qint64 baseSeconds, bool isRunning, QDateTime f
 void TaskDurationTicker::showEvent(QShowEvent* event)
 {
     QLabel::showEvent(event);
+    m_onScreen = true;
     if (m_isRunning)
         updateTime(); // the seconds that passed while hidden
     followShownAndRunning();
@@ -72,18 +71,33 @@ void TaskDurationTicker::showEvent(QShowEvent* event)
 void TaskDurationTicker::hideEvent(QHideEvent* event)
 {
     QLabel::hideEvent(event);
+    m_onScreen = false;
     followShownAndRunning();
 }
 
-// Frames are counted only while the time is on screen: a ticker in a window hidden in the tray, or on a page out of
-// sight, would otherwise wake the app sixty times a second for nothing.
+// The ticker counts only while the time is on screen: a ticker in a window hidden in the tray or minimised, or on a
+// page out of sight, would otherwise wake the app sixty times a second for nothing. A minimised window's widgets
+// stay visible (isVisible), but are told of it by a hide event.
 void TaskDurationTicker::followShownAndRunning()
 {
-    const bool tick = m_isRunning && isVisible();
+    const bool tick = m_isRunning && m_onScreen;
     if (tick && !m_ticker->isActive())
-        m_ticker->start(kFrame);
+        scheduleNextChange();
     else if (!tick && m_ticker->isActive())
         m_ticker->stop();
+}
+
+// The text changes once a second: the ticker wakes when it does, not at every frame in between. A wake a little
+// early finds the old value and waits for the rest.
+void TaskDurationTicker::scheduleNextChange()
+{
+    m_ticker->start(std::chrono::milliseconds(TickerTime::msUntilNextChange(m_fetchedAt, m_clock.nowMs())));
+}
+
+void TaskDurationTicker::onTick()
+{
+    updateTime();
+    scheduleNextChange();
 }
 
 void TaskDurationTicker::updateTime()

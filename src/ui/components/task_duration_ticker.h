@@ -30,7 +30,7 @@ public:
     void rebuild(qint64 baseSeconds, bool isRunning, QDateTime fetchedAt, std::optional<QFont> style = std::nullopt);
 
     qint64 displaySeconds() const { return m_displaySeconds; }
-    bool isTicking() const; // counting frames: running and shown
+    bool isTicking() const; // counting: running and shown
 
     static QFont defaultStyle(); // monospace, bold
 
@@ -41,7 +41,8 @@ protected:
 private:
     void followShownAndRunning();
     void updateTime();
-    void onTick() { updateTime(); }
+    void onTick();
+    void scheduleNextChange();
     void applyStyle(const std::optional<QFont>& style);
 
     const Clock& m_clock;
@@ -49,6 +50,7 @@ private:
     bool m_isRunning;
     QDateTime m_fetchedAt;
     qint64 m_displaySeconds;
+    bool m_onScreen = false; // between a show event and a hide event
     std::unique_ptr<Timer> m_ticker;
 };
 

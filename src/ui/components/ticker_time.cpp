@@ -12,6 +12,12 @@ qint64 TickerTime::valueAt(qint64 baseSeconds, const QDateTime& fetchedAt, qint6
     return baseSeconds + std::max<qint64>(elapsed, 0);
 }
 
+qint64 TickerTime::msUntilNextChange(const QDateTime& fetchedAt, qint64 nowMs)
+{
+    const qint64 elapsedMs = nowMs - fetchedAt.toMSecsSinceEpoch();
+    return elapsedMs < 0 ? 1000 - elapsedMs : 1000 - elapsedMs % 1000;
+}
+
 QString TickerTime::format(qint64 seconds)
 {
     auto remainder = [](qint64 value, qint64 divisor) { return ((value % divisor) + divisor) % divisor; };

@@ -2,6 +2,9 @@
 #include "ui/components/task_duration_ticker.h"
 #include "ui/components/ticker_time.h"
 
+#include <QCoreApplication>
+#include <QHideEvent>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -32,6 +35,23 @@ TEST(TickerTimeValue, AddsWholeSecondsSinceTheFetchNeverLess)
     EXPECT_EQ(TickerTime::valueAt(100, fetched, at + 1000), 101);
     EXPECT_EQ(TickerTime::valueAt(100, fetched, at + 61'500), 161);
     EXPECT_EQ(TickerTime::valueAt(100, fetched, at - 5'000), 100); // fetched "in the future"
+}
+
+TEST(TickerTimeValue, TheNextChangeIsTheNextWholeSecondAfterTheFetch)
+{
+    const QDateTime fetched = localTime(2026, 3, 2, 9, 0);
+    const qint64 at = fetched.toMSecsSinceEpoch();
+    struct {
+        qint64 sinceFetchMs;
+        qint64 wait;
+    } const cases[] = {{0, 1000}, {1, 999}, {999, 1}, {1000, 1000}, {61'250, 750}, {-300, 1300}};
+    for (const auto& c : cases) {
+        const qint64 wait = TickerTime::msUntilNextChange(fetched, at + c.sinceFetchMs);
+        EXPECT_EQ(wait, c.wait) << c.sinceFetchMs;
+        EXPECT_EQ(TickerTime::valueAt(0, fetched, at + c.sinceFetchMs + wait),
+                  TickerTime::valueAt(0, fetched, at + c.sinceFetchMs) + 1)
+            << c.sinceFetchMs;
+    }
 }
 
 class DurationTicker : public ::testing::Test {
@@ -130,6 +150,11 @@ TEST_F(DurationTicker, OnlyAShownTickerCountsFramesAndItCatchesUpWhenShown)
     window.show();
     EXPECT_TRUE(ticker->isTicking());
     EXPECT_EQ(ticker->displaySeconds(), 40);
+
+    QHideEvent minimised; // what a minimised window's widgets are told; they stay visible
+    QCoreApplication::sendEvent(ticker, &minimised);
+    EXPECT_TRUE(ticker->isVisible());
+    EXPECT_FALSE(ticker->isTicking());
 }
 
 TEST_F(DurationTicker, RemovedTickerLeavesNoTimerRunning)
