@@ -1,6 +1,5 @@
 #include "ui/pages/tasks/task_kanban_view.h"
 
-#include "core/clock.h"
 #include "ui/components/ticker_time.h"
 #include "ui/kit/busy_bar.h"
 #include "ui/kit/centred_message.h"
@@ -72,13 +71,15 @@ constexpr int kCardSpacing = 6;    // between the parts of a line
 constexpr int kCardLineGap = 4;    // between the two lines
 constexpr int kLockSize = 12;
 constexpr int kDotSize = 5;
-constexpr std::chrono::milliseconds kTickInterval{100};
 
 } // namespace
 
 DraggableTaskCard::DraggableTaskCard(const TaskSummary& summary, TaskPageState& state, TaskPageActions& actions,
                                      QWidget* parent)
-    : QFrame(parent), m_summary(summary), m_clock(state.clock()), m_seconds(summary.rangeDuration)
+    : QFrame(parent), m_summary(summary), m_time(state.clock(), [this] {
+          setAccessibleDescription(timeText());
+          update(m_timeRect);
+      })
 {
     const Tasks& task = m_summary.task;
     setObjectName(u"kanbanCard"_s);
@@ -91,34 +92,25 @@ DraggableTaskCard::DraggableTaskCard(const TaskSummary& summary, TaskPageState& 
         running ? actions.stopTask(m_summary.task) : actions.startTask(m_summary.task);
     });
     m_button = button;
-    if (running) {
-        m_ticker = m_clock.createTimer();
-        m_ticker->setCallback([this] { tick(); });
-        m_ticker->start(kTickInterval);
-        tick();
-    }
+    m_time.set(m_summary.rangeDuration, running, m_summary.fetchedAt);
     setAccessibleDescription(timeText());
-}
-
-DraggableTaskCard::~DraggableTaskCard()
-{
-    if (m_ticker)
-        m_ticker->stop();
 }
 
 QString DraggableTaskCard::timeText() const
 {
-    return TickerTime::format(m_seconds);
+    return TickerTime::format(m_time.value());
 }
 
-void DraggableTaskCard::tick()
+void DraggableTaskCard::showEvent(QShowEvent* event)
 {
-    const qint64 seconds = TickerTime::valueAt(m_summary.rangeDuration, m_summary.fetchedAt, m_clock.nowMs());
-    if (seconds == m_seconds)
-        return;
-    m_seconds = seconds;
-    setAccessibleDescription(timeText());
-    update(m_time);
+    QFrame::showEvent(event);
+    m_time.setOnScreen(true);
+}
+
+void DraggableTaskCard::hideEvent(QHideEvent* event)
+{
+    QFrame::hideEvent(event);
+    m_time.setOnScreen(false);
 }
 
 QFont DraggableTaskCard::titleFont() const
@@ -171,7 +163,7 @@ void DraggableTaskCard::resizeEvent(QResizeEvent* event)
     m_button->setGeometry(QRect(QPoint(second.right() + 1 - button.width(),
                                        second.top() + (second.height() - button.height()) / 2),
                                 button));
-    m_time = QRect(second.left(), second.top(), std::max(0, second.width() - button.width() - kCardSpacing),
+    m_timeRect = QRect(second.left(), second.top(), std::max(0, second.width() - button.width() - kCardSpacing),
                    second.height());
 }
 
@@ -196,7 +188,7 @@ void DraggableTaskCard::paintEvent(QPaintEvent*)
     painter.drawEllipse(m_dot);
     painter.setFont(timeFont());
     painter.setPen(themeColor(m_summary.isRunning() ? ColorRole::Accent : ColorRole::TextMuted));
-    painter.drawText(m_time, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, timeText());
+    painter.drawText(m_timeRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, timeText());
 }
 
 bool DraggableTaskCard::event(QEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/components/live_seconds.h"
 #include "ui/pages/tasks/task_summary.h"
 
 #include <QComboBox>
@@ -17,9 +18,7 @@ class QVBoxLayout;
 
 namespace orvane {
 
-class Clock;
 class ColumnCategory;
-class Timer;
 class Pill;
 class TaskPageState;
 class TaskRowsModel;
@@ -37,7 +36,6 @@ class DraggableTaskCard final : public QFrame {
 public:
     DraggableTaskCard(const TaskSummary& summary, TaskPageState& state, TaskPageActions& actions,
                       QWidget* parent = nullptr);
-    ~DraggableTaskCard() override;
     const TaskSummary& summary() const { return m_summary; }
     QString timeText() const; // as painted now
 
@@ -45,6 +43,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -54,15 +54,12 @@ private:
     QFont titleFont() const;
     static QFont timeFont();
     int firstLineHeight() const;
-    void tick();
 
     TaskSummary m_summary;
-    const Clock& m_clock;
+    LiveSeconds m_time; // shown
     QWidget* m_box;
     QWidget* m_button;
-    std::unique_ptr<Timer> m_ticker; // running tasks only
-    qint64 m_seconds;                // shown
-    QRect m_lock, m_title, m_dot, m_time; // where the painted parts go, set on each resize
+    QRect m_lock, m_title, m_dot, m_timeRect; // where the painted parts go, set on each resize
     QPoint m_pressAt;
     bool m_pressed = false;
 };
