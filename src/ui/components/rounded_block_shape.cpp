@@ -16,7 +16,7 @@ constexpr int kDashPeriod = 7;
 
 enum PieceKind { WholeBlock, RoundedEnd, MiddleBand };
 
-struct Look {
+struct BlockLook {
     double radius;
     QColor fill;
     QPen outline; // already dashed for a placeholder
@@ -34,7 +34,7 @@ void drawWhole(QPainter& painter, const QRectF& shape, double radius, const QCol
 // One piece of a block, within `clip` (whole pixels): the whole rounded rectangle `shape` of a short block; or of a
 // tall one a rounded end, which is `shape` cut at the clip, or a band of the straight middle: the fill between
 // `shape`'s sides, then the outline's two sides over it, their dashes counted from `shape.top()`.
-void drawPiece(QPainter& painter, PieceKind kind, const QRect& clip, const QRectF& shape, const Look& look)
+void drawPiece(QPainter& painter, PieceKind kind, const QRect& clip, const QRectF& shape, const BlockLook& look)
 {
     if (kind == WholeBlock) {
         drawWhole(painter, shape, look.radius, look.fill, look.outline);
@@ -76,7 +76,7 @@ public:
     {
     }
 
-    void place(PieceKind kind, const QRect& clip, const QRectF& shape, const Look& look) const
+    void place(PieceKind kind, const QRect& clip, const QRectF& shape, const BlockLook& look) const
     {
         const QPointF at = m_device.map(QPointF(clip.topLeft()));
         if (!m_imagesFit || std::abs(at.x() - std::round(at.x())) > 1e-6 ||
@@ -141,7 +141,7 @@ void RoundedBlockShape::paint(QPainter& painter, const QRectF& block, double rad
                               const QPen& outline, bool dashed, BlockPieceCache* cache)
 {
     const QPen pen = dashed ? dashedPen(outline.color(), outline.widthF()) : outline;
-    const Look look{radius, fill, pen, dashed};
+    const BlockLook look{radius, fill, pen, dashed};
     const PiecePlacer placer(painter, cache);
     const double w = outline.widthF();
     if (block.height() <= kMaxRows + 2 * radius + 2) {

@@ -12,8 +12,8 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 namespace {
 
-constexpr Bi kHours{u"h", u"时"};
-constexpr Bi kMinutes{u"m", u"分"};
+constexpr Bi kHourUnit{u"h", u"时"};
+constexpr Bi kMinuteUnit{u"m", u"分"};
 constexpr double kTwoPi = 2 * M_PI;
 
 double normalized(double angle)
@@ -109,10 +109,10 @@ QString SunburstLayout::durationText(qint64 seconds)
     const qint64 hours = seconds / 3600;
     const qint64 minutes = seconds % 3600 / 60;
     if (hours > 0 && minutes == 0)
-        return QString::number(hours) + t(kHours);
+        return QString::number(hours) + t(kHourUnit);
     if (hours > 0)
-        return QString::number(hours) + t(kHours) + u' ' + QString::number(minutes) + t(kMinutes);
-    return QString::number(minutes) + t(kMinutes);
+        return QString::number(hours) + t(kHourUnit) + u' ' + QString::number(minutes) + t(kMinuteUnit);
+    return QString::number(minutes) + t(kMinuteUnit);
 }
 
 QString SunburstLayout::shareText(qint64 seconds, qint64 total)

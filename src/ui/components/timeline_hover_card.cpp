@@ -15,8 +15,8 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 namespace {
 
-constexpr double kPadding = 10;
-constexpr double kTextWidth = TimelineGeometry::kCardWidth - 2 * kPadding;
+constexpr double kCardPadding = 10;
+constexpr double kTextWidth = TimelineGeometry::kCardWidth - 2 * kCardPadding;
 
 QFont cardFont(TextStyle style, bool mono = false)
 {
@@ -47,7 +47,7 @@ TimelineHoverCard::TimelineHoverCard(TimeBlock block, bool dark, QWidget* window
     setFocusPolicy(Qt::NoFocus);
     const Lines lines = layoutLines();
     resize(static_cast<int>(TimelineGeometry::kCardWidth) + 2 * kShadowMargin,
-           static_cast<int>(std::ceil(lines.height + 2 * kPadding)) + 2 * kShadowMargin);
+           static_cast<int>(std::ceil(lines.height + 2 * kCardPadding)) + 2 * kShadowMargin);
 }
 
 TimelineHoverCard::Lines TimelineHoverCard::layoutLines() const
@@ -105,13 +105,13 @@ void TimelineHoverCard::paintEvent(QPaintEvent*)
     painter.strokePath(outline, QPen(TimelineColors::cardBorder(m_dark), 0.5));
 
     const Lines lines = layoutLines();
-    double y = box.top() + kPadding;
+    double y = box.top() + kCardPadding;
     for (const auto& line : lines.lines) {
         y += line.spaceBefore;
         const QFontMetricsF metrics(line.font);
         painter.setFont(line.font);
         painter.setPen(line.color);
-        painter.drawText(QPointF(box.left() + kPadding, y + metrics.ascent()), line.text);
+        painter.drawText(QPointF(box.left() + kCardPadding, y + metrics.ascent()), line.text);
         y += metrics.height();
     }
 }

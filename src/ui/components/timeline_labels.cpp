@@ -13,7 +13,7 @@
 namespace orvane {
 namespace {
 
-constexpr int kTrackIconSize = 14;
+constexpr int kLabelIconSize = 14;
 constexpr int kIconGap = 6;
 
 QFont labelFont()
@@ -26,7 +26,7 @@ QFont labelFont()
 // The icon recoloured in grey 600, whatever colours its pixmap has.
 QPixmap greyIcon(const QIcon& icon, qreal ratio)
 {
-    QPixmap pixmap = icon.pixmap(QSize(kTrackIconSize, kTrackIconSize), ratio);
+    QPixmap pixmap = icon.pixmap(QSize(kLabelIconSize, kLabelIconSize), ratio);
     if (pixmap.isNull())
         return pixmap;
     QPainter painter(&pixmap);
@@ -88,17 +88,17 @@ void TimelineLabels::paintLabel(QPainter& painter, const TimelineTrack& track, c
 {
     const QFont font = labelFont();
     const QFontMetricsF metrics(font);
-    const double textRoom = std::max(0.0, cell.width() - kTrackIconSize - kIconGap);
+    const double textRoom = std::max(0.0, cell.width() - kLabelIconSize - kIconGap);
     const QString text = metrics.elidedText(track.label, Qt::ElideRight, textRoom);
-    const double rowWidth = kTrackIconSize + kIconGap + metrics.horizontalAdvance(text);
+    const double rowWidth = kLabelIconSize + kIconGap + metrics.horizontalAdvance(text);
     const double left = centred ? cell.left() + std::max(0.0, (cell.width() - rowWidth) / 2) : cell.left();
     const double middle = cell.center().y();
     const QPixmap icon = greyIcon(track.icon, devicePixelRatioF());
     if (!icon.isNull())
-        painter.drawPixmap(QPointF(left, middle - kTrackIconSize / 2.0), icon);
+        painter.drawPixmap(QPointF(left, middle - kLabelIconSize / 2.0), icon);
     painter.setFont(font);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(QPointF(left + kTrackIconSize + kIconGap, middle - metrics.height() / 2 + metrics.ascent()), text);
+    painter.drawText(QPointF(left + kLabelIconSize + kIconGap, middle - metrics.height() / 2 + metrics.ascent()), text);
 }
 
 } // namespace orvane

@@ -10,7 +10,7 @@
 namespace orvane {
 namespace {
 
-constexpr int kPadding = 8;
+constexpr int kPillPadding = 8;
 
 } // namespace
 
@@ -58,12 +58,12 @@ QColor Pill::textColor() const
 
 QSize Pill::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(m_text) + 2 * kPadding, fontMetrics().height() + 6};
+    return {fontMetrics().horizontalAdvance(m_text) + 2 * kPillPadding, fontMetrics().height() + 6};
 }
 
 QSize Pill::minimumSizeHint() const
 {
-    return {2 * kPadding + fontMetrics().horizontalAdvance(u'…'), sizeHint().height()};
+    return {2 * kPillPadding + fontMetrics().horizontalAdvance(u'…'), sizeHint().height()};
 }
 
 void Pill::paintEvent(QPaintEvent*)
@@ -77,7 +77,7 @@ void Pill::paintEvent(QPaintEvent*)
     // elidedText cuts a text whose advance fits exactly, so only a squeezed pill elides.
     const QString shown = width() >= sizeHint().width()
         ? m_text
-        : fontMetrics().elidedText(m_text, Qt::ElideRight, width() - 2 * kPadding);
+        : fontMetrics().elidedText(m_text, Qt::ElideRight, width() - 2 * kPillPadding);
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, shown);
 }
 

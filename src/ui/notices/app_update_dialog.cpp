@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr Bi kTitle{u"Update Available", u"发现新版本"};
+constexpr Bi kUpdateTitle{u"Update Available", u"发现新版本"};
 constexpr Bi kDownloadComplete{u"Download Complete", u"下载完成"};
 constexpr Bi kUnknownError{u"Unknown error", u"未知错误"};
 constexpr Bi kSkip{u"Skip this version", u"跳过该版本"};
@@ -73,7 +73,7 @@ AppUpdateDialog::AppUpdateDialog(QString url, QString version, Actions actions, 
     auto* icon = new QLabel(this);
     icon->setPixmap(renderIcon(IconName::SystemUpdate, themeColor(ColorRole::Accent), 48, devicePixelRatioF()));
     icon->setFixedSize(48, 48);
-    auto* title = new QLabel(t(kTitle), this);
+    auto* title = new QLabel(t(kUpdateTitle), this);
     setTextStyle(*title, TextStyle::Title);
     title->setAlignment(Qt::AlignCenter);
 

@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr Bi kClose{u"Close", u"关闭"};
-constexpr int kIconSize = 20;
+constexpr int kBannerIconSize = 20;
 
 struct Look {
     QString kind; // the banner item's "noticeKind": its colours in the application style sheet
@@ -170,8 +170,8 @@ QWidget* NoticeBanner::makeItem(const Notice& notice)
     item->setProperty("noticeKind", look.kind);
 
     auto* icon = new QLabel(item);
-    icon->setPixmap(renderIconPixmap(look.icon, themeColor(look.foreground), kIconSize));
-    icon->setFixedSize(kIconSize, kIconSize);
+    icon->setPixmap(renderIconPixmap(look.icon, themeColor(look.foreground), kBannerIconSize));
+    icon->setFixedSize(kBannerIconSize, kBannerIconSize);
 
     auto* title = new QLabel(item);
     title->setObjectName(u"noticeTitle"_s);

@@ -30,7 +30,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr Bi kUpdateFromStore{u"Please update from the app store", u"请前往应用商店更新"};
-constexpr Bi kGotIt{u"Got it", u"知道了"};
+constexpr Bi kNoticeGotIt{u"Got it", u"知道了"};
 constexpr qint64 kMaxImageBytes = 5 * 1024 * 1024;
 constexpr int kContentSize = 400;
 
@@ -133,7 +133,7 @@ WhatsNewDialog::WhatsNewDialog(Notice notice, std::function<void()> onDismiss, U
     content->addWidget(m_image);
     content->addWidget(m_body, 1);
 
-    auto* gotIt = new QPushButton(t(kGotIt), this);
+    auto* gotIt = new QPushButton(t(kNoticeGotIt), this);
     gotIt->setObjectName(u"whatsNewGotIt"_s);
     gotIt->setProperty("buttonStyle", u"text"_s);
     gotIt->setDefault(true);

@@ -16,7 +16,7 @@ constexpr Bi kWaylandSession{
     u"window of a native Wayland program is in front, so time in those windows is not recorded as theirs.",
     u"Wayland 会话：Orvane 通过 XWayland 运行，只能识别 X11 程序的窗口。它无法识别位于前台的原生 Wayland "
     u"程序窗口，因此在这些窗口中度过的时间不会记在这些程序名下。"};
-constexpr Bi kClose{u"Close", u"关闭"};
+constexpr Bi kSessionBarClose{u"Close", u"关闭"};
 } // namespace
 
 WaylandSessionBar::WaylandSessionBar(QWidget* parent)
@@ -53,8 +53,8 @@ void WaylandSessionBar::changeEvent(QEvent* event)
 void WaylandSessionBar::retranslate()
 {
     m_message->setText(text());
-    m_close->setToolTip(t(kClose));
-    m_close->setAccessibleName(t(kClose));
+    m_close->setToolTip(t(kSessionBarClose));
+    m_close->setAccessibleName(t(kSessionBarClose));
 }
 
 } // namespace orvane

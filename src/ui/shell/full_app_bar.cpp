@@ -32,7 +32,7 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 namespace {
 
-constexpr int kHeight = 40;
+constexpr int kAppBarHeight = 40;
 
 // Pressing and dragging moves the window; a double click maximises or restores it.
 class DragArea final : public QWidget {
@@ -67,7 +67,7 @@ FullAppBar::FullAppBar(AppContext& context, PagePusher pushPage, QWidget* parent
     : QWidget(parent), m_context(context), m_pushPage(std::move(pushPage))
 {
     setObjectName(u"fullAppBar"_s);
-    setFixedHeight(kHeight);
+    setFixedHeight(kAppBarHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     auto* drag = new DragArea([this] { toggleMaximized(); }, this);

@@ -13,7 +13,7 @@
 namespace orvane {
 namespace {
 
-constexpr int kIcon = 16;
+constexpr int kSyncIconSize = 16;
 
 } // namespace
 
@@ -24,7 +24,7 @@ SyncStatusIcon::SyncStatusIcon(QWidget* parent) : QWidget(parent), m_turn(new QV
     m_turn->setDuration(1000);
     m_turn->setLoopCount(-1);
     connect(m_turn, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-    setFixedSize(kIcon + 12, kIcon + 12);
+    setFixedSize(kSyncIconSize + 12, kSyncIconSize + 12);
     refresh();
 }
 
@@ -88,7 +88,7 @@ void SyncStatusIcon::refresh()
 
 QSize SyncStatusIcon::sizeHint() const
 {
-    return m_state == State::Idle ? QSize(0, 0) : QSize(kIcon + 12, kIcon + 12);
+    return m_state == State::Idle ? QSize(0, 0) : QSize(kSyncIconSize + 12, kSyncIconSize + 12);
 }
 
 void SyncStatusIcon::paintEvent(QPaintEvent*)
@@ -98,13 +98,13 @@ void SyncStatusIcon::paintEvent(QPaintEvent*)
     const ThemeColors& colors = ThemeColors::of(AppStyle::isDark(*this));
     const bool syncing = m_state == State::Syncing;
     const QPixmap icon = renderIcon(syncing ? IconName::Sync : IconName::SyncProblem,
-                                    syncing ? colors.primary : colors.error, kIcon, devicePixelRatioF());
+                                    syncing ? colors.primary : colors.error, kSyncIconSize, devicePixelRatioF());
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(width() / 2.0, height() / 2.0);
     if (syncing)
         painter.rotate(angle());
-    painter.drawPixmap(QPointF(-kIcon / 2.0, -kIcon / 2.0), icon);
+    painter.drawPixmap(QPointF(-kSyncIconSize / 2.0, -kSyncIconSize / 2.0), icon);
 }
 
 } // namespace orvane

@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 namespace {
 constexpr int kFormMaxWidth = 400;
-constexpr int kButtonHeight = 48;
+constexpr int kLoginButtonHeight = 48;
 } // namespace
 
 LoginPage::LoginPage(BackendClient* client, const Clock& clock, ProviderBase* profile, QWidget* parent)
@@ -97,11 +97,11 @@ QWidget* LoginPage::buildForm()
     m_notConfigured->setWordWrap(true);
     m_signIn->setObjectName(u"signInButton"_s);
     m_signIn->setProperty("buttonStyle", u"filled"_s);
-    m_signIn->setMinimumHeight(kButtonHeight);
+    m_signIn->setMinimumHeight(kLoginButtonHeight);
     m_signIn->setCursor(Qt::PointingHandCursor);
     m_createAccount->setObjectName(u"createAccountButton"_s);
     m_createAccount->setProperty("buttonStyle", u"outlined"_s);
-    m_createAccount->setMinimumHeight(kButtonHeight);
+    m_createAccount->setMinimumHeight(kLoginButtonHeight);
     m_createAccount->setCursor(Qt::PointingHandCursor);
     connect(m_password, &QLineEdit::returnPressed, this, [this] {
         if (m_signIn->isEnabled())

@@ -46,9 +46,9 @@ QPushButton* outlinedButton(IconName icon, const QString& label, ColorRole role,
 }
 
 // A small confirmation card: title, question, Cancel and a red Confirm.
-class ConfirmForm final : public DialogForm {
+class GoalConfirmForm final : public DialogForm {
 public:
-    explicit ConfirmForm(QWidget* parent = nullptr) : DialogForm(parent)
+    explicit GoalConfirmForm(QWidget* parent = nullptr) : DialogForm(parent)
     {
         setTitle(t(text::kDeleteGoal));
         auto* question = new QLabel(t(text::kDeleteGoalQuestion), this);
@@ -65,7 +65,7 @@ public:
 
 QCoro::Task<bool> confirmGoalDelete(QWidget* context)
 {
-    const QVariant answer = co_await Overlay::show(context, new ConfirmForm, {.maxWidth = 420});
+    const QVariant answer = co_await Overlay::show(context, new GoalConfirmForm, {.maxWidth = 420});
     co_return answer.isValid() && answer.toBool();
 }
 

@@ -16,7 +16,7 @@ namespace {
 constexpr int kPad = 14;
 constexpr int kTile = 36;
 constexpr int kTextLeft = kPad + kTile + 12;
-constexpr int kDot = 8;
+constexpr int kRowDot = 8;
 constexpr qreal kRadius = 12;
 constexpr int kDragThreshold = 8;
 
@@ -153,7 +153,7 @@ void NotificationRow::paintEvent(QPaintEvent*)
     int y = kPad;
     const QFont titleFont = sized(font(), TextStyle::Body, unread ? QFont::DemiBold : QFont::Normal);
     const QFontMetrics titleMetrics(titleFont);
-    const int titleRoom = available - (unread ? kDot + 8 : 0);
+    const int titleRoom = available - (unread ? kRowDot + 8 : 0);
     const QString title = titleMetrics.elidedText(QString(m_notification.title).replace(u'\n', u' '), Qt::ElideRight, titleRoom);
     painter.setFont(titleFont);
     painter.setPen(text);
@@ -162,7 +162,7 @@ void NotificationRow::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
         painter.setBrush(look.color);
         const int dotX = kTextLeft + titleMetrics.horizontalAdvance(title) + 8;
-        painter.drawEllipse(QRectF(dotX, y + (titleMetrics.height() - kDot) / 2.0, kDot, kDot));
+        painter.drawEllipse(QRectF(dotX, y + (titleMetrics.height() - kRowDot) / 2.0, kRowDot, kRowDot));
     }
     y += titleMetrics.height() + 4;
 

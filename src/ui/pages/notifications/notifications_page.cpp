@@ -33,12 +33,12 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 namespace {
 
-struct FilterEntry {
+struct TypeFilterEntry {
     std::optional<QString> type;
     Bi label;
 };
 
-const FilterEntry kFilters[] = {
+const TypeFilterEntry kTypeFilters[] = {
     {std::nullopt, text::kNotificationFilterAll},
     {u"daily_summary"_s, text::kDailySummary},
     {u"goal_achieved"_s, text::kGoalAchieved},
@@ -294,7 +294,7 @@ QMenu* NotificationsPage::openFilterMenu()
 {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const FilterEntry& entry : kFilters) {
+    for (const TypeFilterEntry& entry : kTypeFilters) {
         QAction* action = menu->addAction(t(entry.label));
         connect(action, &QAction::triggered, this, [this, type = entry.type] { setTypeFilter(type); });
     }

@@ -6,8 +6,8 @@ namespace orvane {
 namespace {
 constexpr int kCurrentWidth = 24;
 constexpr int kOtherWidth = 8;
-constexpr int kHeight = 8;
-constexpr int kGap = 6;
+constexpr int kStepHeight = 8;
+constexpr int kStepGap = 6;
 } // namespace
 
 StepMarks::StepMarks(int steps, QWidget* parent) : QWidget(parent), m_steps(steps)
@@ -23,7 +23,7 @@ void StepMarks::setCurrent(int step)
 
 QSize StepMarks::sizeHint() const
 {
-    return {kCurrentWidth + (m_steps - 1) * (kOtherWidth + kGap), kHeight};
+    return {kCurrentWidth + (m_steps - 1) * (kOtherWidth + kStepGap), kStepHeight};
 }
 
 void StepMarks::paintEvent(QPaintEvent*)
@@ -43,8 +43,8 @@ void StepMarks::paintEvent(QPaintEvent*)
             color = faint;
         const int width = step == m_current ? kCurrentWidth : kOtherWidth;
         painter.setBrush(color);
-        painter.drawRoundedRect(QRectF(x, 0, width, kHeight), 4, 4);
-        x += width + kGap;
+        painter.drawRoundedRect(QRectF(x, 0, width, kStepHeight), 4, 4);
+        x += width + kStepGap;
     }
 }
 

@@ -23,7 +23,7 @@ namespace {
 // Icons are drawn for the image's three pixels per point, so the capture stays sharp.
 constexpr qreal kCaptureScale = 3.0;
 
-constexpr qreal kRadius = 16;
+constexpr qreal kShareCardRadius = 16;
 const QColor kCardFill = QColor::fromRgb(0xFAFAFA);
 const QColor kFooterFill = QColor::fromRgb(0xF3F4F6);
 const QColor kMuted = QColor::fromRgb(0x9CA3AF);
@@ -32,7 +32,7 @@ const QColor kMuted = QColor::fromRgb(0x9CA3AF);
 QPainterPath roundedAt(const QRectF& rect, bool top)
 {
     QPainterPath rounded;
-    rounded.addRoundedRect(rect, kRadius, kRadius);
+    rounded.addRoundedRect(rect, kShareCardRadius, kShareCardRadius);
     QPainterPath square;
     square.addRect(top ? rect.adjusted(0, rect.height() / 2, 0, 0) : rect.adjusted(0, 0, 0, -rect.height() / 2));
     return rounded.united(square);
@@ -116,7 +116,7 @@ struct MetricChip {
     bool hours;
 };
 
-constexpr MetricChip kMetrics[] = {
+constexpr MetricChip kShareCardMetrics[] = {
     {u"total_hours", 0xFF6366F1, true},
     {u"top_category", 0xFF10B981, false},
     {u"top_app", 0xFFF59E0B, false},
@@ -125,7 +125,7 @@ constexpr MetricChip kMetrics[] = {
 QWidget* buildMetrics(const AiReport& report, QWidget* parent)
 {
     QList<Pill*> chips;
-    for (const MetricChip& metric : kMetrics) {
+    for (const MetricChip& metric : kShareCardMetrics) {
         const std::optional<QString> value = reportHighlight(report, QString::fromUtf16(metric.key));
         if (!value)
             continue;
@@ -228,7 +228,7 @@ void ReportShareCard::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(kCardFill);
-    painter.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+    painter.drawRoundedRect(QRectF(rect()), kShareCardRadius, kShareCardRadius);
 }
 
 } // namespace orvane

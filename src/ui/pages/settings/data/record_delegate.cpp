@@ -26,7 +26,7 @@ constexpr int kColumnSpacing = 6;
 constexpr int kButton = 24;
 constexpr int kCardFirstLine = 26;
 constexpr int kCardSecondLine = 20;
-constexpr int kCardSpacing = 4;
+constexpr int kRecordCardSpacing = 4;
 constexpr int kDetailsIndent = 20;
 
 QFont sized(QFont font, int pixelSize, bool italic = false, int weight = QFont::Normal)
@@ -132,7 +132,7 @@ QRect RecordDelegate::expanderRect(const QRect& rect, const UsageEvent& event) c
     if (m_wide || UsageEventsModel::isIdle(event))
         return {};
     const QRect inner = cardRect(rect).adjusted(12, 8, -8, -8);
-    return QRect(inner.left(), inner.top() + kCardFirstLine + kCardSpacing, inner.width(), kCardSecondLine);
+    return QRect(inner.left(), inner.top() + kCardFirstLine + kRecordCardSpacing, inner.width(), kCardSecondLine);
 }
 
 int RecordDelegate::detailsHeight(const UsageEvent& event, int width) const
@@ -141,7 +141,7 @@ int RecordDelegate::detailsHeight(const UsageEvent& event, int width) const
     int height = 0;
     if (!title.isEmpty()) {
         height += QFontMetrics(sized(m_view.font(), 12))
-                      .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, title).height() + kCardSpacing;
+                      .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, title).height() + kRecordCardSpacing;
     }
     height += QFontMetrics(monospace(10))
                   .boundingRect(QRect(0, 0, width, 100000), Qt::TextWrapAnywhere, event.key).height();
@@ -156,9 +156,9 @@ QSize RecordDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& i
     const UsageEvent& event = eventAt(index);
     int height = 8 + kCardFirstLine + 8 + kCardGap;
     if (!UsageEventsModel::isIdle(event)) {
-        height += kCardSpacing + kCardSecondLine;
+        height += kRecordCardSpacing + kCardSecondLine;
         if (m_expanded.contains(event.id.value_or(QString())))
-            height += kCardSpacing + detailsHeight(event, width - 20 - kDetailsIndent);
+            height += kRecordCardSpacing + detailsHeight(event, width - 20 - kDetailsIndent);
     }
     return {width, height};
 }
@@ -255,13 +255,13 @@ void RecordDelegate::paintCard(QPainter& painter, const QStyleOptionViewItem& op
     if (!idle) {
         const QRect edit = editButtonRect(option.rect, event);
         m_edit.paint(&painter, edit.adjusted(3, 3, -3, -3));
-        right = edit.left() - kCardSpacing;
+        right = edit.left() - kRecordCardSpacing;
     }
     const QFont chipFont = sized(m_view.font(), 10);
     const int chipWidth = chipWidthFor(UsageEventsModel::chipText(event), chipFont);
     paintChip(painter, QRect(right - chipWidth + 1, first.top(), chipWidth, first.height()), event);
-    const int appLeft = first.left() + timeWidth + 8 + 2 * kCardSpacing;
-    drawElided(painter, QRect(appLeft, first.top(), right - chipWidth - kCardSpacing - appLeft, first.height()),
+    const int appLeft = first.left() + timeWidth + 8 + 2 * kRecordCardSpacing;
+    drawElided(painter, QRect(appLeft, first.top(), right - chipWidth - kRecordCardSpacing - appLeft, first.height()),
                sized(m_view.font(), 14, idle), idle ? themeColor(ColorRole::Neutral400) : text,
                idle ? t(text::data::kIdle) : event.displayAppName());
     if (idle)
@@ -281,8 +281,8 @@ void RecordDelegate::paintCard(QPainter& painter, const QStyleOptionViewItem& op
     if (!open)
         return;
 
-    const QRect details(second.left() + kDetailsIndent, second.bottom() + 1 + kCardSpacing,
-                        second.width() - kDetailsIndent, inner.bottom() - second.bottom() - kCardSpacing);
+    const QRect details(second.left() + kDetailsIndent, second.bottom() + 1 + kRecordCardSpacing,
+                        second.width() - kDetailsIndent, inner.bottom() - second.bottom() - kRecordCardSpacing);
     int top = details.top();
     painter.setPen(text);
     if (!title.isEmpty()) {
@@ -290,7 +290,7 @@ void RecordDelegate::paintCard(QPainter& painter, const QStyleOptionViewItem& op
         const QRect used = painter.boundingRect(QRect(details.left(), top, details.width(), 100000),
                                                 Qt::TextWordWrap, title);
         painter.drawText(used, Qt::TextWordWrap, title);
-        top = used.bottom() + 1 + kCardSpacing;
+        top = used.bottom() + 1 + kRecordCardSpacing;
     }
     painter.setFont(monospace(10));
     painter.setPen(themeColor(ColorRole::Neutral600));
