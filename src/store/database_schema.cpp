@@ -22,6 +22,7 @@
 #include "store/usage_type_assignment_dao.h"
 #include "store/usage_type_dao.h"
 
+#include "store/device_default_stamp.h"
 #include "store/savepoint.h"
 
 using namespace Qt::StringLiterals;
@@ -218,9 +219,10 @@ void DatabaseSchema::insertDefaultCategories(SQLite::Database& db, qint64 nowMs,
                                  "VALUES (?, ?, ?, ?, 'category', ?, ?, ?, 0, 0)");
     for (const auto& category : kDefaultCategories) {
         const QString label = QString::fromUtf8(category.label);
+        // Edited at the default stamp: an account's own version of a category replaces this device's default.
         sql::bindValues(insert, {label.toLower(), label,
                                  QString::fromUtf8(chinese ? category.descriptionZh : category.descriptionEn),
-                                 QString::fromUtf8(category.color), nowMs, nowMs, nowMs});
+                                 QString::fromUtf8(category.color), nowMs, kDeviceDefaultStamp, nowMs});
         insert.exec();
         insert.reset();
     }

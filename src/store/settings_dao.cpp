@@ -2,12 +2,23 @@
 
 #include "core/clock.h"
 #include "core/records/field_readers.h"
+#include "store/device_default_stamp.h"
 #include "store/setting_keys.h"
 #include "store/sql.h"
 
 using namespace Qt::StringLiterals;
 
 namespace orvane {
+
+namespace {
+
+// The first-run guide's answers are what this device made for itself: an account's own values replace them.
+bool isFirstRunAnswer(const QString& key)
+{
+    return key == setting_keys::kOnboardingCompleted || key == setting_keys::kUserScenario;
+}
+
+} // namespace
 
 SettingsDao::SettingsDao(SQLite::Database& db, const Clock& clock) : m_db(db), m_clock(clock) {}
 
@@ -28,11 +39,20 @@ std::optional<QString> SettingsDao::readValue(const QString& key) const
 
 void SettingsDao::writeValue(const std::optional<QString>& deviceId, const QString& key, const QString& value)
 {
-    const qint64 updatedAt = m_clock.nowMs();
+    const qint64 now = m_clock.nowMs();
+    qint64 editedAt = now;
+    if (isFirstRunAnswer(key)) {
+        // The account's value, once here, stays; before it comes, the default gives way to it at sync.
+        const QString fromAccount =
+            u"SELECT 1 FROM app_settings WHERE key = ? AND is_deleted = 0 AND server_updated_at > 0"_s;
+        if (sql::scalar(m_db, fromAccount, {key}).isValid())
+            return;
+        editedAt = kDeviceDefaultStamp;
+    }
     sql::execute(m_db,
                  u"INSERT OR REPLACE INTO app_settings (key, device_id, value, updated_at, "
                   "local_updated_at) VALUES (?, ?, ?, ?, ?)"_s,
-                 {key, fields::nullable(deviceId), value, updatedAt, m_clock.nowMs()});
+                 {key, fields::nullable(deviceId), value, editedAt, now});
 }
 
 bool SettingsDao::getBoolSetting(const QString& key, bool defaultValue) const

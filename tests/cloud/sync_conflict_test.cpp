@@ -1,6 +1,9 @@
 #include "sync_fixture.h"
 
 #include "cloud/sync/synced_table_catalogue.h"
+#include "store/commands/settings_commands.h"
+#include "store/commands/usage_type_commands.h"
+#include "store/setting_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +121,99 @@ INSTANTIATE_TEST_SUITE_P(
         ConflictCase{"equal_times_either_order", Edit::Rename, Edit::Rename, true, false, false, "B title",
                      "pending", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A device installed after the account already holds the user's choices makes its own default categories and
+// first-run answers, later than the user's edits on the first device. Signing in must not push those defaults
+// over the account's rows, while a real edit made on the new device before it signed in still wins when later.
+struct NewDeviceCase {
+    const char* name;
+    bool guideAfterFirstSync; // the new device finishes its first-run guide after its first sync (signed in there)
+};
+
+class SyncNewDevice : public SyncTest, public ::testing::WithParamInterface<NewDeviceCase> {
+protected:
+    static void finishGuide(SyncDevice& device, const QString& scenario)
+    {
+        device.write(commands::SaveSettings{.texts = {{setting_keys::kUserScenario, scenario}},
+                                            .flags = {{setting_keys::kOnboardingCompleted, true}}});
+    }
+    void recolour(SyncDevice& device, const QString& typeId, const QString& color)
+    {
+        device.write(commands::UpdateUsageType{typeId, color, std::nullopt, clock.now()});
+    }
+    void sync(SyncDevice& device)
+    {
+        runTask(device.sync->syncBidirectionalIncremental());
+        clock.advance(10);
+    }
+};
+
+TEST_P(SyncNewDevice, TheAccountsChoicesSurviveAndARealEditThereStillWins)
+{
+    SyncDevice& a = addDevice(u"linux-a"_s);
+    finishGuide(a, u"student"_s);
+    sync(a);
+    clock.advance(1000);
+    recolour(a, u"work"_s, u"#111111"_s);
+    recolour(a, u"learning"_s, u"#222222"_s);
+    sync(a);
+
+    clock.advance(60'000);
+    SyncDevice& b = addDevice(u"linux-b"_s); // its defaults are made now, after every edit on A
+    if (!GetParam().guideAfterFirstSync)
+        finishGuide(b, u"worker"_s);
+    clock.advance(1000);
+    recolour(b, u"learning"_s, u"#333333"_s); // edited on B before it ever synced, later than A's edit
+    sync(b);
+    if (GetParam().guideAfterFirstSync) {
+        finishGuide(b, u"worker"_s);
+        sync(b);
+    }
+    sync(a);
+    sync(b);
+
+    const auto serverValue = [this](const QString& table, const QString& keyColumn, const QString& key,
+                                    const QString& column) {
+        for (const QJsonObject& row : server->rows(table)) {
+            if (row.value(keyColumn).toString() == key)
+                return row.value(column).toString();
+        }
+        return QString();
+    };
+    struct Expected {
+        const char* table;
+        const char* keyColumn;
+        const char* key;
+        const char* column;
+        const char* value;
+    };
+    const Expected expected[] = {
+        {"usage_types", "id", "work", "color", "#111111"},
+        {"usage_types", "id", "learning", "color", "#333333"},
+        {"usage_types", "id", "life", "color", "#EC4899"},
+        {"app_settings", "key", "user_scenario", "value", "student"},
+        {"app_settings", "key", "onboarding_completed", "value", "1"},
+    };
+    for (const Expected& e : expected) {
+        const QString table = QString::fromLatin1(e.table), keyColumn = QString::fromLatin1(e.keyColumn),
+                      key = QString::fromLatin1(e.key), column = QString::fromLatin1(e.column);
+        EXPECT_EQ(serverValue(table, keyColumn, key, column), QString::fromLatin1(e.value))
+            << e.key << " on the backend";
+        for (SyncDevice* device : {&a, &b}) {
+            const auto row = device->row(table, keyColumn, key);
+            ASSERT_TRUE(row.has_value()) << e.key;
+            EXPECT_EQ(row->value(column).toString(), QString::fromLatin1(e.value))
+                << e.key << (device == &a ? " on A" : " on B");
+            EXPECT_FALSE(synced::isDeleted(row->value(u"is_deleted"_s))) << e.key;
+        }
+    }
+    EXPECT_EQ(runTask(b.engine().pendingUploadCount()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SyncNewDevice,
+                         ::testing::Values(NewDeviceCase{"guide_before_sign_in", false},
+                                           NewDeviceCase{"guide_after_first_sync", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace orvane::test

@@ -373,13 +373,12 @@ TEST_F(SyncTest, FirstSyncUntilEveryTableHasDownloaded)
 TEST_F(SyncTest, ADownloadThatFindsNothingEndsTheFirstSyncAndLaterRowsStillArrive)
 {
     SyncDevice& batch = addDevice(u"linux-a"_s);
-    runTask(batch.engine().syncBidirectionalBatch({})); // every table empty on the server
-    EXPECT_FALSE(runTask(batch.engine().isFirstSync()));
-
     SyncDevice& paged = addDevice(u"linux-b"_s);
     for (const QString& table : syncedTableNames())
-        EXPECT_EQ(runTask(paged.engine().downloadChanges(table)), 0);
+        EXPECT_EQ(runTask(paged.engine().downloadChanges(table)), 0); // every table empty on the server
     EXPECT_FALSE(runTask(paged.engine().isFirstSync()));
+    runTask(batch.engine().syncBidirectionalBatch({})); // finds only its own rows, which it sent
+    EXPECT_FALSE(runTask(batch.engine().isFirstSync()));
 
     serverRow(u"tasks"_s, task(u"t1"_s, u"Later"_s));
     EXPECT_EQ(runTask(paged.engine().downloadChanges(u"tasks"_s)), 1);

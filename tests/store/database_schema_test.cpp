@@ -3,6 +3,7 @@
 #include "store/activity_block_dao.h"
 #include "store/ai_report_dao.h"
 #include "store/database_schema.h"
+#include "store/device_default_stamp.h"
 #include "store/goal_dao.h"
 #include "store/notification_dao.h"
 #include "store/store_internals.h"
@@ -119,6 +120,7 @@ TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionSix
     EXPECT_EQ(work.value(u"icon"_s).toString(), u"category"_s);
     EXPECT_EQ(work.value(u"created_at"_s).toLongLong(), clock().nowMs());
     EXPECT_EQ(work.value(u"local_updated_at"_s).toLongLong(), clock().nowMs());
+    EXPECT_EQ(work.value(u"updated_at"_s).toLongLong(), kDeviceDefaultStamp); // an account's own edit replaces it
     EXPECT_EQ(count(u"usage_types"_s), 8);
 }
 

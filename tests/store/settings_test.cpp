@@ -1,3 +1,4 @@
+#include "store/device_default_stamp.h"
 #include "store/sql.h"
 #include "store/store_internals.h"
 #include "support/store_test.h"
@@ -59,17 +60,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsTest, WritesRoundTripAndStampTheDevice)
 {
-    store().settings().setBool(u"onboarding_completed"_s, true);
+    store().settings().setBool(u"idle_detection_enabled"_s, true);
     store().settings().setInt(u"setting_sync_interval"_s, 900);
     store().settings().setString(u"locale_override"_s, u"zh"_s);
     store().settings().setStringList({u"game"_s, u"video player"_s});
 
-    EXPECT_TRUE(store().settings().getBool(u"onboarding_completed"_s, false));
+    EXPECT_TRUE(store().settings().getBool(u"idle_detection_enabled"_s, false));
     EXPECT_EQ(store().settings().getInt(u"setting_sync_interval"_s, 300), 900);
     EXPECT_EQ(store().settings().getString(u"locale_override"_s), u"zh"_s);
     EXPECT_EQ(store().settings().getString(u"theme_mode"_s), QString());
     EXPECT_EQ(store().settings().getStringList(), QStringList({"game", "video player"}));
-    EXPECT_EQ(value(u"SELECT value FROM app_settings WHERE key = 'onboarding_completed'"_s).toString(),
+    EXPECT_EQ(value(u"SELECT value FROM app_settings WHERE key = 'idle_detection_enabled'"_s).toString(),
               u"1"_s);
     EXPECT_EQ(count(u"app_settings"_s, u"device_id = ? AND updated_at = ? AND local_updated_at = ?"_s,
                     {kDeviceId, clock().nowMs(), clock().nowMs()}),
@@ -78,6 +79,23 @@ TEST_F(SettingsTest, WritesRoundTripAndStampTheDevice)
     store().settings().setStringList({});
     EXPECT_EQ(value(u"SELECT value FROM app_settings WHERE key = 'idle_exempt_apps'"_s).toString(), QString());
     EXPECT_TRUE(store().settings().getStringList().isEmpty());
+}
+
+// The first-run guide's answers are this device's defaults: stamped so that the account's values replace them,
+// and never written over a value that came from the account.
+TEST_F(SettingsTest, FirstRunAnswersAreDefaultsThatNeverReplaceTheAccountsValue)
+{
+    store().settings().setBool(u"onboarding_completed"_s, true);
+    store().settings().setString(u"user_scenario"_s, u"student"_s);
+    EXPECT_EQ(count(u"app_settings"_s, u"updated_at = ? AND local_updated_at = ?"_s,
+                    {kDeviceDefaultStamp, clock().nowMs()}),
+              2);
+
+    sql::execute(db(), u"UPDATE app_settings SET value = 'worker', updated_at = 500, server_updated_at = 600 "
+                        "WHERE key = 'user_scenario'"_s);
+    store().settings().setString(u"user_scenario"_s, u"student"_s);
+    EXPECT_EQ(store().settings().getString(u"user_scenario"_s), u"worker"_s);
+    EXPECT_EQ(value(u"SELECT updated_at FROM app_settings WHERE key = 'user_scenario'"_s).toLongLong(), 500);
 }
 
 TEST_F(SettingsTest, AWriteRevivesADeletedRowWithFreshSyncColumns)

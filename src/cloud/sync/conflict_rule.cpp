@@ -1,6 +1,7 @@
 #include "cloud/sync/conflict_rule.h"
 
 #include "cloud/sync/synced_table_catalogue.h"
+#include "store/device_default_stamp.h"
 
 #include <algorithm>
 
@@ -27,13 +28,21 @@ ConflictSide byServerTime(const QVariantMap& server, const QVariantMap& local)
 
 } // namespace
 
+bool isUntouchedDefault(const QVariantMap& row)
+{
+    return safeParseInt(row.value(kUpdatedAt)) == kDeviceDefaultStamp && !isDeleted(row.value(u"is_deleted"_s));
+}
+
 std::optional<qint64> editTime(const QVariantMap& row, bool localPending)
 {
     // The column, even empty, says that the table keeps edit times: a row never stamped counts as edited at 0.
     if (!row.contains(kUpdatedAt))
         return std::nullopt;
     const qint64 updated = safeParseInt(row.value(kUpdatedAt));
-    return localPending ? std::max(updated, safeParseInt(row.value(u"local_updated_at"_s))) : updated;
+    // A default's local change time is when the device made it, which is no edit.
+    if (!localPending || isUntouchedDefault(row))
+        return updated;
+    return std::max(updated, safeParseInt(row.value(u"local_updated_at"_s)));
 }
 
 QString editDevice(const QVariantMap& serverRow)
@@ -67,6 +76,12 @@ ConflictSide weigh(const QVariantMap& server, const QVariantMap& local, bool loc
         side.reason += u" (rows without edit time)"_s;
         return side;
     }
+    // A default that a device made for itself is no edit: the account's row replaces this device's own, and a
+    // real edit here replaces another device's.
+    if (isUntouchedDefault(local))
+        return {true, false, u"this device's untouched default gives way to the account's row"_s};
+    if (isUntouchedDefault(server) && !facts.hardDelete)
+        return {false, false, u"the account's row is an untouched default"_s};
     const QString what = u"server edit %1 by %2, local edit %3 by %4"_s.arg(*serverEdit)
                              .arg(editDevice(server), QString::number(*localEdit), localDeviceId);
     if (*serverEdit != *localEdit) {

@@ -11,7 +11,9 @@ namespace orvane::synced {
 // the backend (pending) meets the server row as an edit against an edit: the later edit wins, by the edit time
 // both rows carry (updated_at; for the local row at least its local change time, as a delete does not touch
 // updated_at); equal times go to the edit whose device id sorts last. A table whose rows carry no edit time
-// keeps the newer-server-row rule. A local row without a pending change always takes a newer server row.
+// keeps the newer-server-row rule. An untouched default (below) is no edit: it loses to any edit, and this
+// device's own default gives way to the account's row. A local row without a pending change always takes a
+// newer server row.
 struct ConflictSide {
     bool serverWins = false;
     bool conflict = false; // a pending local change was involved: say so in the log
@@ -23,6 +25,8 @@ struct ServerRowFacts {
     qint64 receivedAtMs = 0;   // the edit time of a removal that carries none
 };
 
+// A live row whose edit time is still the device default stamp: made by a device for itself, never edited.
+bool isUntouchedDefault(const QVariantMap& row);
 // The edit time a row carries, in milliseconds: none when the row has no updated_at column.
 std::optional<qint64> editTime(const QVariantMap& row, bool localPending);
 // The device that made a server row's last edit: the uploader's stamp, else the row's device id.
