@@ -1,9 +1,12 @@
 #include "sync_fixture.h"
 
 #include "cloud/sync/synced_table_catalogue.h"
+#include "core/app_log_service.h"
 #include "store/commands/settings_commands.h"
 #include "store/commands/usage_type_commands.h"
 #include "store/setting_keys.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +124,46 @@ INSTANTIATE_TEST_SUITE_P(
         ConflictCase{"equal_times_either_order", Edit::Rename, Edit::Rename, true, false, false, "B title",
                      "pending", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The conflicts logged about one row.
+QStringList conflictLogLines(const QString& recordId)
+{
+    AppLogService::waitForWrites();
+    QFile log(AppLogService::currentLogPath());
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(u'\n').filter(u"同步冲突"_s).filter(recordId);
+}
+
+// The backend's copy of a device's own write meets that device's pending row often: its earlier edit of a row
+// it edits again, or the echo of the edit it has just sent. Neither is a conflict; two devices' edits are.
+TEST_F(SyncTest, OnlyEditsOfTwoDevicesMeetingAreLoggedAsConflicts)
+{
+    SyncDevice& a = addDevice(u"linux-a"_s);
+    SyncDevice& b = addDevice(u"linux-b"_s);
+    const QString id = a.addTask(u"Original"_s);
+    runTask(a.sync->syncBidirectionalIncremental());
+    runTask(b.sync->syncBidirectionalIncremental());
+    const auto rename = [this, &id](SyncDevice& device, const QString& title) {
+        clock.advance(1000);
+        device.write([&id, title](SqliteService& s) { s.tasks().updateTaskDetails(id, title, std::nullopt, false); });
+    };
+
+    rename(a, u"Edited on A"_s);
+    runTask(a.sync->syncBidirectionalIncremental()); // meets its own upload of the original
+    rename(a, u"Edited on A again"_s);
+    QJsonObject echo = synced::toServerRow(u"tasks"_s, *a.row(u"tasks"_s, u"id"_s, id), userId, clock.nowMs());
+    echo.insert(u"hlc_device_id"_s, u"linux-a"_s);
+    echo.insert(u"server_updated_at"_s, clock.nowMs());
+    runTask(a.engine().applyServerChanges(u"tasks"_s, {echo})); // its own edit, pushed back at the same time
+    const QStringList falseConflicts = conflictLogLines(id);
+    EXPECT_TRUE(falseConflicts.isEmpty()) << falseConflicts.join(u'\n').toStdString();
+
+    rename(b, u"Edited on B"_s);
+    runTask(b.sync->syncBidirectionalIncremental());
+    EXPECT_FALSE(conflictLogLines(id).isEmpty()) << "B's edit met A's and was not logged";
+    EXPECT_EQ(b.row(u"tasks"_s, u"id"_s, id)->value(u"title"_s).toString(), u"Edited on B"_s);
+}
 
 // A device installed after the account already holds the user's choices makes its own default categories and
 // first-run answers, later than the user's edits on the first device. Signing in must not push those defaults

@@ -51,8 +51,10 @@ QString editDevice(const QVariantMap& serverRow)
     return stamped.isEmpty() ? serverRow.value(u"device_id"_s).toString() : stamped;
 }
 
-ConflictSide weigh(const QVariantMap& server, const QVariantMap& local, bool localPending,
-                   const QString& localDeviceId, ServerRowFacts facts)
+namespace {
+
+ConflictSide weighEdits(const QVariantMap& server, const QVariantMap& local, bool localPending,
+                        const QString& localDeviceId, ServerRowFacts facts)
 {
     if (!localPending) {
         if (!facts.hardDelete)
@@ -90,6 +92,19 @@ ConflictSide weigh(const QVariantMap& server, const QVariantMap& local, bool loc
     }
     const bool serverLast = editDevice(server) > localDeviceId;
     return {serverLast, true, u"equal edit times, the device id that sorts last wins: "_s + what};
+}
+
+} // namespace
+
+ConflictSide weigh(const QVariantMap& server, const QVariantMap& local, bool localPending,
+                   const QString& localDeviceId, ServerRowFacts facts)
+{
+    ConflictSide side = weighEdits(server, local, localPending, localDeviceId, facts);
+    // The backend's copy of this device's own write (the echo of what it just sent, or its earlier edit of a row
+    // edited here again) is no other edit: the decision stands, but two edits did not meet.
+    if (side.conflict && !localDeviceId.isEmpty() && editDevice(server) == localDeviceId)
+        side.conflict = false;
+    return side;
 }
 
 } // namespace orvane::synced

@@ -16,7 +16,7 @@ namespace orvane::synced {
 // newer server row.
 struct ConflictSide {
     bool serverWins = false;
-    bool conflict = false; // a pending local change was involved: say so in the log
+    bool conflict = false; // a pending local change met another device's edit: say so in the log
     QString reason;
 };
 
