@@ -275,6 +275,23 @@ TEST_F(SyncTest, AnotherAccountsEmptyBackendGetsNoRowOfTheLocalDataBack)
     EXPECT_EQ(runTask(device.engine().restoreIfBackendEmpty()), 0);
 }
 
+// The account question counts what the former account never received, not what the new one lacks.
+TEST_F(SyncTest, AfterAnotherAccountSignsInThePendingCountIsWhatTheFormerAccountNeverReceived)
+{
+    SyncDevice& device = addDevice();
+    device.addTask(u"Went up"_s);
+    runTask(device.sync->syncBidirectionalIncremental());
+    ASSERT_EQ(runTask(device.engine().pendingUploadCount()), 0);
+    clock.advance(1000);
+    device.addTask(u"Written offline"_s);
+    device.addTask(u"Also offline"_s);
+
+    server->createUser(u"other@example.com"_s, QString::fromLatin1(kPassword));
+    runTask(device.client.auth().signInWithPassword(u"other@example.com"_s, QString::fromLatin1(kPassword)));
+    ASSERT_NE(device.client.currentUserId(), userId);
+    EXPECT_EQ(runTask(device.engine().pendingUploadCount()), 2);
+}
+
 // A table that fails in more than one step of a sync (its upload and its download) is one failed table.
 TEST_F(SyncTest, ATableFailingTwiceInOneSyncCountsOnce)
 {

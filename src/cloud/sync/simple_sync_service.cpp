@@ -992,12 +992,17 @@ QCoro::Task<> SimpleSyncService::handleBatchDownloadResult(QString table, QJsonO
 
 // ---- first sync, tombstones ----
 
+QCoro::Task<std::optional<LocalAccount>> SimpleSyncService::localAccount()
+{
+    auto readAccount = [](SqliteService& store) { return store.account().getLocalAccount(); };
+    co_return co_await m_store.run(std::move(readAccount));
+}
+
 QCoro::Task<int> SimpleSyncService::restoreIfBackendEmpty()
 {
     const QString userId = requireUser();
     // Only for the account the local data belongs to; a different one gets it only once the user let it.
-    auto readAccount = [](SqliteService& store) { return store.account().getLocalAccount(); };
-    const std::optional<LocalAccount> account = co_await m_store.run(std::move(readAccount));
+    const std::optional<LocalAccount> account = co_await localAccount();
     if (!account || account->userId != userId) {
         logSync(u"本地数据不属于当前账号：不恢复上传"_s);
         co_return 0;
@@ -1133,7 +1138,11 @@ QCoro::Task<qint64> SimpleSyncService::heldBackCount()
 
 QCoro::Task<qint64> SimpleSyncService::pendingUploadCount()
 {
-    auto job = [key = userKey()](SyncedTableStore& tables) {
+    // Counted against the checkpoints of the account the local data belongs to: after another account signed
+    // in, what the former one never received is what would be lost.
+    const std::optional<LocalAccount> owner = co_await localAccount();
+    const QString key = owner && !owner->userId.isEmpty() ? owner->userId : userKey();
+    auto job = [key](SyncedTableStore& tables) {
         qint64 pending = tables.countDeadLetters(0);
         for (const QString& table : synced::tableNames()) {
             const auto cp = tables.checkpoint(table, key);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/local_account.h"
 #include "core/records/sync_checkpoint.h"
 #include "store/database_worker.h"
 #include "store/synced_table_store.h"
@@ -103,8 +104,8 @@ public:
 
     // Rows held back after failing kMaxFailures times (they go up again after their next local change).
     QCoro::Task<qint64> heldBackCount();
-    // Local rows that the backend may not have: changed since their table's upload checkpoint, or whose upload
-    // failed (a row can count twice). Zero means every local change has gone up.
+    // Local rows that the account the local data belongs to may not have: changed since their table's upload
+    // checkpoint, or whose upload failed (a row can count twice). Zero means every local change has gone up.
     QCoro::Task<qint64> pendingUploadCount();
 
 private:
@@ -140,6 +141,7 @@ private:
     void requireNotHeld() const;
     static void requireSyncedTable(const QString& table);
     QCoro::Task<std::optional<SyncCheckpoint>> checkpoint(const QString& table);
+    QCoro::Task<std::optional<LocalAccount>> localAccount(); // the account the local data belongs to
     // Moves the table's sync mark and the given side's mark forward to mark (never back); with onlyWhenAhead,
     // nothing is written unless mark passes the side's mark.
     static void saveMark(SyncedTableStore& tables, const QString& key, qint64 nowMs, CheckpointSide side,
