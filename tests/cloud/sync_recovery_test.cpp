@@ -307,6 +307,34 @@ TEST_F(SyncTest, ATableFailingTwiceInOneSyncCountsOnce)
     server->clearFailures();
 }
 
+// A failed table stays shown only until a later upload or download of it goes through (an instant sync, a
+// per-table transfer), not until the next full sync; the other failed tables stay.
+TEST_F(SyncTest, AFailedTablesFailureGoesOnceTheTableGoesThrough)
+{
+    SyncDevice& device = addDevice();
+    device.sync->setupInstantSync();
+    runTask(device.sync->syncBidirectionalIncremental());
+    server->failNext(u"/functions/v1/batch-sync"_s, 500, "{\"message\":\"down\"}", 2);
+    server->failNext(u"/rest/v1/tasks"_s, 400, "{\"message\":\"refused\"}", 20);
+    server->failNext(u"/rest/v1/goals"_s, 400, "{\"message\":\"refused\"}", 20);
+    runTask(device.sync->syncBidirectionalIncremental());
+    ASSERT_TRUE(device.sync->lastSyncError().value_or(QString()).startsWith(u"同步失败：2 tables failed ("_s));
+    server->clearFailures();
+
+    const QString id = device.addTask(u"Edited after the failure"_s);
+    clock.advance(SyncService::kInstantDebounce.count());
+    const auto wentUp = [&] {
+        return device.row(u"tasks"_s, u"id"_s, id)->value(u"server_updated_at"_s).toLongLong() > 0
+            && !device.sync->isSyncInProgress();
+    };
+    ASSERT_TRUE(waitUntil(wentUp));
+    const QString left = device.sync->lastSyncError().value_or(QString());
+    EXPECT_TRUE(left.startsWith(u"同步失败：1 table failed (goals: "_s)) << left.toStdString();
+
+    runTask(device.sync->downloadChanges(u"goals"_s));
+    EXPECT_FALSE(device.sync->lastSyncError().has_value()) << device.sync->lastSyncError()->toStdString();
+}
+
 TEST(SyncRetryDelay, StartsAtSecondsStaysShortThenBacksOffToTheInterval)
 {
     const auto delay = [](int attempt, int interval) { return SyncService::retryDelay(attempt, interval).count(); };

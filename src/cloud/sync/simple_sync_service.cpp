@@ -364,10 +364,12 @@ QCoro::Task<int> SimpleSyncService::uploadChanges(QString table)
         logSync(u"无需上传"_s, std::nullopt, u"checkpoint=%1"_s.arg(since), table);
         co_return 0;
     }
-    if (failed == 0)
+    if (failed == 0) {
         logSync(u"上传成功"_s, sent, std::nullopt, table);
-    else
+        wentThrough(table);
+    } else {
         logSync(u"部分上传成功"_s, sent, u"%1 records failed, tracked in dead_letters"_s.arg(failed), table);
+    }
     co_return sent;
 }
 
@@ -520,6 +522,12 @@ void SimpleSyncService::noteFailure(const QString& table, const std::exception& 
     m_failures.append({table, errorText(error), backendError ? backendError->status() : -1});
 }
 
+void SimpleSyncService::wentThrough(const QString& table) const
+{
+    if (m_onTableWentThrough)
+        m_onTableWentThrough(table);
+}
+
 QList<SimpleSyncService::TableFailure> SimpleSyncService::takeFailures()
 {
     return std::exchange(m_failures, {});
@@ -585,6 +593,7 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(QString table)
             if (pages == 0) {
                 logSync(u"无需下载"_s, std::nullopt, u"checkpoint=%1"_s.arg(since), table);
                 co_await updateCheckpoint(CheckpointSide::Download, kEmptyDownloadMark, 0, table, true);
+                wentThrough(table);
                 co_return 0;
             }
             break;
@@ -629,6 +638,7 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(QString table)
         }
     }
     logSync(u"下载成功"_s, written, std::nullopt, table);
+    wentThrough(table);
     co_return written;
 }
 

@@ -101,6 +101,11 @@ public:
         int status = -1;
     };
     QList<TableFailure> takeFailures();
+    // Told the name of each table whose upload of changed rows or whose download went through without a failure.
+    void setOnTableWentThrough(std::function<void(const QString&)> callback)
+    {
+        m_onTableWentThrough = std::move(callback);
+    }
 
     // Rows held back after failing kMaxFailures times (they go up again after their next local change).
     QCoro::Task<qint64> heldBackCount();
@@ -188,6 +193,7 @@ private:
     QCoro::Task<> handleBatchDownloadResult(QString table, QJsonObject result);
 
     void noteFailure(const QString& table, const std::exception& error);
+    void wentThrough(const QString& table) const;
 
     DatabaseWorker& m_store;
     BackendClient& m_backend;
@@ -195,6 +201,7 @@ private:
     QString m_userKey;
     Tuning m_tuning;
     QList<TableFailure> m_failures;
+    std::function<void(const QString&)> m_onTableWentThrough;
     bool m_held = false;
 };
 

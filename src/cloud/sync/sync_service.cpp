@@ -70,6 +70,7 @@ SyncService::SyncService(DatabaseWorker& store, BackendClient& backend, const Cl
     const QString userId = backend.currentUserId();
     m_engine = std::make_unique<SimpleSyncService>(store, backend, clock, userId.isEmpty() ? u"unknown"_s : userId,
                                                    tuning);
+    m_engine->setOnTableWentThrough([this](const QString& table) { tableWentThrough(table); });
     m_realtime = std::make_unique<RealtimeSyncService>(*m_engine, backend, clock);
     m_realtime->setOnReconnected([this] { spawn(compensationSync(), u"realtime_compensation"_s); });
     backend.auth().listen(this, [this](const AuthEvent& event) {
@@ -126,6 +127,30 @@ void SyncService::setLastError(std::optional<QString> error)
 void SyncService::setEditError(std::optional<QString> error)
 {
     setError(m_editError, std::move(error));
+}
+
+QString SyncService::failedTablesText() const
+{
+    QSet<QString> tables; // a table may fail in more than one step
+    QStringList entries;
+    for (const auto& [table, entry] : m_failedTables) {
+        tables.insert(table);
+        entries.append(entry);
+    }
+    const QString count = tables.size() == 1 ? u"1 table failed ("_s
+                                             : QString::number(tables.size()) + u" tables failed ("_s;
+    return count + entries.join(u"; "_s) + u')';
+}
+
+void SyncService::tableWentThrough(const QString& table)
+{
+    // The last full sync's failure of this table is over: it stays shown only for the tables still failing.
+    if (m_failedTables.removeIf([&table](const auto& failed) { return failed.first == table; }) == 0)
+        return;
+    if (m_failedTables.isEmpty())
+        setLastError(std::nullopt);
+    else
+        setLastError(u"同步失败："_s + failedTablesText());
 }
 
 void SyncService::setError(std::optional<QString>& slot, std::optional<QString> error)
@@ -249,6 +274,7 @@ QCoro::Task<bool> SyncService::runFullSync()
         co_return false;
     setProgress(0.0);
     const std::optional<QString> errorBefore = m_lastError;
+    const auto failedBefore = std::exchange(m_failedTables, {});
     m_engine->takeFailures(); // what a transfer or instant sync left is not this run's
     int batchStatus = 0;
     const auto reloadAssignments = [](SqliteService& store) { store.reloadAssignmentCache(); };
@@ -309,28 +335,22 @@ QCoro::Task<bool> SyncService::runFullSync()
             co_return false;
         const QList<SimpleSyncService::TableFailure> failures = m_engine->takeFailures();
         rejected = batchStatus == 401;
-        QStringList failed;
-        QSet<QString> failedTables; // a table may fail in more than one step
         for (const SimpleSyncService::TableFailure& tableFailure : failures) {
-            const QString entry = tableFailure.table + u": "_s + tableFailure.error;
-            if (!failed.contains(entry))
-                failed.append(entry);
-            failedTables.insert(tableFailure.table);
+            const QPair<QString, QString> failed{tableFailure.table, tableFailure.table + u": "_s + tableFailure.error};
+            if (!m_failedTables.contains(failed))
+                m_failedTables.append(failed);
             rejected = rejected || tableFailure.status == 401;
             unreachable = unreachable || isUnreachable(tableFailure.status);
         }
-        if (!failed.isEmpty()) {
-            const qsizetype count = failedTables.size();
-            logSync(u"双向同步失败"_s, count, failed.join(u"; "_s));
-            const QString tables = count == 1 ? u"1 table failed ("_s
-                                              : QString::number(count) + u" tables failed ("_s;
-            setLastError(u"同步失败："_s + tables + failed.join(u"; "_s) + u')');
+        if (!m_failedTables.isEmpty()) {
+            logSync(u"双向同步失败"_s, std::nullopt, failedTablesText());
+            setLastError(u"同步失败："_s + failedTablesText());
         } else if (heldBack > 0)
             setLastError(u"同步失败："_s + QString::number(heldBack)
                          + u" records failed to upload repeatedly and wait for their next change"_s);
         else
             setLastError(std::nullopt);
-        if (failed.isEmpty())
+        if (m_failedTables.isEmpty())
             logSync(u"双向同步完成"_s, 12);
     } catch (const std::exception& e) {
         failure = errorText(e);
@@ -348,6 +368,7 @@ QCoro::Task<bool> SyncService::runFullSync()
     if (m_engine->isHeld()) {
         // Stopped by an account switch that waits for its answer: no failure of the backend's, and it runs
         // again once the hold ends.
+        m_failedTables = failedBefore;
         setLastError(errorBefore);
         m_fullQueued = true;
         co_return false;

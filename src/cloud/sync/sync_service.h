@@ -140,6 +140,8 @@ private:
     void setLastError(std::optional<QString> error);
     void setEditError(std::optional<QString> error);
     void setError(std::optional<QString>& slot, std::optional<QString> error); // tells when the shown one changes
+    QString failedTablesText() const; // "1 table failed (tasks: …)"
+    void tableWentThrough(const QString& table);
     void report(const std::exception& error, const QString& context);
     QString currentUserKey() const;
 
@@ -179,6 +181,8 @@ private:
     std::optional<qint64> m_lastResumeAt;
     std::optional<double> m_progress;
     std::optional<QString> m_lastError;
+    // The tables the last full sync failed on, with their failure ("table: error", each once), while shown.
+    QList<QPair<QString, QString>> m_failedTables;
     std::optional<QString> m_editError;
 };
 
