@@ -258,7 +258,7 @@ int main(int argc, char* argv[])
 
     // ---- The store opens before anything of the tracking engine exists.
     services = std::make_unique<Services>(clock, DeviceIdService::getDeviceId());
-    std::optional<StoreOpenFailure> failure = QCoro::waitFor(openLocalStore(services->store));
+    std::optional<StoreOpenFailure> failure = QCoro::waitFor(openLocalStore(services->store, clock));
     bool failureShown = false; // a damaged file's question already said why, and "Quit" was the answer
     if (failure && failure->fault == StoreFault::Damaged) {
         if (askToStartNewFile(failure->text, signalWatcher))

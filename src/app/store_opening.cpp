@@ -2,6 +2,8 @@
 
 #include "store/database_worker.h"
 
+#include "analysis/transfer/data_export_service.h"
+#include "analysis/transfer/store_recovery.h"
 #include "core/app_log_service.h"
 #include "core/spawn.h"
 #include "store/sqlite_service.h"
@@ -57,6 +59,18 @@ QString reasonFor(const QString& path, StoreFault fault)
     return t(kCannotOpen);
 }
 
+// What CSV exports of a process that was killed while writing them left, as a later export would.
+void removeKilledExports()
+{
+    QString folder;
+    try {
+        folder = DataExportService::defaultExportsFolder();
+    } catch (const std::exception&) {
+        return; // without a documents folder there are no exports
+    }
+    DataExportService::removeUnfinishedExports(folder);
+}
+
 template <typename Job>
 QCoro::Task<std::optional<StoreOpenFailure>> openWith(DatabaseWorker& store, Job job)
 {
@@ -90,9 +104,13 @@ QString describeStoreFailure(const QString& path, const QString& detail, StoreFa
         shownPath, reason, detail);
 }
 
-QCoro::Task<std::optional<StoreOpenFailure>> openLocalStore(DatabaseWorker& store)
+QCoro::Task<std::optional<StoreOpenFailure>> openLocalStore(DatabaseWorker& store, const Clock& clock)
 {
-    return openWith(store, [](SqliteService& service) { service.open(); });
+    return openWith(store, [&clock](SqliteService& service) {
+        finishStartedNewFile(service, clock); // a new file that a killed process left half-made is never opened
+        service.open();
+        removeKilledExports();
+    });
 }
 
 QCoro::Task<std::optional<StoreOpenFailure>> openNewStoreFile(DatabaseWorker& store)

@@ -10,6 +10,7 @@
 
 namespace orvane {
 
+class Clock;
 class DatabaseWorker;
 
 // Why the local database could not be opened: the text for the user and the kind of fault, which decides what
@@ -23,8 +24,10 @@ struct StoreOpenFailure {
 // newer version, a full disk, not a database or damaged, read-only, a folder that cannot be written) the
 // failure is logged and the text for the user is returned: the path and the reason, in the active language.
 // A failed open changes nothing in the file. After a successful open the file's pages are checked as the next
-// job, ahead of any write (a damaged file shows on the damaged-file bar).
-QCoro::Task<std::optional<StoreOpenFailure>> openLocalStore(DatabaseWorker& store);
+// job, ahead of any write (a damaged file shows on the damaged-file bar). A new file that a process ended while
+// starting it from a damaged one is finished first from the kept export, or else the damaged file is put back;
+// what CSV exports of a killed process left is removed.
+QCoro::Task<std::optional<StoreOpenFailure>> openLocalStore(DatabaseWorker& store, const Clock& clock);
 
 // For a damaged file: sets it aside next to it under a new name (it is kept) and opens a new file instead.
 QCoro::Task<std::optional<StoreOpenFailure>> openNewStoreFile(DatabaseWorker& store);

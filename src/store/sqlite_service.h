@@ -65,8 +65,15 @@ public:
     QStringList quickCheck();
     // Closes the file without writing to it and moves it, with its write-ahead log, aside under a new name
     // next to it (nothing is deleted); the next operation creates a new file. Returns the damaged file's new
-    // path. Works on a file that could not be opened too.
-    QString setFileAside();
+    // path. Works on a file that could not be opened too. asidePath, when given, is the new name (one from
+    // freeAsidePath); what is no longer at the store's path is taken as moved there already.
+    QString setFileAside(const QString& asidePath = {});
+    QString freeAsidePath() const; // a name next to the file that no file has
+    // Undoes setFileAside while the store is closed: the file at `aside` and its journal files take the store's
+    // path again, and it opens as damaged (why says what went wrong), read-only. Throws when a file is there.
+    void putFileBack(const QString& aside, const QString& why);
+    // Where the store keeps its file; another store made with these (and another folder) matches this one.
+    const StoreOptions& options() const;
     // Puts a complete database file (written beside the store's, at the current schema) in place of the store's
     // file in one rename, and opens it; changedTables (those whose rows differ from the old file's) are published as
     // changed. The connection closes first, so the write-ahead log is moved into the old file and removed; a process

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QtEndian>
 
 #include <SQLiteCpp/Transaction.h>
 
@@ -38,6 +39,39 @@ namespace {
 QString replacedPathFor(const QString& path)
 {
     return path + u"-replaced"_s;
+}
+
+// The schema version (user_version) that a database file's header holds, read from the file itself; nothing for
+// a file that does not begin with a database header.
+std::optional<int> headerSchemaVersion(const QString& path)
+{
+    constexpr qsizetype kHeaderSize = 100;
+    constexpr qsizetype kUserVersionOffset = 60;
+    static const QByteArray magic("SQLite format 3", 16); // with its closing zero byte
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray header = file.read(kHeaderSize);
+    if (header.size() < kHeaderSize || !header.startsWith(magic))
+        return std::nullopt;
+    return qFromBigEndian<qint32>(header.constData() + kUserVersionOffset);
+}
+
+// Renames a database file with its journal files; the files that are no longer at `from` (a move broken off
+// half-way) are taken as moved. All move, or none.
+void moveDatabaseFiles(const QString& from, const QString& to)
+{
+    QStringList moved;
+    for (const QString& suffix : {QString(), u"-wal"_s, u"-shm"_s}) {
+        if (!QFile::exists(from + suffix))
+            continue;
+        if (!QFile::rename(from + suffix, to + suffix)) {
+            for (const QString& back : moved)
+                QFile::rename(to + back, from + back);
+            throw std::runtime_error("Cannot move " + (from + suffix).toStdString() + " to " + to.toStdString());
+        }
+        moved.append(suffix);
+    }
 }
 
 } // namespace
@@ -88,12 +122,17 @@ std::unique_ptr<SQLite::Database> SqliteServiceImpl::initDb()
         TableTransferStore::removeLeftStaging(path);
         QFile::remove(replacedPathFor(path)); // what a process that died right after a replacement left
     }
+    const bool emptyFile = !m_options.inMemory && QFileInfo(path).isFile() && QFileInfo(path).size() == 0;
+    // Before SQLite reads the file: its first read rolls a hot journal back into the file, which a refused file
+    // must not get.
+    if (!m_options.inMemory)
+        refuseNewerVersion(headerSchemaVersion(path));
     // Allocation statistics take a process-wide lock around every allocation of SQLite; nothing reads them. The
     // setting only takes before SQLite's first use in the process, and is ignored after that.
     static const int noStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     Q_UNUSED(noStatistics);
     auto db = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    refuseNewerFile(*db); // before the first pragma that writes: a refused file keeps every byte
+    refuseNewerFile(*db); // before the first pragma that writes: a refused file keeps every byte (its log too)
     db->exec("PRAGMA journal_mode = WAL");
     db->exec("PRAGMA synchronous = NORMAL"); // with WAL: durable at checkpoints, no sync on every commit
     // Checkpoints run when the store is idle (checkpointIdle), not on the writer after every thousand pages; the
@@ -116,6 +155,9 @@ std::unique_ptr<SQLite::Database> SqliteServiceImpl::initDb()
         sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         throw;
     }
+    if (emptyFile)
+        AppLogService::logSystem(u"SQLite database file was empty, a new database was made in it"_s,
+                                 {{u"path"_s, path}});
     AppLogService::logSystem(u"SQLite database initialized"_s, {{u"path"_s, path}});
     return db;
 }
@@ -202,7 +244,17 @@ void SqliteServiceImpl::markDamaged(const QString& reason)
     }
 }
 
-QString SqliteServiceImpl::setFileAside()
+QString SqliteServiceImpl::freeAsidePath() const
+{
+    const QString path = databasePath();
+    const QString stamp = m_clock.now().toString(u"yyyyMMdd-HHmmss"_s);
+    QString aside = path + u".damaged-"_s + stamp;
+    for (int n = 1; QFile::exists(aside) || QFile::exists(aside + u"-wal"_s); ++n)
+        aside = path + u".damaged-"_s + stamp + u'-' + QString::number(n);
+    return aside;
+}
+
+QString SqliteServiceImpl::setFileAside(const QString& asidePath)
 {
     if (m_options.inMemory)
         throw std::logic_error("An in-memory store has no file to set aside");
@@ -211,25 +263,23 @@ QString SqliteServiceImpl::setFileAside()
     m_daos.reset();
     m_db.reset();
     const QString path = databasePath();
-    const QString stamp = m_clock.now().toString(u"yyyyMMdd-HHmmss"_s);
-    QString aside = path + u".damaged-"_s + stamp;
-    for (int n = 1; QFile::exists(aside) || QFile::exists(aside + u"-wal"_s); ++n)
-        aside = path + u".damaged-"_s + stamp + u'-' + QString::number(n);
+    const QString aside = asidePath.isEmpty() ? freeAsidePath() : asidePath;
     // The log goes with the file: left behind, it could be taken for the new file's. All move, or none.
-    QStringList moved;
-    for (const QString& suffix : {QString(), u"-wal"_s, u"-shm"_s}) {
-        if (!QFile::exists(path + suffix))
-            continue;
-        if (!QFile::rename(path + suffix, aside + suffix)) {
-            for (const QString& back : moved)
-                QFile::rename(aside + back, path + back);
-            throw std::runtime_error("Cannot move " + (path + suffix).toStdString() + " aside");
-        }
-        moved.append(suffix);
-    }
+    moveDatabaseFiles(path, aside);
     m_damaged = false;
     AppLogService::logSystem(u"SQLite database set aside"_s, {{u"path"_s, path}, {u"aside"_s, aside}});
     return aside;
+}
+
+void SqliteServiceImpl::putFileBack(const QString& aside)
+{
+    if (m_db)
+        throw std::logic_error("A file is put back only while the store is closed");
+    const QString path = databasePath();
+    if (QFile::exists(path))
+        throw std::runtime_error("Cannot put " + aside.toStdString() + " back: a file is in its place");
+    moveDatabaseFiles(aside, path);
+    AppLogService::logSystem(u"SQLite database put back"_s, {{u"path"_s, path}, {u"from"_s, aside}});
 }
 
 namespace {
@@ -308,13 +358,20 @@ void SqliteServiceImpl::copyFromOldFolder(const QString& target) const
 void SqliteServiceImpl::refuseNewerFile(SQLite::Database& db)
 {
     const int version = static_cast<int>(sql::scalar(db, u"PRAGMA user_version"_s).toLongLong());
-    if (version <= DatabaseSchema::kVersion)
+    if (version > DatabaseSchema::kVersion) // the newer release's last commit is still in the log: it stays there
+        sqlite3_db_config(db.getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    refuseNewerVersion(version);
+}
+
+void SqliteServiceImpl::refuseNewerVersion(std::optional<int> version)
+{
+    if (!version || *version <= DatabaseSchema::kVersion)
         return;
     // Written by a newer release, whose rows this version may not keep right: nothing is read or written.
     AppLogService::logSystem(u"SQLite database is newer than this version, not opened"_s,
-                             {{u"version"_s, version}, {u"supported"_s, DatabaseSchema::kVersion}});
+                             {{u"version"_s, *version}, {u"supported"_s, DatabaseSchema::kVersion}});
     throw NewerDatabaseError("The database was written by a newer version of Orvane (schema "
-                             + std::to_string(version) + "; this version reads up to "
+                             + std::to_string(*version) + "; this version reads up to "
                              + std::to_string(DatabaseSchema::kVersion) + ")");
 }
 

@@ -31,7 +31,10 @@ public:
     // From now on the connection only reads and closes without a checkpoint: nothing more reaches the file.
     void markDamaged(const QString& reason);
     // Closes the connection without a checkpoint and renames the file and its journal files; see SqliteService.
-    QString setFileAside();
+    QString setFileAside(const QString& asidePath);
+    QString freeAsidePath() const;
+    void putFileBack(const QString& aside);
+    const StoreOptions& options() const { return m_options; }
     // Closes the connection and puts the file at `replacement` in the file's place; see SqliteService.
     void replaceFile(const QString& replacement);
     StoreDaos* daos() const { return m_daos.get(); } // null while not open
@@ -61,6 +64,7 @@ private:
     std::unique_ptr<SQLite::Database> initDb();
     void copyFromOldFolder(const QString& target) const;
     static void refuseNewerFile(SQLite::Database& db);
+    static void refuseNewerVersion(std::optional<int> version);
     void migrateSchema(SQLite::Database& db) const;
     void gatherPlannerStatistics(SQLite::Database& db);
 

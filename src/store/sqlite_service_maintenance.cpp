@@ -49,11 +49,33 @@ QStringList SqliteService::quickCheck()
     return problems;
 }
 
-QString SqliteService::setFileAside()
+QString SqliteService::setFileAside(const QString& asidePath)
 {
-    const QString aside = m_impl->setFileAside();
+    const QString aside = m_impl->setFileAside(asidePath);
     m_cache.clear();
     return aside;
+}
+
+QString SqliteService::freeAsidePath() const
+{
+    return m_impl->freeAsidePath();
+}
+
+void SqliteService::putFileBack(const QString& aside, const QString& why)
+{
+    m_impl->putFileBack(aside);
+    try {
+        daos();
+    } catch (const std::exception& e) {
+        m_impl->markDamaged(QString::fromUtf8(e.what()));
+        throw;
+    }
+    m_impl->markDamaged(why);
+}
+
+const StoreOptions& SqliteService::options() const
+{
+    return m_impl->options();
 }
 
 void SqliteService::replaceFileWith(const QString& replacement, const QStringList& changedTables)

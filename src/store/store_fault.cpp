@@ -16,6 +16,16 @@ StoreFault storeFaultOf(const std::exception& error)
     switch (sqlite->getErrorCode() & 0xff) {
     case SQLITE_FULL:
         return StoreFault::DiskFull;
+    case SQLITE_IOERR:
+        // The shared-memory file beside a file in WAL mode is made and grown as the file opens; on a full disk
+        // that fails as an I/O error of its own, not as SQLITE_FULL.
+        switch (sqlite->getExtendedErrorCode()) {
+        case SQLITE_IOERR_SHMOPEN:
+        case SQLITE_IOERR_SHMSIZE:
+            return StoreFault::DiskFull;
+        default:
+            return StoreFault::Other;
+        }
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         return StoreFault::Damaged;

@@ -116,6 +116,7 @@ TEST_F(StoreOpeningTest, UnopenableDatabaseIsExplainedAndLeftAsItWas)
         QString reason;
         bool unprivileged = false;
         bool fullDisk = false; // SQLite's writes fail as on a full disk while the store opens
+        bool noRoomForSharedMemory = false; // and so does the growth of the WAL's shared-memory file
     };
     const QString dbName = u"timetracker.db"_s;
     const std::vector<Case> cases = {
@@ -135,6 +136,8 @@ TEST_F(StoreOpeningTest, UnopenableDatabaseIsExplainedAndLeftAsItWas)
              // A file of the release before: its open has to write.
              SQLite::Database(makeDatabase(folder).toStdString(), SQLite::OPEN_READWRITE).exec("PRAGMA user_version = 5");
          }, u"The disk is full. Free some space"_s, false, true},
+        {"full disk that has no room for the shared-memory file", [&](const QString& folder) { makeDatabase(folder); },
+         u"The disk is full. Free some space"_s, false, true, true},
         {"read-only file", [&](const QString& folder) {
              writeAll(folder + u'/' + dbName, QByteArray()); // an empty file: the store would write its schema
              ::chmod(QFile::encodeName(folder + u'/' + dbName).constData(), 0444);
@@ -160,10 +163,12 @@ TEST_F(StoreOpeningTest, UnopenableDatabaseIsExplainedAndLeftAsItWas)
             if (c.unprivileged && !user.ok())
                 GTEST_SKIP() << "cannot drop root rights here";
             std::optional<test::FullDisk> disk;
-            if (c.fullDisk)
+            if (c.fullDisk) {
                 disk.emplace().setFull(true);
+                disk->setSharedMemoryFull(c.noRoomForSharedMemory);
+            }
             DatabaseWorker store(m_clock, m_bus, StoreOptions{folder});
-            failure = QCoro::waitFor(openLocalStore(store));
+            failure = QCoro::waitFor(openLocalStore(store, m_clock));
         }
 
         ASSERT_TRUE(failure.has_value());
@@ -195,7 +200,7 @@ TEST_F(StoreOpeningTest, DamagedFileIsSetAsideForANewOne)
     const QByteArray junk = QByteArray("not a database at all\n").repeated(300);
     writeAll(path, junk);
     DatabaseWorker store(m_clock, m_bus, StoreOptions{dataPath()});
-    const std::optional<StoreOpenFailure> failure = QCoro::waitFor(openLocalStore(store));
+    const std::optional<StoreOpenFailure> failure = QCoro::waitFor(openLocalStore(store, m_clock));
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->fault, StoreFault::Damaged);
 
@@ -214,12 +219,30 @@ TEST_F(StoreOpeningTest, DamagedFileIsCheckedBeforeTheFirstWrite)
     const QByteArray damaged = test::fileBytes(path);
     {
         DatabaseWorker store(m_clock, m_bus, StoreOptions{dataPath()});
-        ASSERT_EQ(QCoro::waitFor(openLocalStore(store)), std::nullopt);
+        ASSERT_EQ(QCoro::waitFor(openLocalStore(store, m_clock)), std::nullopt);
         const QList<UsageEvent> event{test::appEvent(u"late"_s, test::localTime(2026, 3, 10, 8, 0, 0), 60)};
         EXPECT_ANY_THROW(store.wait([&event](SqliteService& s) { s.usageEvents().insertEvents(event); }));
         EXPECT_EQ(QFileInfo(path + u"-wal"_s).size(), 0) << "a page was written to the damaged file's log";
     }
     EXPECT_TRUE(test::fileBytes(path) == damaged) << "the damaged file was written to";
+}
+
+TEST_F(StoreOpeningTest, AStartRemovesWhatAKilledCsvExportLeft)
+{
+    const QString exports = documentsPath() + u"/exports"_s;
+    const QString empty = exports + u"/delmavrik_csv_2026-03-09T10-00-00.partial"_s;
+    const QString halfWritten = exports + u"/delmavrik_csv_2026-03-09T11-00-00-1.partial"_s;
+    const QString finished = exports + u"/delmavrik_csv_2026-03-09T12-00-00"_s;
+    for (const QString& folder : {empty, halfWritten, finished})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    writeAll(halfWritten + u"/usage_events.csv"_s, "id\n");
+    writeAll(finished + u"/usage_events.csv"_s, "id\n");
+
+    DatabaseWorker store(m_clock, m_bus, StoreOptions{dataPath()});
+    ASSERT_EQ(QCoro::waitFor(openLocalStore(store, m_clock)), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(empty));
+    EXPECT_FALSE(QFileInfo::exists(halfWritten));
+    EXPECT_TRUE(QFileInfo::exists(finished + u"/usage_events.csv"_s)) << "a finished export is the user's";
 }
 
 // Opening a file of this release writes nothing, so it opens on a full disk too (writes then meet the full disk).
@@ -229,7 +252,7 @@ TEST_F(StoreOpeningTest, HealthyDatabaseOpens)
     test::FullDisk disk;
     disk.setFull(true);
     DatabaseWorker store(m_clock, m_bus, StoreOptions{dataPath()});
-    EXPECT_EQ(QCoro::waitFor(openLocalStore(store)), std::nullopt);
+    EXPECT_EQ(QCoro::waitFor(openLocalStore(store, m_clock)), std::nullopt);
     EXPECT_TRUE(store.wait([](SqliteService& service) { return service.isOpen(); }));
     EXPECT_EQ(store.databasePath(), path);
 }

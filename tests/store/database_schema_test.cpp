@@ -85,7 +85,20 @@ void writeOldFile(const QString& path, int version, bool limitsHaveCategoryId)
     db.exec("PRAGMA user_version = " + std::to_string(version));
 }
 
-class DatabaseSchemaTest : public StoreTest {};
+class DatabaseSchemaTest : public StoreTest {
+protected:
+    // Opens the store's file anew, which must fail as one of a newer version.
+    void expectRefusedAsNewer()
+    {
+        reopen();
+        try {
+            store().open();
+            FAIL() << "a newer database was opened";
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr("newer version"));
+        }
+    }
+};
 
 TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionSix)
 {
@@ -188,19 +201,62 @@ TEST_F(DatabaseSchemaTest, NewerFileIsRefusedAndLeftUnchanged)
         newer.exec("PRAGMA user_version = 7"); // in rollback-journal mode, as an older file may be
     }
     const QByteArray before = fileBytes(path);
-    reopen();
-    try {
-        store().open();
-        FAIL() << "a newer database was opened";
-    } catch (const std::runtime_error& e) {
-        EXPECT_THAT(e.what(), ::testing::HasSubstr("newer version"));
-    }
+    expectRefusedAsNewer();
     EXPECT_ANY_THROW(store().settings().setString(u"theme_mode"_s, u"dark"_s)); // nothing is written either
     EXPECT_EQ(fileBytes(path), before) << "the refused file was changed";
     SQLite::Database untouched(path.toStdString(), SQLite::OPEN_READONLY);
     EXPECT_EQ(untouched.execAndGet("PRAGMA user_version").getInt(), 7);
     EXPECT_EQ(names(untouched, "table"), QStringList{u"future_table"_s});
     EXPECT_EQ(logLines(u"newer than this version"_s).size(), 2);
+}
+
+// A newer release was killed inside a commit: its journal beside the file is hot. Reading the file would roll the
+// journal back into it, so the file's own header decides before SQLite reads anything.
+TEST_F(DatabaseSchemaTest, NewerFileWithAHotJournalIsRefusedBeforeTheJournalIsRolledBack)
+{
+    reopen({});
+    const QString path = QDir(dataPath()).filePath(u"timetracker.db"_s);
+    QFile::remove(path);
+    const QString writing = homePath() + u"/writing.db"_s;
+    {
+        SQLite::Database newer(writing.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        newer.exec("CREATE TABLE future_table (payload BLOB)");
+        newer.exec("INSERT INTO future_table WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                   "SELECT randomblob(1000) FROM n");
+        newer.exec("PRAGMA user_version = 7");
+        // A cache too small for the change spills changed pages into the file while the journal holds the old ones:
+        // a copy taken now is the file and hot journal that a kill leaves.
+        newer.exec("PRAGMA cache_size = 10");
+        newer.exec("BEGIN");
+        newer.exec("UPDATE future_table SET payload = randomblob(1000)");
+        ASSERT_TRUE(QFile::copy(writing, path));
+        ASSERT_TRUE(QFile::copy(writing + u"-journal"_s, path + u"-journal"_s));
+        newer.exec("ROLLBACK");
+    }
+    const QByteArray file = fileBytes(path);
+    const QByteArray journal = fileBytes(path + u"-journal"_s);
+    ASSERT_FALSE(journal.isEmpty());
+
+    expectRefusedAsNewer();
+    EXPECT_EQ(fileBytes(path), file) << "the journal was rolled back into the refused file";
+    EXPECT_EQ(fileBytes(path + u"-journal"_s), journal);
+}
+
+TEST_F(DatabaseSchemaTest, EmptyFileBecomesANewDatabaseAndTheLogSaysSo)
+{
+    reopen({});
+    const QString path = QDir(dataPath()).filePath(u"timetracker.db"_s);
+    for (const QString& suffix : {QString(), u"-wal"_s, u"-shm"_s})
+        QFile::remove(path + suffix);
+    QFile(path).open(QIODevice::WriteOnly);
+    reopen();
+    store().open();
+    EXPECT_EQ(count(u"usage_types"_s), 8);
+    EXPECT_EQ(logLines(u"SQLite database file was empty"_s).size(), 1);
+
+    reopen();
+    store().open();
+    EXPECT_EQ(logLines(u"SQLite database file was empty"_s).size(), 1) << "only an empty file is called empty";
 }
 
 TEST_F(DatabaseSchemaTest, FailedOpenIsReportedAndTriedAgainOnTheNextUse)

@@ -8,6 +8,7 @@ namespace orvane::test {
 namespace {
 
 std::atomic<bool> g_full{false};
+std::atomic<bool> g_sharedMemoryFull{false};
 std::atomic<int> g_syncs{0};
 std::atomic<int> g_truncations{0};
 sqlite3_vfs* g_real = nullptr;
@@ -48,7 +49,10 @@ int shimSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real
 int shimDevice(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
 int shimShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out)
 {
-    return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
+    if (!g_sharedMemoryFull || !extend)
+        return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
+    const int rc = real(f)->pMethods->xShmMap(real(f), page, size, 0, out);
+    return rc == SQLITE_OK && !*out ? SQLITE_IOERR_SHMSIZE : rc;
 }
 int shimShmLock(sqlite3_file* f, int offset, int n, int flags)
 {
@@ -83,6 +87,7 @@ int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
 FullDisk::FullDisk()
 {
     g_full = false;
+    g_sharedMemoryFull = false;
     takeCalls();
     g_real = sqlite3_vfs_find(nullptr);
     g_shim = *g_real;
@@ -96,6 +101,7 @@ FullDisk::FullDisk()
 FullDisk::~FullDisk()
 {
     g_full = false;
+    g_sharedMemoryFull = false;
     sqlite3_vfs_unregister(&g_shim);
     sqlite3_vfs_register(g_real, 1);
 }
@@ -103,6 +109,11 @@ FullDisk::~FullDisk()
 void FullDisk::setFull(bool full)
 {
     g_full = full;
+}
+
+void FullDisk::setSharedMemoryFull(bool full)
+{
+    g_sharedMemoryFull = full;
 }
 
 FullDisk::Calls FullDisk::takeCalls()

@@ -14,6 +14,10 @@ public:
     FullDisk& operator=(const FullDisk&) = delete;
 
     void setFull(bool full);
+    // While set, a shared-memory file (beside a file in WAL mode) cannot grow, as on a full disk: mapping a page
+    // that it does not have yet fails with SQLITE_IOERR_SHMSIZE. Apart from setFull, since a file that holds
+    // it already still opens.
+    void setSharedMemoryFull(bool full);
 
     struct Calls {
         int syncs = 0;

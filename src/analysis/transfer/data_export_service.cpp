@@ -144,23 +144,6 @@ void announceRows(TableTransferStore& source, const QStringList& tables, const T
 // name that is found later was left by an export that never ended (the app was killed while writing).
 const QString kUnfinished = u".partial"_s;
 
-// Leftovers of CSV exports that never ended: in each such folder the files this exporter writes are removed,
-// then the folder when that emptied it. Anything else stays, and so does anything that cannot be removed.
-void removeUnfinishedExports(const QString& dir)
-{
-    static const QRegularExpression unfinished(
-        u"^delmavrik_csv_\\d{4}-\\d\\d-\\d\\dT\\d\\d-\\d\\d-\\d\\d(-\\d+)?\\.partial$"_s);
-    const QDir exports(dir);
-    for (const QString& name : exports.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-        if (!unfinished.match(name).hasMatch())
-            continue;
-        QDir folder(exports.filePath(name));
-        for (const QString& table : transferableTables())
-            folder.remove(table + u".csv"_s);
-        exports.rmdir(name);
-    }
-}
-
 qint64 directorySize(const QString& folder)
 {
     qint64 total = 0;
@@ -183,6 +166,21 @@ DataExportService::DataExportService(SqliteService& store, const Clock& clock, Q
 DataExportService::DataExportService(TableTransferStore& source, const Clock& clock, QString exportsFolder)
     : m_source(source), m_clock(clock), m_exportsFolder(std::move(exportsFolder))
 {
+}
+
+void DataExportService::removeUnfinishedExports(const QString& dir)
+{
+    static const QRegularExpression unfinished(
+        u"^delmavrik_csv_\\d{4}-\\d\\d-\\d\\dT\\d\\d-\\d\\d-\\d\\d(-\\d+)?\\.partial$"_s);
+    const QDir exports(dir);
+    for (const QString& name : exports.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (!unfinished.match(name).hasMatch())
+            continue;
+        QDir folder(exports.filePath(name));
+        for (const QString& table : transferableTables())
+            folder.remove(table + u".csv"_s);
+        exports.rmdir(name);
+    }
 }
 
 QString DataExportService::defaultExportsFolder()

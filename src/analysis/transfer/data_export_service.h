@@ -45,6 +45,10 @@ public:
     ExportResult exportReadable();
 
     static QString defaultExportsFolder(); // the documents folder's "exports"
+    // Leftovers of CSV exports that never ended (the app was killed while writing), in exportsFolder: in each such
+    // folder the files this exporter writes are removed, then the folder when that emptied it. Anything else
+    // stays, and so does anything that cannot be removed.
+    static void removeUnfinishedExports(const QString& exportsFolder);
 
     // One stored value as a CSV field: null empty, an integer above 946684800000 (1 January 2000 in
     // milliseconds) as local ISO time, other values in their plain form; a text beginning with "=", "+", "-",

@@ -37,10 +37,6 @@ QString startedText(const StoreRecovery& done)
         text += isZh() ? u" 以下表只读取到一部分：%1。"_s.arg(tables)
                        : u" These tables could be read only in part: %1."_s.arg(tables);
     }
-    if (!done.imported.success) {
-        const QString reason = done.imported.messages.value(0);
-        text += isZh() ? u" 导入失败：%1"_s.arg(reason) : u" The import failed: %1"_s.arg(reason);
-    }
     return text;
 }
 
