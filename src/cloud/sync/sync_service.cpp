@@ -672,7 +672,7 @@ QCoro::Task<> SyncService::disableCloudSync()
 
 QCoro::Task<> SyncService::handleAppResumed()
 {
-    if (m_maintenancePaused)
+    if (m_maintenancePaused || m_engine->isHeld())
         co_return;
     const qint64 now = m_clock.nowMs();
     if (m_lastResumeAt && now - *m_lastResumeAt < kResumeGuardMs) {
@@ -743,7 +743,7 @@ QCoro::Task<> SyncService::startRealtimeSync()
 {
     QPointer<SyncService> self(this);
     const bool enabled = co_await isCloudSyncEnabled();
-    if (!self || !enabled)
+    if (!self || !enabled || m_engine->isHeld())
         co_return;
     co_await runLoggedStep([this] { return m_realtime->startListening(); }, u"Realtime 同步启动失败"_s,
                            u"Realtime 同步已启动"_s);

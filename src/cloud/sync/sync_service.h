@@ -103,7 +103,8 @@ public:
 
     void setMaintenancePaused(bool paused) { m_maintenancePaused = paused; }
     // Another account signed in over local data that the user has not yet agreed to let go: until released,
-    // nothing goes up or comes down (an exchange running now stops at its next transfer) and requests are kept.
+    // nothing goes up or comes down (an exchange running now stops at its next transfer), requests are kept, and
+    // realtime listening does not start.
     // Released with a signed-in user, what was kept runs; without one it is dropped.
     void setHeldForAccountSwitch(bool held);
     bool isHeldForAccountSwitch() const { return m_engine->isHeld(); }
