@@ -72,6 +72,7 @@ SyncService::SyncService(DatabaseWorker& store, BackendClient& backend, const Cl
                                                    tuning);
     m_realtime = std::make_unique<RealtimeSyncService>(*m_engine, backend, clock);
     m_realtime->setOnReconnected([this] { spawn(compensationSync(), u"realtime_compensation"_s); });
+    m_realtime->setOnConnectionLost([this] { noticeConnectionLost(); });
     backend.auth().listen(this, [this](const AuthEvent& event) {
         if (event.kind == AuthEvent::Kind::TokenRefreshed)
             spawn(restartRealtimeAfterRefresh(), u"realtime_token_restart"_s);
@@ -85,7 +86,6 @@ SyncService::~SyncService()
 
 QCoro::Task<> SyncService::compensationSync()
 {
-    catchUpAgainSoon();
     logSync(u"Realtime 重连后开始补偿同步"_s);
     co_await syncBidirectionalIncremental();
     logSync(u"Realtime 重连补偿同步完成"_s);
@@ -354,9 +354,10 @@ QCoro::Task<bool> SyncService::runFullSync()
     }
     if (unreachable) {
         m_checkBackendData = true;
+        m_outage = true;
         scheduleRetry();
     } else {
-        if (m_retryAttempts > 0)
+        if (std::exchange(m_outage, false))
             catchUpAgainSoon(); // the backend answers again
         m_retryAttempts = 0;
         if (m_retryTimer)
@@ -382,6 +383,12 @@ void SyncService::scheduleRetry()
     m_retryTimer->start(delay);
 }
 
+void SyncService::noticeConnectionLost()
+{
+    m_outage = true;
+    spawn(syncBidirectionalIncremental(), u"connectionLost"_s);
+}
+
 void SyncService::catchUpAgainSoon()
 {
     if (!m_catchUpTimer) {
@@ -396,11 +403,10 @@ void SyncService::catchUpAgainSoon()
 
 std::chrono::seconds SyncService::retryDelay(int attempt, int intervalSeconds)
 {
-    // 2, 4, 8 s, then every 8 s for a while, so that edits go up within seconds of a short outage's end;
-    // a longer outage backs off further, up to the periodic interval.
-    constexpr int kSteadyAttempts = 12;
-    const int seconds = attempt < kSteadyAttempts ? 2 << std::min(attempt, 2)
-                                                  : 8 << std::min(attempt - kSteadyAttempts + 1, 16);
+    // Every 2 s for the first minute, so that a short outage's end is seen within seconds (and with it the usage
+    // the other devices send up); a longer outage backs off, up to the periodic interval.
+    constexpr int kSteadyAttempts = 30;
+    const int seconds = attempt < kSteadyAttempts ? 2 : 2 << std::min(attempt - kSteadyAttempts + 1, 16);
     return std::chrono::seconds(std::max(1, std::min(seconds, intervalSeconds)));
 }
 
