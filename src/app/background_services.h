@@ -74,6 +74,8 @@ public:
     virtual QCoro::Task<> init() = 0;
     virtual void trackAppOpen() = 0;
     virtual void trackSyncCompleted(int tableCount) = 0;
+    // While held nothing is recorded or sent; see AnalyticsService::setHeld.
+    virtual void setHeld(bool held) = 0;
 };
 
 class NotificationService;

@@ -60,7 +60,8 @@ BackgroundStartup::BackgroundStartup(DatabaseWorker& store, const Clock& clock, 
         [this] {
             if (m_hooks.refreshProfile)
                 m_hooks.refreshProfile();
-        }});
+        },
+        [this] { return m_ownerSettled; }});
 }
 
 BackgroundStartup::~BackgroundStartup() = default;
@@ -261,7 +262,7 @@ QCoro::Task<BackgroundStartup::Claim> BackgroundStartup::claimLocalData(AuthUser
                                                                         std::optional<QString> previousUserId)
 {
     QPointer self(this);
-    holdSync(true);
+    holdAccountWork(true);
     std::optional<LocalAccount> owner;
     bool known = true;
     try {
@@ -292,7 +293,7 @@ QCoro::Task<BackgroundStartup::Claim> BackgroundStartup::claimLocalData(AuthUser
         if (!cleared) {
             co_await keepDataAndSignOut(std::move(previousUserId));
             if (self)
-                holdSync(false);
+                holdAccountWork(false);
             co_return Claim::Declined;
         }
         claim = Claim::Cleared;
@@ -315,7 +316,7 @@ QCoro::Task<BackgroundStartup::Claim> BackgroundStartup::claimLocalData(AuthUser
         if (!self)
             co_return Claim::Declined;
     }
-    holdSync(false);
+    holdAccountWork(false);
     co_return claim;
 }
 
@@ -332,10 +333,13 @@ QCoro::Task<bool> BackgroundStartup::askToDeleteOtherAccountsData()
     co_return false;
 }
 
-void BackgroundStartup::holdSync(bool held)
+void BackgroundStartup::holdAccountWork(bool held)
 {
+    m_ownerSettled = !held;
     if (m_sync)
         m_sync->setHeldForAccountSwitch(held);
+    if (m_analytics)
+        m_analytics->setHeld(held);
 }
 
 QCoro::Task<> BackgroundStartup::keepDataAndSignOut(std::optional<QString> previousUserId)
@@ -413,6 +417,8 @@ QCoro::Task<bool> BackgroundStartup::clearLocalData(QString okMessage, bool auth
 
 void BackgroundStartup::registerCurrentDevice(bool force)
 {
+    if (!m_ownerSettled)
+        return; // the device joins no account before the local data's owner is settled
     if (!force && m_clock.nowMs() - m_lastDeviceRegistration < kRegistrationIntervalMs)
         return;
     spawn(registerDevice(force), u"device_registration"_s);
@@ -431,9 +437,9 @@ QCoro::Task<> BackgroundStartup::registerDevice(bool force)
         if (!self)
             co_return;
         m_lastDeviceRegistration = m_clock.nowMs();
-        if (force) {
+        if (force && m_ownerSettled) {
             co_await registry->recordLogin(m_deviceId, name, !known);
-            if (!known && self && signedIn())
+            if (!known && self && signedIn() && m_ownerSettled)
                 co_await sendNewDeviceNotification(name);
         }
         if (self)

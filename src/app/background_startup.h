@@ -82,13 +82,15 @@ private:
         Cleared,  // another account's data, deleted with the user's consent
         Declined, // another account's data, kept: the new session was signed out
     };
-    // Settles whose the local data is before anything is exchanged with the backend for `user` (sync is held
-    // meanwhile): another account's data goes only with the user's consent. The account that keeps the data is
-    // written with it.
+    // Settles whose the local data is before anything is exchanged with the backend for `user` (the account's
+    // work is held meanwhile, see holdAccountWork): another account's data goes only with the user's consent. The
+    // account that keeps the data is written with it.
     QCoro::Task<Claim> claimLocalData(AuthUser user, std::optional<QString> previousUserId);
     QCoro::Task<bool> askToDeleteOtherAccountsData();
     QCoro::Task<> keepDataAndSignOut(std::optional<QString> previousUserId);
-    void holdSync(bool held);
+    // While held the local data's owner is not settled: sync and analytics are held, and the background tick,
+    // device registration and the push of a new device's login do nothing.
+    void holdAccountWork(bool held);
     QCoro::Task<> signedOut();
     QCoro::Task<> initialSyncOnLaunch();
     QCoro::Task<> startRealtime(QString okMessage, QString failMessage, bool authLog);
@@ -123,6 +125,7 @@ private:
     qint64 m_lastDeviceRegistration = 0;
     std::optional<QString> m_lastUserId;
     bool m_listening = false;
+    bool m_ownerSettled = true; // false while claimLocalData waits for the answer about another account's data
     bool m_signedOutKeepingData = false; // the same user signing in again resumes with the data
     bool m_keepingDataOnSignOut = false; // the sign-out under way is the user's choice to keep the data
 };

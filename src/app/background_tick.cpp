@@ -51,6 +51,11 @@ bool BackgroundTick::signedIn() const
     return !m_deps.client.currentUserId().isEmpty();
 }
 
+bool BackgroundTick::ownerSettled() const
+{
+    return !m_deps.ownerSettled || m_deps.ownerSettled();
+}
+
 QString BackgroundTick::todayText() const
 {
     return formatDate(m_deps.clock.now().date());
@@ -58,6 +63,8 @@ QString BackgroundTick::todayText() const
 
 QCoro::Task<> BackgroundTick::run()
 {
+    if (!ownerSettled())
+        co_return;
     RemoteConfigSource* config = m_deps.remoteConfig ? m_deps.remoteConfig() : nullptr;
     if (config) {
         try {
@@ -66,14 +73,24 @@ QCoro::Task<> BackgroundTick::run()
             // a stale configuration serves until the next tick
         }
     }
+    if (!ownerSettled())
+        co_return;
     if (!config || !config->isLoaded() || config->isAiEnabled())
         co_await m_deps.categorizer.run();
     co_await syncTzOffset();
-    co_await m_deps.blocks.generateForDate(m_deps.clock.now());
+    if (!ownerSettled())
+        co_return;
+    co_await m_deps.blocks.generateForDate(m_deps.clock.now()); // the blocks carry the signed-in user's id
+    if (!ownerSettled())
+        co_return;
     co_await enrichActivityBlocksCloud();
+    if (!ownerSettled())
+        co_return;
     co_await triggerCloudReport();
     co_await runGoalEvaluation();
     co_await checkNotificationTriggers();
+    if (!ownerSettled())
+        co_return;
     if (m_deps.registerDevice)
         m_deps.registerDevice();
     if (SecurityCheck* check = m_deps.securityCheck ? m_deps.securityCheck() : nullptr)

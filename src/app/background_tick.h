@@ -36,12 +36,16 @@ struct BackgroundTickDependencies {
     std::function<AnalyticsSink*()> analytics;
     std::function<void()> registerDevice; // unforced: at most hourly
     std::function<void()> refreshProfile;
+    // False while another account signed in over the local data and its owner is not settled; empty: always true.
+    std::function<bool()> ownerSettled;
 };
 
 // The periodic housekeeping after each periodic sync, in this order: remote configuration, AI categorisation,
 // the time-zone offset, today's activity blocks and their cloud enrichment, the daily cloud report, yesterday's
 // goal evaluation, the daily summary and goal notifications, device registration, the security check, the
-// profile and an analytics event. Each step catches its own failures.
+// profile and an analytics event. Each step catches its own failures. While the local data's owner is not settled
+// (another account signed in over it and the user has not answered), nothing of that data is read for the backend
+// and nothing is written to the account: the tick ends before the first such step, and the next tick does the rest.
 class BackgroundTick final {
 public:
     explicit BackgroundTick(BackgroundTickDependencies dependencies);
@@ -53,6 +57,7 @@ public:
 
 private:
     bool signedIn() const;
+    bool ownerSettled() const;
     QString todayText() const;
     QCoro::Task<> syncTzOffset();
     QCoro::Task<> enrichActivityBlocksCloud();

@@ -1,6 +1,7 @@
 #include "app/analysis_steps.h"
 #include "app/app_context_hooks.h"
 #include "app/background_startup.h"
+#include "app/display_loss_exit.h"
 #include "app/display_platform.h"
 #include "app/guarded_application.h"
 #include "app/main_window.h"
@@ -193,6 +194,11 @@ int main(int argc, char* argv[])
 
     // From here on a SIGTERM or SIGINT ends the program cleanly, once start-up has got far enough.
     UnixSignalWatcher::catchSignals();
+    // A display that goes away ends the program at once, after what the exit cannot do without.
+    DisplayLossExit::setFinish([] {
+        AppLogService::waitForWrites();
+        return UnixSignalWatcher::signalReceived() ? 0 : 1;
+    });
     // Until the stored language is read, texts follow the system's.
     setActiveLanguage(resolveLanguage(QString(), QLocale::system().uiLanguages()));
 
@@ -293,6 +299,12 @@ int main(int argc, char* argv[])
     TrayEntry tray([&window] { window.showFromTray(); }, [root] { root->realExit(); });
     window.setTrayAvailable(tray.init());
     QObject::connect(&signalWatcher, &UnixSignalWatcher::exitRequested, root, &OrvaneApp::realExit);
+    DisplayLossExit::setFinish([&engine, root] {
+        AppLogService::logSystem(u"Display connection lost, exiting"_s);
+        engine.stop(); // the open segment goes to the database, unless an exit under way did that already
+        AppLogService::waitForWrites();
+        return root->isExiting() || UnixSignalWatcher::signalReceived() ? 0 : 1;
+    });
     if (signalWatcher.exitWasRequested()) // during start-up: the exit runs first thing on the event loop
         QMetaObject::invokeMethod(root, &OrvaneApp::realExit, Qt::QueuedConnection);
 
@@ -314,6 +326,10 @@ int main(int argc, char* argv[])
     });
 
     const int code = QApplication::exec();
+    DisplayLossExit::setFinish([code] { // the engine and the window go from here on
+        AppLogService::waitForWrites();
+        return code;
+    });
     services->context->setAnalytics(nullptr); // it goes before the context
     tray.dispose();
     AppLogService::waitForWrites();

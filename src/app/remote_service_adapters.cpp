@@ -55,6 +55,7 @@ public:
     }
     void trackAppOpen() override { m_analytics.trackAppOpen(); }
     void trackSyncCompleted(int tableCount) override { m_analytics.trackSyncCompleted(tableCount); }
+    void setHeld(bool held) override { m_analytics.setHeld(held); }
 
 private:
     AnalyticsService& m_analytics;

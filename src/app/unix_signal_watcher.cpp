@@ -14,9 +14,11 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 bool watching = false;
+volatile std::sig_atomic_t signalCaught = 0;
 
 void forwardSignal(int signalNumber)
 {
+    signalCaught = 1;
     const char byte = char(signalNumber);
     [[maybe_unused]] const auto written = ::write(signalPipe[0], &byte, 1); // async-signal-safe
 }
@@ -59,6 +61,11 @@ UnixSignalWatcher::~UnixSignalWatcher()
     ::close(signalPipe[1]);
     signalPipe[0] = signalPipe[1] = -1;
     watching = false;
+}
+
+bool UnixSignalWatcher::signalReceived()
+{
+    return signalCaught != 0;
 }
 
 void UnixSignalWatcher::readSignal()

@@ -22,6 +22,8 @@ public:
 
     // Whether exitRequested has been emitted: start-up asks once the one who ends the program is there.
     bool exitWasRequested() const { return m_exitRequested; }
+    // Whether SIGTERM or SIGINT has arrived, also one the event loop has not read yet.
+    static bool signalReceived();
 
 signals:
     void exitRequested(int signalNumber);

@@ -133,6 +133,7 @@ public:
     }
     void trackAppOpen() override { m_calls << u"analytics.app_open"_s; }
     void trackSyncCompleted(int tableCount) override { m_calls << u"analytics.sync_completed:"_s + QString::number(tableCount); }
+    void setHeld(bool held) override { m_calls << (held ? u"analytics.hold"_s : u"analytics.release"_s); }
 
 private:
     CallLog& m_calls;

@@ -12,10 +12,14 @@
 #include "core/records/tasks.h"
 #include "store/sqlite_service.h"
 #include "support/fake_system_notifier.h"
+#include "support/signal_gate.h"
+#include "support/standin/table_store.h"
 #include "support/test_app_context.h"
 #include "ui/notices/remote_config_controller.h"
 
+#include <QCoroSignal>
 #include <QDeadlineTimer>
+#include <QJsonDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -119,8 +123,8 @@ TEST_F(BackgroundStartupTest, SignedInStartRunsItsStagesInOrder)
     start();
 
     EXPECT_EQ(calls, (QStringList{u"hook.refresh_profile"_s, u"hook.backend_ready"_s, u"sync.setup"_s,
-                                  u"analytics.init"_s, u"analytics.app_open"_s, u"sync.hold"_s, u"sync.release"_s,
-                                  u"sync.full"_s, u"sync.realtime.start"_s, u"security.check"_s,
+                                  u"analytics.init"_s, u"analytics.app_open"_s, u"sync.hold"_s, u"analytics.hold"_s,
+                                  u"sync.release"_s, u"analytics.release"_s, u"sync.full"_s, u"sync.realtime.start"_s, u"security.check"_s,
                                   u"devices.known:linux-test"_s, u"devices.register:desk"_s, u"devices.login:new"_s,
                                   u"push.build:with-security"_s, u"push.start:"_s + userId,
                                   u"sync.periodic:300"_s}));
@@ -458,10 +462,34 @@ protected:
     {
         ++questions;
         rowsUploadedBeforeTheAnswer = server->rows(u"tasks"_s).size() - rowsOnTheServerBefore;
+        if (answerLater)
+            co_await qCoro(&answer, &test::SignalGate::opened);
         co_return deleteOnSwitch;
+    }
+    // The user whose session made a request: the subject of its bearer token.
+    static QString sessionUser(const test::StandinRequest& request)
+    {
+        const QList<QByteArray> parts = request.header("authorization").mid(7).split('.');
+        if (parts.size() != 3)
+            return {};
+        const QByteArray claims =
+            QByteArray::fromBase64(parts[1], QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+        return QJsonDocument::fromJson(claims).object().value(u"sub"_s).toString();
+    }
+    // Lets the app's timers run over `minutes` of fake time, a minute at a time.
+    void passMinutes(int minutes)
+    {
+        for (int minute = 0; minute < minutes; ++minute) {
+            clock().advance(60'000);
+            const QDeadlineTimer step(40);
+            while (!step.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
     }
 
     QTimer pump;
+    bool answerLater = false; // the question stays open until the test opens `answer`
+    test::SignalGate answer;
     std::unique_ptr<SyncService> sync;
     int questions = 0;
     qsizetype rowsOnTheServerBefore = 0;
@@ -498,6 +526,44 @@ TEST_F(AccountDataRemote, AfterARestartSignedOutAnotherAccountGetsNoRowOfTheForm
     signInAs(u"ann@example.com"_s);
     ASSERT_TRUE(settle([&] { return serverTitles(ann).size() == 3; }));
     EXPECT_EQ(questions, 1);
+}
+
+// While the question about the former account's data is open, and after the user keeps the data and signs out,
+// nothing has run for the new account: no function was called under its session and none of its tables holds a
+// row, whatever the periodic sync, the background tick, device registration and analytics would have done.
+TEST_F(AccountDataRemote, NothingRunsForAnotherAccountWhileItsQuestionIsOpenNorAfterTheDataIsKept)
+{
+    const QString ann = signIn();
+    addTask(u"Ann 1"_s);
+    launch();
+    ASSERT_TRUE(settle([&] { return serverTitles(ann) == QStringList{u"Ann 1"_s}; }));
+    expireSession();
+    worker().wait([this](SqliteService& s) { // uncategorised applications for the AI, blocks for the reports
+        s.usageEvents().insertEvents({test::appEvent(u"editor"_s, clock().now().addSecs(-3600), 1800),
+                                      test::appEvent(u"browser"_s, clock().now().addSecs(-1200), 900)});
+    });
+
+    const QString bob = server->createUser(u"bob@example.com"_s, u"correct horse"_s);
+    answerLater = true;
+    signInAs(u"bob@example.com"_s);
+    ASSERT_TRUE(settle([&] { return questions == 1; }));
+    passMinutes(120); // periodic syncs with their ticks, an hourly registration, analytics flushes
+    answer.open();    // "Keep Data & Sign Out"
+    ASSERT_TRUE(settle([&] { return client->currentUserId().isEmpty(); }));
+    passMinutes(10);
+    test::waitForSpawnedTasks();
+
+    for (const QString& table : server->tables().tableNames())
+        EXPECT_EQ(serverRows(table, bob), 0) << table.toStdString();
+    QStringList underBob;
+    for (const test::StandinRequest& request : server->requests()) {
+        const bool call = request.path.startsWith(u"/functions/v1/"_s)
+                          || (request.path.startsWith(u"/rest/v1/"_s) && request.method != u"GET"_s);
+        if (call && sessionUser(request) == bob)
+            underBob.append(request.method + u' ' + request.path);
+    }
+    EXPECT_TRUE(underBob.isEmpty()) << underBob.join(u", "_s).toStdString();
+    EXPECT_EQ(count(u"usage_events"_s), 2) << "the kept data stays";
 }
 
 // The backend lost its users; the same person signs up again with the same address and gets a new user id. With

@@ -198,6 +198,61 @@ TEST_P(CatchUpAfterOutageTest, UsageSentUpByTheOtherDeviceJustAfterThisOneCaught
 INSTANTIATE_TEST_SUITE_P(SyncTest, CatchUpAfterOutageTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "ThroughRealtime" : "ThroughRetriedSync"; });
 
+// Both devices listen on realtime and record usage while the backend is down; nothing else reaches the backend
+// meanwhile. Whenever in the realtime client's reconnection cycle the backend returns, each device has the other's
+// usage within 5 s.
+class UsageAfterOutageTest : public OutageTest, public ::testing::WithParamInterface<int> {
+protected:
+    static void recordUsage(SyncDevice& device, const QString& deviceId, const QString& key)
+    {
+        device.write([&](SqliteService& store) {
+            UsageEvent event;
+            event.platform = u"linux"_s;
+            event.deviceId = deviceId;
+            event.category = u"app"_s;
+            event.key = key;
+            event.startTime = QDateTime::currentDateTime().addSecs(-60);
+            event.endTime = event.startTime.addSecs(30);
+            event.durationSeconds = 30;
+            store.usageEvents().insertEvents({event});
+        });
+    }
+};
+
+TEST_P(UsageAfterOutageTest, ReachesTheOtherDeviceWithinSecondsOfTheBackendsReturn)
+{
+    SyncDevice& a = addDevice(u"linux-a"_s);
+    SyncDevice& b = addDevice(u"linux-b"_s);
+    for (SyncDevice* device : {&a, &b}) {
+        runTask(device->sync->syncBidirectionalIncremental());
+        runTask(device->sync->startRealtimeSync());
+    }
+    ASSERT_TRUE(waitUntil([&] { return server->realtimeChannelCount() == 6; }));
+
+    server->goDown();
+    recordUsage(a, u"linux-a"_s, u"editor-on-a"_s);
+    recordUsage(b, u"linux-b"_s, u"editor-on-b"_s);
+    const auto idle = [&] { return !a.sync->isSyncInProgress() && !b.sync->isSyncInProgress(); };
+    for (int ms = 0; ms < GetParam(); ms += 100) { // a try that waits on the clock goes on with it
+        clock.advance(100);
+        waitUntil(idle, 50);
+    }
+
+    server->comeUp();
+    const qint64 arrived = msUntil([&] {
+        return a.row(u"usage_events"_s, u"key"_s, u"editor-on-b"_s).has_value()
+            && b.row(u"usage_events"_s, u"key"_s, u"editor-on-a"_s).has_value();
+    });
+    EXPECT_LE(arrived, 5'000);
+    ASSERT_TRUE(waitUntil(idle));
+    for (SyncDevice* device : {&a, &b})
+        runTask(device->sync->stopRealtimeSync());
+}
+
+// Outages of 20 to 24.5 s: the backend returns at different points of the realtime reconnection and retry cycles.
+INSTANTIATE_TEST_SUITE_P(SyncTest, UsageAfterOutageTest, ::testing::Values(20'000, 21'500, 23'000, 24'500),
+                         [](const auto& info) { return "Outage" + std::to_string(info.param) + "ms"; });
+
 // Past the first minutes the retries of the sync are far apart; the realtime socket keeps knocking every few
 // seconds, and its return is what brings the pending edit up.
 TEST_F(OutageTest, AfterALongOutageThePendingEditGoesUpWithinSecondsOfTheRealtimeConnectionsReturn)
@@ -339,11 +394,9 @@ TEST(SyncRetryDelay, StartsAtSecondsStaysShortThenBacksOffToTheInterval)
 {
     const auto delay = [](int attempt, int interval) { return SyncService::retryDelay(attempt, interval).count(); };
     EXPECT_EQ(delay(0, 300), 2);
-    EXPECT_EQ(delay(1, 300), 4);
-    EXPECT_EQ(delay(2, 300), 8);
-    EXPECT_EQ(delay(11, 300), 8);
-    EXPECT_EQ(delay(12, 300), 16);
-    EXPECT_EQ(delay(14, 300), 64);
+    EXPECT_EQ(delay(29, 300), 2); // the first minute
+    EXPECT_EQ(delay(30, 300), 4);
+    EXPECT_EQ(delay(32, 300), 16);
     EXPECT_EQ(delay(40, 300), 300);
     EXPECT_EQ(delay(0, 1), 1);
 }

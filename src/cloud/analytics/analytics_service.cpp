@@ -48,7 +48,7 @@ void AnalyticsService::setUser(const QString& userId)
 
 void AnalyticsService::track(const QString& eventName, const std::optional<QJsonObject>& properties)
 {
-    if (m_userId.isEmpty())
+    if (m_userId.isEmpty() || m_held)
         return;
     const QJsonObject row{
         {u"user_id"_s, m_userId},
@@ -90,7 +90,7 @@ void AnalyticsService::trackSyncCompleted(int tableCount)
 
 QCoro::Task<> AnalyticsService::flush()
 {
-    if (m_queue.isEmpty() || m_userId.isEmpty())
+    if (m_queue.isEmpty() || m_userId.isEmpty() || m_held)
         co_return;
     const QString userId = m_userId;
     QList<Queued> batch = m_queue.mid(0, kBatchSize);

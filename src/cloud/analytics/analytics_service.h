@@ -20,7 +20,8 @@ class Timer;
 // A few usage events of the signed-in user (app opened, page shown, task created, feedback sent, background
 // sync completed), queued in memory and uploaded to "analytics_events" by 50 every 30 s. Events of a signed-out
 // user are not recorded; a change of user drops the queued events of the one before, so nobody's events are
-// sent under another's session. The queue is capped and a batch that keeps failing is given up.
+// sent under another's session. While held (another account signed in over local data whose owner is not yet
+// settled) nothing is recorded or sent. The queue is capped and a batch that keeps failing is given up.
 class AnalyticsService final : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +48,8 @@ public:
     // Uploads at most one batch. Never fails.
     QCoro::Task<> flush();
 
+    void setHeld(bool held) { m_held = held; }
+
     qsizetype queuedCount() const { return m_queue.size(); }
 
 private:
@@ -64,6 +67,7 @@ private:
     QString m_userId;
     QList<Queued> m_queue;
     std::unique_ptr<Timer> m_timer;
+    bool m_held = false;
 };
 
 } // namespace orvane

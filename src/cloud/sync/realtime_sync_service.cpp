@@ -110,7 +110,8 @@ void RealtimeSyncService::subscribe(const QString& table, const QString& userId)
                     logSync(u"Realtime: 订阅超时"_s, std::nullopt, std::nullopt, table);
                     break;
                 }
-                m_compensationOwed = true;
+                if (!std::exchange(m_compensationOwed, true) && m_onConnectionLost)
+                    m_onConnectionLost();
                 scheduleReconnect();
             });
     channel->subscribe();

@@ -45,6 +45,8 @@ public:
     // A change of a table that arrives while an earlier one of it is being applied waits for it.
     bool isApplying(const QString& table) const { return m_processing.contains(table); }
     void setOnReconnected(std::function<void()> callback) { m_onReconnected = std::move(callback); }
+    // Called when a channel is lost while none was missing: the backend may be gone.
+    void setOnConnectionLost(std::function<void()> callback) { m_onConnectionLost = std::move(callback); }
 
 private:
     void subscribe(const QString& table, const QString& userId);
@@ -67,6 +69,7 @@ private:
     bool m_reconnectScheduled = false;
     bool m_compensationOwed = false; // a channel was lost: sync once the channels are subscribed again
     std::function<void()> m_onReconnected;
+    std::function<void()> m_onConnectionLost;
 };
 
 } // namespace orvane

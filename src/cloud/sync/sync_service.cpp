@@ -73,6 +73,7 @@ SyncService::SyncService(DatabaseWorker& store, BackendClient& backend, const Cl
     m_engine->setOnTableWentThrough([this](const QString& table) { tableWentThrough(table); });
     m_realtime = std::make_unique<RealtimeSyncService>(*m_engine, backend, clock);
     m_realtime->setOnReconnected([this] { spawn(compensationSync(), u"realtime_compensation"_s); });
+    m_realtime->setOnConnectionLost([this] { noticeConnectionLost(); });
     backend.auth().listen(this, [this](const AuthEvent& event) {
         if (event.kind == AuthEvent::Kind::TokenRefreshed)
             spawn(restartRealtimeAfterRefresh(), u"realtime_token_restart"_s);
@@ -86,7 +87,6 @@ SyncService::~SyncService()
 
 QCoro::Task<> SyncService::compensationSync()
 {
-    catchUpAgainSoon();
     logSync(u"Realtime 重连后开始补偿同步"_s);
     co_await syncBidirectionalIncremental();
     logSync(u"Realtime 重连补偿同步完成"_s);
@@ -375,9 +375,10 @@ QCoro::Task<bool> SyncService::runFullSync()
     }
     if (unreachable) {
         m_checkBackendData = true;
+        m_outage = true;
         scheduleRetry();
     } else {
-        if (m_retryAttempts > 0)
+        if (std::exchange(m_outage, false))
             catchUpAgainSoon(); // the backend answers again
         m_retryAttempts = 0;
         if (m_retryTimer)
@@ -403,6 +404,12 @@ void SyncService::scheduleRetry()
     m_retryTimer->start(delay);
 }
 
+void SyncService::noticeConnectionLost()
+{
+    m_outage = true;
+    spawn(syncBidirectionalIncremental(), u"connectionLost"_s);
+}
+
 void SyncService::catchUpAgainSoon()
 {
     if (!m_catchUpTimer) {
@@ -417,11 +424,10 @@ void SyncService::catchUpAgainSoon()
 
 std::chrono::seconds SyncService::retryDelay(int attempt, int intervalSeconds)
 {
-    // 2, 4, 8 s, then every 8 s for a while, so that edits go up within seconds of a short outage's end;
-    // a longer outage backs off further, up to the periodic interval.
-    constexpr int kSteadyAttempts = 12;
-    const int seconds = attempt < kSteadyAttempts ? 2 << std::min(attempt, 2)
-                                                  : 8 << std::min(attempt - kSteadyAttempts + 1, 16);
+    // Every 2 s for the first minute, so that a short outage's end is seen within seconds (and with it the usage
+    // the other devices send up); a longer outage backs off, up to the periodic interval.
+    constexpr int kSteadyAttempts = 30;
+    const int seconds = attempt < kSteadyAttempts ? 2 : 2 << std::min(attempt - kSteadyAttempts + 1, 16);
     return std::chrono::seconds(std::max(1, std::min(seconds, intervalSeconds)));
 }
 
@@ -693,7 +699,7 @@ QCoro::Task<> SyncService::disableCloudSync()
 
 QCoro::Task<> SyncService::handleAppResumed()
 {
-    if (m_maintenancePaused)
+    if (m_maintenancePaused || m_engine->isHeld())
         co_return;
     const qint64 now = m_clock.nowMs();
     if (m_lastResumeAt && now - *m_lastResumeAt < kResumeGuardMs) {
@@ -764,7 +770,7 @@ QCoro::Task<> SyncService::startRealtimeSync()
 {
     QPointer<SyncService> self(this);
     const bool enabled = co_await isCloudSyncEnabled();
-    if (!self || !enabled)
+    if (!self || !enabled || m_engine->isHeld())
         co_return;
     co_await runLoggedStep([this] { return m_realtime->startListening(); }, u"Realtime 同步启动失败"_s,
                            u"Realtime 同步已启动"_s);

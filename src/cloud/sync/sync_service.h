@@ -34,9 +34,10 @@ class WakeUp;
 // the backend unreachable is tried again within seconds, backing off up to the periodic interval; one refused
 // with 401 refreshes the session and runs once more, and refused again signs out (local data stays). The first
 // full sync of each account, and the first after an outage, give every live row back to a backend that lost its
-// data, when the local data belongs to that account. Once an outage ends (the realtime channels or a retried full
-// sync are back), one more full sync follows a few seconds later, for what the other devices send up as they come
-// back themselves.
+// data, when the local data belongs to that account. An outage is noticed by a full sync that finds the backend
+// unreachable, or by the loss of the realtime channels, which starts such a sync; it is tried again every 2 s for
+// the first minute. The first full sync that gets through after an outage is followed by one more 2.5 s later,
+// for what the other devices, trying as often, send up as they come back themselves.
 //
 // An instant sync that fails keeps its tables pending: refused with 401 it refreshes the session once and runs
 // again at once, otherwise it is tried again with the full sync's backoff. From the second failure on, the
@@ -50,7 +51,8 @@ public:
     static constexpr std::chrono::milliseconds kInstantDebounce{2'000};
     static constexpr qint64 kResumeGuardMs = 10'000;
     static constexpr std::chrono::milliseconds kTokenRestartPause{500};
-    static constexpr std::chrono::seconds kCatchUpAgain{8}; // after an outage ended, the wait before one more sync
+    // After an outage ended, the wait before one more sync.
+    static constexpr std::chrono::milliseconds kCatchUpAgain{2'500};
     static inline const QString kCloudSyncSetting = u"setting_cloud_sync_enabled"_s;
     static inline const QString kIntervalSetting = u"setting_sync_interval"_s;
 
@@ -103,7 +105,8 @@ public:
 
     void setMaintenancePaused(bool paused) { m_maintenancePaused = paused; }
     // Another account signed in over local data that the user has not yet agreed to let go: until released,
-    // nothing goes up or comes down (an exchange running now stops at its next transfer) and requests are kept.
+    // nothing goes up or comes down (an exchange running now stops at its next transfer), requests are kept, and
+    // realtime listening does not start.
     // Released with a signed-in user, what was kept runs; without one it is dropped.
     void setHeldForAccountSwitch(bool held);
     bool isHeldForAccountSwitch() const { return m_engine->isHeld(); }
@@ -124,6 +127,7 @@ private:
     void scheduleEditRetry();
     void editsWentUp(); // ends the retries of failed edits and their shown failure
     void catchUpAgainSoon();
+    void noticeConnectionLost(); // the realtime channels went: a full sync finds out whether the backend is gone
     QCoro::Task<> awaitQueuedFullSync();
     void wakeFullSyncWaiters(bool all);
     void runQueued(); // starts what was kept while an exchange or transfer ran
@@ -170,6 +174,7 @@ private:
     std::vector<std::pair<quint64, std::shared_ptr<WakeUp>>> m_fullSyncWaiters;
     std::unique_ptr<Timer> m_retryTimer; // the next try after a full sync found the backend unreachable
     int m_retryAttempts = 0;
+    bool m_outage = false; // the backend was found unreachable, or the realtime channels lost, since the last good sync
     bool m_checkBackendData = true; // the next full sync first looks whether the backend lost its data
     QString m_backendCheckedFor;    // the account whose backend data was last looked at
     bool m_sessionRefreshTried = false; // the last full sync's 401 already led to a session refresh

@@ -148,6 +148,47 @@ private:
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 
+// An X display of the test's own (Xvfb with openbox), which the test can end under the program, as the X server
+// ends under its clients at a logout.
+class OwnDisplay final {
+public:
+    OwnDisplay()
+    {
+        int number = 500 + int(::getpid() % 400);
+        const auto socket = [&number] { return u"/tmp/.X11-unix/X%1"_s.arg(number); };
+        while (QFileInfo::exists(socket()) || QFileInfo::exists(u"/tmp/.X%1-lock"_s.arg(number)))
+            ++number;
+        name = u":%1"_s.arg(number);
+        m_server.setProcessChannelMode(QProcess::MergedChannels);
+        m_server.start(u"Xvfb"_s, {name, u"-screen"_s, u"0"_s, u"1280x800x24"_s, u"-nolisten"_s, u"tcp"_s});
+        const QDeadlineTimer deadline(10000);
+        while (!QFileInfo::exists(socket()) && !deadline.hasExpired())
+            QThread::msleep(50);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DISPLAY"_s, name);
+        m_windowManager.setProcessEnvironment(env);
+        m_windowManager.start(u"openbox"_s, QStringList{});
+        m_windowManager.waitForStarted(5000);
+        QThread::msleep(500);
+    }
+    ~OwnDisplay()
+    {
+        for (QProcess* process : {&m_windowManager, &m_server}) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+    bool isUp() { return m_server.waitForStarted(5000) && !m_server.waitForFinished(0); }
+    QByteArray serverOutput() { return m_server.readAll(); }
+    void end() { ::kill(pid_t(m_server.processId()), SIGTERM); }
+
+    QString name;
+
+private:
+    QProcess m_server;
+    QProcess m_windowManager;
+};
+
 TEST_F(OrvaneProcess, SigtermWritesTheOpenSegment)
 {
     QProcess& orvane = start();
@@ -315,6 +356,41 @@ TEST_F(OrvaneProcess, StoppingTheVirtualDisplayRunSavesTheSegment)
         EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << name;
         EXPECT_EQ(run.exitCode(), 0) << name;
         EXPECT_GT(appEventSeconds(), savedBefore) << name << ": the open segment was lost";
+    }
+}
+
+// The X server ends as the exit is asked for (a logout sends SIGTERM while the display goes): whichever comes
+// first, the program ends without a crash and with its open segment saved.
+TEST_F(OrvaneProcess, DisplayEndingAtExitStillSavesTheSegmentWithoutACrash)
+{
+    struct Case {
+        const char* name;
+        bool displayFirst;
+        int gapMs;
+    };
+    for (const Case& order : {Case{"display, then signal", true, 0}, Case{"signal, then display", false, 0},
+                              Case{"signal, display 300 ms later", false, 300}}) {
+        OwnDisplay display;
+        ASSERT_TRUE(display.isUp()) << order.name << display.serverOutput().toStdString();
+        const int before = test::loggedStarts(dataFolder());
+        QProcess& orvane = start({}, {.desktop = {{u"DISPLAY"_s, display.name}}, .captureErrors = true});
+        ASSERT_TRUE(test::waitForStart(dataFolder(), before)) << order.name;
+        const qint64 savedBefore = before > 0 ? appEventSeconds() : 0;
+        QThread::sleep(4); // the window gets the focus and is tracked for a few seconds
+        const auto signal = [&orvane] { ::kill(pid_t(orvane.processId()), SIGTERM); };
+        order.displayFirst ? display.end() : signal();
+        QThread::msleep(order.gapMs);
+        order.displayFirst ? signal() : display.end();
+
+        ASSERT_TRUE(orvane.waitForFinished(30000)) << order.name;
+        const QString errors = QString::fromUtf8(orvane.readAllStandardError());
+        EXPECT_EQ(orvane.exitStatus(), QProcess::NormalExit) << order.name << "\n" << errors.toStdString();
+        if (order.displayFirst) // the display's loss alone ends the program with status 1
+            EXPECT_TRUE(orvane.exitCode() == 0 || orvane.exitCode() == 1) << order.name << "\n" << errors.toStdString();
+        else
+            EXPECT_EQ(orvane.exitCode(), 0) << order.name << "\n" << errors.toStdString();
+        EXPECT_FALSE(errors.contains(u"Sanitizer"_s) || errors.contains(u"runtime error"_s)) << errors.toStdString();
+        EXPECT_GT(appEventSeconds(), savedBefore) << order.name << ": the open segment was lost";
     }
 }
 
