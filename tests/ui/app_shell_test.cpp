@@ -3,6 +3,7 @@
 #include "ui/shell/app_shell.h"
 #include "ui/shell/placeholder_page.h"
 #include "ui/kit/accessible_click.h"
+#include "ui/kit/overlay.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -107,6 +108,33 @@ TEST(AppShell, BuildsOnlyTheSelectedPageAndDropsItWhenLeft)
     shell.selectDestination(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(goalsPage.isNull());
+}
+
+// A sheet is modal: the rail behind it takes no screen reader's press, and a page switch made in code (a
+// notification, the tray) closes the sheets of the page that goes instead of leaving them over the next one.
+TEST(AppShell, ASheetBlocksTheRailAndClosesWithItsPage)
+{
+    installClickingButtonAccessibility();
+    AppShell shell;
+    showAtWidth(shell, 1200);
+    shell.selectDestination(3);
+    QPointer<Overlay> sheet = Overlay::open(shell.currentPage(), new QLabel(u"goal"_s), {.kind = Overlay::Kind::Sheet});
+
+    QAccessibleInterface* tasks = QAccessible::queryAccessibleInterface(destinationButton(shell, 1));
+    ASSERT_TRUE(tasks && tasks->actionInterface());
+    EXPECT_TRUE(tasks->state().disabled);
+    tasks->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    tasks->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(shell.selectedIndex(), 3);
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_FALSE(sheet->isFinished());
+
+    shell.selectDestination(1);
+    EXPECT_TRUE(sheet.isNull() || sheet->isFinished());
+    EXPECT_FALSE(tasks->state().disabled);
+    QAccessibleInterface* insights = QAccessible::queryAccessibleInterface(destinationButton(shell, 2));
+    insights->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(shell.selectedIndex(), 2);
 }
 
 TEST(AppShell, ALanguageChangeRelabelsTheDestinationsAndPlaceholders)

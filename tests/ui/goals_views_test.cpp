@@ -13,6 +13,8 @@
 #include "ui/pages/goals/goals_for_home.h"
 #include "ui/pages/goals/goals_page.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -271,6 +273,41 @@ TEST_F(GoalViews, SwipeDeleteAsksAndAFailedDeletePutsTheRowBack)
     answerDelete(true);
     EXPECT_EQ(cardTitles(), QStringList{u"Keep"_s});
     EXPECT_FALSE(store().goals().getGoalById(drop));
+}
+
+// A screen reader does on a card what the pointer does: Press opens its sheet (with Edit Goal and Delete Goal),
+// and Delete Goal asks first, as a swipe of the row does.
+TEST_F(GoalViews, ACardsAccessibleActionsOpenAndDeleteItAsThePointerDoes)
+{
+    test::LanguageGuard english(Language::English);
+    const QString id = addGoal({.title = u"Read"_s});
+    showPage();
+    ASSERT_EQ(page->cards().size(), 1);
+    QAccessibleInterface* card = QAccessible::queryAccessibleInterface(page->cards().first());
+    ASSERT_TRUE(card && card->actionInterface());
+    EXPECT_EQ(card->text(QAccessible::Name), u"Read"_s);
+    EXPECT_EQ(card->actionInterface()->actionNames(),
+              (QStringList{QAccessibleActionInterface::pressAction(), u"Delete Goal"_s}));
+
+    card->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    auto* sheet = openForm<GoalDetailSheet>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(sheet->deleteButton())->actionInterface());
+    Overlay::containing(sheet)->dismiss();
+    settle();
+
+    card = QAccessible::queryAccessibleInterface(page->cards().first());
+    card->actionInterface()->doAction(u"Delete Goal"_s);
+    settle();
+    answerDelete(false);
+    EXPECT_EQ(cardTitles(), QStringList{u"Read"_s});
+    card = QAccessible::queryAccessibleInterface(page->cards().first());
+    card->actionInterface()->doAction(u"Delete Goal"_s);
+    settle();
+    answerDelete(true);
+    EXPECT_TRUE(cardTitles().isEmpty());
+    EXPECT_FALSE(store().goals().getGoalById(id));
 }
 
 TEST_F(GoalViews, QuickLogOnlyOnManualCardsAndWithinTheDay)

@@ -5,6 +5,8 @@
 #include "ui/pages/home/home_goals.h"
 #include "ui/style/app_theme.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
@@ -162,6 +164,28 @@ TEST(GoalStreak, TheBestCurrentStreakCountsOnlyLoadedGoals)
     EXPECT_EQ(home::bestStreak(state), 5);
     state.toData({stripGoal("a", "A")});
     EXPECT_EQ(home::bestStreak(state), 0);
+}
+
+TEST_F(GoalStrip, AScreenReadersPressOnACardOrTheInvitationDoesWhatAClickDoes)
+{
+    const auto press = [](QWidget* control) {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
+        ASSERT_TRUE(node && node->actionInterface());
+        node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    goals->setGoals({stripGoal("a", "Deep work")});
+    const auto cards = shown<QWidget>(u"goalCard"_s);
+    ASSERT_EQ(cards.size(), 1);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(cards[0])->text(QAccessible::Name), u"Deep work"_s);
+    press(cards[0]);
+    ASSERT_EQ(goals->detailsOpened.size(), 1);
+    EXPECT_EQ(goals->detailsOpened[0].first, u"Deep work"_s);
+
+    goals->setGoals({});
+    const auto invitation = shown<QWidget>(u"goalInvitation"_s);
+    ASSERT_EQ(invitation.size(), 1);
+    press(invitation[0]);
+    EXPECT_EQ(goals->pagesOpened, 1);
 }
 
 } // namespace

@@ -481,6 +481,31 @@ TEST_F(TaskPageTest, ScreenReadersAndTheKeyboardReachTheTaskMenu)
     EXPECT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions()[1]->text(), u"Delete"_s);
     menu->close();
+
+    // The entries themselves are actions of the row, doing what choosing them does.
+    EXPECT_EQ(actions->actionNames(), (QStringList{QAccessibleActionInterface::showMenuAction(), u"Edit"_s, u"Delete"_s}));
+    actions->doAction(u"Delete"_s);
+    settle();
+    EXPECT_NE(openForm<DeleteTaskForm>(), nullptr);
+}
+
+TEST_F(TaskPageTest, TheNarrowListsCompletedHeaderIsNamedByTheCountItShows)
+{
+    show(500);
+    const auto header = [this] {
+        auto* section = find<taskui::CollapsibleSection>();
+        return section ? section->header() : nullptr;
+    };
+    ASSERT_NE(header(), nullptr);
+    EXPECT_EQ(header()->text(), u"Completed (1)"_s);
+
+    store().tasks().updateTaskStatus(draft, u"completed"_s);
+    page->state().taskList().invalidate();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return header() && header()->text() == u"Completed (2)"_s;
+    }, 5000));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(header())->text(QAccessible::Name), u"Completed (2)"_s);
 }
 
 TEST_F(TaskPageTest, DeletingATaskThatWasLockedMeanwhileKeepsTheDialogOpen)

@@ -1,52 +1,25 @@
 #include "ui/kit/context_menu_access.h"
 
-#include <QAccessibleWidget>
+#include <QAccessibleActionInterface>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QWidget>
 
 namespace orvane {
-namespace {
 
-constexpr const char* kOffersMenu = "offersContextMenu";
-
-class ContextMenuAccessible final : public QAccessibleWidget {
-public:
-    explicit ContextMenuAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::ListItem) {}
-
-    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << showMenuAction(); }
-
-    void doAction(const QString& action) override
-    {
-        if (action != showMenuAction()) {
-            QAccessibleWidget::doAction(action);
-            return;
-        }
-        const QPoint centre = widget()->rect().center();
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, centre, widget()->mapToGlobal(centre));
-        QCoreApplication::sendEvent(widget(), &event);
-    }
-};
-
-QAccessibleInterface* contextMenuFactory(const QString&, QObject* object)
+void offerContextMenu(QWidget& widget, QList<AccessibleAction> entries)
 {
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (widget && widget->property(kOffersMenu).toBool())
-        return new ContextMenuAccessible(widget);
-    return nullptr;
-}
-
-} // namespace
-
-void offerContextMenu(QWidget& widget)
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(contextMenuFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-    widget.setProperty(kOffersMenu, true);
     widget.setFocusPolicy(Qt::TabFocus);
+    QPointer<QWidget> target(&widget);
+    entries.prepend({QAccessibleActionInterface::showMenuAction(), [target] {
+                         if (!target)
+                             return;
+                         const QPoint centre = target->rect().center();
+                         QContextMenuEvent event(QContextMenuEvent::Keyboard, centre, target->mapToGlobal(centre));
+                         QCoreApplication::sendEvent(target, &event);
+                     }});
+    offerActions(widget, QAccessible::ListItem, std::move(entries));
 }
 
 } // namespace orvane

@@ -43,6 +43,7 @@ void DialogForm::setTitle(const QString& title, IconName icon, ColorRole iconCol
 
 QLabel* DialogForm::addTitle(const QString& title, bool withIcon)
 {
+    setAccessibleName(title); // the dialog's name for screen readers
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
     QLabel* glyph = nullptr;

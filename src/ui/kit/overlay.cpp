@@ -5,6 +5,7 @@
 #include "ui/style/theme_roles.h"
 
 #include <QCoroSignal>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -20,6 +21,9 @@ namespace {
 
 constexpr int kMargin = 24;
 constexpr int kHandleHeight = 20;
+constexpr const char* kClosesOverlays = "closesOverlays";
+constexpr const char* kStaysUsable = "staysUsableOverOverlays";
+constexpr const char* kBlockedByOverlay = "blockedByOverlay";
 
 // The card under the content; a draggable sheet's card draws its handle in the strip above the content.
 class OverlayCard final : public QWidget {
@@ -42,12 +46,47 @@ private:
     bool m_handle;
 };
 
+// The card is what a screen reader announces as the dialog, named by its content (a dialog form's title).
+class OverlayCardAccessible final : public QAccessibleWidget {
+public:
+    explicit OverlayCardAccessible(QWidget* card) : QAccessibleWidget(card, QAccessible::Dialog) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name) {
+            if (const Overlay* overlay = qobject_cast<const Overlay*>(widget()->parent()); overlay && overlay->content())
+                return overlay->content()->accessibleName();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.modal = true;
+        return state;
+    }
+};
+
+QAccessibleInterface* overlayCardFactory(const QString&, QObject* object)
+{
+    auto* card = qobject_cast<QWidget*>(object);
+    if (card && card->objectName() == u"overlayCard"_s && qobject_cast<Overlay*>(card->parent()))
+        return new OverlayCardAccessible(card);
+    return nullptr;
+}
+
 } // namespace
 
 Overlay::Overlay(QWidget* window, QWidget* content, Options options)
     : QWidget(window), m_content(content),
       m_card(new OverlayCard(options.kind == Kind::Sheet && options.draggable, this)), m_done(new detail::OverlayDone), m_options(options)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(overlayCardFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setObjectName(u"overlay"_s);
     setFocusPolicy(Qt::StrongFocus);
     m_card->setObjectName(u"overlayCard"_s);
@@ -65,10 +104,14 @@ Overlay::Overlay(QWidget* window, QWidget* content, Options options)
 
 Overlay::~Overlay()
 {
-    if (!m_finished) {
-        m_finished = true;
-        complete(QVariant());
-    }
+    if (m_finished)
+        return;
+    m_finished = true;
+    complete(QVariant());
+    // Deleted on its own, the overlay gives back what it disabled; deleted with its window (which has already
+    // taken it off its list of children), there is nothing to give back.
+    if (QWidget* window = parentWidget(); window && window->children().contains(this))
+        blockBehindTopmost(*window);
 }
 
 void Overlay::complete(const QVariant& value)
@@ -85,9 +128,13 @@ void Overlay::complete(const QVariant& value)
 
 Overlay* Overlay::open(QWidget* context, QWidget* content, Options options)
 {
-    auto* overlay = new Overlay(context->window(), content, options);
+    QWidget* window = context->window();
+    auto* overlay = new Overlay(window, content, options);
+    overlay->m_returnFocus = window->focusWidget();
+    overlay->followOwner(context);
     overlay->QWidget::show();
     overlay->raise();
+    blockBehindTopmost(*window);
     content->setFocus();
     if (!content->hasFocus())
         overlay->setFocus();
@@ -122,8 +169,60 @@ void Overlay::finish(QVariant value)
         return;
     m_finished = true;
     hide();
+    if (QWidget* window = parentWidget()) {
+        blockBehindTopmost(*window);
+        const QWidget* focus = window->focusWidget();
+        if (m_returnFocus && (!focus || isAncestorOf(focus)) && m_returnFocus->isEnabled() && m_returnFocus->isVisible())
+            m_returnFocus->setFocus(Qt::OtherFocusReason);
+    }
     complete(value);
     deleteLater();
+}
+
+void Overlay::closeWith(QWidget& area)
+{
+    area.setProperty(kClosesOverlays, true);
+}
+
+void Overlay::staysUsable(QWidget& widget)
+{
+    widget.setProperty(kStaysUsable, true);
+}
+
+void Overlay::followOwner(QWidget* context)
+{
+    for (QWidget* area = context; area && area != parentWidget(); area = area->parentWidget()) {
+        if (qobject_cast<Overlay*>(area) || area->property(kClosesOverlays).toBool()) {
+            m_owner = area;
+            area->installEventFilter(this);
+            connect(area, &QObject::destroyed, this, [this] { finish(); });
+            return;
+        }
+    }
+}
+
+void Overlay::blockBehindTopmost(QWidget& window)
+{
+    // Children are listed bottom to top (raise() moves a widget to the end).
+    const QObjectList children = window.children();
+    qsizetype top = -1;
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        if (auto* overlay = qobject_cast<Overlay*>(children[i]); overlay && !overlay->m_finished)
+            top = i;
+    }
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        auto* widget = qobject_cast<QWidget*>(children[i]);
+        if (!widget || widget->isWindow() || widget->property(kStaysUsable).toBool())
+            continue;
+        const bool blocked = widget->property(kBlockedByOverlay).toBool();
+        if (i < top && !blocked && !widget->testAttribute(Qt::WA_Disabled)) {
+            widget->setProperty(kBlockedByOverlay, true);
+            widget->setEnabled(false);
+        } else if (i >= top && blocked) {
+            widget->setProperty(kBlockedByOverlay, QVariant());
+            widget->setEnabled(true);
+        }
+    }
 }
 
 void Overlay::dismiss()
@@ -170,6 +269,8 @@ bool Overlay::eventFilter(QObject* watched, QEvent* event)
         place();
     } else if (watched == m_content && event->type() == QEvent::LayoutRequest) {
         place();
+    } else if (watched == m_owner && event->type() == QEvent::Hide && m_owner->isHidden()) {
+        finish(); // its page went (a hidden window leaves its pages shown, and its overlays open)
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -21,8 +21,10 @@ signals:
 // (dialog) or along the bottom edge (sheet). It is awaited, never run in a nested event loop: the content
 // calls Overlay::finish(value) (or Overlay::containing(this)->finish(value)) and the awaiting code gets
 // the value; a dismissal (tap on the scrim or Esc, both only when `dismissible`) gives an invalid QVariant.
-// The scrim takes every click meant for the page below, and Tab moves only between the card's widgets. The
-// overlay deletes itself, and its content, once finished.
+// While it is open, what lies behind it in the window is disabled, so that no click, key, shortcut or screen
+// reader's action reaches it; Tab moves only between the card's widgets. An overlay opened from inside an area
+// that closes its overlays (a page of the shell, another overlay) finishes with no value when that area is hidden
+// or deleted, so that it never lies over another page. The overlay deletes itself, and its content, once finished.
 //
 //     auto* form = new RenameForm(task.title);          // calls Overlay::containing(this)->finish(newTitle)
 //     const QVariant answer = co_await Overlay::show(this, form, {.dismissible = false});
@@ -46,6 +48,10 @@ public:
     static QCoro::Task<QVariant> show(QWidget* context, QWidget* content, Options options);
     static QCoro::Task<QVariant> show(QWidget* context, QWidget* content) { return show(context, content, Options{}); }
     static Overlay* containing(const QWidget* widget); // the overlay a content widget lives in, if any
+    // Overlays opened from inside `area` close when it is hidden or deleted.
+    static void closeWith(QWidget& area);
+    // A widget of the window that shows above overlays (a transient message): they never disable it.
+    static void staysUsable(QWidget& widget);
 
     QCoro::Task<QVariant> result(); // the value given to finish(), invalid when dismissed
     void finish(QVariant value = {});
@@ -74,10 +80,14 @@ private:
     QRect handleRect() const;
 
     void complete(const QVariant& value);
+    void followOwner(QWidget* context);
+    static void blockBehindTopmost(QWidget& window);
 
     QWidget* m_content;
     QWidget* m_card;
     QPointer<detail::OverlayDone> m_done;
+    QPointer<QWidget> m_owner;       // the area whose hiding closes this overlay, if any
+    QPointer<QWidget> m_returnFocus; // the window's focus before the overlay took it
     Options m_options;
     bool m_finished = false;
     int m_sheetHeight = -1; // chosen by dragging; the content's preferred height until then

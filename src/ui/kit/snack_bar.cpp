@@ -1,5 +1,6 @@
 #include "ui/kit/snack_bar.h"
 
+#include "ui/kit/overlay.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/typography.h"
 
@@ -54,6 +55,7 @@ SnackBar::SnackBar(QWidget* window)
     : QWidget(window), m_text(new QLabel(this)), m_action(new QPushButton(this)), m_timer(new QTimer(this))
 {
     setObjectName(u"snackBar"_s);
+    Overlay::staysUsable(*this); // a message about the dialog shows, and is answered, over it
     setAttribute(Qt::WA_StyledBackground, false);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);

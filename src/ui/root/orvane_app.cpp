@@ -197,6 +197,7 @@ void OrvaneApp::showHome()
 void OrvaneApp::pushPage(QWidget* page)
 {
     QPointer<QWidget> previous = m_stack->currentWidget();
+    Overlay::closeWith(*page);
     m_stack->addWidget(page);
     m_stack->setCurrentWidget(page);
     connect(page, &QObject::destroyed, this, [this, previous] {

@@ -1,5 +1,6 @@
 #include "ui/shell/adaptive_shell.h"
 
+#include "ui/kit/overlay.h"
 #include "ui/style/app_style.h"
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_colors.h"
@@ -93,6 +94,7 @@ void AdaptiveShell::setPage(QWidget* page)
     }
     m_page = page;
     if (m_page) {
+        Overlay::closeWith(*m_page); // a sheet of the page that goes never lies over the next one
         m_pageLayout->addWidget(m_page);
         m_page->show();
     }

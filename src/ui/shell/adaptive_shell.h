@@ -28,7 +28,7 @@ public:
     void setDestinations(QList<NavigationDestinationData> destinations);
     void setSelectedIndex(int index);
     void setOnDestinationSelected(SelectionCallback callback);
-    // Shows the page in place of the previous one, which is deleted.
+    // Shows the page in place of the previous one, which is deleted with the dialogs and sheets it opened.
     void setPage(QWidget* page);
 
     int selectedIndex() const { return m_selectedIndex; }

@@ -1,12 +1,16 @@
 #include "cloud/backend_task_runner.h"
+#include "ui/kit/accessible_click.h"
 #include "ui/kit/overlay.h"
 #include "ui/style/app_style.h"
 #include "ui/style/theme_colors.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -115,6 +119,71 @@ TEST_F(OverlayTest, TabCyclesInsideTheCardNeverToThePageBelow)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), ok);
     overlay->finish();
+}
+
+// Whatever lies behind the topmost overlay takes no click, key or screen reader's action, and gets them back,
+// with its focus, once the overlay is gone; a control that was disabled before stays so.
+TEST_F(OverlayTest, WhatLiesBehindTakesNoInputWhileAnOverlayIsOpen)
+{
+    installClickingButtonAccessibility();
+    auto* page = new QWidget(&window);
+    auto* exportButton = new QPushButton(u"Export"_s, page);
+    auto* off = new QPushButton(u"Off"_s, page);
+    off->setEnabled(false);
+    page->setGeometry(window.rect());
+    page->show();
+    QApplication::setActiveWindow(&window);
+    exportButton->setFocus();
+    QSignalSpy exports(exportButton, &QPushButton::clicked);
+    const auto press = [](QWidget* control) {
+        QAccessible::queryAccessibleInterface(control)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+    };
+
+    Overlay* first = Overlay::open(&window, form(), {});
+    press(exportButton);
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    QTest::keyClick(exportButton, Qt::Key_Space);
+    EXPECT_EQ(exports.count(), 0);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(exportButton)->state().disabled);
+
+    // A dialog opened from the first one blocks it in turn, and gives it back when it closes.
+    auto* firstOk = first->findChild<QPushButton*>(u"ok"_s);
+    QSignalSpy firstOks(firstOk, &QPushButton::clicked);
+    Overlay* second = Overlay::open(first->content(), form(), {});
+    press(firstOk);
+    EXPECT_EQ(firstOks.count(), 0);
+    second->finish();
+    EXPECT_TRUE(firstOk->isEnabled());
+    EXPECT_FALSE(exportButton->isEnabled());
+
+    first->finish();
+    EXPECT_EQ(QApplication::focusWidget(), exportButton);
+    press(exportButton);
+    EXPECT_EQ(exports.count(), 1);
+    EXPECT_FALSE(off->isEnabled());
+}
+
+// Closing the area an overlay was opened from (a page that goes, a dialog that closes) closes the overlay too.
+TEST_F(OverlayTest, AnOverlayClosesWithTheAreaItWasOpenedFrom)
+{
+    auto* page = new QWidget(&window);
+    auto* field = new QLineEdit(page);
+    Overlay::closeWith(*page);
+    page->show();
+    QPointer<Overlay> dialog = Overlay::open(field, form(), {});
+    QPointer<Overlay> nested = Overlay::open(dialog->content(), form(), {});
+    QPointer<Overlay> unowned = Overlay::open(&window, form(), {}); // opened by the window itself
+
+    window.hide(); // a window sent to the tray keeps its dialogs
+    window.show();
+    EXPECT_FALSE(dialog->isFinished());
+
+    page->hide();
+    EXPECT_TRUE(dialog->isFinished());
+    EXPECT_TRUE(nested->isFinished());
+    EXPECT_FALSE(unowned->isFinished());
+    unowned->finish();
 }
 
 TEST_F(OverlayTest, AwaitedDialogHandsBackTheValueItFinishedWith)

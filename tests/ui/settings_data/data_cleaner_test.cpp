@@ -6,6 +6,8 @@
 #include "ui/pages/settings/data/usage_events_model.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QListView>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -189,6 +191,58 @@ TEST_F(DataCleanerTest, ShowsTheDayNewestFirstAsTableOrCardsWithIdleRecordsLocke
     for (QLabel* label : editor->findChildren<QLabel*>())
         empty |= label->isVisible() && label->text() == u"No data available"_s;
     EXPECT_TRUE(empty);
+}
+
+// A screen reader hears a record by its time, application, title and type, finds each column and the edit button
+// under it, and does through the row and the button what a click on them does.
+TEST_F(DataCleanerTest, ScreenReadersReadEachRecordAndActOnItAsAClickDoes)
+{
+    UsageEvent idle = appEvent(u"idle"_s, localTime(2026, 3, 10, 8, 30), 600);
+    idle.category = u"idle"_s;
+    store().usageEvents().insertEvents({appEvent(u"code"_s, localTime(2026, 3, 10, 8, 0), 600), idle});
+    open();
+    const QString codeId = idOf(u"code"_s, localTime(2026, 3, 10, 8, 0));
+    const int codeRow = editor->model().rowOf(codeId);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(editor->recordView());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->childCount(), 2);
+    QAccessibleInterface* row = list->child(codeRow);
+    ASSERT_TRUE(row && row->actionInterface());
+    EXPECT_EQ(row->role(), QAccessible::ListItem);
+    EXPECT_EQ(row->parent(), list);
+    EXPECT_EQ(list->indexOfChild(row), codeRow);
+    const QString type = shown(codeId, UsageEventsModel::Category);
+    EXPECT_EQ(row->text(QAccessible::Name), u"08:00:00-08:10:00, code, code window, "_s + type);
+
+    QStringList cells;
+    for (int i = 0; i < row->childCount(); ++i) {
+        EXPECT_EQ(row->child(i)->parent(), row);
+        cells << row->child(i)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(cells, (QStringList{u"08:00:00-08:10:00"_s, u"code"_s, u"code"_s, u"code window"_s, type, u"Edit Category"_s}));
+    QAccessibleInterface* edit = row->child(UsageEventsModel::Action);
+    EXPECT_EQ(edit->role(), QAccessible::Button);
+    QAccessibleInterface* idleEdit = list->child(1 - codeRow)->child(UsageEventsModel::Action);
+    EXPECT_TRUE(idleEdit->state().disabled);
+    EXPECT_TRUE(idleEdit->actionInterface()->actionNames().isEmpty());
+
+    row->actionInterface()->doAction(QAccessibleActionInterface::toggleAction()); // a click on a table row chooses it
+    EXPECT_EQ(editor->recordView()->currentIndex().row(), codeRow);
+    EXPECT_TRUE(row->state().selected);
+
+    edit->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QAbstractButton* cancel = overlayButton(u"cancel"_s);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_NE(qobject_cast<CategoryEditForm*>(cancel->parentWidget()), nullptr);
+    EXPECT_TRUE(row->actionInterface()->actionNames().isEmpty()) << "the dialog is modal";
+    cancel->click();
+
+    window.resize(500, 700); // on a card, a click on the title line opens its details
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->showsTable(); }, 30000));
+    EXPECT_TRUE(row->state().expandable);
+    row->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(editor->delegate().isExpanded(codeId));
+    EXPECT_TRUE(row->state().expanded);
 }
 
 TEST_F(DataCleanerTest, ChangingOneRecordLeavesTheOthersOfItsApplication)

@@ -2,6 +2,7 @@
 
 #include "analysis/transfer/data_export_service.h"
 #include "core/spawn.h"
+#include "ui/kit/accessible_click.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/pages/settings/data/data_management_section.h"
 #include "ui/pages/settings/data/job_progress_view.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -188,6 +190,37 @@ TEST_F(DataSectionTest, ConfirmedImportCountsRowsAndClearsTheFileCancelledImport
     EXPECT_EQ(count(u"tasks"_s), 2);
     EXPECT_FALSE(section->importFile().has_value());
     EXPECT_FALSE(child(u"startImport"_s)->isEnabled());
+}
+
+// The confirmation is a modal dialog for a screen reader too: found as a dialog named by its title, with Export
+// behind it out of reach until it closes.
+TEST_F(DataSectionTest, TheImportConfirmationIsAModalDialogForScreenReaders)
+{
+    installClickingButtonAccessibility();
+    const QString path = homePath() + u"/good.json"_s;
+    QFile good(path);
+    ASSERT_TRUE(good.open(QIODevice::WriteOnly));
+    good.write(R"({"version": "1.0", "tables": {}})");
+    good.close();
+    section->setImportFile(path);
+    child(u"startImport"_s)->click();
+    QAbstractButton* cancel = overlayButton(u"cancel"_s);
+    ASSERT_NE(cancel, nullptr);
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(
+        Overlay::containing(cancel)->findChild<QWidget*>(u"overlayCard"_s));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->role(), QAccessible::Dialog);
+    EXPECT_EQ(box->text(QAccessible::Name), u"Confirm Import"_s);
+
+    QAbstractButton* exportButton = child(u"export"_s);
+    QSignalSpy exports(exportButton, &QAbstractButton::clicked);
+    QAccessibleInterface* exportNode = QAccessible::queryAccessibleInterface(exportButton);
+    exportNode->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(exports.count(), 0);
+
+    cancel->click();
+    exportNode->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(exports.count(), 1);
 }
 
 // A long import runs beside the window: a 10 ms timer keeps firing, the bar moves with the rows of the table being

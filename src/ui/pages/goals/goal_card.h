@@ -54,7 +54,8 @@ private:
 };
 
 // One goal as a card: ring, direction badge, title, streak, minutes against the target and, for a manual
-// goal given a log action, the quick log. A tap anywhere but the quick log reports `tapped`.
+// goal given a log action, the quick log. A tap anywhere but the quick log reports `tapped`. A screen reader
+// presses it (`tapped`) or asks to delete it (`deleteRequested`, what a swipe of its row does).
 class GoalCard final : public QFrame {
     Q_OBJECT
 public:
@@ -67,6 +68,7 @@ public:
 
 signals:
     void tapped();
+    void deleteRequested();
     void logged(qint64 minutes);
 
 protected:

@@ -410,6 +410,7 @@ QWidget* GoalsPage::buildRow(int index)
     connect(card, &GoalCard::tapped, this, [this, id] { spawn(openDetail(id), u"goalDetail"_s); });
     connect(card, &GoalCard::logged, this, [this, id](qint64 minutes) { logMinutes(id, minutes); });
     connect(goalRow, &GoalRow::swipedAway, this, [this, id] { spawn(swipeDelete(id), u"deleteGoal"_s); });
+    connect(card, &GoalCard::deleteRequested, this, [this, id] { spawn(swipeDelete(id), u"deleteGoal"_s); });
     return goalRow;
 }
 

@@ -266,7 +266,7 @@ void MobileTaskList::relist()
     }
     m_list->setRows(std::move(rows));
     if (QWidget* header = m_list->widgetFor(kCompletedHeader))
-        static_cast<taskui::CollapsibleSection*>(header)->header()->setText(
+        static_cast<taskui::CollapsibleSection*>(header)->setTitle(
             tasktext::completedSection(static_cast<int>(completed().rowCount())));
 }
 

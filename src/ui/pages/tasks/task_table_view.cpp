@@ -86,7 +86,7 @@ TaskTableRow::TaskTableRow(const TaskSummary& summary, int position, TaskPageSta
     const bool completed = m_summary.isCompleted();
     setMouseTracking(true);
     setMinimumHeight(48);
-    offerContextMenu(*this); // Edit and Delete without a mouse
+    offerMenuEntries(); // Edit and Delete without a mouse
     setAccessibleName(task.title);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 4, 16, 4);
@@ -190,26 +190,42 @@ void TaskTableRow::contextMenuEvent(QContextMenuEvent* event)
     openMenu(event->globalPos());
 }
 
+QList<AccessibleAction> TaskTableRow::menuEntries()
+{
+    // The dialog opens once the menu has gone, on the window, since a reload may replace the row meanwhile.
+    const auto later = [this](std::function<void(const Tasks&)> TaskPageActions::*job) {
+        return [this, job] {
+            QTimer::singleShot(0, window(), [actions = &m_actions, task = m_summary.task, job] { (actions->*job)(task); });
+        };
+    };
+    return {{t(tasktext::kEdit), later(&TaskPageActions::editTask)},
+            {t(tasktext::kDelete), later(&TaskPageActions::deleteTask)}};
+}
+
+void TaskTableRow::offerMenuEntries()
+{
+    offerContextMenu(*this, menuEntries());
+}
+
 QMenu* TaskTableRow::openMenu(const QPoint& globalPos)
 {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setAccessibleName(m_summary.task.title);
-    QAction* edit = menu->addAction(QIcon(renderIconPixmap(IconName::Edit, themeColor(ColorRole::TextPrimary), 18)),
-                                    t(tasktext::kEdit));
-    QAction* remove = menu->addAction(QIcon(renderIconPixmap(IconName::Delete, themeColor(ColorRole::Error), 18)),
-                                      t(tasktext::kDelete));
-    const Tasks task = m_summary.task;
-    TaskPageActions* actions = &m_actions;
-    QObject* page = window();
-    connect(edit, &QAction::triggered, page, [actions, task, page] {
-        QTimer::singleShot(0, page, [actions, task] { actions->editTask(task); });
-    });
-    connect(remove, &QAction::triggered, page, [actions, task, page] {
-        QTimer::singleShot(0, page, [actions, task] { actions->deleteTask(task); });
-    });
+    const QList<AccessibleAction> entries = menuEntries();
+    const QIcon icons[] = {QIcon(renderIconPixmap(IconName::Edit, themeColor(ColorRole::TextPrimary), 18)),
+                           QIcon(renderIconPixmap(IconName::Delete, themeColor(ColorRole::Error), 18))};
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        connect(menu->addAction(icons[i], entries[i].name), &QAction::triggered, menu, entries[i].run);
     menu->popup(globalPos);
     return menu;
+}
+
+void TaskTableRow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        offerMenuEntries();
 }
 
 void TaskTableRow::enterEvent(QEnterEvent*)
@@ -303,9 +319,7 @@ void TaskTableView::showCompletedSection()
         return;
     const int done = m_body->completed().rowCount();
     m_completedSection->setVisible(done > 0);
-    const QString title = tasktext::completedTasks(done);
-    m_completedSection->header()->setText(title);
-    m_completedSection->header()->setAccessibleName(title);
+    m_completedSection->setTitle(tasktext::completedTasks(done));
     m_completedList->setFixedHeight(std::max(120, static_cast<int>(window()->height() * 0.3)));
 }
 

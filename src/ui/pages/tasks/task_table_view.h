@@ -13,6 +13,7 @@ class QVBoxLayout;
 namespace orvane {
 
 class ElidedLabel;
+struct AccessibleAction;
 class TaskDurationTicker;
 class TaskPageState;
 class TaskListBody;
@@ -41,12 +42,16 @@ public:
     QMenu* openMenu(const QPoint& globalPos); // the task menu, shown at the pointer
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
+    QList<AccessibleAction> menuEntries(); // Edit and Delete
+    void offerMenuEntries();
+
     TaskSummary m_summary;
     int m_position;
     TaskPageActions& m_actions;

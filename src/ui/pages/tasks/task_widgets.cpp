@@ -113,8 +113,7 @@ CollapsibleSection::CollapsibleSection(const QString& title, QWidget* content, Q
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_header->setText(title);
-    m_header->setAccessibleName(title);
+    setTitle(title);
     m_header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_header->setCheckable(true);
     m_header->setAutoRaise(true);
@@ -141,6 +140,12 @@ void CollapsibleSection::setExpanded(bool expanded)
     m_header->setChecked(expanded);
     m_content->setVisible(expanded);
     showChevron();
+}
+
+void CollapsibleSection::setTitle(const QString& title)
+{
+    m_header->setText(title);
+    m_header->setAccessibleName(title);
 }
 
 void CollapsibleSection::showChevron()

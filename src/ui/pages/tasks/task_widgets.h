@@ -79,6 +79,7 @@ public:
     CollapsibleSection(const QString& title, QWidget* content, QWidget* parent = nullptr);
     bool isExpanded() const;
     void setExpanded(bool expanded);
+    void setTitle(const QString& title); // the header's text and accessible name
     QToolButton* header() const { return m_header; }
 
 private:

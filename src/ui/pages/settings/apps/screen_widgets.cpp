@@ -48,6 +48,7 @@ void openScreen(QWidget* from, const std::function<ScreenFrame*(Presentation)>& 
 ScreenFrame::ScreenFrame(Presentation presentation, const QString& title, const QString& subtitle, QWidget* parent)
     : QWidget(parent), m_presentation(presentation), m_titleBar(new QWidget(this)), m_body(new QVBoxLayout)
 {
+    setAccessibleName(title); // the dialog's name for screen readers
     auto* layout = new QVBoxLayout(this);
     const bool dialog = presentation == Presentation::Dialog;
     layout->setContentsMargins(dialog ? 24 : 0, dialog ? 20 : 0, dialog ? 24 : 0, dialog ? 20 : 0);

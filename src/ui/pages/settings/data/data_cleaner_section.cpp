@@ -16,6 +16,7 @@
 #include "ui/pages/settings/data/data_icons.h"
 #include "ui/pages/settings/data/data_texts.h"
 #include "ui/pages/settings/data/record_delegate.h"
+#include "ui/pages/settings/data/record_rows_accessible.h"
 #include "ui/pages/settings/data/usage_events_model.h"
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_roles.h"
@@ -126,6 +127,7 @@ DataCleanerSection::DataCleanerSection(DatabaseWorker& store, const Clock& clock
     m_view->setMouseTracking(true);
     m_view->viewport()->setAutoFillBackground(false);
     m_view->installEventFilter(this);
+    describeRecordRows(*m_view);
     connect(m_delegate, &RecordDelegate::editRequested, this, &DataCleanerSection::editRow);
 
     auto* header = new QWidget(this);

@@ -1,0 +1,93 @@
+#include "ui/kit/accessible_actions.h"
+
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QWidget>
+
+namespace orvane {
+namespace {
+
+constexpr const char* kOffersActions = "offersAccessibleActions";
+constexpr QStringView kActionListName = u"accessibleActions";
+
+// Holds a widget's actions as its child, so that they go with it.
+class AccessibleActionList final : public QObject {
+public:
+    AccessibleActionList(QAccessible::Role role, QList<AccessibleAction> actions, QObject* parent)
+        : QObject(parent), role(role), actions(std::move(actions))
+    {
+        setObjectName(kActionListName.toString());
+    }
+
+    QAccessible::Role role;
+    QList<AccessibleAction> actions;
+};
+
+AccessibleActionList* actionListOf(const QObject& widget)
+{
+    return dynamic_cast<AccessibleActionList*>(
+        widget.findChild<QObject*>(kActionListName.toString(), Qt::FindDirectChildrenOnly));
+}
+
+class ActionsAccessible final : public QAccessibleWidget {
+public:
+    ActionsAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (const AccessibleActionList* list = actionListOf(*widget()); list && widget()->isEnabled()) {
+            for (const AccessibleAction& action : list->actions)
+                names << action.name;
+        }
+        return names;
+    }
+
+    void doAction(const QString& name) override
+    {
+        const AccessibleActionList* list = actionListOf(*widget());
+        if (!list || !widget()->isEnabled())
+            return;
+        for (const AccessibleAction& action : list->actions) {
+            if (action.name == name) {
+                const std::function<void()> run = action.run; // the action may replace the list
+                run();
+                return;
+            }
+        }
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+QAccessibleInterface* actionsFactory(const QString&, QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget || !widget->property(kOffersActions).toBool())
+        return nullptr;
+    const AccessibleActionList* list = actionListOf(*widget);
+    return list ? new ActionsAccessible(widget, list->role) : nullptr;
+}
+
+} // namespace
+
+void offerActions(QWidget& widget, QAccessible::Role role, QList<AccessibleAction> actions)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(actionsFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    const bool offeredBefore = widget.property(kOffersActions).toBool();
+    delete actionListOf(widget);
+    new AccessibleActionList(role, std::move(actions), &widget);
+    widget.setProperty(kOffersActions, true);
+    // A node made for the widget before (setting its name makes one) gives way to this one.
+    if (!offeredBefore) {
+        QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&widget);
+        if (made && !dynamic_cast<ActionsAccessible*>(made))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
+}
+
+} // namespace orvane
