@@ -87,8 +87,10 @@ struct BackgroundServiceFactories {
     std::function<std::unique_ptr<RemoteConfigSource>()> remoteConfig;
     std::function<std::unique_ptr<SecurityCheck>()> securityCheck;
     std::function<std::unique_ptr<DeviceRegistry>()> deviceRegistry;
-    // The listener gets the notification service and, when a security check exists, a callback that runs it.
-    std::function<std::unique_ptr<PushListener>(NotificationService&, std::function<void()> onSecurityAction)>
+    // The listener gets the notification service, this device's id and, when a security check exists, a callback
+    // that runs it.
+    std::function<std::unique_ptr<PushListener>(NotificationService&, QString deviceId,
+                                                std::function<void()> onSecurityAction)>
         pushListener;
 };
 

@@ -497,7 +497,7 @@ QCoro::Task<> BackgroundStartup::startPushListener(QString userId)
     std::function<void()> onSecurityAction;
     if (m_securityCheck)
         onSecurityAction = [this] { spawn(m_securityCheck->checkAndExecute(), u"security_check"_s); };
-    m_push = m_factories.pushListener(*m_notifications, std::move(onSecurityAction));
+    m_push = m_factories.pushListener(*m_notifications, m_deviceId, std::move(onSecurityAction));
     co_await m_push->start(userId);
 }
 

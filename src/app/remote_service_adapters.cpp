@@ -115,10 +115,12 @@ private:
 
 class PushListenerAdapter final : public PushListener {
 public:
-    PushListenerAdapter(BackendClient& client, NotificationService& notifications, std::function<void()> onSecurityAction)
-        : m_service(client, [&notifications](const QString& body, const QString& title, const QString& type) {
-              spawn(notifications.showNotification(title, body, type), u"push_notification"_s);
-          })
+    PushListenerAdapter(BackendClient& client, NotificationService& notifications, QString deviceId,
+                        std::function<void()> onSecurityAction)
+        : m_service(client, std::move(deviceId),
+                    [&notifications](const QString& body, const QString& title, const QString& type) {
+                        spawn(notifications.showNotification(title, body, type), u"push_notification"_s);
+                    })
     {
         m_service.onSecurityAction = std::move(onSecurityAction);
     }
@@ -151,8 +153,10 @@ BackgroundServiceFactories remoteServiceFactories(AppContext& context, BackendCl
         return std::make_unique<SecurityCheckAdapter>(client, context, clock);
     };
     factories.deviceRegistry = [&client, &clock] { return std::make_unique<DeviceRegistryAdapter>(client, clock); };
-    factories.pushListener = [&client](NotificationService& notifications, std::function<void()> onSecurityAction) {
-        return std::make_unique<PushListenerAdapter>(client, notifications, std::move(onSecurityAction));
+    factories.pushListener = [&client](NotificationService& notifications, QString deviceId,
+                                       std::function<void()> onSecurityAction) {
+        return std::make_unique<PushListenerAdapter>(client, notifications, std::move(deviceId),
+                                                     std::move(onSecurityAction));
     };
     return factories;
 }

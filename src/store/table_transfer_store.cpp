@@ -13,7 +13,9 @@
 #include "store/table_write_failed.h"
 #include "store/usage_day_totals.h"
 
+#include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -98,7 +100,50 @@ qint64 lastChangeOf(const QList<QPair<QString, QVariant>>& row)
     return last;
 }
 
+// The column sets a local table keeps unique: its primary key, then the columns of each other unique index
+// (partial indexes and those over expressions aside, which no table of the store has).
+QList<QStringList> uniqueKeysOf(SQLite::Database& db, const QString& table, const QList<TableColumn>& columns)
+{
+    QList<QStringList> keys;
+    QList<const TableColumn*> primary;
+    for (const TableColumn& column : columns) {
+        if (column.primaryKeyPosition != 0)
+            primary.append(&column);
+    }
+    std::sort(primary.begin(), primary.end(),
+              [](const TableColumn* a, const TableColumn* b) { return a->primaryKeyPosition < b->primaryKeyPosition; });
+    if (!primary.isEmpty()) {
+        QStringList names;
+        for (const TableColumn* column : std::as_const(primary))
+            names.append(column->name);
+        keys.append(names);
+    }
+    SQLite::Statement indexes(db, "SELECT name FROM pragma_index_list(?, 'main') WHERE \"unique\" = 1 "
+                                  "AND partial = 0 ORDER BY seq");
+    indexes.bind(1, utf8(table));
+    while (indexes.executeStep()) {
+        SQLite::Statement info(db, "SELECT name FROM pragma_index_info(?, 'main') ORDER BY seqno");
+        info.bind(1, indexes.getColumn(0).getString());
+        QStringList names;
+        bool plain = true;
+        while (info.executeStep()) {
+            plain = plain && !info.getColumn(0).isNull();
+            names.append(QString::fromStdString(info.getColumn(0).getString()));
+        }
+        if (plain && !names.isEmpty() && !keys.contains(names))
+            keys.append(names);
+    }
+    return keys;
+}
+
 } // namespace
+
+KeyRepeated::KeyRepeated(QStringList keyColumns, QVariantList keyValues)
+    : std::runtime_error("a row repeats the key " + utf8(keyColumns.join(u", "_s)) + " of an earlier row")
+    , columns(std::move(keyColumns))
+    , values(std::move(keyValues))
+{
+}
 
 struct TableTransferStore::Impl {
     explicit Impl(SqliteService* s, SQLite::Database* d) : store(s), database(d) {}
@@ -229,7 +274,13 @@ public:
                                                            sql::placeholders(quoted.size()));
         });
         openSlice();
-        runOnce(insert, values);
+        try {
+            runOnce(insert, values);
+        } catch (const SQLite::Exception& e) {
+            if (e.getExtendedErrorCode() == SQLITE_CONSTRAINT_UNIQUE)
+                throwRepeatedKey(staged, fitted);
+            throw;
+        }
     }
 
     void endSlice() override
@@ -345,6 +396,7 @@ private:
         qint64 rows = 0;
         QStringList signatures;
         WriteOptions options;
+        QList<QStringList> keys; // the column sets the table keeps unique
     };
 
     // A table the import cleared keeps the rows written while the import was staged (a tracking batch between
@@ -368,6 +420,8 @@ private:
         return written;
     }
 
+    // The staging table of a table, made at its first row. It keeps the table's keys unique, so that a row of the
+    // file that repeats an earlier row's key is found at once, not by the copy.
     Staged& stagedTable(const QString& table)
     {
         for (Staged& staged : m_staged) {
@@ -380,8 +434,41 @@ private:
             columns.append(quoteIdentifier(name));
         const QString name = QString::fromUtf8(kStage) + u'.' + quoted;
         m_db.exec(utf8(u"CREATE TABLE %1 (%2)"_s.arg(name, columns.join(u", "_s))));
-        m_staged.push_back({table, name, false, 0, {}, {}});
+        const QList<QStringList> keys = uniqueKeysOf(m_db, table, m_columns.details(m_db, table));
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            QStringList keyColumns;
+            for (const QString& column : keys[i])
+                keyColumns.append(quoteIdentifier(column));
+            m_db.exec(utf8(u"CREATE UNIQUE INDEX %1.%2 ON %3 (%4)"_s.arg(
+                QString::fromUtf8(kStage), quoteIdentifier(table + u"_key"_s + QString::number(i)), quoted,
+                keyColumns.join(u", "_s))));
+        }
+        m_staged.push_back({table, name, false, 0, {}, {}, keys});
         return m_staged.back();
+    }
+
+    // After the staging table refused the row for a repeated key: which of its keys the row repeats.
+    [[noreturn]] void throwRepeatedKey(const Staged& staged, const QList<QPair<QString, QVariant>>& row)
+    {
+        for (const QStringList& key : staged.keys) {
+            QStringList match;
+            QVariantList values;
+            for (const QString& column : key) {
+                const auto member = std::find_if(row.begin(), row.end(),
+                                                 [&column](const auto& m) { return m.first == column; });
+                if (member == row.end() || member->second.isNull())
+                    break; // NULLs never repeat a key
+                match.append(quoteIdentifier(column) + u" = ?"_s);
+                values.append(member->second);
+            }
+            if (values.size() == key.size()
+                && sql::scalar(m_db, u"SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)"_s.arg(staged.name,
+                                                                                        match.join(u" AND "_s)),
+                               values)
+                       .toBool())
+                throw KeyRepeated(key, values);
+        }
+        throw std::logic_error("a unique key of the staged rows was repeated, but none matches");
     }
 
     void openSlice()

@@ -29,6 +29,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A row of an import whose key (its primary key, or the columns of a unique constraint of its table) an earlier
+// row of the same import already holds; thrown before anything of the row is staged.
+class KeyRepeated final : public std::runtime_error {
+public:
+    KeyRepeated(QStringList keyColumns, QVariantList keyValues);
+    QStringList columns;
+    QVariantList values; // in the order of columns
+};
+
 // Which rows of a table a whole-table read hands out: those whose time column lies in [from, before) when
 // either bound is given, and only live rows (is_deleted = 0) when the table has that column.
 struct TransferFilter {
@@ -79,10 +88,12 @@ public:
         // member is not a column of the table or a primary-key column is missing or null; throws RowRefused
         // when a value does not fit its column (text in a numeric column, a number in a text column, a number
         // that is not whole in an integer column) or the row's times and durations make no sense
-        // (importedRowProblem). A whole number written as a real is stored as an integer. At commit, with
-        // replaceExisting a row with the same key is replaced (a plain insert otherwise, which fails on a key
-        // conflict) unless keepNewer finds the stored row's last change (the greater of local_updated_at and
-        // server_updated_at) later than the given row's; then the row is not written.
+        // (importedRowProblem); throws KeyRepeated when an earlier row of this import holds the same key, so
+        // that no row silently takes another's place. A whole number written as a real is stored as an
+        // integer. At commit, with replaceExisting a row with the same key as a stored one is replaced (a plain
+        // insert otherwise, which fails on a key conflict) unless keepNewer finds the stored row's last change
+        // (the greater of local_updated_at and server_updated_at) later than the given row's; then the row is
+        // not written.
         // stampLocalUpdatedAt, when given, replaces the row's local_updated_at after that comparison.
         struct WriteOptions {
             bool replaceExisting = false;

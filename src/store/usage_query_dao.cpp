@@ -39,8 +39,9 @@ std::optional<WhereClause> UsageQueryDao::periodFilter(const TaskPeriodFilter& f
 {
     if (filter.periods.isEmpty())
         return std::nullopt;
-    // Each period looks up its events through the time index: those starting before its end and no earlier
-    // than the longest event could have begun, that end after its start. The row ids count each event once.
+    // Each period looks up its events through the time index: those starting at or before its end and no
+    // earlier than the longest event could have begun, that end at or after its start, so that an event that
+    // only touches a period counts. The row ids count each event once.
     // Idle and deleted rows never count here, and idle stretches can be long: the longest of the others.
     const qint64 longestMs = longestEventMs();
     QStringList rows;
@@ -52,8 +53,8 @@ std::optional<WhereClause> UsageQueryDao::periodFilter(const TaskPeriodFilter& f
     values << longestMs;
     WhereClause where;
     where.add(u"rowid IN (SELECT u.rowid FROM (VALUES "_s + rows.join(u", "_s)
-                  + u") AS p JOIN usage_events u ON u.start_time >= p.column1 - ? AND u.start_time < p.column2 "
-                    "AND u.end_time > p.column1)"_s,
+                  + u") AS p JOIN usage_events u ON u.start_time >= p.column1 - ? AND u.start_time <= p.column2 "
+                    "AND u.end_time >= p.column1)"_s,
               values);
     where.addDevices(filter.deviceIds);
     if (withType && filter.type)
@@ -231,7 +232,8 @@ struct TaskTotals {
 
 // Per session of the range, the latest end among the same task's sessions that come before it (by start, then
 // row id); none for a task's first. An event overlapping a session also overlapped one of those earlier sessions
-// exactly when it starts before that end, so each event counts once per task, in the first session it overlaps.
+// exactly when it starts at or before that end, so each event counts once per task, in the first session it
+// overlaps.
 std::optional<QHash<qint64, std::optional<qint64>>> UsageQueryDao::earlierSessionEnds(qint64 start, qint64 end)
 {
     struct Session {
@@ -278,7 +280,7 @@ UsageQueryDao::breakdownPerTaskInOnePass(qint64 start, qint64 end, const QString
     SQLite::Statement statement(
         m_db, (u"SELECT s.rowid, s.task_id, u.start_time, u.app_name, u.type, "
                 "u.duration_seconds FROM task_sessions s CROSS JOIN usage_events u "
-                "ON u.start_time >= s.start_time - ? AND u.start_time < s.end_time AND u.end_time > s.start_time "
+                "ON u.start_time >= s.start_time - ? AND u.start_time <= s.end_time AND u.end_time >= s.start_time "
                 "WHERE s.start_time >= ? AND s.start_time < ? AND s.end_time IS NOT NULL AND s.is_deleted = 0 "
                 "AND u.category != 'idle' AND +u.is_deleted = 0"_s
                + (devices.sql().isEmpty() ? QString() : u" AND "_s + devices.sql()))
@@ -307,7 +309,7 @@ UsageQueryDao::breakdownPerTaskInOnePass(qint64 start, qint64 end, const QString
         const SQLite::Column eventStart = statement.getColumn(2);
         if (!eventStart.isInteger())
             return std::nullopt;
-        if (earlierEnd && eventStart.getInt64() < *earlierEnd)
+        if (earlierEnd && eventStart.getInt64() <= *earlierEnd)
             continue; // counted in an earlier session of the task
         // Texts and NULLs are compared here as the database compares them; other kinds are left to it.
         const SQLite::Column app = statement.getColumn(3);

@@ -76,7 +76,7 @@ protected:
         factories.analytics = [this] { return std::make_unique<test::FakeAnalytics>(calls); };
         factories.securityCheck = [this] { return std::make_unique<test::FakeSecurityCheck>(calls); };
         factories.deviceRegistry = [this] { return std::make_unique<test::FakeDeviceRegistry>(calls, devices); };
-        factories.pushListener = [this](NotificationService&, std::function<void()> onSecurityAction) {
+        factories.pushListener = [this](NotificationService&, QString, std::function<void()> onSecurityAction) {
             calls << (onSecurityAction ? u"push.build:with-security"_s : u"push.build"_s);
             return std::make_unique<test::FakePushListener>(calls);
         };
@@ -597,18 +597,31 @@ TEST_P(SamePersonRemote, KeepsTheDataAndUploadsItToTheNewUserId)
 INSTANTIATE_TEST_SUITE_P(Restart, SamePersonRemote, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "AfterARestart" : "WithinTheRun"; });
 
-TEST_F(BackgroundStartupRemote, NewDeviceIsRegisteredAndItsLoginPushedBack)
+// The login of a new device is pushed to the user's devices; the device that signed in does not warn its own
+// user about itself, while a login elsewhere shows.
+TEST_F(BackgroundStartupRemote, NewDeviceLoginIsPushedAndShownOnlyOnOtherDevices)
 {
     const QString userId = signIn();
     start();
 
     EXPECT_EQ(app->context().analytics(), analytics.get());
-    const QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(5000);
+    while (server->rows(u"push_messages"_s).isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    ASSERT_EQ(server->rows(u"push_messages"_s).size(), 1);
+    EXPECT_EQ(server->rows(u"push_messages"_s)[0].value(u"body"_s).toString(),
+              u"desk (linux) logged into your account"_s);
+    // Realtime delivers in order: once the later login shows, this device's own has been handled.
+    server->insertRow(u"push_messages"_s,
+                      {{"user_id", userId}, {"title", "New device login"}, {"type", "new_device_login"},
+                       {"body", "laptop (windows) logged into your account"},
+                       {"payload", QJsonObject{{"device_id", "win-laptop"}, {"device_name", "laptop"}}}});
+    deadline.setRemainingTime(5000);
     while (store().notifications().getAllNotifications(u"new_device_login"_s).isEmpty() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    const auto pushed = store().notifications().getAllNotifications(u"new_device_login"_s);
-    ASSERT_EQ(pushed.size(), 1);
-    EXPECT_EQ(pushed[0].body, u"desk (linux) logged into your account"_s);
+    const auto shown = store().notifications().getAllNotifications(u"new_device_login"_s);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].body, u"laptop (windows) logged into your account"_s);
     ASSERT_EQ(server->rows(u"user_devices"_s).size(), 1);
     EXPECT_EQ(server->rows(u"user_devices"_s)[0].value(u"user_id"_s).toString(), userId);
     EXPECT_EQ(server->rows(u"login_history"_s).size(), 1);

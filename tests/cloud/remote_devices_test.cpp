@@ -276,7 +276,7 @@ TEST_F(PushListenerTest, MessagesBecomeNotificationsAndSecurityMessagesOnlyTrigg
     };
     QList<Shown> shown;
     int checks = 0;
-    PushListenerService push(*client, [&](const QString& body, const QString& title, const QString& type) {
+    PushListenerService push(*client, u"linux-here"_s, [&](const QString& body, const QString& title, const QString& type) {
         shown.append({body, title, type});
     });
     push.onSecurityAction = [&] { ++checks; };
@@ -284,17 +284,27 @@ TEST_F(PushListenerTest, MessagesBecomeNotificationsAndSecurityMessagesOnlyTrigg
     push.start(userId);
     ASSERT_TRUE(waitUntil([&] { return server->realtimeChannelCount() == 1; }));
 
+    // A login is shown on the user's other devices, not on the device that signed in, whether the payload
+    // arrives as an object or as its text.
+    const auto login = [&](const QJsonValue& payload) {
+        server->insertRow(u"push_messages"_s, {{"user_id", userId}, {"title", "New device login"}, {"body", "a login"},
+                                               {"type", "new_device_login"}, {"payload", payload}});
+    };
+    login(QJsonObject{{"device_id", "linux-here"}});
+    login(u"{\"device_id\": \"linux-here\"}"_s);
     server->insertRow(u"push_messages"_s, {{"user_id", userId}, {"body", "Synced on laptop"}});
     server->insertRow(u"push_messages"_s, {{"user_id", userId}, {"title", "Wipe"}, {"type", "security_action"}});
     server->insertRow(u"push_messages"_s, {{"user_id", userId}, {"title", 5}, {"body", "malformed"}});
     server->insertRow(u"push_messages"_s, {{"user_id", "someone-else"}, {"title", "not yours"}});
-    ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty() && checks == 1; }));
+    login(QJsonObject{{"device_id", "win-laptop"}});
+    ASSERT_TRUE(waitUntil([&] { return shown.size() >= 2 && checks == 1; }));
     QCoreApplication::processEvents();
 
-    ASSERT_EQ(shown.size(), 1);
+    ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0].body, u"Synced on laptop"_s);
     EXPECT_EQ(shown[0].title, QString());
     EXPECT_EQ(shown[0].type, u"system"_s);
+    EXPECT_EQ(shown[1].type, u"new_device_login"_s);
 
     runTask(push.stop());
     EXPECT_FALSE(push.isStarted());

@@ -124,9 +124,26 @@ TEST_F(UsageQueries, TaskPeriodsCountOverlappingEventsWholeAndOnce)
     EXPECT_EQ(daos().usageQueries.getBreakdownByAppForTaskPeriods(filter).size(), 2);
     EXPECT_EQ(daos().usageQueries.getBreakdownByTypeForTaskPeriods(filter).size(), 2); // the type filter is not applied here
 
-    // A period that only touches an event's end does not overlap it.
-    filter = {{period(9, 10, 9, 30)}, {}, std::nullopt};
-    EXPECT_EQ(daos().usageQueries.getTotalDurationForTaskPeriods(filter), 0);
+    // Bounds are inclusive: code (09:00-09:10) counts for a period that starts at its end or ends at its start,
+    // and not for one a millisecond away.
+    const qint64 codeStart = ms(localTime(2026, 3, 10, 9, 0));
+    const qint64 codeEnd = codeStart + 600 * 1000;
+    const struct {
+        const char* name;
+        qint64 start;
+        qint64 end;
+        qint64 total;
+    } touching[] = {
+        {"period starts where the event ends", codeEnd, codeEnd + 60'000, 600},
+        {"period ends where the event starts", codeStart - 60'000, codeStart, 600},
+        {"period starts just after the event", codeEnd + 1, codeEnd + 60'000, 0},
+        {"period ends just before the event", codeStart - 60'000, codeStart - 1, 0},
+    };
+    for (const auto& c : touching) {
+        filter = {{TaskPeriod{c.start, c.end, (c.end - c.start) / 1000, std::nullopt}}, {}, std::nullopt};
+        EXPECT_EQ(daos().usageQueries.getTotalDurationForTaskPeriods(filter), c.total) << c.name;
+        EXPECT_EQ(daos().usageQueries.getBreakdownByAppForTaskPeriods(filter).size(), c.total ? 1 : 0) << c.name;
+    }
 
     // An event that began hours before a period and runs through it counts too, once for several periods.
     add({.key = u"long"_s, .start = localTime(2026, 3, 10, 2, 0), .seconds = 5 * 3600});
@@ -163,6 +180,11 @@ TEST_F(UsageQueries, BreakdownPerTaskMatchesEachTasksPeriods)
     session(u"b"_s, at(13, 0), std::nullopt);
     session(u"c"_s, at(9, 0), at(10, 0), true);
     session(u"d"_s, at(15, 0), at(15, 30)); // no usage at all
+    // Sessions that only touch usage: "f" ends as code starts and "g" starts as code ends, then touches the
+    // game's start (14:00) with a second session.
+    session(u"f"_s, at(8, 50), at(9, 0));
+    session(u"g"_s, at(9, 10), at(9, 15));
+    session(u"g"_s, at(13, 55), at(14, 0));
     // Recorded out of order, one inside another: code and the ties count once for "e", and "early" only in the
     // session recorded last.
     add({.key = "early", .start = localTime(2026, 3, 10, 9, 1), .seconds = 60, .type = "work"});
@@ -172,7 +194,7 @@ TEST_F(UsageQueries, BreakdownPerTaskMatchesEachTasksPeriods)
 
     const auto perTaskStatements = [&](const QStringList& devices) {
         QHash<QString, QList<QVariantMap>> expected;
-        for (const QString& task : {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}) {
+        for (const QString& task : {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s, u"g"_s}) {
             const auto periods = store().tasks().getTaskTimePeriods(at(0), at(23), task);
             const auto rows = daos().usageQueries.getBreakdownByAppForTaskPeriods({periods, devices, std::nullopt});
             if (!rows.isEmpty()) // tasks without usage are left out
@@ -184,7 +206,14 @@ TEST_F(UsageQueries, BreakdownPerTaskMatchesEachTasksPeriods)
         const auto expected = perTaskStatements(devices);
         EXPECT_EQ(daos().usageQueries.getBreakdownByAppPerTask(at(0), at(23), devices), expected) << devices.join(u',').toStdString();
     }
-    EXPECT_EQ(daos().usageQueries.getBreakdownByAppPerTask(at(0), at(23), {})[u"a"_s].size(), 5);
+    const auto perTask = daos().usageQueries.getBreakdownByAppPerTask(at(0), at(23), {});
+    EXPECT_EQ(perTask[u"a"_s].size(), 5);
+    ASSERT_EQ(perTask[u"f"_s].size(), 1);
+    EXPECT_EQ(perTask[u"f"_s][0][u"app_name"_s], u"code"_s);
+    EXPECT_EQ(perTask[u"f"_s][0][u"total"_s].toLongLong(), 600);
+    ASSERT_EQ(perTask[u"g"_s].size(), 2);
+    EXPECT_EQ(perTask[u"g"_s][0][u"app_name"_s], u"code"_s);
+    EXPECT_EQ(perTask[u"g"_s][1][u"app_name"_s], u"game"_s);
     EXPECT_TRUE(daos().usageQueries.getBreakdownByAppPerTask(at(16), at(23), {}).isEmpty());
 
     // A fraction of a second is summed by the database.

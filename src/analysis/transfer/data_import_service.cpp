@@ -221,6 +221,8 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
                             import->writeRow(table, row, options);
                         } catch (const RowRefused& refused) {
                             refusals.add(table, QString::fromUtf8(refused.what()));
+                        } catch (const KeyRepeated& repeated) {
+                            refusals.addRepeatedKey(table, repeated.columns, repeated.values);
                         }
                         slices.rowDone();
                     }

@@ -15,8 +15,9 @@ class SqliteService;
 // holds. The file is read piece by piece (memory stays near a megabyte plus one row, whatever the file's size),
 // staged apart and written all or nothing at the end: a file that is not an export, or a row that does not fit
 // its table, changes nothing. Rows whose values make no sense (RowRefused: a wrong type, an implausible time, an end before its
-// start, a negative or overlong duration) are all counted, per table and reason, and then the whole file is
-// refused. Only the export's eleven tables are written, and only with columns the local table has. Runs inside a
+// start, a negative or overlong duration) are all counted, per table and reason, and so are rows that repeat the
+// key of an earlier row of their table (which would otherwise replace it); then the whole file is refused, in
+// either mode. Only the export's eleven tables are written, and only with columns the local table has. Runs inside a
 // job of the database worker.
 class DataImportService final {
 public:

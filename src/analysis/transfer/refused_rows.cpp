@@ -1,5 +1,7 @@
 #include "analysis/transfer/refused_rows.h"
 
+#include "core/text_limits.h"
+
 #include <algorithm>
 
 namespace orvane {
@@ -24,6 +26,14 @@ Item& entryOf(QList<Item>& items, const QString& key, QString Item::*field)
     return added;
 }
 
+// A key's value as a message quotes it: text in double quotes and cut, numbers as they are.
+QString quotedValue(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return u'"' + text_limits::quotedName(value.toString()) + u'"';
+    return text_limits::quotedName(value.toString());
+}
+
 } // namespace
 
 void RefusedRows::add(const QString& table, const QString& reason)
@@ -33,23 +43,60 @@ void RefusedRows::add(const QString& table, const QString& reason)
     ++entryOf(entry.reasons, reason, &Reason::text).rows;
 }
 
+void RefusedRows::addRepeatedKey(const QString& table, const QStringList& columns, const QVariantList& values)
+{
+    Table& entry = entryOf(m_tables, table, &Table::name);
+    if (entry.repeatedKey.isEmpty()) {
+        QStringList quoted;
+        for (const QVariant& value : values)
+            quoted.append(quotedValue(value));
+        entry.repeatedKey = columns.join(u" and "_s) + u' ' + quoted.join(u", "_s);
+        entry.repeatedValues = values;
+        entry.rowsWithKey = 1; // the earlier row that holds it
+    }
+    if (values == entry.repeatedValues)
+        ++entry.rowsWithKey;
+    else
+        ++entry.otherRepeats;
+}
+
 QStringList RefusedRows::messages() const
 {
     QStringList messages;
-    QStringList names;
+    QStringList refusedIn;
+    QStringList repeatedIn;
     qint64 total = 0;
     for (const Table& table : m_tables) {
-        QStringList reasons;
-        for (const Reason& reason : table.reasons) {
-            reasons.append(table.reasons.size() == 1 ? reason.text
-                                                     : reason.text + u" ("_s + QString::number(reason.rows) + u')');
+        if (table.rows > 0) {
+            QStringList reasons;
+            for (const Reason& reason : table.reasons) {
+                reasons.append(table.reasons.size() == 1
+                                   ? reason.text
+                                   : reason.text + u" ("_s + QString::number(reason.rows) + u')');
+            }
+            messages.append(u"Error importing "_s + table.name + u": "_s + rowsRefused(table.rows) + u": "_s
+                            + reasons.join(u", "_s));
+            refusedIn.append(table.name);
+            total += table.rows;
         }
-        messages.append(u"Error importing "_s + table.name + u": "_s + rowsRefused(table.rows) + u": "_s
-                        + reasons.join(u", "_s));
-        names.append(table.name);
-        total += table.rows;
+        if (!table.repeatedKey.isEmpty()) {
+            QString message = u"Error importing "_s + table.name + u": "_s + QString::number(table.rowsWithKey)
+                              + u" rows have the same "_s + table.repeatedKey;
+            if (table.otherRepeats > 0) {
+                message += u", and "_s + QString::number(table.otherRepeats)
+                           + (table.otherRepeats == 1 ? u" more row repeats"_s : u" more rows repeat"_s)
+                           + u" another key"_s;
+            }
+            messages.append(message);
+            repeatedIn.append(table.name);
+        }
     }
-    messages.append(u"Import failed: "_s + rowsRefused(total) + u" in "_s + names.join(u", "_s));
+    QStringList failure;
+    if (!refusedIn.isEmpty())
+        failure.append(rowsRefused(total) + u" in "_s + refusedIn.join(u", "_s));
+    if (!repeatedIn.isEmpty())
+        failure.append(u"rows with the same key in "_s + repeatedIn.join(u", "_s));
+    messages.append(u"Import failed: "_s + failure.join(u"; "_s));
     return messages;
 }
 

@@ -4,6 +4,7 @@
 #include "cloud/backend/postgres_change.h"
 
 #include <QDebug>
+#include <QJsonDocument>
 
 #include <stdexcept>
 
@@ -24,10 +25,20 @@ QString textMember(const QJsonObject& row, const QString& name, const QString& f
     return value.toString();
 }
 
+// The device a "new_device_login" message is about: its payload's device_id, the payload being a JSON object or
+// its text. Empty when the message names none.
+QString loginDeviceOf(const QJsonObject& row)
+{
+    QJsonValue payload = row.value(u"payload"_s);
+    if (payload.isString())
+        payload = QJsonDocument::fromJson(payload.toString().toUtf8()).object();
+    return payload.toObject().value(u"device_id"_s).toString();
+}
+
 } // namespace
 
-PushListenerService::PushListenerService(BackendClient& client, ShowNotification showNotification)
-    : m_client(client), m_showNotification(std::move(showNotification))
+PushListenerService::PushListenerService(BackendClient& client, QString deviceId, ShowNotification showNotification)
+    : m_client(client), m_deviceId(std::move(deviceId)), m_showNotification(std::move(showNotification))
 {
 }
 
@@ -69,6 +80,10 @@ void PushListenerService::handleNewMessage(const PostgresChange& change)
             qDebug().noquote() << u"PushListenerService: security action received, triggering check"_s;
             if (onSecurityAction)
                 onSecurityAction();
+            return;
+        }
+        if (type == u"new_device_login"_s && !m_deviceId.isEmpty() && loginDeviceOf(change.record) == m_deviceId) {
+            qDebug().noquote() << u"PushListenerService: this device's own login, not shown"_s;
             return;
         }
         if (m_showNotification)

@@ -14,12 +14,14 @@ struct PostgresChange;
 
 // Receives the backend's push messages for the signed-in user (inserts into "push_messages" over realtime).
 // A message of type "security_action" only triggers a check of the pending actions, which reads them from the
-// backend; it is never acted on by itself. Every other message becomes an in-app notification.
+// backend; it is never acted on by itself. A "new_device_login" message whose payload names this device is the
+// echo of this device's own sign-in and is dropped: it warns the user's other devices. Every other message
+// becomes an in-app notification.
 class PushListenerService final {
 public:
     using ShowNotification = std::function<void(const QString& body, const QString& title, const QString& type)>;
 
-    PushListenerService(BackendClient& client, ShowNotification showNotification);
+    PushListenerService(BackendClient& client, QString deviceId, ShowNotification showNotification);
     ~PushListenerService();
 
     // Set by start-up when a security check exists; called without waiting.
@@ -33,6 +35,7 @@ public:
 
 private:
     BackendClient& m_client;
+    QString m_deviceId;
     ShowNotification m_showNotification;
     QPointer<RealtimeChannel> m_channel;
     bool m_started = false;

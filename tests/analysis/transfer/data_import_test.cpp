@@ -139,6 +139,40 @@ TEST_F(DataImportTest, NonsenseValuesRefuseTheFileWithCountsAndReasonsPerTable)
     EXPECT_EQ(dumpAll(store()), before);
 }
 
+// Rows sharing a key would replace one another in a merge and break the plain insert of a replace: the file is
+// refused in both modes before anything is written, naming the table, the key and how many rows hold it.
+TEST_F(DataImportTest, RowsSharingAKeyRefuseTheFileInEitherMode)
+{
+    fillEveryTable();
+    const QStringList before = dumpAll(store());
+    const auto event = [](const char* id, int minute) {
+        const QByteArray start = QByteArray::number(1'700'000'000'000 + minute * 60'000LL);
+        return R"({"id": ")" + QByteArray(id) + R"(", "category": "app", "key": "k", "start_time": )" + start
+               + R"(, "end_time": )" + start + R"(, "duration_seconds": 0, "created_at": 1})";
+    };
+    QByteArrayList events;
+    for (int minute = 0; minute < 1000; ++minute)
+        events.append(event("same", minute));
+    events << event("other", 0) << event("other", 1) << event("own", 2);
+    const QString path = writeFile(u"same-keys.json"_s, R"({"version": "1.0", "tables": {"usage_events": [)"
+        + events.join(", ") + R"(], "app_usage_types": [
+            {"id": "a", "category": "app", "key": "code", "type_id": "work", "created_at": 1},
+            {"id": "b", "category": "app", "key": "code", "type_id": "life", "created_at": 1}]}})");
+
+    for (const ImportMode mode : {ImportMode::Merge, ImportMode::Replace}) {
+        const ImportResult result = import(path, mode);
+        EXPECT_FALSE(result.success);
+        EXPECT_EQ(result.messages,
+                  (QStringList{u"Error importing usage_events: 1000 rows have the same id \"same\", and 1 more row "
+                               "repeats another key"_s,
+                               u"Error importing app_usage_types: 2 rows have the same category and key \"app\", "
+                               "\"code\""_s,
+                               u"Import failed: rows with the same key in usage_events, app_usage_types"_s}))
+            << int(mode);
+        EXPECT_EQ(dumpAll(store()), before) << int(mode);
+    }
+}
+
 // A file the import reads with a progress control, as the data section runs it.
 TEST_F(DataImportTest, ProgressPassKeepsTheRealCauseAndAByteOrderMarkIsAccepted)
 {
@@ -204,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"missing_required_column", QByteArray(kGoodStart) + R"("tasks": [{"id": "t"}]}})",
                     "Error importing tasks: NOT NULL constraint failed"},
         HostileCase{"key_conflict_in_replace", QByteArray(kGoodStart) + R"("goals": [{"id": "g", "title": "a",
-            "created_at": 1}, {"id": "g", "title": "b", "created_at": 1}]}})", "Error importing goals: UNIQUE"},
+            "created_at": 1}, {"id": "g", "title": "b", "created_at": 1}]}})",
+                    "Error importing goals: 2 rows have the same id \"g\""},
         HostileCase{"truncated", QByteArray(kGoodStart) + R"("tasks": [{"id": "t", "title": "a", "created_at": 1},
             {"id": "u", "ti)", "Invalid JSON format"},
         HostileCase{"trailing_garbage", QByteArray(kGoodStart) + R"("tasks": []}} {})", "Invalid JSON format"},

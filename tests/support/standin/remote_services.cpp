@@ -81,6 +81,8 @@ void installRemoteServices(StandinServer& server, TableStore& tables)
                             {u"body"_s, body[u"body"_s].toString()}};
         if (body[u"type"_s].isString())
             message.insert(u"type"_s, body[u"type"_s].toString());
+        if (body[u"payload"_s].isObject())
+            message.insert(u"payload"_s, body[u"payload"_s].toObject());
         tables.insert(StandinCaller::user(userId), u"push_messages"_s, {message});
         return HandlerReply{200, QJsonObject{{u"sent"_s, 1}}};
     });
