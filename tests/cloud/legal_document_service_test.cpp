@@ -54,18 +54,21 @@ TEST_F(LegalDocumentServiceTest, ReadsTheRowOfKeyAndLocaleElseTheChineseOne)
         QString locale;
         int failures; // requests answered 503 first
         std::optional<QString> content;
+        bool missing; // answered, without the document
         int requests;
     };
     const std::vector<Case> cases{
         {"the row of the key and locale", {english, chinese, {u"terms_of_service"_s, u"en"_s, u"terms"_s, {}}},
-         u"en"_s, 0, u"english"_s, 1},
-        {"a missing locale falls back to Chinese", {chinese}, u"en"_s, 0, u"chinese"_s, 2},
-        {"a failed read falls back to Chinese", {english, chinese}, u"en"_s, 1, u"chinese"_s, 2},
+         u"en"_s, 0, u"english"_s, false, 1},
+        {"a missing locale falls back to Chinese", {chinese}, u"en"_s, 0, u"chinese"_s, false, 2},
+        {"a failed read falls back to Chinese", {english, chinese}, u"en"_s, 1, u"chinese"_s, false, 2},
         {"two rows of one locale are no answer",
          {{privacy, u"en"_s, u"one"_s, u"a"_s}, {privacy, u"en"_s, u"two"_s, u"b"_s}, chinese}, u"en"_s, 0,
-         u"chinese"_s, 2},
-        {"both failing gives nothing", {english, chinese}, u"en"_s, 2, std::nullopt, 2},
-        {"Chinese has no second try", {english}, u"zh"_s, 0, std::nullopt, 1},
+         u"chinese"_s, false, 2},
+        {"both failing gives nothing", {english, chinese}, u"en"_s, 2, std::nullopt, false, 2},
+        {"no row in either locale is missing", {}, u"en"_s, 0, std::nullopt, true, 2},
+        {"a failure, then no row, is not known missing", {}, u"en"_s, 1, std::nullopt, false, 2},
+        {"Chinese has no second try", {english}, u"zh"_s, 0, std::nullopt, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,9 +79,9 @@ TEST_F(LegalDocumentServiceTest, ReadsTheRowOfKeyAndLocaleElseTheChineseOne)
         if (c.failures > 0)
             server->failNext(u"/rest/v1/legal_documents"_s, 503, {}, c.failures);
         const LegalDocumentService service(client.get());
-        const std::optional<LegalDocument> document =
-            runTask(service.fetch(LegalDocumentKind::PrivacyPolicy, c.locale));
-        EXPECT_EQ(document ? std::optional(document->content) : std::nullopt, c.content);
+        const LegalDocumentFetch fetched = runTask(service.fetch(LegalDocumentKind::PrivacyPolicy, c.locale));
+        EXPECT_EQ(fetched.document ? std::optional(fetched.document->content) : std::nullopt, c.content);
+        EXPECT_EQ(fetched.missing, c.missing);
         EXPECT_EQ(documentRequests(), c.requests);
     }
 }
@@ -90,7 +93,9 @@ TEST_F(LegalDocumentServiceTest, WithoutAConfiguredBackendNothingIsAsked)
     for (BackendClient* c : {static_cast<BackendClient*>(nullptr), &unconfigured}) {
         const LegalDocumentService service(c);
         EXPECT_FALSE(service.isAvailable());
-        EXPECT_FALSE(runTask(service.fetch(LegalDocumentKind::PrivacyPolicy, u"en"_s)).has_value());
+        const LegalDocumentFetch fetched = runTask(service.fetch(LegalDocumentKind::PrivacyPolicy, u"en"_s));
+        EXPECT_FALSE(fetched.document.has_value());
+        EXPECT_FALSE(fetched.missing);
     }
     EXPECT_EQ(documentRequests(), 0);
 }

@@ -1,6 +1,8 @@
 #include "settings_fixture.h"
+#include "support/qt_printers.h"
 
 #include "cloud/backend_task_runner.h"
+#include "ui/pages/settings/apps/app_management_data.h"
 #include "ui/pages/settings/apps/tracking_rules_state.h"
 #include "ui/pages/settings/categories/category_color_state.h"
 
@@ -118,6 +120,25 @@ TEST_F(CategoriesState, DeletingMovesRecordsToTheTargetOrToDefault)
     EXPECT_EQ(measured(both), u"default"_s);
 }
 
+// The settings lists show each category in the colour the home page and the insights give it.
+TEST_F(CategoriesState, SettingsListsReadStoredColoursAsTheSharedStateDoes)
+{
+    const QStringList texts{u"#802563EB"_s, u"12#3456"_s, u"#ff0000"_s, u"#FFF"_s, u""_s, u"#GG63EB"_s};
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        store().usageTypes().add(u"Kind"_s + QString::number(i), texts[i]);
+    CategoryColorState& colours = CategoryColorState::of(context());
+    waitForStoreJobs();
+    ASSERT_TRUE(colours.state().hasValue());
+    settings::AppManagementData lists(settings::AppManagementContext::from(context()));
+    runTask(lists.loadData());
+
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString id = u"kind"_s + QString::number(i);
+        ASSERT_TRUE(colours.state().value()->contains(id)) << texts[i].toStdString();
+        EXPECT_EQ(lists.getTypeColor(id), colours.state().value()->value(id)) << texts[i].toStdString();
+    }
+}
+
 TEST_F(CategoriesState, ColoursAndRulesFollowALocalWriteThroughTheBus)
 {
     CategoryColorState& colours = CategoryColorState::of(context());
@@ -136,18 +157,6 @@ TEST_F(CategoriesState, ColoursAndRulesFollowALocalWriteThroughTheBus)
     runTask(rules.deleteUsageType(u"reading"_s, std::nullopt));
     deliverChanges();
     EXPECT_FALSE(colours.state().value()->contains(u"reading"_s));
-}
-
-TEST(CategoryColours, ReadsOpaqueAndAlphaColoursWithTheFirstHashTakenOutWhereverItStands)
-{
-    const QColor fallback = QColor::fromRgba(0x809E9E9Eu);
-    const std::pair<std::optional<QString>, QColor> cases[]{
-        {u"#2563EB"_s, QColor::fromRgba(0xFF2563EBu)}, {u"2563EB"_s, QColor::fromRgba(0xFF2563EBu)},
-        {u"#802563EB"_s, QColor::fromRgba(0x802563EBu)}, {u"#ff0000"_s, QColor::fromRgba(0xFFFF0000u)},
-        {u"12#3456"_s, QColor::fromRgba(0xFF123456u)}, {u"80123456#"_s, QColor::fromRgba(0x80123456u)},
-        {u"#12#3456"_s, fallback}, {u"#FFF"_s, fallback}, {u""_s, fallback}, {std::nullopt, fallback}, {u"#GG63EB"_s, fallback}};
-    for (const auto& [text, colour] : cases)
-        EXPECT_EQ(CategoryColorState::parseColor(text), colour) << text.value_or(u"(none)"_s).toStdString();
 }
 
 } // namespace

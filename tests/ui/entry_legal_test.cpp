@@ -1,5 +1,7 @@
 #include "entry_fixture.h"
 #include "language_guard.h"
+#include "support/qt_printers.h"
+#include "ui/kit/page_state_view.h"
 #include "ui/pages/legal/legal_document_cache.h"
 #include "ui/pages/legal/legal_page.h"
 #include "ui/pages/legal/safe_markdown_view.h"
@@ -160,6 +162,24 @@ TEST_F(LegalPageTest, ChineseFailureMakesNoSecondRequest)
     EXPECT_EQ(page->titleText(), u"隐私协议"_s);
     EXPECT_EQ(documentRequests(), 1);
     EXPECT_TRUE(cacheFile(u"zh"_s).isEmpty());
+}
+
+TEST_F(LegalPageTest, ADocumentTheBackendDoesNotHoldIsNotReportedAsANetworkFailure)
+{
+    const auto message = [](const LegalPage& page) { return page.findChild<PageStateView*>()->errorText()->text(); };
+    auto missing = openPage(); // answered, with no row in either language
+    EXPECT_TRUE(missing->isShowingError());
+    EXPECT_EQ(message(*missing), u"This document is not available"_s);
+    EXPECT_EQ(documentRequests(), 2);
+    {
+        test::LanguageGuard chinese(Language::Chinese);
+        EXPECT_EQ(message(*openPage()), u"该文档暂不可用"_s);
+    }
+
+    goOffline();
+    auto offline = openPage();
+    EXPECT_TRUE(offline->isShowingError());
+    EXPECT_EQ(message(*offline), u"Load failed, please check your network connection"_s);
 }
 
 TEST_F(LegalPageTest, RemoteMarkdownCannotRunHtmlLoadFilesOrOpenOtherLinks)

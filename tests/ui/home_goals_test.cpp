@@ -156,6 +156,38 @@ TEST_F(GoalStrip, ANewListAndAThemeSwitchKeepTheCardsOfKeptGoalsAndTheFocus)
     EXPECT_EQ(goals->detailsOpened[0].first, u"Less video"_s);
 }
 
+// A title takes at most two lines that fit the card, whether the card is new or refilled in place.
+TEST_F(GoalStrip, TitlesTakeTwoLinesThatFitOnFirstBuildAndAfterARefresh)
+{
+    const QList<Goal> listed{stripGoal("a", "Total weekly"), stripGoal("b", "Read 30 minutes daily"),
+                             stripGoal("c", "Practise the piano every single evening after dinner")};
+    const auto titles = [&] {
+        QStringList texts;
+        for (QWidget* card : shown<QWidget>(u"goalCard"_s)) {
+            auto* title = card->findChild<QLabel*>(u"goalTitle"_s);
+            const QStringList lines = title->text().split(u'\n');
+            EXPECT_LE(lines.size(), 2) << title->text().toStdString();
+            for (const QString& line : lines)
+                EXPECT_LE(title->fontMetrics().horizontalAdvance(line), title->contentsRect().width())
+                    << line.toStdString();
+            texts << title->text();
+        }
+        return texts;
+    };
+    for (const Language language : {Language::English, Language::Chinese}) {
+        test::LanguageGuard guard(language);
+        goals->setGoals({});
+        goals->setGoals(listed);
+        const QStringList first = titles();
+        ASSERT_EQ(first.size(), 3);
+        EXPECT_EQ(first[0], u"Total\nweekly"_s);
+        EXPECT_TRUE(first[2].endsWith(u"…"_s)) << first[2].toStdString();
+
+        goals->setGoals(listed); // refilled in place, as after an edit saved unchanged
+        EXPECT_EQ(titles(), first);
+    }
+}
+
 TEST(GoalStreak, TheBestCurrentStreakCountsOnlyLoadedGoals)
 {
     AsyncState<QList<Goal>> state;

@@ -6,6 +6,8 @@
 #include "ui/pages/settings/limits/limits_data.h"
 #include "ui/text/language.h"
 
+#include <QColor>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -106,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CatalogueRangeCase{"all_is_unbounded", TimeRange::All, {2026, 3, 10}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CatalogueTexts, DurationsLimitsAndColours)
+TEST(CatalogueTexts, DurationsAndLimits)
 {
     const std::pair<qint64, const char16_t*> durations[]{{59, u"0m"}, {3600, u"1h 0m"}, {3725, u"1h 2m"}, {5400, u"1h 30m"}};
     for (const auto& [seconds, text] : durations)
@@ -115,12 +117,6 @@ TEST(CatalogueTexts, DurationsLimitsAndColours)
                                                      {90, u"1h 30m/day"}, {120, u"2h/day"}};
     for (const auto& [minutes, text] : limits)
         EXPECT_EQ(formatLimit(minutes), QString::fromUtf16(text)) << minutes;
-    const QColor grey = QColor::fromRgba(0xFF9E9E9Eu);
-    EXPECT_EQ(parseColor(u"#2563EB"_s), QColor::fromRgba(0xFF2563EBu));
-    EXPECT_EQ(parseColor(u"2563eb"_s), QColor::fromRgba(0xFF2563EBu));
-    for (const auto& text : {std::optional<QString>(), std::optional(u""_s), std::optional(u"#FFF"_s),
-                             std::optional(u"#802563EB"_s), std::optional(u"#GGGGGG"_s)})
-        EXPECT_EQ(parseColor(text), grey) << text.value_or(u"(none)"_s).toStdString();
 }
 
 TEST(CatalogueTexts, LabelsFollowTheLanguage)

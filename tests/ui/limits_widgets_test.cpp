@@ -197,6 +197,47 @@ TEST_F(LimitsWidgets, TheDeviceChipIsHighlightedAndTheFloatingButtonOnlyInCatego
     EXPECT_FALSE(page->controls()->findChild<QToolButton*>(u"filterChip"_s));
 }
 
+// The colour a badge is drawn in: its icon's, the pixel that stands out most from the tint behind it.
+QRgb badgeColour(QWidget* badge)
+{
+    const QImage image = badge->grab().toImage();
+    const QColor tint = image.pixelColor(image.width() / 2, 1);
+    QColor strongest = tint;
+    const auto distance = [&](const QColor& c) {
+        return std::abs(c.red() - tint.red()) + std::abs(c.green() - tint.green()) + std::abs(c.blue() - tint.blue());
+    };
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (distance(image.pixelColor(x, y)) > distance(strongest))
+                strongest = image.pixelColor(x, y);
+    return strongest.rgb();
+}
+
+TEST_F(LimitsWidgets, ACategoryHasOneColourInTheListAndInItsRuleEditor)
+{
+    auto* view = new LimitsView(LimitsContext::from(context()), Presentation::Dialog);
+    Overlay::open(window.get(), view, {.maxWidth = 850});
+    settle();
+    view->data().setViewMode(1);
+    settle();
+    QWidget* listed = nullptr;
+    for (QFrame* row : view->listContent()->findChildren<QFrame*>(u"limitRow"_s))
+        if (row->property("itemKey") == u"category:work"_s)
+            listed = row->findChild<QWidget*>(u"iconBadge"_s);
+    ASSERT_TRUE(listed);
+    for (const UsageType& type : view->data().usageTypes())
+        if (type.id == u"work")
+            view->editCategory(type);
+    auto* editor = overlayContent<LimitRuleEditor>();
+    ASSERT_TRUE(editor);
+    QWidget* header = editor->findChild<QWidget*>(u"iconBadge"_s);
+    ASSERT_TRUE(header);
+
+    const QRgb work = qRgb(0x25, 0x63, 0xEB); // the stored "#2563EB"
+    EXPECT_EQ(badgeColour(listed), work);
+    EXPECT_EQ(badgeColour(header), work);
+}
+
 TEST_F(LimitsWidgets, ConfirmedDeletionOnlyDeletes)
 {
     AppLimitRule rule;

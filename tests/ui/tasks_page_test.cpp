@@ -11,6 +11,7 @@
 #include "ui/pages/tasks/column_category.h"
 #include "ui/shell/app_shell.h"
 #include "ui/pages/tasks/category_dialogs.h"
+#include "ui/pages/tasks/category_tabs.h"
 #include "ui/pages/tasks/task_dialogs.h"
 #include "ui/pages/tasks/mobile_task_list.h"
 #include "ui/pages/tasks/task_filter_bars.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDebug>
 #include <QLineEdit>
 #include <QLabel>
 #include <QAccessible>
@@ -121,6 +123,16 @@ public:
             if (r->summary().task.title == title)
                 return r;
         return nullptr;
+    }
+
+    // The whole window at that size, every page made as the app makes it, on the Tasks page.
+    static void showTasksInShell(AppShell& shell, test::TestAppContext& app, QSize size)
+    {
+        for (const ShellDestination& d : shellDestinations())
+            shell.setPageFactory(d.page, destinationPageFactory(d.page, app.context()));
+        shell.resize(size);
+        shell.show();
+        shell.selectDestination(int(ShellPage::Tasks));
     }
 
     std::unique_ptr<AdaptiveTaskPage> page;
@@ -821,6 +833,40 @@ TEST_F(TaskPageTest, CategoryTabsKeepTheirWholeLabelsAndScrollWhereTheyDoNotFit)
     }
 }
 
+// In a 1000 × 700 window "New" follows the last tab, and stays whole beside the search where the tabs scroll.
+TEST_F(TaskPageTest, NewStandsWholeAfterTheTabsAndBesideTheSearchInASmallWindow)
+{
+    test::TestAppContext app(clock(), worker(), dataPath());
+    AppShell shell;
+    showTasksInShell(shell, app, QSize(1000, 700));
+    settle();
+    auto* bar = shell.currentPage()->findChild<DesktopFilterBar*>();
+    ASSERT_NE(bar, nullptr);
+    QPushButton* add = bar->findChild<CategoryTabs*>()->addButton();
+    const auto inBar = [bar](const QWidget* w) { return QRect(w->mapTo(bar, QPoint(0, 0)), w->size()); };
+    int tabsEnd = 0;
+    for (const taskui::TabChip* tab : bar->tabs()->findChildren<taskui::TabChip*>())
+        tabsEnd = std::max(tabsEnd, inBar(tab).right());
+    EXPECT_EQ(inBar(add).left() - tabsEnd - 1, 6) << "as far from the last tab as the tabs stand apart";
+
+    addCategory(u"Walker Cat"_s, 5);
+    addCategory(u"读书笔记"_s, 4);
+    addCategory(u"Quarterly planning"_s, 3);
+    bus().notifyTable(u"tasks"_s);
+    clock().advance(ChangeBus::kBatchDelayMs);
+    for (const Language language : {Language::English, Language::Chinese}) {
+        test::LanguageGuard guard(language);
+        settle();
+        const auto where = [&] {
+            QString text;
+            QDebug(&text) << add->text() << inBar(add) << add->visibleRegion() << "beside" << inBar(bar->search());
+            return text.toStdString();
+        };
+        EXPECT_EQ(add->visibleRegion(), QRegion(add->rect())) << where();
+        EXPECT_FALSE(inBar(add).intersects(inBar(bar->search()))) << where();
+    }
+}
+
 TEST_F(TaskPageTest, ANewSearchShowsItsFirstMatchesAtTheTop)
 {
     for (int i = 0; i < 60; ++i)
@@ -919,11 +965,7 @@ TEST_F(TaskPageTest, LeavingTheTabDropsTheFilterAndViewButKeepsTheKanbanColumns)
 {
     test::TestAppContext app(clock(), worker(), dataPath());
     AppShell shell;
-    for (const ShellDestination& d : shellDestinations())
-        shell.setPageFactory(d.page, destinationPageFactory(d.page, app.context()));
-    shell.resize(1200, 800);
-    shell.show();
-    shell.selectDestination(int(ShellPage::Tasks));
+    showTasksInShell(shell, app, QSize(1200, 800));
     auto* tasks = qobject_cast<AdaptiveTaskPage*>(shell.currentPage());
     ASSERT_NE(tasks, nullptr);
     tasks->state().filter().setSearch(u"dra"_s);

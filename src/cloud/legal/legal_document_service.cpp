@@ -2,7 +2,7 @@
 
 #include "cloud/backend/backend_client.h"
 
-#include <stdexcept>
+#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -13,35 +13,41 @@ const QString kTable = u"legal_documents"_s;
 const QString kKeyColumn = u"key"_s;
 const QString kLocaleColumn = u"locale"_s;
 
-// Exactly one row of the document in the locale, else a failure.
-QCoro::Task<LegalDocument> fetchRow(BackendClient* client, QString key, QString locale)
+// The one row of the document in the locale; none when the backend answered with no row or with several. A
+// request that fails throws.
+QCoro::Task<std::optional<LegalDocument>> fetchRow(BackendClient* client, QString key, QString locale)
 {
-    const QJsonArray rows =
-        co_await client->rest().select(kTable, Query().eq(kKeyColumn, key).eq(kLocaleColumn, locale).limit(2));
+    const Query query = Query().eq(kKeyColumn, key).eq(kLocaleColumn, locale).limit(2);
+    const QJsonArray rows = co_await client->rest().select(kTable, query);
     if (rows.size() != 1)
-        throw std::runtime_error("expected exactly one legal document row");
+        co_return std::nullopt;
     co_return LegalDocument::fromRow(rows.first().toObject());
 }
 
-QCoro::Task<std::optional<LegalDocument>> fetchWithFallback(BackendClient* client, QString key, QString locale)
+QCoro::Task<LegalDocumentFetch> fetchWithFallback(BackendClient* client, QString key, QString locale)
 {
     const QString chinese = QString::fromUtf16(LegalDocumentService::kChineseLocale);
+    LegalDocumentFetch result;
+    bool answered = true;
     try {
-        co_return co_await fetchRow(client, key, locale);
+        result.document = co_await fetchRow(client, key, locale);
     } catch (const std::exception&) {
+        answered = false;
     }
-    if (locale != chinese) {
+    if (!result.document && locale != chinese) {
         try {
-            co_return co_await fetchRow(client, key, chinese);
+            result.document = co_await fetchRow(client, key, chinese);
         } catch (const std::exception&) {
+            answered = false;
         }
     }
-    co_return std::nullopt;
+    result.missing = !result.document && answered;
+    co_return result;
 }
 
-QCoro::Task<std::optional<LegalDocument>> nothing()
+QCoro::Task<LegalDocumentFetch> nothing()
 {
-    co_return std::nullopt;
+    co_return LegalDocumentFetch{};
 }
 
 } // namespace
@@ -53,8 +59,7 @@ bool LegalDocumentService::isAvailable() const
     return m_client && m_client->isConfigured();
 }
 
-QCoro::Task<std::optional<LegalDocument>> LegalDocumentService::fetch(LegalDocumentKind kind,
-                                                                      const QString& locale) const
+QCoro::Task<LegalDocumentFetch> LegalDocumentService::fetch(LegalDocumentKind kind, const QString& locale) const
 {
     // Not a coroutine itself: the fetch holds the client, never this service.
     if (!isAvailable())

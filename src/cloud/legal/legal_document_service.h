@@ -11,6 +11,14 @@ namespace orvane {
 
 class BackendClient;
 
+// What a fetch of a legal document brought.
+struct LegalDocumentFetch final {
+    std::optional<LegalDocument> document;
+    // No document although the backend answered every request: it holds no single row of it in any language
+    // asked. False when a request failed (no backend, no network, a refusal).
+    bool missing = false;
+};
+
 // Reads the legal documents of the backend table "legal_documents" (public rows, one per key and locale).
 class LegalDocumentService final {
 public:
@@ -20,9 +28,9 @@ public:
     bool isAvailable() const; // a configured client
 
     // The document in the locale ("en", "zh"); when that fails and the locale is not Chinese, the Chinese one.
-    // Nothing when neither arrives: no backend, no network, or not exactly one row. Safe to destroy the service
-    // while a fetch is under way (the client must outlive it).
-    QCoro::Task<std::optional<LegalDocument>> fetch(LegalDocumentKind kind, const QString& locale) const;
+    // No document when neither arrives: no backend, no network, or not exactly one row. Safe to destroy the
+    // service while a fetch is under way (the client must outlive it).
+    QCoro::Task<LegalDocumentFetch> fetch(LegalDocumentKind kind, const QString& locale) const;
 
     static constexpr const char16_t* kChineseLocale = u"zh";
 

@@ -12,7 +12,7 @@ namespace orvane {
 // (accent tint and accent text). Its accessible name is its text. Rows of chips wrap with FlowLayout.
 //
 //     auto* chip = new Chip(category.label, this);
-//     chip->setDotColor(parseUsageTypeColor(category.color, Qt::gray));
+//     chip->setDotColor(parseUsageTypeColor(category.color));
 //     chip->setCheckable(true);
 //     connect(chip, &Chip::toggled, this, [this, id = category.id](bool on) { m_filter.toggle(id, on); });
 class Chip final : public QAbstractButton {

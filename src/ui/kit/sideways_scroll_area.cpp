@@ -36,4 +36,19 @@ void SidewaysScrollArea::wheelEvent(QWheelEvent* event)
     event->setAccepted(bar->value() != before);
 }
 
+QSize SidewaysScrollArea::sizeHint() const
+{
+    // The row's hint as it is now: a scroll area keeps the first one it read.
+    const QWidget* row = widget();
+    return row ? row->sizeHint() : QScrollArea::sizeHint();
+}
+
+bool SidewaysScrollArea::eventFilter(QObject* watched, QEvent* event)
+{
+    // The row's hint changed: so did this area's, which the layout around it must be told.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+}
+
 } // namespace orvane

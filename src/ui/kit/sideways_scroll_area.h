@@ -5,7 +5,8 @@
 namespace orvane {
 
 // A single row that scrolls sideways where it does not fit (a row of chips or tabs), without a visible scroll
-// bar: the mouse wheel and the keyboard focus move it. It is drawn on its parent's background.
+// bar: the mouse wheel and the keyboard focus move it. It is drawn on its parent's background. Its size hint
+// follows the row's, so a layout can give it just the room its row needs.
 //
 //     auto* area = new SidewaysScrollArea(this);
 //     area->setWidget(chips);
@@ -15,9 +16,11 @@ public:
     explicit SidewaysScrollArea(QWidget* parent = nullptr);
 
     void setRow(QWidget* row); // replaces the row shown, keeping the scroll offset; the old row is deleted later
+    QSize sizeHint() const override;
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace orvane

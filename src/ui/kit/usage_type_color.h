@@ -7,11 +7,12 @@
 
 namespace orvane {
 
-// Reads the colour text of a usage type: an optional leading "#", then six hexadecimal digits (RRGGBB,
-// opaque) or eight (AARRGGBB). Nothing, an empty text, another length or a non-hexadecimal digit give the
-// caller's fallback.
+// Reads the stored colour text of a usage type, the one reading every view shares: the first "#", wherever it
+// stands, is taken out; six hexadecimal digits then give an opaque colour (RRGGBB), eight a colour with its own
+// alpha (AARRGGBB). Nothing, an empty text, another length or a non-hexadecimal digit give grey #9E9E9E at 50 %
+// opacity.
 //
-//     const QColor dot = parseUsageTypeColor(type.color, QColor::fromRgba(0xFF9E9E9E));
-QColor parseUsageTypeColor(const std::optional<QString>& text, const QColor& fallback);
+//     const QColor dot = parseUsageTypeColor(type.color);
+QColor parseUsageTypeColor(const std::optional<QString>& text);
 
 } // namespace orvane

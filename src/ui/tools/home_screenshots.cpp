@@ -11,6 +11,7 @@
 #include "store/queries/usage_types_query.h"
 #include "store/store_options.h"
 #include "ui/components/generic_timeline.h"
+#include "ui/kit/usage_type_color.h"
 #include "ui/pages/home/home_goals.h"
 #include "ui/pages/home/home_page.h"
 #include "ui/text/language.h"
@@ -184,7 +185,7 @@ bool renderHomePages(const QString& folder, const QString& tag, UsageAggregator&
             const QList<UsageType> types = (co_await store.run(UsageTypesQuestion{})).types;
             QHash<QString, QColor> map;
             for (const UsageType& type : types)
-                map.insert(type.id, CategoryColorState::parseColor(type.color));
+                map.insert(type.id, parseUsageTypeColor(type.color));
             co_return map;
         };
         for (const auto& [name, width, height] : {std::tuple{"wide", 1280, 800}, std::tuple{"minimum", 1000, 700},

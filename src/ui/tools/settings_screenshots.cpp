@@ -11,6 +11,7 @@
 #include "store/queries/usage_types_query.h"
 #include "ui/context/app_context.h"
 #include "ui/kit/overlay.h"
+#include "ui/kit/usage_type_color.h"
 #include "ui/pages/settings/apps/app_management_section.h"
 #include "ui/pages/settings/apps/app_management_view.h"
 #include "ui/pages/settings/categories/category_screen.h"
@@ -215,7 +216,8 @@ bool renderSettingsScreens(const QString& folder, const QString& tag, UsageAggre
         editor.resize(500, editor.sizeHint().height());
         editor.show();
         shot(editor, u"settings-limit-editor"_s);
-        LimitRuleEditor fresh(u"category:work"_s, u"Work"_s, u"category:work"_s, u"work"_s, std::nullopt,
+        LimitRuleEditor fresh(u"category:work"_s, u"Work"_s, u"category:work"_s,
+                              LimitRuleEditor::Category{u"work"_s, parseUsageTypeColor(u"#2563EB"_s)}, std::nullopt,
                               [](AppLimitRule) -> QCoro::Task<> { co_return; }, {}, clock);
         fresh.alertSwitch()->setChecked(false);
         fresh.setAutoFillBackground(true);

@@ -23,24 +23,29 @@ struct UsageTypeColorCase {
 
 class UsageTypeColor : public ::testing::TestWithParam<UsageTypeColorCase> {};
 
-TEST_P(UsageTypeColor, ReadsSixOrEightDigitsElseTheFallback)
+TEST_P(UsageTypeColor, ReadsSixOrEightDigitsElseHalfTransparentGrey)
 {
     const UsageTypeColorCase& c = GetParam();
     const std::optional<QString> text = c.text ? std::optional(QString::fromUtf8(*c.text)) : std::nullopt;
-    EXPECT_EQ(parseUsageTypeColor(text, QColor::fromRgba(0x809E9E9E)).rgba(), c.expected);
+    EXPECT_EQ(parseUsageTypeColor(text).rgba(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, UsageTypeColor, ::testing::Values(
     UsageTypeColorCase{"sixDigitsOpaque", "#2563EB", 0xFF2563EB},
     UsageTypeColorCase{"noHashSign", "2563eb", 0xFF2563EB},
+    UsageTypeColorCase{"lowerCase", "#ff0000", 0xFFFF0000},
     UsageTypeColorCase{"eightDigitsAlphaFirst", "#802563EB", 0x802563EB},
+    UsageTypeColorCase{"hashInside", "12#3456", 0xFF123456},
+    UsageTypeColorCase{"hashAtTheEnd", "80123456#", 0x80123456},
     UsageTypeColorCase{"nothing", std::nullopt, 0x809E9E9E},
     UsageTypeColorCase{"empty", "", 0x809E9E9E},
     UsageTypeColorCase{"onlyHash", "#", 0x809E9E9E},
+    UsageTypeColorCase{"threeDigits", "#FFF", 0x809E9E9E},
     UsageTypeColorCase{"sevenDigits", "#2563EBF", 0x809E9E9E},
     UsageTypeColorCase{"notHex", "#GG63EB", 0x809E9E9E},
     UsageTypeColorCase{"signInside", "#+563EB", 0x809E9E9E},
     UsageTypeColorCase{"fullWidthDigits", "#２５６３ＥＢ", 0x809E9E9E},
+    UsageTypeColorCase{"onlyTheFirstHashGoes", "#12#3456", 0x809E9E9E},
     UsageTypeColorCase{"twoHashSigns", "##2563EB", 0x809E9E9E}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,6 +1,6 @@
 #include "ui/pages/home/goal_progress_section.h"
 
-#include "ui/components/text_lines.h"
+#include "ui/components/line_limited_label.h"
 #include "ui/kit/accessible_actions.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/ring_painter.h"
@@ -138,12 +138,13 @@ public:
     explicit GoalMiniCard(std::shared_ptr<HomeGoals> goals, QWidget* parent)
         : TappableFrame([this, goals = std::move(goals)] { goals->openGoalDetail(m_goal, m_standing); }, parent),
           m_ring(new MiniRing(this)),
-          m_title(plainLabel(QString(), this, {.style = TextStyle::CaptionStrong, .objectName = u"goalTitle"_s})),
+          m_title(new LineLimitedLabel(2, this)),
           m_streakRow(new QWidget(this)),
           m_streak(plainLabel(QString(), m_streakRow, {.style = TextStyle::CaptionStrong, .objectName = u"goalStreak"_s}))
     {
         setObjectName(u"goalCard"_s);
         setFixedWidth(130);
+        styleLabel(*m_title, {.style = TextStyle::CaptionStrong, .objectName = u"goalTitle"_s});
         auto* cardRow = new QHBoxLayout(this);
         cardRow->setContentsMargins(10, 10, 10, 10);
         cardRow->setSpacing(8);
@@ -174,9 +175,7 @@ public:
         m_standing = standing;
         setAccessibleName(goal.title);
         m_ring->setProgress(standing.value_or(GoalStanding{}));
-        constexpr int kTitleWidth = 130 - 2 * 10 - 36 - 8;
-        const auto lines = TextLines::layout(goal.title, m_title->font(), kTitleWidth, 2);
-        m_title->setText(lines ? lines->lines.join(u'\n') : goal.title);
+        m_title->setText(goal.title);
         m_streak->setText(QString::number(goal.currentStreak));
         m_streakRow->setVisible(goal.currentStreak > 0);
     }
@@ -185,7 +184,7 @@ private:
     Goal m_goal;
     std::optional<GoalStanding> m_standing;
     MiniRing* m_ring;
-    QLabel* m_title;
+    LineLimitedLabel* m_title;
     QWidget* m_streakRow;
     QLabel* m_streak;
 };

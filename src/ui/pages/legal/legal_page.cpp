@@ -22,6 +22,7 @@ namespace {
 constexpr Bi kPrivacyPolicy{u"Privacy Policy", u"隐私协议"};
 constexpr Bi kTermsOfService{u"Terms of Service", u"用户协议"};
 constexpr Bi kNetworkError{u"Load failed, please check your network connection", u"加载失败，请检查网络连接"};
+constexpr Bi kNotAvailable{u"This document is not available", u"该文档暂不可用"};
 
 } // namespace
 
@@ -91,7 +92,7 @@ void LegalPage::load()
 void LegalPage::retry()
 {
     m_loading = true;
-    m_networkError = false;
+    m_failure = Failure::None;
     render();
     spawn(fetchFromNetwork(), u"legal_document"_s);
 }
@@ -110,18 +111,17 @@ QCoro::Task<> LegalPage::fetchFromNetwork()
     QPointer<LegalPage> self(this);
     const Language language = activeLanguage();
     // Without a backend nothing arrives: the cached copy, if any, is all there is.
-    const std::optional<LegalDocument> fetched =
-        co_await m_documents.fetch(m_kind, LegalDocumentCache::languageCode(language));
+    const LegalDocumentFetch fetched = co_await m_documents.fetch(m_kind, LegalDocumentCache::languageCode(language));
     if (!self)
         co_return;
     m_loading = false;
-    if (fetched) {
-        m_document = *fetched;
-        m_networkError = false;
+    if (fetched.document) {
+        m_document = *fetched.document;
+        m_failure = Failure::None;
         // A Chinese copy fetched as a fallback is kept under the requested language.
-        m_cache.write(m_kind, language, *fetched);
+        m_cache.write(m_kind, language, *fetched.document);
     } else if (m_document.content.isEmpty()) {
-        m_networkError = true;
+        m_failure = fetched.missing ? Failure::NotAvailable : Failure::Network;
     }
     render();
     emit loaded();
@@ -146,8 +146,8 @@ void LegalPage::render()
     m_version->setVisible(!m_document.version.isEmpty());
     if (m_loading) {
         m_body->showLoading();
-    } else if (m_networkError && m_document.content.isEmpty()) {
-        m_body->showError(t(kNetworkError));
+    } else if (m_failure != Failure::None && m_document.content.isEmpty()) {
+        m_body->showError(t(m_failure == Failure::NotAvailable ? kNotAvailable : kNetworkError));
     } else {
         if (m_shownContent != m_document.content) {
             m_content->setMarkdownText(m_document.content);

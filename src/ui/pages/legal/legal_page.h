@@ -32,7 +32,7 @@ public:
     void retry();
 
     bool isLoading() const { return m_loading; }
-    bool hasNetworkError() const { return m_networkError; }
+    bool hasNetworkError() const { return m_failure == Failure::Network; }
     const LegalDocument& document() const { return m_document; }
     QString titleText() const;
     QLabel* versionLabel() const { return m_version; }
@@ -59,8 +59,11 @@ private:
     LegalDocumentCache m_cache;
     LegalDocument m_document;
     QString m_shownContent;
+    // Why nothing could be shown: the backend was not reached, or it holds no such document.
+    enum class Failure { None, Network, NotAvailable };
+
     bool m_loading = true;
-    bool m_networkError = false;
+    Failure m_failure = Failure::None;
     bool m_started = false;
     QToolButton* m_back;
     QLabel* m_title;

@@ -31,11 +31,6 @@ namespace tx = page_text;
 
 namespace {
 
-QColor typeColor(const QString& text)
-{
-    return parseUsageTypeColor(text.isEmpty() ? std::nullopt : std::optional<QString>(text), themeColor(ColorRole::Neutral500));
-}
-
 Pill* presetBadge(QWidget* parent)
 {
     auto* badge = new Pill(t(tx::kPreset), themeColor(ColorRole::Accent), parent);
@@ -308,7 +303,7 @@ QWidget* ExemptAppsDialog::appRow(const ExemptRow& row, QWidget* parent)
     duration->setFixedWidth(60);
     duration->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(duration);
-    const QColor color = typeColor(m_selection.typeColor(item.typeId));
+    const QColor color = parseUsageTypeColor(m_selection.typeColor(item.typeId));
     auto* chip = new Pill(m_selection.typeName(item.typeId), color, widget);
     chip->setFixedWidth(m_chipWidth);
     layout->addWidget(chip);

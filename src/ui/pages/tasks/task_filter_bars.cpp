@@ -187,7 +187,11 @@ DesktopFilterBar::DesktopFilterBar(TaskPageState& state, TaskPageActions& action
     m_loading->setFixedHeight(2);
     m_failure = centredMessage(t(tasktext::kLoadFailed), ColorRole::TextMuted, this);
     // The tabs keep their whole labels: where they do not fit beside the controls, their row scrolls sideways.
-    m_tabArea = new SidewaysScrollArea(this);
+    // "New" and the divider stand whole after it, and the area is no wider than its row, so "New" still follows
+    // the last tab where they all fit.
+    m_tabStrip = new QWidget(this);
+    m_tabArea = new SidewaysScrollArea(m_tabStrip);
+    m_tabArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto* row = m_tabRow = new QWidget;
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
@@ -200,12 +204,23 @@ DesktopFilterBar::DesktopFilterBar(TaskPageState& state, TaskPageActions& action
     rowLayout->addWidget(m_kanbanHint, 1);
     m_tabs = new CategoryTabs(false, row);
     rowLayout->addWidget(m_tabs, 1);
-    QWidget* divider = themeDivider(Qt::Vertical, m_tabs);
-    divider->setFixedHeight(28);
-    m_tabs->row()->addSpacing(10);
-    m_tabs->row()->addWidget(divider);
-    rowLayout->addSpacing(16);
     m_tabArea->setRow(row);
+    m_tabEnd = new QWidget(m_tabStrip);
+    auto* end = new QHBoxLayout(m_tabEnd);
+    end->setContentsMargins(m_tabs->row()->spacing(), 0, 0, 0);
+    end->setSpacing(0);
+    end->addWidget(m_tabs->addButton());
+    end->addStretch(1);
+    end->addSpacing(16);
+    QWidget* divider = themeDivider(Qt::Vertical, m_tabEnd);
+    divider->setFixedHeight(28);
+    end->addWidget(divider);
+    auto* strip = new QHBoxLayout(m_tabStrip);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->setSpacing(0);
+    strip->addWidget(m_tabArea);
+    strip->addWidget(m_tabEnd, 1);
+    strip->addSpacing(16);
     connect(m_tabs, &CategoryTabs::selected, this,
             [this](const std::optional<QString>& id) { m_state.filter().selectCategory(id); });
     connect(m_tabs, &CategoryTabs::secondaryClicked, this,
@@ -214,7 +229,7 @@ DesktopFilterBar::DesktopFilterBar(TaskPageState& state, TaskPageActions& action
     connect(m_tabs->addButton(), &QPushButton::clicked, this, [this] { m_actions.createCategory(); });
     m_layout->addWidget(m_loading, 1);
     m_layout->addWidget(m_failure, 1);
-    m_layout->addWidget(m_tabArea, 1);
+    m_layout->addWidget(m_tabStrip, 1);
     m_layout->addWidget(m_controls);
 
     connect(&m_state.categories(), &ProviderBase::changed, this, &DesktopFilterBar::render);
@@ -271,13 +286,14 @@ void DesktopFilterBar::render()
     m_failure->setVisible(categories.hasError());
     const bool ready = taskui::categoriesReady(m_state);
     m_controls->setVisible(ready);
-    m_tabArea->setVisible(ready);
+    m_tabStrip->setVisible(ready);
     syncControls();
 
     const bool kanban = ready && m_state.viewMode().mode() == TaskViewMode::Kanban;
     m_kanbanHint->setVisible(kanban);
     m_kanbanHint->setText(t(tasktext::kKanbanHint));
     m_tabs->setVisible(ready && !kanban);
+    m_tabEnd->setVisible(ready && !kanban);
     if (ready && !kanban)
         m_tabs->setCategories(*categories.value(), m_state.filter().state().selectedCategoryId, 3);
 }

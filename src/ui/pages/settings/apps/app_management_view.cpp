@@ -2,6 +2,7 @@
 
 #include "core/spawn.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/usage_type_color.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/style/theme_colors.h"
@@ -191,7 +192,7 @@ QToolButton* AppManagementView::categoryMenu(const AppManagementItem& item, bool
         menu->clear();
         for (const UsageType& type : m_data.usageTypes()) {
             QPixmap square(12, 12);
-            square.fill(parseColor(type.color));
+            square.fill(parseUsageTypeColor(type.color));
             QAction* action = menu->addAction(QIcon(square), type.label);
             QFont f = action->font();
             f.setBold(type.id == item.type);

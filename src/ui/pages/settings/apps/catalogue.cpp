@@ -1,7 +1,6 @@
 #include "ui/pages/settings/apps/catalogue.h"
 
 #include "core/pinyin_matcher.h"
-#include "ui/kit/usage_type_color.h"
 #include "ui/text/bi.h"
 
 #include <algorithm>
@@ -183,18 +182,6 @@ QString formatDuration(qint64 seconds)
     if (hours > 0)
         return QString::number(hours) + u"h "_s + QString::number(minutes) + u"m"_s;
     return QString::number(minutes) + u"m"_s;
-}
-
-QColor parseColor(const std::optional<QString>& text)
-{
-    const QColor grey = QColor::fromRgba(0xFF9E9E9Eu);
-    if (!text)
-        return grey;
-    QString digits = *text;
-    digits.remove(digits.indexOf(u'#'), digits.contains(u'#') ? 1 : 0);
-    if (digits.size() != 6)
-        return grey;
-    return parseUsageTypeColor(digits, grey);
 }
 
 } // namespace orvane::settings

@@ -5,7 +5,6 @@
 #include "store/queries/catalogue_query.h"
 #include "store/queries/usage_types_query.h"
 
-#include <QColor>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -83,8 +82,6 @@ bool keeps(AppStatusFilter filter, const AppManagementItem& item);
 
 // "1h 30m" with at least an hour, else "45m" (the same in both languages).
 QString formatDuration(qint64 seconds);
-// The colour of the settings lists: "#RRGGBB" (the "#" optional); anything else gives opaque grey #9E9E9E.
-QColor parseColor(const std::optional<QString>& text);
 
 } // namespace settings
 } // namespace orvane

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
+#include "ui/kit/usage_type_color.h"
 #include "ui/pages/home/refresh_throttle.h"
 
 #include <QPointer>
@@ -158,9 +159,9 @@ QColor CatalogueData::getTypeColor(const QString& typeId) const
 {
     for (const UsageType& type : usageTypes()) {
         if (type.id == typeId)
-            return parseColor(type.color);
+            return parseUsageTypeColor(type.color);
     }
-    return parseColor(std::nullopt);
+    return parseUsageTypeColor(std::nullopt);
 }
 
 } // namespace orvane::settings

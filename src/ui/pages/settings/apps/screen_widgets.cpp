@@ -190,12 +190,16 @@ private:
 
 QWidget* iconBadge(IconName icon, const QColor& color, int size, QWidget* parent)
 {
-    return new TintedTile(color, icon, 0.12, size, size / 4, parent);
+    auto* badge = new TintedTile(color, icon, 0.12, size, size / 4, parent);
+    badge->setObjectName(u"iconBadge"_s);
+    return badge;
 }
 
 QWidget* iconBadge(IconName icon, ColorRole role, int size, QWidget* parent)
 {
-    return new TintedTile(role, icon, 0.12, size, size / 4, parent);
+    auto* badge = new TintedTile(role, icon, 0.12, size, size / 4, parent);
+    badge->setObjectName(u"iconBadge"_s);
+    return badge;
 }
 
 QWidget* itemBadge(const QString& kind, int size, QWidget* parent)

@@ -43,25 +43,12 @@ QCoro::Task<QHash<QString, QColor>> CategoryColorState::colors()
     co_return state().value().value_or(QHash<QString, QColor>());
 }
 
-QColor CategoryColorState::parseColor(const std::optional<QString>& text)
-{
-    const QColor fallback = QColor::fromRgba(0x809E9E9Eu);
-    if (!text)
-        return fallback;
-    QString digits = *text;
-    if (const qsizetype hash = digits.indexOf(u'#'); hash >= 0)
-        digits.remove(hash, 1);
-    if (digits.startsWith(u'#')) // only the first "#" goes
-        return fallback;
-    return parseUsageTypeColor(digits, fallback);
-}
-
 QCoro::Task<QHash<QString, QColor>> CategoryColorState::build()
 {
     const QList<UsageType> types = (co_await m_context.store().run(UsageTypesQuestion{})).types;
     QHash<QString, QColor> colors;
     for (const UsageType& type : types)
-        colors.insert(type.id, parseColor(type.color));
+        colors.insert(type.id, parseUsageTypeColor(type.color));
     co_return colors;
 }
 

@@ -29,10 +29,6 @@ public:
     // What the pages are given: the app's state's colors().
     static CategoryColorSource sourceOf(AppContext& context);
 
-    // Six hexadecimal digits opaque (RRGGBB) or eight with alpha (AARRGGBB) once the first "#", wherever it
-    // stands, is taken out ("12#3456" is #123456); anything else grey #9E9E9E at 50 % opacity.
-    static QColor parseColor(const std::optional<QString>& text);
-
 protected:
     QCoro::Task<QHash<QString, QColor>> build() override;
 

@@ -1,8 +1,8 @@
 #include "ui/pages/settings/categories/category_screen.h"
 
 #include "ui/kit/overlay.h"
+#include "ui/kit/usage_type_color.h"
 #include "ui/kit/snack_bar.h"
-#include "ui/pages/settings/apps/catalogue.h"
 #include "ui/pages/settings/apps/tracking_rules_state.h"
 #include "ui/pages/settings/categories/color_picker.h"
 #include "ui/style/theme_colors.h"
@@ -183,7 +183,7 @@ QWidget* CategoryScreen::rowOf(const UsageType& type)
     layout->setContentsMargins(dialog ? 4 : 12, 10, dialog ? 4 : 12, 10);
     layout->setSpacing(12);
     const int square = !dialog && editor ? 32 : 24;
-    layout->addWidget(colourSquare(parseColor(type.color), square, 6, row), 0, Qt::AlignTop);
+    layout->addWidget(colourSquare(parseUsageTypeColor(type.color), square, 6, row), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     QLabel* label = plainLabel(type.label, row, {.style = dialog ? TextStyle::Body : TextStyle::Strong});
@@ -351,7 +351,7 @@ DeleteCategoryForm::DeleteCategoryForm(TrackingRulesState& rules, const UsageTyp
         m_target->setPlaceholderText(t({u"Target Category", u"转移目标类型"}));
         for (const UsageType& type : others) {
             QPixmap square(16, 16);
-            square.fill(parseColor(type.color));
+            square.fill(parseUsageTypeColor(type.color));
             m_target->addItem(QIcon(square), type.label, type.id);
         }
         m_target->setCurrentIndex(-1);

@@ -1,7 +1,7 @@
 #include "ui/pages/settings/categories/color_picker.h"
 
 #include "ui/kit/flow_layout.h"
-#include "ui/pages/settings/apps/catalogue.h"
+#include "ui/kit/usage_type_color.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 class Swatch final : public QAbstractButton {
 public:
-    Swatch(const QString& color, QWidget* parent) : QAbstractButton(parent), m_color(parseColor(color))
+    Swatch(const QString& color, QWidget* parent) : QAbstractButton(parent), m_color(parseUsageTypeColor(color))
     {
         setFixedSize(32, 32);
         setCheckable(true);

@@ -76,9 +76,10 @@ QLineEdit* numberField(const QString& suffix, const QString& accessibleName, int
 } // namespace
 
 LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QString& subtitle,
-                                 std::optional<QString> categoryId, std::optional<AppLimitRule> existing,
+                                 std::optional<Category> category, std::optional<AppLimitRule> existing,
                                  SaveAction onSave, DeleteAction onDelete, const Clock& clock, QWidget* parent)
-    : DialogForm(parent), m_appKey(std::move(appKey)), m_categoryId(std::move(categoryId)),
+    : DialogForm(parent), m_appKey(std::move(appKey)),
+      m_categoryId(category ? std::optional(category->id) : std::nullopt),
       m_existing(std::move(existing)), m_onSave(std::move(onSave)), m_onDelete(std::move(onDelete)), m_clock(clock)
 {
     setMinimumWidth(460);
@@ -86,8 +87,8 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
     // Header: a badge and the title over the key.
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
-    if (m_categoryId) {
-        header->addWidget(iconBadge(IconName::Category, hueColor(Hue::DeepPurple), 44, this));
+    if (category) {
+        header->addWidget(iconBadge(IconName::Category, category->color, 44, this));
     } else {
         auto* letter = plainLabel(label.isEmpty() ? u"?"_s : label.left(1).toUpper(), this,
                                   {.style = TextStyle::Title, .role = ColorRole::Accent});

@@ -3,6 +3,7 @@
 #include "core/records/app_limit_rule.h"
 #include "ui/kit/dialog_form.h"
 
+#include <QColor>
 #include <QCoroTask>
 
 #include <functional>
@@ -28,8 +29,13 @@ class LimitRuleEditor final : public DialogForm {
 public:
     using SaveAction = std::function<QCoro::Task<>(AppLimitRule)>;
     using DeleteAction = std::function<QCoro::Task<>()>;
+    // The usage type of a category rule, with the colour the lists show it in.
+    struct Category {
+        QString id;
+        QColor color;
+    };
 
-    LimitRuleEditor(QString appKey, const QString& label, const QString& subtitle, std::optional<QString> categoryId,
+    LimitRuleEditor(QString appKey, const QString& label, const QString& subtitle, std::optional<Category> category,
                     std::optional<AppLimitRule> existing, SaveAction onSave, DeleteAction onDelete,
                     const Clock& clock, QWidget* parent = nullptr);
 

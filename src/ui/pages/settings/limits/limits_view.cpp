@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/usage_type_color.h"
 #include "ui/kit/kit_texts.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/segmented_button.h"
@@ -69,7 +70,7 @@ public:
         box->setPlaceholderText(t({u"Select a category", u"选择分类"}));
         for (const UsageType& type : candidates) {
             QPixmap dot(12, 12);
-            dot.fill(parseColor(type.color));
+            dot.fill(parseUsageTypeColor(type.color));
             box->addItem(QIcon(dot), type.label, type.id);
         }
         box->setCurrentIndex(-1);
@@ -353,7 +354,7 @@ QWidget* LimitsView::appRow(const AppManagementItem& item)
 
 QWidget* LimitsView::categoryRow(const UsageType& type)
 {
-    const QColor colour = parseColor(type.color);
+    const QColor colour = parseUsageTypeColor(type.color);
     const int size = isWide() ? 36 : 40;
     return ruleRow({categoryRuleKey(type.id),
                     [colour, size](QWidget* row) { return iconBadge(IconName::Category, colour, size, row); },
@@ -368,17 +369,19 @@ void LimitsView::editItem(const AppManagementItem& item)
 
 void LimitsView::editCategory(const UsageType& type)
 {
-    openEditor(categoryRuleKey(type.id), type.label, categoryRuleKey(type.id), type.id);
+    openEditor(categoryRuleKey(type.id), type.label, categoryRuleKey(type.id),
+               LimitRuleEditor::Category{type.id, parseUsageTypeColor(type.color)});
 }
 
-void LimitsView::openEditor(QString key, QString label, QString subtitle, std::optional<QString> categoryId)
+void LimitsView::openEditor(QString key, QString label, QString subtitle,
+                            std::optional<LimitRuleEditor::Category> category)
 {
     const std::optional<AppLimitRule> existing = m_data.ruleOf(key);
     const QPointer<LimitsData> data(&m_data);
     LimitRuleEditor::DeleteAction onDelete;
     if (existing)
         onDelete = [data, key] { return deleteVia(data, key); };
-    auto* editor = new LimitRuleEditor(key, label, subtitle, categoryId, existing,
+    auto* editor = new LimitRuleEditor(key, label, subtitle, std::move(category), existing,
                                        [data](AppLimitRule rule) { return saveVia(data, std::move(rule)); }, onDelete,
                                        m_data.clock());
     Overlay::open(this, editor, {.maxWidth = 520});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/pages/settings/apps/catalogue_screen.h"
+#include "ui/pages/settings/limits/limit_rule_editor.h"
 #include "ui/pages/settings/limits/limits_data.h"
 
 #include <QCoroTask>
@@ -60,7 +61,7 @@ private:
     QWidget* categoryRow(const UsageType& type);
     QWidget* limitText(const std::optional<AppLimitRule>& rule, QWidget* parent);
     QWidget* ruleSwitch(const QString& key, const std::optional<AppLimitRule>& rule, QWidget* parent);
-    void openEditor(QString key, QString label, QString subtitle, std::optional<QString> categoryId);
+    void openEditor(QString key, QString label, QString subtitle, std::optional<LimitRuleEditor::Category> category);
     QCoro::Task<> toggle(QString key, bool enabled);
     QCoro::Task<> confirmDelete(QString key);
     void placeFab();
