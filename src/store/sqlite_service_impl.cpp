@@ -58,8 +58,8 @@ std::optional<int> headerSchemaVersion(const QString& path)
 }
 
 // Renames a database file with its journal files; the files that are no longer at `from` (a move broken off
-// half-way) are taken as moved. All move, or none.
-void moveDatabaseFiles(const QString& from, const QString& to)
+// half-way) are taken as moved. All move, or none; returns whether any did.
+bool moveDatabaseFiles(const QString& from, const QString& to)
 {
     QStringList moved;
     for (const QString& suffix : {QString(), u"-wal"_s, u"-shm"_s}) {
@@ -72,6 +72,7 @@ void moveDatabaseFiles(const QString& from, const QString& to)
         }
         moved.append(suffix);
     }
+    return !moved.isEmpty();
 }
 
 } // namespace
@@ -265,9 +266,10 @@ QString SqliteServiceImpl::setFileAside(const QString& asidePath)
     const QString path = databasePath();
     const QString aside = asidePath.isEmpty() ? freeAsidePath() : asidePath;
     // The log goes with the file: left behind, it could be taken for the new file's. All move, or none.
-    moveDatabaseFiles(path, aside);
+    const bool moved = moveDatabaseFiles(path, aside);
     m_damaged = false;
-    AppLogService::logSystem(u"SQLite database set aside"_s, {{u"path"_s, path}, {u"aside"_s, aside}});
+    if (moved)
+        AppLogService::logSystem(u"SQLite database set aside"_s, {{u"path"_s, path}, {u"aside"_s, aside}});
     return aside;
 }
 
