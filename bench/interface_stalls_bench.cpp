@@ -2,11 +2,13 @@
 // application's theme, over the synthetic year with 2,000 tasks and a year of their sessions, the database on its
 // worker as the app runs it: opening Settings, jumping between its sections and opening the app catalogue (twice:
 // the first open in a process also loads Qt's image plugins), exporting everything and importing a file of 2,000
-// new tasks from Settings › Data, opening Tasks and switching between the table and the board, and starting a task
-// from Home. For each: the longest stall of the interface (the worst lateness of a 10 ms timer, target at most
-// 50 ms), when it came, the most processor time the interface thread used within one such gap (busy: a stall far
-// above it was the thread waiting for a processor on a loaded machine), and the time until the page had settled;
-// for page opens also when the page was first laid out and painted (target 0.3 s from the click).
+// new tasks from Settings › Data, opening Tasks and switching between the table and the board, starting a task
+// from Home, and switching the theme with the title bar's button (through its accessible Press, as a screen
+// reader does) with each page shown. For each: the longest stall of the interface (the worst lateness of a 10 ms
+// timer, target at most 50 ms), when it came, the most processor time the interface thread used within one such
+// gap (busy: a stall far above it was the thread waiting for a processor on a loaded machine), and the time until
+// the page had settled; for page opens also when the page was first laid out and painted (target 0.3 s from the
+// click); for theme switches also how long the Press took to return.
 //
 // ORVANE_STALLS_DATABASE=<folder> keeps the built database there and runs every time on a copy of it.
 // ORVANE_STALLS_ONLY=<word> measures only the cases whose name contains the word (the others still run).
@@ -20,6 +22,7 @@
 #include "support/test_app_context.h"
 #include "synthetic_year_database.h"
 #include "task_year.h"
+#include "ui/kit/accessible_click.h"
 #include "ui/kit/overlay.h"
 #include "ui/pages/home/task_action_card.h"
 #include "ui/pages/settings/data/data_management_section.h"
@@ -27,10 +30,14 @@
 #include "ui/pages/settings/settings_page.h"
 #include "ui/pages/tasks/adaptive_task_page.h"
 #include "ui/pages/tasks/task_page_state.h"
+#include "ui/providers/theme_mode_notifier.h"
 #include "ui/shell/app_shell.h"
+#include "ui/shell/full_app_bar.h"
 #include "ui/style/app_theme.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -279,6 +286,35 @@ void homeCases(AppShell& shell, DatabaseWorker& worker)
     }
 }
 
+// With each page shown, the title bar's theme button pressed through accessibility, twice (to the other theme and
+// back).
+void themeCases(AppShell& shell, FullAppBar& titleBar, DatabaseWorker& worker)
+{
+    auto* toggle = titleBar.findChild<QAbstractButton*>(u"themeToggle"_s);
+    QAccessibleActionInterface* press = toggle ? QAccessible::queryAccessibleInterface(toggle)->actionInterface()
+                                               : nullptr;
+    if (!press) {
+        std::printf("  no theme button to press\n");
+        return;
+    }
+    for (const ShellDestination& d : shellDestinations()) {
+        shell.selectDestination(static_cast<int>(d.page));
+        settle(worker);
+        const std::string page = QString::fromUtf16(d.label.en).toStdString();
+        for (int round = 1; round <= 2; ++round) {
+            QElapsedTimer pressing;
+            qint64 pressMs = 0;
+            runCase("theme switch on " + page + ", round " + std::to_string(round), worker, [&] {
+                pressing.start();
+                press->doAction(QAccessibleActionInterface::pressAction());
+                pressMs = pressing.elapsed();
+            });
+            std::printf("  the Press returned after %lld ms (<= %lld: %s)\n", static_cast<long long>(pressMs),
+                        static_cast<long long>(kStallTargetMs), pressMs <= kStallTargetMs ? "met" : "MISSED");
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -318,6 +354,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     AppTheme::apply(app, false);
+    installClickingButtonAccessibility(); // as the app does: an accessible Press is a click
     // Where the tasks' year left its clock: three tasks running, a year of sessions behind.
     test::FakeClock clock(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
     ChangeBus bus(clock);
@@ -325,10 +362,20 @@ int main(int argc, char** argv)
     worker.setCurrentDeviceId(year.year.options().deviceIds.first());
     test::TestAppContext context(clock, worker, year.folder.path());
 
+    // The theme follows the title bar's button as in the app.
+    ThemeModeNotifier& theme = context.context().themeMode();
+    QObject::connect(&theme, &ThemeModeNotifier::changed, &app,
+                     [&app, &theme] { AppTheme::apply(app, theme.mode()); });
+
     QWidget window;
     window.resize(1000, 700);
+    auto* windowLayout = new QVBoxLayout(&window);
+    windowLayout->setContentsMargins(0, 0, 0, 0);
+    windowLayout->setSpacing(0);
+    auto* titleBar = new FullAppBar(context.context(), [](QWidget* page) { delete page; }, &window);
     AppShell* shell = new AppShell(&window);
-    (new QVBoxLayout(&window))->addWidget(shell);
+    windowLayout->addWidget(titleBar);
+    windowLayout->addWidget(shell);
     for (const ShellDestination& d : shellDestinations())
         shell->setPageFactory(d.page, destinationPageFactory(d.page, context.context()));
     window.show();
@@ -338,6 +385,7 @@ int main(int argc, char** argv)
                 static_cast<long long>(kStallTargetMs), kPageOpenTargetS);
     homeCases(*shell, worker);
     taskCases(*shell, worker);
+    themeCases(*shell, *titleBar, worker);
     settingsCases(*shell, worker, clock, year.folder.path());
     return 0;
 }
