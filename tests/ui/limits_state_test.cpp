@@ -299,7 +299,7 @@ TEST_F(LimitsState, LoadsFiltersAndSortsTheCatalogue)
     EXPECT_EQ(data.getCategoryDuration(u"work"_s), 3600 + 900); // sites count too
     EXPECT_EQ(data.getAppCountForType(u"work"_s), 2);
     EXPECT_EQ(data.getTypeName(u"nosuch"_s), u"nosuch"_s);
-    EXPECT_EQ(data.getTypeColor(u"nosuch"_s), QColor::fromRgba(0xFF9E9E9Eu));
+    EXPECT_EQ(data.getTypeColor(u"nosuch"_s), QColor::fromRgba(0x809E9E9Eu)); // the grey of an unreadable colour
     ASSERT_FALSE(data.usageTypes().isEmpty());
     EXPECT_EQ(data.usageTypes().first().id, u"default"_s); // synthetic, first
 
