@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -131,6 +132,86 @@ TEST_F(AppStyleSheet, AToneSetLaterReplacesTheEarlierOne)
     setTone(label, ColorRole::Danger);
     EXPECT_EQ(label.palette().color(QPalette::WindowText), themeColor(ColorRole::Danger, false));
 }
+
+// A button of one kind, as the pages make it: its class, its style property and what it sits in.
+struct ButtonKind {
+    const char* name;
+    bool toolButton;
+    const char* property;
+    const char* value;
+    const char* frameName = "";     // an enclosing frame's object name
+    const char* frameProperty = ""; // an enclosing frame's property set to "true"
+};
+
+class DisabledButtons : public AppStyleSheet, public ::testing::WithParamInterface<ButtonKind> {};
+
+bool nearColor(QRgb pixel, const QColor& color)
+{
+    return std::abs(qRed(pixel) - color.red()) + std::abs(qGreen(pixel) - color.green()) +
+               std::abs(qBlue(pixel) - color.blue()) <= 24;
+}
+
+// A disabled button looks disabled whatever its kind: it differs from the same button enabled, and keeps none of
+// the accent or danger colours that invite a press.
+TEST_P(DisabledButtons, FadeTheirFillOutlineAndText)
+{
+    const ButtonKind& kind = GetParam();
+    QWidget window;
+    auto* frame = new QFrame(&window);
+    frame->setObjectName(QString::fromLatin1(kind.frameName));
+    if (*kind.frameProperty)
+        frame->setProperty(kind.frameProperty, true);
+    (new QVBoxLayout(&window))->addWidget(frame);
+    QAbstractButton* button = kind.toolButton ? static_cast<QAbstractButton*>(new QToolButton(frame))
+                                              : static_cast<QAbstractButton*>(new QPushButton(frame));
+    button->setText(u"Start Import"_s);
+    button->setProperty(kind.property, QString::fromLatin1(kind.value));
+    (new QVBoxLayout(frame))->addWidget(button);
+    window.show();
+
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*qApp, dark);
+        button->setEnabled(true);
+        QApplication::processEvents();
+        const QImage enabled = button->grab().toImage();
+        button->setEnabled(false);
+        QApplication::processEvents();
+        const QImage disabled = button->grab().toImage();
+        const char* theme = dark ? "dark" : "light";
+        EXPECT_NE(enabled, disabled) << theme;
+        int inviting = 0;
+        for (int y = 0; y < disabled.height(); ++y) {
+            for (int x = 0; x < disabled.width(); ++x) {
+                const QRgb pixel = disabled.pixel(x, y);
+                inviting += nearColor(pixel, themeColor(ColorRole::Accent, dark)) ||
+                            nearColor(pixel, themeColor(ColorRole::Danger, dark));
+            }
+        }
+        EXPECT_EQ(inviting, 0) << theme;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DisabledButtons,
+    ::testing::Values(ButtonKind{"filled", false, "buttonStyle", "filled"},
+                      ButtonKind{"filledOnAnEntryPage", false, "buttonStyle", "filled", "", "entryPage"},
+                      ButtonKind{"outlinedOnAnEntryPage", false, "buttonStyle", "outlined", "", "entryPage"},
+                      ButtonKind{"outlinedInASectionCard", false, "buttonStyle", "outlined", "sectionCard"},
+                      ButtonKind{"text", false, "buttonStyle", "text"},
+                      ButtonKind{"link", false, "buttonStyle", "link"},
+                      ButtonKind{"destructive", false, "buttonStyle", "destructive"},
+                      ButtonKind{"pillFilled", false, "buttonStyle", "pillFilled"},
+                      ButtonKind{"pillOutlined", false, "buttonStyle", "pillOutlined"},
+                      ButtonKind{"retryOutlined", false, "buttonStyle", "retryOutlined"},
+                      ButtonKind{"reportOutlined", false, "buttonStyle", "reportOutlined"},
+                      ButtonKind{"compactOutlined", false, "buttonStyle", "compactOutlined"},
+                      ButtonKind{"newCategory", false, "buttonStyle", "newCategory"},
+                      ButtonKind{"newCategoryOutlined", false, "buttonStyle", "newCategoryOutlined"},
+                      ButtonKind{"addFilled", true, "buttonStyle", "addFilled"},
+                      ButtonKind{"addText", true, "buttonStyle", "addText"},
+                      ButtonKind{"fab", true, "buttonStyle", "fab"},
+                      ButtonKind{"compactChip", true, "chipStyle", "compact"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct SheetCall {
     QString path; // under src/ui

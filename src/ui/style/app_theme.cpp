@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <QApplication>
+#include <QPointer>
 #include <QStyleFactory>
 
 using namespace Qt::StringLiterals;
@@ -22,11 +23,22 @@ void AppTheme::apply(QApplication& app, bool dark)
 {
     systemPrefersDark(); // remember the platform's choice before it is replaced
     const ThemeColors& colors = ThemeColors::of(dark);
-    if (QStyle* fusion = QStyleFactory::create(u"Fusion"_s))
+    // Each of these walks every widget: only what changes is set again.
+    static QPointer<QStyle> fusion;
+    if (!fusion && (fusion = QStyleFactory::create(u"Fusion"_s)))
         QApplication::setStyle(fusion);
-    QApplication::setFont(font());
+    if (QApplication::font() != font())
+        QApplication::setFont(font());
+    const QString sheet = styleSheet(colors);
+    if (sheet != app.styleSheet()) {
+        // Qt repolishes an application whose sheet is replaced widget by widget and again under each of its
+        // ancestors, which grows with the depth of the widget tree; removing the sheet and setting the new one
+        // polishes every widget once.
+        app.setStyleSheet(QString());
+    }
     QApplication::setPalette(palette(colors));
-    app.setStyleSheet(styleSheet(colors));
+    if (sheet != app.styleSheet())
+        app.setStyleSheet(sheet);
 }
 
 bool AppTheme::systemPrefersDark()
