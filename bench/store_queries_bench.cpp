@@ -1,7 +1,13 @@
 // Breakdowns and totals of the insights pages, and today's totals per limit key, on a database holding a
 // synthetic year (365 days x 1,000 events, three devices). Prints the query plan of each statement first.
+// Then each page's question on the year and on two years (731 days ending on the same day), both files opened
+// again as the app opens them (with the statistics it samples then): a page may take at most 2.5 times as long on
+// two years as on one.
 
 #include "store/queries/catalogue_query.h"
+#include "store/queries/day_events_query.h"
+#include "store/queries/home_day_query.h"
+#include "store/queries/insights_load_query.h"
 #include "store/queries/usage_breakdown_query.h"
 #include "core/clock.h"
 #include "store/sql.h"
@@ -21,6 +27,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -151,7 +158,69 @@ void BM_DeviceOverviewsByScan(benchmark::State& state)
 }
 BENCHMARK(BM_DeviceOverviewsByScan)->Unit(benchmark::kMillisecond);
 
-// Prints the device list's mean against its target after the runs.
+// The same history over one year and over two, ending on the same day.
+World* twoYears = nullptr;
+World* oneYear = nullptr;
+constexpr double kTwoYearsTarget = 2.5;
+
+using PageQuestion = std::function<void(SqliteService&)>;
+
+// What each page asks the store, as of the last day of the history.
+const std::vector<std::pair<const char*, PageQuestion>>& pageQuestions()
+{
+    static const QDate today(2025, 12, 31);
+    static const auto ms = [](const QDate& day) { return day.startOfDay().toMSecsSinceEpoch(); };
+    static const auto week = [](const QDate& first) {
+        orvane::InsightsPeriodQuestion period{ms(first), ms(first.addDays(7)), {}, std::nullopt, std::nullopt, {}};
+        for (int day = 0; day <= 7; ++day)
+            period.trendBoundaries.append(ms(first.addDays(day)));
+        return period;
+    };
+    static const std::vector<std::pair<const char*, PageQuestion>> list{
+        {"home, today", [](SqliteService& s) { s.ask<orvane::HomeDayAnswer>({today}); }},
+        {"insights, first open (devices, today, this week)",
+         [](SqliteService& s) {
+             const QDate monday = today.addDays(1 - today.dayOfWeek());
+             s.ask<orvane::InsightsLoadAnswer>(
+                 {orvane::InsightsDayQuestion{today, ms(today), ms(today.addDays(1)), std::nullopt, std::nullopt}, week(monday)});
+         }},
+        {"insights, this year",
+         [](SqliteService& s) {
+             orvane::InsightsPeriodQuestion year{ms(QDate(2025, 1, 1)), ms(QDate(2026, 1, 1)), {}, std::nullopt,
+                                                 std::nullopt, {}};
+             for (int month = 1; month <= 13; ++month)
+                 year.trendBoundaries.append(ms(QDate(2025, 1, 1).addMonths(month - 1)));
+             s.ask<orvane::InsightsLoadAnswer>({std::nullopt, year, std::nullopt, QList<orvane::DeviceOverview>{}});
+         }},
+        {"device list", [](SqliteService& s) { s.usageTotals().getDeviceOverviews(); }},
+        {"app catalogue, this month",
+         [](SqliteService& s) { s.ask<orvane::CatalogueScreenAnswer>({{ms(QDate(2025, 12, 1)), {}, {}}, true, true}); }},
+        {"app catalogue, all", [](SqliteService& s) { s.ask<orvane::CatalogueScreenAnswer>({{}, true, true}); }},
+        {"settings, catalogue summary", [](SqliteService& s) { s.ask<orvane::CatalogueSummary>({}); }},
+        {"uncategorised apps", [](SqliteService& s) { s.ask<orvane::UncategorizedAppsAnswer>({}); }},
+        {"data cleaner, today", [](SqliteService& s) { s.ask<orvane::DayEventsAnswer>({today}); }},
+        {"limits, today's seconds per key",
+         [](SqliteService& s) {
+             s.limits().getAppUsageSecondsByKeysForDate(today, {u"code"_s, u"firefox"_s, u"github.com"_s});
+         }},
+    };
+    return list;
+}
+
+void BM_PageOnYears(benchmark::State& state)
+{
+    const auto& [name, ask] = pageQuestions()[static_cast<size_t>(state.range(0))];
+    SqliteService& store = *(state.range(1) == 2 ? twoYears : oneYear)->store;
+    for (auto _ : state)
+        ask(store);
+    state.SetLabel(std::string(name) + (state.range(1) == 2 ? ", two years" : ", one year"));
+}
+BENCHMARK(BM_PageOnYears)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int64_t>(pageQuestions().size()) - 1, 1), {1, 2}})
+    ->Unit(benchmark::kMillisecond);
+
+// Prints the device list's mean against its target, and each page's time on two years against its time on one:
+// processor time, which a machine shared with other work leaves as it is, while waiting for a processor does not.
 class TargetReporter final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -162,8 +231,29 @@ public:
                 const double ms = run.GetAdjustedRealTime();
                 std::printf("device list: %7.2f ms (target 10 ms) %s\n", ms, ms <= 10 ? "ok" : "OVER");
             }
+            if (run.run_name.function_name == "BM_PageOnYears")
+                m_pageMs[run.report_label] = run.GetAdjustedCPUTime();
         }
     }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const auto& page : pageQuestions()) {
+            const auto one = m_pageMs.find(std::string(page.first) + ", one year");
+            const auto two = m_pageMs.find(std::string(page.first) + ", two years");
+            if (one == m_pageMs.end() || two == m_pageMs.end())
+                continue;
+            const double ratio = two->second / one->second;
+            std::printf("%-50s processor time: one year %8.2f ms, two years %8.2f ms: %.2f times (target at most "
+                        "%.1f): %s\n",
+                        page.first, one->second, two->second, ratio, kTwoYearsTarget,
+                        ratio <= kTwoYearsTarget ? "met" : "MISSED");
+        }
+    }
+
+private:
+    std::map<std::string, double> m_pageMs;
 };
 
 // Runs every statement once with tracing on and prints the plan SQLite picks for it.
@@ -210,8 +300,16 @@ int main(int argc, char** argv)
     World instance;
     world = &instance;
     instance.build();
+    instance.reopen();
     printQueryPlans();
     std::printf("database file: %s\n", qPrintable(instance.databasePath()));
+
+    World two(orvane::bench::historyOfDays(731));
+    two.build();
+    two.reopen();
+    std::printf("two years: %s\n", qPrintable(two.databasePath()));
+    oneYear = &instance;
+    twoYears = &two;
 
     TargetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

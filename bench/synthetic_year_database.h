@@ -40,9 +40,26 @@ inline StoreOptions storeOptionsIn(const QString& folder)
     return options;
 }
 
-// A store in a temporary folder filled with the synthetic year; kept after the run when
-// ORVANE_BENCH_KEEP_DATABASE is set, for inspection.
+// A synthetic history of `days` days that ends where the synthetic year ends (2025-12-31): 731 days are two years.
+inline test::SyntheticYear::Options historyOfDays(int days)
+{
+    test::SyntheticYear::Options options;
+    options.firstDay = options.firstDay.addDays(options.days - days);
+    options.days = days;
+    return options;
+}
+
+// A store in a temporary folder filled with the synthetic year, or with ORVANE_BENCH_DAYS days of the same
+// history (731: two years); kept after the run when ORVANE_BENCH_KEEP_DATABASE is set, for inspection.
 struct SyntheticYearDatabase {
+    SyntheticYearDatabase()
+        : year(historyOfDays(qEnvironmentVariableIsSet("ORVANE_BENCH_DAYS")
+                                 ? qEnvironmentVariableIntValue("ORVANE_BENCH_DAYS")
+                                 : test::SyntheticYear::Options{}.days))
+    {
+    }
+    explicit SyntheticYearDatabase(test::SyntheticYear::Options options) : year(std::move(options)) {}
+
     QTemporaryDir folder;
     SystemClock clock;
     test::SyntheticYear year;
@@ -53,10 +70,18 @@ struct SyntheticYearDatabase {
     void build()
     {
         folder.setAutoRemove(qEnvironmentVariableIsEmpty("ORVANE_BENCH_KEEP_DATABASE"));
-        store = std::make_unique<SqliteService>(clock, storeOptionsIn(folder.path()));
-        store->setCurrentDeviceId(year.options().deviceIds.first());
+        reopen();
         std::printf("building the synthetic year...\n");
         year.fill(*store);
+    }
+
+    // The store closed and opened again, as the next start of the app opens the file: with the planner's
+    // statistics that opening gathers.
+    void reopen()
+    {
+        store.reset();
+        store = std::make_unique<SqliteService>(clock, storeOptionsIn(folder.path()));
+        store->setCurrentDeviceId(year.options().deviceIds.first());
     }
 
     // build() and then `prepare` in a child process, which ends with them: this process then holds none of the

@@ -4,6 +4,7 @@
 #include "core/records/field_readers.h"
 #include "store/day_range.h"
 #include "store/sql.h"
+#include "store/usage_event_dao.h"
 
 using namespace Qt::StringLiterals;
 
@@ -69,9 +70,8 @@ QHash<QString, qint64> AppLimitDao::getAppUsageSecondsByKeysForDate(const QDate&
         values.append(key);
     const QList<QVariantMap> rows = sql::rows(
         m_db,
-        // "+key" keeps the planner on the time index: the key index would read every day of those keys.
-        u"SELECT key, COALESCE(SUM(duration_seconds), 0) AS seconds FROM usage_events "
-         "WHERE start_time >= ? AND start_time < ? AND category IN ('app', 'site') AND +key IN ("_s
+        u"SELECT key, COALESCE(SUM(duration_seconds), 0) AS seconds FROM "_s + UsageEventDao::eventsByTime()
+            + u" WHERE start_time >= ? AND start_time < ? AND category IN ('app', 'site') AND key IN ("_s
             + sql::placeholders(keys.size()) + u") AND is_deleted = 0 GROUP BY key"_s,
         values);
     for (const QVariantMap& row : rows)

@@ -5,12 +5,21 @@
 #include "store/store_daos.h"
 #include "store/store_fault.h"
 
+#include <SQLiteCpp/Database.h>
+
 #include <chrono>
+#include <optional>
+#include <string>
 #include <thread>
 
 using namespace Qt::StringLiterals;
 
 namespace orvane {
+namespace {
+
+constexpr int kFileCheckCacheKib = 1024;
+
+} // namespace
 
 void SqliteService::checkpointIdle()
 {
@@ -37,7 +46,17 @@ QStringList SqliteService::quickCheck()
 {
     QStringList problems;
     try {
-        for (const QVariantMap& row : sql::rows(daos().database, u"PRAGMA quick_check"_s))
+        SQLite::Database& store = daos().database; // the file is opened first, as for every job
+        // The check reads every page of the file once: through a read connection of its own with a small cache,
+        // so that those pages neither stay in memory after it nor push the store's pages out of its cache.
+        std::optional<SQLite::Database> own;
+        if (const QString path = databasePath(); path != u":memory:"_s) {
+            own.emplace(path.toStdString(), SQLite::OPEN_READONLY);
+            own->setBusyTimeout(5000); // waits only while another connection recovers the log
+            own->exec("PRAGMA mmap_size = 0");
+            own->exec("PRAGMA cache_size = -" + std::to_string(kFileCheckCacheKib));
+        }
+        for (const QVariantMap& row : sql::rows(own ? *own : store, u"PRAGMA quick_check"_s))
             problems.append(row.value(row.firstKey()).toString());
     } catch (const std::exception& e) {
         noteFailure(e);

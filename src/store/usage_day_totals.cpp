@@ -1,6 +1,7 @@
 #include "store/usage_day_totals.h"
 
 #include "store/sql.h"
+#include "store/usage_event_dao.h"
 #include "store/usage_event_summaries.h"
 #include "store/usage_summary_batch.h"
 
@@ -103,7 +104,7 @@ void appendEvents(RowSource& source, std::optional<qint64> from, std::optional<q
         bounds += u"start_time < ? AND "_s;
         values << *to;
     }
-    appendRows(source, u"usage_events"_s, bounds + u"is_deleted = 0"_s, values, filter);
+    appendRows(source, UsageEventDao::eventsByTime(), bounds + u"is_deleted = 0"_s, values, filter);
 }
 
 constexpr const char* kDayTotalTriggers[] = {"usage_day_totals_insert", "usage_day_totals_delete",
@@ -187,8 +188,9 @@ RowSource UsageDayTotals::liveRows(std::optional<qint64> start, std::optional<qi
         // All of time: every day of the totals, and the live events they leave out (starts that are not a
         // number of at least 0), found through the time index.
         appendRows(source, u"usage_day_totals"_s, u"1"_s, {}, filter);
-        for (const char* outside : {"start_time IS NULL", "start_time < 0", "start_time >= ''"})
-            appendRows(source, u"usage_events"_s, QLatin1String(outside) + u" AND is_deleted = 0"_s, {}, filter);
+        for (const char* outside : kStartsOutsideTheTotals)
+            appendRows(source, UsageEventDao::eventsByTime(),
+                       QLatin1String(outside) + u" AND is_deleted = 0"_s, {}, filter);
     } else if (!m_available || !start || endDay <= firstDay) {
         appendEvents(source, start, end, filter);
     } else {

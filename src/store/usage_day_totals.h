@@ -29,6 +29,10 @@ public:
 
     static constexpr qint64 kDayMs = 86'400'000;
     static constexpr qint64 kDaysReadByIndex = 92;
+    // The starts of the live events that the totals leave out (not a number of at least 0): each condition is one
+    // range of the time index.
+    static constexpr const char* kStartsOutsideTheTotals[] = {"start_time IS NULL", "start_time < 0",
+                                                              "start_time >= ''"};
 
     // Creates the table, its index and the triggers; a file that has no table yet gets it filled from its
     // events. Needs recursive triggers on the connection, so that INSERT OR REPLACE takes out the replaced row.

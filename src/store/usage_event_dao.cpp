@@ -43,11 +43,16 @@ const QStringList kSystemAppNames{u"explorer"_s,         u"explorer.exe"_s,
 // key in every recorded batch would cost the recording twice the pages it writes otherwise.
 QString rowsFoundInTimeIndex(const QString& condition)
 {
-    return u"rowid IN (SELECT rowid FROM usage_events INDEXED BY idx_usage_events_time_device WHERE %1)"_s.arg(
-        condition);
+    return u"rowid IN (SELECT rowid FROM %1 WHERE %2)"_s.arg(UsageEventDao::eventsByTime(), condition);
 }
 
 } // namespace
+
+QString UsageEventDao::eventsByTime(const QString& alias)
+{
+    return u"usage_events "_s + (alias.isEmpty() ? QString() : u"AS "_s + alias + u' ')
+        + u"INDEXED BY idx_usage_events_time_device"_s;
+}
 
 struct UsageEventDao::Stored {
     QString id;
@@ -203,15 +208,16 @@ QList<UsageEvent> UsageEventDao::getUsageEventsForDate(const QDate& day) const
     const DayRange range = DayRange::of(day);
     SQLite::Statement query(m_db, (u"SELECT id, platform, device_id, device_name, device_type, category, "
                                     "key, app_name, title, type, start_time, end_time, duration_seconds, "
-                                    "is_synced FROM usage_events WHERE start_time >= ? AND start_time < ? "
-                                    "AND is_deleted = 0 AND "_s
+                                    "is_synced FROM "_s + eventsByTime()
+                                   + u" WHERE start_time >= ? AND start_time < ? AND is_deleted = 0 AND "_s
                                    + systemFilterClause() + u" ORDER BY start_time DESC"_s)
                                       .toStdString());
     sql::bindValues(query, QVariantList{range.start, range.end} + systemFilterArgs());
     const LocalTimeConverter localTime;
     QList<UsageEvent> events;
     // A busy day has a thousand events; growing the list step by step would move them all several times.
-    events.reserve(sql::scalar(m_db, u"SELECT COUNT(*) FROM usage_events WHERE start_time >= ? AND start_time < ?"_s,
+    events.reserve(sql::scalar(m_db, u"SELECT COUNT(*) FROM "_s + eventsByTime()
+                                            + u" WHERE start_time >= ? AND start_time < ?"_s,
                                {range.start, range.end})
                        .toLongLong());
     while (query.executeStep()) {
@@ -241,8 +247,8 @@ qint64 UsageEventDao::getMaxEventTimestampForDate(const QDate& day) const
     // An uploaded event's local_updated_at is 0 again (SyncedTableStore::markUploaded); its recording time
     // stands for its last local change then.
     return sql::scalar(m_db,
-                       u"SELECT MAX(MAX(local_updated_at, IFNULL(created_at, 0))) FROM usage_events "
-                        "WHERE start_time >= ? AND start_time < ? AND is_deleted = 0"_s,
+                       u"SELECT MAX(MAX(local_updated_at, IFNULL(created_at, 0))) FROM "_s
+                           + eventsByTime() + u" WHERE start_time >= ? AND start_time < ? AND is_deleted = 0"_s,
                        {range.start, range.end})
         .toLongLong();
 }

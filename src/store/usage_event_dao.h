@@ -32,6 +32,10 @@ public:
     // so that those reads never visit the table's rows; the writes by key find their rows in it too.
     static constexpr const char* kTimeDeviceColumns =
         "(start_time, device_id, end_time, is_deleted, category, type, duration_seconds, key, app_name)";
+    // The events as read through that index, under `alias` when given: a read of a range of start times names it,
+    // so that its plan holds whatever the planner's statistics say (sampled ones can make the table look smaller
+    // than one range of it).
+    static QString eventsByTime(const QString& alias = {});
     // The type index holds only the events without a usage type, which is all the uncategorised-apps read looks
     // for; a category's retyping (rare) scans the table instead of every event paying for an index entry.
     static constexpr const char* kTypeIndex =

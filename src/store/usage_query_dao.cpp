@@ -2,6 +2,7 @@
 
 #include "store/sql.h"
 #include "store/system_app_filter.h"
+#include "store/usage_event_dao.h"
 #include "store/usage_day_totals.h"
 #include "store/usage_event_summaries.h"
 
@@ -53,8 +54,8 @@ std::optional<WhereClause> UsageQueryDao::periodFilter(const TaskPeriodFilter& f
     values << longestMs;
     WhereClause where;
     where.add(u"rowid IN (SELECT u.rowid FROM (VALUES "_s + rows.join(u", "_s)
-                  + u") AS p JOIN usage_events u ON u.start_time >= p.column1 - ? AND u.start_time <= p.column2 "
-                    "AND u.end_time >= p.column1)"_s,
+                  + u") AS p CROSS JOIN "_s + UsageEventDao::eventsByTime(u"u"_s)
+                  + u" ON u.start_time >= p.column1 - ? AND u.start_time <= p.column2 AND u.end_time >= p.column1)"_s,
               values);
     where.addDevices(filter.deviceIds);
     if (withType && filter.type)
@@ -125,7 +126,8 @@ QList<QVariantMap> UsageQueryDao::getDailyTrend(const UsageRange& range)
     WhereClause where = usageFilter(range, false);
     where.add(u"start_time >= ? AND start_time < ?"_s, {range.start, range.end});
     where.add(u"is_deleted = 0"_s);
-    return sql::rows(m_db, u"SELECT start_time, duration_seconds"_s + kEvents + where.sql(),
+    return sql::rows(m_db, u"SELECT start_time, duration_seconds FROM "_s + UsageEventDao::eventsByTime()
+                         + u" WHERE "_s + where.sql(),
                      where.values());
 }
 
@@ -279,7 +281,7 @@ UsageQueryDao::breakdownPerTaskInOnePass(qint64 start, qint64 end, const QString
     // CROSS JOIN keeps the sessions outside; "+" keeps is_deleted from being used for an automatic index.
     SQLite::Statement statement(
         m_db, (u"SELECT s.rowid, s.task_id, u.start_time, u.app_name, u.type, "
-                "u.duration_seconds FROM task_sessions s CROSS JOIN usage_events u "
+                "u.duration_seconds FROM task_sessions s CROSS JOIN "_s + UsageEventDao::eventsByTime(u"u"_s) + u" "
                 "ON u.start_time >= s.start_time - ? AND u.start_time <= s.end_time AND u.end_time >= s.start_time "
                 "WHERE s.start_time >= ? AND s.start_time < ? AND s.end_time IS NOT NULL AND s.is_deleted = 0 "
                 "AND u.category != 'idle' AND +u.is_deleted = 0"_s
@@ -421,7 +423,8 @@ QList<QVariantMap> UsageQueryDao::getUncategorizedApps()
         m_db,
         u"SELECT DISTINCT COALESCE(key, '') AS key, COALESCE(app_name, '') AS app_name, "
          "COALESCE(title, '') AS title, COALESCE(category, '') AS category"
-         " FROM usage_events WHERE type = 'default' AND key IS NOT NULL AND key != '' AND "_s
+         " FROM usage_events INDEXED BY idx_usage_events_type WHERE type = 'default' AND key IS NOT NULL "
+         "AND key != '' AND "_s
             + systemAppFilter::clause() + u" AND is_deleted = 0 LIMIT 100"_s,
         systemAppFilter::args());
     return rows;
@@ -489,9 +492,12 @@ std::optional<QList<QVariantMap>> UsageQueryDao::deviceRowsFromIndexes()
     if (!m_dayTotals.available() || !m_summaries)
         return std::nullopt;
     const QVariantList filterArgs = systemAppFilter::args();
-    if (sql::scalar(m_db, u"SELECT 1 FROM usage_events WHERE start_time IS NULL OR start_time < 0 "
-                           "OR start_time >= '' LIMIT 1"_s)
-            .isValid())
+    // One probe of the time index per condition: joined by OR, they leave the planner free to walk the table.
+    QStringList outside;
+    for (const char* condition : UsageDayTotals::kStartsOutsideTheTotals)
+        outside << u"SELECT 1 FROM "_s + UsageEventDao::eventsByTime() + u" WHERE "_s
+                + QLatin1String(condition);
+    if (sql::scalar(m_db, outside.join(u" UNION ALL "_s) + u" LIMIT 1"_s).isValid())
         return std::nullopt;
     const qint64 longest = UsageEventSummaries::longestEventMs(m_db, true);
 
@@ -517,8 +523,8 @@ std::optional<QList<QVariantMap>> UsageQueryDao::deviceRowsFromIndexes()
         const qint64 dayStart = device.value(u"last_day"_s).toLongLong() * UsageDayTotals::kDayMs;
         const QVariant lastEnd = sql::scalar(
             m_db,
-            u"SELECT MAX(end_time) FROM usage_events WHERE start_time >= ? AND start_time < ? AND +device_id = ?"_s
-                + liveDeviceEvents(),
+            u"SELECT MAX(end_time) FROM "_s + UsageEventDao::eventsByTime()
+                + u" WHERE start_time >= ? AND start_time < ? AND device_id = ?"_s + liveDeviceEvents(),
             QVariantList{std::max<qint64>(0, dayStart - std::max<qint64>(0, longest)),
                          dayStart + UsageDayTotals::kDayMs, id}
                 + filterArgs);

@@ -1,12 +1,16 @@
 #include "cloud/backend_task_runner.h"
 #include "store/database_worker.h"
+#include "store/store_internals.h"
 #include "support/damaged_database.h"
+#include "support/store_synthetic_year.h"
 #include "support/store_test.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace orvane::test {
 namespace {
@@ -54,6 +58,31 @@ TEST_F(DamagedFileTest, SoundFileChecksClean)
     EXPECT_FALSE(store.isDamaged());
     EXPECT_EQ(logLines(u"SQLite database checked"_s).size(), 1);
     EXPECT_NO_THROW(store.wait([](SqliteService& s) { s.settings().setString(u"theme_mode"_s, u"dark"_s); }));
+}
+
+// The check reads every page of the file once; the store's cache, which lives as long as the process, keeps only
+// what the store itself read.
+TEST_F(DamagedFileTest, CheckLeavesTheStoresCacheAsItWas)
+{
+    {
+        SqliteService filler(m_clock, StoreOptions{dataPath()});
+        SyntheticYear::Options options;
+        options.days = 8;
+        SyntheticYear(options).fill(filler);
+    }
+    SqliteService store(m_clock, StoreOptions{dataPath()});
+    store.open();
+    const qint64 fileBytes = QFileInfo(store.databasePath()).size();
+    ASSERT_GT(fileBytes, 2 << 20);
+    const auto cacheBytes = [&store] {
+        int used = 0;
+        int highest = 0;
+        sqlite3_db_status(StoreInternals::database(store).getHandle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+        return used;
+    };
+    const int before = cacheBytes();
+    EXPECT_TRUE(store.quickCheck().isEmpty());
+    EXPECT_LT(cacheBytes() - before, 256 << 10) << "the check of a file of " << fileBytes << " bytes";
 }
 
 } // namespace
