@@ -37,7 +37,7 @@ protected:
             worker(), clock(), *client, *notifications, *categorizer, *blocks,
             [this] { return sync.get(); }, [this] { return withConfig ? &config : nullptr; },
             [this] { return &security; }, [this] { return &analytics; },
-            [this] { calls << u"devices.unforced"_s; }, [this] { calls << u"profile.refresh"_s; }});
+            [this] { calls << u"devices.unforced"_s; }, [this] { calls << u"profile.refresh"_s; }, {}});
     }
     void TearDown() override
     {
