@@ -5,6 +5,9 @@
 // core, waiting at most 3 minutes), its processor time (user and system, all threads) over ORVANE_BENCH_SECONDS
 // (default 60 s) is printed against the target of at most 0.25 %, with its wakeups per second (the voluntary
 // context switches of all its threads). Then SIGTERM ends it, as a logout would, and its home is removed.
+// Its resident memory (and the anonymous part of it) is printed once start-up has settled and again hidden in the
+// tray after the measured time, against a first run of the same app on a copy of the same year with the start-up
+// check of the database file left out (ORVANE_NO_FILE_CHECK): the check may keep at most 2 MB.
 //
 // The app listens on the browser link's fixed loopback port, which another running copy may hold: run the bench
 // in a network namespace of its own, on a private X display:
@@ -13,6 +16,7 @@
 
 #include "app/x11/program_started.h"
 #include "process_cpu.h"
+#include "process_memory.h"
 #include "store/setting_keys.h"
 #include "synthetic_year_database.h"
 #include "tracking/local_ws_port.h"
@@ -45,6 +49,7 @@ constexpr int kSettleStretchSeconds = 5;
 constexpr double kSettledPercent = 1.0;
 constexpr int kSettledStretches = 2;
 constexpr int kSettleCapSeconds = 180;
+constexpr double kCheckMemoryTargetMb = 2.0;
 
 // The voluntary context switches of all threads of a process so far: each is a wait that something woke.
 qint64 voluntarySwitches(qint64 pid)
@@ -83,14 +88,9 @@ public:
     QString dataFolder() const { return m_home.path() + u"/.local/share/Orvane/Orvane"_s; }
     QString runtimeFolder() const { return m_home.path() + u"/runtime"_s; }
 
-    // The year, built in a child process, with the first-run guide marked done; the app takes the year's first
-    // device as its own.
-    void fillWithTheYear()
+    // A copy of the year as its database; the app takes the year's first device as its own.
+    void fillWithTheYear(const bench::SyntheticYearDatabase& year)
     {
-        bench::SyntheticYearDatabase year;
-        year.buildInChildProcess([](bench::SyntheticYearDatabase& database) {
-            database.store->settings().setBool(setting_keys::kOnboardingCompleted, true);
-        });
         if (!QFile::copy(year.databasePath(), dataFolder() + u"/timetracker.db"_s))
             throw std::runtime_error("the year's database cannot be copied into the app's home");
         const QString deviceId = year.year.options().deviceIds.first();
@@ -141,10 +141,26 @@ std::unique_ptr<QProcess> startTrayHost()
     return trayer;
 }
 
+// The resident memory of a process, all of it and its anonymous part, in MB.
+struct Memory {
+    double residentMb = 0;
+    double anonymousMb = 0;
+
+    static Memory of(qint64 pid)
+    {
+        const std::string process = std::to_string(pid);
+        return {double(bench::statusKb("VmRSS", process)) / 1024.0,
+                double(bench::statusKb("RssAnon", process)) / 1024.0};
+    }
+};
+
 struct RunningApp {
     AppHome home;
     std::unique_ptr<QProcess> trayHost;
     QProcess process;
+    bool withFileCheck = true;
+    Memory atStart;   // once start-up has settled
+    Memory inTray;    // after the measured time
 
     qint64 pid() const { return process.processId(); }
     bool running() const { return process.state() == QProcess::Running; }
@@ -153,7 +169,10 @@ struct RunningApp {
 
     void start()
     {
-        process.setProcessEnvironment(home.environment());
+        QProcessEnvironment environment = home.environment();
+        if (!withFileCheck)
+            environment.insert(u"ORVANE_NO_FILE_CHECK"_s, u"1"_s);
+        process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.setStandardOutputFile(QProcess::nullDevice());
         process.start(QStringLiteral(ORVANE_APP_PATH), {u"--minimized"_s});
@@ -186,6 +205,7 @@ struct RunningApp {
         QFile log(home.dataFolder() + u"/usage_events.log"_s);
         const bool trayed = log.open(QIODevice::ReadOnly) && !log.readAll().contains("Tray initialization failed");
         std::printf("%s\n", trayed ? "its icon is in the tray" : "no tray host: it runs without a tray icon");
+        atStart = Memory::of(pid());
     }
 
     void stop()
@@ -225,6 +245,7 @@ void BM_IdleInTray(benchmark::State& state)
             state.SkipWithError("the app ended while it was measured");
             return;
         }
+        app->inTray = Memory::of(app->pid());
         const double cpu = bench::processCpuSeconds(app->pid()) - cpuBefore;
         const double wakeups = double(voluntarySwitches(app->pid()) - switchesBefore);
         const double seconds = wall.elapsed() / 1000.0;
@@ -256,9 +277,32 @@ int main(int argc, char** argv)
                      int(kLocalWsPort), argv[0]);
         return 1;
     }
+    // The year, built in a child process, with the first-run guide marked done.
+    bench::SyntheticYearDatabase year;
+    year.buildInChildProcess([](bench::SyntheticYearDatabase& database) {
+        database.store->settings().setBool(setting_keys::kOnboardingCompleted, true);
+    });
+    // First without the check of the database file, for its memory only.
+    RunningApp unchecked;
+    unchecked.withFileCheck = false;
+    try {
+        unchecked.home.fillWithTheYear(year);
+        unchecked.trayHost = startTrayHost();
+        unchecked.start();
+        unchecked.settle();
+        if (!unchecked.runsAfter(measuredSeconds()))
+            throw std::runtime_error("the app ended while it was measured");
+        unchecked.inTray = Memory::of(unchecked.pid());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        unchecked.stop();
+        return 1;
+    }
+    unchecked.stop();
+
     RunningApp running;
     try {
-        running.home.fillWithTheYear();
+        running.home.fillWithTheYear(year);
         running.trayHost = startTrayHost();
         running.start();
         running.settle();
@@ -272,5 +316,15 @@ int main(int argc, char** argv)
     app = nullptr;
     running.stop();
     benchmark::Shutdown();
+
+    const auto compare = [](const char* when, const Memory& checked, const Memory& without) {
+        const double more = checked.residentMb - without.residentMb;
+        std::printf("memory %-28s %.1f MB (anonymous %.1f) with the file check, %.1f MB (anonymous %.1f) without: "
+                    "%+.1f MB (target at most %.0f MB more): %s\n",
+                    when, checked.residentMb, checked.anonymousMb, without.residentMb, without.anonymousMb, more,
+                    kCheckMemoryTargetMb, more <= kCheckMemoryTargetMb ? "met" : "MISSED");
+    };
+    compare("at start:", running.atStart, unchecked.atStart);
+    compare("hidden in the tray:", running.inTray, unchecked.inTray);
     return 0;
 }

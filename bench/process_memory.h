@@ -5,10 +5,11 @@
 
 namespace orvane::bench {
 
-// A figure of /proc/self/status in kB ("VmRSS", "VmHWM"); -1 when it cannot be read.
-inline long statusKb(const char* field)
+// A figure of /proc/<process>/status in kB ("VmRSS", "VmHWM", "RssAnon"), of this process unless another's id is
+// given; -1 when it cannot be read.
+inline long statusKb(const char* field, const std::string& process = "self")
 {
-    std::ifstream status("/proc/self/status");
+    std::ifstream status("/proc/" + process + "/status");
     std::string line;
     const std::string prefix = std::string(field) + ":";
     while (std::getline(status, line)) {

@@ -79,8 +79,10 @@ QCoro::Task<std::optional<StoreOpenFailure>> openWith(DatabaseWorker& store, Job
     try {
         co_await store.run(std::move(job));
         // The check of the file's pages is the first job after the open: every write asked for later runs after
-        // it, so none reaches a file that turns out damaged.
-        spawn(store.checkFile(), u"store_check"_s);
+        // it, so none reaches a file that turns out damaged. ORVANE_NO_FILE_CHECK, for developers only, leaves it
+        // out: the idle benchmark measures the memory the check costs against a run without it.
+        if (!qEnvironmentVariableIsSet("ORVANE_NO_FILE_CHECK"))
+            spawn(store.checkFile(), u"store_check"_s);
         co_return std::nullopt;
     } catch (const std::exception& e) {
         detail = QString::fromUtf8(e.what());
