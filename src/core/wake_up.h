@@ -2,6 +2,11 @@
 
 #include <QObject>
 
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
 namespace orvane {
 
 // Lets a coroutine wait for a callback: the callback calls fireLater(), the coroutine awaits `fired`. The signal
@@ -24,5 +29,18 @@ public:
 signals:
     void fired();
 };
+
+// Waits for the sender's next `signal`, or for the sender's end. Awaited plainly, each emission resumes the wait
+// through a queued call of its own, and a second one queued before the first ran would resume a wait that has
+// ended. Here the queued calls go to a wake-up that the wait owns, so that those left over are dropped with it.
+template<typename Sender, typename Signal>
+QCoro::Task<> nextSignal(Sender* sender, Signal signal)
+{
+    auto wake = std::make_unique<WakeUp>();
+    WakeUp* wakePtr = wake.get();
+    QObject::connect(sender, signal, wakePtr, [wakePtr] { wakePtr->fireLater(); });
+    QObject::connect(sender, &QObject::destroyed, wakePtr, [wakePtr] { wakePtr->fireLater(); });
+    co_await qCoro(wakePtr, &WakeUp::fired);
+}
 
 } // namespace orvane

@@ -1,4 +1,5 @@
 #include "cloud/backend_task_runner.h"
+#include "core/change_bus.h"
 #include "store/sqlite_service.h"
 #include "support/store_test.h"
 #include "ui/providers/locale_notifier.h"
@@ -6,6 +7,7 @@
 #include "ui/text/language_switcher.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,37 @@ TEST_F(LocaleNotifierTest, LanguageChosenBeforeTheStoredOneArrivesWins)
     test::runTask(std::move(storing));
     EXPECT_EQ(locale.locale(), u"en"_s);
     EXPECT_EQ(store().settings().getString(LocaleNotifier::kSettingKey), u"en"_s);
+}
+
+QCoro::Task<> noteWhenLoaded(LocaleNotifier& locale, bool& loaded)
+{
+    co_await locale.waitUntilLoaded();
+    loaded = true;
+}
+
+TEST_F(LocaleNotifierTest, WaitResumesOnceWhenASecondLoadEndsBeforeIt)
+{
+    LocaleNotifier locale(worker());
+    bool loaded = false;
+    QCoro::Task<> waiting = noteWhenLoaded(locale, loaded);
+    bus().publish({u"app_settings"_s}, ChangeOrigin::Remote); // the settings changed: a second load starts
+    clock().advance(ChangeBus::kBatchDelayMs);
+    worker().wait([](SqliteService&) {}); // both loads have read; each emits `loaded` as it resumes
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loaded; }, 1000));
+    settleStoreJobs();
+}
+
+TEST_F(LocaleNotifierTest, WaitEndsWithTheNotifier)
+{
+    auto locale = std::make_unique<LocaleNotifier>(worker());
+    bool loaded = false;
+    QCoro::Task<> waiting = noteWhenLoaded(*locale, loaded);
+
+    locale.reset();
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loaded; }, 1000));
+    settleStoreJobs();
 }
 
 } // namespace

@@ -29,7 +29,8 @@ public:
 };
 
 // A store and an app context whose limit enforcer is the counting fake. The clock stands on Tuesday
-// 10 March 2026, 09:00 local time.
+// 10 March 2026, 09:00 local time. The loads the contexts start when built have ended once SetUp returns, so that
+// a test's set-up may reach store() directly.
 class SettingsFixture : public StoreTest {
 protected:
     void SetUp() override
@@ -38,6 +39,7 @@ protected:
         m_app = std::make_unique<TestAppContext>(clock(), worker(), dataPath());
         m_context = std::make_unique<AppContext>(clock(), worker(), m_app->engine().aggregator(),
                                                  m_app->engine().persistor(), kDeviceId, enforcer, m_app->bus());
+        settleStoreJobs();
     }
     void TearDown() override
     {
@@ -49,7 +51,8 @@ protected:
     AppContext& context() { return *m_context; }
     ChangeBus& bus() { return m_app->bus(); }
 
-    // Usage of an application (or, with site set, a website) today at 08:00, on a device.
+    // Usage of an application (or, with site set, a website) today at 08:00, on a device. Written by the
+    // database worker, as the app writes it: tests call this while loads run.
     void use(const QString& key, qint64 seconds, bool site = false, const QString& device = kDeviceId,
              const QDateTime& start = {})
     {
@@ -58,7 +61,7 @@ protected:
             event.category = u"site"_s;
             event.appName.reset();
         }
-        store().usageEvents().insertEvents({event});
+        worker().wait([event](SqliteService& store) { store.usageEvents().insertEvents({event}); });
     }
 
     CountingEnforcer enforcer;

@@ -50,8 +50,10 @@ protected:
         window->resize(1000, 700);
         for (int i = 0; i < 80; ++i)
             use(u"app%1"_s.arg(i, 2, 10, QChar(u'0')), 6000 - i * 60);
-        for (int i = 0; i < 30; ++i)
-            store().usageTypes().add(u"Type %1"_s.arg(i), u"#123456"_s);
+        worker().wait([](SqliteService& store) {
+            for (int i = 0; i < 30; ++i)
+                store.usageTypes().add(u"Type %1"_s.arg(i), u"#123456"_s);
+        });
     }
     void TearDown() override
     {

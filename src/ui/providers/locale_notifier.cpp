@@ -3,12 +3,11 @@
 #include "core/app_log_service.h"
 #include "core/change_bus.h"
 #include "core/spawn.h"
+#include "core/wake_up.h"
 #include "store/database_worker.h"
 #include "store/commands/settings_commands.h"
 
 #include <QPointer>
-
-#include <QCoro/QCoroSignal>
 
 using namespace Qt::StringLiterals;
 
@@ -56,7 +55,7 @@ QCoro::Task<> LocaleNotifier::load()
 QCoro::Task<> LocaleNotifier::waitUntilLoaded()
 {
     if (!m_loaded)
-        co_await qCoro(this, &LocaleNotifier::loaded);
+        co_await nextSignal(this, &LocaleNotifier::loaded); // a load started meanwhile emits it twice
 }
 
 QCoro::Task<> LocaleNotifier::setLocale(std::optional<QString> languageCode)

@@ -27,7 +27,8 @@ public:
 
     const std::optional<QString>& locale() const { return m_locale; }
     bool isLoaded() const { return m_loaded; }
-    // Resumes once the stored language was read (or reading it failed); at once when that already happened.
+    // Resumes once the stored language was read (or reading it failed), or when this notifier ends; at once when
+    // that already happened.
     QCoro::Task<> waitUntilLoaded();
 
     // Takes effect at once, then stores it; a failing store keeps the new language for this run and

@@ -3,12 +3,11 @@
 #include "core/app_log_service.h"
 #include "core/change_bus.h"
 #include "core/spawn.h"
+#include "core/wake_up.h"
 #include "store/database_worker.h"
 #include "store/commands/settings_commands.h"
 
 #include <QPointer>
-
-#include <QCoro/QCoroSignal>
 
 using namespace Qt::StringLiterals;
 
@@ -75,7 +74,7 @@ QCoro::Task<> ThemeModeNotifier::load()
 QCoro::Task<> ThemeModeNotifier::waitUntilLoaded()
 {
     if (!m_loaded)
-        co_await qCoro(this, &ThemeModeNotifier::loaded);
+        co_await nextSignal(this, &ThemeModeNotifier::loaded); // a load started meanwhile emits it twice
 }
 
 QCoro::Task<> ThemeModeNotifier::setThemeMode(ThemeMode mode)

@@ -29,7 +29,8 @@ public:
 
     ThemeMode mode() const { return m_mode; }
     bool isLoaded() const { return m_loaded; }
-    // Resumes once the stored mode was read (or reading it failed); at once when that already happened.
+    // Resumes once the stored mode was read (or reading it failed), or when this notifier ends; at once when that
+    // already happened.
     QCoro::Task<> waitUntilLoaded();
 
     // Takes effect at once, then stores it; a failing store keeps the new mode for this run and reaches
