@@ -5,6 +5,7 @@
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <memory>
 
 namespace orvane {
@@ -30,17 +31,19 @@ signals:
     void fired();
 };
 
-// Waits for the sender's next `signal`, or for the sender's end. Awaited plainly, each emission resumes the wait
-// through a queued call of its own, and a second one queued before the first ran would resume a wait that has
-// ended. Here the queued calls go to a wake-up that the wait owns, so that those left over are dropped with it.
+// Waits for the sender's next `signal`, for the sender's end, or for the timeout when one is given. Awaited plainly,
+// each emission resumes the wait through a queued call of its own, and a second one queued before the first ran
+// would resume a wait that has ended. Here the queued calls go to a wake-up that the wait owns, so that those left
+// over are dropped with it.
 template<typename Sender, typename Signal>
-QCoro::Task<> nextSignal(Sender* sender, Signal signal)
+QCoro::Task<> nextSignal(Sender* sender, Signal signal,
+                         std::chrono::milliseconds timeout = std::chrono::milliseconds(-1))
 {
     auto wake = std::make_unique<WakeUp>();
     WakeUp* wakePtr = wake.get();
     QObject::connect(sender, signal, wakePtr, [wakePtr] { wakePtr->fireLater(); });
     QObject::connect(sender, &QObject::destroyed, wakePtr, [wakePtr] { wakePtr->fireLater(); });
-    co_await qCoro(wakePtr, &WakeUp::fired);
+    co_await qCoro(wakePtr, &WakeUp::fired, timeout);
 }
 
 } // namespace orvane

@@ -37,6 +37,12 @@ struct FakeSync final : SyncControls {
 };
 
 
+QCoro::Task<> runAndNote(NoticeStartupStep& step, bool& finished)
+{
+    co_await step.run();
+    finished = true;
+}
+
 class NoticeStartupStepTest : public test::EntryTest {
 protected:
     void SetUp() override
@@ -117,10 +123,7 @@ TEST_F(NoticeStartupStepTest, WhatsNewThenTheOptionalUpdateAndGotItMarksTheVersi
     setRemote(u"update_url_linux"_s, u"https://example.com/get"_s);
     addNotice(u"new"_s, u"whats_new"_s);
     bool finished = false;
-    spawn([](NoticeStartupStep& s, bool& done) -> QCoro::Task<> {
-        co_await s.run();
-        done = true;
-    }(*step, finished), u"test"_s);
+    spawn(runAndNote(*step, finished), u"test"_s);
 
     ASSERT_TRUE(waitUntil([this] { return openDialog(u"whatsNewDialog"_s) != nullptr; }));
     openDialog(u"whatsNewDialog"_s)->findChild<QPushButton*>(u"whatsNewGotIt"_s)->click();
@@ -159,6 +162,30 @@ TEST_F(NoticeStartupStepTest, MaintenancePausesSyncAndItsEndResumesWithAFullSync
     EXPECT_FALSE(sync.paused);
     EXPECT_EQ(sync.calls, (QStringList{u"stopRealtime"_s, u"startRealtime"_s, u"sync"_s}));
     EXPECT_TRUE(waitUntil([&] { return !notices->state().isLoading(); })); // the refresh's notices load ends
+}
+
+TEST_F(NoticeStartupStepTest, TheWaitForTheConfigurationSurvivesARefreshThatSignalsTwice)
+{
+    server->failNext(u"/rest/v1/remote_config"_s, 503); // the step's own fetch brings nothing: it keeps waiting
+    bool finished = false;
+    spawn(runAndNote(*step, finished), u"test"_s);
+
+    runTask(config->refresh()); // the fetched values, then the refresh's end: `changed` twice in one turn
+
+    EXPECT_TRUE(waitUntil([&] { return finished; }));
+}
+
+TEST_F(NoticeStartupStepTest, TheWaitForTheNoticesSurvivesTwoReloadsInOneTurn)
+{
+    addNotice(u"new"_s, u"whats_new"_s);
+    bool finished = false;
+    spawn(runAndNote(*step, finished), u"test"_s);
+    ASSERT_TRUE(waitUntil([&] { return notices->isBusy(); })); // the step has asked for its notices
+
+    notices->refresh();
+    notices->refresh(); // the wait sees `changed` twice before it resumes
+
+    ASSERT_TRUE(waitUntil([this] { return openDialog(u"whatsNewDialog"_s) != nullptr; }));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "cloud/remote_config/remote_config_service.h"
 #include "cloud/remote_config/sync_controls.h"
 #include "core/spawn.h"
+#include "core/wake_up.h"
 #include "store/database_worker.h"
 #include "store/queries/settings_query.h"
 #include "ui/context/app_context.h"
@@ -13,7 +14,6 @@
 #include "ui/notices/remote_config_controller.h"
 
 #include <QCoreApplication>
-#include <QCoroSignal>
 #include <QCoroTimer>
 #include <QDebug>
 #include <QTimer>
@@ -49,7 +49,8 @@ QCoro::Task<bool> NoticeStartupStep::loadNotices()
     NoticeController& notices = m_deps.notices;
     notices.refresh();
     while (self && notices.state().isLoading()) {
-        auto changed = qCoro(&notices, &ProviderBase::changed, std::chrono::milliseconds(30'000));
+        // Two reloads in one turn emit `changed` twice.
+        QCoro::Task<> changed = nextSignal(&notices, &ProviderBase::changed, std::chrono::milliseconds(30'000));
         co_await std::move(changed);
     }
     co_return self && notices.state().status() == AsyncState<QList<Notice>>::Status::Data;
@@ -61,8 +62,9 @@ QCoro::Task<> NoticeStartupStep::run()
     try {
         // The configuration gets a moment to arrive before it is applied: until its fetch ends, at most settleMs.
         m_deps.config.load();
-        auto fetched = qCoro(&m_deps.config, &RemoteConfigController::changed,
-                             std::chrono::milliseconds(m_deps.settleMs));
+        // A refresh under way ends with `changed` twice.
+        QCoro::Task<> fetched = nextSignal(&m_deps.config, &RemoteConfigController::changed,
+                                           std::chrono::milliseconds(m_deps.settleMs));
         co_await std::move(fetched);
         if (!self)
             co_return;
