@@ -6,6 +6,8 @@
 #include "ui/pages/settings/apps/tracking_rules_state.h"
 #include "ui/pages/settings/categories/category_color_state.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -157,6 +159,26 @@ TEST_F(CategoriesState, ColoursAndRulesFollowALocalWriteThroughTheBus)
     runTask(rules.deleteUsageType(u"reading"_s, std::nullopt));
     deliverChanges();
     EXPECT_FALSE(colours.state().value()->contains(u"reading"_s));
+}
+
+QCoro::Task<> keepColours(CategoryColorState& colours, std::optional<QHash<QString, QColor>>& kept)
+{
+    kept = co_await colours.colors();
+}
+
+TEST_F(CategoriesState, ColoursAwaitedAcrossTwoReloadsInOneTurnArriveOnce)
+{
+    store().usageTypes().add(u"Reading"_s, u"#802563EB"_s);
+    CategoryColorState& colours = CategoryColorState::of(context()); // its first load is under way
+    std::optional<QHash<QString, QColor>> kept;
+    QCoro::Task<> waiting = keepColours(colours, kept);
+
+    colours.invalidate();
+    colours.invalidate(); // the wait sees `changed` twice before it resumes
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kept.has_value(); }, 5000));
+    EXPECT_EQ(kept->value(u"reading"_s), QColor::fromRgba(0x802563EBu));
+    waitForStoreJobs();
 }
 
 } // namespace

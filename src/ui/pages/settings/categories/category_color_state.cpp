@@ -1,11 +1,11 @@
 #include "ui/pages/settings/categories/category_color_state.h"
 
+#include "core/wake_up.h"
 #include "store/database_worker.h"
 #include "store/queries/usage_types_query.h"
 #include "ui/context/app_context.h"
 #include "ui/kit/usage_type_color.h"
 
-#include <QCoro/QCoroSignal>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
@@ -36,7 +36,7 @@ QCoro::Task<QHash<QString, QColor>> CategoryColorState::colors()
 {
     QPointer<CategoryColorState> self(this);
     while (isBusy() || (!state().hasValue() && !state().hasError())) {
-        co_await qCoro(this, &ProviderBase::changed);
+        co_await nextSignal(this, &ProviderBase::changed); // two reloads in one turn emit it twice
         if (!self)
             co_return {};
     }

@@ -24,7 +24,8 @@ public:
     // The one state of the app context, made and loaded on first use.
     static CategoryColorState& of(AppContext& context);
 
-    // The map once no load is under way (the last one held after a failed load; empty without any).
+    // The map once no load is under way (the last one held after a failed load; empty without any, and when the
+    // state ends first).
     QCoro::Task<QHash<QString, QColor>> colors();
     // What the pages are given: the app's state's colors().
     static CategoryColorSource sourceOf(AppContext& context);
