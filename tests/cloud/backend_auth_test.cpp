@@ -1,6 +1,7 @@
 #include "backend_fixture.h"
 #include "cloud/backend/backend_error.h"
 #include "core/app_log_service.h"
+#include "core/wake_up.h"
 
 #include <QFile>
 #include <QJsonObject>
@@ -133,6 +134,63 @@ TEST_F(BackendAuthTest, RequestFindingAnExpiredTokenRefreshesFirst)
     ASSERT_EQ(requests.size(), 2);
     EXPECT_EQ(requests[0].path, u"/auth/v1/token");
     EXPECT_EQ(requests[1].header("Authorization"), "Bearer " + client->auth().currentAccessToken().toUtf8());
+}
+
+// The bearer a request would get, or the error it would end with.
+QCoro::Task<> noteToken(BackendAuth& auth, std::optional<QString>& outcome)
+{
+    try {
+        outcome = co_await auth.accessToken();
+    } catch (const std::exception& e) {
+        outcome = QString::fromUtf8(e.what());
+    }
+}
+
+// The fixture's secrets, whose writes wait for release() while held, as a keychain's jobs take their time.
+class HeldSecretWrites final : public SecretStore {
+public:
+    explicit HeldSecretWrites(test::FakeSecretStore& secrets) : m_secrets(secrets) {}
+
+    QCoro::Task<std::optional<QByteArray>> read(QString key) override { return m_secrets.read(std::move(key)); }
+    QCoro::Task<> write(QString key, QByteArray secret) override
+    {
+        if (holding) {
+            ++waitingWrites;
+            co_await qCoro(&m_release, &WakeUp::fired);
+        }
+        co_await m_secrets.write(std::move(key), std::move(secret));
+    }
+    QCoro::Task<> remove(QString key) override { return m_secrets.remove(std::move(key)); }
+    void release() { m_release.fireLater(); }
+
+    bool holding = false;
+    int waitingWrites = 0;
+
+private:
+    test::FakeSecretStore& m_secrets;
+    WakeUp m_release;
+};
+
+TEST_F(BackendAuthTest, RequestsWaitingForARefreshEndWithTheClient)
+{
+    signIn();
+    HeldSecretWrites held(secrets);
+    auto other = std::make_unique<BackendClient>(client->config(), held, clock);
+    runTask(other->initialize());
+    clock.setNow(clock.nowMs() + 3600'000); // expired: the first request refreshes, the second waits for it
+    held.holding = true;
+    std::optional<QString> refreshing;
+    std::optional<QString> waiting;
+    QCoro::Task<> first = noteToken(other->auth(), refreshing);
+    QCoro::Task<> second = noteToken(other->auth(), waiting);
+    ASSERT_TRUE(waitUntil([&] { return held.waitingWrites == 1; })); // the new session is being stored
+
+    other.reset();
+    held.release();
+
+    ASSERT_TRUE(waitUntil([&] { return refreshing && waiting; }));
+    EXPECT_EQ(*refreshing, u"Request cancelled"_s);
+    EXPECT_EQ(*waiting, u"Request cancelled"_s);
 }
 
 struct RefusedRefreshCase {

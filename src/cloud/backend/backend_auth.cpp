@@ -6,8 +6,8 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/spawn.h"
+#include "core/wake_up.h"
 
-#include <QCoroSignal>
 #include <QJsonDocument>
 #include <QPointer>
 
@@ -194,7 +194,7 @@ QCoro::Task<> BackendAuth::refreshSession()
     if (!m_session)
         co_return;
     if (m_refreshing) {
-        co_await qCoro(this, &BackendAuth::refreshFinished);
+        co_await nextSignal(this, &BackendAuth::refreshFinished);
         co_return;
     }
     QPointer self(this);
@@ -240,8 +240,12 @@ QCoro::Task<> BackendAuth::refreshSession()
 
 QCoro::Task<QString> BackendAuth::accessToken()
 {
-    if (m_session && m_session->expiresWithin(m_clock.nowMs(), kRequestMarginMs))
+    if (m_session && m_session->expiresWithin(m_clock.nowMs(), kRequestMarginMs)) {
+        QPointer self(this);
         co_await refreshSession();
+        if (!self) // the client ended meanwhile, and with it the request's transport
+            throw BackendError(0, u"Request cancelled"_s);
+    }
     co_return currentAccessToken();
 }
 

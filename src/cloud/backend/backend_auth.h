@@ -47,9 +47,11 @@ public:
     // The user as the backend knows it now; a changed user is kept and published as user-updated.
     QCoro::Task<AuthUser> fetchUser();
     // Exchanges the refresh token. A refused token ends the session (signed-out event); an unreachable
-    // backend keeps it and tries again later. Never fails.
+    // backend keeps it and tries again later. A call while a refresh runs waits for it to end (or for this object
+    // to end). Never fails.
     QCoro::Task<> refreshSession();
 
+    // Throws BackendError "Request cancelled" when this object ends during the refresh it waits for.
     QCoro::Task<QString> accessToken() override;
     QString currentAccessToken() const override;
 
