@@ -1,6 +1,7 @@
 #include "backend_fixture.h"
 
 #include <QJsonObject>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,28 @@ TEST_F(BackendRealtimeTest, RemovingTheLastChannelLeavesAndCloses)
     EXPECT_TRUE(waitUntil([&] { return server->realtimeConnectionCount() == 0; }));
     clock.advance(60'000);
     EXPECT_EQ(server->realtimeConnectionCount(), 0); // no reconnection after a deliberate close
+}
+
+QCoro::Task<> removeAndNote(RealtimeClient& realtime, RealtimeChannel* channel, bool& removed)
+{
+    co_await realtime.removeChannel(channel);
+    removed = true;
+}
+
+TEST_F(BackendRealtimeTest, RemovingAChannelTwiceEndsBothRemovals)
+{
+    RealtimeChannel* channel = listenToTasks(signIn());
+    ASSERT_TRUE(waitForStatus(Status::Subscribed));
+    bool leaving = false;
+    bool removedAgain = false;
+
+    QCoro::Task<> first = removeAndNote(client->realtime(), channel, leaving); // sends the leave and waits
+    QCoro::Task<> second = removeAndNote(client->realtime(), channel, removedAgain); // removes it at once
+
+    // QTest's wait runs the deletion that the second removal queued, as the application's event loop does.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return leaving && removedAgain; }, 5000));
+    EXPECT_TRUE(client->realtime().channels().isEmpty());
+    EXPECT_EQ(statuses, (QList<Status>{Status::Subscribed, Status::Closed}));
 }
 
 } // namespace

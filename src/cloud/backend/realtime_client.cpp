@@ -4,8 +4,8 @@
 #include "cloud/backend/phoenix_message.h"
 #include "core/app_log_service.h"
 #include "core/clock.h"
+#include "core/wake_up.h"
 
-#include <QCoroSignal>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QUrlQuery>
@@ -78,7 +78,7 @@ QCoro::Task<> RealtimeClient::removeChannel(RealtimeChannel* channel)
     if (!guard || !m_channels.contains(channel))
         co_return;
     if (guard->startLeave())
-        co_await qCoro(guard.data(), &RealtimeChannel::leaveFinished);
+        co_await nextSignal(guard.data(), &RealtimeChannel::leaveFinished); // or its removal meanwhile
     if (!self || !guard)
         co_return;
     m_channels.removeOne(guard.data());
