@@ -2,6 +2,7 @@
 #include "sync_fixture.h"
 
 #include "core/records/usage_event.h"
+#include "store/synced_table_store.h"
 
 #include <QSignalSpy>
 
@@ -344,6 +345,26 @@ TEST_F(SyncTest, AfterAnotherAccountSignsInThePendingCountIsWhatTheFormerAccount
     server->createUser(u"other@example.com"_s, QString::fromLatin1(kPassword));
     runTask(device.client.auth().signInWithPassword(u"other@example.com"_s, QString::fromLatin1(kPassword)));
     ASSERT_NE(device.client.currentUserId(), userId);
+    EXPECT_EQ(runTask(device.engine().pendingUploadCount()), 2);
+}
+
+// A row whose upload was refused waits both as a change and as a failure to retry: it is still one record.
+TEST_F(SyncTest, ARowWhoseUploadFailedCountsOnceAmongTheRecordsNeverUploaded)
+{
+    SyncDevice& device = addDevice(u"linux-a"_s, SyncTuning{.retryDelay = std::chrono::milliseconds(0)});
+    runTask(device.sync->syncBidirectionalIncremental());
+    device.addTask(u"Refused"_s);
+    device.addTask(u"Refused too"_s);
+    server->failNext(u"/functions/v1/batch-sync"_s, 500, "{\"message\":\"down\"}", 2);
+    server->failNext(u"POST /rest/v1/tasks"_s, 400, "{\"message\":\"refused\"}", 20);
+    runTask(device.sync->syncBidirectionalIncremental());
+    server->clearFailures();
+    qint64 failedRows = 0;
+    device.write([&failedRows](SqliteService& store) {
+        failedRows = SyncedTableStore(store).deadLetters(u"tasks"_s).size();
+    });
+    ASSERT_EQ(failedRows, 2);
+
     EXPECT_EQ(runTask(device.engine().pendingUploadCount()), 2);
 }
 

@@ -115,6 +115,26 @@ void storeServerTimes(SyncedTableStore& tables, const QString& table, const QJso
     tables.setServerTimes(table, idColumn, times);
 }
 
+// The table's rows that never went up: those changed since the upload checkpoint and those whose upload failed.
+// A failed row that is still among the changed ones is one record, not two.
+qint64 countNotUploaded(SyncedTableStore& tables, const QString& table, qint64 uploadedUpTo)
+{
+    const qint64 changed = tables.countChangedRows(table, uploadedUpTo);
+    QSet<QString> failed;
+    for (const DeadLetter& letter : tables.deadLetters(table))
+        failed.insert(letter.recordId);
+    ChangeCursor cursor;
+    for (bool more = changed > 0; more && !failed.isEmpty();) {
+        const ChangedRowsPage page =
+            tables.changedRows(table, uploadedUpTo, cursor, SimpleSyncService::kUploadChunk);
+        for (const QVariantMap& row : page.rows)
+            failed.remove(synced::recordId(table, row));
+        cursor = page.next;
+        more = page.more;
+    }
+    return changed + failed.size();
+}
+
 } // namespace
 
 // Hands out a table's rows to upload, in chunks: the rows changed since the checkpoint (those held back after
@@ -1153,10 +1173,10 @@ QCoro::Task<qint64> SimpleSyncService::pendingUploadCount()
     const std::optional<LocalAccount> owner = co_await localAccount();
     const QString key = owner && !owner->userId.isEmpty() ? owner->userId : userKey();
     auto job = [key](SyncedTableStore& tables) {
-        qint64 pending = tables.countDeadLetters(0);
+        qint64 pending = 0;
         for (const QString& table : synced::tableNames()) {
             const auto cp = tables.checkpoint(table, key);
-            pending += tables.countChangedRows(table, cp ? cp->lastUploadTimestamp : 0);
+            pending += countNotUploaded(tables, table, cp ? cp->lastUploadTimestamp : 0);
         }
         return pending;
     };
