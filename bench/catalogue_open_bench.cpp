@@ -88,6 +88,17 @@ bool rowsShown(settings::AppManagementView& view)
     return list && !list->rowWidgets().isEmpty();
 }
 
+// Notes when the widget is painted.
+struct PaintWatch final : QObject {
+    explicit PaintWatch(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        painted = painted || event->type() == QEvent::Paint;
+        return false;
+    }
+    bool painted = false;
+};
+
 double cpuSeconds(clockid_t clock)
 {
     timespec now{};
@@ -122,9 +133,10 @@ double openCatalogue(QWidget& window, QWidget& page, DatabaseWorker& worker, int
             });
             while (!rowsShown(*view))
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            // What the window shows then: laid out and painted at once.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            window.repaint();
+            // Shown: the first row painted, when the window paints next, as it does in the app.
+            PaintWatch firstRow(*view->listContent()->findChild<VirtualRowList*>()->widgetAt(0));
+            while (!firstRow.painted)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             shownS = static_cast<double>(sinceClick.nsecsElapsed()) / 1e9;
             interfaceCpuS = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - interfaceCpuAtClick;
             processCpuS = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpuAtClick;
