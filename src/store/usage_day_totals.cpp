@@ -125,7 +125,7 @@ void createTriggers(SQLite::Database& db)
 
 } // namespace
 
-UsageDayTotals::UsageDayTotals(SQLite::Database& db) : m_available(tableExists(db)) {}
+UsageDayTotals::UsageDayTotals(SQLite::Database& db) : m_db(db), m_available(tableExists(db)) {}
 
 void UsageDayTotals::ensure(SQLite::Database& db)
 {
@@ -198,9 +198,15 @@ RowSource UsageDayTotals::liveRows(std::optional<qint64> start, std::optional<qi
             appendEvents(source, start, firstDay * kDayMs, filter);
         if (end && endDay * kDayMs < *end)
             appendEvents(source, endDay * kDayMs, end, filter);
-        // Over a few months the table is read through in order: cheaper than a lookup per row from the index.
+        // Over a few months the table is read through in order: cheaper than a lookup per row from the index. A
+        // range open to the future holds the days up to the last one in the table, however far its end lies.
+        qint64 daysHeld = endDay - firstDay;
+        if (!end) {
+            const QVariant lastDay = sql::scalar(m_db, u"SELECT MAX(day) FROM usage_day_totals"_s);
+            daysHeld = lastDay.isNull() ? 0 : lastDay.toLongLong() + 1 - firstDay;
+        }
         appendRows(source, u"usage_day_totals"_s,
-                   endDay - firstDay > kDaysReadByIndex ? u"+day >= ? AND +day < ?"_s : u"day >= ? AND day < ?"_s,
+                   daysHeld > kDaysReadByIndex ? u"+day >= ? AND +day < ?"_s : u"day >= ? AND day < ?"_s,
                    {firstDay, endDay}, filter);
     }
     source.sql = u"("_s + source.sql + u")"_s;

@@ -50,14 +50,15 @@ public:
     // The live events with start_time in [start, end) that pass `filter`, as rows of device_id, category, key,
     // app_name, type and duration_seconds. A row stands for one event or for a day's total of equal events, so
     // the rows may be summed and grouped by those columns but not counted. `filter` may use only those columns.
-    // Without one of the bounds, or without the totals, every row comes from the events; without both, from the
-    // totals and the events they leave out.
+    // Without a start, or without the totals, every row comes from the events; without an end, the whole days
+    // from the totals; without both, from the totals and the events they leave out.
     RowSource liveRows(std::optional<qint64> start, std::optional<qint64> end, const WhereClause& filter) const;
 
     // Whether the open file keeps the totals.
     bool available() const { return m_available; }
 
 private:
+    SQLite::Database& m_db;
     bool m_available;
 };
 

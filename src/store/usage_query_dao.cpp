@@ -502,25 +502,22 @@ std::optional<QList<QVariantMap>> UsageQueryDao::deviceRowsFromIndexes()
     const qint64 longest = UsageEventSummaries::longestEventMs(m_db, true);
 
     QList<QVariantMap> rows;
-    for (QVariantMap device :
-         sql::rows(m_db, u"SELECT device_id, MAX(day) AS last_day FROM usage_day_totals WHERE device_id IS NOT NULL "
-                          "AND device_id != '' GROUP BY device_id"_s)) {
-        // The last day of the device's other rows, when its last day had only system applications.
-        const QString lastDay = u"SELECT MAX(day) FROM usage_day_totals WHERE day <= ? AND device_id = ? AND "_s
-            + systemAppFilter::clause();
-        if (!sql::scalar(m_db, lastDay + u" AND day = ?"_s,
-                         QVariantList{device.value(u"last_day"_s), device.value(u"device_id"_s)} + filterArgs
-                             + QVariantList{device.value(u"last_day"_s)})
-                 .isValid()) {
-            const QVariant day = sql::scalar(
-                m_db, lastDay,
-                QVariantList{device.value(u"last_day"_s), device.value(u"device_id"_s)} + filterArgs);
-            if (day.isNull())
-                continue; // only system applications
-            device.insert(u"last_day"_s, day);
-        }
-        const QVariant id = device.value(u"device_id"_s);
-        const qint64 dayStart = device.value(u"last_day"_s).toLongLong() * UsageDayTotals::kDayMs;
+    // The devices by a step through the device index from one to the next (the column holds text, so "> ''"
+    // leaves out exactly NULL and ''), and the last day of each with other than system applications read from the
+    // end of its days: neither walks every day of a device.
+    const QList<QVariantMap> devices = sql::rows(
+        m_db, u"WITH RECURSIVE devices(id) AS (SELECT MIN(device_id) FROM usage_day_totals WHERE device_id > '' "
+               "UNION ALL SELECT (SELECT MIN(device_id) FROM usage_day_totals WHERE device_id > devices.id) "
+               "FROM devices WHERE devices.id IS NOT NULL) SELECT id FROM devices WHERE id IS NOT NULL"_s);
+    for (const QVariantMap& device : devices) {
+        const QVariant id = device.value(u"id"_s);
+        const QVariant lastDay = sql::scalar(
+            m_db, u"SELECT day FROM usage_day_totals INDEXED BY idx_usage_day_totals_device_day WHERE device_id = ? "
+                   "AND "_s + systemAppFilter::clause() + u" ORDER BY day DESC LIMIT 1"_s,
+            QVariantList{id} + filterArgs);
+        if (!lastDay.isValid())
+            continue; // only system applications
+        const qint64 dayStart = lastDay.toLongLong() * UsageDayTotals::kDayMs;
         const QVariant lastEnd = sql::scalar(
             m_db,
             u"SELECT MAX(end_time) FROM "_s + UsageEventDao::eventsByTime()

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -169,6 +170,61 @@ TEST_P(UsagePlans, NoPageStatementWalksEveryEvent)
 
 INSTANTIATE_TEST_SUITE_P(Statistics, UsagePlans, ::testing::ValuesIn(kStatistics),
                          [](const auto& info) { return std::string(info.param.name); });
+
+long long* stepsTaken = nullptr;
+
+int countSteps(unsigned, void*, void* statement, void*)
+{
+    *stepsTaken += sqlite3_stmt_status(static_cast<sqlite3_stmt*>(statement), SQLITE_STMTSTATUS_VM_STEP, 1);
+    return 0;
+}
+
+class HistoryGrowth : public StoreTest {
+protected:
+    // The virtual machine steps of the statements that answering takes: the store's work, on any machine.
+    long long stepsOf(const std::function<void()>& ask)
+    {
+        long long steps = 0;
+        stepsTaken = &steps;
+        sqlite3_trace_v2(db().getHandle(), SQLITE_TRACE_PROFILE, countSteps, nullptr);
+        ask();
+        sqlite3_trace_v2(db().getHandle(), 0, nullptr, nullptr);
+        stepsTaken = nullptr;
+        return steps;
+    }
+};
+
+// The catalogue screen's first load of this month, with its device list, reads this month's days and each
+// device's last day: ten times the history before the month leaves its work about the same.
+TEST_F(HistoryGrowth, CatalogueOfThisMonthDoesNotReadTheOlderHistory)
+{
+    SyntheticYear::Options month;
+    month.firstDay = QDate(2026, 3, 1);
+    month.days = 30;
+    month.eventsPerDay = 20;
+    SyntheticYear(month).fill(store());
+    const CatalogueRange thisMonth{localTime(2026, 3, 1).toMSecsSinceEpoch(), std::nullopt, std::nullopt};
+    CatalogueScreenAnswer before;
+    const long long onOneMonth = stepsOf([&] { before = store().ask<CatalogueScreenAnswer>({thisMonth, true}); });
+
+    SyntheticYear::Options older = month;
+    older.firstDay = month.firstDay.addDays(-300);
+    older.days = 299; // a day apart from the month, in any time zone
+    SyntheticYear(older).fill(store());
+    CatalogueScreenAnswer after;
+    const long long onElevenMonths = stepsOf([&] { after = store().ask<CatalogueScreenAnswer>({thisMonth, true}); });
+
+    EXPECT_EQ(after.usage.apps, before.usage.apps);
+    EXPECT_EQ(after.usage.sites, before.usage.sites);
+    ASSERT_EQ(after.devices.size(), 3);
+    ASSERT_EQ(before.devices.size(), 3);
+    for (qsizetype i = 0; i < 3; ++i) {
+        EXPECT_EQ(after.devices[i].deviceId, before.devices[i].deviceId);
+        EXPECT_EQ(after.devices[i].lastActive, before.devices[i].lastActive);
+    }
+    EXPECT_LT(static_cast<double>(onElevenMonths), 1.5 * static_cast<double>(onOneMonth))
+        << "steps on one month: " << onOneMonth << ", with ten older months: " << onElevenMonths;
+}
 
 } // namespace
 } // namespace orvane::test

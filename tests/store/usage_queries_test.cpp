@@ -303,13 +303,16 @@ TEST_F(UsageQueries, DeviceOverviewsMatchAScanOfEveryEvent)
         return describe(StoreInternals::daos(store()).usageQueries.getDeviceOverviewsByScan());
     };
     // A device renamed over time (the largest name counts, not the latest), one seen only through deleted or
-    // system rows, one without a name, a long event from the day before that ends last, equal last ends.
+    // system rows, one without a name whose last days had only system rows, a long event from the day before that
+    // ends last, equal last ends.
     add({.key = "code", .start = localTime(2026, 2, 1, 9), .deviceId = "tablet", .deviceName = u"zeta"_s});
     add({.key = "code", .start = localTime(2026, 3, 12, 9), .deviceId = "tablet", .deviceName = u"alpha"_s});
     add({.key = "code", .start = localTime(2026, 3, 12, 10), .deviceId = "tablet", .deviceName = std::nullopt});
     add({.key = "code", .start = localTime(2026, 3, 13, 9), .deviceId = "gone", .deleted = true});
     add({.key = "explorer", .start = localTime(2026, 3, 13, 9), .deviceId = "gone"});
     add({.key = "code", .start = localTime(2026, 3, 5, 9), .deviceId = "phone", .deviceName = std::nullopt});
+    add({.key = "explorer", .start = localTime(2026, 3, 9, 9), .deviceId = "phone", .deviceName = std::nullopt});
+    add({.key = "explorer", .start = localTime(2026, 3, 14, 9), .deviceId = "phone", .deviceName = std::nullopt});
     add({.key = "code", .start = localTime(2026, 3, 4, 20), .seconds = 30 * 3600, .deviceId = "desk"});
     add({.key = "code", .start = localTime(2026, 3, 5, 9), .deviceId = "desk"});
     add({.key = "code", .start = localTime(2026, 3, 5, 8), .seconds = 3 * 3600 + 60, .deviceId = "desk2"});

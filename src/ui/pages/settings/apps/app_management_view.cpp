@@ -173,7 +173,10 @@ void AppManagementView::renderList()
     }
     if (!editingShown)
         stopEditing();
-    showRows(std::move(rows), [this](int i, QWidget*) { return isWide() ? row(m_items.at(i)) : card(m_items.at(i)); },
+    showRows(std::move(rows),
+             [this](int i, QWidget* parent) {
+                 return isWide() ? row(m_items.at(i), parent) : card(m_items.at(i), parent);
+             },
              t({u"No matches found", u"未找到匹配项"}));
 }
 
@@ -243,9 +246,9 @@ QWidget* AppManagementView::aliasCell(const AppManagementItem& item, QWidget* pa
     return stack;
 }
 
-QWidget* AppManagementView::row(const AppManagementItem& item)
+QWidget* AppManagementView::row(const AppManagementItem& item, QWidget* parent)
 {
-    auto* row = new QFrame(listHolder());
+    auto* row = new QFrame(parent);
     row->setObjectName(u"catalogueRow"_s);
     row->setProperty("rowLook", u"line"_s);
     row->setProperty("itemKey", item.key);
@@ -272,9 +275,9 @@ QWidget* AppManagementView::row(const AppManagementItem& item)
     return row;
 }
 
-QWidget* AppManagementView::card(const AppManagementItem& item)
+QWidget* AppManagementView::card(const AppManagementItem& item, QWidget* parent)
 {
-    auto* card = new QFrame(listHolder());
+    auto* card = new QFrame(parent);
     card->setObjectName(u"catalogueRow"_s);
     card->setProperty("itemKey", item.key);
     card->setProperty("rowLook", u"card"_s);

@@ -38,8 +38,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* row(const AppManagementItem& item);
-    QWidget* card(const AppManagementItem& item);
+    // Made in the list's own widget: moved there after being styled elsewhere, each would be styled again.
+    QWidget* row(const AppManagementItem& item, QWidget* parent);
+    QWidget* card(const AppManagementItem& item, QWidget* parent);
     QWidget* aliasCell(const AppManagementItem& item, QWidget* parent);
     QToolButton* categoryMenu(const AppManagementItem& item, bool small, QWidget* parent);
     // Enter, or a tap outside the field; a tap that closes the screen stores without message or reload.
