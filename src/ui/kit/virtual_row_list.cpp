@@ -377,7 +377,9 @@ QWidget* VirtualRowList::make(int index)
 {
     const QString& key = m_rows.at(index).key;
     QWidget* widget = m_make(index, viewport());
-    widget->setParent(viewport());
+    // Reparenting re-resolves the style of the whole row, even onto the parent it already has.
+    if (widget->parentWidget() != viewport())
+        widget->setParent(viewport());
     if (m_rows.at(index).height == 0)
         widget->installEventFilter(this);
     if (QPointer<QWidget> previous = m_replaced.take(key)) {
