@@ -136,7 +136,12 @@ void runCase(const std::string& name, DatabaseWorker& worker, const std::functio
         }
         shownS = static_cast<double>(sinceClick.nsecsElapsed()) / 1e9;
     };
-    print(name, bench::measure(startAndShow, [&] { return (!done || done()) && settled(); }), shownS);
+    // What the case left for deletion goes while it is measured, as the app's event loop deletes it.
+    const auto finished = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return (!done || done()) && settled();
+    };
+    print(name, bench::measure(startAndShow, finished), shownS);
 }
 
 // A file of 2,000 tasks that the store does not hold yet, in the categories it has: the exported task table with
