@@ -8,7 +8,8 @@
 // timer, target at most 50 ms), when it came, the most processor time the interface thread used within one such
 // gap (busy: a stall far above it was the thread waiting for a processor on a loaded machine), and the time until
 // the page had settled; for page opens also when the page was first laid out and painted (target 0.3 s from the
-// click); for theme switches also how long the Press took to return.
+// click); for theme switches also how long the Press took to return and how much of that was the interface
+// thread's processor time (the steadier figure on a shared machine).
 //
 // ORVANE_STALLS_DATABASE=<folder> keeps the built database there and runs every time on a copy of it.
 // ORVANE_STALLS_ONLY=<word> measures only the cases whose name contains the word (the others still run).
@@ -101,12 +102,14 @@ std::function<bool()> settledOn(DatabaseWorker& worker)
     };
 }
 
-// Waits until nothing more is loading, outside any measurement.
+// Waits until nothing more is loading, outside any measurement. What was left for deletion (a page the shell
+// left) goes as the app's event loop would delete it: processEvents alone never does.
 void settle(DatabaseWorker& worker)
 {
     auto settled = settledOn(worker);
     while (!settled())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void runCase(const std::string& name, DatabaseWorker& worker, const std::function<void()>& start,
@@ -133,7 +136,12 @@ void runCase(const std::string& name, DatabaseWorker& worker, const std::functio
         }
         shownS = static_cast<double>(sinceClick.nsecsElapsed()) / 1e9;
     };
-    print(name, bench::measure(startAndShow, [&] { return (!done || done()) && settled(); }), shownS);
+    // What the case left for deletion goes while it is measured, as the app's event loop deletes it.
+    const auto finished = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return (!done || done()) && settled();
+    };
+    print(name, bench::measure(startAndShow, finished), shownS);
 }
 
 // A file of 2,000 tasks that the store does not hold yet, in the categories it has: the exported task table with
@@ -304,13 +312,18 @@ void themeCases(AppShell& shell, FullAppBar& titleBar, DatabaseWorker& worker)
         for (int round = 1; round <= 2; ++round) {
             QElapsedTimer pressing;
             qint64 pressMs = 0;
+            qint64 pressCpuMs = 0;
             runCase("theme switch on " + page + ", round " + std::to_string(round), worker, [&] {
                 pressing.start();
+                const qint64 cpuAtPress = bench::TimerLateness::threadCpuUs();
                 press->doAction(QAccessibleActionInterface::pressAction());
+                pressCpuMs = (bench::TimerLateness::threadCpuUs() - cpuAtPress) / 1000;
                 pressMs = pressing.elapsed();
             });
-            std::printf("  the Press returned after %lld ms (<= %lld: %s)\n", static_cast<long long>(pressMs),
-                        static_cast<long long>(kStallTargetMs), pressMs <= kStallTargetMs ? "met" : "MISSED");
+            std::printf("  the Press returned after %lld ms (<= %lld: %s), of which processor time %lld ms (<= %lld: %s)\n",
+                        static_cast<long long>(pressMs), static_cast<long long>(kStallTargetMs),
+                        pressMs <= kStallTargetMs ? "met" : "MISSED", static_cast<long long>(pressCpuMs),
+                        static_cast<long long>(kStallTargetMs), pressCpuMs <= kStallTargetMs ? "met" : "MISSED");
         }
     }
 }

@@ -46,7 +46,7 @@ public:
     // Milliseconds from the start to the end of the worst lateness.
     qint64 worstAtMs() const { return m_sinceFired.elapsed() - m_intervalMs > m_worst ? m_sinceStart.elapsed() : m_worstAtMs; }
 
-private:
+    // Processor time the calling thread has used so far.
     static qint64 threadCpuUs()
     {
         timespec now{};
@@ -54,6 +54,7 @@ private:
         return static_cast<qint64>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
     }
 
+private:
     qint64 m_intervalMs;
     QTimer m_timer;
     QElapsedTimer m_sinceStart;

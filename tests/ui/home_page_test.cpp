@@ -171,6 +171,31 @@ TEST_F(HomePageTest, AThemeChangeRedrawsTheBarsInTheNewColours)
     AppTheme::apply(*qApp, false);
 }
 
+// A page that was hidden during a switch takes the new theme when it is next shown: its cards are made again in
+// the new colours, and it shows what a page made in that theme shows, with nothing left of the old one.
+TEST_F(HomePageTest, APageHiddenDuringAThemeSwitchShowsTheNewThemeWhenShown)
+{
+    addTask(u"Alpha"_s, localTime(2026, 3, 1, 9, 0));
+    AppTheme::apply(*qApp, false);
+    makePage(1200);
+    ASSERT_NE(card(u"Alpha"_s), nullptr);
+    const QImage light = page->grab().toImage();
+    page->hide();
+    AppTheme::apply(*qApp, true);
+    settle();
+    page->show();
+    settle();
+    const QImage shown = page->grab().toImage();
+    const QImage shownCard = card(u"Alpha"_s)->grab().toImage();
+
+    std::unique_ptr<HomePage> hidden = std::move(page);
+    makePage(1200);
+    EXPECT_NE(shown, light);
+    EXPECT_EQ(card(u"Alpha"_s)->grab().toImage(), shownCard);
+    EXPECT_EQ(page->grab().toImage(), shown);
+    AppTheme::apply(*qApp, false);
+}
+
 TEST_F(HomePageTest, TwoQuickArrowPressesStepOnceFromTheShownDayAndTheFutureShowsOnlyTheFixedTracks)
 {
     store().usageEvents().insertEvents({test::appEvent(u"editor"_s, localTime(2026, 3, 9, 8, 0), 600)});

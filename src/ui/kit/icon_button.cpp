@@ -71,7 +71,13 @@ void IconButton::paintEvent(QPaintEvent* event)
 void IconButton::render()
 {
     const QColor color = m_role ? themeColor(*m_role) : m_color.isValid() ? m_color : palette().color(QPalette::WindowText);
-    setIcon(QIcon(renderIcon(m_icon, color, m_size, devicePixelRatioF())));
+    // A theme switch reaches the button as several palette and style changes: the icon is drawn again only when
+    // what it shows has changed.
+    const Rendered rendered{m_icon, color, m_size, devicePixelRatioF()};
+    if (rendered == m_rendered)
+        return;
+    m_rendered = rendered;
+    setIcon(QIcon(renderIcon(m_icon, color, m_size, rendered.pixelRatio)));
 }
 
 IconButton* compactIconButton(IconName icon, ColorRole role, int iconSize, const QString& tooltip, QWidget* parent)

@@ -36,10 +36,20 @@ protected:
 private:
     void render();
 
+    // What the icon shown was drawn from.
+    struct Rendered {
+        IconName icon;
+        QColor color;
+        int size;
+        qreal pixelRatio;
+        bool operator==(const Rendered&) const = default;
+    };
+
     IconName m_icon;
     int m_size;
     QColor m_color;
     std::optional<ColorRole> m_role;
+    std::optional<Rendered> m_rendered;
 };
 
 // A tight IconButton in a colour of the theme, for dense rows and title bars: as large as a plain tool button

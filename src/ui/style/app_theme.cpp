@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QStyleFactory>
 
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 namespace orvane {
@@ -29,7 +31,11 @@ void AppTheme::apply(QApplication& app, bool dark)
         QApplication::setStyle(fusion);
     if (QApplication::font() != font())
         QApplication::setFont(font());
-    const QString sheet = styleSheet(colors);
+    // Made once per theme: filling its colour roles takes a few milliseconds of every switch.
+    static std::array<QString, 2> sheets;
+    QString& sheet = sheets[dark ? 1 : 0];
+    if (sheet.isEmpty())
+        sheet = styleSheet(colors);
     if (sheet != app.styleSheet()) {
         // Qt repolishes an application whose sheet is replaced widget by widget and again under each of its
         // ancestors, which grows with the depth of the widget tree; removing the sheet and setting the new one

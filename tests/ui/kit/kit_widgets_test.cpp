@@ -4,6 +4,7 @@
 #include "ui/kit/date_time_picker.h"
 #include "ui/kit/divider.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/icon_button.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/kit/toggle_switch.h"
@@ -52,6 +53,40 @@ TEST(ThemeDividerTest, TakesTheDividerColourOfEachThemeAppliedAfterItWasMade)
         const QImage indentedImage = indented->grab().toImage();
         EXPECT_EQ(indentedImage.pixel(40, 0), divider);
         EXPECT_NE(indentedImage.pixel(4, 0), divider) << "the indent stays clear";
+    }
+}
+
+// An icon in the palette's text colour and one in a role both take each theme switched to, as an icon button made
+// in that theme shows them.
+TEST(IconButtonTest, EachThemeSwitchRecoloursTheIconsAsMadeInThatTheme)
+{
+    // A shown box with an icon in the palette's text colour and one in a role.
+    struct Icons {
+        QWidget box;
+        IconButton* plain = new IconButton(IconName::Add, 20, u"Add"_s, &box);
+        IconButton* muted = compactIconButton(IconName::Delete, ColorRole::TextMuted, 18, u"Delete"_s, &box);
+        Icons()
+        {
+            auto* layout = new QVBoxLayout(&box);
+            layout->addWidget(plain);
+            layout->addWidget(muted);
+            box.show();
+            QApplication::processEvents();
+        }
+    };
+    const auto image = [](const QToolButton* button) { return button->icon().pixmap(button->iconSize()).toImage(); };
+    AppTheme::apply(*qApp, false);
+    Icons kept;
+    const QImage lightPlain = image(kept.plain);
+    const QImage lightMuted = image(kept.muted);
+    for (const bool dark : {true, false}) {
+        AppTheme::apply(*qApp, dark);
+        QApplication::processEvents();
+        Icons fresh;
+        EXPECT_EQ(image(kept.plain), image(fresh.plain)) << (dark ? "dark" : "light");
+        EXPECT_EQ(image(kept.muted), image(fresh.muted)) << (dark ? "dark" : "light");
+        EXPECT_EQ(image(kept.plain) == lightPlain, !dark);
+        EXPECT_EQ(image(kept.muted) == lightMuted, !dark);
     }
 }
 

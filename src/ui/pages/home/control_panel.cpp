@@ -3,6 +3,7 @@
 #include "core/spawn.h"
 #include "ui/components/task_duration_ticker.h"
 #include "ui/kit/chip.h"
+#include "ui/kit/deferred_relook.h"
 #include "ui/kit/divider.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/snack_bar.h"
@@ -213,6 +214,11 @@ ControlPanel::ControlPanel(HomeDataState& state, const Clock& clock, WidgetFacto
     m_todoStack->addWidget(m_todoList);
     m_todoStack->addWidget(m_emptyTodos);
     relabel();
+    // The cards take the words and colours in force when made: after a switch, they are made again, once.
+    new DeferredRelook(*this, [this] {
+        m_todoHeight = 0;
+        m_todos.refreshAll();
+    });
 }
 
 void ControlPanel::setData(const HomeData& data)
@@ -232,8 +238,6 @@ void ControlPanel::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         relabel();
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
-        render(true);
 }
 
 void ControlPanel::relabel()
@@ -247,7 +251,7 @@ void ControlPanel::relabel()
     static_cast<CategoryChipScroll*>(m_chips)->fitHeight();
 }
 
-void ControlPanel::render(bool restyle)
+void ControlPanel::render()
 {
     if (!m_data)
         return;
@@ -261,10 +265,6 @@ void ControlPanel::render(bool restyle)
     showRunning();
     fillCategoryChips();
     showTodos();
-    if (restyle) {
-        m_todoHeight = 0;
-        m_todos.refreshAll();
-    }
     m_todoStack->setCurrentWidget(m_todos.rowCount() > 0 ? static_cast<QWidget*>(m_todoList) : m_emptyTodos);
 }
 

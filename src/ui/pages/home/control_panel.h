@@ -69,7 +69,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void render(bool restyle = false);
+    void render();
     void showTodos();
     QFrame* buildRunningBanner();
     void showRunning();

@@ -6,6 +6,7 @@
 #include "tracking/usage_aggregator.h"
 #include "ui/components/generic_timeline.h"
 #include "ui/components/mini_calendar.h"
+#include "ui/kit/deferred_relook.h"
 #include "ui/kit/divider.h"
 #include "ui/kit/page_state_view.h"
 #include "ui/pages/home/ai_insights_card.h"
@@ -57,6 +58,7 @@ HomePage::HomePage(HomeContext context, QWidget* parent)
         connect(m_goals.get(), &HomeGoals::changed, this, &HomePage::fillNarrowTop); // the streak chip
     m_state->invalidate();
     render();
+    new DeferredRelook(*this, [this] { render(); }); // the new words and colours, once per switch
 }
 
 HomePage::~HomePage() = default;
@@ -273,13 +275,6 @@ void HomePage::resizeEvent(QResizeEvent* event)
         render();
     else if (!m_wide && home::narrowDatePattern(int(LayoutScale::of(*this).width())) != home::narrowDatePattern(m_headerWidth))
         fillHeader();
-}
-
-void HomePage::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
-        render();
 }
 
 } // namespace orvane

@@ -3,7 +3,7 @@
 #include "ui/components/generic_timeline.h"
 #include "ui/components/interactive_sunburst.h"
 #include "ui/kit/divider.h"
-#include "ui/pages/insights/deferred_relook.h"
+#include "ui/kit/deferred_relook.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/pages/insights/insights_row_list.h"
 #include "ui/pages/insights/insights_state.h"
@@ -93,7 +93,7 @@ QIcon trackIcon(const QString& label, const QColor& color)
 
 DayInsightsView::DayInsightsView(InsightsState& state, QWidget* parent)
     : QWidget(parent), m_state(state), m_stack(new QStackedLayout(this)),
-      m_timeline(new GenericTimeline({}, false, this)), m_relook(new insightsui::DeferredRelook(*this, [this] {
+      m_timeline(new GenericTimeline({}, false, this)), m_relook(new DeferredRelook(*this, [this] {
           // The cards relabel and repaint themselves; the rows' texts and colours come from the data.
           if (m_sections)
               m_sections->setLabels({t(kSoftwareTypes), t(kTodoCategory)});

@@ -9,12 +9,12 @@ class QStackedLayout;
 
 namespace orvane {
 
+class DeferredRelook;
 class GenericTimeline;
 class InsightsState;
 class InteractiveSunburst;
 class SegmentedButton;
 namespace insightsui {
-class DeferredRelook;
 class InsightsRowList;
 class SummaryStrip;
 }
@@ -66,7 +66,7 @@ private:
     GenericTimeline* m_timeline;
     int m_mobileSection = 0;
     bool m_wide = true;
-    insightsui::DeferredRelook* m_relook;
+    DeferredRelook* m_relook;
 
     QWidget* m_wideBody = nullptr;
     QWidget* m_wideTimelineCard = nullptr;

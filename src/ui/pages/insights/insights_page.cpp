@@ -6,7 +6,7 @@
 #include "ui/kit/divider.h"
 #include "ui/kit/page_state_view.h"
 #include "ui/kit/segmented_button.h"
-#include "ui/pages/insights/deferred_relook.h"
+#include "ui/kit/deferred_relook.h"
 #include "ui/pages/insights/day_insights_view.h"
 #include "ui/pages/insights/insights_state.h"
 #include "ui/pages/insights/insights_texts.h"
@@ -54,7 +54,7 @@ InsightsPage::InsightsPage(InsightsContext context, QWidget* parent)
     m_layout->addWidget(m_header);
     m_layout->addWidget(m_tabs, 1);
     connect(m_state.get(), &ProviderBase::changed, this, &InsightsPage::render);
-    new insightsui::DeferredRelook(*this, [this] { relook(); });
+    new DeferredRelook(*this, [this] { relook(); });
     m_state->invalidate();
     render();
 }

@@ -2,7 +2,7 @@
 
 #include "ui/components/interactive_sunburst.h"
 #include "ui/kit/divider.h"
-#include "ui/pages/insights/deferred_relook.h"
+#include "ui/kit/deferred_relook.h"
 #include "ui/pages/insights/insights_row_list.h"
 #include "ui/pages/insights/insights_state.h"
 #include "ui/pages/insights/insights_task_tree.h"
@@ -210,7 +210,7 @@ private:
 
 PeriodInsightsView::PeriodInsightsView(InsightsState& state, QWidget* parent)
     : QWidget(parent), m_state(state), m_stack(new QStackedLayout(this)),
-      m_relook(new insightsui::DeferredRelook(*this, [this] {
+      m_relook(new DeferredRelook(*this, [this] {
           // The cards relabel and repaint themselves; the rows' texts and colours come from the data.
           if (m_stack->count() > 0)
               fillLists();

@@ -10,13 +10,13 @@ class QStackedLayout;
 
 namespace orvane {
 
+class DeferredRelook;
 class DeviceButtons;
 class InsightsState;
 class InsightsTaskTree;
 class InteractiveSunburst;
 class LargeValue;
 namespace insightsui {
-class DeferredRelook;
 class InsightsRowList;
 }
 
@@ -54,7 +54,7 @@ private:
     PeriodStatsData m_stats;
     QStackedLayout* m_stack;
     bool m_wide = true;
-    insightsui::DeferredRelook* m_relook;
+    DeferredRelook* m_relook;
 
     QWidget* m_wideBody = nullptr;
     DeviceButtons* m_deviceGrid = nullptr;

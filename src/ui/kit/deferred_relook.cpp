@@ -1,9 +1,9 @@
-#include "ui/pages/insights/deferred_relook.h"
+#include "ui/kit/deferred_relook.h"
 
 #include <QEvent>
 #include <QWidget>
 
-namespace orvane::insightsui {
+namespace orvane {
 
 DeferredRelook::DeferredRelook(QWidget& widget, std::function<void()> relook)
     : QObject(&widget), m_widget(widget), m_relook(std::move(relook))
@@ -40,4 +40,4 @@ void DeferredRelook::runIfDue()
     m_relook();
 }
 
-} // namespace orvane::insightsui
+} // namespace orvane

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace orvane::insightsui {
+namespace orvane {
 
 // Turns the language and palette changes that reach a widget into one call of `relook` once the event loop is
 // back: a theme switch walks over every widget, some more than once, so updating at each of them would redo the
@@ -32,4 +32,4 @@ private:
     bool m_queued = false;
 };
 
-} // namespace orvane::insightsui
+} // namespace orvane
