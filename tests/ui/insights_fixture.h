@@ -17,7 +17,8 @@
 namespace orvane::test {
 
 // A store filled to measure and the insights state over it, its colours from the app's category colour state.
-// The clock stands on Tuesday 10 March 2026, 09:00.
+// The clock stands on Tuesday 10 March 2026, 09:00. The set-up writes go through the database worker, as the app
+// writes: tests add rows while loads of the state run.
 class InsightsFixture : public StoreTest {
 public:
     using StoreTest::bus;
@@ -43,12 +44,14 @@ public:
 
     void addEvent(const EventSeed& seed)
     {
-        if (seed.type)
-            store().usageTypes().setAssignment(seed.category, seed.key, *seed.type);
         UsageEvent event = appEvent(seed.key, seed.start, seed.seconds, seed.deviceId);
         event.deviceName = seed.deviceName;
         event.category = seed.category;
-        store().usageEvents().insertEvents({event});
+        worker().wait([&seed, &event](SqliteService& store) {
+            if (seed.type)
+                store.usageTypes().setAssignment(seed.category, seed.key, *seed.type);
+            store.usageEvents().insertEvents({event});
+        });
     }
 
     void addIdle(const QDateTime& start, qint64 seconds, const QString& deviceId = u"linux-test"_s,
@@ -66,18 +69,21 @@ public:
         t.parentId = parent;
         t.taskType = type;
         t.createdAt = clock().now().addSecs(-60LL * createdMinutesAgo);
-        return store().tasks().insertTask(t);
+        return worker().wait([&t](SqliteService& store) { return store.tasks().insertTask(t); });
     }
 
     // A session of the task; without seconds it is still running.
     void addSession(const QString& taskId, const QDateTime& start, std::optional<qint64> seconds)
     {
-        sql::execute(StoreInternals::database(store()),
-                     u"INSERT INTO task_sessions (id, task_id, start_time, end_time, duration_seconds, created_at) "
-                     "VALUES (?, ?, ?, ?, ?, ?)"_s,
-                     {sql::newUuid(), taskId, start.toMSecsSinceEpoch(),
-                      seconds ? QVariant(start.addSecs(*seconds).toMSecsSinceEpoch()) : QVariant(),
-                      seconds ? QVariant(*seconds) : QVariant(), start.toMSecsSinceEpoch()});
+        const QVariantList values{sql::newUuid(), taskId, start.toMSecsSinceEpoch(),
+                                  seconds ? QVariant(start.addSecs(*seconds).toMSecsSinceEpoch()) : QVariant(),
+                                  seconds ? QVariant(*seconds) : QVariant(), start.toMSecsSinceEpoch()};
+        worker().wait([&values](SqliteService& store) {
+            sql::execute(StoreInternals::database(store),
+                         u"INSERT INTO task_sessions (id, task_id, start_time, end_time, duration_seconds, created_at) "
+                         "VALUES (?, ?, ?, ?, ?, ?)"_s,
+                         values);
+        });
     }
 
     InsightsState& state()
