@@ -53,12 +53,13 @@ HomePage::HomePage(HomeContext context, QWidget* parent)
     styleErrorView();
     m_stack->setDataView(m_dataView);
 
-    connect(m_state.get(), &ProviderBase::changed, this, &HomePage::render);
+    connect(m_state.get(), &ProviderBase::changed, this, [this] { render(); });
     if (m_goals)
         connect(m_goals.get(), &HomeGoals::changed, this, &HomePage::fillNarrowTop); // the streak chip
     m_state->invalidate();
     render();
-    new DeferredRelook(*this, [this] { render(); }); // the new words and colours, once per switch
+    // The new words and colours, once per switch; the panel takes its own, as it sees the same switches.
+    new DeferredRelook(*this, [this] { render(PanelFill::IfNew); });
 }
 
 HomePage::~HomePage() = default;
@@ -74,7 +75,7 @@ void HomePage::styleErrorView()
     connect(m_stack, &PageStateView::retryRequested, this, [this] { m_state->invalidate(); });
 }
 
-void HomePage::render()
+void HomePage::render(PanelFill panelFill)
 {
     const auto& s = m_state->state();
     if (s.hasError()) {
@@ -86,13 +87,14 @@ void HomePage::render()
         m_stack->showLoading();
         return;
     }
-    if (!m_shown || LayoutScale::of(*this).isWide() != m_wide)
+    const bool newLayout = !m_shown || LayoutScale::of(*this).isWide() != m_wide;
+    if (newLayout)
         showLayout();
     fillHeader();
-    if (m_wide)
-        m_panel->setData(*data);
-    else
+    if (!m_wide)
         fillNarrowTop();
+    else if (panelFill == PanelFill::Always || newLayout)
+        m_panel->setData(*data);
     m_timeline->setTracks(home::visibleTracks(*data));
     m_stack->showData();
 }

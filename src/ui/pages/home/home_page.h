@@ -54,7 +54,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void render();
+    enum class PanelFill { Always, IfNew };
+    void render(PanelFill panelFill = PanelFill::Always);
     void showLayout(); // the wide or the narrow header and body, each made when first needed and kept
     void buildWide();
     void buildNarrow();
