@@ -1,5 +1,6 @@
 #include "ui/components/generic_timeline.h"
 
+#include "ui/kit/deferred_relook.h"
 #include "ui/components/timeline_content.h"
 #include "ui/components/timeline_geometry.h"
 #include "ui/components/timeline_hover_card.h"
@@ -38,6 +39,7 @@ GenericTimeline::GenericTimeline(QList<TimelineTrack> tracks, bool vertical, QWi
     m_content = new TimelineContent(bar);
     m_scroll->setWidget(m_content);
     m_scroll->viewport()->installEventFilter(this);
+    new DeferredRelook(*this, [this] { rebuild(); }); // the blocks take the palette in force when built
     m_scroll->viewport()->setAutoFillBackground(false);
     m_labels = new TimelineLabels(*m_content, vertical, this);
     m_divider = new QWidget(this);
@@ -153,13 +155,6 @@ void GenericTimeline::hideEvent(QHideEvent* event)
 {
     removeTooltip(); // a card never outlives the timeline on screen
     QWidget::hideEvent(event);
-}
-
-void GenericTimeline::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::PaletteChange)
-        rebuild();
-    QWidget::changeEvent(event);
 }
 
 bool GenericTimeline::handleScroll(QWheelEvent* event)

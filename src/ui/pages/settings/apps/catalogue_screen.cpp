@@ -1,5 +1,6 @@
 #include "ui/pages/settings/apps/catalogue_screen.h"
 
+#include "ui/kit/deferred_relook.h"
 #include "ui/kit/page_state_view.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/style/theme_colors.h"
@@ -52,6 +53,7 @@ CatalogueScreen::CatalogueScreen(CatalogueData& data, Presentation presentation,
       m_scroll(new QScrollArea(this)), m_listHolder(new QWidget(this)),
       m_list(new VirtualRowList(m_rows, [this](int row, QWidget* parent) { return m_build(row, parent); }, m_listHolder))
 {
+    new DeferredRelook(*this, [this] { render(); }); // the new words and colours, once per switch
     auto* layout = new QVBoxLayout(m_controls);
     layout->setContentsMargins(m_wide ? 0 : 12, 0, m_wide ? 0 : 12, 0);
     layout->setSpacing(8);
@@ -156,13 +158,6 @@ void CatalogueScreen::showRows(QList<KeyedRow> rows, VirtualRowList::Factory bui
 QVariantList CatalogueScreen::lookKey() const
 {
     return {isZh(), palette().color(QPalette::Window)};
-}
-
-void CatalogueScreen::changeEvent(QEvent* event)
-{
-    ScreenFrame::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
-        render();
 }
 
 void CatalogueScreen::popupMenu(QToolButton* chip, const QStringList& labels, int current, std::function<void(int)> choose,

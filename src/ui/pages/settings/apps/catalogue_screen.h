@@ -45,7 +45,6 @@ protected:
                    std::function<void()> dismissed = {});
     // What every row's look depends on besides its data: the language and the theme.
     QVariantList lookKey() const;
-    void changeEvent(QEvent* event) override;
     QVBoxLayout* controlsLayout() const;
     QWidget* listHolder() const { return m_listHolder; }
 

@@ -1,5 +1,6 @@
 #include "ui/pages/settings/categories/category_screen.h"
 
+#include "ui/kit/deferred_relook.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/usage_type_color.h"
 #include "ui/kit/snack_bar.h"
@@ -58,6 +59,7 @@ CategoryScreen::CategoryScreen(TrackingRulesState& rules, Kind kind, Presentatio
       m_area(new QStackedWidget(this)), m_listHolder(new QWidget(this))
 {
     setObjectName(u"categoryScreen"_s);
+    new DeferredRelook(*this, [this] { render(); }); // the new words and colours, once per switch
     const bool dialog = presentation == Presentation::Dialog;
     const QString addText = kind == Kind::Manager ? t({u"Add Category", u"添加分类"}) : t({u"New Category", u"新建分类"});
     // The add action: a button in the dialog's title row, an icon in the page's top bar.
@@ -162,13 +164,6 @@ void CategoryScreen::render()
                       m_shown.isEmpty() ? centredMessage(t({u"No Data", u"暂无数据"}), ColorRole::TextMuted, m_listHolder)
                                         : nullptr,
                       static_cast<QVBoxLayout*>(m_listHolder->layout()));
-}
-
-void CategoryScreen::changeEvent(QEvent* event)
-{
-    ScreenFrame::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
-        render();
 }
 
 QWidget* CategoryScreen::rowOf(const UsageType& type)

@@ -44,7 +44,6 @@ public:
     QCoro::Task<bool> deleteFlow(UsageType category);           // true when the category was deleted
 
 protected:
-    void changeEvent(QEvent* event) override;
 
 private:
     void render();

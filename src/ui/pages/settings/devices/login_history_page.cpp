@@ -1,5 +1,6 @@
 #include "ui/pages/settings/devices/login_history_page.h"
 
+#include "ui/kit/deferred_relook.h"
 #include "cloud/backend/backend_client.h"
 #include "cloud/devices/device_service.h"
 #include "core/spawn.h"
@@ -39,6 +40,8 @@ LoginHistoryView::LoginHistoryView(DevicesContext context, QWidget* parent)
     , m_scroll(new QScrollArea(this))
 {
     m_none->setObjectName(u"noHistory"_s);
+    // A tile takes the words and colours in force when made: after a switch, the tiles are made again, once.
+    new DeferredRelook(*this, [this] { m_model->refreshAll(); });
     setMutedText(m_none);
 
     auto* list = new QWidget;
@@ -194,8 +197,6 @@ void LoginHistoryView::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         renderTexts();
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
-        m_model->refreshAll();
 }
 
 } // namespace orvane
