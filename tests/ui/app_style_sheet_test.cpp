@@ -7,16 +7,22 @@
 #include "ui/style/typography.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -92,6 +98,98 @@ TEST_F(AppStyleSheet, CategoryChipsTagsAndPillsReadOnTheirTintAndFollowAThemeSwi
             const QColor wash = composite(withOpacity(color, kTintOpacity), themeColor(ColorRole::Page, dark));
             EXPECT_GE(contrastRatio(text, wash), kReadableContrast) << theme << " " << text.name().toStdString();
         }
+    }
+}
+
+// A theme switch takes it that no widget's fonts, sizes or spacing change, and leaves out what would lay the pages
+// out again: the two sheets may differ in their colours only.
+TEST(ThemeSheets, DifferInTheirColoursOnly)
+{
+    static const QRegularExpression colour(u"rgba\\([^)]*\\)"_s);
+    const QString light = AppTheme::styleSheet(ThemeColors::of(false));
+    const QString dark = AppTheme::styleSheet(ThemeColors::of(true));
+    EXPECT_NE(light, dark);
+    EXPECT_EQ(QString(light).replace(colour, u"colour"_s), QString(dark).replace(colour, u"colour"_s));
+}
+
+// Pieces of every kind the sheet styles, with wrapped text, as a page holds them.
+std::unique_ptr<QWidget> styledPieces()
+{
+    auto window = std::make_unique<QWidget>();
+    window->resize(360, 420);
+    auto* layout = new QVBoxLayout(window.get());
+    layout->addWidget(plainLabel(u"A long hint that wraps over more than one line of this narrow window, muted."_s,
+                                 window.get(), {.style = TextStyle::Caption, .wrap = true, .role = ColorRole::TextMuted}));
+    layout->addWidget(plainLabel(u"Heading"_s, window.get(), {.style = TextStyle::Heading}));
+    auto* notice = new QFrame(window.get());
+    notice->setFixedHeight(24);
+    setTint(*notice, ColorRole::Warning);
+    layout->addWidget(notice);
+    auto* filled = new QPushButton(u"Delete"_s, window.get());
+    filled->setProperty("buttonStyle", u"filled"_s);
+    setFill(*filled, ColorRole::Danger);
+    layout->addWidget(filled);
+    auto* outlined = new QPushButton(u"Keep"_s, window.get());
+    outlined->setProperty("buttonStyle", u"outlined"_s);
+    layout->addWidget(outlined);
+    layout->addWidget(settings::textButton(IconName::Delete, u"Remove"_s, ColorRole::Danger, window.get()));
+    layout->addWidget(new QLineEdit(u"typed"_s, window.get()));
+    layout->addWidget(new QCheckBox(u"Remember"_s, window.get()));
+    auto* choice = new QComboBox(window.get());
+    choice->addItems({u"One"_s, u"Two"_s});
+    layout->addWidget(choice);
+    layout->addStretch(1);
+    window->show();
+    QApplication::processEvents();
+    return window;
+}
+
+QImage settledGrab(QWidget& window)
+{
+    QApplication::processEvents();
+    return window.grab().toImage();
+}
+
+// Switched to a theme and back, the pieces look as when made in that theme: the same colours, fonts and places.
+TEST_F(AppStyleSheet, AThemeSwitchLooksAsPiecesMadeInThatTheme)
+{
+    AppTheme::apply(*qApp, true);
+    const QImage madeDark = settledGrab(*styledPieces());
+    AppTheme::apply(*qApp, false);
+    const std::unique_ptr<QWidget> pieces = styledPieces();
+    const QImage madeLight = settledGrab(*pieces);
+    ASSERT_NE(madeDark, madeLight);
+
+    AppTheme::apply(*qApp, true);
+    EXPECT_EQ(settledGrab(*pieces), madeDark);
+    AppTheme::apply(*qApp, false);
+    EXPECT_EQ(settledGrab(*pieces), madeLight);
+}
+
+// The sheet holds tone and fill rules for the roles the pages use; a widget that takes another role gets it all the
+// same, once the sheet has been made again, and keeps it through a theme switch.
+TEST_F(AppStyleSheet, AToneOrFillOfAnotherRoleIsAddedToTheSheet)
+{
+    const QString ink = colorRoleName(ColorRole::Ink).toString();
+    ASSERT_FALSE(toneStyleSheet().contains(u"[tone=\"%1\"]"_s.arg(ink)));
+    ASSERT_FALSE(toneStyleSheet().contains(u"[fill=\"%1\"]"_s.arg(ink)));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    QLabel* label = plainLabel(u"ink"_s, &window);
+    layout->addWidget(label);
+    auto* button = new QPushButton(u"Ink"_s, &window);
+    button->setProperty("buttonStyle", u"filled"_s);
+    layout->addWidget(button);
+    window.show();
+    setTone(*label, ColorRole::Ink);
+    setFill(*button, ColorRole::Ink);
+
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*qApp, dark);
+        const QColor ink = themeColor(ColorRole::Ink, dark);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return label->palette().color(QPalette::WindowText) == ink; }))
+            << (dark ? "dark" : "light");
+        EXPECT_EQ(button->palette().color(QPalette::Button), ink) << (dark ? "dark" : "light");
     }
 }
 

@@ -68,7 +68,7 @@ QPushButton* DialogForm::addButton(const QString& text, const QString& style, st
     button->setCursor(Qt::PointingHandCursor);
     button->setProperty("buttonStyle", style);
     if (fill)
-        button->setProperty("fill", colorRoleName(*fill).toString());
+        setFill(*button, *fill);
     m_buttons->layout()->addWidget(button);
     return button;
 }

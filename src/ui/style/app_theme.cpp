@@ -4,17 +4,69 @@
 #include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
 
-#include <QFile>
-
 #include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QHash>
 #include <QPointer>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include <array>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace orvane {
+namespace {
+
+// Holds back the style changes (and, for a theme switch, the font changes) that a sheet swap hands every widget,
+// on each of which a widget lays itself out again and measures its text again.
+// - Removing the old sheet: the new sheet's pass hands every widget its style change.
+// - A theme switch: the two themes' sheets differ in colours only (a test holds them to that), so no widget's
+//   fonts, sizes or spacing change. Its colours reach it as palette changes, and Qt paints it again. A widget whose
+//   font differs all the same afterwards gets its font change.
+class HeldStyleChanges final : public QObject {
+public:
+    enum class Held { StyleChanges, StyleAndFontChanges };
+
+    HeldStyleChanges(QApplication& app, Held held) : m_app(app), m_held(held)
+    {
+        if (held == Held::StyleAndFontChanges) {
+            for (QWidget* widget : QApplication::allWidgets())
+                m_fonts.insert(widget, widget->font());
+        }
+        app.installEventFilter(this);
+    }
+    ~HeldStyleChanges() override
+    {
+        m_app.removeEventFilter(this);
+        if (m_fonts.isEmpty())
+            return;
+        for (QWidget* widget : QApplication::allWidgets()) {
+            const auto font = m_fonts.constFind(widget);
+            if (font != m_fonts.cend() && *font != widget->font()) {
+                QEvent changed(QEvent::FontChange);
+                QCoreApplication::sendEvent(widget, &changed);
+            }
+        }
+    }
+    HeldStyleChanges(const HeldStyleChanges&) = delete;
+    HeldStyleChanges& operator=(const HeldStyleChanges&) = delete;
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::StyleChange
+               || (m_held == Held::StyleAndFontChanges && event->type() == QEvent::FontChange);
+    }
+
+private:
+    QApplication& m_app;
+    Held m_held;
+    QHash<QWidget*, QFont> m_fonts;
+};
+
+} // namespace
 
 void AppTheme::apply(QApplication& app, ThemeMode mode)
 {
@@ -31,20 +83,58 @@ void AppTheme::apply(QApplication& app, bool dark)
         QApplication::setStyle(fusion);
     if (QApplication::font() != font())
         QApplication::setFont(font());
-    // Made once per theme: filling its colour roles takes a few milliseconds of every switch.
-    static std::array<QString, 2> sheets;
-    QString& sheet = sheets[dark ? 1 : 0];
-    if (sheet.isEmpty())
-        sheet = styleSheet(colors);
-    if (sheet != app.styleSheet()) {
-        // Qt repolishes an application whose sheet is replaced widget by widget and again under each of its
-        // ancestors, which grows with the depth of the widget tree; removing the sheet and setting the new one
-        // polishes every widget once.
+    // Made once per theme (and again for a role added since): filling its colour roles takes a few milliseconds.
+    struct MadeSheet {
+        QString text;
+        int rolesAdded = -1;
+    };
+    static std::array<MadeSheet, 2> sheets;
+    const auto madeSheet = [&](bool ofDark) -> const MadeSheet& {
+        MadeSheet& made = sheets[ofDark ? 1 : 0];
+        if (made.rolesAdded != toneRolesAdded())
+            made = {styleSheet(ThemeColors::of(ofDark)), toneRolesAdded()};
+        return made;
+    };
+    const QString& sheet = madeSheet(dark).text;
+    if (sheet == app.styleSheet()) {
+        QApplication::setPalette(palette(colors));
+        return;
+    }
+    // A theme switch swaps the two themes' sheets, which differ in colours only.
+    const bool themeSwitch = !app.styleSheet().isEmpty() && app.styleSheet() == madeSheet(!dark).text;
+    std::optional<HeldStyleChanges> heldThroughout;
+    if (themeSwitch) {
+        heldThroughout.emplace(app, HeldStyleChanges::Held::StyleAndFontChanges);
+        // The new sheet sets every widget's palette, font and sizes again over the old sheet's, so the old sheet's
+        // unpolish, which would undo them first and match every widget against its rules once more, is left out:
+        // Qt's sheet style unpolishes only the widgets marked as styled by a sheet. Until the new sheet's pass
+        // reaches it, a widget's palette may still hold the old sheet's colours; what follows the theme reads them
+        // once the switch is over (followTheme, DeferredRelook).
+        for (QWidget* widget : QApplication::allWidgets())
+            widget->setAttribute(Qt::WA_StyleSheet, false);
+    }
+    // Qt repolishes an application whose sheet is replaced widget by widget and again under each of its ancestors,
+    // which grows with the depth of the widget tree; removing the sheet and setting the new one polishes every
+    // widget once.
+    if (!app.styleSheet().isEmpty()) {
+        const HeldStyleChanges held(app, HeldStyleChanges::Held::StyleChanges);
         app.setStyleSheet(QString());
     }
     QApplication::setPalette(palette(colors));
-    if (sheet != app.styleSheet())
-        app.setStyleSheet(sheet);
+    app.setStyleSheet(sheet);
+}
+
+void AppTheme::refreshLater()
+{
+    static bool pending = false;
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (pending || !app || app->styleSheet().isEmpty()) // with no sheet in force, the next one made has the role
+        return;
+    pending = true;
+    QTimer::singleShot(0, app, [app] {
+        pending = false;
+        apply(*app, themeIsDark());
+    });
 }
 
 bool AppTheme::systemPrefersDark()

@@ -20,6 +20,9 @@ struct AppTheme final {
 
     static void apply(QApplication& app, ThemeMode mode);
     static void apply(QApplication& app, bool dark);
+    // Makes the sheet in force again on the next turn of the event loop: a widget took a tone, a tint or a fill
+    // the sheet had no rule for (typography.h).
+    static void refreshLater();
 
     // Whether the platform's own palette is dark; read once, before our palette replaces it.
     static bool systemPrefersDark();

@@ -14,7 +14,8 @@ namespace {
 
 // Calls apply when the theme has changed: the application's palette reaches a widget as a palette change (or, for
 // a widget whose own sheet sets every colour, only as the application's); a widget that was not shown then may
-// hear of it only when it is shown.
+// hear of it only when it is shown. The call waits for the event loop: in the middle of a theme switch a widget's
+// own palette may still hold the old sheet's colours.
 class ThemeFollower final : public QObject {
 public:
     ThemeFollower(QWidget& widget, std::function<void()> apply) : QObject(&widget), m_apply(std::move(apply))
@@ -28,10 +29,18 @@ public:
             return false;
         const bool dark = themeIsDark();
         const QEvent::Type type = event->type();
-        if ((type == QEvent::PaletteChange || type == QEvent::ApplicationPaletteChange || type == QEvent::Show)
-            && dark != m_dark) {
+        if (type == QEvent::Show && (dark != m_dark || m_queued)) {
             m_dark = dark;
-            m_apply();
+            applyNow();
+        } else if ((type == QEvent::PaletteChange || type == QEvent::ApplicationPaletteChange) && dark != m_dark) {
+            m_dark = dark;
+            if (!m_queued) {
+                m_queued = true;
+                QMetaObject::invokeMethod(this, [this] {
+                    if (m_queued)
+                        applyNow();
+                }, Qt::QueuedConnection);
+            }
         }
         return false;
     }
@@ -39,6 +48,13 @@ public:
 private:
     std::function<void()> m_apply;
     bool m_dark = themeIsDark();
+    bool m_queued = false;
+
+    void applyNow()
+    {
+        m_queued = false;
+        m_apply();
+    }
 };
 
 } // namespace

@@ -1,8 +1,13 @@
 #include "ui/style/typography.h"
 
+#include "ui/style/app_theme.h"
+
 #include <QFontMetrics>
 #include <QStyle>
 #include <QWidget>
+
+#include <bitset>
+#include <initializer_list>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +41,45 @@ static_assert(std::size(kStyles) == std::size_t(TextStyle::Last) + 1);
 const NamedStyle& entry(TextStyle style)
 {
     return kStyles[int(style)];
+}
+
+using RoleSet = std::bitset<std::size_t(ColorRole::Last) + 1>;
+
+RoleSet roleSet(std::initializer_list<ColorRole> roles)
+{
+    RoleSet set;
+    for (const ColorRole role : roles)
+        set.set(std::size_t(role));
+    return set;
+}
+
+// The roles the sheet has rules for, of each kind; at first the ones the pages use.
+struct SheetRoles {
+    RoleSet tone = roleSet({ColorRole::TextPrimary, ColorRole::TextMuted, ColorRole::TextDim, ColorRole::TextFaint,
+                            ColorRole::Neutral500, ColorRole::Accent, ColorRole::Attention, ColorRole::Success,
+                            ColorRole::Info, ColorRole::Warning, ColorRole::Danger, ColorRole::DangerBright,
+                            ColorRole::Error});
+    RoleSet tint = roleSet({ColorRole::TextPrimary, ColorRole::TextMuted, ColorRole::Info, ColorRole::Warning,
+                            ColorRole::Error});
+    RoleSet fill = roleSet({ColorRole::Accent, ColorRole::SuccessBright, ColorRole::Info, ColorRole::Warning,
+                            ColorRole::Danger, ColorRole::Error});
+    int added = 0;
+};
+
+SheetRoles& sheetRoles()
+{
+    static SheetRoles roles;
+    return roles;
+}
+
+void take(RoleSet SheetRoles::*kind, ColorRole role)
+{
+    RoleSet& set = sheetRoles().*kind;
+    if (set.test(std::size_t(role)))
+        return;
+    set.set(std::size_t(role));
+    ++sheetRoles().added;
+    AppTheme::refreshLater();
 }
 
 } // namespace
@@ -81,13 +125,21 @@ void setTextStyle(QWidget& widget, TextStyle style)
 
 void setTone(QWidget& widget, ColorRole role)
 {
+    take(&SheetRoles::tone, role);
     setStyleProperty(widget, "tone", colorRoleName(role).toString());
 }
 
 void setTint(QWidget& widget, ColorRole role)
 {
+    take(&SheetRoles::tint, role);
     widget.setAttribute(Qt::WA_StyledBackground);
     setStyleProperty(widget, "tint", colorRoleName(role).toString());
+}
+
+void setFill(QWidget& widget, ColorRole role)
+{
+    take(&SheetRoles::fill, role);
+    setStyleProperty(widget, "fill", colorRoleName(role).toString());
 }
 
 void setTextColor(QWidget& widget, const QColor& color)
@@ -110,22 +162,31 @@ QString typographyStyleSheet()
 
 QString toneStyleSheet()
 {
+    const SheetRoles& roles = sheetRoles();
     QString qss;
     for (int i = 0; i <= int(ColorRole::Last); ++i) {
         const QStringView name = colorRoleName(ColorRole(i));
         // As specific as a button style's own colour, and later, so that the tone wins.
-        qss += u"*[tone=\"%1\"], QLabel[tone=\"%1\"], QPushButton[tone=\"%1\"], QToolButton[tone=\"%1\"]"
-               " { color: $(%1); }\n"_s.arg(name);
-        qss += u"*[tint=\"%1\"] { background-color: $(%1/0.1); border-radius: 8px; }\n"_s.arg(name);
+        if (roles.tone.test(std::size_t(i)))
+            qss += u"*[tone=\"%1\"], QLabel[tone=\"%1\"], QPushButton[tone=\"%1\"], QToolButton[tone=\"%1\"]"
+                   " { color: $(%1); }\n"_s.arg(name);
+        if (roles.tint.test(std::size_t(i)))
+            qss += u"*[tint=\"%1\"] { background-color: $(%1/0.1); border-radius: 8px; }\n"_s.arg(name);
         // A filled button in another colour than the accent; disabled, the colour goes, since a faded tint under
         // white text would still read as a live button.
-        qss += u"QPushButton[fill=\"%1\"], QPushButton[fill=\"%1\"]:hover, QToolButton[fill=\"%1\"]"
-               " { background-color: $(%1);"
-               " color: $(on-accent); }\n"
-               "QPushButton[fill=\"%1\"]:disabled { background-color: $(text-primary/0.12);"
-               " color: $(text-primary/0.38); }\n"_s.arg(name);
+        if (roles.fill.test(std::size_t(i)))
+            qss += u"QPushButton[fill=\"%1\"], QPushButton[fill=\"%1\"]:hover, QToolButton[fill=\"%1\"]"
+                   " { background-color: $(%1);"
+                   " color: $(on-accent); }\n"
+                   "QPushButton[fill=\"%1\"]:disabled { background-color: $(text-primary/0.12);"
+                   " color: $(text-primary/0.38); }\n"_s.arg(name);
     }
     return qss;
+}
+
+int toneRolesAdded()
+{
+    return sheetRoles().added;
 }
 
 } // namespace orvane

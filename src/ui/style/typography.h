@@ -49,14 +49,19 @@ void setTextStyle(QWidget& widget, TextStyle style);
 void setTone(QWidget& widget, ColorRole role);
 // A faint wash of a colour role behind a box (the property "tint"): a notice's or a lock's background.
 void setTint(QWidget& widget, ColorRole role);
+// A filled button in a colour role other than the accent (the property "fill").
+void setFill(QWidget& widget, ColorRole role);
 // A text colour that is no role of the theme (a category's, a goal's): the widget's palette, with no style sheet.
 void setTextColor(QWidget& widget, const QColor& color);
 // Sets any style property the application style sheet keys on ("buttonStyle", …) and polishes the widget again.
 void setStyleProperty(QWidget& widget, const char* name, const QString& value);
 
-// The rules of the application style sheet for the text styles, and for the tones, the tints and the fills of
-// filled buttons (the property "fill") in colour roles.
+// The rules of the application style sheet for the text styles, and for the tones, the tints and the fills in
+// colour roles. At each theme switch every widget is matched against every one of these rules, so the sheet holds
+// them only for the roles in use: the pages' usual ones from the start, any other from when a widget first takes
+// it. The count grows each time a role is added; the sheet is then made again (AppTheme::refreshLater).
 QString typographyStyleSheet();
 QString toneStyleSheet();
+int toneRolesAdded();
 
 } // namespace orvane

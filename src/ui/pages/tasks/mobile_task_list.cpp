@@ -49,7 +49,7 @@ SwipeRevealRow::SwipeRevealRow(QWidget* front, QList<SwipeAction> actions, QWidg
         button->setFixedWidth(kActionWidth);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         button->setObjectName(u"swipeAction"_s);
-        setStyleProperty(*button, "fill", colorRoleName(action.color).toString());
+        setFill(*button, action.color);
         const std::function<void()> run = action.run;
         connect(button, &QToolButton::clicked, this, [this, run] {
             close();
