@@ -66,12 +66,15 @@ public:
     // Closes the file without writing to it and moves it, with its write-ahead log, aside under a new name
     // next to it (nothing is deleted); the next operation creates a new file. Returns the damaged file's new
     // path. Works on a file that could not be opened too. asidePath, when given, is the new name (one from
-    // freeAsidePath); what is no longer at the store's path is taken as moved there already.
-    QString setFileAside(const QString& asidePath = {});
+    // freeAsidePath); what is no longer at the store's path is taken as moved there already. The file moves
+    // first, its journal files after it; eachMoved, when given, is told after each rename.
+    QString setFileAside(const QString& asidePath = {}, const std::function<void()>& eachMoved = {});
     QString freeAsidePath() const; // a name next to the file that no file has
     // Undoes setFileAside while the store is closed: the file at `aside` and its journal files take the store's
-    // path again, and it opens as damaged (why says what went wrong), read-only. Throws when a file is there.
-    void putFileBack(const QString& aside, const QString& why);
+    // path again, and it opens as damaged (why says what went wrong), read-only. The journal files go first and
+    // the file last, and what is back already stays: a put-back broken off half-way is finished by calling this
+    // again. Throws when the file is still aside and another is in its place.
+    void putFileBack(const QString& aside, const QString& why, const std::function<void()>& eachMoved = {});
     // Where the store keeps its file; another store made with these (and another folder) matches this one.
     const StoreOptions& options() const;
     // Puts a complete database file (written beside the store's, at the current schema) in place of the store's

@@ -2,6 +2,7 @@
 
 #include "core/app_log_service.h"
 #include "core/clock.h"
+#include "store/database_header.h"
 #include "store/database_schema.h"
 #include "store/sql.h"
 #include "store/store_fault.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QLocale>
 #include <QStandardPaths>
-#include <QtEndian>
 
 #include <SQLiteCpp/Transaction.h>
 
@@ -41,28 +41,20 @@ QString replacedPathFor(const QString& path)
     return path + u"-replaced"_s;
 }
 
-// The schema version (user_version) that a database file's header holds, read from the file itself; nothing for
-// a file that does not begin with a database header.
-std::optional<int> headerSchemaVersion(const QString& path)
-{
-    constexpr qsizetype kHeaderSize = 100;
-    constexpr qsizetype kUserVersionOffset = 60;
-    static const QByteArray magic("SQLite format 3", 16); // with its closing zero byte
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray header = file.read(kHeaderSize);
-    if (header.size() < kHeaderSize || !header.startsWith(magic))
-        return std::nullopt;
-    return qFromBigEndian<qint32>(header.constData() + kUserVersionOffset);
-}
+// The order in which a database file and its journal files move: the file itself first when it is set aside, last
+// when it goes back. A process that ends between two renames then leaves the file aside whenever any of them is
+// still aside, so that the next start knows to move the rest (see finishStartedNewFile).
+const QStringList kAsideOrder{QString(), u"-wal"_s, u"-shm"_s};
+const QStringList kBackOrder{u"-shm"_s, u"-wal"_s, QString()};
 
-// Renames a database file with its journal files; the files that are no longer at `from` (a move broken off
-// half-way) are taken as moved. All move, or none; returns whether any did.
-bool moveDatabaseFiles(const QString& from, const QString& to)
+// Renames a database file with its journal files, in `order`; the files that are no longer at `from` (a move
+// broken off half-way) are taken as moved. All move, or none; returns whether any did. eachMoved, when given, is
+// told after each rename.
+bool moveDatabaseFiles(const QString& from, const QString& to, const QStringList& order,
+                       const std::function<void()>& eachMoved)
 {
     QStringList moved;
-    for (const QString& suffix : {QString(), u"-wal"_s, u"-shm"_s}) {
+    for (const QString& suffix : order) {
         if (!QFile::exists(from + suffix))
             continue;
         if (!QFile::rename(from + suffix, to + suffix)) {
@@ -71,6 +63,8 @@ bool moveDatabaseFiles(const QString& from, const QString& to)
             throw std::runtime_error("Cannot move " + (from + suffix).toStdString() + " to " + to.toStdString());
         }
         moved.append(suffix);
+        if (eachMoved)
+            eachMoved();
     }
     return !moved.isEmpty();
 }
@@ -133,34 +127,47 @@ std::unique_ptr<SQLite::Database> SqliteServiceImpl::initDb()
     static const int noStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     Q_UNUSED(noStatistics);
     auto db = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    refuseNewerFile(*db); // before the first pragma that writes: a refused file keeps every byte (its log too)
-    db->exec("PRAGMA journal_mode = WAL");
-    db->exec("PRAGMA synchronous = NORMAL"); // with WAL: durable at checkpoints, no sync on every commit
-    // Checkpoints run when the store is idle (checkpointIdle), not on the writer after every thousand pages; the
-    // commit hook keeps a backstop for a store that is never idle. A WAL file grown by a long write is cut back
-    // when the log starts over after its next checkpoint.
-    sqlite3_wal_hook(db->getHandle(), &SqliteServiceImpl::afterWalCommit, this);
-    db->exec("PRAGMA journal_size_limit = 8388608");
-    // Pages are read through a bounded cache, not a memory map of the file: a map of a year of history would be
-    // resident memory counted to the process once every page has been visited.
-    db->exec("PRAGMA mmap_size = 0");
-    db->exec("PRAGMA cache_size = -16000");
-    db->exec("PRAGMA temp_store = MEMORY"); // savepoint journals of batch writes stay off the disk
-    db->exec("PRAGMA recursive_triggers = ON"); // a row that INSERT OR REPLACE replaces leaves the day totals
-    db->setBusyTimeout(5000);
     try {
-        migrateSchema(*db); // on failure the transaction rolls back and the database closes with db
-        gatherPlannerStatistics(*db);
-    } catch (...) {
-        // A file found damaged half-way keeps its bytes: what was committed stays in the log, uncopied.
-        sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        throw;
+        setUpConnection(*db);
+    } catch (const SQLite::Exception& e) {
+        // SQLite's words for a failed read or write are only "disk I/O error"; what the system said (the
+        // shared-memory file that cannot grow on a full disk, say) goes with them.
+        const int code = e.getErrorCode() & 0xff;
+        const bool fromSystem = code == SQLITE_IOERR || code == SQLITE_CANTOPEN;
+        throw StoreOpenError(e.what(), e.getErrorCode(), fromSystem ? sqlite3_system_errno(db->getHandle()) : 0);
     }
     if (emptyFile)
         AppLogService::logSystem(u"SQLite database file was empty, a new database was made in it"_s,
                                  {{u"path"_s, path}});
     AppLogService::logSystem(u"SQLite database initialized"_s, {{u"path"_s, path}});
     return db;
+}
+
+void SqliteServiceImpl::setUpConnection(SQLite::Database& db)
+{
+    refuseNewerFile(db); // before the first pragma that writes: a refused file keeps every byte (its log too)
+    db.exec("PRAGMA journal_mode = WAL");
+    db.exec("PRAGMA synchronous = NORMAL"); // with WAL: durable at checkpoints, no sync on every commit
+    // Checkpoints run when the store is idle (checkpointIdle), not on the writer after every thousand pages; the
+    // commit hook keeps a backstop for a store that is never idle. A WAL file grown by a long write is cut back
+    // when the log starts over after its next checkpoint.
+    sqlite3_wal_hook(db.getHandle(), &SqliteServiceImpl::afterWalCommit, this);
+    db.exec("PRAGMA journal_size_limit = 8388608");
+    // Pages are read through a bounded cache, not a memory map of the file: a map of a year of history would be
+    // resident memory counted to the process once every page has been visited.
+    db.exec("PRAGMA mmap_size = 0");
+    db.exec("PRAGMA cache_size = -16000");
+    db.exec("PRAGMA temp_store = MEMORY"); // savepoint journals of batch writes stay off the disk
+    db.exec("PRAGMA recursive_triggers = ON"); // a row that INSERT OR REPLACE replaces leaves the day totals
+    db.setBusyTimeout(5000);
+    try {
+        migrateSchema(db); // on failure the transaction rolls back and the database closes with db
+        gatherPlannerStatistics(db);
+    } catch (...) {
+        // A file found damaged half-way keeps its bytes: what was committed stays in the log, uncopied.
+        sqlite3_db_config(db.getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        throw;
+    }
 }
 
 void SqliteServiceImpl::gatherPlannerStatistics(SQLite::Database& db)
@@ -255,7 +262,7 @@ QString SqliteServiceImpl::freeAsidePath() const
     return aside;
 }
 
-QString SqliteServiceImpl::setFileAside(const QString& asidePath)
+QString SqliteServiceImpl::setFileAside(const QString& asidePath, const std::function<void()>& eachMoved)
 {
     if (m_options.inMemory)
         throw std::logic_error("An in-memory store has no file to set aside");
@@ -266,21 +273,22 @@ QString SqliteServiceImpl::setFileAside(const QString& asidePath)
     const QString path = databasePath();
     const QString aside = asidePath.isEmpty() ? freeAsidePath() : asidePath;
     // The log goes with the file: left behind, it could be taken for the new file's. All move, or none.
-    const bool moved = moveDatabaseFiles(path, aside);
+    const bool moved = moveDatabaseFiles(path, aside, kAsideOrder, eachMoved);
     m_damaged = false;
     if (moved)
         AppLogService::logSystem(u"SQLite database set aside"_s, {{u"path"_s, path}, {u"aside"_s, aside}});
     return aside;
 }
 
-void SqliteServiceImpl::putFileBack(const QString& aside)
+void SqliteServiceImpl::putFileBack(const QString& aside, const std::function<void()>& eachMoved)
 {
     if (m_db)
         throw std::logic_error("A file is put back only while the store is closed");
     const QString path = databasePath();
-    if (QFile::exists(path))
+    // The file itself goes last: once it is back, so is all of it.
+    if (QFile::exists(aside) && QFile::exists(path))
         throw std::runtime_error("Cannot put " + aside.toStdString() + " back: a file is in its place");
-    moveDatabaseFiles(aside, path);
+    moveDatabaseFiles(aside, path, kBackOrder, eachMoved);
     AppLogService::logSystem(u"SQLite database put back"_s, {{u"path"_s, path}, {u"from"_s, aside}});
 }
 

@@ -7,6 +7,7 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,9 +32,9 @@ public:
     // From now on the connection only reads and closes without a checkpoint: nothing more reaches the file.
     void markDamaged(const QString& reason);
     // Closes the connection without a checkpoint and renames the file and its journal files; see SqliteService.
-    QString setFileAside(const QString& asidePath);
+    QString setFileAside(const QString& asidePath, const std::function<void()>& eachMoved);
     QString freeAsidePath() const;
-    void putFileBack(const QString& aside);
+    void putFileBack(const QString& aside, const std::function<void()>& eachMoved);
     const StoreOptions& options() const { return m_options; }
     // Closes the connection and puts the file at `replacement` in the file's place; see SqliteService.
     void replaceFile(const QString& replacement);
@@ -62,6 +63,7 @@ private:
     static int afterWalCommit(void* impl, sqlite3* db, const char* schema, int walPages);
     void startLogOver();
     std::unique_ptr<SQLite::Database> initDb();
+    void setUpConnection(SQLite::Database& db); // the pragmas, the schema and the statistics of a new connection
     void copyFromOldFolder(const QString& target) const;
     static void refuseNewerFile(SQLite::Database& db);
     static void refuseNewerVersion(std::optional<int> version);

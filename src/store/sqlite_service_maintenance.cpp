@@ -68,9 +68,9 @@ QStringList SqliteService::quickCheck()
     return problems;
 }
 
-QString SqliteService::setFileAside(const QString& asidePath)
+QString SqliteService::setFileAside(const QString& asidePath, const std::function<void()>& eachMoved)
 {
-    const QString aside = m_impl->setFileAside(asidePath);
+    const QString aside = m_impl->setFileAside(asidePath, eachMoved);
     m_cache.clear();
     return aside;
 }
@@ -80,9 +80,9 @@ QString SqliteService::freeAsidePath() const
     return m_impl->freeAsidePath();
 }
 
-void SqliteService::putFileBack(const QString& aside, const QString& why)
+void SqliteService::putFileBack(const QString& aside, const QString& why, const std::function<void()>& eachMoved)
 {
-    m_impl->putFileBack(aside);
+    m_impl->putFileBack(aside, eachMoved);
     try {
         daos();
     } catch (const std::exception& e) {

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "cloud/backend/secret_store.h"
+#include "support/signal_gate.h"
 
+#include <QCoroSignal>
 #include <QHash>
+
+#include <utility>
 
 namespace orvane::test {
 
@@ -17,8 +21,9 @@ public:
     }
     QCoro::Task<> write(QString key, QByteArray secret) override
     {
+        if (SignalGate* gate = std::exchange(writeGate, nullptr))
+            co_await qCoro(gate, &SignalGate::opened);
         m_secrets.insert(key, secret);
-        co_return;
     }
     QCoro::Task<> remove(QString key) override
     {
@@ -27,6 +32,8 @@ public:
     }
 
     QHash<QString, QByteArray> m_secrets;
+    // The next write waits until this gate opens, as a keyring that is slow to answer.
+    SignalGate* writeGate = nullptr;
 };
 
 } // namespace orvane::test

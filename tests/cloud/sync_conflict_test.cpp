@@ -125,44 +125,152 @@ INSTANTIATE_TEST_SUITE_P(
                      "pending", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The conflicts logged about one row.
-QStringList conflictLogLines(const QString& recordId)
+// The conflicts logged (about one row, when given).
+QStringList conflictLogLines(const QString& recordId = {})
 {
     AppLogService::waitForWrites();
     QFile log(AppLogService::currentLogPath());
     if (!log.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(log.readAll()).split(u'\n').filter(u"同步冲突"_s).filter(recordId);
+    const QStringList conflicts = QString::fromUtf8(log.readAll()).split(u'\n').filter(u"同步冲突"_s);
+    return recordId.isEmpty() ? conflicts : conflicts.filter(recordId);
 }
+
+// Two devices that both hold one task, synced once on each.
+class SharedTaskTest : public SyncTest {
+protected:
+    void SetUp() override
+    {
+        SyncTest::SetUp();
+        a = &addDevice(u"linux-a"_s);
+        b = &addDevice(u"linux-b"_s);
+        id = a->addTask(u"Original"_s);
+        runTask(a->sync->syncBidirectionalIncremental());
+        runTask(b->sync->syncBidirectionalIncremental());
+    }
+    void rename(SyncDevice& device, const QString& title)
+    {
+        device.write([this, title](SqliteService& s) { s.tasks().updateTaskDetails(id, title, std::nullopt, false); });
+    }
+    QString title(SyncDevice& device) { return device.row(u"tasks"_s, u"id"_s, id)->value(u"title"_s).toString(); }
+
+    SyncDevice* a = nullptr;
+    SyncDevice* b = nullptr;
+    QString id; // the task both devices edit
+};
 
 // The backend's copy of a device's own write meets that device's pending row often: its earlier edit of a row
 // it edits again, or the echo of the edit it has just sent. Neither is a conflict; two devices' edits are.
-TEST_F(SyncTest, OnlyEditsOfTwoDevicesMeetingAreLoggedAsConflicts)
+TEST_F(SharedTaskTest, OnlyEditsOfTwoDevicesMeetingAreLoggedAsConflicts)
 {
-    SyncDevice& a = addDevice(u"linux-a"_s);
-    SyncDevice& b = addDevice(u"linux-b"_s);
-    const QString id = a.addTask(u"Original"_s);
-    runTask(a.sync->syncBidirectionalIncremental());
-    runTask(b.sync->syncBidirectionalIncremental());
-    const auto rename = [this, &id](SyncDevice& device, const QString& title) {
-        clock.advance(1000);
-        device.write([&id, title](SqliteService& s) { s.tasks().updateTaskDetails(id, title, std::nullopt, false); });
-    };
-
-    rename(a, u"Edited on A"_s);
-    runTask(a.sync->syncBidirectionalIncremental()); // meets its own upload of the original
-    rename(a, u"Edited on A again"_s);
-    QJsonObject echo = synced::toServerRow(u"tasks"_s, *a.row(u"tasks"_s, u"id"_s, id), userId, clock.nowMs());
+    clock.advance(1000);
+    rename(*a, u"Edited on A"_s);
+    runTask(a->sync->syncBidirectionalIncremental()); // meets its own upload of the original
+    clock.advance(1000);
+    rename(*a, u"Edited on A again"_s);
+    QJsonObject echo = synced::toServerRow(u"tasks"_s, *a->row(u"tasks"_s, u"id"_s, id), userId, clock.nowMs());
     echo.insert(u"hlc_device_id"_s, u"linux-a"_s);
     echo.insert(u"server_updated_at"_s, clock.nowMs());
-    runTask(a.engine().applyServerChanges(u"tasks"_s, {echo})); // its own edit, pushed back at the same time
+    runTask(a->engine().applyServerChanges(u"tasks"_s, {echo})); // its own edit, pushed back at the same time
     const QStringList falseConflicts = conflictLogLines(id);
     EXPECT_TRUE(falseConflicts.isEmpty()) << falseConflicts.join(u'\n').toStdString();
 
-    rename(b, u"Edited on B"_s);
-    runTask(b.sync->syncBidirectionalIncremental());
+    clock.advance(1000);
+    rename(*b, u"Edited on B"_s);
+    runTask(b->sync->syncBidirectionalIncremental());
     EXPECT_FALSE(conflictLogLines(id).isEmpty()) << "B's edit met A's and was not logged";
-    EXPECT_EQ(b.row(u"tasks"_s, u"id"_s, id)->value(u"title"_s).toString(), u"Edited on B"_s);
+    EXPECT_EQ(title(*b), u"Edited on B"_s);
+}
+
+// The devices take turns editing the task, each after it has received the other's edit: no two edits ever met,
+// whether the edits travel by full syncs or by per-table (instant) syncs.
+class AlternatingEdits : public SharedTaskTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AlternatingEdits, AreNeverLoggedAsConflicts)
+{
+    const bool perTable = GetParam();
+    const auto sync = [perTable](SyncDevice& device) {
+        if (perTable) {
+            runTask(device.engine().uploadChanges(u"tasks"_s));
+            runTask(device.engine().downloadChanges(u"tasks"_s));
+        } else {
+            runTask(device.sync->syncBidirectionalIncremental());
+        }
+    };
+    for (int turn = 0; turn < 8; ++turn) {
+        SyncDevice& editor = turn % 2 == 0 ? *b : *a;
+        SyncDevice& other = turn % 2 == 0 ? *a : *b;
+        clock.advance(1000);
+        rename(editor, u"Edit %1"_s.arg(turn));
+        sync(editor);
+        clock.advance(1000);
+        sync(other);
+        ASSERT_EQ(title(other), u"Edit %1"_s.arg(turn));
+    }
+    const QStringList logged = conflictLogLines(id);
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(SyncTest, AlternatingEdits, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "PerTable" : "FullSync"; });
+
+// Two devices edit the task without seeing each other's edit; B's arrives on A through realtime, and A's sync
+// then fetches it once more before uploading. Each meeting is one conflict in the log, whichever edit wins.
+struct OverlapCase {
+    const char* name;
+    bool localEditLater; // A edits after B: A's edit wins and goes up; else B's replaces A's
+};
+
+class OverlappingEdits : public SharedTaskTest, public ::testing::WithParamInterface<OverlapCase> {};
+
+TEST_P(OverlappingEdits, AreLoggedOncePerMeeting)
+{
+    runTask(a->sync->startRealtimeSync());
+    ASSERT_TRUE(waitUntil([&] { return server->realtimeChannelCount() == 3; }));
+    constexpr int kMeetings = 3;
+    for (int meeting = 1; meeting <= kMeetings; ++meeting) {
+        clock.advance(1000);
+        rename(GetParam().localEditLater ? *b : *a, u"First %1"_s.arg(meeting));
+        clock.advance(1000);
+        rename(GetParam().localEditLater ? *a : *b, u"Second %1"_s.arg(meeting));
+        clock.advance(1000);
+        runTask(b->sync->syncBidirectionalIncremental());
+        ASSERT_TRUE(waitUntil([&] { return conflictLogLines(id).size() >= meeting; })) << "the push met no edit";
+        runTask(a->sync->syncBidirectionalIncremental());
+        runTask(b->sync->syncBidirectionalIncremental());
+        waitUntil([&] { return false; }, 100); // a push of A's upload, if any, is applied
+        EXPECT_EQ(conflictLogLines(id).size(), meeting) << conflictLogLines(id).join(u'\n').toStdString();
+        for (SyncDevice* device : {a, b})
+            EXPECT_EQ(title(*device), u"Second %1"_s.arg(meeting));
+    }
+    runTask(a->sync->stopRealtimeSync());
+}
+
+INSTANTIATE_TEST_SUITE_P(SyncTest, OverlappingEdits,
+                         ::testing::Values(OverlapCase{"local_edit_wins", true},
+                                           OverlapCase{"server_edit_wins", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Both devices switch cloud sync on (as every device of the fixture does) and set the same interval and time
+// zone, not knowing of each other: equal values are no conflict. A setting they set differently is one.
+TEST_F(SyncTest, EqualValuesSetOnTwoDevicesAreNoConflict)
+{
+    SyncDevice& a = addDevice(u"linux-a"_s);
+    SyncDevice& b = addDevice(u"linux-b"_s);
+    const auto set = [this](SyncDevice& device, int idleMinutes) {
+        clock.advance(1000);
+        device.write(commands::SaveSettings{.texts = {{u"tz_offset_minutes"_s, u"480"_s}},
+                                            .numbers = {{setting_keys::kSyncInterval, 600},
+                                                        {setting_keys::kIdleThresholdMinutes, idleMinutes}}});
+    };
+    set(a, 5);
+    set(b, 10);
+    for (SyncDevice* device : {&a, &b, &a, &b})
+        runTask(device->sync->syncBidirectionalIncremental());
+
+    const QStringList logged = conflictLogLines();
+    ASSERT_EQ(logged.size(), 1) << logged.join(u'\n').toStdString();
+    EXPECT_TRUE(logged.first().contains(setting_keys::kIdleThresholdMinutes)) << logged.first().toStdString();
 }
 
 // A device installed after the account already holds the user's choices makes its own default categories and

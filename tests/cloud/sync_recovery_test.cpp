@@ -1,10 +1,12 @@
 #include "support/test_environment.h"
 #include "sync_fixture.h"
 
+#include "cloud/sync/backend_probe.h"
 #include "core/records/usage_event.h"
 #include "store/synced_table_store.h"
 
 #include <QSignalSpy>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -250,9 +252,58 @@ TEST_P(UsageAfterOutageTest, ReachesTheOtherDeviceWithinSecondsOfTheBackendsRetu
         runTask(device->sync->stopRealtimeSync());
 }
 
-// Outages of 20 to 24.5 s: the backend returns at different points of the realtime reconnection and retry cycles.
-INSTANTIATE_TEST_SUITE_P(SyncTest, UsageAfterOutageTest, ::testing::Values(20'000, 21'500, 23'000, 24'500),
+// Outages of 20 to 24.5 s: the backend returns at different points of the realtime reconnection and retry cycles;
+// after three minutes the retries are far apart.
+INSTANTIATE_TEST_SUITE_P(SyncTest, UsageAfterOutageTest, ::testing::Values(20'000, 21'500, 23'000, 24'500, 180'000),
                          [](const auto& info) { return "Outage" + std::to_string(info.param) + "ms"; });
+
+// The backend returns after an outage of half a minute or three minutes, but the realtime socket cannot come back
+// (refused): the catch-up starts within a second of the return all the same, and the rows that another device
+// sends up just after it still arrive by the one more sync that follows.
+class CatchUpWithoutRealtimeTest : public OutageTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CatchUpWithoutRealtimeTest, StartsWhenTheBackendAnswersAndFetchesOnceMoreAfterTheOthersUploads)
+{
+    SyncDevice& device = addDevice();
+    runTask(device.sync->syncBidirectionalIncremental());
+    runTask(device.sync->startRealtimeSync());
+    ASSERT_TRUE(waitUntil([&] { return server->realtimeChannelCount() == 3; }));
+
+    server->goDown();
+    const QString id = device.addTask(u"Written offline"_s);
+    for (int ms = 0; ms < GetParam(); ms += 100) { // tries, probes and reconnections come and fail
+        clock.advance(100);
+        waitUntil([&] { return !device.sync->isSyncInProgress(); }, 50);
+    }
+    ASSERT_TRUE(waitUntil([&] { return !device.sync->isSyncInProgress(); })); // no try under way at the return
+    server->failNext(u"/realtime/v1/websocket"_s, 503, "unavailable", 1'000'000);
+    server->comeUp();
+    server->clearRequests();
+    const auto batchCalls = [&] {
+        const QList<StandinRequest> requests = server->requests();
+        return std::count_if(requests.begin(), requests.end(),
+                             [](const StandinRequest& r) { return r.path.endsWith(u"/functions/v1/batch-sync"_s); });
+    };
+    EXPECT_LE(msUntil([&] { return batchCalls() > 0 && !device.sync->isSyncInProgress(); }),
+              BackendProbe::kInterval.count() + 200);
+    ASSERT_TRUE(taskOnServer(id));
+
+    // Another device's catch-up lands its usage just after this one looked.
+    QJsonObject usage{{u"id"_s, QUuid::createUuid().toString(QUuid::WithoutBraces)}, {u"device_id"_s, u"linux-b"_s},
+                      {u"platform"_s, u"linux"_s}, {u"category"_s, u"app"_s}, {u"key"_s, u"editor-on-b"_s},
+                      {u"start_time"_s, clock.nowMs() - 60'000}, {u"end_time"_s, clock.nowMs() - 30'000},
+                      {u"duration_seconds"_s, 30}, {u"created_at"_s, clock.nowMs() - 30'000}};
+    serverRow(u"usage_events"_s, usage);
+    EXPECT_LE(msUntil([&] { return device.row(u"usage_events"_s, u"key"_s, u"editor-on-b"_s).has_value(); }),
+              SyncService::kCatchUpAgain.count() + 200);
+    EXPECT_EQ(server->realtimeChannelCount(), 0) << "the realtime socket was to stay away";
+
+    server->clearFailures();
+    runTask(device.sync->stopRealtimeSync());
+}
+
+INSTANTIATE_TEST_SUITE_P(SyncTest, CatchUpWithoutRealtimeTest, ::testing::Values(30'000, 180'000),
+                         [](const auto& info) { return "Outage" + std::to_string(info.param / 1000) + "s"; });
 
 // Past the first minutes the retries of the sync are far apart; the realtime socket keeps knocking every few
 // seconds, and its return is what brings the pending edit up.

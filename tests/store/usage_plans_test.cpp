@@ -76,6 +76,16 @@ QSet<QString> namesOfUsageEvents(const QString& sql)
     return names;
 }
 
+// Whether a plan line walks the whole of a table named in names, or one of its indexes: "SCAN e USING INDEX i"
+// from SQLite 3.36 on, "SCAN TABLE usage_events AS e USING INDEX i" (the table's own name) before.
+bool scansOneOf(const QString& detail, const QSet<QString>& names)
+{
+    const QStringList words = detail.split(u' ', Qt::SkipEmptyParts);
+    if (words.value(0) != u"SCAN"_s)
+        return false;
+    return names.contains(words.value(words.value(1) == u"TABLE"_s ? 2 : 1));
+}
+
 // Plan lines that walk the whole of usage_events or of one of its indexes.
 QStringList fullScans(SQLite::Database& db, const std::string& sql)
 {
@@ -84,10 +94,28 @@ QStringList fullScans(SQLite::Database& db, const std::string& sql)
     SQLite::Statement plan(db, "EXPLAIN QUERY PLAN " + sql);
     while (plan.executeStep()) {
         const QString detail = QString::fromUtf8(plan.getColumn(3).getText());
-        if (detail.startsWith(u"SCAN "_s) && names.contains(detail.section(u' ', 1, 1)))
+        if (scansOneOf(detail, names))
             scans << detail;
     }
     return scans;
+}
+
+TEST(UsagePlanLines, AWalkOverTheEventsShowsInTheFormsOfEverySqliteVersion)
+{
+    const QSet<QString> names{u"usage_events"_s, u"e"_s};
+    const std::pair<const char16_t*, bool> cases[] = {
+        {u"SCAN usage_events", true},
+        {u"SCAN TABLE usage_events", true},
+        {u"SCAN e USING INDEX idx_usage_events_type", true},
+        {u"SCAN TABLE usage_events AS e USING COVERING INDEX idx_usage_events_time_device", true},
+        {u"SEARCH e USING INDEX idx_usage_events_time_device (start_time>? AND start_time<?)", false},
+        {u"SEARCH TABLE usage_events AS e USING INDEX idx_usage_events_time_device (start_time>?)", false},
+        {u"SCAN tasks", false},
+        {u"SCAN TABLE tasks AS t", false},
+        {u"SCAN SUBQUERY 1", false},
+    };
+    for (const auto& [detail, walks] : cases)
+        EXPECT_EQ(scansOneOf(QString::fromUtf16(detail), names), walks) << QString::fromUtf16(detail).toStdString();
 }
 
 // A few days of usage on three devices, tasks with sessions and a goal: every page that reads usage has rows.

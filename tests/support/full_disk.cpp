@@ -3,12 +3,14 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cerrno>
 
 namespace orvane::test {
 namespace {
 
 std::atomic<bool> g_full{false};
-std::atomic<bool> g_sharedMemoryFull{false};
+std::atomic<int> g_sharedMemoryError{0};
+std::atomic<bool> g_readOnly{false};
 std::atomic<int> g_syncs{0};
 std::atomic<int> g_truncations{0};
 sqlite3_vfs* g_real = nullptr;
@@ -49,10 +51,13 @@ int shimSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real
 int shimDevice(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
 int shimShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out)
 {
-    if (!g_sharedMemoryFull || !extend)
+    if (!g_sharedMemoryError || !extend)
         return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
     const int rc = real(f)->pMethods->xShmMap(real(f), page, size, 0, out);
-    return rc == SQLITE_OK && !*out ? SQLITE_IOERR_SHMSIZE : rc;
+    if (rc != SQLITE_OK || *out)
+        return rc;
+    errno = g_sharedMemoryError; // what the system would have said, read by SQLite's xGetLastError
+    return SQLITE_IOERR_SHMSIZE;
 }
 int shimShmLock(sqlite3_file* f, int offset, int n, int flags)
 {
@@ -74,6 +79,11 @@ const sqlite3_io_methods kMethods{3,          shimClose,       shimRead,      sh
 int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
 {
     auto* shim = reinterpret_cast<ShimFile*>(file);
+    if (g_readOnly && (flags & SQLITE_OPEN_READWRITE)) {
+        shim->base.pMethods = nullptr;
+        errno = EROFS;
+        return SQLITE_CANTOPEN;
+    }
     shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
     const int rc = g_real->xOpen(g_real, name, shim->real, flags, outFlags);
     // Files whose methods have no shared memory (temporary files) still answer through the shim; those calls
@@ -82,12 +92,22 @@ int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
     return rc;
 }
 
+int shimAccess(sqlite3_vfs*, const char* name, int flags, int* result)
+{
+    if (!g_readOnly || flags != SQLITE_ACCESS_READWRITE)
+        return g_real->xAccess(g_real, name, flags, result);
+    *result = 0;
+    errno = EROFS;
+    return SQLITE_OK;
+}
+
 } // namespace
 
 FullDisk::FullDisk()
 {
     g_full = false;
-    g_sharedMemoryFull = false;
+    g_sharedMemoryError = 0;
+    g_readOnly = false;
     takeCalls();
     g_real = sqlite3_vfs_find(nullptr);
     g_shim = *g_real;
@@ -95,13 +115,15 @@ FullDisk::FullDisk()
     g_shim.zName = "orvane-full-disk";
     g_shim.szOsFile = static_cast<int>(sizeof(ShimFile)) + g_real->szOsFile;
     g_shim.xOpen = shimOpen;
+    g_shim.xAccess = shimAccess;
     sqlite3_vfs_register(&g_shim, 1);
 }
 
 FullDisk::~FullDisk()
 {
     g_full = false;
-    g_sharedMemoryFull = false;
+    g_sharedMemoryError = 0;
+    g_readOnly = false;
     sqlite3_vfs_unregister(&g_shim);
     sqlite3_vfs_register(g_real, 1);
 }
@@ -111,9 +133,14 @@ void FullDisk::setFull(bool full)
     g_full = full;
 }
 
-void FullDisk::setSharedMemoryFull(bool full)
+void FullDisk::setSharedMemoryError(int systemError)
 {
-    g_sharedMemoryFull = full;
+    g_sharedMemoryError = systemError;
+}
+
+void FullDisk::setReadOnly(bool readOnly)
+{
+    g_readOnly = readOnly;
 }
 
 FullDisk::Calls FullDisk::takeCalls()

@@ -4,7 +4,7 @@ namespace orvane::test {
 
 // A disk that fills up on demand, for SQLite: while an object lives, the default file system of SQLite is a
 // shim over the real one whose writes fail with SQLITE_FULL once setFull(true) is called, and which counts the
-// syncs and truncations of SQLite's files. Files the program writes itself (the spool, exports) are not
+// syncs and truncations of SQLite's files; it can refuse the shared-memory file's growth, and act as a read-only file system. Files the program writes itself (the spool, exports) are not
 // affected. One at a time.
 class FullDisk final {
 public:
@@ -14,10 +14,13 @@ public:
     FullDisk& operator=(const FullDisk&) = delete;
 
     void setFull(bool full);
-    // While set, a shared-memory file (beside a file in WAL mode) cannot grow, as on a full disk: mapping a page
-    // that it does not have yet fails with SQLITE_IOERR_SHMSIZE. Apart from setFull, since a file that holds
-    // it already still opens.
-    void setSharedMemoryFull(bool full);
+    // While set (not 0), a shared-memory file (beside a file in WAL mode) cannot grow: mapping a page that it does
+    // not have yet fails with SQLITE_IOERR_SHMSIZE, the system's error number being `systemError` (ENOSPC on a
+    // full disk). Apart from setFull, since a file that holds it already still opens.
+    void setSharedMemoryError(int systemError);
+    // While set, SQLite's files cannot be opened for writing and are found not writable, as on a file system
+    // mounted read-only (EROFS).
+    void setReadOnly(bool readOnly);
 
     struct Calls {
         int syncs = 0;

@@ -1,11 +1,9 @@
 #include "support/store_test.h"
 
-#include "core/app_log_service.h"
 #include "store/sql.h"
 #include "store/store_internals.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <ctime>
 
@@ -90,20 +88,6 @@ void StoreTest::execute(const QString& statement, const QVariantList& values)
 QVariant StoreTest::value(const QString& query, const QVariantList& values)
 {
     return sql::scalar(db(), query, values);
-}
-
-QStringList StoreTest::logLines(const QString& needle)
-{
-    AppLogService::waitForWrites();
-    QFile file(AppLogService::currentLogPath());
-    QStringList lines;
-    if (!file.open(QIODevice::ReadOnly))
-        return lines;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-        if (line.contains(needle))
-            lines.append(line);
-    }
-    return lines;
 }
 
 ScopedTimeZone::ScopedTimeZone(const char* zone)

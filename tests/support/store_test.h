@@ -58,9 +58,6 @@ protected:
     QVariant value(const QString& query, const QVariantList& values = {});
     void execute(const QString& statement, const QVariantList& values = {});
 
-    // Lines of the application log that contain needle, after every pending line is written.
-    static QStringList logLines(const QString& needle);
-
     static inline const QString kDeviceId = u"linux-test"_s;
 
 private:

@@ -4,6 +4,7 @@
 #include "core/spawn.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -64,6 +65,20 @@ void TempHomeTest::TearDown()
     AppLogService::resetLocation();
     isolateHome();
     m_home.reset();
+}
+
+QStringList TempHomeTest::logLines(const QString& needle)
+{
+    AppLogService::waitForWrites();
+    QFile file(AppLogService::currentLogPath());
+    QStringList lines;
+    if (!file.open(QIODevice::ReadOnly))
+        return lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (line.contains(needle))
+            lines.append(line);
+    }
+    return lines;
 }
 
 QString TempHomeTest::homePath() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "support/qt_printers.h"
@@ -28,6 +29,8 @@ protected:
     QString homePath() const;
     QString dataPath() const; // QStandardPaths::AppDataLocation, created
     QString documentsPath() const;
+    // Lines of the application log that contain needle, after every pending line is written.
+    static QStringList logLines(const QString& needle);
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;

@@ -242,6 +242,7 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
             return failed(u"No tables data found"_s);
         if (!refusals.isEmpty()) {
             result.messages = refusals.messages();
+            result.repeatedKeys = refusals.firstRepeatedKeys();
             return result;
         }
         QHash<QString, qint64> written;

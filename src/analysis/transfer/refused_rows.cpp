@@ -46,18 +46,19 @@ void RefusedRows::add(const QString& table, const QString& reason)
 void RefusedRows::addRepeatedKey(const QString& table, const QStringList& columns, const QVariantList& values)
 {
     Table& entry = entryOf(m_tables, table, &Table::name);
-    if (entry.repeatedKey.isEmpty()) {
-        QStringList quoted;
+    RepeatedKeys& repeated = entry.repeated;
+    if (repeated.rows == 0) {
+        repeated.table = table;
+        repeated.columns = columns;
         for (const QVariant& value : values)
-            quoted.append(quotedValue(value));
-        entry.repeatedKey = columns.join(u" and "_s) + u' ' + quoted.join(u", "_s);
+            repeated.values.append(quotedValue(value));
         entry.repeatedValues = values;
-        entry.rowsWithKey = 1; // the earlier row that holds it
+        repeated.rows = 1; // the earlier row that holds it
     }
     if (values == entry.repeatedValues)
-        ++entry.rowsWithKey;
+        ++repeated.rows;
     else
-        ++entry.otherRepeats;
+        ++repeated.otherRows;
 }
 
 QStringList RefusedRows::messages() const
@@ -79,12 +80,14 @@ QStringList RefusedRows::messages() const
             refusedIn.append(table.name);
             total += table.rows;
         }
-        if (!table.repeatedKey.isEmpty()) {
-            QString message = u"Error importing "_s + table.name + u": "_s + QString::number(table.rowsWithKey)
-                              + u" rows have the same "_s + table.repeatedKey;
-            if (table.otherRepeats > 0) {
-                message += u", and "_s + QString::number(table.otherRepeats)
-                           + (table.otherRepeats == 1 ? u" more row repeats"_s : u" more rows repeat"_s)
+        const RepeatedKeys& repeated = table.repeated;
+        if (repeated.rows > 0) {
+            QString message = u"Error importing "_s + table.name + u": "_s + QString::number(repeated.rows)
+                              + u" rows have the same "_s + repeated.columns.join(u" and "_s) + u' '
+                              + repeated.values.join(u", "_s);
+            if (repeated.otherRows > 0) {
+                message += u", and "_s + QString::number(repeated.otherRows)
+                           + (repeated.otherRows == 1 ? u" more row repeats"_s : u" more rows repeat"_s)
                            + u" another key"_s;
             }
             messages.append(message);
@@ -98,6 +101,15 @@ QStringList RefusedRows::messages() const
         failure.append(u"rows with the same key in "_s + repeatedIn.join(u", "_s));
     messages.append(u"Import failed: "_s + failure.join(u"; "_s));
     return messages;
+}
+
+std::optional<RepeatedKeys> RefusedRows::firstRepeatedKeys() const
+{
+    for (const Table& table : m_tables) {
+        if (table.repeated.rows > 0)
+            return table.repeated;
+    }
+    return std::nullopt;
 }
 
 } // namespace orvane

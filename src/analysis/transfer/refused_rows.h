@@ -1,9 +1,13 @@
 #pragma once
 
+#include "analysis/transfer/transfer_types.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+#include <optional>
 
 namespace orvane {
 
@@ -22,6 +26,7 @@ public:
     // usage_events: 1000 rows have the same id "a1"" (then ", and 4 more rows repeat other keys"); last "Import
     // failed: 3 rows refused in usage_events" and "rows with the same key in usage_events", joined by "; ".
     QStringList messages() const;
+    std::optional<RepeatedKeys> firstRepeatedKeys() const;
 
 private:
     struct Reason {
@@ -32,10 +37,8 @@ private:
         QString name;
         qint64 rows = 0;
         QList<Reason> reasons;
-        QString repeatedKey; // the first key repeated as the message names it, "" when none
+        RepeatedKeys repeated; // rows = 0: no key repeated
         QVariantList repeatedValues;
-        qint64 rowsWithKey = 0;
-        qint64 otherRepeats = 0;
     };
     QList<Table> m_tables;
 };

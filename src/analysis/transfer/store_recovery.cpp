@@ -4,6 +4,8 @@
 #include "analysis/transfer/data_import_service.h"
 #include "core/app_log_service.h"
 #include "core/file_replace.h"
+#include "store/database_header.h"
+#include "store/database_schema.h"
 #include "store/sqlite_service.h"
 
 #include <QDir>
@@ -33,27 +35,71 @@ QString fillingFolderOf(const SqliteService& store)
     return store.databasePath() + u".new-file-filling"_s;
 }
 
-void writeNote(const SqliteService& store, const StoreRecovery& recovery)
+// The note's content: the export the new file is filled from, the damaged file's name aside and, once the new
+// file has failed, why the damaged file goes back.
+void writeNote(const SqliteService& store, const StoreRecovery& recovery, const std::optional<QString>& putBack = {})
 {
-    const QJsonObject note{{u"export"_s, recovery.readable.path},
-                           {u"aside"_s, QFileInfo(recovery.damagedPath).fileName()}};
+    QJsonObject note{{u"export"_s, recovery.readable.path},
+                     {u"aside"_s, QFileInfo(recovery.damagedPath).fileName()}};
+    if (putBack)
+        note.insert(u"putBack"_s, *putBack);
     QString error;
     if (!replaceFile(notePathOf(store), QJsonDocument(note).toJson(), &error))
         throw std::runtime_error("Cannot note the start of a new file: " + error.toStdString());
 }
 
-// What a note says; an empty aside when it cannot be read.
-StoreRecovery readNote(const SqliteService& store)
+struct NewFileNote {
+    StoreRecovery recovery;         // an empty aside when the note cannot be read
+    std::optional<QString> putBack; // the damaged file goes back, and why
+};
+
+NewFileNote readNote(const SqliteService& store)
 {
     QFile file(notePathOf(store));
     const QJsonObject note = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
                                                             : QJsonObject();
-    StoreRecovery recovery;
-    recovery.readable.path = note.value(u"export"_s).toString();
+    NewFileNote read;
+    read.recovery.readable.path = note.value(u"export"_s).toString();
     const QString aside = note.value(u"aside"_s).toString();
     if (!aside.isEmpty() && !aside.contains(u'/'))
-        recovery.damagedPath = QFileInfo(store.databasePath()).dir().filePath(aside);
-    return recovery;
+        read.recovery.damagedPath = QFileInfo(store.databasePath()).dir().filePath(aside);
+    if (note.contains(u"putBack"_s))
+        read.putBack = note.value(u"putBack"_s).toString();
+    return read;
+}
+
+void removeNote(const SqliteService& store)
+{
+    QFile::remove(notePathOf(store));
+    QDir(fillingFolderOf(store)).removeRecursively();
+}
+
+// The damaged file is aside and the store's path holds the finished new file. The file is checked, not only that
+// one is there: any program that opens the path while it is free makes an empty file in it.
+bool newFileInPlace(const SqliteService& store, const StoreRecovery& recovery)
+{
+    return !recovery.damagedPath.isEmpty() && QFile::exists(recovery.damagedPath)
+        && headerSchemaVersion(store.databasePath()) == DatabaseSchema::kVersion;
+}
+
+// What another program made at the store's path while the damaged file was aside: an empty file is removed, any
+// other kept aside under a name of its own.
+void clearStrayFile(SqliteService& store)
+{
+    const QString path = store.databasePath();
+    const QFileInfo stray(path);
+    if (!stray.exists())
+        return;
+    if (stray.isFile() && stray.size() == 0) {
+        if (!QFile::remove(path))
+            throw std::runtime_error("Cannot remove the empty file at " + path.toStdString());
+        AppLogService::logSystem(u"Empty file in the database's place removed"_s, {{u"path"_s, path}});
+        return;
+    }
+    const QString kept = store.freeAsidePath();
+    if (!QFile::rename(path, kept))
+        throw std::runtime_error("Cannot move the file at " + path.toStdString() + " aside");
+    AppLogService::logSystem(u"File in the database's place kept aside"_s, {{u"path"_s, path}, {u"aside"_s, kept}});
 }
 
 // Fills a new file from the export under a name of its own and puts it in the store's place, open.
@@ -78,11 +124,33 @@ ImportResult fillNewFile(SqliteService& store, const Clock& clock, const QString
     } // closing moves its log into the file
     if (!imported.success) {
         QDir(folder).removeRecursively();
-        throw std::runtime_error(imported.messages.value(0).toStdString());
+        throw std::runtime_error(imported.messages.value(0, u"The export could not be imported"_s).toStdString());
     }
     store.replaceFileWith(filled, transferableTables());
     QDir(folder).removeRecursively();
     return imported;
+}
+
+// Puts the damaged file back in the store's place, after noting that it goes back and why: a process that ends
+// half-way leaves the next start to finish the put-back and say why. Without the note (a full disk, say) the
+// files alone tell the next start, which then tries the new file again.
+void putDamagedFileBack(SqliteService& store, const StoreRecovery& recovery, const QString& why,
+                        const NewFileStepReached& reached)
+{
+    try {
+        writeNote(store, recovery, why);
+        if (reached)
+            reached(NewFileStep::PutBackNoted);
+    } catch (const std::exception& e) {
+        AppLogService::logSystem(u"Put-back of the damaged database could not be noted"_s,
+                                 {{u"error"_s, QString::fromUtf8(e.what())}});
+    }
+    if (QFile::exists(recovery.damagedPath))
+        clearStrayFile(store);
+    store.putFileBack(recovery.damagedPath, why, [&reached] {
+        if (reached)
+            reached(NewFileStep::FileMoved);
+    });
 }
 
 // Moves the damaged file aside (what a broken-off move left of it too) and puts a new file filled from the
@@ -96,15 +164,14 @@ ImportResult replaceDamagedFile(SqliteService& store, const Clock& clock, const 
     };
     ImportResult imported;
     try {
-        store.setFileAside(recovery.damagedPath);
+        store.setFileAside(recovery.damagedPath, [&step] { step(NewFileStep::FileMoved); });
         step(NewFileStep::FileSetAside);
         imported = fillNewFile(store, clock, recovery.readable.path, reached);
     } catch (const std::exception& e) {
         const QString why = QString::fromUtf8(e.what());
-        if (!QFile::exists(store.databasePath()))
-            store.putFileBack(recovery.damagedPath, why);
-        QFile::remove(notePathOf(store));
-        QDir(fillingFolderOf(store)).removeRecursively();
+        if (!newFileInPlace(store, recovery))
+            putDamagedFileBack(store, recovery, why, reached);
+        removeNote(store);
         AppLogService::logSystem(u"New database could not be made, damaged one kept in place"_s,
                                  {{u"error"_s, why}, {u"path"_s, store.databasePath()}});
         throw;
@@ -135,34 +202,56 @@ StoreRecovery startNewFileFromReadable(SqliteService& store, const Clock& clock,
     return recovery;
 }
 
-std::optional<StoreRecovery> finishStartedNewFile(SqliteService& store, const Clock& clock)
+LeftNewFile finishStartedNewFile(SqliteService& store, const Clock& clock, const std::function<void()>& rebuilding)
 {
+    LeftNewFile left;
     if (!QFile::exists(notePathOf(store)))
-        return std::nullopt;
-    StoreRecovery recovery = readNote(store);
-    const bool setAside = !recovery.damagedPath.isEmpty() && QFile::exists(recovery.damagedPath);
-    if (!setAside || QFile::exists(store.databasePath())) {
-        // Either the damaged file never moved, or the new file had taken its place: nothing is left to do.
+        return left;
+    const NewFileNote note = readNote(store);
+    const QString aside = note.recovery.damagedPath;
+    const bool fileAside = !aside.isEmpty() && QFile::exists(aside);
+    const bool partAside = fileAside || (!aside.isEmpty() && (QFile::exists(aside + u"-wal"_s)
+                                                              || QFile::exists(aside + u"-shm"_s)));
+    if (!partAside || newFileInPlace(store, note.recovery)) {
+        // Either the damaged file never moved (or is all back), or the new file had taken its place.
         AppLogService::logSystem(u"Unfinished new database found, nothing left to do"_s,
-                                 {{u"aside"_s, recovery.damagedPath}, {u"moved"_s, setAside}});
-        QFile::remove(notePathOf(store));
-        QDir(fillingFolderOf(store)).removeRecursively();
-        return std::nullopt;
+                                 {{u"aside"_s, aside}, {u"moved"_s, partAside}});
+        removeNote(store);
+        if (!partAside)
+            left.putBack = note.putBack;
+        return left;
+    }
+    if (note.putBack || !fileAside) {
+        // The damaged file was going back (the file itself goes last, so only a put-back leaves it in place with
+        // a journal file still aside): the rest follows it.
+        AppLogService::logSystem(u"Unfinished put-back of a damaged database found, finishing it"_s,
+                                 {{u"aside"_s, aside}});
+        const QString why = note.putBack.value_or(QString());
+        putDamagedFileBack(store, note.recovery, why, {});
+        removeNote(store);
+        left.putBack = why;
+        return left;
     }
     AppLogService::logSystem(u"Unfinished new database found, finishing it from the export"_s,
-                             {{u"export"_s, recovery.readable.path}, {u"aside"_s, recovery.damagedPath}});
+                             {{u"export"_s, note.recovery.readable.path}, {u"aside"_s, aside}});
+    StoreRecovery recovery = note.recovery;
     try {
+        clearStrayFile(store);
+        if (rebuilding)
+            rebuilding();
         recovery.imported = replaceDamagedFile(store, clock, recovery, {});
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         if (QFile::exists(notePathOf(store)))
             throw; // not even put back: nothing may open in its place
-        return std::nullopt; // the damaged file is back in place, and shows as damaged
+        left.putBack = QString::fromUtf8(e.what()); // the damaged file is back in place, and shows as damaged
+        return left;
     }
     AppLogService::logSystem(u"New database started from a damaged one"_s,
                              {{u"export"_s, recovery.readable.path},
                               {u"aside"_s, recovery.damagedPath},
                               {u"imported"_s, recovery.imported.totalCount()}});
-    return recovery;
+    left.finished = recovery;
+    return left;
 }
 
 } // namespace orvane

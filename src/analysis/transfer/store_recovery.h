@@ -23,9 +23,11 @@ struct StoreRecovery {
 // what the next start finishes (finishStartedNewFile).
 enum class NewFileStep {
     NoteWritten,  // the note of what is under way is beside the file; the damaged file has not moved yet
+    FileMoved,    // one of the damaged file's files (the file, its log, its shared memory) was renamed, aside or back
     FileSetAside, // the damaged file is aside; no file at the store's path
     Filling,      // the new file fills under a name of its own (told every few thousand rows)
     InPlace,      // the new file is in place and open; the note is still there
+    PutBackNoted, // the new file could not be made: the note says why, and the damaged file goes back next
 };
 using NewFileStepReached = std::function<void(NewFileStep)>;
 
@@ -38,11 +40,20 @@ using NewFileStepReached = std::function<void(NewFileStep)>;
 StoreRecovery startNewFileFromReadable(SqliteService& store, const Clock& clock, const QString& exportsFolder = {},
                                        const NewFileStepReached& reached = {});
 
-// Before the store opens: finishes what a process that ended inside startNewFileFromReadable left. The new file
-// is made from the kept export; when that cannot be done, the damaged file is put back, so that the store never
-// opens an empty new file in its place. Returns what was finished, nothing when no start was under way or the
-// damaged file was put back.
-std::optional<StoreRecovery> finishStartedNewFile(SqliteService& store, const Clock& clock);
+// What a start did with a new file that a process ended while starting it from a damaged one.
+struct LeftNewFile {
+    std::optional<StoreRecovery> finished; // made now from the kept export
+    std::optional<QString> putBack;        // the damaged file is back in place instead, and why (empty: not known)
+};
+
+// Before the store opens: finishes what a process that ended inside startNewFileFromReadable left. Unless the new
+// file had taken the store's place, it is made from the kept export (rebuilding, when given, is told first: it
+// takes a while); when that cannot be done, or a put-back of the damaged file was under way, the damaged file is
+// put back, so that the store never opens an empty new file in its place. A file that another program made at
+// the store's path meanwhile is not taken for the new file: an empty one is removed, any other kept aside.
+// Throws when the damaged file could not even be put back.
+LeftNewFile finishStartedNewFile(SqliteService& store, const Clock& clock,
+                                 const std::function<void()>& rebuilding = {});
 
 // The same as a command for the database worker: worker.run(StartNewFile{&clock, folder}).
 struct StartNewFile {

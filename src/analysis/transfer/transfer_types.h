@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace orvane {
 
 enum class ExportFormat { Json, Csv };
@@ -32,11 +34,21 @@ struct ExportResult {
 
 enum class ImportMode { Merge, Replace };
 
+// Rows of one table of a file that hold the same key, which refuses the file.
+struct RepeatedKeys {
+    QString table;
+    QStringList columns;  // the key's columns, e.g. "category" and "key"
+    QStringList values;   // the first repeated key's values as quoted in messages, e.g. "\"app\"", "\"code\""
+    qint64 rows = 0;      // the rows holding that key, the first of them included
+    qint64 otherRows = 0; // rows repeating other keys of the table
+};
+
 struct ImportResult {
     QMap<QString, qint64> counts; // rows written per table
     QStringList messages;
     bool success = false;
     bool cancelled = false; // stopped on request; nothing was written
+    std::optional<RepeatedKeys> repeatedKeys; // the first table whose rows repeat a key, when that refused the file
 
     qint64 totalCount() const;
 };

@@ -61,7 +61,7 @@ QCoro::Task<UserProfile> ProfileService::getOrCreateCurrentUserProfile()
     UserProfile created;
     created.id = userId;
     created.updatedAt = QDateTime::fromMSecsSinceEpoch(m_clock.nowMs(), Qt::UTC);
-    const QJsonArray written = co_await m_client.rest().upsert(kProfiles, created.toJson(), kConflictColumns);
+    const QJsonArray written = co_await m_client.signInRest().upsert(kProfiles, created.toJson(), kConflictColumns);
     if (!written.isEmpty())
         co_return UserProfile::fromJson(written.first().toObject());
     co_return created;

@@ -1,5 +1,6 @@
 #include "cloud/ai/ai_proxy_function.h"
 
+#include "cloud/backend/backend_error.h"
 #include "cloud/backend/functions_client.h"
 #include "cloud/error_reporting/error_reporter.h"
 #include "core/spawn.h"
@@ -21,6 +22,8 @@ QCoro::Task<QJsonValue> AiProxyFunction::call(QJsonObject body)
 
 void AiProxyFunction::reportFailure(const std::exception& error)
 {
+    if (dynamic_cast<const AccountHeldError*>(&error))
+        return; // held back by the client, not a failure of the function
     if (m_reporter)
         spawn(m_reporter->captureException(ReportedError::from(error), u"DeepSeek.edgeFunction"_s),
               u"error_report"_s, [](const std::exception&, const QString&) {});

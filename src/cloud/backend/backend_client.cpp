@@ -3,8 +3,8 @@
 namespace orvane {
 
 BackendClient::BackendClient(BackendConfig config, SecretStore& secrets, const Clock& clock, QObject* parent)
-    : QObject(parent), m_clock(clock), m_http(config, clock), m_auth(m_http, secrets, clock), m_rest(m_http, m_auth),
-      m_functions(m_http, m_auth), m_storage(m_http, m_auth), m_realtime(config, m_auth, clock)
+    : QObject(parent), m_clock(clock), m_http(config, clock), m_auth(m_http, secrets, clock), m_accountHold(m_auth),
+      m_rest(m_http, m_auth, m_accountHold), m_signInRest(m_http, m_auth, m_auth), m_functions(m_http, m_accountHold), m_storage(m_http, m_accountHold), m_realtime(config, m_auth, clock)
 {
     connect(&m_auth, &BackendAuth::authStateChanged, this, [this](const AuthEvent& event) {
         if (event.kind == AuthEvent::Kind::TokenRefreshed || event.kind == AuthEvent::Kind::SignedIn)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloud/backend/account_hold.h"
 #include "cloud/backend/backend_auth.h"
 #include "cloud/backend/backend_config.h"
 #include "cloud/backend/functions_client.h"
@@ -19,7 +20,8 @@ class SecretStore;
 // The process's one client of the hosted backend: authentication, tables and the remote procedure, hosted
 // functions, storage and realtime channels, all speaking the backend's public HTTP/WebSocket protocol.
 // Without a configured address nothing is ever sent: isConfigured() is false, no session is restored, and
-// a call that would reach the network throws BackendError "Backend not configured".
+// a call that would reach the network throws BackendError "Backend not configured". Hosted functions, remote
+// procedures, table writes, uploads and downloads go through the account hold (see AccountHold).
 class BackendClient final : public QObject {
     Q_OBJECT
 public:
@@ -33,7 +35,11 @@ public:
     QCoro::Task<> initialize();
 
     BackendAuth& auth() { return m_auth; }
+    AccountHold& accountHold() { return m_accountHold; }
     RestClient& rest() { return m_rest; }
+    // Tables for the rows that signing in makes for the account itself and that carry nothing of the local data
+    // (its profile): its writes are not held, so that a sign-in over another account's data completes.
+    RestClient& signInRest() { return m_signInRest; }
     FunctionsClient& functions() { return m_functions; }
     StorageClient& storage() { return m_storage; }
     RealtimeClient& realtime() { return m_realtime; }
@@ -45,7 +51,9 @@ private:
     const Clock& m_clock;
     HttpTransport m_http;
     BackendAuth m_auth;
+    AccountHold m_accountHold;
     RestClient m_rest;
+    RestClient m_signInRest;
     FunctionsClient m_functions;
     StorageClient m_storage;
     RealtimeClient m_realtime;

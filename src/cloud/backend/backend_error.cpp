@@ -17,6 +17,11 @@ BackendError::BackendError(int status, const QString& message, const QByteArray&
 {
 }
 
+AccountHeldError::AccountHeldError()
+    : BackendError(0, u"Held until the account of the local data is settled"_s)
+{
+}
+
 BackendError BackendError::fromResponse(int status, const QByteArray& body)
 {
     return BackendError(status, messageFromBody(status, body), body);

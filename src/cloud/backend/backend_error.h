@@ -43,4 +43,11 @@ public:
     explicit BackendTimeoutError(const QString& message) : BackendError(0, message) {}
 };
 
+// A call refused before it was sent, because the local data's account is not settled for the session
+// (see AccountHold); it goes once the user has answered.
+class AccountHeldError final : public BackendError {
+public:
+    AccountHeldError();
+};
+
 } // namespace orvane

@@ -50,14 +50,27 @@ QJsonArray rowsOf(const QJsonValue& value)
 
 } // namespace
 
-RestClient::RestClient(HttpTransport& http, AccessTokenSource& tokens) : m_http(http), m_tokens(tokens) {}
+RestClient::RestClient(HttpTransport& http, AccessTokenSource& tokens, AccessTokenSource& heldTokens)
+    : m_http(http), m_tokens(tokens), m_heldTokens(heldTokens)
+{
+}
 
 QCoro::Task<QJsonArray> RestClient::select(QString table, Query query)
+{
+    co_return co_await read(m_tokens, std::move(table), std::move(query));
+}
+
+QCoro::Task<QJsonArray> RestClient::download(QString table, Query query)
+{
+    co_return co_await read(m_heldTokens, std::move(table), std::move(query));
+}
+
+QCoro::Task<QJsonArray> RestClient::read(AccessTokenSource& tokens, QString table, Query query)
 {
     HttpRequest request;
     request.path = resourcePath(u"/rest/v1/"_s, table);
     request.query = query.toQueryString();
-    request.bearer = co_await m_tokens.accessToken();
+    request.bearer = co_await tokens.accessToken();
     const HttpResponse response = co_await m_http.sendChecked(std::move(request));
     co_return rowsOf(co_await bulkyJson::decoded(response.body));
 }
@@ -101,7 +114,7 @@ QCoro::Task<QJsonValue> RestClient::rpc(QString name, QJsonObject arguments)
     request.path = resourcePath(u"/rest/v1/rpc/"_s, name);
     request.body = jsonBody(arguments);
     request.contentType = "application/json";
-    request.bearer = co_await m_tokens.accessToken();
+    request.bearer = co_await m_heldTokens.accessToken();
     const HttpResponse response = co_await m_http.sendChecked(std::move(request));
     co_return response.json();
 }
@@ -118,7 +131,7 @@ QCoro::Task<QJsonArray> RestClient::write(QByteArray method, QString table, QStr
         request.contentType = "application/json";
     }
     request.headers.append(std::pair<QByteArray, QByteArray>("Prefer", prefer));
-    request.bearer = co_await m_tokens.accessToken();
+    request.bearer = co_await m_heldTokens.accessToken();
     const HttpResponse response = co_await m_http.sendChecked(std::move(request));
     co_return rowsOf(co_await bulkyJson::decoded(response.body));
 }

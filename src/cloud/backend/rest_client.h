@@ -15,11 +15,16 @@ class HttpTransport;
 
 // The backend's tables under /rest/v1 and its remote procedures, as the signed-in user (or anonymously).
 // Every call throws BackendError with the backend's message when it fails. Writes return the written rows.
+// Reads take their bearer from `tokens`; writes, remote procedures and downloads from `heldTokens`, which may
+// hold them back (see AccountHold).
 class RestClient final {
 public:
-    RestClient(HttpTransport& http, AccessTokenSource& tokens);
+    RestClient(HttpTransport& http, AccessTokenSource& tokens, AccessTokenSource& heldTokens);
 
     QCoro::Task<QJsonArray> select(QString table, Query query = {});
+    // A read whose rows are merged into the local store: held like a write, so that the rows of a session that
+    // is not the local data's owner never reach its data.
+    QCoro::Task<QJsonArray> download(QString table, Query query);
     // One row (an object) or several (an array).
     QCoro::Task<QJsonArray> insert(QString table, QJsonValue rows);
     // Inserts, or merges into the row with the same values in the conflict columns. With `returning`, the
@@ -33,11 +38,13 @@ public:
     QCoro::Task<QJsonValue> rpc(QString name, QJsonObject arguments);
 
 private:
+    QCoro::Task<QJsonArray> read(AccessTokenSource& tokens, QString table, Query query);
     QCoro::Task<QJsonArray> write(QByteArray method, QString table, QString query, QJsonValue body,
                                   QByteArray prefer);
 
     HttpTransport& m_http;
     AccessTokenSource& m_tokens;
+    AccessTokenSource& m_heldTokens;
 };
 
 } // namespace orvane

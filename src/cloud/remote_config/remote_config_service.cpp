@@ -57,6 +57,7 @@ QCoro::Task<> RemoteConfigService::fetch()
             fresh.insert(key.toString(), Entry{text.toString(), type.isString() ? type.toString() : kString});
         }
         m_entries = std::move(fresh);
+        m_loaded = true;
         saveToCache();
         emit changed();
     } catch (const std::exception&) {
@@ -85,6 +86,7 @@ void RemoteConfigService::loadFromCache()
         cached.insert(it.key(), Entry{member.value(kValue).toString(), type.isString() ? type.toString() : kString});
     }
     m_entries = std::move(cached);
+    m_loaded = true;
     emit changed();
 }
 

@@ -49,6 +49,9 @@ public:
 
     QString cacheFilePath() const;
     const QHash<QString, Entry>& entries() const { return m_entries; }
+    // Whether a fetch was answered or a cache file was read, also when it held no keys (every getter then gives
+    // its default). False before both: nothing is known of the operators' values.
+    bool isLoaded() const { return m_loaded; }
 
 signals:
     void changed(); // after a fetch or a cache load replaced the entries
@@ -59,6 +62,7 @@ private:
     BackendClient& m_client;
     QString m_folder;
     QHash<QString, Entry> m_entries;
+    bool m_loaded = false;
 };
 
 } // namespace orvane

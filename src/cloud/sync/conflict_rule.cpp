@@ -3,6 +3,8 @@
 #include "cloud/sync/synced_table_catalogue.h"
 #include "store/device_default_stamp.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace orvane::synced {
@@ -49,6 +51,38 @@ QString editDevice(const QVariantMap& serverRow)
 {
     const QString stamped = serverRow.value(u"hlc_device_id"_s).toString();
     return stamped.isEmpty() ? serverRow.value(u"device_id"_s).toString() : stamped;
+}
+
+bool sameContent(const QVariantMap& server, const QVariantMap& local)
+{
+    const bool serverDeleted = isDeleted(server.value(u"is_deleted"_s));
+    const bool localDeleted = isDeleted(local.value(u"is_deleted"_s));
+    if (serverDeleted || localDeleted)
+        return serverDeleted == localDeleted;
+    static const QSet<QString> notContent{
+        u"id"_s,        u"device_id"_s,     u"created_at"_s,  u"updated_at"_s,    u"local_updated_at"_s,
+        u"is_synced"_s, u"server_updated_at"_s, u"hlc_timestamp"_s, u"hlc_counter"_s, u"hlc_device_id"_s,
+        u"version_vector"_s};
+    const auto empty = [](const QVariant& value) {
+        return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+    };
+    for (auto it = server.constBegin(); it != server.constEnd(); ++it) {
+        if (notContent.contains(it.key()) || !local.contains(it.key()))
+            continue;
+        const QVariant& mine = local[it.key()];
+        if (empty(it.value()) || empty(mine)) {
+            if (empty(it.value()) != empty(mine))
+                return false;
+            continue;
+        }
+        bool serverNumber = false;
+        bool localNumber = false;
+        const double a = it.value().toDouble(&serverNumber);
+        const double b = mine.toDouble(&localNumber);
+        if (serverNumber && localNumber ? a != b : it.value().toString() != mine.toString())
+            return false;
+    }
+    return true;
 }
 
 namespace {
@@ -103,6 +137,12 @@ ConflictSide weigh(const QVariantMap& server, const QVariantMap& local, bool loc
     // The backend's copy of this device's own write (the echo of what it just sent, or its earlier edit of a row
     // edited here again) is no other edit: the decision stands, but two edits did not meet.
     if (side.conflict && !localDeviceId.isEmpty() && editDevice(server) == localDeviceId)
+        side.conflict = false;
+    // Nor is a version this device took in before its own edit (its local row carries that version's server
+    // time), nor one that says what the local row says.
+    const bool changedSinceTakenIn = facts.hardDelete
+        || safeParseInt(server.value(u"server_updated_at"_s)) > safeParseInt(local.value(u"server_updated_at"_s));
+    if (side.conflict && (!changedSinceTakenIn || sameContent(server, local)))
         side.conflict = false;
     return side;
 }

@@ -16,7 +16,9 @@ namespace orvane::synced {
 // newer server row.
 struct ConflictSide {
     bool serverWins = false;
-    bool conflict = false; // a pending local change met another device's edit: say so in the log
+    // A pending local change met another device's edit that this device had not taken in before, and the two say
+    // different things: say so in the log.
+    bool conflict = false;
     QString reason;
 };
 
@@ -31,6 +33,9 @@ bool isUntouchedDefault(const QVariantMap& row);
 std::optional<qint64> editTime(const QVariantMap& row, bool localPending);
 // The device that made a server row's last edit: the uploader's stamp, else the row's device id.
 QString editDevice(const QVariantMap& serverRow);
+// True when two versions of a row hold the same values: both deleted, or both live and equal in every column
+// they share apart from identity, authorship and sync bookkeeping (null and empty text count as equal).
+bool sameContent(const QVariantMap& server, const QVariantMap& local);
 
 ConflictSide weigh(const QVariantMap& server, const QVariantMap& local, bool localPending,
                    const QString& localDeviceId, ServerRowFacts facts);

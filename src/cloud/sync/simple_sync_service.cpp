@@ -525,7 +525,7 @@ QCoro::Task<> SimpleSyncService::reconcileBeforeUpload(QString table)
     for (qsizetype start = 0; start < pending.lookups.size(); start += kReconcileLookups) {
         const QVariantList values = pending.lookups.mid(start, kReconcileLookups);
         const Query query = Query{}.eq(u"user_id"_s, userId).in(lookup, values);
-        const QJsonArray rows = co_await m_backend.rest().select(table, query);
+        const QJsonArray rows = co_await m_backend.rest().download(table, query);
         for (const QJsonValue& value : rows) {
             const QJsonObject row = value.toObject();
             if (pending.ids.contains(synced::recordId(table, synced::fromServerRow(row))))
@@ -575,14 +575,14 @@ QCoro::Task<QList<QJsonObject>> SimpleSyncService::fetchPage(QString table, QStr
     // Rows are walked by (server time, id), so that rows written together (one server time) are neither
     // skipped nor fetched twice across pages.
     if (!afterId.isEmpty()) {
-        const QJsonArray same = co_await m_backend.rest().select(
+        const QJsonArray same = co_await m_backend.rest().download(
             table, Query{}.eq(u"user_id"_s, userId).eq(kServerUpdatedAt, stamp).gt(u"id"_s, afterId)
                        .order(kServerUpdatedAt, true, Query::Nulls::Last).order(u"id"_s).limit(limit));
         for (const QJsonValue& row : same)
             rows.append(row.toObject());
     }
     if (rows.size() < limit) {
-        const QJsonArray later = co_await m_backend.rest().select(
+        const QJsonArray later = co_await m_backend.rest().download(
             table, Query{}.eq(u"user_id"_s, userId).gt(kServerUpdatedAt, stamp)
                        .order(kServerUpdatedAt, true, Query::Nulls::Last).order(u"id"_s)
                        .limit(limit - int(rows.size())));
@@ -725,8 +725,13 @@ QCoro::Task<SimpleSyncService::ApplyResult> SimpleSyncService::applyRows(QString
     }
     for (const QString& error : std::as_const(result.errors))
         logSync(u"应用记录失败"_s, std::nullopt, error, table);
-    for (const QString& conflict : std::as_const(result.conflicts))
-        logSync(u"同步冲突"_s, std::nullopt, conflict, table);
+    for (const Conflict& conflict : std::as_const(result.conflicts)) {
+        qint64& logged = m_loggedConflicts[table + u'\n' + conflict.recordId];
+        if (conflict.serverStamp <= logged)
+            continue;
+        logged = conflict.serverStamp;
+        logSync(u"同步冲突"_s, std::nullopt, conflict.text, table);
+    }
     co_return result;
 }
 
@@ -750,9 +755,12 @@ SimpleSyncService::ApplyResult SimpleSyncService::mergePage(SyncedTableStore& ta
         const QString id = synced::recordId(table, *local);
         const bool pending = localTime(*local) > uploadedUpTo || failing.contains(id);
         const synced::ConflictSide side = synced::weigh(server, *local, pending, context.deviceId, facts);
-        if (side.conflict)
-            result.conflicts.append(id + u": "_s + (side.serverWins ? u"server wins, "_s : u"local wins, "_s)
-                                    + side.reason);
+        if (side.conflict) {
+            const qint64 stamp = synced::safeParseInt(server.value(kServerUpdatedAt));
+            result.conflicts.append({id, stamp > 0 ? stamp : context.nowMs,
+                                     id + u": "_s + (side.serverWins ? u"server wins, "_s : u"local wins, "_s)
+                                         + side.reason});
+        }
         if (!side.serverWins)
             return MergeAction::Skip;
         if (!pending)

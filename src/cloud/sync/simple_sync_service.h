@@ -114,9 +114,14 @@ public:
     QCoro::Task<qint64> pendingUploadCount();
 
 private:
+    struct Conflict {
+        QString recordId;
+        qint64 serverStamp = 0; // the server version that met the pending local change
+        QString text;
+    };
     struct ApplyResult {
         int written = 0;
-        QStringList conflicts;                  // one log line per row whose pending local change was weighed
+        QList<Conflict> conflicts;              // rows whose pending local change met another device's edit
         std::optional<qint64> firstFailedStamp; // the lowest server time of a row that could not be written
         QStringList errors;                     // one per row that could not be written
     };
@@ -201,6 +206,9 @@ private:
     QString m_userKey;
     Tuning m_tuning;
     QList<TableFailure> m_failures;
+    // Per table and record id, the newest server version already logged as a conflict: a version that met a
+    // local change that won comes back (realtime, then the fetch before the upload) and is no new conflict.
+    QHash<QString, qint64> m_loggedConflicts;
     std::function<void(const QString&)> m_onTableWentThrough;
     bool m_held = false;
 };

@@ -3,6 +3,7 @@
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/backend_error.h"
 #include "cloud/error_reporting/error_reporter.h"
+#include "cloud/sync/backend_probe.h"
 #include "cloud/sync/realtime_sync_service.h"
 #include "cloud/sync/sync_log.h"
 #include "core/app_log_service.h"
@@ -74,6 +75,7 @@ SyncService::SyncService(DatabaseWorker& store, BackendClient& backend, const Cl
     m_realtime = std::make_unique<RealtimeSyncService>(*m_engine, backend, clock);
     m_realtime->setOnReconnected([this] { spawn(compensationSync(), u"realtime_compensation"_s); });
     m_realtime->setOnConnectionLost([this] { noticeConnectionLost(); });
+    m_probe = std::make_unique<BackendProbe>(backend, clock, [this] { backendAnswersAgain(); });
     backend.auth().listen(this, [this](const AuthEvent& event) {
         if (event.kind == AuthEvent::Kind::TokenRefreshed)
             spawn(restartRealtimeAfterRefresh(), u"realtime_token_restart"_s);
@@ -377,7 +379,9 @@ QCoro::Task<bool> SyncService::runFullSync()
         m_checkBackendData = true;
         m_outage = true;
         scheduleRetry();
+        m_probe->start();
     } else {
+        m_probe->stop();
         if (std::exchange(m_outage, false))
             catchUpAgainSoon(); // the backend answers again
         m_retryAttempts = 0;
@@ -408,6 +412,14 @@ void SyncService::noticeConnectionLost()
 {
     m_outage = true;
     spawn(syncBidirectionalIncremental(), u"connectionLost"_s);
+}
+
+void SyncService::backendAnswersAgain()
+{
+    logSync(u"后端已恢复：开始补偿同步"_s);
+    if (m_retryTimer)
+        m_retryTimer->stop();
+    spawn(syncBidirectionalIncremental(), u"backendAnswersAgain"_s);
 }
 
 void SyncService::catchUpAgainSoon()
@@ -692,6 +704,7 @@ QCoro::Task<> SyncService::disableCloudSync()
         m_instantTimer->stop();
     if (m_catchUpTimer)
         m_catchUpTimer->stop();
+    m_probe->stop();
     m_pendingTables.clear();
     editsWentUp();
     logSync(u"云同步已关闭，所有后台同步服务已停止"_s);

@@ -17,6 +17,7 @@ namespace orvane {
 using namespace Qt::StringLiterals;
 
 class BackendClient;
+class BackendProbe;
 class Clock;
 class ErrorReporter;
 class RealtimeSyncService;
@@ -36,8 +37,9 @@ class WakeUp;
 // full sync of each account, and the first after an outage, give every live row back to a backend that lost its
 // data, when the local data belongs to that account. An outage is noticed by a full sync that finds the backend
 // unreachable, or by the loss of the realtime channels, which starts such a sync; it is tried again every 2 s for
-// the first minute. The first full sync that gets through after an outage is followed by one more 2.5 s later,
-// for what the other devices, trying as often, send up as they come back themselves.
+// the first minute, and meanwhile the backend is asked every second whether it answers: its first answer starts
+// the catch-up at once. The first full sync that gets through after an outage is followed by one more, once what
+// the other devices, asking as often, send up as they come back themselves has landed.
 //
 // An instant sync that fails keeps its tables pending: refused with 401 it refreshes the session once and runs
 // again at once, otherwise it is tried again with the full sync's backoff. From the second failure on, the
@@ -51,8 +53,10 @@ public:
     static constexpr std::chrono::milliseconds kInstantDebounce{2'000};
     static constexpr qint64 kResumeGuardMs = 10'000;
     static constexpr std::chrono::milliseconds kTokenRestartPause{500};
-    // After an outage ended, the wait before one more sync.
-    static constexpr std::chrono::milliseconds kCatchUpAgain{2'500};
+    // After the catch-up that followed an outage, the wait before one more sync: the other devices saw the
+    // backend return within one probe interval of this one, and their catch-up sends their rows up about as
+    // quickly as this one's went through.
+    static constexpr std::chrono::milliseconds kCatchUpAgain{1'500};
     static inline const QString kCloudSyncSetting = u"setting_cloud_sync_enabled"_s;
     static inline const QString kIntervalSetting = u"setting_sync_interval"_s;
 
@@ -127,6 +131,7 @@ private:
     void scheduleEditRetry();
     void editsWentUp(); // ends the retries of failed edits and their shown failure
     void catchUpAgainSoon();
+    void backendAnswersAgain(); // the probe's first answer after an outage: catch up now
     void noticeConnectionLost(); // the realtime channels went: a full sync finds out whether the backend is gone
     QCoro::Task<> awaitQueuedFullSync();
     void wakeFullSyncWaiters(bool all);
@@ -181,6 +186,7 @@ private:
     int m_editFailures = 0;             // instant syncs failed in a row since edits last went up
     bool m_editRefreshTried = false;    // one of them was refused with 401 and led to a session refresh
     std::unique_ptr<Timer> m_catchUpTimer;
+    std::unique_ptr<BackendProbe> m_probe; // asks while the backend is unreachable
     bool m_maintenancePaused = false;
     bool m_syncInProgress = false;
     std::optional<qint64> m_lastResumeAt;

@@ -39,7 +39,7 @@ void checkAddress(const QUrl& url, const QString& text, const UpdateDownloadOpti
     const bool loopbackHttp = options.allowLoopbackHttp && url.scheme() == u"http"_s
         && (url.host() == u"127.0.0.1"_s || url.host() == u"localhost"_s);
     if (!text.startsWith(u"https://"_s) && !loopbackHttp)
-        throw std::invalid_argument((u"Update URL must use HTTPS: "_s + text).toStdString());
+        throw InsecureUpdateUrl(text);
     if (!url.isValid() || url.host().isEmpty())
         throw std::invalid_argument((u"Not a valid update URL: "_s + text).toStdString());
 }
@@ -147,6 +147,16 @@ QByteArray readAll(const QString& path)
 }
 
 } // namespace
+
+InsecureUpdateUrl::InsecureUpdateUrl(const QString& url)
+    : std::invalid_argument((u"Update URL must use HTTPS: "_s + url).toStdString()), m_url(url)
+{
+}
+
+void AppUpdateService::checkUrl(const QString& url)
+{
+    checkAddress(QUrl(url), url, {});
+}
 
 QByteArray AppUpdateService::buildPublicKey()
 {

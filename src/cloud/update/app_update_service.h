@@ -5,8 +5,20 @@
 #include <QString>
 
 #include <functional>
+#include <stdexcept>
 
 namespace orvane {
+
+// An update address that does not begin with "https://": refused before any network access, with the message
+// "Update URL must use HTTPS: " and the address.
+class InsecureUpdateUrl final : public std::invalid_argument {
+public:
+    explicit InsecureUpdateUrl(const QString& url);
+    const QString& url() const { return m_url; }
+
+private:
+    QString m_url;
+};
 
 // Where and how an update is fetched and checked. Empty fields take the build's public key and the private
 // "updates" folder under the data folder.
@@ -30,9 +42,11 @@ public:
     static bool canVerifyUpdates() { return !buildPublicKey().isEmpty(); }
     static QString defaultFolder();
 
-    // The verified file's path. Progress is reported only when the server gives the size. Throws
-    // std::invalid_argument "Update URL must use HTTPS: <url>" before any network access, and
-    // std::runtime_error for a failed, incomplete or unverified download.
+    // Throws InsecureUpdateUrl for an address that is not https, and std::invalid_argument for one without a host.
+    static void checkUrl(const QString& url);
+
+    // The verified file's path. Progress is reported only when the server gives the size. Throws as checkUrl
+    // before any network access, and std::runtime_error for a failed, incomplete or unverified download.
     static QCoro::Task<QString> download(QString url, Progress onProgress, UpdateDownloadOptions options = {});
 
     // Checks the file against its kept signature once more and hands it to the desktop's handler. Throws when

@@ -7,29 +7,48 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
+#include <functional>
+#include <ranges>
+#include <utility>
+#include <vector>
 
 namespace orvane::test {
 namespace {
 
-// What a process killed now would leave of `folder`: a copy of every file in it as it is at this moment.
-QString copyOfFolder(const QString& folder, const QString& copy)
+// What a process killed at each step would have left: the step and a copy of the data folder then, in order.
+using KillPoints = std::vector<std::pair<NewFileStep, QString>>;
+
+// Records a kill point at each step from `from` on (the filling, told every few thousand rows, once).
+NewFileStepReached killAtEachStep(KillPoints& points, const QString& folder, const QString& copies,
+                                  const std::function<bool(NewFileStep)>& from = {})
 {
-    const QDir source(folder);
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = copy + u'/' + source.relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(file, target);
+    return [&points, folder, copies, from](NewFileStep step) {
+        const bool filledBefore
+            = std::ranges::any_of(points, [](const auto& point) { return point.first == NewFileStep::Filling; });
+        if ((from && !from(step)) || (step == NewFileStep::Filling && filledBefore))
+            return;
+        points.emplace_back(step, copyOfFolder(folder, copies + u"/killed-"_s + QString::number(points.size())));
+    };
+}
+
+// The folder of each kill point as the kill left it, and a copy with an empty file at the store's path when the
+// path was free: any program that opens the path then makes one.
+KillPoints withEmptyFileAtThePath(const KillPoints& points)
+{
+    KillPoints starts;
+    for (const auto& [step, killed] : points) {
+        starts.emplace_back(step, killed);
+        QFile empty(copyOfFolder(killed, killed + u"-empty-file"_s) + u"/timetracker.db"_s);
+        if (!empty.exists() && empty.open(QIODevice::WriteOnly))
+            starts.emplace_back(step, QFileInfo(empty).absolutePath());
     }
-    return copy;
+    return starts;
 }
 
 class StoreRecoveryTest : public TempHomeTest {
@@ -60,13 +79,20 @@ protected:
 
     // Starts the store in `folder` as the app does: whatever a killed start of a new file left is finished
     // first, then the file opens and its pages are checked.
-    void startIn(DatabaseWorker& store)
+    LeftNewFile startIn(DatabaseWorker& store)
     {
-        store.wait([this](SqliteService& s) {
-            finishStartedNewFile(s, m_clock);
+        const LeftNewFile left = store.wait([this](SqliteService& s) {
+            LeftNewFile found = finishStartedNewFile(s, m_clock);
             s.open();
+            return found;
         });
         checkFile(store);
+        return left;
+    }
+
+    static QStringList filesAside(const QString& folder)
+    {
+        return QDir(folder).entryList({u"timetracker.db.damaged-*"_s});
     }
 
     static bool leftoversOfTheStart(const QString& folder)
@@ -133,73 +159,98 @@ TEST_F(StoreRecoveryTest, NothingChangesWhenTheExportCannotBeWritten)
     EXPECT_EQ(fileBytes(path), damaged);
 }
 
-TEST_F(StoreRecoveryTest, AStartAfterAKillAtAnyStepShowsTheHistoryOrTheDamagedFileNeverAnEmptyStore)
+// A kill at each step, the renames of the damaged file's three files included; each start after one runs as the
+// folder was left, and again with an empty file that another program made at the store's path while it was free.
+TEST_F(StoreRecoveryTest, AStartAfterAKillAtAnyStepShowsTheHistoryOrTheDamagedFileNeverAnEmptyStore_Large)
 {
-    const QString path = makeDamagedDatabase(dataPath(), m_clock, 6000);
+    const QString path = makeDamagedDatabase(dataPath(), m_clock, 6000, 300);
     const QByteArray damaged = fileBytes(path);
+    const QByteArray damagedLog = fileBytes(path + u"-wal"_s);
+    ASSERT_FALSE(damagedLog.isEmpty());
     DatabaseWorker store(m_clock, m_bus, StoreOptions{dataPath()});
     checkFile(store);
-    std::map<NewFileStep, QString> killedAt; // what a kill at each step leaves
+    KillPoints killedAt;
     const QString exports = exportsPath();
-    const StoreRecovery done = store.wait([&](SqliteService& s) {
-        return startNewFileFromReadable(s, m_clock, exports, [&](NewFileStep step) {
-            if (!killedAt.contains(step))
-                killedAt[step] = copyOfFolder(dataPath(), homePath() + u"/killed-"_s + QString::number(int(step)));
-        });
-    });
+    const NewFileStepReached reached = killAtEachStep(killedAt, dataPath(), homePath());
+    const StoreRecovery done = store.wait(
+        [&](SqliteService& s) { return startNewFileFromReadable(s, m_clock, exports, reached); });
     const qint64 recovered = eventCount(store);
     ASSERT_GT(recovered, 0);
-    ASSERT_EQ(killedAt.size(), 4u) << "every step was reached";
+    const auto reachedSteps = killedAt | std::views::keys;
+    EXPECT_EQ(std::vector(reachedSteps.begin(), reachedSteps.end()),
+              (std::vector{NewFileStep::NoteWritten, NewFileStep::FileMoved, NewFileStep::FileMoved,
+                           NewFileStep::FileMoved, NewFileStep::FileSetAside, NewFileStep::Filling,
+                           NewFileStep::InPlace}));
 
-    for (const auto& [step, folder] : killedAt) {
-        SCOPED_TRACE(int(step));
+    const QString asideName = QFileInfo(done.damagedPath).fileName();
+    for (const auto& [step, folder] : withEmptyFileAtThePath(killedAt)) {
+        SCOPED_TRACE(folder.toStdString());
         DatabaseWorker next(m_clock, m_bus, StoreOptions{folder});
-        startIn(next);
+        const LeftNewFile left = startIn(next);
+        EXPECT_FALSE(left.putBack);
         if (step == NewFileStep::NoteWritten) {
             EXPECT_TRUE(next.isDamaged()) << "the damaged file shows as damaged again";
             EXPECT_EQ(fileBytes(folder + u"/timetracker.db"_s), damaged);
+            EXPECT_FALSE(left.finished);
         } else {
             EXPECT_FALSE(next.isDamaged());
             EXPECT_EQ(eventCount(next), recovered) << "the new file has what could be read";
-            EXPECT_EQ(fileBytes(folder + u'/' + QFileInfo(done.damagedPath).fileName()), damaged);
+            EXPECT_EQ(fileBytes(folder + u'/' + asideName), damaged);
+            EXPECT_EQ(fileBytes(folder + u'/' + asideName + u"-wal"_s), damagedLog) << "its last commits";
+            EXPECT_EQ(filesAside(folder), (QStringList{asideName, asideName + u"-shm"_s, asideName + u"-wal"_s}));
+            EXPECT_EQ(left.finished.has_value(), step != NewFileStep::InPlace) << "finished at this start";
         }
         EXPECT_FALSE(leftoversOfTheStart(folder));
     }
 }
 
-TEST_F(StoreRecoveryTest, WithoutTheKeptExportTheDamagedFileIsPutBack)
+// The new file cannot be made (the export is gone): the damaged file goes back. A kill before the put-back, or
+// between any two of its renames, leaves a start that finishes it: the file and its log are back whole, and the
+// start says why.
+TEST_F(StoreRecoveryTest, AKillWhileTheDamagedFileGoesBackLosesNoneOfIt_Large)
 {
-    const QString path = makeDamagedDatabase(dataPath(), m_clock, 6000);
+    const QString path = makeDamagedDatabase(dataPath(), m_clock, 6000, 300);
     const QByteArray damaged = fileBytes(path);
+    const QByteArray damagedLog = fileBytes(path + u"-wal"_s);
     DatabaseWorker store(m_clock, m_bus, StoreOptions{dataPath()});
     checkFile(store);
     const QString exports = exportsPath();
-    QString killed;
-    QString exported;
-    // The export goes while the new file would fill: the start fails, and the damaged file is back in place.
-    EXPECT_ANY_THROW(store.wait([&](SqliteService& s) {
-        startNewFileFromReadable(s, m_clock, exports, [&](NewFileStep step) {
-            if (step != NewFileStep::FileSetAside)
-                return;
-            killed = copyOfFolder(dataPath(), homePath() + u"/killed"_s);
-            exported = QDir(exports).entryInfoList({u"*.json"_s}).value(0).filePath();
-            QFile::remove(exported);
-        });
-    }));
+    KillPoints killedAt;
+    bool exportGone = false;
+    const NewFileStepReached record = killAtEachStep(killedAt, dataPath(), homePath(), [&](NewFileStep step) {
+        if (step == NewFileStep::FileSetAside) {
+            exportGone = QFile::remove(QDir(exports).entryInfoList({u"*.json"_s}).value(0).filePath());
+        }
+        return exportGone;
+    });
+    EXPECT_ANY_THROW(store.wait([&](SqliteService& s) { startNewFileFromReadable(s, m_clock, exports, record); }));
     QCoreApplication::processEvents();
-    EXPECT_FALSE(exported.isEmpty());
+    EXPECT_TRUE(exportGone);
     EXPECT_TRUE(store.isDamaged());
     EXPECT_EQ(fileBytes(path), damaged);
+    EXPECT_EQ(fileBytes(path + u"-wal"_s), damagedLog);
     EXPECT_FALSE(leftoversOfTheStart(dataPath()));
-    EXPECT_EQ(QDir(dataPath()).entryList({u"timetracker.db.damaged-*"_s}), QStringList());
+    EXPECT_EQ(filesAside(dataPath()), QStringList());
+    const auto reachedSteps = killedAt | std::views::keys;
+    EXPECT_EQ(std::vector(reachedSteps.begin(), reachedSteps.end()),
+              (std::vector{NewFileStep::FileSetAside, NewFileStep::PutBackNoted, NewFileStep::FileMoved,
+                           NewFileStep::FileMoved, NewFileStep::FileMoved}));
 
-    // A start after a kill at that step finds no export either.
-    DatabaseWorker next(m_clock, m_bus, StoreOptions{killed});
-    startIn(next);
-    EXPECT_TRUE(next.isDamaged());
-    EXPECT_EQ(fileBytes(killed + u"/timetracker.db"_s), damaged);
-    EXPECT_FALSE(leftoversOfTheStart(killed));
+    for (const auto& [step, folder] : withEmptyFileAtThePath(killedAt)) {
+        SCOPED_TRACE(folder.toStdString());
+        DatabaseWorker next(m_clock, m_bus, StoreOptions{folder});
+        const LeftNewFile left = startIn(next);
+        EXPECT_TRUE(next.isDamaged());
+        EXPECT_EQ(fileBytes(folder + u"/timetracker.db"_s), damaged);
+        EXPECT_EQ(fileBytes(folder + u"/timetracker.db-wal"_s), damagedLog) << "its last commits are back";
+        EXPECT_EQ(filesAside(folder), QStringList());
+        EXPECT_FALSE(leftoversOfTheStart(folder));
+        EXPECT_FALSE(left.finished);
+        ASSERT_TRUE(left.putBack);
+        EXPECT_FALSE(left.putBack->isEmpty()) << "the start says why";
+    }
 }
 
 } // namespace
 } // namespace orvane::test
+

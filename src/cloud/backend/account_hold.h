@@ -1,0 +1,43 @@
+#pragma once
+
+#include "cloud/backend/access_token_source.h"
+
+#include <QString>
+
+namespace orvane {
+
+class BackendAuth;
+
+// Keeps the local data and the accounts apart at the client. Local data belongs to one account; while another
+// account signs in over it and the user has not answered whether it may go, nothing that could carry that data
+// out or write to an account may leave, and no account's rows may come into it. Hosted functions, remote
+// procedures, table writes, uploads and the downloads merged into the local store take their bearer here and are
+// refused with AccountHeldError, before anything is sent, while the owner is unsettled or the session is another
+// user's than the settled owner's (which also covers the moment between a new session and the question).
+// Sign-in, sign-out and other reads are not held: the question and its ways out need them.
+// Until it is first held or settled nothing is held.
+class AccountHold final : public AccessTokenSource {
+public:
+    explicit AccountHold(BackendAuth& auth);
+
+    // The local data's owner is open to question: every held call is refused until settle().
+    void hold();
+    // The local data belongs to `userId` (empty: to nobody signed in). Calls under that user's session, or without
+    // a session, go; another user's session is held until the owner is settled again.
+    void settle(const QString& userId);
+    // Whether a held call made now would be refused.
+    bool isHolding() const;
+
+    // The session's bearer; throws AccountHeldError while isHolding().
+    QCoro::Task<QString> accessToken() override;
+    QString currentAccessToken() const override;
+
+private:
+    enum class State { Open, Held, Settled };
+
+    BackendAuth& m_auth;
+    State m_state = State::Open;
+    QString m_owner; // while Settled
+};
+
+} // namespace orvane

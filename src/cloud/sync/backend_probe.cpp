@@ -1,0 +1,82 @@
+#include "cloud/sync/backend_probe.h"
+
+#include "cloud/backend/backend_client.h"
+#include "cloud/backend/backend_error.h"
+#include "core/clock.h"
+#include "core/spawn.h"
+
+namespace orvane {
+
+using namespace Qt::StringLiterals;
+
+BackendProbe::BackendProbe(BackendClient& backend, const Clock& clock, std::function<void()> onAnswersAgain)
+    : m_backend(backend), m_clock(clock), m_onAnswersAgain(std::move(onAnswersAgain)), m_timer(clock.createTimer())
+{
+    m_timer->setSingleShot(true);
+    m_timer->setCallback([this] { spawn(ask(), u"backend_probe"_s); });
+}
+
+BackendProbe::~BackendProbe()
+{
+    *m_alive = false;
+}
+
+void BackendProbe::start()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    if (!m_asking)
+        m_timer->start(std::chrono::milliseconds(0));
+}
+
+void BackendProbe::stop()
+{
+    m_running = false;
+    m_timer->stop();
+    m_unansweredSince.reset();
+}
+
+std::chrono::milliseconds BackendProbe::interval() const
+{
+    const bool longOutage = m_unansweredSince
+        && m_clock.nowMs() - *m_unansweredSince >= std::chrono::milliseconds(kLongOutage).count();
+    return longOutage ? kLongOutageInterval : kInterval;
+}
+
+QCoro::Task<> BackendProbe::ask()
+{
+    const QString userId = m_backend.currentUserId();
+    if (!m_running || userId.isEmpty()) {
+        stop();
+        co_return;
+    }
+    const std::shared_ptr<bool> alive = m_alive;
+    m_asking = true;
+    bool answered = true;
+    try {
+        const Query query = Query{}.select(u"key"_s).eq(u"user_id"_s, userId).limit(1);
+        co_await m_backend.rest().select(u"app_settings"_s, query);
+    } catch (const BackendError& e) {
+        answered = e.status() > 0 && e.status() < 500; // refused or not found is an answer too
+    } catch (const std::exception&) {
+        answered = false;
+    }
+    if (!*alive)
+        co_return;
+    m_asking = false;
+    if (!m_running)
+        co_return;
+    if (!answered) {
+        if (!m_unansweredSince)
+            m_unansweredSince = m_clock.nowMs();
+        m_timer->start(interval());
+        co_return;
+    }
+    const bool wasUnanswered = m_unansweredSince.has_value();
+    stop();
+    if (wasUnanswered && m_onAnswersAgain)
+        m_onAnswersAgain();
+}
+
+} // namespace orvane

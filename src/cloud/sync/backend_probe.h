@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvane {
+
+class BackendClient;
+class Clock;
+class Timer;
+
+// While the backend is found unreachable, asks it whether it answers again: one small read of the user's own
+// rows every second (every 5 s once it has gone unanswered for 10 minutes). The first answer after a request
+// that got none is reported, so that the catch-up starts within a second of the backend's return instead of
+// at the next retry of the sync or the next reconnection of the realtime socket. An answer without such a
+// request before it (the backend answers, yet the sync failed) only ends the asking: the sync's own retries
+// take it from there.
+class BackendProbe final {
+public:
+    static constexpr std::chrono::milliseconds kInterval{1'000};
+    static constexpr std::chrono::milliseconds kLongOutageInterval{5'000};
+    static constexpr std::chrono::minutes kLongOutage{10};
+
+    BackendProbe(BackendClient& backend, const Clock& clock, std::function<void()> onAnswersAgain);
+    ~BackendProbe();
+
+    void start(); // asks at once, then at each interval; nothing while it asks already
+    void stop();  // the backend is known to answer: forgets what went unanswered
+    bool isRunning() const { return m_running; }
+
+private:
+    QCoro::Task<> ask();
+    std::chrono::milliseconds interval() const;
+
+    BackendClient& m_backend;
+    const Clock& m_clock;
+    std::function<void()> m_onAnswersAgain;
+    std::unique_ptr<Timer> m_timer;
+    bool m_running = false;
+    bool m_asking = false;
+    std::optional<qint64> m_unansweredSince; // the first request that got no answer, since the last answer
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace orvane
