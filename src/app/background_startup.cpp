@@ -122,6 +122,8 @@ QCoro::Task<> BackgroundStartup::run()
 
     // The authentication listener.
     m_lastUserId = signedIn() ? std::optional(m_client.currentUserId()) : std::nullopt;
+    if (!signedIn())
+        m_client.accountHold().settle({}); // a session that comes now is held until its sign-in is handled
     connect(&m_client.auth(), &BackendAuth::authStateChanged, this, &BackgroundStartup::onAuthStateChanged);
     m_listening = true;
 
@@ -286,8 +288,14 @@ QCoro::Task<BackgroundStartup::Claim> BackgroundStartup::claimLocalData(AuthUser
             co_return Claim::Declined;
         // Data that could not be cleared stays the former account's.
         bool cleared = false;
-        if (confirmed)
+        if (confirmed) {
+            // A tick under way read the former account's data: it ends (held, it sends nothing more) before that
+            // data goes and the new account's calls are let through.
+            co_await m_tick->idle();
+            if (!self)
+                co_return Claim::Declined;
             cleared = co_await clearLocalData(u"Old account data cleared, defaults reinitialized"_s, false);
+        }
         if (!self)
             co_return Claim::Declined;
         if (!cleared) {
@@ -336,6 +344,10 @@ QCoro::Task<bool> BackgroundStartup::askToDeleteOtherAccountsData()
 void BackgroundStartup::holdAccountWork(bool held)
 {
     m_ownerSettled = !held;
+    if (held)
+        m_client.accountHold().hold();
+    else
+        m_client.accountHold().settle(m_client.currentUserId());
     if (m_sync)
         m_sync->setHeldForAccountSwitch(held);
     if (m_analytics)
@@ -468,17 +480,23 @@ QCoro::Task<> BackgroundStartup::sendNewDeviceNotification(QString deviceName)
 QCoro::Task<> BackgroundStartup::syncDeviceAliasesToLocal(DeviceRegistry& registry)
 {
     QPointer self(this);
+    // The list is read under the session of the moment: only the local data's own account may name its devices.
+    const QString reader = m_client.currentUserId();
+    if (m_client.accountHold().isHolding())
+        co_return;
     try {
         QList<RegisteredDevice> devices;
         try {
             devices = co_await registry.getDeviceList();
         } catch (const std::exception&) {
         }
+        if (!self || m_client.currentUserId() != reader || m_client.accountHold().isHolding())
+            co_return;
         QList<std::pair<QString, QString>> aliases;
         for (const RegisteredDevice& device : devices)
             if (!device.alias.isEmpty())
                 aliases.append({u"device:"_s + device.deviceId, device.alias});
-        if (aliases.isEmpty() || !self)
+        if (aliases.isEmpty())
             co_return;
         auto store = [aliases](SqliteService& service) {
             for (const auto& [key, alias] : aliases)

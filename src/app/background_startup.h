@@ -88,8 +88,9 @@ private:
     QCoro::Task<Claim> claimLocalData(AuthUser user, std::optional<QString> previousUserId);
     QCoro::Task<bool> askToDeleteOtherAccountsData();
     QCoro::Task<> keepDataAndSignOut(std::optional<QString> previousUserId);
-    // While held the local data's owner is not settled: sync and analytics are held, and the background tick,
-    // device registration and the push of a new device's login do nothing.
+    // While held the local data's owner is not settled: sync and analytics are held, the background tick,
+    // device registration and the push of a new device's login do nothing, and the client sends no function
+    // call, procedure or write. Released, the data belongs to the signed-in user (or to nobody signed in).
     void holdAccountWork(bool held);
     QCoro::Task<> signedOut();
     QCoro::Task<> initialSyncOnLaunch();

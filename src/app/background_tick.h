@@ -21,6 +21,7 @@ class NotificationService;
 class RemoteConfigSource;
 class SecurityCheck;
 class DatabaseWorker;
+class WakeUp;
 
 // What the tick works with; the optional services are read at each tick, as the start-up may add them later.
 struct BackgroundTickDependencies {
@@ -45,17 +46,21 @@ struct BackgroundTickDependencies {
 // goal evaluation, the daily summary and goal notifications, device registration, the security check, the
 // profile and an analytics event. Each step catches its own failures. While the local data's owner is not settled
 // (another account signed in over it and the user has not answered), nothing of that data is read for the backend
-// and nothing is written to the account: the tick ends before the first such step, and the next tick does the rest.
+// and nothing is written to the account: the client holds every such call, also one inside a step under way (see
+// AccountHold), and the tick ends before the next step; the next tick does the rest.
 class BackgroundTick final {
 public:
     explicit BackgroundTick(BackgroundTickDependencies dependencies);
     ~BackgroundTick();
 
     QCoro::Task<> run();
+    // Ends when no run is under way (at once when none is).
+    QCoro::Task<> idle();
 
     static constexpr std::chrono::milliseconds kReportTimeout{90'000};
 
 private:
+    QCoro::Task<> runSteps();
     bool signedIn() const;
     bool ownerSettled() const;
     QString todayText() const;
@@ -70,6 +75,8 @@ private:
     std::optional<int> m_lastTzOffset;
     std::optional<QString> m_lastCloudReportDate;
     std::optional<QDate> m_lastDailySummaryDay;
+    int m_runs = 0;
+    std::unique_ptr<WakeUp> m_ended; // fired when the last run under way ends
 };
 
 } // namespace orvane

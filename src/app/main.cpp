@@ -33,6 +33,7 @@
 #include "tracking/usage_aggregator.h"
 #include "ui/context/app_context.h"
 #include "ui/providers/user_profile_state.h"
+#include "ui/notices/damaged_store_bar.h"
 #include "ui/notices/remote_features.h"
 #include "ui/notices/wayland_session_bar.h"
 #include "ui/root/orvane_app.h"
@@ -256,7 +257,8 @@ int main(int argc, char* argv[])
     // ---- The window with its splash, painted before the database opens.
     MainWindow window;
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::showFromTray);
-    window.setCentralWidget(new SplashView);
+    auto* splash = new SplashView;
+    window.setCentralWidget(splash);
     if (!parser.isSet(minimized)) {
         window.show();
         QCoreApplication::processEvents();
@@ -264,7 +266,10 @@ int main(int argc, char* argv[])
 
     // ---- The store opens before anything of the tracking engine exists.
     services = std::make_unique<Services>(clock, DeviceIdService::getDeviceId());
-    std::optional<StoreOpenFailure> failure = QCoro::waitFor(openLocalStore(services->store, clock));
+    LeftNewFile leftNewFile; // said on the damaged-file bar once the interface shows
+    StoreOpeningSteps openingSteps{.rebuilding = [splash] { splash->showRebuilding(); },
+                                   .leftNewFile = [&leftNewFile](const LeftNewFile& left) { leftNewFile = left; }};
+    std::optional<StoreOpenFailure> failure = QCoro::waitFor(openLocalStore(services->store, clock, openingSteps));
     bool failureShown = false; // a damaged file's question already said why, and "Quit" was the answer
     if (failure && failure->fault == StoreFault::Damaged) {
         if (askToStartNewFile(failure->text, signalWatcher))
@@ -291,6 +296,7 @@ int main(int argc, char* argv[])
                                                .stopTracking = [&engine] { engine.stop(); },
                                                .waylandSession = display.waylandSession});
     window.setCentralWidget(root);
+    root->damagedStoreBar()->showLeftNewFile(leftNewFile);
     auto* titleBar = new FullAppBar(*services->context, [root](QWidget* page) { root->pushPage(page); });
     QObject::connect(titleBar, &FullAppBar::updateRequested, &root->remoteFeatures(),
                      &RemoteFeatures::openUpdateDialog);

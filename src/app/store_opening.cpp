@@ -3,7 +3,6 @@
 #include "store/database_worker.h"
 
 #include "analysis/transfer/data_export_service.h"
-#include "analysis/transfer/store_recovery.h"
 #include "core/app_log_service.h"
 #include "core/spawn.h"
 #include "store/sqlite_service.h"
@@ -11,6 +10,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaObject>
+
+#include <memory>
 
 namespace orvane {
 
@@ -30,6 +32,11 @@ constexpr Bi kNotADatabase{u"The file is not a database, or it is damaged. Orvan
                            u"该文件不是数据库，或已损坏。Orvane 可以把它移到一旁（保留，不会删除）并新建一个文件；"
                            u"之后可以在设置中导入以前的导出文件。"};
 constexpr Bi kCannotOpen{u"It could not be opened.", u"无法打开。"};
+constexpr Bi kFolderInPlace{u"A folder, not a file, is at this path. Move or rename the folder, then start Orvane "
+                            u"again.",
+                            u"此路径上是一个文件夹，而不是文件。请移走或重命名该文件夹，然后再启动 Orvane。"};
+constexpr Bi kReadOnlyDisk{u"The disk or partition that holds it is mounted read-only.",
+                           u"存放它的磁盘或分区以只读方式挂载。"};
 
 QString reasonFor(const QString& path, StoreFault fault)
 {
@@ -47,13 +54,19 @@ QString reasonFor(const QString& path, StoreFault fault)
     QFileInfo folder(file.absolutePath());
     while (!folder.exists() && !folder.isRoot())
         folder = QFileInfo(folder.absolutePath());
+    if (file.isDir())
+        return t(kFolderInPlace);
     if (file.exists()) {
+        if (onReadOnlyFileSystem(path))
+            return t(kReadOnlyDisk);
         if (!file.isWritable())
             return t(kFileReadOnly);
         if (!QFileInfo(file.absolutePath()).isWritable())
             return t(kFolderNotWritable); // the journal next to the file cannot be made
         return t(kCannotOpen);
     }
+    if (folder.exists() && onReadOnlyFileSystem(folder.filePath()))
+        return t(kReadOnlyDisk);
     if (!folder.isWritable() || !folder.isDir())
         return t(kFolderNotWritable);
     return t(kCannotOpen);
@@ -106,13 +119,25 @@ QString describeStoreFailure(const QString& path, const QString& detail, StoreFa
         shownPath, reason, detail);
 }
 
-QCoro::Task<std::optional<StoreOpenFailure>> openLocalStore(DatabaseWorker& store, const Clock& clock)
+QCoro::Task<std::optional<StoreOpenFailure>> openLocalStore(DatabaseWorker& store, const Clock& clock,
+                                                            StoreOpeningSteps steps)
 {
-    return openWith(store, [&clock](SqliteService& service) {
-        finishStartedNewFile(service, clock); // a new file that a killed process left half-made is never opened
+    std::function<void()> rebuilding;
+    if (steps.rebuilding) // told from the worker's thread, passed on to the store's
+        rebuilding = [&store, told = steps.rebuilding] {
+            QMetaObject::invokeMethod(&store, told, Qt::QueuedConnection);
+        };
+    auto left = std::make_shared<LeftNewFile>();
+    auto open = [&clock, rebuilding, left](SqliteService& service) {
+        // A new file that a killed process left half-made is never opened.
+        *left = finishStartedNewFile(service, clock, rebuilding);
         service.open();
         removeKilledExports();
-    });
+    };
+    std::optional<StoreOpenFailure> failure = co_await openWith(store, std::move(open));
+    if (steps.leftNewFile && (left->finished || left->putBack))
+        steps.leftNewFile(*left);
+    co_return failure;
 }
 
 QCoro::Task<std::optional<StoreOpenFailure>> openNewStoreFile(DatabaseWorker& store)

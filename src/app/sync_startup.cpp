@@ -11,7 +11,6 @@
 
 #include <QCoroTask>
 #include <QGuiApplication>
-#include <QPointer>
 
 namespace orvane {
 
@@ -73,23 +72,11 @@ void SyncStartup::build()
     m_context.setSyncStatus(m_sync.get());
     m_controls = std::make_unique<ServiceControls>(*m_sync);
     m_context.setSyncControls(m_controls.get());
-    spawn(startPeriodicSync(), u"periodic_sync_start"_s);
     startCleanup([sync = m_sync.get()] { return sync->cleanupTombstones(); });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             spawn(m_sync->handleAppResumed(), u"app_resumed"_s);
     });
-}
-
-QCoro::Task<> SyncStartup::startPeriodicSync()
-{
-    QPointer self(this);
-    auto readInterval = [](SqliteService& store) {
-        return store.settings().getInt(SyncService::kIntervalSetting, SyncService::kDefaultIntervalSeconds);
-    };
-    const int interval = co_await m_context.store().run(std::move(readInterval));
-    if (self && m_sync)
-        m_sync->startPeriodicSync(interval);
 }
 
 void SyncStartup::startCleanup(CleanupScheduler::Cleanup cleanup)

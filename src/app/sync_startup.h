@@ -19,10 +19,10 @@ class SyncControls;
 class SyncService;
 
 // Cloud sync in the running app. Once the backend client has restored its session (signed in or not) it
-// builds the sync service, sets it into the context, hooks instant sync to the store's change callbacks,
-// arms the periodic timer last and starts the daily tombstone cleanup. The first sync and realtime listening
-// of a signed-in user are the background start-up's. It catches up when the app returns to the
-// foreground, and before the process ends it runs one more sync (at most 10 s) and the cleanup.
+// builds the sync service, sets it into the context, hooks instant sync to the store's change callbacks and
+// starts the daily tombstone cleanup. The first sync and realtime listening of a signed-in user, and the
+// periodic sync with the background tick it drives, are the background start-up's. It catches up when the app
+// returns to the foreground, and before the process ends it runs one more sync (at most 10 s) and the cleanup.
 class SyncStartup final : public QObject {
     Q_OBJECT
 public:
@@ -39,7 +39,6 @@ public:
 
 private:
     void build();
-    QCoro::Task<> startPeriodicSync(); // at the interval the settings hold
     void startCleanup(CleanupScheduler::Cleanup cleanup);
 
     AppContext& m_context;

@@ -3,13 +3,17 @@
 #include "app/app_context_hooks.h"
 #include "app/background_startup.h"
 #include "app/background_tick.h"
+#include "app/sync_startup.h"
 #include "app/remote_service_adapters.h"
 #include "background_fakes.h"
 #include "cloud/analytics/analytics_service.h"
 #include "cloud/sync/sync_service.h"
+#include "cloud/sync/synced_table_catalogue.h"
 #include "core/date_format.h"
+#include "core/app_log_service.h"
 #include "core/change_bus.h"
 #include "core/records/tasks.h"
+#include "core/spawn.h"
 #include "store/sqlite_service.h"
 #include "support/fake_system_notifier.h"
 #include "support/signal_gate.h"
@@ -19,6 +23,8 @@
 
 #include <QCoroSignal>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QTest>
 #include <QJsonDocument>
 #include <QTimer>
 
@@ -370,6 +376,30 @@ TEST_F(BackgroundStartupRemote, PeriodicSyncRunsTheTick)
     app->context().setSyncService(nullptr);
 }
 
+// Sync start-up builds the service as soon as the session is known; its periodic timer is the background
+// start-up's alone, armed once, last, with the tick.
+TEST_F(BackgroundStartupRemote, ThePeriodicSyncIsArmedOnlyByTheBackgroundStartUp)
+{
+    const auto armings = [] {
+        AppLogService::waitForWrites();
+        QFile log(AppLogService::currentLogPath());
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()).count(u"定时同步已启动"_s) : 0;
+    };
+    signIn();
+    const qsizetype before = armings();
+    auto sync = std::make_unique<SyncStartup>(app->context(), *client, clock(), nullptr);
+    ASSERT_NE(sync->service(), nullptr);
+    test::waitForSpawnedTasks();
+    EXPECT_FALSE(sync->service()->isPeriodicSyncRunning()) << "armed before the background start-up handed the tick";
+
+    start();
+    EXPECT_TRUE(sync->service()->isPeriodicSyncRunning());
+    EXPECT_EQ(armings() - before, 1);
+    test::waitForSpawnedTasks();
+    startup.reset();
+    sync.reset();
+}
+
 // Local data and the accounts that sign in over it, with the real sync service, across restarts.
 class AccountDataRemote : public BackgroundStartupRemote {
 protected:
@@ -476,6 +506,20 @@ protected:
             QByteArray::fromBase64(parts[1], QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
         return QJsonDocument::fromJson(claims).object().value(u"sub"_s).toString();
     }
+    // The calls that reached the stand-in under the user's session and could carry local data or write to the
+    // account: hosted functions, remote procedures, table writes and uploads.
+    QStringList callsUnder(const QString& userId) const
+    {
+        QStringList calls;
+        for (const test::StandinRequest& request : server->requests()) {
+            const bool call = request.path.startsWith(u"/functions/v1/"_s)
+                              || ((request.path.startsWith(u"/rest/v1/"_s) || request.path.startsWith(u"/storage/v1/"_s))
+                                  && request.method != u"GET"_s);
+            if (call && sessionUser(request) == userId)
+                calls.append(request.method + u' ' + request.path);
+        }
+        return calls;
+    }
     // Lets the app's timers run over `minutes` of fake time, a minute at a time.
     void passMinutes(int minutes)
     {
@@ -555,15 +599,198 @@ TEST_F(AccountDataRemote, NothingRunsForAnotherAccountWhileItsQuestionIsOpenNorA
 
     for (const QString& table : server->tables().tableNames())
         EXPECT_EQ(serverRows(table, bob), 0) << table.toStdString();
-    QStringList underBob;
-    for (const test::StandinRequest& request : server->requests()) {
-        const bool call = request.path.startsWith(u"/functions/v1/"_s)
-                          || (request.path.startsWith(u"/rest/v1/"_s) && request.method != u"GET"_s);
-        if (call && sessionUser(request) == bob)
-            underBob.append(request.method + u' ' + request.path);
-    }
+    const QStringList underBob = callsUnder(bob);
     EXPECT_TRUE(underBob.isEmpty()) << underBob.join(u", "_s).toStdString();
     EXPECT_EQ(count(u"usage_events"_s), 2) << "the kept data stays";
+}
+
+// A background tick under way for the former account when another signs in over its data.
+class TickUnderWay : public AccountDataRemote {
+protected:
+    // Signs Ann in with forty-five uncategorised applications used today (three batches for the AI, blocks for
+    // the enrichment) and starts a tick whose call to `inFlight` answers late.
+    void startTickFor(const QString& inFlight)
+    {
+        signIn();
+        launch();
+        worker().wait([this](SqliteService& s) {
+            QList<UsageEvent> events;
+            for (int i = 0; i < 45; ++i)
+                events.append(test::appEvent(u"tool%1"_s.arg(i, 2, 10, QChar(u'0')),
+                                             clock().now().addSecs(-3600 + i * 60), 50));
+            s.usageEvents().insertEvents(events);
+        });
+        bob = server->createUser(u"bob@example.com"_s, u"correct horse"_s);
+        server->setDelay(inFlight, 600);
+        auto runTick = [](BackgroundTick& tick, bool& ended) -> QCoro::Task<> {
+            co_await tick.run();
+            ended = true;
+        };
+        spawn(runTick(startup->tick(), tickEnded), u"test_tick"_s);
+        ASSERT_TRUE(settle([&] { return requestsTo(inFlight) == 1; }));
+    }
+    void signInBob() { spawn(client->auth().signInWithPassword(u"bob@example.com"_s, u"correct horse"_s), u"sign_in"_s); }
+    QStringList aiCallsUnder(const QString& userId) const
+    {
+        return callsUnder(userId).filter(u"/functions/v1/ai-proxy"_s);
+    }
+
+    QString bob;
+    bool tickEnded = false;
+};
+
+// From the sign-in on, nothing more of the tick leaves under the new session, whether the sign-in lands between
+// two batches of the categorisation or while the cloud enrichment waits (the report, goal and notification steps
+// follow), and whether the new session is announced at once or only after the keyring has stored it.
+struct TickInterruption {
+    const char* name;
+    const char* inFlight; // the call the sign-in lands during
+    bool slowKeyring;
+    friend void PrintTo(const TickInterruption& c, std::ostream* os) { *os << c.name; }
+};
+
+class TickInterruptedBySignIn : public TickUnderWay, public ::testing::WithParamInterface<TickInterruption> {};
+
+TEST_P(TickInterruptedBySignIn, NothingMoreOfTheTickLeavesUnderTheNewSession)
+{
+    const QString inFlight = QString::fromLatin1(GetParam().inFlight);
+    answerLater = true;
+    startTickFor(inFlight);
+    test::SignalGate keyring;
+    if (GetParam().slowKeyring)
+        secrets.writeGate = &keyring;
+    signInBob();
+    ASSERT_TRUE(settle([&] { return client->currentUserId() == bob; }));
+    ASSERT_TRUE(settle([&] { return tickEnded; }));
+    keyring.open();
+    ASSERT_TRUE(settle([&] { return questions == 1; }));
+    answer.open(); // "Keep Data & Sign Out"
+    ASSERT_TRUE(settle([&] { return client->currentUserId().isEmpty(); }));
+    test::waitForSpawnedTasks();
+
+    const QStringList underBob = callsUnder(bob);
+    EXPECT_TRUE(underBob.isEmpty()) << underBob.join(u", "_s).toStdString();
+    EXPECT_EQ(requestsTo(u"/functions/v1/ai-proxy"_s), inFlight.endsWith(u"ai-proxy"_s) ? 1 : 3);
+    EXPECT_EQ(requestsTo(u"/functions/v1/generate-reports"_s), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SignIn, TickInterruptedBySignIn,
+    ::testing::Values(TickInterruption{"BetweenCategorisationBatches", "/functions/v1/ai-proxy", false},
+                      TickInterruption{"BetweenBatchesWithASlowKeyring", "/functions/v1/ai-proxy", true},
+                      TickInterruption{"BeforeTheReportWithASlowKeyring", "/functions/v1/ai-enrich", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The user lets the former data go before the batch in flight has answered: the tick ends first, so that neither
+// that answer nor a later batch of the former account's applications reaches the new account; then the new
+// account's own work starts.
+TEST_F(TickUnderWay, DeletingTheFormerDataWaitsForTheTickThatReadIt)
+{
+    deleteOnSwitch = true;
+    startTickFor(u"/functions/v1/ai-proxy"_s);
+    signInBob();
+    ASSERT_TRUE(settle([&] { return questions == 1; }));
+    ASSERT_TRUE(settle([&] { return store().account().getLocalAccount().value_or(LocalAccount{}).userId == bob; }));
+    EXPECT_TRUE(tickEnded);
+    test::waitForSpawnedTasks();
+
+    EXPECT_TRUE(aiCallsUnder(bob).isEmpty()) << aiCallsUnder(bob).join(u", "_s).toStdString();
+    EXPECT_EQ(count(u"usage_events"_s), 0);
+    const auto mappings = store().usageTypes().getAppCategoryMappings();
+    EXPECT_FALSE(std::any_of(mappings.keyBegin(), mappings.keyEnd(),
+                             [](const QString& key) { return key.contains(u"tool"_s); }));
+    EXPECT_TRUE(settle([&] { return !callsUnder(bob).filter(u"/rest/v1/user_devices"_s).isEmpty(); }))
+        << "the new account's device registration goes once the owner is settled";
+}
+
+// Another account's session is in use from its adoption on, but its sign-in is announced only once the keyring
+// has stored it. A download of the sync started in that gap reads none of the synced tables under the new session
+// and brings none of its rows into the former account's data; once the new account owns the data, downloads run.
+TEST_F(AccountDataRemote, ADownloadBeforeTheNewAccountOwnsTheDataBringsNoneOfItsRows)
+{
+    const QString ann = signIn();
+    addTask(u"Ann 1"_s);
+    launch();
+    ASSERT_TRUE(settle([&] { return serverTitles(ann) == QStringList{u"Ann 1"_s}; }));
+    ASSERT_TRUE(settle([&] { return !sync->isSyncInProgress(); }));
+    const QString bob = server->createUser(u"bob@example.com"_s, u"correct horse"_s);
+    server->insertRow(u"tasks"_s,
+                      {{u"id"_s, u"t-bob1"_s}, {u"user_id"_s, bob}, {u"title"_s, u"Bob 1"_s}, {u"created_at"_s, 1}});
+    auto localTask = [this](const QString& id) { return !store().tasks().getTasksByIds({id}).isEmpty(); };
+    auto syncedReadsUnder = [this](const QString& userId) {
+        QStringList reads;
+        for (const test::StandinRequest& request : server->requests())
+            if (request.method == u"GET"_s && synced::isSynced(request.path.section(u'/', 3, 3))
+                && sessionUser(request) == userId)
+                reads.append(request.path);
+        return reads;
+    };
+    auto download = [this] {
+        bool ended = false;
+        auto run = [](SyncService& service, bool& done) -> QCoro::Task<> {
+            try {
+                co_await service.downloadChanges(u"tasks"_s);
+            } catch (const std::exception&) {
+            }
+            done = true;
+        };
+        spawn(run(*sync, ended), u"test_download"_s);
+        return settle([&] { return ended; });
+    };
+
+    pump.stop(); // no periodic sync meanwhile: the download below is the one that runs
+    test::SignalGate keyring;
+    secrets.writeGate = &keyring;
+    answerLater = true;
+    deleteOnSwitch = true;
+    spawn(client->auth().signInWithPassword(u"bob@example.com"_s, u"correct horse"_s), u"sign_in"_s);
+    ASSERT_TRUE(settle([&] { return client->currentUserId() == bob; }));
+    ASSERT_TRUE(download());
+    EXPECT_FALSE(localTask(u"t-bob1"_s));
+    EXPECT_TRUE(syncedReadsUnder(bob).isEmpty()) << syncedReadsUnder(bob).join(u", "_s).toStdString();
+
+    pump.start(10);
+    keyring.open();
+    ASSERT_TRUE(settle([&] { return questions == 1; }));
+    answer.open(); // "Delete & Continue": the data is now Bob's
+    ASSERT_TRUE(settle([&] { return store().account().getLocalAccount().value_or(LocalAccount{}).userId == bob; }));
+    worker().wait([](SqliteService& s) { s.settings().setBool(SyncService::kCloudSyncSetting, true); }); // cleared too
+    ASSERT_TRUE(settle([&] { return !sync->isSyncInProgress(); }));
+    ASSERT_TRUE(download());
+    EXPECT_TRUE(settle([&] { return localTask(u"t-bob1"_s); }));
+}
+
+TEST_F(AccountDataRemote, DeviceAliasesReadUnderAnotherAccountsSessionStayOutOfTheLocalData)
+{
+    const QString ann = signIn();
+    launch();
+    ASSERT_TRUE(settle([&] { return !sync->isSyncInProgress(); }));
+    const QString bob = server->createUser(u"bob@example.com"_s, u"correct horse"_s);
+    server->insertRow(u"user_devices"_s, {{u"id"_s, u"d-bob"_s}, {u"user_id"_s, bob}, {u"device_id"_s, u"bob-laptop"_s},
+                                          {u"device_name"_s, u"laptop"_s}, {u"device_alias"_s, u"Bob's laptop"_s}});
+    auto devicesCalledUnder = [this](const QString& userId, bool write) {
+        for (const test::StandinRequest& request : server->requests())
+            if ((request.method != u"GET"_s) == write && request.path.endsWith(u"/user_devices"_s)
+                && sessionUser(request) == userId)
+                return true;
+        return false;
+    };
+
+    test::SignalGate keyring;
+    secrets.writeGate = &keyring;
+    answerLater = true;
+    server->setDelay(u"/rest/v1/user_devices"_s, 300);
+    startup->registerCurrentDevice(true);
+    ASSERT_TRUE(settle([&] { return devicesCalledUnder(ann, true); })); // registered, the list not yet read
+    spawn(client->auth().signInWithPassword(u"bob@example.com"_s, u"correct horse"_s), u"sign_in"_s);
+    ASSERT_TRUE(settle([&] { return client->currentUserId() == bob; }));
+    QTest::qWait(1500); // the registration's answer, then the list's, and what is done with it
+    worker().wait([](SqliteService&) {});
+    EXPECT_FALSE(store().aliases().getByKey(u"device:bob-laptop"_s).has_value());
+    server->setDelay(u"/rest/v1/user_devices"_s, 0);
+    keyring.open();
+    ASSERT_TRUE(settle([&] { return questions == 1; }));
+    answer.open();
 }
 
 // The backend lost its users; the same person signs up again with the same address and gets a new user id. With

@@ -328,7 +328,11 @@ TEST_F(DesktopStartupTest, LimitNoticeOpensTheAlert)
     auto* dialog = qobject_cast<AppLimitAlertDialog*>(shown.first().first().value<QWidget*>());
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isModal());
-    dialog->close();
+    EXPECT_FALSE(root->currentPage()->isEnabled()) << "a screen reader's Press must not reach what lies behind the alert";
+    EXPECT_TRUE(dialog->isEnabled());
+    dialog->accept();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(root->currentPage()->isEnabled());
 }
 
 } // namespace

@@ -1,20 +1,29 @@
 #include "app/store_opening.h"
+#include "analysis/transfer/store_recovery.h"
 #include "core/change_bus.h"
 #include "store/database_worker.h"
 #include "store/sqlite_service.h"
+#include "store/table_transfer_store.h"
 #include "support/damaged_database.h"
 #include "support/fake_clock.h"
 #include "support/full_disk.h"
 #include "support/store_test.h"
+#include "ui/notices/damaged_store_bar.h"
+#include "ui/root/splash_view.h"
 #include "ui/text/language.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
 
 #include <SQLiteCpp/Database.h>
 
+#include <cerrno>
 #include <functional>
 
 #include <sys/stat.h>
@@ -115,9 +124,10 @@ TEST_F(StoreOpeningTest, UnopenableDatabaseIsExplainedAndLeftAsItWas)
         std::function<void(const QString& folder)> damage; // leaves the file at folder/timetracker.db
         QString reason;
         bool unprivileged = false;
-        bool fullDisk = false; // SQLite's writes fail as on a full disk while the store opens
-        bool noRoomForSharedMemory = false; // and so does the growth of the WAL's shared-memory file
+        std::function<void(test::FullDisk&)> disk = {}; // how SQLite's files fail while the store opens
+        QString detail = {};                            // what the details say of it
     };
+    const auto fullDisk = [](test::FullDisk& disk) { disk.setFull(true); };
     const QString dbName = u"timetracker.db"_s;
     const std::vector<Case> cases = {
         {"junk", [&](const QString& folder) {
@@ -135,9 +145,20 @@ TEST_F(StoreOpeningTest, UnopenableDatabaseIsExplainedAndLeftAsItWas)
         {"full disk", [&](const QString& folder) {
              // A file of the release before: its open has to write.
              SQLite::Database(makeDatabase(folder).toStdString(), SQLite::OPEN_READWRITE).exec("PRAGMA user_version = 5");
-         }, u"The disk is full. Free some space"_s, false, true},
+         }, u"The disk is full. Free some space"_s, false, fullDisk, u"database or disk is full"_s},
         {"full disk that has no room for the shared-memory file", [&](const QString& folder) { makeDatabase(folder); },
-         u"The disk is full. Free some space"_s, false, true, true},
+         u"The disk is full. Free some space"_s, false, [](test::FullDisk& disk) {
+             disk.setFull(true);
+             disk.setSharedMemoryError(ENOSPC);
+         }, u"disk I/O error (No space left on device)"_s},
+        {"shared-memory file that cannot grow for another reason", [&](const QString& folder) { makeDatabase(folder); },
+         u"It could not be opened."_s, false, [](test::FullDisk& disk) { disk.setSharedMemoryError(EIO); },
+         u"disk I/O error (Input/output error)"_s},
+        {"read-only file system", [&](const QString& folder) { makeDatabase(folder); },
+         u"The disk or partition that holds it is mounted read-only."_s, false,
+         [](test::FullDisk& disk) { disk.setReadOnly(true); }},
+        {"folder in the file's place", [&](const QString& folder) { QDir(folder).mkdir(dbName); },
+         u"A folder, not a file, is at this path."_s},
         {"read-only file", [&](const QString& folder) {
              writeAll(folder + u'/' + dbName, QByteArray()); // an empty file: the store would write its schema
              ::chmod(QFile::encodeName(folder + u'/' + dbName).constData(), 0444);
@@ -163,10 +184,8 @@ TEST_F(StoreOpeningTest, UnopenableDatabaseIsExplainedAndLeftAsItWas)
             if (c.unprivileged && !user.ok())
                 GTEST_SKIP() << "cannot drop root rights here";
             std::optional<test::FullDisk> disk;
-            if (c.fullDisk) {
-                disk.emplace().setFull(true);
-                disk->setSharedMemoryFull(c.noRoomForSharedMemory);
-            }
+            if (c.disk)
+                c.disk(disk.emplace());
             DatabaseWorker store(m_clock, m_bus, StoreOptions{folder});
             failure = QCoro::waitFor(openLocalStore(store, m_clock));
         }
@@ -175,6 +194,9 @@ TEST_F(StoreOpeningTest, UnopenableDatabaseIsExplainedAndLeftAsItWas)
         const std::string text = failure->text.toStdString();
         EXPECT_TRUE(failure->text.contains(path)) << text;
         EXPECT_TRUE(failure->text.contains(c.reason)) << text;
+        EXPECT_TRUE(failure->text.contains(u"Details: "_s + c.detail)) << text;
+        EXPECT_EQ(failure->text.contains(u"The file is read-only."_s), c.reason.contains(u"The file is read-only."_s))
+            << text;
         EXPECT_EQ(failure->text.contains(u"damaged"_s), c.reason.contains(u"damaged"_s))
             << "only a damaged file is called damaged: " << text;
         EXPECT_EQ(QFile::exists(path), existed);
@@ -255,6 +277,99 @@ TEST_F(StoreOpeningTest, HealthyDatabaseOpens)
     EXPECT_EQ(QCoro::waitFor(openLocalStore(store, m_clock)), std::nullopt);
     EXPECT_TRUE(store.wait([](SqliteService& service) { return service.isOpen(); }));
     EXPECT_EQ(store.databasePath(), path);
+}
+
+// A start after a process was killed while it started a new file from a damaged one: the start says that it
+// finishes the new file while it does (on the interface's thread, before it is done), and then what came of it
+// on the damaged-file bar, in the active language: the records kept and where the damaged file and the export
+// are, or why the damaged file came back instead.
+TEST_F(StoreOpeningTest, AStartThatFinishesABrokenOffNewFileSaysWhatItDoesAndWhatCameOfIt)
+{
+    test::makeDamagedDatabase(dataPath(), m_clock, 6000);
+    const QString exports = homePath() + u"/exports"_s;
+    QString killed;
+    {
+        DatabaseWorker store(m_clock, m_bus, StoreOptions{dataPath()});
+        QCoro::waitFor(store.checkFile());
+        store.wait([&](SqliteService& s) {
+            return startNewFileFromReadable(s, m_clock, exports, [&](NewFileStep step) {
+                if (step == NewFileStep::FileSetAside && killed.isEmpty())
+                    killed = test::copyOfFolder(dataPath(), homePath() + u"/killed"_s);
+            });
+        });
+    }
+    const QString killedWithoutExport = test::copyOfFolder(killed, homePath() + u"/killed-without-export"_s);
+    const QString exported = QDir(exports).entryInfoList({u"*.json"_s}).value(0).filePath();
+    const QString aside = QDir(killed).entryInfoList({u"timetracker.db.damaged-*"_s}).value(0).filePath();
+    ASSERT_FALSE(exported.isEmpty());
+
+    struct Start {
+        std::unique_ptr<DatabaseWorker> store;
+        std::unique_ptr<SplashView> splash = std::make_unique<SplashView>();
+        std::unique_ptr<DamagedStoreBar> bar;
+        QStringList told;
+    };
+    const auto startIn = [this](const QString& folder) {
+        Start start;
+        start.store = std::make_unique<DatabaseWorker>(m_clock, m_bus, StoreOptions{folder});
+        std::optional<LeftNewFile> left;
+        QStringList& told = start.told;
+        StoreOpeningSteps steps{.rebuilding = [&told, splash = start.splash.get()] {
+                                    EXPECT_EQ(QThread::currentThread(), qApp->thread());
+                                    told.append(u"rebuilding"_s);
+                                    splash->showRebuilding();
+                                },
+                                .leftNewFile = [&told, &left](const LeftNewFile& found) {
+                                    told.append(u"done"_s);
+                                    left = found;
+                                }};
+        EXPECT_EQ(QCoro::waitFor(openLocalStore(*start.store, m_clock, steps)), std::nullopt);
+        start.bar = std::make_unique<DamagedStoreBar>(*start.store, m_clock);
+        if (left)
+            start.bar->showLeftNewFile(*left);
+        EXPECT_TRUE(QTest::qWaitFor([&start] { return start.store->pendingJobs() == 0; }));
+        QCoreApplication::processEvents();
+        return start;
+    };
+    const auto relabel = [](QWidget& widget, Language language) {
+        setActiveLanguage(language);
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&widget, &change);
+    };
+
+    Start finished = startIn(killed);
+    EXPECT_EQ(finished.told, (QStringList{u"rebuilding"_s, u"done"_s}));
+    EXPECT_FALSE(finished.splash->status()->isHidden());
+    EXPECT_TRUE(finished.splash->status()->text().contains(u"finishing it now from the kept export"_s));
+    EXPECT_FALSE(finished.store->isDamaged());
+    EXPECT_FALSE(finished.bar->isHidden());
+    const qint64 kept = finished.store->wait([](SqliteService& s) {
+        qint64 rows = 0;
+        for (const QString& table : transferableTables())
+            rows += TableTransferStore(s).countRows(table, {});
+        return rows;
+    });
+    EXPECT_GT(kept, 5000);
+    for (const Language language : {Language::English, Language::Chinese}) {
+        relabel(*finished.bar, language);
+        const QString text = finished.bar->message()->text();
+        EXPECT_TRUE(text.contains(QString::number(kept)) && text.contains(QDir::toNativeSeparators(aside))
+                    && text.contains(QDir::toNativeSeparators(exported)))
+            << text.toStdString();
+        EXPECT_EQ(text.contains(u"已新建数据库文件"_s), language == Language::Chinese) << text.toStdString();
+    }
+    relabel(*finished.bar, Language::English);
+
+    ASSERT_TRUE(QFile::remove(exported));
+    Start putBack = startIn(killedWithoutExport);
+    EXPECT_EQ(putBack.told, (QStringList{u"rebuilding"_s, u"done"_s}));
+    EXPECT_TRUE(putBack.store->isDamaged());
+    EXPECT_TRUE(QFile::exists(killedWithoutExport + u"/timetracker.db"_s));
+    const QString text = putBack.bar->message()->text();
+    EXPECT_TRUE(text.contains(u"The database file is damaged"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"could not be made from the kept export, so the damaged file is back in place: "_s))
+        << text.toStdString();
+    EXPECT_FALSE(putBack.bar->startNewButton()->isHidden()) << "a new file can be started again";
 }
 
 } // namespace

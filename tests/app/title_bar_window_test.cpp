@@ -4,9 +4,11 @@
 #include "cloud/backend_task_runner.h"
 #include "app_context_fixture.h"
 #include "core/change_bus.h"
+#include "support/accessible_press.h"
 #include "support/fake_sync_status.h"
 #include "support/standin/standin_server.h"
 #include "ui/context/app_context.h"
+#include "ui/kit/overlay.h"
 #include "ui/kit/pill.h"
 #include "ui/language_guard.h"
 #include "ui/notices/remote_config_controller.h"
@@ -14,6 +16,7 @@
 #include "ui/pages/notifications/notifications_page.h"
 #include "ui/providers/theme_mode_notifier.h"
 #include "ui/root/orvane_app.h"
+#include "ui/shell/app_shell.h"
 #include "ui/shell/full_app_bar.h"
 #include "ui/shell/notification_bell.h"
 #include "ui/shell/sync_status_icon.h"
@@ -21,6 +24,8 @@
 #include "ui/shell/window_edge_resizer.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -54,6 +59,8 @@ protected:
         server.reset();
         AppContextTest::TearDown();
     }
+
+    QAbstractButton* barButton(const QString& name) const { return bar->findChild<QAbstractButton*>(name); }
 
     void addUnread()
     {
@@ -113,6 +120,79 @@ TEST_F(TitleBarWindowTest, CloseButtonHidesTheWindowToTheTray)
     QTest::mouseClick(close, Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(root->isExiting());
+}
+
+// The window's own buttons answer a click and a screen reader's press over an in-window dialog, as a system title
+// bar's would, and the dialog stays; so does the theme toggle. The bell, which opens a page, waits for the dialog.
+TEST_F(TitleBarWindowTest, WindowButtonsAnswerOverAnInWindowDialogThatStaysOpen)
+{
+    QPointer<Overlay> dialog = Overlay::open(root, new QLabel(u"Confirm"_s), {});
+    QAbstractButton* minimize = barButton(u"windowMinimize"_s);
+    // A click there reaches the button, not the dialog's scrim.
+    EXPECT_EQ(window->childAt(minimize->mapTo(window.get(), minimize->rect().center())), minimize);
+    // The window still drags by its title and resizes by its edges.
+    for (const QString& name : {u"titleDragArea"_s, u"windowResizeGrip"_s})
+        EXPECT_TRUE(window->findChild<QWidget*>(name)->isEnabled()) << name.toStdString();
+
+    QTest::mouseClick(minimize, Qt::LeftButton);
+    EXPECT_TRUE(window->isMinimized());
+    window->showNormal();
+    test::accessiblePress(minimize);
+    EXPECT_TRUE(window->isMinimized());
+    window->showNormal();
+    test::accessiblePress(barButton(u"windowMaximize"_s));
+    EXPECT_TRUE(window->isMaximized());
+    test::accessiblePress(barButton(u"windowMaximize"_s));
+    EXPECT_FALSE(window->isMaximized());
+    const ThemeMode before = context->themeMode().mode();
+    test::accessiblePress(barButton(u"themeToggle"_s));
+    EXPECT_NE(context->themeMode().mode(), before);
+    QWidget* shown = root->currentPage();
+    test::accessiblePress(bar->bell());
+    EXPECT_EQ(root->currentPage(), shown);
+    test::accessiblePress(barButton(u"windowClose"_s));
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_FALSE(dialog->isFinished());
+
+    window->show();
+    dialog->finish();
+    test::accessiblePress(bar->bell());
+    EXPECT_TRUE(qobject_cast<NotificationsPage*>(root->currentPage()));
+}
+
+// While the system's file dialog is open over Settings > Data, nothing in the window acts, not even the window's
+// own buttons (as under a system dialog): the dialog stays open. Once it is cancelled the window answers again.
+TEST_F(TitleBarWindowTest, AFilePickerBlocksTheWholeWindowUntilItIsAnswered)
+{
+    store().settings().setBool("onboarding_completed", true);
+    root->onFirstFrame();
+    settleStoreJobs();
+    AppShell* shell = root->shell();
+    ASSERT_NE(shell, nullptr);
+    shell->selectDestination(4);
+    QAbstractButton* selectFile = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (selectFile = window->findChild<QAbstractButton*>(u"selectFile"_s)); }, 30000));
+    test::accessiblePress(selectFile);
+    auto* picker = window->findChild<QFileDialog*>();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(picker->isVisible());
+
+    const ThemeMode theme = context->themeMode().mode();
+    test::accessiblePress(barButton(u"themeToggle"_s));
+    test::accessiblePress(shell->findChild<QAbstractButton*>(u"railDestination1"_s));
+    test::accessiblePress(barButton(u"windowMinimize"_s));
+    test::accessiblePress(bar->bell());
+    EXPECT_EQ(context->themeMode().mode(), theme);
+    EXPECT_EQ(shell->selectedIndex(), 4);
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_EQ(root->currentPage(), shell);
+    EXPECT_TRUE(picker->isVisible());
+
+    picker->reject();
+    test::accessiblePress(barButton(u"themeToggle"_s));
+    EXPECT_NE(context->themeMode().mode(), theme);
+    EXPECT_TRUE(selectFile->isEnabled());
 }
 
 TEST_F(TitleBarWindowTest, BellOpensTheNotificationsPageAndFollowsWhatIsReadThere)

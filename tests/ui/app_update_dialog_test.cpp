@@ -141,6 +141,47 @@ TEST(AppUpdateDialogStates, WithoutAKeyTheUpdateIsOfferedAsALinkOnly)
     EXPECT_FALSE(dialog.isVisible());
 }
 
+// An address that is not https is refused in the dialog, which stays open to say so in the user's language and
+// logs it, whether the build downloads the update or only offers its page.
+class AppUpdateDialogAddress : public test::TempHomeTest {};
+
+TEST_F(AppUpdateDialogAddress, APlainHttpAddressIsShownAsRefusedAndLogged)
+{
+    struct Case {
+        bool canDownload;
+        Language language;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        {false, Language::English, u"Update URL must use HTTPS: http://example.com/releases"},
+        {true, Language::English, u"Update URL must use HTTPS: http://example.com/releases"},
+        {false, Language::Chinese, u"更新地址必须使用 HTTPS：http://example.com/releases"},
+    };
+    for (const Case& c : cases) {
+        test::LanguageGuard language(c.language);
+        test::RecordingUrlOpener opener;
+        AppUpdateDialog::Actions actions;
+        actions.canDownload = c.canDownload;
+        actions.openLink = &opener;
+        actions.download = [](QString url, std::function<void(double)> onProgress) {
+            return AppUpdateService::download(std::move(url), std::move(onProgress));
+        };
+        const qsizetype logged = logLines(u"Update failed"_s).size();
+        AppUpdateDialog dialog(u"http://example.com/releases"_s, u"1.5.0"_s, actions);
+        dialog.show();
+        buttonOf(dialog, "updateNowButton")->click();
+
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.state() == State::Error; })) << c.canDownload;
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.findChild<QLabel*>(u"updateError"_s)->text(), QString::fromUtf16(c.shown));
+        EXPECT_TRUE(buttonOf(dialog, "retryButton")->isVisible());
+        EXPECT_TRUE(opener.urls.isEmpty());
+        const QStringList lines = logLines(u"Update failed"_s);
+        ASSERT_EQ(lines.size(), logged + 1) << c.canDownload;
+        EXPECT_TRUE(lines.last().contains(u"Update URL must use HTTPS: http://example.com/releases"_s));
+    }
+}
+
 // The real download against the stand-in's release feed.
 class AppUpdateDialogFeed : public test::EntryTest {
 protected:

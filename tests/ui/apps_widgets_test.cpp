@@ -5,11 +5,16 @@
 #include "ui/pages/settings/apps/app_management_section.h"
 #include "ui/pages/settings/apps/app_management_view.h"
 #include "ui/pages/settings/categories/category_screen.h"
+#include "ui/style/app_theme.h"
+#include "ui/style/contrast.h"
+#include "ui/style/theme_roles.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -223,6 +228,78 @@ TEST_F(AppsWidgets, CardOpensBothScreensByWidth)
     ASSERT_EQ(pushed.size(), 1);
     EXPECT_TRUE(qobject_cast<AppManagementView*>(pushed.first()));
     delete pushed.first();
+}
+
+// The category chip of a row is a faint wash of the category's colour (fainter still for a colour with an alpha of
+// its own) under its name, which reads on it in both themes: the grey of "default", the blue of "Work", a faded red.
+TEST_F(AppsWidgets, CategoryChipsAreAWashTheirNameReadsOn)
+{
+    const QColor halfRed = QColor::fromRgba(0x80EF4444u);
+    store().usageTypes().upsert({.id = u"faded"_s, .label = u"faded"_s, .color = u"#80EF4444"_s});
+    const QList<std::tuple<QString, QString, QColor>> rows{{u"code"_s, u"default"_s, QColor(0x9CA3AF)},
+                                                          {u"slack"_s, u"work"_s, QColor(0x2563EB)},
+                                                          {u"term"_s, u"faded"_s, halfRed}};
+    int seconds = 900; // the order of the rows
+    for (const auto& [key, type, colour] : rows) {
+        use(key, seconds -= 60);
+        if (type != u"default")
+            store().usageTypes().setAssignment(u"app"_s, key, type);
+    }
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+            std::abs(a.blue() - b.blue()) <= 3;
+    };
+    window->resize(900, 1000); // every row in view
+    const auto lightAgain = qScopeGuard([] { AppTheme::apply(*qApp, false); });
+    for (const bool dark : {true, false}) {
+        AppTheme::apply(*qApp, dark);
+        settle();
+        AppManagementView* view = openDialog();
+        for (const auto& [key, type, colour] : rows) {
+            const std::string what = (dark ? "dark " : "light ") + key.toStdString();
+            QToolButton* chip = toolButton(view->listContent(), u"categoryMenu"_s, key);
+            ASSERT_TRUE(chip) << what;
+            QWidget* row = chip->parentWidget();
+            const QImage shot = row->grab().toImage();
+            const QPoint inChip = chip->geometry().topLeft() + QPoint(chip->width() / 2, 1);
+            const QColor fill = shot.pixelColor(inChip);
+            const QColor behind = shot.pixelColor(chip->geometry().left() - 4, chip->geometry().center().y());
+            EXPECT_TRUE(near(fill, composite(withOpacity(colour, colour.alphaF() * kTintOpacity), behind)))
+                << what << " fill " << fill.name().toStdString() << " over " << behind.name().toStdString();
+            EXPECT_GE(contrastRatio(chip->palette().color(QPalette::ButtonText), fill), kReadableContrast) << what;
+        }
+        Overlay::containing(view)->finish();
+        settle();
+    }
+}
+
+// A screen reader meets the rows in the order the screen shows them, when the list is first drawn and after a new
+// sort order moved them.
+TEST_F(AppsWidgets, ScreenReadersMeetTheRowsInTheirOrderOnScreen)
+{
+    for (int i = 0; i < 12; ++i)
+        use(u"app%1"_s.arg(i, 2, 10, QChar(u'0')), 60 * (i + 1));
+    AppManagementView* view = openDialog();
+    const auto check = [&](const char* when) {
+        QList<QFrame*> rows;
+        for (QFrame* row : view->listContent()->findChildren<QFrame*>(u"catalogueRow"_s))
+            if (row->isVisibleTo(view))
+                rows.append(row);
+        ASSERT_GE(rows.size(), 3) << when;
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(rows.first()->parentWidget());
+        QList<int> tops;
+        for (int i = 0; i < list->childCount(); ++i) {
+            auto* row = qobject_cast<QFrame*>(list->child(i)->object());
+            if (rows.contains(row))
+                tops.append(row->y());
+        }
+        EXPECT_EQ(tops.size(), rows.size()) << when;
+        EXPECT_TRUE(std::ranges::is_sorted(tops)) << when;
+    };
+    check("first drawn");
+    view->data().setSort(MappingSort::Name);
+    settle();
+    check("sorted by name");
 }
 
 } // namespace

@@ -1,5 +1,11 @@
 #include "goals_fixture.h"
+#include "keyboard_probe.h"
 #include "language_guard.h"
+#include "cloud/backend/backend_client.h"
+#include "cloud/backend_fake_secret_store.h"
+#include "support/test_app_context.h"
+#include "ui/context/app_context.h"
+#include "ui/pages/goals/goals_context.h"
 #include "overlay_probe.h"
 #include "ui/kit/chip.h"
 #include "ui/kit/overlay.h"
@@ -409,6 +415,27 @@ TEST_F(GoalViews, AiSuggestionsCreateTheChosenGoalOrSayWhyNot)
     EXPECT_EQ(cardTitles(), QStringList{u"Focus before noon"_s});
 }
 
+// Without a signed-in account (no backend client, or one that is not configured) the AI has nothing to ask: the
+// suggestions say that they need an account, instead of asking for more usage data.
+TEST_F(GoalViews, AiSuggestionsSayThatTheyNeedAnAccount)
+{
+    test::LanguageGuard english(Language::English);
+    test::TestAppContext app(clock(), worker(), dataPath());
+    test::FakeSecretStore secrets;
+    BackendClient unconfigured(BackendConfig{}, secrets, clock());
+    for (BackendClient* client : {static_cast<BackendClient*>(nullptr), &unconfigured}) {
+        app.context().setBackendClient(client);
+        page = std::make_unique<GoalsPage>(GoalsContext::from(app.context()));
+        page->show();
+        settle();
+        page->showAiSuggestions();
+        settle();
+        EXPECT_EQ(takeMessage(), u"AI features need an account"_s) << (client ? "unconfigured" : "no client");
+        page.reset();
+    }
+    app.context().setBackendClient(nullptr);
+}
+
 TEST_F(GoalViews, HomeStripReadsTheSameProvidersAndOpensTheirSheets)
 {
     test::LanguageGuard english(Language::English);
@@ -441,6 +468,34 @@ TEST_F(GoalViews, HomeStripReadsTheSameProvidersAndOpensTheirSheets)
 }
 
 // ---- detail sheet and history ----
+
+// Tab reaches each card in the list's order; Enter opens its sheet, which a screen reader hears by the goal's title.
+TEST_F(GoalViews, TabReachesEachCardAndEnterOpensItsNamedSheet)
+{
+    test::LanguageGuard english(Language::English);
+    addGoal({.title = u"Read"_s});
+    addGoal({.title = u"Walk"_s});
+    showPage();
+    QStringList reached;
+    for (QWidget* widget : test::tabChain(*page, 30)) {
+        if (auto* card = qobject_cast<GoalCard*>(widget))
+            reached << card->goal().title;
+    }
+    EXPECT_EQ(reached, cardTitles());
+
+    const QList<GoalCard*> cards = page->cards();
+    const auto walk = std::ranges::find_if(cards, [](GoalCard* card) { return card->goal().title == u"Walk"_s; });
+    ASSERT_NE(walk, cards.end());
+    test::focusInActiveWindow(**walk);
+    QTest::keyClick(*walk, Qt::Key_Return);
+    settle();
+    auto* sheet = openForm<GoalDetailSheet>();
+    ASSERT_NE(sheet, nullptr);
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(sheet->parentWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+    EXPECT_EQ(dialog->text(QAccessible::Name), u"Walk"_s);
+}
 
 TEST_F(GoalViews, DetailSheetFiguresAndDeleteAfterConfirmation)
 {

@@ -1,4 +1,5 @@
 #include "home_fixture.h"
+#include "keyboard_probe.h"
 #include "language_guard.h"
 #include "support/qt_printers.h"
 #include "ui/pages/home/goal_progress_section.h"
@@ -154,6 +155,28 @@ TEST_F(GoalStrip, ANewListAndAThemeSwitchKeepTheCardsOfKeptGoalsAndTheFocus)
     QTest::mouseClick(kept, Qt::LeftButton); // opens the goal as now listed
     ASSERT_EQ(goals->detailsOpened.size(), 1);
     EXPECT_EQ(goals->detailsOpened[0].first, u"Less video"_s);
+}
+
+// Tab goes from "View All" on to each card in the goals' order; Space and Enter open a card as a click does.
+TEST_F(GoalStrip, TabReachesEachCardAndSpaceOrEnterOpensIt)
+{
+    goals->setGoals({stripGoal("a", "Deep work"), stripGoal("b", "Less video")});
+    QPushButton* viewAll = shown<QPushButton>(u"goalsViewAll"_s).at(0);
+    QStringList reached;
+    for (QWidget* widget : test::tabChain(*viewAll, 6)) {
+        if (widget->objectName() == u"goalCard"_s)
+            reached << widget->accessibleName();
+    }
+    EXPECT_EQ(reached, (QStringList{u"Deep work"_s, u"Less video"_s}));
+
+    const auto cards = shown<QWidget>(u"goalCard"_s);
+    ASSERT_EQ(cards.size(), 2);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        test::focusInActiveWindow(*cards[1]);
+        QTest::keyClick(cards[1], key);
+    }
+    ASSERT_EQ(goals->detailsOpened.size(), 2);
+    EXPECT_EQ(goals->detailsOpened[1].first, u"Less video"_s);
 }
 
 // A title takes at most two lines that fit the card, whether the card is new or refilled in place.

@@ -1,4 +1,5 @@
 #include "insights_fixture.h"
+#include "keyboard_probe.h"
 #include "language_guard.h"
 #include "support/fake_date_time_picker.h"
 #include "ui/components/generic_timeline.h"
@@ -14,6 +15,8 @@
 
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
@@ -344,6 +347,44 @@ TEST_F(InsightsPageTest, PeriodDevicesAndCategoriesSelectInTheirLists)
     EXPECT_FALSE(categories[0]->isSelected());
     EXPECT_TRUE(categories[1]->isSelected());
     EXPECT_EQ(p.state().selection().selectedCategoryId, work);
+}
+
+// A row that a click chooses is a list item that Tab reaches and that Space, Enter and a screen reader's Press
+// choose; a screen reader hears which row is chosen.
+TEST_F(InsightsPageTest, RowsAreChosenFromTheKeyboardAndByScreenReaders)
+{
+    test::LanguageGuard en(Language::English);
+    const QString work = addTask(u"Work"_s, std::nullopt, u"category"_s);
+    const QString report = addTask(u"Report"_s, work);
+    addSession(report, localTime(2026, 3, 9, 8), 600);
+    InsightsPage& p = page();
+    p.state().switchScope(InsightsScope::Week);
+    settlePage();
+    QList<ListRow*> categories = rowsOf(card(u"Categories"_s));
+    ASSERT_EQ(categories.size(), 2);
+    EXPECT_TRUE(test::tabChain(*categories[0], 10).contains(categories[1]));
+    test::focusInActiveWindow(*categories[1]);
+    QTest::keyClick(categories[1], Qt::Key_Space);
+    settlePage();
+    EXPECT_EQ(p.state().selection().selectedCategoryId, work);
+    categories = rowsOf(card(u"Categories"_s));
+    test::focusInActiveWindow(*categories[0]);
+    QTest::keyClick(categories[0], Qt::Key_Enter, Qt::KeypadModifier);
+    settlePage();
+    EXPECT_EQ(p.state().selection().selectedCategoryId, std::nullopt);
+
+    const QList<ListRow*> tasks = rowsOf(card(u"Tasks"_s));
+    ASSERT_EQ(tasks.size(), 1);
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(tasks[0]);
+    ASSERT_TRUE(row && row->actionInterface());
+    EXPECT_EQ(row->role(), QAccessible::ListItem);
+    EXPECT_EQ(row->text(QAccessible::Name), u"Report"_s);
+    EXPECT_FALSE(row->state().selected);
+    row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settlePage();
+    EXPECT_EQ(p.state().selection().selectedTaskId, report);
+    row = QAccessible::queryAccessibleInterface(rowsOf(card(u"Tasks"_s)).at(0));
+    EXPECT_TRUE(row->state().selectable && row->state().selected);
 }
 
 TEST_F(InsightsPageTest, ALongPeriodTaskListMakesTheRowsInViewAndEveryRowCanBeReached)

@@ -9,6 +9,7 @@
 #include "ui/style/app_theme.h"
 #include "ui/style/theme_roles.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -167,6 +168,10 @@ TEST_F(LimitsWidgets, EditorSavesThroughTheViewAndRefreshesTheEnforcer)
     view->editItem(view->data().appItems().first());
     auto* editor = overlayContent<LimitRuleEditor>();
     ASSERT_TRUE(editor);
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(editor->parentWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+    EXPECT_EQ(dialog->text(QAccessible::Name), view->data().appItems().first().shownName()) << "named as its header reads";
     editor->presetChips().at(0)->click(); // 30m
     editor->saveButton()->click();
     settle();

@@ -352,14 +352,57 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"time_out", 0, "{}", u"Report generation timed out, please try again later"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ReportsTest, WithoutACloudConnectionGeneratingFails)
+// The hosted function makes reports for a signed-in account only. Without one (no client, a client of no backend,
+// a signed-out client) the button is not offered and says why, and no generation is asked for; signing in offers it.
+enum class NoAccount { NoClient, NoBackend, SignedOut };
+
+class ReportsWithoutAnAccount : public ReportsTest, public ::testing::WithParamInterface<NoAccount> {
+protected:
+    std::unique_ptr<BackendClient> unconfigured; // outlives the view, which the base's TearDown closes
+};
+
+TEST_P(ReportsWithoutAnAccount, SayThatTheyNeedOne)
 {
-    app->context().setBackendClient(nullptr);
+    switch (GetParam()) {
+    case NoAccount::NoClient:
+        app->context().setBackendClient(nullptr);
+        break;
+    case NoAccount::NoBackend:
+        unconfigured = std::make_unique<BackendClient>(BackendConfig{}, secrets, backendClock);
+        app->context().setBackendClient(unconfigured.get());
+        break;
+    case NoAccount::SignedOut:
+        test::runTask(client->auth().signOut());
+        break;
+    }
     ReportsContent& content = openContent();
+    EXPECT_FALSE(content.generateButton()->isEnabled());
+    auto* why = content.findChild<QLabel*>(u"aiNeedsAccount"_s);
+    ASSERT_NE(why, nullptr);
+    EXPECT_TRUE(why->isVisible());
+    EXPECT_EQ(why->text(), u"AI features need an account"_s);
     test::runTask(content.generateTodayReport());
-    EXPECT_TRUE(snackText().startsWith(u"Failed to generate report"_s));
+    EXPECT_EQ(snackText(), u"AI features need an account"_s);
     EXPECT_FALSE(content.isGenerating(ReportsContent::kTodayMark));
+    EXPECT_TRUE(generationBodies().isEmpty());
+
+    if (GetParam() == NoAccount::SignedOut) {
+        test::runTask(client->auth().signInWithPassword(u"ann@example.com"_s, u"correct horse"_s));
+        ASSERT_TRUE(waitUntil([&] { return content.generateButton()->isEnabled(); }));
+        EXPECT_FALSE(why->isVisible());
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReportsWithoutAnAccount,
+                         ::testing::Values(NoAccount::NoClient, NoAccount::NoBackend, NoAccount::SignedOut),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case NoAccount::NoClient: return std::string("no_client");
+                             case NoAccount::NoBackend: return std::string("no_backend");
+                             case NoAccount::SignedOut: return std::string("signed_out");
+                             }
+                             return std::string();
+                         });
 
 TEST_F(ReportsTest, AViewClosedDuringAGenerationIgnoresTheAnswer)
 {

@@ -414,6 +414,36 @@ TEST_F(SettingsPageTest, LanguageAndThemeChangeAtOnce)
 namespace orvane {
 namespace {
 
+// After a switch the language drop-down is as wide as one made in the new language: "Follow System" is not cut,
+// and "跟随系统" takes no more room than on a fresh start.
+TEST_F(SettingsPageTest, LanguageDropDownTakesTheWidthOfItsNewTexts)
+{
+    test::LanguageGuard guard(Language::Chinese);
+    LocaleNotifier& locale = m_app->context().locale();
+    ThemeModeNotifier& theme = m_app->context().themeMode();
+    LanguageSwitcher switcher(locale, {u"zh-CN"_s});
+    const auto shown = [&](settings::AppearanceSection& section) {
+        section.resize(640, 480);
+        section.show();
+        settle();
+        settleStoreJobs();
+        return section.languageChoice()->width();
+    };
+    // Made in Chinese, switched to English; then made in English, switched to Chinese.
+    for (const QString& language : {u"English"_s, u"中文"_s}) {
+        settings::AppearanceSection section(theme, locale, &launch, &updates, u"1.2.0"_s);
+        shown(section);
+        QAccessibleInterface* choice = QAccessible::queryAccessibleInterface(section.languageChoice());
+        choice->actionInterface()->doAction(language);
+        settle();
+        settleStoreJobs();
+        settle();
+        settings::AppearanceSection fresh(theme, locale, &launch, &updates, u"1.2.0"_s);
+        EXPECT_EQ(section.languageChoice()->width(), shown(fresh)) << language.toStdString();
+
+    }
+}
+
 TEST_F(SettingsPageTest, IntelligenceCardCountsLiveCategoriesAndOpensTheManager)
 {
     for (const UsageType& type : store().usageTypes().getAll())

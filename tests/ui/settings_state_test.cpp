@@ -1,13 +1,18 @@
 // The state of the settings page's preference sections, against a real store and fakes of the sync service and
 // the remote configuration.
+#include "cloud/backend/backend_client.h"
+#include "cloud/backend_fake_secret_store.h"
 #include "cloud/backend_task_runner.h"
 #include "platform/x11/xdg_launch_at_login.h"
 #include "store/setting_keys.h"
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
+#include "support/standin/standin_server.h"
 #include "support/store_test.h"
 #include "support/test_app_context.h"
 #include "tracking/usage_aggregator.h"
+#include "ui/notices/remote_features.h"
+#include "ui/notices/remote_update_source.h"
 #include "ui/pages/settings/appearance_state.h"
 #include "ui/pages/settings/exempt_selection.h"
 #include "ui/pages/settings/notification_prefs_state.h"
@@ -461,6 +466,34 @@ TEST_F(AppearanceStateTest, UpdateCheckOutcomes)
     ASSERT_EQ(updates.opened.size(), 1);
     EXPECT_EQ(updates.opened[0].version, u"1.10.0"_s);
     EXPECT_EQ(updates.opened[0].url, u"https://x/u"_s);
+}
+
+// The check over the backend's configuration: a table without rows is an answer, in which the default latest
+// version is not newer; only a check that got no answer, with nothing cached, cannot say.
+TEST_F(AppearanceStateTest, UpdateCheckTellsAnEmptyConfigurationFromNoAnswer)
+{
+    using O = AppearanceState::CheckOutcome;
+    test::StandinServer server;
+    test::FakeSecretStore secrets;
+    BackendClient client(BackendConfig::make(server.url(), server.publishableKey()), secrets, clock());
+    test::runTask(client.initialize());
+    test::TestAppContext app(clock(), worker(), dataPath());
+    app.context().setBackendClient(&client);
+    const auto check = [&] {
+        RemoteFeatures remote(app.context(), {}, {});
+        app.context().setRemoteUpdates(&remote);
+        RemoteUpdateSource source(app.context());
+        AppearanceState state(theme(), locale(), nullptr, &source, u"1.4.0"_s);
+        const O outcome = test::runTask(state.checkForUpdates());
+        app.context().setRemoteUpdates(nullptr);
+        return outcome;
+    };
+
+    server.failNext(u"/rest/v1/remote_config"_s, 503);
+    EXPECT_EQ(check(), O::Unavailable);
+    EXPECT_EQ(check(), O::UpToDate);
+    server.failNext(u"/rest/v1/remote_config"_s, 503);
+    EXPECT_EQ(check(), O::UpToDate) << "the empty answer is cached";
 }
 
 TEST_F(AppearanceStateTest, LaunchAtLoginWritesAndRemovesTheAutostartEntry)

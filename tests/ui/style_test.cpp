@@ -69,7 +69,7 @@ TEST_P(TintedText, ReadsOnItsWashInBothThemes)
         const QColor text = tintText(color, dark);
         EXPECT_EQ(text.alpha(), 255);
         for (ColorRole under : {ColorRole::Page, ColorRole::Card, ColorRole::SurfaceContainer, ColorRole::CardRaised}) {
-            const QColor wash = composite(withOpacity(color, kTintOpacity), themeColor(under, dark));
+            const QColor wash = composite(washOf(color), themeColor(under, dark));
             EXPECT_GE(contrastRatio(text, wash), kReadableContrast)
                 << (dark ? "dark on " : "light on ") << colorRoleName(under).toString().toStdString() << ": "
                 << text.name().toStdString();

@@ -134,6 +134,13 @@ public:
         shell.show();
         shell.selectDestination(int(ShellPage::Tasks));
     }
+    // The desktop filter bar of the Tasks page in the whole window at that size, once loaded.
+    DesktopFilterBar* showFilterBarInShell(AppShell& shell, test::TestAppContext& app, QSize size)
+    {
+        showTasksInShell(shell, app, size);
+        settle();
+        return shell.currentPage()->findChild<DesktopFilterBar*>();
+    }
 
     std::unique_ptr<AdaptiveTaskPage> page;
     QString work, life, draft, contract, done;
@@ -838,9 +845,7 @@ TEST_F(TaskPageTest, NewStandsWholeAfterTheTabsAndBesideTheSearchInASmallWindow)
 {
     test::TestAppContext app(clock(), worker(), dataPath());
     AppShell shell;
-    showTasksInShell(shell, app, QSize(1000, 700));
-    settle();
-    auto* bar = shell.currentPage()->findChild<DesktopFilterBar*>();
+    DesktopFilterBar* bar = showFilterBarInShell(shell, app, QSize(1000, 700));
     ASSERT_NE(bar, nullptr);
     QPushButton* add = bar->findChild<CategoryTabs*>()->addButton();
     const auto inBar = [bar](const QWidget* w) { return QRect(w->mapTo(bar, QPoint(0, 0)), w->size()); };
@@ -865,6 +870,39 @@ TEST_F(TaskPageTest, NewStandsWholeAfterTheTabsAndBesideTheSearchInASmallWindow)
         EXPECT_EQ(add->visibleRegion(), QRegion(add->rect())) << where();
         EXPECT_FALSE(inBar(add).intersects(inBar(bar->search()))) << where();
     }
+}
+
+// In a 1000 × 700 window whose tabs do not all fit, "More" stands whole beside "New", and a cue at the cut edge of
+// the tab row shows that it scrolls: at its end while more lies there, at its start once it has been scrolled.
+TEST_F(TaskPageTest, MoreStandsWholeAndACueShowsThatTheTabsScroll)
+{
+    test::LanguageGuard guard(Language::English);
+    for (const QString& title : {u"Side project"_s, u"Reading list"_s, u"Household errands"_s, u"Quarterly planning"_s})
+        addCategory(title, 10);
+    test::TestAppContext app(clock(), worker(), dataPath());
+    AppShell shell;
+    DesktopFilterBar* bar = showFilterBarInShell(shell, app, QSize(1000, 700));
+    ASSERT_NE(bar, nullptr);
+    auto* tabs = bar->findChild<CategoryTabs*>();
+    QPushButton* more = tabs->more();
+    ASSERT_TRUE(more->isVisible());
+    const auto inBar = [bar](const QWidget* w) { return QRect(w->mapTo(bar, QPoint(0, 0)), w->size()); };
+    EXPECT_EQ(more->visibleRegion(), QRegion(more->rect())) << "More is not cut";
+    EXPECT_FALSE(inBar(more).intersects(inBar(tabs->addButton())));
+
+    auto* area = qobject_cast<QScrollArea*>(bar->tabs()->parentWidget()->parentWidget());
+    ASSERT_NE(area, nullptr);
+    ASSERT_GT(area->horizontalScrollBar()->maximum(), 0) << "the tabs do not fit";
+    const auto cue = [area](const char* name) {
+        auto* widget = area->findChild<QWidget*>(QString::fromLatin1(name));
+        return widget && widget->isVisible();
+    };
+    EXPECT_TRUE(cue("scrollCueEnd"));
+    EXPECT_FALSE(cue("scrollCueStart"));
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_FALSE(cue("scrollCueEnd"));
+    EXPECT_TRUE(cue("scrollCueStart"));
 }
 
 TEST_F(TaskPageTest, ANewSearchShowsItsFirstMatchesAtTheTop)
@@ -959,6 +997,50 @@ TEST_F(TaskPageTest, SwitchingViewsBackAndForthKeepsTheViewsAndWhatWasTyped)
     ASSERT_EQ(find<TaskKanbanView>(), board.data());
     EXPECT_EQ(board->columns().first()->addField()->text(), u"Half typed"_s);
     EXPECT_EQ(find<DesktopFilterBar>(), filterBar.data());
+}
+
+// Coming back to Tasks or to Home shows at once what they showed when they were left, while they read the store
+// again, instead of a spinner or an empty table until the same data are there.
+TEST_F(TaskPageTest, ARevisitedPageShowsItsLastDataWhileItLoadsAgain)
+{
+    test::TestAppContext app(clock(), worker(), dataPath());
+    AppShell shell;
+    showTasksInShell(shell, app, QSize(1200, 800));
+    settle();
+    const auto tasksShown = [&shell] {
+        QStringList titles;
+        for (PageStateView* view : shell.currentPage()->findChildren<PageStateView*>())
+            if (view->isVisibleTo(shell.currentPage()) && view->state() == PageStateView::State::Loading)
+                titles.append(u"(loading)"_s);
+        for (TaskTableRow* row : shell.currentPage()->findChildren<TaskTableRow*>())
+            if (row->isVisibleTo(shell.currentPage()))
+                titles.append(row->summary().task.title);
+        auto* bar = shell.currentPage()->findChild<DesktopFilterBar*>();
+        if (!bar || !bar->tabs()->isVisibleTo(bar))
+            titles.append(u"(no tabs)"_s);
+        return titles;
+    };
+    const auto homeState = [&shell] {
+        auto* view = shell.currentPage()->findChild<PageStateView*>(QString(), Qt::FindDirectChildrenOnly);
+        return view ? view->state() : PageStateView::State::Error;
+    };
+    const QStringList titles = tasksShown();
+    ASSERT_FALSE(titles.isEmpty());
+    ASSERT_FALSE(titles.contains(u"(loading)"_s));
+    shell.selectDestination(int(ShellPage::Home));
+    settle();
+    ASSERT_EQ(homeState(), PageStateView::State::Data);
+
+    for (int visit = 0; visit < 2; ++visit) {
+        shell.selectDestination(int(ShellPage::Tasks));
+        EXPECT_EQ(tasksShown(), titles) << "at once, visit " << visit;
+        settle();
+        EXPECT_EQ(tasksShown(), titles) << "loaded, visit " << visit;
+        shell.selectDestination(int(ShellPage::Home));
+        EXPECT_EQ(homeState(), PageStateView::State::Data) << "at once, visit " << visit;
+        settle();
+        EXPECT_EQ(homeState(), PageStateView::State::Data) << "loaded, visit " << visit;
+    }
 }
 
 TEST_F(TaskPageTest, LeavingTheTabDropsTheFilterAndViewButKeepsTheKanbanColumns)

@@ -8,12 +8,15 @@
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -119,6 +122,19 @@ void MiniCalendar::setSelectedDate(QDateTime selectedDate)
 QPushButton* MiniCalendar::dayButton(int day) const
 {
     return day >= 1 && day <= m_dayButtons.size() ? m_dayButtons[day - 1] : nullptr;
+}
+
+void MiniCalendar::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_PageUp && event->key() != Qt::Key_PageDown) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    // A focused day goes with the month: the focus moves to the same day of the new one, or to its last.
+    const auto focusedDay = m_dayButtons.indexOf(focusWidget()) + 1;
+    showMonth(event->key() == Qt::Key_PageUp ? m_currentMonth.previous() : m_currentMonth.next());
+    if (focusedDay > 0)
+        m_dayButtons[std::min(focusedDay, m_dayButtons.size()) - 1]->setFocus(Qt::OtherFocusReason);
 }
 
 void MiniCalendar::showMonth(const MonthGrid& month)

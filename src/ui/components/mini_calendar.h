@@ -17,7 +17,7 @@ namespace orvane {
 class Clock;
 
 // A compact month picker. It shows the month of `selectedDate` first, pages by month with its two chevron
-// buttons, and reports a tapped day (local midnight) to `onDateSelected`; it never changes its own
+// buttons or PageUp and PageDown, and reports a tapped day (local midnight) to `onDateSelected`; it never changes its own
 // selection: the owner decides and passes the new date back with `setSelectedDate`.
 //
 //     auto* calendar = new MiniCalendar(clock, shownDay, [this](const QDateTime& day) { loadDay(day); });
@@ -37,6 +37,9 @@ public:
     QPushButton* dayButton(int day) const; // null when the day is not in the shown month
 
     static constexpr int kWidth = 280;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showMonth(const MonthGrid& month);

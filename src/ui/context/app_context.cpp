@@ -6,6 +6,7 @@
 
 #include "ui/providers/locale_notifier.h"
 #include "ui/providers/theme_mode_notifier.h"
+#include "ui/state/recent_values.h"
 
 namespace orvane {
 
@@ -22,6 +23,7 @@ AppContext::AppContext(const Clock& clock, DatabaseWorker& store, UsageAggregato
     , m_bus(bus)
     , m_theme(new ThemeModeNotifier(store, this))
     , m_locale(new LocaleNotifier(store, this))
+    , m_recent(new RecentValues(bus, this))
 {
 }
 

@@ -24,6 +24,7 @@ class ChangeBus;
 class SyncService;
 class SyncStatus;
 class ProviderBase;
+class RecentValues;
 class RemoteUpdates;
 class ThemeModeNotifier;
 class UsageAggregator;
@@ -55,6 +56,8 @@ public:
     ChangeBus& changeBus() const { return m_bus; }
     ThemeModeNotifier& themeMode() const { return *m_theme; }
     LocaleNotifier& locale() const { return *m_locale; }
+    // What the pages showed last, for their next visit.
+    RecentValues& recentValues() const { return *m_recent; }
     // Resumes once the stored theme and language were read; start-up awaits it before building the window so
     // that the first frame already shows them.
     QCoro::Task<> waitForStoredPreferences();
@@ -121,6 +124,7 @@ private:
     ChangeBus& m_bus;
     ThemeModeNotifier* m_theme;
     LocaleNotifier* m_locale;
+    RecentValues* m_recent;
     LocalWsServer* m_wsServer = nullptr;
     ErrorReportingService* m_errorReporting = nullptr;
     BackendClient* m_backendClient = nullptr;

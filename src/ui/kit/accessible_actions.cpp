@@ -8,6 +8,7 @@ namespace orvane {
 namespace {
 
 constexpr const char* kOffersActions = "offersAccessibleActions";
+constexpr const char* kSelected = "accessibleSelected";
 constexpr QStringView kActionListName = u"accessibleActions";
 
 // Holds a widget's actions as its child, so that they go with it.
@@ -58,6 +59,16 @@ public:
     }
 
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (const QVariant selected = widget()->property(kSelected); selected.isValid()) {
+            state.selectable = true;
+            state.selected = selected.toBool();
+        }
+        return state;
+    }
 };
 
 QAccessibleInterface* actionsFactory(const QString&, QObject* object)
@@ -88,6 +99,18 @@ void offerActions(QWidget& widget, QAccessible::Role role, QList<AccessibleActio
         if (made && !dynamic_cast<ActionsAccessible*>(made))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
+}
+
+void setAccessibleSelected(QWidget& widget, bool selected)
+{
+    const QVariant before = widget.property(kSelected);
+    widget.setProperty(kSelected, selected);
+    if (before.isValid() && before.toBool() == selected)
+        return;
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(&widget, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace orvane

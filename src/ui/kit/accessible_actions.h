@@ -25,4 +25,8 @@ struct AccessibleAction {
 //                                              {t(text::kDeleteGoal), [this] { emit deleteRequested(); }}});
 void offerActions(QWidget& widget, QAccessible::Role role, QList<AccessibleAction> actions);
 
+// Tells screen readers that a widget given actions is an entry of a list that can be chosen, and whether it is the
+// chosen one.
+void setAccessibleSelected(QWidget& widget, bool selected);
+
 } // namespace orvane

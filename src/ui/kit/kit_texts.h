@@ -12,5 +12,8 @@ constexpr Bi kPickDateRange{u"Select date range", u"选择日期范围"};
 constexpr Bi kPickTime{u"Select time", u"选择时间"};
 constexpr Bi kRetry{u"Retry", u"重试"};
 constexpr Bi kUser{u"User", u"用户"};
+constexpr Bi kScrollLeft{u"Scroll left", u"向左滚动"};
+constexpr Bi kScrollRight{u"Scroll right", u"向右滚动"};
+constexpr Bi kAiNeedsAccount{u"AI features need an account", u"AI 功能需要登录账号"};
 
 } // namespace orvane::text

@@ -9,10 +9,14 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +28,63 @@ constexpr int kHandleHeight = 20;
 constexpr const char* kClosesOverlays = "closesOverlays";
 constexpr const char* kStaysUsable = "staysUsableOverOverlays";
 constexpr const char* kBlockedByOverlay = "blockedByOverlay";
+constexpr const char* kSystemDialogs = "openSystemDialogs"; // on a window: how many dialogs of the system block it
+
+// The widgets marked to stay usable, so that what holds one is found without walking every widget of the window.
+std::vector<QPointer<QWidget>>& usableWidgets()
+{
+    static std::vector<QPointer<QWidget>> widgets;
+    return widgets;
+}
+
+bool holdsUsable(const QWidget& widget)
+{
+    std::erase_if(usableWidgets(), [](const QPointer<QWidget>& w) { return w.isNull(); });
+    return std::any_of(usableWidgets().begin(), usableWidgets().end(),
+                       [&](const QPointer<QWidget>& w) { return widget.isAncestorOf(w); });
+}
+
+void setBlocked(QWidget& widget, bool blocked)
+{
+    const bool marked = widget.property(kBlockedByOverlay).toBool();
+    // A widget its page disabled stays the page's to enable.
+    if (blocked && !marked && !widget.testAttribute(Qt::WA_ForceDisabled)) {
+        widget.setProperty(kBlockedByOverlay, true);
+        widget.setEnabled(false);
+    } else if (!blocked && marked) {
+        widget.setProperty(kBlockedByOverlay, QVariant());
+        widget.setEnabled(true);
+    }
+}
+
+// Disables a widget of the window, or gives it back. Behind an overlay a usable widget is spared, and a widget
+// that holds usable ones stays enabled while its other widgets are disabled; a dialog of the system disables all.
+void keepFromActing(QWidget& widget, bool blocked, bool wholeWindow)
+{
+    if (widget.isWindow())
+        return;
+    const bool spared = !wholeWindow && widget.property(kStaysUsable).toBool();
+    const bool holder = !wholeWindow && !spared && holdsUsable(widget);
+    setBlocked(widget, blocked && !spared && !holder);
+    if (holder || (!blocked && holdsUsable(widget))) {
+        for (QObject* child : widget.children()) {
+            if (auto* w = qobject_cast<QWidget*>(child))
+                keepFromActing(*w, blocked, wholeWindow);
+        }
+    }
+}
+
+// The part of the window an overlay covers: all of it but a main window's menu widget, the title bar the
+// application draws in place of the system's.
+QRect coveredArea(const QWidget& window)
+{
+    QRect area = window.rect();
+    if (const auto* main = qobject_cast<const QMainWindow*>(&window)) {
+        if (const QWidget* bar = main->menuWidget(); bar && bar->isVisibleTo(&window))
+            area.setTop(bar->geometry().bottom() + 1);
+    }
+    return area;
+}
 
 // The card under the content; a draggable sheet's card draws its handle in the strip above the content.
 class OverlayCard final : public QWidget {
@@ -98,7 +159,7 @@ Overlay::Overlay(QWidget* window, QWidget* content, Options options)
     layout->addWidget(content);
     window->installEventFilter(this);
     content->installEventFilter(this); // content that changes its size (a dialog's states) is placed again
-    setGeometry(window->rect());
+    setGeometry(coveredArea(*window));
     place();
 }
 
@@ -187,6 +248,7 @@ void Overlay::closeWith(QWidget& area)
 void Overlay::staysUsable(QWidget& widget)
 {
     widget.setProperty(kStaysUsable, true);
+    usableWidgets().emplace_back(&widget);
 }
 
 void Overlay::followOwner(QWidget* context)
@@ -203,6 +265,7 @@ void Overlay::followOwner(QWidget* context)
 
 void Overlay::blockBehindTopmost(QWidget& window)
 {
+    const bool wholeWindow = window.property(kSystemDialogs).toInt() > 0;
     // Children are listed bottom to top (raise() moves a widget to the end).
     const QObjectList children = window.children();
     qsizetype top = -1;
@@ -211,18 +274,15 @@ void Overlay::blockBehindTopmost(QWidget& window)
             top = i;
     }
     for (qsizetype i = 0; i < children.size(); ++i) {
-        auto* widget = qobject_cast<QWidget*>(children[i]);
-        if (!widget || widget->isWindow() || widget->property(kStaysUsable).toBool())
-            continue;
-        const bool blocked = widget->property(kBlockedByOverlay).toBool();
-        if (i < top && !blocked && !widget->testAttribute(Qt::WA_Disabled)) {
-            widget->setProperty(kBlockedByOverlay, true);
-            widget->setEnabled(false);
-        } else if (i >= top && blocked) {
-            widget->setProperty(kBlockedByOverlay, QVariant());
-            widget->setEnabled(true);
-        }
+        if (auto* widget = qobject_cast<QWidget*>(children[i]))
+            keepFromActing(*widget, wholeWindow || i < top, wholeWindow);
     }
+}
+
+void Overlay::blockWholeWindow(QWidget& window, bool open)
+{
+    window.setProperty(kSystemDialogs, std::max(0, window.property(kSystemDialogs).toInt() + (open ? 1 : -1)));
+    blockBehindTopmost(window);
 }
 
 void Overlay::dismiss()
@@ -265,7 +325,7 @@ void Overlay::place()
 bool Overlay::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
-        setGeometry(parentWidget()->rect());
+        setGeometry(coveredArea(*parentWidget()));
         place();
     } else if (watched == m_content && event->type() == QEvent::LayoutRequest) {
         place();

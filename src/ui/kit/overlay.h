@@ -17,12 +17,14 @@ signals:
 };
 } // namespace detail
 
-// An in-window dialog or bottom sheet: a scrim over the whole window with the content on a card, centred
-// (dialog) or along the bottom edge (sheet). It is awaited, never run in a nested event loop: the content
+// An in-window dialog or bottom sheet: a scrim over the window's content with the content on a card, centred
+// (dialog) or along the bottom edge (sheet). A main window's menu widget (the title bar the application draws in
+// place of the system's) stays uncovered, as the system's would. It is awaited, never run in a nested event loop: the content
 // calls Overlay::finish(value) (or Overlay::containing(this)->finish(value)) and the awaiting code gets
 // the value; a dismissal (tap on the scrim or Esc, both only when `dismissible`) gives an invalid QVariant.
 // While it is open, what lies behind it in the window is disabled, so that no click, key, shortcut or screen
-// reader's action reaches it; Tab moves only between the card's widgets. An overlay opened from inside an area
+// reader's action reaches it, but for the widgets marked to stay usable (the window's own buttons); Tab moves only
+// between the card's widgets. A dialog of the system blocks the whole window the same way (WindowBlock). An overlay opened from inside an area
 // that closes its overlays (a page of the shell, another overlay) finishes with no value when that area is hidden
 // or deleted, so that it never lies over another page. The overlay deletes itself, and its content, once finished.
 //
@@ -50,7 +52,9 @@ public:
     static Overlay* containing(const QWidget* widget); // the overlay a content widget lives in, if any
     // Overlays opened from inside `area` close when it is hidden or deleted.
     static void closeWith(QWidget& area);
-    // A widget of the window that shows above overlays (a transient message): they never disable it.
+    // A widget of the window that overlays never disable, with all it holds: a transient message that shows above
+    // them, the window's own buttons in the title bar the application draws. What holds it stays enabled while
+    // the rest of what that holds is disabled. A dialog of the system disables it too.
     static void staysUsable(QWidget& widget);
 
     QCoro::Task<QVariant> result(); // the value given to finish(), invalid when dismissed
@@ -82,6 +86,9 @@ private:
     void complete(const QVariant& value);
     void followOwner(QWidget* context);
     static void blockBehindTopmost(QWidget& window);
+    // Counts a dialog of the system that opens over the window (or closes), which blocks the whole of it.
+    static void blockWholeWindow(QWidget& window, bool open);
+    friend class WindowBlock;
 
     QWidget* m_content;
     QWidget* m_card;

@@ -71,7 +71,7 @@ void Pill::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_solid ? m_color : withOpacity(m_color, kTintOpacity));
+    painter.setBrush(m_solid ? m_color : washOf(m_color));
     painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
     painter.setPen(textColor());
     // elidedText cuts a text whose advance fits exactly, so only a squeezed pill elides.

@@ -336,8 +336,12 @@ void VirtualRowList::place()
     for (const QString& key : m_widgets.keys())
         if (!keep.contains(key))
             release(key);
+    // In the list's order: the widgets are made, and stand among the viewport's children, in the order in which
+    // screen readers go through them.
+    QList<QString> shown(keep.cbegin(), keep.cend());
+    std::ranges::sort(shown, {}, [this](const QString& key) { return m_indexOf.value(key); });
     bool resized = false;
-    for (const QString& key : keep) {
+    for (const QString& key : std::as_const(shown)) {
         const int index = m_indexOf.value(key);
         QWidget*& widget = m_widgets[key];
         if (!widget)
@@ -350,6 +354,7 @@ void VirtualRowList::place()
         if (m_placed)
             m_placed(widget, index);
     }
+    orderChildren(shown);
     m_refocus.clear();
     m_refocusChild.clear();
     for (const QPointer<QWidget>& previous : std::as_const(m_replaced))
@@ -360,6 +365,22 @@ void VirtualRowList::place()
     --m_placing;
     if (resized)
         relayout();
+}
+
+void VirtualRowList::orderChildren(const QList<QString>& shown)
+{
+    const QObjectList& children = viewport()->children();
+    qsizetype last = -1;
+    bool ordered = true;
+    for (const QString& key : shown) {
+        const qsizetype at = children.indexOf(m_widgets.value(key));
+        ordered = ordered && at > last;
+        last = at;
+    }
+    if (ordered)
+        return;
+    for (const QString& key : shown)
+        m_widgets.value(key)->raise(); // to the end of the children, one after the other
 }
 
 void VirtualRowList::placeLater()

@@ -90,6 +90,7 @@ private:
     void relayout();
     void place();
     void placeLater();
+    void orderChildren(const QList<QString>& shown); // the shown rows' widgets in list order among the children
     QWidget* make(int index);
     QWidget* reuse(int index); // a spare widget that takes the row, if any
     bool measure(QWidget* widget, int index, int width);

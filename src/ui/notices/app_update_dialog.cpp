@@ -1,5 +1,7 @@
 #include "ui/notices/app_update_dialog.h"
 
+#include "cloud/update/app_update_service.h"
+#include "core/app_log_service.h"
 #include "core/spawn.h"
 #include "ui/kit/kit_texts.h"
 #include "ui/kit/overlay.h"
@@ -37,6 +39,24 @@ QString messageFor(const QString& version)
 {
     return isZh() ? u"v"_s + version + u" 已发布，立即更新体验新功能。"_s
                   : u"v"_s + version + u" is now available. Update now to enjoy new features."_s;
+}
+
+QString httpsRequired(const QString& url)
+{
+    return isZh() ? u"更新地址必须使用 HTTPS："_s + url : u"Update URL must use HTTPS: "_s + url;
+}
+
+// The failure as the dialog shows it: a refused address in the user's language, anything else in its own words.
+QString failureText(const std::exception& e)
+{
+    if (const auto* insecure = dynamic_cast<const InsecureUpdateUrl*>(&e))
+        return httpsRequired(insecure->url());
+    return QString::fromUtf8(e.what());
+}
+
+void logFailure(const std::exception& e)
+{
+    AppLogService::logSystem(u"Update failed"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
 }
 
 QPushButton* button(const Bi& text, const QString& name, const QString& style, QWidget* parent)
@@ -157,12 +177,31 @@ QString AppUpdateDialog::percentText(double progress)
     return QString::number(static_cast<int>(std::floor(std::clamp(progress, 0.0, 1.0) * 100))) + u'%';
 }
 
+void AppUpdateDialog::openReleasePage()
+{
+    try {
+        AppUpdateService::checkUrl(m_url);
+    } catch (const std::exception& e) {
+        logFailure(e);
+        fail(e);
+        return;
+    }
+    openHttpsLink(m_url, m_actions.openLink ? *m_actions.openLink : DesktopUrlOpener::instance());
+    close();
+}
+
+void AppUpdateDialog::fail(const std::exception& e)
+{
+    m_state = State::Error;
+    m_errorMessage = failureText(e);
+    render();
+}
+
 QCoro::Task<> AppUpdateDialog::startDownload()
 {
     if (!m_actions.canDownload || !m_actions.download) {
         // Nothing here can check a download: the address is offered as a link to the release page.
-        openHttpsLink(m_url, m_actions.openLink ? *m_actions.openLink : DesktopUrlOpener::instance());
-        close();
+        openReleasePage();
         co_return;
     }
     m_state = State::Downloading;
@@ -185,10 +224,10 @@ QCoro::Task<> AppUpdateDialog::startDownload()
         m_state = State::Done;
         m_downloadedFile = file;
     } catch (const std::exception& e) {
-        if (!self || !self->isVisible())
-            co_return;
-        m_state = State::Error;
-        m_errorMessage = QString::fromUtf8(e.what());
+        logFailure(e);
+        if (self && self->isVisible())
+            fail(e);
+        co_return;
     }
     render();
 }

@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 
 class QLabel;
@@ -49,6 +50,8 @@ public:
 
 private:
     QCoro::Task<> startDownload();
+    void openReleasePage();
+    void fail(const std::exception& e);
     void install();
     void skip();
     void close();

@@ -45,6 +45,17 @@ QString failedText(const QString& error)
     return isZh() ? u"无法新建文件，数据未被改动：%1"_s.arg(error)
                   : u"A new file could not be started; nothing was changed: %1"_s.arg(error);
 }
+
+QString putBackText(const QString& why)
+{
+    if (why.isEmpty())
+        return isZh() ? u"无法用保留的导出文件新建数据库文件，损坏的文件已放回原处。"_s
+                      : u"A new database file could not be made from the kept export, so the damaged file is back "
+                        u"in place."_s;
+    return isZh() ? u"无法用保留的导出文件新建数据库文件，损坏的文件已放回原处：%1"_s.arg(why)
+                  : u"A new database file could not be made from the kept export, so the damaged file is back in "
+                    u"place: %1"_s.arg(why);
+}
 } // namespace
 
 DamagedStoreBar::DamagedStoreBar(DatabaseWorker& store, const Clock& clock, QWidget* parent)
@@ -65,9 +76,9 @@ DamagedStoreBar::DamagedStoreBar(DatabaseWorker& store, const Clock& clock, QWid
     connect(m_startNew, &QPushButton::clicked, this, [this] { startNewFile(); });
     connect(&store, &DatabaseWorker::damagedChanged, this, [this](bool damaged) {
         if (damaged)
-            m_outcome.clear();
+            m_outcome = {};
         retranslate();
-        setVisible(damaged || !m_outcome.isEmpty());
+        setVisible(damaged || m_outcome);
     });
     setVisible(store.isDamaged());
 }
@@ -79,9 +90,21 @@ void DamagedStoreBar::changeEvent(QEvent* event)
         retranslate();
 }
 
+void DamagedStoreBar::showLeftNewFile(const LeftNewFile& left)
+{
+    if (left.finished)
+        m_outcome = [done = *left.finished] { return startedText(done); };
+    m_putBack = left.putBack;
+    retranslate();
+    setVisible(m_store.isDamaged() || m_outcome);
+}
+
 void DamagedStoreBar::retranslate()
 {
-    m_message->setText(m_outcome.isEmpty() ? t(kDamaged) : m_outcome);
+    QString message = m_outcome ? m_outcome() : t(kDamaged);
+    if (!m_outcome && m_putBack)
+        message += u'\n' + putBackText(*m_putBack);
+    m_message->setText(message);
     m_startNew->setText(t(kStartNew));
     m_startNew->setVisible(m_store.isDamaged());
 }
@@ -91,18 +114,20 @@ QCoro::Task<> DamagedStoreBar::startNewFile()
     QPointer self(this);
     m_startNew->setEnabled(false);
     StartNewFile job{&m_clock, m_exportsFolder};
-    QString outcome;
+    std::function<QString()> outcome;
     try {
         const StoreRecovery done = co_await m_store.run(std::move(job));
-        outcome = startedText(done);
+        outcome = [done] { return startedText(done); };
     } catch (const std::exception& e) {
-        AppLogService::logSystem(u"New database could not be started"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
-        outcome = failedText(QString::fromUtf8(e.what()));
+        const QString error = QString::fromUtf8(e.what());
+        AppLogService::logSystem(u"New database could not be started"_s, {{u"error"_s, error}});
+        outcome = [error] { return failedText(error); };
     }
     if (!self)
         co_return;
     m_startNew->setEnabled(true);
     m_outcome = outcome;
+    m_putBack.reset();
     retranslate();
     setVisible(true);
 }

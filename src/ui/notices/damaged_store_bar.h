@@ -4,6 +4,9 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
+#include <optional>
+
 class QLabel;
 class QPushButton;
 
@@ -11,10 +14,13 @@ namespace orvane {
 
 class Clock;
 class DatabaseWorker;
+struct LeftNewFile;
 
 // The message that the database file is damaged. It shows while the store no longer writes into the file
 // (tracked activity waits in the spool meanwhile), and offers the way out: a new file started from what can
-// still be read, with the damaged file kept aside. Once that is done it says where everything went.
+// still be read, with the damaged file kept aside. Once that is done it says where everything went; so it does
+// for a new file that a start finished after a process ended while making it, or it says why the damaged file
+// came back instead.
 class DamagedStoreBar final : public QFrame {
     Q_OBJECT
 public:
@@ -24,6 +30,8 @@ public:
     QPushButton* startNewButton() const { return m_startNew; }
     // Where the exports go; empty for the usual exports folder. Tests point it elsewhere.
     void setExportsFolder(const QString& folder) { m_exportsFolder = folder; }
+    // What the start did with a new file that a process ended while making it (finishStartedNewFile).
+    void showLeftNewFile(const LeftNewFile& left);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -37,7 +45,8 @@ private:
     QLabel* m_message;
     QPushButton* m_startNew;
     QString m_exportsFolder;
-    QString m_outcome; // what the last attempt did, shown in place of the warning
+    std::function<QString()> m_outcome; // what the last attempt did, shown in place of the warning
+    std::optional<QString> m_putBack;   // why the damaged file came back, shown with the warning
 };
 
 } // namespace orvane

@@ -16,7 +16,7 @@ std::optional<settings::UpdateSource::Offer> RemoteUpdateSource::offer() const
 {
     const RemoteUpdates* updates = m_context.remoteUpdates();
     const RemoteConfigService* config = updates ? updates->configService() : nullptr;
-    if (!config || config->entries().isEmpty())
+    if (!config || !config->isLoaded())
         return std::nullopt; // nothing fetched and nothing cached
     return Offer{config->latestVersion(), config->getUpdateUrl()};
 }

@@ -2,6 +2,7 @@
 
 #include "ui/style/theme_roles.h"
 #include "ui/style/typography.h"
+#include "ui/text/bi.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -44,9 +45,13 @@ private:
     int m_angle = 0;
 };
 
+constexpr Bi kRebuilding{u"Orvane was closed while it was starting a new database file. It is finishing it now from "
+                         u"the kept export; this can take a minute.",
+                         u"Orvane 上次在新建数据库文件时被关闭。现在正用保留的导出文件完成它，这可能需要一分钟左右。"};
+
 } // namespace
 
-SplashView::SplashView(QWidget* parent) : QWidget(parent)
+SplashView::SplashView(QWidget* parent) : QWidget(parent), m_status(new QLabel(this))
 {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -65,7 +70,20 @@ SplashView::SplashView(QWidget* parent) : QWidget(parent)
     layout->addWidget(name, 0, Qt::AlignCenter);
     layout->addSpacing(24);
     layout->addWidget(new Spinner(this), 0, Qt::AlignCenter);
+    layout->addSpacing(16);
+    m_status->setWordWrap(true);
+    m_status->setAlignment(Qt::AlignCenter);
+    m_status->setMaximumWidth(480);
+    setTextColor(*m_status, withOpacity(themeColor(ColorRole::TextPrimary, true), 0.7));
+    m_status->hide();
+    layout->addWidget(m_status, 0, Qt::AlignCenter);
     layout->addStretch();
+}
+
+void SplashView::showRebuilding()
+{
+    m_status->setText(t(kRebuilding));
+    m_status->show();
 }
 
 } // namespace orvane

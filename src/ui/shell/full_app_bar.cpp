@@ -4,6 +4,7 @@
 #include "store/database_worker.h"
 #include "ui/context/remote_updates.h"
 #include "ui/kit/icon_button.h"
+#include "ui/kit/overlay.h"
 #include "ui/kit/pill.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/notices/offered_update.h"
@@ -117,6 +118,13 @@ FullAppBar::FullAppBar(AppContext& context, PagePusher pushPage, QWidget* parent
     m_maximize = new WindowCaptionButton(IconName::WindowMaximize, [this] { toggleMaximized(); }, false, this);
     m_close = new WindowCaptionButton(IconName::WindowClose, [this] { window()->close(); }, true, this);
     m_close->setObjectName(u"windowClose"_s);
+    m_minimize->setObjectName(u"windowMinimize"_s);
+    m_maximize->setObjectName(u"windowMaximize"_s);
+    // What a system title bar does answers over in-window dialogs: the drag area (kept enabled by the name and
+    // logo it holds) and the three window buttons; so does the theme toggle, which changes colours only. The
+    // badge, the bell and the user menu open dialogs and pages, so a dialog holds them back.
+    for (QWidget* own : std::initializer_list<QWidget*>{logo, name, m_theme, m_minimize, m_maximize, m_close})
+        Overlay::staysUsable(*own);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 1);

@@ -17,7 +17,8 @@ class WindowCaptionButton;
 
 // The 40-pixel bar that replaces the system title bar: a drag area with the logo, the name and the update
 // badge; the sync indicator; the notifications bell; the light/dark toggle; the user menu; and the three
-// window buttons (close hides the window to the tray, through the window's own close handling).
+// window buttons (close hides the window to the tray, through the window's own close handling). Over an in-window
+// dialog the drag area, the window buttons and the theme toggle still answer; the rest waits for the dialog.
 //
 //     auto* bar = new FullAppBar(context, [root](QWidget* page) { root->pushPage(page); });
 //     window.setMenuWidget(bar);

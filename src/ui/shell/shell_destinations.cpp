@@ -38,7 +38,8 @@ std::function<QWidget*()> destinationPageFactory(ShellPage page, AppContext& con
     switch (page) {
     case ShellPage::Tasks:
         return [&context] {
-            auto* page = new AdaptiveTaskPage(context.store(), context.clock(), context.changeBus());
+            auto* page = new AdaptiveTaskPage(context.store(), context.clock(), context.changeBus(),
+                                              &context.recentValues());
             page->state().taskList().setOnTaskCreated([&context](const QString& taskId) {
                 if (AnalyticsService* analytics = context.analytics())
                     analytics->trackTaskCreated(taskId);

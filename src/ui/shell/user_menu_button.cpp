@@ -108,7 +108,8 @@ void UserMenuButton::render()
 void UserMenuButton::renderTexts()
 {
     setToolTip(m_look == Look::Avatar ? t(text::kUser) : QString());
-    setAccessibleName(t(text::kUser));
+    // Heard by the name the avatar stands for, which its letter and menu show.
+    setAccessibleName(m_shown ? profileDisplayName(*m_shown) : t(text::kUser));
 }
 
 void UserMenuButton::changeEvent(QEvent* event)

@@ -1,5 +1,7 @@
 #include "ui/shell/window_edge_resizer.h"
 
+#include "ui/kit/overlay.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -29,6 +31,7 @@ public:
         setObjectName(u"windowResizeGrip"_s);
         setCursor(cursorFor(edges));
         setAttribute(Qt::WA_NoSystemBackground);
+        Overlay::staysUsable(*this); // the window's edges resize it with a dialog open, as a system frame's would
     }
     Qt::Edges edges() const { return m_edges; }
 

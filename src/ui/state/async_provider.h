@@ -41,6 +41,14 @@ public:
     // A load has started and not yet finished (including one that will be dropped).
     bool isBusy() const { return m_running > 0; }
 
+    // Shows a value kept from before (the page's last visit, RecentValues) while the first load runs: the state
+    // is loading and holds the value. Only before the first invalidate().
+    void seed(T value)
+    {
+        m_state.toData(std::move(value));
+        m_state.toLoading();
+    }
+
     void invalidate() override
     {
         const quint64 generation = ++m_generation;

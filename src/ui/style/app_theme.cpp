@@ -25,7 +25,8 @@ namespace {
 // - Removing the old sheet: the new sheet's pass hands every widget its style change.
 // - A theme switch: the two themes' sheets differ in colours only (a test holds them to that), so no widget's
 //   fonts, sizes or spacing change. Its colours reach it as palette changes, and Qt paints it again. A widget whose
-//   font differs all the same afterwards gets its font change.
+//   font differs all the same afterwards gets its font change, and one made during the switch (by what follows a
+//   palette change at once) both changes, as it would have had them outside a switch.
 class HeldStyleChanges final : public QObject {
 public:
     enum class Held { StyleChanges, StyleAndFontChanges };
@@ -34,20 +35,32 @@ public:
     {
         if (held == Held::StyleAndFontChanges) {
             for (QWidget* widget : QApplication::allWidgets())
-                m_fonts.insert(widget, widget->font());
+                m_before.insert(widget, {widget, widget->font()});
         }
         app.installEventFilter(this);
     }
     ~HeldStyleChanges() override
     {
         m_app.removeEventFilter(this);
-        if (m_fonts.isEmpty())
+        if (m_held != Held::StyleAndFontChanges)
             return;
+        struct Due {
+            QPointer<QWidget> widget;
+            bool made;
+        };
+        QList<Due> due;
         for (QWidget* widget : QApplication::allWidgets()) {
-            const auto font = m_fonts.constFind(widget);
-            if (font != m_fonts.cend() && *font != widget->font()) {
-                QEvent changed(QEvent::FontChange);
-                QCoreApplication::sendEvent(widget, &changed);
+            const auto before = m_before.constFind(widget);
+            const bool made = before == m_before.cend() || before->widget != widget; // or made where one ended
+            if (made || before->font != widget->font())
+                due.append({widget, made});
+        }
+        for (const Due& d : due) {
+            for (const QEvent::Type type : {QEvent::StyleChange, QEvent::FontChange}) {
+                if (d.widget && (d.made || type == QEvent::FontChange)) {
+                    QEvent changed(type);
+                    QCoreApplication::sendEvent(d.widget, &changed);
+                }
             }
         }
     }
@@ -61,9 +74,14 @@ public:
     }
 
 private:
+    struct Before {
+        QPointer<QWidget> widget;
+        QFont font;
+    };
+
     QApplication& m_app;
     Held m_held;
-    QHash<QWidget*, QFont> m_fonts;
+    QHash<QWidget*, Before> m_before;
 };
 
 } // namespace
@@ -103,19 +121,13 @@ void AppTheme::apply(QApplication& app, bool dark)
     // A theme switch swaps the two themes' sheets, which differ in colours only.
     const bool themeSwitch = !app.styleSheet().isEmpty() && app.styleSheet() == madeSheet(!dark).text;
     std::optional<HeldStyleChanges> heldThroughout;
-    if (themeSwitch) {
+    if (themeSwitch)
         heldThroughout.emplace(app, HeldStyleChanges::Held::StyleAndFontChanges);
-        // The new sheet sets every widget's palette, font and sizes again over the old sheet's, so the old sheet's
-        // unpolish, which would undo them first and match every widget against its rules once more, is left out:
-        // Qt's sheet style unpolishes only the widgets marked as styled by a sheet. Until the new sheet's pass
-        // reaches it, a widget's palette may still hold the old sheet's colours; what follows the theme reads them
-        // once the switch is over (followTheme, DeferredRelook).
-        for (QWidget* widget : QApplication::allWidgets())
-            widget->setAttribute(Qt::WA_StyleSheet, false);
-    }
     // Qt repolishes an application whose sheet is replaced widget by widget and again under each of its ancestors,
     // which grows with the depth of the widget tree; removing the sheet and setting the new one polishes every
-    // widget once.
+    // widget once. The removal unpolishes every widget, giving it back the palette it had before the sheet: the new
+    // sheet keeps that palette as the widget's own and gives it back at each later unpolish (a style property set
+    // again), so a widget left unpolished would keep the old sheet's colours of rules it no longer matches.
     if (!app.styleSheet().isEmpty()) {
         const HeldStyleChanges held(app, HeldStyleChanges::Held::StyleChanges);
         app.setStyleSheet(QString());

@@ -61,9 +61,14 @@ QColor readableOn(const QColor& text, const QColor& background, double minimum)
     return mixed(shown, extreme, high);
 }
 
+QColor washOf(const QColor& color)
+{
+    return withOpacity(color, color.alphaF() * kTintOpacity);
+}
+
 QColor tintText(const QColor& color, bool dark)
 {
-    const QColor wash = withOpacity(color, kTintOpacity);
+    const QColor wash = washOf(color);
     QColor text = color;
     for (ColorRole under : {ColorRole::Page, ColorRole::Card, ColorRole::SurfaceContainer, ColorRole::CardRaised})
         text = readableOn(text, composite(wash, themeColor(under, dark)));

@@ -19,10 +19,14 @@ QColor composite(const QColor& top, const QColor& bottom);
 // itself when it does, else text mixed towards white or towards black, whichever sets the background off better.
 QColor readableOn(const QColor& text, const QColor& background, double minimum = kReadableContrast);
 
+// The faint wash of a colour behind a chip or a tag that shows the colour's text: kTintOpacity of the colour's
+// own opacity, so that a colour of the user's data with an alpha of its own washes fainter still.
+QColor washOf(const QColor& color);
+
 // The text of a chip washed with a colour (a category's): the colour itself, lighter or darker where it would not
 // read on its wash over the theme's page, cards and containers.
 //
-//     chip->setStyleSheet(u"background: %1; color: %2;"_s.arg(cssRgba(withOpacity(color, kTintOpacity)),
+//     chip->setStyleSheet(u"background: %1; color: %2;"_s.arg(cssRgba(washOf(color)),
 //                                                              cssRgba(tintText(color, dark))));
 QColor tintText(const QColor& color, bool dark);
 

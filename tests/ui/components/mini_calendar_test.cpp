@@ -1,7 +1,9 @@
 #include "support/fake_clock.h"
 #include "ui/components/mini_calendar.h"
+#include "ui/keyboard_probe.h"
 #include "ui/language_guard.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -109,6 +111,34 @@ TEST(MiniCalendarWidget, PagesByMonthReportsTappedDaysAndKeepsTheMonthWhenTheSel
     EXPECT_EQ(calendar.dayButton(2)->property("kind").toByteArray(), "today");
     EXPECT_FALSE(calendar.previousButton()->accessibleName().isEmpty());
     EXPECT_FALSE(calendar.dayButton(2)->accessibleName().isEmpty());
+}
+
+// PageUp and PageDown page by month wherever the focus is in the calendar; a focused day stays focused on the same
+// day of the new month, or on its last day when the month is shorter.
+TEST(MiniCalendarWidget, PageUpAndPageDownPageByMonthKeepingTheFocusedDay)
+{
+    test::LanguageGuard english(Language::English);
+    FakeClock clock(localTime(2026, 3, 2, 15, 30));
+    MiniCalendar calendar(clock, localTime(2026, 1, 31), {});
+    calendar.show();
+    const auto press = [](Qt::Key key) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCoreApplication::processEvents(); // a new month's days show, the focused one takes the focus
+    };
+    test::focusInActiveWindow(*calendar.dayButton(31));
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(calendar.currentMonth(), QDate(2026, 2, 1));
+    EXPECT_EQ(QApplication::focusWidget(), calendar.dayButton(28));
+    press(Qt::Key_PageUp);
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(calendar.currentMonth(), QDate(2025, 12, 1));
+    EXPECT_EQ(QApplication::focusWidget(), calendar.dayButton(28));
+
+    test::focusInActiveWindow(*calendar.nextButton());
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(calendar.currentMonth(), QDate(2026, 1, 1));
+    EXPECT_EQ(QApplication::focusWidget(), calendar.nextButton());
 }
 
 } // namespace

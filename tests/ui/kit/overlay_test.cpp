@@ -1,6 +1,8 @@
 #include "cloud/backend_task_runner.h"
+#include "support/accessible_press.h"
 #include "ui/kit/accessible_click.h"
 #include "ui/kit/overlay.h"
+#include "ui/kit/window_block.h"
 #include "ui/style/app_style.h"
 #include "ui/style/theme_colors.h"
 
@@ -8,11 +10,13 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -135,13 +139,9 @@ TEST_F(OverlayTest, WhatLiesBehindTakesNoInputWhileAnOverlayIsOpen)
     QApplication::setActiveWindow(&window);
     exportButton->setFocus();
     QSignalSpy exports(exportButton, &QPushButton::clicked);
-    const auto press = [](QWidget* control) {
-        QAccessible::queryAccessibleInterface(control)->actionInterface()->doAction(
-            QAccessibleActionInterface::pressAction());
-    };
 
     Overlay* first = Overlay::open(&window, form(), {});
-    press(exportButton);
+    test::accessiblePress(exportButton);
     QTest::mouseClick(exportButton, Qt::LeftButton);
     QTest::keyClick(exportButton, Qt::Key_Space);
     EXPECT_EQ(exports.count(), 0);
@@ -151,7 +151,7 @@ TEST_F(OverlayTest, WhatLiesBehindTakesNoInputWhileAnOverlayIsOpen)
     auto* firstOk = first->findChild<QPushButton*>(u"ok"_s);
     QSignalSpy firstOks(firstOk, &QPushButton::clicked);
     Overlay* second = Overlay::open(first->content(), form(), {});
-    press(firstOk);
+    test::accessiblePress(firstOk);
     EXPECT_EQ(firstOks.count(), 0);
     second->finish();
     EXPECT_TRUE(firstOk->isEnabled());
@@ -159,9 +159,63 @@ TEST_F(OverlayTest, WhatLiesBehindTakesNoInputWhileAnOverlayIsOpen)
 
     first->finish();
     EXPECT_EQ(QApplication::focusWidget(), exportButton);
-    press(exportButton);
+    test::accessiblePress(exportButton);
     EXPECT_EQ(exports.count(), 1);
     EXPECT_FALSE(off->isEnabled());
+}
+
+// A window with a title bar of its own: the bar stays uncovered, and the window's own buttons on it answer over an
+// overlay (a press on one leaves the overlay open) while the bar's other buttons and the page wait. A dialog of the
+// system blocks everything, the overlay and the window's buttons included, and the window gets back what it had.
+TEST_F(OverlayTest, TheWindowsOwnButtonsAnswerOverAnOverlayButNotOverASystemDialog)
+{
+    installClickingButtonAccessibility();
+    QMainWindow main;
+    auto* bar = new QWidget;
+    bar->setFixedHeight(40);
+    auto* barLayout = new QHBoxLayout(bar);
+    auto* minimize = new QPushButton(u"Minimize"_s, bar);
+    auto* bell = new QPushButton(u"Bell"_s, bar);
+    barLayout->addWidget(bell);
+    barLayout->addWidget(minimize);
+    Overlay::staysUsable(*minimize);
+    main.setMenuWidget(bar);
+    auto* page = new QPushButton(u"Export"_s);
+    main.setCentralWidget(page);
+    main.resize(800, 600);
+    main.show();
+    QSignalSpy minimizes(minimize, &QPushButton::clicked);
+    QSignalSpy bells(bell, &QPushButton::clicked);
+    QSignalSpy exports(page, &QPushButton::clicked);
+
+    QPointer<Overlay> overlay = Overlay::open(page, form(), {});
+    EXPECT_EQ(overlay->geometry(), QRect(0, 40, 800, 560));
+    QTest::mouseClick(minimize, Qt::LeftButton);
+    test::accessiblePress(minimize);
+    for (QWidget* held : std::initializer_list<QWidget*>{bell, page})
+        test::accessiblePress(held);
+    EXPECT_EQ(minimizes.count(), 2);
+    EXPECT_EQ(bells.count() + exports.count(), 0);
+    EXPECT_FALSE(overlay->isFinished());
+
+    auto* ok = overlay->findChild<QPushButton*>(u"ok"_s);
+    QSignalSpy oks(ok, &QPushButton::clicked);
+    {
+        const WindowBlock block(*ok);
+        for (QWidget* held : std::initializer_list<QWidget*>{minimize, ok})
+            test::accessiblePress(held);
+        EXPECT_EQ(minimizes.count(), 2);
+        EXPECT_EQ(oks.count(), 0);
+    }
+    EXPECT_TRUE(minimize->isEnabled());
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_FALSE(bell->isEnabled());
+
+    overlay->finish();
+    test::accessiblePress(bell);
+    test::accessiblePress(page);
+    EXPECT_EQ(bells.count(), 1);
+    EXPECT_EQ(exports.count(), 1);
 }
 
 // Closing the area an overlay was opened from (a page that goes, a dialog that closes) closes the overlay too.

@@ -1,5 +1,7 @@
 #include "account_fixture.h"
 
+#include "support/accessible_press.h"
+#include "ui/kit/accessible_click.h"
 #include "ui/pages/settings/account/account_section.h"
 #include "ui/pages/settings/account/account_state.h"
 #include "ui/pages/settings/account/avatar_image.h"
@@ -76,7 +78,11 @@ class EditProfileTest : public AccountViewTest {
 protected:
     EditProfileDialog* openEditor()
     {
-        auto* accountSection = new AccountSection(AccountContext::from(app->context()), {.pickImage = [this](QWidget*) { return nextFile; }});
+        auto* accountSection = new AccountSection(AccountContext::from(app->context()), {.pickImage = [this](QWidget*) {
+            if (whilePicking)
+                whilePicking();
+            return nextFile;
+        }});
         section = accountSection;
         (new QVBoxLayout(&window))->addWidget(section);
         child(u"editProfile"_s, section)->click();
@@ -91,7 +97,25 @@ protected:
     }
 
     std::optional<QString> nextFile;
+    std::function<void()> whilePicking; // what happens while the picker is open
 };
+
+// The editor behind the image picker takes no screen reader's press until the picker answers.
+TEST_F(EditProfileTest, TheEditorWaitsForTheImagePicker)
+{
+    installClickingButtonAccessibility();
+    signIn();
+    EditProfileDialog* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    QAbstractButton* cancel = child(u"cancel"_s, editor);
+    whilePicking = [cancel] {
+        EXPECT_FALSE(cancel->isEnabled());
+        test::accessiblePress(cancel);
+    };
+    child(u"changeAvatar"_s, editor)->click();
+    EXPECT_TRUE(overlayOpen());
+    EXPECT_TRUE(cancel->isEnabled());
+}
 
 TEST_F(EditProfileTest, SavesTrimmedNicknameAndTheReEncodedAvatarUnderTheUsersFolder)
 {

@@ -1,115 +1,10 @@
-#include "data_fixture.h"
+#include "data_cleaner_fixture.h"
 
-#include "ui/pages/settings/data/category_edit_form.h"
-#include "ui/pages/settings/data/data_cleaner_section.h"
-#include "ui/pages/settings/data/record_delegate.h"
-#include "ui/pages/settings/data/usage_events_model.h"
-
-#include <QAbstractItemModelTester>
-#include <QAccessible>
-#include <QAccessibleActionInterface>
-#include <QListView>
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
-
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace orvane::test {
 namespace {
-
-class DataCleanerTest : public DataViewTest {
-protected:
-    void open()
-    {
-        editor = new DataCleanerSection(worker(), clock(), picker);
-        tester = std::make_unique<QAbstractItemModelTester>(&editor->model(),
-                                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
-        (new QVBoxLayout(&window))->addWidget(editor);
-        waitForLoad();
-    }
-
-    void waitForLoad(int loads = 1)
-    {
-        const int target = loadCount + loads;
-        if (!connected) {
-            QObject::connect(editor, &DataCleanerSection::loaded, &window, [this] { ++loadCount; });
-            connected = true;
-        }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return loadCount >= target; }, 30000));
-    }
-
-    QString dayLabel() { return child<QPushButton>(u"dayLabel"_s)->text(); }
-
-    QString typeOf(const QString& id)
-    {
-        return value(u"SELECT type FROM usage_events WHERE id = ?"_s, {id}).toString();
-    }
-
-    QString idOf(const QString& key, const QDateTime& start)
-    {
-        return value(u"SELECT id FROM usage_events WHERE key = ? AND start_time = ?"_s,
-                     {key, start.toMSecsSinceEpoch()}).toString();
-    }
-
-    // Where the event's row shows its pencil, in the list's viewport; empty where it has none.
-    QRect pencil(const QString& id)
-    {
-        const QModelIndex index = editor->model().index(editor->model().rowOf(id), 0);
-        editor->recordView()->scrollTo(index);
-        return editor->delegate().editButtonRect(editor->recordView()->visualRect(index),
-                                                 editor->model().rowAt(index.row()));
-    }
-
-    void clickPencil(const QString& id)
-    {
-        const QRect at = pencil(id);
-        ASSERT_FALSE(at.isEmpty());
-        QTest::mouseClick(editor->recordView()->viewport(), Qt::LeftButton, {}, at.center());
-    }
-
-    QString shown(const QString& id, UsageEventsModel::Column column)
-    {
-        return editor->model().index(editor->model().rowOf(id), column).data().toString();
-    }
-
-    // Every column of every stored event, by event id.
-    QMap<QString, QMap<QString, QString>> storedEvents()
-    {
-        QMap<QString, QMap<QString, QString>> events;
-        SQLite::Statement query(db(), "SELECT * FROM usage_events");
-        while (query.executeStep()) {
-            QMap<QString, QString> columns;
-            for (int i = 0; i < query.getColumnCount(); ++i)
-                columns.insert(QString::fromUtf8(query.getColumnName(i)), QString::fromStdString(query.getColumn(i).getString()));
-            events.insert(columns.value(u"id"_s), columns);
-        }
-        return events;
-    }
-
-    // Opens the type editor of the event, chooses the type and the batch option, saves.
-    void edit(const QString& id, const QString& type, bool batch)
-    {
-        clickPencil(id);
-        QAbstractButton* save = overlayButton(u"save"_s);
-        ASSERT_NE(save, nullptr);
-        auto* form = qobject_cast<CategoryEditForm*>(save->parentWidget());
-        ASSERT_NE(form, nullptr);
-        form->categoryField()->setCurrentText(type);
-        form->batchOption()->setChecked(batch);
-        save->click();
-        waitForLoad();
-    }
-
-    DataCleanerSection* editor = nullptr;
-    std::unique_ptr<QAbstractItemModelTester> tester;
-    int loadCount = 0;
-    bool connected = false;
-};
 
 TEST_F(DataCleanerTest, DayButtonsAndPickerMoveBetweenDaysButNeverIntoTheFuture)
 {
@@ -191,58 +86,6 @@ TEST_F(DataCleanerTest, ShowsTheDayNewestFirstAsTableOrCardsWithIdleRecordsLocke
     for (QLabel* label : editor->findChildren<QLabel*>())
         empty |= label->isVisible() && label->text() == u"No data available"_s;
     EXPECT_TRUE(empty);
-}
-
-// A screen reader hears a record by its time, application, title and type, finds each column and the edit button
-// under it, and does through the row and the button what a click on them does.
-TEST_F(DataCleanerTest, ScreenReadersReadEachRecordAndActOnItAsAClickDoes)
-{
-    UsageEvent idle = appEvent(u"idle"_s, localTime(2026, 3, 10, 8, 30), 600);
-    idle.category = u"idle"_s;
-    store().usageEvents().insertEvents({appEvent(u"code"_s, localTime(2026, 3, 10, 8, 0), 600), idle});
-    open();
-    const QString codeId = idOf(u"code"_s, localTime(2026, 3, 10, 8, 0));
-    const int codeRow = editor->model().rowOf(codeId);
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(editor->recordView());
-    ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->childCount(), 2);
-    QAccessibleInterface* row = list->child(codeRow);
-    ASSERT_TRUE(row && row->actionInterface());
-    EXPECT_EQ(row->role(), QAccessible::ListItem);
-    EXPECT_EQ(row->parent(), list);
-    EXPECT_EQ(list->indexOfChild(row), codeRow);
-    const QString type = shown(codeId, UsageEventsModel::Category);
-    EXPECT_EQ(row->text(QAccessible::Name), u"08:00:00-08:10:00, code, code window, "_s + type);
-
-    QStringList cells;
-    for (int i = 0; i < row->childCount(); ++i) {
-        EXPECT_EQ(row->child(i)->parent(), row);
-        cells << row->child(i)->text(QAccessible::Name);
-    }
-    EXPECT_EQ(cells, (QStringList{u"08:00:00-08:10:00"_s, u"code"_s, u"code"_s, u"code window"_s, type, u"Edit Category"_s}));
-    QAccessibleInterface* edit = row->child(UsageEventsModel::Action);
-    EXPECT_EQ(edit->role(), QAccessible::Button);
-    QAccessibleInterface* idleEdit = list->child(1 - codeRow)->child(UsageEventsModel::Action);
-    EXPECT_TRUE(idleEdit->state().disabled);
-    EXPECT_TRUE(idleEdit->actionInterface()->actionNames().isEmpty());
-
-    row->actionInterface()->doAction(QAccessibleActionInterface::toggleAction()); // a click on a table row chooses it
-    EXPECT_EQ(editor->recordView()->currentIndex().row(), codeRow);
-    EXPECT_TRUE(row->state().selected);
-
-    edit->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QAbstractButton* cancel = overlayButton(u"cancel"_s);
-    ASSERT_NE(cancel, nullptr);
-    EXPECT_NE(qobject_cast<CategoryEditForm*>(cancel->parentWidget()), nullptr);
-    EXPECT_TRUE(row->actionInterface()->actionNames().isEmpty()) << "the dialog is modal";
-    cancel->click();
-
-    window.resize(500, 700); // on a card, a click on the title line opens its details
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->showsTable(); }, 30000));
-    EXPECT_TRUE(row->state().expandable);
-    row->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-    EXPECT_TRUE(editor->delegate().isExpanded(codeId));
-    EXPECT_TRUE(row->state().expanded);
 }
 
 TEST_F(DataCleanerTest, ChangingOneRecordLeavesTheOthersOfItsApplication)

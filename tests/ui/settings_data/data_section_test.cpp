@@ -2,6 +2,7 @@
 
 #include "analysis/transfer/data_export_service.h"
 #include "core/spawn.h"
+#include "support/accessible_press.h"
 #include "ui/kit/accessible_click.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/pages/settings/data/data_management_section.h"
@@ -31,10 +32,7 @@ protected:
     {
         DataViewTest::SetUp();
         section = new DataManagementSection({worker(), clock(), picker, opener,
-                                             [this](QWidget*, const std::function<void(const QString&)>& chosen) {
-                                                 if (nextFile)
-                                                     chosen(*nextFile);
-                                             },
+                                             [this](QWidget*, const auto& answered) { answered(nextFile); },
                                              {}, exportsFolder()});
         (new QVBoxLayout(&window))->addWidget(section);
         QTest::qWait(1);
@@ -167,6 +165,40 @@ TEST_F(DataSectionTest, FailedImportKeepsTheFileAndSaysWhy)
     EXPECT_EQ(count(u"tasks"_s, u"id = 't'"_s), 0);
 }
 
+// Rows that repeat a key are named as the user's records, once, in the active language; the log keeps the import's
+// own messages.
+TEST_F(DataSectionTest, RepeatedKeysSayWhichRecordsInTheUsersWords)
+{
+    const auto event = [](const char* id, int minute) {
+        const QByteArray start = QByteArray::number(1'700'000'000'000 + minute * 60'000LL);
+        return R"({"id": ")" + QByteArray(id) + R"(", "category": "app", "key": "k", "start_time": )" + start
+               + R"(, "end_time": )" + start + R"(, "duration_seconds": 0, "created_at": 1})";
+    };
+    const QString path = homePath() + u"/same.json"_s;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"version": "1.0", "tables": {"usage_events": [)" + event("a", 0) + ", " + event("a", 1) + ", "
+               + event("b", 2) + ", " + event("b", 3) + "]}}");
+    file.close();
+    const qint64 before = count(u"usage_events"_s);
+
+    const std::pair<Language, const char16_t*> cases[] = {
+        {Language::English, u"Import failed: 2 usage records have the same id \"a\", and 1 more repeats another key"},
+        {Language::Chinese, u"导入失败: 2 条使用记录的 id 相同：\"a\"；另有 1 条重复了其他键值"},
+    };
+    for (const auto& [language, expected] : cases) {
+        LanguageGuard guard(language);
+        section->setImportFile(path);
+        child(u"startImport"_s)->click();
+        overlayButton(u"confirm"_s)->click();
+        EXPECT_EQ(takeMessage(), QString::fromUtf16(expected));
+    }
+    const QStringList logged = logLines(u"Import failed"_s);
+    ASSERT_EQ(logged.size(), 2);
+    EXPECT_TRUE(logged.last().contains(u"Error importing usage_events: 2 rows have the same id"_s)) << logged.last().toStdString();
+    EXPECT_EQ(count(u"usage_events"_s), before);
+}
+
 TEST_F(DataSectionTest, ConfirmedImportCountsRowsAndClearsTheFileCancelledImportWritesNothing)
 {
     const QString path = homePath() + u"/good.json"_s;
@@ -288,7 +320,7 @@ TEST_F(DataViewTest, SelectFileAnswersAScreenReadersPressWhileTheSystemDialogIsO
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [&] {
-        if (auto* dialog = section->findChild<QFileDialog*>()) {
+        if (auto* dialog = window.findChild<QFileDialog*>()) {
             closedByGuard = true;
             dialog->reject();
         }
@@ -299,13 +331,38 @@ TEST_F(DataViewTest, SelectFileAnswersAScreenReadersPressWhileTheSystemDialogIsO
         ->doAction(QAccessibleActionInterface::pressAction());
     guard.stop();
     EXPECT_FALSE(closedByGuard) << "the press waited for the dialog to close";
-    auto* dialog = section->findChild<QFileDialog*>();
+    auto* dialog = window.findChild<QFileDialog*>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
     dialog->selectFile(path);
     QMetaObject::invokeMethod(dialog, "accept"); // as its Open button does
     EXPECT_EQ(section->importFile(), std::optional<QString>(path));
+}
+
+// Until the picker answers, nothing in the window acts; a cancelled pick keeps the file chosen before.
+TEST_F(DataViewTest, NothingElseActsWhileTheFilePickerIsOpen)
+{
+    installClickingButtonAccessibility();
+    std::function<void(std::optional<QString>)> answer;
+    auto* section = new DataManagementSection(
+        {worker(), clock(), picker, opener, [&answer](QWidget*, auto answered) { answer = std::move(answered); }});
+    (new QVBoxLayout(&window))->addWidget(section);
+    section->setImportFile(u"/data/first.json"_s);
+    QSignalSpy exports(child(u"export"_s), &QAbstractButton::clicked);
+
+    accessiblePress(child(u"selectFile"_s));
+    ASSERT_TRUE(answer);
+    accessiblePress(child(u"export"_s));
+    EXPECT_EQ(exports.count(), 0);
+    EXPECT_FALSE(child(u"selectFile"_s)->isEnabled());
+
+    answer(std::nullopt);
+    EXPECT_EQ(section->importFile(), std::optional<QString>(u"/data/first.json"_s));
+    EXPECT_TRUE(child(u"export"_s)->isEnabled());
+    accessiblePress(child(u"selectFile"_s));
+    answer(u"/data/second.json"_s);
+    EXPECT_EQ(section->importFile(), std::optional<QString>(u"/data/second.json"_s));
 }
 
 TEST(DataSectionFileSize, FollowsTheUnits)

@@ -225,5 +225,22 @@ TEST(UserMenuLook, FollowsTheProfileState)
     EXPECT_TRUE(QTest::qWaitFor([&] { return button->look() == UserMenuButton::Look::Error; }, 30000));
 }
 
+// A screen reader hears the avatar by the name that the menu shows, and hears the new one after a change of the
+// profile's name, as the letter drawn changes.
+TEST(UserMenuLook, AccessibleNameFollowsTheProfilesName)
+{
+    test::LanguageGuard language(Language::English);
+    QWidget bar;
+    auto* button = new UserMenuButton(&bar);
+    bar.show();
+    ProfileStub state;
+    button->setProfileState(&state);
+    state.set(profile(u"ann"_s, u"Ann Lee"_s));
+    QAccessibleInterface* avatar = QAccessible::queryAccessibleInterface(button);
+    EXPECT_EQ(avatar->text(QAccessible::Name), u"Ann Lee"_s);
+    state.set(profile(u"bo"_s, std::nullopt));
+    EXPECT_EQ(avatar->text(QAccessible::Name), u"bo"_s);
+}
+
 } // namespace
 } // namespace orvane

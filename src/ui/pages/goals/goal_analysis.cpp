@@ -32,4 +32,12 @@ GoalSuggestionSource appGoalSuggestions(AppContext& context)
     return [context = &context] { return adviseGoals(context); };
 }
 
+AiAccountCheck appAiAccount(AppContext& context)
+{
+    return [context = &context] {
+        const BackendClient* backend = context->backendClient();
+        return backend && backend->isConfigured() && !backend->currentUserId().isEmpty();
+    };
+}
+
 } // namespace orvane

@@ -1,6 +1,6 @@
 #include "ui/pages/goals/goal_card.h"
 
-#include "ui/kit/accessible_actions.h"
+#include "ui/kit/choosable.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/pill.h"
 #include "ui/kit/ring_painter.h"
@@ -11,7 +11,6 @@
 #include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
 
-#include <QAccessibleActionInterface>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -164,8 +163,8 @@ GoalCard::GoalCard(const Goal& goal, std::optional<GoalEvaluation> evaluation, b
 {
     setObjectName(u"goalCard"_s);
     setAccessibleName(goal.title);
-    offerActions(*this, QAccessible::ListItem, {{QAccessibleActionInterface::pressAction(), [this] { emit tapped(); }},
-                                                {t(text::kDeleteGoal), [this] { emit deleteRequested(); }}});
+    offerChoice(*this, QAccessible::ListItem, [this] { emit tapped(); },
+                {{t(text::kDeleteGoal), [this] { emit deleteRequested(); }}});
     setCursor(Qt::PointingHandCursor);
     const double progress = evaluation ? evaluation->progress : 0.0;
     const bool achieved = evaluation && evaluation->achieved;

@@ -54,8 +54,9 @@ private:
 };
 
 // One goal as a card: ring, direction badge, title, streak, minutes against the target and, for a manual
-// goal given a log action, the quick log. A tap anywhere but the quick log reports `tapped`. A screen reader
-// presses it (`tapped`) or asks to delete it (`deleteRequested`, what a swipe of its row does).
+// goal given a log action, the quick log. A tap anywhere but the quick log reports `tapped`, as do Space and Enter
+// once Tab has reached the card. A screen reader presses it (`tapped`) or asks to delete it (`deleteRequested`,
+// what a swipe of its row does).
 class GoalCard final : public QFrame {
     Q_OBJECT
 public:

@@ -74,6 +74,7 @@ GoalDetailSheet::GoalDetailSheet(DatabaseWorker& store, const Clock& clock, Goal
     : QWidget(parent), m_store(store), m_clock(clock), m_goals(goals), m_goal(std::move(goal))
 {
     setObjectName(u"goalDetail"_s);
+    setAccessibleName(m_goal.title); // the sheet's name
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 8, 20, 20);
     layout->setSpacing(14);

@@ -7,7 +7,7 @@ namespace orvane {
 GoalsContext GoalsContext::from(AppContext& app)
 {
     return {app.store(), app.clock(), makeGoalProviders(app.store(), app.clock(), app.changeBus()),
-            appGoalSuggestions(app)};
+            appGoalSuggestions(app), appAiAccount(app)};
 }
 
 } // namespace orvane

@@ -13,8 +13,10 @@ struct GoalsContext {
     const Clock& clock;
     GoalProviders providers;
     GoalSuggestionSource suggestions{}; // none: the page offers no AI suggestions
+    AiAccountCheck aiAccount{};         // none: the suggestions are asked for without a check
 
-    // New providers over the app's store and change bus, and the AI suggestions over its backend client.
+    // New providers over the app's store and change bus, and the AI suggestions over its backend client while it
+    // is signed in.
     static GoalsContext from(AppContext& app);
 };
 

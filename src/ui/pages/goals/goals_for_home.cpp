@@ -13,9 +13,9 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 
 GoalsForHome::GoalsForHome(DatabaseWorker& store, const Clock& clock, GoalProviders providers,
-                           GoalSuggestionSource suggestions, QObject* parent)
+                           GoalSuggestionSource suggestions, AiAccountCheck aiAccount, QObject* parent)
     : HomeGoals(parent), m_store(store), m_clock(clock), m_providers(std::move(providers)),
-      m_suggestions(std::move(suggestions))
+      m_suggestions(std::move(suggestions)), m_aiAccount(std::move(aiAccount))
 {
     connect(m_providers.list.get(), &ProviderBase::changed, this, &HomeGoals::changed);
     connect(m_providers.progress.get(), &ProviderBase::changed, this, &HomeGoals::changed);
@@ -54,7 +54,7 @@ void GoalsForHome::openGoalsPage()
     QWidget* window = host();
     if (!window)
         return;
-    auto* page = new GoalsPage({m_store, m_clock, m_providers, m_suggestions});
+    auto* page = new GoalsPage({m_store, m_clock, m_providers, m_suggestions, m_aiAccount});
     page->setClosable(true);
     Overlay::open(window, page, {.kind = Overlay::Kind::Sheet, .maxWidth = 100000, .draggable = true,
                                  .minHeight = 0.92, .maxHeight = 0.92});
@@ -89,7 +89,7 @@ std::function<std::shared_ptr<HomeGoals>()> homeGoalsFactory(AppContext& context
     return [&context]() -> std::shared_ptr<HomeGoals> {
         return std::make_shared<GoalsForHome>(
             context.store(), context.clock(), makeGoalProviders(context.store(), context.clock(), context.changeBus()),
-            appGoalSuggestions(context));
+            appGoalSuggestions(context), appAiAccount(context));
     };
 }
 

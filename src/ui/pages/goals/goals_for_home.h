@@ -20,7 +20,7 @@ class GoalsForHome final : public HomeGoals {
     Q_OBJECT
 public:
     GoalsForHome(DatabaseWorker& store, const Clock& clock, GoalProviders providers,
-                 GoalSuggestionSource suggestions = {}, QObject* parent = nullptr);
+                 GoalSuggestionSource suggestions = {}, AiAccountCheck aiAccount = {}, QObject* parent = nullptr);
 
     const AsyncState<QList<Goal>>& goals() const override;
     std::optional<QHash<QString, GoalStanding>> progress() const override;
@@ -38,6 +38,7 @@ private:
     const Clock& m_clock;
     GoalProviders m_providers;
     GoalSuggestionSource m_suggestions;
+    AiAccountCheck m_aiAccount;
     QPointer<QWidget> m_host;
 };
 

@@ -210,7 +210,7 @@ void GoalRow::paintEvent(QPaintEvent*)
 
 GoalsPage::GoalsPage(GoalsContext context, QWidget* parent)
     : QWidget(parent), m_store(context.store), m_clock(context.clock), m_providers(std::move(context.providers)),
-      m_suggestions(std::move(context.suggestions)),
+      m_suggestions(std::move(context.suggestions)), m_aiAccount(std::move(context.aiAccount)),
       m_model([](const GoalListRow& row) { return row.goal.id.value_or(QString()); }, sameGoalRow)
 {
     setObjectName(u"goalsPage"_s);
@@ -476,6 +476,10 @@ QCoro::Task<> GoalsPage::showAiSuggestions()
 {
     if (!m_suggestions)
         co_return;
+    if (m_aiAccount && !m_aiAccount()) {
+        SnackBar::show(this, {t(text::kAiNeedsAccount)});
+        co_return;
+    }
     QPointer self(this);
     QPointer<Overlay> progress = Overlay::open(this, analyzingCard(), {.dismissible = false, .maxWidth = 360});
     const auto closeProgress = [&progress] {

@@ -112,6 +112,7 @@ private:
     const Clock& m_clock;
     GoalProviders m_providers;
     GoalSuggestionSource m_suggestions;
+    AiAccountCheck m_aiAccount;
     goals::GoalFilter m_filter = goals::GoalFilter::All;
     PageStateView* m_stack;
     QLabel* m_errorText;

@@ -1,8 +1,8 @@
 #include "ui/pages/home/goal_progress_section.h"
 
 #include "ui/components/line_limited_label.h"
-#include "ui/kit/accessible_actions.h"
 #include "ui/kit/busy_spinner.h"
+#include "ui/kit/choosable.h"
 #include "ui/kit/ring_painter.h"
 #include "ui/pages/home/home_goals.h"
 #include "ui/pages/home/home_icons.h"
@@ -15,7 +15,6 @@
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
 
-#include <QAccessibleActionInterface>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,16 +42,17 @@ QColor faint(bool dark, float alpha = 0.12f)
     return withOpacity(themeColor(ColorRole::Ink, dark), alpha);
 }
 
-// A frame that runs an action when pressed anywhere on it, or through a screen reader's Press.
+// A frame that runs an action when pressed anywhere on it, on Space and Enter once Tab has reached it, or through
+// a screen reader's Press.
 class TappableFrame : public QFrame {
 public:
     TappableFrame(std::function<void()> onTap, QWidget* parent) : QFrame(parent), m_onTap(std::move(onTap))
     {
         setCursor(Qt::PointingHandCursor);
-        offerActions(*this, QAccessible::Button, {{QAccessibleActionInterface::pressAction(), [this] {
-                                                       if (m_onTap)
-                                                           m_onTap();
-                                                   }}});
+        offerChoice(*this, QAccessible::Button, [this] {
+            if (m_onTap)
+                m_onTap();
+        });
     }
 
 protected:

@@ -12,6 +12,7 @@ namespace orvane {
 class AppContext;
 class HomeGoals;
 class Clock;
+class RecentValues;
 class DatabaseWorker;
 class ChangeBus;
 class UsageAggregator;
@@ -29,6 +30,7 @@ struct HomeContext {
     std::function<void()> openReports;       // opens the AI reports page
     std::function<std::shared_ptr<HomeGoals>()> goals; // the goals and their progress, kept while the page lives
     CategoryColorSource categoryColors;      // the app's category colours; none: no category has its own colour
+    RecentValues* recent = nullptr;          // what the page showed last, for its next visit; none: kept nowhere
 
     static HomeContext from(AppContext& app);
 };

@@ -20,6 +20,7 @@
 #include "ui/pages/home/home_texts.h"
 #include "ui/pages/home/home_top_bar.h"
 #include "ui/style/layout_scale.h"
+#include "ui/state/recent_values.h"
 #include "ui/style/theme_roles.h"
 
 #include <QEvent>
@@ -56,6 +57,7 @@ HomePage::HomePage(HomeContext context, QWidget* parent)
     connect(m_state.get(), &ProviderBase::changed, this, [this] { render(); });
     if (m_goals)
         connect(m_goals.get(), &HomeGoals::changed, this, &HomePage::fillNarrowTop); // the streak chip
+    keepForNextVisit();
     m_state->invalidate();
     render();
     // The new words and colours, once per switch; the panel takes its own, as it sees the same switches.
@@ -63,6 +65,24 @@ HomePage::HomePage(HomeContext context, QWidget* parent)
 }
 
 HomePage::~HomePage() = default;
+
+void HomePage::keepForNextVisit()
+{
+    RecentValues* recent = m_context.recent;
+    if (!recent)
+        return;
+    // A new page asks for today on all devices: what the last one showed of that answers it until the load has.
+    const auto answersNewPage = [this](const HomeData& data) {
+        return data.date.date() == m_context.clock.now().date() && data.selectedDevice == HomeData::kAllDevices;
+    };
+    if (const HomeData* last = recent->find<HomeData>(kRecentHome); last && answersNewPage(*last))
+        m_state->seed(*last);
+    connect(m_state.get(), &ProviderBase::changed, this, [this, recent, answersNewPage] {
+        const auto& s = m_state->state();
+        if (s.status() == AsyncState<HomeData>::Status::Data && answersNewPage(*s.value()))
+            recent->keep(kRecentHome, *s.value());
+    });
+}
 
 void HomePage::styleErrorView()
 {

@@ -62,6 +62,10 @@ private:
     void fillHeader();
     void fillNarrowTop();
     void styleErrorView();
+    // Opens on what the last home page showed, while the first load runs, and keeps what this one loads.
+    void keepForNextVisit();
+
+    static inline const QString kRecentHome = QStringLiteral("home");
 
     HomeContext m_context;
     std::unique_ptr<HomeDataState> m_state;

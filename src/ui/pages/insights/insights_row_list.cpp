@@ -1,6 +1,7 @@
 #include "ui/pages/insights/insights_row_list.h"
 
 #include "ui/kit/centred_message.h"
+#include "ui/kit/choosable.h"
 #include "ui/kit/virtual_row_list.h"
 #include "ui/style/app_style.h"
 #include "ui/style/typography.h"
@@ -21,13 +22,14 @@ QFont detailFont(const QWidget& context)
     return textStyleFont(context.font(), TextStyle::Small);
 }
 
-// The idle row: an icon, the title and the duration; tapped, its explanation opens under it. Never selected.
+// The idle row: an icon, the title and the duration; tapped (or chosen from the keyboard), its explanation opens
+// under it. Never selected.
 class DetailRow final : public QWidget {
 public:
     explicit DetailRow(std::function<void()> onTap, QWidget* parent) : QWidget(parent), m_onTap(std::move(onTap))
     {
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
+        offerChoice(*this, QAccessible::ListItem, m_onTap);
     }
 
     void show(const InsightsRowList::Entry& entry, bool open)

@@ -10,6 +10,7 @@
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
 #include "ui/kit/centred_message.h"
+#include "ui/kit/choosable.h"
 #include "ui/kit/virtual_row_list.h"
 #include "ui/style/typography.h"
 
@@ -338,6 +339,8 @@ void ListRow::setLook(const Look& look)
         return;
     m_look = look;
     setAccessibleName(look.text);
+    if (m_onTap)
+        setAccessibleSelected(*this, look.selected);
     setMinimumHeight(look.textLines > 1 ? 44 : kListRowHeight);
     update();
 }
@@ -345,13 +348,13 @@ void ListRow::setLook(const Look& look)
 void ListRow::setOnTap(std::function<void()> onTap)
 {
     m_onTap = std::move(onTap);
-    if (m_onTap) {
+    if (m_onTap)
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
-    } else {
+    else
         unsetCursor();
-        setFocusPolicy(Qt::NoFocus);
-    }
+    offerChoice(*this, QAccessible::ListItem, m_onTap ? std::function<void()>([this] { tap(); }) : std::function<void()>());
+    if (m_onTap)
+        setAccessibleSelected(*this, m_look.selected);
 }
 
 QColor ListRow::tint() const
@@ -421,11 +424,17 @@ void ListRow::paintEvent(QPaintEvent*)
 void ListRow::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        const auto tap = m_onTap; // the tap may rebuild the list and delete this row
         tap();
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void ListRow::tap()
+{
+    const auto run = m_onTap; // the tap may rebuild the list and delete this row
+    if (run)
+        run();
 }
 
 // ---- header controls -------------------------------------------------------------------------------------------

@@ -90,7 +90,8 @@ private:
 };
 
 // A row of a selectable list: a dot, the label and a trailing figure. Selected rows are tinted with the dot's
-// colour (or a given tint) and bold; while another row is selected the others are dimmed.
+// colour (or a given tint) and bold; while another row is selected the others are dimmed. A row given a tap is
+// chosen by a click, by Space or Enter once Tab has reached it, and by a screen reader's Press.
 constexpr int kListRowHeight = 32; // of a one-line row
 
 class ListRow final : public QWidget {
@@ -125,6 +126,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void tap();
+
     Look m_look;
     std::function<void()> m_onTap;
 };

@@ -108,6 +108,8 @@ ReportsContent::ReportsContent(ReportsContext context, ReportsOptions options, Q
     inside->addWidget(m_generateLabel);
     inside->addStretch(1);
     connect(m_generate, &QPushButton::clicked, this, [this] { spawn(generateTodayReport(), u"reports.generate"_s); });
+    m_needsAccount = emptyLine(t(text::kAiNeedsAccount), TextStyle::Caption, true, lists);
+    m_needsAccount->setObjectName(u"aiNeedsAccount"_s);
 
     m_pages = new QStackedWidget(lists);
     for (const QString& type : reportTypes())
@@ -118,9 +120,11 @@ ReportsContent::ReportsContent(ReportsContext context, ReportsOptions options, Q
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_tabs);
-    auto* buttonRow = new QHBoxLayout;
+    auto* buttonRow = new QVBoxLayout;
     buttonRow->setContentsMargins(16, 8, 16, 8);
+    buttonRow->setSpacing(4);
     buttonRow->addWidget(m_generate);
+    buttonRow->addWidget(m_needsAccount);
     column->addLayout(buttonRow);
     column->addWidget(m_pages, 1);
     m_state->setDataView(lists);
@@ -132,6 +136,9 @@ ReportsContent::ReportsContent(ReportsContext context, ReportsOptions options, Q
     m_state->errorLayout()->setSpacing(12);
     m_state->retryButton()->setObjectName(u"reportsRetry"_s);
     connect(m_state, &PageStateView::retryRequested, this, &ReportsContent::loadReports);
+    // Generation is offered to a signed-in account only: the button follows the sign-ins and sign-outs.
+    if (BackendClient* client = m_context.backend ? m_context.backend() : nullptr)
+        connect(&client->auth(), &BackendAuth::authStateChanged, this, &ReportsContent::refreshGenerateButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -279,18 +286,26 @@ QCoro::Task<> ReportsContent::regenerateReport(QString reportType, AiReport repo
     co_await runGeneration(report.id, body);
 }
 
+BackendClient* ReportsContent::accountClient() const
+{
+    BackendClient* client = m_context.backend ? m_context.backend() : nullptr;
+    return client && client->isConfigured() && !client->currentUserId().isEmpty() ? client : nullptr;
+}
+
 QCoro::Task<> ReportsContent::runGeneration(QString mark, QJsonObject body)
 {
     if (m_generating.contains(mark))
         co_return;
+    BackendClient* client = accountClient();
+    if (!client) {
+        SnackBar::show(this, {t(text::kAiNeedsAccount), SnackMessage::Kind::Warning});
+        co_return;
+    }
     setGenerating(mark, true);
     QPointer<ReportsContent> self(this);
-    BackendClient* client = m_context.backend ? m_context.backend() : nullptr;
     Outcome outcome = Outcome::Failed;
     QString detail;
     try {
-        if (!client)
-            throw BackendError(0, u"Not connected to the cloud"_s);
         const FunctionResponse response = co_await client->functions().invoke(kFunction, body, kGenerationTimeout);
         if (response.status == 200)
             outcome = Outcome::Success;
@@ -348,6 +363,12 @@ void ReportsContent::setGenerating(const QString& mark, bool on)
     }
 }
 
+void ReportsContent::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refreshGenerateButton(); // signed in or out while away
+}
+
 void ReportsContent::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
@@ -380,13 +401,16 @@ void ReportsContent::relabel()
 void ReportsContent::refreshGenerateButton()
 {
     const bool busy = m_generating.contains(kTodayMark);
+    const bool offered = busy || accountClient();
     const QString label = t(busy ? text::kGenerating : text::kGenerateToday);
     m_generateLabel->setText(label);
     m_generate->setAccessibleName(label);
-    m_generate->setEnabled(!busy);
+    m_generate->setEnabled(!busy && offered);
     m_generateIcon->setVisible(!busy);
     m_generateSpinner->setVisible(busy);
-    setTone(*m_generateLabel, busy ? ColorRole::TextDim : ColorRole::Accent);
+    setTone(*m_generateLabel, busy || !offered ? ColorRole::TextDim : ColorRole::Accent);
+    m_needsAccount->setText(t(text::kAiNeedsAccount));
+    m_needsAccount->setVisible(!offered);
 }
 
 std::optional<QString> ReportsContent::exportImage(const AiReport& report, const QString& reportType)

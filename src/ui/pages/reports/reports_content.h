@@ -21,6 +21,7 @@ class QVBoxLayout;
 
 namespace orvane {
 
+class BackendClient;
 class BusySpinner;
 class VirtualRowList;
 class PageStateView;
@@ -86,10 +87,12 @@ private:
     QWidget* buildList(const QString& reportType);
     ReportCard* makeCard(const QString& reportType, int row);
     void refreshGenerateButton();
+    BackendClient* accountClient() const; // the backend's client while an account is signed in to it
     void relabel();
     void paintEmptyIcon(QLabel& icon) const;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -108,6 +111,7 @@ private:
     QLabel* m_generateIcon;
     BusySpinner* m_generateSpinner;
     QLabel* m_generateLabel;
+    QLabel* m_needsAccount; // under the button while no account is signed in
     QStackedWidget* m_pages;
     // Per report type: its model, its rows and the stack that shows either them or the empty page.
     QHash<QString, ReportListModel*> m_models;

@@ -95,6 +95,7 @@ void AppearanceSection::build()
     m_languageIcon = new QLabel(m_content);
     auto* languageRow = leadRow(m_languageIcon, languageTexts);
     m_language = new QComboBox(m_content);
+    m_language->setSizeAdjustPolicy(QComboBox::AdjustToContents); // "Follow System" is relabelled on a switch
     m_language->addItem(QString(), u"system"_s);
     m_language->addItem(u"中文"_s, u"zh"_s);
     m_language->addItem(u"English"_s, u"en"_s);
@@ -154,6 +155,8 @@ void AppearanceSection::render()
     showIcon(m_languageIcon, renderIconPath(icon_path::kLanguage, iconColor, 22, 2.0));
     m_language->setAccessibleName(t(tx::kLanguage));
     m_language->setItemText(0, t(tx::kFollowSystem));
+    // As wide as its present texts: a drop-down keeps the least width it measured first.
+    m_language->setFixedWidth(m_language->sizeHint().width());
     m_language->setCurrentIndex(std::max(0, m_language->findData(m_state->languageChoice())));
 
     m_launchRow->setTexts(t(tx::kLaunchAtStartup), t(tx::kLaunchAtStartupSubtitle));

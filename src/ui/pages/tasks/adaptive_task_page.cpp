@@ -30,8 +30,10 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 
-AdaptiveTaskPage::AdaptiveTaskPage(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, QWidget* parent)
-    : QWidget(parent), m_state(std::make_unique<TaskPageState>(store, clock, bus)), m_layout(new QVBoxLayout(this))
+AdaptiveTaskPage::AdaptiveTaskPage(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, RecentValues* recent,
+                                   QWidget* parent)
+    : QWidget(parent), m_state(std::make_unique<TaskPageState>(store, clock, bus, recent)),
+      m_layout(new QVBoxLayout(this))
 {
     setObjectName(u"tasksPage"_s);
     m_layout->setContentsMargins(0, 0, 0, 0);

@@ -17,6 +17,7 @@ namespace orvane {
 class Clock;
 class DatabaseWorker;
 class ChangeBus;
+class RecentValues;
 class TaskPageState;
 
 // The task page: a title bar with the view toggle and refresh, a filter bar and below it the task table or the
@@ -25,8 +26,9 @@ class TaskPageState;
 class AdaptiveTaskPage final : public QWidget {
     Q_OBJECT
 public:
-
-    AdaptiveTaskPage(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, QWidget* parent = nullptr);
+    // With recent values, a visit opens on what the last one showed while it loads (see TaskPageState).
+    AdaptiveTaskPage(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, RecentValues* recent = nullptr,
+                     QWidget* parent = nullptr);
     ~AdaptiveTaskPage() override;
 
     TaskPageState& state() const { return *m_state; }

@@ -187,8 +187,8 @@ DesktopFilterBar::DesktopFilterBar(TaskPageState& state, TaskPageActions& action
     m_loading->setFixedHeight(2);
     m_failure = centredMessage(t(tasktext::kLoadFailed), ColorRole::TextMuted, this);
     // The tabs keep their whole labels: where they do not fit beside the controls, their row scrolls sideways.
-    // "New" and the divider stand whole after it, and the area is no wider than its row, so "New" still follows
-    // the last tab where they all fit.
+    // "More", "New" and the divider stand whole after it, and the area is no wider than its row, so they still
+    // follow the last tab where they all fit.
     m_tabStrip = new QWidget(this);
     m_tabArea = new SidewaysScrollArea(m_tabStrip);
     m_tabArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -209,7 +209,11 @@ DesktopFilterBar::DesktopFilterBar(TaskPageState& state, TaskPageActions& action
     auto* end = new QHBoxLayout(m_tabEnd);
     end->setContentsMargins(m_tabs->row()->spacing(), 0, 0, 0);
     end->setSpacing(0);
-    end->addWidget(m_tabs->addButton());
+    auto* pills = new QHBoxLayout;
+    pills->setSpacing(m_tabs->row()->spacing());
+    pills->addWidget(m_tabs->more());
+    pills->addWidget(m_tabs->addButton());
+    end->addLayout(pills);
     end->addStretch(1);
     end->addSpacing(16);
     QWidget* divider = themeDivider(Qt::Vertical, m_tabEnd);

@@ -86,12 +86,12 @@ private:
     TaskPageState& m_state;
     TaskPageActions& m_actions;
     QHBoxLayout* m_layout;
-    QWidget* m_tabStrip; // the scrolling tabs, then New and the divider
+    QWidget* m_tabStrip; // the scrolling tabs, then More, New and the divider
     SidewaysScrollArea* m_tabArea;
     QWidget* m_tabRow;
     QLabel* m_kanbanHint;
     CategoryTabs* m_tabs;
-    QWidget* m_tabEnd; // New and the divider, shown with the tabs
+    QWidget* m_tabEnd; // More, New and the divider, shown with the tabs
     QWidget* m_controls;
     QLabel* m_failure;
     QWidget* m_loading;

@@ -72,13 +72,14 @@ bool TaskListBody::showsLists() const
 void TaskListBody::render()
 {
     const auto& list = m_state.taskList().state();
-    if (list.isLoading() && list.hasValue())
+    if (list.isLoading() && list.hasValue() && m_filled)
         return; // keeps the rows until the new ones are there
-    if (list.isLoading()) {
+    if (list.isLoading() && !list.hasValue()) {
         m_view->showLoading();
     } else if (list.hasError()) {
         m_view->showError(t(tasktext::kLoadFailed));
-    } else {
+    } else { // the rows loaded, or those of the last visit while they load again
+        m_filled = true;
         m_open->setRows(*list.value());
         m_completed->setRows(*list.value());
         const QString search = m_state.filter().state().searchQuery;

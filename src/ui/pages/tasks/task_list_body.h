@@ -58,6 +58,7 @@ private:
     std::unique_ptr<TaskRowsModel> m_open;
     std::unique_ptr<TaskRowsModel> m_completed;
     taskui::QuickAddRow* m_quickAdd = nullptr;
+    bool m_filled = false; // rows were given to the models
     std::optional<QString> m_quickAddCategory;
     PageStateView* m_view = nullptr;
     QWidget* m_lists = nullptr;

@@ -13,10 +13,12 @@ namespace orvane {
 class Clock;
 class DatabaseWorker;
 class ChangeBus;
+class RecentValues;
 
 // The state of one visit of the task page: filter, view mode, task list, categories and open counts. The page
 // owns it, so leaving the page drops it and the next visit starts from the defaults. The task list and the
-// categories reload when the change bus names the tasks (and, for the list, the sessions) table.
+// categories reload when the change bus names the tasks (and, for the list, the sessions) table. With recent
+// values, a visit opens on the categories and the default filter's list that the last one held, while they load.
 //
 // A category written here reaches the task list and the categories the way one written elsewhere does: through
 // the bus. When the selected category is no longer among the categories (deleted here or by a sync), the filter
@@ -24,7 +26,8 @@ class ChangeBus;
 class TaskPageState final : public QObject {
     Q_OBJECT
 public:
-    TaskPageState(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, QObject* parent = nullptr);
+    TaskPageState(DatabaseWorker& store, const Clock& clock, ChangeBus& bus, RecentValues* recent = nullptr,
+                  QObject* parent = nullptr);
 
     DatabaseWorker& store() const { return m_store; }
     const Clock& clock() const { return m_clock; }
@@ -44,6 +47,8 @@ public:
     void toggleViewMode();
 
 private:
+    void keepForNextVisit(RecentValues& recent);
+
     DatabaseWorker& m_store;
     const Clock& m_clock;
     TaskFilter m_filter;

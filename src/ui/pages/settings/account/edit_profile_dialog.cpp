@@ -5,6 +5,7 @@
 #include "ui/kit/overlay.h"
 #include "ui/kit/profile_identity.h"
 #include "ui/kit/snack_bar.h"
+#include "ui/kit/window_block.h"
 #include "ui/pages/settings/account/account_state.h"
 #include "ui/pages/settings/account/account_texts.h"
 #include "ui/pages/settings/account/avatar_view.h"
@@ -28,9 +29,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The dialog belongs to the window, which stays enabled while it blocks what the window holds.
 std::optional<QString> pickWithSystemDialog(QWidget* context)
 {
-    const QString path = QFileDialog::getOpenFileName(context, t(text::account::kChooseImage), QString(),
+    const QString path = QFileDialog::getOpenFileName(context->window(), t(text::account::kChooseImage), QString(),
                                                       t(text::account::kImages) + u" (*.png *.jpg *.jpeg *.webp)"_s);
     return path.isEmpty() ? std::nullopt : std::optional(path);
 }
@@ -132,8 +134,13 @@ QString EditProfileDialog::nicknameError() const
 
 void EditProfileDialog::pickImage()
 {
-    const std::optional<QString> path = m_picker(this);
-    if (!path)
+    QPointer self(this);
+    std::optional<QString> path;
+    {
+        const WindowBlock block(*this); // until the picker answers, its window is the only one that acts
+        path = m_picker(this);
+    }
+    if (!self || !path)
         return;
     try {
         QFile file(*path);

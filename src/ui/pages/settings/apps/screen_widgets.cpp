@@ -170,7 +170,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(color, m_fillOpacity));
+        painter.setBrush(withOpacity(color, color.alphaF() * m_fillOpacity)); // a data colour keeps its own alpha
         painter.drawRoundedRect(rect(), m_radius, m_radius);
         if (m_icon) {
             const int side = width() / 2;
@@ -242,7 +242,7 @@ namespace {
 void setCategoryTint(QWidget& widget, const QColor& color, const QString& selector = {})
 {
     followTheme(widget, [&widget, color, selector] {
-        const QString tint = u"background: %1; color: %2;"_s.arg(cssRgba(withOpacity(color, kTintOpacity)),
+        const QString tint = u"background: %1; color: %2;"_s.arg(cssRgba(washOf(color)),
                                                                  cssRgba(tintText(color, themeIsDark())));
         widget.setStyleSheet(selector.isEmpty() ? tint : selector + u" { "_s + tint + u" }"_s);
     });
@@ -254,10 +254,13 @@ QToolButton* categoryChip(const QString& name, const QColor& color, bool small, 
 {
     auto* chip = new QToolButton(parent);
     chip->setObjectName(u"categoryChip"_s);
+    chip->setProperty("chipStyle", u"category"_s); // the sheet's rule, whatever name a screen gives the chip
     chip->setText(u"● "_s + name);
     chip->setAccessibleName(name);
     chip->setToolTip(t({u"Switch Category", u"切换分类"}).toHtmlEscaped());
-    chip->setIcon(QIcon(renderIconPixmap(IconName::ArrowDropDown, color, small ? 14 : 16)));
+    followTheme(*chip, [chip, color, small] {
+        chip->setIcon(QIcon(renderIconPixmap(IconName::ArrowDropDown, tintText(color, themeIsDark()), small ? 14 : 16)));
+    });
     chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     chip->setLayoutDirection(Qt::RightToLeft); // the arrow after the name
     chip->setCursor(Qt::PointingHandCursor);

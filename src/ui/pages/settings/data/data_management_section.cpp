@@ -1,6 +1,7 @@
 #include "ui/pages/settings/data/data_management_section.h"
 
 #include "analysis/transfer/transfer_jobs.h"
+#include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/date_format.h"
 #include "core/spawn.h"
@@ -12,6 +13,7 @@
 #include "ui/kit/segmented_button.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/url_opener.h"
+#include "ui/kit/window_block.h"
 #include "ui/pages/settings/data/data_details_page.h"
 #include "ui/pages/settings/data/data_icons.h"
 #include "ui/pages/settings/data/data_texts.h"
@@ -26,6 +28,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QJsonArray>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -78,16 +81,22 @@ QString lastPathElement(const QString& path)
     return path.mid(cut + 1);
 }
 
-// Window-modal, not run in a loop of its own: the click (or a screen reader's Press) returns at once.
-void systemFilePicker(QWidget* context, std::function<void(const QString& path)> chosen)
+// Window-modal, not run in a loop of its own: the click (or a screen reader's Press) returns at once. The dialog
+// belongs to the window, which stays enabled while it blocks what the window holds, and goes with the widget
+// that asked for it.
+void systemFilePicker(QWidget* context, std::function<void(std::optional<QString> path)> answered)
 {
-    auto* dialog = new QFileDialog(context, t(text::data::kSelectFile),
+    auto* dialog = new QFileDialog(context->window(), t(text::data::kSelectFile),
                                    QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
                                    t(text::data::kJsonFiles));
     dialog->setObjectName(u"importFileDialog"_s);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QFileDialog::fileSelected, context, std::move(chosen));
+    QObject::connect(dialog, &QFileDialog::finished, context, [dialog, answered = std::move(answered)](int result) {
+        const QStringList files = dialog->selectedFiles();
+        answered(result == QDialog::Accepted && !files.isEmpty() ? std::optional(files.first()) : std::nullopt);
+    });
+    QObject::connect(context, &QObject::destroyed, dialog, &QObject::deleteLater);
     dialog->open();
 }
 
@@ -342,10 +351,13 @@ void DataManagementSection::openFolder(const QString& path)
 
 void DataManagementSection::pickImportFile()
 {
+    // Until the picker answers, its window is the only one that acts.
+    auto block = std::make_shared<WindowBlock>(*this);
     QPointer self(this);
-    m_services.pickImportFile(this, [self](const QString& path) {
-        if (self)
-            self->setImportFile(path);
+    m_services.pickImportFile(this, [self, block](std::optional<QString> path) mutable {
+        block.reset();
+        if (self && path)
+            self->setImportFile(std::move(path));
     });
 }
 
@@ -381,8 +393,11 @@ QCoro::Task<> DataManagementSection::doImport()
         SnackBar::show(this, {text::data::importSuccessful(result.totalCount()), SnackMessage::Kind::Success});
         m_importFile.reset();
     } else {
-        SnackBar::error(this, t(text::data::kImportFailed),
-                        result.messages.isEmpty() ? t(text::data::kUnknownError) : result.messages.first());
+        AppLogService::logSystem(u"Import failed"_s, {{u"messages"_s, QJsonArray::fromStringList(result.messages)}});
+        QString reason = result.messages.isEmpty() ? t(text::data::kUnknownError) : result.messages.first();
+        if (result.repeatedKeys)
+            reason = text::data::repeatedKeys(*result.repeatedKeys);
+        SnackBar::error(this, t(text::data::kImportFailed), reason);
     }
     endJob(*m_importProgress);
 }

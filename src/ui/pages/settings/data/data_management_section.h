@@ -32,9 +32,9 @@ struct DataSectionServices {
     const Clock& clock;
     DateTimePicker& picker;
     UrlOpener& opener;
-    // Asks for a JSON file to import and returns at once; a chosen file's path goes to `chosen`. Empty: the
-    // system's file dialog.
-    std::function<void(QWidget* context, std::function<void(const QString& path)> chosen)> pickImportFile{};
+    // Asks for a JSON file to import and returns at once; `answered` gets the chosen file's path, or nothing when
+    // the pick is cancelled, and until then the window is blocked. Empty: the system's file dialog.
+    std::function<void(QWidget* context, std::function<void(std::optional<QString> path)> answered)> pickImportFile{};
     // Shows the "Data Details" page; empty: the page opens over the window and its back button closes it.
     std::function<void(QWidget* page)> openPage{};
     QString exportsFolder{}; // empty: the documents folder's "exports"
@@ -63,7 +63,7 @@ public:
 
     QCoro::Task<> pickDateRange();
     QCoro::Task<> doExport();
-    void pickImportFile(); // a chosen file becomes the import file
+    void pickImportFile(); // a chosen file becomes the import file; nothing else in the window acts meanwhile
     QCoro::Task<> doImport();
     JobProgressView* exportProgress() const { return m_exportProgress; }
     JobProgressView* importProgress() const { return m_importProgress; }

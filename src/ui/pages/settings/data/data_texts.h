@@ -1,7 +1,9 @@
 #pragma once
 
+#include "analysis/transfer/transfer_types.h"
 #include "ui/text/bi.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QString>
 
@@ -105,6 +107,47 @@ inline QString importSuccessful(qint64 records)
 {
     return isZh() ? u"导入成功：%1 条记录"_s.arg(records)
                   : u"Import successful: %1 records"_s.arg(records);
+}
+
+// What the rows of an imported table are to the user, in the plural.
+inline QString recordsOf(const QString& table)
+{
+    static const QHash<QString, Bi> names{
+        {u"usage_events"_s, {u"usage records", u"使用记录"}},
+        {u"tasks"_s, {u"tasks", u"任务"}},
+        {u"task_sessions"_s, {u"task sessions", u"任务会话"}},
+        {u"goals"_s, {u"goals", u"目标"}},
+        {u"goal_records"_s, {u"goal records", u"目标达成记录"}},
+        {u"ai_reports"_s, {u"AI reports", u"AI 报告"}},
+        {u"usage_types"_s, {u"categories", u"分类"}},
+        {u"app_usage_types"_s, {u"app category assignments", u"应用分类设置"}},
+        {u"app_limits"_s, {u"limit rules", u"限制规则"}},
+        {u"slug_aliases"_s, {u"display aliases", u"显示别名"}},
+        {u"app_settings"_s, {u"app settings", u"应用设置"}},
+    };
+    const auto found = names.constFind(table);
+    return found == names.constEnd() ? table : t(*found);
+}
+
+// Why a file whose rows repeat a key was refused, after "Import failed: ".
+inline QString repeatedKeys(const RepeatedKeys& repeated)
+{
+    const QString rows = QString::number(repeated.rows);
+    const QString others = QString::number(repeated.otherRows);
+    const QString values = repeated.values.join(u", "_s);
+    if (isZh()) {
+        QString text = u"%1 条%2的 %3 相同：%4"_s.arg(rows, recordsOf(repeated.table),
+                                                    repeated.columns.join(u"、"_s), values);
+        if (repeated.otherRows > 0)
+            text += u"；另有 %1 条重复了其他键值"_s.arg(others);
+        return text;
+    }
+    QString text = u"%1 %2 have the same %3 %4"_s.arg(rows, recordsOf(repeated.table),
+                                                     repeated.columns.join(u" and "_s), values);
+    if (repeated.otherRows > 0)
+        text += repeated.otherRows == 1 ? u", and 1 more repeats another key"_s
+                                        : u", and %1 more repeat other keys"_s.arg(others);
+    return text;
 }
 
 } // namespace orvane::text::data

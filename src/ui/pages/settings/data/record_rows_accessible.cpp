@@ -345,6 +345,11 @@ void describeRecordRows(QListView& view)
     }();
     Q_UNUSED(installed);
     view.setProperty(kDescribesRecordRows, true);
+    // With a screen reader connected Qt builds the list's own node as soon as the list changes (a model set on it):
+    // that flat table of cells gives way to this one.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&view);
+    if (made && !dynamic_cast<RecordListAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 } // namespace orvane

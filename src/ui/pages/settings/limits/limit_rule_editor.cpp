@@ -83,6 +83,8 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
       m_existing(std::move(existing)), m_onSave(std::move(onSave)), m_onDelete(std::move(onDelete)), m_clock(clock)
 {
     setMinimumWidth(460);
+    setAccessibleName(label); // the dialog's name, as its header reads
+    setAccessibleDescription(subtitle);
 
     // Header: a badge and the title over the key.
     auto* header = new QHBoxLayout;
