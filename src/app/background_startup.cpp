@@ -13,6 +13,7 @@
 #include "core/clock_delay.h"
 #include "core/error_text.h"
 #include "core/spawn.h"
+#include "core/wake_up.h"
 #include "store/commands/device_commands.h"
 #include "store/database_worker.h"
 #include "store/setting_keys.h"
@@ -21,6 +22,7 @@
 #include <QDebug>
 #include <QJsonObject>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSysInfo>
 
 using namespace Qt::StringLiterals;
@@ -46,7 +48,8 @@ BackgroundStartup::BackgroundStartup(DatabaseWorker& store, const Clock& clock, 
       m_categorizer(std::make_unique<AiCategorizer>(store, *m_ai, clock)),
       m_blocks(std::make_unique<ActivityBlockGenerator>(store, clock,
                                                         [&client] { return client.currentUserId(); })),
-      m_driver(std::make_unique<PeriodicTickDriver>(clock, [this] { return signedIn(); }))
+      m_driver(std::make_unique<PeriodicTickDriver>(clock, [this] { return signedIn(); })),
+      m_clearEnded(std::make_unique<WakeUp>())
 {
     if (m_options.deviceName.isEmpty())
         m_options.deviceName = QSysInfo::machineHostName();
@@ -265,6 +268,17 @@ QCoro::Task<BackgroundStartup::Claim> BackgroundStartup::claimLocalData(AuthUser
 {
     QPointer self(this);
     holdAccountWork(true);
+    // The owner is read once a sign-out's clearing has ended, and once a tick that read the data as it was has
+    // ended (held, it sends nothing more meanwhile): its last answers are written before that data goes or passes
+    // to this user.
+    while (m_clearsUnderWay > 0) {
+        co_await nextSignal(m_clearEnded.get(), &WakeUp::fired);
+        if (!self)
+            co_return Claim::Declined;
+    }
+    co_await m_tick->idle();
+    if (!self)
+        co_return Claim::Declined;
     std::optional<LocalAccount> owner;
     bool known = true;
     try {
@@ -288,14 +302,8 @@ QCoro::Task<BackgroundStartup::Claim> BackgroundStartup::claimLocalData(AuthUser
             co_return Claim::Declined;
         // Data that could not be cleared stays the former account's.
         bool cleared = false;
-        if (confirmed) {
-            // A tick under way read the former account's data: it ends (held, it sends nothing more) before that
-            // data goes and the new account's calls are let through.
-            co_await m_tick->idle();
-            if (!self)
-                co_return Claim::Declined;
+        if (confirmed)
             cleared = co_await clearLocalData(u"Old account data cleared, defaults reinitialized"_s, false);
-        }
         if (!self)
             co_return Claim::Declined;
         if (!cleared) {
@@ -376,6 +384,19 @@ QCoro::Task<> BackgroundStartup::signedOut()
     QPointer self(this);
     const bool asked = m_hooks.takeUserInitiatedSignOut ? m_hooks.takeUserInitiatedSignOut() : false;
     const bool keepingData = std::exchange(m_keepingDataOnSignOut, false);
+    const bool clearing = asked && !keepingData;
+    if (clearing) {
+        // Nothing read from the data that goes leaves from here on, and a sign-in meanwhile is taken as a new one
+        // once it has gone.
+        m_ownerSettled = false;
+        m_client.accountHold().hold();
+        m_lastUserId.reset();
+        ++m_clearsUnderWay;
+    }
+    const auto clearEnded = qScopeGuard([this, self, clearing] {
+        if (clearing && self && --m_clearsUnderWay == 0)
+            m_clearEnded->fireLater();
+    });
     // The listener leaves the member before its stop is awaited: a sign-in meanwhile starts a listener of its
     // own, which this sign-out must neither stop nor delete.
     if (std::unique_ptr<PushListener> push = std::move(m_push)) {
@@ -409,9 +430,15 @@ QCoro::Task<> BackgroundStartup::signedOut()
         co_return; // the last user stays, so that the same user signing in again resumes
     }
     AppLogService::logAuth(u"User-initiated sign out"_s);
+    // A tick under way read the data: it ends first, so that no late answer of it is written into the cleared store.
+    co_await m_tick->idle();
+    if (!self)
+        co_return;
     co_await clearLocalData(u"Local data cleared, defaults reinitialized"_s, true);
-    if (self)
-        m_lastUserId.reset();
+    if (self && !signedIn()) { // a sign-in meanwhile settles the owner itself
+        m_ownerSettled = true;
+        m_client.accountHold().settle({});
+    }
 }
 
 QCoro::Task<bool> BackgroundStartup::clearLocalData(QString okMessage, bool authLog)

@@ -25,6 +25,7 @@ class PeriodicTickDriver;
 class DatabaseWorker;
 class ChangeBus;
 class SystemNotifier;
+class WakeUp;
 
 // What the background start-up tells the interface, and what it asks of it.
 struct BackgroundStartupHooks {
@@ -129,6 +130,8 @@ private:
     bool m_ownerSettled = true; // false while claimLocalData waits for the answer about another account's data
     bool m_signedOutKeepingData = false; // the same user signing in again resumes with the data
     bool m_keepingDataOnSignOut = false; // the sign-out under way is the user's choice to keep the data
+    int m_clearsUnderWay = 0;               // sign-outs whose clearing of the local data has not ended
+    std::unique_ptr<WakeUp> m_clearEnded;   // fired when the last of them ends
 };
 
 } // namespace orvane

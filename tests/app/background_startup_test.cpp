@@ -14,6 +14,7 @@
 #include "core/change_bus.h"
 #include "core/records/tasks.h"
 #include "core/spawn.h"
+#include "store/commands/device_commands.h"
 #include "store/sqlite_service.h"
 #include "support/fake_system_notifier.h"
 #include "support/signal_gate.h"
@@ -701,6 +702,34 @@ TEST_F(TickUnderWay, DeletingTheFormerDataWaitsForTheTickThatReadIt)
                              [](const QString& key) { return key.contains(u"tool"_s); }));
     EXPECT_TRUE(settle([&] { return !callsUnder(bob).filter(u"/rest/v1/user_devices"_s).isEmpty(); }))
         << "the new account's device registration goes once the owner is settled";
+}
+
+// The user signs out clearing the data, as "Logout & Clear Data" does (the data goes first, then the session), while
+// a batch of the categorisation is in flight, and another account signs in at once: no further batch leaves, with
+// no session or under the new one, the late answer does not stay in the cleared store, and the new account takes
+// the empty store without a question.
+TEST_F(TickUnderWay, ASignOutThatClearsTheDataEndsTheTickThatReadItBeforeAnotherAccountTakesTheStore)
+{
+    startTickFor(u"/functions/v1/ai-proxy"_s);
+    worker().wait([](SqliteService& s) { commands::ClearAllData{}(s); });
+    app->context().setUserInitiatedSignOut(true);
+    runTask(client->auth().signOut());
+    signInBob();
+    ASSERT_TRUE(settle([&] { return store().account().getLocalAccount().value_or(LocalAccount{}).userId == bob; }));
+    EXPECT_TRUE(tickEnded);
+    test::waitForSpawnedTasks();
+
+    EXPECT_EQ(requestsTo(u"/functions/v1/ai-proxy"_s), 1) << "only the batch sent under Ann's own session";
+    EXPECT_EQ(questions, 0);
+    const auto mappings = store().usageTypes().getAppCategoryMappings();
+    EXPECT_FALSE(std::any_of(mappings.keyBegin(), mappings.keyEnd(),
+                             [](const QString& key) { return key.contains(u"tool"_s); }));
+    worker().wait([](SqliteService& s) { s.settings().setBool(SyncService::kCloudSyncSetting, true); }); // cleared too
+    passMinutes(2); // a periodic sync under Bob
+    const QList<QJsonObject> types = server->rows(u"app_usage_types"_s);
+    EXPECT_FALSE(std::any_of(types.begin(), types.end(), [](const QJsonObject& row) {
+        return row.value(u"key"_s).toString().contains(u"tool"_s);
+    }));
 }
 
 // Another account's session is in use from its adoption on, but its sign-in is announced only once the keyring

@@ -71,7 +71,8 @@ QCoro::Task<> callProcedure(BackendClient& client)
 
 QCoro::Task<> uploadFile(BackendClient& client)
 {
-    const QString path = client.currentUserId() + u"/avatar.png"_s;
+    const QString folder = client.currentUserId().isEmpty() ? u"nobody"_s : client.currentUserId();
+    const QString path = folder + u"/avatar.png"_s;
     co_await client.storage().upload(u"avatars"_s, path, "png", u"image/png"_s, true);
 }
 
@@ -120,6 +121,13 @@ TEST_P(HeldCall, LeavesOnlyUnderTheSessionOfTheDataOwner)
 
     client->accountHold().settle(client->currentUserId());
     EXPECT_FALSE(refused());
+    EXPECT_EQ(reached(), 2);
+
+    // Signed out, what was read of the data must not leave without its account, nor does anything of nobody's.
+    runTask(client->auth().signOut());
+    EXPECT_TRUE(refused());
+    client->accountHold().settle({});
+    EXPECT_TRUE(refused());
     EXPECT_EQ(reached(), 2);
 }
 

@@ -30,7 +30,7 @@ bool AccountHold::isHolding() const
         break;
     }
     const QString user = m_auth.currentUserId();
-    return !user.isEmpty() && user != m_owner;
+    return user.isEmpty() || user != m_owner;
 }
 
 QCoro::Task<QString> AccountHold::accessToken()

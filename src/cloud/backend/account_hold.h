@@ -13,7 +13,8 @@ class BackendAuth;
 // out or write to an account may leave, and no account's rows may come into it. Hosted functions, remote
 // procedures, table writes, uploads and the downloads merged into the local store take their bearer here and are
 // refused with AccountHeldError, before anything is sent, while the owner is unsettled or the session is another
-// user's than the settled owner's (which also covers the moment between a new session and the question).
+// user's than the settled owner's (which also covers the moment between a new session and the question), or while
+// there is no session at all: what a run read of the data before a sign-out must not leave without its account.
 // Sign-in, sign-out and other reads are not held: the question and its ways out need them.
 // Until it is first held or settled nothing is held.
 class AccountHold final : public AccessTokenSource {
@@ -22,8 +23,8 @@ public:
 
     // The local data's owner is open to question: every held call is refused until settle().
     void hold();
-    // The local data belongs to `userId` (empty: to nobody signed in). Calls under that user's session, or without
-    // a session, go; another user's session is held until the owner is settled again.
+    // The local data belongs to `userId` (empty: to nobody signed in). Calls under that user's session go; another
+    // user's session, or none, is held until the owner is settled again.
     void settle(const QString& userId);
     // Whether a held call made now would be refused.
     bool isHolding() const;
