@@ -99,6 +99,24 @@ TEST_F(BackendRealtimeTest, KeepsDeliveringAfterATokenRefresh)
     EXPECT_EQ(statuses, QList<Status>{Status::Subscribed});
 }
 
+// Another account signs in over the data of the channels' user: no channel takes its token before it owns the
+// data; once it does, the next token reaches them.
+TEST_F(BackendRealtimeTest, ChannelsTakeAnotherAccountsTokenOnlyOnceItOwnsTheData)
+{
+    const QString ann = signIn();
+    listenToTasks(ann);
+    ASSERT_TRUE(waitForStatus(Status::Subscribed));
+    client->accountHold().settle(ann);
+
+    const QString bob = signIn(u"bob@example.com"_s);
+    waitUntil([] { return false; }, 200); // lets a token sent on the channel arrive
+    EXPECT_EQ(server->realtimeChannelUsers(), QStringList{ann});
+
+    client->accountHold().settle(bob);
+    runTask(client->auth().refreshSession());
+    EXPECT_TRUE(waitUntil([&] { return server->realtimeChannelUsers() == QStringList{bob}; }));
+}
+
 TEST_F(BackendRealtimeTest, AnsweredHeartbeatsKeepTheConnection)
 {
     listenToTasks(signIn());

@@ -7,7 +7,9 @@ BackendClient::BackendClient(BackendConfig config, SecretStore& secrets, const C
       m_rest(m_http, m_auth, m_accountHold), m_signInRest(m_http, m_auth, m_auth), m_functions(m_http, m_accountHold), m_storage(m_http, m_accountHold), m_realtime(config, m_auth, clock)
 {
     connect(&m_auth, &BackendAuth::authStateChanged, this, [this](const AuthEvent& event) {
-        if (event.kind == AuthEvent::Kind::TokenRefreshed || event.kind == AuthEvent::Kind::SignedIn)
+        // Channels joined for the local data's owner take another account's token only once it owns the data.
+        const bool newToken = event.kind == AuthEvent::Kind::TokenRefreshed || event.kind == AuthEvent::Kind::SignedIn;
+        if (newToken && !m_accountHold.isHolding())
             m_realtime.updateAccessToken();
     });
 }

@@ -84,6 +84,15 @@ int RealtimeHub::channelCount() const
     return count;
 }
 
+QStringList RealtimeHub::channelUsers() const
+{
+    QStringList users;
+    for (const auto& connection : m_connections)
+        for (const Channel& channel : connection->channels)
+            users.append(channel.userId);
+    return users;
+}
+
 void RealtimeHub::dropAll()
 {
     auto connections = std::move(m_connections);

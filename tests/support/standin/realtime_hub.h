@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QWebSocket>
 
 #include <memory>
@@ -35,6 +36,7 @@ public:
     void dropAll();                  // aborts every socket, as a network failure would
     int connectionCount() const;
     int channelCount() const;        // joined channels over all sockets
+    QStringList channelUsers() const; // the user each joined channel's last token names, empty for anonymous
 
 private:
     struct Subscription {

@@ -283,6 +283,11 @@ int StandinServer::realtimeConnectionCount() const
     return m_realtime->connectionCount();
 }
 
+QStringList StandinServer::realtimeChannelUsers() const
+{
+    return m_realtime->channelUsers();
+}
+
 int StandinServer::realtimeChannelCount() const
 {
     return m_realtime->channelCount();

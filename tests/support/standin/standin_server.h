@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <memory>
@@ -95,6 +96,7 @@ public:
     void comeUp();
     int realtimeConnectionCount() const;
     int realtimeChannelCount() const;
+    QStringList realtimeChannelUsers() const; // the user each joined channel's last token names
 
     // Every request received, in order (realtime connections as GET of the WebSocket path).
     QList<StandinRequest> requests() const { return m_requests; }
