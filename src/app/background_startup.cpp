@@ -13,7 +13,6 @@
 #include "core/clock_delay.h"
 #include "core/error_text.h"
 #include "core/spawn.h"
-#include "core/wake_up.h"
 #include "store/commands/device_commands.h"
 #include "store/database_worker.h"
 #include "store/setting_keys.h"
@@ -22,7 +21,6 @@
 #include <QDebug>
 #include <QJsonObject>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QSysInfo>
 
 using namespace Qt::StringLiterals;
@@ -48,8 +46,7 @@ BackgroundStartup::BackgroundStartup(DatabaseWorker& store, const Clock& clock, 
       m_categorizer(std::make_unique<AiCategorizer>(store, *m_ai, clock)),
       m_blocks(std::make_unique<ActivityBlockGenerator>(store, clock,
                                                         [&client] { return client.currentUserId(); })),
-      m_driver(std::make_unique<PeriodicTickDriver>(clock, [this] { return signedIn(); })),
-      m_clearEnded(std::make_unique<WakeUp>())
+      m_driver(std::make_unique<PeriodicTickDriver>(clock, [this] { return signedIn(); }))
 {
     if (m_options.deviceName.isEmpty())
         m_options.deviceName = QSysInfo::machineHostName();
@@ -271,11 +268,9 @@ QCoro::Task<BackgroundStartup::Claim> BackgroundStartup::claimLocalData(AuthUser
     // The owner is read once a sign-out's clearing has ended, and once a tick that read the data as it was has
     // ended (held, it sends nothing more meanwhile): its last answers are written before that data goes or passes
     // to this user.
-    while (m_clearsUnderWay > 0) {
-        co_await nextSignal(m_clearEnded.get(), &WakeUp::fired);
-        if (!self)
-            co_return Claim::Declined;
-    }
+    co_await m_clears.idle();
+    if (!self)
+        co_return Claim::Declined;
     co_await m_tick->idle();
     if (!self)
         co_return Claim::Declined;
@@ -385,18 +380,15 @@ QCoro::Task<> BackgroundStartup::signedOut()
     const bool asked = m_hooks.takeUserInitiatedSignOut ? m_hooks.takeUserInitiatedSignOut() : false;
     const bool keepingData = std::exchange(m_keepingDataOnSignOut, false);
     const bool clearing = asked && !keepingData;
+    std::optional<RunsUnderWay::Run> clear;
     if (clearing) {
         // Nothing read from the data that goes leaves from here on, and a sign-in meanwhile is taken as a new one
         // once it has gone.
         m_ownerSettled = false;
         m_client.accountHold().hold();
         m_lastUserId.reset();
-        ++m_clearsUnderWay;
+        clear = m_clears.start();
     }
-    const auto clearEnded = qScopeGuard([this, self, clearing] {
-        if (clearing && self && --m_clearsUnderWay == 0)
-            m_clearEnded->fireLater();
-    });
     // The listener leaves the member before its stop is awaited: a sign-in meanwhile starts a listener of its
     // own, which this sign-out must neither stop nor delete.
     if (std::unique_ptr<PushListener> push = std::move(m_push)) {

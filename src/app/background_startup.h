@@ -2,6 +2,7 @@
 
 #include "app/background_services.h"
 #include "cloud/backend/auth_event.h"
+#include "core/runs_under_way.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -25,7 +26,6 @@ class PeriodicTickDriver;
 class DatabaseWorker;
 class ChangeBus;
 class SystemNotifier;
-class WakeUp;
 
 // What the background start-up tells the interface, and what it asks of it.
 struct BackgroundStartupHooks {
@@ -130,8 +130,7 @@ private:
     bool m_ownerSettled = true; // false while claimLocalData waits for the answer about another account's data
     bool m_signedOutKeepingData = false; // the same user signing in again resumes with the data
     bool m_keepingDataOnSignOut = false; // the sign-out under way is the user's choice to keep the data
-    int m_clearsUnderWay = 0;               // sign-outs whose clearing of the local data has not ended
-    std::unique_ptr<WakeUp> m_clearEnded;   // fired when the last of them ends
+    RunsUnderWay m_clears; // sign-outs whose clearing of the local data has not ended
 };
 
 } // namespace orvane

@@ -12,11 +12,9 @@
 #include "core/clock.h"
 #include "core/date_format.h"
 #include "core/error_text.h"
-#include "core/wake_up.h"
 #include "store/database_worker.h"
 
 #include <QJsonObject>
-#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -42,8 +40,7 @@ std::pair<int, int> summaryTime(const QString& text)
 
 BackgroundTick::BackgroundTick(BackgroundTickDependencies dependencies)
     : m_deps(std::move(dependencies)),
-      m_goalTrigger(std::make_unique<GoalAchievementTrigger>(m_deps.clock, m_deps.notifications)),
-      m_ended(std::make_unique<WakeUp>())
+      m_goalTrigger(std::make_unique<GoalAchievementTrigger>(m_deps.clock, m_deps.notifications))
 {
 }
 
@@ -66,18 +63,13 @@ QString BackgroundTick::todayText() const
 
 QCoro::Task<> BackgroundTick::run()
 {
-    ++m_runs;
-    const auto ended = qScopeGuard([this] {
-        if (--m_runs == 0)
-            m_ended->fireLater();
-    });
+    const RunsUnderWay::Run counted = m_runs.start();
     co_await runSteps();
 }
 
 QCoro::Task<> BackgroundTick::idle()
 {
-    while (m_runs > 0)
-        co_await nextSignal(m_ended.get(), &WakeUp::fired);
+    co_await m_runs.idle();
 }
 
 QCoro::Task<> BackgroundTick::runSteps()

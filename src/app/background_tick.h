@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/runs_under_way.h"
+
 #include <QCoroTask>
 #include <QDate>
 #include <QString>
@@ -21,7 +23,6 @@ class NotificationService;
 class RemoteConfigSource;
 class SecurityCheck;
 class DatabaseWorker;
-class WakeUp;
 
 // What the tick works with; the optional services are read at each tick, as the start-up may add them later.
 struct BackgroundTickDependencies {
@@ -75,8 +76,7 @@ private:
     std::optional<int> m_lastTzOffset;
     std::optional<QString> m_lastCloudReportDate;
     std::optional<QDate> m_lastDailySummaryDay;
-    int m_runs = 0;
-    std::unique_ptr<WakeUp> m_ended; // fired when the last run under way ends
+    RunsUnderWay m_runs;
 };
 
 } // namespace orvane

@@ -24,7 +24,6 @@
 
 #include <QCoroSignal>
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QTest>
 #include <QJsonDocument>
 #include <QTimer>
@@ -381,11 +380,7 @@ TEST_F(BackgroundStartupRemote, PeriodicSyncRunsTheTick)
 // start-up's alone, armed once, last, with the tick.
 TEST_F(BackgroundStartupRemote, ThePeriodicSyncIsArmedOnlyByTheBackgroundStartUp)
 {
-    const auto armings = [] {
-        AppLogService::waitForWrites();
-        QFile log(AppLogService::currentLogPath());
-        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()).count(u"定时同步已启动"_s) : 0;
-    };
+    const auto armings = [] { return logLines(u"定时同步已启动"_s).size(); };
     signIn();
     const qsizetype before = armings();
     auto sync = std::make_unique<SyncStartup>(app->context(), *client, clock(), nullptr);

@@ -45,6 +45,8 @@ public:
     RealtimeClient& realtime() { return m_realtime; }
 
     QString currentUserId() const { return m_auth.currentUserId(); }
+    // An account's functions (AI reports, suggestions) can be asked for: a backend and a signed-in user.
+    bool hasAccount() const { return isConfigured() && !currentUserId().isEmpty(); }
     const Clock& clock() const { return m_clock; }
 
 private:

@@ -1,5 +1,6 @@
 #include "ui/dialogs/app_limit_alert_dialog.h"
 
+#include "ui/kit/window_block.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/typography.h"
 #include "ui/text/bi.h"
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -85,7 +88,13 @@ AppLimitAlertDialog* AppLimitAlertDialog::showFor(const AppLimitNotice& notice, 
     auto* dialog = new AppLimitAlertDialog(notice, notice.appKey, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::ApplicationModal);
+    // Modality keeps clicks and keys from the window behind, not a screen reader's actions: block it until the
+    // alert goes.
+    if (parent)
+        connect(dialog, &QObject::destroyed, dialog, [block = std::make_shared<WindowBlock>(*parent->window())] {});
     dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
     return dialog;
 }
 

@@ -23,7 +23,8 @@ public:
 
     AppLimitAlertDialog(AppLimitNotice notice, QString targetName, QWidget* parent = nullptr);
 
-    // Opens an application-modal alert without blocking; it deletes itself when closed.
+    // Opens an application-modal alert without blocking, the parent's window blocked for screen readers too; it
+    // deletes itself when closed.
     static AppLimitAlertDialog* showFor(const AppLimitNotice& notice, QWidget* parent);
 
     static Icon iconFor(const AppLimitNotice& notice);

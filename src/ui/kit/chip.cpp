@@ -62,7 +62,7 @@ void Chip::paintEvent(QPaintEvent*)
     const bool selected = isChecked();
     QColor fill = Qt::transparent;
     if (selected)
-        fill = withOpacity(accent, kTintOpacity);
+        fill = washOf(accent);
     else if (m_hovered || hasFocus())
         fill = palette().color(QPalette::AlternateBase);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);

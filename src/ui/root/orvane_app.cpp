@@ -12,7 +12,6 @@
 #include "tracking/usage_persistor.h"
 #include "ui/context/app_context.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
-#include "ui/kit/window_block.h"
 #include "ui/kit/accessible_click.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/url_opener.h"
@@ -221,16 +220,7 @@ QWidget* OrvaneApp::currentPage() const
 
 void OrvaneApp::showLimitDialog(const AppLimitNotice& notice)
 {
-    auto* dialog = new AppLimitAlertDialog(notice, notice.appKey, window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setModal(true);
-    // Modality keeps clicks and keys from the window behind, not a screen reader's actions: block it until the
-    // alert goes.
-    connect(dialog, &QObject::destroyed, this, [block = std::make_shared<WindowBlock>(*window())] {});
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
-    emit limitAlertShown(dialog);
+    emit limitAlertShown(AppLimitAlertDialog::showFor(notice, window()));
 }
 
 void OrvaneApp::realExit()

@@ -36,7 +36,7 @@ AiAccountCheck appAiAccount(AppContext& context)
 {
     return [context = &context] {
         const BackendClient* backend = context->backendClient();
-        return backend && backend->isConfigured() && !backend->currentUserId().isEmpty();
+        return backend && backend->hasAccount();
     };
 }
 

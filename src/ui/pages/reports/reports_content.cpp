@@ -289,7 +289,7 @@ QCoro::Task<> ReportsContent::regenerateReport(QString reportType, AiReport repo
 BackendClient* ReportsContent::accountClient() const
 {
     BackendClient* client = m_context.backend ? m_context.backend() : nullptr;
-    return client && client->isConfigured() && !client->currentUserId().isEmpty() ? client : nullptr;
+    return client && client->hasAccount() ? client : nullptr;
 }
 
 QCoro::Task<> ReportsContent::runGeneration(QString mark, QJsonObject body)
