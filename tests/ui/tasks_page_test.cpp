@@ -1,6 +1,7 @@
 #include "overlay_probe.h"
 #include "tasks_fixture.h"
 #include "support/test_app_context.h"
+#include "core/spawn.h"
 
 #include "ui/kit/chip.h"
 #include "ui/kit/overlay.h"
@@ -40,6 +41,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+
+#include <future>
 
 #include <algorithm>
 #include <vector>
@@ -1041,6 +1044,44 @@ TEST_F(TaskPageTest, ARevisitedPageShowsItsLastDataWhileItLoadsAgain)
         settle();
         EXPECT_EQ(homeState(), PageStateView::State::Data) << "loaded, visit " << visit;
     }
+}
+
+// The board, chosen on a revisit before its rows have loaded again, shows the cards of the last visit meanwhile.
+TEST_F(TaskPageTest, TheBoardOfARevisitedPageShowsTheLastCardsWhileItLoadsAgain)
+{
+    test::TestAppContext app(clock(), worker(), dataPath());
+    AppShell shell;
+    showTasksInShell(shell, app, QSize(1200, 800));
+    settle();
+    const auto toBoard = [&shell] { qobject_cast<AdaptiveTaskPage*>(shell.currentPage())->viewToggle()->click(); };
+    const auto cardsShown = [&shell] {
+        QStringList titles;
+        for (KanbanColumn* column : shell.currentPage()->findChildren<KanbanColumn*>())
+            if (column->isVisibleTo(shell.currentPage()))
+                for (DraggableTaskCard* card : column->cards())
+                    titles.append(card->summary().task.title);
+        titles.sort();
+        return titles;
+    };
+    toBoard();
+    settle();
+    const QStringList cards = cardsShown();
+    ASSERT_FALSE(cards.isEmpty());
+    shell.selectDestination(int(ShellPage::Home));
+    settle();
+
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto hold = [released](SqliteService&) { released.wait(); };
+    spawn(worker().run(std::move(hold)), u"test_hold_worker"_s); // the page's loads wait behind it
+    shell.selectDestination(int(ShellPage::Tasks));
+    toBoard();
+    for (int turn = 0; turn < 20; ++turn) // the board fills a column per turn
+        QApplication::processEvents();
+    EXPECT_EQ(cardsShown(), cards) << "while the rows load again";
+    release.set_value();
+    settle();
+    EXPECT_EQ(cardsShown(), cards) << "loaded";
 }
 
 TEST_F(TaskPageTest, LeavingTheTabDropsTheFilterAndViewButKeepsTheKanbanColumns)

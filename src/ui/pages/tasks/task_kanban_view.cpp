@@ -468,9 +468,10 @@ void KanbanColumn::renderCount()
 void KanbanColumn::renderCards()
 {
     const auto& list = m_state.taskList().state();
-    if (list.isLoading() && list.hasValue())
-        return;
-    if (!list.isLoading() && !list.hasError()) {
+    if (list.isLoading() && list.hasValue() && m_rowsGiven)
+        return; // keeps the cards until the new ones are there
+    if (list.hasValue() && !list.hasError()) { // the rows loaded, or those of the last visit while they load again
+        m_rowsGiven = true;
         m_model->setRows(*list.value());
         const bool shown = m_model->rowCount() > 0;
         m_list->setVisible(shown);

@@ -129,6 +129,7 @@ private:
     TaskPageActions& m_actions;
     bool m_highlighted = false;
     bool m_filled = false;
+    bool m_rowsGiven = false; // rows were given to the model
     QHBoxLayout* m_header;
     CategorySelectorDropdown* m_dropdown = nullptr;
     Pill* m_count;
