@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/database_worker.h"
 #include "support/fake_platform.h"
 #include "tracking/usage_aggregator.h"
 #include "ui/pages/home/home_page.h"
@@ -11,7 +12,7 @@ namespace orvane::bench {
 // The wide home page over a worker, shown at 1280 × 800, with a tracker fed by fake desktop sources.
 struct BenchHomePage {
     BenchHomePage(DatabaseWorker& worker, const Clock& clock, ChangeBus& bus)
-        : aggregator(foreground, idle, clock, QStringLiteral("bench"), QStringLiteral("bench"),
+        : aggregator(foreground, idle, clock, worker.dataGeneration(), QStringLiteral("bench"), QStringLiteral("bench"),
                      [](const QString&) { return std::optional<QString>(); }),
           page({worker, clock, bus, aggregator, paused, {}, {}, {}, {}, {}})
     {

@@ -31,11 +31,12 @@ using namespace Qt::StringLiterals;
 
 std::unique_ptr<orvane::X11Desktop> desktop;
 orvane::SystemClock systemClock;
+orvane::DataGeneration dataGeneration;
 
 std::unique_ptr<orvane::UsageAggregator> makeAggregator()
 {
     return std::make_unique<orvane::UsageAggregator>(desktop->foreground(), desktop->idle(), systemClock,
-                                                     u"linux-bench"_s, u"bench"_s,
+                                                     dataGeneration, u"linux-bench"_s, u"bench"_s,
                                                      [](const QString&) { return std::optional<QString>(); });
 }
 

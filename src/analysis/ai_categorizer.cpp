@@ -3,7 +3,7 @@
 #include "analysis/ai_proxy_client.h"
 #include "core/app_log_service.h"
 #include "core/clock_delay.h"
-#include "store/database_worker.h"
+#include "store/bound_store.h"
 #include "store/queries/usage_breakdown_query.h"
 
 #include <QScopeGuard>
@@ -26,6 +26,8 @@ QCoro::Task<> AiCategorizer::run()
     const auto clearFlag = qScopeGuard([this] { m_running = false; });
     try {
         co_await categorize();
+    } catch (const PastGenerationError&) {
+        // refused and logged: the data it worked for has been cleared
     } catch (const std::exception& e) {
         AppLogService::add(u"Categorizer Failed"_s, u"AI"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
     }
@@ -43,7 +45,10 @@ QCoro::Task<> AiCategorizer::categorize()
             found.types = store.usageTypes().getAll();
         return found;
     };
-    const Pending found = co_await m_store.run(std::move(read));
+    // The run belongs to the data it read: once that data is cleared, no batch of it goes out and no late
+    // answer is written into the store that follows.
+    const BoundStore store(m_store, u"categoriser"_s);
+    const Pending found = co_await store.run(std::move(read));
     const QList<UncategorizedApp>& pending = found.apps;
     const QList<UsageType>& types = found.types;
     if (pending.isEmpty() || types.isEmpty())
@@ -61,8 +66,10 @@ QCoro::Task<> AiCategorizer::categorize()
         for (const UncategorizedApp& entry : batch)
             apps.append({entry.key, entry.appName, entry.title});
         std::optional<QHash<QString, QString>> answer;
-        for (int attempt = 0; attempt < 2 && !(answer && !answer->isEmpty()); ++attempt)
+        for (int attempt = 0; attempt < 2 && !(answer && !answer->isEmpty()); ++attempt) {
+            store.ensureCurrent(u"ai-proxy"_s);
             answer = co_await m_ai.categorizeAppsBatch(apps, categories); // failures arrive as nothing
+        }
         if (!answer || answer->isEmpty()) {
             AppLogService::add(u"Batch returned no results after retry"_s, u"AI"_s,
                                {{u"batch_index"_s, static_cast<qint64>(offset)}});
@@ -80,14 +87,16 @@ QCoro::Task<> AiCategorizer::categorize()
             assignments.removeIf([&](const UsageTypeAssignment& a) { return a.key == key; });
             assignments.append(assignment);
             retags.append(assignment);
-            AppLogService::add(u"Applied Category"_s, u"AI"_s, {{u"key"_s, key}, {u"new_type"_s, type}});
         }
         if (!assignments.isEmpty()) {
             auto write = [assignments, retags](SqliteService& store) {
                 store.usageTypes().setAssignments(assignments);
                 store.usageEvents().updateTypesByKeys(retags);
             };
-            co_await m_store.run(std::move(write));
+            co_await store.run(std::move(write));
+            for (const UsageTypeAssignment& applied : retags) // only once written: a refused write applied nothing
+                AppLogService::add(u"Applied Category"_s, u"AI"_s,
+                                   {{u"key"_s, applied.key}, {u"new_type"_s, applied.typeId}});
         }
         if (offset + kBatchSize < pending.size())
             co_await clockDelay(m_clock, 500ms);

@@ -2,7 +2,7 @@
 
 #include "analysis/ai_proxy_client.h"
 #include "core/clock.h"
-#include "store/database_worker.h"
+#include "store/bound_store.h"
 #include "store/queries/catalogue_query.h"
 
 #include <QDebug>
@@ -67,10 +67,15 @@ GoalAdvisor::GoalAdvisor(DatabaseWorker& store, DeepSeekService& ai, const Clock
 
 QCoro::Task<QString> GoalAdvisor::usagePrompt()
 {
+    return usagePrompt(BoundStore(m_store, u"goal suggestions"_s));
+}
+
+QCoro::Task<QString> GoalAdvisor::usagePrompt(BoundStore store)
+{
     const qint64 end = m_clock.nowMs();
     const qint64 start = end - 7LL * 24 * 3600 * 1000;
-    auto job = [start, end](SqliteService& store) { return usagePrompt(store, start, end); };
-    co_return co_await m_store.run(std::move(job));
+    auto job = [start, end](SqliteService& service) { return usagePrompt(service, start, end); };
+    co_return co_await store.run(std::move(job));
 }
 
 QString GoalAdvisor::usagePrompt(SqliteService& store, qint64 start, qint64 end)
@@ -97,10 +102,15 @@ QString GoalAdvisor::usagePrompt(SqliteService& store, qint64 start, qint64 end)
 QCoro::Task<QList<GoalSuggestion>> GoalAdvisor::suggestGoals()
 {
     try {
-        const QString prompt = co_await usagePrompt();
+        // The suggestions belong to the data they were asked from: once it is cleared, neither the question nor
+        // its answer goes further.
+        const BoundStore store(m_store, u"goal suggestions"_s);
+        const QString prompt = co_await usagePrompt(store);
         if (prompt.isEmpty())
             co_return {};
+        store.ensureCurrent(u"ai-proxy"_s);
         const auto answer = co_await m_ai.chatJson(prompt);
+        store.ensureCurrent(u"answer"_s);
         if (!answer || absent(answer->value(u"suggestions"_s)))
             co_return {};
         const QJsonValue suggestions = answer->value(u"suggestions"_s);

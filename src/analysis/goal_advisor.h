@@ -13,6 +13,7 @@ using namespace Qt::StringLiterals;
 
 class Clock;
 class DeepSeekService;
+class BoundStore;
 class DatabaseWorker;
 class SqliteService;
 
@@ -44,6 +45,7 @@ public:
     QCoro::Task<QString> usagePrompt();
 
 private:
+    QCoro::Task<QString> usagePrompt(BoundStore store);
     static QString usagePrompt(SqliteService& store, qint64 start, qint64 end);
 
     DatabaseWorker& m_store;

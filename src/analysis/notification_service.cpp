@@ -2,7 +2,7 @@
 
 #include "core/clock.h"
 #include "platform/system_notifier.h"
-#include "store/database_worker.h"
+#include "store/bound_store.h"
 #include "store/queries/notifications_query.h"
 
 #include <QDebug>
@@ -39,6 +39,12 @@ QCoro::Task<NotificationPreference> NotificationService::getPreferences()
 
 QCoro::Task<> NotificationService::showNotification(QString title, QString body, QString type)
 {
+    return showNotification(std::move(title), std::move(body), std::move(type), m_store.dataGeneration().stamp());
+}
+
+QCoro::Task<> NotificationService::showNotification(QString title, QString body, QString type,
+                                                    DataGeneration::Stamp readIn)
+{
     AppNotification notification;
     notification.type = type;
     notification.title = title;
@@ -50,7 +56,8 @@ QCoro::Task<> NotificationService::showNotification(QString title, QString body,
         store.notifications().insertNotification(notification);
         return true;
     };
-    const bool stored = co_await m_store.run(std::move(job));
+    const BoundStore store(m_store, std::move(readIn), u"notification"_s);
+    const bool stored = co_await store.run(std::move(job));
     if (!stored) {
         qInfo() << "NotificationService: DND active, skipping notification";
         co_return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data_generation.h"
 #include "core/records/notification_preference.h"
 
 #include <QCoro/QCoroTask>
@@ -31,8 +32,11 @@ public:
     bool isInitialized() const { return m_initialized; }
 
     // Throws when storing fails; DesktopNotificationError when the desktop notification fails after the in-app
-    // one was stored. The do-not-disturb check and the storing are one job.
+    // one was stored. The do-not-disturb check and the storing are one job. A text made from the local data
+    // carries the generation it was read in, and is refused (PastGenerationError) once that data is cleared;
+    // without one, the text is taken as of the data of now.
     QCoro::Task<> showNotification(QString title, QString body, QString type);
+    QCoro::Task<> showNotification(QString title, QString body, QString type, DataGeneration::Stamp readIn);
     QCoro::Task<NotificationPreference> getPreferences();
 
 private:

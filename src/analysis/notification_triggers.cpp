@@ -2,7 +2,7 @@
 
 #include "analysis/notification_service.h"
 #include "core/clock.h"
-#include "store/database_worker.h"
+#include "store/bound_store.h"
 
 #include <QDebug>
 
@@ -34,13 +34,14 @@ QCoro::Task<> DailySummaryTrigger::trigger()
             }
             return today;
         };
-        const Today today = co_await m_store.run(std::move(job));
+        const BoundStore store(m_store, u"daily summary"_s);
+        const Today today = co_await store.run(std::move(job));
         if (!today.enabled || today.count == 0)
             co_return;
         const qint64 seconds = today.seconds;
         const QString body = u"今天屏幕使用 "_s + QString::number(seconds / 3600) + u"h "_s
             + QString::number(seconds % 3600 / 60) + u"m，共 "_s + QString::number(today.count) + u" 个应用活动。"_s;
-        co_await m_notifications.showNotification(u"今日使用总结"_s, body, u"daily_summary"_s);
+        co_await m_notifications.showNotification(u"今日使用总结"_s, body, u"daily_summary"_s, store.stamp());
     } catch (const std::exception& e) {
         qInfo().noquote() << u"DailySummaryTrigger failed: "_s + QString::fromUtf8(e.what());
     }
@@ -52,7 +53,7 @@ GoalAchievementTrigger::GoalAchievementTrigger(const Clock& clock, NotificationS
 }
 
 QCoro::Task<> GoalAchievementTrigger::onGoalEvaluated(QString goalId, QString title, GoalEvaluation evaluation,
-                                                      bool isDecrease)
+                                                      bool isDecrease, DataGeneration::Stamp evaluatedIn)
 {
     try {
         if (!evaluation.achieved)
@@ -75,7 +76,7 @@ QCoro::Task<> GoalAchievementTrigger::onGoalEvaluated(QString goalId, QString ti
         // evaluation arriving meanwhile does not announce it again.
         m_notifiedToday.insert(goalId);
         try {
-            co_await m_notifications.showNotification(u"目标达成！"_s, body, u"goal_achieved"_s);
+            co_await m_notifications.showNotification(u"目标达成！"_s, body, u"goal_achieved"_s, evaluatedIn);
         } catch (const DesktopNotificationError&) {
             throw;
         } catch (...) {

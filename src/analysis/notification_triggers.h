@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/goal_evaluation_run.h"
+#include "core/data_generation.h"
 
 #include <QCoro/QCoroTask>
 
@@ -31,7 +32,9 @@ private:
 class GoalAchievementTrigger final {
 public:
     GoalAchievementTrigger(const Clock& clock, NotificationService& notifications);
-    QCoro::Task<> onGoalEvaluated(QString goalId, QString title, GoalEvaluation evaluation, bool isDecrease);
+    // evaluatedIn: the generation of the local data the evaluation read.
+    QCoro::Task<> onGoalEvaluated(QString goalId, QString title, GoalEvaluation evaluation, bool isDecrease,
+                                  DataGeneration::Stamp evaluatedIn);
 
 private:
     const Clock& m_clock;

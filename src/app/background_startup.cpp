@@ -14,7 +14,7 @@
 #include "core/error_text.h"
 #include "core/spawn.h"
 #include "store/commands/device_commands.h"
-#include "store/database_worker.h"
+#include "store/bound_store.h"
 #include "store/setting_keys.h"
 #include "store/sqlite_service.h"
 
@@ -114,18 +114,20 @@ QCoro::Task<> BackgroundStartup::run()
         co_await claimLocalData(std::move(user), std::move(noPreviousUser));
         if (!self)
             co_return;
-        if (signedIn())
-            co_await initialSyncOnLaunch();
-        if (!self)
-            co_return;
     }
 
-    // The authentication listener.
+    // The authentication listener, before the first sync: a sign-out, or another account signing in, while it
+    // runs is handled like any later one.
     m_lastUserId = signedIn() ? std::optional(m_client.currentUserId()) : std::nullopt;
     if (!signedIn())
         m_client.accountHold().settle({}); // a session that comes now is held until its sign-in is handled
     connect(&m_client.auth(), &BackendAuth::authStateChanged, this, &BackgroundStartup::onAuthStateChanged);
-    m_listening = true;
+
+    if (signedIn()) {
+        co_await initialSyncOnLaunch();
+        if (!self)
+            co_return;
+    }
 
     if (signedIn()) {
         if (m_factories.securityCheck) {
@@ -499,8 +501,10 @@ QCoro::Task<> BackgroundStartup::sendNewDeviceNotification(QString deviceName)
 QCoro::Task<> BackgroundStartup::syncDeviceAliasesToLocal(DeviceRegistry& registry)
 {
     QPointer self(this);
-    // The list is read under the session of the moment: only the local data's own account may name its devices.
+    // The list is read under the session of the moment: only the local data's own account may name its devices,
+    // and only in the data it read them for.
     const QString reader = m_client.currentUserId();
+    const BoundStore store(m_store, u"device aliases"_s);
     if (m_client.accountHold().isHolding())
         co_return;
     try {
@@ -517,11 +521,11 @@ QCoro::Task<> BackgroundStartup::syncDeviceAliasesToLocal(DeviceRegistry& regist
                 aliases.append({u"device:"_s + device.deviceId, device.alias});
         if (aliases.isEmpty())
             co_return;
-        auto store = [aliases](SqliteService& service) {
+        auto write = [aliases](SqliteService& service) {
             for (const auto& [key, alias] : aliases)
                 service.aliases().setShared(key, alias);
         };
-        co_await m_store.run(std::move(store));
+        co_await store.run(std::move(write));
     } catch (const std::exception& e) {
         qInfo().noquote() << u"Sync device aliases to local failed: "_s + errorText(e);
     }

@@ -126,7 +126,6 @@ private:
 
     qint64 m_lastDeviceRegistration = 0;
     std::optional<QString> m_lastUserId;
-    bool m_listening = false;
     bool m_ownerSettled = true; // false while claimLocalData waits for the answer about another account's data
     bool m_signedOutKeepingData = false; // the same user signing in again resumes with the data
     bool m_keepingDataOnSignOut = false; // the sign-out under way is the user's choice to keep the data

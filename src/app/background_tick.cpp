@@ -12,7 +12,7 @@
 #include "core/clock.h"
 #include "core/date_format.h"
 #include "core/error_text.h"
-#include "store/database_worker.h"
+#include "store/bound_store.h"
 
 #include <QJsonObject>
 
@@ -74,7 +74,11 @@ QCoro::Task<> BackgroundTick::idle()
 
 QCoro::Task<> BackgroundTick::runSteps()
 {
-    if (!ownerSettled())
+    // The tick works for the data as it is now: once that data is cleared, the tick ends before its next step,
+    // its own writes are refused and nothing it read goes out.
+    const BoundStore store(m_deps.store, u"background tick"_s);
+    const auto goesOn = [this, &store] { return ownerSettled() && store.isCurrent(); };
+    if (!goesOn())
         co_return;
     RemoteConfigSource* config = m_deps.remoteConfig ? m_deps.remoteConfig() : nullptr;
     if (config) {
@@ -84,23 +88,27 @@ QCoro::Task<> BackgroundTick::runSteps()
             // a stale configuration serves until the next tick
         }
     }
-    if (!ownerSettled())
+    if (!goesOn())
         co_return;
     if (!config || !config->isLoaded() || config->isAiEnabled())
         co_await m_deps.categorizer.run();
-    co_await syncTzOffset();
-    if (!ownerSettled())
+    co_await syncTzOffset(store);
+    if (!goesOn())
         co_return;
     co_await m_deps.blocks.generateForDate(m_deps.clock.now()); // the blocks carry the signed-in user's id
-    if (!ownerSettled())
+    if (!goesOn())
         co_return;
-    co_await enrichActivityBlocksCloud();
-    if (!ownerSettled())
+    co_await enrichActivityBlocksCloud(store);
+    if (!goesOn())
         co_return;
-    co_await triggerCloudReport();
+    co_await triggerCloudReport(store);
+    if (!goesOn())
+        co_return;
     co_await runGoalEvaluation();
-    co_await checkNotificationTriggers();
-    if (!ownerSettled())
+    if (!goesOn())
+        co_return;
+    co_await checkNotificationTriggers(store);
+    if (!goesOn())
         co_return;
     if (m_deps.registerDevice)
         m_deps.registerDevice();
@@ -112,7 +120,7 @@ QCoro::Task<> BackgroundTick::runSteps()
         analytics->trackSyncCompleted(12);
 }
 
-QCoro::Task<> BackgroundTick::syncTzOffset()
+QCoro::Task<> BackgroundTick::syncTzOffset(BoundStore store)
 {
     const int offset = m_deps.clock.now().offsetFromUtc() / 60; // truncated toward zero
     if (m_lastTzOffset == offset)
@@ -121,27 +129,28 @@ QCoro::Task<> BackgroundTick::syncTzOffset()
         auto job = [offset](SqliteService& store) {
             store.settings().setString(u"tz_offset_minutes"_s, QString::number(offset));
         };
-        co_await m_deps.store.run(std::move(job));
+        co_await store.run(std::move(job));
         m_lastTzOffset = offset;
     } catch (const std::exception&) {
         // tried again at the next tick
     }
 }
 
-QCoro::Task<> BackgroundTick::enrichActivityBlocksCloud()
+QCoro::Task<> BackgroundTick::enrichActivityBlocksCloud(BoundStore store)
 {
     if (!signedIn())
         co_return;
     const QString today = todayText();
     try {
         auto unenriched = [today](SqliteService& store) { return store.activityBlocks().getUnenrichedBlocks(today).isEmpty(); };
-        if (co_await m_deps.store.run(std::move(unenriched)))
+        if (co_await store.run(std::move(unenriched)))
             co_return;
         BackgroundSync* sync = m_deps.sync ? m_deps.sync() : nullptr;
         if (sync)
             co_await sync->uploadChanges(u"activity_blocks"_s);
         const QJsonObject body{{u"date"_s, today},
                                {u"tz_offset_minutes"_s, m_deps.clock.now().offsetFromUtc() / 60}};
+        store.ensureCurrent(u"ai-enrich"_s);
         const FunctionResponse response = co_await m_deps.client.functions().invoke(u"ai-enrich"_s, body);
         if (response.status != 200) {
             AppLogService::add(u"Cloud AI enrichment failed"_s, u"AI"_s, {{u"status"_s, response.status}});
@@ -161,13 +170,14 @@ QCoro::Task<> BackgroundTick::enrichActivityBlocksCloud()
     }
 }
 
-QCoro::Task<> BackgroundTick::triggerCloudReport()
+QCoro::Task<> BackgroundTick::triggerCloudReport(BoundStore store)
 {
     const QString today = todayText();
     if (!signedIn() || m_lastCloudReportDate == today)
         co_return;
     try {
         const QJsonObject body{{u"type"_s, u"daily"_s}};
+        store.ensureCurrent(u"generate-reports"_s);
         co_await m_deps.client.functions().invoke(u"generate-reports"_s, body, kReportTimeout);
         m_lastCloudReportDate = today;
         if (BackgroundSync* sync = m_deps.sync ? m_deps.sync() : nullptr)
@@ -189,7 +199,7 @@ QCoro::Task<> BackgroundTick::runGoalEvaluation()
     }
 }
 
-QCoro::Task<> BackgroundTick::checkNotificationTriggers()
+QCoro::Task<> BackgroundTick::checkNotificationTriggers(BoundStore store)
 {
     try {
         const QDateTime now = m_deps.clock.now();
@@ -207,11 +217,11 @@ QCoro::Task<> BackgroundTick::checkNotificationTriggers()
             auto job = [now](SqliteService& store) {
                 return std::pair(GoalEvaluationRun(store, now).evaluateAllGoals(now), store.goals().getAllGoals(true));
             };
-            const auto [evaluations, goals] = co_await m_deps.store.run(std::move(job));
+            const auto [evaluations, goals] = co_await store.run(std::move(job));
             for (const Goal& goal : goals) {
                 if (goal.id && evaluations.contains(*goal.id))
                     co_await m_goalTrigger->onGoalEvaluated(*goal.id, goal.title, evaluations.value(*goal.id),
-                                                            goal.targetType == u"decrease"_s);
+                                                            goal.targetType == u"decrease"_s, store.stamp());
             }
         }
     } catch (const std::exception&) {

@@ -17,6 +17,7 @@ class AiCategorizer;
 class AnalyticsSink;
 class BackendClient;
 class BackgroundSync;
+class BoundStore;
 class Clock;
 class GoalAchievementTrigger;
 class NotificationService;
@@ -48,7 +49,9 @@ struct BackgroundTickDependencies {
 // profile and an analytics event. Each step catches its own failures. While the local data's owner is not settled
 // (another account signed in over it and the user has not answered), nothing of that data is read for the backend
 // and nothing is written to the account: the client holds every such call, also one inside a step under way (see
-// AccountHold), and the tick ends before the next step; the next tick does the rest.
+// AccountHold), and the tick ends before the next step; the next tick does the rest. A tick works for the data as
+// it was when it started: once that data is cleared, its writes and calls are refused and it ends before the next
+// step (see DataGeneration).
 class BackgroundTick final {
 public:
     explicit BackgroundTick(BackgroundTickDependencies dependencies);
@@ -65,11 +68,11 @@ private:
     bool signedIn() const;
     bool ownerSettled() const;
     QString todayText() const;
-    QCoro::Task<> syncTzOffset();
-    QCoro::Task<> enrichActivityBlocksCloud();
-    QCoro::Task<> triggerCloudReport();
+    QCoro::Task<> syncTzOffset(BoundStore store);
+    QCoro::Task<> enrichActivityBlocksCloud(BoundStore store);
+    QCoro::Task<> triggerCloudReport(BoundStore store);
     QCoro::Task<> runGoalEvaluation();
-    QCoro::Task<> checkNotificationTriggers();
+    QCoro::Task<> checkNotificationTriggers(BoundStore store);
 
     BackgroundTickDependencies m_deps;
     std::unique_ptr<GoalAchievementTrigger> m_goalTrigger;

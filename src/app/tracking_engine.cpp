@@ -51,7 +51,7 @@ TrackingEngine::TrackingEngine(const Clock& clock, DesktopFacilities desktop, QS
 
     const QString deviceName = options.deviceName.isEmpty() ? QHostInfo::localHostName() : options.deviceName;
     m_aggregator = std::make_unique<UsageAggregator>(
-        desktop.foreground, desktop.idle, clock, m_deviceId, deviceName,
+        desktop.foreground, desktop.idle, clock, m_store.dataGeneration(), m_deviceId, deviceName,
         [names = m_siteNames](const QString& host) -> std::optional<QString> {
             const auto found = names->constFind(host);
             return found == names->constEnd() ? std::nullopt : std::optional(*found);

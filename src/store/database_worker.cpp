@@ -14,7 +14,8 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 
 DatabaseWorker::DatabaseWorker(const Clock& clock, ChangeBus& bus, StoreOptions options, QObject* parent)
-    : QObject(parent), m_bus(bus), m_store(clock, std::move(options)), m_databasePath(m_store.databasePath())
+    : QObject(parent), m_bus(bus), m_store(clock, std::move(options)), m_dataGeneration(m_store.dataGeneration()),
+      m_databasePath(m_store.databasePath())
 {
     m_thread = std::thread([this] { runJobs(); });
 }

@@ -181,6 +181,8 @@ public:
     const std::optional<QString>& currentDeviceId() const { return m_currentDeviceId; }
     void setCurrentDeviceId(std::optional<QString> deviceId);
     QString databasePath() const { return m_databasePath; }
+    // Which account's data the store holds (see DataGeneration); read from any thread.
+    const DataGeneration& dataGeneration() const { return m_dataGeneration; }
     ChangeBus& bus() const { return m_bus; } // where the jobs' changes are published
 
     // The file turned out damaged and is no longer written (see SqliteService::isDamaged); follows the store
@@ -240,6 +242,7 @@ private:
 
     ChangeBus& m_bus;
     SqliteService m_store;
+    const DataGeneration& m_dataGeneration; // the store's own, for readers on other threads
     std::optional<QString> m_currentDeviceId;
     QString m_databasePath;
     int m_pending = 0;

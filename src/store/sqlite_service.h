@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data_generation.h"
 #include "store/repositories/account_repository.h"
 #include "store/repositories/activity_block_repository.h"
 #include "store/repositories/ai_report_repository.h"
@@ -73,7 +74,7 @@ public:
     // Undoes setFileAside while the store is closed: the file at `aside` and its journal files take the store's
     // path again, and it opens as damaged (why says what went wrong), read-only. The journal files go first and
     // the file last, and what is back already stays: a put-back broken off half-way is finished by calling this
-    // again. Throws when the file is still aside and another is in its place.
+    // again. Throws when the file is still aside and another is in its place; the store then stays closed.
     void putFileBack(const QString& aside, const QString& why, const std::function<void()>& eachMoved = {});
     // Where the store keeps its file; another store made with these (and another folder) matches this one.
     const StoreOptions& options() const;
@@ -112,6 +113,8 @@ public:
     AiReportRepository& aiReports() { return m_aiReports; }
     NotificationRepository& notifications() { return m_notifications; }
     AccountRepository& account() { return m_account; }
+    // Which account's data the store holds: clearing the data starts the next generation (see DataGeneration).
+    DataGeneration& dataGeneration() { return m_dataGeneration; }
 
     // Answers one of the pages' questions (src/store/queries): store.ask<InsightsPeriodAnswer>(question).
     template <typename Answer>
@@ -136,6 +139,7 @@ private:
     std::optional<QString> m_currentDeviceId;
     UsageTypeCache m_cache;
     std::shared_mutex m_fileReaders;
+    DataGeneration m_dataGeneration;
     SettingsRepository m_settings{*this};
     UsageTypeRepository m_usageTypes{*this};
     UsageEventRepository m_usageEvents{*this};

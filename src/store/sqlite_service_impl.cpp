@@ -69,6 +69,39 @@ bool moveDatabaseFiles(const QString& from, const QString& to, const QStringList
     return !moved.isEmpty();
 }
 
+// An error met while the file at path opened. SQLite keeps the system's error number of its last try only: once
+// a read-write open is refused it tries read-only, which for a file that is not there (the database, or the shared
+// memory beside it) fails with "No such file or directory". Where the store's files cannot be written, that
+// refusal is the cause.
+StoreOpenError openError(const QString& path, const std::string& message, int code, int systemError)
+{
+    const int primary = code & 0xff;
+    if (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) {
+        if (const int refusal = storeWriteRefusal(path))
+            systemError = refusal;
+    }
+    return StoreOpenError(message, code, systemError);
+}
+
+// Opens the file read-write, making it when it is missing. SQLite opens a file that it may only read read-only
+// without a word, and a failed open takes the system's error number with its connection: a first connection of
+// its own tells both, and the store's opens only where that one could.
+std::unique_ptr<SQLite::Database> openReadWrite(const QString& path)
+{
+    const std::string name = path.toStdString();
+    sqlite3* trial = nullptr;
+    const int opened = sqlite3_open_v2(name.c_str(), &trial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const std::string message = opened == SQLITE_OK ? std::string() : std::string(sqlite3_errmsg(trial));
+    const int systemError = opened == SQLITE_OK ? 0 : sqlite3_system_errno(trial);
+    const bool readOnly = opened == SQLITE_OK && sqlite3_db_readonly(trial, "main") == 1;
+    sqlite3_close_v2(trial);
+    if (opened != SQLITE_OK)
+        throw openError(path, message, opened, systemError);
+    if (readOnly)
+        throw openError(path, sqlite3_errstr(SQLITE_READONLY), SQLITE_READONLY, 0);
+    return std::make_unique<SQLite::Database>(name, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+}
+
 } // namespace
 
 SqliteServiceImpl::SqliteServiceImpl(const Clock& clock, StoreOptions options)
@@ -126,7 +159,9 @@ std::unique_ptr<SQLite::Database> SqliteServiceImpl::initDb()
     // setting only takes before SQLite's first use in the process, and is ignored after that.
     static const int noStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     Q_UNUSED(noStatistics);
-    auto db = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    auto db = m_options.inMemory
+        ? std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+        : openReadWrite(path);
     try {
         setUpConnection(*db);
     } catch (const SQLite::Exception& e) {
@@ -134,7 +169,7 @@ std::unique_ptr<SQLite::Database> SqliteServiceImpl::initDb()
         // shared-memory file that cannot grow on a full disk, say) goes with them.
         const int code = e.getErrorCode() & 0xff;
         const bool fromSystem = code == SQLITE_IOERR || code == SQLITE_CANTOPEN;
-        throw StoreOpenError(e.what(), e.getErrorCode(), fromSystem ? sqlite3_system_errno(db->getHandle()) : 0);
+        throw openError(path, e.what(), e.getErrorCode(), fromSystem ? sqlite3_system_errno(db->getHandle()) : 0);
     }
     if (emptyFile)
         AppLogService::logSystem(u"SQLite database file was empty, a new database was made in it"_s,
@@ -289,6 +324,7 @@ void SqliteServiceImpl::putFileBack(const QString& aside, const std::function<vo
     if (QFile::exists(aside) && QFile::exists(path))
         throw std::runtime_error("Cannot put " + aside.toStdString() + " back: a file is in its place");
     moveDatabaseFiles(aside, path, kBackOrder, eachMoved);
+    m_damaged = false; // kept closed while it was aside; it opens again, as damaged
     AppLogService::logSystem(u"SQLite database put back"_s, {{u"path"_s, path}, {u"from"_s, aside}});
 }
 

@@ -82,7 +82,13 @@ QString SqliteService::freeAsidePath() const
 
 void SqliteService::putFileBack(const QString& aside, const QString& why, const std::function<void()>& eachMoved)
 {
-    m_impl->putFileBack(aside, eachMoved);
+    try {
+        m_impl->putFileBack(aside, eachMoved);
+    } catch (const std::exception& e) {
+        // Still aside: nothing may open at the store's path meanwhile, which would start an empty file in its place.
+        m_impl->markDamaged(QString::fromUtf8(e.what()));
+        throw;
+    }
     try {
         daos();
     } catch (const std::exception& e) {

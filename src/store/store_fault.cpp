@@ -1,6 +1,7 @@
 #include "store/store_fault.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <SQLiteCpp/Exception.h>
 
@@ -9,6 +10,8 @@
 #include <cerrno>
 #include <optional>
 #include <system_error>
+
+using namespace Qt::StringLiterals;
 
 namespace orvane {
 namespace {
@@ -50,8 +53,10 @@ StoreFault storeFaultOf(const std::exception& error)
         return StoreFault::Other;
     // The shared-memory file beside a file in WAL mode is made and grown as the file opens; that fails as an I/O
     // error of its own, on a full disk as for other reasons: the system's error number tells.
-    if (sqlite->systemError == ENOSPC || sqlite->systemError == EDQUOT)
+    if (sqlite->systemError == ENOSPC)
         return StoreFault::DiskFull;
+    if (sqlite->systemError == EDQUOT)
+        return StoreFault::QuotaExceeded;
     switch (sqlite->code & 0xff) {
     case SQLITE_FULL:
         return StoreFault::DiskFull;
@@ -63,17 +68,31 @@ StoreFault storeFaultOf(const std::exception& error)
     }
 }
 
-bool onReadOnlyFileSystem(const QString& path)
+int writeRefusalOf(const QString& path)
 {
     sqlite3_vfs* files = sqlite3_vfs_find(nullptr);
     if (!files || !files->xAccess || !files->xGetLastError)
-        return false;
+        return 0;
     const QByteArray name = QFile::encodeName(path);
     int writable = 0;
     errno = 0;
     if (files->xAccess(files, name.constData(), SQLITE_ACCESS_READWRITE, &writable) != SQLITE_OK || writable)
-        return false;
-    return files->xGetLastError(files, 0, nullptr) == EROFS;
+        return 0;
+    return files->xGetLastError(files, 0, nullptr);
+}
+
+int storeWriteRefusal(const QString& path)
+{
+    for (const QString& file : {path, path + u"-wal"_s, path + u"-shm"_s}) {
+        if (!QFileInfo::exists(file))
+            continue;
+        if (const int refusal = writeRefusalOf(file))
+            return refusal;
+    }
+    QFileInfo folder(QFileInfo(path).absolutePath());
+    while (!folder.exists() && !folder.isRoot())
+        folder = QFileInfo(folder.absolutePath()); // the store makes the folders that are missing
+    return writeRefusalOf(folder.filePath());
 }
 
 } // namespace orvane

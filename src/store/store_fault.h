@@ -12,8 +12,9 @@ namespace orvane {
 enum class StoreFault {
     Other,
     NewerVersion, // written by a newer release: update the app
-    DiskFull,     // no space left: free some
-    Damaged,      // not a database, or its pages are broken: recover what can be read
+    DiskFull,      // no space left: free some
+    QuotaExceeded, // the user's disk quota is used up: free some of theirs
+    Damaged,       // not a database, or its pages are broken: recover what can be read
 };
 
 // Thrown when the file's schema version is above the one this release knows.
@@ -22,8 +23,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// An error of SQLite met while the file opened, with the error number the system gave for it (0 when it gave
-// none); its text ends with the system's words for that number.
+// An error of SQLite met while the file opened, with the error number of the system's refusal behind it (0 when
+// there was none); its text ends with the system's words for that number.
 class StoreOpenError final : public std::runtime_error {
 public:
     StoreOpenError(const std::string& sqliteMessage, int code, int systemError);
@@ -37,8 +38,14 @@ private:
 
 StoreFault storeFaultOf(const std::exception& error);
 
-// Whether the file system that holds path (a file or folder that exists) refuses writes, mounted read-only. Asked
-// through SQLite's file layer, which the store's files go through.
-bool onReadOnlyFileSystem(const QString& path);
+// Why the file or folder at path (which exists) cannot be written, as the system's error number (EROFS for a file
+// system mounted read-only, EACCES, ...), or 0 when it can. Asked through SQLite's file layer, which the store's
+// files go through.
+int writeRefusalOf(const QString& path);
+
+// Why the store's file at path cannot be made or written: the refusal of the file when it exists, else of the
+// files SQLite keeps beside it (its log and shared memory), else of the folder that has to take them (the nearest
+// one that exists); 0 when none refuses.
+int storeWriteRefusal(const QString& path);
 
 } // namespace orvane

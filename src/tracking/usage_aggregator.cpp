@@ -11,6 +11,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 namespace orvane {
 
 using namespace Qt::StringLiterals;
@@ -62,12 +64,13 @@ ForegroundInfo bounded(ForegroundInfo info)
 } // namespace
 
 UsageAggregator::UsageAggregator(ForegroundSource& foreground, IdleSource& idle, const Clock& clock,
-                                 QString deviceId, QString deviceName, SiteNameLookup siteNameLookup,
-                                 QObject* parent)
+                                 const DataGeneration& generation, QString deviceId, QString deviceName,
+                                 SiteNameLookup siteNameLookup, QObject* parent)
     : QObject(parent)
     , m_foreground(foreground)
     , m_idle(idle)
     , m_clock(clock)
+    , m_generation(generation)
     , m_deviceId(std::move(deviceId))
     , m_deviceName(std::move(deviceName))
     , m_siteNameLookup(std::move(siteNameLookup))
@@ -176,7 +179,8 @@ void UsageAggregator::handleIdleState(qint64 nowMs)
         return;
     if (m_segment && !idleSegmentOpen)
         closeSegment(nowMs);
-    m_segment = Segment{kIdleCategory, u"system_idle"_s, u"System Idle"_s, u"Away from keyboard"_s, nowMs};
+    m_segment = Segment{kIdleCategory, u"system_idle"_s, u"System Idle"_s, u"Away from keyboard"_s, nowMs,
+                        m_generation.stamp()};
     m_idleFlag = true;
 }
 
@@ -201,7 +205,7 @@ void UsageAggregator::switchIfNeeded(qint64 nowMs, const QString& category, cons
         return;
     }
     closeSegment(nowMs);
-    m_segment = Segment{category, key, appName, title, nowMs};
+    m_segment = Segment{category, key, appName, title, nowMs, m_generation.stamp()};
 }
 
 void UsageAggregator::setActiveSite(const QString& url, const std::optional<QString>& title)
@@ -235,6 +239,7 @@ void UsageAggregator::emitCurrent(qint64 endMs)
 {
     if (!m_segment)
         return;
+    cutAtClear(*m_segment);
     const qint64 seconds = (endMs - m_segment->startMs) / 1000;
     if (seconds < kShortestEventSeconds)
         return;
@@ -254,7 +259,17 @@ void UsageAggregator::emitCurrent(qint64 endMs)
     event.startTime = QDateTime::fromMSecsSinceEpoch(m_segment->startMs, Qt::UTC);
     event.endTime = QDateTime::fromMSecsSinceEpoch(endMs, Qt::UTC);
     event.durationSeconds = seconds;
-    emit usageEvent(event);
+    emit usageEvent(event, m_segment->generation);
+}
+
+void UsageAggregator::cutAtClear(Segment& segment) const
+{
+    if (segment.generation.isCurrent())
+        return;
+    // The stamp before the start: should another clear come between the two, the start is the later clear's and
+    // the stamp has ended already, so the event is refused rather than written with a start too early.
+    segment.generation = m_generation.stamp();
+    segment.startMs = std::max(segment.startMs, m_generation.startedAtMs());
 }
 
 QString UsageAggregator::siteName(const QString& host) const

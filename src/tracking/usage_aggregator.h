@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data_generation.h"
 #include "core/records/usage_event.h"
 #include "tracking/idle_policy.h"
 
@@ -21,15 +22,18 @@ struct ForegroundInfo;
 // Samples the foreground window and the idle time once a second and turns them into usage events: one open
 // segment of the same application, website or idleness, closed on a switch, when the user goes idle or comes
 // back, at the first tick of a new day and every 10 minutes. Closed segments of at least 3 seconds are emitted
-// through usageEvent.
+// through usageEvent, with the generation of the local data they belong to: a segment open while the data was
+// cleared is cut at the clear, as what came before went with the cleared data.
 class UsageAggregator final : public QObject {
     Q_OBJECT
 public:
     // Display name of a website host; may throw, may answer nothing.
     using SiteNameLookup = std::function<std::optional<QString>(const QString& host)>;
 
-    UsageAggregator(ForegroundSource& foreground, IdleSource& idle, const Clock& clock, QString deviceId,
-                    QString deviceName, SiteNameLookup siteNameLookup, QObject* parent = nullptr);
+    // The generation is the store's (see DatabaseWorker::dataGeneration) and outlives the aggregator.
+    UsageAggregator(ForegroundSource& foreground, IdleSource& idle, const Clock& clock,
+                    const DataGeneration& generation, QString deviceId, QString deviceName,
+                    SiteNameLookup siteNameLookup, QObject* parent = nullptr);
     ~UsageAggregator() override;
 
     void start();
@@ -44,7 +48,7 @@ public:
     void setIdlePolicy(IdlePolicy policy);
 
 signals:
-    void usageEvent(const orvane::UsageEvent& event);
+    void usageEvent(const orvane::UsageEvent& event, const orvane::DataGeneration::Stamp& generation);
 
 private:
     struct Segment {
@@ -52,7 +56,8 @@ private:
         QString key;
         std::optional<QString> appName;
         std::optional<QString> title;
-        qint64 startMs = 0;
+        qint64 startMs;
+        DataGeneration::Stamp generation; // of the local data the segment began in
     };
 
     void handleActive(qint64 nowMs, const std::optional<ForegroundInfo>& sample);
@@ -61,11 +66,15 @@ private:
                         const std::optional<QString>& title, const std::optional<QString>& appName);
     void closeSegment(qint64 endMs);
     void emitCurrent(qint64 endMs);
+    // The data cleared while the segment was open took the part before the clear with it: what is left of the
+    // segment starts at the clear, in the new generation.
+    void cutAtClear(Segment& segment) const;
     QString siteName(const QString& host) const;
 
     ForegroundSource& m_foreground;
     IdleSource& m_idle;
     const Clock& m_clock;
+    const DataGeneration& m_generation;
     QString m_deviceId;
     QString m_deviceName;
     SiteNameLookup m_siteNameLookup;

@@ -46,11 +46,6 @@ QString writeOrSpool(SqliteService& store, const UsageSpool& spool, const QList<
     return {};
 }
 
-void replaySpool(SqliteService& store, const UsageSpool& spool)
-{
-    spool.replay([&store](const QList<UsageEvent>& events) { writeEvents(store, events); });
-}
-
 // The periodic write: what the spool holds first, so that events reach the store in the order they happened,
 // then the batch. Returns the store's or the spool's error when anything is left outside the store; throws only
 // when the batch could be kept neither in the store nor in the spool.
@@ -75,10 +70,45 @@ QString writeSpoolThenBatch(SqliteService& store, const UsageSpool& spool, const
     return refused.isEmpty() ? problem : refused;
 }
 
+void logDropped(qsizetype count, const QString& from)
+{
+    if (count > 0)
+        AppLogService::logSystem(u"Usage events of cleared data dropped"_s,
+                                 {{u"count"_s, int(count)}, {u"from"_s, from}});
+}
+
+// Run first by every job of the persistor, on the worker's thread and so in order with the clearing: refuses the
+// job once the generation its events were made in has ended (PastGenerationError), and drops what the spool
+// holds of an earlier generation, which went with the data cleared since. Throws when that cannot be dropped.
+void enterGeneration(const UsageSpool& spool, quint64& spooledGeneration, const DataGeneration::Stamp& generation)
+{
+    generation.ensureCurrent(u"usage events"_s);
+    if (spooledGeneration == generation.number())
+        return;
+    logDropped(spool.drop(), u"spool"_s);
+    spooledGeneration = generation.number();
+}
+
+// The job that writes what the spool holds, then the events (none: the spool alone); see writeSpoolThenBatch.
+auto writeJob(const UsageSpool& spool, std::shared_ptr<quint64> spooledGeneration, QList<UsageEvent> events,
+              DataGeneration::Stamp generation)
+{
+    return [spool, spooledGeneration = std::move(spooledGeneration), events = std::move(events),
+            generation = std::move(generation)](SqliteService& store) {
+        enterGeneration(spool, *spooledGeneration, generation);
+        return writeSpoolThenBatch(store, spool, events);
+    };
+}
+
 } // namespace
 
 UsagePersistor::UsagePersistor(DatabaseWorker& store, const Clock& clock, QString spoolPath, QObject* parent)
-    : QObject(parent), m_store(store), m_spool(std::move(spoolPath)), m_timer(clock.createTimer())
+    : QObject(parent)
+    , m_store(store)
+    , m_spool(std::move(spoolPath))
+    // What the spool holds at the start was made in the data the store holds then.
+    , m_spooledGeneration(std::make_shared<quint64>(store.dataGeneration().stamp().number()))
+    , m_timer(clock.createTimer())
 {
     m_timer->setCallback([this] {
         m_flushWanted = true;
@@ -103,35 +133,30 @@ void UsagePersistor::flushAll()
         m_store.wait([](SqliteService&) {});
         QCoreApplication::sendPostedEvents(&m_store, QEvent::MetaCall);
     }
-    QList<QList<UsageEvent>> batches;
-    while (!m_buffer.isEmpty()) {
-        batches.append(m_buffer.first(std::min(kBatchSize, m_buffer.size())));
-        m_buffer.remove(0, batches.last().size());
-    }
-    // The buffer is written even when the spool cannot be read.
-    auto [notKept, problem] = m_store.wait([spool = m_spool, batches](SqliteService& store) {
-        QString problem;
+    QList<Batch> batches;
+    while (!m_buffer.isEmpty())
+        batches.append(takeFromBuffer(kBatchSize));
+    QString problem;
+    bool spoolSeenTo = false; // by a job of the data of now
+    const auto write = [&](const Batch& batch) {
         try {
-            replaySpool(store, spool);
+            if (const QString refused = m_store.wait(writeJob(m_spool, m_spooledGeneration, batch.events,
+                                                              batch.generation));
+                !refused.isEmpty())
+                problem = refused;
+            spoolSeenTo = true;
+        } catch (const PastGenerationError&) {
+            // Made before a clear: the events went with the cleared data.
         } catch (const std::exception& e) {
             problem = errorText(e);
+            keepInMemory(batch, problem, false);
         }
-        QList<UsageEvent> notKept;
-        for (const QList<UsageEvent>& batch : batches) {
-            try {
-                if (const QString refused = writeOrSpool(store, spool, batch); !refused.isEmpty())
-                    problem = refused;
-            } catch (const std::exception& e) {
-                problem = errorText(e);
-                notKept += batch;
-            }
-        }
-        return std::pair(notKept, problem);
-    });
-    if (!notKept.isEmpty())
-        AppLogService::add(u"Usage batch kept in memory"_s, u"sqlite"_s,
-                           {{u"error"_s, problem}, {u"count"_s, int(notKept.size())}});
-    m_buffer = notKept;
+    };
+    for (const Batch& batch : batches)
+        write(batch);
+    // With nothing buffered, or only events of cleared data, the spool is still seen to.
+    if (!spoolSeenTo)
+        write(Batch{{}, generationOfNow()});
     setStorageError(problem);
 }
 
@@ -143,9 +168,9 @@ qint64 UsagePersistor::bufferedSeconds() const
     return seconds;
 }
 
-void UsagePersistor::add(const UsageEvent& event)
+void UsagePersistor::add(const UsageEvent& event, const DataGeneration::Stamp& generation)
 {
-    m_buffer.append(event);
+    keep(Batch{{event}, generation}, false);
     if (m_buffer.size() >= kBatchSize && m_storageError.isEmpty())
         flushOnce();
 }
@@ -154,24 +179,26 @@ void UsagePersistor::flushOnce()
 {
     if (m_writing)
         return; // the buffer waits for the batch on its way
-    QList<UsageEvent> batch = m_buffer.first(std::min(kBatchSize, m_buffer.size()));
-    m_buffer.remove(0, batch.size());
+    Batch batch = takeFromBuffer(kBatchSize);
     if (m_buffer.isEmpty())
         m_flushWanted = false;
-    if (batch.isEmpty() && m_storageError.isEmpty())
+    if (batch.events.isEmpty() && m_storageError.isEmpty())
         return; // while storing fails, the periodic flush also retries what the spool holds
     m_writing = true;
     spawn(writeBatch(std::move(batch)), u"usage_batch"_s);
 }
 
-QCoro::Task<> UsagePersistor::writeBatch(QList<UsageEvent> batch)
+QCoro::Task<> UsagePersistor::writeBatch(Batch batch)
 {
     QPointer self(this);
-    auto job = [spool = m_spool, batch](SqliteService& store) { return writeSpoolThenBatch(store, spool, batch); };
+    auto job = writeJob(m_spool, m_spooledGeneration, batch.events, batch.generation);
     QString problem;
     bool kept = true;
+    bool ofClearedData = false;
     try {
         problem = co_await m_store.run(std::move(job));
+    } catch (const PastGenerationError&) {
+        ofClearedData = true; // made before a clear: the events went with the cleared data, and nothing failed
     } catch (const std::exception& e) {
         problem = errorText(e);
         kept = false;
@@ -179,13 +206,10 @@ QCoro::Task<> UsagePersistor::writeBatch(QList<UsageEvent> batch)
     if (!self)
         co_return;
     m_writing = false;
-    if (!kept) {
-        // Neither the store nor the spool took the batch: it waits in memory, in front, for the next flush.
-        AppLogService::add(u"Usage batch kept in memory"_s, u"sqlite"_s,
-                           {{u"error"_s, problem}, {u"count"_s, int(batch.size())}});
-        m_buffer = batch + m_buffer;
-    }
-    setStorageError(problem);
+    if (!kept)
+        keepInMemory(std::move(batch), problem, true); // in front, for the next flush
+    if (!ofClearedData)
+        setStorageError(problem);
     if (!m_storageError.isEmpty())
         m_flushWanted = false; // the next retry waits for the timer
     else if (m_flushWanted || m_buffer.size() >= kBatchSize)
@@ -195,10 +219,56 @@ QCoro::Task<> UsagePersistor::writeBatch(QList<UsageEvent> batch)
 QCoro::Task<> UsagePersistor::replayAtStart()
 {
     QPointer self(this);
-    auto job = [spool = m_spool](SqliteService& store) { return writeSpoolThenBatch(store, spool, {}); };
-    const QString problem = co_await m_store.run(std::move(job));
+    auto job = writeJob(m_spool, m_spooledGeneration, {}, generationOfNow());
+    QString problem;
+    try {
+        problem = co_await m_store.run(std::move(job));
+    } catch (const PastGenerationError&) {
+        co_return; // the data was cleared first: the next write sees to the spool
+    } catch (const std::exception& e) {
+        problem = errorText(e);
+    }
     if (self && !problem.isEmpty())
         setStorageError(problem); // success says nothing about a batch that failed meanwhile
+}
+
+UsagePersistor::Batch UsagePersistor::takeFromBuffer(qsizetype count)
+{
+    Batch batch{m_buffer.first(std::min(count, m_buffer.size())), m_bufferGeneration.value_or(generationOfNow())};
+    m_buffer.remove(0, batch.events.size());
+    if (m_buffer.isEmpty())
+        m_bufferGeneration.reset();
+    return batch;
+}
+
+// The buffer holds the events of one generation: generations only follow each other, so of two, the earlier
+// has ended and its events went with the cleared data.
+void UsagePersistor::keep(Batch batch, bool inFront)
+{
+    if (batch.events.isEmpty())
+        return;
+    if (m_bufferGeneration && m_bufferGeneration->number() > batch.generation.number()) {
+        logDropped(batch.events.size(), u"buffer"_s);
+        return;
+    }
+    if (m_bufferGeneration && m_bufferGeneration->number() < batch.generation.number()) {
+        logDropped(m_buffer.size(), u"buffer"_s);
+        m_buffer.clear();
+    }
+    m_bufferGeneration = batch.generation;
+    m_buffer = inFront ? batch.events + m_buffer : m_buffer + batch.events;
+}
+
+void UsagePersistor::keepInMemory(Batch batch, const QString& problem, bool inFront)
+{
+    AppLogService::add(u"Usage batch kept in memory"_s, u"sqlite"_s,
+                       {{u"error"_s, problem}, {u"count"_s, int(batch.events.size())}});
+    keep(std::move(batch), inFront);
+}
+
+DataGeneration::Stamp UsagePersistor::generationOfNow() const
+{
+    return m_store.dataGeneration().stamp();
 }
 
 void UsagePersistor::setStorageError(const QString& error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data_generation.h"
 #include "core/records/usage_event.h"
 #include "tracking/usage_spool.h"
 
@@ -9,6 +10,7 @@
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <optional>
 
 namespace orvane {
 
@@ -23,6 +25,11 @@ class Timer;
 // what the spool holds before its batch, so both are retried until the store takes them. While anything stays
 // outside the store, storageFailing() holds and the interface says so. Every spool access runs as a job, so
 // the spool file is only ever touched by the worker's thread.
+//
+// Events belong to the generation of the local data they were made in (see DataGeneration), and so do the
+// buffer and the spool. Once that generation has ended, its events went with the cleared data: they are
+// dropped, never written into the data of the next one. A batch is refused on the worker when its generation
+// ended before it ran; a refusal is no storage failure.
 class UsagePersistor final : public QObject {
     Q_OBJECT
 public:
@@ -31,10 +38,10 @@ public:
 
     void start(); // starts the periodic flush, then replays the spool; a second call does nothing
     // Exit only: blocks until the batch on its way has ended, the spool is replayed and everything buffered is
-    // written or spooled. What neither the store nor the spool could take stays in the buffer (storageError()
-    // says why), for the caller to try again or to give up.
+    // written or spooled (or dropped, when made before a clear). What neither the store nor the spool could take
+    // stays in the buffer (storageError() says why), for the caller to try again or to give up.
     void flushAll();
-    void add(const orvane::UsageEvent& event);
+    void add(const orvane::UsageEvent& event, const orvane::DataGeneration::Stamp& generation); // made in it
 
     qsizetype bufferedCount() const { return m_buffer.size(); } // events not yet handed to the worker
     qint64 bufferedSeconds() const;                             // the activity they hold
@@ -50,15 +57,27 @@ signals:
     void storageFailingChanged(bool failing);
 
 private:
+    struct Batch {
+        QList<UsageEvent> events;
+        DataGeneration::Stamp generation; // of the data they were made in
+    };
+
     void flushOnce();
-    QCoro::Task<> writeBatch(QList<UsageEvent> batch);
+    QCoro::Task<> writeBatch(Batch batch);
     QCoro::Task<> replayAtStart();
+    Batch takeFromBuffer(qsizetype count); // from the front
+    void keep(Batch batch, bool inFront);
+    void keepInMemory(Batch batch, const QString& problem, bool inFront); // neither store nor spool took it
+    DataGeneration::Stamp generationOfNow() const;
     void setStorageError(const QString& error);
 
     DatabaseWorker& m_store;
     UsageSpool m_spool;
+    // The generation of what the spool holds; only jobs touch it, on the worker's thread.
+    std::shared_ptr<quint64> m_spooledGeneration;
     std::unique_ptr<Timer> m_timer;
     QList<UsageEvent> m_buffer;
+    std::optional<DataGeneration::Stamp> m_bufferGeneration; // of every buffered event; none while empty
     bool m_writing = false;
     bool m_flushWanted = false; // the periodic flush asked for everything buffered: batches follow each other
     QString m_storageError;     // empty while every event reaches the store

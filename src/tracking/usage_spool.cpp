@@ -156,6 +156,13 @@ void UsageSpool::replay(const Writer& writer) const
     replayAside(writer);
 }
 
+qsizetype UsageSpool::drop() const
+{
+    qsizetype count = 0;
+    replay([&count](const QList<UsageEvent>& events) { count += events.size(); });
+    return count;
+}
+
 void UsageSpool::replayAside(const Writer& writer) const
 {
     QFile file(m_asidePath);

@@ -28,6 +28,8 @@ public:
     // Hands every readable line to the writer; events the writer refuses (by throwing) are appended again.
     // Unreadable lines are dropped. Throws when the file cannot be read or the refused events cannot be kept.
     void replay(const Writer& writer) const;
+    // Removes every event the spool holds without writing it; returns how many there were. Throws as replay.
+    qsizetype drop() const;
 
 private:
     void replayAside(const Writer& writer) const;

@@ -2,6 +2,7 @@
 #include "analysis/notification_service.h"
 #include "analysis/notification_triggers.h"
 #include "cloud/backend_task_runner.h"
+#include "store/commands/device_commands.h"
 #include "store/sqlite_service.h"
 #include "support/fake_system_notifier.h"
 #include "support/store_test.h"
@@ -106,6 +107,20 @@ TEST_F(Notifications, WithoutADesktopServiceTheyAreStoredOnly)
     EXPECT_EQ(stored(), 2);
 }
 
+// A text made from the local data as it was is not stored once that data has been cleared: a daily summary or a
+// goal's success read from the former account's data never reaches the list of the data that follows.
+TEST_F(Notifications, ATextReadFromDataClearedSinceIsNotStored)
+{
+    const DataGeneration::Stamp readIn = worker().dataGeneration().stamp();
+    worker().wait([](SqliteService& s) { commands::ClearAllData{}(s); });
+    EXPECT_THROW(test::runTask(service().showNotification(u"今日使用总结"_s, u"b"_s, u"daily_summary"_s, readIn)),
+                 PastGenerationError);
+    EXPECT_EQ(stored(), 0);
+    EXPECT_EQ(desktop.shown.size(), 0);
+    show(service(), u"New device login"_s, u"b"_s, u"push"_s); // received now: of the data of now
+    EXPECT_EQ(stored(), 1);
+}
+
 TEST_F(Notifications, DailySummaryCountsEveryEventOfTheDayIdleIncluded)
 {
     const QDateTime morning = localTime(2026, 3, 10, 8, 0, 0);
@@ -144,7 +159,7 @@ protected:
         evaluation.achieved = achieved;
         if (!trigger)
             trigger.emplace(clock(), service());
-        test::runTask(trigger->onGoalEvaluated(id, u"Less video"_s, evaluation, isDecrease));
+        test::runTask(trigger->onGoalEvaluated(id, u"Less video"_s, evaluation, isDecrease, worker().dataGeneration().stamp()));
     }
     int day = 10;
     std::optional<GoalAchievementTrigger> trigger;
@@ -189,8 +204,8 @@ TEST_F(GoalAnnouncements, TwoEvaluationsUnderWayAnnounceOnce)
     GoalEvaluation achieved;
     achieved.achieved = true;
     trigger.emplace(clock(), service());
-    QCoro::Task<> first = trigger->onGoalEvaluated(u"g1"_s, u"Read"_s, achieved, false);
-    QCoro::Task<> second = trigger->onGoalEvaluated(u"g1"_s, u"Read"_s, achieved, false);
+    QCoro::Task<> first = trigger->onGoalEvaluated(u"g1"_s, u"Read"_s, achieved, false, worker().dataGeneration().stamp());
+    QCoro::Task<> second = trigger->onGoalEvaluated(u"g1"_s, u"Read"_s, achieved, false, worker().dataGeneration().stamp());
     test::runTask(std::move(first));
     test::runTask(std::move(second));
     EXPECT_EQ(stored(), 1);

@@ -1,3 +1,5 @@
+#include "analysis/ai_categorizer.h"
+#include "analysis/ai_proxy_client.h"
 #include "analysis/analysis_backend_test.h"
 #include "analysis/notification_service.h"
 #include "app/app_context_hooks.h"
@@ -6,6 +8,7 @@
 #include "app/sync_startup.h"
 #include "app/remote_service_adapters.h"
 #include "background_fakes.h"
+#include "cloud/ai/ai_proxy_function.h"
 #include "cloud/analytics/analytics_service.h"
 #include "cloud/sync/sync_service.h"
 #include "cloud/sync/synced_table_catalogue.h"
@@ -600,6 +603,35 @@ TEST_F(AccountDataRemote, NothingRunsForAnotherAccountWhileItsQuestionIsOpenNorA
     EXPECT_EQ(count(u"usage_events"_s), 2) << "the kept data stays";
 }
 
+// The user signs out, and in as another account, while the first sync after launch is under way: the new account
+// is asked about the former one's data as at any other time, instead of staying held with no question.
+TEST_F(AccountDataRemote, AnotherAccountSigningInDuringTheFirstSyncAfterLaunchIsAsked)
+{
+    signIn();
+    addTask(u"Ann 1"_s);
+    const QString bob = server->createUser(u"bob@example.com"_s, u"correct horse"_s);
+    server->setDelay(u"/functions/v1/batch-sync"_s, 400);
+    auto switchAccount = [](BackendClient& backend) -> QCoro::Task<> {
+        co_await backend.auth().signOut();
+        co_await backend.auth().signInWithPassword(u"bob@example.com"_s, u"correct horse"_s);
+    };
+    bool switched = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!switched && requestsTo(u"/functions/v1/batch-sync"_s) > 0) {
+            switched = true;
+            spawn(switchAccount(*client), u"switch_account"_s);
+        }
+    });
+    watch.start(5);
+    launch();
+    ASSERT_TRUE(switched) << "the first sync after launch ran";
+    ASSERT_TRUE(settle([&] { return questions == 1; }));
+    EXPECT_TRUE(settle([&] { return client->currentUserId().isEmpty(); })) << "Keep Data & Sign Out";
+    test::waitForSpawnedTasks();
+    EXPECT_TRUE(callsUnder(bob).isEmpty()) << callsUnder(bob).join(u", "_s).toStdString();
+}
+
 // A background tick under way for the former account when another signs in over its data.
 class TickUnderWay : public AccountDataRemote {
 protected:
@@ -720,12 +752,73 @@ TEST_F(TickUnderWay, ASignOutThatClearsTheDataEndsTheTickThatReadItBeforeAnother
     EXPECT_FALSE(std::any_of(mappings.keyBegin(), mappings.keyEnd(),
                              [](const QString& key) { return key.contains(u"tool"_s); }));
     worker().wait([](SqliteService& s) { s.settings().setBool(SyncService::kCloudSyncSetting, true); }); // cleared too
-    passMinutes(2); // a periodic sync under Bob
+    runTask(sync->syncBidirectionalIncremental()); // a whole sync under Bob
     const QList<QJsonObject> types = server->rows(u"app_usage_types"_s);
     EXPECT_FALSE(std::any_of(types.begin(), types.end(), [](const QJsonObject& row) {
         return row.value(u"key"_s).toString().contains(u"tool"_s);
     }));
 }
+
+// Home's "Categorize" runs a categoriser of its own, which no sign-out waits for. Its data is cleared while a batch
+// of it is out, by "Logout & Clear Data" or by "Continue & Delete Data" for the next account: the late answer stays
+// out of the store that follows, no further batch of the former applications leaves, and the next account's cloud
+// gets none of their categories.
+struct ClearUnderACategoriser {
+    const char* name;
+    bool continueAndDelete; // else "Logout & Clear Data"
+    friend void PrintTo(const ClearUnderACategoriser& c, std::ostream* os) { *os << c.name; }
+};
+
+class CategoriserOfHome : public TickUnderWay, public ::testing::WithParamInterface<ClearUnderACategoriser> {};
+
+TEST_P(CategoriserOfHome, ItsLateAnswerAndRemainingBatchesStayOutOfTheNextAccountsData)
+{
+    const QString ann = signIn();
+    launch();
+    worker().wait([this](SqliteService& s) {
+        QList<UsageEvent> events;
+        for (int i = 0; i < 45; ++i)
+            events.append(test::appEvent(u"tool%1"_s.arg(i, 2, 10, QChar(u'0')), clock().now().addSecs(-3600 + i * 60), 50));
+        s.usageEvents().insertEvents(events);
+    });
+    bob = server->createUser(u"bob@example.com"_s, u"correct horse"_s);
+    server->setDelay(u"/functions/v1/ai-proxy"_s, 1500);
+    DeepSeekService ai(std::make_unique<AiProxyFunction>(client->functions(), nullptr));
+    AiCategorizer home(worker(), ai, clock());
+    spawn(home.run(), u"home_categorize"_s);
+    ASSERT_TRUE(settle([&] { return requestsTo(u"/functions/v1/ai-proxy"_s) == 1; }));
+
+    if (GetParam().continueAndDelete) {
+        expireSession();
+        deleteOnSwitch = true;
+        signInBob();
+        ASSERT_TRUE(settle([&] { return questions == 1; }));
+    } else {
+        worker().wait([](SqliteService& s) { commands::ClearAllData{}(s); });
+        app->context().setUserInitiatedSignOut(true);
+        runTask(client->auth().signOut());
+        signInBob();
+    }
+    ASSERT_TRUE(settle([&] { return store().account().getLocalAccount().value_or(LocalAccount{}).userId == bob; }));
+    ASSERT_TRUE(settle([&] { return !home.isRunning(); }));
+
+    EXPECT_EQ(requestsTo(u"/functions/v1/ai-proxy"_s), 1) << "only the batch sent under Ann's own session";
+    EXPECT_TRUE(aiCallsUnder(bob).isEmpty()) << aiCallsUnder(bob).join(u", "_s).toStdString();
+    const auto mappings = store().usageTypes().getAppCategoryMappings();
+    EXPECT_FALSE(std::any_of(mappings.keyBegin(), mappings.keyEnd(),
+                             [](const QString& key) { return key.contains(u"tool"_s); }));
+    worker().wait([](SqliteService& s) { s.settings().setBool(SyncService::kCloudSyncSetting, true); }); // cleared too
+    runTask(sync->syncBidirectionalIncremental()); // a whole sync under Bob
+    test::waitForSpawnedTasks();
+    EXPECT_EQ(serverRows(u"app_usage_types"_s, bob), 0);
+    EXPECT_FALSE(logLines(u"Refused work of cleared local data"_s).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clears, CategoriserOfHome,
+    ::testing::Values(ClearUnderACategoriser{"LogoutAndClearData", false},
+                      ClearUnderACategoriser{"ContinueAndDeleteData", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Another account's session is in use from its adoption on, but its sign-in is announced only once the keyring
 // has stored it. A download of the sync started in that gap reads none of the synced tables under the new session
@@ -806,10 +899,14 @@ TEST_F(AccountDataRemote, DeviceAliasesReadUnderAnotherAccountsSessionStayOutOfT
     server->setDelay(u"/rest/v1/user_devices"_s, 300);
     startup->registerCurrentDevice(true);
     ASSERT_TRUE(settle([&] { return devicesCalledUnder(ann, true); })); // registered, the list not yet read
+    pump.stop(); // nothing but the registration and the sign-in runs meanwhile
     spawn(client->auth().signInWithPassword(u"bob@example.com"_s, u"correct horse"_s), u"sign_in"_s);
     ASSERT_TRUE(settle([&] { return client->currentUserId() == bob; }));
-    QTest::qWait(1500); // the registration's answer, then the list's, and what is done with it
+    // The registration ends after the list's answer and what is done with it: then only the sign-in, waiting for
+    // the keyring, is left.
+    ASSERT_TRUE(settle([&] { return runningSpawnedTasks() == 1; }));
     worker().wait([](SqliteService&) {});
+    pump.start(10);
     EXPECT_FALSE(store().aliases().getByKey(u"device:bob-laptop"_s).has_value());
     server->setDelay(u"/rest/v1/user_devices"_s, 0);
     keyring.open();

@@ -193,7 +193,7 @@ TEST_F(DesktopStartupTest, AMessageStaysWhileTrackedActivityCannotBeStored)
     settleStoreJobs();
     execute(u"ALTER TABLE usage_events RENAME COLUMN title TO window_title"_s);
 
-    persistor.add(test::appEvent(u"editor"_s, clock().now().addSecs(-60), 60));
+    persistor.add(test::appEvent(u"editor"_s, clock().now().addSecs(-60), 60), worker().dataGeneration().stamp());
     clock().advanceSeconds(10);
     settleStoreJobs();
     EXPECT_FALSE(root->trackingStorageBar()->isHidden());
@@ -255,7 +255,8 @@ TEST_P(FullDiskExitTest, HeldActivityIsNotDroppedWithoutTheUsersChoice)
 {
     fillTheDisk();
     for (int i = 0; i < 7; ++i)
-        engine->persistor().add(test::appEvent(u"app%1"_s.arg(i), clock().now().addSecs(-60 + i * 5), 5));
+        engine->persistor().add(test::appEvent(u"app%1"_s.arg(i), clock().now().addSecs(-60 + i * 5), 5),
+                                worker().dataGeneration().stamp());
 
     root->realExit();
     EXPECT_TRUE(exitCodes.empty()) << "the process waits for the user's choice";

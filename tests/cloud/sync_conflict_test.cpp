@@ -8,6 +8,9 @@
 
 #include <QFile>
 
+#include <ostream>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 namespace orvane::test {
@@ -182,37 +185,167 @@ TEST_F(SharedTaskTest, OnlyEditsOfTwoDevicesMeetingAreLoggedAsConflicts)
     EXPECT_EQ(title(*b), u"Edited on B"_s);
 }
 
-// The devices take turns editing the task, each after it has received the other's edit: no two edits ever met,
-// whether the edits travel by full syncs or by per-table (instant) syncs.
-class AlternatingEdits : public SharedTaskTest, public ::testing::WithParamInterface<bool> {};
+// One row of each way a local write treats the row's sync columns: a task is updated in place, a category and a
+// setting are written whole again (their server time goes back to 0 until the next sync).
+struct SharedRow {
+    const char* name;
+    const char* table;
+    const char* keyColumn;
+    const char* key;
+    const char* column;
+};
 
-TEST_P(AlternatingEdits, AreNeverLoggedAsConflicts)
+void PrintTo(const SharedRow& row, std::ostream* out)
 {
-    const bool perTable = GetParam();
-    const auto sync = [perTable](SyncDevice& device) {
-        if (perTable) {
-            runTask(device.engine().uploadChanges(u"tasks"_s));
-            runTask(device.engine().downloadChanges(u"tasks"_s));
+    *out << row.name;
+}
+
+// How each device's edit travels: by the periodic full sync on both sides, by instant (per-table) syncs on both,
+// or up by the editor's instant sync and down on the other device by its periodic full sync.
+enum class Travel { FullSync, PerTable, InstantThenPeriodic };
+
+std::string travelName(Travel travel)
+{
+    switch (travel) {
+    case Travel::FullSync: return "FullSync";
+    case Travel::PerTable: return "PerTable";
+    case Travel::InstantThenPeriodic: return "InstantThenPeriodic";
+    }
+    return {};
+}
+
+void PrintTo(Travel travel, std::ostream* out)
+{
+    *out << travelName(travel);
+}
+
+class EditsInTurn : public SyncTest, public ::testing::WithParamInterface<std::tuple<SharedRow, Travel>> {
+protected:
+    void SetUp() override
+    {
+        SyncTest::SetUp();
+        a = &addDevice(u"linux-a"_s);
+        b = &addDevice(u"linux-b"_s);
+        if (table() == u"tasks"_s)
+            m_key = a->addTask(u"Original"_s);
+        else
+            m_key = QString::fromLatin1(row().key);
+        clock.advance(1000);
+        edit(*a, u"first"_s); // the row exists on the backend before the devices take turns
+        runTask(a->sync->syncBidirectionalIncremental());
+        runTask(b->sync->syncBidirectionalIncremental());
+        ASSERT_EQ(value(*b), expected(u"first"_s));
+    }
+    const SharedRow& row() const { return std::get<0>(GetParam()); }
+    QString table() const { return QString::fromLatin1(row().table); }
+    void edit(SyncDevice& device, const QString& text)
+    {
+        const QString table = this->table();
+        if (table == u"tasks"_s) {
+            device.write([this, text](SqliteService& s) {
+                s.tasks().updateTaskDetails(m_key, text, std::nullopt, false);
+            });
+        } else if (table == u"usage_types"_s)
+            device.write(commands::UpdateUsageType{m_key, expected(text), std::nullopt, clock.now()});
+        else
+            device.write(commands::SaveSettings{.texts = {{m_key, text}}});
+    }
+    // The value an edit with the text stores: a category takes a colour of its own for each text.
+    QString expected(const QString& text) const
+    {
+        if (table() != u"usage_types"_s)
+            return text;
+        return u"#%1"_s.arg(qHash(text) % 0xFFFFFF, 6, 16, QChar(u'0')).toUpper();
+    }
+    QString value(SyncDevice& device)
+    {
+        const auto local = device.row(table(), QString::fromLatin1(row().keyColumn), m_key);
+        return local ? local->value(QString::fromLatin1(row().column)).toString() : QString();
+    }
+    void sync(SyncDevice& device, bool editor)
+    {
+        const Travel travel = std::get<1>(GetParam());
+        if (travel == Travel::PerTable || (travel == Travel::InstantThenPeriodic && editor)) {
+            runTask(device.engine().uploadChanges(table()));
+            runTask(device.engine().downloadChanges(table()));
         } else {
             runTask(device.sync->syncBidirectionalIncremental());
         }
-    };
-    for (int turn = 0; turn < 8; ++turn) {
-        SyncDevice& editor = turn % 2 == 0 ? *b : *a;
-        SyncDevice& other = turn % 2 == 0 ? *a : *b;
-        clock.advance(1000);
-        rename(editor, u"Edit %1"_s.arg(turn));
-        sync(editor);
-        clock.advance(1000);
-        sync(other);
-        ASSERT_EQ(title(other), u"Edit %1"_s.arg(turn));
     }
-    const QStringList logged = conflictLogLines(id);
+    QStringList conflicts() { return conflictLogLines(m_key); }
+    // A edits, then B a second later, neither seeing the other's edit; then both sync twice (B's edit goes up at
+    // once, A's with its periodic sync).
+    void meet(const QString& onA, const QString& onB)
+    {
+        clock.advance(1000);
+        edit(*a, onA);
+        clock.advance(1000);
+        edit(*b, onB);
+        for (SyncDevice* device : {a, b, a, b})
+            sync(*device, device == b);
+    }
+    // The devices take turns, `first` first, each editing the row `pauseMs` after the last edit, once its store
+    // holds that edit.
+    void editInTurn(int turns, SyncDevice& first, qint64 pauseMs, const QString& text)
+    {
+        SyncDevice& second = &first == a ? *b : *a;
+        for (int turn = 0; turn < turns; ++turn) {
+            SyncDevice& editor = turn % 2 == 0 ? first : second;
+            SyncDevice& other = turn % 2 == 0 ? second : first;
+            const QString edited = text.arg(turn);
+            clock.advance(pauseMs);
+            edit(editor, edited);
+            sync(editor, true);
+            clock.advance(1000);
+            sync(other, false);
+            ASSERT_EQ(value(other), expected(edited));
+        }
+    }
+
+    SyncDevice* a = nullptr;
+    SyncDevice* b = nullptr;
+    QString m_key;
+};
+
+// The devices take turns, each editing the row only once its store holds the other's last edit: no two edits
+// ever met.
+TEST_P(EditsInTurn, AreNeverLoggedAsConflicts)
+{
+    ASSERT_NO_FATAL_FAILURE(editInTurn(8, *b, 1000, u"Edit %1"_s));
+    const QStringList logged = conflicts();
     EXPECT_TRUE(logged.isEmpty()) << logged.join(u'\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(SyncTest, AlternatingEdits, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "PerTable" : "FullSync"; });
+// Both devices set the same value without seeing each other's edit: no conflict, and none later, when each edits
+// again in turn, long after the meeting.
+TEST_P(EditsInTurn, ASameValueMeetingLeavesNothingForLaterEditsToMeet)
+{
+    meet(u"Same"_s, u"Same"_s);
+    ASSERT_TRUE(conflicts().isEmpty()) << conflicts().join(u'\n').toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(editInTurn(4, *a, 95'000, u"Later %1"_s));
+    const QStringList logged = conflicts();
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(u'\n').toStdString();
+}
+
+// Both devices set different values without seeing each other's edit: one meeting, logged once, whichever way
+// the edits travel.
+TEST_P(EditsInTurn, EditsThatMeetAreLoggedOnce)
+{
+    meet(u"On A"_s, u"On B"_s);
+    EXPECT_EQ(value(*a), expected(u"On B"_s));
+    EXPECT_EQ(conflicts().size(), 1) << conflicts().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SyncTest, EditsInTurn,
+    ::testing::Combine(::testing::Values(SharedRow{"task", "tasks", "id", "", "title"},
+                                         SharedRow{"category", "usage_types", "id", "work", "color"},
+                                         SharedRow{"setting", "app_settings", "key", "tz_offset_minutes", "value"}),
+                       ::testing::Values(Travel::FullSync, Travel::PerTable, Travel::InstantThenPeriodic)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + travelName(std::get<1>(info.param));
+    });
 
 // Two devices edit the task without seeing each other's edit; B's arrives on A through realtime, and A's sync
 // then fetches it once more before uploading. Each meeting is one conflict in the log, whichever edit wins.

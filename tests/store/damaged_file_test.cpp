@@ -15,14 +15,6 @@
 namespace orvane::test {
 namespace {
 
-QStringList logLines(const QString& needle)
-{
-    struct Reader : StoreTest {
-        using StoreTest::logLines;
-    };
-    return Reader::logLines(needle);
-}
-
 class DamagedFileTest : public TempHomeTest {
 protected:
     FakeClock m_clock{localTime(2026, 3, 10, 9, 0, 0)};

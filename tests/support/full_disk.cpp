@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cerrno>
 
+#include <unistd.h>
+
 namespace orvane::test {
 namespace {
 
@@ -80,9 +82,14 @@ int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
 {
     auto* shim = reinterpret_cast<ShimFile*>(file);
     if (g_readOnly && (flags & SQLITE_OPEN_READWRITE)) {
-        shim->base.pMethods = nullptr;
-        errno = EROFS;
-        return SQLITE_CANTOPEN;
+        // As SQLite's own file layer does when the system refuses to write: a file that exists opens read-only, one
+        // that does not cannot be made.
+        if (!name || ::access(name, F_OK) != 0) {
+            shim->base.pMethods = nullptr;
+            errno = EROFS;
+            return SQLITE_CANTOPEN;
+        }
+        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     }
     shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
     const int rc = g_real->xOpen(g_real, name, shim->real, flags, outFlags);

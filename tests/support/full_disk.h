@@ -4,8 +4,8 @@ namespace orvane::test {
 
 // A disk that fills up on demand, for SQLite: while an object lives, the default file system of SQLite is a
 // shim over the real one whose writes fail with SQLITE_FULL once setFull(true) is called, and which counts the
-// syncs and truncations of SQLite's files; it can refuse the shared-memory file's growth, and act as a read-only file system. Files the program writes itself (the spool, exports) are not
-// affected. One at a time.
+// syncs and truncations of SQLite's files; it can refuse the shared-memory file's growth, and act as a read-only
+// file system. Files the program writes itself (the spool, exports) are not affected. One at a time.
 class FullDisk final {
 public:
     FullDisk();
@@ -18,8 +18,8 @@ public:
     // not have yet fails with SQLITE_IOERR_SHMSIZE, the system's error number being `systemError` (ENOSPC on a
     // full disk). Apart from setFull, since a file that holds it already still opens.
     void setSharedMemoryError(int systemError);
-    // While set, SQLite's files cannot be opened for writing and are found not writable, as on a file system
-    // mounted read-only (EROFS).
+    // While set, SQLite's files open read-only where they exist, cannot be made where they do not and are found
+    // not writable, as on a file system mounted read-only (EROFS).
     void setReadOnly(bool readOnly);
 
     struct Calls {

@@ -25,16 +25,19 @@ const QDateTime kMorning = localTime(2026, 3, 2, 9, 0, 0);
 struct Harness {
     explicit Harness(QDateTime startAt = kMorning)
         : clock(startAt), startMs(startAt.toMSecsSinceEpoch()), idle(clock),
-          aggregator(foreground, idle, clock, u"linux-device"_s, u"desk"_s, [this](const QString& host) {
-              return lookup(host);
-          })
+          aggregator(foreground, idle, clock, generation, u"linux-device"_s, u"desk"_s,
+                     [this](const QString& host) { return lookup(host); })
     {
         QObject::connect(&aggregator, &UsageAggregator::usageEvent,
-                         [this](const UsageEvent& event) { events.push_back(event); });
+                         [this](const UsageEvent& event, const DataGeneration::Stamp& stamp) {
+                             events.push_back(event);
+                             generations.push_back(stamp.number());
+                         });
         aggregator.start();
     }
 
     void runTo(int second) { clock.advance(startMs + second * 1000LL - clock.nowMs()); }
+    void clearData() { generation.advance(clock.nowMs()); } // as the store does when the data is cleared
     void app(const QString& name, const QString& title = u"Window"_s)
     {
         foreground.show(name, title, u"/usr/bin/"_s + name);
@@ -52,10 +55,12 @@ struct Harness {
 
     FakeClock clock;
     qint64 startMs;
+    DataGeneration generation;
     test::FakeForegroundSource foreground;
     test::ClockedIdleSource idle;
     UsageAggregator aggregator;
     std::vector<UsageEvent> events;
+    std::vector<quint64> generations; // of each event
 };
 
 struct Expected {
@@ -64,6 +69,7 @@ struct Expected {
     int start;
     int duration;
     const char* appName = nullptr; // checked when given
+    quint64 generation = 0;        // of the local data
 };
 
 struct AggregatorCase {
@@ -98,6 +104,7 @@ TEST_P(AggregatorScript, EmitsExpectedEvents)
         if (expected[i].appName) {
             EXPECT_EQ(event.appName, QString::fromUtf8(expected[i].appName));
         }
+        EXPECT_EQ(h.generations[i], expected[i].generation);
     }
 }
 
@@ -303,7 +310,75 @@ INSTANTIATE_TEST_SUITE_P(
                            h.runTo(140);
                            h.aggregator.stop();
                        },
-                       {{"app", "player", 1, 130}, {"idle", "system_idle", 131, 9}}}),
+                       {{"app", "player", 1, 130}, {"idle", "system_idle", 131, 9}}},
+        // What was open when the data was cleared went with it: the segment goes on from the clear.
+        AggregatorCase{"ClearCutsTheOpenSegment",
+                       [](Harness& h) {
+                           h.app(u"editor"_s, u"secret-doc.txt - Editor"_s);
+                           h.runTo(18);
+                           h.clearData();
+                           h.runTo(30);
+                           h.aggregator.stop();
+                       },
+                       {{"app", "editor", 18, 12, nullptr, 1}}},
+        AggregatorCase{"ClearLeavingTooLittleOfTheSegmentDropsIt",
+                       [](Harness& h) {
+                           h.app(u"editor"_s);
+                           h.runTo(28);
+                           h.clearData();
+                           h.runTo(30);
+                           h.aggregator.stop();
+                       },
+                       {}},
+        AggregatorCase{"SegmentClosedBeforeTheClearKeepsItsData",
+                       [](Harness& h) {
+                           h.app(u"editor"_s);
+                           h.runTo(10);
+                           h.app(u"terminal"_s);
+                           h.runTo(20);
+                           h.clearData();
+                           h.runTo(25);
+                           h.app(u"mail"_s);
+                           h.runTo(30);
+                           h.aggregator.stop();
+                       },
+                       {{"app", "editor", 1, 10},
+                        {"app", "terminal", 20, 6, nullptr, 1},
+                        {"app", "mail", 26, 4, nullptr, 1}}},
+        AggregatorCase{"ClearCutsTheOpenSegmentAtItsTenMinuteCut",
+                       [](Harness& h) {
+                           h.app(u"editor"_s);
+                           h.runTo(300);
+                           h.clearData();
+                           h.runTo(700);
+                           h.aggregator.stop();
+                       },
+                       {{"app", "editor", 300, 301, nullptr, 1}, {"app", "editor", 601, 99, nullptr, 1}}},
+        AggregatorCase{"ClearCutsTheIdleSegment",
+                       [](Harness& h) {
+                           h.app(u"editor"_s);
+                           h.idle.input();
+                           h.runTo(650);
+                           h.clearData();
+                           h.runTo(655);
+                           h.idle.input();
+                           h.runTo(665);
+                           h.aggregator.stop();
+                       },
+                       {{"app", "editor", 1, 599},
+                        {"idle", "system_idle", 650, 6, nullptr, 1},
+                        {"app", "editor", 656, 9, nullptr, 1}}},
+        AggregatorCase{"ClearWhileAsleepLeavesNothingOfTheSegmentBefore",
+                       [](Harness& h) {
+                           h.app(u"editor"_s);
+                           h.runTo(100);
+                           h.clock.setNow(h.startMs + 3'600'000);
+                           h.clearData();
+                           h.clock.setNow(h.startMs + 3'700'000);
+                           h.runTo(3710);
+                           h.aggregator.stop();
+                       },
+                       {{"app", "editor", 3700, 10, nullptr, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UsageAggregator, EventCarriesDeviceAndPlatform)

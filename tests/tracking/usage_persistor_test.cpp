@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -44,6 +46,40 @@ protected:
 
     qint64 storedEvents() { return count(u"usage_events"_s); }
 
+    // Events made now, of the data the store holds now.
+    static void add(UsagePersistor& persistor, const QList<UsageEvent>& made, const DatabaseWorker& store)
+    {
+        for (const UsageEvent& event : made)
+            persistor.add(event, store.dataGeneration().stamp());
+    }
+    void add(UsagePersistor& persistor, const QList<UsageEvent>& made) { add(persistor, made, worker()); }
+
+    // A sign-out that clears the data, a remote wipe, an account deletion or a store taken over for another account.
+    void clearData()
+    {
+        worker().wait([](SqliteService& store) { store.account().clearAllData(); });
+    }
+
+    // What may follow a clear, and how many events (of the new data) are stored after it.
+    struct AfterAClear {
+        const char* name;
+        std::function<void(UsagePersistor&)> step;
+        qint64 stored;
+    };
+    std::vector<AfterAClear> afterAClear()
+    {
+        return {
+            {"the periodic flush", [this](UsagePersistor&) { clock().advanceSeconds(10); }, 0},
+            {"an event of the new data, then the flush",
+             [this](UsagePersistor& persistor) {
+                 add(persistor, events(1, u"new"_s));
+                 clock().advanceSeconds(10);
+             },
+             1},
+            {"the exit", [](UsagePersistor& persistor) { persistor.flushAll(); }, 0},
+        };
+    }
+
     // A spool path under a file where its folder should be: nothing can be spooled.
     QString unwritableSpoolPath()
     {
@@ -62,8 +98,7 @@ TEST_F(UsagePersistorTest, WritesFullBatchesAtOnceAndTheRestOnTheTimer)
     persistor.start();
     EXPECT_EQ(clock().activeTimerCount(), 1);
 
-    for (const UsageEvent& event : events(250))
-        persistor.add(event);
+    add(persistor, events(250));
     EXPECT_TRUE(persistor.isWriting());
     EXPECT_EQ(persistor.bufferedCount(), 150) << "one batch at a time is on its way";
     waitForStoreJobs();
@@ -85,8 +120,7 @@ TEST_F(UsagePersistorTest, EventsArrivingWhileTheWorkerIsBusyQueueAndAreAllWritt
     std::promise<void> release;
     auto longJob = [finished = release.get_future().share()](SqliteService&) { finished.wait(); };
     spawn(worker().run(std::move(longJob)), u"long_job"_s);
-    for (const UsageEvent& event : events(250))
-        persistor.add(event);
+    add(persistor, events(250));
     clock().advanceSeconds(10); // a flush asked for while a batch waits behind the long job
     EXPECT_EQ(storedEvents(), 0);
     EXPECT_EQ(persistor.bufferedCount(), 150);
@@ -106,9 +140,8 @@ TEST_F(UsagePersistorTest, RefusedBatchIsSpooledAndWrittenAtTheNextStart)
 
     {
         UsagePersistor persistor(brokenStore, clock(), spoolPath);
-        for (const UsageEvent& event : events(100))
-            persistor.add(event);
-        persistor.add(events(1, u"late"_s).front());
+        add(persistor, events(100), brokenStore);
+        add(persistor, events(1, u"late"_s), brokenStore);
         persistor.flushAll();
         EXPECT_EQ(persistor.bufferedCount(), 0);
     }
@@ -131,8 +164,7 @@ TEST_F(UsagePersistorTest, WhileTheStoreRefusesEventsWaitInTheSpoolAndAreRetried
     waitForStoreJobs();
     execute(u"ALTER TABLE usage_events RENAME COLUMN title TO window_title"_s); // as a newer version might
 
-    for (const UsageEvent& event : events(130))
-        persistor.add(event);
+    add(persistor, events(130));
     clock().advanceSeconds(10);
     waitForStoreJobs();
     EXPECT_EQ(storedEvents(), 0);
@@ -152,7 +184,7 @@ TEST_F(UsagePersistorTest, WhileTheStoreRefusesEventsWaitInTheSpoolAndAreRetried
     EXPECT_TRUE(persistor.storageFailing());
 
     execute(u"ALTER TABLE usage_events RENAME COLUMN window_title TO title"_s);
-    persistor.add(events(1, u"late"_s).front());
+    add(persistor, events(1, u"late"_s));
     clock().advanceSeconds(10);
     waitForStoreJobs();
     EXPECT_EQ(storedEvents(), 131);
@@ -169,12 +201,11 @@ TEST_F(UsagePersistorTest, ABatchNeitherStoreNorSpoolCanTakeWaitsInMemory)
     waitForStoreJobs();
     execute(u"ALTER TABLE usage_events RENAME COLUMN title TO window_title"_s);
 
-    for (const UsageEvent& event : events(120))
-        persistor.add(event);
+    add(persistor, events(120));
     waitForStoreJobs();
     EXPECT_EQ(persistor.bufferedCount(), 120) << "the refused batch is back in front of the 20 behind it";
     EXPECT_TRUE(persistor.storageFailing());
-    persistor.add(events(1, u"late"_s).front());
+    add(persistor, events(1, u"late"_s));
     EXPECT_FALSE(persistor.isWriting()) << "a retry waits for the timer";
 
     execute(u"ALTER TABLE usage_events RENAME COLUMN window_title TO title"_s);
@@ -189,8 +220,7 @@ TEST_F(UsagePersistorTest, FlushAllReplaysTheSpoolThenWritesTheBuffer)
 {
     UsageSpool(spoolPath).append(events(2, u"spooled"_s));
     UsagePersistor persistor(worker(), clock(), spoolPath);
-    for (const UsageEvent& event : events(230))
-        persistor.add(event);
+    add(persistor, events(230));
     ASSERT_EQ(persistor.bufferedCount(), 130); // one batch is on its way
 
     persistor.flushAll(); // behind the batch on its way
@@ -203,12 +233,94 @@ TEST_F(UsagePersistorTest, UnreadableSpoolDoesNotCostTheBufferedEvents)
 {
     ASSERT_TRUE(QDir().mkpath(spoolPath)); // a folder where the spool file should be
     UsagePersistor persistor(worker(), clock(), spoolPath);
-    for (const UsageEvent& event : events(5))
-        persistor.add(event);
+    add(persistor, events(5));
 
     persistor.flushAll();
     EXPECT_EQ(storedEvents(), 5);
     EXPECT_TRUE(persistor.storageFailing()) << "the spool's failure is told";
+}
+
+// Events made before a clear belong to the cleared data: however they leave the buffer, none is written after it
+// and none is held as activity that the exit would ask about. A refusal is no storage failure.
+TEST_F(UsagePersistorTest, EventsBufferedBeforeAClearAreNotWrittenAfterIt)
+{
+    for (const AfterAClear& c : afterAClear()) {
+        UsagePersistor persistor(worker(), clock(), spoolPath);
+        QSignalSpy failing(&persistor, &UsagePersistor::storageFailingChanged);
+        persistor.start();
+        waitForStoreJobs();
+        add(persistor, events(5));
+        clearData();
+
+        c.step(persistor);
+        waitForStoreJobs();
+        EXPECT_EQ(storedEvents(), c.stored) << c.name;
+        EXPECT_EQ(persistor.bufferedCount(), 0) << c.name;
+        EXPECT_FALSE(persistor.isWriting()) << c.name;
+        EXPECT_TRUE(failing.isEmpty()) << c.name;
+    }
+}
+
+TEST_F(UsagePersistorTest, ABatchAskedBeforeAClearAndRunAfterItIsRefused)
+{
+    UsagePersistor persistor(worker(), clock(), spoolPath);
+    QSignalSpy failing(&persistor, &UsagePersistor::storageFailingChanged);
+    persistor.start();
+    waitForStoreJobs();
+
+    // The clear waits behind a long job while the events are made and their batch is asked for.
+    std::promise<void> release;
+    auto longJob = [finished = release.get_future().share()](SqliteService&) { finished.wait(); };
+    spawn(worker().run(std::move(longJob)), u"long_job"_s);
+    auto clear = [](SqliteService& store) { store.account().clearAllData(); };
+    spawn(worker().run(std::move(clear)), u"clear"_s);
+    add(persistor, events(100));
+    ASSERT_TRUE(persistor.isWriting()) << "a full batch is on its way, behind the clear";
+    release.set_value();
+    waitForStoreJobs(); // the batch's job has run and the persistor has resumed
+
+    EXPECT_EQ(storedEvents(), 0);
+    EXPECT_FALSE(persistor.isWriting());
+    EXPECT_EQ(persistor.bufferedCount(), 0);
+    EXPECT_FALSE(QFile::exists(spoolPath)) << "nor is it spooled";
+    EXPECT_TRUE(failing.isEmpty()) << "a refusal is no storage failure";
+    EXPECT_EQ(logLines(u"Refused work of cleared local data"_s).size(), 1);
+}
+
+// What the spool kept of data cleared since is dropped, never replayed into the cleared store.
+TEST_F(UsagePersistorTest, SpooledEventsOfClearedDataAreNotReplayedAfterTheClear)
+{
+    for (const AfterAClear& c : afterAClear()) {
+        UsagePersistor persistor(worker(), clock(), spoolPath);
+        persistor.start();
+        waitForStoreJobs();
+        execute(u"ALTER TABLE usage_events RENAME COLUMN title TO window_title"_s);
+        add(persistor, events(100));
+        waitForStoreJobs();
+        ASSERT_EQ(spoolLines(spoolPath), 100) << c.name;
+        execute(u"ALTER TABLE usage_events RENAME COLUMN window_title TO title"_s);
+        clearData();
+
+        c.step(persistor);
+        waitForStoreJobs();
+        EXPECT_EQ(storedEvents(), c.stored) << c.name;
+        EXPECT_FALSE(QFile::exists(spoolPath)) << c.name;
+        EXPECT_FALSE(persistor.storageFailing()) << c.name;
+        EXPECT_EQ(persistor.bufferedCount(), 0) << c.name;
+    }
+}
+
+TEST_F(UsagePersistorTest, SpoolFoundAtStartIsNotReplayedOnceTheDataWasCleared)
+{
+    UsageSpool(spoolPath).append(events(3, u"former"_s));
+    UsagePersistor persistor(worker(), clock(), spoolPath);
+    clearData();
+
+    persistor.start();
+    waitForStoreJobs();
+    EXPECT_EQ(storedEvents(), 0);
+    EXPECT_FALSE(QFile::exists(spoolPath));
+    EXPECT_FALSE(persistor.storageFailing());
 }
 
 class UsagePersistorFullDiskTest : public UsagePersistorTest {
@@ -223,8 +335,7 @@ TEST_F(UsagePersistorFullDiskTest, AtExitWhatNeitherStoreNorSpoolTakesStaysHeldU
     waitForStoreJobs();
 
     disk.setFull(true);
-    for (const UsageEvent& event : events(105))
-        persistor.add(event);
+    add(persistor, events(105));
     ASSERT_TRUE(persistor.isWriting()) << "a full batch is on its way when the exit comes";
     persistor.flushAll();
     EXPECT_EQ(persistor.bufferedCount(), 105) << "nothing is dropped";

@@ -5,9 +5,13 @@
 #include "support/test_environment.h"
 #include "support/update_signer.h"
 #include "ui/kit/overlay.h"
+#include "ui/kit/snack_bar.h"
 #include "ui/notices/app_update_dialog.h"
+#include "ui/notices/notice_dialogs.h"
 
+#include <QClipboard>
 #include <QCoroTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -139,6 +143,60 @@ TEST(AppUpdateDialogStates, WithoutAKeyTheUpdateIsOfferedAsALinkOnly)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.urls.isEmpty(); }));
     EXPECT_EQ(opener.urls.first(), QUrl(u"https://example.com/releases"_s));
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// "Update Now" where the desktop opens no browser, in the update dialog of a build without a key and in the forced
+// upgrade: the dialog stays, and a message says that the download page could not be opened and shows its address,
+// which its button copies.
+TEST(UpdateNowWithoutABrowser, SaysSoAndShowsTheAddressToCopy)
+{
+    struct Case {
+        bool forced;
+        Language language;
+        const char16_t* said;
+        const char16_t* copy;
+    };
+    const Case cases[] = {
+        {false, Language::English, u"The download page could not be opened: https://example.com/releases", u"Copy"},
+        {true, Language::English, u"The download page could not be opened: https://example.com/releases", u"Copy"},
+        {false, Language::Chinese, u"无法打开下载页面：https://example.com/releases", u"复制"},
+        {true, Language::Chinese, u"无法打开下载页面：https://example.com/releases", u"复制"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.forced ? "forced upgrade" : "update dialog");
+        test::LanguageGuard language(c.language);
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        test::RecordingUrlOpener opener;
+        opener.desktopOpens = false;
+        QWidget* dialog = nullptr;
+        if (c.forced) {
+            Notice notice;
+            notice.actionUrl = u"https://example.com/releases"_s;
+            dialog = new ForcedUpgradeDialog(notice, opener);
+        } else {
+            AppUpdateDialog::Actions actions;
+            actions.openLink = &opener;
+            dialog = new AppUpdateDialog(u"https://example.com/releases"_s, u"1.5.0"_s, actions);
+        }
+        Overlay* overlay = Overlay::open(&window, dialog, {.dismissible = false});
+        QPushButton* updateNow = dialog->findChild<QPushButton*>(c.forced ? u"forcedUpgradeAction"_s : u"updateNowButton"_s);
+        ASSERT_NE(updateNow, nullptr);
+        updateNow->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return SnackBar::of(&window).current() != nullptr; }));
+        EXPECT_EQ(opener.urls, QList<QUrl>{QUrl(u"https://example.com/releases"_s)});
+        EXPECT_FALSE(overlay->isFinished());
+        const SnackMessage& said = *SnackBar::of(&window).current();
+        EXPECT_EQ(said.text, QString::fromUtf16(c.said));
+        EXPECT_EQ(said.kind, SnackMessage::Kind::Error);
+        EXPECT_EQ(said.actionLabel, QString::fromUtf16(c.copy));
+        QGuiApplication::clipboard()->clear();
+        said.action();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), u"https://example.com/releases"_s);
+        overlay->finish();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // An address that is not https is refused in the dialog, which stays open to say so in the user's language and

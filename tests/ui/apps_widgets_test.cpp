@@ -235,7 +235,11 @@ TEST_F(AppsWidgets, CardOpensBothScreensByWidth)
 TEST_F(AppsWidgets, CategoryChipsAreAWashTheirNameReadsOn)
 {
     const QColor halfRed = QColor::fromRgba(0x80EF4444u);
-    store().usageTypes().upsert({.id = u"faded"_s, .label = u"faded"_s, .color = u"#80EF4444"_s});
+    UsageType faded;
+    faded.id = u"faded"_s;
+    faded.label = u"faded"_s;
+    faded.color = u"#80EF4444"_s;
+    store().usageTypes().upsert(faded);
     const QList<std::tuple<QString, QString, QColor>> rows{{u"code"_s, u"default"_s, QColor(0x9CA3AF)},
                                                           {u"slack"_s, u"work"_s, QColor(0x2563EB)},
                                                           {u"term"_s, u"faded"_s, halfRed}};

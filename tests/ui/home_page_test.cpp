@@ -24,6 +24,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -44,7 +45,8 @@ protected:
     void SetUp() override
     {
         HomeTest::SetUp();
-        aggregator = std::make_unique<UsageAggregator>(foreground, idle, clock(), kDeviceId, u"laptop"_s,
+        aggregator = std::make_unique<UsageAggregator>(foreground, idle, clock(), worker().dataGeneration(),
+                                                       kDeviceId, u"laptop"_s,
                                                        [](const QString&) { return std::optional<QString>(); });
         aggregator->start();
         persistor = std::make_unique<UsagePersistor>(worker(), clock(), dataPath() + u"/spool"_s);
@@ -146,7 +148,7 @@ TEST_F(HomePageTest, EventsTrackedOnThisDeviceAppearOnTodaysTimelineOnceWritten)
 {
     makePage(1200);
     EXPECT_EQ(page->timeline()->tracks().size(), 2);
-    persistor->add(test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 58), 60));
+    persistor->add(test::appEvent(u"editor"_s, localTime(2026, 3, 10, 8, 58), 60), worker().dataGeneration().stamp());
     EXPECT_EQ(page->timeline()->tracks().size(), 2);
     persistor->flushAll();
     settle();
@@ -260,15 +262,36 @@ TEST_F(HomePageTest, TheCalendarMovesToTheChosenDayAndCloses)
     ASSERT_NE(page->calendarPopup(), nullptr);
     auto* calendar = page->calendarPopup()->findChild<MiniCalendar*>();
     ASSERT_NE(calendar, nullptr);
-    // Screen readers find a named window whose focus is on the shown day.
-    QAccessibleInterface* popup = QAccessible::queryAccessibleInterface(page->calendarPopup());
+    // Screen readers find a named dialog whose focus is on the shown day.
+    QAccessibleInterface* popup = QAccessible::queryAccessibleInterface(calendar->parentWidget());
     ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->role(), QAccessible::Dialog);
     EXPECT_EQ(popup->text(QAccessible::Name), u"Calendar"_s);
     EXPECT_EQ(QApplication::focusWidget(), calendar->dayButton(page->state().heldData()->date.date().day()));
     calendar->dayButton(5)->click();
     settle();
     EXPECT_EQ(page->state().heldData()->date.date(), QDate(2026, 3, 5));
     EXPECT_EQ(page->calendarPopup(), nullptr);
+}
+
+// The wide layout's bar and panel take the sizes of the window's width at every resize, as a page made at that
+// width has them.
+TEST_F(HomePageTest, TheWideLayoutFollowsTheWindowAsItGrows)
+{
+    const auto sizes = [this] {
+        settle();
+        const QMargins bar = page->topBar()->layout()->contentsMargins();
+        const QMargins panel = page->controlPanel()->layout()->contentsMargins();
+        return QList<int>{page->topBar()->height(), bar.left(), bar.right(), panel.left(), panel.top()};
+    };
+    makePage(1000);
+    EXPECT_EQ(sizes(), (QList<int>{50, 17, 17, 11, 11}));
+    page->resize(1440, 900);
+    EXPECT_EQ(sizes(), (QList<int>{56, 24, 24, 16, 16}));
+    page->resize(1200, 900);
+    const QList<int> resized = sizes();
+    makePage(1200);
+    EXPECT_EQ(resized, sizes());
 }
 
 TEST_F(HomePageTest, ThePauseToggleStopsAndRestartsTracking)

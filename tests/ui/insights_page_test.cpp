@@ -19,6 +19,7 @@
 #include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -185,6 +186,16 @@ TEST_F(InsightsPageTest, HeaderAndViewsFollowTheWidth)
     p.resize(800, 800);
     settlePage();
     EXPECT_TRUE(p.dayView()->isWide());
+
+    // The wide cards' margins and the gaps between them follow the window as it grows.
+    const auto spacing = [&] {
+        settlePage();
+        QWidget* shown = card(u"Specific Apps"_s);
+        return QList<int>{shown->layout()->contentsMargins().left(), shown->parentWidget()->layout()->spacing()};
+    };
+    EXPECT_EQ(spacing(), (QList<int>{12, 8}));
+    p.resize(1440, 900);
+    EXPECT_EQ(spacing(), (QList<int>{20, 12}));
 }
 
 TEST_F(InsightsPageTest, EveryCardOfAnEmptyDaySaysSoInOneLook)

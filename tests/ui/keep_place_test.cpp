@@ -95,7 +95,8 @@ TEST_P(HomeTodosKeepPlace, ScrollSelectionAndUntouchedRowsStay)
     addTask(u"Home"_s, localTime(2026, 3, 1, 8, 1), u"pending"_s, {}, u"category"_s);
     for (int i = 0; i < 40; ++i)
         addTask(u"Todo %1"_s.arg(i), localTime(2026, 3, 2, 8, i), u"pending"_s, work);
-    aggregator = std::make_unique<UsageAggregator>(foreground, idle, clock(), kDeviceId, u"laptop"_s,
+    aggregator = std::make_unique<UsageAggregator>(foreground, idle, clock(), worker().dataGeneration(),
+                                                   kDeviceId, u"laptop"_s,
                                                    [](const QString&) { return std::optional<QString>(); });
     page = std::make_unique<HomePage>(HomeContext{worker(), clock(), StoreTest::bus(), *aggregator, paused, {}, {}, {}, {}, {}});
     page->resize(1200, 700);

@@ -816,6 +816,48 @@ TEST_F(TaskPageTest, CategoryTabsFollowChangesInPlace)
     }
 }
 
+// A click on the tab already chosen, or its accessible action, leaves it marked (also for screen readers) and
+// the others unmarked, in both bars.
+TEST_F(TaskPageTest, TheChosenTabStaysMarkedWhenChosenAgain)
+{
+    test::LanguageGuard english(Language::English);
+    for (const int width : {1000, 400}) {
+        show(width);
+        QWidget* tabs = width == 1000 ? find<DesktopFilterBar>()->tabs() : find<MobileFilterBar>()->chips();
+        const auto marked = [tabs] {
+            QStringList names; // checked, and checked for screen readers
+            for (taskui::TabChip* chip : tabs->findChildren<taskui::TabChip*>()) {
+                if (chip->isChecked())
+                    names.append(chip->text());
+                if (QAccessible::queryAccessibleInterface(chip)->state().checked)
+                    names.append(u"bus: "_s + chip->text());
+            }
+            return names.join(u", "_s);
+        };
+        const auto tab = [tabs](const QString& text) {
+            for (taskui::TabChip* chip : tabs->findChildren<taskui::TabChip*>())
+                if (chip->text() == text)
+                    return chip;
+            return static_cast<taskui::TabChip*>(nullptr);
+        };
+        for (const QString& name : {u"Overall"_s, u"Work"_s}) {
+            taskui::TabChip* chosen = tab(name);
+            ASSERT_NE(chosen, nullptr) << width;
+            chosen->click();
+            settle();
+            ASSERT_EQ(marked(), name + u", bus: "_s + name) << width;
+            chosen->click();
+            settle();
+            EXPECT_EQ(marked(), name + u", bus: "_s + name) << width;
+            QAccessible::queryAccessibleInterface(chosen)->actionInterface()->doAction(
+                QAccessibleActionInterface::toggleAction());
+            settle();
+            EXPECT_EQ(marked(), name + u", bus: "_s + name) << width;
+        }
+        EXPECT_EQ(page->state().filter().state().selectedCategoryId, work) << width;
+    }
+}
+
 TEST_F(TaskPageTest, CategoryTabsKeepTheirWholeLabelsAndScrollWhereTheyDoNotFit)
 {
     addCategory(u"Walker Cat"_s, 5);

@@ -235,13 +235,17 @@ ExportResult DataExportService::exportData(const QList<ExportDataType>& types, E
     return exportCsv(tables, freeName(dir, u"delmavrik_csv_"_s + stamp(), QString()), range, control);
 }
 
-ExportResult DataExportService::exportReadable()
+ExportResult DataExportService::exportReadable(const QString& path)
 {
     QStringList tables;
     for (ExportDataType type : kAllExportDataTypes)
         tables += exportTablesOf(type);
-    return exportJson(tables, freeName(exportDir(), u"delmavrik_export_"_s + stamp(), u".json"_s), {}, nullptr,
-                      true);
+    return exportJson(tables, path, {}, nullptr, true);
+}
+
+QString DataExportService::readableExportPath() const
+{
+    return freeName(exportDir(), u"delmavrik_export_"_s + stamp(), u".json"_s);
 }
 
 QString DataExportService::stamp() const

@@ -40,9 +40,11 @@ public:
                             std::optional<QDateTime> start = {}, std::optional<QDateTime> end = {},
                             JobControl* control = nullptr);
 
-    // Everything that can still be read out of a damaged store, as one JSON file: a table with broken pages keeps
-    // the rows read before and after them and is named in unreadableTables.
-    ExportResult exportReadable();
+    // Everything that can still be read out of a damaged store, as one JSON file at path (one that
+    // readableExportPath gave): a table with broken pages keeps the rows read before and after them and is named in
+    // unreadableTables. The file takes its name only once complete.
+    ExportResult exportReadable(const QString& path);
+    QString readableExportPath() const; // a new name in the exports folder, which it makes
 
     static QString defaultExportsFolder(); // the documents folder's "exports"
     // Leftovers of CSV exports that never ended (the app was killed while writing), in exportsFolder: in each such

@@ -26,6 +26,7 @@ namespace {
 struct TableFailure {
     QString table;
     QString error;
+    StoreFault fault = StoreFault::Other;
 };
 
 ImportResult failed(QString message)
@@ -231,7 +232,7 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
                 } catch (const JobCancelled&) {
                     throw;
                 } catch (const std::exception& e) {
-                    throw TableFailure{table, QString::fromUtf8(e.what())};
+                    throw TableFailure{table, QString::fromUtf8(e.what()), storeFaultOf(e)};
                 }
             }
         }
@@ -271,9 +272,11 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
     } catch (const TableFailure& failure) {
         result.messages = {u"Error importing "_s + failure.table + u": "_s + failure.error,
                            u"Import failed: "_s + failure.error};
+        result.fault = failure.fault;
         return result;
     } catch (const std::exception& e) {
         result.messages.append(u"Import failed: "_s + QString::fromUtf8(e.what()));
+        result.fault = storeFaultOf(e);
         return result;
     }
 }

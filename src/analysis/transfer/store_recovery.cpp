@@ -7,14 +7,14 @@
 #include "store/database_header.h"
 #include "store/database_schema.h"
 #include "store/sqlite_service.h"
+#include "store/table_transfer_store.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -22,11 +22,12 @@ namespace orvane {
 
 namespace {
 
-// Beside the store's file while a new file is started: the export it is filled from and the damaged file's name
-// aside. Written before the damaged file moves, removed once the new file is in place.
-QString notePathOf(const SqliteService& store)
+// Beside the store's file while a new file is started: the export it is filled from (with the tables read only
+// in part, once it is written), the damaged file's name aside and, once the new file has failed, why the damaged
+// file goes back. Written before the export, removed once the new file is in place or the try is undone.
+QString notePathOf(const QString& databasePath)
 {
-    return store.databasePath() + u".new-file"_s;
+    return databasePath + u".new-file"_s;
 }
 
 // The folder in which the new file fills before it takes the store's path.
@@ -35,34 +36,41 @@ QString fillingFolderOf(const SqliteService& store)
     return store.databasePath() + u".new-file-filling"_s;
 }
 
-// The note's content: the export the new file is filled from, the damaged file's name aside and, once the new
-// file has failed, why the damaged file goes back.
-void writeNote(const SqliteService& store, const StoreRecovery& recovery, const std::optional<QString>& putBack = {})
+void writeNote(const SqliteService& store, const StoreRecovery& recovery, bool exported,
+               const std::optional<QString>& putBack = {})
 {
     QJsonObject note{{u"export"_s, recovery.readable.path},
                      {u"aside"_s, QFileInfo(recovery.damagedPath).fileName()}};
+    if (exported)
+        note.insert(u"unreadable"_s, QJsonArray::fromStringList(recovery.readable.unreadableTables));
     if (putBack)
         note.insert(u"putBack"_s, *putBack);
     QString error;
-    if (!replaceFile(notePathOf(store), QJsonDocument(note).toJson(), &error))
+    if (!replaceFile(notePathOf(store.databasePath()), QJsonDocument(note).toJson(), &error))
         throw std::runtime_error("Cannot note the start of a new file: " + error.toStdString());
 }
 
 struct NewFileNote {
-    StoreRecovery recovery;         // an empty aside when the note cannot be read
+    StoreRecovery recovery;
     std::optional<QString> putBack; // the damaged file goes back, and why
 };
 
-NewFileNote readNote(const SqliteService& store)
+// Nothing when the note cannot be read, or names no export or no file aside.
+std::optional<NewFileNote> readNote(const QString& databasePath)
 {
-    QFile file(notePathOf(store));
-    const QJsonObject note = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
-                                                            : QJsonObject();
-    NewFileNote read;
-    read.recovery.readable.path = note.value(u"export"_s).toString();
+    QFile file(notePathOf(databasePath));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonObject note = QJsonDocument::fromJson(file.readAll()).object();
+    const QString exported = note.value(u"export"_s).toString();
     const QString aside = note.value(u"aside"_s).toString();
-    if (!aside.isEmpty() && !aside.contains(u'/'))
-        read.recovery.damagedPath = QFileInfo(store.databasePath()).dir().filePath(aside);
+    if (exported.isEmpty() || aside.isEmpty() || aside.contains(u'/'))
+        return std::nullopt;
+    NewFileNote read;
+    read.recovery.readable.path = exported;
+    read.recovery.damagedPath = QFileInfo(databasePath).dir().filePath(aside);
+    for (const QJsonValue& table : note.value(u"unreadable"_s).toArray())
+        read.recovery.readable.unreadableTables.append(table.toString());
     if (note.contains(u"putBack"_s))
         read.putBack = note.value(u"putBack"_s).toString();
     return read;
@@ -70,8 +78,17 @@ NewFileNote readNote(const SqliteService& store)
 
 void removeNote(const SqliteService& store)
 {
-    QFile::remove(notePathOf(store));
+    QFile::remove(notePathOf(store.databasePath()));
     QDir(fillingFolderOf(store)).removeRecursively();
+}
+
+// The export made for a try that left the damaged file in place: it holds nothing the damaged file lacks, and a new
+// try makes its own.
+void removeExport(const StoreRecovery& recovery)
+{
+    if (!recovery.readable.path.isEmpty() && QFile::remove(recovery.readable.path))
+        AppLogService::logSystem(u"Export of a damaged database removed, the damaged file is in place"_s,
+                                 {{u"export"_s, recovery.readable.path}});
 }
 
 // The damaged file is aside and the store's path holds the finished new file. The file is checked, not only that
@@ -83,8 +100,8 @@ bool newFileInPlace(const SqliteService& store, const StoreRecovery& recovery)
 }
 
 // What another program made at the store's path while the damaged file was aside: an empty file is removed, any
-// other kept aside under a name of its own.
-void clearStrayFile(SqliteService& store)
+// other kept aside under a name of its own, noted in recovery.
+void clearStrayFile(SqliteService& store, StoreRecovery& recovery)
 {
     const QString path = store.databasePath();
     const QFileInfo stray(path);
@@ -99,11 +116,26 @@ void clearStrayFile(SqliteService& store)
     const QString kept = store.freeAsidePath();
     if (!QFile::rename(path, kept))
         throw std::runtime_error("Cannot move the file at " + path.toStdString() + " aside");
+    recovery.keptAside.append(kept);
     AppLogService::logSystem(u"File in the database's place kept aside"_s, {{u"path"_s, path}, {u"aside"_s, kept}});
 }
 
+// The new file could not be filled from the export; fault says whether the store's disk was the cause.
+class FillFailed final : public std::runtime_error {
+public:
+    FillFailed(const std::string& why, StoreFault fault) : std::runtime_error(why), fault(fault) {}
+    StoreFault fault;
+};
+
+StoreFault faultOf(const std::exception& error)
+{
+    if (const auto* failed = dynamic_cast<const FillFailed*>(&error))
+        return failed->fault;
+    return storeFaultOf(error);
+}
+
 // Fills a new file from the export under a name of its own and puts it in the store's place, open.
-ImportResult fillNewFile(SqliteService& store, const Clock& clock, const QString& exportPath,
+ImportResult fillNewFile(SqliteService& store, const Clock& clock, StoreRecovery& recovery,
                          const NewFileStepReached& reached)
 {
     const QString folder = fillingFolderOf(store);
@@ -119,13 +151,16 @@ ImportResult fillNewFile(SqliteService& store, const Clock& clock, const QString
             if (reached)
                 reached(NewFileStep::Filling);
         };
-        imported = DataImportService(newFile, clock).importFromJson(exportPath, ImportMode::Replace, nullptr, filling);
+        imported = DataImportService(newFile, clock)
+                       .importFromJson(recovery.readable.path, ImportMode::Replace, nullptr, filling);
         filled = newFile.databasePath();
     } // closing moves its log into the file
     if (!imported.success) {
         QDir(folder).removeRecursively();
-        throw std::runtime_error(imported.messages.value(0, u"The export could not be imported"_s).toStdString());
+        throw FillFailed(imported.messages.value(0, u"The export could not be imported"_s).toStdString(),
+                         imported.fault);
     }
+    clearStrayFile(store, recovery); // the filling takes a while, in which the path is free
     store.replaceFileWith(filled, transferableTables());
     QDir(folder).removeRecursively();
     return imported;
@@ -134,11 +169,11 @@ ImportResult fillNewFile(SqliteService& store, const Clock& clock, const QString
 // Puts the damaged file back in the store's place, after noting that it goes back and why: a process that ends
 // half-way leaves the next start to finish the put-back and say why. Without the note (a full disk, say) the
 // files alone tell the next start, which then tries the new file again.
-void putDamagedFileBack(SqliteService& store, const StoreRecovery& recovery, const QString& why,
+void putDamagedFileBack(SqliteService& store, StoreRecovery& recovery, const QString& why,
                         const NewFileStepReached& reached)
 {
     try {
-        writeNote(store, recovery, why);
+        writeNote(store, recovery, true, why);
         if (reached)
             reached(NewFileStep::PutBackNoted);
     } catch (const std::exception& e) {
@@ -146,7 +181,7 @@ void putDamagedFileBack(SqliteService& store, const StoreRecovery& recovery, con
                                  {{u"error"_s, QString::fromUtf8(e.what())}});
     }
     if (QFile::exists(recovery.damagedPath))
-        clearStrayFile(store);
+        clearStrayFile(store, recovery);
     store.putFileBack(recovery.damagedPath, why, [&reached] {
         if (reached)
             reached(NewFileStep::FileMoved);
@@ -154,45 +189,85 @@ void putDamagedFileBack(SqliteService& store, const StoreRecovery& recovery, con
 }
 
 // Moves the damaged file aside (what a broken-off move left of it too) and puts a new file filled from the
-// export in its place. On failure the damaged file is put back unless a new file is in place, and the note goes.
-ImportResult replaceDamagedFile(SqliteService& store, const Clock& clock, const StoreRecovery& recovery,
-                                const NewFileStepReached& reached)
+// export in its place. On failure the damaged file is put back, unless a new file is in place, and the export and
+// the note go; NewFileFailed says what was left.
+void replaceDamagedFile(SqliteService& store, const Clock& clock, StoreRecovery& recovery,
+                        const NewFileStepReached& reached)
 {
     const auto step = [&reached](NewFileStep reachedStep) {
         if (reached)
             reached(reachedStep);
     };
-    ImportResult imported;
     try {
         store.setFileAside(recovery.damagedPath, [&step] { step(NewFileStep::FileMoved); });
         step(NewFileStep::FileSetAside);
-        imported = fillNewFile(store, clock, recovery.readable.path, reached);
+        recovery.imported = fillNewFile(store, clock, recovery, reached);
     } catch (const std::exception& e) {
-        const QString why = QString::fromUtf8(e.what());
-        if (!newFileInPlace(store, recovery))
-            putDamagedFileBack(store, recovery, why, reached);
+        const std::string why = e.what();
+        const StoreFault fault = faultOf(e);
+        if (newFileInPlace(store, recovery))
+            throw NewFileFailed(why, fault, recovery, false); // the note stays: the next start finds it in place
+        try {
+            putDamagedFileBack(store, recovery, QString::fromStdString(why), reached);
+        } catch (const std::exception& back) {
+            AppLogService::logSystem(u"Damaged database could not be put back"_s,
+                                     {{u"error"_s, QString::fromUtf8(back.what())},
+                                      {u"aside"_s, recovery.damagedPath}});
+            throw NewFileFailed(why + "; " + back.what(), fault, recovery, false); // the note stays
+        }
+        removeExport(recovery);
         removeNote(store);
         AppLogService::logSystem(u"New database could not be made, damaged one kept in place"_s,
-                                 {{u"error"_s, why}, {u"path"_s, store.databasePath()}});
-        throw;
+                                 {{u"error"_s, QString::fromStdString(why)}, {u"path"_s, store.databasePath()}});
+        throw NewFileFailed(why, fault, recovery, true);
     }
     step(NewFileStep::InPlace);
-    QFile::remove(notePathOf(store));
-    return imported;
+    QFile::remove(notePathOf(store.databasePath()));
+}
+
+// The rows of each table that a new file found in place holds.
+ImportResult rowsHeld(SqliteService& store)
+{
+    ImportResult held;
+    TableTransferStore tables(store);
+    for (const QString& table : transferableTables())
+        held.counts.insert(table, tables.countRows(table, {}));
+    held.success = true;
+    return held;
 }
 
 } // namespace
 
+NewFileFailed::NewFileFailed(const std::string& why, StoreFault fault, StoreRecovery left, bool damagedInPlace)
+    : std::runtime_error(why), m_fault(fault), m_left(std::move(left)), m_damagedInPlace(damagedInPlace)
+{
+}
+
 StoreRecovery startNewFileFromReadable(SqliteService& store, const Clock& clock, const QString& exportsFolder,
                                        const NewFileStepReached& reached)
 {
+    const auto step = [&reached](NewFileStep reachedStep) {
+        if (reached)
+            reached(reachedStep);
+    };
     StoreRecovery recovery;
-    recovery.readable = DataExportService(store, clock, exportsFolder).exportReadable();
-    recovery.damagedPath = store.freeAsidePath();
-    writeNote(store, recovery);
-    if (reached)
-        reached(NewFileStep::NoteWritten);
-    recovery.imported = replaceDamagedFile(store, clock, recovery, reached);
+    try {
+        // The note names the export before it is written: a process that ends now leaves nothing unnamed.
+        DataExportService exporter(store, clock, exportsFolder);
+        recovery.readable.path = exporter.readableExportPath();
+        recovery.damagedPath = store.freeAsidePath();
+        writeNote(store, recovery, false);
+        step(NewFileStep::ExportNamed);
+        recovery.readable = exporter.exportReadable(recovery.readable.path);
+        step(NewFileStep::Exported);
+        writeNote(store, recovery, true);
+    } catch (const std::exception& e) {
+        removeExport(recovery); // nothing has moved: what this try wrote goes again
+        QFile::remove(notePathOf(store.databasePath()));
+        throw NewFileFailed(e.what(), storeFaultOf(e), recovery, true);
+    }
+    step(NewFileStep::NoteWritten);
+    replaceDamagedFile(store, clock, recovery, reached);
     AppLogService::logSystem(u"New database started from a damaged one"_s,
                              {{u"export"_s, recovery.readable.path},
                               {u"aside"_s, recovery.damagedPath},
@@ -204,54 +279,91 @@ StoreRecovery startNewFileFromReadable(SqliteService& store, const Clock& clock,
 
 LeftNewFile finishStartedNewFile(SqliteService& store, const Clock& clock, const std::function<void()>& rebuilding)
 {
-    LeftNewFile left;
-    if (!QFile::exists(notePathOf(store)))
-        return left;
-    const NewFileNote note = readNote(store);
-    const QString aside = note.recovery.damagedPath;
-    const bool fileAside = !aside.isEmpty() && QFile::exists(aside);
-    const bool partAside = fileAside || (!aside.isEmpty() && (QFile::exists(aside + u"-wal"_s)
-                                                              || QFile::exists(aside + u"-shm"_s)));
-    if (!partAside || newFileInPlace(store, note.recovery)) {
-        // Either the damaged file never moved (or is all back), or the new file had taken its place.
-        AppLogService::logSystem(u"Unfinished new database found, nothing left to do"_s,
-                                 {{u"aside"_s, aside}, {u"moved"_s, partAside}});
+    using Outcome = LeftNewFile::Outcome;
+    const QString path = store.databasePath();
+    if (!QFile::exists(notePathOf(path)))
+        return {};
+    const std::optional<NewFileNote> note = readNote(path);
+    if (!note) {
+        // Where the damaged file and the export went is not known: the user is told where to look.
+        AppLogService::logSystem(u"Unfinished new database found, its note cannot be read"_s,
+                                 {{u"note"_s, notePathOf(path)}});
         removeNote(store);
-        if (!partAside)
-            left.putBack = note.putBack;
-        return left;
+        return {Outcome::Unfinished, {}, {}};
     }
-    if (note.putBack || !fileAside) {
+    StoreRecovery recovery = note->recovery;
+    const QString aside = recovery.damagedPath;
+    const bool fileAside = QFile::exists(aside);
+    const bool partAside = fileAside || QFile::exists(aside + u"-wal"_s) || QFile::exists(aside + u"-shm"_s);
+    if (newFileInPlace(store, recovery)) {
+        AppLogService::logSystem(u"Unfinished new database found in place, only its note was left"_s,
+                                 {{u"export"_s, recovery.readable.path}, {u"aside"_s, aside}});
+        recovery.imported = rowsHeld(store);
+        removeNote(store);
+        return {Outcome::Finished, recovery, {}};
+    }
+    if (!partAside && !note->putBack && QFile::exists(path)) {
+        AppLogService::logSystem(u"Unfinished new database found, broken off before the damaged file moved"_s,
+                                 {{u"export"_s, recovery.readable.path}});
+        removeExport(recovery);
+        removeNote(store);
+        return {};
+    }
+    if (!fileAside && !QFile::exists(path)) {
+        AppLogService::logSystem(u"Unfinished new database found, the damaged file is neither aside nor in place"_s,
+                                 {{u"export"_s, recovery.readable.path}, {u"aside"_s, aside}});
+        removeNote(store);
+        return {Outcome::Unfinished, recovery, {}};
+    }
+    if (note->putBack || !fileAside) {
         // The damaged file was going back (the file itself goes last, so only a put-back leaves it in place with
         // a journal file still aside): the rest follows it.
         AppLogService::logSystem(u"Unfinished put-back of a damaged database found, finishing it"_s,
                                  {{u"aside"_s, aside}});
-        const QString why = note.putBack.value_or(QString());
-        putDamagedFileBack(store, note.recovery, why, {});
+        const QString why = note->putBack.value_or(QString());
+        if (partAside) // else all of it is back, only the note was left
+            putDamagedFileBack(store, recovery, why, {});
+        removeExport(recovery);
         removeNote(store);
-        left.putBack = why;
-        return left;
+        return {Outcome::PutBack, recovery, why};
     }
     AppLogService::logSystem(u"Unfinished new database found, finishing it from the export"_s,
-                             {{u"export"_s, note.recovery.readable.path}, {u"aside"_s, aside}});
-    StoreRecovery recovery = note.recovery;
+                             {{u"export"_s, recovery.readable.path}, {u"aside"_s, aside}});
     try {
-        clearStrayFile(store);
+        clearStrayFile(store, recovery);
         if (rebuilding)
             rebuilding();
-        recovery.imported = replaceDamagedFile(store, clock, recovery, {});
-    } catch (const std::exception& e) {
-        if (QFile::exists(notePathOf(store)))
+        replaceDamagedFile(store, clock, recovery, {});
+    } catch (const NewFileFailed& failure) {
+        if (!failure.damagedInPlace())
             throw; // not even put back: nothing may open in its place
-        left.putBack = QString::fromUtf8(e.what()); // the damaged file is back in place, and shows as damaged
-        return left;
+        return {Outcome::PutBack, failure.left(), QString::fromUtf8(failure.what())};
     }
     AppLogService::logSystem(u"New database started from a damaged one"_s,
                              {{u"export"_s, recovery.readable.path},
                               {u"aside"_s, recovery.damagedPath},
                               {u"imported"_s, recovery.imported.totalCount()}});
-    left.finished = recovery;
-    return left;
+    return {Outcome::Finished, recovery, {}};
+}
+
+std::optional<StoreRecovery> newFileUnderWay(const QString& databasePath)
+{
+    if (!QFile::exists(notePathOf(databasePath)))
+        return std::nullopt;
+    if (const std::optional<NewFileNote> note = readNote(databasePath))
+        return note->recovery;
+    return StoreRecovery{};
+}
+
+std::optional<StoreRecovery> dropNewFileUnderWay(SqliteService& store)
+{
+    std::optional<StoreRecovery> underWay = newFileUnderWay(store.databasePath());
+    if (underWay) {
+        AppLogService::logSystem(u"Unfinished new database given up for an empty one"_s,
+                                 {{u"export"_s, underWay->readable.path}});
+        removeNote(store);
+    }
+    return underWay;
 }
 
 } // namespace orvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/store_fault.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -47,6 +49,7 @@ struct ImportResult {
     QMap<QString, qint64> counts; // rows written per table
     QStringList messages;
     bool success = false;
+    StoreFault fault = StoreFault::Other; // of a failure that the store met (a full disk, say)
     bool cancelled = false; // stopped on request; nothing was written
     std::optional<RepeatedKeys> repeatedKeys; // the first table whose rows repeat a key, when that refused the file
 

@@ -55,9 +55,10 @@ RestClient::RestClient(HttpTransport& http, AccessTokenSource& tokens, AccessTok
 {
 }
 
-QCoro::Task<QJsonArray> RestClient::select(QString table, Query query)
+QCoro::Task<QJsonArray> RestClient::select(QString table, Query query,
+                                           std::optional<std::chrono::milliseconds> timeout)
 {
-    co_return co_await read(m_tokens, std::move(table), std::move(query));
+    co_return co_await read(m_tokens, std::move(table), std::move(query), timeout);
 }
 
 QCoro::Task<QJsonArray> RestClient::download(QString table, Query query)
@@ -65,11 +66,14 @@ QCoro::Task<QJsonArray> RestClient::download(QString table, Query query)
     co_return co_await read(m_heldTokens, std::move(table), std::move(query));
 }
 
-QCoro::Task<QJsonArray> RestClient::read(AccessTokenSource& tokens, QString table, Query query)
+QCoro::Task<QJsonArray> RestClient::read(AccessTokenSource& tokens, QString table, Query query,
+                                         std::optional<std::chrono::milliseconds> timeout)
 {
     HttpRequest request;
     request.path = resourcePath(u"/rest/v1/"_s, table);
     request.query = query.toQueryString();
+    if (timeout)
+        request.timeout = *timeout;
     request.bearer = co_await tokens.accessToken();
     const HttpResponse response = co_await m_http.sendChecked(std::move(request));
     co_return rowsOf(co_await bulkyJson::decoded(response.body));

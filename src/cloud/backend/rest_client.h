@@ -8,6 +8,9 @@
 #include <QJsonValue>
 #include <QStringList>
 
+#include <chrono>
+#include <optional>
+
 namespace orvane {
 
 class AccessTokenSource;
@@ -21,7 +24,9 @@ class RestClient final {
 public:
     RestClient(HttpTransport& http, AccessTokenSource& tokens, AccessTokenSource& heldTokens);
 
-    QCoro::Task<QJsonArray> select(QString table, Query query = {});
+    // Without a time limit, the transport's default applies.
+    QCoro::Task<QJsonArray> select(QString table, Query query = {},
+                                   std::optional<std::chrono::milliseconds> timeout = std::nullopt);
     // A read whose rows are merged into the local store: held like a write, so that the rows of a session that
     // is not the local data's owner never reach its data.
     QCoro::Task<QJsonArray> download(QString table, Query query);
@@ -38,7 +43,8 @@ public:
     QCoro::Task<QJsonValue> rpc(QString name, QJsonObject arguments);
 
 private:
-    QCoro::Task<QJsonArray> read(AccessTokenSource& tokens, QString table, Query query);
+    QCoro::Task<QJsonArray> read(AccessTokenSource& tokens, QString table, Query query,
+                                 std::optional<std::chrono::milliseconds> timeout = std::nullopt);
     QCoro::Task<QJsonArray> write(QByteArray method, QString table, QString query, QJsonValue body,
                                   QByteArray prefer);
 

@@ -5,12 +5,16 @@
 #include "core/clock.h"
 #include "core/spawn.h"
 
+#include <algorithm>
+
 namespace orvane {
 
 using namespace Qt::StringLiterals;
 
-BackendProbe::BackendProbe(BackendClient& backend, const Clock& clock, std::function<void()> onAnswersAgain)
-    : m_backend(backend), m_clock(clock), m_onAnswersAgain(std::move(onAnswersAgain)), m_timer(clock.createTimer())
+BackendProbe::BackendProbe(BackendClient& backend, const Clock& clock, std::function<QCoro::Task<bool>()> wanted,
+                           std::function<void()> onAnswersAgain)
+    : m_backend(backend), m_clock(clock), m_wanted(std::move(wanted)), m_onAnswersAgain(std::move(onAnswersAgain)),
+      m_timer(clock.createTimer())
 {
     m_timer->setSingleShot(true);
     m_timer->setCallback([this] { spawn(ask(), u"backend_probe"_s); });
@@ -46,17 +50,30 @@ std::chrono::milliseconds BackendProbe::interval() const
 
 QCoro::Task<> BackendProbe::ask()
 {
+    const std::shared_ptr<bool> alive = m_alive;
+    m_asking = true;
+    bool wanted = m_running && !m_backend.currentUserId().isEmpty();
+    if (wanted && m_wanted) {
+        try {
+            wanted = co_await m_wanted();
+        } catch (const std::exception&) {
+            wanted = false; // the next full sync that finds the backend unreachable starts the asking again
+        }
+        if (!*alive)
+            co_return;
+    }
     const QString userId = m_backend.currentUserId();
-    if (!m_running || userId.isEmpty()) {
+    if (!m_running || !wanted || userId.isEmpty()) {
+        m_asking = false;
         stop();
         co_return;
     }
-    const std::shared_ptr<bool> alive = m_alive;
-    m_asking = true;
+    const qint64 askedAt = m_clock.nowMs();
+    const std::chrono::milliseconds timeLimit = interval();
     bool answered = true;
     try {
         const Query query = Query{}.select(u"key"_s).eq(u"user_id"_s, userId).limit(1);
-        co_await m_backend.rest().select(u"app_settings"_s, query);
+        co_await m_backend.rest().select(u"app_settings"_s, query, timeLimit);
     } catch (const BackendError& e) {
         answered = e.status() > 0 && e.status() < 500; // refused or not found is an answer too
     } catch (const std::exception&) {
@@ -70,7 +87,9 @@ QCoro::Task<> BackendProbe::ask()
     if (!answered) {
         if (!m_unansweredSince)
             m_unansweredSince = m_clock.nowMs();
-        m_timer->start(interval());
+        // One request each interval: one given up at its time limit is followed at once.
+        const std::chrono::milliseconds spent(m_clock.nowMs() - askedAt);
+        m_timer->start(std::max(std::chrono::milliseconds(0), interval() - spent));
         co_return;
     }
     const bool wasUnanswered = m_unansweredSince.has_value();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QtGlobal>
 
 #include <chrono>
@@ -14,18 +15,21 @@ class Clock;
 class Timer;
 
 // While the backend is found unreachable, asks it whether it answers again: one small read of the user's own
-// rows every second (every 5 s once it has gone unanswered for 10 minutes). The first answer after a request
-// that got none is reported, so that the catch-up starts within a second of the backend's return instead of
-// at the next retry of the sync or the next reconnection of the realtime socket. An answer without such a
-// request before it (the backend answers, yet the sync failed) only ends the asking: the sync's own retries
-// take it from there.
+// rows every second (every 5 s once it has gone unanswered for 10 minutes), each given up when its answer has
+// not come within that interval, so that a request the backend holds never keeps the next one waiting. The
+// first answer after a request that got none is reported, so that the catch-up starts within a second of the
+// backend's return instead of at the next retry of the sync or the next reconnection of the realtime socket.
+// An answer without such a request before it (the backend answers, yet the sync failed) only ends the asking:
+// the sync's own retries take it from there. Before each request it asks `wanted` whether sync is still on
+// (switched off, or nobody signed in, the asking ends).
 class BackendProbe final {
 public:
     static constexpr std::chrono::milliseconds kInterval{1'000};
     static constexpr std::chrono::milliseconds kLongOutageInterval{5'000};
     static constexpr std::chrono::minutes kLongOutage{10};
 
-    BackendProbe(BackendClient& backend, const Clock& clock, std::function<void()> onAnswersAgain);
+    BackendProbe(BackendClient& backend, const Clock& clock, std::function<QCoro::Task<bool>()> wanted,
+                 std::function<void()> onAnswersAgain);
     ~BackendProbe();
 
     void start(); // asks at once, then at each interval; nothing while it asks already
@@ -38,6 +42,7 @@ private:
 
     BackendClient& m_backend;
     const Clock& m_clock;
+    std::function<QCoro::Task<bool>()> m_wanted;
     std::function<void()> m_onAnswersAgain;
     std::unique_ptr<Timer> m_timer;
     bool m_running = false;

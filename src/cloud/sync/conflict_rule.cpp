@@ -139,9 +139,10 @@ ConflictSide weigh(const QVariantMap& server, const QVariantMap& local, bool loc
     if (side.conflict && !localDeviceId.isEmpty() && editDevice(server) == localDeviceId)
         side.conflict = false;
     // Nor is a version this device took in before its own edit (its local row carries that version's server
-    // time), nor one that says what the local row says.
-    const bool changedSinceTakenIn = facts.hardDelete
-        || safeParseInt(server.value(u"server_updated_at"_s)) > safeParseInt(local.value(u"server_updated_at"_s));
+    // time, or a download went past it), nor one that says what the local row says.
+    const qint64 takenInUpTo = std::max(safeParseInt(local.value(u"server_updated_at"_s)), facts.downloadedUpTo);
+    const bool changedSinceTakenIn =
+        facts.hardDelete || safeParseInt(server.value(u"server_updated_at"_s)) > takenInUpTo;
     if (side.conflict && (!changedSinceTakenIn || sameContent(server, local)))
         side.conflict = false;
     return side;

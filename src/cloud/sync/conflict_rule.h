@@ -25,6 +25,9 @@ struct ConflictSide {
 struct ServerRowFacts {
     bool hardDelete = false;   // the backend removed the row (a realtime delete, often with the key alone)
     qint64 receivedAtMs = 0;   // the edit time of a removal that carries none
+    // The table's download mark: every server version at or below it was taken in here by a download. A local
+    // write that stores the whole row again clears the row's own server time, which cannot tell it then.
+    qint64 downloadedUpTo = 0;
 };
 
 // A live row whose edit time is still the device default stamp: made by a device for itself, never edited.

@@ -8,6 +8,7 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/clock_delay.h"
+#include "core/data_generation.h"
 #include "core/spawn.h"
 
 namespace orvane {
@@ -210,33 +211,45 @@ void RealtimeSyncService::onChange(const QString& table, const PostgresChange& c
     // Changes of one table are applied one after the other, in the order they came: a change dropped here
     // would stay missing until the next full sync, minutes later (an upload of several rows reaches the other
     // devices as several changes at once).
+    QueuedChange queued{change, m_engine.bind(u"realtime change"_s)};
     if (m_processing.contains(table)) {
-        m_waiting[table].append(change);
+        m_waiting[table].append(std::move(queued));
         logSync(u"Realtime: "_s + table + u" 正在处理中，排队"_s, m_waiting[table].size(), std::nullopt, table);
         return;
     }
     m_processing.insert(table);
-    spawn(applyInOrder(table, change), u"realtime_change"_s);
+    spawn(applyInOrder(table, std::move(queued)), u"realtime_change"_s);
 }
 
-QCoro::Task<> RealtimeSyncService::applyInOrder(QString table, PostgresChange change)
+QCoro::Task<> RealtimeSyncService::applyInOrder(QString table, QueuedChange next)
 {
     QPointer<RealtimeSyncService> self(this);
+    qsizetype dropped = 0; // changes of local data cleared since: the first refusal is logged, the rest counted
     for (;;) {
-        co_await handleChange(table, change);
+        bool refused = !next.store.isCurrent();
+        try {
+            if (!refused)
+                co_await handleChange(table, next);
+        } catch (const PastGenerationError&) {
+            refused = true;
+        }
         if (!self)
             co_return;
-        QList<PostgresChange>& waiting = m_waiting[table];
+        dropped += refused ? 1 : 0;
+        QList<QueuedChange>& waiting = m_waiting[table];
         if (waiting.isEmpty())
             break;
-        change = waiting.takeFirst();
+        next = waiting.takeFirst();
     }
+    if (dropped > 0)
+        logSync(u"Realtime: 本地数据已清除，丢弃变化"_s, dropped, std::nullopt, table);
     m_waiting.remove(table);
     m_processing.remove(table);
 }
 
-QCoro::Task<> RealtimeSyncService::handleChange(QString table, PostgresChange change)
+QCoro::Task<> RealtimeSyncService::handleChange(QString table, QueuedChange queued)
 {
+    const PostgresChange& change = queued.change;
     std::optional<QString> failure;
     try {
         logSync(u"Realtime: 收到变化"_s, std::nullopt, eventName(change.type), table);
@@ -245,15 +258,17 @@ QCoro::Task<> RealtimeSyncService::handleChange(QString table, PostgresChange ch
             row.insert(u"is_deleted"_s, true);
             QList<QJsonObject> rows;
             rows.append(row);
-            co_await m_engine.applyServerChanges(table, rows, true);
+            co_await m_engine.applyServerChanges(queued.store, table, rows, true);
             logSync(u"Realtime: 删除成功"_s, std::nullopt, std::nullopt, table);
         } else {
             QList<QJsonObject> rows;
             rows.append(change.record);
-            co_await m_engine.applyServerChanges(table, rows, false);
+            co_await m_engine.applyServerChanges(queued.store, table, rows, false);
             logSync(change.type == PostgresChange::Type::Insert ? u"Realtime: 插入成功"_s : u"Realtime: 更新成功"_s,
                     std::nullopt, std::nullopt, table);
         }
+    } catch (const PastGenerationError&) {
+        throw;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/backend/postgres_change.h"
+#include "store/bound_store.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -24,7 +25,8 @@ class Timer;
 // Listens to the backend's change feed of tasks, task_sessions and goals for the signed-in user and merges each
 // change into the store as it arrives (the database worker publishes the merge as a remote change). A failing channel makes it
 // restart with a growing delay (2, 4, 8 … 60 s, then 300 s after ten tries); once its channels are subscribed
-// again after a loss it asks for a compensation sync, since changes made meanwhile were not received.
+// again after a loss it asks for a compensation sync, since changes made meanwhile were not received. A change
+// belongs to the local data of its arrival: one still waiting when that data is cleared is dropped, not merged.
 class RealtimeSyncService final : public QObject {
     Q_OBJECT
 public:
@@ -49,12 +51,17 @@ public:
     void setOnConnectionLost(std::function<void()> callback) { m_onConnectionLost = std::move(callback); }
 
 private:
+    struct QueuedChange {
+        PostgresChange change;
+        BoundStore store; // the data generation in which it arrived
+    };
+
     void subscribe(const QString& table, const QString& userId);
     void onSubscribed();
     void scheduleReconnect();
     void onChange(const QString& table, const PostgresChange& change);
-    QCoro::Task<> applyInOrder(QString table, PostgresChange change);
-    QCoro::Task<> handleChange(QString table, PostgresChange change);
+    QCoro::Task<> applyInOrder(QString table, QueuedChange next);
+    QCoro::Task<> handleChange(QString table, QueuedChange queued);
     QCoro::Task<> reconnect();
 
     SimpleSyncService& m_engine;
@@ -63,7 +70,7 @@ private:
     QList<QPointer<RealtimeChannel>> m_channels;
     bool m_listening = false;
     QSet<QString> m_processing;
-    QHash<QString, QList<PostgresChange>> m_waiting; // per table, changes that came while one was applied
+    QHash<QString, QList<QueuedChange>> m_waiting; // per table, changes that came while one was applied
     std::unique_ptr<Timer> m_reconnectTimer;
     int m_reconnectAttempts = 0;
     bool m_reconnectScheduled = false;

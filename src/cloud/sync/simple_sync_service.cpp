@@ -8,6 +8,7 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/clock_delay.h"
+#include "core/data_generation.h"
 #include "core/error_text.h"
 #include "store/sqlite_service.h"
 
@@ -238,7 +239,7 @@ private:
 
 SimpleSyncService::SimpleSyncService(DatabaseWorker& store, BackendClient& backend, const Clock& clock,
                                      QString userKey, Tuning tuning)
-    : m_store(store), m_backend(backend), m_clock(clock), m_userKey(std::move(userKey)), m_tuning(tuning)
+    : m_worker(store), m_backend(backend), m_clock(clock), m_userKey(std::move(userKey)), m_tuning(tuning)
 {
 }
 
@@ -261,6 +262,11 @@ void SimpleSyncService::requireNotHeld() const
         throw std::runtime_error("sync held until the account switch is answered");
 }
 
+QString SimpleSyncService::deviceId() const
+{
+    return m_worker.currentDeviceId().value_or(QString());
+}
+
 QString SimpleSyncService::requireUser() const
 {
     requireNotHeld();
@@ -270,10 +276,11 @@ QString SimpleSyncService::requireUser() const
     return userId;
 }
 
-QCoro::Task<std::optional<SyncCheckpoint>> SimpleSyncService::checkpoint(const QString& table)
+QCoro::Task<std::optional<SyncCheckpoint>> SimpleSyncService::checkpoint(const BoundStore& store,
+                                                                         const QString& table)
 {
     auto job = [table, key = userKey()](SyncedTableStore& tables) { return tables.checkpoint(table, key); };
-    return tableJob(std::move(job));
+    return tableJob(store, std::move(job));
 }
 
 void SimpleSyncService::saveMark(SyncedTableStore& tables, const QString& key, qint64 nowMs, CheckpointSide side,
@@ -298,28 +305,28 @@ void SimpleSyncService::saveMark(SyncedTableStore& tables, const QString& key, q
     tables.saveCheckpoint(next);
 }
 
-QCoro::Task<> SimpleSyncService::updateCheckpoint(CheckpointSide side, qint64 mark, qint64 count, QString table,
-                                                  bool onlyWhenAhead)
+QCoro::Task<> SimpleSyncService::updateCheckpoint(BoundStore store, CheckpointSide side, qint64 mark, qint64 count,
+                                                  QString table, bool onlyWhenAhead)
 {
     auto job = [key = userKey(), now = m_clock.nowMs(), side, mark, count, table,
                 onlyWhenAhead](SyncedTableStore& tables) {
         saveMark(tables, key, now, side, mark, count, table, onlyWhenAhead);
     };
-    co_await tableJob(std::move(job));
+    co_await tableJob(store, std::move(job));
 }
 
-QCoro::Task<std::shared_ptr<SimpleSyncService::UploadReader>> SimpleSyncService::openReader(QString table,
-                                                                                           qint64 since)
+QCoro::Task<std::shared_ptr<SimpleSyncService::UploadReader>>
+SimpleSyncService::openReader(BoundStore store, QString table, qint64 since)
 {
-    auto reader = std::make_shared<UploadReader>(table, since, m_store.currentDeviceId().value_or(QString()));
+    auto reader = std::make_shared<UploadReader>(table, since, deviceId());
     auto job = [reader](SyncedTableStore& tables) { return reader->open(tables); };
-    const qint64 heldBack = co_await tableJob(std::move(job));
+    const qint64 heldBack = co_await tableJob(store, std::move(job));
     if (heldBack > 0)
         logSync(u"跳过 dead letter 记录"_s, heldBack, std::nullopt, table);
     co_return reader;
 }
 
-QCoro::Task<SimpleSyncService::UploadChunk> SimpleSyncService::nextChunk(QString table,
+QCoro::Task<SimpleSyncService::UploadChunk> SimpleSyncService::nextChunk(BoundStore store, QString table,
                                                                          std::shared_ptr<UploadReader> reader,
                                                                          int limit)
 {
@@ -333,49 +340,53 @@ QCoro::Task<SimpleSyncService::UploadChunk> SimpleSyncService::nextChunk(QString
         chunk.deadLetterIds = reader->deadLetterIds();
         return chunk;
     };
-    co_return co_await tableJob(std::move(job));
+    co_return co_await tableJob(store, std::move(job));
 }
 
 // ---- upload ----
 
-QCoro::Task<int> SimpleSyncService::uploadChanges(QString table)
+QCoro::Task<int> SimpleSyncService::uploadChanges(BoundStore store, QString table)
 {
     requireSyncedTable(table);
     logSync(u"检查上传"_s, std::nullopt, std::nullopt, table);
-    const auto cp = co_await checkpoint(table);
+    const auto cp = co_await checkpoint(store, table);
     const qint64 since = cp ? cp->lastUploadTimestamp : 0;
     logSync(u"上传检查点"_s, since, std::nullopt, table);
     try {
-        co_await reconcileBeforeUpload(table);
+        co_await reconcileBeforeUpload(store, table);
+    } catch (const PastGenerationError&) {
+        throw;
     } catch (const std::exception& e) {
         logSync(u"上传失败"_s, std::nullopt, errorText(e), table);
         throw;
     }
-    const std::shared_ptr<UploadReader> reader = co_await openReader(table, since);
+    const std::shared_ptr<UploadReader> reader = co_await openReader(store, table, since);
 
     int sent = 0;
     int failed = 0;
     bool any = false;
     try {
         // The next chunk is read and converted on the database worker while the current one is on its way.
-        QCoro::Task<UploadChunk> ahead = nextChunk(table, reader, kUploadChunk);
+        QCoro::Task<UploadChunk> ahead = nextChunk(store, table, reader, kUploadChunk);
         while (true) {
             UploadChunk chunk = co_await std::move(ahead);
             if (chunk.read == 0)
                 break;
             any = true;
-            ahead = nextChunk(table, reader, kUploadChunk);
+            ahead = nextChunk(store, table, reader, kUploadChunk);
             const QList<QVariantMap>& rows = chunk.rows;
             if (rows.size() < chunk.read)
                 logSync(u"去重"_s, rows.size(), u"removed %1 duplicates"_s.arg(chunk.read - rows.size()), table);
             logSync(u"上传中"_s, rows.size(), std::nullopt, table);
-            QList<QVariantMap> uploaded = co_await sendRows(table, rows, chunk.converted, chunk.deadLetterIds);
+            QList<QVariantMap> uploaded = co_await sendRows(store, table, rows, chunk.converted, chunk.deadLetterIds);
             sent += int(uploaded.size());
             failed += int(rows.size() - uploaded.size());
             if (chunk.mark > since)
-                co_await updateCheckpoint(CheckpointSide::Upload, chunk.mark, uploaded.size(), table);
-            co_await releaseOnWorker(std::move(chunk), std::move(uploaded));
+                co_await updateCheckpoint(store, CheckpointSide::Upload, chunk.mark, uploaded.size(), table);
+            co_await releaseOnWorker(store, std::move(chunk), std::move(uploaded));
         }
+    } catch (const PastGenerationError&) {
+        throw;
     } catch (const std::exception& e) {
         logSync(u"上传失败"_s, std::nullopt, errorText(e), table);
         throw;
@@ -393,7 +404,7 @@ QCoro::Task<int> SimpleSyncService::uploadChanges(QString table)
     co_return sent;
 }
 
-QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(QString table, QList<QVariantMap> rows,
+QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(BoundStore store, QString table, QList<QVariantMap> rows,
                                                             QJsonArray converted, QSet<QString> deadLetterIds)
 {
     if (rows.isEmpty())
@@ -406,13 +417,14 @@ QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(QString table, QList
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::optional<QString> error;
         QJsonArray written;
+        store.ensureCurrent(u"upload "_s + table); // the rows were read in the work's generation
         try {
             written = co_await m_backend.rest().upsert(table, converted, tableIdentity.conflictColumns, returning);
         } catch (const std::exception& e) {
             error = errorText(e);
         }
         if (!error) {
-            co_await settleUploaded(table, rows, deadLetterIds, std::move(written));
+            co_await settleUploaded(store, table, rows, deadLetterIds, std::move(written));
             co_return rows;
         }
         if (attempt == 0) {
@@ -427,6 +439,7 @@ QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(QString table, QList
     for (qsizetype i = 0; i < rows.size(); ++i) {
         std::optional<QString> error;
         QJsonArray written;
+        store.ensureCurrent(u"upload "_s + table);
         try {
             QJsonArray single;
             single.append(converted.at(i));
@@ -440,14 +453,14 @@ QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(QString table, QList
                            now = m_clock.nowMs()](SyncedTableStore& tables) {
                 tables.recordDeadLetter(table, id, message, now);
             };
-            co_await tableJob(std::move(record));
+            co_await tableJob(store, std::move(record));
             logSync(u"单条记录上传失败"_s, std::nullopt, error, table);
             continue;
         }
         uploaded.append(rows[i]);
         QList<QVariantMap> done;
         done.append(rows[i]);
-        co_await settleUploaded(table, done, deadLetterIds, std::move(written));
+        co_await settleUploaded(store, table, done, deadLetterIds, std::move(written));
     }
     std::optional<QString> failureNote;
     if (failures > 0)
@@ -460,7 +473,7 @@ QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(QString table, QList
     co_return uploaded;
 }
 
-QCoro::Task<> SimpleSyncService::settleUploaded(QString table, QList<QVariantMap> done,
+QCoro::Task<> SimpleSyncService::settleUploaded(BoundStore store, QString table, QList<QVariantMap> done,
                                                QSet<QString> deadLetterIds, QJsonArray written)
 {
     // The job holds the only copy of the answer, so that it is freed on the worker.
@@ -481,12 +494,12 @@ QCoro::Task<> SimpleSyncService::settleUploaded(QString table, QList<QVariantMap
         }
         return std::nullopt;
     };
-    const std::optional<QString> failure = co_await tableJob(std::move(job));
+    const std::optional<QString> failure = co_await tableJob(store, std::move(job));
     if (failure)
         logSync(u"更新服务器时间戳失败（非致命错误）"_s, std::nullopt, failure, table);
 }
 
-QCoro::Task<> SimpleSyncService::reconcileBeforeUpload(QString table)
+QCoro::Task<> SimpleSyncService::reconcileBeforeUpload(BoundStore store, QString table)
 {
     const synced::TableIdentity& tableIdentity = synced::identity(table);
     // A row keyed by its device is written by that device alone: nobody else's edit can meet it.
@@ -516,7 +529,7 @@ QCoro::Task<> SimpleSyncService::reconcileBeforeUpload(QString table)
         }
         return pending;
     };
-    const Pending pending = co_await tableJob(std::move(read));
+    const Pending pending = co_await tableJob(store, std::move(read));
     if (pending.ids.isEmpty())
         co_return;
     const QString userId = requireUser();
@@ -525,6 +538,7 @@ QCoro::Task<> SimpleSyncService::reconcileBeforeUpload(QString table)
     for (qsizetype start = 0; start < pending.lookups.size(); start += kReconcileLookups) {
         const QVariantList values = pending.lookups.mid(start, kReconcileLookups);
         const Query query = Query{}.eq(u"user_id"_s, userId).in(lookup, values);
+        store.ensureCurrent(u"look up "_s + table); // the keys were read in the work's generation
         const QJsonArray rows = co_await m_backend.rest().download(table, query);
         for (const QJsonValue& value : rows) {
             const QJsonObject row = value.toObject();
@@ -533,7 +547,7 @@ QCoro::Task<> SimpleSyncService::reconcileBeforeUpload(QString table)
         }
     }
     if (!current.isEmpty())
-        co_await applyRows(table, current, false);
+        co_await applyRows(store, table, current, false);
 }
 
 void SimpleSyncService::noteFailure(const QString& table, const std::exception& error)
@@ -553,11 +567,13 @@ QList<SimpleSyncService::TableFailure> SimpleSyncService::takeFailures()
     return std::exchange(m_failures, {});
 }
 
-QCoro::Task<> SimpleSyncService::uploadAllChanges()
+QCoro::Task<> SimpleSyncService::uploadAllChanges(BoundStore store)
 {
     for (const QString& table : synced::tableNames()) {
         try {
-            co_await uploadChanges(table);
+            co_await uploadChanges(store, table);
+        } catch (const PastGenerationError&) {
+            throw;
         } catch (const std::exception& e) {
             logSync(u"上传失败"_s, std::nullopt, errorText(e), table);
             noteFailure(table, e);
@@ -568,9 +584,10 @@ QCoro::Task<> SimpleSyncService::uploadAllChanges()
 
 // ---- download ----
 
-QCoro::Task<QList<QJsonObject>> SimpleSyncService::fetchPage(QString table, QString userId, qint64 stamp,
-                                                             QString afterId, int limit)
+QCoro::Task<QList<QJsonObject>> SimpleSyncService::fetchPage(BoundStore store, QString table, QString userId,
+                                                             qint64 stamp, QString afterId, int limit)
 {
+    store.ensureCurrent(u"download "_s + table);
     QList<QJsonObject> rows;
     // Rows are walked by (server time, id), so that rows written together (one server time) are neither
     // skipped nor fetched twice across pages.
@@ -592,11 +609,11 @@ QCoro::Task<QList<QJsonObject>> SimpleSyncService::fetchPage(QString table, QStr
     co_return rows;
 }
 
-QCoro::Task<int> SimpleSyncService::downloadChanges(QString table)
+QCoro::Task<int> SimpleSyncService::downloadChanges(BoundStore store, QString table)
 {
     requireSyncedTable(table);
     logSync(u"检查下载"_s, std::nullopt, std::nullopt, table);
-    const auto cp = co_await checkpoint(table);
+    const auto cp = co_await checkpoint(store, table);
     const qint64 since = cp ? cp->lastDownloadTimestamp : 0;
     logSync(u"下载检查点"_s, since, std::nullopt, table);
     const QString userId = requireUser();
@@ -608,11 +625,11 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(QString table)
     int fetched = 0;
     int written = 0;
     while (true) {
-        QList<QJsonObject> page = co_await fetchPage(table, userId, stamp, afterId, m_tuning.pageSize);
+        QList<QJsonObject> page = co_await fetchPage(store, table, userId, stamp, afterId, m_tuning.pageSize);
         if (page.isEmpty()) {
             if (pages == 0) {
                 logSync(u"无需下载"_s, std::nullopt, u"checkpoint=%1"_s.arg(since), table);
-                co_await updateCheckpoint(CheckpointSide::Download, kEmptyDownloadMark, 0, table, true);
+                co_await updateCheckpoint(store, CheckpointSide::Download, kEmptyDownloadMark, 0, table, true);
                 wentThrough(table);
                 co_return 0;
             }
@@ -628,7 +645,9 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(QString table)
         ApplyResult applied;
         try {
             // The merge job takes the page's only copy: it is freed on the worker.
-            applied = co_await applyRows(table, std::move(page), false);
+            applied = co_await applyRows(store, table, std::move(page), false);
+        } catch (const PastGenerationError&) {
+            throw;
         } catch (const std::exception& e) {
             logSync(u"下载失败"_s, std::nullopt, errorText(e), table);
             throw;
@@ -638,7 +657,7 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(QString table)
             // Later downloads fetch the failed row again: the checkpoint stays below it.
             const qint64 safe = std::max(mark, *applied.firstFailedStamp - 1);
             if (safe > since)
-                co_await updateCheckpoint(CheckpointSide::Download, safe, written, table);
+                co_await updateCheckpoint(store, CheckpointSide::Download, safe, written, table);
             logSync(u"下载失败"_s, written, u"some rows could not be written"_s, table);
             noteFailure(table, std::runtime_error("some rows could not be written"));
             co_return written;
@@ -646,7 +665,7 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(QString table)
         const qint64 complete = full ? lastStamp - 1 : lastStamp;
         if (complete > mark) {
             mark = complete;
-            co_await updateCheckpoint(CheckpointSide::Download, mark, written, table);
+            co_await updateCheckpoint(store, CheckpointSide::Download, mark, written, table);
         }
         stamp = lastStamp;
         afterId = lastId;
@@ -662,13 +681,15 @@ QCoro::Task<int> SimpleSyncService::downloadChanges(QString table)
     co_return written;
 }
 
-QCoro::Task<> SimpleSyncService::downloadAllChanges(Progress progress)
+QCoro::Task<> SimpleSyncService::downloadAllChanges(BoundStore store, Progress progress)
 {
     const QStringList& tables = synced::tableNames();
     int done = 0;
     for (const QString& table : tables) {
         try {
-            co_await downloadChanges(table);
+            co_await downloadChanges(store, table);
+        } catch (const PastGenerationError&) {
+            throw;
         } catch (const std::exception& e) {
             logSync(u"下载失败"_s, std::nullopt, errorText(e), table);
             noteFailure(table, e);
@@ -680,12 +701,14 @@ QCoro::Task<> SimpleSyncService::downloadAllChanges(Progress progress)
     }
 }
 
-QCoro::Task<> SimpleSyncService::syncBidirectional(Progress progress)
+QCoro::Task<> SimpleSyncService::syncBidirectional(BoundStore store, Progress progress)
 {
     logSync(u"开始双向增量同步"_s, 12);
     try {
-        co_await uploadAllChanges();
-        co_await downloadAllChanges(progress);
+        co_await uploadAllChanges(store);
+        co_await downloadAllChanges(store, progress);
+    } catch (const PastGenerationError&) {
+        throw;
     } catch (const std::exception& e) {
         logSync(u"双向增量同步失败"_s, std::nullopt, errorText(e));
         throw;
@@ -695,27 +718,30 @@ QCoro::Task<> SimpleSyncService::syncBidirectional(Progress progress)
 
 // ---- applying server rows ----
 
-QCoro::Task<int> SimpleSyncService::applyServerChanges(QString table, QList<QJsonObject> rows, bool realtimeDelete)
+QCoro::Task<int> SimpleSyncService::applyServerChanges(BoundStore store, QString table, QList<QJsonObject> rows,
+                                                       bool realtimeDelete)
 {
-    const ApplyResult result = co_await applyRows(table, std::move(rows), realtimeDelete);
+    const ApplyResult result = co_await applyRows(store, table, std::move(rows), realtimeDelete);
     co_return result.written;
 }
 
-QCoro::Task<SimpleSyncService::ApplyResult> SimpleSyncService::applyRows(QString table, QList<QJsonObject> rows,
-                                                                         bool realtimeDelete)
+QCoro::Task<SimpleSyncService::ApplyResult> SimpleSyncService::applyRows(BoundStore store, QString table,
+                                                                         QList<QJsonObject> rows, bool realtimeDelete)
 {
     if (rows.isEmpty())
         co_return ApplyResult{};
     requireSyncedTable(table);
     requireNotHeld();
-    const MergeContext context{realtimeDelete, m_store.currentDeviceId().value_or(QString()), m_clock.nowMs()};
+    const MergeContext context{realtimeDelete, deviceId(), m_clock.nowMs()};
     auto job = [table, key = userKey(), rows = std::move(rows), context](SyncedTableStore& tables) {
         return mergePage(tables, table, key, rows, context);
     };
     std::optional<QString> failure;
     ApplyResult result;
     try {
-        result = co_await tableJob(std::move(job));
+        result = co_await tableJob(store, std::move(job));
+    } catch (const PastGenerationError&) {
+        throw;
     } catch (const std::exception& e) {
         failure = errorText(e);
     }
@@ -747,7 +773,7 @@ SimpleSyncService::ApplyResult SimpleSyncService::mergePage(SyncedTableStore& ta
         failing.insert(letter.recordId);
     ApplyResult result;
     QStringList superseded;
-    const synced::ServerRowFacts facts{context.realtimeDelete, context.nowMs};
+    const synced::ServerRowFacts facts{context.realtimeDelete, context.nowMs, cp ? cp->lastDownloadTimestamp : 0};
     const auto decide = [&](const QVariantMap& server, const std::optional<QVariantMap>& local) {
         const bool deletion = synced::isDeleted(server.value(u"is_deleted"_s));
         if (!local)
@@ -789,7 +815,7 @@ SimpleSyncService::ApplyResult SimpleSyncService::mergePage(SyncedTableStore& ta
 
 // ---- batch exchange ----
 
-QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
+QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(BoundStore store, Progress progress)
 {
     logSync(u"开始批量同步"_s, 12);
     const QString userId = requireUser();
@@ -812,9 +838,8 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
         std::optional<QString> failure;
         Collected collected;
         try {
-            co_await reconcileBeforeUpload(table);
-            auto collect = [table, key = userKey(), userId, now,
-                            deviceId = m_store.currentDeviceId().value_or(QString())](SyncedTableStore& tables) {
+            co_await reconcileBeforeUpload(store, table);
+            auto collect = [table, key = userKey(), userId, now, deviceId = deviceId()](SyncedTableStore& tables) {
                 Collected out;
                 const auto cp = tables.checkpoint(table, key);
                 out.downloadSince = cp ? cp->lastDownloadTimestamp : 0;
@@ -843,7 +868,9 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
                     out.upload = {rows, reader.safeMark(), reader.deadLetterIds()};
                 return out;
             };
-            collected = co_await tableJob(std::move(collect));
+            collected = co_await tableJob(store, std::move(collect));
+        } catch (const PastGenerationError&) {
+            throw;
         } catch (const std::exception& e) {
             failure = errorText(e);
             noteFailure(table, e);
@@ -875,6 +902,7 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
     if (!download.isEmpty())
         body.insert(u"download"_s, download);
     logSync(u"调用 batch-sync"_s, upload.size(), u"上传 %1 表, 下载 %2 表"_s.arg(upload.size()).arg(download.size()));
+    store.ensureCurrent(u"batch-sync"_s); // the rows were read in the work's generation
 
     const FunctionResponse response =
         co_await m_backend.functions().invoke(u"batch-sync"_s, body, m_tuning.batchTimeout);
@@ -895,7 +923,9 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
             continue; // a table that sent nothing (or an unknown name) has nothing to settle
         std::optional<QString> failure;
         try {
-            co_await handleBatchUploadResult(it.key(), it.value().toObject(), kept.take(it.key()));
+            co_await handleBatchUploadResult(store, it.key(), it.value().toObject(), kept.take(it.key()));
+        } catch (const PastGenerationError&) {
+            throw;
         } catch (const std::exception& e) {
             failure = errorText(e);
             noteFailure(it.key(), e);
@@ -903,7 +933,7 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
         if (failure)
             logSync(u"处理上传结果失败"_s, std::nullopt, failure, it.key());
     }
-    co_await releaseOnWorker(std::move(kept), std::move(upload), std::move(body));
+    co_await releaseOnWorker(store, std::move(kept), std::move(upload), std::move(body));
 
     const int total = int(downloadResults.size() + perTable.size());
     int done = 0;
@@ -923,7 +953,9 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
         } else {
             std::optional<QString> failure;
             try {
-                co_await handleBatchDownloadResult(table, result);
+                co_await handleBatchDownloadResult(store, table, result);
+            } catch (const PastGenerationError&) {
+                throw;
             } catch (const std::exception& e) {
                 failure = errorText(e);
                 noteFailure(table, e);
@@ -938,8 +970,10 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
     for (const QString& table : std::as_const(perTable)) {
         std::optional<QString> failure;
         try {
-            co_await uploadChanges(table);
-            co_await downloadChanges(table);
+            co_await uploadChanges(store, table);
+            co_await downloadChanges(store, table);
+        } catch (const PastGenerationError&) {
+            throw;
         } catch (const std::exception& e) {
             failure = errorText(e);
             noteFailure(table, e);
@@ -953,7 +987,8 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(Progress progress)
     logSync(u"批量同步完成"_s, 12);
 }
 
-QCoro::Task<> SimpleSyncService::handleBatchUploadResult(QString table, QJsonObject result, BatchUpload upload)
+QCoro::Task<> SimpleSyncService::handleBatchUploadResult(BoundStore store, QString table, QJsonObject result,
+                                                         BatchUpload upload)
 {
     const bool success = typed(result, u"success"_s, QJsonValue::Bool).toBool(false);
     const qint64 count = synced::safeParseInt(typed(result, u"count"_s, QJsonValue::Double));
@@ -998,11 +1033,11 @@ QCoro::Task<> SimpleSyncService::handleBatchUploadResult(QString table, QJsonObj
         if (!uploaded.isEmpty())
             saveMark(tables, key, now, CheckpointSide::Upload, upload.mark, uploaded.size(), table);
     };
-    co_await tableJob(std::move(settle));
+    co_await tableJob(store, std::move(settle));
     logSync(u"批量上传结果"_s, count, std::nullopt, table);
 }
 
-QCoro::Task<> SimpleSyncService::handleBatchDownloadResult(QString table, QJsonObject result)
+QCoro::Task<> SimpleSyncService::handleBatchDownloadResult(BoundStore store, QString table, QJsonObject result)
 {
     if (typed(result, u"success"_s, QJsonValue::Bool).toBool(false) != true) {
         logSync(u"批量下载失败"_s, std::nullopt, optionalError(result.value(u"error"_s)), table);
@@ -1011,7 +1046,7 @@ QCoro::Task<> SimpleSyncService::handleBatchDownloadResult(QString table, QJsonO
     }
     const QJsonArray records = typed(result, u"records"_s, QJsonValue::Array).toArray();
     if (records.isEmpty()) {
-        co_await updateCheckpoint(CheckpointSide::Download, kEmptyDownloadMark, 0, table, true);
+        co_await updateCheckpoint(store, CheckpointSide::Download, kEmptyDownloadMark, 0, table, true);
         co_return;
     }
     QList<QJsonObject> rows;
@@ -1022,25 +1057,25 @@ QCoro::Task<> SimpleSyncService::handleBatchDownloadResult(QString table, QJsonO
         rows.append(record.toObject());
         newest = std::max(newest, synced::safeParseInt(record.toObject().value(kServerUpdatedAt)));
     }
-    const ApplyResult applied = co_await applyRows(table, rows, false);
+    const ApplyResult applied = co_await applyRows(store, table, rows, false);
     const qint64 mark = applied.firstFailedStamp ? *applied.firstFailedStamp - 1 : newest;
-    co_await updateCheckpoint(CheckpointSide::Download, mark, applied.written, table, true);
+    co_await updateCheckpoint(store, CheckpointSide::Download, mark, applied.written, table, true);
     logSync(u"批量下载结果"_s, applied.written, std::nullopt, table);
 }
 
 // ---- first sync, tombstones ----
 
-QCoro::Task<std::optional<LocalAccount>> SimpleSyncService::localAccount()
+QCoro::Task<std::optional<LocalAccount>> SimpleSyncService::localAccount(BoundStore store)
 {
-    auto readAccount = [](SqliteService& store) { return store.account().getLocalAccount(); };
-    co_return co_await m_store.run(std::move(readAccount));
+    auto readAccount = [](SqliteService& s) { return s.account().getLocalAccount(); };
+    co_return co_await store.run(std::move(readAccount));
 }
 
-QCoro::Task<int> SimpleSyncService::restoreIfBackendEmpty()
+QCoro::Task<int> SimpleSyncService::restoreIfBackendEmpty(BoundStore store)
 {
     const QString userId = requireUser();
     // Only for the account the local data belongs to; a different one gets it only once the user let it.
-    const std::optional<LocalAccount> account = co_await localAccount();
+    const std::optional<LocalAccount> account = co_await localAccount(store);
     if (!account || account->userId != userId) {
         logSync(u"本地数据不属于当前账号：不恢复上传"_s);
         co_return 0;
@@ -1052,9 +1087,10 @@ QCoro::Task<int> SimpleSyncService::restoreIfBackendEmpty()
         auto syncedBefore = [table](SyncedTableStore& tables) {
             return tables.syncedBefore(table) && tables.liveRowCount(table) > 0;
         };
-        if (!co_await tableJob(std::move(syncedBefore)))
+        if (!co_await tableJob(store, std::move(syncedBefore)))
             continue;
         const Query query = Query{}.select(synced::identity(table).idColumn).eq(u"user_id"_s, userId).limit(1);
+        store.ensureCurrent(u"look up "_s + table);
         if (!(co_await m_backend.rest().select(table, query)).isEmpty())
             continue;
         // Rows downloaded from other devices carry no local change: without this they would never go up again.
@@ -1066,14 +1102,14 @@ QCoro::Task<int> SimpleSyncService::restoreIfBackendEmpty()
             }
             return count;
         };
-        const int count = co_await tableJob(std::move(mark));
+        const int count = co_await tableJob(store, std::move(mark));
         logSync(u"后端无此表数据：重新上传全部本地记录"_s, count, std::nullopt, table);
         marked += count;
     }
     co_return marked;
 }
 
-QCoro::Task<bool> SimpleSyncService::isFirstSync()
+QCoro::Task<bool> SimpleSyncService::isFirstSync(BoundStore store)
 {
     auto job = [key = userKey()](SyncedTableStore& tables) {
         for (const QString& table : synced::tableNames()) {
@@ -1083,10 +1119,10 @@ QCoro::Task<bool> SimpleSyncService::isFirstSync()
         }
         return false;
     };
-    co_return co_await tableJob(std::move(job));
+    co_return co_await tableJob(store, std::move(job));
 }
 
-QCoro::Task<> SimpleSyncService::downloadTodayPriority()
+QCoro::Task<> SimpleSyncService::downloadTodayPriority(BoundStore store)
 {
     requireUser();
     const qint64 midnight = m_clock.now().date().startOfDay().toMSecsSinceEpoch();
@@ -1098,6 +1134,7 @@ QCoro::Task<> SimpleSyncService::downloadTodayPriority()
         logSync(u"首次同步：优先下载今天的数据"_s);
         QJsonObject body;
         body.insert(u"download"_s, download);
+        store.ensureCurrent(u"batch-sync"_s);
         const FunctionResponse response =
             co_await m_backend.functions().invoke(u"batch-sync"_s, body, m_tuning.firstSyncTimeout);
         if (response.status != 200)
@@ -1112,9 +1149,11 @@ QCoro::Task<> SimpleSyncService::downloadTodayPriority()
             for (const QJsonValue& record : result.value(u"records"_s).toArray())
                 rows.append(record.toObject());
             if (!rows.isEmpty())
-                total += (co_await applyRows(it.key(), rows, false)).written;
+                total += (co_await applyRows(store, it.key(), rows, false)).written;
         }
         logSync(u"首次同步：今天数据已加载"_s, total);
+    } catch (const PastGenerationError&) {
+        throw;
     } catch (const std::exception& e) {
         failure = errorText(e);
     }
@@ -1158,7 +1197,8 @@ QCoro::Task<QHash<QString, int>> SimpleSyncService::cleanupTombstones()
         }
         return out;
     };
-    const Cleaned cleaned = co_await tableJob(std::move(job));
+    const BoundStore store = bind(u"tombstone cleanup"_s);
+    const Cleaned cleaned = co_await tableJob(store, std::move(job));
     for (const QString& table : synced::tableNames()) {
         if (cleaned.errors.contains(table))
             logSync(u"清理失败"_s, std::nullopt, cleaned.errors.value(table), table);
@@ -1168,17 +1208,18 @@ QCoro::Task<QHash<QString, int>> SimpleSyncService::cleanupTombstones()
     co_return cleaned.removed;
 }
 
-QCoro::Task<qint64> SimpleSyncService::heldBackCount()
+QCoro::Task<qint64> SimpleSyncService::heldBackCount(BoundStore store)
 {
     auto job = [](SyncedTableStore& tables) { return tables.countDeadLetters(kMaxFailures); };
-    co_return co_await tableJob(std::move(job));
+    co_return co_await tableJob(store, std::move(job));
 }
 
 QCoro::Task<qint64> SimpleSyncService::pendingUploadCount()
 {
     // Counted against the checkpoints of the account the local data belongs to: after another account signed
     // in, what the former one never received is what would be lost.
-    const std::optional<LocalAccount> owner = co_await localAccount();
+    const BoundStore store = bind(u"pending upload count"_s);
+    const std::optional<LocalAccount> owner = co_await localAccount(store);
     const QString key = owner && !owner->userId.isEmpty() ? owner->userId : userKey();
     auto job = [key](SyncedTableStore& tables) {
         qint64 pending = 0;
@@ -1188,7 +1229,7 @@ QCoro::Task<qint64> SimpleSyncService::pendingUploadCount()
         }
         return pending;
     };
-    co_return co_await tableJob(std::move(job));
+    co_return co_await tableJob(store, std::move(job));
 }
 
 } // namespace orvane

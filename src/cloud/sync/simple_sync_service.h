@@ -2,6 +2,7 @@
 
 #include "core/records/local_account.h"
 #include "core/records/sync_checkpoint.h"
+#include "store/bound_store.h"
 #include "store/database_worker.h"
 #include "store/synced_table_store.h"
 
@@ -47,6 +48,10 @@ struct SyncTuning {
 // tombstone. Before rows go up, the backend's versions of them are fetched and merged by the same rule, so an
 // older local edit never overwrites a newer one. A download checkpoint never moves past a row that could not be
 // written.
+//
+// Every piece of work (a round, a transfer, a realtime change) is bound to the generation of the local data in
+// which it began (see BoundStore): its store jobs and its calls to the backend are refused once the data has been
+// cleared since, and a refusal ends the work with PastGenerationError, which no step counts as a failure.
 class SimpleSyncService final {
 public:
     using Tuning = SyncTuning;
@@ -71,27 +76,53 @@ public:
     void setHeld(bool held) { m_held = held; }
     bool isHeld() const { return m_held; }
 
+    // The store as sync work that begins now sees it: taken where the work first reads or asks, and handed to
+    // each of its steps.
+    BoundStore bind(QString work) const { return BoundStore(m_worker, std::move(work)); }
+
     // The full two-way sync through one "batch-sync" call; large tables go through the per-table path.
-    QCoro::Task<> syncBidirectionalBatch(Progress progress);
+    QCoro::Task<> syncBidirectionalBatch(BoundStore store, Progress progress);
     // The per-table full sync: every upload, then every download.
-    QCoro::Task<> syncBidirectional(Progress progress);
-    QCoro::Task<> uploadAllChanges();
-    QCoro::Task<> downloadAllChanges(Progress progress);
-    QCoro::Task<int> uploadChanges(QString table);   // rows that reached the backend
-    QCoro::Task<int> downloadChanges(QString table); // rows written locally
+    QCoro::Task<> syncBidirectional(BoundStore store, Progress progress);
+    QCoro::Task<> uploadAllChanges(BoundStore store);
+    QCoro::Task<> downloadAllChanges(BoundStore store, Progress progress);
+    QCoro::Task<int> uploadChanges(BoundStore store, QString table);   // rows that reached the backend
+    QCoro::Task<int> downloadChanges(BoundStore store, QString table); // rows written locally
 
     // Merges server rows (realtime changes come in here). A delete reported by realtime (often the key alone)
     // counts as an edit made when it arrives.
-    QCoro::Task<int> applyServerChanges(QString table, QList<QJsonObject> rows, bool realtimeDelete = false);
+    QCoro::Task<int> applyServerChanges(BoundStore store, QString table, QList<QJsonObject> rows,
+                                        bool realtimeDelete = false);
 
-    QCoro::Task<bool> isFirstSync();
+    QCoro::Task<bool> isFirstSync(BoundStore store);
     // For each table that synced before and has live rows here but none on the backend (the backend lost its
     // data): every live row is sent again by the next upload. Only when the local data belongs to the signed-in
     // account. Returns the rows marked.
-    QCoro::Task<int> restoreIfBackendEmpty();
-    QCoro::Task<> downloadTodayPriority();
+    QCoro::Task<int> restoreIfBackendEmpty(BoundStore store);
+    QCoro::Task<> downloadTodayPriority(BoundStore store);
     // Removes local tombstones older than 30 days whose deletion is known to have reached the backend.
     QCoro::Task<QHash<QString, int>> cleanupTombstones();
+
+    // Each of these alone, as work that begins now.
+    QCoro::Task<> syncBidirectionalBatch(Progress progress)
+    {
+        return syncBidirectionalBatch(bind(QStringLiteral("sync")), std::move(progress));
+    }
+    QCoro::Task<int> uploadChanges(QString table)
+    {
+        return uploadChanges(bind(QStringLiteral("sync upload")), std::move(table));
+    }
+    QCoro::Task<int> downloadChanges(QString table)
+    {
+        return downloadChanges(bind(QStringLiteral("sync download")), std::move(table));
+    }
+    QCoro::Task<int> applyServerChanges(QString table, QList<QJsonObject> rows, bool realtimeDelete = false)
+    {
+        return applyServerChanges(bind(QStringLiteral("sync merge")), std::move(table), std::move(rows),
+                                  realtimeDelete);
+    }
+    QCoro::Task<bool> isFirstSync() { return isFirstSync(bind(QStringLiteral("sync"))); }
+    QCoro::Task<int> restoreIfBackendEmpty() { return restoreIfBackendEmpty(bind(QStringLiteral("sync"))); }
 
     // A table that failed within a run whose loops go on with the other tables, with the backend's HTTP status
     // (0 when no answer came; -1 for a failure that did not come from the backend). The runs only add to the list; the orchestration takes it.
@@ -108,7 +139,8 @@ public:
     }
 
     // Rows held back after failing kMaxFailures times (they go up again after their next local change).
-    QCoro::Task<qint64> heldBackCount();
+    QCoro::Task<qint64> heldBackCount(BoundStore store);
+    QCoro::Task<qint64> heldBackCount() { return heldBackCount(bind(QStringLiteral("sync"))); }
     // Local rows that the account the local data belongs to may not have: changed since their table's upload
     // checkpoint, or whose upload failed (a row can count twice). Zero means every local change has gone up.
     QCoro::Task<qint64> pendingUploadCount();
@@ -128,38 +160,41 @@ private:
     class UploadReader;
     enum class CheckpointSide { Upload, Download };
 
-    // Runs table work on the database worker as sync's own (remote) change, behind the app's other jobs.
+    // Runs table work on the database worker as sync's own (remote) change, behind the app's other jobs, as a step
+    // of the work the store is bound to: refused once that work's data generation has ended.
     template<typename Work>
-    QCoro::Task<std::invoke_result_t<Work&, SyncedTableStore&>> tableJob(Work work)
+    static QCoro::Task<std::invoke_result_t<Work&, SyncedTableStore&>> tableJob(const BoundStore& store, Work work)
     {
-        auto job = [work = std::move(work)](SqliteService& store) mutable {
-            SyncedTableStore tables(store);
+        auto job = [work = std::move(work)](SqliteService& s) mutable {
+            SyncedTableStore tables(s);
             return work(tables);
         };
-        return m_store.run(std::move(job), ChangeOrigin::Remote, JobLane::Background);
+        return store.run(std::move(job), ChangeOrigin::Remote, JobLane::Background);
     }
     // Frees the values on the worker: thousands of rows (or their JSON) freed on the interface thread take it a
     // visible pause. The caller keeps no other copy of them.
     template<typename... Values>
-    QCoro::Task<> releaseOnWorker(Values... values)
+    static QCoro::Task<> releaseOnWorker(BoundStore store, Values... values)
     {
         auto release = [... held = std::move(values)](SyncedTableStore&) {};
-        co_await tableJob(std::move(release));
+        co_await tableJob(store, std::move(release));
     }
 
     QString requireUser() const; // the signed-in user, while not held
     void requireNotHeld() const;
     static void requireSyncedTable(const QString& table);
-    QCoro::Task<std::optional<SyncCheckpoint>> checkpoint(const QString& table);
-    QCoro::Task<std::optional<LocalAccount>> localAccount(); // the account the local data belongs to
+    QString deviceId() const; // this device, the author of every local change
+    QCoro::Task<std::optional<SyncCheckpoint>> checkpoint(const BoundStore& store, const QString& table);
+    // The account the local data belongs to.
+    static QCoro::Task<std::optional<LocalAccount>> localAccount(BoundStore store);
     // Moves the table's sync mark and the given side's mark forward to mark (never back); with onlyWhenAhead,
     // nothing is written unless mark passes the side's mark.
     static void saveMark(SyncedTableStore& tables, const QString& key, qint64 nowMs, CheckpointSide side,
                          qint64 mark, qint64 count, const QString& table, bool onlyWhenAhead = false);
-    QCoro::Task<> updateCheckpoint(CheckpointSide side, qint64 mark, qint64 count, QString table,
+    QCoro::Task<> updateCheckpoint(BoundStore store, CheckpointSide side, qint64 mark, qint64 count, QString table,
                                    bool onlyWhenAhead = false);
 
-    QCoro::Task<std::shared_ptr<UploadReader>> openReader(QString table, qint64 since);
+    QCoro::Task<std::shared_ptr<UploadReader>> openReader(BoundStore store, QString table, qint64 since);
     // The next rows to upload, read, deduplicated and converted for the backend in one job.
     struct UploadChunk {
         qsizetype read = 0; // rows handed out by the reader, duplicates included
@@ -168,13 +203,15 @@ private:
         qint64 mark = 0;              // the reader's safe upload mark once these rows are up
         QSet<QString> deadLetterIds;  // the table's rows with a dead letter when these were read
     };
-    QCoro::Task<UploadChunk> nextChunk(QString table, std::shared_ptr<UploadReader> reader, int limit);
-    QCoro::Task<QList<QVariantMap>> sendRows(QString table, QList<QVariantMap> rows, QJsonArray converted,
-                                             QSet<QString> deadLetterIds);
+    QCoro::Task<UploadChunk> nextChunk(BoundStore store, QString table, std::shared_ptr<UploadReader> reader,
+                                       int limit);
+    QCoro::Task<QList<QVariantMap>> sendRows(BoundStore store, QString table, QList<QVariantMap> rows,
+                                             QJsonArray converted, QSet<QString> deadLetterIds);
     // After rows reached the backend: their dead letters go and their server times are kept.
-    QCoro::Task<> settleUploaded(QString table, QList<QVariantMap> done, QSet<QString> deadLetterIds,
-                                 QJsonArray written);
-    QCoro::Task<ApplyResult> applyRows(QString table, QList<QJsonObject> rows, bool realtimeDelete);
+    QCoro::Task<> settleUploaded(BoundStore store, QString table, QList<QVariantMap> done,
+                                 QSet<QString> deadLetterIds, QJsonArray written);
+    QCoro::Task<ApplyResult> applyRows(BoundStore store, QString table, QList<QJsonObject> rows,
+                                       bool realtimeDelete);
     struct MergeContext {
         bool realtimeDelete = false;
         QString deviceId; // this device: the author of every pending local change
@@ -184,9 +221,9 @@ private:
                                  const QList<QJsonObject>& rows, MergeContext context);
     // Fetches the backend's versions of the rows about to go up and merges them, so that a local change older
     // than the backend's edit is superseded here instead of overwriting it.
-    QCoro::Task<> reconcileBeforeUpload(QString table);
-    QCoro::Task<QList<QJsonObject>> fetchPage(QString table, QString userId, qint64 stamp, QString afterId,
-                                              int limit);
+    QCoro::Task<> reconcileBeforeUpload(BoundStore store, QString table);
+    QCoro::Task<QList<QJsonObject>> fetchPage(BoundStore store, QString table, QString userId, qint64 stamp,
+                                              QString afterId, int limit);
 
     // Batch result handling.
     struct BatchUpload {
@@ -194,13 +231,13 @@ private:
         qint64 mark = 0;
         QSet<QString> deadLetterIds;
     };
-    QCoro::Task<> handleBatchUploadResult(QString table, QJsonObject result, BatchUpload upload);
-    QCoro::Task<> handleBatchDownloadResult(QString table, QJsonObject result);
+    QCoro::Task<> handleBatchUploadResult(BoundStore store, QString table, QJsonObject result, BatchUpload upload);
+    QCoro::Task<> handleBatchDownloadResult(BoundStore store, QString table, QJsonObject result);
 
     void noteFailure(const QString& table, const std::exception& error);
     void wentThrough(const QString& table) const;
 
-    DatabaseWorker& m_store;
+    DatabaseWorker& m_worker; // reached only through bind(): every job belongs to a piece of work
     BackendClient& m_backend;
     const Clock& m_clock;
     QString m_userKey;

@@ -9,6 +9,7 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/clock_delay.h"
+#include "core/data_generation.h"
 #include "core/error_text.h"
 #include "core/spawn.h"
 #include "core/change_bus.h"
@@ -75,7 +76,8 @@ SyncService::SyncService(DatabaseWorker& store, BackendClient& backend, const Cl
     m_realtime = std::make_unique<RealtimeSyncService>(*m_engine, backend, clock);
     m_realtime->setOnReconnected([this] { spawn(compensationSync(), u"realtime_compensation"_s); });
     m_realtime->setOnConnectionLost([this] { noticeConnectionLost(); });
-    m_probe = std::make_unique<BackendProbe>(backend, clock, [this] { backendAnswersAgain(); });
+    m_probe = std::make_unique<BackendProbe>(
+        backend, clock, [this] { return isCloudSyncEnabled(); }, [this] { backendAnswersAgain(); });
     backend.auth().listen(this, [this](const AuthEvent& event) {
         if (event.kind == AuthEvent::Kind::TokenRefreshed)
             spawn(restartRealtimeAfterRefresh(), u"realtime_token_restart"_s);
@@ -107,10 +109,21 @@ QCoro::Task<> SyncService::restartRealtimeAfterRefresh()
 
 QCoro::Task<bool> SyncService::isCloudSyncEnabled()
 {
+    return isCloudSyncEnabled(m_engine->bind(u"sync switch"_s));
+}
+
+QCoro::Task<bool> SyncService::isCloudSyncEnabled(BoundStore store)
+{
     if (m_backend.currentUserId().isEmpty())
         co_return false;
-    auto read = [](SqliteService& store) { return store.settings().getBool(kCloudSyncSetting, false); };
-    co_return co_await m_store.run(std::move(read));
+    auto read = [](SqliteService& s) { return s.settings().getBool(kCloudSyncSetting, false); };
+    std::optional<bool> enabled;
+    try {
+        enabled = co_await store.run(std::move(read));
+    } catch (const PastGenerationError&) {
+        // Asked for work of local data cleared since: for that work sync is off.
+    }
+    co_return enabled.value_or(false);
 }
 
 void SyncService::setProgress(std::optional<double> progress)
@@ -227,17 +240,18 @@ QCoro::Task<> SyncService::runExchange(Exchange kind)
 {
     QPointer<SyncService> self(this);
     m_syncInProgress = true;
+    const BoundStore round = m_engine->bind(kind == Exchange::Full ? u"sync round"_s : u"instant sync"_s);
     if (kind == Exchange::Full) {
         m_fullQueued = false;
         m_fullRunning = true;
         m_instantQueued = false; // the full sync uploads every table
         const QSet<QString> taken = std::exchange(m_pendingTables, {});
-        const bool clean = co_await runFullSync();
+        const bool clean = co_await runFullSync(round);
         if (!self)
             co_return;
         if (clean) {
             editsWentUp();
-        } else {
+        } else if (round.isCurrent()) { // edits of local data cleared since went with it
             // Edits it took and did not bring up still wait; failed ones keep their retry going.
             m_pendingTables.unite(taken);
             if (m_editFailures > 0 && !m_pendingTables.isEmpty() && !m_instantTimer->isActive())
@@ -248,7 +262,7 @@ QCoro::Task<> SyncService::runExchange(Exchange kind)
         wakeFullSyncWaiters(false);
     } else {
         m_instantQueued = false;
-        co_await runInstantSync(std::exchange(m_pendingTables, {}));
+        co_await runInstantSync(round, std::exchange(m_pendingTables, {}));
         if (!self)
             co_return;
     }
@@ -266,12 +280,12 @@ void SyncService::runQueued()
         spawn(runExchange(Exchange::Instant), u"instant_sync"_s);
 }
 
-QCoro::Task<bool> SyncService::runFullSync()
+QCoro::Task<bool> SyncService::runFullSync(BoundStore round)
 {
     if (m_maintenancePaused)
         co_return false;
     QPointer<SyncService> self(this);
-    const bool enabled = co_await isCloudSyncEnabled();
+    const bool enabled = co_await isCloudSyncEnabled(round);
     if (!self || !enabled)
         co_return false;
     setProgress(0.0);
@@ -281,18 +295,19 @@ QCoro::Task<bool> SyncService::runFullSync()
     int batchStatus = 0;
     const auto reloadAssignments = [](SqliteService& store) { store.reloadAssignmentCache(); };
     std::optional<QString> failure;
+    bool refused = false;
     bool rejected = false;
     bool unreachable = false;
     try {
         double base = 0;
-        if (co_await m_engine->isFirstSync()) {
+        if (co_await m_engine->isFirstSync(round)) {
             if (!self)
                 co_return false;
             logSync(u"检测到首次同步，优先加载今天数据"_s);
-            co_await m_engine->downloadTodayPriority();
+            co_await m_engine->downloadTodayPriority(round);
             if (!self)
                 co_return false;
-            co_await m_store.run(reloadAssignments, ChangeOrigin::Remote);
+            co_await round.run(reloadAssignments, ChangeOrigin::Remote);
             if (!self)
                 co_return false;
             base = 0.1;
@@ -302,7 +317,7 @@ QCoro::Task<bool> SyncService::runFullSync()
         if (m_checkBackendData || user != m_backendCheckedFor) {
             // At start, for each account that signs in, and after an outage: a backend that lost its data gets
             // every live row back.
-            co_await m_engine->restoreIfBackendEmpty();
+            co_await m_engine->restoreIfBackendEmpty(round);
             if (!self)
                 co_return false;
             m_checkBackendData = false;
@@ -316,7 +331,9 @@ QCoro::Task<bool> SyncService::runFullSync()
         };
         std::optional<QString> batchFailure;
         try {
-            co_await m_engine->syncBidirectionalBatch(progress);
+            co_await m_engine->syncBidirectionalBatch(round, progress);
+        } catch (const PastGenerationError&) {
+            throw;
         } catch (const std::exception& e) {
             batchFailure = errorText(e);
             batchStatus = backendStatus(e);
@@ -326,13 +343,13 @@ QCoro::Task<bool> SyncService::runFullSync()
         if (batchFailure) {
             logSync(u"批量同步失败，降级到逐表同步"_s, std::nullopt, batchFailure);
             m_engine->takeFailures(); // the per-table path does every table again
-            co_await m_engine->syncBidirectional(progress);
+            co_await m_engine->syncBidirectional(round, progress);
             if (!self)
                 co_return false;
         }
-        co_await m_store.run(reloadAssignments, ChangeOrigin::Remote);
+        co_await round.run(reloadAssignments, ChangeOrigin::Remote);
         // Failed tables and rows held back after repeated failures are no silent success.
-        const qint64 heldBack = co_await m_engine->heldBackCount();
+        const qint64 heldBack = co_await m_engine->heldBackCount(round);
         if (!self)
             co_return false;
         const QList<SimpleSyncService::TableFailure> failures = m_engine->takeFailures();
@@ -354,6 +371,8 @@ QCoro::Task<bool> SyncService::runFullSync()
             setLastError(std::nullopt);
         if (m_failedTables.isEmpty())
             logSync(u"双向同步完成"_s, 12);
+    } catch (const PastGenerationError&) {
+        refused = true; // logged where it was refused
     } catch (const std::exception& e) {
         failure = errorText(e);
         rejected = backendStatus(e) == 401;
@@ -367,12 +386,13 @@ QCoro::Task<bool> SyncService::runFullSync()
     if (!self)
         co_return false;
     setProgress(std::nullopt);
-    if (m_engine->isHeld()) {
-        // Stopped by an account switch that waits for its answer: no failure of the backend's, and it runs
-        // again once the hold ends.
+    if (refused || m_engine->isHeld()) {
+        // Refused as work of local data cleared since, or stopped by an account switch that waits for its
+        // answer: no failure of the backend's. A held one runs again once the hold ends.
         m_failedTables = failedBefore;
         setLastError(errorBefore);
-        m_fullQueued = true;
+        if (m_engine->isHeld())
+            m_fullQueued = true;
         co_return false;
     }
     if (unreachable) {
@@ -420,6 +440,11 @@ void SyncService::backendAnswersAgain()
     if (m_retryTimer)
         m_retryTimer->stop();
     spawn(syncBidirectionalIncremental(), u"backendAnswersAgain"_s);
+}
+
+bool SyncService::isAskingBackend() const
+{
+    return m_probe->isRunning();
 }
 
 void SyncService::catchUpAgainSoon()
@@ -496,12 +521,12 @@ void SyncService::onInstantDebounceElapsed()
     spawn(runExchange(Exchange::Instant), u"instant_sync"_s);
 }
 
-QCoro::Task<> SyncService::runInstantSync(QSet<QString> tables)
+QCoro::Task<> SyncService::runInstantSync(BoundStore round, QSet<QString> tables)
 {
     if (m_maintenancePaused || tables.isEmpty())
         co_return;
     QPointer<SyncService> self(this);
-    const bool enabled = co_await isCloudSyncEnabled();
+    const bool enabled = co_await isCloudSyncEnabled(round);
     if (!self)
         co_return;
     if (!enabled) {
@@ -520,17 +545,20 @@ QCoro::Task<> SyncService::runInstantSync(QSet<QString> tables)
     logSync(u"即时同步"_s, std::nullopt, std::nullopt, names);
     std::optional<QString> failure;
     int status = 0;
+    bool refused = false;
     try {
         for (const QString& table : std::as_const(ordered))
-            co_await m_engine->uploadChanges(table);
+            co_await m_engine->uploadChanges(round, table);
         for (const QString& table : std::as_const(ordered))
-            co_await m_engine->downloadChanges(table);
+            co_await m_engine->downloadChanges(round, table);
         logSync(u"即时同步完成"_s, std::nullopt, std::nullopt, names);
+    } catch (const PastGenerationError&) {
+        refused = true; // the edits went with the local data cleared since
     } catch (const std::exception& e) {
         failure = errorText(e);
         status = backendStatus(e);
     }
-    if (!self)
+    if (!self || refused)
         co_return;
     if (!failure) {
         editsWentUp();
@@ -609,6 +637,8 @@ QCoro::Task<> SyncService::runPeriodic()
             std::optional<QString> failure;
             try {
                 co_await m_onTick();
+            } catch (const PastGenerationError&) {
+                // work of local data cleared since: logged where it was refused
             } catch (const std::exception& e) {
                 failure = errorText(e);
                 report(e, u"periodicSync.onTick"_s);
@@ -636,7 +666,7 @@ void SyncService::stopPeriodicSync()
 void SyncService::updateSyncInterval(int seconds)
 {
     commands::SaveSettings interval{.numbers = {{kIntervalSetting, seconds}}};
-    spawn(m_store.run(std::move(interval)), u"sync_interval"_s);
+    spawn(m_engine->bind(u"sync interval"_s).run(std::move(interval)), u"sync_interval"_s);
     if (!m_remoteOverride || *m_remoteOverride < 1) {
         m_intervalSeconds = seconds;
         if (m_periodicArmed) {
@@ -673,7 +703,8 @@ QCoro::Task<> SyncService::enableCloudSync()
         co_return;
     QPointer<SyncService> self(this);
     commands::SaveSettings switchOn{.flags = {{kCloudSyncSetting, true}}};
-    co_await m_store.run(std::move(switchOn));
+    const BoundStore store = m_engine->bind(u"sync switch"_s);
+    co_await store.run(std::move(switchOn));
     if (!self)
         co_return;
     // Switching off stopped the periodic timer (and with it the background tick): switching on brings it back.
@@ -691,7 +722,8 @@ QCoro::Task<> SyncService::disableCloudSync()
         co_return;
     QPointer<SyncService> self(this);
     commands::SaveSettings switchOff{.flags = {{kCloudSyncSetting, false}}};
-    co_await m_store.run(std::move(switchOff));
+    const BoundStore store = m_engine->bind(u"sync switch"_s);
+    co_await store.run(std::move(switchOff));
     if (!self)
         co_return;
     co_await stopRealtimeSync();
@@ -752,10 +784,11 @@ QCoro::Task<> SyncService::runTransfer(Step step)
         co_return;
     QPointer<SyncService> self(this);
     m_syncInProgress = true;
+    const BoundStore transfer = m_engine->bind(u"sync transfer"_s);
     std::exception_ptr failure;
     try {
-        if (co_await isCloudSyncEnabled())
-            co_await step();
+        if (co_await isCloudSyncEnabled(transfer))
+            co_await step(transfer);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -769,13 +802,15 @@ QCoro::Task<> SyncService::runTransfer(Step step)
 
 QCoro::Task<> SyncService::downloadChanges(QString table)
 {
-    auto step = [this, table]() -> QCoro::Task<> { co_await m_engine->downloadChanges(table); };
+    auto step = [this, table](BoundStore store) -> QCoro::Task<> { co_await m_engine->downloadChanges(store, table); };
     co_await runTransfer(std::move(step));
 }
 
 QCoro::Task<> SyncService::uploadChanges()
 {
-    auto step = [this]() -> QCoro::Task<> { co_await m_engine->uploadChanges(u"activity_blocks"_s); };
+    auto step = [this](BoundStore store) -> QCoro::Task<> {
+        co_await m_engine->uploadChanges(store, u"activity_blocks"_s);
+    };
     co_await runTransfer(std::move(step));
 }
 

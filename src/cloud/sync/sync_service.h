@@ -44,6 +44,9 @@ class WakeUp;
 // An instant sync that fails keeps its tables pending: refused with 401 it refreshes the session once and runs
 // again at once, otherwise it is tried again with the full sync's backoff. From the second failure on, the
 // unsent edits show as the last error until they have gone up (by an instant or a good full sync).
+//
+// An exchange or transfer whose local data is cleared while it runs ends there: nothing of it is written or sent
+// afterwards, and it counts as no failure (nothing shown, reported or retried).
 class SyncService final : public SyncStatus {
     Q_OBJECT
 public:
@@ -116,6 +119,8 @@ public:
     bool isHeldForAccountSwitch() const { return m_engine->isHeld(); }
     bool isMaintenancePaused() const { return m_maintenancePaused; }
     bool isSyncInProgress() const { return m_syncInProgress; }
+    // After an outage: the backend is asked whether it answers again, until it does or sync is switched off.
+    bool isAskingBackend() const;
 
 private:
     enum class Exchange { Full, Instant };
@@ -124,8 +129,10 @@ private:
     void onInstantDebounceElapsed();
     // Runs one exchange, then starts whatever was kept while it ran.
     QCoro::Task<> runExchange(Exchange kind);
-    QCoro::Task<bool> runFullSync(); // true when it ran and everything went through
-    QCoro::Task<> runInstantSync(QSet<QString> tables);
+    // Each exchange is one piece of work bound to the data generation in which it began (see BoundStore).
+    QCoro::Task<bool> runFullSync(BoundStore round); // true when it ran and everything went through
+    QCoro::Task<> runInstantSync(BoundStore round, QSet<QString> tables);
+    QCoro::Task<bool> isCloudSyncEnabled(BoundStore store); // off for work whose data has been cleared since
     // A failed instant sync: its tables wait for a refresh and run at once (401), or for a retry with backoff.
     QCoro::Task<> retryEdits(QSet<QString> tables, QString names, QString error, int status);
     void scheduleEditRetry();

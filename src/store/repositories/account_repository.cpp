@@ -1,6 +1,7 @@
 #include "store/repositories/account_repository.h"
 
 #include "core/clock.h"
+#include "core/data_generation.h"
 #include "store/database_schema.h"
 #include "store/savepoint.h"
 #include "store/sql.h"
@@ -46,6 +47,8 @@ void AccountRepository::clearAllData()
     cache().clear();
     for (const QString& id : DatabaseSchema::defaultCategoryIds())
         cache().addType(id);
+    // Done in the clearing job itself: work of the former data asked before it and run after it is refused.
+    dataGeneration().advance(clock().nowMs());
 }
 
 void AccountRepository::deleteAllSyncCheckpoints()

@@ -19,7 +19,7 @@ public:
     void setLocalAccount(const LocalAccount& account);
     // Empties every synced and sync-bookkeeping table, the in-app notifications, the dead letters of failed
     // uploads and the account the data belonged to, and re-creates the default categories; only the notification
-    // preferences stay (this device's).
+    // preferences stay (this device's). Starts the store's next data generation.
     void clearAllData();
     // Moves the usage events, activity blocks and AI reports of oldDeviceId to newDeviceId; an event of the old
     // device that the new one has too (same category, key and start) is dropped. The ids must differ.

@@ -25,6 +25,11 @@ const std::optional<QString>& StoreRepository::deviceId() const
     return m_store.m_currentDeviceId;
 }
 
+DataGeneration& StoreRepository::dataGeneration()
+{
+    return m_store.m_dataGeneration;
+}
+
 UsageTypeCache& StoreRepository::cache()
 {
     return m_store.m_cache;

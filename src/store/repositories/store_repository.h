@@ -8,6 +8,7 @@ namespace orvane {
 
 class ChangeRecorder;
 class Clock;
+class DataGeneration;
 class SqliteService;
 class UsageTypeCache;
 struct StoreDaos;
@@ -31,6 +32,7 @@ protected:
     UsageTypeCache& cache();
     ChangeRecorder& changes();
     bool isChineseLocale() const;
+    DataGeneration& dataGeneration();
 
 private:
     SqliteService& m_store;

@@ -27,9 +27,11 @@ QWidget* pickerFrame(const QString& title, QWidget* field, std::function<QVarian
     layout->setContentsMargins(20, 16, 20, 12);
     auto* heading = new QLabel(title, frame);
     heading->setObjectName(u"pickerTitle"_s);
+    Overlay::nameByTitle(*heading);
     setTextStyle(*heading, TextStyle::Heading);
     layout->addWidget(heading);
     field->setParent(frame);
+    frame->setFocusProxy(field); // the keys go to the field as the picker opens
     layout->addWidget(field, 1);
     auto* buttons = new QDialogButtonBox(frame);
     QPushButton* cancel = buttons->addButton(t(text::kCancel), QDialogButtonBox::RejectRole);

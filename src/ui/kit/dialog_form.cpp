@@ -43,7 +43,6 @@ void DialogForm::setTitle(const QString& title, IconName icon, ColorRole iconCol
 
 QLabel* DialogForm::addTitle(const QString& title, bool withIcon)
 {
-    setAccessibleName(title); // the dialog's name for screen readers
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
     QLabel* glyph = nullptr;
@@ -52,6 +51,7 @@ QLabel* DialogForm::addTitle(const QString& title, bool withIcon)
         row->addWidget(glyph);
     }
     auto* text = new ElidedLabel(title, this);
+    Overlay::nameByTitle(*text);
     text->setWholeTextTooltip(true);
     setTextStyle(*text, TextStyle::Title);
     text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

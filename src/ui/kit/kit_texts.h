@@ -15,5 +15,8 @@ constexpr Bi kUser{u"User", u"用户"};
 constexpr Bi kScrollLeft{u"Scroll left", u"向左滚动"};
 constexpr Bi kScrollRight{u"Scroll right", u"向右滚动"};
 constexpr Bi kAiNeedsAccount{u"AI features need an account", u"AI 功能需要登录账号"};
+constexpr Bi kCannotOpenPage{u"The page could not be opened", u"无法打开该页面"};
+constexpr Bi kCannotOpenFolder{u"Cannot open the folder", u"无法打开文件夹"};
+constexpr Bi kCopy{u"Copy", u"复制"};
 
 } // namespace orvane::text

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,6 +30,7 @@ constexpr const char* kClosesOverlays = "closesOverlays";
 constexpr const char* kStaysUsable = "staysUsableOverOverlays";
 constexpr const char* kBlockedByOverlay = "blockedByOverlay";
 constexpr const char* kSystemDialogs = "openSystemDialogs"; // on a window: how many dialogs of the system block it
+constexpr const char* kDialogTitle = "namesItsDialog";
 
 // The widgets marked to stay usable, so that what holds one is found without walking every widget of the window.
 std::vector<QPointer<QWidget>>& usableWidgets()
@@ -107,7 +109,18 @@ private:
     bool m_handle;
 };
 
-// The card is what a screen reader announces as the dialog, named by its content (a dialog form's title).
+// What a dialog is called: its title line, else what its content is called.
+QString dialogName(const QWidget& content)
+{
+    const QList<QLabel*> labels = content.findChildren<QLabel*>();
+    for (const QLabel* label : labels) {
+        if (label->property(kDialogTitle).toBool())
+            return label->text();
+    }
+    return content.accessibleName();
+}
+
+// The card is what a screen reader announces as the dialog, named by its content's title.
 class OverlayCardAccessible final : public QAccessibleWidget {
 public:
     explicit OverlayCardAccessible(QWidget* card) : QAccessibleWidget(card, QAccessible::Dialog) {}
@@ -116,7 +129,7 @@ public:
     {
         if (kind == QAccessible::Name) {
             if (const Overlay* overlay = qobject_cast<const Overlay*>(widget()->parent()); overlay && overlay->content())
-                return overlay->content()->accessibleName();
+                return dialogName(*overlay->content());
         }
         return QAccessibleWidget::text(kind);
     }
@@ -245,6 +258,11 @@ void Overlay::closeWith(QWidget& area)
     area.setProperty(kClosesOverlays, true);
 }
 
+void Overlay::nameByTitle(QLabel& title)
+{
+    title.setProperty(kDialogTitle, true);
+}
+
 void Overlay::staysUsable(QWidget& widget)
 {
     widget.setProperty(kStaysUsable, true);
@@ -310,7 +328,9 @@ void Overlay::place()
         const int width = qMin(qMax(m_options.maxWidth, m_content->minimumSizeHint().width()), area.width() - 2 * kMargin);
         const int wanted = m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : m_content->sizeHint().height();
         const int height = qMin(qMax(wanted, m_content->minimumSizeHint().height()), area.height() - 2 * kMargin);
-        m_card->setGeometry((area.width() - width) / 2, (area.height() - height) / 2, width, height);
+        const QPoint topLeft = m_options.corner ? *m_options.corner - pos()
+                                                : QPoint((area.width() - width) / 2, (area.height() - height) / 2);
+        m_card->setGeometry(QRect(topLeft, QSize(width, height)));
         return;
     }
     const int width = qMin(m_options.maxWidth > 0 ? m_options.maxWidth : area.width(), area.width());
@@ -337,8 +357,8 @@ bool Overlay::eventFilter(QObject* watched, QEvent* event)
 
 void Overlay::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), themeColor(ColorRole::Scrim));
+    if (m_options.scrim)
+        QPainter(this).fillRect(rect(), themeColor(ColorRole::Scrim));
 }
 
 void Overlay::mousePressEvent(QMouseEvent* event)

@@ -5,6 +5,10 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <optional>
+
+class QLabel;
+
 namespace orvane {
 
 namespace detail {
@@ -42,6 +46,9 @@ public:
         bool draggable = false;   // sheet only: a handle drags its height between the two limits
         double minHeight = 0.25;  // sheet height limits, as fractions of the window's height
         double maxHeight = 0.9;
+        // A dialog's card at that top left corner, in the window's coordinates; centred when none.
+        std::optional<QPoint> corner = std::nullopt;
+        bool scrim = true; // dims the window behind; without it the window shows as it is (a tap still dismisses)
     };
 
     // Opens over the context's window at once; the overlay takes the content.
@@ -52,6 +59,10 @@ public:
     static Overlay* containing(const QWidget* widget); // the overlay a content widget lives in, if any
     // Overlays opened from inside `area` close when it is hidden or deleted.
     static void closeWith(QWidget& area);
+    // Marks the label that shows a dialog's or a sheet's title: screen readers announce the overlay as a dialog
+    // named by what the label reads, now and after a relabel. A content without a title line names the dialog by
+    // its own accessible name (a calendar, a menu).
+    static void nameByTitle(QLabel& title);
     // A widget of the window that overlays never disable, with all it holds: a transient message that shows above
     // them, the window's own buttons in the title bar the application draws. What holds it stays enabled while
     // the rest of what that holds is disabled. A dialog of the system disables it too.

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "ui/kit/kit_texts.h"
+
 #include <QString>
 #include <QUrl>
+
+class QWidget;
 
 namespace orvane {
 
@@ -21,6 +25,15 @@ public:
     static bool isAllowedUrl(const QUrl& url);       // https: with a host
     static bool isAllowedFolder(const QString& path); // an absolute path of an existing folder
 };
+
+// Opens an address or a folder that the user asked for; where the desktop cannot (no browser, say), a message on the
+// context's window says so (`failure`) and shows the address or folder, with a button that copies it. An address
+// the opener refuses (not https) only goes to the log. True when it opened.
+//
+//     if (openUrlOrSay(*this, m_opener, url, text::kCannotOpenPage))
+//         close();
+bool openUrlOrSay(QWidget& context, UrlOpener& opener, const QUrl& url, const Bi& failure = text::kCannotOpenPage);
+bool openFolderOrSay(QWidget& context, UrlOpener& opener, const QString& folder);
 
 // The real one: QDesktopServices, never a shell.
 class DesktopUrlOpener final : public UrlOpener {

@@ -95,6 +95,7 @@ AppUpdateDialog::AppUpdateDialog(QString url, QString version, Actions actions, 
     icon->setFixedSize(48, 48);
     auto* title = new QLabel(t(kUpdateTitle), this);
     setTextStyle(*title, TextStyle::Title);
+    Overlay::nameByTitle(*title);
     title->setAlignment(Qt::AlignCenter);
 
     m_message->setObjectName(u"updateMessage"_s);
@@ -186,8 +187,10 @@ void AppUpdateDialog::openReleasePage()
         fail(e);
         return;
     }
-    openHttpsLink(m_url, m_actions.openLink ? *m_actions.openLink : DesktopUrlOpener::instance());
-    close();
+    // Where no browser opens, the dialog stays, and a message shows the address to copy.
+    if (openHttpsLink(*this, m_url, m_actions.openLink ? *m_actions.openLink : DesktopUrlOpener::instance(),
+                      text::kCannotOpenDownloadPage))
+        close();
 }
 
 void AppUpdateDialog::fail(const std::exception& e)

@@ -3,9 +3,9 @@
 #include "analysis/transfer/store_recovery.h"
 #include "core/app_log_service.h"
 #include "store/database_worker.h"
+#include "ui/notices/store_file_texts.h"
 #include "ui/text/bi.h"
 
-#include <QDir>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,38 +23,9 @@ constexpr Bi kDamaged{u"The database file is damaged: part of your data cannot b
                       u"直到新建文件为止。新建文件后，也可以在设置中导入以前的导出文件。"};
 constexpr Bi kStartNew{u"Start a new file from what can be read", u"用可读取的数据新建文件"};
 
-QString startedText(const StoreRecovery& done)
-{
-    const QString aside = QDir::toNativeSeparators(done.damagedPath);
-    const QString exported = QDir::toNativeSeparators(done.readable.path);
-    const QString count = QString::number(done.imported.totalCount());
-    QString text = isZh() ? u"已新建数据库文件，导入了 %1 条记录。损坏的文件保留在 %2；读取到的数据在 %3。"_s.arg(
-                                count, aside, exported)
-                          : u"A new database file was started with %1 records. The damaged file is kept at %2; "
-                            u"what could be read is in %3."_s.arg(count, aside, exported);
-    if (!done.readable.unreadableTables.isEmpty()) {
-        const QString tables = done.readable.unreadableTables.join(u", "_s);
-        text += isZh() ? u" 以下表只读取到一部分：%1。"_s.arg(tables)
-                       : u" These tables could be read only in part: %1."_s.arg(tables);
-    }
-    return text;
-}
-
 QString failedText(const QString& error)
 {
-    return isZh() ? u"无法新建文件，数据未被改动：%1"_s.arg(error)
-                  : u"A new file could not be started; nothing was changed: %1"_s.arg(error);
-}
-
-QString putBackText(const QString& why)
-{
-    if (why.isEmpty())
-        return isZh() ? u"无法用保留的导出文件新建数据库文件，损坏的文件已放回原处。"_s
-                      : u"A new database file could not be made from the kept export, so the damaged file is back "
-                        u"in place."_s;
-    return isZh() ? u"无法用保留的导出文件新建数据库文件，损坏的文件已放回原处：%1"_s.arg(why)
-                  : u"A new database file could not be made from the kept export, so the damaged file is back in "
-                    u"place: %1"_s.arg(why);
+    return isZh() ? u"无法新建文件：%1"_s.arg(error) : u"A new file could not be started: %1"_s.arg(error);
 }
 } // namespace
 
@@ -78,7 +49,7 @@ DamagedStoreBar::DamagedStoreBar(DatabaseWorker& store, const Clock& clock, QWid
         if (damaged)
             m_outcome = {};
         retranslate();
-        setVisible(damaged || m_outcome);
+        setVisible(damaged || m_outcome || m_notice);
     });
     setVisible(store.isDamaged());
 }
@@ -92,18 +63,27 @@ void DamagedStoreBar::changeEvent(QEvent* event)
 
 void DamagedStoreBar::showLeftNewFile(const LeftNewFile& left)
 {
-    if (left.finished)
-        m_outcome = [done = *left.finished] { return startedText(done); };
-    m_putBack = left.putBack;
+    const QString storePath = m_store.databasePath();
+    if (left.outcome == LeftNewFile::Outcome::Finished)
+        m_outcome = [done = left.recovery, storePath] { return store_file_texts::newFileStarted(done, storePath); };
+    m_notice = {};
+    if (left.outcome == LeftNewFile::Outcome::PutBack || left.outcome == LeftNewFile::Outcome::Unfinished)
+        m_notice = [left, storePath, exports = m_exportsFolder] {
+            return store_file_texts::leftNewFileNotice(left, storePath, exports);
+        };
     retranslate();
-    setVisible(m_store.isDamaged() || m_outcome);
+    setVisible(m_store.isDamaged() || m_outcome || m_notice);
 }
 
 void DamagedStoreBar::retranslate()
 {
-    QString message = m_outcome ? m_outcome() : t(kDamaged);
-    if (!m_outcome && m_putBack)
-        message += u'\n' + putBackText(*m_putBack);
+    QString message;
+    if (m_outcome)
+        message = m_outcome();
+    else if (m_store.isDamaged())
+        message = t(kDamaged);
+    if (!m_outcome && m_notice)
+        message += (message.isEmpty() ? QString() : u"\n"_s) + m_notice();
     m_message->setText(message);
     m_startNew->setText(t(kStartNew));
     m_startNew->setVisible(m_store.isDamaged());
@@ -114,20 +94,24 @@ QCoro::Task<> DamagedStoreBar::startNewFile()
     QPointer self(this);
     m_startNew->setEnabled(false);
     StartNewFile job{&m_clock, m_exportsFolder};
+    const QString storePath = m_store.databasePath();
     std::function<QString()> outcome;
     try {
         const StoreRecovery done = co_await m_store.run(std::move(job));
-        outcome = [done] { return startedText(done); };
+        outcome = [done, storePath] { return store_file_texts::newFileStarted(done, storePath); };
     } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what());
         AppLogService::logSystem(u"New database could not be started"_s, {{u"error"_s, error}});
-        outcome = [error] { return failedText(error); };
+        if (const auto* failure = dynamic_cast<const NewFileFailed*>(&e))
+            outcome = [failure = *failure, storePath] { return store_file_texts::newFileFailed(failure, storePath); };
+        else
+            outcome = [error] { return failedText(error); };
     }
     if (!self)
         co_return;
     m_startNew->setEnabled(true);
     m_outcome = outcome;
-    m_putBack.reset();
+    m_notice = {};
     retranslate();
     setVisible(true);
 }

@@ -5,7 +5,6 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
-#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -18,9 +17,9 @@ struct LeftNewFile;
 
 // The message that the database file is damaged. It shows while the store no longer writes into the file
 // (tracked activity waits in the spool meanwhile), and offers the way out: a new file started from what can
-// still be read, with the damaged file kept aside. Once that is done it says where everything went; so it does
-// for a new file that a start finished after a process ended while making it, or it says why the damaged file
-// came back instead.
+// still be read, with the damaged file kept aside. Once that is done, or has failed, it says where everything
+// went; so it does for a new file under way when a process ended, which a start finished, found finished, gave
+// up for the damaged file (saying why), or could not finish (saying where to find the files).
 class DamagedStoreBar final : public QFrame {
     Q_OBJECT
 public:
@@ -46,7 +45,7 @@ private:
     QPushButton* m_startNew;
     QString m_exportsFolder;
     std::function<QString()> m_outcome; // what the last attempt did, shown in place of the warning
-    std::optional<QString> m_putBack;   // why the damaged file came back, shown with the warning
+    std::function<QString()> m_notice;  // what the start did instead of a new file, shown with the warning
 };
 
 } // namespace orvane

@@ -161,7 +161,7 @@ QWidget* NoticeBanner::makeItem(const Notice& notice)
     const std::optional<QString> url = notice.actionUrl;
     std::function<void()> open;
     if (url && !url->isEmpty())
-        open = [this, address = *url] { openHttpsLink(address, m_opener); };
+        open = [this, address = *url] { openHttpsLink(*this, address, m_opener); };
 
     auto* item = new BannerItem(open, this);
     item->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);

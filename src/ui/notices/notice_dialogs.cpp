@@ -63,6 +63,7 @@ ForcedUpgradeDialog::ForcedUpgradeDialog(Notice notice, UrlOpener& opener, QWidg
 
     auto* title = plainLabel(m_notice.title, this, {.wrap = true, .objectName = u"forcedUpgradeTitle"_s});
     setTextStyle(*title, TextStyle::Title);
+    Overlay::nameByTitle(*title);
     title->setAlignment(Qt::AlignCenter);
     auto* body = plainLabel(m_notice.body, this, {.wrap = true, .objectName = u"forcedUpgradeBody"_s});
     body->setAlignment(Qt::AlignCenter);
@@ -85,7 +86,7 @@ ForcedUpgradeDialog::ForcedUpgradeDialog(Notice notice, UrlOpener& opener, QWidg
             QIcon(renderIcon(IconName::Download, themeColor(ColorRole::OnAccent), 18, devicePixelRatioF())));
         action->setCursor(Qt::PointingHandCursor);
         connect(action, &QPushButton::clicked, this,
-                [this] { openHttpsLink(*m_notice.actionUrl, m_opener); });
+                [this] { openHttpsLink(*this, *m_notice.actionUrl, m_opener, text::kCannotOpenDownloadPage); });
         layout->addWidget(action, 0, Qt::AlignHCenter);
     } else {
         auto* hint = plainLabel(t(kUpdateFromStore), this, {.wrap = true, .objectName = u"forcedUpgradeHint"_s});
@@ -108,7 +109,8 @@ WhatsNewDialog::WhatsNewDialog(Notice notice, std::function<void()> onDismiss, U
       m_notice(std::move(notice)),
       m_onDismiss(std::move(onDismiss)),
       m_image(new QLabel(this)),
-      m_body(new SafeMarkdownView([&opener](const QUrl& url) { openHttpsLink(url.toString(), opener); }, this))
+      m_body(new SafeMarkdownView([this, &opener](const QUrl& url) { openHttpsLink(*this, url.toString(), opener); },
+                                  this))
 {
     setObjectName(u"whatsNewDialog"_s);
 
@@ -117,6 +119,7 @@ WhatsNewDialog::WhatsNewDialog(Notice notice, std::function<void()> onDismiss, U
     titleRow->addWidget(iconLabel(IconName::AutoAwesome, themeColor(ColorRole::Accent), 24, this));
     auto* title = plainLabel(m_notice.title, this, {.wrap = true, .objectName = u"whatsNewTitle"_s});
     setTextStyle(*title, TextStyle::Title);
+    Overlay::nameByTitle(*title);
     titleRow->addWidget(title, 1);
 
     m_image->setObjectName(u"whatsNewImage"_s);

@@ -6,12 +6,12 @@
 
 namespace orvane {
 
-bool openHttpsLink(const QString& address, UrlOpener& opener)
+bool openHttpsLink(QWidget& context, const QString& address, UrlOpener& opener, const Bi& failure)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
     if (!UrlOpener::isAllowedUrl(url))
         return false;
-    return opener.openUrl(url);
+    return openUrlOrSay(context, opener, url, failure);
 }
 
 } // namespace orvane

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "ui/kit/kit_texts.h"
+
 #include <QString>
+
+class QWidget;
 
 namespace orvane {
 
 class UrlOpener;
 
 // Opens an address from outside (a notice's action, an update page) only when it is https with a host;
-// anything else does nothing. True when it was handed to the opener.
-bool openHttpsLink(const QString& address, UrlOpener& opener);
+// anything else does nothing. Where the desktop cannot open it, the context's window says so (`failure`) and
+// shows the address to copy. True when it opened.
+bool openHttpsLink(QWidget& context, const QString& address, UrlOpener& opener,
+                   const Bi& failure = text::kCannotOpenPage);
 
 } // namespace orvane

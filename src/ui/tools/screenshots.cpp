@@ -477,7 +477,7 @@ int main(int argc, char* argv[])
     NoForeground foreground;
     NoIdle idle;
     NoEnforcer enforcer;
-    UsageAggregator aggregator(foreground, idle, clock, u"linux-shots"_s, u"desk"_s, {});
+    UsageAggregator aggregator(foreground, idle, clock, worker.dataGeneration(), u"linux-shots"_s, u"desk"_s, {});
     UsagePersistor persistor(worker, clock, scratch.filePath(u"spool"_s));
     AppContext context(clock, worker, aggregator, persistor, u"linux-shots"_s, enforcer, bus);
     ShownSyncStatus syncStatus;

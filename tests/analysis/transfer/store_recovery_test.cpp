@@ -153,14 +153,18 @@ TEST_F(StoreRecoveryTest, NothingChangesWhenTheExportCannotBeWritten)
     blocker.close();
 
     const QString exports = blocker.fileName() + u"/exports"_s;
-    EXPECT_ANY_THROW(store.wait([this, exports](SqliteService& s) { startNewFileFromReadable(s, m_clock, exports); }));
+    EXPECT_THROW(store.wait([this, exports](SqliteService& s) { startNewFileFromReadable(s, m_clock, exports); }),
+                 NewFileFailed);
     QCoreApplication::processEvents();
     EXPECT_TRUE(store.isDamaged());
     EXPECT_EQ(fileBytes(path), damaged);
+    EXPECT_FALSE(leftoversOfTheStart(dataPath()));
 }
 
 // A kill at each step, the renames of the damaged file's three files included; each start after one runs as the
 // folder was left, and again with an empty file that another program made at the store's path while it was free.
+// A start after a kill before the damaged file moved removes the export of that try, which nobody was told of: those
+// start last, since the others are finished from it.
 TEST_F(StoreRecoveryTest, AStartAfterAKillAtAnyStepShowsTheHistoryOrTheDamagedFileNeverAnEmptyStore_Large)
 {
     const QString path = makeDamagedDatabase(dataPath(), m_clock, 6000, 300);
@@ -178,27 +182,36 @@ TEST_F(StoreRecoveryTest, AStartAfterAKillAtAnyStepShowsTheHistoryOrTheDamagedFi
     ASSERT_GT(recovered, 0);
     const auto reachedSteps = killedAt | std::views::keys;
     EXPECT_EQ(std::vector(reachedSteps.begin(), reachedSteps.end()),
-              (std::vector{NewFileStep::NoteWritten, NewFileStep::FileMoved, NewFileStep::FileMoved,
-                           NewFileStep::FileMoved, NewFileStep::FileSetAside, NewFileStep::Filling,
-                           NewFileStep::InPlace}));
+              (std::vector{NewFileStep::ExportNamed, NewFileStep::Exported, NewFileStep::NoteWritten,
+                           NewFileStep::FileMoved, NewFileStep::FileMoved, NewFileStep::FileMoved,
+                           NewFileStep::FileSetAside, NewFileStep::Filling, NewFileStep::InPlace}));
 
     const QString asideName = QFileInfo(done.damagedPath).fileName();
-    for (const auto& [step, folder] : withEmptyFileAtThePath(killedAt)) {
+    const auto beforeMove = [](NewFileStep step) {
+        return step == NewFileStep::ExportNamed || step == NewFileStep::Exported || step == NewFileStep::NoteWritten;
+    };
+    KillPoints starts = withEmptyFileAtThePath(killedAt);
+    std::ranges::stable_partition(starts, [&](const auto& point) { return !beforeMove(point.first); });
+    for (const auto& [step, folder] : starts) {
         SCOPED_TRACE(folder.toStdString());
         DatabaseWorker next(m_clock, m_bus, StoreOptions{folder});
         const LeftNewFile left = startIn(next);
-        EXPECT_FALSE(left.putBack);
-        if (step == NewFileStep::NoteWritten) {
+        if (beforeMove(step)) {
             EXPECT_TRUE(next.isDamaged()) << "the damaged file shows as damaged again";
             EXPECT_EQ(fileBytes(folder + u"/timetracker.db"_s), damaged);
-            EXPECT_FALSE(left.finished);
+            EXPECT_EQ(left.outcome, LeftNewFile::Outcome::None);
+            EXPECT_FALSE(QFile::exists(done.readable.path)) << "the export of a try nobody was told of is left";
         } else {
             EXPECT_FALSE(next.isDamaged());
             EXPECT_EQ(eventCount(next), recovered) << "the new file has what could be read";
             EXPECT_EQ(fileBytes(folder + u'/' + asideName), damaged);
             EXPECT_EQ(fileBytes(folder + u'/' + asideName + u"-wal"_s), damagedLog) << "its last commits";
             EXPECT_EQ(filesAside(folder), (QStringList{asideName, asideName + u"-shm"_s, asideName + u"-wal"_s}));
-            EXPECT_EQ(left.finished.has_value(), step != NewFileStep::InPlace) << "finished at this start";
+            EXPECT_EQ(left.outcome, LeftNewFile::Outcome::Finished) << "finished at this start, or found finished";
+            EXPECT_EQ(left.recovery.damagedPath, folder + u'/' + asideName);
+            EXPECT_EQ(left.recovery.readable.path, done.readable.path);
+            EXPECT_EQ(left.recovery.readable.unreadableTables, done.readable.unreadableTables);
+            EXPECT_EQ(left.recovery.imported.counts.value(u"usage_events"_s), recovered);
         }
         EXPECT_FALSE(leftoversOfTheStart(folder));
     }
@@ -223,7 +236,8 @@ TEST_F(StoreRecoveryTest, AKillWhileTheDamagedFileGoesBackLosesNoneOfIt_Large)
         }
         return exportGone;
     });
-    EXPECT_ANY_THROW(store.wait([&](SqliteService& s) { startNewFileFromReadable(s, m_clock, exports, record); }));
+    EXPECT_THROW(store.wait([&](SqliteService& s) { startNewFileFromReadable(s, m_clock, exports, record); }),
+                 NewFileFailed);
     QCoreApplication::processEvents();
     EXPECT_TRUE(exportGone);
     EXPECT_TRUE(store.isDamaged());
@@ -245,9 +259,8 @@ TEST_F(StoreRecoveryTest, AKillWhileTheDamagedFileGoesBackLosesNoneOfIt_Large)
         EXPECT_EQ(fileBytes(folder + u"/timetracker.db-wal"_s), damagedLog) << "its last commits are back";
         EXPECT_EQ(filesAside(folder), QStringList());
         EXPECT_FALSE(leftoversOfTheStart(folder));
-        EXPECT_FALSE(left.finished);
-        ASSERT_TRUE(left.putBack);
-        EXPECT_FALSE(left.putBack->isEmpty()) << "the start says why";
+        EXPECT_EQ(left.outcome, LeftNewFile::Outcome::PutBack);
+        EXPECT_FALSE(left.why.isEmpty()) << "the start says why";
     }
 }
 

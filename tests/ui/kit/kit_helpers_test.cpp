@@ -1,8 +1,13 @@
+#include "ui/language_guard.h"
+#include "support/recording_url_opener.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/ring_painter.h"
+#include "ui/kit/snack_bar.h"
 #include "ui/kit/url_opener.h"
 #include "ui/kit/usage_type_color.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -67,6 +72,38 @@ TEST(UrlOpenerRules, OpensOnlyHttpsAddressesAndExistingLocalFolders)
     DesktopUrlOpener opener;
     EXPECT_FALSE(opener.openUrl(QUrl(u"file:///etc"_s)));
     EXPECT_FALSE(opener.openFolder(file));
+}
+
+// A page, a report's link or a saved file's folder that the desktop does not open is said on the window with what
+// could not be opened, to copy; an address that is not https is only refused.
+TEST(UrlOpenerRules, WhatTheDesktopDoesNotOpenIsSaidWithTheAddressToCopy)
+{
+    test::LanguageGuard english(Language::English);
+    QTemporaryDir dir;
+    QWidget window;
+    window.show();
+    test::RecordingUrlOpener opener;
+    const auto said = [&window] {
+        const SnackMessage* message = SnackBar::of(&window).current();
+        const QString text = message ? message->text : QString();
+        if (message)
+            message->action();
+        SnackBar::of(&window).dismiss();
+        return text;
+    };
+    EXPECT_TRUE(openUrlOrSay(window, opener, QUrl(u"https://example.com/a"_s)));
+    EXPECT_TRUE(openFolderOrSay(window, opener, dir.path()));
+    EXPECT_EQ(said(), QString());
+
+    opener.desktopOpens = false;
+    EXPECT_FALSE(openUrlOrSay(window, opener, QUrl(u"http://example.com/a"_s)));
+    EXPECT_EQ(said(), QString());
+    EXPECT_FALSE(openUrlOrSay(window, opener, QUrl(u"https://example.com/a"_s)));
+    EXPECT_EQ(said(), u"The page could not be opened: https://example.com/a"_s);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"https://example.com/a"_s);
+    EXPECT_FALSE(openFolderOrSay(window, opener, dir.path()));
+    EXPECT_EQ(said(), u"Cannot open the folder: "_s + dir.path());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), dir.path());
 }
 
 TEST(FlowLayoutTest, WrapsOntoNewRowsAndReportsTheirHeight)

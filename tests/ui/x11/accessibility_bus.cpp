@@ -1,7 +1,7 @@
 #include "accessibility_bus.h"
 
 #include <QAccessible>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QProcess>
 #include <QTest>
 
@@ -46,6 +46,20 @@ bool runsOnAccessibilityBus()
                         && output.contains("[  PASSED  ] 1 test."); // the filter found the test
     EXPECT_TRUE(passed) << "the run on the accessibility bus failed:\n" << output.toStdString();
     return false;
+}
+
+QAccessibleInterface* nodeFromTheApplication(const QObject* target)
+{
+    QList<QAccessibleInterface*> queue{QAccessible::queryAccessibleInterface(qApp)};
+    while (!queue.isEmpty()) {
+        QAccessibleInterface* node = queue.takeFirst();
+        if (node->object() == target)
+            return node;
+        for (int i = 0; i < node->childCount(); ++i)
+            if (QAccessibleInterface* child = node->child(i))
+                queue.append(child);
+    }
+    return nullptr;
 }
 
 } // namespace orvane::test

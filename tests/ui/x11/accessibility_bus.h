@@ -1,5 +1,8 @@
 #pragma once
 
+class QAccessibleInterface;
+class QObject;
+
 namespace orvane::test {
 
 // Lets the current test run as on a desktop with a screen reader connected, where Qt builds a widget's accessible
@@ -10,5 +13,9 @@ namespace orvane::test {
 //     if (!test::runsOnAccessibilityBus())
 //         return;
 bool runsOnAccessibilityBus();
+
+// The node of `target` as a screen reader finds it: down from the application's node. Null where that walk does
+// not reach it.
+QAccessibleInterface* nodeFromTheApplication(const QObject* target);
 
 } // namespace orvane::test

@@ -6,6 +6,7 @@
 #include "store/database_worker.h"
 #include "store/queries/goals_query.h"
 #include "ui/kit/busy_spinner.h"
+#include "ui/kit/overlay.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/pages/goals/goal_card.h"
 #include "ui/pages/goals/goal_logic.h"
@@ -238,6 +239,7 @@ GoalHistoryView::GoalHistoryView(DatabaseWorker& store, const Clock& clock, Goal
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     setTextStyle(*title, TextStyle::Heading);
+    Overlay::nameByTitle(*title);
     layout->addWidget(title);
 
     auto* figures = new QHBoxLayout;

@@ -74,7 +74,6 @@ GoalDetailSheet::GoalDetailSheet(DatabaseWorker& store, const Clock& clock, Goal
     : QWidget(parent), m_store(store), m_clock(clock), m_goals(goals), m_goal(std::move(goal))
 {
     setObjectName(u"goalDetail"_s);
-    setAccessibleName(m_goal.title); // the sheet's name
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 8, 20, 20);
     layout->setSpacing(14);
@@ -86,6 +85,7 @@ GoalDetailSheet::GoalDetailSheet(DatabaseWorker& store, const Clock& clock, Goal
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     setTextStyle(*title, TextStyle::Heading);
+    Overlay::nameByTitle(*title);
     head->addWidget(title, 1);
     layout->addLayout(head);
     if (m_goal.description && !m_goal.description->isEmpty()) {
@@ -208,6 +208,7 @@ GoalTemplateSheet::GoalTemplateSheet(DatabaseWorker& store, const Clock& clock, 
     layout->setSpacing(10);
     auto* title = new QLabel(t(text::kGoalTemplates), this);
     setTextStyle(*title, TextStyle::Heading);
+    Overlay::nameByTitle(*title);
     layout->addWidget(title);
     auto* subtitle = new QLabel(t(text::kTemplatesSubtitle), this);
     setTone(*subtitle, ColorRole::TextMuted);

@@ -2,6 +2,7 @@
 
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/kit_texts.h"
+#include "ui/kit/overlay.h"
 #include "ui/kit/pill.h"
 #include "ui/pages/goals/goal_logic.h"
 #include "ui/pages/goals/goal_texts.h"
@@ -88,7 +89,9 @@ QWidget* analyzingCard()
     row->setContentsMargins(24, 20, 24, 20);
     row->setSpacing(14);
     row->addWidget(new BusySpinner(20, card));
-    row->addWidget(new QLabel(t(text::kAnalyzing), card), 1);
+    auto* message = new QLabel(t(text::kAnalyzing), card);
+    Overlay::nameByTitle(*message);
+    row->addWidget(message, 1);
     return card;
 }
 

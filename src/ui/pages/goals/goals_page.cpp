@@ -226,6 +226,7 @@ void GoalsPage::build()
     const ThemeColors& c = AppStyle::colors(*this);
     auto* title = new QLabel(t(text::kGoalsTitle), this);
     setTextStyle(*title, TextStyle::Title);
+    Overlay::nameByTitle(*title); // the sheet's name where Home shows the page in one
     auto* suggest = new IconButton(IconName::AutoAwesome, 20, t(text::kAiSuggestions), this);
     suggest->setObjectName(u"aiSuggestionsButton"_s);
     suggest->setVisible(bool(m_suggestions));

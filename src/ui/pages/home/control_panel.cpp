@@ -11,6 +11,7 @@
 #include "ui/pages/home/home_data_state.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/virtual_row_list.h"
+#include "ui/kit/window_width_sizes.h"
 #include "ui/pages/home/home_icons.h"
 #include "ui/pages/home/home_layout.h"
 #include "ui/pages/home/home_narrow_views.h"
@@ -19,7 +20,6 @@
 #include "ui/pages/home/task_action_card.h"
 #include "ui/style/app_style.h"
 #include "ui/style/icons.h"
-#include "ui/style/layout_scale.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
 #include "ui/style/typography.h"
@@ -55,6 +55,7 @@ QWidget* completionQuestion(const QString& title)
     layout->setSpacing(16);
     auto* heading = plainLabel(t(text::kCompleteTaskTitle), content);
     setTextStyle(*heading, TextStyle::Title);
+    Overlay::nameByTitle(*heading);
     layout->addWidget(heading);
     auto* question = plainLabel(text::completeQuestion(title), content);
     question->setWordWrap(true);
@@ -179,6 +180,10 @@ ControlPanel::ControlPanel(HomeDataState& state, const Clock& clock, WidgetFacto
           m_todoStack))
 {
     setObjectName(u"controlPanel"_s);
+    followWindowWidth(*this, [this](const LayoutScale& scale) {
+        const int margin = qRound(scale.scale(16));
+        m_layout->setContentsMargins(margin, margin, margin, margin);
+    });
     m_layout->setSpacing(12);
     m_top->setContentsMargins(0, 0, 0, 0);
     m_top->setSpacing(12);
@@ -255,8 +260,6 @@ void ControlPanel::render()
 {
     if (!m_data)
         return;
-    const int margin = qRound(LayoutScale::of(*this).scale(16));
-    m_layout->setContentsMargins(margin, margin, margin, margin);
     m_summary->setSummary(m_data->summary);
     if (m_makeGoalStrip && !m_goalStrip) {
         m_goalStrip = m_makeGoalStrip(this); // made once: it watches its own providers

@@ -250,26 +250,20 @@ void HomePage::openCalendar()
     const HomeData* data = m_state->heldData();
     if (!data)
         return;
-    auto* popup = new QFrame(this, Qt::Popup);
-    popup->setObjectName(u"homeCalendarPopup"_s);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(popup);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // A named window that takes the focus on the shown day, so that screen readers enter it and read the days.
-    popup->setWindowTitle(t(text::kCalendar));
-    popup->setAccessibleName(t(text::kCalendar));
-    QPointer<QFrame> guard(popup);
-    auto* calendar = new MiniCalendar(m_context.clock, data->date, [this, guard](const QDateTime& day) {
-        spawn(m_state->updateDate(day), u"homeCalendarDay"_s);
-        if (guard)
-            guard->close();
-    }, popup);
-    layout->addWidget(calendar);
-    popup->move(window()->mapToGlobal(QPoint(20, 100)));
-    popup->show();
+    // An in-window dialog over a clear barrier, so that screen readers find it in the window, named, with the
+    // focus on the shown day; a tap outside or Esc closes it.
+    auto* calendar = new MiniCalendar(m_context.clock, data->date, [self = QPointer(this)](const QDateTime& day) {
+        if (!self)
+            return;
+        spawn(self->m_state->updateDate(day), u"homeCalendarDay"_s);
+        if (self->m_calendar)
+            self->m_calendar->finish();
+    });
+    calendar->setAccessibleName(t(text::kCalendar));
+    m_calendar = Overlay::open(this, calendar,
+                               {.maxWidth = MiniCalendar::kWidth, .corner = QPoint(20, 100), .scrim = false});
     if (QPushButton* shownDay = calendar->dayButton(data->date.date().day()))
-        shownDay->setFocus(Qt::PopupFocusReason);
-    m_calendar = popup;
+        shownDay->setFocus(Qt::OtherFocusReason);
 }
 
 void HomePage::toggleTracking()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/overlay.h"
 #include "ui/pages/home/home_context.h"
 
 #include <QPointer>
@@ -42,7 +43,7 @@ public:
     GenericTimeline* timeline() const { return m_timeline; }
     ControlPanel* controlPanel() const { return m_wide ? m_panel : nullptr; }
     HomeTopBar* topBar() const { return m_wide ? m_topBar : nullptr; }
-    QWidget* calendarPopup() const { return m_calendar; }
+    Overlay* calendarPopup() const { return m_calendar; }
 
     // What the day arrows do: one calendar day from the day shown.
     void stepDay(int days);
@@ -88,7 +89,7 @@ private:
     home::RunningTaskMini* m_runningMini = nullptr;
     home::ContextBar* m_contextBar = nullptr;
     AiInsightsCard* m_aiCard = nullptr;
-    QPointer<QWidget> m_calendar;
+    QPointer<Overlay> m_calendar;
     bool m_wide = false;
     bool m_shown = false; // a layout is shown
     int m_headerWidth = -1; // the width the narrow date was chosen for

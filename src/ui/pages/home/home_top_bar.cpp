@@ -1,11 +1,11 @@
 #include "ui/pages/home/home_top_bar.h"
 
+#include "ui/kit/window_width_sizes.h"
 #include "ui/pages/home/home_icons.h"
 #include "ui/pages/home/home_layout.h"
 #include "ui/pages/home/home_texts.h"
 #include "ui/pages/home/home_tracks.h"
 #include "ui/style/app_style.h"
-#include "ui/style/layout_scale.h"
 #include "ui/style/theme_colors.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/themed_style_sheet.h"
@@ -40,13 +40,13 @@ HomeTopBar::HomeTopBar(Actions actions, QWidget* parent) : QWidget(parent), m_ac
 {
     setObjectName(u"homeTopBar"_s);
     setAttribute(Qt::WA_StyledBackground);
-    const LayoutScale layout = LayoutScale::of(*this);
-    setFixedHeight(qRound(layout.scale(56, 50, 64)));
-    const int padding = qRound(layout.scale(24));
-
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(padding, 0, padding, 0);
     row->setSpacing(4);
+    followWindowWidth(*this, [this, row](const LayoutScale& scale) {
+        setFixedHeight(qRound(scale.scale(56, 50, 64)));
+        const int padding = qRound(scale.scale(24));
+        row->setContentsMargins(padding, 0, padding, 0);
+    });
     m_previous = dayArrowButton(false, this);
     m_next = dayArrowButton(true, this);
     m_date = new QPushButton(this);

@@ -190,17 +190,13 @@ void DayInsightsView::buildWide()
 {
     m_wideBody = new QWidget(this);
     auto* column = new QVBoxLayout(m_wideBody);
-    const int s = qRound(LayoutScale::of(*this).scale(12, 8, 16));
-    column->setContentsMargins(s, s, s, s);
-    column->setSpacing(s);
     m_wideTimelineCard = new TimelineCard(m_wideBody);
     column->addWidget(m_wideTimelineCard, 18);
     m_softwareChart = chart(m_state.clock(), {});
     m_taskChart = chart(m_state.clock(), {});
     m_wideLists = makeLists();
-    const auto row = [s, column](std::initializer_list<QWidget*> cards) {
+    const auto row = [column](std::initializer_list<QWidget*> cards) {
         auto* line = new QHBoxLayout;
-        line->setSpacing(s);
         for (QWidget* card : cards)
             line->addWidget(card, 1);
         column->addLayout(line, 41);
@@ -209,6 +205,7 @@ void DayInsightsView::buildWide()
          new BentoCard(kSpecificApps, m_wideLists.apps)});
     row({new BentoCard(kTaskDistribution, m_taskChart), new BentoCard(kTodoCategory, m_wideLists.categories),
          new BentoCard(kTodoItems, m_wideLists.tasks)});
+    insightsui::spaceBentoGrid(*m_wideBody, *column);
     m_stack->addWidget(m_wideBody);
 }
 

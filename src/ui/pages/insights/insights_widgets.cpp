@@ -12,6 +12,7 @@
 #include "ui/kit/centred_message.h"
 #include "ui/kit/choosable.h"
 #include "ui/kit/virtual_row_list.h"
+#include "ui/kit/window_width_sizes.h"
 #include "ui/style/typography.h"
 
 #include <QHBoxLayout>
@@ -208,11 +209,12 @@ QPixmap glyph(Glyph which, const QColor& color, int size)
 BentoCard::BentoCard(Bi title, QWidget* child, bool compact, QWidget* parent)
     : QFrame(parent), m_titleText(title), m_title(new QLabel(t(title).toUpper(), this)), m_child(child)
 {
-    const LayoutScale scale = LayoutScale::of(*this);
-    const int margin = qRound(scale.scale(20, 12, 24));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(margin, margin, margin, margin);
-    layout->setSpacing(qRound(scale.scale(16)));
+    followWindowWidth(*this, [layout](const LayoutScale& scale) {
+        const int margin = qRound(scale.scale(20, 12, 24));
+        layout->setContentsMargins(margin, margin, margin, margin);
+        layout->setSpacing(qRound(scale.scale(16)));
+    });
     m_title->setTextFormat(Qt::PlainText);
     QFont font = textStyleFont(m_title->font(), TextStyle::Small);
     font.setWeight(QFont::DemiBold);
@@ -227,6 +229,19 @@ BentoCard::BentoCard(Bi title, QWidget* child, bool compact, QWidget* parent)
     if (!compact)
         child->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setSizePolicy(QSizePolicy::Expanding, compact ? QSizePolicy::Maximum : QSizePolicy::Expanding);
+}
+
+void spaceBentoGrid(QWidget& body, QVBoxLayout& rows)
+{
+    followWindowWidth(body, [&rows](const LayoutScale& scale) {
+        const int gap = qRound(scale.scale(12, 8, 16));
+        rows.setContentsMargins(gap, gap, gap, gap);
+        rows.setSpacing(gap);
+        for (int i = 0; i < rows.count(); ++i) {
+            if (QLayout* row = rows.itemAt(i)->layout())
+                row->setSpacing(gap);
+        }
+    });
 }
 
 QString BentoCard::title() const

@@ -62,6 +62,10 @@ private:
     QWidget* m_child;
 };
 
+// The margins of a grid of bento cards (rows of cards in `rows`, the layout of `body`) and the gaps between them,
+// as the window's width asks at every resize.
+void spaceBentoGrid(QWidget& body, QVBoxLayout& rows);
+
 // Total, focus and task count in three chips (a figure with an icon above its label) with thin rules between
 // them. New figures and a language switch update the chips in place.
 class SummaryStrip final : public QWidget {

@@ -282,9 +282,6 @@ void PeriodInsightsView::buildWide()
 {
     m_wideBody = new QWidget(this);
     auto* column = new QVBoxLayout(m_wideBody);
-    const int s = qRound(LayoutScale::of(*this).scale(12, 8, 16));
-    column->setContentsMargins(s, s, s, s);
-    column->setSpacing(s);
     m_deviceGrid = new DeviceButtons(false);
     connect(m_deviceGrid, &DeviceButtons::chosen, this, &PeriodInsightsView::selectDevice);
     m_total = new LargeValue(true);
@@ -294,9 +291,8 @@ void PeriodInsightsView::buildWide()
     m_categories = new InsightsRowList(kNoData);
     m_tasks = new InsightsRowList(kNoActiveTasks);
     m_apps = new InsightsRowList(kNoApps);
-    const auto row = [s, column](std::initializer_list<std::pair<QWidget*, int>> cards, int stretch) {
+    const auto row = [column](std::initializer_list<std::pair<QWidget*, int>> cards, int stretch) {
         auto* line = new QHBoxLayout;
-        line->setSpacing(s);
         for (const auto& [card, cardStretch] : cards)
             line->addWidget(card, cardStretch);
         column->addLayout(line, stretch);
@@ -308,6 +304,7 @@ void PeriodInsightsView::buildWide()
     row({{new BentoCard(kCategories, m_categories), 1}, {new BentoCard(kTasks, m_tasks), 1},
          {new BentoCard(kTopApps, m_apps), 1}},
         45);
+    insightsui::spaceBentoGrid(*m_wideBody, *column);
     m_stack->addWidget(m_wideBody);
 }
 

@@ -25,8 +25,8 @@ protected:
 } // namespace
 
 SafeMarkdownView::SafeMarkdownView(UrlOpener opener, QWidget* parent)
-    : QTextBrowser(parent), m_opener(opener ? std::move(opener) : [](const QUrl& url) {
-          DesktopUrlOpener::instance().openUrl(url);
+    : QTextBrowser(parent), m_opener(opener ? std::move(opener) : [this](const QUrl& url) {
+          openUrlOrSay(*this, DesktopUrlOpener::instance(), url);
       })
 {
     setDocument(new ResourceFreeDocument(this));

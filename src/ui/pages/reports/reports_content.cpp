@@ -251,8 +251,7 @@ QWidget* ReportsContent::buildList(const QString& reportType)
 ReportCard* ReportsContent::makeCard(const QString& reportType, int row)
 {
     const AiReport& report = m_models.value(reportType)->rowAt(row);
-    UrlOpener* opener = &m_opener;
-    auto* card = new ReportCard(report, reportType, [opener](const QUrl& url) { opener->openUrl(url); });
+    auto* card = new ReportCard(report, reportType, [this](const QUrl& url) { openUrlOrSay(*this, m_opener, url); });
     card->setRegenerating(m_generating.contains(report.id));
     card->setExpanded(m_expanded.contains(report.id)); // a card made anew, or scrolled back to, stays open
     connect(card, &ReportCard::expandedChanged, this, [this, id = report.id](bool expanded) {
@@ -428,10 +427,12 @@ std::optional<QString> ReportsContent::exportImage(const AiReport& report, const
         SnackBar::show(this, {t(text::kImageNotSaved), SnackMessage::Kind::Error});
         return std::nullopt;
     }
-    UrlOpener* opener = &m_opener;
     const QString folder = QFileInfo(*path).absolutePath();
     SnackBar::show(this, {t(text::kImageSaved), SnackMessage::Kind::Success, 6000, false, t(text::kOpenFolder),
-                          [opener, folder] { opener->openFolder(folder); }});
+                          [self = QPointer(this), folder] {
+                              if (self)
+                                  openFolderOrSay(*self, self->m_opener, folder);
+                          }});
     return path;
 }
 

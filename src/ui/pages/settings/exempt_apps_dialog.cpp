@@ -55,7 +55,9 @@ ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, Q
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(plainLabel(t(tx::kExemptApps), this, {.style = TextStyle::Heading}));
+    QLabel* title = plainLabel(t(tx::kExemptApps), this, {.style = TextStyle::Heading});
+    Overlay::nameByTitle(*title);
+    titles->addWidget(title);
     auto* subtitle = plainLabel(t(tx::kExemptDialogSubtitle), this, {.style = TextStyle::Caption, .role = ColorRole::TextMuted});
     subtitle->setWordWrap(true);
     titles->addWidget(subtitle);

@@ -42,9 +42,9 @@ PromptForm::PromptForm(const Options& options, QWidget* parent) : QWidget(parent
         icon->setPixmap(renderIcon(IconName::Warning, themeColor(ColorRole::Danger), 24, devicePixelRatioF()));
         heading->addWidget(icon);
     }
-    setAccessibleName(options.title); // the dialog's name for screen readers
     QLabel* title = paragraph(options.title, this);
     setTextStyle(*title, TextStyle::Title);
+    Overlay::nameByTitle(*title);
     heading->addWidget(title, 1);
     layout->addLayout(heading);
     if (!options.text.isEmpty())

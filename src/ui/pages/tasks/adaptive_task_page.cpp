@@ -124,7 +124,8 @@ QCoro::Task<> AdaptiveTaskPage::taskOptionsSheet(Tasks task)
     rows.append({u"edit"_s, IconName::Edit, ColorRole::TextPrimary, t(tasktext::kEdit)});
     rows.append({u"delete"_s, IconName::Delete, ColorRole::Error, t(tasktext::kDelete), true});
     QPointer<AdaptiveTaskPage> self(this);
-    const QString choice = (co_await Overlay::show(this, new SheetMenu(rows), {.kind = Overlay::Kind::Sheet})).toString();
+    const QString choice =
+        (co_await Overlay::show(this, new SheetMenu(rows, task.title), {.kind = Overlay::Kind::Sheet})).toString();
     if (!self)
         co_return;
     if (choice == u"complete"_s || choice == u"reopen"_s)
@@ -140,7 +141,8 @@ QCoro::Task<> AdaptiveTaskPage::categoryOptionsSheet(Tasks category)
     const QList<SheetMenu::Row> rows{{u"rename"_s, IconName::Edit, ColorRole::TextPrimary, t(tasktext::kRename)},
                                      {u"delete"_s, IconName::Delete, ColorRole::Error, t(tasktext::kDelete), true}};
     QPointer<AdaptiveTaskPage> self(this);
-    const QString choice = (co_await Overlay::show(this, new SheetMenu(rows), {.kind = Overlay::Kind::Sheet})).toString();
+    const QString choice =
+        (co_await Overlay::show(this, new SheetMenu(rows, category.title), {.kind = Overlay::Kind::Sheet})).toString();
     if (!self)
         co_return;
     if (choice == u"rename"_s)

@@ -130,8 +130,9 @@ DeleteTaskForm::DeleteTaskForm(const Tasks& task, TaskPageState& state, TaskPage
     });
 }
 
-SheetMenu::SheetMenu(const QList<Row>& rows, QWidget* parent) : QWidget(parent)
+SheetMenu::SheetMenu(const QList<Row>& rows, const QString& subject, QWidget* parent) : QWidget(parent)
 {
+    setAccessibleName(subject); // a menu has no title line: the sheet is named by what it acts on
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 12, 0, 12);
     layout->setSpacing(0);
@@ -170,6 +171,7 @@ FilterSheet::FilterSheet(TaskPageState& state, QWidget* parent) : QWidget(parent
     auto* header = new QHBoxLayout;
     auto* title = new QLabel(t(tasktext::kFilters), this);
     setTextStyle(*title, TextStyle::Title);
+    Overlay::nameByTitle(*title);
     header->addWidget(title, 1);
     auto* done = new QPushButton(t(tasktext::kDone), this);
     done->setAccessibleName(t(tasktext::kDone));

@@ -71,7 +71,7 @@ public:
         QString text;
         bool danger = false;
     };
-    SheetMenu(const QList<Row>& rows, QWidget* parent = nullptr);
+    SheetMenu(const QList<Row>& rows, const QString& subject, QWidget* parent = nullptr); // named by its subject
     QPushButton* row(const QString& key) const;
 };
 

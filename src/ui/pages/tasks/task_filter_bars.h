@@ -40,6 +40,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void nextCheckState() override {} // a click asks for the tab; the bar marks the chosen one
 
 private:
     void glowInTheme();

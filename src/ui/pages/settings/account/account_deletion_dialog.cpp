@@ -63,6 +63,7 @@ AccountDeletionDialog::AccountDeletionDialog(Deleter deleter, QWidget* parent)
 {
     setMinimumWidth(360);
     setTextStyle(*m_title, TextStyle::Title);
+    Overlay::nameByTitle(*m_title);
     m_title->setAlignment(Qt::AlignHCenter);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);

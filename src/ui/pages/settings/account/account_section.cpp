@@ -10,7 +10,6 @@
 #include "ui/kit/overlay.h"
 #include "ui/kit/profile_identity.h"
 #include "ui/kit/snack_bar.h"
-#include "ui/kit/url_opener.h"
 #include "ui/pages/auth/login_page.h"
 #include "ui/pages/legal/legal_page.h"
 #include "ui/pages/settings/account/account_icons.h"
@@ -292,8 +291,7 @@ void AccountSection::openLegal(bool privacyPolicy)
         ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/legal"_s
         : m_services.legalCacheFolder;
     auto* page = new LegalPage(privacyPolicy ? LegalDocumentKind::PrivacyPolicy : LegalDocumentKind::TermsOfService,
-                               m_context.backendClient(), folder,
-                               [](const QUrl& url) { DesktopUrlOpener::instance().openUrl(url); });
+                               m_context.backendClient(), folder);
     if (m_services.openPage) {
         connect(page, &LegalPage::finished, page, &QObject::deleteLater);
         m_services.openPage(page);

@@ -72,7 +72,8 @@ EditProfileDialog::EditProfileDialog(UserProfile profile, AccountState& account,
 {
     setMinimumWidth(408);
     auto* title = new QLabel(t(text::account::kEditProfile), this);
-    title->setProperty("textStyle", u"dialogTitle"_s);
+    setTextStyle(*title, TextStyle::Title);
+    Overlay::nameByTitle(*title);
     m_avatar->setLetter(avatarLetter(m_profile));
     m_avatar->setPictureUrl(avatarSource(m_profile));
     auto* nicknameLabel = new QLabel(t(text::account::kNickname), this);

@@ -28,6 +28,7 @@ LogoutDialog::LogoutDialog(Check check, Purpose purpose, QWidget* parent)
 {
     setMinimumWidth(400);
     setTextStyle(*m_title, TextStyle::Title);
+    Overlay::nameByTitle(*m_title);
     m_title->setObjectName(u"title"_s);
     m_body->setSpacing(12);
     const bool switching = purpose == Purpose::AccountSwitch;

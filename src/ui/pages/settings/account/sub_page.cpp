@@ -50,6 +50,7 @@ SubPage::SubPage(const QString& title, QWidget* body, bool scrolls, QWidget* par
     back->setObjectName(u"back"_s);
     auto* heading = new QLabel(title, bar);
     heading->setObjectName(u"subPageTitle"_s);
+    Overlay::nameByTitle(*heading);
     heading->setTextFormat(Qt::PlainText);
     setTextStyle(*heading, TextStyle::Lead);
     auto* barLayout = new QHBoxLayout(bar);

@@ -48,7 +48,6 @@ void openScreen(QWidget* from, const std::function<ScreenFrame*(Presentation)>& 
 ScreenFrame::ScreenFrame(Presentation presentation, const QString& title, const QString& subtitle, QWidget* parent)
     : QWidget(parent), m_presentation(presentation), m_titleBar(new QWidget(this)), m_body(new QVBoxLayout)
 {
-    setAccessibleName(title); // the dialog's name for screen readers
     auto* layout = new QVBoxLayout(this);
     const bool dialog = presentation == Presentation::Dialog;
     layout->setContentsMargins(dialog ? 24 : 0, dialog ? 20 : 0, dialog ? 24 : 0, dialog ? 20 : 0);
@@ -56,6 +55,7 @@ ScreenFrame::ScreenFrame(Presentation presentation, const QString& title, const 
     auto* bar = new QHBoxLayout(m_titleBar);
     bar->setContentsMargins(dialog ? 0 : 4, dialog ? 0 : 6, dialog ? 0 : 12, dialog ? 0 : 6);
     auto* heading = new ElidedLabel(title, m_titleBar);
+    Overlay::nameByTitle(*heading);
     const TextStyle headingStyle = dialog ? TextStyle::Title : TextStyle::Heading;
     setTextStyle(*heading, headingStyle);
     heading->setMinimumHeight(textLineHeight(*heading, headingStyle) + 4);

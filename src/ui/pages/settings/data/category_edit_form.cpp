@@ -22,9 +22,9 @@ CategoryEditForm::CategoryEditForm(const QStringList& categories, const QString&
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(8);
-    setAccessibleName(t(text::data::kEditCategory)); // the dialog's name
     auto* title = new QLabel(t(text::data::kEditCategory), this);
     setTextStyle(*title, TextStyle::Title);
+    Overlay::nameByTitle(*title);
     layout->addWidget(title);
     layout->addSpacing(8);
 

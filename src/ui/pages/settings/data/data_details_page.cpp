@@ -1,5 +1,6 @@
 #include "ui/pages/settings/data/data_details_page.h"
 
+#include "ui/kit/overlay.h"
 #include "ui/pages/settings/data/data_cleaner_section.h"
 #include "ui/pages/settings/data/data_icons.h"
 #include "ui/pages/settings/data/data_texts.h"
@@ -26,6 +27,7 @@ DataDetailsPage::DataDetailsPage(DatabaseWorker& store, const Clock& clock, Date
     back->setAccessibleName(t(text::data::kBack));
     auto* title = new QLabel(t(text::data::kDataDetails), this);
     setTextStyle(*title, TextStyle::AppBarTitle);
+    Overlay::nameByTitle(*title);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(8, 8, 16, 8);
     bar->addWidget(back);

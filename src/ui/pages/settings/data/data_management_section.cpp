@@ -345,8 +345,7 @@ void DataManagementSection::openFolder(const QString& path)
 {
     const QFileInfo info(path);
     const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
-    if (!m_services.opener.openFolder(folder))
-        SnackBar::error(this, t(text::data::kCannotOpenFolder), folder);
+    openFolderOrSay(*this, m_services.opener, folder);
 }
 
 void DataManagementSection::pickImportFile()

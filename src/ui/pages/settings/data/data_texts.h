@@ -31,7 +31,6 @@ constexpr Bi kCsvNote{u"CSV mode generates a separate file for each table", u"CS
 constexpr Bi kSelectAtLeastOne{u"Please select at least one data type", u"请至少选择一种数据类型"};
 constexpr Bi kExportFailed{u"Export failed: ", u"导出失败: "};
 constexpr Bi kOpenFolder{u"Open Folder", u"打开文件夹"};
-constexpr Bi kCannotOpenFolder{u"Cannot open the folder: ", u"无法打开文件夹："};
 
 constexpr Bi kImportHeading{u"Import Data", u"导入数据"};
 constexpr Bi kSelectFile{u"Select File", u"选择文件"};

@@ -56,6 +56,7 @@ Overlay* openProgress(QWidget* context)
     layout->setContentsMargins(32, 24, 32, 24);
     layout->addWidget(new BusySpinner(32, content), 0, Qt::AlignHCenter);
     auto* label = new QLabel(t(text::devices::kMerging), content);
+    Overlay::nameByTitle(*label);
     label->setAlignment(Qt::AlignHCenter);
     layout->addWidget(label);
     return Overlay::open(context, content, {.dismissible = false, .maxWidth = 320});

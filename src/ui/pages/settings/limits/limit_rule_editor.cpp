@@ -3,6 +3,7 @@
 #include "core/clock.h"
 
 #include "ui/kit/elided_label.h"
+#include "ui/kit/overlay.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/pages/settings/apps/screen_widgets.h"
@@ -83,7 +84,6 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
       m_existing(std::move(existing)), m_onSave(std::move(onSave)), m_onDelete(std::move(onDelete)), m_clock(clock)
 {
     setMinimumWidth(460);
-    setAccessibleName(label); // the dialog's name, as its header reads
     setAccessibleDescription(subtitle);
 
     // Header: a badge and the title over the key.
@@ -102,6 +102,7 @@ LimitRuleEditor::LimitRuleEditor(QString appKey, const QString& label, const QSt
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     auto* title = new ElidedLabel(label, this);
+    Overlay::nameByTitle(*title);
     setTextStyle(*title, TextStyle::Heading);
     title->setMinimumHeight(textLineHeight(*title, TextStyle::Heading));
     titles->addWidget(title);

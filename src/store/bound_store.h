@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/data_generation.h"
+#include "store/database_worker.h"
+
+#include <QString>
+
+namespace orvane {
+
+// The store as work done on behalf of one generation of the local data sees it (see DataGeneration): every job
+// first checks, on the worker and so in order with the clearing itself, that the generation in which the work
+// read or asked is still the store's, and is refused once it has ended. Take one where the work reads or asks,
+// and keep it for all the work's writes and calls:
+//
+//     const BoundStore store(m_store, u"categoriser"_s);   // stamps the generation of now
+//     const Pending found = co_await store.run(std::move(read));
+//     store.ensureCurrent(u"ai-proxy"_s);                   // before a call that carries what was read
+//     co_await store.run(std::move(write));                 // refused once the data has been cleared
+class BoundStore final {
+public:
+    BoundStore(DatabaseWorker& store, QString work)
+        : BoundStore(store, store.dataGeneration().stamp(), std::move(work))
+    {
+    }
+    BoundStore(DatabaseWorker& store, DataGeneration::Stamp stamp, QString work)
+        : m_store(&store), m_stamp(std::move(stamp)), m_work(std::move(work))
+    {
+    }
+
+    template<typename Job>
+    QCoro::Task<DatabaseWorker::ResultOf<Job>> run(Job job, ChangeOrigin origin = ChangeOrigin::Local,
+                                                   JobLane lane = JobLane::Foreground) const
+    {
+        auto bound = [stamp = m_stamp, work = m_work, job = std::move(job)](SqliteService& store) mutable {
+            stamp.ensureCurrent(work);
+            return job(store);
+        };
+        return m_store->run(std::move(bound), origin, lane);
+    }
+
+    // Refuses (logs and throws PastGenerationError) once the generation has ended; `what` names the step.
+    void ensureCurrent(const QString& what) const { m_stamp.ensureCurrent(m_work + QStringLiteral(": ") + what); }
+    bool isCurrent() const { return m_stamp.isCurrent(); }
+    const DataGeneration::Stamp& stamp() const { return m_stamp; }
+    DatabaseWorker& worker() const { return *m_store; }
+
+private:
+    DatabaseWorker* m_store;
+    DataGeneration::Stamp m_stamp;
+    QString m_work;
+};
+
+} // namespace orvane
