@@ -63,6 +63,7 @@ TEST_P(ProbeAfterSwitchOff, EndsTheAskingWithinAnInterval)
     GetParam().switchOff(device);
     EXPECT_LE(msUntil([&] { return !device.sync->isAskingBackend(); }), BackendProbe::kInterval.count() + 500);
     server->clearFailures();
+    waitForSpawnedTasks(); // the sign-out's revocation is still on its way
 }
 
 INSTANTIATE_TEST_SUITE_P(
