@@ -37,13 +37,13 @@ QCoro::Task<NotificationPreference> NotificationService::getPreferences()
     co_return (co_await m_store.run(question)).preferences;
 }
 
-QCoro::Task<> NotificationService::showNotification(QString title, QString body, QString type)
+DataGeneration::Stamp NotificationService::dataOfNow() const
 {
-    return showNotification(std::move(title), std::move(body), std::move(type), m_store.dataGeneration().stamp());
+    return m_store.dataGeneration().stamp();
 }
 
 QCoro::Task<> NotificationService::showNotification(QString title, QString body, QString type,
-                                                    DataGeneration::Stamp readIn)
+                                                    DataGeneration::Stamp madeFor)
 {
     AppNotification notification;
     notification.type = type;
@@ -56,7 +56,7 @@ QCoro::Task<> NotificationService::showNotification(QString title, QString body,
         store.notifications().insertNotification(notification);
         return true;
     };
-    const BoundStore store(m_store, std::move(readIn), u"notification"_s);
+    const BoundStore store(m_store, std::move(madeFor), u"notification"_s);
     const bool stored = co_await store.run(std::move(job));
     if (!stored) {
         qInfo() << "NotificationService: DND active, skipping notification";

@@ -32,11 +32,12 @@ public:
     bool isInitialized() const { return m_initialized; }
 
     // Throws when storing fails; DesktopNotificationError when the desktop notification fails after the in-app
-    // one was stored. The do-not-disturb check and the storing are one job. A text made from the local data
-    // carries the generation it was read in, and is refused (PastGenerationError) once that data is cleared;
-    // without one, the text is taken as of the data of now.
-    QCoro::Task<> showNotification(QString title, QString body, QString type);
-    QCoro::Task<> showNotification(QString title, QString body, QString type, DataGeneration::Stamp readIn);
+    // one was stored. The do-not-disturb check and the storing are one job. A notification belongs to the local
+    // data it was made for (`madeFor`: the generation its text was read in, or its listener started in) and is
+    // refused (PastGenerationError) once that data is cleared.
+    QCoro::Task<> showNotification(QString title, QString body, QString type, DataGeneration::Stamp madeFor);
+    // The generation of the local data of now, for notifications made from now on.
+    DataGeneration::Stamp dataOfNow() const;
     QCoro::Task<NotificationPreference> getPreferences();
 
 private:

@@ -117,9 +117,10 @@ class PushListenerAdapter final : public PushListener {
 public:
     PushListenerAdapter(BackendClient& client, NotificationService& notifications, QString deviceId,
                         std::function<void()> onSecurityAction)
-        : m_service(client, std::move(deviceId),
-                    [&notifications](const QString& body, const QString& title, const QString& type) {
-                        spawn(notifications.showNotification(title, body, type), u"push_notification"_s);
+        : m_notifications(notifications),
+          m_service(client, std::move(deviceId),
+                    [this](const QString& body, const QString& title, const QString& type) {
+                        spawn(m_notifications.showNotification(title, body, type, m_startedFor), u"push_notification"_s);
                     })
     {
         m_service.onSecurityAction = std::move(onSecurityAction);
@@ -127,12 +128,15 @@ public:
     bool isStarted() const override { return m_service.isStarted(); }
     QCoro::Task<> start(QString userId) override
     {
+        m_startedFor = m_notifications.dataOfNow(); // what arrives for this session stays out of data cleared since
         m_service.start(userId);
         co_return;
     }
     QCoro::Task<> stop() override { co_await m_service.stop(); }
 
 private:
+    NotificationService& m_notifications;
+    DataGeneration::Stamp m_startedFor = m_notifications.dataOfNow();
     PushListenerService m_service;
 };
 

@@ -33,7 +33,7 @@ protected:
     qsizetype stored() { return store().notifications().getAllNotifications().size(); }
     void show(NotificationService& service, const QString& title, const QString& body, const QString& type)
     {
-        test::runTask(service.showNotification(title, body, type));
+        test::runTask(service.showNotification(title, body, type, service.dataOfNow()));
     }
     void summarise() { test::runTask(DailySummaryTrigger(worker(), clock(), service()).trigger()); }
 
@@ -117,7 +117,7 @@ TEST_F(Notifications, ATextReadFromDataClearedSinceIsNotStored)
                  PastGenerationError);
     EXPECT_EQ(stored(), 0);
     EXPECT_EQ(desktop.shown.size(), 0);
-    show(service(), u"New device login"_s, u"b"_s, u"push"_s); // received now: of the data of now
+    show(service(), u"New device login"_s, u"b"_s, u"push"_s); // made for the data of now
     EXPECT_EQ(stored(), 1);
 }
 

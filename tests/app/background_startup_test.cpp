@@ -519,15 +519,29 @@ protected:
         }
         return calls;
     }
-    // Lets the app's timers run over `minutes` of fake time, a minute at a time.
-    void passMinutes(int minutes)
+    // Lets the app's timers run over `minutes` of fake time, a minute at a time, with nothing else moving the
+    // clock: what a minute's timers start ends before the next minute. False when it did not.
+    [[nodiscard]] bool passMinutes(int minutes)
     {
-        for (int minute = 0; minute < minutes; ++minute) {
+        pump.stop();
+        bool ended = true;
+        for (int minute = 0; minute < minutes && ended; ++minute) {
+            const int running = runningSpawnedTasks();
             clock().advance(60'000);
-            const QDeadlineTimer step(40);
-            while (!step.hasExpired())
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            ended = settle([&] { return runningSpawnedTasks() <= running && worker().pendingJobs() == 0; });
         }
+        pump.start();
+        return ended;
+    }
+    // Timer firings so far: the periodic sync's (each runs the background tick for a signed-in user, and the
+    // tick registers the device hourly) and the analytics flush's.
+    int periodicSyncs()
+    {
+        return clock().firings(std::chrono::seconds(SyncService::kDefaultIntervalSeconds));
+    }
+    int analyticsFlushes()
+    {
+        return clock().firings(std::chrono::milliseconds(AnalyticsService::kFlushPeriodMs));
     }
 
     QTimer pump;
@@ -590,10 +604,18 @@ TEST_F(AccountDataRemote, NothingRunsForAnotherAccountWhileItsQuestionIsOpenNorA
     answerLater = true;
     signInAs(u"bob@example.com"_s);
     ASSERT_TRUE(settle([&] { return questions == 1; }));
-    passMinutes(120); // periodic syncs with their ticks, an hourly registration, analytics flushes
-    answer.open();    // "Keep Data & Sign Out"
+    int syncs = periodicSyncs();
+    int flushes = analyticsFlushes();
+    ASSERT_TRUE(passMinutes(120));
+    EXPECT_GE(periodicSyncs() - syncs, 120 / 6) << "a periodic sync with its tick about every five minutes";
+    EXPECT_GE(analyticsFlushes() - flushes, 2 * 120) << "an analytics flush every half minute";
+    answer.open(); // "Keep Data & Sign Out"
     ASSERT_TRUE(settle([&] { return client->currentUserId().isEmpty(); }));
-    passMinutes(10);
+    syncs = periodicSyncs();
+    flushes = analyticsFlushes();
+    ASSERT_TRUE(passMinutes(10));
+    EXPECT_GE(periodicSyncs() - syncs, 1);
+    EXPECT_GE(analyticsFlushes() - flushes, 2 * 10);
     test::waitForSpawnedTasks();
 
     for (const QString& table : server->tables().tableNames())
@@ -973,6 +995,28 @@ TEST_F(BackgroundStartupRemote, NewDeviceLoginIsPushedAndShownOnlyOnOtherDevices
     ASSERT_EQ(server->rows(u"user_devices"_s).size(), 1);
     EXPECT_EQ(server->rows(u"user_devices"_s)[0].value(u"user_id"_s).toString(), userId);
     EXPECT_EQ(server->rows(u"login_history"_s).size(), 1);
+}
+
+// A remote wipe clears the data before it signs out: a push that arrives for the session meanwhile stays out of
+// the list of the data that follows.
+TEST_F(BackgroundStartupRemote, APushForDataClearedSinceIsNotStored)
+{
+    const QString userId = signIn();
+    start();
+    QDeadlineTimer deadline(5000);
+    while (server->rows(u"push_messages"_s).isEmpty() && !deadline.hasExpired()) // this device's own login
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    worker().wait([](SqliteService& s) { commands::ClearAllData{}(s); });
+    server->insertRow(u"push_messages"_s,
+                      {{"user_id", userId}, {"title", "New device login"}, {"type", "new_device_login"},
+                       {"body", "laptop (windows) logged into your account"},
+                       {"payload", QJsonObject{{"device_id", "win-laptop"}, {"device_name", "laptop"}}}});
+    const auto refused = [] { return logLines(u"{\"work\":\"notification\"}"_s); };
+    deadline.setRemainingTime(5000);
+    while (refused().isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    EXPECT_EQ(refused().size(), 1);
+    EXPECT_TRUE(store().notifications().getAllNotifications(u"new_device_login"_s).isEmpty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/records/app_limit_notice.h"
 #include "core/change_bus.h"
 #include "store/sqlite_service.h"
+#include "support/event_waits.h"
 #include "support/fake_platform.h"
 #include "support/full_disk.h"
 #include "support/store_test.h"
@@ -163,11 +164,12 @@ TEST_F(DesktopStartupTest, TheNoticeStepRunsOnceWhenTheBackendIsReadyAndHomeCarr
 
     NoticeController& notices = root->remoteFeatures().notices();
     QSignalSpy loads(&notices, &ProviderBase::changed);
+    const test::SpawnedSince started;
     context->announceBackendReady();
     context->announceBackendReady(); // a second announcement starts nothing more
     // Without a client the list cannot be built: one load, which ends in the error state.
     ASSERT_TRUE(QTest::qWaitFor([&] { return notices.state().hasError(); }, 30000));
-    QTest::qWait(100);
+    ASSERT_TRUE(started.ended()); // a second run of the step would end after its own load
     EXPECT_EQ(loads.count(), 2);
 }
 

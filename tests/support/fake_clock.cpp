@@ -28,6 +28,7 @@ public:
 
     void trigger()
     {
+        ++m_clock->m_firingsByInterval[m_interval];
         if (isSingleShot())
             m_active = false;
         else
@@ -75,6 +76,12 @@ void FakeClock::advance(qint64 ms)
 int FakeClock::activeTimerCount() const
 {
     return int(std::count_if(m_timers.begin(), m_timers.end(), [](FakeTimer* t) { return t->isActive(); }));
+}
+
+int FakeClock::firings(std::chrono::milliseconds interval) const
+{
+    const auto found = m_firingsByInterval.find(interval.count());
+    return found == m_firingsByInterval.end() ? 0 : found->second;
 }
 
 QDateTime localTime(int year, int month, int day, int hour, int minute, int second)

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QTime>
 
+#include <chrono>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -26,11 +28,13 @@ public:
     void advance(qint64 ms);                 // moves time forward, firing due timers on the way
     void advanceSeconds(qint64 seconds) { advance(seconds * 1000); }
     int activeTimerCount() const;
+    int firings(std::chrono::milliseconds interval) const; // of the timers started with that interval, so far
 
 private:
     friend class FakeTimer;
     qint64 m_nowMs;
     mutable std::vector<FakeTimer*> m_timers;
+    mutable std::map<qint64, int> m_firingsByInterval;
 };
 
 // A local date-time for readable test data.

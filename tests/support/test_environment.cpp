@@ -2,12 +2,12 @@
 
 #include "core/app_log_service.h"
 #include "core/spawn.h"
+#include "support/event_waits.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -46,7 +46,7 @@ int spawnedAtTestStart = 0; // tasks an earlier test left waiting are not this t
 
 void waitForSpawnedTasks(int timeoutMs)
 {
-    if (!QTest::qWaitFor([] { return runningSpawnedTasks() <= spawnedAtTestStart; }, timeoutMs))
+    if (!SpawnedSince(spawnedAtTestStart).ended(timeoutMs))
         ADD_FAILURE() << runningSpawnedTasks() - spawnedAtTestStart << " spawned task(s) still running after "
                       << timeoutMs << " ms";
 }

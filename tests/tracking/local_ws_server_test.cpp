@@ -1,7 +1,9 @@
 #include "client_frame.h"
 #include "support/fake_clock.h"
 #include "support/test_environment.h"
+#include "tracking/link_connection.h"
 #include "tracking/local_ws_server.h"
+#include "tracking/websocket_frames.h"
 
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -75,6 +77,21 @@ protected:
         auto socket = std::make_unique<QTcpSocket>();
         EXPECT_EQ(statusLineFor(upgradeRequest(loopbackHost()), *socket), "HTTP/1.1 101 Switching Protocols");
         return socket;
+    }
+
+    // Whether a raw client that completed the handshake gets the answer to a ping it sends now, and is still
+    // connected then.
+    static bool answersAPing(QTcpSocket& socket)
+    {
+        const QByteArray pong = websocket::encodeFrame(websocket::OpCode::Pong, "ping");
+        QByteArray received;
+        socket.write(test::clientFrame(0x89, "ping"));
+        if (!QTest::qWaitFor([&] {
+                received += socket.readAll();
+                return received.endsWith(pong) || socket.state() == QAbstractSocket::UnconnectedState;
+            }, 30000))
+            return false;
+        return received.endsWith(pong) && socket.state() == QAbstractSocket::ConnectedState;
     }
 
     test::FakeClock clock{test::localTime(2026, 3, 2, 9, 0, 0)};
@@ -152,7 +169,8 @@ TEST_F(LocalWsServerTest, ReportsTabsAndTracksTheConnection)
     EXPECT_EQ(server->lastTabReport()->reportedAtMs, clock.nowMs());
 
     first->close();
-    QTest::qWait(100);
+    // The link reads the close, answers it and lets that client's connection go.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->findChildren<LinkConnection*>().size() == 1; }, 30000));
     EXPECT_EQ(goneCalls, 0);
     EXPECT_TRUE(server->lastTabReport().has_value());
 
@@ -279,10 +297,10 @@ TEST_F(LocalWsServerTest, WhenEveryClientHasReportedTheOneWithTheOldestReportMak
 
     auto extension = connectClient();
     EXPECT_TRUE(QTest::qWaitFor([&] { return clients[1]->state() == QAbstractSocket::UnconnectedState; }, 30000));
-    QTest::qWait(100);
+    // The link answers a ping from every client it still holds; one it closed gets the close and the end instead.
     for (std::size_t i = 0; i < clients.size(); ++i) {
         if (i != 1) {
-            EXPECT_EQ(clients[i]->state(), QAbstractSocket::ConnectedState) << i;
+            EXPECT_TRUE(answersAPing(*clients[i])) << i;
         }
     }
 }

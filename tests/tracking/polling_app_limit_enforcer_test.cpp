@@ -102,20 +102,31 @@ protected:
         extension->sendTextMessage(uR"({"type":"activeTab","url":"%1"})"_s.arg(url));
         ASSERT_TRUE(QTest::qWaitFor([&] { return reports > before; }, 30000));
     }
-    static bool waitForCount(const QSignalSpy& spy, qsizetype count)
+    // Two pings of the extension's own, each answered in turn. The first answer comes behind what the link sent
+    // before (its commands, its own pings, which the extension then answers); by the second, the link has read
+    // those answers.
+    bool roundTrip()
     {
-        return QTest::qWaitFor([&] { return spy.size() >= count; }, 30000);
+        for (int round = 0; round < 2; ++round) {
+            QSignalSpy pong(extension.get(), &QWebSocket::pong);
+            extension->ping();
+            if (!pong.wait(30000))
+                return false;
+        }
+        return true;
     }
 
-    // Steps by tick, letting the loads a tick asks for finish as they would in real time, and the extension
-    // answer the link's pings.
+    // Steps by tick, letting the loads a tick asks for finish as they would in real time, the commands it sends
+    // reach the extension and the extension answer the link's pings.
     void run(int seconds)
     {
         for (int step = 0; step < seconds; step += 2) {
             clock().advanceSeconds(std::min(2, seconds - step));
             waitForStoreJobs();
-            if (server)
-                QTest::qWait(5);
+            if (server && !roundTrip()) {
+                ADD_FAILURE() << "the extension lost the link";
+                return;
+            }
         }
     }
 
@@ -279,7 +290,7 @@ TEST_F(EnforcerTest, ClosesTheTabOfALimitedSiteAndRetriesAtTheGatesPace)
 
     browserShowing(u"https://www.example.com/"_s);
     run(2);
-    ASSERT_TRUE(waitForCount(commands, 1));
+    ASSERT_EQ(commands.size(), 1);
     EXPECT_EQ(commands.at(0).at(0).toString(), uR"({"type":"close_tab","urlPattern":"example.com"})"_s);
     EXPECT_FALSE(server->lastTabReport().has_value());
     EXPECT_TRUE(processes.closed.isEmpty());
@@ -288,12 +299,7 @@ TEST_F(EnforcerTest, ClosesTheTabOfALimitedSiteAndRetriesAtTheGatesPace)
     for (int second = 2; second <= 10; second += 2) {
         reportTab(u"https://www.example.com/"_s);
         run(2);
-        if (second < 10) {
-            QTest::qWait(20);
-            EXPECT_EQ(commands.size(), 1) << second;
-        } else {
-            EXPECT_TRUE(waitForCount(commands, 2));
-        }
+        EXPECT_EQ(commands.size(), second < 10 ? 1 : 2) << second;
     }
 }
 
@@ -306,18 +312,16 @@ TEST_F(EnforcerTest, StaleReportOrLookalikeBrowserNeverChargesASite)
 
     browserShowing(u"https://example.com/"_s);
     run(2);
-    ASSERT_TRUE(waitForCount(commands, 1));
+    ASSERT_EQ(commands.size(), 1);
 
     reportTab(u"https://example.com/"_s);
     clock().setNow(clock().nowMs() + 5000);
     run(30);
-    QTest::qWait(100);
     EXPECT_EQ(commands.size(), 1);
 
     foreground.show(u"Research"_s, u"Notes"_s, u"/usr/bin/searchbar"_s); // "arc" in the name only
     reportTab(u"https://example.com/"_s);
     run(2);
-    QTest::qWait(100);
     EXPECT_EQ(commands.size(), 1);
     EXPECT_TRUE(processes.closed.isEmpty());
 }

@@ -47,9 +47,6 @@ protected:
         return QTest::qWaitFor(condition, timeoutMs);
     }
 
-    // Lets requests that should not happen have their chance to arrive.
-    static void settle(int ms = 150) { QTest::qWait(ms); }
-
     QList<QJsonObject> profileRows() const { return server->rows(u"profiles"_s); }
 
     std::unique_ptr<StandinServer> server;

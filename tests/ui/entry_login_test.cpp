@@ -1,6 +1,7 @@
 #include "cloud/backend/backend_error.h"
 #include "entry_fixture.h"
 #include "language_guard.h"
+#include "support/event_waits.h"
 #include "ui/pages/auth/auth_flow.h"
 #include "ui/pages/auth/consent_row.h"
 #include "ui/pages/auth/credentials_check.h"
@@ -129,6 +130,7 @@ TEST_F(LoginPageTest, SignInSendsThePasswordAsTypedEnsuresTheProfileAndCloses)
 
 TEST_F(LoginPageTest, RefusedFormsSendNothing)
 {
+    const test::SpawnedSince sending;
     fill(u"ann@example.com"_s, u"secret"_s, false);
     page->signInButton()->click();
     EXPECT_EQ(page->errorLabel()->text(), u"Please agree to the Privacy Policy and Terms of Service"_s);
@@ -141,7 +143,7 @@ TEST_F(LoginPageTest, RefusedFormsSendNothing)
     page->createAccountButton()->click();
     EXPECT_EQ(page->errorLabel()->text(), u"Password must be at least 6 characters"_s);
 
-    settle();
+    ASSERT_TRUE(sending.ended()); // a form that went out ends once the backend has answered it
     EXPECT_TRUE(server->requests().isEmpty());
 }
 
@@ -254,10 +256,11 @@ TEST_F(LoginPageTest, AFailingProfileCallStillClosesWithoutReloadingTheProfile)
     server->createUser(u"ann@example.com"_s, u"secret!"_s);
     server->failNext(u"/rest/v1/profiles"_s, 503, {}, 5);
     fill(u"ann@example.com"_s, u"secret!"_s);
+    const test::SpawnedSince signingIn;
     page->signInButton()->click();
     ASSERT_TRUE(waitUntil([this] { return finished->count() == 1; }));
+    ASSERT_TRUE(signingIn.ended()); // the sign-in and every report of it have run their course
     EXPECT_EQ(profile.invalidations, 0);
-    settle();
     EXPECT_EQ(finished->count(), 1);
 }
 
@@ -277,9 +280,10 @@ TEST_F(LoginPageTest, ReturningToTheAppWhileWaitingFindsTheSessionAfterHalfASeco
     ASSERT_TRUE(client->auth().currentSession().has_value());
     EXPECT_EQ(finished->count(), 0);
 
+    const test::SpawnedSince checking;
     page->flow().checkSessionOnResume();
     clock.advance(AuthFlow::kResumeDelayMs - 1);
-    settle(50);
+    ASSERT_TRUE(checking.ended()); // an early check would end with the page closed
     EXPECT_EQ(finished->count(), 0);
     clock.advance(1);
     ASSERT_TRUE(waitUntil([this] { return finished->count() == 1; }));

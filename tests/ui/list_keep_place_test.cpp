@@ -3,6 +3,7 @@
 // not change keep their widgets.
 
 #include "core/change_bus.h"
+#include "support/event_waits.h"
 #include "support/fake_date_time_picker.h"
 #include "support/test_app_context.h"
 #include "ui/kit/virtual_row_list.h"
@@ -147,7 +148,7 @@ public:
         auto slowJob = m_test.worker().run([done = release.get_future().share()](SqliteService&) { done.wait(); });
         const QPoint place = currentRowPlace();
         m_editor->loadData();
-        QTest::qWait(50);
+        EXPECT_TRUE(passQueuedEvents()); // the relayout of the load's start
         EXPECT_EQ(currentRowPlace(), place);
         release.set_value();
         waitForLoad();

@@ -111,7 +111,8 @@ TEST_F(NoticeStartupStepTest, AForcedUpgradeIsShownAloneAndNothingFollowsIt)
     spawn(step->run(), u"test"_s);
 
     ASSERT_TRUE(waitUntil([this] { return openDialog(u"forcedUpgradeDialog"_s) != nullptr; }));
-    settle();
+    // What could follow opens at once, but for the update dialog, which waits for a read of the store.
+    ASSERT_TRUE(waitUntil([this] { return store->pendingJobs() == 0; }));
     EXPECT_EQ(openDialog(u"whatsNewDialog"_s), nullptr);
     EXPECT_EQ(openDialog(u"appUpdateDialog"_s), nullptr);
     EXPECT_FALSE(available.has_value());

@@ -3,6 +3,7 @@
 #include "core/spawn.h"
 #include "entry_fixture.h"
 #include "language_guard.h"
+#include "support/event_waits.h"
 #include "support/recording_url_opener.h"
 #include "ui/kit/overlay.h"
 #include "ui/notices/notice_banner.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -203,13 +205,14 @@ TEST(NoticeDialogs, ForcedUpgradeCannotBeClosedAndOpensOnlyItsAddress)
           u"test"_s);
     auto* dialog = window.findChild<ForcedUpgradeDialog*>();
     ASSERT_NE(dialog, nullptr);
-    Overlay* overlay = Overlay::containing(dialog);
+    const QPointer<Overlay> overlay = Overlay::containing(dialog);
     ASSERT_NE(overlay, nullptr);
     QTest::keyClick(overlay, Qt::Key_Escape);
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(3, 3));
     overlay->dismiss();
-    QTest::qWait(10);
+    ASSERT_TRUE(test::passQueuedEvents()); // a close resumes the waiting task through a queued call
     EXPECT_FALSE(finished);
+    ASSERT_FALSE(overlay.isNull());
     EXPECT_FALSE(overlay->isFinished());
 
     auto* action = dialog->findChild<QPushButton*>(u"forcedUpgradeAction"_s);

@@ -1,3 +1,4 @@
+#include "support/event_waits.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/style/app_theme.h"
 #include "ui/style/theme_roles.h"
@@ -49,7 +50,7 @@ TEST_F(SnackBarTest, PersistentMessageStaysUntilItsActionRuns)
     SnackBar::show(page, {u"Deleted"_s, SnackMessage::Kind::Info, 10, true, u"Undo"_s, [&] { ++undone; }});
     SnackBar::show(page, {u"next"_s});
     SnackBar& host = SnackBar::of(page);
-    QTest::qWait(60);
+    ASSERT_TRUE(test::passTimersDueWithin(std::chrono::milliseconds(10))); // its duration, were it not persistent
     ASSERT_NE(host.current(), nullptr);
     EXPECT_EQ(host.current()->text, u"Deleted"_s);
 

@@ -1,6 +1,7 @@
 #include "account_fixture.h"
 
 #include "support/accessible_press.h"
+#include "support/event_waits.h"
 #include "ui/kit/accessible_click.h"
 #include "ui/pages/settings/account/account_section.h"
 #include "ui/pages/settings/account/account_state.h"
@@ -163,9 +164,10 @@ TEST_F(EditProfileTest, RefusesABlankNicknameAndAFileThatIsNoImageWithoutWriting
 
     server->clearRequests();
     editor->nicknameField()->setText(u"   "_s);
+    const SpawnedSince saving;
     child(u"save"_s, editor)->click();
     EXPECT_EQ(editor->nicknameError(), u"Nickname is required"_s);
-    QTest::qWait(100);
+    ASSERT_TRUE(saving.ended()); // a save that went on ends once the backend has answered it
     EXPECT_TRUE(server->requests().isEmpty());
     EXPECT_TRUE(overlayOpen());
 }

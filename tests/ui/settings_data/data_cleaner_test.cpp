@@ -1,5 +1,7 @@
 #include "data_cleaner_fixture.h"
 
+#include "support/event_waits.h"
+
 #include <QLabel>
 #include <QToolButton>
 
@@ -31,8 +33,9 @@ TEST_F(DataCleanerTest, DayButtonsAndPickerMoveBetweenDaysButNeverIntoTheFuture)
     child(u"nextDay"_s)->click();
     EXPECT_EQ(editor->state().date, QDate(2020, 1, 2).startOfDay());
 
+    const SpawnedSince picking;
     child(u"dayLabel"_s)->click(); // cancelled
-    QTest::qWait(5);
+    ASSERT_TRUE(picking.ended());
     EXPECT_EQ(dayLabel(), u"2020-01-02"_s);
 }
 
@@ -134,6 +137,7 @@ TEST_F(DataCleanerTest, RecordOfARemovedTypeOpensOnTheFirstTypeAndCancelChangesN
     execute(u"UPDATE usage_events SET type = 'gone' WHERE id = ?"_s, {id});
     open();
     editor->recordView()->setCurrentIndex(editor->model().index(0, 0));
+    const SpawnedSince editing;
     QTest::keyClick(editor->recordView(), Qt::Key_Return); // the keyboard's way to the pencil
     QAbstractButton* cancel = overlayButton(u"cancel"_s);
     ASSERT_NE(cancel, nullptr);
@@ -143,7 +147,7 @@ TEST_F(DataCleanerTest, RecordOfARemovedTypeOpensOnTheFirstTypeAndCancelChangesN
     EXPECT_EQ(form->categoryField()->currentText(), editor->state().categories.value(0));
     EXPECT_TRUE(form->batchOption()->isChecked());
     cancel->click();
-    QTest::qWait(5);
+    ASSERT_TRUE(editing.ended()); // an edit that went on ends once its write has run
     EXPECT_EQ(typeOf(id), u"gone"_s);
 }
 

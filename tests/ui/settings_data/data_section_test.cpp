@@ -3,6 +3,7 @@
 #include "analysis/transfer/data_export_service.h"
 #include "core/spawn.h"
 #include "support/accessible_press.h"
+#include "support/event_waits.h"
 #include "ui/kit/accessible_click.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/pages/settings/data/data_management_section.h"
@@ -69,8 +70,9 @@ TEST_F(DataSectionTest, RangeRowPicksClearsAndPreselectsTheLastThirtyDays)
     EXPECT_EQ(rangeText(), u"2026-03-01 — 2026-03-07"_s);
     EXPECT_TRUE(child(u"clearRange"_s)->isVisible());
 
+    const SpawnedSince picking;
     child(u"pickRange"_s)->click(); // cancelled: the range stays, and the picker opened on it
-    QTest::qWait(5);
+    ASSERT_TRUE(picking.ended());
     EXPECT_EQ(picker.initialRanges.value(1), (DateRange{QDate(2026, 3, 1), QDate(2026, 3, 7)}));
     EXPECT_EQ(rangeText(), u"2026-03-01 — 2026-03-07"_s);
 
@@ -209,9 +211,10 @@ TEST_F(DataSectionTest, ConfirmedImportCountsRowsAndClearsTheFileCancelledImport
     good.close();
     section->setImportFile(path);
 
+    const SpawnedSince importing;
     child(u"startImport"_s)->click();
     overlayButton(u"cancel"_s)->click();
-    QTest::qWait(5);
+    ASSERT_TRUE(importing.ended()); // an import that went on ends once its job has run
     EXPECT_EQ(count(u"tasks"_s, u"id IN ('t', 'u')"_s), 0);
 
     section->findChildren<SegmentedButton*>().at(1)->segment(1)->click();
