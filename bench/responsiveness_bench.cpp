@@ -335,7 +335,8 @@ void syncCase(const std::string& name, bench::StandinDevice& device, qint64 expe
         qint64 before = -1;
         while (runs == 0 || (events < expected && events != before && runs < 100)) {
             before = events;
-            co_await device.engine->syncBidirectionalBatch(noProgress);
+            const BoundStore round = device.engine->bind(u"bench"_s);
+            co_await device.engine->syncBidirectionalBatch(round, noProgress);
             events = co_await device.worker.run(count);
             ++runs;
         }

@@ -59,7 +59,7 @@ void BM_UploadYear(benchmark::State& state)
         qint64 busy = 0;
         {
             const bench::TimerLateness meter(10);
-            wait(world->uploader->engine->syncBidirectionalBatch({}));
+            wait(world->uploader->engine->syncBidirectionalBatch(world->uploader->engine->bind(u"bench"_s), {}));
             stall = meter.worstMs();
             busy = meter.worstBusyMs();
         }
@@ -91,7 +91,7 @@ void BM_DownloadYear(benchmark::State& state)
         while (world->downloader->events() < expected && world->downloader->events() != before && runs < 100) {
             before = world->downloader->events();
             const bench::TimerLateness meter(10);
-            wait(world->downloader->engine->syncBidirectionalBatch({}));
+            wait(world->downloader->engine->syncBidirectionalBatch(world->downloader->engine->bind(u"bench"_s), {}));
             stall = std::max(stall, meter.worstMs());
             busy = std::max(busy, meter.worstBusyMs());
             ++runs;

@@ -50,8 +50,8 @@ protected:
     void sync(SyncDevice& device, bool perTable)
     {
         if (perTable) {
-            runTask(device.engine().uploadChanges(u"tasks"_s));
-            runTask(device.engine().downloadChanges(u"tasks"_s));
+            runTask(device.engine().uploadChanges(device.engine().bind(u"test"_s), u"tasks"_s));
+            runTask(device.engine().downloadChanges(device.engine().bind(u"test"_s), u"tasks"_s));
         } else {
             runTask(device.sync->syncBidirectionalIncremental());
         }
@@ -174,7 +174,7 @@ TEST_F(SharedTaskTest, OnlyEditsOfTwoDevicesMeetingAreLoggedAsConflicts)
     QJsonObject echo = synced::toServerRow(u"tasks"_s, *a->row(u"tasks"_s, u"id"_s, id), userId, clock.nowMs());
     echo.insert(u"hlc_device_id"_s, u"linux-a"_s);
     echo.insert(u"server_updated_at"_s, clock.nowMs());
-    runTask(a->engine().applyServerChanges(u"tasks"_s, {echo})); // its own edit, pushed back at the same time
+    runTask(a->engine().applyServerChanges(a->engine().bind(u"test"_s), u"tasks"_s, {echo})); // its own edit, pushed back at the same time
     const QStringList falseConflicts = conflictLogLines(id);
     EXPECT_TRUE(falseConflicts.isEmpty()) << falseConflicts.join(u'\n').toStdString();
 
@@ -266,8 +266,8 @@ protected:
     {
         const Travel travel = std::get<1>(GetParam());
         if (travel == Travel::PerTable || (travel == Travel::InstantThenPeriodic && editor)) {
-            runTask(device.engine().uploadChanges(table()));
-            runTask(device.engine().downloadChanges(table()));
+            runTask(device.engine().uploadChanges(device.engine().bind(u"test"_s), table()));
+            runTask(device.engine().downloadChanges(device.engine().bind(u"test"_s), table()));
         } else {
             runTask(device.sync->syncBidirectionalIncremental());
         }

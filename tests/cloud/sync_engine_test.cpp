@@ -49,7 +49,7 @@ TEST_P(SyncMerge, DecidesWhichRowStays)
 {
     const MergeCase c = GetParam();
     SyncDevice& device = addDevice();
-    ASSERT_EQ(runTask(device.engine().applyServerChanges(
+    ASSERT_EQ(runTask(device.engine().applyServerChanges(device.engine().bind(u"test"_s), 
                   u"slug_aliases"_s, {alias(u"local"_s, QString::fromLatin1(c.localDevice), c.localTime)})),
               1);
     if (c.localUnsentEdit)
@@ -58,7 +58,7 @@ TEST_P(SyncMerge, DecidesWhichRowStays)
     QJsonObject incoming = alias(u"server"_s, QString::fromLatin1(c.serverDevice), c.serverTime);
     if (c.serverDeleted)
         incoming.insert(u"is_deleted"_s, true);
-    runTask(device.engine().applyServerChanges(u"slug_aliases"_s, {incoming}, c.realtimeDelete));
+    runTask(device.engine().applyServerChanges(device.engine().bind(u"test"_s), u"slug_aliases"_s, {incoming}, c.realtimeDelete));
 
     const auto row = device.row(u"slug_aliases"_s, u"key"_s, u"code"_s);
     ASSERT_TRUE(row.has_value()) << "a row vanished without a tombstone";
@@ -89,9 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SyncTest, OnlyCatalogueTablesAreTransferred)
 {
     SyncDevice& device = addDevice();
-    EXPECT_THROW(runTask(device.engine().uploadChanges(u"notifications"_s)), std::invalid_argument);
-    EXPECT_THROW(runTask(device.engine().downloadChanges(u"tasks?select=*"_s)), std::invalid_argument);
-    EXPECT_THROW(runTask(device.engine().applyServerChanges(u"sync_checkpoints"_s, {QJsonObject{}})),
+    EXPECT_THROW(runTask(device.engine().uploadChanges(device.engine().bind(u"test"_s), u"notifications"_s)), std::invalid_argument);
+    EXPECT_THROW(runTask(device.engine().downloadChanges(device.engine().bind(u"test"_s), u"tasks?select=*"_s)), std::invalid_argument);
+    EXPECT_THROW(runTask(device.engine().applyServerChanges(device.engine().bind(u"test"_s), u"sync_checkpoints"_s, {QJsonObject{}})),
                  std::invalid_argument);
 }
 
@@ -100,7 +100,7 @@ TEST_F(SyncTest, ServerTombstoneOfAMissingRowWritesNothing)
     SyncDevice& device = addDevice();
     QJsonObject gone = alias(u"x"_s, u"d"_s, 100);
     gone.insert(u"is_deleted"_s, 1);
-    EXPECT_EQ(runTask(device.engine().applyServerChanges(u"slug_aliases"_s, {gone})), 0);
+    EXPECT_EQ(runTask(device.engine().applyServerChanges(device.engine().bind(u"test"_s), u"slug_aliases"_s, {gone})), 0);
     EXPECT_FALSE(device.row(u"slug_aliases"_s, u"key"_s, u"code"_s).has_value());
 }
 
@@ -113,13 +113,13 @@ TEST_F(SyncTest, CappedDownloadsPageFromTheOldestChangeAndLoseNoRowWrittenTogeth
     for (const QString& id : {u"s1"_s, u"s2"_s, u"s3"_s, u"s4"_s})
         serverRow(u"tasks"_s, task(id, id.toUpper()));
 
-    EXPECT_EQ(runTask(device.engine().downloadChanges(u"tasks"_s)), 4); // two pages of two
+    EXPECT_EQ(runTask(device.engine().downloadChanges(device.engine().bind(u"test"_s), u"tasks"_s)), 4); // two pages of two
     const qint64 newest = server->rows(u"tasks"_s).last().value(u"server_updated_at"_s).toInteger();
     ASSERT_TRUE(device.checkpoint(u"tasks"_s).has_value());
     EXPECT_LT(device.checkpoint(u"tasks"_s)->lastDownloadTimestamp, newest);
 
     for (int call = 0; call < 4; ++call)
-        runTask(device.engine().downloadChanges(u"tasks"_s));
+        runTask(device.engine().downloadChanges(device.engine().bind(u"test"_s), u"tasks"_s));
     EXPECT_EQ(device.rows(u"tasks"_s).size(), 7);
     EXPECT_EQ(device.checkpoint(u"tasks"_s)->lastDownloadTimestamp, newest);
 }
@@ -135,14 +135,14 @@ TEST_F(SyncTest, ARowThatCannotBeWrittenKeepsTheCheckpointBelowIt)
     const qint64 brokenTime = serverRow(u"tasks"_s, broken).value(u"server_updated_at"_s).toInteger();
     serverRow(u"tasks"_s, task(u"t3"_s, u"Third"_s));
 
-    runTask(device.engine().downloadChanges(u"tasks"_s));
+    runTask(device.engine().downloadChanges(device.engine().bind(u"test"_s), u"tasks"_s));
     EXPECT_TRUE(device.row(u"tasks"_s, u"id"_s, u"t1"_s).has_value());
     EXPECT_TRUE(device.row(u"tasks"_s, u"id"_s, u"t3"_s).has_value());
     EXPECT_FALSE(device.row(u"tasks"_s, u"id"_s, u"t2"_s).has_value());
     EXPECT_LT(device.checkpoint(u"tasks"_s)->lastDownloadTimestamp, brokenTime);
 
     serverRow(u"tasks"_s, task(u"t2"_s, u"Mended"_s));
-    runTask(device.engine().downloadChanges(u"tasks"_s));
+    runTask(device.engine().downloadChanges(device.engine().bind(u"test"_s), u"tasks"_s));
     ASSERT_TRUE(device.row(u"tasks"_s, u"id"_s, u"t2"_s).has_value());
     EXPECT_EQ(device.row(u"tasks"_s, u"id"_s, u"t2"_s)->value(u"title"_s).toString(), u"Mended"_s);
 }
@@ -179,7 +179,7 @@ TEST_F(SyncTest, ARowRefusedFiveTimesIsHeldBackShownAndSentAgainAfterItsNextEdit
 
     for (int run = 1; run <= 5; ++run) {
         clock.advance(1000);
-        runTask(device.engine().syncBidirectionalBatch({}));
+        runTask(device.engine().syncBidirectionalBatch(device.engine().bind(u"test"_s), {}));
         EXPECT_TRUE(uploads(lastBatchBody(*server), u"slug_aliases"_s, u"bad"_s)) << "run " << run;
         EXPECT_FALSE(run > 1 && uploads(lastBatchBody(*server), u"slug_aliases"_s, u"good"_s)) << "run " << run;
     }
@@ -196,7 +196,7 @@ TEST_F(SyncTest, ARowRefusedFiveTimesIsHeldBackShownAndSentAgainAfterItsNextEdit
     runTask(device.sync->syncBidirectionalIncremental());
     EXPECT_EQ(server->rows(u"slug_aliases"_s).size(), 2);
     EXPECT_FALSE(device.sync->lastSyncError().has_value());
-    EXPECT_EQ(runTask(device.engine().heldBackCount()), 0);
+    EXPECT_EQ(runTask(device.engine().heldBackCount(device.engine().bind(u"test"_s))), 0);
 }
 
 TEST_F(SyncTest, AnUnsuccessfulBatchUploadWithACountIsNotTakenAsUploaded)
@@ -208,7 +208,7 @@ TEST_F(SyncTest, AnUnsuccessfulBatchUploadWithACountIsNotTakenAsUploaded)
                                                                                            {u"count"_s, 1}}}}}}};
     });
     device.store.aliases().set(u"code"_s, u"Code"_s);
-    runTask(device.engine().syncBidirectionalBatch({}));
+    runTask(device.engine().syncBidirectionalBatch(device.engine().bind(u"test"_s), {}));
     EXPECT_FALSE(device.checkpoint(u"slug_aliases"_s).has_value());
 }
 
@@ -217,12 +217,12 @@ TEST_F(SyncTest, PerTablePathUploadsStoresServerTimesAndRetriesAfterServerErrors
     SyncDevice& device = addDevice(u"linux-a"_s, SyncTuning{.retryDelay = std::chrono::milliseconds(0)});
     device.store.aliases().set(u"code"_s, u"Code"_s);
     server->failNext(u"POST /rest/v1/slug_aliases"_s, 503, "{\"message\":\"busy\"}", 1);
-    EXPECT_EQ(runTask(device.engine().uploadChanges(u"slug_aliases"_s)), 1);
+    EXPECT_EQ(runTask(device.engine().uploadChanges(device.engine().bind(u"test"_s), u"slug_aliases"_s)), 1);
     const QJsonObject stored = server->rows(u"slug_aliases"_s).first();
     EXPECT_EQ(stored.value(u"user_id"_s).toString(), userId);
     EXPECT_EQ(device.row(u"slug_aliases"_s, u"key"_s, u"code"_s)->value(u"server_updated_at"_s).toLongLong(),
               stored.value(u"server_updated_at"_s).toInteger());
-    EXPECT_EQ(runTask(device.engine().uploadChanges(u"slug_aliases"_s)), 0); // nothing new
+    EXPECT_EQ(runTask(device.engine().uploadChanges(device.engine().bind(u"test"_s), u"slug_aliases"_s)), 0); // nothing new
 }
 
 // Uploaded usage events leave the upload index (local_updated_at 0), by the per-table path and by the batch
@@ -243,9 +243,9 @@ TEST_F(SyncTest, UploadedUsageEventsGoUpAgainOnlyAfterTheirNextEdit)
         device.store.usageEvents().insertEvents({event});
         const auto upload = [&] {
             if (batch)
-                runTask(device.engine().syncBidirectionalBatch({}));
+                runTask(device.engine().syncBidirectionalBatch(device.engine().bind(u"test"_s), {}));
             else
-                runTask(device.engine().uploadChanges(u"usage_events"_s));
+                runTask(device.engine().uploadChanges(device.engine().bind(u"test"_s), u"usage_events"_s));
         };
         const auto localChange = [&] { return device.rows(u"usage_events"_s).value(0).value(u"local_updated_at"_s); };
         upload();
@@ -284,7 +284,7 @@ TEST_F(SyncTest, AnUploadOfSeveralChunksSendsEveryRowOnceAndKeepsARefusedRowForT
     const QString refusedId = device.rows(u"usage_events"_s).last().value(u"id"_s).toString();
     server->insertRow(u"usage_events"_s, {{u"id"_s, refusedId}, {u"user_id"_s, u"someone-else"_s}});
 
-    EXPECT_EQ(runTask(device.engine().uploadChanges(u"usage_events"_s)), kEvents - 1);
+    EXPECT_EQ(runTask(device.engine().uploadChanges(device.engine().bind(u"test"_s), u"usage_events"_s)), kEvents - 1);
     QSet<QString> ids;
     for (const QJsonObject& row : server->rows(u"usage_events"_s)) {
         if (row.value(u"user_id"_s).toString() == userId)
@@ -298,7 +298,7 @@ TEST_F(SyncTest, AnUploadOfSeveralChunksSendsEveryRowOnceAndKeepsARefusedRowForT
     EXPECT_EQ(device.tables.countChangedRows(u"usage_events"_s, 0), 1) << "every other event left the upload index";
 
     server->clearRequests();
-    EXPECT_ANY_THROW(runTask(device.engine().uploadChanges(u"usage_events"_s))) << "the refused row fails again";
+    EXPECT_ANY_THROW(runTask(device.engine().uploadChanges(device.engine().bind(u"test"_s), u"usage_events"_s))) << "the refused row fails again";
     int posts = 0;
     for (const StandinRequest& request : server->requests())
         posts += request.method == u"POST"_s ? 1 : 0;
@@ -327,11 +327,11 @@ TEST_P(SyncTombstones, OnlyOldTombstonesKnownToBeOnTheBackendGo)
     Tasks doomed;
     doomed.title = u"Doomed"_s;
     const QString id = device.store.tasks().insertTask(doomed);
-    runTask(device.engine().uploadChanges(u"tasks"_s));
+    runTask(device.engine().uploadChanges(device.engine().bind(u"test"_s), u"tasks"_s));
     clock.advance(1000);
     device.store.tasks().deleteTask(id);
     if (c.uploaded)
-        runTask(device.engine().uploadChanges(u"tasks"_s));
+        runTask(device.engine().uploadChanges(device.engine().bind(u"test"_s), u"tasks"_s));
     if (c.deadLetter)
         device.tables.recordDeadLetter(u"tasks"_s, id, u"refused"_s, clock.nowMs());
 
@@ -353,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(Ages, SyncTombstones,
 TEST_F(SyncTest, FirstSyncUntilEveryTableHasDownloaded)
 {
     SyncDevice& device = addDevice();
-    EXPECT_TRUE(runTask(device.engine().isFirstSync()));
+    EXPECT_TRUE(runTask(device.engine().isFirstSync(device.engine().bind(u"test"_s))));
     for (const QString& table : syncedTableNames()) {
         SyncCheckpoint cp;
         cp.tableName = table;
@@ -361,13 +361,13 @@ TEST_F(SyncTest, FirstSyncUntilEveryTableHasDownloaded)
         cp.lastDownloadTimestamp = table == u"goals"_s ? 0 : 5;
         device.tables.saveCheckpoint(cp);
     }
-    EXPECT_TRUE(runTask(device.engine().isFirstSync()));
+    EXPECT_TRUE(runTask(device.engine().isFirstSync(device.engine().bind(u"test"_s))));
     SyncCheckpoint goals;
     goals.tableName = u"goals"_s;
     goals.deviceId = userId;
     goals.lastDownloadTimestamp = 5;
     device.tables.saveCheckpoint(goals);
-    EXPECT_FALSE(runTask(device.engine().isFirstSync()));
+    EXPECT_FALSE(runTask(device.engine().isFirstSync(device.engine().bind(u"test"_s))));
 }
 
 TEST_F(SyncTest, ADownloadThatFindsNothingEndsTheFirstSyncAndLaterRowsStillArrive)
@@ -375,14 +375,14 @@ TEST_F(SyncTest, ADownloadThatFindsNothingEndsTheFirstSyncAndLaterRowsStillArriv
     SyncDevice& batch = addDevice(u"linux-a"_s);
     SyncDevice& paged = addDevice(u"linux-b"_s);
     for (const QString& table : syncedTableNames())
-        EXPECT_EQ(runTask(paged.engine().downloadChanges(table)), 0); // every table empty on the server
-    EXPECT_FALSE(runTask(paged.engine().isFirstSync()));
-    runTask(batch.engine().syncBidirectionalBatch({})); // finds only its own rows, which it sent
-    EXPECT_FALSE(runTask(batch.engine().isFirstSync()));
+        EXPECT_EQ(runTask(paged.engine().downloadChanges(paged.engine().bind(u"test"_s), table)), 0); // every table empty on the server
+    EXPECT_FALSE(runTask(paged.engine().isFirstSync(paged.engine().bind(u"test"_s))));
+    runTask(batch.engine().syncBidirectionalBatch(batch.engine().bind(u"test"_s), {})); // finds only its own rows, which it sent
+    EXPECT_FALSE(runTask(batch.engine().isFirstSync(batch.engine().bind(u"test"_s))));
 
     serverRow(u"tasks"_s, task(u"t1"_s, u"Later"_s));
-    EXPECT_EQ(runTask(paged.engine().downloadChanges(u"tasks"_s)), 1);
-    runTask(batch.engine().syncBidirectionalBatch({}));
+    EXPECT_EQ(runTask(paged.engine().downloadChanges(paged.engine().bind(u"test"_s), u"tasks"_s)), 1);
+    runTask(batch.engine().syncBidirectionalBatch(batch.engine().bind(u"test"_s), {}));
     EXPECT_EQ(batch.rows(u"tasks"_s).size(), 1);
 }
 

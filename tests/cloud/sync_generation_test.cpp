@@ -230,7 +230,7 @@ TEST_F(SyncGenerationTest, RowsReadForAnUploadBeforeTheClearingAreNotSentAfterIt
         server->setDelay(u"/rest/v1/usage_events"_s, 500);
 
         bool ended = false;
-        startGenerationWork(device.engine().uploadChanges(u"usage_events"_s), ended);
+        startGenerationWork(device.engine().uploadChanges(device.engine().bind(u"test"_s), u"usage_events"_s), ended);
         ASSERT_TRUE(waitUntil([&] { return requestSeen(u"POST"_s, u"/rest/v1/usage_events"_s); }));
         const qsizetype clearedAt = server->requests().size();
         clearData(device); // the second chunk has been read meanwhile

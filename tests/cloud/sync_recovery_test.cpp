@@ -379,7 +379,7 @@ TEST_F(SyncTest, AnotherAccountsEmptyBackendGetsNoRowOfTheLocalDataBack)
     runTask(device.client.auth().signInWithPassword(u"other@example.com"_s, QString::fromLatin1(kPassword)));
 
     ASSERT_NE(device.client.currentUserId(), userId);
-    EXPECT_EQ(runTask(device.engine().restoreIfBackendEmpty()), 0);
+    EXPECT_EQ(runTask(device.engine().restoreIfBackendEmpty(device.engine().bind(u"test"_s))), 0);
 }
 
 // The account question counts what the former account never received, not what the new one lacks.

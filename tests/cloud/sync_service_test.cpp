@@ -155,7 +155,7 @@ TEST_F(SyncServiceTest, WhileHeldForAnAccountSwitchNothingIsSentOrMergedUntilRel
     clock.advance(SyncService::kInstantDebounce.count() + 100);
     QCoreApplication::processEvents();
     const QJsonObject pushed{{u"id"_s, u"t-pushed"_s}, {u"title"_s, u"By realtime"_s}, {u"created_at"_s, 2}};
-    EXPECT_ANY_THROW(runTask(device.sync->engine().applyServerChanges(u"tasks"_s, {pushed})));
+    EXPECT_ANY_THROW(runTask(device.sync->engine().applyServerChanges(device.sync->engine().bind(u"test"_s), u"tasks"_s, {pushed})));
 
     EXPECT_EQ(server->rows(u"tasks"_s).size(), 1) << "the local task did not go up";
     EXPECT_FALSE(device.row(u"tasks"_s, u"id"_s, u"t-remote"_s).has_value());

@@ -103,27 +103,6 @@ public:
     // Removes local tombstones older than 30 days whose deletion is known to have reached the backend.
     QCoro::Task<QHash<QString, int>> cleanupTombstones();
 
-    // Each of these alone, as work that begins now.
-    QCoro::Task<> syncBidirectionalBatch(Progress progress)
-    {
-        return syncBidirectionalBatch(bind(QStringLiteral("sync")), std::move(progress));
-    }
-    QCoro::Task<int> uploadChanges(QString table)
-    {
-        return uploadChanges(bind(QStringLiteral("sync upload")), std::move(table));
-    }
-    QCoro::Task<int> downloadChanges(QString table)
-    {
-        return downloadChanges(bind(QStringLiteral("sync download")), std::move(table));
-    }
-    QCoro::Task<int> applyServerChanges(QString table, QList<QJsonObject> rows, bool realtimeDelete = false)
-    {
-        return applyServerChanges(bind(QStringLiteral("sync merge")), std::move(table), std::move(rows),
-                                  realtimeDelete);
-    }
-    QCoro::Task<bool> isFirstSync() { return isFirstSync(bind(QStringLiteral("sync"))); }
-    QCoro::Task<int> restoreIfBackendEmpty() { return restoreIfBackendEmpty(bind(QStringLiteral("sync"))); }
-
     // A table that failed within a run whose loops go on with the other tables, with the backend's HTTP status
     // (0 when no answer came; -1 for a failure that did not come from the backend). The runs only add to the list; the orchestration takes it.
     struct TableFailure {
@@ -140,7 +119,6 @@ public:
 
     // Rows held back after failing kMaxFailures times (they go up again after their next local change).
     QCoro::Task<qint64> heldBackCount(BoundStore store);
-    QCoro::Task<qint64> heldBackCount() { return heldBackCount(bind(QStringLiteral("sync"))); }
     // Local rows that the account the local data belongs to may not have: changed since their table's upload
     // checkpoint, or whose upload failed (a row can count twice). Zero means every local change has gone up.
     QCoro::Task<qint64> pendingUploadCount();
