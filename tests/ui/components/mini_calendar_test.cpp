@@ -2,6 +2,7 @@
 #include "ui/components/mini_calendar.h"
 #include "ui/keyboard_probe.h"
 #include "ui/language_guard.h"
+#include "ui/style/app_theme.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -139,6 +140,29 @@ TEST(MiniCalendarWidget, PageUpAndPageDownPageByMonthKeepingTheFocusedDay)
     press(Qt::Key_PageDown);
     EXPECT_EQ(calendar.currentMonth(), QDate(2026, 1, 1));
     EXPECT_EQ(QApplication::focusWidget(), calendar.nextButton());
+}
+
+// In the app's look, the day the keys move shows where it is, the selected day too, in both themes.
+TEST(MiniCalendarWidget, TheFocusedDayShowsWhereItIs)
+{
+    FakeClock clock(localTime(2026, 3, 2, 15, 30));
+    MiniCalendar calendar(clock, localTime(2026, 3, 10), {});
+    calendar.show();
+    const auto look = [](QPushButton* day) {
+        QCoreApplication::processEvents();
+        return day->grab().toImage();
+    };
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*qApp, dark);
+        for (const int day : {12, 10}) { // a plain day, the selected one
+            const int other = day + 1;
+            test::focusInActiveWindow(*calendar.dayButton(other));
+            const QImage unfocused = look(calendar.dayButton(day));
+            test::focusInActiveWindow(*calendar.dayButton(day));
+            EXPECT_NE(look(calendar.dayButton(day)), unfocused) << (dark ? "dark " : "light ") << day;
+        }
+    }
+    AppTheme::apply(*qApp, false);
 }
 
 } // namespace
