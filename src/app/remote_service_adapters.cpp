@@ -13,6 +13,8 @@
 #include "ui/context/app_context.h"
 #include "ui/notices/remote_config_controller.h"
 
+#include <stdexcept>
+
 using namespace Qt::StringLiterals;
 
 namespace orvane {
@@ -25,7 +27,13 @@ class SyncAdapter final : public BackgroundSync {
 public:
     explicit SyncAdapter(SyncService& sync) : m_sync(sync) {}
     void setupInstantSync() override {} // done by sync start-up
-    QCoro::Task<> syncBidirectionalIncremental() override { co_await m_sync.syncBidirectionalIncremental(); }
+    // A run that failed passes its failure on, so that the start-up tells it rather than a completed sync.
+    QCoro::Task<> syncBidirectionalIncremental() override
+    {
+        const FullSyncResult result = co_await m_sync.syncBidirectionalIncremental();
+        if (result.kind == FullSyncResult::Kind::Failed)
+            throw std::runtime_error(result.failure.toStdString());
+    }
     QCoro::Task<> uploadChanges(QString table) override
     {
         if (table == u"activity_blocks"_s) // the only table the tick uploads by itself

@@ -379,6 +379,32 @@ TEST_F(BackgroundStartupRemote, PeriodicSyncRunsTheTick)
     app->context().setSyncService(nullptr);
 }
 
+// The first sync at launch is told as completed only when it went through; a failed one is told with its failure.
+class FirstSyncAtLaunch : public BackgroundStartupRemote, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FirstSyncAtLaunch, IsToldCompletedOnlyWhenItWentThrough)
+{
+    const bool fails = GetParam();
+    signIn();
+    worker().wait([](SqliteService& s) { s.settings().setBool(SyncService::kCloudSyncSetting, true); });
+    if (fails) {
+        server->failNext(u"/functions/v1/batch-sync"_s, 503, "{\"message\":\"unavailable\"}", 1000);
+        server->failNext(u"/rest/v1/tasks"_s, 503, "{\"message\":\"unavailable\"}", 1000);
+    }
+    SyncService sync(worker(), *client, clock());
+    app->context().setSyncService(&sync);
+    start();
+
+    EXPECT_EQ(logLines(u"Initial sync completed on app launch"_s).size(), fails ? 0 : 1);
+    EXPECT_EQ(logLines(u"Initial sync failed on app launch"_s).size(), fails ? 1 : 0);
+    test::waitForSpawnedTasks();
+    startup.reset();
+    app->context().setSyncService(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Remote, FirstSyncAtLaunch, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Failed" : "WentThrough"; });
+
 // Sync start-up builds the service as soon as the session is known; its periodic timer is the background
 // start-up's alone, armed once, last, with the tick.
 TEST_F(BackgroundStartupRemote, ThePeriodicSyncIsArmedOnlyByTheBackgroundStartUp)

@@ -380,7 +380,7 @@ TEST(BackendNotConfigured, StaysSignedOutAndSendsNothing)
     EXPECT_FALSE(client.auth().currentEvent()->session);
     EXPECT_TRUE(client.currentUserId().isEmpty());
     try {
-        runTask(client.rest().select(u"tasks"_s));
+        runTask(client.rest().selectPublic(u"notices"_s)); // a read that needs no session
         FAIL() << "an unconfigured client sent a request";
     } catch (const BackendError& e) {
         EXPECT_EQ(e.message(), u"Backend not configured");

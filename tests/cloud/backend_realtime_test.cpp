@@ -84,6 +84,32 @@ TEST_F(BackendRealtimeTest, RejoinsAfterADroppedSocket)
     EXPECT_EQ(server->realtimeChannelCount(), 1);
 }
 
+// The backend hangs: the joined socket hears nothing more, and the handshake of the next connection is never
+// answered. The silence is noticed by the heartbeat, the handshake is given up at its limit, and the socket
+// comes back with its channel once the backend answers again.
+TEST_F(BackendRealtimeTest, GivesUpAHungHandshakeAndReconnectsOnceTheBackendAnswers)
+{
+    const QString userId = signIn();
+    listenToTasks(userId);
+    ASSERT_TRUE(waitForStatus(Status::Subscribed));
+
+    server->hang();
+    clock.advance(RealtimeClient::kHeartbeatInterval.count());
+    clock.advance(RealtimeClient::kHeartbeatInterval.count()); // the one sent in the hang went unanswered
+    ASSERT_TRUE(waitForStatus(Status::ChannelError));
+    clock.advance(RealtimeClient::reconnectDelay(0).count());
+    ASSERT_TRUE(waitUntil([&] { return server->hungConnectionCount() == 1; })); // the handshake waits
+
+    server->answersAgain();
+    clock.advance(RealtimeClient::kOpenTimeout.count());
+    clock.advance(RealtimeClient::reconnectDelay(1).count());
+    ASSERT_TRUE(waitForStatus(Status::Subscribed, 2));
+    EXPECT_EQ(server->realtimeChannelCount(), 1);
+
+    runTask(client->rest().insert(u"tasks"_s, QJsonObject{{"id", "after"}, {"user_id", userId}}));
+    EXPECT_TRUE(waitUntil([&] { return !changes.isEmpty(); }));
+}
+
 TEST_F(BackendRealtimeTest, KeepsDeliveringAfterATokenRefresh)
 {
     const QString userId = signIn();

@@ -12,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -197,6 +200,36 @@ TEST_F(BackendRestTest, AnotherUsersRowsStayOutOfReach)
                                               Query{}.eq(u"user_id"_s, otherId)))
                     .isEmpty());
     EXPECT_EQ(server->rows(u"app_limits"_s).size(), kHostileKeys.size() + 1);
+}
+
+// Signed out, a call made for the user does not go as nobody's (with the publishable key as its bearer): it is
+// refused before anything is sent. A table anyone may read is still read.
+TEST_F(BackendRestTest, WithoutASessionOnlyPublicTablesAreAsked)
+{
+    server->insertRow(u"notices"_s, {{"id", "n1"}, {"locale", "en"}});
+    runTask(client->auth().signOut());
+    server->clearRequests();
+    const std::vector<std::pair<const char*, std::function<void()>>> calls{
+        {"select", [&] { runTask(client->rest().select(u"tasks"_s)); }},
+        {"download", [&] { runTask(client->rest().download(u"tasks"_s, Query{})); }},
+        {"insert", [&] { runTask(client->rest().insert(u"tasks"_s, QJsonObject{{"id", "t"}})); }},
+        {"upsert", [&] { runTask(client->rest().upsert(u"tasks"_s, QJsonObject{{"id", "t"}}, {u"id"_s})); }},
+        {"update", [&] { runTask(client->rest().update(u"tasks"_s, {{"title", "x"}}, Query{}.eq(u"id"_s, "t"))); }},
+        {"remove", [&] { runTask(client->rest().remove(u"tasks"_s, Query{}.eq(u"id"_s, "t"))); }},
+        {"rpc", [&] { runTask(client->rest().rpc(u"merge_devices"_s, {})); }},
+    };
+    for (const auto& [name, call] : calls) {
+        try {
+            call();
+            ADD_FAILURE() << name << " went without a session";
+        } catch (const BackendError& e) {
+            EXPECT_EQ(e.status(), 0) << name << ": " << e.message().toStdString();
+        }
+    }
+    for (const test::StandinRequest& request : server->requests())
+        EXPECT_FALSE(request.path.startsWith(u"/rest/v1/"_s)) << request.path.toStdString();
+
+    EXPECT_EQ(runTask(client->rest().selectPublic(u"notices"_s)).size(), 1);
 }
 
 TEST_F(BackendRestTest, RpcPassesArgumentsAndSurfacesRefusals)

@@ -86,6 +86,32 @@ TEST_F(SyncTest, RealtimeReconnectsAfterADroppedSocketAndAsksForACompensationSyn
     runTask(device.sync->stopRealtimeSync());
 }
 
+// The backend hangs: while it does, no reconnection is told of however the restarts go; once it answers again,
+// the channels join within a handshake's limit and a retry, and only then is the reconnection logged.
+TEST_F(SyncTest, RealtimeTellsOfItsReconnectionOnlyOnceItsChannelsJoinedAfterAHang)
+{
+    SyncDevice& device = addDevice();
+    runTask(device.sync->startRealtimeSync());
+    ASSERT_TRUE(waitUntil([&] { return server->realtimeChannelCount() == 3; }));
+    const auto reconnections = [] { return logLines(u"Realtime: 重连成功"_s).size(); };
+    const qsizetype before = reconnections();
+
+    server->hang();
+    for (int second = 0; second < 150; ++second) { // the heartbeat finds it; restarts come and find nothing
+        clock.advance(1000);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GE(device.sync->realtime().reconnectAttempts(), 1);
+    EXPECT_EQ(reconnections(), before);
+
+    server->answersAgain();
+    const qint64 returned = clock.nowMs();
+    ASSERT_TRUE(waitAdvancingClock([&] { return server->realtimeChannelCount() == 3; }, 100));
+    EXPECT_LE(clock.nowMs() - returned, 16'000); // a handshake given up, then the next try
+    EXPECT_TRUE(waitUntil([&] { return reconnections() == before + 1; }));
+    runTask(device.sync->stopRealtimeSync());
+}
+
 // Another device's upload of several rows reaches this one as several changes of one table at once.
 TEST_F(SyncTest, RealtimeAppliesEveryChangeOfATableThatArrivesTogetherInOrder)
 {

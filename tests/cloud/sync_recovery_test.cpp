@@ -305,6 +305,27 @@ TEST_P(CatchUpWithoutRealtimeTest, StartsWhenTheBackendAnswersAndFetchesOnceMore
 INSTANTIATE_TEST_SUITE_P(SyncTest, CatchUpWithoutRealtimeTest, ::testing::Values(30'000, 180'000),
                          [](const auto& info) { return "Outage" + std::to_string(info.param / 1000) + "s"; });
 
+// The backend hangs while all is well. The edit's upload is the first request to run out of its time limit, and
+// that alone starts asking the backend; at its return the requests the hang left open are given up, so that the
+// edit goes up within seconds instead of after their time limits.
+TEST_F(OutageTest, AfterAHangThePendingEditGoesUpWithinSecondsOfTheReturn)
+{
+    SyncDevice& device = addDevice();
+    runTask(device.sync->syncBidirectionalIncremental());
+    device.sync->setupInstantSync();
+
+    server->hang();
+    const qint64 hungAt = clock.nowMs();
+    const QString id = device.addTask(u"Written during the hang"_s);
+    ASSERT_TRUE(waitAdvancingClock([&] { return device.sync->isAskingBackend(); }, 1000));
+    EXPECT_LE(clock.nowMs() - hungAt, SyncService::kInstantDebounce.count() + 31'000);
+
+    server->answersAgain();
+    const qint64 returned = clock.nowMs();
+    ASSERT_TRUE(waitAdvancingClock([&] { return taskOnServer(id); }, 100));
+    EXPECT_LE(clock.nowMs() - returned, 5'000);
+}
+
 // Past the first minutes the retries of the sync are far apart; the realtime socket keeps knocking every few
 // seconds, and its return is what brings the pending edit up.
 TEST_F(OutageTest, AfterALongOutageThePendingEditGoesUpWithinSecondsOfTheRealtimeConnectionsReturn)

@@ -6,6 +6,7 @@ BackendClient::BackendClient(BackendConfig config, SecretStore& secrets, const C
     : QObject(parent), m_clock(clock), m_http(config, clock), m_auth(m_http, secrets, clock), m_accountHold(m_auth),
       m_rest(m_http, m_auth, m_accountHold), m_signInRest(m_http, m_auth, m_auth), m_functions(m_http, m_accountHold), m_storage(m_http, m_accountHold), m_realtime(config, m_auth, clock)
 {
+    m_http.setOnTimedOut([this] { emit requestTimedOut(); });
     connect(&m_auth, &BackendAuth::authStateChanged, this, [this](const AuthEvent& event) {
         // Channels joined for the local data's owner take another account's token only once it owns the data.
         const bool newToken = event.kind == AuthEvent::Kind::TokenRefreshed || event.kind == AuthEvent::Kind::SignedIn;

@@ -44,10 +44,18 @@ public:
     StorageClient& storage() { return m_storage; }
     RealtimeClient& realtime() { return m_realtime; }
 
+    // Every request still waiting for its answer fails at once: after the backend was found hanging, what was sent
+    // meanwhile will not be answered.
+    void abandonOpenRequests() { m_http.abandonOpenRequests(); }
+
     QString currentUserId() const { return m_auth.currentUserId(); }
     // An account's functions (AI reports, suggestions) can be asked for: a backend and a signed-in user.
     bool hasAccount() const { return isConfigured() && !currentUserId().isEmpty(); }
     const Clock& clock() const { return m_clock; }
+
+signals:
+    // A request ran out of its time limit: the backend may hang.
+    void requestTimedOut();
 
 private:
     const Clock& m_clock;

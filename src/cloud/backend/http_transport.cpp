@@ -5,6 +5,8 @@
 
 #include <QNetworkRequest>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace orvane {
@@ -37,8 +39,21 @@ QCoro::Task<HttpResponse> HttpTransport::send(HttpRequest request)
     for (const auto& [name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
 
-    co_return co_await sendTimedRequest(m_network, m_clock, networkRequest, request.method, request.body,
-                                        request.timeout);
+    std::optional<BackendTimeoutError> timedOut;
+    try {
+        co_return co_await sendTimedRequest(m_network, m_clock, networkRequest, request.method, request.body,
+                                            request.timeout);
+    } catch (const BackendTimeoutError& e) {
+        timedOut = e;
+    }
+    if (m_onTimedOut)
+        m_onTimedOut();
+    throw *timedOut;
+}
+
+void HttpTransport::abandonOpenRequests()
+{
+    orvane::abandonOpenRequests(m_network);
 }
 
 QCoro::Task<HttpResponse> HttpTransport::sendChecked(HttpRequest request)

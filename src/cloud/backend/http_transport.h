@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <utility>
 
 namespace orvane {
@@ -40,10 +41,16 @@ public:
     // The same, but an HTTP error status throws BackendError::fromResponse.
     QCoro::Task<HttpResponse> sendChecked(HttpRequest request);
 
+    // Called whenever a request runs out of its time limit.
+    void setOnTimedOut(std::function<void()> callback) { m_onTimedOut = std::move(callback); }
+    // Every request still waiting for its answer fails at once (BackendError, status 0).
+    void abandonOpenRequests();
+
 private:
     BackendConfig m_config;
     const Clock& m_clock;
     QNetworkAccessManager m_network;
+    std::function<void()> m_onTimedOut;
 };
 
 } // namespace orvane

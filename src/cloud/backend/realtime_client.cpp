@@ -36,10 +36,12 @@ void logRealtime(const QString& message)
 
 RealtimeClient::RealtimeClient(BackendConfig config, AccessTokenSource& tokens, const Clock& clock, QObject* parent)
     : QObject(parent), m_config(std::move(config)), m_tokens(tokens), m_clock(clock),
-      m_heartbeatTimer(clock.createTimer()),
+      m_heartbeatTimer(clock.createTimer()), m_openTimer(clock.createTimer()),
       m_reconnectTimer(clock.createTimer())
 {
     m_heartbeatTimer->setCallback([this] { heartbeat(); });
+    m_openTimer->setSingleShot(true);
+    m_openTimer->setCallback([this] { giveUpOpening(); });
     m_reconnectTimer->setSingleShot(true);
     m_reconnectTimer->setCallback([this] { ensureConnected(); });
     connect(&m_socket, &QWebSocket::connected, this, &RealtimeClient::onConnected);
@@ -132,15 +134,29 @@ void RealtimeClient::ensureConnected()
     query.addQueryItem(u"vsn"_s, u"1.0.0"_s);
     url.setQuery(query);
     m_open = true;
+    // A backend that accepts the connection and never answers would keep the handshake, and with it every
+    // later attempt, waiting for good.
+    m_openTimer->start(kOpenTimeout);
     m_socket.open(QNetworkRequest(url));
+}
+
+void RealtimeClient::giveUpOpening()
+{
+    if (!m_open || m_connected)
+        return;
+    m_socket.abort();
+    onClosed();
 }
 
 void RealtimeClient::onConnected()
 {
+    m_openTimer->stop();
     m_connected = true;
     m_reconnectAttempts = 0;
     m_pendingHeartbeat.clear();
+    // The first heartbeat goes at once: a connection that is silent from the start shows at the next one.
     m_heartbeatTimer->start(kHeartbeatInterval);
+    heartbeat();
     for (RealtimeChannel* channel : QList(m_channels)) {
         if (channel->m_wanted && channel->m_state != RealtimeChannel::State::Joining
             && channel->m_state != RealtimeChannel::State::Joined)
@@ -154,6 +170,7 @@ void RealtimeClient::onClosed()
         return;
     m_open = false;
     const bool wasConnected = std::exchange(m_connected, false);
+    m_openTimer->stop();
     m_heartbeatTimer->stop();
     m_pendingHeartbeat.clear();
     QPointer self(this);
@@ -214,6 +231,7 @@ void RealtimeClient::closeIfUnused()
         return;
     m_reconnectTimer->stop();
     m_heartbeatTimer->stop();
+    m_openTimer->stop();
     if (!m_open)
         return;
     m_open = false;

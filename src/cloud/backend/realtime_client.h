@@ -19,9 +19,10 @@ class Timer;
 struct PhoenixMessage;
 
 // The realtime socket (Phoenix channels over WebSocket) shared by all channels. It opens with the first
-// subscription and closes with the last channel removed; it sends a heartbeat every 30 s, treats a heartbeat
-// left unanswered until the next one as a dead connection, and reconnects after a dropped socket with a
-// growing delay (1, 2, then every 5 s), joining its channels again.
+// subscription and closes with the last channel removed; an opening handshake unanswered within kOpenTimeout is
+// given up. Once open it sends a heartbeat at once and then every 30 s, treats a heartbeat left unanswered until
+// the next one as a dead connection, and reconnects after a dropped or failed socket with a growing delay (1, 2,
+// then every 5 s) for as long as a channel wants it, joining its channels again.
 class RealtimeClient final : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +31,7 @@ public:
 
     static constexpr std::chrono::milliseconds kHeartbeatInterval{30'000};
     static constexpr std::chrono::milliseconds kLeaveTimeout{5'000};
+    static constexpr std::chrono::milliseconds kOpenTimeout{10'000};
     static std::chrono::milliseconds reconnectDelay(int attempt);
 
     // A new channel on topic "realtime:<name>" (a name that already starts with "realtime:" is the topic).
@@ -54,6 +56,7 @@ private:
     void onClosed();
     void onText(const QString& text);
     void heartbeat();
+    void giveUpOpening();
     void closeIfUnused();
 
     BackendConfig m_config;
@@ -61,6 +64,7 @@ private:
     const Clock& m_clock;
     QWebSocket m_socket;
     std::unique_ptr<Timer> m_heartbeatTimer;
+    std::unique_ptr<Timer> m_openTimer;
     std::unique_ptr<Timer> m_reconnectTimer;
     QList<RealtimeChannel*> m_channels;
     quint64 m_nextRef = 0;

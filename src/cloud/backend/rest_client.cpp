@@ -1,6 +1,7 @@
 #include "cloud/backend/rest_client.h"
 
 #include "cloud/backend/access_token_source.h"
+#include "cloud/backend/backend_error.h"
 #include "cloud/backend/bulky_json.h"
 #include "cloud/backend/http_transport.h"
 #include "cloud/backend/identifier.h"
@@ -48,6 +49,15 @@ QJsonArray rowsOf(const QJsonValue& value)
     return {};
 }
 
+// The bearer of a call made for the signed-in user: without a session it does not go (the publishable key in its
+// place would send it as nobody's).
+QString sessionBearer(QString token)
+{
+    if (token.isEmpty())
+        throw AuthError(u"User not logged in"_s);
+    return token;
+}
+
 } // namespace
 
 RestClient::RestClient(HttpTransport& http, AccessTokenSource& tokens, AccessTokenSource& heldTokens)
@@ -61,20 +71,26 @@ QCoro::Task<QJsonArray> RestClient::select(QString table, Query query,
     co_return co_await read(m_tokens, std::move(table), std::move(query), timeout);
 }
 
+QCoro::Task<QJsonArray> RestClient::selectPublic(QString table, Query query)
+{
+    co_return co_await read(m_tokens, std::move(table), std::move(query), std::nullopt, Caller::Anyone);
+}
+
 QCoro::Task<QJsonArray> RestClient::download(QString table, Query query)
 {
     co_return co_await read(m_heldTokens, std::move(table), std::move(query));
 }
 
 QCoro::Task<QJsonArray> RestClient::read(AccessTokenSource& tokens, QString table, Query query,
-                                         std::optional<std::chrono::milliseconds> timeout)
+                                         std::optional<std::chrono::milliseconds> timeout, Caller caller)
 {
     HttpRequest request;
     request.path = resourcePath(u"/rest/v1/"_s, table);
     request.query = query.toQueryString();
     if (timeout)
         request.timeout = *timeout;
-    request.bearer = co_await tokens.accessToken();
+    QString bearer = co_await tokens.accessToken();
+    request.bearer = caller == Caller::Anyone ? std::move(bearer) : sessionBearer(std::move(bearer));
     const HttpResponse response = co_await m_http.sendChecked(std::move(request));
     co_return rowsOf(co_await bulkyJson::decoded(response.body));
 }
@@ -118,7 +134,8 @@ QCoro::Task<QJsonValue> RestClient::rpc(QString name, QJsonObject arguments)
     request.path = resourcePath(u"/rest/v1/rpc/"_s, name);
     request.body = jsonBody(arguments);
     request.contentType = "application/json";
-    request.bearer = co_await m_heldTokens.accessToken();
+    QString token = co_await m_heldTokens.accessToken();
+    request.bearer = sessionBearer(std::move(token));
     const HttpResponse response = co_await m_http.sendChecked(std::move(request));
     co_return response.json();
 }
@@ -135,7 +152,8 @@ QCoro::Task<QJsonArray> RestClient::write(QByteArray method, QString table, QStr
         request.contentType = "application/json";
     }
     request.headers.append(std::pair<QByteArray, QByteArray>("Prefer", prefer));
-    request.bearer = co_await m_heldTokens.accessToken();
+    QString token = co_await m_heldTokens.accessToken();
+    request.bearer = sessionBearer(std::move(token));
     const HttpResponse response = co_await m_http.sendChecked(std::move(request));
     co_return rowsOf(co_await bulkyJson::decoded(response.body));
 }

@@ -16,10 +16,10 @@ namespace orvane {
 class AccessTokenSource;
 class HttpTransport;
 
-// The backend's tables under /rest/v1 and its remote procedures, as the signed-in user (or anonymously).
-// Every call throws BackendError with the backend's message when it fails. Writes return the written rows.
-// Reads take their bearer from `tokens`; writes, remote procedures and downloads from `heldTokens`, which may
-// hold them back (see AccountHold).
+// The backend's tables under /rest/v1 and its remote procedures, as the signed-in user. Every call throws
+// BackendError with the backend's message when it fails, and AuthError, before anything is sent, when there is no
+// session: only selectPublic reads anonymously. Writes return the written rows. Reads take their bearer from
+// `tokens`; writes, remote procedures and downloads from `heldTokens`, which may hold them back (see AccountHold).
 class RestClient final {
 public:
     RestClient(HttpTransport& http, AccessTokenSource& tokens, AccessTokenSource& heldTokens);
@@ -27,6 +27,8 @@ public:
     // Without a time limit, the transport's default applies.
     QCoro::Task<QJsonArray> select(QString table, Query query = {},
                                    std::optional<std::chrono::milliseconds> timeout = std::nullopt);
+    // A table anyone may read (remote configuration, notices, legal texts): as the user when one is signed in.
+    QCoro::Task<QJsonArray> selectPublic(QString table, Query query = {});
     // A read whose rows are merged into the local store: held like a write, so that the rows of a session that
     // is not the local data's owner never reach its data.
     QCoro::Task<QJsonArray> download(QString table, Query query);
@@ -43,8 +45,10 @@ public:
     QCoro::Task<QJsonValue> rpc(QString name, QJsonObject arguments);
 
 private:
+    enum class Caller { User, Anyone };
     QCoro::Task<QJsonArray> read(AccessTokenSource& tokens, QString table, Query query,
-                                 std::optional<std::chrono::milliseconds> timeout = std::nullopt);
+                                 std::optional<std::chrono::milliseconds> timeout = std::nullopt,
+                                 Caller caller = Caller::User);
     QCoro::Task<QJsonArray> write(QByteArray method, QString table, QString query, QJsonValue body,
                                   QByteArray prefer);
 

@@ -26,7 +26,20 @@ struct ReplyGuard {
     }
 };
 
+const char* const kAbandoned = "orvaneAbandoned";
+
 } // namespace
+
+void abandonOpenRequests(QNetworkAccessManager& network)
+{
+    for (QNetworkReply* reply : network.findChildren<QNetworkReply*>()) {
+        if (reply->isFinished())
+            continue;
+        reply->setProperty(kAbandoned, true);
+        // Queued for the same reason as the time limit's abort: the caller may be one of the waiting coroutines.
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    }
+}
 
 QCoro::Task<HttpResponse> sendTimedRequest(QNetworkAccessManager& network, const Clock& clock, QNetworkRequest request,
                                          QByteArray method, QByteArray body, std::chrono::milliseconds timeout)
@@ -52,6 +65,8 @@ QCoro::Task<HttpResponse> sendTimedRequest(QNetworkAccessManager& network, const
         throw BackendError(0, u"Request cancelled"_s);
     if (timedOut)
         throw BackendTimeoutError(u"Request timed out after %1 ms"_s.arg(qint64(timeout.count())));
+    if (reply->property(kAbandoned).toBool())
+        throw BackendError(0, u"Request given up: sent while the backend did not answer"_s);
 
     HttpResponse result{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
     if (result.status == 0)

@@ -20,4 +20,7 @@ class Clock;
 QCoro::Task<HttpResponse> sendTimedRequest(QNetworkAccessManager& network, const Clock& clock, QNetworkRequest request,
                                          QByteArray method, QByteArray body, std::chrono::milliseconds timeout);
 
+// Gives up every request of `network` still waiting for its answer: each throws BackendError (status 0) at once.
+void abandonOpenRequests(QNetworkAccessManager& network);
+
 } // namespace orvane

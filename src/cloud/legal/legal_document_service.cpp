@@ -18,7 +18,7 @@ const QString kLocaleColumn = u"locale"_s;
 QCoro::Task<std::optional<LegalDocument>> fetchRow(BackendClient* client, QString key, QString locale)
 {
     const Query query = Query().eq(kKeyColumn, key).eq(kLocaleColumn, locale).limit(2);
-    const QJsonArray rows = co_await client->rest().select(kTable, query);
+    const QJsonArray rows = co_await client->rest().selectPublic(kTable, query);
     if (rows.size() != 1)
         co_return std::nullopt;
     co_return LegalDocument::fromRow(rows.first().toObject());

@@ -52,7 +52,7 @@ QCoro::Task<QList<Notice>> NoticeService::fetchFor(QString languageCode, QString
                             .anyOf({Condition::is(u"expires_at"_s, Condition::IsValue::Null),
                                     Condition::gte(u"expires_at"_s, now)})
                             .order(u"priority"_s, false, Query::Nulls::Last);
-    const QJsonArray rows = co_await m_client.rest().select(u"notices"_s, query);
+    const QJsonArray rows = co_await m_client.rest().selectPublic(u"notices"_s, query);
     QList<Notice> notices;
     for (const QJsonValue& row : rows)
         notices.append(Notice::fromJson(row.toObject()));

@@ -43,7 +43,7 @@ QCoro::Task<> RemoteConfigService::fetch()
 {
     QPointer self(this);
     try {
-        const QJsonArray rows = co_await m_client.rest().select(u"remote_config"_s);
+        const QJsonArray rows = co_await m_client.rest().selectPublic(u"remote_config"_s);
         if (!self)
             co_return;
         QHash<QString, Entry> fresh;

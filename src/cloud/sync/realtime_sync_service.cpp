@@ -127,8 +127,12 @@ void RealtimeSyncService::onSubscribed()
         m_reconnectScheduled = false;
     }
     // Changes made while the connection was lost were never received. A restart made while the backend was
-    // still unreachable succeeded without a connection, so the sync waits for the channels, not the restart.
-    if (std::exchange(m_compensationOwed, false) && m_onReconnected)
+    // still unreachable succeeded without a connection, so the reconnection counts once the channels are back,
+    // not when the restart returns.
+    if (!std::exchange(m_compensationOwed, false))
+        return;
+    logSync(u"Realtime: 重连成功"_s);
+    if (m_onReconnected)
         m_onReconnected();
 }
 
@@ -167,9 +171,7 @@ QCoro::Task<> RealtimeSyncService::reconnect()
     if (failure) {
         logSync(u"Realtime: 重连失败"_s, std::nullopt, failure);
         scheduleReconnect();
-        co_return;
     }
-    logSync(u"Realtime: 重连成功"_s);
 }
 
 QCoro::Task<> RealtimeSyncService::restartListening(bool reconnecting)

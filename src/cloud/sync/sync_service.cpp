@@ -78,6 +78,7 @@ SyncService::SyncService(DatabaseWorker& store, BackendClient& backend, const Cl
     m_realtime->setOnConnectionLost([this] { noticeConnectionLost(); });
     m_probe = std::make_unique<BackendProbe>(
         backend, clock, [this] { return isCloudSyncEnabled(); }, [this] { backendAnswersAgain(); });
+    connect(&backend, &BackendClient::requestTimedOut, this, [this] { noticeRequestTimedOut(); });
     backend.auth().listen(this, [this](const AuthEvent& event) {
         if (event.kind == AuthEvent::Kind::TokenRefreshed)
             spawn(restartRealtimeAfterRefresh(), u"realtime_token_restart"_s);
@@ -201,44 +202,50 @@ void SyncService::setHeldForAccountSwitch(bool held)
     runQueued();
 }
 
-QCoro::Task<> SyncService::syncBidirectionalIncremental()
+QCoro::Task<FullSyncResult> SyncService::syncBidirectionalIncremental()
 {
     if (m_maintenancePaused)
-        co_return;
+        co_return FullSyncResult{};
     if (m_engine->isHeld()) {
         m_fullQueued = true; // runs once the account switch is answered
-        co_return;
+        co_return FullSyncResult{};
     }
     if (m_syncInProgress)
-        co_await awaitQueuedFullSync();
-    else
-        co_await runExchange(Exchange::Full);
+        co_return co_await awaitQueuedFullSync();
+    co_return co_await runExchange(Exchange::Full);
 }
 
-QCoro::Task<> SyncService::awaitQueuedFullSync()
+QCoro::Task<FullSyncResult> SyncService::awaitQueuedFullSync()
 {
     // The run after the current one: a running full sync may have read what it uploads before the caller's changes.
     const quint64 target = m_fullSyncsDone + (m_fullRunning ? 2 : 1);
     m_fullQueued = true;
     logSync(u"同步正在进行中：完成后再同步"_s);
     auto wake = std::make_shared<WakeUp>();
-    m_fullSyncWaiters.emplace_back(target, wake);
+    auto result = std::make_shared<FullSyncResult>();
+    m_fullSyncWaiters.push_back(FullSyncWaiter{target, wake, result});
     co_await qCoro(wake.get(), &WakeUp::fired);
+    co_return *result;
 }
 
 void SyncService::wakeFullSyncWaiters(bool all)
 {
-    std::erase_if(m_fullSyncWaiters, [this, all](const auto& waiter) {
-        if (!all && waiter.first > m_fullSyncsDone)
-            return false;
-        waiter.second->fireLater();
+    std::erase_if(m_fullSyncWaiters, [this, all](const FullSyncWaiter& waiter) {
+        if (waiter.run > m_fullSyncsDone) {
+            if (!all)
+                return false;
+        } else {
+            *waiter.result = m_lastFullResult;
+        }
+        waiter.wake->fireLater();
         return true;
     });
 }
 
-QCoro::Task<> SyncService::runExchange(Exchange kind)
+QCoro::Task<FullSyncResult> SyncService::runExchange(Exchange kind)
 {
     QPointer<SyncService> self(this);
+    FullSyncResult result;
     m_syncInProgress = true;
     const BoundStore round = m_engine->bind(kind == Exchange::Full ? u"sync round"_s : u"instant sync"_s);
     if (kind == Exchange::Full) {
@@ -246,10 +253,10 @@ QCoro::Task<> SyncService::runExchange(Exchange kind)
         m_fullRunning = true;
         m_instantQueued = false; // the full sync uploads every table
         const QSet<QString> taken = std::exchange(m_pendingTables, {});
-        const bool clean = co_await runFullSync(round);
+        result = co_await runFullSync(round);
         if (!self)
-            co_return;
-        if (clean) {
+            co_return result;
+        if (result.kind == FullSyncResult::Kind::WentThrough) {
             editsWentUp();
         } else if (round.isCurrent()) { // edits of local data cleared since went with it
             // Edits it took and did not bring up still wait; failed ones keep their retry going.
@@ -259,15 +266,17 @@ QCoro::Task<> SyncService::runExchange(Exchange kind)
         }
         m_fullRunning = false;
         ++m_fullSyncsDone;
+        m_lastFullResult = result;
         wakeFullSyncWaiters(false);
     } else {
         m_instantQueued = false;
         co_await runInstantSync(round, std::exchange(m_pendingTables, {}));
         if (!self)
-            co_return;
+            co_return result;
     }
     m_syncInProgress = false;
     runQueued();
+    co_return result;
 }
 
 void SyncService::runQueued()
@@ -280,14 +289,14 @@ void SyncService::runQueued()
         spawn(runExchange(Exchange::Instant), u"instant_sync"_s);
 }
 
-QCoro::Task<bool> SyncService::runFullSync(BoundStore round)
+QCoro::Task<FullSyncResult> SyncService::runFullSync(BoundStore round)
 {
     if (m_maintenancePaused)
-        co_return false;
+        co_return FullSyncResult{};
     QPointer<SyncService> self(this);
     const bool enabled = co_await isCloudSyncEnabled(round);
     if (!self || !enabled)
-        co_return false;
+        co_return FullSyncResult{};
     setProgress(0.0);
     const std::optional<QString> errorBefore = m_lastError;
     const auto failedBefore = std::exchange(m_failedTables, {});
@@ -302,14 +311,14 @@ QCoro::Task<bool> SyncService::runFullSync(BoundStore round)
         double base = 0;
         if (co_await m_engine->isFirstSync(round)) {
             if (!self)
-                co_return false;
+                co_return FullSyncResult{};
             logSync(u"检测到首次同步，优先加载今天数据"_s);
             co_await m_engine->downloadTodayPriority(round);
             if (!self)
-                co_return false;
+                co_return FullSyncResult{};
             co_await round.run(reloadAssignments, ChangeOrigin::Remote);
             if (!self)
-                co_return false;
+                co_return FullSyncResult{};
             base = 0.1;
             setProgress(base);
         }
@@ -319,7 +328,7 @@ QCoro::Task<bool> SyncService::runFullSync(BoundStore round)
             // every live row back.
             co_await m_engine->restoreIfBackendEmpty(round);
             if (!self)
-                co_return false;
+                co_return FullSyncResult{};
             m_checkBackendData = false;
             m_backendCheckedFor = user;
         }
@@ -339,19 +348,19 @@ QCoro::Task<bool> SyncService::runFullSync(BoundStore round)
             batchStatus = backendStatus(e);
         }
         if (!self)
-            co_return false;
+            co_return FullSyncResult{};
         if (batchFailure) {
             logSync(u"批量同步失败，降级到逐表同步"_s, std::nullopt, batchFailure);
             m_engine->takeFailures(); // the per-table path does every table again
             co_await m_engine->syncBidirectional(round, progress);
             if (!self)
-                co_return false;
+                co_return FullSyncResult{};
         }
         co_await round.run(reloadAssignments, ChangeOrigin::Remote);
         // Failed tables and rows held back after repeated failures are no silent success.
         const qint64 heldBack = co_await m_engine->heldBackCount(round);
         if (!self)
-            co_return false;
+            co_return FullSyncResult{};
         const QList<SimpleSyncService::TableFailure> failures = m_engine->takeFailures();
         rejected = batchStatus == 401;
         for (const SimpleSyncService::TableFailure& tableFailure : failures) {
@@ -384,7 +393,7 @@ QCoro::Task<bool> SyncService::runFullSync(BoundStore round)
         }
     }
     if (!self)
-        co_return false;
+        co_return FullSyncResult{};
     setProgress(std::nullopt);
     if (refused || m_engine->isHeld()) {
         // Refused as work of local data cleared since, or stopped by an account switch that waits for its
@@ -393,7 +402,7 @@ QCoro::Task<bool> SyncService::runFullSync(BoundStore round)
         setLastError(errorBefore);
         if (m_engine->isHeld())
             m_fullQueued = true;
-        co_return false;
+        co_return FullSyncResult{};
     }
     if (unreachable) {
         m_checkBackendData = true;
@@ -408,12 +417,14 @@ QCoro::Task<bool> SyncService::runFullSync(BoundStore round)
         if (m_retryTimer)
             m_retryTimer->stop();
     }
-    const bool clean = !m_lastError.has_value();
+    FullSyncResult result{FullSyncResult::Kind::WentThrough, {}};
+    if (m_lastError)
+        result = {FullSyncResult::Kind::Failed, *m_lastError};
     if (rejected)
         co_await handleRejectedSession();
     else
         m_sessionRefreshTried = false;
-    co_return clean;
+    co_return result;
 }
 
 void SyncService::scheduleRetry()
@@ -434,9 +445,21 @@ void SyncService::noticeConnectionLost()
     spawn(syncBidirectionalIncremental(), u"connectionLost"_s);
 }
 
+void SyncService::noticeRequestTimedOut()
+{
+    // The first request that runs out counts: a sync would otherwise wait out the time limits of its further
+    // requests one after another before it found the backend unreachable.
+    if (m_probe->isRunning())
+        return;
+    logSync(u"请求超时：检查后端是否应答"_s);
+    m_probe->start();
+}
+
 void SyncService::backendAnswersAgain()
 {
     logSync(u"后端已恢复：开始补偿同步"_s);
+    // A backend that hung leaves what was sent meanwhile unanswered: the catch-up must not wait for those.
+    m_backend.abandonOpenRequests();
     if (m_retryTimer)
         m_retryTimer->stop();
     spawn(syncBidirectionalIncremental(), u"backendAnswersAgain"_s);

@@ -25,6 +25,14 @@ class DatabaseWorker;
 class Timer;
 class WakeUp;
 
+// How a full sync that was asked for ended: it went through, it failed (with the failure shown for it), or it did
+// not run (sync off or paused, held, or its local data cleared meanwhile).
+struct FullSyncResult {
+    enum class Kind { NotRun, WentThrough, Failed };
+    Kind kind = Kind::NotRun;
+    QString failure;
+};
+
 // Decides when the local store and the backend exchange changes, and lets at most one exchange run at a time:
 // the full two-way sync, the instant sync of the hooked tables 2 s after the last local change of any of them
 // (one pending set, uploaded in catalogue order), the periodic sync (which also drives the background tick),
@@ -37,8 +45,9 @@ class WakeUp;
 // full sync of each account, and the first after an outage, give every live row back to a backend that lost its
 // data, when the local data belongs to that account. An outage is noticed by a full sync that finds the backend
 // unreachable, or by the loss of the realtime channels, which starts such a sync; it is tried again every 2 s for
-// the first minute, and meanwhile the backend is asked every second whether it answers: its first answer starts
-// the catch-up at once. The first full sync that gets through after an outage is followed by one more, once what
+// the first minute, and meanwhile the backend is asked every second whether it answers: its first answer gives up
+// the requests still waiting (a backend that hung never answers them) and starts the catch-up at once. Any request
+// that runs out of its time limit starts the asking too. The first full sync that gets through after an outage is followed by one more, once what
 // the other devices, asking as often, send up as they come back themselves has landed.
 //
 // An instant sync that fails keeps its tables pending: refused with 401 it refreshes the session once and runs
@@ -82,9 +91,9 @@ public:
     void setErrorReporter(ErrorReporter* reporter) { m_errorReporter = reporter; }
 
     QCoro::Task<bool> isCloudSyncEnabled();
-    // The full sync; never fails (its failure becomes lastSyncError). Asked for while an exchange runs, it runs
-    // right after that one and resumes the caller once it ended.
-    QCoro::Task<> syncBidirectionalIncremental();
+    // The full sync; never fails (its failure becomes lastSyncError and its result). Asked for while an exchange
+    // runs, it runs right after that one and resumes the caller once it ended, with that run's result.
+    QCoro::Task<FullSyncResult> syncBidirectionalIncremental();
 
     void setupInstantSync(); // listens to the change bus for local changes of instantSyncTables()
     void startPeriodicSync(int intervalSeconds, Tick onTick = {});
@@ -127,10 +136,16 @@ private:
 
     void noteLocalChange(const QString& table);
     void onInstantDebounceElapsed();
-    // Runs one exchange, then starts whatever was kept while it ran.
-    QCoro::Task<> runExchange(Exchange kind);
+    struct FullSyncWaiter {
+        quint64 run; // woken once the run with this number ended (or this service goes)
+        std::shared_ptr<WakeUp> wake;
+        std::shared_ptr<FullSyncResult> result;
+    };
+
+    // Runs one exchange, then starts whatever was kept while it ran; a full one gives its result.
+    QCoro::Task<FullSyncResult> runExchange(Exchange kind);
     // Each exchange is one piece of work bound to the data generation in which it began (see BoundStore).
-    QCoro::Task<bool> runFullSync(BoundStore round); // true when it ran and everything went through
+    QCoro::Task<FullSyncResult> runFullSync(BoundStore round);
     QCoro::Task<> runInstantSync(BoundStore round, QSet<QString> tables);
     QCoro::Task<bool> isCloudSyncEnabled(BoundStore store); // off for work whose data has been cleared since
     // A failed instant sync: its tables wait for a refresh and run at once (401), or for a retry with backoff.
@@ -138,9 +153,10 @@ private:
     void scheduleEditRetry();
     void editsWentUp(); // ends the retries of failed edits and their shown failure
     void catchUpAgainSoon();
+    void noticeRequestTimedOut(); // a request ran out of time: ask the backend whether it still answers
     void backendAnswersAgain(); // the probe's first answer after an outage: catch up now
     void noticeConnectionLost(); // the realtime channels went: a full sync finds out whether the backend is gone
-    QCoro::Task<> awaitQueuedFullSync();
+    QCoro::Task<FullSyncResult> awaitQueuedFullSync();
     void wakeFullSyncWaiters(bool all);
     void runQueued(); // starts what was kept while an exchange or transfer ran
     template<typename Step>
@@ -182,8 +198,8 @@ private:
     bool m_fullQueued = false;             // a full sync was asked for while an exchange ran
     bool m_fullRunning = false;
     quint64 m_fullSyncsDone = 0;
-    // Callers of a kept full sync, woken once the run with the given number ended (or this service goes).
-    std::vector<std::pair<quint64, std::shared_ptr<WakeUp>>> m_fullSyncWaiters;
+    FullSyncResult m_lastFullResult;
+    std::vector<FullSyncWaiter> m_fullSyncWaiters; // callers of a kept full sync
     std::unique_ptr<Timer> m_retryTimer; // the next try after a full sync found the backend unreachable
     int m_retryAttempts = 0;
     bool m_outage = false; // the backend was found unreachable, or the realtime channels lost, since the last good sync

@@ -93,6 +93,12 @@ QStringList RealtimeHub::channelUsers() const
     return users;
 }
 
+void RealtimeHub::hangAll()
+{
+    for (const auto& connection : m_connections)
+        connection->hung = true;
+}
+
 void RealtimeHub::dropAll()
 {
     auto connections = std::move(m_connections);
@@ -118,6 +124,8 @@ void RealtimeHub::removeConnection(Connection* connection)
 
 void RealtimeHub::onMessage(Connection* connection, const QString& text)
 {
+    if (connection->hung)
+        return;
     const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
     const QString topic = message.value(u"topic"_s).toString();
     const QString event = message.value(u"event"_s).toString();
@@ -299,6 +307,8 @@ void RealtimeHub::publish(const RowChange& change)
 void RealtimeHub::send(Connection* connection, const QString& topic, const QString& event, const QJsonObject& payload,
                        const QJsonValue& ref, const QJsonValue& joinRef)
 {
+    if (connection->hung)
+        return;
     const auto orNull = [](const QJsonValue& v) { return v.isUndefined() ? QJsonValue(QJsonValue::Null) : v; };
     const QJsonObject message{{u"topic"_s, topic}, {u"event"_s, event}, {u"payload"_s, payload},
                               {u"ref"_s, orNull(ref)}, {u"join_ref"_s, orNull(joinRef)}};

@@ -34,6 +34,7 @@ public:
     void accept(std::unique_ptr<QWebSocket> socket);
     void publish(const RowChange& change);
     void dropAll();                  // aborts every socket, as a network failure would
+    void hangAll();                  // every open socket stays open and gets nothing more, as a hung network
     int connectionCount() const;
     int channelCount() const;        // joined channels over all sockets
     QStringList channelUsers() const; // the user each joined channel's last token names, empty for anonymous
@@ -55,6 +56,7 @@ private:
     struct Connection {
         std::unique_ptr<QWebSocket> socket;
         QHash<QString, Channel> channels; // by topic
+        bool hung = false;
     };
 
     void onMessage(Connection* connection, const QString& text);

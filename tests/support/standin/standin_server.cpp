@@ -278,6 +278,36 @@ void StandinServer::comeUp()
     }
 }
 
+void StandinServer::hang()
+{
+    m_hanging = true;
+    for (QTcpServer* listener : servers())
+        listener->close();
+    m_realtime->hangAll();
+    m_hungListener = std::make_unique<QTcpServer>();
+    connect(m_hungListener.get(), &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = m_hungListener->nextPendingConnection())
+            socket->setParent(&m_hungConnections);
+    });
+    if (!m_hungListener->listen(QHostAddress::LocalHost, m_port))
+        throw std::runtime_error("the stand-in backend cannot hang on port " + std::to_string(m_port));
+}
+
+void StandinServer::answersAgain()
+{
+    m_hanging = false;
+    m_hungListener.reset();
+    for (QTcpServer* listener : servers()) {
+        if (!listener->listen(QHostAddress::LocalHost, m_port))
+            throw std::runtime_error("the stand-in backend cannot listen again on port " + std::to_string(m_port));
+    }
+}
+
+int StandinServer::hungConnectionCount() const
+{
+    return int(m_hungConnections.children().size());
+}
+
 int StandinServer::realtimeConnectionCount() const
 {
     return m_realtime->connectionCount();
@@ -309,6 +339,8 @@ bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
         socket->abort();
         return true;
     }
+    if (m_hanging)
+        return true; // a request on a connection kept open from before: never answered
     // Claiming a WebSocket upgrade without answering it lets the server complete the handshake and hand the
     // socket to acceptWebSockets.
     if (isWebSocketUpgrade(request))

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QTcpServer>
 #include <QString>
 #include <QStringList>
 
@@ -94,6 +95,12 @@ public:
     // connection kept open from before ends unanswered. Up again on the same port, with its data.
     void goDown();
     void comeUp();
+    // Hung as behind a relay that stopped forwarding: connections are accepted and nothing is answered, WebSocket
+    // upgrades included; realtime sockets open from before get nothing more. What was sent meanwhile stays
+    // unanswered after answersAgain(); new connections are answered again.
+    void hang();
+    void answersAgain();
+    int hungConnectionCount() const; // connections taken during hangs, all still open and unanswered
     int realtimeConnectionCount() const;
     int realtimeChannelCount() const;
     QStringList realtimeChannelUsers() const; // the user each joined channel's last token names
@@ -128,6 +135,10 @@ private:
     QHash<QString, int> m_truncations;
     quint16 m_port = 0;
     bool m_down = false;
+    bool m_hanging = false;
+    std::unique_ptr<QTcpServer> m_hungListener; // takes connections during a hang and never reads them
+    QObject m_hungConnections;                  // their parent, until the stand-in goes
+
 };
 
 } // namespace orvane::test
