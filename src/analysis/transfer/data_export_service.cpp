@@ -3,6 +3,7 @@
 #include "analysis/transfer/local_iso_time.h"
 #include "core/app_log_service.h"
 #include "core/clock.h"
+#include "core/file_write.h"
 #include "core/records/field_readers.h"
 #include "store/job_control.h"
 #include "store/store_fault.h"
@@ -89,7 +90,7 @@ public:
     explicit OutputFile(const QString& path) : m_file(path)
     {
         if (!m_file.open(QIODevice::WriteOnly))
-            throw std::runtime_error("cannot write " + path.toStdString() + ": " + m_file.errorString().toStdString());
+            throw cannotWrite(m_file.errorString());
         m_buffer.reserve(kFlushBytes + 64 * 1024);
     }
 
@@ -101,20 +102,24 @@ public:
     }
     qint64 commit()
     {
-        flush();
-        if (!m_file.flush() || !m_file.commit()) // commit() alone misses a failure of the last buffered write
-            throw std::runtime_error("cannot write " + m_file.fileName().toStdString() + ": "
-                                     + m_file.errorString().toStdString());
+        flush(); // flushed to the system: commit() alone misses a failure of the last buffered write
+        if (!m_file.commit())
+            throw cannotWrite(m_file.errorString());
         return QFileInfo(m_file.fileName()).size();
     }
 
 private:
     void flush()
     {
-        if (m_file.write(m_buffer) != m_buffer.size())
-            throw std::runtime_error("cannot write " + m_file.fileName().toStdString() + ": "
-                                     + m_file.errorString().toStdString());
+        QString why;
+        if (!writeWhole(m_file, m_buffer, &why))
+            throw cannotWrite(why);
         m_buffer.truncate(0);
+    }
+
+    std::runtime_error cannotWrite(const QString& why) const
+    {
+        return std::runtime_error("cannot write " + m_file.fileName().toStdString() + ": " + why.toStdString());
     }
 
     QSaveFile m_file;
