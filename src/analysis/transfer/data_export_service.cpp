@@ -149,6 +149,17 @@ void announceRows(TableTransferStore& source, const QStringList& tables, const T
 // name that is found later was left by an export that never ended (the app was killed while writing).
 const QString kUnfinished = u".partial"_s;
 
+// Exports are named by these, the local time of the export (stamp()) and, when that name is taken, a number.
+const QString kJsonStem = u"delmavrik_export_"_s;
+const QString kCsvStem = u"delmavrik_csv_"_s;
+
+// A name of an export: the stem, the stamp and the number (when there is one), then what follows them.
+QRegularExpression exportName(const QString& stem, const QString& after)
+{
+    return QRegularExpression(u"^"_s + stem + u"\\d{4}-\\d\\d-\\d\\dT\\d\\d-\\d\\d-\\d\\d(-\\d+)?"_s
+                              + QRegularExpression::escape(after) + u"$"_s);
+}
+
 qint64 directorySize(const QString& folder)
 {
     qint64 total = 0;
@@ -175,8 +186,7 @@ DataExportService::DataExportService(TableTransferStore& source, const Clock& cl
 
 void DataExportService::removeUnfinishedExports(const QString& dir)
 {
-    static const QRegularExpression unfinished(
-        u"^delmavrik_csv_\\d{4}-\\d\\d-\\d\\dT\\d\\d-\\d\\d-\\d\\d(-\\d+)?\\.partial$"_s);
+    static const QRegularExpression unfinished = exportName(kCsvStem, kUnfinished);
     const QDir exports(dir);
     for (const QString& name : exports.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
         if (!unfinished.match(name).hasMatch())
@@ -186,6 +196,23 @@ void DataExportService::removeUnfinishedExports(const QString& dir)
             folder.remove(table + u".csv"_s);
         exports.rmdir(name);
     }
+}
+
+bool DataExportService::isJsonExportIn(const QString& path, const QString& exportsFolder)
+{
+    static const QRegularExpression exported = exportName(kJsonStem, u".json"_s);
+    const QFileInfo file(path);
+    if (!exported.match(file.fileName()).hasMatch() || !file.isFile() || file.isSymLink())
+        return false;
+    QString folder = exportsFolder;
+    try {
+        if (folder.isEmpty())
+            folder = defaultExportsFolder();
+    } catch (const std::exception&) {
+        return false; // without a documents folder there are no exports
+    }
+    const QString canonicalFolder = QDir(folder).canonicalPath();
+    return !canonicalFolder.isEmpty() && file.dir().canonicalPath() == canonicalFolder;
 }
 
 QString DataExportService::defaultExportsFolder()
@@ -236,8 +263,8 @@ ExportResult DataExportService::exportData(const QList<ExportDataType>& types, E
     const QString dir = exportDir();
     removeUnfinishedExports(dir);
     if (format == ExportFormat::Json)
-        return exportJson(tables, freeName(dir, u"delmavrik_export_"_s + stamp(), u".json"_s), range, control);
-    return exportCsv(tables, freeName(dir, u"delmavrik_csv_"_s + stamp(), QString()), range, control);
+        return exportJson(tables, freeName(dir, kJsonStem + stamp(), u".json"_s), range, control);
+    return exportCsv(tables, freeName(dir, kCsvStem + stamp(), QString()), range, control);
 }
 
 ExportResult DataExportService::exportReadable(const QString& path)
@@ -250,7 +277,7 @@ ExportResult DataExportService::exportReadable(const QString& path)
 
 QString DataExportService::readableExportPath() const
 {
-    return freeName(exportDir(), u"delmavrik_export_"_s + stamp(), u".json"_s);
+    return freeName(exportDir(), kJsonStem + stamp(), u".json"_s);
 }
 
 QString DataExportService::stamp() const

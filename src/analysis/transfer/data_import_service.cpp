@@ -270,7 +270,7 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
         try {
             written = import->commit(betweenSlices);
         } catch (const TableWriteFailed& failure) {
-            throw TableFailure{failure.table, QString::fromUtf8(failure.what())};
+            throw TableFailure{failure.table, QString::fromUtf8(failure.what()), failure.fault};
         }
         // The rows are the store's from here on: nothing that follows makes the import fail.
         for (auto it = written.begin(); it != written.end(); ++it)
