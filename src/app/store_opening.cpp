@@ -66,9 +66,9 @@ QCoro::Task<std::optional<StoreOpenFailure>> openLocalStore(DatabaseWorker& stor
             QMetaObject::invokeMethod(&store, told, Qt::QueuedConnection);
         };
     auto left = std::make_shared<LeftNewFile>();
-    auto open = [&clock, rebuilding, left](SqliteService& service) {
+    auto open = [&clock, rebuilding, left, exports = steps.exportsFolder](SqliteService& service) {
         // A new file that a killed process left half-made is never opened.
-        *left = finishStartedNewFile(service, clock, rebuilding);
+        *left = finishStartedNewFile(service, clock, rebuilding, exports);
         service.open();
         removeKilledExports();
     };

@@ -27,6 +27,7 @@ struct StoreOpenFailure {
 struct StoreOpeningSteps {
     std::function<void()> rebuilding = {}; // a new file is made from a kept export first (it takes a while)
     std::function<void(const LeftNewFile&)> leftNewFile = {}; // what came of a new file under way, if one was
+    QString exportsFolder = {}; // where the new file's export went; empty: the usual exports folder
 };
 
 // Opens the local database on its worker before anything else uses it. When it cannot be opened (written by a

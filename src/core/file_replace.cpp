@@ -1,5 +1,7 @@
 #include "core/file_replace.h"
 
+#include "core/file_write.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -9,14 +11,14 @@ namespace orvane {
 bool replaceFile(const QString& path, const QByteArray& content, QString* error)
 {
     QSaveFile file(path);
+    QString why; // of a failed write, in the system's words
+    // writeWhole flushes: commit() does not see a failure of the buffered write's last flush, and would put a
+    // cut-short file in place of the good one.
     const bool written = QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly)
-                         && file.write(content) == content.size()
-                         // commit() does not see a failure of the buffered write's last flush: it would put a
-                         // cut-short file in place of the good one.
-                         && file.flush() && file.commit();
+                         && writeWhole(file, content, &why) && file.commit();
     if (!written) {
         if (error)
-            *error = file.errorString();
+            *error = why.isEmpty() ? file.errorString() : why;
         file.cancelWriting();
     }
     return written;

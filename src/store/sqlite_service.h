@@ -82,8 +82,9 @@ public:
     // file in one rename, and opens it; changedTables (those whose rows differ from the old file's) are published as
     // changed. The connection closes first, so the write-ahead log is moved into the old file and removed; a process
     // that dies at any point leaves either file whole.
-    // Long reads (DatabaseWorker::readSnapshot) must be held off meanwhile (fileReaders). On failure the old file
-    // stays and the replacement is removed.
+    // Long reads (DatabaseWorker::readSnapshot) must be held off meanwhile (fileReaders). It fails only while the old
+    // file stays, the replacement removed: once the new file is in place an open that fails (another program
+    // holding the file past the busy wait) is left to the next operation.
     void replaceFileWith(const QString& replacement, const QStringList& changedTables);
     // Held shared by each long read on a connection of its own while it lives, and exclusively around a replacement.
     std::shared_mutex& fileReaders() { return m_fileReaders; }

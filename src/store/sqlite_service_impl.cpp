@@ -180,6 +180,9 @@ std::unique_ptr<SQLite::Database> SqliteServiceImpl::initDb()
 
 void SqliteServiceImpl::setUpConnection(SQLite::Database& db)
 {
+    // Another program that reads the file holds it for a moment: every step of the open waits for it, the first
+    // one (the change of a new file to WAL, which needs the file to itself) included.
+    db.setBusyTimeout(5000);
     refuseNewerFile(db); // before the first pragma that writes: a refused file keeps every byte (its log too)
     db.exec("PRAGMA journal_mode = WAL");
     db.exec("PRAGMA synchronous = NORMAL"); // with WAL: durable at checkpoints, no sync on every commit
@@ -194,7 +197,6 @@ void SqliteServiceImpl::setUpConnection(SQLite::Database& db)
     db.exec("PRAGMA cache_size = -16000");
     db.exec("PRAGMA temp_store = MEMORY"); // savepoint journals of batch writes stay off the disk
     db.exec("PRAGMA recursive_triggers = ON"); // a row that INSERT OR REPLACE replaces leaves the day totals
-    db.setBusyTimeout(5000);
     try {
         migrateSchema(db); // on failure the transaction rolls back and the database closes with db
         gatherPlannerStatistics(db);

@@ -1,5 +1,6 @@
 #include "store/sqlite_service.h"
 
+#include "core/app_log_service.h"
 #include "store/sql.h"
 #include "store/sqlite_service_impl.h"
 #include "store/store_daos.h"
@@ -107,9 +108,16 @@ void SqliteService::replaceFileWith(const QString& replacement, const QStringLis
 {
     m_cache.clear();
     m_impl->replaceFile(replacement);
-    daos(); // opens the new file and fills the caches from it
+    // From here on the new file is the store's, whatever comes next.
     for (const QString& table : changedTables)
         m_impl->changes().noteCommitted(table);
+    try {
+        daos(); // opens the new file and fills the caches from it
+    } catch (const std::exception& e) {
+        // Another program holding the file longer than the open waits, say: the next operation opens it.
+        AppLogService::logSystem(u"New database file in place, its open is left to the next operation"_s,
+                                 {{u"error"_s, QString::fromUtf8(e.what())}});
+    }
 }
 
 std::unique_lock<std::shared_mutex> SqliteService::holdOffFileReaders(const std::function<void()>& pause)

@@ -1,5 +1,7 @@
 #include "store/store_fault.h"
 
+#include "store/table_write_failed.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -48,6 +50,8 @@ StoreFault storeFaultOf(const std::exception& error)
 {
     if (dynamic_cast<const NewerDatabaseError*>(&error))
         return StoreFault::NewerVersion;
+    if (const auto* table = dynamic_cast<const TableWriteFailed*>(&error))
+        return table->fault;
     const std::optional<SqliteCodes> sqlite = sqliteCodesOf(error);
     if (!sqlite)
         return StoreFault::Other;

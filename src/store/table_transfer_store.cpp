@@ -308,7 +308,7 @@ public:
             try {
                 written[staged.table] = writeStaged(staged);
             } catch (const std::exception& e) {
-                throw TableWriteFailed(staged.table, e.what());
+                throw TableWriteFailed(staged.table, e);
             }
         }
         m_statements.clear();
@@ -355,7 +355,7 @@ private:
                     else
                         replacement.writeThroughTriggers(write);
                 } catch (const std::exception& e) {
-                    throw TableWriteFailed(staged.table, e.what());
+                    throw TableWriteFailed(staged.table, e);
                 }
                 length.took(took.elapsed());
                 if (more && betweenSlices)

@@ -1,18 +1,25 @@
 #pragma once
 
+#include "store/store_fault.h"
+
 #include <QString>
 
+#include <exception>
 #include <stdexcept>
-#include <string>
 
 namespace orvane {
 
 // Thrown by TableTransferStore::Import::commit for a table whose staged rows could not be written (a key the table
-// already holds, a value the table requires that the rows lack); nothing of the import was kept.
+// already holds, a value the table requires that the rows lack, a full disk); nothing of the import was kept.
+// It keeps what the cause tells of the store's disk (storeFaultOf).
 class TableWriteFailed final : public std::runtime_error {
 public:
-    TableWriteFailed(QString table, const std::string& reason) : std::runtime_error(reason), table(std::move(table)) {}
+    TableWriteFailed(QString table, const std::exception& cause)
+        : std::runtime_error(cause.what()), table(std::move(table)), fault(storeFaultOf(cause))
+    {
+    }
     QString table;
+    StoreFault fault;
 };
 
 } // namespace orvane

@@ -1,5 +1,6 @@
 #include "tracking/usage_spool.h"
 
+#include "core/file_write.h"
 #include "core/records/field_readers.h"
 
 #include <QDir>
@@ -22,9 +23,10 @@ namespace {
 constexpr QFile::Permissions kPrivateFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 constexpr QFile::Permissions kPrivateFile = QFile::ReadOwner | QFile::WriteOwner;
 
-std::runtime_error fileError(const QString& what, const QFile& file)
+std::runtime_error fileError(const QString& what, const QFile& file, const QString& why = {})
 {
-    return std::runtime_error((what + u' ' + file.fileName() + u": "_s + file.errorString()).toStdString());
+    const QString reason = why.isEmpty() ? file.errorString() : why;
+    return std::runtime_error((what + u' ' + file.fileName() + u": "_s + reason).toStdString());
 }
 
 // A text field: absent or null gives the fallback; any other kind makes the line unreadable.
@@ -135,8 +137,9 @@ void UsageSpool::append(const QList<UsageEvent>& events) const
     if (created)
         file.setPermissions(kPrivateFile);
     const qint64 sizeBefore = file.size();
-    if (file.write(lines) != lines.size() || !file.flush()) {
-        const std::runtime_error error = fileError(u"Cannot write"_s, file);
+    QString why;
+    if (!writeWhole(file, lines, &why)) {
+        const std::runtime_error error = fileError(u"Cannot write"_s, file, why);
         // A full disk takes part of the lines: they go, as the caller keeps the whole batch and tries again.
         file.resize(sizeBefore);
         throw error;

@@ -2,6 +2,7 @@
 #include "analysis/transfer/store_recovery.h"
 #include "core/change_bus.h"
 #include "store/database_worker.h"
+#include "store/replacement_database.h"
 #include "store/sqlite_service.h"
 #include "store/table_transfer_store.h"
 #include "support/damaged_database.h"
@@ -9,6 +10,7 @@
 #include "support/full_disk.h"
 #include "support/store_test.h"
 #include "ui/notices/damaged_store_bar.h"
+#include "ui/notices/store_file_texts.h"
 #include "ui/root/splash_view.h"
 #include "ui/text/language.h"
 
@@ -108,8 +110,8 @@ protected:
         return store.databasePath();
     }
 
-    // A start of the app in folder: the store opens as the app opens it, its splash told of a rebuild and its
-    // damaged-file bar (with exports as its exports folder) of what came of a new file under way.
+    // A start of the app in folder: the store opens as the app opens it (with exports as its exports folder), its
+    // splash told of a rebuild and its damaged-file bar of what came of a new file under way.
     struct Start {
         std::unique_ptr<DatabaseWorker> store;
         std::unique_ptr<SplashView> splash = std::make_unique<SplashView>();
@@ -130,7 +132,8 @@ protected:
                                 .leftNewFile = [&told, &left](const LeftNewFile& found) {
                                     told.append(u"done"_s);
                                     left = found;
-                                }};
+                                },
+                                .exportsFolder = exports};
         EXPECT_EQ(QCoro::waitFor(openLocalStore(*start.store, m_clock, steps)), std::nullopt);
         start.bar = std::make_unique<DamagedStoreBar>(*start.store, m_clock);
         start.bar->setExportsFolder(exports);
@@ -481,7 +484,8 @@ TEST_F(StoreOpeningTest, AStartThatFinishesABrokenOffNewFileSaysWhatItDoesAndWha
     EXPECT_TRUE(QFile::exists(killedWithoutExport + u"/timetracker.db"_s));
     const QString text = putBack.bar->message()->text();
     EXPECT_TRUE(text.contains(u"The database file is damaged"_s)) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"could not be made from the kept export, so the damaged file is back in place: "_s))
+    EXPECT_TRUE(text.contains(u"could not be made from the kept export "_s + QDir::toNativeSeparators(exported)
+                              + u", so the damaged file is back in place: File not found"_s))
         << text.toStdString();
     EXPECT_FALSE(putBack.bar->startNewButton()->isHidden()) << "a new file can be started again";
 }
@@ -607,6 +611,73 @@ TEST_F(StoreOpeningTest, ANewFileTriedOnAFullDiskChangesNothingAndSaysToFreeSpac
     EXPECT_TRUE(QDir(exports).entryList({u"*.json"_s}, QDir::Files).isEmpty()) << "its export is still there";
     EXPECT_TRUE(start.store->isDamaged());
     EXPECT_TRUE(test::fileBytes(path) == damaged);
+}
+
+// The disk fills while the new file fills, in the middle of a table: the try says to free some space, and so does the
+// start after a process killed while the damaged file went back, or killed with the damaged file aside and started
+// again on the full disk.
+TEST_F(StoreOpeningTest, ADiskThatFillsWhileTheNewFileFillsSaysToFreeSpaceOnTheTryAndAfterAKill)
+{
+    test::makeDamagedDatabase(dataPath(), m_clock, 6000);
+    const QString exports = homePath() + u"/exports"_s;
+    const QString filling
+        = ReplacementDatabase::pathFor(dataPath() + u"/timetracker.db.new-file-filling/timetracker.db"_s);
+    const auto eventsIn = [](const QString& file) -> qint64 {
+        if (!QFileInfo::exists(file))
+            return 0;
+        SQLite::Database db(file.toStdString(), SQLite::OPEN_READONLY);
+        return db.execAndGet("SELECT COUNT(*) FROM usage_events").getInt64();
+    };
+    const QString freeSpace = u"The disk is full: free some space, then try again."_s;
+    QString killedAside;
+    QString exported; // kept as it was then: the try's put-back removes it
+    QString killedGoingBack;
+    std::optional<NewFileFailed> failure;
+    {
+        test::FullDisk disk;
+        DatabaseWorker store(m_clock, m_bus, StoreOptions{dataPath()});
+        QCoro::waitFor(store.checkFile());
+        const NewFileStepReached reached = [&](NewFileStep step) {
+            if (step == NewFileStep::FileSetAside && killedAside.isEmpty()) {
+                killedAside = test::copyOfFolder(dataPath(), homePath() + u"/killed-aside"_s);
+                exported = QDir(exports).entryInfoList({u"*.json"_s}).value(0).filePath();
+                QFile::copy(exported, homePath() + u"/export-then.json"_s);
+            }
+            if (step == NewFileStep::Filling && eventsIn(filling) > 0)
+                disk.setFull(true); // some of the events are copied, the rest meet the full disk
+            if (step == NewFileStep::PutBackNoted && killedGoingBack.isEmpty())
+                killedGoingBack = test::copyOfFolder(dataPath(), homePath() + u"/killed-going-back"_s);
+        };
+        try {
+            store.wait([&](SqliteService& s) { return startNewFileFromReadable(s, m_clock, exports, reached); });
+        } catch (const NewFileFailed& e) {
+            failure.emplace(e);
+        }
+    }
+    ASSERT_TRUE(failure.has_value());
+    const QString tried = store_file_texts::newFileFailed(*failure, dataPath() + u"/timetracker.db"_s);
+    EXPECT_TRUE(tried.contains(u"nothing was changed: Error importing usage_events: database or disk is full"_s))
+        << tried.toStdString();
+    EXPECT_TRUE(tried.contains(freeSpace)) << tried.toStdString();
+
+    ASSERT_FALSE(killedGoingBack.isEmpty());
+    Start goingBack = startIn(killedGoingBack, exports);
+    EXPECT_TRUE(goingBack.store->isDamaged());
+    const QString afterPutBack = goingBack.bar->message()->text();
+    EXPECT_TRUE(afterPutBack.contains(u"so the damaged file is back in place: Error importing usage_events: "_s))
+        << afterPutBack.toStdString();
+    EXPECT_TRUE(afterPutBack.contains(freeSpace)) << afterPutBack.toStdString();
+
+    ASSERT_FALSE(killedAside.isEmpty());
+    ASSERT_TRUE(QFile::copy(homePath() + u"/export-then.json"_s, exported));
+    test::FullDisk disk;
+    disk.setFull(true);
+    Start aside = startIn(killedAside, exports);
+    EXPECT_TRUE(aside.store->isDamaged());
+    const QString afterRebuild = aside.bar->message()->text();
+    EXPECT_TRUE(afterRebuild.contains(u"so the damaged file is back in place: Import failed: database or disk is full"_s))
+        << afterRebuild.toStdString();
+    EXPECT_TRUE(afterRebuild.contains(freeSpace)) << afterRebuild.toStdString();
 }
 
 } // namespace

@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
+
 #include <atomic>
 #include <cerrno>
+#include <mutex>
+#include <string>
 
 #include <unistd.h>
 
@@ -15,12 +19,17 @@ std::atomic<int> g_sharedMemoryError{0};
 std::atomic<bool> g_readOnly{false};
 std::atomic<int> g_syncs{0};
 std::atomic<int> g_truncations{0};
+std::mutex g_heldMutex;
+std::string g_heldPath; // guarded by g_heldMutex
+std::atomic<int> g_heldRefusals{0};
+std::atomic<int> g_heldSince{0}; // counts the calls of setHeldByAnotherReader
 sqlite3_vfs* g_real = nullptr;
 sqlite3_vfs g_shim{};
 
 struct ShimFile {
     sqlite3_file base;
     sqlite3_file* real; // follows this struct in the same allocation
+    int heldSince;      // opened at the path another program reads, since that call (0: not)
 };
 
 sqlite3_file* real(sqlite3_file* file)
@@ -45,7 +54,18 @@ int shimSync(sqlite3_file* f, int flags)
     return real(f)->pMethods->xSync(real(f), flags);
 }
 int shimFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
-int shimLock(sqlite3_file* f, int level) { return real(f)->pMethods->xLock(real(f), level); }
+int shimLock(sqlite3_file* f, int level)
+{
+    if (level == SQLITE_LOCK_EXCLUSIVE && reinterpret_cast<ShimFile*>(f)->heldSince == g_heldSince) {
+        // Another program's shared lock is in the way, until its refusals are used up.
+        int left = g_heldRefusals.load();
+        while (left != 0 && !g_heldRefusals.compare_exchange_weak(left, left > 0 ? left - 1 : left)) {
+        }
+        if (left != 0)
+            return SQLITE_BUSY;
+    }
+    return real(f)->pMethods->xLock(real(f), level);
+}
 int shimUnlock(sqlite3_file* f, int level) { return real(f)->pMethods->xUnlock(real(f), level); }
 int shimCheckReserved(sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
 int shimFileControl(sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
@@ -92,6 +112,11 @@ int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
         flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     }
     shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
+    {
+        const std::lock_guard lock(g_heldMutex);
+        const bool held = name && (flags & SQLITE_OPEN_MAIN_DB) && !g_heldPath.empty() && g_heldPath == name;
+        shim->heldSince = held ? g_heldSince.load() : 0;
+    }
     const int rc = g_real->xOpen(g_real, name, shim->real, flags, outFlags);
     // Files whose methods have no shared memory (temporary files) still answer through the shim; those calls
     // are never made for them.
@@ -112,6 +137,7 @@ int shimAccess(sqlite3_vfs*, const char* name, int flags, int* result)
 
 FullDisk::FullDisk()
 {
+    setHeldByAnotherReader({}, 0);
     g_full = false;
     g_sharedMemoryError = 0;
     g_readOnly = false;
@@ -128,6 +154,7 @@ FullDisk::FullDisk()
 
 FullDisk::~FullDisk()
 {
+    setHeldByAnotherReader({}, 0);
     g_full = false;
     g_sharedMemoryError = 0;
     g_readOnly = false;
@@ -148,6 +175,14 @@ void FullDisk::setSharedMemoryError(int systemError)
 void FullDisk::setReadOnly(bool readOnly)
 {
     g_readOnly = readOnly;
+}
+
+void FullDisk::setHeldByAnotherReader(const QString& path, int refusals)
+{
+    const std::lock_guard lock(g_heldMutex);
+    g_heldPath = QFile::encodeName(path).toStdString();
+    g_heldRefusals = path.isEmpty() ? 0 : refusals;
+    ++g_heldSince;
 }
 
 FullDisk::Calls FullDisk::takeCalls()

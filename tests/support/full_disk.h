@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QString>
+
 namespace orvane::test {
 
 // A disk that fills up on demand, for SQLite: while an object lives, the default file system of SQLite is a
 // shim over the real one whose writes fail with SQLITE_FULL once setFull(true) is called, and which counts the
-// syncs and truncations of SQLite's files; it can refuse the shared-memory file's growth, and act as a read-only
-// file system. Files the program writes itself (the spool, exports) are not affected. One at a time.
+// syncs and truncations of SQLite's files; it can refuse the shared-memory file's growth, act as a read-only file
+// system, and show a file as read by another program. Files the program writes itself (the spool, exports) are not
+// affected. One at a time.
 class FullDisk final {
 public:
     FullDisk();
@@ -21,6 +24,10 @@ public:
     // While set, SQLite's files open read-only where they exist, cannot be made where they do not and are found
     // not writable, as on a file system mounted read-only (EROFS).
     void setReadOnly(bool readOnly);
+    // While set (path not empty), another program seems to read the database file that is at path from now on:
+    // a connection that opens it afterwards cannot have it to itself (an exclusive lock, which a write to a file
+    // not in WAL mode or a change to WAL needs), but gets SQLITE_BUSY, `refusals` times (-1: until cleared).
+    void setHeldByAnotherReader(const QString& path, int refusals);
 
     struct Calls {
         int syncs = 0;

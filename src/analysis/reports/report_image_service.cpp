@@ -1,5 +1,7 @@
 #include "analysis/reports/report_image_service.h"
 
+#include "core/file_write.h"
+
 #include <QBuffer>
 #include <QDebug>
 #include <QDir>
@@ -67,10 +69,9 @@ std::optional<QString> ReportImageService::saveReportImage(const QByteArray& png
                     continue;
                 throw std::runtime_error(file.errorString().toStdString());
             }
-            if (file.write(png) != png.size() || !file.flush()) {
-                const std::string reason = file.errorString().toStdString();
+            if (QString reason; !writeWhole(file, png, &reason)) {
                 file.remove();
-                throw std::runtime_error(reason);
+                throw std::runtime_error(reason.toStdString());
             }
             return file.fileName();
         }

@@ -3,6 +3,7 @@
 #include "analysis/transfer/local_iso_time.h"
 #include "core/app_log_service.h"
 #include "core/clock.h"
+#include "core/file_write.h"
 #include "core/records/field_readers.h"
 #include "store/job_control.h"
 #include "store/store_fault.h"
@@ -89,7 +90,7 @@ public:
     explicit OutputFile(const QString& path) : m_file(path)
     {
         if (!m_file.open(QIODevice::WriteOnly))
-            throw std::runtime_error("cannot write " + path.toStdString() + ": " + m_file.errorString().toStdString());
+            throw cannotWrite(m_file.errorString());
         m_buffer.reserve(kFlushBytes + 64 * 1024);
     }
 
@@ -101,20 +102,24 @@ public:
     }
     qint64 commit()
     {
-        flush();
-        if (!m_file.flush() || !m_file.commit()) // commit() alone misses a failure of the last buffered write
-            throw std::runtime_error("cannot write " + m_file.fileName().toStdString() + ": "
-                                     + m_file.errorString().toStdString());
+        flush(); // flushed to the system: commit() alone misses a failure of the last buffered write
+        if (!m_file.commit())
+            throw cannotWrite(m_file.errorString());
         return QFileInfo(m_file.fileName()).size();
     }
 
 private:
     void flush()
     {
-        if (m_file.write(m_buffer) != m_buffer.size())
-            throw std::runtime_error("cannot write " + m_file.fileName().toStdString() + ": "
-                                     + m_file.errorString().toStdString());
+        QString why;
+        if (!writeWhole(m_file, m_buffer, &why))
+            throw cannotWrite(why);
         m_buffer.truncate(0);
+    }
+
+    std::runtime_error cannotWrite(const QString& why) const
+    {
+        return std::runtime_error("cannot write " + m_file.fileName().toStdString() + ": " + why.toStdString());
     }
 
     QSaveFile m_file;
@@ -144,6 +149,17 @@ void announceRows(TableTransferStore& source, const QStringList& tables, const T
 // name that is found later was left by an export that never ended (the app was killed while writing).
 const QString kUnfinished = u".partial"_s;
 
+// Exports are named by these, the local time of the export (stamp()) and, when that name is taken, a number.
+const QString kJsonStem = u"delmavrik_export_"_s;
+const QString kCsvStem = u"delmavrik_csv_"_s;
+
+// A name of an export: the stem, the stamp and the number (when there is one), then what follows them.
+QRegularExpression exportName(const QString& stem, const QString& after)
+{
+    return QRegularExpression(u"^"_s + stem + u"\\d{4}-\\d\\d-\\d\\dT\\d\\d-\\d\\d-\\d\\d(-\\d+)?"_s
+                              + QRegularExpression::escape(after) + u"$"_s);
+}
+
 qint64 directorySize(const QString& folder)
 {
     qint64 total = 0;
@@ -170,8 +186,7 @@ DataExportService::DataExportService(TableTransferStore& source, const Clock& cl
 
 void DataExportService::removeUnfinishedExports(const QString& dir)
 {
-    static const QRegularExpression unfinished(
-        u"^delmavrik_csv_\\d{4}-\\d\\d-\\d\\dT\\d\\d-\\d\\d-\\d\\d(-\\d+)?\\.partial$"_s);
+    static const QRegularExpression unfinished = exportName(kCsvStem, kUnfinished);
     const QDir exports(dir);
     for (const QString& name : exports.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
         if (!unfinished.match(name).hasMatch())
@@ -181,6 +196,23 @@ void DataExportService::removeUnfinishedExports(const QString& dir)
             folder.remove(table + u".csv"_s);
         exports.rmdir(name);
     }
+}
+
+bool DataExportService::isJsonExportIn(const QString& path, const QString& exportsFolder)
+{
+    static const QRegularExpression exported = exportName(kJsonStem, u".json"_s);
+    const QFileInfo file(path);
+    if (!exported.match(file.fileName()).hasMatch() || !file.isFile() || file.isSymLink())
+        return false;
+    QString folder = exportsFolder;
+    try {
+        if (folder.isEmpty())
+            folder = defaultExportsFolder();
+    } catch (const std::exception&) {
+        return false; // without a documents folder there are no exports
+    }
+    const QString canonicalFolder = QDir(folder).canonicalPath();
+    return !canonicalFolder.isEmpty() && file.dir().canonicalPath() == canonicalFolder;
 }
 
 QString DataExportService::defaultExportsFolder()
@@ -231,8 +263,8 @@ ExportResult DataExportService::exportData(const QList<ExportDataType>& types, E
     const QString dir = exportDir();
     removeUnfinishedExports(dir);
     if (format == ExportFormat::Json)
-        return exportJson(tables, freeName(dir, u"delmavrik_export_"_s + stamp(), u".json"_s), range, control);
-    return exportCsv(tables, freeName(dir, u"delmavrik_csv_"_s + stamp(), QString()), range, control);
+        return exportJson(tables, freeName(dir, kJsonStem + stamp(), u".json"_s), range, control);
+    return exportCsv(tables, freeName(dir, kCsvStem + stamp(), QString()), range, control);
 }
 
 ExportResult DataExportService::exportReadable(const QString& path)
@@ -245,7 +277,7 @@ ExportResult DataExportService::exportReadable(const QString& path)
 
 QString DataExportService::readableExportPath() const
 {
-    return freeName(exportDir(), u"delmavrik_export_"_s + stamp(), u".json"_s);
+    return freeName(exportDir(), kJsonStem + stamp(), u".json"_s);
 }
 
 QString DataExportService::stamp() const

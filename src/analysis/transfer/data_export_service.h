@@ -47,6 +47,9 @@ public:
     QString readableExportPath() const; // a new name in the exports folder, which it makes
 
     static QString defaultExportsFolder(); // the documents folder's "exports"
+    // Whether path is a JSON file that this exporter named (by its name: stem, local time and number) in
+    // exportsFolder (empty: the usual one), the only files ever removed as exports.
+    static bool isJsonExportIn(const QString& path, const QString& exportsFolder);
     // Leftovers of CSV exports that never ended (the app was killed while writing), in exportsFolder: in each such
     // folder the files this exporter writes are removed, then the folder when that emptied it. Anything else
     // stays, and so does anything that cannot be removed.

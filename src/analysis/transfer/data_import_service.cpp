@@ -2,6 +2,7 @@
 
 #include "analysis/transfer/json_pull_reader.h"
 #include "analysis/transfer/refused_rows.h"
+#include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/text_limits.h"
 #include "store/job_control.h"
@@ -121,6 +122,19 @@ std::optional<qint64> countRows(QFile& file, JobControl& control, const SliceBre
 } // namespace
 
 DataImportService::DataImportService(SqliteService& store, const Clock& clock) : m_store(store), m_clock(clock) {}
+
+void DataImportService::takeImportedAssignments()
+{
+    // A store whose new file is not open yet reads them as it opens it.
+    if (!m_store.isOpen())
+        return;
+    try {
+        m_store.reloadAssignmentCache();
+    } catch (const std::exception& e) {
+        AppLogService::logSystem(u"Imported category assignments could not be read into the cache"_s,
+                                 {{u"error"_s, QString::fromUtf8(e.what())}});
+    }
+}
 
 ImportResult DataImportService::importFromJson(const QString& path, ImportMode mode, JobControl* control,
                                                const SliceBreak& pause)
@@ -256,12 +270,13 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
         try {
             written = import->commit(betweenSlices);
         } catch (const TableWriteFailed& failure) {
-            throw TableFailure{failure.table, QString::fromUtf8(failure.what())};
+            throw TableFailure{failure.table, QString::fromUtf8(failure.what()), failure.fault};
         }
+        // The rows are the store's from here on: nothing that follows makes the import fail.
         for (auto it = written.begin(); it != written.end(); ++it)
             result.counts.insert(it.key(), it.value());
-        m_store.reloadAssignmentCache(); // new events take the imported category assignments
         result.success = true;
+        takeImportedAssignments();
         return result;
     } catch (const JobCancelled&) {
         ImportResult cancelled = failed(u"Import cancelled"_s);

@@ -39,6 +39,8 @@ public:
                                 const SliceBreak& pause = {});
 
 private:
+    void takeImportedAssignments(); // new events take the imported category assignments
+
     SqliteService& m_store;
     const Clock& m_clock;
 };

@@ -36,15 +36,30 @@ QString fillingFolderOf(const SqliteService& store)
     return store.databasePath() + u".new-file-filling"_s;
 }
 
+// Why the damaged file goes back, as the next start tells it: the error's words, and what it asks of the user.
+struct PutBackCause {
+    QString why;
+    StoreFault fault = StoreFault::Other;
+};
+
+// The faults that the note keeps, by name: those the user is asked to mend.
+const QList<std::pair<StoreFault, QString>> kNotedFaults{{StoreFault::DiskFull, u"diskFull"_s},
+                                                         {StoreFault::QuotaExceeded, u"quotaExceeded"_s}};
+
 void writeNote(const SqliteService& store, const StoreRecovery& recovery, bool exported,
-               const std::optional<QString>& putBack = {})
+               const std::optional<PutBackCause>& putBack = {})
 {
     QJsonObject note{{u"export"_s, recovery.readable.path},
                      {u"aside"_s, QFileInfo(recovery.damagedPath).fileName()}};
     if (exported)
         note.insert(u"unreadable"_s, QJsonArray::fromStringList(recovery.readable.unreadableTables));
-    if (putBack)
-        note.insert(u"putBack"_s, *putBack);
+    if (putBack) {
+        note.insert(u"putBack"_s, putBack->why);
+        for (const auto& [fault, name] : kNotedFaults) {
+            if (fault == putBack->fault)
+                note.insert(u"putBackFault"_s, name);
+        }
+    }
     QString error;
     if (!replaceFile(notePathOf(store.databasePath()), QJsonDocument(note).toJson(), &error))
         throw std::runtime_error("Cannot note the start of a new file: " + error.toStdString());
@@ -52,7 +67,7 @@ void writeNote(const SqliteService& store, const StoreRecovery& recovery, bool e
 
 struct NewFileNote {
     StoreRecovery recovery;
-    std::optional<QString> putBack; // the damaged file goes back, and why
+    std::optional<PutBackCause> putBack; // the damaged file goes back, and why
 };
 
 // Nothing when the note cannot be read, or names no export or no file aside.
@@ -71,8 +86,13 @@ std::optional<NewFileNote> readNote(const QString& databasePath)
     read.recovery.damagedPath = QFileInfo(databasePath).dir().filePath(aside);
     for (const QJsonValue& table : note.value(u"unreadable"_s).toArray())
         read.recovery.readable.unreadableTables.append(table.toString());
-    if (note.contains(u"putBack"_s))
-        read.putBack = note.value(u"putBack"_s).toString();
+    if (note.contains(u"putBack"_s)) {
+        read.putBack = PutBackCause{note.value(u"putBack"_s).toString()};
+        for (const auto& [fault, name] : kNotedFaults) {
+            if (note.value(u"putBackFault"_s).toString() == name)
+                read.putBack->fault = fault;
+        }
+    }
     return read;
 }
 
@@ -83,12 +103,21 @@ void removeNote(const SqliteService& store)
 }
 
 // The export made for a try that left the damaged file in place: it holds nothing the damaged file lacks, and a new
-// try makes its own.
-void removeExport(const StoreRecovery& recovery)
+// try makes its own. The path may come from the note, which any program could have written: only a file that is an
+// export of the exports folder by its name and place is removed.
+void removeExport(const StoreRecovery& recovery, const QString& exportsFolder)
 {
-    if (!recovery.readable.path.isEmpty() && QFile::remove(recovery.readable.path))
+    const QString path = recovery.readable.path;
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    if (!DataExportService::isJsonExportIn(path, exportsFolder)) {
+        AppLogService::logSystem(u"File named as the export of a damaged database kept, it is no export"_s,
+                                 {{u"export"_s, path}});
+        return;
+    }
+    if (QFile::remove(path))
         AppLogService::logSystem(u"Export of a damaged database removed, the damaged file is in place"_s,
-                                 {{u"export"_s, recovery.readable.path}});
+                                 {{u"export"_s, path}});
 }
 
 // The damaged file is aside and the store's path holds the finished new file. The file is checked, not only that
@@ -169,11 +198,11 @@ ImportResult fillNewFile(SqliteService& store, const Clock& clock, StoreRecovery
 // Puts the damaged file back in the store's place, after noting that it goes back and why: a process that ends
 // half-way leaves the next start to finish the put-back and say why. Without the note (a full disk, say) the
 // files alone tell the next start, which then tries the new file again.
-void putDamagedFileBack(SqliteService& store, StoreRecovery& recovery, const QString& why,
+void putDamagedFileBack(SqliteService& store, StoreRecovery& recovery, const PutBackCause& cause,
                         const NewFileStepReached& reached)
 {
     try {
-        writeNote(store, recovery, true, why);
+        writeNote(store, recovery, true, cause);
         if (reached)
             reached(NewFileStep::PutBackNoted);
     } catch (const std::exception& e) {
@@ -182,7 +211,7 @@ void putDamagedFileBack(SqliteService& store, StoreRecovery& recovery, const QSt
     }
     if (QFile::exists(recovery.damagedPath))
         clearStrayFile(store, recovery);
-    store.putFileBack(recovery.damagedPath, why, [&reached] {
+    store.putFileBack(recovery.damagedPath, cause.why, [&reached] {
         if (reached)
             reached(NewFileStep::FileMoved);
     });
@@ -192,7 +221,7 @@ void putDamagedFileBack(SqliteService& store, StoreRecovery& recovery, const QSt
 // export in its place. On failure the damaged file is put back, unless a new file is in place, and the export and
 // the note go; NewFileFailed says what was left.
 void replaceDamagedFile(SqliteService& store, const Clock& clock, StoreRecovery& recovery,
-                        const NewFileStepReached& reached)
+                        const QString& exportsFolder, const NewFileStepReached& reached)
 {
     const auto step = [&reached](NewFileStep reachedStep) {
         if (reached)
@@ -208,14 +237,14 @@ void replaceDamagedFile(SqliteService& store, const Clock& clock, StoreRecovery&
         if (newFileInPlace(store, recovery))
             throw NewFileFailed(why, fault, recovery, false); // the note stays: the next start finds it in place
         try {
-            putDamagedFileBack(store, recovery, QString::fromStdString(why), reached);
+            putDamagedFileBack(store, recovery, {QString::fromStdString(why), fault}, reached);
         } catch (const std::exception& back) {
             AppLogService::logSystem(u"Damaged database could not be put back"_s,
                                      {{u"error"_s, QString::fromUtf8(back.what())},
                                       {u"aside"_s, recovery.damagedPath}});
             throw NewFileFailed(why + "; " + back.what(), fault, recovery, false); // the note stays
         }
-        removeExport(recovery);
+        removeExport(recovery, exportsFolder);
         removeNote(store);
         AppLogService::logSystem(u"New database could not be made, damaged one kept in place"_s,
                                  {{u"error"_s, QString::fromStdString(why)}, {u"path"_s, store.databasePath()}});
@@ -262,12 +291,12 @@ StoreRecovery startNewFileFromReadable(SqliteService& store, const Clock& clock,
         step(NewFileStep::Exported);
         writeNote(store, recovery, true);
     } catch (const std::exception& e) {
-        removeExport(recovery); // nothing has moved: what this try wrote goes again
+        removeExport(recovery, exportsFolder); // nothing has moved: what this try wrote goes again
         QFile::remove(notePathOf(store.databasePath()));
         throw NewFileFailed(e.what(), storeFaultOf(e), recovery, true);
     }
     step(NewFileStep::NoteWritten);
-    replaceDamagedFile(store, clock, recovery, reached);
+    replaceDamagedFile(store, clock, recovery, exportsFolder, reached);
     AppLogService::logSystem(u"New database started from a damaged one"_s,
                              {{u"export"_s, recovery.readable.path},
                               {u"aside"_s, recovery.damagedPath},
@@ -277,7 +306,8 @@ StoreRecovery startNewFileFromReadable(SqliteService& store, const Clock& clock,
     return recovery;
 }
 
-LeftNewFile finishStartedNewFile(SqliteService& store, const Clock& clock, const std::function<void()>& rebuilding)
+LeftNewFile finishStartedNewFile(SqliteService& store, const Clock& clock, const std::function<void()>& rebuilding,
+                                 const QString& exportsFolder)
 {
     using Outcome = LeftNewFile::Outcome;
     const QString path = store.databasePath();
@@ -289,7 +319,7 @@ LeftNewFile finishStartedNewFile(SqliteService& store, const Clock& clock, const
         AppLogService::logSystem(u"Unfinished new database found, its note cannot be read"_s,
                                  {{u"note"_s, notePathOf(path)}});
         removeNote(store);
-        return {Outcome::Unfinished, {}, {}};
+        return {Outcome::Unfinished, {}, {}, {}};
     }
     StoreRecovery recovery = note->recovery;
     const QString aside = recovery.damagedPath;
@@ -300,12 +330,12 @@ LeftNewFile finishStartedNewFile(SqliteService& store, const Clock& clock, const
                                  {{u"export"_s, recovery.readable.path}, {u"aside"_s, aside}});
         recovery.imported = rowsHeld(store);
         removeNote(store);
-        return {Outcome::Finished, recovery, {}};
+        return {Outcome::Finished, recovery, {}, {}};
     }
     if (!partAside && !note->putBack && QFile::exists(path)) {
         AppLogService::logSystem(u"Unfinished new database found, broken off before the damaged file moved"_s,
                                  {{u"export"_s, recovery.readable.path}});
-        removeExport(recovery);
+        removeExport(recovery, exportsFolder);
         removeNote(store);
         return {};
     }
@@ -313,19 +343,19 @@ LeftNewFile finishStartedNewFile(SqliteService& store, const Clock& clock, const
         AppLogService::logSystem(u"Unfinished new database found, the damaged file is neither aside nor in place"_s,
                                  {{u"export"_s, recovery.readable.path}, {u"aside"_s, aside}});
         removeNote(store);
-        return {Outcome::Unfinished, recovery, {}};
+        return {Outcome::Unfinished, recovery, {}, {}};
     }
     if (note->putBack || !fileAside) {
         // The damaged file was going back (the file itself goes last, so only a put-back leaves it in place with
         // a journal file still aside): the rest follows it.
         AppLogService::logSystem(u"Unfinished put-back of a damaged database found, finishing it"_s,
                                  {{u"aside"_s, aside}});
-        const QString why = note->putBack.value_or(QString());
+        const PutBackCause cause = note->putBack.value_or(PutBackCause{});
         if (partAside) // else all of it is back, only the note was left
-            putDamagedFileBack(store, recovery, why, {});
-        removeExport(recovery);
+            putDamagedFileBack(store, recovery, cause, {});
+        removeExport(recovery, exportsFolder);
         removeNote(store);
-        return {Outcome::PutBack, recovery, why};
+        return {Outcome::PutBack, recovery, cause.why, cause.fault};
     }
     AppLogService::logSystem(u"Unfinished new database found, finishing it from the export"_s,
                              {{u"export"_s, recovery.readable.path}, {u"aside"_s, aside}});
@@ -333,17 +363,17 @@ LeftNewFile finishStartedNewFile(SqliteService& store, const Clock& clock, const
         clearStrayFile(store, recovery);
         if (rebuilding)
             rebuilding();
-        replaceDamagedFile(store, clock, recovery, {});
+        replaceDamagedFile(store, clock, recovery, exportsFolder, {});
     } catch (const NewFileFailed& failure) {
         if (!failure.damagedInPlace())
             throw; // not even put back: nothing may open in its place
-        return {Outcome::PutBack, failure.left(), QString::fromUtf8(failure.what())};
+        return {Outcome::PutBack, failure.left(), QString::fromUtf8(failure.what()), failure.fault()};
     }
     AppLogService::logSystem(u"New database started from a damaged one"_s,
                              {{u"export"_s, recovery.readable.path},
                               {u"aside"_s, recovery.damagedPath},
                               {u"imported"_s, recovery.imported.totalCount()}});
-    return {Outcome::Finished, recovery, {}};
+    return {Outcome::Finished, recovery, {}, {}};
 }
 
 std::optional<StoreRecovery> newFileUnderWay(const QString& databasePath)

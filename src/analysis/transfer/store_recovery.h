@@ -77,6 +77,7 @@ struct LeftNewFile {
     // both paths are empty when the note could not be read.
     StoreRecovery recovery;
     QString why; // why the damaged file came back (empty: not known)
+    StoreFault fault = StoreFault::Other; // of why: a full disk or a used-up quota is the user's to mend
 };
 
 // Before the store opens: finishes what a process that ended inside startNewFileFromReadable left. Unless the new
@@ -84,9 +85,10 @@ struct LeftNewFile {
 // takes a while); when that cannot be done, or a put-back of the damaged file was under way, the damaged file is
 // put back, so that the store never opens an empty new file in its place. A file that another program made at
 // the store's path meanwhile is not taken for the new file: an empty one is removed, any other kept aside.
-// Throws when the damaged file could not even be put back; the note then stays.
+// Throws when the damaged file could not even be put back; the note then stays. exportsFolder is the one the new
+// file's export went to (empty for the usual exports folder): an export is removed only from there.
 LeftNewFile finishStartedNewFile(SqliteService& store, const Clock& clock,
-                                 const std::function<void()>& rebuilding = {});
+                                 const std::function<void()>& rebuilding = {}, const QString& exportsFolder = {});
 
 // What the note beside the store's file at databasePath says of a new file under way: nothing when there is no
 // note, empty paths when it cannot be read.

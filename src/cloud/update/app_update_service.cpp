@@ -1,6 +1,7 @@
 #include "cloud/update/app_update_service.h"
 
 #include "build_settings.h"
+#include "core/file_write.h"
 
 #include <QCoroNetworkReply>
 #include <QDir>
@@ -86,8 +87,7 @@ QCoro::Task<QByteArray> fetch(QUrl url, QFile* file, AppUpdateService::Progress 
             return;
         received += chunk.size();
         if (file) {
-            if (file->write(chunk) != chunk.size()) {
-                writeError = file->errorString();
+            if (!writeWhole(*file, chunk, &writeError)) {
                 reply->abort();
                 return;
             }

@@ -32,15 +32,18 @@ QString partlyRead(const QStringList& tables)
     return isZh() ? u"以下表只读取到一部分：%1。"_s.arg(list) : u"These tables could be read only in part: %1."_s.arg(list);
 }
 
-QString putBack(const QString& why)
+// The damaged file came back since no new file could be made from the export at exportPath (always known: the
+// note that named it was read).
+QString putBack(const QString& why, const QString& exportPath)
 {
+    const QString exported = shown(exportPath);
     if (why.isEmpty())
-        return isZh() ? u"无法用保留的导出文件新建数据库文件，损坏的文件已放回原处。"_s
-                      : u"A new database file could not be made from the kept export, so the damaged file is back "
-                        u"in place."_s;
-    return isZh() ? u"无法用保留的导出文件新建数据库文件，损坏的文件已放回原处：%1"_s.arg(why)
-                  : u"A new database file could not be made from the kept export, so the damaged file is back in "
-                    u"place: %1"_s.arg(why);
+        return isZh() ? u"无法用保留的导出文件 %1 新建数据库文件，损坏的文件已放回原处。"_s.arg(exported)
+                      : u"A new database file could not be made from the kept export %1, so the damaged file is "
+                        u"back in place."_s.arg(exported);
+    return isZh() ? u"无法用保留的导出文件 %1 新建数据库文件，损坏的文件已放回原处：%2"_s.arg(exported, why)
+                  : u"A new database file could not be made from the kept export %1, so the damaged file is back "
+                    u"in place: %2"_s.arg(exported, why);
 }
 
 QString unfinished(const StoreRecovery& left, const QString& storePath, const QString& exportsFolder)
@@ -140,7 +143,8 @@ QString leftNewFileNotice(const LeftNewFile& left, const QString& storePath, con
 {
     switch (left.outcome) {
     case LeftNewFile::Outcome::PutBack:
-        return afterError(putBack(left.why), {keptAside(left.recovery.keptAside)});
+        return afterError(putBack(left.why, left.recovery.readable.path),
+                          {keptAside(left.recovery.keptAside), freeSpace(left.fault)});
     case LeftNewFile::Outcome::Unfinished:
         return unfinished(left.recovery, storePath, exportsFolder);
     case LeftNewFile::Outcome::None:

@@ -2,12 +2,16 @@
 #include "transfer_fixture.h"
 
 #include "store/job_control.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <cerrno>
+#include <system_error>
 
 namespace orvane::test {
 namespace {
@@ -129,6 +133,28 @@ TEST_F(DataExportTest, CsvWritesOneFilePerTableWithRowsWithMarkHeaderAndSafeCell
     EXPECT_TRUE(events.contains(",\"say \"\"hi\"\", then\nleave; =1+1\","));
     EXPECT_TRUE(events.contains(",2026-03-09T10:00:00.000,"));
     EXPECT_EQ(result.sizeBytes, tasks.size() + events.size() + readFile(result.path + u"/task_sessions.csv"_s).size());
+}
+
+// A folder whose disk fills half-way through the file: the error names the system's reason, not "Unknown error",
+// and no file is left, in either format.
+TEST_F(DataExportTest, AnExportTheDiskCutsShortSaysWhyInTheSystemsWordsAndLeavesNoFile)
+{
+    fillEveryTable();
+    const std::string reason = std::generic_category().message(EFBIG);
+    for (const ExportFormat format : {ExportFormat::Json, ExportFormat::Csv}) {
+        std::string error;
+        {
+            const FileSizeLimit fullDisk(64);
+            try {
+                exporter().exportData(kAllExportDataTypes, format);
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+        }
+        EXPECT_TRUE(error.starts_with("cannot write " + documentsPath().toStdString() + "/exports/")) << error;
+        EXPECT_TRUE(error.ends_with(".json: " + reason) || error.ends_with(".csv: " + reason)) << error;
+        EXPECT_TRUE(QDir(documentsPath() + u"/exports"_s).isEmpty(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden));
+    }
 }
 
 TEST_F(DataExportTest, CsvExportStoppedBeforeItsFirstTableLeavesNoFolder)

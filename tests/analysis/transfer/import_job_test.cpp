@@ -7,6 +7,7 @@
 #include "store/database_schema.h"
 #include "store/queries/settings_query.h"
 #include "store/replacement_database.h"
+#include "support/full_disk.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -476,6 +477,35 @@ TEST_F(ImportJobTest, AfterTheSwapTheFileHoldsTheImportAndEveryTableIsPublished)
         EXPECT_TRUE(tables.contains(table)) << table.toStdString();
     const auto [summaries, rebuilt] = summariesAndRebuilt();
     EXPECT_EQ(summaries, rebuilt);
+}
+
+// Another program reads the store's file now and then. When it holds the new file of a replace right after the swap,
+// the open waits for it, or leaves the file to the next job when it holds on past that wait: either way the import
+// is in, whole, and says so.
+TEST_F(ImportJobTest, AnotherProgramHoldingTheNewFileRightAfterTheSwapLeavesTheImportInAndSaidSo)
+{
+    addEvents(1'000);
+    const QString path = exportAll();
+    struct Case {
+        const char* name;
+        int refusals; // of the new file's open wanting it to itself; -1: all through the open's wait
+    };
+    for (const Case& c : {Case{"for a moment", 3}, Case{"past the open's wait", -1}}) {
+        SCOPED_TRACE(c.name);
+        execute(u"DELETE FROM usage_events"_s);
+        ImportResult imported;
+        {
+            FullDisk disk; // the store's connection, opened before, is not held
+            disk.setHeldByAnotherReader(worker().databasePath(), c.refusals);
+            auto job = [path, clock = &clock()](SqliteService& s) {
+                return DataImportService(s, *clock).importFromJson(path, ImportMode::Replace);
+            };
+            imported = runTask(worker().run(std::move(job)));
+        }
+        EXPECT_TRUE(imported.success) << imported.messages.join(u"; "_s).toStdString();
+        EXPECT_EQ(imported.counts.value(u"usage_events"_s), 1'000);
+        EXPECT_EQ(count(u"usage_events"_s), 1'000) << "the rows the result counts are in the store";
+    }
 }
 
 // A long read holds the swap back, so that its snapshot stays whole, while the other jobs are answered.

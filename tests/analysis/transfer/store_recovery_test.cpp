@@ -81,8 +81,8 @@ protected:
     // first, then the file opens and its pages are checked.
     LeftNewFile startIn(DatabaseWorker& store)
     {
-        const LeftNewFile left = store.wait([this](SqliteService& s) {
-            LeftNewFile found = finishStartedNewFile(s, m_clock);
+        const LeftNewFile left = store.wait([this, exports = exportsPath()](SqliteService& s) {
+            LeftNewFile found = finishStartedNewFile(s, m_clock, {}, exports);
             s.open();
             return found;
         });
@@ -261,6 +261,49 @@ TEST_F(StoreRecoveryTest, AKillWhileTheDamagedFileGoesBackLosesNoneOfIt_Large)
         EXPECT_FALSE(leftoversOfTheStart(folder));
         EXPECT_EQ(left.outcome, LeftNewFile::Outcome::PutBack);
         EXPECT_FALSE(left.why.isEmpty()) << "the start says why";
+    }
+}
+
+// The note beside the store's file is read from the disk, where any program may have written it: whatever it names as
+// the export of a try, only an export of the exports folder, by its name and place, is removed with the try.
+TEST_F(StoreRecoveryTest, OnlyAnExportOfTheExportsFolderGoesWhateverTheNoteNames)
+{
+    const QString exports = exportsPath();
+    const QString exportName = u"delmavrik_export_2026-03-10T08-00-00.json"_s;
+    struct Case {
+        const char* name;
+        QString named; // as the note names it
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {"an export of the exports folder", exports + u'/' + exportName, true},
+        {"an export of the exports folder with a number", exports + u"/delmavrik_export_2026-03-10T08-00-00-2.json"_s,
+         true},
+        {"the user's notes", documentsPath() + u"/my-notes.txt"_s, false},
+        {"another file of the exports folder", exports + u"/my-notes.txt"_s, false},
+        {"a file named as an export elsewhere", documentsPath() + u'/' + exportName, false},
+        {"a file named as an export, reached through the exports folder", exports + u"/../"_s + exportName, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = homePath() + u"/data-"_s + QString::fromLatin1(c.name).replace(u' ', u'-');
+        SqliteService(m_clock, StoreOptions{folder}).open(); // a sound file, from which the try never moved
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(c.named).absolutePath()));
+        QFile named(c.named);
+        ASSERT_TRUE(named.open(QIODevice::WriteOnly));
+        named.write("the user's own words");
+        named.close();
+        QFile note(folder + u"/timetracker.db.new-file"_s);
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+        note.write("{\"export\": \"" + c.named.toUtf8() + "\", \"aside\": \"timetracker.db.damaged-20260310-080000\"}");
+        note.close();
+
+        DatabaseWorker store(m_clock, m_bus, StoreOptions{folder});
+        EXPECT_EQ(startIn(store).outcome, LeftNewFile::Outcome::None);
+        EXPECT_FALSE(store.isDamaged());
+        EXPECT_EQ(QFile::exists(c.named), !c.removed);
+        EXPECT_FALSE(leftoversOfTheStart(folder));
+        QFile::remove(c.named);
     }
 }
 
