@@ -13,8 +13,8 @@
 #include "core/clock_delay.h"
 #include "core/error_text.h"
 #include "core/spawn.h"
-#include "store/commands/device_commands.h"
 #include "store/bound_store.h"
+#include "store/local_data_clearing.h"
 #include "store/setting_keys.h"
 #include "store/sqlite_service.h"
 
@@ -438,8 +438,7 @@ QCoro::Task<> BackgroundStartup::signedOut()
 QCoro::Task<bool> BackgroundStartup::clearLocalData(QString okMessage, bool authLog)
 {
     try {
-        commands::ClearAllData clearing;
-        co_await m_store.run(clearing);
+        co_await orvane::clearLocalData(m_store);
         authLog ? AppLogService::logAuth(okMessage) : AppLogService::logSystem(okMessage);
         co_return true;
     } catch (const std::exception& e) {

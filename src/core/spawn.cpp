@@ -1,6 +1,7 @@
 #include "core/spawn.h"
 
 #include "core/app_log_service.h"
+#include "core/data_generation.h"
 
 #include <stdexcept>
 
@@ -44,6 +45,9 @@ SpawnedTaskCount::~SpawnedTaskCount()
 
 void handleTaskFailure(const std::exception* error, const QString& context, const TaskFailureHook& hook)
 {
+    // Work of cleared data was refused, and that refusal is logged where it is made: nothing failed.
+    if (dynamic_cast<const PastGenerationError*>(error))
+        return;
     const std::runtime_error unknown("unknown error");
     const std::exception& failure = error ? *error : unknown;
     AppLogService::add(u"Background task failed"_s, u"system"_s,

@@ -31,7 +31,8 @@ struct SpawnedTaskCount {
 } // namespace detail
 
 // Starts a task that nobody awaits. A failure never escapes: it is written to the application log with the
-// context tag and handed to the hook (else to the process-wide one).
+// context tag and handed to the hook (else to the process-wide one). A refusal of work of cleared local data
+// (PastGenerationError) is no failure: it ends the task without either.
 template<typename T>
 void spawn(QCoro::Task<T> task, QString context, TaskFailureHook hook = {})
 {

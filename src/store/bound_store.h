@@ -8,8 +8,8 @@
 namespace orvane {
 
 // The store as work done on behalf of one generation of the local data sees it (see DataGeneration): every job
-// first checks, on the worker and so in order with the clearing itself, that the generation in which the work
-// read or asked is still the store's, and is refused once it has ended. Take one where the work reads or asks,
+// carries the generation in which the work read or asked, not the one of its hand-over, and the worker refuses it
+// once that generation has ended. Take one where the work reads or asks,
 // and keep it for all the work's writes and calls:
 //
 //     const BoundStore store(m_store, u"categoriser"_s);   // stamps the generation of now
@@ -31,11 +31,7 @@ public:
     QCoro::Task<DatabaseWorker::ResultOf<Job>> run(Job job, ChangeOrigin origin = ChangeOrigin::Local,
                                                    JobLane lane = JobLane::Foreground) const
     {
-        auto bound = [stamp = m_stamp, work = m_work, job = std::move(job)](SqliteService& store) mutable {
-            stamp.ensureCurrent(work);
-            return job(store);
-        };
-        return m_store->run(std::move(bound), origin, lane);
+        return m_store->run(std::move(job), JobStamp{m_stamp, m_work}, origin, lane);
     }
 
     // Refuses (logs and throws PastGenerationError) once the generation has ended; `what` names the step.

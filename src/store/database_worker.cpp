@@ -1,6 +1,7 @@
 #include "store/database_worker.h"
 
 #include "core/app_log_service.h"
+#include "core/type_name.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -12,6 +13,12 @@
 using namespace Qt::StringLiterals;
 
 namespace orvane {
+
+void detail::refuseIfPast(const JobStamp& stamp, const std::type_info& job)
+{
+    if (!stamp.generation.isCurrent())
+        stamp.generation.ensureCurrent(stamp.work.isEmpty() ? typeName(job) : stamp.work);
+}
 
 DatabaseWorker::DatabaseWorker(const Clock& clock, ChangeBus& bus, StoreOptions options, QObject* parent)
     : QObject(parent), m_bus(bus), m_store(clock, std::move(options)), m_dataGeneration(m_store.dataGeneration()),

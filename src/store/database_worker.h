@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/change_bus.h"
+#include "core/data_generation.h"
 #include "store/job_control.h"
 #include "store/snapshot_connection.h"
 #include "store/sqlite_service.h"
@@ -24,6 +25,7 @@
 #include <shared_mutex>
 #include <thread>
 #include <type_traits>
+#include <typeinfo>
 
 namespace orvane {
 
@@ -34,7 +36,18 @@ class Clock;
 // queue behind it. Each lane keeps the order its jobs were asked in.
 enum class JobLane { Foreground, Background };
 
+// Whose work a job is (see DataGeneration): the generation it belongs to, and what the log line of its refusal calls
+// it (the job's type when empty). A job given none belongs to the generation of the moment it was handed over.
+struct JobStamp {
+    DataGeneration::Stamp generation;
+    QString work;
+};
+
 namespace detail {
+// On the worker, right before a job runs (and after each pause of a sliced one): a job of a generation that has
+// ended is refused, logged with what it was, and throws PastGenerationError.
+void refuseIfPast(const JobStamp& stamp, const std::type_info& job);
+
 // What a job left behind: its value or the exception it threw. A failure is shown to the store, when given, so that
 // it can follow what the failure says of its file.
 template<typename R>
@@ -49,6 +62,8 @@ struct JobResult {
                 call();
             else
                 value.emplace(call());
+        } catch (const PastGenerationError&) {
+            error = std::current_exception(); // a refusal, which says nothing of the file
         } catch (const std::exception& e) {
             if (store)
                 store->noteFailure(e);
@@ -80,6 +95,10 @@ struct JobResult {
 //
 // Sync jobs that merge downloaded rows or note what was uploaded pass ChangeOrigin::Remote, so that nothing
 // uploads them back; bulk jobs pass JobLane::Background.
+//
+// Every job belongs to a generation of the local data (see DataGeneration): the one in its JobStamp, else the one
+// of the moment it was handed over. Right before it runs, a job of a generation that has ended since is refused
+// and its caller's await throws PastGenerationError: a refusal, not a failure of the store.
 class DatabaseWorker final : public QObject {
     Q_OBJECT
 public:
@@ -96,61 +115,88 @@ public:
     QCoro::Task<ResultOf<Job>> run(Job job, ChangeOrigin origin = ChangeOrigin::Local,
                                    JobLane lane = JobLane::Foreground)
     {
-        auto result = std::make_shared<detail::JobResult<ResultOf<Job>>>();
-        // The job's captures (a page of rows, say) are freed on the worker once it ran: freeing them with the
-        // coroutine's frame would cost the caller's thread, the interface thread included.
-        std::function<void(SqliteService&)> work = [result, job = std::optional<Job>(std::move(job))](
-                                                       SqliteService& store) mutable {
-            result->run([&] { return (*job)(store); }, &store);
-            job.reset();
-        };
-        // The awaiter only points at the work: g++ 12 may destroy an awaiter twice, even a named one.
-        Awaiter awaiter{this, &work, origin, lane};
-        co_await awaiter;
-        co_return result->take();
+        return runStamped(std::move(job), handedOver(), typeid(Job), origin, lane);
+    }
+    // The same for work of the generation in the stamp (BoundStore passes its own).
+    template<typename Job>
+    QCoro::Task<ResultOf<Job>> run(Job job, JobStamp stamp, ChangeOrigin origin = ChangeOrigin::Local,
+                                   JobLane lane = JobLane::Foreground)
+    {
+        return runStamped(std::move(job), std::move(stamp), typeid(Job), origin, lane);
     }
 
     // A long write that commits in slices: the job is handed, with the store, a pause to call between two of its
     // transactions (with none open), which runs the jobs asked meanwhile outside the background lane, a page's
-    // load or a tracking batch, before the job goes on. The job itself waits in the background lane.
+    // load or a tracking batch, before the job goes on. The job itself waits in the background lane. A clear of the
+    // local data may be among those jobs: the pause then throws PastGenerationError, and the job undoes what the
+    // clear did not remove.
     template<typename Job>
     using SlicedResultOf = std::invoke_result_t<Job&, SqliteService&, const SliceBreak&>;
     template<typename Job>
     QCoro::Task<SlicedResultOf<Job>> runSliced(Job job, ChangeOrigin origin = ChangeOrigin::Local)
     {
-        auto sliced = [this, job = std::move(job)](SqliteService& store) mutable {
-            const SliceBreak pause = [this] { runWaitingJobs(); };
+        return runSliced(std::move(job), handedOver(), origin);
+    }
+    template<typename Job>
+    QCoro::Task<SlicedResultOf<Job>> runSliced(Job job, JobStamp stamp, ChangeOrigin origin = ChangeOrigin::Local)
+    {
+        auto sliced = [this, stamp, job = std::move(job)](SqliteService& store) mutable {
+            const SliceBreak pause = [this, &stamp] {
+                runWaitingJobs();
+                detail::refuseIfPast(stamp, typeid(Job));
+            };
             return job(store, pause);
         };
-        return run(std::move(sliced), origin, JobLane::Background);
+        return runStamped(std::move(sliced), std::move(stamp), typeid(Job), origin, JobLane::Background);
     }
 
     // A long read (an export) on a read-only connection of its own, on a thread of its own, from one snapshot of
     // the file taken as it starts: the worker's jobs run meanwhile and the job sees none of their writes. An
     // in-memory store has no file to share: there the job runs on the worker, in the background lane.
+    // Bound like a job: refused before it starts, stopped between two rows, and its result refused when it ends,
+    // once the generation it belongs to has ended.
     template<typename Job>
     using SnapshotResultOf = std::invoke_result_t<Job&, TableTransferStore&>;
     template<typename Job>
     QCoro::Task<SnapshotResultOf<Job>> readSnapshot(Job job)
     {
+        return readSnapshot(std::move(job), handedOver());
+    }
+    template<typename Job>
+    QCoro::Task<SnapshotResultOf<Job>> readSnapshot(Job job, JobStamp stamp)
+    {
+        const std::type_info& named = typeid(Job);
         auto open = [](SqliteService& store) { store.open(); }; // the file exists, at the current schema
-        co_await run(std::move(open));
+        JobStamp opening = stamp;
+        co_await runStamped(std::move(open), std::move(opening), named, ChangeOrigin::Local, JobLane::Foreground);
         if (m_databasePath == u":memory:") {
             auto onWorker = [job = std::move(job)](SqliteService& store) mutable {
                 TableTransferStore tables(store);
                 return job(tables);
             };
-            co_return co_await run(std::move(onWorker), ChangeOrigin::Local, JobLane::Background);
+            co_return co_await runStamped(std::move(onWorker), std::move(stamp), named, ChangeOrigin::Local,
+                                          JobLane::Background);
         }
         auto result = std::make_shared<detail::JobResult<SnapshotResultOf<Job>>>();
-        std::function<void(const QString&)> read = [result, job = std::optional<Job>(std::move(job)),
+        std::function<void(const QString&)> read = [result, stamp = std::move(stamp), named = &named,
+                                                    job = std::optional<Job>(std::move(job)),
                                                     readers = &m_store.fileReaders()](const QString& path) mutable {
+            const auto refuseIfPast = [&stamp, named] { detail::refuseIfPast(stamp, *named); };
             result->run(
                 [&] {
                     const std::shared_lock fileInUse(*readers); // no replacement of the file while it is read
+                    refuseIfPast();
                     SnapshotConnection connection(path);
                     TableTransferStore tables(connection.database());
-                    return (*job)(tables);
+                    tables.setRowCheck(refuseIfPast);
+                    if constexpr (std::is_void_v<SnapshotResultOf<Job>>) {
+                        (*job)(tables);
+                        refuseIfPast();
+                    } else {
+                        SnapshotResultOf<Job> value = (*job)(tables);
+                        refuseIfPast(); // what was read is the cleared data's
+                        return value;
+                    }
                 },
                 nullptr);
             job.reset();
@@ -168,7 +214,14 @@ public:
         auto result = std::make_shared<detail::JobResult<ResultOf<Job>>>();
         std::promise<void> done;
         std::future<void> finished = done.get_future();
-        enqueue({[result, &job](SqliteService& store) { result->run([&] { return job(store); }, &store); },
+        enqueue({[result, &job, stamp = handedOver()](SqliteService& store) {
+                     result->run(
+                         [&] {
+                             detail::refuseIfPast(stamp, typeid(Job));
+                             return job(store);
+                         },
+                         &store);
+                 },
                  [this, origin, &done](const QSet<QString>& changed) {
                      publishLater(changed, origin);
                      done.set_value();
@@ -222,6 +275,33 @@ private:
         void await_suspend(std::coroutine_handle<> waiting) { worker->postRead(std::move(*read), waiting); }
         void await_resume() const noexcept {}
     };
+
+    JobStamp handedOver() const { return {m_dataGeneration.stamp(), {}}; }
+
+    // Every job goes through here: it is refused on the worker, right before it runs, once the stamp is past.
+    template<typename Job>
+    QCoro::Task<ResultOf<Job>> runStamped(Job job, JobStamp stamp, const std::type_info& named, ChangeOrigin origin,
+                                          JobLane lane)
+    {
+        auto result = std::make_shared<detail::JobResult<ResultOf<Job>>>();
+        // The job's captures (a page of rows, say) are freed on the worker once it ran: freeing them with the
+        // coroutine's frame would cost the caller's thread, the interface thread included.
+        std::function<void(SqliteService&)> work = [result, stamp = std::move(stamp), named = &named,
+                                                    job = std::optional<Job>(std::move(job))](
+                                                       SqliteService& store) mutable {
+            result->run(
+                [&] {
+                    detail::refuseIfPast(stamp, *named);
+                    return (*job)(store);
+                },
+                &store);
+            job.reset();
+        };
+        // The awaiter only points at the work: g++ 12 may destroy an awaiter twice, even a named one.
+        Awaiter awaiter{this, &work, origin, lane};
+        co_await awaiter;
+        co_return result->take();
+    }
 
     void post(std::function<void(SqliteService&)> work, ChangeOrigin origin, JobLane lane,
               std::coroutine_handle<> waiting);

@@ -153,6 +153,7 @@ struct TableTransferStore::Impl {
     SqliteService* store;        // null when reading through a connection of its own
     SQLite::Database* database; // that connection
     TableColumns columns;
+    std::function<void()> beforeRow; // see setRowCheck
 };
 
 namespace {
@@ -614,6 +615,11 @@ TableTransferStore::TableTransferStore(SQLite::Database& connection)
 
 TableTransferStore::~TableTransferStore() = default;
 
+void TableTransferStore::setRowCheck(std::function<void()> check)
+{
+    m_impl->beforeRow = std::move(check);
+}
+
 QStringList TableTransferStore::columns(const QString& table)
 {
     return m_impl->columns.names(m_impl->db(), table);
@@ -675,6 +681,8 @@ qint64 TableTransferStore::readRows(const QString& table, const TransferFilter& 
         row.clear();
         for (int i = 0; i < count; ++i)
             row.append(sql::value(statement.getColumn(i)));
+        if (m_impl->beforeRow)
+            m_impl->beforeRow();
         onRow(row);
         ++rows;
     }
@@ -712,6 +720,8 @@ bool TableTransferStore::readRowsPastDamage(const QString& table, const Transfer
             }
             if (probe)
                 return true;
+            if (m_impl->beforeRow)
+                m_impl->beforeRow();
             onRow(row);
         }
     };

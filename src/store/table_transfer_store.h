@@ -58,6 +58,10 @@ public:
     TableTransferStore(const TableTransferStore&) = delete;
     TableTransferStore& operator=(const TableTransferStore&) = delete;
 
+    // Called before each row a read hands out; it throws to stop the read (DatabaseWorker::readSnapshot stops a
+    // read whose data has been cleared meanwhile).
+    void setRowCheck(std::function<void()> check);
+
     // The local table's columns in their declared order; throws for a table that does not exist.
     QStringList columns(const QString& table);
 

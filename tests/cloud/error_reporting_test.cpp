@@ -5,6 +5,7 @@
 #include "cloud/error_reporting/error_reporting_service.h"
 #include "cloud/error_reporting/secret_scrubber.h"
 #include "core/app_log_service.h"
+#include "core/data_generation.h"
 #include "core/spawn.h"
 #include "support/fake_clock.h"
 #include "support/standin/standin_server.h"
@@ -172,6 +173,25 @@ TEST_F(ErrorReportingTest, SpawnedTaskFailureIsLoggedAndReported)
     const QByteArray text = log.readAll();
     EXPECT_TRUE(text.contains(R"(Background task failed | {"context":"syncBidirectional","error":"sync exploded"})"))
         << text.toStdString();
+}
+
+// Work refused because the local data was cleared is no failure: the spawn that ends with it logs no failure and
+// hands nothing to the hook, and the reporter sends nothing for it even when asked.
+TEST_F(ErrorReportingTest, ARefusalOfClearedDataIsNeitherAFailureNorReported)
+{
+    runTask(service->init());
+    const auto refused = []() -> QCoro::Task<int> {
+        throw PastGenerationError();
+        co_return 0;
+    };
+    bool hookCalled = false;
+    spawn(refused(), u"pushTask"_s, [&](const std::exception&, const QString&) { hookCalled = true; });
+    runTask(service->captureException(ReportedError::from(PastGenerationError()), u"pushTask"_s));
+
+    EXPECT_FALSE(hookCalled);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(server->requests().isEmpty());
+    EXPECT_TRUE(logLines(u"Background task failed"_s).isEmpty());
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "cloud/backend_task_runner.h"
+#include "core/data_generation.h"
 #include "core/spawn.h"
+#include "store/commands/device_commands.h"
 #include "store/commands/settings_commands.h"
 #include "store/database_worker.h"
+#include "store/local_data_clearing.h"
 #include "store/table_transfer_store.h"
 #include "support/store_test.h"
 
@@ -226,6 +229,128 @@ TEST_F(DatabaseWorkerTest, ALongReadSeesItsSnapshotWhileTheWorkerWritesAndAnswer
     EXPECT_EQ(seen->first, before);
     EXPECT_NE(seen->second, workerThread);
     EXPECT_EQ(runTask(worker().run(SettingsQuestion{.texts = {u"added_meanwhile"_s}})).text(u"added_meanwhile"_s), u"x"_s);
+}
+
+// Every job belongs to the generation of the local data it was handed over in: one that waited while a clear went
+// first (bulk work in the background lane, behind a busy worker) is refused, not run into the next account's data,
+// and so is a second clear handed over before the first ran, which its callers take as done.
+TEST_F(DatabaseWorkerTest, JobsHandedOverBeforeAClearThatRunAfterItAreRefused)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> holding;
+    auto hold = [released, &holding](SqliteService&) {
+        holding.set_value();
+        released.wait();
+    };
+    spawn(worker().run(hold), u"test"_s);
+    holding.get_future().wait(); // the worker is busy: everything below queues
+
+    std::optional<QString> bulkOutcome;
+    auto bulk = [&]() -> QCoro::Task<> {
+        auto write = [](SqliteService& s) { s.settings().setString(u"written_by_bulk"_s, u"x"_s); };
+        try {
+            co_await worker().run(std::move(write), ChangeOrigin::Local, JobLane::Background);
+            bulkOutcome = u"ran"_s;
+        } catch (const PastGenerationError&) {
+            bulkOutcome = u"refused"_s;
+        }
+    };
+    spawn(bulk(), u"test"_s);
+    bool firstCleared = false;
+    auto clear = [&]() -> QCoro::Task<> {
+        commands::ClearAllData clearing;
+        co_await worker().run(std::move(clearing));
+        firstCleared = true;
+    };
+    spawn(clear(), u"test"_s);
+    bool secondCleared = false;
+    auto clearAgain = [&]() -> QCoro::Task<> {
+        co_await clearLocalData(worker());
+        secondCleared = true;
+    };
+    spawn(clearAgain(), u"test"_s);
+    release.set_value();
+    waitForStoreJobs();
+
+    EXPECT_TRUE(firstCleared);
+    EXPECT_TRUE(secondCleared) << "the refusal of the second clear is the clear done";
+    EXPECT_EQ(bulkOutcome, u"refused"_s);
+    EXPECT_EQ(logLines(u"Refused work of cleared local data"_s).size(), 2);
+    auto read = [](SqliteService& s) { return s.settings().getString(u"written_by_bulk"_s); };
+    EXPECT_TRUE(runTask(worker().run(read)).isEmpty());
+    EXPECT_FALSE(worker().isDamaged());
+    EXPECT_TRUE(logLines(u"failed"_s).isEmpty());
+}
+
+// A sliced job checks its generation after each pause, where the clear may have run among the waiting jobs.
+TEST_F(DatabaseWorkerTest, ASlicedJobStopsAtThePauseInWhichTheDataWasCleared)
+{
+    std::promise<void> inFirstSlice;
+    std::promise<void> asked;
+    std::shared_future<void> allAsked = asked.get_future().share();
+    int slicesRun = 0;
+    auto sliced = [&](SqliteService&, const SliceBreak& pause) {
+        for (int slice = 1; slice <= 3; ++slice) {
+            ++slicesRun;
+            if (slice == 1) {
+                inFirstSlice.set_value();
+                allAsked.wait();
+            }
+            pause();
+        }
+        return 3;
+    };
+    std::optional<bool> refused;
+    auto runSliced = [&]() -> QCoro::Task<> {
+        try {
+            co_await worker().runSliced(std::move(sliced));
+            refused = false;
+        } catch (const PastGenerationError&) {
+            refused = true;
+        }
+    };
+    spawn(runSliced(), u"test"_s);
+    inFirstSlice.get_future().wait();
+    spawn(clearLocalData(worker()), u"test"_s);
+    asked.set_value();
+    waitForStoreJobs();
+
+    EXPECT_EQ(refused, true);
+    EXPECT_EQ(slicesRun, 1);
+}
+
+// A snapshot read is bound the same way: a read that a clear overtook hands back no result.
+TEST_F(DatabaseWorkerTest, ASnapshotReadAcrossAClearIsRefused)
+{
+    runTask(worker().run(commands::SaveSettings{.texts = {{u"theme_mode"_s, u"dark"_s}}}));
+    std::promise<void> reading;
+    std::promise<void> cleared;
+    std::shared_future<void> clearDone = cleared.get_future().share();
+    auto read = [&reading, clearDone](TableTransferStore& tables) {
+        const qint64 rows = tables.countRows(u"app_settings"_s, {});
+        reading.set_value();
+        clearDone.wait();
+        return rows;
+    };
+    std::optional<QString> outcome;
+    auto runRead = [&]() -> QCoro::Task<> {
+        try {
+            const qint64 rows = co_await worker().readSnapshot(std::move(read));
+            outcome = QString::number(rows);
+        } catch (const PastGenerationError&) {
+            outcome = u"refused"_s;
+        }
+    };
+    spawn(runRead(), u"test"_s);
+    const std::future<void> started = reading.get_future();
+    while (started.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        QCoreApplication::processEvents(); // the read starts once the store is open
+    runTask(clearLocalData(worker()));
+    cleared.set_value();
+    waitForStoreJobs();
+
+    EXPECT_EQ(outcome, u"refused"_s);
 }
 
 } // namespace

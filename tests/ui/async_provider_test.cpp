@@ -1,4 +1,5 @@
 #include "core/change_bus.h"
+#include "core/data_generation.h"
 #include "support/fake_clock.h"
 #include "ui/state/async_provider.h"
 
@@ -24,6 +25,7 @@ class LoadGate final : public QObject {
 public:
     void open(int value) { finish(value); }
     void fail() { finish(-1); }
+    void refuse() { finish(-2); } // the local data was cleared while the load ran
 signals:
     void opened(int value);
 
@@ -48,6 +50,8 @@ protected:
         auto gate = std::make_shared<LoadGate>();
         gates.push_back(gate);
         const int value = co_await qCoro(gate.get(), &LoadGate::opened);
+        if (value == -2)
+            throw PastGenerationError();
         if (value < 0)
             throw std::runtime_error("database is locked");
         co_return value;
@@ -111,6 +115,29 @@ TEST(AsyncProvider, ARefreshOverShownDataPublishesOnceWhenItsLoadEnds)
     EXPECT_EQ(provider.state().value(), 8);
     provider.gates.back()->open(9);
     EXPECT_EQ(changed.count(), 2);
+}
+
+// A load refused because the data it read was cleared meanwhile is no failure: the page never shows an error
+// for it, and the data of now is loaded instead.
+TEST(AsyncProvider, ALoadRefusedByAClearShowsNoErrorAndLoadsTheDataOfNow)
+{
+    GatedProvider provider;
+    provider.invalidate();
+    provider.gates.back()->open(7);
+    provider.invalidate();
+    provider.gates.back()->refuse();
+    EXPECT_EQ(provider.builds, 3);
+    EXPECT_FALSE(provider.state().hasError());
+    EXPECT_TRUE(provider.state().isLoading());
+    provider.gates.back()->open(0);
+    EXPECT_EQ(provider.state().value(), 0);
+    EXPECT_FALSE(provider.state().isLoading());
+
+    provider.invalidate();
+    provider.gates.back()->refuse();
+    provider.gates.back()->refuse(); // cleared twice in a row: no third load, and still no error
+    EXPECT_EQ(provider.builds, 5);
+    EXPECT_FALSE(provider.state().hasError());
 }
 
 TEST(AsyncProvider, ALoadFinishingAfterTheProviderIsGoneChangesNothing)

@@ -3,6 +3,7 @@
 #include "analysis/transfer/local_iso_time.h"
 #include "core/app_log_service.h"
 #include "core/clock.h"
+#include "core/data_generation.h"
 #include "core/file_write.h"
 #include "core/records/field_readers.h"
 #include "store/job_control.h"
@@ -160,6 +161,15 @@ QRegularExpression exportName(const QString& stem, const QString& after)
                               + QRegularExpression::escape(after) + u"$"_s);
 }
 
+// Removes the files an export writes into the folder, then the folder when that emptied it; anything else stays.
+void removeExportFolder(const QString& path)
+{
+    QDir folder(path);
+    for (const QString& table : transferableTables())
+        folder.remove(table + u".csv"_s);
+    QDir().rmdir(path);
+}
+
 qint64 directorySize(const QString& folder)
 {
     qint64 total = 0;
@@ -189,12 +199,8 @@ void DataExportService::removeUnfinishedExports(const QString& dir)
     static const QRegularExpression unfinished = exportName(kCsvStem, kUnfinished);
     const QDir exports(dir);
     for (const QString& name : exports.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-        if (!unfinished.match(name).hasMatch())
-            continue;
-        QDir folder(exports.filePath(name));
-        for (const QString& table : transferableTables())
-            folder.remove(table + u".csv"_s);
-        exports.rmdir(name);
+        if (unfinished.match(name).hasMatch())
+            removeExportFolder(exports.filePath(name));
     }
 }
 
@@ -376,6 +382,9 @@ ExportResult DataExportService::exportCsv(const QStringList& tables, const QStri
     ExportResult result{folder, 0, 0, {}};
     try {
         result.recordCount = writeCsvFiles(tables, unfinished, range, control);
+    } catch (const PastGenerationError&) {
+        removeExportFolder(unfinished); // the data it read has been cleared: none of it stays
+        throw;
     } catch (...) {
         // A stopped export keeps the tables it finished under the export's name, and leaves no empty folder.
         if (!QDir().rmdir(unfinished))

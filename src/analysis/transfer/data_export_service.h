@@ -35,7 +35,8 @@ public:
     // leaves no folder. A CSV folder takes its name only once complete: what an export killed half-way left
     // is removed by the next export.
     // control, when given, learns the rows done of the rows in range and the table being written, and a cancel
-    // there stops the export between two rows with JobCancelled, leaving no JSON file.
+    // there stops the export between two rows with JobCancelled, leaving no JSON file. A read stopped because the
+    // local data was cleared meanwhile (PastGenerationError, see DatabaseWorker::readSnapshot) leaves no file at all.
     ExportResult exportData(const QList<ExportDataType>& types, ExportFormat format,
                             std::optional<QDateTime> start = {}, std::optional<QDateTime> end = {},
                             JobControl* control = nullptr);

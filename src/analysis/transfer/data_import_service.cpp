@@ -4,6 +4,7 @@
 #include "analysis/transfer/refused_rows.h"
 #include "core/app_log_service.h"
 #include "core/clock.h"
+#include "core/data_generation.h"
 #include "core/text_limits.h"
 #include "store/job_control.h"
 #include "store/sqlite_service.h"
@@ -245,6 +246,8 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
                     throw;
                 } catch (const JobCancelled&) {
                     throw;
+                } catch (const PastGenerationError&) {
+                    throw;
                 } catch (const std::exception& e) {
                     throw TableFailure{table, QString::fromUtf8(e.what()), storeFaultOf(e)};
                 }
@@ -282,6 +285,8 @@ ImportResult DataImportService::importFromJson(const QString& path, ImportMode m
         ImportResult cancelled = failed(u"Import cancelled"_s);
         cancelled.cancelled = true;
         return cancelled;
+    } catch (const PastGenerationError&) {
+        return ImportResult::stoppedByClear(); // the staged rows and any new file went with the import
     } catch (const JsonSyntaxError& e) {
         return failed(u"Invalid JSON format: "_s + QString::fromUtf8(e.what()));
     } catch (const TableFailure& failure) {

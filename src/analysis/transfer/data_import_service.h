@@ -35,6 +35,8 @@ public:
     // DatabaseWorker::runSliced), also while a replace or a long merge builds the store's new file; the store is
     // unchanged until the last step, which holds the store for a few milliseconds (see
     // TableTransferStore::Import::commit). A merge keeps the rows that other jobs wrote meanwhile over the file's.
+    // A pause that throws PastGenerationError (the local data was cleared in it) stops the import with nothing
+    // of it written; the result says so (ImportResult::dataCleared).
     ImportResult importFromJson(const QString& path, ImportMode mode, JobControl* control = nullptr,
                                 const SliceBreak& pause = {});
 

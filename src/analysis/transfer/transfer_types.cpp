@@ -45,6 +45,14 @@ QString exportTimeColumn(const QString& table)
     return {};
 }
 
+ImportResult ImportResult::stoppedByClear()
+{
+    ImportResult result;
+    result.messages.append(u"the local data was cleared while it ran"_s);
+    result.dataCleared = true;
+    return result;
+}
+
 qint64 ImportResult::totalCount() const
 {
     qint64 total = 0;

@@ -51,9 +51,12 @@ struct ImportResult {
     bool success = false;
     StoreFault fault = StoreFault::Other; // of a failure that the store met (a full disk, say)
     bool cancelled = false; // stopped on request; nothing was written
+    bool dataCleared = false; // stopped because the local data was cleared while it ran; nothing of it stays
     std::optional<RepeatedKeys> repeatedKeys; // the first table whose rows repeat a key, when that refused the file
 
     qint64 totalCount() const;
+    // The result of an import that the clearing of the local data stopped (see dataCleared).
+    static ImportResult stoppedByClear();
 };
 
 } // namespace orvane

@@ -3,8 +3,8 @@
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/backend_error.h"
 #include "core/app_log_service.h"
-#include "store/commands/device_commands.h"
 #include "store/database_worker.h"
+#include "store/local_data_clearing.h"
 
 namespace orvane {
 
@@ -40,8 +40,7 @@ QCoro::Task<> AccountService::deleteAccount()
 QCoro::Task<bool> AccountService::clearLocalData()
 {
     try {
-        commands::ClearAllData clearing;
-        co_await m_store.run(clearing);
+        co_await orvane::clearLocalData(m_store);
         co_return true;
     } catch (const std::exception& e) {
         logFailure(u"Clearing local data after account deletion failed"_s, e);

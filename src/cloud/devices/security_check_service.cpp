@@ -2,8 +2,8 @@
 
 #include "cloud/backend/backend_client.h"
 #include "cloud/devices/device_service.h"
-#include "store/commands/device_commands.h"
 #include "store/database_worker.h"
+#include "store/local_data_clearing.h"
 
 #include <QDebug>
 
@@ -40,10 +40,8 @@ QCoro::Task<> SecurityCheckService::checkAndExecute()
             co_return; // unknown to this version: left pending
         // Done first, closed second: a clearing that fails leaves the action pending for the next check. Closed
         // before the sign-out, after which this device can no longer write the backend.
-        if (wipe) {
-            const commands::ClearAllData clearing;
-            co_await m_store.run(clearing);
-        }
+        if (wipe)
+            co_await clearLocalData(m_store);
         if (!co_await devices.markSecurityActionExecuted(id))
             throw std::runtime_error("the action could not be marked executed");
         if (m_beforeSignOut)

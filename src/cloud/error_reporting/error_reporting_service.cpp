@@ -14,7 +14,7 @@ QCoro::Task<> ErrorReportingService::init()
 
 QCoro::Task<> ErrorReportingService::captureException(ReportedError error, QString context)
 {
-    if (!m_enabled)
+    if (!m_enabled || error.isRefusal)
         co_return;
     try {
         co_await m_client.capture(std::move(error), std::move(context));

@@ -12,6 +12,8 @@ struct ReportedError {
     QString type;
     QString message;
     QString stack;
+    // Work of cleared local data that was refused (PastGenerationError): not a failure, never reported.
+    bool isRefusal = false;
 
     static ReportedError from(const std::exception& error, QString stack = {});
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data_generation.h"
 #include "core/spawn.h"
 #include "ui/state/async_state.h"
 #include "ui/state/provider_base.h"
@@ -17,7 +18,8 @@ using namespace Qt::StringLiterals;
 // A provider whose value is built asynchronously. invalidate() starts a new build() and marks the state
 // loading (keeping the last value); every load carries a generation number and only the latest one may
 // publish, so a slow load that finishes after a newer one changes nothing. A failing build() becomes the
-// error state with the exception's text. A new provider stays loading until its first invalidate().
+// error state with the exception's text; one refused because the local data was cleared meanwhile loads again.
+// A new provider stays loading until its first invalidate().
 //
 //     class GoalListState final : public AsyncProvider<GoalsListAnswer> {
 //     public:
@@ -97,15 +99,20 @@ protected:
     }
 
 private:
-    QCoro::Task<> load(quint64 generation)
+    // A load refused because the local data was cleared while it ran (PastGenerationError) is no failure: it
+    // gives way to a load of the data of now (once: a second refusal leaves the state as it is).
+    QCoro::Task<> load(quint64 generation, bool afterRefusal = false)
     {
         const detail::SpawnedTaskCount counted; // a load nobody awaits counts as running work
         QPointer<ProviderBase> self(this);
         ++m_running;
         std::optional<T> value;
         QString error;
+        bool refused = false;
         try {
             value = co_await build();
+        } catch (const PastGenerationError&) {
+            refused = true;
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
         } catch (...) {
@@ -116,6 +123,11 @@ private:
         --m_running;
         if (generation != m_generation)
             co_return;
+        if (refused) {
+            if (!afterRefusal)
+                co_await load(++m_generation, true);
+            co_return;
+        }
         if (value)
             m_state.toData(std::move(*value));
         else

@@ -1,10 +1,12 @@
 #include "transfer_fixture.h"
 
 #include "store/job_control.h"
+#include "core/data_generation.h"
 #include "core/spawn.h"
 #include "core/text_limits.h"
 #include "cloud/backend_task_runner.h"
 #include "store/database_schema.h"
+#include "store/local_data_clearing.h"
 #include "store/queries/settings_query.h"
 #include "store/replacement_database.h"
 #include "support/full_disk.h"
@@ -80,13 +82,15 @@ protected:
 
     // Runs a replace import of the file in slices; at its first pause among the rows (past the pass that counts
     // them), atPause runs on this thread, and then the jobs it asked for run.
-    ImportResult importPausingOnce(const QString& path, const std::function<void()>& atPause)
+    ImportResult importPausingOnce(const QString& path, const std::function<void()>& atPause,
+                                   ImportMode mode = ImportMode::Replace)
     {
         auto control = std::make_shared<JobControl>();
         std::promise<void> paused;
         std::promise<void> resume;
         std::shared_future<void> resumed = resume.get_future().share();
-        auto job = [path, clock = &clock(), control, &paused, resumed](SqliteService& s, const SliceBreak& pause) {
+        auto job = [path, mode, clock = &clock(), control, &paused, resumed](SqliteService& s,
+                                                                            const SliceBreak& pause) {
             bool first = true;
             const SliceBreak pausingOnce = [&] {
                 if (first && !control->progress().table.isEmpty()) {
@@ -96,7 +100,7 @@ protected:
                 }
                 pause();
             };
-            return DataImportService(s, *clock).importFromJson(path, ImportMode::Replace, control.get(), pausingOnce);
+            return DataImportService(s, *clock).importFromJson(path, mode, control.get(), pausingOnce);
         };
         std::optional<ImportResult> imported;
         auto run = [&]() -> QCoro::Task<> { imported = co_await worker().runSliced(std::move(job)); };
@@ -579,6 +583,93 @@ TEST_F(ImportJobTest, AnExportReadsOneSnapshotWhileTheWorkerWritesAndAnswers)
     ASSERT_TRUE(exported.has_value());
     EXPECT_EQ(exported->recordCount, 1'000);
     EXPECT_EQ(count(u"usage_events"_s), 998);
+}
+
+// The local data cleared while an import runs (a remote wipe, a sign-out that clears) ends the import with nothing
+// of the file left in the cleared store, whichever step the clear came in, and the import says why it stopped.
+struct ClearDuringImport {
+    const char* name;
+    ImportMode mode;
+    bool whileBuildingTheNewFile; // else among the file's rows, as they are staged
+};
+
+class ImportAcrossAClear : public ImportJobTest, public ::testing::WithParamInterface<ClearDuringImport> {};
+
+TEST_P(ImportAcrossAClear, LeavesNoneOfTheFileAndSaysTheDataWasCleared)
+{
+    fillEveryTable();
+    addEvents(10'000);
+    const QString path = exportAll();
+    const QString database = worker().databasePath();
+
+    ImportResult imported;
+    if (GetParam().whileBuildingTheNewFile) {
+        bool cleared = false;
+        imported = importBuildingWith(
+            path, std::make_shared<JobControl>(),
+            [&cleared](SqliteService& s) {
+                if (!std::exchange(cleared, true))
+                    s.account().clearAllData(); // the clearing job, run in the pause
+            },
+            GetParam().mode);
+    } else {
+        imported = importPausingOnce(path, [&] { spawn(clearLocalData(worker()), u"test"_s); }, GetParam().mode);
+    }
+
+    EXPECT_FALSE(imported.success);
+    EXPECT_TRUE(imported.dataCleared);
+    ASSERT_FALSE(imported.messages.isEmpty());
+    EXPECT_EQ(imported.messages.first(), u"the local data was cleared while it ran"_s);
+    for (const QString& table : {u"usage_events"_s, u"tasks"_s, u"task_sessions"_s, u"goals"_s, u"goal_records"_s,
+                                 u"ai_reports"_s, u"app_limits"_s, u"slug_aliases"_s, u"app_usage_types"_s})
+        EXPECT_EQ(count(table), 0) << table.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ReplacementDatabase::pathFor(database)));
+    EXPECT_FALSE(QFileInfo::exists(TableTransferStore::stagingPath(database)));
+    SQLite::Database restarted(database.toStdString(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(dumpDatabase(&restarted), dumpDatabase()) << "the file holds what the store shows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImportAcrossAClear,
+                         ::testing::Values(ClearDuringImport{"MergeStaging", ImportMode::Merge, false},
+                                           ClearDuringImport{"ReplaceStaging", ImportMode::Replace, false},
+                                           ClearDuringImport{"MergeBuilding", ImportMode::Merge, true},
+                                           ClearDuringImport{"ReplaceBuilding", ImportMode::Replace, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An export that a clear overtook writes none of the cleared data out: no file, and no result.
+TEST_F(ImportJobTest, AnExportAcrossAClearIsRefusedAndLeavesNoFile)
+{
+    addEvents(1'000);
+    const QString exportsFolder = homePath() + u"/exports"_s;
+    for (const ExportFormat format : {ExportFormat::Json, ExportFormat::Csv}) {
+        std::promise<void> reading;
+        std::promise<void> cleared;
+        std::shared_future<void> clearDone = cleared.get_future().share();
+        auto exportJob = [&reading, clearDone, format, exportsFolder, clock = &clock()](TableTransferStore& source) {
+            reading.set_value();
+            clearDone.wait();
+            return DataExportService(source, *clock, exportsFolder).exportData(kAllExportDataTypes, format);
+        };
+        std::optional<QString> outcome;
+        auto run = [&]() -> QCoro::Task<> {
+            try {
+                outcome = (co_await worker().readSnapshot(std::move(exportJob))).path;
+            } catch (const PastGenerationError&) {
+                outcome = u"refused"_s;
+            }
+        };
+        spawn(run(), u"test"_s);
+        const std::future<void> started = reading.get_future();
+        while (started.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+            QCoreApplication::processEvents();
+        runTask(clearLocalData(worker()));
+        cleared.set_value();
+        waitForStoreJobs();
+
+        EXPECT_EQ(outcome, u"refused"_s);
+        EXPECT_TRUE(QDir(exportsFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+        addEvents(1'000); // the next round's data
+    }
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 #include "cloud/backend/backend_client.h"
 #include "cloud/sync/sync_service.h"
 #include "core/clock.h"
-#include "store/commands/device_commands.h"
 #include "store/database_worker.h"
+#include "store/local_data_clearing.h"
 #include "ui/pages/settings/account/account_texts.h"
 #include "ui/pages/settings/account/avatar_image.h"
 #include "ui/providers/user_profile_state.h"
@@ -96,7 +96,7 @@ QCoro::Task<> AccountState::logout()
 {
     QPointer self(this);
     const AccountContext context = m_context; // kept by this call: the state may go meanwhile
-    co_await context.store.run(commands::ClearAllData{});
+    co_await clearLocalData(context.store);
     if (context.markUserSignOut)
         context.markUserSignOut();
     if (BackendClient* client = context.backendClient())

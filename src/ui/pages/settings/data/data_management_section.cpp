@@ -3,6 +3,7 @@
 #include "analysis/transfer/transfer_jobs.h"
 #include "core/app_log_service.h"
 #include "core/clock.h"
+#include "core/data_generation.h"
 #include "core/date_format.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
@@ -316,10 +317,13 @@ QCoro::Task<> DataManagementSection::doExport()
     std::optional<ExportResult> result;
     QString error;
     bool cancelled = false;
+    bool dataCleared = false;
     try {
         result = co_await m_services.store.readSnapshot(std::move(job));
     } catch (const JobCancelled&) {
         cancelled = true;
+    } catch (const PastGenerationError&) {
+        dataCleared = true;
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     }
@@ -329,6 +333,8 @@ QCoro::Task<> DataManagementSection::doExport()
     endJob(*m_exportProgress);
     if (cancelled) {
         SnackBar::show(this, {t(text::data::kExportCancelled), SnackMessage::Kind::Info});
+    } else if (dataCleared) {
+        SnackBar::show(this, {t(text::data::kExportStoppedByClear), SnackMessage::Kind::Info});
     } else if (!result) {
         SnackBar::error(this, t(text::data::kExportFailed), error);
     } else {
@@ -382,12 +388,19 @@ QCoro::Task<> DataManagementSection::doImport()
     m_importing = true;
     std::shared_ptr<JobControl> control = startJob(*m_importProgress);
     ImportData job{path, mode, m_services.clock, control};
-    const ImportResult result = co_await m_services.store.runSliced(std::move(job));
+    ImportResult result;
+    try {
+        result = co_await m_services.store.runSliced(std::move(job));
+    } catch (const PastGenerationError&) {
+        result = ImportResult::stoppedByClear(); // cleared before it began
+    }
     if (!self)
         co_return;
     m_importing = false;
     if (result.cancelled) {
         SnackBar::show(this, {t(text::data::kImportCancelled), SnackMessage::Kind::Info});
+    } else if (result.dataCleared) {
+        SnackBar::show(this, {t(text::data::kImportStoppedByClear), SnackMessage::Kind::Info});
     } else if (result.success) {
         SnackBar::show(this, {text::data::importSuccessful(result.totalCount()), SnackMessage::Kind::Success});
         m_importFile.reset();

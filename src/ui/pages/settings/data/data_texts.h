@@ -53,6 +53,10 @@ constexpr Bi kCancel{u"Cancel", u"取消"};
 constexpr Bi kImportFailed{u"Import failed: ", u"导入失败: "};
 constexpr Bi kImportCancelled{u"Import cancelled: nothing was changed", u"导入已取消：数据未做任何更改"};
 constexpr Bi kExportCancelled{u"Export cancelled", u"导出已取消"};
+constexpr Bi kImportStoppedByClear{u"Import stopped: the local data was cleared while it ran",
+                                   u"导入已停止：导入期间本地数据已被清除"};
+constexpr Bi kExportStoppedByClear{u"Export stopped: the local data was cleared while it ran",
+                                   u"导出已停止：导出期间本地数据已被清除"};
 constexpr Bi kPreparing{u"Reading the file...", u"正在读取文件..."};
 constexpr Bi kUnknownError{u"Unknown error", u"未知错误"};
 constexpr Bi kJsonFiles{u"JSON files (*.json)", u"JSON 文件 (*.json)"};
