@@ -1,6 +1,6 @@
 #include "cloud/backend/rest_client.h"
 
-#include "cloud/backend/access_token_source.h"
+#include "cloud/backend/bearer_gate.h"
 #include "cloud/backend/bulky_json.h"
 #include "cloud/backend/http_transport.h"
 #include "cloud/backend/identifier.h"
@@ -50,42 +50,42 @@ QJsonArray rowsOf(const QJsonValue& value)
 
 } // namespace
 
-RestClient::RestClient(HttpTransport& http, AccessTokenSource& tokens, AccessTokenSource& heldTokens)
-    : m_http(http), m_tokens(tokens), m_heldTokens(heldTokens)
+RestClient::RestClient(BearerGate& gate, AccessTokenSource& tokens, AccessTokenSource& heldTokens)
+    : m_gate(gate), m_tokens(tokens), m_heldTokens(heldTokens)
 {
 }
 
 QCoro::Task<QJsonArray> RestClient::select(QString table, Query query,
-                                           std::optional<std::chrono::milliseconds> timeout)
+                                           std::optional<std::chrono::milliseconds> timeout, Work work)
 {
-    co_return co_await read(m_tokens, std::move(table), std::move(query), timeout);
+    co_return co_await read(m_tokens, std::move(table), std::move(query), timeout, std::move(work));
 }
 
-QCoro::Task<QJsonArray> RestClient::download(QString table, Query query)
+QCoro::Task<QJsonArray> RestClient::download(QString table, Query query, Work work)
 {
-    co_return co_await read(m_heldTokens, std::move(table), std::move(query));
+    co_return co_await read(m_heldTokens, std::move(table), std::move(query), std::nullopt, std::move(work));
 }
 
 QCoro::Task<QJsonArray> RestClient::read(AccessTokenSource& tokens, QString table, Query query,
-                                         std::optional<std::chrono::milliseconds> timeout)
+                                         std::optional<std::chrono::milliseconds> timeout, Work work)
 {
+    const CallStamp call = m_gate.stamp(std::move(work));
     HttpRequest request;
     request.path = resourcePath(u"/rest/v1/"_s, table);
     request.query = query.toQueryString();
     if (timeout)
         request.timeout = *timeout;
-    request.bearer = co_await tokens.accessToken();
-    const HttpResponse response = co_await m_http.sendChecked(std::move(request));
+    const HttpResponse response = co_await m_gate.send(tokens, call, std::move(request));
     co_return rowsOf(co_await bulkyJson::decoded(response.body));
 }
 
-QCoro::Task<QJsonArray> RestClient::insert(QString table, QJsonValue rows)
+QCoro::Task<QJsonArray> RestClient::insert(QString table, QJsonValue rows, Work work)
 {
-    co_return co_await write("POST", std::move(table), {}, std::move(rows), "return=representation");
+    co_return co_await write("POST", std::move(table), {}, std::move(rows), "return=representation", std::move(work));
 }
 
 QCoro::Task<QJsonArray> RestClient::upsert(QString table, QJsonValue rows, QStringList onConflict,
-                                           QStringList returning)
+                                           QStringList returning, Work work)
 {
     QStringList parts;
     if (!onConflict.isEmpty())
@@ -93,39 +93,41 @@ QCoro::Task<QJsonArray> RestClient::upsert(QString table, QJsonValue rows, QStri
     if (!returning.isEmpty())
         parts << u"select="_s + identifierList(returning);
     co_return co_await write("POST", std::move(table), parts.join(u'&'), std::move(rows),
-                 "resolution=merge-duplicates,return=representation");
+                 "resolution=merge-duplicates,return=representation", std::move(work));
 }
 
-QCoro::Task<QJsonArray> RestClient::update(QString table, QJsonObject values, Query filters)
+QCoro::Task<QJsonArray> RestClient::update(QString table, QJsonObject values, Query filters, Work work)
 {
     if (!filters.hasFilters())
         throw std::invalid_argument("update needs at least one filter");
-    co_return co_await write("PATCH", std::move(table), filters.toQueryString(), values, "return=representation");
+    co_return co_await write("PATCH", std::move(table), filters.toQueryString(), values, "return=representation",
+                             std::move(work));
 }
 
-QCoro::Task<QJsonArray> RestClient::remove(QString table, Query filters)
+QCoro::Task<QJsonArray> RestClient::remove(QString table, Query filters, Work work)
 {
     if (!filters.hasFilters())
         throw std::invalid_argument("delete needs at least one filter");
     co_return co_await write("DELETE", std::move(table), filters.toQueryString(), QJsonValue::Undefined,
-                 "return=representation");
+                 "return=representation", std::move(work));
 }
 
-QCoro::Task<QJsonValue> RestClient::rpc(QString name, QJsonObject arguments)
+QCoro::Task<QJsonValue> RestClient::rpc(QString name, QJsonObject arguments, Work work)
 {
+    const CallStamp call = m_gate.stamp(std::move(work));
     HttpRequest request;
     request.method = "POST";
     request.path = resourcePath(u"/rest/v1/rpc/"_s, name);
     request.body = jsonBody(arguments);
     request.contentType = "application/json";
-    request.bearer = co_await m_heldTokens.accessToken();
-    const HttpResponse response = co_await m_http.sendChecked(std::move(request));
+    const HttpResponse response = co_await m_gate.send(m_heldTokens, call, std::move(request));
     co_return response.json();
 }
 
 QCoro::Task<QJsonArray> RestClient::write(QByteArray method, QString table, QString query, QJsonValue body,
-                                          QByteArray prefer)
+                                          QByteArray prefer, Work work)
 {
+    const CallStamp call = m_gate.stamp(std::move(work)); // before the body is encoded, which may take a while
     HttpRequest request;
     request.method = method;
     request.path = resourcePath(u"/rest/v1/"_s, table);
@@ -135,8 +137,7 @@ QCoro::Task<QJsonArray> RestClient::write(QByteArray method, QString table, QStr
         request.contentType = "application/json";
     }
     request.headers.append(std::pair<QByteArray, QByteArray>("Prefer", prefer));
-    request.bearer = co_await m_heldTokens.accessToken();
-    const HttpResponse response = co_await m_http.sendChecked(std::move(request));
+    const HttpResponse response = co_await m_gate.send(m_heldTokens, call, std::move(request));
     co_return rowsOf(co_await bulkyJson::decoded(response.body));
 }
 
