@@ -40,7 +40,7 @@ struct StandinDevice {
 
     StandinDevice(const QString& url, const QString& key, const QString& folder, const QString& deviceId,
                   const Clock& clock)
-        : bus(clock), worker(clock, bus, storeOptionsIn(folder)), client(BackendConfig::make(url, key), secrets, clock)
+        : bus(clock), worker(clock, bus, storeOptionsIn(folder)), client(BackendConfig::make(url, key), secrets, clock, worker.dataGeneration())
     {
         worker.setCurrentDeviceId(deviceId);
         QCoro::waitFor(client.initialize());

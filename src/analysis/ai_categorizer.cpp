@@ -67,8 +67,8 @@ QCoro::Task<> AiCategorizer::categorize()
             apps.append({entry.key, entry.appName, entry.title});
         std::optional<QHash<QString, QString>> answer;
         for (int attempt = 0; attempt < 2 && !(answer && !answer->isEmpty()); ++attempt) {
-            store.ensureCurrent(u"ai-proxy"_s);
-            answer = co_await m_ai.categorizeAppsBatch(apps, categories); // failures arrive as nothing
+            // Failures arrive as nothing; a batch of cleared data is refused, also once it waited for its token.
+            answer = co_await m_ai.categorizeAppsBatch(apps, categories, store.stamp());
         }
         if (!answer || answer->isEmpty()) {
             AppLogService::add(u"Batch returned no results after retry"_s, u"AI"_s,

@@ -67,7 +67,8 @@ QString DeepSeekService::cleanAnswer(const QString& answer)
     return text;
 }
 
-QCoro::Task<std::optional<QString>> DeepSeekService::callViaEdgeFunction(QJsonArray messages, QString promptKey)
+QCoro::Task<std::optional<QString>> DeepSeekService::callViaEdgeFunction(QJsonArray messages, QString promptKey,
+                                                                         Work work)
 {
     AppLogService::add(u"Calling via Edge Function proxy"_s, u"AI"_s);
     const QJsonObject body{{u"messages"_s, messages},
@@ -76,7 +77,7 @@ QCoro::Task<std::optional<QString>> DeepSeekService::callViaEdgeFunction(QJsonAr
     std::optional<QString> failure;
     std::optional<QString> content;
     try {
-        const QJsonValue data = co_await m_function->call(body);
+        const QJsonValue data = co_await m_function->call(body, std::move(work));
         if (!data.isUndefined() && !data.isNull() && !data.isObject())
             throw std::runtime_error("the AI proxy answered something other than an object");
         const QJsonValue field = data.toObject().value(u"content"_s);
@@ -88,6 +89,8 @@ QCoro::Task<std::optional<QString>> DeepSeekService::callViaEdgeFunction(QJsonAr
                                {{u"length"_s, static_cast<qint64>(content->size())}});
         }
         co_return content;
+    } catch (const PastGenerationError&) {
+        throw;
     } catch (const std::exception& e) {
         const QString text = errorText(e);
         AppLogService::add(u"Edge Function error"_s, u"AI"_s, {{u"error"_s, text}});
@@ -97,23 +100,26 @@ QCoro::Task<std::optional<QString>> DeepSeekService::callViaEdgeFunction(QJsonAr
 }
 
 QCoro::Task<std::optional<QString>> DeepSeekService::chatCompletionWithSystem(QString systemPrompt, QString userPrompt,
-                                                                              QString promptKey)
+                                                                              QString promptKey, Work work)
 {
     const QJsonArray messages{QJsonObject{{u"role"_s, u"system"_s}, {u"content"_s, systemPrompt}},
                               QJsonObject{{u"role"_s, u"user"_s}, {u"content"_s, userPrompt}}};
-    co_return co_await callViaEdgeFunction(messages, promptKey);
+    co_return co_await callViaEdgeFunction(messages, promptKey, std::move(work));
 }
 
-QCoro::Task<std::optional<QJsonObject>> DeepSeekService::chatJson(QString userPrompt)
+QCoro::Task<std::optional<QJsonObject>> DeepSeekService::chatJson(QString userPrompt, Work work)
 {
     try {
-        const auto answer = co_await chatCompletionWithSystem(kGoalAdvisorSystem, userPrompt, u"goal_advisor"_s);
+        const auto answer =
+            co_await chatCompletionWithSystem(kGoalAdvisorSystem, userPrompt, u"goal_advisor"_s, std::move(work));
         if (!answer)
             co_return std::nullopt;
         const QJsonValue value = decode(cleanAnswer(*answer));
         if (!value.isObject())
             co_return std::nullopt;
         co_return value.toObject();
+    } catch (const PastGenerationError&) {
+        throw;
     } catch (const std::exception& e) {
         AppLogService::add(u"chatJson failed"_s, u"AI"_s, {{u"error"_s, errorText(e)}});
         co_return std::nullopt;
@@ -140,13 +146,14 @@ QString DeepSeekService::categorizationPrompt(const QList<AiAppEntry>& apps, con
 }
 
 QCoro::Task<std::optional<QHash<QString, QString>>> DeepSeekService::categorizeAppsBatch(
-    QList<AiAppEntry> apps, QList<AiCategoryEntry> categories)
+    QList<AiAppEntry> apps, QList<AiCategoryEntry> categories, Work work)
 {
     if (apps.isEmpty() || categories.isEmpty())
         co_return std::nullopt;
     try {
-        const auto answer = co_await chatCompletionWithSystem(kCategorizeSystem, categorizationPrompt(apps, categories),
-                                                              u"categorize_apps"_s);
+        const QString prompt = categorizationPrompt(apps, categories);
+        const auto answer =
+            co_await chatCompletionWithSystem(kCategorizeSystem, prompt, u"categorize_apps"_s, std::move(work));
         if (!answer)
             co_return std::nullopt;
         const QJsonValue value = decode(cleanAnswer(*answer));
@@ -175,6 +182,8 @@ QCoro::Task<std::optional<QHash<QString, QString>>> DeepSeekService::categorizeA
         if (result.isEmpty())
             co_return std::nullopt;
         co_return result;
+    } catch (const PastGenerationError&) {
+        throw;
     } catch (const std::exception& e) {
         AppLogService::add(u"Batch categorization failed"_s, u"ai"_s, {{u"error"_s, errorText(e)}});
         co_return std::nullopt;

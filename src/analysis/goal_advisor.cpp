@@ -108,8 +108,7 @@ QCoro::Task<QList<GoalSuggestion>> GoalAdvisor::suggestGoals()
         const QString prompt = co_await usagePrompt(store);
         if (prompt.isEmpty())
             co_return {};
-        store.ensureCurrent(u"ai-proxy"_s);
-        const auto answer = co_await m_ai.chatJson(prompt);
+        const auto answer = co_await m_ai.chatJson(prompt, store.stamp());
         store.ensureCurrent(u"answer"_s);
         if (!answer || absent(answer->value(u"suggestions"_s)))
             co_return {};
@@ -125,6 +124,8 @@ QCoro::Task<QList<GoalSuggestion>> GoalAdvisor::suggestGoals()
                 result.append(std::move(suggestion));
         }
         co_return result;
+    } catch (const PastGenerationError&) {
+        co_return {}; // refused and logged: the data it was asked from has been cleared
     } catch (const std::exception& e) {
         qInfo().noquote() << u"GoalAdvisor.suggestGoals failed: "_s + QString::fromUtf8(e.what());
         co_return {};

@@ -135,7 +135,8 @@ struct Services {
         fileSecrets = std::make_unique<FileSecretStore>(
             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
         secrets = std::make_unique<KeychainSecretStore>(u"Orvane"_s, *fileSecrets);
-        backend = std::make_unique<BackendClient>(BackendConfig::fromBuildAndEnvironment(), *secrets, clock);
+        backend = std::make_unique<BackendClient>(BackendConfig::fromBuildAndEnvironment(), *secrets, clock,
+                                                  store.dataGeneration());
         analysis = std::make_unique<AnalysisSteps>(store, clock, *backend, &errorReporting);
         analysis->installInto(*context);
         profile = std::make_unique<UserProfileState>(*backend);

@@ -55,10 +55,14 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-// Work of a generation that has ended (see DataGeneration).
-class PastGenerationError final : public std::runtime_error {
+// Work of a generation that has ended (see DataGeneration). A refusal, never a failure; what else is refused for the
+// same reason (a call made for a session that has ended) derives from it, so that it is treated the same.
+class PastGenerationError : public std::runtime_error {
 public:
     PastGenerationError() : std::runtime_error("work of local data that has been cleared since") {}
+
+protected:
+    explicit PastGenerationError(const char* what) : std::runtime_error(what) {}
 };
 
 } // namespace orvane

@@ -5,7 +5,9 @@
 #include "analysis_backend_test.h"
 #include "cloud/ai/ai_proxy_function.h"
 #include "core/clock.h"
+#include "store/commands/device_commands.h"
 
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -193,6 +195,36 @@ TEST_F(Categorizer, SecondRunWhileRunningReturnsAtOnce)
     runTask(std::move(first));
     EXPECT_EQ(requestsTo(kProxyPath), 1);
     EXPECT_TRUE(pendingKeys().isEmpty());
+}
+
+// Ann's token has expired and its refresh stalls while a batch of her window titles waits for it. She signs out,
+// clearing her data, and Bob signs in before the refresh answers: the batch is refused, not sent under Bob's
+// session, and the refusal is neither logged as a failure nor reported.
+TEST_F(Categorizer, ABatchWaitingForATokenStaysOutOfTheNextAccount)
+{
+    signIn();
+    server->createUser(u"bob@example.com"_s, u"correct horse"_s);
+    uncategorized(u"editor"_s, u"Ann's private notes"_s, 0);
+    backendClock.setNow(backendClock.nowMs() + 3600'000); // the batch refreshes the token first
+    server->setDelay(u"/auth/v1/token"_s, 2000);
+    DeepSeekService service = ai();
+    AiCategorizer categorizer(worker(), service, pauses);
+    server->clearRequests();
+
+    QCoro::Task<> run = categorizer.run();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(u"/auth/v1/token"_s) == 1; }));
+    server->setDelay(u"/auth/v1/token"_s, 0); // only the refresh under way stalls
+    worker().wait([](SqliteService& s) { commands::ClearAllData{}(s); });
+    runTask(client->auth().signOut());
+    runTask(client->auth().signInWithPassword(u"bob@example.com"_s, u"correct horse"_s));
+    ASSERT_TRUE(categorizer.isRunning()) << "the refresh answered before Bob signed in";
+    runTask(std::move(run));
+
+    EXPECT_EQ(requestsTo(kProxyPath), 0);
+    EXPECT_EQ(logLines(u"Refused work of cleared local data"_s).size(), 1);
+    for (const QString& failure : {u"Edge Function error"_s, u"Batch categorization failed"_s, u"Categorizer Failed"_s})
+        EXPECT_TRUE(logLines(failure).isEmpty()) << failure.toStdString();
+    EXPECT_TRUE(reporter.reports.isEmpty());
 }
 
 class Advisor : public AiProxy {

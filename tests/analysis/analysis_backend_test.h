@@ -33,7 +33,7 @@ protected:
         StoreTest::SetUp();
         server = std::make_unique<StandinServer>();
         client = std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()), secrets,
-                                                 backendClock);
+                                                 backendClock, worker().dataGeneration());
         runTask(client->initialize());
     }
     void TearDown() override

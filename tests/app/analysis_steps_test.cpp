@@ -42,7 +42,7 @@ protected:
 
 TEST_F(AnalysisStepsTest, WithoutBackendBlocksAreRebuiltLocallyAndNoCategorisationIsOffered)
 {
-    BackendClient local(BackendConfig{}, secrets, backendClock);
+    BackendClient local(BackendConfig{}, secrets, backendClock, worker().dataGeneration());
     AnalysisSteps steps(worker(), clock(), local, nullptr);
     steps.installInto(app->context());
     pastDayInEditor();

@@ -70,7 +70,7 @@ protected:
     {
         const QString id = signIn();
         client = std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()), secrets,
-                                                 backendClock);
+                                                 backendClock, worker().dataGeneration());
         return id;
     }
     void start(bool withSync = true)
@@ -466,7 +466,7 @@ protected:
         stopApp();
         analytics.reset();
         client = std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()), secrets,
-                                                 backendClock);
+                                                 backendClock, worker().dataGeneration());
         runTask(client->initialize());
         analytics = std::make_unique<AnalyticsService>(*client, clock(), kDeviceId);
         launch();

@@ -49,7 +49,7 @@ TEST_F(SyncStartupTest, BuildsTheServiceAndLeavesTheFirstSyncToTheBackgroundStar
     signIn();
     store().settings().setBool(SyncService::kCloudSyncSetting, true);
     client = std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()), secrets,
-                                             backendClock); // restores the session, as a new process does
+                                             backendClock, worker().dataGeneration()); // restores the session, as a new process does
     startup = std::make_unique<SyncStartup>(app->context(), *client, clock(), nullptr);
     runTask(client->initialize());
     test::waitForSpawnedTasks();
@@ -62,7 +62,7 @@ TEST_F(SyncStartupTest, BuildsTheServiceAndLeavesTheFirstSyncToTheBackgroundStar
 
 TEST_F(SyncStartupTest, WithoutBackendOldTombstonesStillGo)
 {
-    BackendClient local(BackendConfig{}, secrets, backendClock);
+    BackendClient local(BackendConfig{}, secrets, backendClock, worker().dataGeneration());
     startup = std::make_unique<SyncStartup>(app->context(), local, clock(), nullptr);
     deletedTask(u"old"_s, 31);
     deletedTask(u"recent"_s, 29);

@@ -283,7 +283,7 @@ TEST_F(TitleBarWindowTest, UpdateBadgeFollowsTheRemoteConfiguration)
     QCoreApplication::setApplicationVersion(u"1.4.0"_s);
     server = std::make_unique<test::StandinServer>();
     client = std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()), secrets,
-                                             clock());
+                                             clock(), worker().dataGeneration());
     test::runTask(client->initialize());
     context->setBackendClient(client.get());
     const auto offer = [&](const QString& version, const QString& url) {

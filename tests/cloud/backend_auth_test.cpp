@@ -175,7 +175,7 @@ TEST_F(BackendAuthTest, RequestsWaitingForARefreshEndWithTheClient)
 {
     signIn();
     HeldSecretWrites held(secrets);
-    auto other = std::make_unique<BackendClient>(client->config(), held, clock);
+    auto other = std::make_unique<BackendClient>(client->config(), held, clock, localData);
     runTask(other->initialize());
     clock.setNow(clock.nowMs() + 3600'000); // expired: the first request refreshes, the second waits for it
     held.holding = true;
@@ -372,7 +372,8 @@ TEST(BackendNotConfigured, StaysSignedOutAndSendsNothing)
     test::FakeSecretStore secrets;
     secrets.m_secrets.insert(u"session"_s, "left from a development run");
     test::FakeClock clock;
-    BackendClient client(BackendConfig::make(QString(), u"key"_s), secrets, clock);
+    DataGeneration localData;
+    BackendClient client(BackendConfig::make(QString(), u"key"_s), secrets, clock, localData);
 
     EXPECT_FALSE(client.isConfigured());
     runTask(client.initialize());

@@ -25,7 +25,7 @@ void BackendTest::TearDown()
 std::unique_ptr<BackendClient> BackendTest::makeClient()
 {
     return std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()), secrets,
-                                           clock);
+                                           clock, localData);
 }
 
 QString BackendTest::signIn(const QString& email)

@@ -33,6 +33,7 @@ protected:
     std::unique_ptr<StandinServer> server;
     FakeClock clock{QDateTime::currentMSecsSinceEpoch()};
     FakeSecretStore secrets;
+    DataGeneration localData; // the local data's generation the client's calls belong to
     std::unique_ptr<BackendClient> client;
 };
 

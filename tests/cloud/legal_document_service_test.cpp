@@ -89,7 +89,7 @@ TEST_F(LegalDocumentServiceTest, ReadsTheRowOfKeyAndLocaleElseTheChineseOne)
 TEST_F(LegalDocumentServiceTest, WithoutAConfiguredBackendNothingIsAsked)
 {
     putDocument(u"privacy_policy"_s, u"en"_s, u"english"_s);
-    BackendClient unconfigured(BackendConfig{}, secrets, clock);
+    BackendClient unconfigured(BackendConfig{}, secrets, clock, localData);
     for (BackendClient* c : {static_cast<BackendClient*>(nullptr), &unconfigured}) {
         const LegalDocumentService service(c);
         EXPECT_FALSE(service.isAvailable());

@@ -18,7 +18,7 @@ SyncDevice::SyncDevice(StandinServer& server, const Clock& clock, const QString&
     : bus(clock),
       worker(clock, bus, StoreOptions{{}, {}, true, [] { return u"en_US"_s; }}),
       store(StoreInternals::direct(worker)),
-      client(BackendConfig::make(server.url(), server.publishableKey()), secrets, clock),
+      client(BackendConfig::make(server.url(), server.publishableKey()), secrets, clock, worker.dataGeneration()),
       tables(store)
 {
     worker.setCurrentDeviceId(deviceId);

@@ -39,7 +39,7 @@ protected:
     std::unique_ptr<BackendClient> makeClient()
     {
         return std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()), secrets,
-                                               clock);
+                                               clock, localData);
     }
 
     static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
@@ -52,6 +52,7 @@ protected:
     std::unique_ptr<StandinServer> server;
     FakeClock clock{QDateTime::currentMSecsSinceEpoch()};
     FakeSecretStore secrets;
+    DataGeneration localData;
     std::unique_ptr<BackendClient> client;
 };
 

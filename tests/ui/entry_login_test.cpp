@@ -304,7 +304,8 @@ TEST(LoginPageUnconfigured, SaysSoAndOffersNoButtons)
     test::LanguageGuard english(Language::English);
     test::FakeClock clock{0};
     test::FakeSecretStore secrets;
-    BackendClient client(BackendConfig{}, secrets, clock);
+    DataGeneration localData;
+    BackendClient client(BackendConfig{}, secrets, clock, localData);
     LoginPage page(&client, clock, nullptr);
     EXPECT_FALSE(page.findChild<QLabel*>(u"notConfiguredNote"_s)->isHidden());
     EXPECT_FALSE(page.signInButton()->isEnabled());

@@ -41,7 +41,7 @@ protected:
         StoreTest::SetUp();
         server = std::make_unique<test::StandinServer>();
         client = std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()),
-                                                 secrets, clock());
+                                                 secrets, clock(), worker().dataGeneration());
         test::runTask(client->initialize());
         locale = std::make_unique<LocaleNotifier>(worker());
         theme = std::make_unique<ThemeModeNotifier>(worker());

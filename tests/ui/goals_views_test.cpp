@@ -422,7 +422,7 @@ TEST_F(GoalViews, AiSuggestionsSayThatTheyNeedAnAccount)
     test::LanguageGuard english(Language::English);
     test::TestAppContext app(clock(), worker(), dataPath());
     test::FakeSecretStore secrets;
-    BackendClient unconfigured(BackendConfig{}, secrets, clock());
+    BackendClient unconfigured(BackendConfig{}, secrets, clock(), worker().dataGeneration());
     for (BackendClient* client : {static_cast<BackendClient*>(nullptr), &unconfigured}) {
         app.context().setBackendClient(client);
         page = std::make_unique<GoalsPage>(GoalsContext::from(app.context()));

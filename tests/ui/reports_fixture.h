@@ -29,7 +29,7 @@ protected:
         app = std::make_unique<TestAppContext>(clock(), worker(), dataPath());
         server = std::make_unique<StandinServer>();
         client = std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()), secrets,
-                                                 backendClock);
+                                                 backendClock, worker().dataGeneration());
         server->createUser(u"ann@example.com"_s, u"correct horse"_s);
         runTask(client->auth().signInWithPassword(u"ann@example.com"_s, u"correct horse"_s));
         app->context().setBackendClient(client.get());

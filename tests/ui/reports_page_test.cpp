@@ -368,7 +368,8 @@ TEST_P(ReportsWithoutAnAccount, SayThatTheyNeedOne)
         app->context().setBackendClient(nullptr);
         break;
     case NoAccount::NoBackend:
-        unconfigured = std::make_unique<BackendClient>(BackendConfig{}, secrets, backendClock);
+        unconfigured = std::make_unique<BackendClient>(BackendConfig{}, secrets, backendClock,
+                                                       worker().dataGeneration());
         app->context().setBackendClient(unconfigured.get());
         break;
     case NoAccount::SignedOut:

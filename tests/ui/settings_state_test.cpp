@@ -475,7 +475,8 @@ TEST_F(AppearanceStateTest, UpdateCheckTellsAnEmptyConfigurationFromNoAnswer)
     using O = AppearanceState::CheckOutcome;
     test::StandinServer server;
     test::FakeSecretStore secrets;
-    BackendClient client(BackendConfig::make(server.url(), server.publishableKey()), secrets, clock());
+    BackendClient client(BackendConfig::make(server.url(), server.publishableKey()), secrets, clock(),
+                         worker().dataGeneration());
     test::runTask(client.initialize());
     test::TestAppContext app(clock(), worker(), dataPath());
     app.context().setBackendClient(&client);

@@ -25,7 +25,7 @@ protected:
         TempHomeTest::SetUp();
         server = std::make_unique<test::StandinServer>();
         client = std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()),
-                                                 secrets, clock);
+                                                 secrets, clock, localData);
     }
     void TearDown() override
     {
@@ -64,6 +64,7 @@ protected:
     std::unique_ptr<test::StandinServer> server;
     test::FakeClock clock{QDateTime::currentMSecsSinceEpoch()};
     test::FakeSecretStore secrets;
+    DataGeneration localData;
     std::unique_ptr<BackendClient> client;
 };
 
@@ -125,7 +126,7 @@ TEST_F(UserProfileStateTest, StartingOfflineShowsTheStoredUserAndReadsTheProfile
     client.reset();
     server->goDown();
     client = std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()), secrets,
-                                             clock);
+                                             clock, localData);
 
     UserProfileState profile(*client); // made before the session is restored, as at start
     test::runTask(client->initialize());

@@ -14,9 +14,9 @@ AiProxyFunction::AiProxyFunction(FunctionsClient& functions, ErrorReporter* repo
 {
 }
 
-QCoro::Task<QJsonValue> AiProxyFunction::call(QJsonObject body)
+QCoro::Task<QJsonValue> AiProxyFunction::call(QJsonObject body, std::optional<DataGeneration::Stamp> work)
 {
-    const FunctionResponse response = co_await m_functions.invoke(u"ai-proxy"_s, body, kTimeout);
+    const FunctionResponse response = co_await m_functions.invoke(u"ai-proxy"_s, body, kTimeout, std::move(work));
     co_return response.data;
 }
 

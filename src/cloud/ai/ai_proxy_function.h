@@ -17,7 +17,7 @@ public:
 
     static constexpr std::chrono::milliseconds kTimeout{60'000};
 
-    QCoro::Task<QJsonValue> call(QJsonObject body) override;
+    QCoro::Task<QJsonValue> call(QJsonObject body, std::optional<DataGeneration::Stamp> work) override;
     void reportFailure(const std::exception& error) override;
 
 private:

@@ -83,7 +83,7 @@ QCoro::Task<> BackendAuth::restoreSession()
         co_return;
     if (stored) {
         if (std::optional<AuthSession> session = AuthSession::deserialize(*stored)) {
-            ++m_generation;
+            ++m_sessionSerial;
             m_session = std::move(session);
             if (m_session->expiresWithin(m_clock.nowMs(), kRequestMarginMs))
                 co_await refreshSession();
@@ -200,7 +200,7 @@ QCoro::Task<> BackendAuth::refreshSession()
     QPointer self(this);
     m_refreshing = true;
     m_refreshTimer->stop();
-    const quint64 generation = m_generation;
+    const quint64 session = m_sessionSerial;
     enum class Outcome { Refreshed, Refused, Unreachable };
     Outcome outcome = Outcome::Unreachable;
     std::optional<AuthSession> fresh;
@@ -217,7 +217,7 @@ QCoro::Task<> BackendAuth::refreshSession()
     }
     if (!self)
         co_return;
-    if (generation == m_generation) { // nobody signed in or out meanwhile
+    if (session == m_sessionSerial) { // nobody signed in or out meanwhile
         switch (outcome) {
         case Outcome::Refreshed:
             co_await adoptSession(*fresh, AuthEvent::Kind::TokenRefreshed);
@@ -264,7 +264,8 @@ QMetaObject::Connection BackendAuth::listen(QObject* context, std::function<void
 QCoro::Task<> BackendAuth::adoptSession(AuthSession session, AuthEvent::Kind kind)
 {
     QPointer self(this);
-    ++m_generation;
+    if (kind != AuthEvent::Kind::TokenRefreshed)
+        ++m_sessionSerial;
     m_session = std::move(session);
     armRefreshTimer();
     co_await persist();
@@ -275,7 +276,7 @@ QCoro::Task<> BackendAuth::adoptSession(AuthSession session, AuthEvent::Kind kin
 QCoro::Task<> BackendAuth::dropSession(AuthEvent::Kind kind)
 {
     QPointer self(this);
-    ++m_generation;
+    ++m_sessionSerial;
     m_session.reset();
     m_refreshTimer->stop();
     try {

@@ -57,6 +57,8 @@ public:
 
     const std::optional<AuthSession>& currentSession() const { return m_session; }
     QString currentUserId() const { return m_session ? m_session->user.id : QString(); }
+    // Which session is in: a new number with every sign-in, sign-out and restored session; a refresh keeps it.
+    quint64 sessionSerial() const { return m_sessionSerial; }
     // Nothing until restoreSession has run.
     const std::optional<AuthEvent>& currentEvent() const { return m_event; }
 
@@ -87,7 +89,7 @@ private:
     std::unique_ptr<Timer> m_refreshTimer;
     std::optional<AuthSession> m_session;
     std::optional<AuthEvent> m_event;
-    quint64 m_generation = 0; // bumped whenever the session is replaced or ended outside a refresh
+    quint64 m_sessionSerial = 0;
     bool m_refreshing = false;
     bool m_restoring = false;
 };

@@ -2,9 +2,12 @@
 
 namespace orvane {
 
-BackendClient::BackendClient(BackendConfig config, SecretStore& secrets, const Clock& clock, QObject* parent)
-    : QObject(parent), m_clock(clock), m_http(config, clock), m_auth(m_http, secrets, clock), m_accountHold(m_auth),
-      m_rest(m_http, m_auth, m_accountHold), m_signInRest(m_http, m_auth, m_auth), m_functions(m_http, m_accountHold), m_storage(m_http, m_accountHold), m_realtime(config, m_auth, clock)
+BackendClient::BackendClient(BackendConfig config, SecretStore& secrets, const Clock& clock,
+                             const DataGeneration& localData, QObject* parent)
+    : QObject(parent), m_clock(clock), m_http(config, clock), m_auth(m_http, secrets, clock),
+      m_gate(m_http, m_auth, localData), m_accountHold(m_auth), m_rest(m_gate, m_auth, m_accountHold),
+      m_signInRest(m_gate, m_auth, m_auth), m_functions(m_gate, m_accountHold), m_storage(m_http, m_gate, m_accountHold),
+      m_realtime(config, m_auth, clock)
 {
     m_http.setOnTimedOut([this] { emit requestTimedOut(); });
     connect(&m_auth, &BackendAuth::authStateChanged, this, [this](const AuthEvent& event) {

@@ -3,6 +3,7 @@
 #include "cloud/backend/account_hold.h"
 #include "cloud/backend/backend_auth.h"
 #include "cloud/backend/backend_config.h"
+#include "cloud/backend/bearer_gate.h"
 #include "cloud/backend/functions_client.h"
 #include "cloud/backend/http_transport.h"
 #include "cloud/backend/realtime_client.h"
@@ -15,17 +16,21 @@
 namespace orvane {
 
 class Clock;
+class DataGeneration;
 class SecretStore;
 
 // The process's one client of the hosted backend: authentication, tables and the remote procedure, hosted
 // functions, storage and realtime channels, all speaking the backend's public HTTP/WebSocket protocol.
 // Without a configured address nothing is ever sent: isConfigured() is false, no session is restored, and
 // a call that would reach the network throws BackendError "Backend not configured". Hosted functions, remote
-// procedures, table writes, uploads and downloads go through the account hold (see AccountHold).
+// procedures, table writes, uploads and downloads go through the account hold (see AccountHold). Every call made
+// on the user's behalf belongs to the generation of the local data (`localData`, the store's) and to the session of
+// the moment it is made, and is refused, not sent, once either has ended while it waited (see BearerGate).
 class BackendClient final : public QObject {
     Q_OBJECT
 public:
-    BackendClient(BackendConfig config, SecretStore& secrets, const Clock& clock, QObject* parent = nullptr);
+    BackendClient(BackendConfig config, SecretStore& secrets, const Clock& clock, const DataGeneration& localData,
+                  QObject* parent = nullptr);
     ~BackendClient() override;
 
     bool isConfigured() const { return m_http.config().isConfigured(); }
@@ -61,6 +66,7 @@ private:
     const Clock& m_clock;
     HttpTransport m_http;
     BackendAuth m_auth;
+    BearerGate m_gate;
     AccountHold m_accountHold;
     RestClient m_rest;
     RestClient m_signInRest;

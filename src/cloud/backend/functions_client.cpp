@@ -1,6 +1,6 @@
 #include "cloud/backend/functions_client.h"
 
-#include "cloud/backend/access_token_source.h"
+#include "cloud/backend/bearer_gate.h"
 #include "cloud/backend/bulky_json.h"
 #include "cloud/backend/http_transport.h"
 
@@ -38,11 +38,13 @@ QByteArray encode(const QJsonValue& body)
 
 } // namespace
 
-FunctionsClient::FunctionsClient(HttpTransport& http, AccessTokenSource& tokens) : m_http(http), m_tokens(tokens) {}
+FunctionsClient::FunctionsClient(BearerGate& gate, AccessTokenSource& tokens) : m_gate(gate), m_tokens(tokens) {}
 
 QCoro::Task<FunctionResponse> FunctionsClient::invoke(QString name, QJsonValue body,
-                                                      std::chrono::milliseconds timeout)
+                                                      std::chrono::milliseconds timeout,
+                                                      std::optional<DataGeneration::Stamp> work)
 {
+    const CallStamp call = m_gate.stamp(std::move(work));
     HttpRequest request;
     request.method = "POST";
     request.path = functionPath(name);
@@ -51,8 +53,7 @@ QCoro::Task<FunctionResponse> FunctionsClient::invoke(QString name, QJsonValue b
         request.contentType = "application/json";
     }
     request.timeout = timeout;
-    request.bearer = co_await m_tokens.accessToken();
-    const HttpResponse response = co_await m_http.sendChecked(std::move(request));
+    const HttpResponse response = co_await m_gate.send(m_tokens, call, std::move(request));
     const QJsonValue json = co_await bulkyJson::decoded(response.body);
     co_return FunctionResponse{response.status, json, response.body};
 }

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "core/data_generation.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QJsonValue>
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 namespace orvane {
 
 class AccessTokenSource;
-class HttpTransport;
+class BearerGate;
 
 struct FunctionResponse {
     int status = 0;
@@ -20,19 +23,21 @@ struct FunctionResponse {
 
 // Calls the backend's hosted functions (POST /functions/v1/<name>). A status outside 2xx throws BackendError
 // carrying the status, the message and the body; no complete answer within the time limit throws
-// BackendTimeoutError.
+// BackendTimeoutError. A call that carries data of a work names its stamp (`work`, see BearerGate): it is refused,
+// not sent, once that work's generation has ended; without one, the generation of the call's moment counts.
 class FunctionsClient final {
 public:
-    FunctionsClient(HttpTransport& http, AccessTokenSource& tokens);
+    FunctionsClient(BearerGate& gate, AccessTokenSource& tokens);
 
     static constexpr std::chrono::milliseconds kDefaultTimeout{60'000};
 
     // An undefined body sends none.
     QCoro::Task<FunctionResponse> invoke(QString name, QJsonValue body = QJsonValue::Undefined,
-                                         std::chrono::milliseconds timeout = kDefaultTimeout);
+                                         std::chrono::milliseconds timeout = kDefaultTimeout,
+                                         std::optional<DataGeneration::Stamp> work = {});
 
 private:
-    HttpTransport& m_http;
+    BearerGate& m_gate;
     AccessTokenSource& m_tokens;
 };
 

@@ -1,7 +1,6 @@
 #include "cloud/backend/rest_client.h"
 
-#include "cloud/backend/access_token_source.h"
-#include "cloud/backend/backend_error.h"
+#include "cloud/backend/bearer_gate.h"
 #include "cloud/backend/bulky_json.h"
 #include "cloud/backend/http_transport.h"
 #include "cloud/backend/identifier.h"
@@ -49,59 +48,51 @@ QJsonArray rowsOf(const QJsonValue& value)
     return {};
 }
 
-// The bearer of a call made for the signed-in user: without a session it does not go (the publishable key in its
-// place would send it as nobody's).
-QString sessionBearer(QString token)
-{
-    if (token.isEmpty())
-        throw AuthError(u"User not logged in"_s);
-    return token;
-}
-
 } // namespace
 
-RestClient::RestClient(HttpTransport& http, AccessTokenSource& tokens, AccessTokenSource& heldTokens)
-    : m_http(http), m_tokens(tokens), m_heldTokens(heldTokens)
+RestClient::RestClient(BearerGate& gate, AccessTokenSource& tokens, AccessTokenSource& heldTokens)
+    : m_gate(gate), m_tokens(tokens), m_heldTokens(heldTokens)
 {
 }
 
 QCoro::Task<QJsonArray> RestClient::select(QString table, Query query,
-                                           std::optional<std::chrono::milliseconds> timeout)
+                                           std::optional<std::chrono::milliseconds> timeout, Work work)
 {
-    co_return co_await read(m_tokens, std::move(table), std::move(query), timeout);
+    co_return co_await read(m_tokens, std::move(table), std::move(query), timeout, std::move(work));
 }
 
 QCoro::Task<QJsonArray> RestClient::selectPublic(QString table, Query query)
 {
-    co_return co_await read(m_tokens, std::move(table), std::move(query), std::nullopt, Caller::Anyone);
+    co_return co_await read(m_tokens, std::move(table), std::move(query), std::nullopt, {},
+                            BearerGate::Bearer::SessionOrKey);
 }
 
-QCoro::Task<QJsonArray> RestClient::download(QString table, Query query)
+QCoro::Task<QJsonArray> RestClient::download(QString table, Query query, Work work)
 {
-    co_return co_await read(m_heldTokens, std::move(table), std::move(query));
+    co_return co_await read(m_heldTokens, std::move(table), std::move(query), std::nullopt, std::move(work));
 }
 
 QCoro::Task<QJsonArray> RestClient::read(AccessTokenSource& tokens, QString table, Query query,
-                                         std::optional<std::chrono::milliseconds> timeout, Caller caller)
+                                         std::optional<std::chrono::milliseconds> timeout, Work work,
+                                         BearerGate::Bearer bearer)
 {
+    const CallStamp call = m_gate.stamp(std::move(work));
     HttpRequest request;
     request.path = resourcePath(u"/rest/v1/"_s, table);
     request.query = query.toQueryString();
     if (timeout)
         request.timeout = *timeout;
-    QString bearer = co_await tokens.accessToken();
-    request.bearer = caller == Caller::Anyone ? std::move(bearer) : sessionBearer(std::move(bearer));
-    const HttpResponse response = co_await m_http.sendChecked(std::move(request));
+    const HttpResponse response = co_await m_gate.send(tokens, call, std::move(request), bearer);
     co_return rowsOf(co_await bulkyJson::decoded(response.body));
 }
 
-QCoro::Task<QJsonArray> RestClient::insert(QString table, QJsonValue rows)
+QCoro::Task<QJsonArray> RestClient::insert(QString table, QJsonValue rows, Work work)
 {
-    co_return co_await write("POST", std::move(table), {}, std::move(rows), "return=representation");
+    co_return co_await write("POST", std::move(table), {}, std::move(rows), "return=representation", std::move(work));
 }
 
 QCoro::Task<QJsonArray> RestClient::upsert(QString table, QJsonValue rows, QStringList onConflict,
-                                           QStringList returning)
+                                           QStringList returning, Work work)
 {
     QStringList parts;
     if (!onConflict.isEmpty())
@@ -109,40 +100,42 @@ QCoro::Task<QJsonArray> RestClient::upsert(QString table, QJsonValue rows, QStri
     if (!returning.isEmpty())
         parts << u"select="_s + identifierList(returning);
     co_return co_await write("POST", std::move(table), parts.join(u'&'), std::move(rows),
-                 "resolution=merge-duplicates,return=representation");
+                 "resolution=merge-duplicates,return=representation", std::move(work));
 }
 
-QCoro::Task<QJsonArray> RestClient::update(QString table, QJsonObject values, Query filters)
+QCoro::Task<QJsonArray> RestClient::update(QString table, QJsonObject values, Query filters, Work work)
 {
     if (!filters.hasFilters())
         throw std::invalid_argument("update needs at least one filter");
-    co_return co_await write("PATCH", std::move(table), filters.toQueryString(), values, "return=representation");
+    co_return co_await write("PATCH", std::move(table), filters.toQueryString(), values, "return=representation",
+                             std::move(work));
 }
 
-QCoro::Task<QJsonArray> RestClient::remove(QString table, Query filters)
+QCoro::Task<QJsonArray> RestClient::remove(QString table, Query filters, Work work)
 {
     if (!filters.hasFilters())
         throw std::invalid_argument("delete needs at least one filter");
     co_return co_await write("DELETE", std::move(table), filters.toQueryString(), QJsonValue::Undefined,
-                 "return=representation");
+                 "return=representation", std::move(work));
 }
 
-QCoro::Task<QJsonValue> RestClient::rpc(QString name, QJsonObject arguments)
+QCoro::Task<QJsonValue> RestClient::rpc(QString name, QJsonObject arguments, Work work)
 {
+    const CallStamp call = m_gate.stamp(std::move(work));
     HttpRequest request;
     request.method = "POST";
     request.path = resourcePath(u"/rest/v1/rpc/"_s, name);
     request.body = jsonBody(arguments);
     request.contentType = "application/json";
-    QString token = co_await m_heldTokens.accessToken();
-    request.bearer = sessionBearer(std::move(token));
-    const HttpResponse response = co_await m_http.sendChecked(std::move(request));
+    const HttpResponse response = co_await m_gate.send(m_heldTokens, call, std::move(request),
+                                                       BearerGate::Bearer::SessionOnly);
     co_return response.json();
 }
 
 QCoro::Task<QJsonArray> RestClient::write(QByteArray method, QString table, QString query, QJsonValue body,
-                                          QByteArray prefer)
+                                          QByteArray prefer, Work work)
 {
+    const CallStamp call = m_gate.stamp(std::move(work)); // before the body is encoded, which may take a while
     HttpRequest request;
     request.method = method;
     request.path = resourcePath(u"/rest/v1/"_s, table);
@@ -152,9 +145,8 @@ QCoro::Task<QJsonArray> RestClient::write(QByteArray method, QString table, QStr
         request.contentType = "application/json";
     }
     request.headers.append(std::pair<QByteArray, QByteArray>("Prefer", prefer));
-    QString token = co_await m_heldTokens.accessToken();
-    request.bearer = sessionBearer(std::move(token));
-    const HttpResponse response = co_await m_http.sendChecked(std::move(request));
+    const HttpResponse response = co_await m_gate.send(m_heldTokens, call, std::move(request),
+                                                       BearerGate::Bearer::SessionOnly);
     co_return rowsOf(co_await bulkyJson::decoded(response.body));
 }
 

@@ -1,6 +1,6 @@
 #include "cloud/backend/storage_client.h"
 
-#include "cloud/backend/access_token_source.h"
+#include "cloud/backend/bearer_gate.h"
 #include "cloud/backend/http_transport.h"
 
 #include <QJsonObject>
@@ -33,11 +33,15 @@ QString objectPath(const QString& bucket, const QString& path)
 
 } // namespace
 
-StorageClient::StorageClient(HttpTransport& http, AccessTokenSource& tokens) : m_http(http), m_tokens(tokens) {}
+StorageClient::StorageClient(HttpTransport& http, BearerGate& gate, AccessTokenSource& tokens)
+    : m_http(http), m_gate(gate), m_tokens(tokens)
+{
+}
 
 QCoro::Task<QString> StorageClient::upload(QString bucket, QString path, QByteArray bytes, QString contentType,
-                                           bool replace)
+                                           bool replace, std::optional<DataGeneration::Stamp> work)
 {
+    const CallStamp call = m_gate.stamp(std::move(work));
     HttpRequest request;
     request.method = "POST";
     request.path = u"/storage/v1/object/"_s + objectPath(bucket, path);
@@ -45,8 +49,7 @@ QCoro::Task<QString> StorageClient::upload(QString bucket, QString path, QByteAr
     request.contentType = contentType.isEmpty() ? QByteArray("application/octet-stream") : contentType.toUtf8();
     if (replace)
         request.headers.append(std::pair<QByteArray, QByteArray>("x-upsert", "true"));
-    request.bearer = co_await m_tokens.accessToken();
-    const HttpResponse response = co_await m_http.sendChecked(std::move(request));
+    const HttpResponse response = co_await m_gate.send(m_tokens, call, std::move(request));
     const QString key = response.json().toObject().value(u"Key").toString();
     co_return key.isEmpty() ? bucket + QLatin1Char('/') + path : key;
 }

@@ -417,9 +417,12 @@ QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(BoundStore store, QS
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::optional<QString> error;
         QJsonArray written;
-        store.ensureCurrent(u"upload "_s + table); // the rows were read in the work's generation
         try {
-            written = co_await m_backend.rest().upsert(table, converted, tableIdentity.conflictColumns, returning);
+            // The rows were read in the work's generation: refused once it has ended.
+            written = co_await m_backend.rest().upsert(table, converted, tableIdentity.conflictColumns, returning,
+                                                       store.stamp());
+        } catch (const PastGenerationError&) {
+            throw;
         } catch (const std::exception& e) {
             error = errorText(e);
         }
@@ -439,11 +442,13 @@ QCoro::Task<QList<QVariantMap>> SimpleSyncService::sendRows(BoundStore store, QS
     for (qsizetype i = 0; i < rows.size(); ++i) {
         std::optional<QString> error;
         QJsonArray written;
-        store.ensureCurrent(u"upload "_s + table);
         try {
             QJsonArray single;
             single.append(converted.at(i));
-            written = co_await m_backend.rest().upsert(table, single, tableIdentity.conflictColumns, returning);
+            written = co_await m_backend.rest().upsert(table, single, tableIdentity.conflictColumns, returning,
+                                                       store.stamp());
+        } catch (const PastGenerationError&) {
+            throw;
         } catch (const std::exception& e) {
             error = errorText(e);
         }
@@ -538,8 +543,8 @@ QCoro::Task<> SimpleSyncService::reconcileBeforeUpload(BoundStore store, QString
     for (qsizetype start = 0; start < pending.lookups.size(); start += kReconcileLookups) {
         const QVariantList values = pending.lookups.mid(start, kReconcileLookups);
         const Query query = Query{}.eq(u"user_id"_s, userId).in(lookup, values);
-        store.ensureCurrent(u"look up "_s + table); // the keys were read in the work's generation
-        const QJsonArray rows = co_await m_backend.rest().download(table, query);
+        // The keys were read in the work's generation.
+        const QJsonArray rows = co_await m_backend.rest().download(table, query, store.stamp());
         for (const QJsonValue& value : rows) {
             const QJsonObject row = value.toObject();
             if (pending.ids.contains(synced::recordId(table, synced::fromServerRow(row))))
@@ -587,14 +592,14 @@ QCoro::Task<> SimpleSyncService::uploadAllChanges(BoundStore store)
 QCoro::Task<QList<QJsonObject>> SimpleSyncService::fetchPage(BoundStore store, QString table, QString userId,
                                                              qint64 stamp, QString afterId, int limit)
 {
-    store.ensureCurrent(u"download "_s + table);
     QList<QJsonObject> rows;
     // Rows are walked by (server time, id), so that rows written together (one server time) are neither
     // skipped nor fetched twice across pages.
     if (!afterId.isEmpty()) {
         const QJsonArray same = co_await m_backend.rest().download(
             table, Query{}.eq(u"user_id"_s, userId).eq(kServerUpdatedAt, stamp).gt(u"id"_s, afterId)
-                       .order(kServerUpdatedAt, true, Query::Nulls::Last).order(u"id"_s).limit(limit));
+                       .order(kServerUpdatedAt, true, Query::Nulls::Last).order(u"id"_s).limit(limit),
+            store.stamp());
         for (const QJsonValue& row : same)
             rows.append(row.toObject());
     }
@@ -602,7 +607,8 @@ QCoro::Task<QList<QJsonObject>> SimpleSyncService::fetchPage(BoundStore store, Q
         const QJsonArray later = co_await m_backend.rest().download(
             table, Query{}.eq(u"user_id"_s, userId).gt(kServerUpdatedAt, stamp)
                        .order(kServerUpdatedAt, true, Query::Nulls::Last).order(u"id"_s)
-                       .limit(limit - int(rows.size())));
+                       .limit(limit - int(rows.size())),
+            store.stamp());
         for (const QJsonValue& row : later)
             rows.append(row.toObject());
     }
@@ -902,10 +908,10 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(BoundStore store, Progre
     if (!download.isEmpty())
         body.insert(u"download"_s, download);
     logSync(u"调用 batch-sync"_s, upload.size(), u"上传 %1 表, 下载 %2 表"_s.arg(upload.size()).arg(download.size()));
-    store.ensureCurrent(u"batch-sync"_s); // the rows were read in the work's generation
-
+    // The rows were read in the work's generation: refused once it has ended, however long the call waited for
+    // its token.
     const FunctionResponse response =
-        co_await m_backend.functions().invoke(u"batch-sync"_s, body, m_tuning.batchTimeout);
+        co_await m_backend.functions().invoke(u"batch-sync"_s, body, m_tuning.batchTimeout, store.stamp());
     if (response.status != 200) {
         throw std::runtime_error(
             u"batch-sync 返回 %1: %2"_s.arg(response.status).arg(jsonText(response.data)).toStdString());
@@ -1090,8 +1096,7 @@ QCoro::Task<int> SimpleSyncService::restoreIfBackendEmpty(BoundStore store)
         if (!co_await tableJob(store, std::move(syncedBefore)))
             continue;
         const Query query = Query{}.select(synced::identity(table).idColumn).eq(u"user_id"_s, userId).limit(1);
-        store.ensureCurrent(u"look up "_s + table);
-        if (!(co_await m_backend.rest().select(table, query)).isEmpty())
+        if (!(co_await m_backend.rest().select(table, query, std::nullopt, store.stamp())).isEmpty())
             continue;
         // Rows downloaded from other devices carry no local change: without this they would never go up again.
         auto mark = [table, key = userKey()](SyncedTableStore& tables) {
@@ -1134,9 +1139,8 @@ QCoro::Task<> SimpleSyncService::downloadTodayPriority(BoundStore store)
         logSync(u"首次同步：优先下载今天的数据"_s);
         QJsonObject body;
         body.insert(u"download"_s, download);
-        store.ensureCurrent(u"batch-sync"_s);
         const FunctionResponse response =
-            co_await m_backend.functions().invoke(u"batch-sync"_s, body, m_tuning.firstSyncTimeout);
+            co_await m_backend.functions().invoke(u"batch-sync"_s, body, m_tuning.firstSyncTimeout, store.stamp());
         if (response.status != 200)
             co_return;
         const QJsonObject results = response.data.toObject().value(u"download_results"_s).toObject();

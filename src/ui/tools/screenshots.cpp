@@ -473,7 +473,7 @@ int main(int argc, char* argv[])
     FileSecretStore secrets(scratch.path());
     // Pointed nowhere: the pages are only shown, nothing is sent.
     BackendClient backend(BackendConfig::make(u"http://127.0.0.1:9"_s, u"key"_s), secrets,
-                          clock);
+                          clock, worker.dataGeneration());
     NoForeground foreground;
     NoIdle idle;
     NoEnforcer enforcer;

@@ -25,7 +25,7 @@ protected:
         SectionWindowTest::SetUp();
         server = std::make_unique<StandinServer>();
         client = std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()), secrets,
-                                                 clock());
+                                                 clock(), worker().dataGeneration());
         runTask(client->initialize());
         app = std::make_unique<TestAppContext>(clock(), worker(), dataPath());
         app->context().setBackendClient(client.get());

@@ -207,7 +207,7 @@ TEST_F(EditProfileTest, AProfileNotReadYetCannotBeEditedAndOnceReadTheEditKeepsT
     client.reset();
     server->goDown();
     client = std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()), secrets,
-                                             clock());
+                                             clock(), worker().dataGeneration());
     app->context().setBackendClient(client.get());
     profile = std::make_unique<UserProfileState>(*client);
     app->context().setUserProfile(profile.get());
