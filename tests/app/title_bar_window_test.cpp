@@ -12,6 +12,7 @@
 #include "ui/kit/pill.h"
 #include "ui/language_guard.h"
 #include "ui/notices/remote_config_controller.h"
+#include "ui/notices/app_update_dialog.h"
 #include "ui/notices/remote_features.h"
 #include "ui/pages/notifications/notifications_page.h"
 #include "ui/providers/theme_mode_notifier.h"
@@ -24,6 +25,8 @@
 #include "ui/shell/window_edge_resizer.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QSignalSpy>
@@ -273,6 +276,40 @@ TEST_F(TitleBarWindowTest, UpdateBadgeShowsTheVersionAndAsksForTheDialog)
     EXPECT_EQ(asked.first().first().value<UpdateInfo>().version, u"1.4.0"_s);
     context->setAvailableUpdate(std::nullopt);
     EXPECT_FALSE(bar->updateBadge()->isVisible());
+}
+
+// On the accessibility bus the badge is a button named by what it shows, whose Press opens the update dialog as a
+// click does; the dialog takes the keys at once, so that the first Esc closes it.
+TEST_F(TitleBarWindowTest, UpdateBadgeIsAButtonForScreenReadersAndItsDialogTakesTheKeys)
+{
+    QObject::connect(bar, &FullAppBar::updateRequested, &root->remoteFeatures(), &RemoteFeatures::openUpdateDialog);
+    context->setAvailableUpdate(UpdateInfo{u"9.9.0"_s, u"https://example.com/orvane-9.9.0"_s});
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QAccessibleInterface* badge = QAccessible::queryAccessibleInterface(bar->updateBadge());
+    EXPECT_EQ(badge->role(), QAccessible::Button);
+    EXPECT_EQ(badge->text(QAccessible::Name), u"NEW v9.9.0"_s);
+    ASSERT_NE(badge->actionInterface(), nullptr);
+
+    for (const bool click : {true, false}) {
+        if (click)
+            QTest::mouseClick(bar->updateBadge(), Qt::LeftButton);
+        else
+            test::accessiblePress(bar->updateBadge());
+        auto* dialog = window->findChild<AppUpdateDialog*>();
+        ASSERT_NE(dialog, nullptr) << click;
+        Overlay* overlay = Overlay::containing(dialog);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        // A control of the dialog, which screen readers tell as focused, not the dialog's plain frame.
+        EXPECT_TRUE(dialog->isAncestorOf(focus) && (focus->focusPolicy() & Qt::TabFocus))
+            << focus->metaObject()->className() << " " << focus->objectName().toStdString();
+        EXPECT_TRUE(badge->actionInterface()->actionNames().isEmpty()) << "held back while the dialog is open";
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_TRUE(overlay->isFinished()) << click;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    test::waitForSpawnedTasks();
 }
 
 // Without the start-up check's announcement (cleared by "Skip this version"), the badge shows what the remote

@@ -12,15 +12,15 @@ namespace orvane::test {
 // `desktopOpens` false, as a desktop without a browser or file manager.
 class RecordingUrlOpener final : public UrlOpener {
 public:
-    bool openUrl(const QUrl& url) override
+    QCoro::Task<bool> openUrl(QUrl url) override
     {
         urls.append(url);
-        return isAllowedUrl(url) && desktopOpens;
+        co_return isAllowedUrl(url) && desktopOpens;
     }
-    bool openFolder(const QString& path) override
+    QCoro::Task<bool> openFolder(QString path) override
     {
         folders.append(path);
-        return isAllowedFolder(path) && desktopOpens;
+        co_return isAllowedFolder(path) && desktopOpens;
     }
 
     QList<QUrl> urls;

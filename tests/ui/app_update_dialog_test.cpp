@@ -1,11 +1,14 @@
 #include "cloud/update/app_update_service.h"
 #include "entry_fixture.h"
+#include "keyboard_probe.h"
 #include "language_guard.h"
+#include "platform/x11/xdg_open_launcher.h"
 #include "support/recording_url_opener.h"
 #include "support/test_environment.h"
 #include "support/update_signer.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/snack_bar.h"
+#include "ui/kit/url_opener.h"
 #include "ui/notices/app_update_dialog.h"
 #include "ui/notices/notice_dialogs.h"
 
@@ -13,8 +16,10 @@
 #include <QCoroTimer>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -197,6 +202,58 @@ TEST(UpdateNowWithoutABrowser, SaysSoAndShowsTheAddressToCopy)
         overlay->finish();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// xdg-open starts, finds no method to open the page with and exits with 3: "Update Now" says that the download page
+// could not be opened, as where nothing starts at all. The message stays until the user acts, and its Copy button
+// is reached with Tab from the dialog's buttons; Tab goes on from it back into the dialog.
+TEST(UpdateNowWithoutABrowser, AnXdgOpenThatOpensNothingIsSaidAndTheAddressCopiedFromTheKeyboard)
+{
+    test::LanguageGuard language(Language::English);
+    QTemporaryDir dir;
+    const QString xdgOpen = dir.filePath(u"xdg-open"_s);
+    QFile script(xdgOpen);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    DesktopUrlOpener opener(std::make_unique<XdgOpenLauncher>(xdgOpen));
+
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    AppUpdateDialog::Actions actions;
+    actions.openLink = &opener;
+    auto* dialog = new AppUpdateDialog(u"https://example.com/releases"_s, u"1.5.0"_s, actions);
+    Overlay* overlay = Overlay::open(&window, dialog, {.dismissible = false});
+    QPushButton* updateNow = buttonOf(*dialog, "updateNowButton");
+    test::focusInActiveWindow(*updateNow);
+    QTest::keyClick(updateNow, Qt::Key_Space);
+
+    SnackBar& messages = SnackBar::of(&window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.current() != nullptr; }, 10000));
+    EXPECT_EQ(messages.current()->text, u"The download page could not be opened: https://example.com/releases"_s);
+    EXPECT_TRUE(messages.current()->persistent);
+    EXPECT_FALSE(overlay->isFinished());
+
+    QPushButton* copy = nullptr;
+    for (QPushButton* button : messages.findChildren<QPushButton*>())
+        copy = button->isVisible() ? button : copy;
+    ASSERT_NE(copy, nullptr);
+    const QList<QWidget*> reached = test::tabChain(*updateNow, 6);
+    ASSERT_TRUE(reached.contains(copy));
+    copy->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(copy, Qt::Key_Tab);
+    EXPECT_TRUE(dialog->isAncestorOf(QApplication::focusWidget()));
+
+    QGuiApplication::clipboard()->clear();
+    copy->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(copy, Qt::Key_Space);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"https://example.com/releases"_s);
+    EXPECT_EQ(messages.current(), nullptr);
+    EXPECT_TRUE(dialog->isAncestorOf(QApplication::focusWidget())); // the keys stay in the dialog
+    overlay->finish();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // An address that is not https is refused in the dialog, which stays open to say so in the user's language and

@@ -21,6 +21,7 @@
 #include "ui/pages/tasks/task_widgets.h"
 #include "ui/kit/virtual_row_list.h"
 #include "ui/style/app_theme.h"
+#include "keyboard_probe.h"
 #include "language_guard.h"
 
 #include <QApplication>
@@ -992,6 +993,46 @@ TEST_F(TaskPageTest, ARowWidgetThatASearchHandsToAnotherTaskActsOnThatTask)
     settle();
     EXPECT_EQ(task(plan).status, u"completed"_s);
     EXPECT_EQ(task(draft).status, u"pending"_s);
+}
+
+// After searches have handed row widgets to other tasks, Tab goes from the search through the table's rows from top
+// to bottom and only then to the "Completed Tasks" section below them; every stop on the way is named.
+TEST_F(TaskPageTest, TabGoesThroughTheTableRowsInTheOrderTheyStand)
+{
+    test::LanguageGuard english(Language::English);
+    for (int i = 0; i < 12; ++i)
+        addTask({.title = u"Note %1"_s.arg(i, 2, 10, QChar(u'0')), .parent = work, .createdMinutesAgo = 100 + i});
+    show();
+    QLineEdit* search = find<DesktopFilterBar>()->search();
+    for (const QString& text : {u"note 1"_s, u"note"_s, u""_s}) { // fewer rows, more, all: widgets change hands
+        search->setText(text);
+        settle();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* completed = find<taskui::CollapsibleSection>();
+    ASSERT_NE(completed, nullptr);
+
+    const QList<QWidget*> reached = test::tabChain(*search, 300);
+    QList<int> rowTops;
+    qsizetype completedAt = -1;
+    qsizetype lastRowAt = -1;
+    for (qsizetype i = 0; i < reached.size(); ++i) {
+        QWidget* stop = reached[i];
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name).isEmpty())
+            << "an unnamed stop: " << stop->metaObject()->className() << " " << stop->objectName().toStdString();
+        if (completed->isAncestorOf(stop) && completedAt < 0)
+            completedAt = i;
+        for (QWidget* up = stop; up; up = up->parentWidget()) {
+            if (auto* tableRow = qobject_cast<TaskTableRow*>(up)) {
+                rowTops << tableRow->mapTo(page.get(), QPoint(0, 0)).y();
+                lastRowAt = i;
+                break;
+            }
+        }
+    }
+    EXPECT_GE(rowTops.size(), 10);
+    EXPECT_TRUE(std::ranges::is_sorted(rowTops)) << testing::PrintToString(std::vector<int>(rowTops.begin(), rowTops.end()));
+    EXPECT_GT(completedAt, lastRowAt) << "the section below the rows comes after them";
 }
 
 TEST_F(TaskPageTest, AFailedLoadOffersRetryAndRetryShowsTheTasks)

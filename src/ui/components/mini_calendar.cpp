@@ -1,6 +1,7 @@
 #include "ui/components/mini_calendar.h"
 
 #include "core/clock.h"
+#include "ui/kit/accessible_actions.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/typography.h"
 #include "ui/text/bi.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr Bi kPreviousMonth{u"Previous month", u"上个月"};
 constexpr Bi kNextMonth{u"Next month", u"下个月"};
+constexpr Bi kToday{u"Today", u"今天"};
 constexpr Bi kWeekDays[7] = {{u"S", u"日"}, {u"M", u"一"}, {u"T", u"二"}, {u"W", u"三"},
                              {u"T", u"四"}, {u"F", u"五"}, {u"S", u"六"}};
 constexpr int kCell = 32;
@@ -137,22 +139,56 @@ void MiniCalendar::keyPressEvent(QKeyEvent* event)
         m_dayButtons[std::min(focusedDay, m_dayButtons.size()) - 1]->setFocus(Qt::OtherFocusReason);
 }
 
+bool MiniCalendar::eventFilter(QObject* watched, QEvent* event)
+{
+    const qsizetype focused = m_dayButtons.indexOf(qobject_cast<QPushButton*>(watched));
+    if (focused < 0 || event->type() != QEvent::KeyPress)
+        return QFrame::eventFilter(watched, event);
+    int step = 0;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    case Qt::Key_Up:
+        step = -7;
+        break;
+    case Qt::Key_Down:
+        step = 7;
+        break;
+    default:
+        return QFrame::eventFilter(watched, event);
+    }
+    focusDay(m_currentMonth.firstDay().addDays(focused + step));
+    return true;
+}
+
+void MiniCalendar::focusDay(const QDate& date)
+{
+    if (date.year() != m_currentMonth.firstDay().year() || date.month() != m_currentMonth.firstDay().month())
+        showMonth(MonthGrid(date));
+    m_dayButtons[date.day() - 1]->setFocus(Qt::OtherFocusReason);
+}
+
 void MiniCalendar::showMonth(const MonthGrid& month)
 {
     m_currentMonth = month;
-    // The month name follows the default locale of the date formatting.
-    m_title->setText(QLocale().toString(month.firstDay(), u"MMMM yyyy"_s));
+    m_title->setText(activeLocale().toString(month.firstDay(), u"MMMM yyyy"_s));
     buildDays();
 }
 
 void MiniCalendar::buildDays()
 {
+    // Later: a key pressed on a day of the month that goes may be what brings the next.
     while (QLayoutItem* item = m_days->takeAt(0)) {
-        delete item->widget();
+        item->widget()->hide();
+        item->widget()->deleteLater();
         delete item;
     }
     m_dayButtons.clear();
-    const QLocale dateLocale(isZh() ? QLocale::Chinese : QLocale::English);
+    const QLocale dateLocale = activeLocale();
     for (int row = 0; row < m_currentMonth.rows(); ++row) {
         for (int column = 0; column < 7; ++column) {
             const int day = m_currentMonth.dayAt(row, column);
@@ -173,6 +209,7 @@ void MiniCalendar::buildDays()
                 if (m_onDateSelected)
                     m_onDateSelected(date.startOfDay());
             });
+            button->installEventFilter(this);
             m_days->addWidget(button, row, column, Qt::AlignCenter);
             m_dayButtons << button;
         }
@@ -186,6 +223,9 @@ void MiniCalendar::styleDays()
     for (int i = 0; i < m_dayButtons.size(); ++i) {
         const QDate date = m_currentMonth.firstDay().addDays(i);
         QPushButton* button = m_dayButtons[i];
+        // Screen readers tell the selected day by its state and today by its description.
+        setAccessibleSelected(*button, date == m_selectedDate.date());
+        button->setAccessibleDescription(date == today ? t(kToday) : QString());
         const char* kind = kindName(MonthGrid::kindOf(date, m_selectedDate.date(), today));
         if (button->property("kind").toByteArray() == kind)
             continue;

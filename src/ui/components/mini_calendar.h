@@ -18,7 +18,8 @@ class Clock;
 
 // A compact month picker. It shows the month of `selectedDate` first, pages by month with its two chevron
 // buttons or PageUp and PageDown, and reports a tapped day (local midnight) to `onDateSelected`; it never changes its own
-// selection: the owner decides and passes the new date back with `setSelectedDate`.
+// selection: the owner decides and passes the new date back with `setSelectedDate`. On a focused day the arrow keys
+// move a day (Left, Right) or a week (Up, Down), into the month before or after at its edges.
 //
 //     auto* calendar = new MiniCalendar(clock, shownDay, [this](const QDateTime& day) { loadDay(day); });
 class MiniCalendar final : public QFrame {
@@ -40,8 +41,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void focusDay(const QDate& date); // shows its month first
     void showMonth(const MonthGrid& month);
     void buildDays();
     void styleDays();

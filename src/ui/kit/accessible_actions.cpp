@@ -63,9 +63,9 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        if (const QVariant selected = widget()->property(kSelected); selected.isValid()) {
+        if (const std::optional<bool> selected = accessibleSelected(*widget())) {
             state.selectable = true;
-            state.selected = selected.toBool();
+            state.selected = *selected;
         }
         return state;
     }
@@ -99,6 +99,12 @@ void offerActions(QWidget& widget, QAccessible::Role role, QList<AccessibleActio
         if (made && !dynamic_cast<ActionsAccessible*>(made))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
+}
+
+std::optional<bool> accessibleSelected(const QWidget& widget)
+{
+    const QVariant selected = widget.property(kSelected);
+    return selected.isValid() ? std::optional(selected.toBool()) : std::nullopt;
 }
 
 void setAccessibleSelected(QWidget& widget, bool selected)

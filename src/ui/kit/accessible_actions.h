@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -25,8 +26,9 @@ struct AccessibleAction {
 //                                              {t(text::kDeleteGoal), [this] { emit deleteRequested(); }}});
 void offerActions(QWidget& widget, QAccessible::Role role, QList<AccessibleAction> actions);
 
-// Tells screen readers that a widget given actions is an entry of a list that can be chosen, and whether it is the
-// chosen one.
+// Tells screen readers that a widget given actions, or a button, is an entry of a list that can be chosen (a day of
+// a calendar, say), and whether it is the chosen one.
 void setAccessibleSelected(QWidget& widget, bool selected);
+std::optional<bool> accessibleSelected(const QWidget& widget); // nothing for a widget that is no such entry
 
 } // namespace orvane

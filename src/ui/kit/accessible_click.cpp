@@ -1,5 +1,6 @@
 #include "ui/kit/accessible_click.h"
 
+#include "ui/kit/accessible_actions.h"
 #include "ui/kit/accessible_choice.h"
 
 #include <QAbstractButton>
@@ -42,6 +43,10 @@ public:
         if (const auto* box = qobject_cast<const QCheckBox*>(b); box && !b->isChecked())
             state.checkStateMixed = box->checkState() == Qt::PartiallyChecked;
         state.pressed = b->isDown();
+        if (const std::optional<bool> selected = accessibleSelected(*b)) {
+            state.selectable = true;
+            state.selected = *selected;
+        }
         if (const auto* push = qobject_cast<const QPushButton*>(b))
             state.defaultButton = push->isDefault();
         return state;

@@ -3,6 +3,7 @@
 #include "ui/kit/kit_texts.h"
 #include "ui/kit/overlay.h"
 #include "ui/style/typography.h"
+#include "ui/text/language.h"
 
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
@@ -49,6 +50,7 @@ QCalendarWidget* calendar(QDate initial, QDate first, QDate last)
 {
     auto* calendar = new QCalendarWidget;
     calendar->setObjectName(u"pickerCalendar"_s);
+    calendar->setLocale(activeLocale()); // month and day names in the interface's language
     calendar->setFirstDayOfWeek(Qt::Sunday);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     if (first.isValid())

@@ -150,6 +150,17 @@ QAccessibleInterface* overlayCardFactory(const QString&, QObject* object)
     return nullptr;
 }
 
+// The widgets of `root` that Tab stops at, in the order of the focus chain.
+QList<QWidget*> tabStops(QWidget& root)
+{
+    QList<QWidget*> stops;
+    for (QWidget* w = root.nextInFocusChain(); w && w != &root; w = w->nextInFocusChain()) {
+        if (root.isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&root) && w->isEnabled())
+            stops.append(w);
+    }
+    return stops;
+}
+
 } // namespace
 
 Overlay::Overlay(QWidget* window, QWidget* content, Options options)
@@ -396,17 +407,37 @@ void Overlay::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+Overlay* Overlay::topmost(QWidget& window)
+{
+    const QObjectList& children = window.children();
+    for (qsizetype i = children.size() - 1; i >= 0; --i) {
+        if (auto* overlay = qobject_cast<Overlay*>(children[i]); overlay && !overlay->m_finished)
+            return overlay;
+    }
+    return nullptr;
+}
+
+bool Overlay::tabInTopmost(QWidget& window, bool next)
+{
+    Overlay* overlay = topmost(window);
+    return overlay && overlay->focusNextPrevChild(next);
+}
+
 bool Overlay::focusNextPrevChild(bool next)
 {
-    QList<QWidget*> chain;
-    for (QWidget* w = m_card->nextInFocusChain(); w && w != m_card; w = w->nextInFocusChain()) {
-        if (!m_card->isAncestorOf(w))
-            continue;
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(m_card) && w->isEnabled())
-            chain.append(w);
+    QList<QWidget*> chain = tabStops(*m_card);
+    // What shows above the overlays and stays usable (a transient message about this dialog) is answered from
+    // the keyboard too: Tab reaches its buttons after the card's.
+    const QObjectList& siblings = parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(this) + 1; i < siblings.size(); ++i) {
+        auto* above = qobject_cast<QWidget*>(siblings[i]);
+        if (above && !qobject_cast<Overlay*>(above) && above->property(kStaysUsable).toBool() && above->isVisible())
+            chain += tabStops(*above);
     }
-    if (chain.isEmpty())
+    if (chain.isEmpty()) {
+        setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason); // the keys stay here, where Esc closes it
         return true;
+    }
     const qsizetype at = chain.indexOf(QApplication::focusWidget());
     const qsizetype size = chain.size();
     const qsizetype target = at < 0 ? (next ? 0 : size - 1) : (at + (next ? 1 : size - 1)) % size;

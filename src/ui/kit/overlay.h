@@ -67,6 +67,9 @@ public:
     // them, the window's own buttons in the title bar the application draws. What holds it stays enabled while
     // the rest of what that holds is disabled. A dialog of the system disables it too.
     static void staysUsable(QWidget& widget);
+    // Moves the focus as Tab (or Shift+Tab) does in the window's topmost overlay: a widget shown above the
+    // overlays (a transient message's button) hands Tab back to it. False when no overlay is open there.
+    static bool tabInTopmost(QWidget& window, bool next);
 
     QCoro::Task<QVariant> result(); // the value given to finish(), invalid when dismissed
     void finish(QVariant value = {});
@@ -87,7 +90,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool focusNextPrevChild(bool next) override; // Tab stays inside the card
+    bool focusNextPrevChild(bool next) override; // Tab stays inside the card and what shows above it
 
 private:
     Overlay(QWidget* window, QWidget* content, Options options);
@@ -97,6 +100,7 @@ private:
     void complete(const QVariant& value);
     void followOwner(QWidget* context);
     static void blockBehindTopmost(QWidget& window);
+    static Overlay* topmost(QWidget& window);
     // Counts a dialog of the system that opens over the window (or closes), which blocks the whole of it.
     static void blockWholeWindow(QWidget& window, bool open);
     friend class WindowBlock;

@@ -74,6 +74,7 @@ SidewaysScrollArea::SidewaysScrollArea(QWidget* parent)
     : QScrollArea(parent), m_startCue(new ScrollCue(false, this)), m_endCue(new ScrollCue(true, this))
 {
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus); // Tab goes to the row's own controls, and the focus on one scrolls it into view
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

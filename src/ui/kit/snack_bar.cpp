@@ -152,6 +152,11 @@ bool SnackBar::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool SnackBar::focusNextPrevChild(bool next)
+{
+    return Overlay::tabInTopmost(*parentWidget(), next) || QWidget::focusNextPrevChild(next);
+}
+
 void SnackBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -49,6 +49,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override; // over a dialog, Tab goes back into it
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -28,6 +28,21 @@ bool typingIn(const QWidget* row)
     return qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus)
         || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus);
 }
+
+// The widgets of a row that take the focus, in the order in which they were made; a control made of others (a spin
+// box and its field) counts once, and moves with its parts.
+void collectFocusStops(QWidget& widget, QList<QWidget*>& stops)
+{
+    const bool stop = widget.focusPolicy() != Qt::NoFocus;
+    if (stop)
+        stops.append(&widget);
+    if (QWidget* proxy = widget.focusProxy(); stop && proxy && widget.isAncestorOf(proxy))
+        return;
+    for (QObject* child : widget.children()) {
+        if (auto* part = qobject_cast<QWidget*>(child); part && !part->isWindow())
+            collectFocusStops(*part, stops);
+    }
+}
 } // namespace
 
 VirtualRowList::VirtualRowList(Factory make, QWidget* parent) : QAbstractScrollArea(parent), m_make(std::move(make))
@@ -355,6 +370,7 @@ void VirtualRowList::place()
             m_placed(widget, index);
     }
     orderChildren(shown);
+    orderFocusChain(shown);
     m_refocus.clear();
     m_refocusChild.clear();
     for (const QPointer<QWidget>& previous : std::as_const(m_replaced))
@@ -381,6 +397,28 @@ void VirtualRowList::orderChildren(const QList<QString>& shown)
         return;
     for (const QString& key : shown)
         m_widgets.value(key)->raise(); // to the end of the children, one after the other
+}
+
+void VirtualRowList::orderFocusChain(const QList<QString>& shown)
+{
+    // Made or reused, a row's controls keep the place in the focus chain that they took when they were made: after
+    // whatever was made before them. Tab goes from the list (or what comes before it) through the rows in order.
+    QWidget* previous = this;
+    while (previous && (previous == this || isAncestorOf(previous) || previous->focusPolicy() == Qt::NoFocus)) {
+        previous = previous->previousInFocusChain();
+        if (previous == window())
+            previous = nullptr;
+    }
+    if (focusPolicy() != Qt::NoFocus)
+        previous = this;
+    QList<QWidget*> stops;
+    for (const QString& key : shown)
+        collectFocusStops(*m_widgets.value(key), stops);
+    for (QWidget* stop : std::as_const(stops)) {
+        if (previous)
+            QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    }
 }
 
 void VirtualRowList::placeLater()

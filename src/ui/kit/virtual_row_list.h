@@ -91,6 +91,7 @@ private:
     void place();
     void placeLater();
     void orderChildren(const QList<QString>& shown); // the shown rows' widgets in list order among the children
+    void orderFocusChain(const QList<QString>& shown); // Tab goes through them in list order, from the list on
     QWidget* make(int index);
     QWidget* reuse(int index); // a spare widget that takes the row, if any
     bool measure(QWidget* widget, int index, int width);

@@ -13,6 +13,7 @@
 #include "ui/style/typography.h"
 #include "ui/text/bi.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -178,18 +179,20 @@ QString AppUpdateDialog::percentText(double progress)
     return QString::number(static_cast<int>(std::floor(std::clamp(progress, 0.0, 1.0) * 100))) + u'%';
 }
 
-void AppUpdateDialog::openReleasePage()
+QCoro::Task<> AppUpdateDialog::openReleasePage()
 {
     try {
         AppUpdateService::checkUrl(m_url);
     } catch (const std::exception& e) {
         logFailure(e);
         fail(e);
-        return;
+        co_return;
     }
     // Where no browser opens, the dialog stays, and a message shows the address to copy.
-    if (openHttpsLink(*this, m_url, m_actions.openLink ? *m_actions.openLink : DesktopUrlOpener::instance(),
-                      text::kCannotOpenDownloadPage))
+    QPointer self(this);
+    UrlOpener& opener = m_actions.openLink ? *m_actions.openLink : DesktopUrlOpener::instance();
+    QCoro::Task<bool> opening = openHttpsLink(this, m_url, opener, text::kCannotOpenDownloadPage);
+    if (co_await std::move(opening) && self)
         close();
 }
 
@@ -204,7 +207,7 @@ QCoro::Task<> AppUpdateDialog::startDownload()
 {
     if (!m_actions.canDownload || !m_actions.download) {
         // Nothing here can check a download: the address is offered as a link to the release page.
-        openReleasePage();
+        co_await openReleasePage();
         co_return;
     }
     m_state = State::Downloading;
@@ -271,6 +274,17 @@ void AppUpdateDialog::render()
     m_install->setVisible(m_state == State::Done);
     m_retry->setVisible(m_state == State::Error);
     updateGeometry();
+    // The keys go to the action the state offers, which screen readers then tell as focused; Esc still closes.
+    QPushButton* action = m_state == State::Idle ? m_updateNow
+                        : m_state == State::Done ? m_install
+                        : m_state == State::Error ? m_retry
+                                                  : nullptr;
+    const QWidget* focus = QApplication::focusWidget();
+    const QWidget* holder = Overlay::containing(this) ? static_cast<const QWidget*>(Overlay::containing(this)) : this;
+    const bool keysHere = focus && (focus == holder || holder->isAncestorOf(focus));
+    setFocusProxy(action);
+    if (action && keysHere)
+        action->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace orvane

@@ -50,7 +50,7 @@ public:
 
 private:
     QCoro::Task<> startDownload();
-    void openReleasePage();
+    QCoro::Task<> openReleasePage();
     void fail(const std::exception& e);
     void install();
     void skip();

@@ -1,5 +1,6 @@
 #include "ui/notices/notice_banner.h"
 
+#include "core/spawn.h"
 #include "ui/notices/notice_controller.h"
 #include "ui/notices/safe_link.h"
 #include "ui/style/icons.h"
@@ -161,7 +162,7 @@ QWidget* NoticeBanner::makeItem(const Notice& notice)
     const std::optional<QString> url = notice.actionUrl;
     std::function<void()> open;
     if (url && !url->isEmpty())
-        open = [this, address = *url] { openHttpsLink(*this, address, m_opener); };
+        open = [this, address = *url] { spawn(openHttpsLink(this, address, m_opener), u"noticeBanner.open"_s); };
 
     auto* item = new BannerItem(open, this);
     item->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);

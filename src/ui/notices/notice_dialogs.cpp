@@ -1,5 +1,6 @@
 #include "ui/notices/notice_dialogs.h"
 
+#include "core/spawn.h"
 #include "ui/kit/icon_label.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/plain_label.h"
@@ -86,7 +87,10 @@ ForcedUpgradeDialog::ForcedUpgradeDialog(Notice notice, UrlOpener& opener, QWidg
             QIcon(renderIcon(IconName::Download, themeColor(ColorRole::OnAccent), 18, devicePixelRatioF())));
         action->setCursor(Qt::PointingHandCursor);
         connect(action, &QPushButton::clicked, this,
-                [this] { openHttpsLink(*this, *m_notice.actionUrl, m_opener, text::kCannotOpenDownloadPage); });
+                [this] {
+                    spawn(openHttpsLink(this, *m_notice.actionUrl, m_opener, text::kCannotOpenDownloadPage),
+                          u"forcedUpgrade.open"_s);
+                });
         layout->addWidget(action, 0, Qt::AlignHCenter);
     } else {
         auto* hint = plainLabel(t(kUpdateFromStore), this, {.wrap = true, .objectName = u"forcedUpgradeHint"_s});
@@ -109,7 +113,8 @@ WhatsNewDialog::WhatsNewDialog(Notice notice, std::function<void()> onDismiss, U
       m_notice(std::move(notice)),
       m_onDismiss(std::move(onDismiss)),
       m_image(new QLabel(this)),
-      m_body(new SafeMarkdownView([this, &opener](const QUrl& url) { openHttpsLink(*this, url.toString(), opener); },
+      m_body(new SafeMarkdownView(
+          [this, &opener](const QUrl& url) { spawn(openHttpsLink(this, url.toString(), opener), u"whatsNew.link"_s); },
                                   this))
 {
     setObjectName(u"whatsNewDialog"_s);

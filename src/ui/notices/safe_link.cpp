@@ -6,12 +6,12 @@
 
 namespace orvane {
 
-bool openHttpsLink(QWidget& context, const QString& address, UrlOpener& opener, const Bi& failure)
+QCoro::Task<bool> openHttpsLink(QWidget* context, QString address, UrlOpener& opener, Bi failure)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
     if (!UrlOpener::isAllowedUrl(url))
-        return false;
-    return openUrlOrSay(context, opener, url, failure);
+        co_return false;
+    co_return co_await openUrlOrSay(context, opener, url, failure);
 }
 
 } // namespace orvane

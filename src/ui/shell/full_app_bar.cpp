@@ -3,6 +3,7 @@
 #include "core/spawn.h"
 #include "store/database_worker.h"
 #include "ui/context/remote_updates.h"
+#include "ui/kit/accessible_actions.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/pill.h"
@@ -92,10 +93,12 @@ FullAppBar::FullAppBar(AppContext& context, PagePusher pushPage, QWidget* parent
     badgeFont.setWeight(QFont::Bold);
     badgeFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     m_badge->setFont(badgeFont);
-    connect(m_badge, &Pill::clicked, this, [this] {
+    const auto askForUpdate = [this] {
         if (m_shownUpdate)
             emit updateRequested(*m_shownUpdate);
-    });
+    };
+    connect(m_badge, &Pill::clicked, this, askForUpdate);
+    offerActions(*m_badge, QAccessible::Button, {{QAccessibleActionInterface::pressAction(), askForUpdate}});
     dragLayout->addWidget(logo);
     dragLayout->addSpacing(8);
     dragLayout->addWidget(name);

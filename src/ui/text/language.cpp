@@ -45,4 +45,9 @@ bool isZh()
     return g_activeLanguage == Language::Chinese;
 }
 
+QLocale activeLocale()
+{
+    return isZh() ? QLocale(QLocale::Chinese, QLocale::China) : QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
 } // namespace orvane

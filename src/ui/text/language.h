@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -21,5 +22,8 @@ Language resolveLanguage(const QString& overrideCode, const QStringList& systemL
 Language activeLanguage();
 void setActiveLanguage(Language language);
 bool isZh();
+// The locale of the active language (Chinese in China, English in the United States), for names of months and
+// days in dates and calendars.
+QLocale activeLocale();
 
 } // namespace orvane

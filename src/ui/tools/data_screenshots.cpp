@@ -55,8 +55,8 @@ public:
 
 class NoOpener final : public UrlOpener {
 public:
-    bool openUrl(const QUrl&) override { return false; }
-    bool openFolder(const QString&) override { return false; }
+    QCoro::Task<bool> openUrl(QUrl) override { co_return false; }
+    QCoro::Task<bool> openFolder(QString) override { co_return false; }
 };
 
 void fillDay(DatabaseWorker& store, bool zh)

@@ -1,9 +1,11 @@
 #include "support/fake_clock.h"
+#include "support/qt_printers.h"
 #include "ui/components/mini_calendar.h"
 #include "ui/keyboard_probe.h"
 #include "ui/language_guard.h"
 #include "ui/style/app_theme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -140,6 +142,65 @@ TEST(MiniCalendarWidget, PageUpAndPageDownPageByMonthKeepingTheFocusedDay)
     press(Qt::Key_PageDown);
     EXPECT_EQ(calendar.currentMonth(), QDate(2026, 1, 1));
     EXPECT_EQ(QApplication::focusWidget(), calendar.nextButton());
+}
+
+// The arrow keys move the focused day as in Insights' calendar: Left and Right a day, Up and Down a week, and at
+// the month's edges into the month before or after instead of onto the chevrons.
+TEST(MiniCalendarWidget, ArrowsMoveADayOrAWeekAcrossTheMonthsEdges)
+{
+    test::LanguageGuard english(Language::English);
+    FakeClock clock(localTime(2026, 3, 2, 15, 30));
+    MiniCalendar calendar(clock, localTime(2026, 3, 1), {});
+    calendar.show();
+    test::focusInActiveWindow(*calendar.dayButton(1));
+    struct Step {
+        Qt::Key key;
+        QDate focused;
+    };
+    const Step steps[] = {
+        {Qt::Key_Left, QDate(2026, 2, 28)}, {Qt::Key_Right, QDate(2026, 3, 1)}, {Qt::Key_Down, QDate(2026, 3, 8)},
+        {Qt::Key_Up, QDate(2026, 3, 1)},    {Qt::Key_Up, QDate(2026, 2, 22)},   {Qt::Key_Down, QDate(2026, 3, 1)},
+        {Qt::Key_Right, QDate(2026, 3, 2)}, {Qt::Key_Down, QDate(2026, 3, 9)},
+    };
+    for (const Step& step : steps) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(calendar.currentMonth(), QDate(step.focused.year(), step.focused.month(), 1)) << step.focused.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), calendar.dayButton(step.focused.day())) << step.focused.toString(Qt::ISODate).toStdString();
+    }
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right}) {
+        QTest::keyClick(QApplication::focusWidget(), key); // to 30 March, then on into April
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(calendar.currentMonth(), QDate(2026, 4, 1));
+    EXPECT_EQ(QApplication::focusWidget(), calendar.dayButton(1));
+}
+
+// On the accessibility bus the selected day is selected, today says so, and another day is neither; the title
+// names the month in the interface's language.
+TEST(MiniCalendarWidget, ScreenReadersTellTheSelectedDayAndToday)
+{
+    for (const Language language : {Language::English, Language::Chinese}) {
+        test::LanguageGuard guard(language);
+        FakeClock clock(localTime(2026, 12, 2, 15, 30));
+        MiniCalendar calendar(clock, localTime(2026, 12, 10), {});
+        calendar.show();
+        const auto read = [&](int day) {
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(calendar.dayButton(day));
+            return (node->state().selected ? u"selected;"_s : u";"_s) + node->text(QAccessible::Description);
+        };
+        const QString today = language == Language::Chinese ? u"今天"_s : u"Today"_s;
+        EXPECT_EQ(read(10), u"selected;"_s);
+        EXPECT_EQ(read(2), u";"_s + today);
+        EXPECT_EQ(read(11), u";"_s);
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(calendar.dayButton(11))->state().selectable);
+        calendar.setSelectedDate(localTime(2026, 12, 2));
+        EXPECT_EQ(read(2), u"selected;"_s + today);
+        EXPECT_EQ(read(10), u";"_s);
+        EXPECT_EQ(calendar.findChild<QLabel*>(u"miniCalendarTitle"_s)->text(),
+                  language == Language::Chinese ? u"十二月 2026"_s : u"December 2026"_s);
+    }
 }
 
 // In the app's look, the day the keys move shows where it is, the selected day too, in both themes.

@@ -1,3 +1,4 @@
+#include "cloud/backend_task_runner.h"
 #include "ui/language_guard.h"
 #include "support/recording_url_opener.h"
 #include "ui/kit/flow_layout.h"
@@ -70,8 +71,8 @@ TEST(UrlOpenerRules, OpensOnlyHttpsAddressesAndExistingLocalFolders)
     EXPECT_FALSE(UrlOpener::isAllowedFolder(u"relative/folder"_s));
     EXPECT_FALSE(UrlOpener::isAllowedFolder(u""_s));
     DesktopUrlOpener opener;
-    EXPECT_FALSE(opener.openUrl(QUrl(u"file:///etc"_s)));
-    EXPECT_FALSE(opener.openFolder(file));
+    EXPECT_FALSE(test::runTask(opener.openUrl(QUrl(u"file:///etc"_s))));
+    EXPECT_FALSE(test::runTask(opener.openFolder(file)));
 }
 
 // A page, a report's link or a saved file's folder that the desktop does not open is said on the window with what
@@ -91,17 +92,17 @@ TEST(UrlOpenerRules, WhatTheDesktopDoesNotOpenIsSaidWithTheAddressToCopy)
         SnackBar::of(&window).dismiss();
         return text;
     };
-    EXPECT_TRUE(openUrlOrSay(window, opener, QUrl(u"https://example.com/a"_s)));
-    EXPECT_TRUE(openFolderOrSay(window, opener, dir.path()));
+    EXPECT_TRUE(test::runTask(openUrlOrSay(&window, opener, QUrl(u"https://example.com/a"_s))));
+    EXPECT_TRUE(test::runTask(openFolderOrSay(&window, opener, dir.path())));
     EXPECT_EQ(said(), QString());
 
     opener.desktopOpens = false;
-    EXPECT_FALSE(openUrlOrSay(window, opener, QUrl(u"http://example.com/a"_s)));
+    EXPECT_FALSE(test::runTask(openUrlOrSay(&window, opener, QUrl(u"http://example.com/a"_s))));
     EXPECT_EQ(said(), QString());
-    EXPECT_FALSE(openUrlOrSay(window, opener, QUrl(u"https://example.com/a"_s)));
+    EXPECT_FALSE(test::runTask(openUrlOrSay(&window, opener, QUrl(u"https://example.com/a"_s))));
     EXPECT_EQ(said(), u"The page could not be opened: https://example.com/a"_s);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"https://example.com/a"_s);
-    EXPECT_FALSE(openFolderOrSay(window, opener, dir.path()));
+    EXPECT_FALSE(test::runTask(openFolderOrSay(&window, opener, dir.path())));
     EXPECT_EQ(said(), u"Cannot open the folder: "_s + dir.path());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), dir.path());
 }

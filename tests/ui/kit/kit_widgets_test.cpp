@@ -1,4 +1,5 @@
 #include "cloud/backend_task_runner.h"
+#include "ui/language_guard.h"
 #include "ui/kit/busy_button.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/date_time_picker.h"
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <QCalendarWidget>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -247,6 +249,36 @@ TEST_F(StandardPicker, RangeTakesTwoClicksAndRestartsOnAnEarlierDay)
     const auto range = test::runTask(
         DateTimePicker::standard().pickDateRange(&window, {QDate(2026, 3, 1), QDate(2026, 3, 2)}, {}, {}));
     EXPECT_EQ(range, (DateRange{QDate(2026, 3, 4), QDate(2026, 3, 12)}));
+}
+
+// The date pickers name months and week days in the interface's language.
+TEST_F(StandardPicker, CalendarsNameMonthsAndDaysInTheInterfacesLanguage)
+{
+    struct Case {
+        Language language;
+        const char16_t* month;
+        const char16_t* sunday;
+    };
+    for (const Case& c : {Case{Language::Chinese, u"十二月", u"周日"}, Case{Language::English, u"December", u"Sun"}}) {
+        test::LanguageGuard language(c.language);
+        for (const bool range : {false, true}) {
+            QString month;
+            QString sunday;
+            whenOpen([&](QWidget* overlay) {
+                const auto* calendar = overlay->findChild<QCalendarWidget*>();
+                month = calendar->locale().standaloneMonthName(12);
+                auto* days = calendar->findChild<QAbstractItemView*>();
+                sunday = days->model()->index(0, 0).data().toString(); // the header row
+                click(overlay, "pickerCancel");
+            });
+            if (range)
+                test::runTask(DateTimePicker::standard().pickDateRange(&window, {QDate(2026, 12, 1), QDate(2026, 12, 2)}, {}, {}));
+            else
+                test::runTask(DateTimePicker::standard().pickDate(&window, QDate(2026, 12, 1), {}, {}));
+            EXPECT_EQ(month, QString::fromUtf16(c.month)) << range;
+            EXPECT_EQ(sunday, QString::fromUtf16(c.sunday)) << range;
+        }
+    }
 }
 
 TEST(BusyButtonTest, ShowsItsBusyLabelBesideTheSpinnerOrTheSpinnerAlone)

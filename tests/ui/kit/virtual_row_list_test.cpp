@@ -2,6 +2,7 @@
 #include "ui/kit/virtual_row_list.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -178,6 +179,55 @@ TEST_F(ModelListTest, WidgetsOfRowsThatWentShowRowsThatCameWhereTheReuseHookTake
     EXPECT_LT(made - madeForTheView, 3) << "about a view's worth of rows came in";
     ASSERT_NE(field(*list, 999), nullptr);
     EXPECT_EQ(field(*list, 999)->text(), u"999t"_s);
+}
+
+// Tab goes through the rows in the order they stand, from the list on and before what follows it, also after
+// a scroll or a search handed widgets made for some rows to others, and a row's own controls stay in their order.
+TEST_F(ModelListTest, TabFollowsTheRowsOnScreenAfterWidgetsAreReused)
+{
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* before = new QLineEdit(u"before"_s, &page);
+    layout->addWidget(before);
+    VirtualRowList* list = new VirtualRowList(model, [this](int row, QWidget* parent) {
+        auto* rowWidget = new QWidget(parent);
+        auto* fields = new QHBoxLayout(rowWidget);
+        for (const QString& part : {u"a"_s, u"b"_s}) {
+            auto* field = new QLineEdit(model.rowAt(row).id + part, rowWidget);
+            field->setObjectName(part);
+            fields->addWidget(field);
+        }
+        rowWidget->setFixedHeight(40);
+        return rowWidget;
+    }, &page);
+    list->setReuseHook([this](QWidget* row, int index) {
+        for (const QString& part : {u"a"_s, u"b"_s})
+            row->findChild<QLineEdit*>(part)->setText(model.rowAt(index).id + part);
+        return true;
+    });
+    layout->addWidget(list);
+    auto* after = new QLineEdit(u"after"_s, &page);
+    layout->addWidget(after);
+    page.resize(300, 400);
+    page.show();
+
+    model.setRows(many(40, 30));
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2); // the widgets of the top go down
+    model.setRows(QList<SizedRow>{{u"9"_s}, {u"30"_s}, {u"3"_s}, {u"20"_s}}); // a search keeps a few, reuses others
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QStringList reached;
+    for (QWidget* w = before->nextInFocusChain(); w && w != before; w = w->nextInFocusChain()) {
+        if (auto* field = qobject_cast<QLineEdit*>(w); field && field->isVisible())
+            reached << field->text();
+    }
+    EXPECT_EQ(reached, (QStringList{u"9a"_s, u"9b"_s, u"30a"_s, u"30b"_s, u"3a"_s, u"3b"_s, u"20a"_s, u"20b"_s,
+                                    u"after"_s}));
+    QStringList byPlace;
+    for (QWidget* row : list->rowWidgets())
+        byPlace << row->findChild<QLineEdit*>(u"a"_s)->text();
+    EXPECT_EQ(byPlace, (QStringList{u"9a"_s, u"30a"_s, u"3a"_s, u"20a"_s}));
 }
 
 TEST_F(ModelListTest, ALongListMakesOnlyTheRowsNearTheViewAndMeasuresThem)

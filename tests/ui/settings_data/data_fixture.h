@@ -10,11 +10,11 @@ namespace orvane::test {
 class RecordingOpener final : public UrlOpener {
 public:
     QStringList folders;
-    bool openUrl(const QUrl&) override { return false; }
-    bool openFolder(const QString& path) override
+    QCoro::Task<bool> openUrl(QUrl) override { co_return false; }
+    QCoro::Task<bool> openFolder(QString path) override
     {
         folders.append(path);
-        return true;
+        co_return true;
     }
 };
 

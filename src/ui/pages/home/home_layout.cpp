@@ -26,9 +26,7 @@ QString narrowDatePattern(int width)
 
 QString narrowDateText(const QDateTime& date, int width)
 {
-    const QLocale locale = isZh() ? QLocale(QLocale::Chinese, QLocale::China)
-                                  : QLocale(QLocale::English, QLocale::UnitedStates);
-    return locale.toString(date.date(), narrowDatePattern(width));
+    return activeLocale().toString(date.date(), narrowDatePattern(width));
 }
 
 QDateTime stepDay(const QDateTime& shown, int days)

@@ -53,7 +53,7 @@ bool TrendChart::isEmptyTrend() const
 
 QString TrendChart::barLabel(TrendKind kind, qsizetype count, qsizetype index, const QDateTime& date)
 {
-    const QLocale locale = isZh() ? QLocale(QLocale::Chinese, QLocale::China) : QLocale(QLocale::English);
+    const QLocale locale = activeLocale();
     switch (kind) {
     case TrendKind::Hours:
         return index % 6 == 0 ? QString::number(date.time().hour()) + u'h' : QString();

@@ -1,5 +1,6 @@
 #include "ui/pages/legal/safe_markdown_view.h"
 
+#include "core/spawn.h"
 #include "ui/kit/url_opener.h"
 
 #include <QResizeEvent>
@@ -26,7 +27,7 @@ protected:
 
 SafeMarkdownView::SafeMarkdownView(UrlOpener opener, QWidget* parent)
     : QTextBrowser(parent), m_opener(opener ? std::move(opener) : [this](const QUrl& url) {
-          openUrlOrSay(*this, DesktopUrlOpener::instance(), url);
+          spawn(openUrlOrSay(this, DesktopUrlOpener::instance(), url), QStringLiteral("markdown.link"));
       })
 {
     setDocument(new ResourceFreeDocument(this));

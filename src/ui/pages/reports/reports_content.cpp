@@ -251,7 +251,7 @@ QWidget* ReportsContent::buildList(const QString& reportType)
 ReportCard* ReportsContent::makeCard(const QString& reportType, int row)
 {
     const AiReport& report = m_models.value(reportType)->rowAt(row);
-    auto* card = new ReportCard(report, reportType, [this](const QUrl& url) { openUrlOrSay(*this, m_opener, url); });
+    auto* card = new ReportCard(report, reportType, [this](const QUrl& url) { spawn(openUrlOrSay(this, m_opener, url), u"reports.link"_s); });
     card->setRegenerating(m_generating.contains(report.id));
     card->setExpanded(m_expanded.contains(report.id)); // a card made anew, or scrolled back to, stays open
     connect(card, &ReportCard::expandedChanged, this, [this, id = report.id](bool expanded) {
@@ -431,7 +431,7 @@ std::optional<QString> ReportsContent::exportImage(const AiReport& report, const
     SnackBar::show(this, {t(text::kImageSaved), SnackMessage::Kind::Success, 6000, false, t(text::kOpenFolder),
                           [self = QPointer(this), folder] {
                               if (self)
-                                  openFolderOrSay(*self, self->m_opener, folder);
+                                  spawn(openFolderOrSay(self, self->m_opener, folder), u"reports.openFolder"_s);
                           }});
     return path;
 }

@@ -320,6 +320,9 @@ void TaskTableView::showCompletedSection()
     const int done = m_body->completed().rowCount();
     m_completedSection->setVisible(done > 0);
     m_completedSection->setTitle(tasktext::completedTasks(done));
+    // The lists are stops of the keyboard (the keys scroll them): screen readers name them as their rows' headings.
+    m_openList->setAccessibleName(t(tasktext::kTasks));
+    m_completedList->setAccessibleName(tasktext::completedTasks(done));
     m_completedList->setFixedHeight(std::max(120, static_cast<int>(window()->height() * 0.3)));
 }
 

@@ -351,7 +351,7 @@ void DataManagementSection::openFolder(const QString& path)
 {
     const QFileInfo info(path);
     const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
-    openFolderOrSay(*this, m_services.opener, folder);
+    spawn(openFolderOrSay(this, m_services.opener, folder), u"data.openFolder"_s);
 }
 
 void DataManagementSection::pickImportFile()
