@@ -2,6 +2,7 @@
 
 #include "ui/kit/accessible_actions.h"
 #include "ui/kit/accessible_choice.h"
+#include "ui/kit/accessible_scroll_area.h"
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
@@ -92,12 +93,15 @@ bool opensMenu(const QAbstractButton& button)
     return false;
 }
 
-QAccessibleInterface* clickingButtonFactory(const QString&, QObject* object)
+QAccessibleInterface* clickingButtonFactory(const QString& className, QObject* object)
 {
     // Asked once per class up the hierarchy, most derived first: answer for the first and let the rest pass.
     auto* button = qobject_cast<QAbstractButton*>(object);
-    if (!button)
+    if (!button) {
+        if (QAccessibleInterface* area = boundedScrollAreaAccessible(className, object))
+            return area;
         return choosingComboAccessible(object);
+    }
     if (opensMenu(*button))
         return nullptr;
     return new ClickingButtonAccessible(button);

@@ -6,7 +6,8 @@ namespace orvane {
 // button without a click (the rail then marks a destination without opening it) and presses others through
 // a delayed animated click; with this installed, "Press" and "Toggle" call click(), so every handler that
 // listens to clicked() runs, at once. Buttons that open a menu keep Qt's interface. Drop-downs get actions that
-// choose each item (accessible_choice.h). Install once, after the QApplication exists; installing again changes
+// choose each item (accessible_choice.h); scroll areas answer a screen reader that asks for a child that has just
+// gone (accessible_scroll_area.h). Install once, after the QApplication exists; installing again changes
 // nothing.
 void installClickingButtonAccessibility();
 

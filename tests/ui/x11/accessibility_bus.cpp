@@ -2,10 +2,16 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDBusArgument>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
 #include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -13,7 +19,31 @@ namespace orvane::test {
 
 namespace {
 constexpr const char* kOnBus = "ORVANE_TEST_ON_ACCESSIBILITY_BUS";
+constexpr QStringView kAccessible = u"org.a11y.atspi.Accessible";
+constexpr QStringView kReaderConnection = u"orvane-test-reader";
+
+QString accessibilityBusAddress()
+{
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(
+        QDBusMessage::createMethodCall(u"org.a11y.Bus"_s, u"/org/a11y/bus"_s, u"org.a11y.Bus"_s, u"GetAddress"_s));
+    return reply.arguments().value(0).toString();
 }
+
+// An AT-SPI object reference, (so): a bus name and an object path.
+struct Reference {
+    QString name;
+    QDBusObjectPath path;
+};
+
+Reference readReference(const QDBusArgument& argument)
+{
+    Reference reference;
+    argument.beginStructure();
+    argument >> reference.name >> reference.path;
+    argument.endStructure();
+    return reference;
+}
+} // namespace
 
 bool runsOnAccessibilityBus()
 {
@@ -60,6 +90,67 @@ QAccessibleInterface* nodeFromTheApplication(const QObject* target)
                 queue.append(child);
     }
     return nullptr;
+}
+
+BusReader::BusReader() : m_bus(QDBusConnection::connectToBus(accessibilityBusAddress(), kReaderConnection.toString()))
+{
+    // The program is the one application the registry lists on this private bus, once it has said it is there.
+    const QDBusMessage applications = QDBusMessage::createMethodCall(
+        u"org.a11y.atspi.Registry"_s, u"/org/a11y/atspi/accessible/root"_s, kAccessible.toString(), u"GetChildren"_s);
+    std::ignore = QTest::qWaitFor([&] { // isConnected() tells
+        const std::optional<QDBusMessage> listed = ask(applications);
+        if (!listed || listed->arguments().isEmpty())
+            return false;
+        const auto list = listed->arguments().first().value<QDBusArgument>();
+        list.beginArray();
+        while (!list.atEnd())
+            m_program = readReference(list).name;
+        list.endArray();
+        return !m_program.isEmpty();
+    }, 20000);
+}
+
+BusReader::~BusReader()
+{
+    QDBusConnection::disconnectFromBus(kReaderConnection.toString());
+}
+
+std::optional<QDBusMessage> BusReader::ask(QDBusMessage request)
+{
+    QDBusPendingCall call = m_bus.asyncCall(request);
+    if (!QTest::qWaitFor([&call] { return call.isFinished(); }, 20000))
+        return std::nullopt;
+    const QDBusMessage reply = call.reply();
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return std::nullopt;
+    return reply;
+}
+
+QDBusMessage BusReader::request(QObject& target, const QString& interface, const QString& method) const
+{
+    const QAccessible::Id id = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(&target));
+    return QDBusMessage::createMethodCall(m_program, u"/org/a11y/atspi/accessible/"_s + QString::number(id), interface,
+                                          method);
+}
+
+std::optional<int> BusReader::childCount(QObject& target)
+{
+    QDBusMessage get = request(target, u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
+    get << kAccessible.toString() << u"ChildCount"_s;
+    const std::optional<QDBusMessage> reply = ask(get);
+    if (!reply || reply->arguments().isEmpty())
+        return std::nullopt;
+    return reply->arguments().first().value<QDBusVariant>().variant().toInt();
+}
+
+std::optional<QString> BusReader::childPath(QObject& target, int index)
+{
+    QDBusMessage get = request(target, kAccessible.toString(), u"GetChildAtIndex"_s);
+    get << index;
+    const std::optional<QDBusMessage> reply = ask(get);
+    if (!reply || reply->arguments().isEmpty())
+        return std::nullopt;
+    return readReference(reply->arguments().first().value<QDBusArgument>()).path.path();
 }
 
 } // namespace orvane::test

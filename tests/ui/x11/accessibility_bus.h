@@ -1,5 +1,11 @@
 #pragma once
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QString>
+
+#include <optional>
+
 class QAccessibleInterface;
 class QObject;
 
@@ -17,5 +23,31 @@ bool runsOnAccessibilityBus();
 // The node of `target` as a screen reader finds it: down from the application's node. Null where that walk does
 // not reach it.
 QAccessibleInterface* nodeFromTheApplication(const QObject* target);
+
+// A screen reader on the bus: asks the program about its nodes over D-Bus, one request at a time, as an AT-SPI
+// client does; the program answers from its event loop, which runs while an answer is awaited. Made once
+// runsOnAccessibilityBus() has returned true.
+class BusReader final {
+public:
+    BusReader();
+    ~BusReader();
+    BusReader(const BusReader&) = delete;
+    BusReader& operator=(const BusReader&) = delete;
+
+    bool isConnected() const { return !m_program.isEmpty(); }
+    // The number of children the node of `target` tells; nullopt without an answer.
+    std::optional<int> childCount(QObject& target);
+    // The object path of the node's child at `index` (kNoNode for none); nullopt without an answer.
+    std::optional<QString> childPath(QObject& target, int index);
+
+    static constexpr const char16_t* kNoNode = u"/org/a11y/atspi/null";
+
+private:
+    std::optional<QDBusMessage> ask(QDBusMessage request);
+    QDBusMessage request(QObject& target, const QString& interface, const QString& method) const;
+
+    QDBusConnection m_bus;
+    QString m_program; // the program's name on the bus
+};
 
 } // namespace orvane::test

@@ -1,0 +1,66 @@
+#include "accessibility_bus.h"
+#include "support/store_test.h"
+#include "support/test_app_context.h"
+#include "ui/language_guard.h"
+#include "ui/pages/auth/login_page.h"
+#include "ui/shell/app_shell.h"
+#include "ui/shell/shell_destinations.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace orvane::test {
+namespace {
+
+using SettingsReaderOnTheBus = StoreTest;
+
+QScrollArea* scrollAreaAround(QWidget* widget)
+{
+    for (QWidget* above = widget; above; above = above->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(above))
+            return area;
+    }
+    return nullptr;
+}
+
+// A screen reader counts the children of the settings' scroll area, its viewport and its scroll bar, and then asks
+// for the last of them; in between, "Login / Register" opened the sign-in page over the settings, and their scroll
+// bar went. The reader gets no node for it, and the program goes on answering.
+TEST_F(SettingsReaderOnTheBus, AScrollBarGoneBetweenTheCountAndTheRequestIsNoChild)
+{
+    if (!runsOnAccessibilityBus())
+        return;
+    LanguageGuard english(Language::English);
+    TestAppContext app(clock(), worker(), dataPath());
+    AppShell shell;
+    shell.setPageFactory(ShellPage::Settings, destinationPageFactory(ShellPage::Settings, app.context()));
+    shell.resize(1000, 700);
+    shell.show();
+    shell.selectDestination(int(ShellPage::Settings));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell));
+    QPushButton* login = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (login = shell.findChild<QPushButton*>(u"login"_s)) && login->isVisible(); },
+                                30000));
+    QScrollArea* settings = scrollAreaAround(login);
+    ASSERT_NE(settings, nullptr);
+
+    BusReader reader;
+    ASSERT_TRUE(reader.isConnected());
+    const std::optional<int> counted = reader.childCount(*settings);
+    ASSERT_EQ(counted, 2) << "the viewport and the vertical scroll bar";
+
+    login->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto* page = shell.findChild<LoginPage*>();
+        return page && page->isVisible();
+    }, 5000));
+    EXPECT_EQ(reader.childPath(*settings, *counted - 1), QString::fromUtf16(BusReader::kNoNode));
+    EXPECT_EQ(reader.childCount(*settings), 1);
+    EXPECT_NE(reader.childPath(*settings, 0), QString::fromUtf16(BusReader::kNoNode)) << "the viewport stays";
+}
+
+} // namespace
+} // namespace orvane::test
