@@ -21,9 +21,16 @@ bool isDerivedTable(const char* table)
     return false;
 }
 
+// The sync engine's note of the version each row last agreed on with the backend: written with every merge, and
+// no change of data that anybody reacts to.
+bool isSyncNote(const char* table)
+{
+    return std::strcmp(table, "sync_agreed_versions") == 0;
+}
+
 bool isReported(const char* table)
 {
-    return std::strncmp(table, "sqlite_", 7) != 0 && !isDerivedTable(table);
+    return std::strncmp(table, "sqlite_", 7) != 0 && !isDerivedTable(table) && !isSyncNote(table);
 }
 
 } // namespace

@@ -12,7 +12,8 @@ namespace orvane {
 
 // Notes which tables each committed transaction of one connection wrote, through SQLite's own hooks, so that
 // every writer (repository calls, sync merges, imports, triggers) is seen without each one telling. A transaction
-// that rolls back leaves nothing. Derived tables that triggers keep, SQLite's own tables and attached files are left out.
+// that rolls back leaves nothing. Derived tables that triggers keep, the sync engine's note of agreed versions,
+// SQLite's own tables and attached files are left out.
 class ChangeRecorder final {
 public:
     void attach(sqlite3* connection);

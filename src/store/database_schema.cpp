@@ -82,6 +82,7 @@ void DatabaseSchema::create(SQLite::Database& db, qint64 nowMs, bool chinese)
     NotificationDao::createTable(db);
     LocalAccountDao::createTable(db);
     createDeadLettersTable(db);
+    createAgreedVersionsTable(db);
     createActivityBlockIndexes(db);
     createLookupIndexes(db); // a new file gets the indexes that older files receive by the upgrade steps
     insertDefaultCategories(db, nowMs, chinese);
@@ -112,6 +113,9 @@ void DatabaseSchema::runMigration(SQLite::Database& db, int targetVersion)
         break;
     case 6:
         migrateV5ToV6(db);
+        break;
+    case 7:
+        migrateV6ToV7(db);
         break;
     default:
         break;
@@ -190,11 +194,25 @@ void DatabaseSchema::migrateV5ToV6(SQLite::Database& db)
     logStepDone(6);
 }
 
+void DatabaseSchema::migrateV6ToV7(SQLite::Database& db)
+{
+    createAgreedVersionsTable(db);
+    logStepDone(7);
+}
+
 void DatabaseSchema::createDeadLettersTable(SQLite::Database& db)
 {
     db.exec("CREATE TABLE IF NOT EXISTS sync_dead_letters (id INTEGER PRIMARY KEY AUTOINCREMENT, "
             "table_name TEXT NOT NULL, record_id TEXT NOT NULL, fail_count INTEGER DEFAULT 1, last_error TEXT, "
             "first_failed_at INTEGER NOT NULL, last_failed_at INTEGER NOT NULL, UNIQUE(table_name, record_id))");
+}
+
+// Per synced row, the version that this device and the backend last both held: its server time and a digest of its
+// content (kept by the sync engine).
+void DatabaseSchema::createAgreedVersionsTable(SQLite::Database& db)
+{
+    db.exec("CREATE TABLE IF NOT EXISTS sync_agreed_versions (table_name TEXT NOT NULL, record_id TEXT NOT NULL, "
+            "server_updated_at INTEGER NOT NULL, content_digest TEXT NOT NULL, UNIQUE(table_name, record_id))");
 }
 
 void DatabaseSchema::createActivityBlockIndexes(SQLite::Database& db)

@@ -13,7 +13,7 @@ class DatabaseSchema final {
 public:
     DatabaseSchema() = delete;
 
-    static constexpr int kVersion = 6;
+    static constexpr int kVersion = 7;
 
     // Creates every table and index of the current version, then the default categories.
     static void create(SQLite::Database& db, qint64 nowMs, bool chinese);
@@ -36,8 +36,10 @@ private:
     static void migrateV3ToV4(SQLite::Database& db);
     static void migrateV4ToV5(SQLite::Database& db);
     static void migrateV5ToV6(SQLite::Database& db);
+    static void migrateV6ToV7(SQLite::Database& db);
 
     static void createDeadLettersTable(SQLite::Database& db);
+    static void createAgreedVersionsTable(SQLite::Database& db);
     static void createActivityBlockIndexes(SQLite::Database& db);
     static void createLookupIndexes(SQLite::Database& db);
     // Drops and makes again an index whose stored statement differs from `statement` ("CREATE INDEX <name> ...").

@@ -354,6 +354,37 @@ int SyncedTableStore::deleteRowsById(const QString& table, const QList<qint64>& 
     return removed;
 }
 
+std::optional<AgreedVersion> SyncedTableStore::agreedVersion(const QString& table, const QString& recordId)
+{
+    const QVariantMap row = sql::rows(m_impl->db(),
+                                      u"SELECT server_updated_at, content_digest FROM sync_agreed_versions "
+                                      u"WHERE table_name = ? AND record_id = ?"_s,
+                                      {table, recordId})
+                                .value(0);
+    if (row.isEmpty())
+        return std::nullopt;
+    return AgreedVersion{recordId, row.value(u"server_updated_at"_s).toLongLong(),
+                         row.value(u"content_digest"_s).toString()};
+}
+
+void SyncedTableStore::saveAgreedVersions(const QString& table, const QList<AgreedVersion>& versions)
+{
+    if (versions.isEmpty())
+        return;
+    SQLite::Database& db = m_impl->db();
+    SQLite::Statement save(db, "INSERT INTO sync_agreed_versions (table_name, record_id, server_updated_at, "
+                               "content_digest) VALUES (?, ?, ?, ?) ON CONFLICT(table_name, record_id) DO UPDATE SET "
+                               "server_updated_at = excluded.server_updated_at, content_digest = excluded.content_digest "
+                               "WHERE excluded.server_updated_at >= sync_agreed_versions.server_updated_at");
+    Savepoint batch(db, "agreed_versions");
+    for (const AgreedVersion& version : versions) {
+        sql::bindValues(save, {table, version.recordId, version.serverUpdatedAt, version.contentDigest});
+        save.exec();
+        save.reset();
+    }
+    batch.release();
+}
+
 std::optional<SyncCheckpoint> SyncedTableStore::checkpoint(const QString& table, const QString& key)
 {
     return m_impl->checkpoints().getCheckpoint(table, key);

@@ -40,6 +40,14 @@ struct DeadLetter {
     qint64 lastFailedAt = 0;
 };
 
+// The version of a row that this device and the backend last both held (a server row it took in or found equal
+// to its own, or a row it sent up): the base from which a later local edit of the row started.
+struct AgreedVersion {
+    QString recordId;
+    qint64 serverUpdatedAt = 0;
+    QString contentDigest;
+};
+
 // What to do with one server row, decided by the caller from the server row and the local row it matches.
 // Supersede is an Update that also drops the local row's unsent change: its local_updated_at becomes 0, as
 // for a row that came from the backend, so that it is not uploaded over the row that replaced it.
@@ -113,6 +121,11 @@ public:
     int deleteRowsById(const QString& table, const QList<qint64>& rowIds); // one transaction
     // Removes every tombstone changed before `before`, uploaded or not; gives the number removed.
     int deleteTombstonesBefore(const QString& table, qint64 before);
+
+    // Agreed versions (sync_agreed_versions), keyed by table and record id. A version is kept unless a later one
+    // of the row is kept already; one transaction.
+    std::optional<AgreedVersion> agreedVersion(const QString& table, const QString& recordId);
+    void saveAgreedVersions(const QString& table, const QList<AgreedVersion>& versions);
 
     // Checkpoints (sync_checkpoints), keyed by table and the engine's user key.
     std::optional<SyncCheckpoint> checkpoint(const QString& table, const QString& key);

@@ -273,15 +273,21 @@ protected:
         }
     }
     QStringList conflicts() { return conflictLogLines(m_key); }
-    // A edits, then B a second later, neither seeing the other's edit; then both sync twice (B's edit goes up at
-    // once, A's with its periodic sync).
+    // A edits, then B a second later, neither seeing the other's edit; then each syncs once, A first (B's edit
+    // goes up at once, A's with its periodic sync): B's version is the backend's newest, which A has not seen.
     void meet(const QString& onA, const QString& onB)
     {
         clock.advance(1000);
         edit(*a, onA);
         clock.advance(1000);
         edit(*b, onB);
-        for (SyncDevice* device : {a, b, a, b})
+        for (SyncDevice* device : {a, b})
+            sync(*device, device == b);
+    }
+    // Each device syncs once more: each holds what the other sent.
+    void catchUp()
+    {
+        for (SyncDevice* device : {a, b})
             sync(*device, device == b);
     }
     // The devices take turns, `first` first, each editing the row `pauseMs` after the last edit, once its store
@@ -317,23 +323,32 @@ TEST_P(EditsInTurn, AreNeverLoggedAsConflicts)
 }
 
 // Both devices set the same value without seeing each other's edit: no conflict, and none later, when each edits
-// again in turn, long after the meeting.
+// again in turn long after the meeting, whether A's next edit comes before it took in B's equal version (which
+// says what A's edit started from) or after.
 TEST_P(EditsInTurn, ASameValueMeetingLeavesNothingForLaterEditsToMeet)
 {
     meet(u"Same"_s, u"Same"_s);
     ASSERT_TRUE(conflicts().isEmpty()) << conflicts().join(u'\n').toStdString();
-
     ASSERT_NO_FATAL_FAILURE(editInTurn(4, *a, 95'000, u"Later %1"_s));
-    const QStringList logged = conflicts();
-    EXPECT_TRUE(logged.isEmpty()) << logged.join(u'\n').toStdString();
+    EXPECT_TRUE(conflicts().isEmpty()) << conflicts().join(u'\n').toStdString();
+
+    meet(u"Again"_s, u"Again"_s);
+    catchUp();
+    ASSERT_NO_FATAL_FAILURE(editInTurn(4, *a, 95'000, u"Last %1"_s));
+    EXPECT_TRUE(conflicts().isEmpty()) << conflicts().join(u'\n').toStdString();
 }
 
 // Both devices set different values without seeing each other's edit: one meeting, logged once, whichever way
-// the edits travel.
+// the edits travel, and the later edit on both devices.
 TEST_P(EditsInTurn, EditsThatMeetAreLoggedOnce)
 {
     meet(u"On A"_s, u"On B"_s);
+    catchUp();
     EXPECT_EQ(value(*a), expected(u"On B"_s));
+    EXPECT_EQ(value(*b), expected(u"On B"_s));
+    EXPECT_EQ(conflicts().size(), 1) << conflicts().join(u'\n').toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(editInTurn(2, *a, 95'000, u"After %1"_s));
     EXPECT_EQ(conflicts().size(), 1) << conflicts().join(u'\n').toStdString();
 }
 

@@ -87,6 +87,8 @@ void writeOldFile(const QString& path, int version, bool limitsHaveCategoryId)
 
 class DatabaseSchemaTest : public StoreTest {
 protected:
+    static constexpr int kNewerVersion = DatabaseSchema::kVersion + 1;
+
     // Opens the store's file anew, which must fail as one of a newer version.
     void expectRefusedAsNewer()
     {
@@ -100,14 +102,14 @@ protected:
     }
 };
 
-TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionSix)
+TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndTheCurrentVersion)
 {
     EXPECT_EQ(names(db(), "table"),
               QStringList({"usage_events", "usage_types", "app_usage_types", "tasks", "task_sessions", "app_limits",
                            "slug_aliases", "sync_deletions", "sync_state", "app_settings", "ai_summaries",
                            "sync_checkpoints", "activity_blocks", "ai_reports", "goals", "goal_records",
                            "notifications", "notification_preferences", "local_account", "sync_dead_letters",
-                           "usage_summaries_deferred", "usage_day_totals", "usage_day_longest",
+                           "sync_agreed_versions", "usage_summaries_deferred", "usage_day_totals", "usage_day_longest",
                            "usage_device_names"}));
     QStringList indexes = names(db(), "index");
     indexes.sort();
@@ -124,7 +126,7 @@ TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionSix
     expected.sort();
     EXPECT_EQ(indexes, expected);
 
-    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 6);
+    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 7);
     EXPECT_EQ(value(u"PRAGMA journal_mode"_s).toString(), u"wal"_s);
     EXPECT_EQ(count(u"notification_preferences"_s), 1);
     const auto work = sql::rows(db(), u"SELECT * FROM usage_types WHERE id = 'work'"_s).value(0);
@@ -164,7 +166,7 @@ TEST_P(DatabaseUpgradeTest, RunsTheMissingStepsInOrderAndKeepsTheData)
                  param.limitsHaveCategoryId);
     reopen();
 
-    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 6);
+    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 7);
     EXPECT_EQ(count(u"usage_events"_s), 1);
     EXPECT_EQ(count(u"usage_types"_s), 0) << "an upgrade never inserts the default categories";
     EXPECT_EQ(logLines(u"SQLite upgrading"_s).size(), 1);
@@ -179,15 +181,16 @@ TEST_P(DatabaseUpgradeTest, RunsTheMissingStepsInOrderAndKeepsTheData)
                               "idx_task_sessions_task_start", "idx_app_usage_types_key", "idx_usage_events_local_updated"})
         EXPECT_TRUE(names(db(), "index").contains(QString::fromLatin1(index))) << index;
     EXPECT_EQ(count(u"sync_dead_letters"_s), 0);
+    EXPECT_EQ(count(u"sync_agreed_versions"_s), 0);
     EXPECT_EQ(count(u"local_account"_s), 0) << "the data of an older file belongs to no known account yet";
     EXPECT_EQ(count(u"notification_preferences"_s), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, DatabaseUpgradeTest,
-    ::testing::Values(UpgradeCase{"from_v1", 1, false, {"v1→v2", "v2→v3", "v3→v4", "v4→v5", "v5→v6"}},
-                      UpgradeCase{"from_v1_with_existing_columns", 1, true, {"v1→v2", "v2→v3", "v3→v4", "v4→v5", "v5→v6"}},
-                      UpgradeCase{"from_v3", 3, true, {"v3→v4", "v4→v5", "v5→v6"}}),
+    ::testing::Values(UpgradeCase{"from_v1", 1, false, {"v1→v2", "v2→v3", "v3→v4", "v4→v5", "v5→v6", "v6→v7"}},
+                      UpgradeCase{"from_v1_with_existing_columns", 1, true, {"v1→v2", "v2→v3", "v3→v4", "v4→v5", "v5→v6", "v6→v7"}},
+                      UpgradeCase{"from_v3", 3, true, {"v3→v4", "v4→v5", "v5→v6", "v6→v7"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DatabaseSchemaTest, NewerFileIsRefusedAndLeftUnchanged)
@@ -198,14 +201,15 @@ TEST_F(DatabaseSchemaTest, NewerFileIsRefusedAndLeftUnchanged)
     {
         SQLite::Database newer(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         newer.exec("CREATE TABLE future_table (id TEXT)");
-        newer.exec("PRAGMA user_version = 7"); // in rollback-journal mode, as an older file may be
+        // In rollback-journal mode, as an older file may be.
+        newer.exec("PRAGMA user_version = " + std::to_string(kNewerVersion));
     }
     const QByteArray before = fileBytes(path);
     expectRefusedAsNewer();
     EXPECT_ANY_THROW(store().settings().setString(u"theme_mode"_s, u"dark"_s)); // nothing is written either
     EXPECT_EQ(fileBytes(path), before) << "the refused file was changed";
     SQLite::Database untouched(path.toStdString(), SQLite::OPEN_READONLY);
-    EXPECT_EQ(untouched.execAndGet("PRAGMA user_version").getInt(), 7);
+    EXPECT_EQ(untouched.execAndGet("PRAGMA user_version").getInt(), kNewerVersion);
     EXPECT_EQ(names(untouched, "table"), QStringList{u"future_table"_s});
     EXPECT_EQ(logLines(u"newer than this version"_s).size(), 2);
 }
@@ -223,7 +227,7 @@ TEST_F(DatabaseSchemaTest, NewerFileWithAHotJournalIsRefusedBeforeTheJournalIsRo
         newer.exec("CREATE TABLE future_table (payload BLOB)");
         newer.exec("INSERT INTO future_table WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
                    "SELECT randomblob(1000) FROM n");
-        newer.exec("PRAGMA user_version = 7");
+        newer.exec("PRAGMA user_version = " + std::to_string(kNewerVersion));
         // A cache too small for the change spills changed pages into the file while the journal holds the old ones:
         // a copy taken now is the file and hot journal that a kill leaves.
         newer.exec("PRAGMA cache_size = 10");
@@ -300,7 +304,7 @@ TEST_F(DatabaseCopyTest, CopiesAnOldFileOnceAndUpgradesIt)
 
     reopen(withOldFolder());
     EXPECT_EQ(count(u"usage_events"_s), 1);
-    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 6);
+    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 7);
     EXPECT_EQ(logLines(u"Migrated database from old path"_s).size(), 1);
     EXPECT_TRUE(QFileInfo::exists(oldPath));
     {
@@ -394,7 +398,7 @@ TEST_F(DatabaseSchemaTest, FileWithTheEarlierIndexesKeepsItsRowsAndGetsTheCurren
     reopen();
 
     EXPECT_EQ(count(u"usage_events"_s), events);
-    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 6);
+    EXPECT_EQ(value(u"PRAGMA user_version"_s).toInt(), 7);
     const QStringList indexes = names(db(), "index");
     for (const char* gone :
          {"idx_usage_events_span", "idx_usage_events_device_name", "idx_usage_events_sync", "idx_usage_events_key",

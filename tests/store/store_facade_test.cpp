@@ -120,6 +120,8 @@ TEST_F(StoreFacadeTest, ClearAllDataLeavesOnlyTheDefaultsAndTheNotificationPrefe
     db().exec("INSERT INTO notifications (id, title, body, created_at) VALUES ('n', 'N', 'B', 1)");
     db().exec("INSERT INTO sync_dead_letters (table_name, record_id, first_failed_at, last_failed_at) "
               "VALUES ('tasks', 't', 1, 1)");
+    db().exec("INSERT INTO sync_agreed_versions (table_name, record_id, server_updated_at, content_digest) "
+              "VALUES ('tasks', 't', 1, 'd')");
     store().account().setLocalAccount({u"user-1"_s, u"ann@example.com"_s});
     ASSERT_EQ(store().account().getLocalAccount()->email, u"ann@example.com"_s);
 
@@ -132,6 +134,7 @@ TEST_F(StoreFacadeTest, ClearAllDataLeavesOnlyTheDefaultsAndTheNotificationPrefe
     EXPECT_EQ(count(u"notifications"_s), 0); // the next account must not see the last one's
     EXPECT_EQ(count(u"notification_preferences"_s), 1);
     EXPECT_EQ(count(u"sync_dead_letters"_s), 0);
+    EXPECT_EQ(count(u"sync_agreed_versions"_s), 0) << "what the former account's rows said is no base of the next's";
     EXPECT_FALSE(store().account().getLocalAccount().has_value()) << "the data no longer belongs to the former account";
 
     // The caches follow: the old assignment is gone, default types are known, others are not.

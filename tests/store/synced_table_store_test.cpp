@@ -90,5 +90,24 @@ TEST_F(SyncedTableStoreTest, UploadedUsageEventsLeaveTheUploadIndexUntilTheyChan
     EXPECT_EQ(store().usageEvents().getMaxTimestampForDate(QDate(2026, 3, 9)), clock().nowMs());
 }
 
+// The version a row last agreed on with the backend only moves forward: a late answer about an older version (a
+// realtime change that arrives after a download went past it) leaves the newer one. Rows of other tables apart.
+TEST_F(SyncedTableStoreTest, AnAgreedVersionGivesWayOnlyToALaterOne)
+{
+    SyncedTableStore synced(store());
+    synced.saveAgreedVersions(u"tasks"_s, {{u"t"_s, 50, u"fifty"_s}});
+    synced.saveAgreedVersions(u"tasks"_s, {{u"t"_s, 30, u"thirty"_s}});
+    synced.saveAgreedVersions(u"goals"_s, {{u"t"_s, 10, u"a goal"_s}});
+    EXPECT_EQ(synced.agreedVersion(u"tasks"_s, u"t"_s)->contentDigest, u"fifty"_s);
+
+    synced.saveAgreedVersions(u"tasks"_s, {{u"t"_s, 70, u"seventy"_s}});
+    const std::optional<AgreedVersion> task = synced.agreedVersion(u"tasks"_s, u"t"_s);
+    ASSERT_TRUE(task.has_value());
+    EXPECT_EQ(task->serverUpdatedAt, 70);
+    EXPECT_EQ(task->contentDigest, u"seventy"_s);
+    EXPECT_EQ(synced.agreedVersion(u"goals"_s, u"t"_s)->contentDigest, u"a goal"_s);
+    EXPECT_FALSE(synced.agreedVersion(u"tasks"_s, u"other"_s).has_value());
+}
+
 } // namespace
 } // namespace orvane::test

@@ -3,6 +3,7 @@
 #include "cloud/sync/synced_table_catalogue.h"
 #include "store/device_default_stamp.h"
 
+#include <QCryptographicHash>
 #include <QSet>
 
 #include <algorithm>
@@ -14,6 +15,22 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kUpdatedAt = u"updated_at"_s;
+
+// Columns that name, author or keep the sync state of a row, not what it says.
+const QSet<QString>& notContent()
+{
+    static const QSet<QString> columns{
+        u"id"_s,        u"device_id"_s,     u"created_at"_s,  u"updated_at"_s,    u"local_updated_at"_s,
+        u"is_synced"_s, u"server_updated_at"_s, u"hlc_timestamp"_s, u"hlc_counter"_s, u"hlc_device_id"_s,
+        u"version_vector"_s};
+    return columns;
+}
+
+// Null and empty text count as the same value.
+bool isEmptyValue(const QVariant& value)
+{
+    return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+}
 
 // The backend's order of writes: a newer server time wins, an equal one (above 0) when the server row's
 // device id sorts after the local one.
@@ -59,19 +76,12 @@ bool sameContent(const QVariantMap& server, const QVariantMap& local)
     const bool localDeleted = isDeleted(local.value(u"is_deleted"_s));
     if (serverDeleted || localDeleted)
         return serverDeleted == localDeleted;
-    static const QSet<QString> notContent{
-        u"id"_s,        u"device_id"_s,     u"created_at"_s,  u"updated_at"_s,    u"local_updated_at"_s,
-        u"is_synced"_s, u"server_updated_at"_s, u"hlc_timestamp"_s, u"hlc_counter"_s, u"hlc_device_id"_s,
-        u"version_vector"_s};
-    const auto empty = [](const QVariant& value) {
-        return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
-    };
     for (auto it = server.constBegin(); it != server.constEnd(); ++it) {
-        if (notContent.contains(it.key()) || !local.contains(it.key()))
+        if (notContent().contains(it.key()) || !local.contains(it.key()))
             continue;
         const QVariant& mine = local[it.key()];
-        if (empty(it.value()) || empty(mine)) {
-            if (empty(it.value()) != empty(mine))
+        if (isEmptyValue(it.value()) || isEmptyValue(mine)) {
+            if (isEmptyValue(it.value()) != isEmptyValue(mine))
                 return false;
             continue;
         }
@@ -83,6 +93,37 @@ bool sameContent(const QVariantMap& server, const QVariantMap& local)
             return false;
     }
     return true;
+}
+
+QString contentDigest(const QVariantMap& row, const QStringList& columns)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    if (isDeleted(row.value(u"is_deleted"_s))) {
+        digest.addData("deleted");
+        return QString::fromLatin1(digest.result().toHex());
+    }
+    QStringList sorted = columns;
+    sorted.sort();
+    for (const QString& column : std::as_const(sorted)) {
+        if (notContent().contains(column))
+            continue;
+        const QVariant value = row.value(column);
+        bool number = false;
+        const double asNumber = value.toDouble(&number);
+        // Empty values, numbers (by value) and other texts are told apart as sameContent tells them.
+        QByteArray canonical;
+        if (isEmptyValue(value))
+            canonical = "e";
+        else if (number)
+            canonical = "n" + QByteArray::number(asNumber == 0 ? 0.0 : asNumber, 'g', 17);
+        else
+            canonical = "t" + value.toString().toUtf8();
+        digest.addData(column.toUtf8());
+        digest.addData(QByteArrayView("\0", 1));
+        digest.addData(canonical);
+        digest.addData(QByteArrayView("\0", 1));
+    }
+    return QString::fromLatin1(digest.result().toHex());
 }
 
 namespace {
@@ -139,11 +180,17 @@ ConflictSide weigh(const QVariantMap& server, const QVariantMap& local, bool loc
     if (side.conflict && !localDeviceId.isEmpty() && editDevice(server) == localDeviceId)
         side.conflict = false;
     // Nor is a version this device took in before its own edit (its local row carries that version's server
-    // time, or a download went past it), nor one that says what the local row says.
-    const qint64 takenInUpTo = std::max(safeParseInt(local.value(u"server_updated_at"_s)), facts.downloadedUpTo);
+    // time, a download went past it, or it is the version last agreed), nor one that says what the local row says
+    // or what the row said when the device and the backend last agreed, which is what the local edit started from.
+    const qint64 agreedAt = facts.agreed ? facts.agreed->serverUpdatedAt : 0;
+    const qint64 takenInUpTo =
+        std::max({safeParseInt(local.value(u"server_updated_at"_s)), facts.downloadedUpTo, agreedAt});
     const bool changedSinceTakenIn =
         facts.hardDelete || safeParseInt(server.value(u"server_updated_at"_s)) > takenInUpTo;
-    if (side.conflict && (!changedSinceTakenIn || sameContent(server, local)))
+    const auto saysWhatTheEditStartedFrom = [&] {
+        return facts.agreed && contentDigest(server, local.keys()) == facts.agreed->contentDigest;
+    };
+    if (side.conflict && (!changedSinceTakenIn || sameContent(server, local) || saysWhatTheEditStartedFrom()))
         side.conflict = false;
     return side;
 }

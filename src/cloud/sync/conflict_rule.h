@@ -1,6 +1,9 @@
 #pragma once
 
+#include "store/synced_table_store.h"
+
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <optional>
@@ -28,6 +31,8 @@ struct ServerRowFacts {
     // The table's download mark: every server version at or below it was taken in here by a download. A local
     // write that stores the whole row again clears the row's own server time, which cannot tell it then.
     qint64 downloadedUpTo = 0;
+    // The row's version that this device and the backend last both held: what a pending local edit started from.
+    std::optional<AgreedVersion> agreed;
 };
 
 // A live row whose edit time is still the device default stamp: made by a device for itself, never edited.
@@ -39,6 +44,10 @@ QString editDevice(const QVariantMap& serverRow);
 // True when two versions of a row hold the same values: both deleted, or both live and equal in every column
 // they share apart from identity, authorship and sync bookkeeping (null and empty text count as equal).
 bool sameContent(const QVariantMap& server, const QVariantMap& local);
+// A digest of a row's content over the given columns (the local table's), alike for two versions that hold the
+// same values as sameContent compares them (numbers by value, null and empty text alike); a column the row lacks
+// counts as empty.
+QString contentDigest(const QVariantMap& row, const QStringList& columns);
 
 ConflictSide weigh(const QVariantMap& server, const QVariantMap& local, bool localPending,
                    const QString& localDeviceId, ServerRowFacts facts);

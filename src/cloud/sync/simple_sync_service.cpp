@@ -102,7 +102,30 @@ void stampEdits(SyncedTableStore& tables, const QString& table, ChangedRowsPage&
     tables.stampEdits(table, stamps);
 }
 
-void storeServerTimes(SyncedTableStore& tables, const QString& table, const QJsonArray& written)
+// The rows went up and the backend gave them these server times (by the table's id column): each row keeps its own,
+// and what it holds is now the version that this device and the backend both hold.
+void storeServerTimes(SyncedTableStore& tables, const QString& table, const QList<QVariantMap>& sent,
+                      const QList<QPair<QVariant, qint64>>& times)
+{
+    const QString idColumn = synced::identity(table).idColumn;
+    tables.setServerTimes(table, idColumn, times);
+    if (synced::isKeyedByDevice(table))
+        return;
+    QHash<QString, qint64> timeById;
+    for (const auto& [id, time] : times)
+        timeById.insert(id.toString(), time);
+    const QStringList columns = tables.columns(table);
+    QList<AgreedVersion> agreed;
+    for (const QVariantMap& row : sent) {
+        const auto time = timeById.constFind(row.value(idColumn).toString());
+        if (time != timeById.constEnd())
+            agreed.append({synced::recordId(table, row), *time, synced::contentDigest(row, columns)});
+    }
+    tables.saveAgreedVersions(table, agreed);
+}
+
+// The server times in the backend's answer to an upsert.
+QList<QPair<QVariant, qint64>> writtenServerTimes(const QString& table, const QJsonArray& written)
 {
     const QString idColumn = synced::identity(table).idColumn;
     QList<QPair<QVariant, qint64>> times;
@@ -113,7 +136,7 @@ void storeServerTimes(SyncedTableStore& tables, const QString& table, const QJso
         if (!id.isNull() && !id.isUndefined() && stamp > 0)
             times.append({id.toVariant(), stamp});
     }
-    tables.setServerTimes(table, idColumn, times);
+    return times;
 }
 
 // The table's rows that never went up: those changed since the upload checkpoint and those whose upload failed.
@@ -493,7 +516,7 @@ QCoro::Task<> SimpleSyncService::settleUploaded(BoundStore store, QString table,
         tables.removeDeadLetters(table, ids);
         tables.markUploaded(table, done);
         try {
-            storeServerTimes(tables, table, written);
+            storeServerTimes(tables, table, done, writtenServerTimes(table, written));
         } catch (const std::exception& e) {
             return errorText(e); // the rows are up: a missing server time only costs a later re-download
         }
@@ -507,8 +530,7 @@ QCoro::Task<> SimpleSyncService::settleUploaded(BoundStore store, QString table,
 QCoro::Task<> SimpleSyncService::reconcileBeforeUpload(BoundStore store, QString table)
 {
     const synced::TableIdentity& tableIdentity = synced::identity(table);
-    // A row keyed by its device is written by that device alone: nobody else's edit can meet it.
-    if (tableIdentity.businessKeys.contains(u"device_id"_s))
+    if (synced::isKeyedByDevice(table))
         co_return;
     struct Pending {
         QSet<QString> ids;
@@ -779,22 +801,43 @@ SimpleSyncService::ApplyResult SimpleSyncService::mergePage(SyncedTableStore& ta
         failing.insert(letter.recordId);
     ApplyResult result;
     QStringList superseded;
-    const synced::ServerRowFacts facts{context.realtimeDelete, context.nowMs, cp ? cp->lastDownloadTimestamp : 0};
+    const synced::ServerRowFacts facts{context.realtimeDelete, context.nowMs, cp ? cp->lastDownloadTimestamp : 0, {}};
+    // The versions of the page's rows that this device now holds as the backend does: those written here and
+    // those that say what the local row says.
+    const bool keepsAgreed = !synced::isKeyedByDevice(table);
+    const QStringList columns = keepsAgreed ? tables.columns(table) : QStringList();
+    QHash<QString, AgreedVersion> agreed;
+    const auto agree = [&](const QString& id, const QVariantMap& server) {
+        const qint64 stamp = synced::safeParseInt(server.value(kServerUpdatedAt));
+        if (keepsAgreed && stamp > 0)
+            agreed.insert(id, {id, stamp, synced::contentDigest(server, columns)});
+    };
     const auto decide = [&](const QVariantMap& server, const std::optional<QVariantMap>& local) {
         const bool deletion = synced::isDeleted(server.value(u"is_deleted"_s));
-        if (!local)
-            return deletion ? MergeAction::Skip : MergeAction::Insert;
+        if (!local) {
+            if (deletion)
+                return MergeAction::Skip;
+            agree(synced::recordId(table, server), server);
+            return MergeAction::Insert;
+        }
         const QString id = synced::recordId(table, *local);
         const bool pending = localTime(*local) > uploadedUpTo || failing.contains(id);
-        const synced::ConflictSide side = synced::weigh(server, *local, pending, context.deviceId, facts);
+        synced::ServerRowFacts rowFacts = facts;
+        if (pending && keepsAgreed)
+            rowFacts.agreed = tables.agreedVersion(table, id);
+        const synced::ConflictSide side = synced::weigh(server, *local, pending, context.deviceId, rowFacts);
         if (side.conflict) {
             const qint64 stamp = synced::safeParseInt(server.value(kServerUpdatedAt));
             result.conflicts.append({id, stamp > 0 ? stamp : context.nowMs,
                                      id + u": "_s + (side.serverWins ? u"server wins, "_s : u"local wins, "_s)
                                          + side.reason});
         }
-        if (!side.serverWins)
+        if (!side.serverWins) {
+            if (synced::sameContent(server, *local))
+                agree(id, server);
             return MergeAction::Skip;
+        }
+        agree(id, server);
         if (!pending)
             return MergeAction::Update;
         superseded.append(id);
@@ -806,14 +849,18 @@ SimpleSyncService::ApplyResult SimpleSyncService::mergePage(SyncedTableStore& ta
         QList<QVariantMap> chunk;
         for (qsizetype i = start; i < std::min(rows.size(), start + kApplyChunk); ++i)
             chunk.append(synced::fromServerRow(rows[i]));
+        agreed.clear();
         const MergeOutcome outcome =
             tables.mergeRows(table, synced::identity(table).matchColumns, chunk, matchArgs, decide);
         result.written += outcome.written;
         for (qsizetype f = 0; f < outcome.failedPositions.size(); ++f) {
+            const QVariantMap& failed = chunk[outcome.failedPositions[f]];
             result.errors.append(outcome.errors.value(f));
-            const qint64 stamp = synced::safeParseInt(chunk[outcome.failedPositions[f]].value(kServerUpdatedAt));
+            agreed.remove(synced::recordId(table, failed));
+            const qint64 stamp = synced::safeParseInt(failed.value(kServerUpdatedAt));
             result.firstFailedStamp = std::min(result.firstFailedStamp.value_or(stamp), stamp);
         }
+        tables.saveAgreedVersions(table, agreed.values());
     }
     tables.removeDeadLetters(table, superseded); // a superseded change is not retried either
     return result;
@@ -1020,8 +1067,6 @@ QCoro::Task<> SimpleSyncService::handleBatchUploadResult(BoundStore store, QStri
     // The job holds the only copy of the rows and their times, so that they are freed on the worker with it.
     auto settle = [table, upload = std::move(upload), failed, times = std::move(times), key = userKey(),
                    now = m_clock.nowMs()](SyncedTableStore& tables) {
-        if (!times.isEmpty())
-            tables.setServerTimes(table, synced::identity(table).idColumn, times);
         QStringList cleared;
         QList<QVariantMap> uploaded;
         for (int i = 0; i < upload.rows.size(); ++i) {
@@ -1034,6 +1079,7 @@ QCoro::Task<> SimpleSyncService::handleBatchUploadResult(BoundStore store, QStri
             if (upload.deadLetterIds.contains(id))
                 cleared.append(id);
         }
+        storeServerTimes(tables, table, uploaded, times);
         tables.removeDeadLetters(table, cleared);
         tables.markUploaded(table, uploaded);
         if (!uploaded.isEmpty())

@@ -143,6 +143,11 @@ bool isSynced(const QString& table)
     return identities().contains(table);
 }
 
+bool isKeyedByDevice(const QString& table)
+{
+    return identity(table).businessKeys.contains(u"device_id"_s);
+}
+
 qint64 safeParseInt(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())

@@ -24,6 +24,8 @@ const QStringList& tableNames();
 // How a table is identified; a name outside the list is keyed, matched and upserted by "id".
 const TableIdentity& identity(const QString& table);
 bool isSynced(const QString& table);
+// A row keyed by its device is written by that device alone: nobody else's edit can meet it.
+bool isKeyedByDevice(const QString& table);
 
 // Lenient integer reading of times: null 0, integers as they are, floating point truncated, decimal text
 // parsed (0 when it does not parse), anything else 0.

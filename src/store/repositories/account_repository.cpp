@@ -34,7 +34,8 @@ void AccountRepository::clearAllData()
         for (const char* table : {"tasks", "task_sessions", "usage_events", "app_limits", "slug_aliases",
                                   "app_settings", "usage_types", "app_usage_types", "ai_summaries", "activity_blocks",
                                   "ai_reports", "goals", "goal_records", "sync_deletions", "sync_state",
-                                  "sync_checkpoints", "sync_dead_letters", "notifications", "local_account"}) {
+                                  "sync_checkpoints", "sync_dead_letters", "sync_agreed_versions", "notifications",
+                                  "local_account"}) {
             if (std::string_view(table) == "usage_events")
                 UsageDayTotals::deleteAllEvents(db);
             else
