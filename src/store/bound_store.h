@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <utility>
+
 namespace orvane {
 
 // The store as work done on behalf of one generation of the local data sees it (see DataGeneration): every job
@@ -49,5 +51,19 @@ private:
     DataGeneration::Stamp m_stamp;
     QString m_work;
 };
+
+// A read that also gives the generation it read in, taken on the worker with the read itself, in order with any
+// clear: what the read's data is later written back with is refused once that data has been cleared.
+//
+//     auto read = readInGeneration(DayEventsQuestion{day});
+//     auto [readIn, answer] = co_await worker.run(std::move(read));
+//     const BoundStore store(worker, readIn, u"data cleaner"_s);
+template<typename Job>
+auto readInGeneration(Job job)
+{
+    return [job = std::move(job)](SqliteService& store) mutable {
+        return std::pair(store.dataGeneration().stamp(), job(store));
+    };
+}
 
 } // namespace orvane

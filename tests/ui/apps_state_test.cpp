@@ -71,15 +71,15 @@ TEST_F(AppsState, AliasSaveSyncHistoryAndDelete)
     runTask(data.loadData());
     data.setEditingKey(u"code"_s);
 
-    runTask(data.saveSlug(itemOf(data, u"code"_s), u"Editor"_s));
+    runTask(data.saveSlug(data.shownData(u"test"_s), itemOf(data, u"code"_s), u"Editor"_s));
     EXPECT_FALSE(data.editingKey());
     EXPECT_EQ(itemOf(data, u"code"_s).alias, u"Editor"_s);
     EXPECT_EQ(count(u"usage_events"_s, u"app_name = 'Editor'"_s), 0); // names change only on request
 
-    runTask(data.syncHistory(itemOf(data, u"code"_s), u"Editor"_s));
+    runTask(data.syncHistory(data.shownData(u"test"_s), itemOf(data, u"code"_s), u"Editor"_s));
     EXPECT_EQ(count(u"usage_events"_s, u"app_name = 'Editor'"_s), 2); // every period
 
-    runTask(data.deleteSlug(itemOf(data, u"code"_s)));
+    runTask(data.deleteSlug(data.shownData(u"test"_s), itemOf(data, u"code"_s)));
     EXPECT_FALSE(itemOf(data, u"code"_s).alias);
     EXPECT_EQ(count(u"usage_events"_s, u"app_name = 'Editor'"_s), 2); // written names stay
 
@@ -96,11 +96,11 @@ TEST_F(AppsState, ASearchFollowsAnAliasAsItIsSavedAndRemoved)
     data.setSearch(u"weixin"_s);
     EXPECT_TRUE(data.filteredItems().isEmpty());
 
-    runTask(data.saveSlug(itemOf(data, u"code"_s), u"微信"_s));
+    runTask(data.saveSlug(data.shownData(u"test"_s), itemOf(data, u"code"_s), u"微信"_s));
     ASSERT_EQ(data.filteredItems().size(), 1);
     EXPECT_EQ(data.filteredItems().first().key, u"code"_s);
 
-    runTask(data.deleteSlug(itemOf(data, u"code"_s)));
+    runTask(data.deleteSlug(data.shownData(u"test"_s), itemOf(data, u"code"_s)));
     EXPECT_TRUE(data.filteredItems().isEmpty());
 }
 

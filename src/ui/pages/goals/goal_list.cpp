@@ -18,6 +18,11 @@ QCoro::Task<QString> GoalList::createGoal(Goal goal)
     return m_store.run(commands::CreateGoal{std::move(goal)});
 }
 
+QCoro::Task<QString> GoalList::createGoal(BoundStore store, Goal goal)
+{
+    return store.run(commands::CreateGoal{std::move(goal)});
+}
+
 QCoro::Task<> GoalList::updateGoal(Goal goal)
 {
     return m_store.run(commands::UpdateGoal{std::move(goal)});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/goal.h"
+#include "store/bound_store.h"
 #include "ui/state/async_provider.h"
 
 #include <QList>
@@ -25,6 +26,8 @@ public:
 
     // Each writes as a job and throws the store's refusal.
     QCoro::Task<QString> createGoal(Goal goal); // the new id; any id on the goal is not used
+    // A goal made of the data of one generation (a suggestion): refused once that data was cleared.
+    QCoro::Task<QString> createGoal(BoundStore store, Goal goal);
     QCoro::Task<> updateGoal(Goal goal);        // found by its id
     QCoro::Task<> deleteGoal(QString id);       // its records stay
     // The whole list in its new order: each goal takes its index as sort_order, in one transaction, so two

@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/spawn.h"
 #include "ui/kit/centred_column.h"
+#include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/chip.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/kit_texts.h"
@@ -487,6 +488,8 @@ QCoro::Task<> GoalsPage::showAiSuggestions()
         if (progress && !progress->isFinished())
             progress->finish();
     };
+    // The suggestions are made of the data of now: once it is cleared, none of them is saved.
+    const BoundStore asked(m_store, u"goal suggestion"_s);
     try {
         const QList<GoalSuggestion> suggestions = co_await m_suggestions();
         if (!self)
@@ -496,11 +499,16 @@ QCoro::Task<> GoalsPage::showAiSuggestions()
             SnackBar::show(this, {t(text::kNoSuggestions)});
             co_return;
         }
-        const QVariant chosen = co_await Overlay::show(this, new GoalSuggestionsForm(suggestions), {.maxWidth = 480});
+        auto* form = new GoalSuggestionsForm(suggestions);
+        const BoundStore store = bindToData(*form, asked);
+        const QVariant chosen = co_await Overlay::show(this, form, {.maxWidth = 480});
         if (!self || !chosen.isValid() || chosen.toInt() < 0 || chosen.toInt() >= suggestions.size())
             co_return;
         Goal suggested = goals::goalFromSuggestion(suggestions[chosen.toInt()], m_clock.now());
-        co_await m_providers.list->createGoal(std::move(suggested));
+        co_await m_providers.list->createGoal(store, std::move(suggested));
+    } catch (const PastGenerationError&) {
+        if (self)
+            tellDataCleared(this);
     } catch (const std::exception& e) {
         if (!self)
             co_return;
