@@ -40,6 +40,23 @@ public:
         return m_store->run(std::move(bound), origin, lane);
     }
 
+    // A long write in slices (see DatabaseWorker::runSliced), checked again after every pause, in which the clear
+    // may have run: the slices still to come are refused.
+    template<typename Job>
+    QCoro::Task<DatabaseWorker::SlicedResultOf<Job>> runSliced(Job job, ChangeOrigin origin = ChangeOrigin::Local) const
+    {
+        auto bound = [stamp = m_stamp, work = m_work, job = std::move(job)](SqliteService& store,
+                                                                            const SliceBreak& pause) mutable {
+            stamp.ensureCurrent(work);
+            const SliceBreak checked = [&] {
+                pause();
+                stamp.ensureCurrent(work);
+            };
+            return job(store, checked);
+        };
+        return m_store->runSliced(std::move(bound), origin);
+    }
+
     // Refuses (logs and throws PastGenerationError) once the generation has ended; `what` names the step.
     void ensureCurrent(const QString& what) const { m_stamp.ensureCurrent(m_work + QStringLiteral(": ") + what); }
     bool isCurrent() const { return m_stamp.isCurrent(); }

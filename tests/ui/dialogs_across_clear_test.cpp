@@ -1,11 +1,21 @@
 #include "settings_widgets_fixture.h"
 
 #include "store/commands/device_commands.h"
+#include "support/fake_date_time_picker.h"
 #include "ui/kit/dialog_form.h"
+#include "ui/pages/goals/goal_dialog.h"
+#include "ui/pages/goals/goal_list.h"
+#include "ui/pages/goals/goal_sheets.h"
 #include "ui/pages/settings/apps/app_management_view.h"
+#include "ui/pages/settings/data/category_edit_form.h"
+#include "ui/pages/settings/data/data_cleaner_section.h"
 #include "ui/pages/settings/limits/limit_rule_editor.h"
 #include "ui/pages/settings/limits/limits_view.h"
+#include "ui/pages/tasks/task_dialogs.h"
+#include "ui/pages/tasks/task_page_actions.h"
+#include "ui/pages/tasks/task_page_state.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -48,6 +58,53 @@ public:
     }
     template<typename T>
     T* topmost() { return overlayContent<T>(); }
+
+    // A goal of the former data, its detail sheet open.
+    GoalDetailSheet* openGoal()
+    {
+        Goal goal;
+        goal.title = u"Read"_s;
+        goal.metricType = u"manual"_s;
+        goal.targetMinutes = 30;
+        goal.createdAt = clock().now();
+        worker().wait([&goal](SqliteService& store) { goal.id = store.goals().insertGoal(goal); });
+        goals = std::make_unique<GoalList>(worker());
+        GoalDetailSheet::show(window.get(), worker(), clock(), *goals, goal, std::nullopt);
+        return topmost<GoalDetailSheet>();
+    }
+    // A task of the former data, its edit form open over the task page's state.
+    EditTaskForm* openTaskEditor()
+    {
+        Tasks task;
+        worker().wait([&task](SqliteService& store) {
+            const QString work = store.tasks().createDailyWithGeneral(u"Work"_s);
+            task = *store.tasks().getTaskById(work);
+        });
+        tasks = std::make_unique<TaskPageState>(worker(), clock(), bus());
+        taskActions.showWarning = [this](const QString& text) { SnackBar::show(window.get(), {text}); };
+        taskActions.showError = [this](const QString& prefix, const QString& error) {
+            SnackBar::error(window.get(), prefix, error);
+        };
+        taskActions.showSuccess = [this](const QString& text, int) { SnackBar::show(window.get(), {text}); };
+        auto* form = new EditTaskForm(task, *tasks, taskActions);
+        Overlay::open(window.get(), form, {});
+        settle();
+        return form;
+    }
+    // The record editor's category dialog over an event of the former data.
+    CategoryEditForm* openRecordEditor()
+    {
+        auto* editor = new DataCleanerSection(worker(), clock(), picker, window.get());
+        const QString id = value(u"SELECT id FROM usage_events LIMIT 1"_s).toString();
+        editor->showEditDialog(id, u"default"_s);
+        return topmost<CategoryEditForm>();
+    }
+
+    std::unique_ptr<GoalList> goals;
+    GoalDialog* goalEditor = nullptr; // over the sheet
+    std::unique_ptr<TaskPageState> tasks;
+    TaskPageActions taskActions;
+    test::FakeDateTimePicker picker;
 };
 
 TEST_P(DialogsAcrossClear, TheSaveIsRefusedAndTheDialogCloses)
@@ -118,7 +175,39 @@ INSTANTIATE_TEST_SUITE_P(
                   [](DialogsAcrossClear&, QWidget* dialog) {
                       QTest::mouseClick(static_cast<AppManagementView*>(dialog)->closeButton(), Qt::LeftButton);
                   },
-                  u"slug_aliases"_s, false}),
+                  u"slug_aliases"_s, false},
+        // The goal editor over the goal's detail sheet: both close, and the edited goal is not written back.
+        ClearCase{"goal_editor",
+                  [](DialogsAcrossClear& test) -> QWidget* {
+                      GoalDetailSheet* sheet = test.openGoal();
+                      if (!sheet)
+                          return nullptr;
+                      sheet->editButton()->click();
+                      test.goalEditor = test.topmost<GoalDialog>();
+                      if (!test.goalEditor)
+                          return nullptr;
+                      test.goalEditor->titleField()->setText(u"Read more"_s);
+                      return sheet;
+                  },
+                  [](DialogsAcrossClear& test, QWidget*) { test.goalEditor->saveButton()->click(); },
+                  u"goals"_s},
+        ClearCase{"task_edit_form",
+                  [](DialogsAcrossClear& test) -> QWidget* {
+                      EditTaskForm* form = test.openTaskEditor();
+                      form->titleField()->setText(u"Job"_s);
+                      return form;
+                  },
+                  [](DialogsAcrossClear&, QWidget* dialog) { static_cast<EditTaskForm*>(dialog)->saveButton()->click(); },
+                  u"tasks"_s},
+        ClearCase{"record_editor",
+                  [](DialogsAcrossClear& test) -> QWidget* {
+                      CategoryEditForm* form = test.openRecordEditor();
+                      if (form)
+                          form->categoryField()->setCurrentIndex(form->categoryField()->count() - 1);
+                      return form;
+                  },
+                  [](DialogsAcrossClear&, QWidget* dialog) { buttonIn(dialog, u"Save"_s)->click(); },
+                  u"usage_events"_s}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

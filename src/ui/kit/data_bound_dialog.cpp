@@ -52,8 +52,13 @@ BoundStore bindToData(QWidget& dialog, const BoundStore& store)
 
 void tellDataCleared(QWidget* context)
 {
-    if (context)
-        SnackBar::show(context, {t(kDataClearedNothingSaved), SnackMessage::Kind::Warning});
+    if (!context)
+        return;
+    // The dialog's binding and its refused save both tell of the same clear: once is enough.
+    const QString text = t(kDataClearedNothingSaved);
+    const SnackMessage* shown = SnackBar::of(context).current();
+    if (!shown || shown->text != text)
+        SnackBar::show(context, {text, SnackMessage::Kind::Warning});
 }
 
 } // namespace orvane

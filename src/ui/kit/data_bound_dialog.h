@@ -23,7 +23,7 @@ namespace orvane {
 BoundStore bindToData(QWidget& dialog, const BoundStore& store);
 
 // A refused save (PastGenerationError) says so rather than showing a failure: "The local data was cleared; nothing
-// was saved", as a message over the context's window.
+// was saved", as a message over the context's window (not again while that message shows).
 void tellDataCleared(QWidget* context);
 
 } // namespace orvane

@@ -27,10 +27,11 @@ void AppManagementData::setEditingKey(std::optional<QString> key)
     m_editingKey = std::move(key); // the view swaps the one alias cell itself
 }
 
-QCoro::Task<> AppManagementData::changeCategory(AppManagementItem item, QString typeId, bool updateHistory)
+QCoro::Task<> AppManagementData::changeCategory(BoundStore store, AppManagementItem item, QString typeId,
+                                                bool updateHistory)
 {
     QPointer self(this);
-    co_await m_rules.setAssignment(item.slug, typeId, updateHistory);
+    co_await m_rules.setAssignment(std::move(store), item.slug, typeId, updateHistory);
     if (self)
         showItem(item.slug, [typeId](AppManagementItem& shown) { shown.type = typeId; });
 }

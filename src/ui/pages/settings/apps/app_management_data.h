@@ -18,10 +18,10 @@ public:
     const std::optional<QString>& editingKey() const { return m_editingKey; }
     void setEditingKey(std::optional<QString> key);
 
+    // The writes go through the store of the data the item was shown with (shownData(), or the one a dialog was
+    // bound to): a write of data cleared meanwhile is refused.
     // Assigns the type to the item (and with updateHistory to its recorded events).
-    QCoro::Task<> changeCategory(AppManagementItem item, QString typeId, bool updateHistory);
-    // The alias writes go through the store of the data the item was shown with (shownData(), or the one a
-    // dialog was bound to): an alias of data cleared meanwhile is refused.
+    QCoro::Task<> changeCategory(BoundStore store, AppManagementItem item, QString typeId, bool updateHistory);
     // Stores the alias of the item and ends the in-place editing.
     QCoro::Task<> saveSlug(BoundStore store, AppManagementItem item, QString alias);
     // Stores the alias on the way out of a closing screen: the write outlives this object.

@@ -134,10 +134,11 @@ private:
     QLineEdit* m_field;
 };
 
-QCoro::Task<> assignVia(QPointer<AppManagementData> data, AppManagementItem item, QString typeId, bool history)
+QCoro::Task<> assignVia(QPointer<AppManagementData> data, BoundStore store, AppManagementItem item, QString typeId,
+                        bool history)
 {
     if (data)
-        co_await data->changeCategory(std::move(item), std::move(typeId), history);
+        co_await data->changeCategory(std::move(store), std::move(item), std::move(typeId), history);
 }
 
 } // namespace
@@ -451,9 +452,10 @@ QCoro::Task<> AppManagementView::changeCategory(AppManagementItem item, QString 
 {
     QPointer self(this);
     QPointer<AppManagementData> data(&m_data);
+    const BoundStore shown = m_data.shownData(u"apps.category"_s);
     auto* form = new ChangeCategoryForm(
-        [data, item, typeId](bool history) { return assignVia(data, item, typeId, history); });
-    bindToData(*form, m_data.shownData(u"apps.category"_s));
+        [data, shown, item, typeId](bool history) { return assignVia(data, shown, item, typeId, history); });
+    bindToData(*form, shown);
     const QVariant answer = co_await Overlay::show(this, form);
     if (!self || !answer.isValid())
         co_return;
