@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <utility>
+
 namespace orvane {
 
 // The store as work done on behalf of one generation of the local data sees it (see DataGeneration): every job
@@ -34,6 +36,23 @@ public:
         return m_store->run(std::move(job), JobStamp{m_stamp, m_work}, origin, lane);
     }
 
+    // A long write in slices (see DatabaseWorker::runSliced), checked again after every pause, in which the clear
+    // may have run: the slices still to come are refused.
+    template<typename Job>
+    QCoro::Task<DatabaseWorker::SlicedResultOf<Job>> runSliced(Job job, ChangeOrigin origin = ChangeOrigin::Local) const
+    {
+        auto bound = [stamp = m_stamp, work = m_work, job = std::move(job)](SqliteService& store,
+                                                                            const SliceBreak& pause) mutable {
+            stamp.ensureCurrent(work);
+            const SliceBreak checked = [&] {
+                pause();
+                stamp.ensureCurrent(work);
+            };
+            return job(store, checked);
+        };
+        return m_store->runSliced(std::move(bound), origin);
+    }
+
     // Refuses (logs and throws PastGenerationError) once the generation has ended; `what` names the step.
     void ensureCurrent(const QString& what) const { m_stamp.ensureCurrent(m_work + QStringLiteral(": ") + what); }
     bool isCurrent() const { return m_stamp.isCurrent(); }
@@ -45,5 +64,19 @@ private:
     DataGeneration::Stamp m_stamp;
     QString m_work;
 };
+
+// A read that also gives the generation it read in, taken on the worker with the read itself, in order with any
+// clear: what the read's data is later written back with is refused once that data has been cleared.
+//
+//     auto read = readInGeneration(DayEventsQuestion{day});
+//     auto [readIn, answer] = co_await worker.run(std::move(read));
+//     const BoundStore store(worker, readIn, u"data cleaner"_s);
+template<typename Job>
+auto readInGeneration(Job job)
+{
+    return [job = std::move(job)](SqliteService& store) mutable {
+        return std::pair(store.dataGeneration().stamp(), job(store));
+    };
+}
 
 } // namespace orvane

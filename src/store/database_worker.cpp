@@ -24,6 +24,7 @@ DatabaseWorker::DatabaseWorker(const Clock& clock, ChangeBus& bus, StoreOptions 
     : QObject(parent), m_bus(bus), m_store(clock, std::move(options)), m_dataGeneration(m_store.dataGeneration()),
       m_databasePath(m_store.databasePath())
 {
+    m_generationSeen = m_dataGeneration.stamp().number();
     m_thread = std::thread([this] { runJobs(); });
 }
 
@@ -198,6 +199,7 @@ bool DatabaseWorker::runJob(Job& job)
 {
     job.work(m_store);
     followDamage(); // before the caller resumes, so that it finds the store as the job left it
+    followGeneration();
     const QSet<QString> changed = m_store.takeChangedTables();
     if (job.done)
         job.done(changed);
@@ -218,6 +220,18 @@ void DatabaseWorker::followDamage()
         publish();
     else
         QMetaObject::invokeMethod(this, publish, Qt::QueuedConnection);
+}
+
+void DatabaseWorker::followGeneration()
+{
+    const quint64 generation = m_dataGeneration.stamp().number();
+    if (generation == m_generationSeen)
+        return;
+    m_generationSeen = generation;
+    if (m_stopped)
+        emit dataGenerationEnded();
+    else
+        QMetaObject::invokeMethod(this, [this] { emit dataGenerationEnded(); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> DatabaseWorker::checkFile()

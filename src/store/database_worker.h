@@ -249,6 +249,9 @@ public:
 
 signals:
     void damagedChanged(bool damaged);
+    // A job ended the data's generation (the data was cleared); on this object's thread, before the job's caller
+    // resumes.
+    void dataGenerationEnded();
 
 private:
     friend class StoreInternals; // tests, benchmarks and the screenshot tool reach the store while no job runs
@@ -315,6 +318,7 @@ private:
     void runJobs();
     bool runJob(Job& job); // true when it wrote
     void followDamage();
+    void followGeneration();
     void checkpoint();
     void checkpointWith(void (SqliteService::*step)()); // logs a failure
     void giveBackFreedHeap();
@@ -336,6 +340,7 @@ private:
     bool m_stopped = false; // the thread has ended: late jobs run on the caller's thread
     bool m_wroteSinceCheckpoint = false; // the worker thread's own
     bool m_damageSeen = false;           // the worker thread's own
+    quint64 m_generationSeen = 0;        // the worker thread's own
     static constexpr std::chrono::milliseconds kWorkWorthTrimming{100};
     static constexpr std::chrono::seconds kQuietBeforeTrim{1};
     std::chrono::steady_clock::duration m_workSinceTrim{}; // the worker thread's own

@@ -53,11 +53,11 @@ TEST_F(AppsState, ChangingTheCategoryRetypesHistoryOnlyWhenAsked)
     AppManagementData data(AppManagementContext::from(context()));
     runTask(data.loadData());
 
-    runTask(data.changeCategory(itemOf(data, u"slack"_s), u"work"_s, false));
+    runTask(data.changeCategory(data.shownData(u"test"_s), itemOf(data, u"slack"_s), u"work"_s, false));
     EXPECT_EQ(typesOf(u"slack"_s), QStringList{u"default"_s}); // past records keep their type
     EXPECT_EQ(itemOf(data, u"slack"_s).type, u"work"_s);         // the assignment names the item
 
-    runTask(data.changeCategory(itemOf(data, u"code"_s), u"study"_s, true));
+    runTask(data.changeCategory(data.shownData(u"test"_s), itemOf(data, u"code"_s), u"study"_s, true));
     EXPECT_EQ(typesOf(u"code"_s), (QStringList{u"study"_s, u"study"_s})); // every device
     EXPECT_EQ(count(u"usage_events"_s, u"key = 'code' AND is_synced = 0"_s), 2);
     EXPECT_EQ(store().usageTypes().getAppCategoryMappings().value(u"app:code"_s), u"study"_s);
@@ -71,15 +71,15 @@ TEST_F(AppsState, AliasSaveSyncHistoryAndDelete)
     runTask(data.loadData());
     data.setEditingKey(u"code"_s);
 
-    runTask(data.saveSlug(itemOf(data, u"code"_s), u"Editor"_s));
+    runTask(data.saveSlug(data.shownData(u"test"_s), itemOf(data, u"code"_s), u"Editor"_s));
     EXPECT_FALSE(data.editingKey());
     EXPECT_EQ(itemOf(data, u"code"_s).alias, u"Editor"_s);
     EXPECT_EQ(count(u"usage_events"_s, u"app_name = 'Editor'"_s), 0); // names change only on request
 
-    runTask(data.syncHistory(itemOf(data, u"code"_s), u"Editor"_s));
+    runTask(data.syncHistory(data.shownData(u"test"_s), itemOf(data, u"code"_s), u"Editor"_s));
     EXPECT_EQ(count(u"usage_events"_s, u"app_name = 'Editor'"_s), 2); // every period
 
-    runTask(data.deleteSlug(itemOf(data, u"code"_s)));
+    runTask(data.deleteSlug(data.shownData(u"test"_s), itemOf(data, u"code"_s)));
     EXPECT_FALSE(itemOf(data, u"code"_s).alias);
     EXPECT_EQ(count(u"usage_events"_s, u"app_name = 'Editor'"_s), 2); // written names stay
 
@@ -96,11 +96,11 @@ TEST_F(AppsState, ASearchFollowsAnAliasAsItIsSavedAndRemoved)
     data.setSearch(u"weixin"_s);
     EXPECT_TRUE(data.filteredItems().isEmpty());
 
-    runTask(data.saveSlug(itemOf(data, u"code"_s), u"微信"_s));
+    runTask(data.saveSlug(data.shownData(u"test"_s), itemOf(data, u"code"_s), u"微信"_s));
     ASSERT_EQ(data.filteredItems().size(), 1);
     EXPECT_EQ(data.filteredItems().first().key, u"code"_s);
 
-    runTask(data.deleteSlug(itemOf(data, u"code"_s)));
+    runTask(data.deleteSlug(data.shownData(u"test"_s), itemOf(data, u"code"_s)));
     EXPECT_TRUE(data.filteredItems().isEmpty());
 }
 
@@ -128,10 +128,10 @@ TEST_F(AppsState, TrackingRulesListAndAssignments)
     EXPECT_EQ(rules.state().value()->usageTypes.first().id, u"default"_s); // synthetic first
 
     use(u"C:\\Tools:x"_s, 60);
-    runTask(rules.setAssignment(u"app:C:\\Tools:x"_s, u"work"_s, true));
+    runTask(rules.setAssignment(BoundStore(worker(), u"test"_s), u"app:C:\\Tools:x"_s, u"work"_s, true));
     EXPECT_EQ(store().usageTypes().getAppCategoryMappings().value(u"app:C:\\Tools:x"_s), u"work"_s); // the whole key
     EXPECT_EQ(typesOf(u"C:\\Tools:x"_s), QStringList{u"work"_s});
-    runTask(rules.setAssignment(u"site:github.com"_s, u"study"_s, false));
+    runTask(rules.setAssignment(BoundStore(worker(), u"test"_s), u"site:github.com"_s, u"study"_s, false));
     EXPECT_EQ(store().usageTypes().getAppCategoryMappings().value(u"site:github.com"_s), u"study"_s);
 
     // A stored "default" replaces the synthetic one.
@@ -176,8 +176,8 @@ TEST_F(AppsState, ChangesMadeElsewhereShowAndAWriteHereReloadsOnce)
     EXPECT_EQ(catalogueLoads, 1);
 
     catalogueLoads = 0;
-    runTask(rules.addUsageType(u"Reading"_s, u"#112233"_s));
-    runTask(data.changeCategory(itemOf(data, u"code"_s), u"reading"_s, false));
+    runTask(rules.addUsageType(BoundStore(worker(), u"test"_s), u"Reading"_s, u"#112233"_s));
+    runTask(data.changeCategory(data.shownData(u"test"_s), itemOf(data, u"code"_s), u"reading"_s, false));
     deliverChanges();
     EXPECT_EQ(itemOf(data, u"code"_s).type, u"reading"_s);
     EXPECT_EQ(data.getTypeName(u"reading"_s), u"Reading"_s);

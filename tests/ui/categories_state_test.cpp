@@ -44,22 +44,22 @@ protected:
 TEST_F(CategoriesState, AddingTrimsRefusesBlankAndExistingNamesAndRevivesDeletedOnes)
 {
     TrackingRulesState& rules = TrackingRulesState::of(context());
-    runTask(rules.addUsageType(u"  Deep Work "_s, u"#7C3AED"_s, u"Focus"_s));
+    runTask(rules.addUsageType(BoundStore(worker(), u"test"_s), u"  Deep Work "_s, u"#7C3AED"_s, u"Focus"_s));
     ASSERT_TRUE(stored(u"deep_work"_s));
     EXPECT_EQ(stored(u"deep_work"_s)->label, u"Deep Work"_s);
     EXPECT_EQ(stored(u"deep_work"_s)->description, u"Focus"_s);
 
-    EXPECT_THROW(runTask(rules.addUsageType(u"   "_s, u"#7C3AED"_s)), std::invalid_argument);
+    EXPECT_THROW(runTask(rules.addUsageType(BoundStore(worker(), u"test"_s), u"   "_s, u"#7C3AED"_s)), std::invalid_argument);
     try {
-        runTask(rules.addUsageType(u"deep work"_s, u"#EF4444"_s));
+        runTask(rules.addUsageType(BoundStore(worker(), u"test"_s), u"deep work"_s, u"#EF4444"_s));
         ADD_FAILURE() << "a second deep_work was accepted";
     } catch (const std::exception& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(u"already exists"_s));
     }
     EXPECT_EQ(stored(u"deep_work"_s)->description, u"Focus"_s); // untouched
 
-    runTask(rules.deleteUsageType(u"deep_work"_s, std::nullopt));
-    runTask(rules.addUsageType(u"Deep Work"_s, u"#EF4444"_s));
+    runTask(rules.deleteUsageType(BoundStore(worker(), u"test"_s), u"deep_work"_s, std::nullopt));
+    runTask(rules.addUsageType(BoundStore(worker(), u"test"_s), u"Deep Work"_s, u"#EF4444"_s));
     EXPECT_EQ(stored(u"deep_work"_s)->color, u"#EF4444"_s);
 }
 
@@ -67,7 +67,7 @@ TEST_F(CategoriesState, RecolouringKeepsEverythingElse)
 {
     const UsageType original = described(u"focus_time"_s, u"Work"_s, u"Editors and terminals"_s); // id not from label
     const qsizetype before = store().usageTypes().getAll().size();
-    runTask(TrackingRulesState::of(context()).updateUsageType(u"focus_time"_s, u"#10B981"_s));
+    runTask(TrackingRulesState::of(context()).updateUsageType(BoundStore(worker(), u"test"_s), u"focus_time"_s, u"#10B981"_s));
     const UsageType after = *stored(u"focus_time"_s);
     EXPECT_EQ(after.color, u"#10B981"_s);
     EXPECT_EQ(after.description, original.description);
@@ -77,11 +77,11 @@ TEST_F(CategoriesState, RecolouringKeepsEverythingElse)
     EXPECT_EQ(store().usageTypes().getAll().size(), before); // no duplicate under "work"
 
     // The manager edits the description as well.
-    runTask(TrackingRulesState::of(context()).updateUsageType(u"focus_time"_s, u"#10B981"_s, u""_s));
+    runTask(TrackingRulesState::of(context()).updateUsageType(BoundStore(worker(), u"test"_s), u"focus_time"_s, u"#10B981"_s, u""_s));
     EXPECT_EQ(stored(u"focus_time"_s)->description.value_or(u"x"_s), u""_s);
 
     // The synthetic "default" becomes a stored category.
-    runTask(TrackingRulesState::of(context()).updateUsageType(u"default"_s, u"#64748B"_s));
+    runTask(TrackingRulesState::of(context()).updateUsageType(BoundStore(worker(), u"test"_s), u"default"_s, u"#64748B"_s));
     ASSERT_TRUE(stored(u"default"_s));
     EXPECT_EQ(stored(u"default"_s)->color, u"#64748B"_s);
 }
@@ -108,7 +108,7 @@ TEST_F(CategoriesState, DeletingMovesRecordsToTheTargetOrToDefault)
     const auto measured = [&](const QString& id) { return store().goals().getGoalById(id)->metricKey.value_or(QString()); };
     TrackingRulesState& rules = TrackingRulesState::of(context());
 
-    runTask(rules.deleteUsageType(u"games"_s, u"fun"_s));
+    runTask(rules.deleteUsageType(BoundStore(worker(), u"test"_s), u"games"_s, u"fun"_s));
     EXPECT_FALSE(stored(u"games"_s));
     EXPECT_EQ(count(u"usage_events"_s, u"type = 'fun'"_s), 2);
     EXPECT_FALSE(store().usageTypes().getAppCategoryMappings().contains(u"app:steam"_s)); // assignments go, not moved
@@ -116,7 +116,7 @@ TEST_F(CategoriesState, DeletingMovesRecordsToTheTargetOrToDefault)
     EXPECT_EQ(measured(both), u"fun"_s);
     EXPECT_EQ(measured(app), u"games"_s);
 
-    runTask(rules.deleteUsageType(u"fun"_s, u""_s)); // an empty target is none
+    runTask(rules.deleteUsageType(BoundStore(worker(), u"test"_s), u"fun"_s, u""_s)); // an empty target is none
     EXPECT_EQ(count(u"usage_events"_s, u"type = 'default'"_s), 2);
     EXPECT_EQ(measured(gaming), u"default"_s);
     EXPECT_EQ(measured(both), u"default"_s);
@@ -149,14 +149,14 @@ TEST_F(CategoriesState, ColoursAndRulesFollowALocalWriteThroughTheBus)
     ASSERT_TRUE(colours.state().hasValue());
     EXPECT_FALSE(colours.state().value()->contains(u"default"_s)); // ids without a category have no entry
 
-    runTask(rules.addUsageType(u"Reading"_s, u"#802563EB"_s));
+    runTask(rules.addUsageType(BoundStore(worker(), u"test"_s), u"Reading"_s, u"#802563EB"_s));
     deliverChanges();
     ASSERT_TRUE(colours.state().value()->contains(u"reading"_s));
     EXPECT_EQ(colours.state().value()->value(u"reading"_s), QColor::fromRgba(0x802563EBu));
     const auto& types = rules.state().value()->usageTypes;
     EXPECT_TRUE(std::any_of(types.cbegin(), types.cend(), [](const UsageType& t) { return t.id == u"reading"; }));
 
-    runTask(rules.deleteUsageType(u"reading"_s, std::nullopt));
+    runTask(rules.deleteUsageType(BoundStore(worker(), u"test"_s), u"reading"_s, std::nullopt));
     deliverChanges();
     EXPECT_FALSE(colours.state().value()->contains(u"reading"_s));
 }

@@ -46,7 +46,7 @@ TEST_F(GoalProvidersTest, EveryWriteOfTheListReloadsListAndProgress)
     goal.id = u"ignored"_s;
     goal.targetMinutes = 30;
     goal.createdAt = clock().now();
-    const QString id = test::runTask(providers.list->createGoal(goal));
+    const QString id = test::runTask(providers.list->createGoal(BoundStore(worker(), u"test"_s), goal));
     settle();
     EXPECT_NE(id, u"ignored"_s);
     EXPECT_EQ(listedTitles(), QStringList{u"Read"_s});
@@ -59,12 +59,12 @@ TEST_F(GoalProvidersTest, EveryWriteOfTheListReloadsListAndProgress)
     EXPECT_TRUE(providers.progress->state().value()->value(id).achieved);
     Goal edited = *store().goals().getGoalById(id);
     edited.targetMinutes = 120;
-    test::runTask(providers.list->updateGoal(edited));
+    test::runTask(providers.list->updateGoal(BoundStore(worker(), u"test"_s), edited));
     settle();
     EXPECT_FALSE(providers.progress->state().value()->value(id).achieved);
     EXPECT_EQ(providers.progress->state().value()->value(id).targetMinutes, 120);
 
-    test::runTask(providers.list->deleteGoal(id));
+    test::runTask(providers.list->deleteGoal(BoundStore(worker(), u"test"_s), id));
     settle();
     EXPECT_TRUE(providers.list->state().value()->isEmpty());
     EXPECT_FALSE(providers.progress->state().value()->contains(id));
@@ -183,7 +183,7 @@ TEST_F(GoalProvidersTest, AWriteReloadsListAndProgressOnceThroughTheBus)
 
     Goal edited = *store().goals().getGoalById(id);
     edited.title = u"Write"_s;
-    test::runTask(providers.list->updateGoal(edited));
+    test::runTask(providers.list->updateGoal(BoundStore(worker(), u"test"_s), edited));
     settle();
     EXPECT_EQ(listedTitles(), QStringList{u"Write"_s});
     EXPECT_EQ(listLoads, 1);

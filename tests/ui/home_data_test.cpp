@@ -262,7 +262,7 @@ TEST_F(HomeDataTest, TaskActionsShowTheStatusAtOnceAndTheBusBringsTheRest)
     deliverChanges();
     EXPECT_EQ(state->heldData()->summary.focusSeconds, 90);
 
-    test::runTask(state->completeTask(id));
+    test::runTask(state->completeTask(BoundStore(worker(), u"test"_s), id));
     EXPECT_EQ(store().tasks().getTaskById(id)->status, u"completed"_s);
     deliverChanges();
     EXPECT_TRUE(state->heldData()->todoTasks.isEmpty());
@@ -328,7 +328,7 @@ TEST_F(HomeDataTest, ARefusedActionShowsTheStoredStatusAgainAndReachesTheCaller)
             shown.append(data->todoTasks[0]->status);
     });
 
-    EXPECT_THROW(test::runTask(state->completeTask(id)), std::runtime_error);
+    EXPECT_THROW(test::runTask(state->completeTask(BoundStore(worker(), u"test"_s), id)), std::runtime_error);
     deliverChanges();
     ASSERT_GE(shown.size(), 2);
     EXPECT_EQ(shown[0], u"completed"_s);

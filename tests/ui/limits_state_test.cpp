@@ -204,7 +204,7 @@ TEST_F(LimitsState, EditingARuleKeepsItsIdentityAndHours)
     input.autoClose = true;
     const LimitRuleResult result = buildLimitRule(input, clock().now());
     ASSERT_TRUE(result.rule);
-    runTask(AppLimitsSettings::of(context()).saveRule(*result.rule));
+    runTask(AppLimitsSettings::of(context()).saveRule(BoundStore(worker(), u"test"_s), *result.rule));
 
     const AppLimitRule saved = *store().limits().getByKey(u"category:games"_s);
     EXPECT_EQ(saved.id, id);
@@ -225,9 +225,9 @@ TEST_F(LimitsState, EveryWriteStoresAndRefreshesTheEnforcer)
     AppLimitRule rule;
     rule.appKey = u"code"_s;
     rule.dailyLimitMinutes = 30;
-    runTask(rules.saveRule(rule));
+    runTask(rules.saveRule(BoundStore(worker(), u"test"_s), rule));
     rule.dailyLimitMinutes = 45;
-    runTask(rules.saveRule(rule)); // replaces the rule of the key
+    runTask(rules.saveRule(BoundStore(worker(), u"test"_s), rule)); // replaces the rule of the key
     EXPECT_EQ(enforcer.refreshes, 2);
     ASSERT_EQ(store().limits().getAll().size(), 1);
     EXPECT_EQ(store().limits().getAll().first().dailyLimitMinutes, 45);
@@ -241,8 +241,8 @@ TEST_F(LimitsState, EveryWriteStoresAndRefreshesTheEnforcer)
     runTask(rules.toggleRule(u"nothing"_s, true)); // no rule: nothing, not even a refresh
     EXPECT_EQ(enforcer.refreshes, 3);
 
-    runTask(rules.deleteRule(u"nothing"_s)); // completes and still refreshes
-    runTask(rules.deleteRule(u"code"_s));
+    runTask(rules.deleteRule(BoundStore(worker(), u"test"_s), u"nothing"_s)); // completes and still refreshes
+    runTask(rules.deleteRule(BoundStore(worker(), u"test"_s), u"code"_s));
     EXPECT_EQ(enforcer.refreshes, 5);
     EXPECT_TRUE(store().limits().getAll().isEmpty());
 }
@@ -253,7 +253,7 @@ TEST_F(LimitsState, AFailingEnforcerLeavesTheRuleStored)
     AppLimitRule rule;
     rule.appKey = u"code"_s;
     rule.dailyLimitMinutes = 30;
-    EXPECT_NO_THROW(runTask(AppLimitsSettings::of(context()).saveRule(rule)));
+    EXPECT_NO_THROW(runTask(AppLimitsSettings::of(context()).saveRule(BoundStore(worker(), u"test"_s), rule)));
     EXPECT_EQ(enforcer.refreshes, 1);
     EXPECT_TRUE(store().limits().getByKey(u"code"_s));
 }
@@ -353,7 +353,7 @@ TEST_F(LimitsState, RuleWritesReloadKeepingTheScrollAndOfferUncoveredCategories)
     rule.categoryId = u"default"_s;
     rule.isEnabled = false;
     rule.dailyLimitMinutes = 60;
-    runTask(data.saveRule(rule));
+    runTask(data.saveRule(data.shownData(u"test"_s), rule));
     deliverChanges();
     EXPECT_EQ(preserved, QList<bool>{true});
     ASSERT_TRUE(data.getCategoryRule(u"default"_s));
@@ -361,7 +361,7 @@ TEST_F(LimitsState, RuleWritesReloadKeepingTheScrollAndOfferUncoveredCategories)
     runTask(data.toggleAppRule(rule.appKey, true));
     deliverChanges();
     EXPECT_TRUE(data.getCategoryRule(u"default"_s)->isEnabled);
-    runTask(data.deleteRule(rule.appKey));
+    runTask(data.deleteRule(data.shownData(u"test"_s), rule.appKey));
     deliverChanges();
     EXPECT_FALSE(data.getCategoryRule(u"default"_s));
     EXPECT_EQ(enforcer.refreshes, 3);

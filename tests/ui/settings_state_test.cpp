@@ -176,7 +176,7 @@ TEST_F(SyncIdleStateTest, IdleChangesReachTheRunningAggregator)
 
     // An exempt application in front is never idle: the idle segment ends at the next tick.
     run(5);
-    test::runTask(state.setExemptApps({u"editor"_s}));
+    test::runTask(state.setExemptApps(BoundStore(worker(), u"test"_s), {u"editor"_s}));
     run(1);
     ASSERT_EQ(events.size(), 2);
     EXPECT_EQ(events[1].category, u"idle"_s);
@@ -202,7 +202,7 @@ TEST_F(SyncIdleStateTest, ExemptListRoundTripWithPresetsAndCustomKeywords)
     selection.setSelected(u"VLC"_s, false);
     EXPECT_EQ(selection.addKeyword(u"  Netflix Party  "_s), ExemptSelection::AddResult::Added);
     EXPECT_EQ(selection.addKeyword(u"movies, music"_s), ExemptSelection::AddResult::HasComma);
-    test::runTask(state.setExemptApps(selection.selected()));
+    test::runTask(state.setExemptApps(BoundStore(worker(), u"test"_s), selection.selected()));
 
     SyncIdleState reread(worker(), nullptr, nullptr);
     settleStoreJobs();

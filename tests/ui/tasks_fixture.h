@@ -74,6 +74,8 @@ public:
     }
 
     Tasks task(const QString& id) { return *store().tasks().getTaskById(id); }
+    // The store as a dialog bound to the data of now writes through it.
+    BoundStore anyStore() { return BoundStore(worker(), QStringLiteral("test")); }
 
     TaskPageState& state()
     {

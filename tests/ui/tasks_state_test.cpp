@@ -123,7 +123,7 @@ TEST_F(TaskFilterTable, TheLoadCarriesEachTitlesSearchKeyAndARenameRemakesIt)
     EXPECT_EQ(listed(u"Call bank"_s)->searchKey.text, u"call bank"_s);
 
     const QString id = *listed(u"写周报"_s)->task.id;
-    test::runTask(state().taskList().saveTaskDetails(id, u"跑步"_s, std::nullopt, false));
+    test::runTask(state().taskList().saveTaskDetails(anyStore(), id, u"跑步"_s, std::nullopt, false));
     deliverChanges();
     state().filter().setSearch(u"paobu"_s);
     EXPECT_EQ(listedTitles(), QStringList{u"跑步"_s});
@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
         OperationCase{"edit_keeps_a_start_made_after_loading",
                       [](TaskOperations& f) {
                           f.store().tasks().startTask(f.draft); // e.g. from the home page, after the list loaded
-                          test::runTask(f.state().taskList().saveTaskDetails(f.draft, u"Draft two"_s, std::nullopt, true));
+                          test::runTask(f.state().taskList().saveTaskDetails(f.anyStore(), f.draft, u"Draft two"_s, std::nullopt, true));
                       },
                       nullptr,
                       [](TaskOperations& f) {
@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "Category not found",
                       [](TaskOperations& f) { EXPECT_EQ(f.task(f.draft).parentId, f.work); }},
         OperationCase{"moving_out_moves_every_task_archived_included",
-                      [](TaskOperations& f) { test::runTask(f.state().deleteCategory(f.work, false, f.life)); },
+                      [](TaskOperations& f) { test::runTask(f.state().deleteCategory(f.anyStore(), f.work, false, f.life)); },
                       nullptr,
                       [](TaskOperations& f) {
                           EXPECT_FALSE(f.alive(f.work));
@@ -342,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_EQ(f.state().categories().state().value()->size(), 1);
                       }},
         OperationCase{"a_locked_task_refuses_the_delete_before_anything_goes",
-                      [](TaskOperations& f) { test::runTask(f.state().deleteCategory(f.work, true, std::nullopt)); },
+                      [](TaskOperations& f) { test::runTask(f.state().deleteCategory(f.anyStore(), f.work, true, std::nullopt)); },
                       "Cannot delete locked task. Please unlock it first.",
                       [](TaskOperations& f) {
                           for (const QString& id : {f.work, f.draft, f.locked, f.archived})
@@ -353,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
                       [](TaskOperations& f) {
                           f.store().tasks().updateTaskDetails(f.locked, u"Contract"_s, std::nullopt, false);
                           f.store().tasks().updateTaskStatus(f.locked, u"completed"_s);
-                          test::runTask(f.state().deleteCategory(f.work, true, std::nullopt));
+                          test::runTask(f.state().deleteCategory(f.anyStore(), f.work, true, std::nullopt));
                       },
                       nullptr,
                       [](TaskOperations& f) {
@@ -362,20 +362,20 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_TRUE(f.alive(f.life));
                       }},
         OperationCase{"moving_without_a_target_changes_nothing",
-                      [](TaskOperations& f) { test::runTask(f.state().deleteCategory(f.work, false, std::nullopt)); },
+                      [](TaskOperations& f) { test::runTask(f.state().deleteCategory(f.anyStore(), f.work, false, std::nullopt)); },
                       "Target category is required when migrating tasks",
                       [](TaskOperations& f) {
                           EXPECT_TRUE(f.alive(f.work));
                           EXPECT_EQ(f.task(f.draft).parentId, f.work);
                       }},
         OperationCase{"moving_into_the_category_itself_is_refused",
-                      [](TaskOperations& f) { test::runTask(f.state().deleteCategory(f.work, false, f.work)); },
+                      [](TaskOperations& f) { test::runTask(f.state().deleteCategory(f.anyStore(), f.work, false, f.work)); },
                       "Category not found",
                       [](TaskOperations& f) { EXPECT_TRUE(f.alive(f.draft)); }},
         OperationCase{"deleting_the_selected_category_returns_to_overall",
                       [](TaskOperations& f) {
                           f.state().filter().selectCategory(f.life);
-                          test::runTask(f.state().deleteCategory(f.life, true, std::nullopt));
+                          test::runTask(f.state().deleteCategory(f.anyStore(), f.life, true, std::nullopt));
                       },
                       nullptr,
                       [](TaskOperations& f) {
@@ -384,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_TRUE(f.listedTitles().contains(u"Draft"_s));
                       }},
         OperationCase{"renaming_renames_the_general_task",
-                      [](TaskOperations& f) { test::runTask(f.state().renameCategory(f.work, u"Job"_s)); },
+                      [](TaskOperations& f) { test::runTask(f.state().renameCategory(f.anyStore(), f.work, u"Job"_s)); },
                       nullptr,
                       [](TaskOperations& f) {
                           EXPECT_EQ(f.task(f.work).title, u"Job"_s);
@@ -393,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_TRUE(f.listedTitles().contains(u"General Job"_s));
                       }},
         OperationCase{"renaming_a_category_without_general_task_succeeds",
-                      [](TaskOperations& f) { test::runTask(f.state().renameCategory(f.life, u"Home"_s)); },
+                      [](TaskOperations& f) { test::runTask(f.state().renameCategory(f.anyStore(), f.life, u"Home"_s)); },
                       nullptr,
                       [](TaskOperations& f) {
                           EXPECT_EQ(f.task(f.life).title, u"Home"_s);
@@ -404,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(
         OperationCase{"renaming_a_deleted_category_is_refused",
                       [](TaskOperations& f) {
                           f.store().tasks().deleteTask(f.life);
-                          test::runTask(f.state().renameCategory(f.life, u"Home"_s));
+                          test::runTask(f.state().renameCategory(f.anyStore(), f.life, u"Home"_s));
                       },
                       "Category not found", [](TaskOperations&) {}},
         OperationCase{"completing_a_locked_task_is_refused",
@@ -456,9 +456,9 @@ TEST_F(TaskOperations, ASelectedCategoryDeletedBySyncReturnsTheFilterToOverall)
 TEST_F(TaskOperations, CreatingACategoryReusesALiveOneAndGivesItOneGeneralTask)
 {
     clock().advanceSeconds(60);
-    test::runTask(state().createCategory(u"Fitness"_s));
-    test::runTask(state().createCategory(u"Fitness"_s));
-    test::runTask(state().createCategory(u"Life"_s)); // exists without a General task
+    test::runTask(state().createCategory(anyStore(), u"Fitness"_s));
+    test::runTask(state().createCategory(anyStore(), u"Fitness"_s));
+    test::runTask(state().createCategory(anyStore(), u"Life"_s)); // exists without a General task
     deliverChanges();
     const QList<Tasks> categories = *state().categories().state().value();
     QStringList titles;
@@ -526,14 +526,14 @@ TEST_F(TaskOperations, KanbanColumnsOutliveTheBoardAndRefillDeletedCategories)
     columns.invalidate();
     EXPECT_EQ(columns.state().value()->columns, (QStringList{life, study, work}));
 
-    test::runTask(state().deleteCategory(study, true, std::nullopt)); // gone: its column goes, no category is left to take it
+    test::runTask(state().deleteCategory(anyStore(), study, true, std::nullopt)); // gone: its column goes, no category is left to take it
     deliverChanges();
     EXPECT_EQ(columns.state().value()->columns, (QStringList{life, work}));
     EXPECT_FALSE(columns.acceptsDrop(study));
     EXPECT_TRUE(columns.acceptsDrop(work));
 
     const QString reading = addCategory(u"Reading"_s);
-    test::runTask(state().deleteCategory(life, true, std::nullopt)); // a category no column shows takes its place
+    test::runTask(state().deleteCategory(anyStore(), life, true, std::nullopt)); // a category no column shows takes its place
     deliverChanges();
     EXPECT_EQ(columns.state().value()->columns, (QStringList{reading, work}));
     EXPECT_EQ(columns.state().value()->toString(), u"ColumnCategoryState(columns: ["_s + reading + u", "_s + work + u"])"_s);
@@ -550,7 +550,7 @@ TEST_F(TaskOperations, ACategoryWriteReloadsTheListAndTheCategoriesOnce)
     QObject::connect(&state().categories(), &ProviderBase::changed,
                      [&] { categoryLoads += state().categories().state().isLoading(); });
 
-    test::runTask(state().renameCategory(work, u"Job"_s));
+    test::runTask(state().renameCategory(anyStore(), work, u"Job"_s));
     deliverChanges();
     const QList<Tasks>& categories = *state().categories().state().value();
     EXPECT_TRUE(std::ranges::any_of(categories, [](const Tasks& c) { return c.title == u"Job"; }));

@@ -7,6 +7,7 @@
 #include "ui/tools/seed_jobs.h"
 
 #include "core/clock.h"
+#include "store/bound_store.h"
 #include "core/change_bus.h"
 #include "store/commands/goal_commands.h"
 #include "store/database_worker.h"
@@ -184,7 +185,8 @@ bool renderGoalPages(const QString& folder, const QString& tag)
     ok &= save(page, u"%1/goals-filter-none-%2.png"_s.arg(folder, tag));
     page.chooseFilter(goals::GoalFilter::Achieved);
 
-    GoalDialog::show(&page, store, clock);
+    const BoundStore shown(store, u"screenshots"_s);
+    GoalDialog::show(&page, shown, clock);
     settle();
     ok &= save(page, u"%1/goals-dialog-create-%2.png"_s.arg(folder, tag));
     for (Overlay* overlay : page.findChildren<Overlay*>()) {
@@ -195,14 +197,14 @@ bool renderGoalPages(const QString& folder, const QString& tag)
     }
     ok &= save(page, u"%1/goals-dialog-missing-item-%2.png"_s.arg(folder, tag));
     finishOverlays(page);
-    GoalDialog::show(&page, store, clock, goal(first));
+    GoalDialog::show(&page, shown, clock, goal(first));
     ok &= save(page, u"%1/goals-dialog-edit-%2.png"_s.arg(folder, tag));
     finishOverlays(page);
 
     page.openDetail(first);
     ok &= save(page, u"%1/goals-detail-%2.png"_s.arg(folder, tag));
     finishOverlays(page);
-    GoalDetailSheet::showHistory(&page, store, clock, *goal(first));
+    GoalDetailSheet::showHistory(&page, shown, clock, *goal(first));
     ok &= save(page, u"%1/goals-history-week-%2.png"_s.arg(folder, tag));
     for (GoalHistoryView* view : page.findChildren<GoalHistoryView*>())
         view->tabs()->segment(1)->click();
@@ -211,7 +213,7 @@ bool renderGoalPages(const QString& folder, const QString& tag)
     page.showAiSuggestions();
     ok &= save(page, u"%1/goals-suggestions-%2.png"_s.arg(folder, tag));
     finishOverlays(page);
-    GoalTemplateSheet::show(&page, store, clock);
+    GoalTemplateSheet::show(&page, shown, clock);
     ok &= save(page, u"%1/goals-templates-%2.png"_s.arg(folder, tag));
     finishOverlays(page);
 

@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
+#include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/chip.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_texts.h"
@@ -177,10 +178,11 @@ GoalDialog::GoalDialog(DatabaseWorker& store, const Clock& clock, std::optional<
     refresh();
 }
 
-QCoro::Task<std::optional<Goal>> GoalDialog::show(QWidget* context, DatabaseWorker& store, const Clock& clock,
+QCoro::Task<std::optional<Goal>> GoalDialog::show(QWidget* context, BoundStore store, const Clock& clock,
                                                   std::optional<Goal> editing)
 {
-    auto* dialog = new GoalDialog(store, clock, std::move(editing));
+    auto* dialog = new GoalDialog(store.worker(), clock, std::move(editing));
+    bindToData(*dialog, store);
     const QVariant value = co_await Overlay::show(context, dialog, {.maxWidth = 480});
     if (!value.canConvert<Goal>())
         co_return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/pages/goals/goal_form.h"
+#include "store/bound_store.h"
 #include "ui/kit/dialog_form.h"
 
 #include <QCoroTask>
@@ -28,8 +29,9 @@ class GoalDialog final : public DialogForm {
 public:
     GoalDialog(DatabaseWorker& store, const Clock& clock, std::optional<Goal> editing, QWidget* parent = nullptr);
 
-    // Opens over the context's window; the saved goal, or nothing when cancelled or dismissed.
-    static QCoro::Task<std::optional<Goal>> show(QWidget* context, DatabaseWorker& store, const Clock& clock,
+    // Opens over the context's window, bound to the data of the store (see bindToData), which the caller writes
+    // the goal with; the saved goal, or nothing when cancelled, dismissed or closed by a clear of the data.
+    static QCoro::Task<std::optional<Goal>> show(QWidget* context, BoundStore store, const Clock& clock,
                                                  std::optional<Goal> editing = std::nullopt);
 
     const GoalForm& form() const { return m_form; }

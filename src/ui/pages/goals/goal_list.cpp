@@ -13,19 +13,19 @@ QCoro::Task<QList<Goal>> GoalList::build()
     co_return (co_await m_store.run(GoalsListQuestion{})).goals;
 }
 
-QCoro::Task<QString> GoalList::createGoal(Goal goal)
+QCoro::Task<QString> GoalList::createGoal(BoundStore store, Goal goal)
 {
-    return m_store.run(commands::CreateGoal{std::move(goal)});
+    return store.run(commands::CreateGoal{std::move(goal)});
 }
 
-QCoro::Task<> GoalList::updateGoal(Goal goal)
+QCoro::Task<> GoalList::updateGoal(BoundStore store, Goal goal)
 {
-    return m_store.run(commands::UpdateGoal{std::move(goal)});
+    return store.run(commands::UpdateGoal{std::move(goal)});
 }
 
-QCoro::Task<> GoalList::deleteGoal(QString id)
+QCoro::Task<> GoalList::deleteGoal(BoundStore store, QString id)
 {
-    return m_store.run(commands::DeleteGoal{std::move(id)});
+    return store.run(commands::DeleteGoal{std::move(id)});
 }
 
 QCoro::Task<> GoalList::reorderGoals(QList<Goal> goals)

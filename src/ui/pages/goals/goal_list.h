@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/goal.h"
+#include "store/bound_store.h"
 #include "ui/state/async_provider.h"
 
 #include <QList>
@@ -23,10 +24,11 @@ class GoalList final : public AsyncProvider<QList<Goal>> {
 public:
     explicit GoalList(DatabaseWorker& store, QObject* parent = nullptr);
 
-    // Each writes as a job and throws the store's refusal.
-    QCoro::Task<QString> createGoal(Goal goal); // the new id; any id on the goal is not used
-    QCoro::Task<> updateGoal(Goal goal);        // found by its id
-    QCoro::Task<> deleteGoal(QString id);       // its records stay
+    // Each writes as a job through the store of the dialog that asked for it (see bindToData), refused once the
+    // data that dialog showed was cleared, and throws the store's refusal.
+    QCoro::Task<QString> createGoal(BoundStore store, Goal goal); // the new id; any id on the goal is not used
+    QCoro::Task<> updateGoal(BoundStore store, Goal goal);        // found by its id
+    QCoro::Task<> deleteGoal(BoundStore store, QString id);       // its records stay
     // The whole list in its new order: each goal takes its index as sort_order, in one transaction, so two
     // quick reorders never leave a mixture of both.
     QCoro::Task<> reorderGoals(QList<Goal> goals);

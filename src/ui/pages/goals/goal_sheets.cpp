@@ -5,6 +5,7 @@
 #include "core/spawn.h"
 #include "store/database_worker.h"
 #include "store/queries/usage_types_query.h"
+#include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/kit_texts.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/snack_bar.h"
@@ -63,15 +64,18 @@ public:
 
 } // namespace
 
-QCoro::Task<bool> confirmGoalDelete(QWidget* context)
+QCoro::Task<bool> confirmGoalDelete(QWidget* context, BoundStore store)
 {
-    const QVariant answer = co_await Overlay::show(context, new GoalConfirmForm, {.maxWidth = 420});
+    auto* form = new GoalConfirmForm;
+    bindToData(*form, store);
+    const QVariant answer = co_await Overlay::show(context, form, {.maxWidth = 420});
     co_return answer.isValid() && answer.toBool();
 }
 
 GoalDetailSheet::GoalDetailSheet(DatabaseWorker& store, const Clock& clock, GoalList& goals, Goal goal,
                                  std::optional<GoalEvaluation> evaluation, QWidget* parent)
-    : QWidget(parent), m_store(store), m_clock(clock), m_goals(goals), m_goal(std::move(goal))
+    : QWidget(parent), m_store(bindToData(*this, BoundStore(store, u"goal"_s))), m_clock(clock), m_goals(goals),
+      m_goal(std::move(goal))
 {
     setObjectName(u"goalDetail"_s);
     auto* layout = new QVBoxLayout(this);
@@ -124,7 +128,7 @@ GoalDetailSheet::GoalDetailSheet(DatabaseWorker& store, const Clock& clock, Goal
     historyRow->addWidget(m_viewAll);
     layout->addLayout(historyRow);
 
-    m_chart = new SevenDayChart(m_store, m_clock, m_goal.id.value_or(QString()), this);
+    m_chart = new SevenDayChart(m_store.worker(), m_clock, m_goal.id.value_or(QString()), this);
     layout->addWidget(m_chart);
 
     auto* actions = new QHBoxLayout;
@@ -151,7 +155,10 @@ QCoro::Task<> GoalDetailSheet::edit()
         co_return;
     try {
         Goal changed = *edited;
-        co_await m_goals.updateGoal(std::move(changed));
+        co_await m_goals.updateGoal(m_store, std::move(changed));
+    } catch (const PastGenerationError&) {
+        tellDataCleared(self);
+        co_return;
     } catch (const std::exception& e) {
         if (self)
             SnackBar::error(this, t(text::kGoalSaveFailed), QString::fromUtf8(e.what()));
@@ -166,12 +173,15 @@ QCoro::Task<> GoalDetailSheet::edit()
 QCoro::Task<> GoalDetailSheet::remove()
 {
     QPointer self(this);
-    const bool yes = co_await confirmGoalDelete(this);
+    const bool yes = co_await confirmGoalDelete(this, m_store);
     if (!self || !yes)
         co_return;
     try {
         const QString id = m_goal.id.value_or(QString());
-        co_await m_goals.deleteGoal(id);
+        co_await m_goals.deleteGoal(m_store, id);
+    } catch (const PastGenerationError&) {
+        tellDataCleared(self);
+        co_return;
     } catch (const std::exception& e) {
         if (self)
             SnackBar::error(this, t(text::kGoalDeleteFailed), QString::fromUtf8(e.what()));
@@ -188,15 +198,18 @@ QCoro::Task<> GoalDetailSheet::show(QWidget* context, DatabaseWorker& store, con
 {
     QPointer<QWidget> guard(context);
     auto* sheet = new GoalDetailSheet(store, clock, goals, goal, evaluation);
+    const BoundStore shown = sheet->m_store;
     const QVariant result = co_await Overlay::show(
         context, sheet, {.kind = Overlay::Kind::Sheet, .maxWidth = 640, .draggable = true, .minHeight = 0.3, .maxHeight = 0.9});
     if (guard && result.toString() == u"history"_s)
-        co_await showHistory(guard, store, clock, goal);
+        co_await showHistory(guard, shown, clock, goal);
 }
 
-QCoro::Task<> GoalDetailSheet::showHistory(QWidget* context, DatabaseWorker& store, const Clock& clock, Goal goal)
+QCoro::Task<> GoalDetailSheet::showHistory(QWidget* context, BoundStore store, const Clock& clock, Goal goal)
 {
-    co_await Overlay::show(context, new GoalHistoryView(store, clock, std::move(goal)),
+    auto* history = new GoalHistoryView(store.worker(), clock, std::move(goal));
+    bindToData(*history, store);
+    co_await Overlay::show(context, history,
                            {.kind = Overlay::Kind::Sheet, .maxWidth = 640, .draggable = true, .minHeight = 0.4, .maxHeight = 0.9});
 }
 
@@ -275,9 +288,11 @@ QCoro::Task<> GoalTemplateSheet::choose(DatabaseWorker& store, const Clock& cloc
         overlay->finish(QVariant::fromValue(goals::goalFromTemplate(goalTemplate, categories, clock.now())));
 }
 
-QCoro::Task<std::optional<Goal>> GoalTemplateSheet::show(QWidget* context, DatabaseWorker& store, const Clock& clock)
+QCoro::Task<std::optional<Goal>> GoalTemplateSheet::show(QWidget* context, BoundStore store, const Clock& clock)
 {
-    const QVariant value = co_await Overlay::show(context, new GoalTemplateSheet(store, clock),
+    auto* sheet = new GoalTemplateSheet(store.worker(), clock);
+    bindToData(*sheet, store);
+    const QVariant value = co_await Overlay::show(context, sheet,
                                                   {.kind = Overlay::Kind::Sheet, .maxWidth = 640, .draggable = true,
                                                    .minHeight = 0.3, .maxHeight = 0.8});
     if (!value.canConvert<Goal>())

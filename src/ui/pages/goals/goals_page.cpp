@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/spawn.h"
 #include "ui/kit/centred_column.h"
+#include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/chip.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/kit_texts.h"
@@ -465,12 +466,14 @@ QCoro::Task<> GoalsPage::reportFailure(QCoro::Task<> write, QString prefix)
 
 QCoro::Task<> GoalsPage::createGoal()
 {
-    co_await storeNewGoal(GoalDialog::show(this, m_store, m_clock));
+    const BoundStore store(m_store, u"goal editor"_s);
+    co_await storeNewGoal(store, GoalDialog::show(this, store, m_clock));
 }
 
 QCoro::Task<> GoalsPage::createFromTemplate()
 {
-    co_await storeNewGoal(GoalTemplateSheet::show(this, m_store, m_clock));
+    const BoundStore store(m_store, u"goal template"_s);
+    co_await storeNewGoal(store, GoalTemplateSheet::show(this, store, m_clock));
 }
 
 QCoro::Task<> GoalsPage::showAiSuggestions()
@@ -487,6 +490,8 @@ QCoro::Task<> GoalsPage::showAiSuggestions()
         if (progress && !progress->isFinished())
             progress->finish();
     };
+    // The suggestions are made of the data of now: once it is cleared, none of them is saved.
+    const BoundStore asked(m_store, u"goal suggestion"_s);
     try {
         const QList<GoalSuggestion> suggestions = co_await m_suggestions();
         if (!self)
@@ -496,11 +501,16 @@ QCoro::Task<> GoalsPage::showAiSuggestions()
             SnackBar::show(this, {t(text::kNoSuggestions)});
             co_return;
         }
-        const QVariant chosen = co_await Overlay::show(this, new GoalSuggestionsForm(suggestions), {.maxWidth = 480});
+        auto* form = new GoalSuggestionsForm(suggestions);
+        const BoundStore store = bindToData(*form, asked);
+        const QVariant chosen = co_await Overlay::show(this, form, {.maxWidth = 480});
         if (!self || !chosen.isValid() || chosen.toInt() < 0 || chosen.toInt() >= suggestions.size())
             co_return;
         Goal suggested = goals::goalFromSuggestion(suggestions[chosen.toInt()], m_clock.now());
-        co_await m_providers.list->createGoal(std::move(suggested));
+        co_await m_providers.list->createGoal(store, std::move(suggested));
+    } catch (const PastGenerationError&) {
+        if (self)
+            tellDataCleared(this);
     } catch (const std::exception& e) {
         if (!self)
             co_return;
@@ -509,7 +519,7 @@ QCoro::Task<> GoalsPage::showAiSuggestions()
     }
 }
 
-QCoro::Task<> GoalsPage::storeNewGoal(QCoro::Task<std::optional<Goal>> chosen)
+QCoro::Task<> GoalsPage::storeNewGoal(BoundStore store, QCoro::Task<std::optional<Goal>> chosen)
 {
     QPointer self(this);
     const std::optional<Goal> goal = co_await std::move(chosen);
@@ -517,7 +527,9 @@ QCoro::Task<> GoalsPage::storeNewGoal(QCoro::Task<std::optional<Goal>> chosen)
         co_return;
     try {
         Goal fresh = *goal;
-        co_await m_providers.list->createGoal(std::move(fresh));
+        co_await m_providers.list->createGoal(store, std::move(fresh));
+    } catch (const PastGenerationError&) {
+        tellDataCleared(self);
     } catch (const std::exception& e) {
         if (self)
             SnackBar::error(this, t(text::kGoalSaveFailed), QString::fromUtf8(e.what()));
@@ -546,7 +558,8 @@ QCoro::Task<> GoalsPage::openDetail(QString goalId)
 QCoro::Task<> GoalsPage::swipeDelete(QString goalId)
 {
     QPointer self(this);
-    const bool yes = co_await confirmGoalDelete(this);
+    const BoundStore store(m_store, u"goal deletion"_s);
+    const bool yes = co_await confirmGoalDelete(this, store);
     if (!self)
         co_return;
     GoalRow* row = rowFor(goalId);
@@ -559,7 +572,9 @@ QCoro::Task<> GoalsPage::swipeDelete(QString goalId)
         row->hide();
     QPointer<GoalRow> shownRow(row);
     try {
-        co_await m_providers.list->deleteGoal(goalId);
+        co_await m_providers.list->deleteGoal(store, goalId);
+    } catch (const PastGenerationError&) {
+        tellDataCleared(self);
     } catch (const std::exception& e) {
         AppLogService::logSystem(u"Goal could not be deleted"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
         if (!self)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/bound_store.h"
 #include "ui/kit/keyed_list_model.h"
 #include "ui/pages/goals/goal_logic.h"
 #include "ui/pages/goals/goals_context.h"
@@ -101,7 +102,8 @@ private:
     void build();
     void render();
     QWidget* buildRow(int row);
-    QCoro::Task<> storeNewGoal(QCoro::Task<std::optional<Goal>> chosen); // from the dialog or a template
+    // From the dialog or a template, through the store the dialog was bound to.
+    QCoro::Task<> storeNewGoal(BoundStore store, QCoro::Task<std::optional<Goal>> chosen);
     // Awaits a write and shows its refusal with the prefix while the page lives.
     QCoro::Task<> reportFailure(QCoro::Task<> write, QString prefix);
     QList<Goal> shownGoals() const;

@@ -3,6 +3,7 @@
 #include "core/spawn.h"
 #include "ui/components/task_duration_ticker.h"
 #include "ui/kit/chip.h"
+#include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/deferred_relook.h"
 #include "ui/kit/divider.h"
 #include "ui/kit/overlay.h"
@@ -411,9 +412,11 @@ QWidget* ControlPanel::buildTodoCard(int row)
                               todo.busy);
 }
 
-QCoro::Task<bool> ControlPanel::confirmCompletion(QString title)
+QCoro::Task<bool> ControlPanel::confirmCompletion(BoundStore store, QString title)
 {
-    const QVariant answer = co_await Overlay::show(this, completionQuestion(title));
+    QWidget* question = completionQuestion(title);
+    bindToData(*question, store);
+    const QVariant answer = co_await Overlay::show(this, question);
     co_return answer.isValid() && answer.toBool();
 }
 
@@ -422,8 +425,9 @@ QCoro::Task<> ControlPanel::runAction(Tasks task, Action action)
     if (m_busyTask || !task.id)
         co_return;
     QPointer<ControlPanel> self(this);
+    const BoundStore asked(m_state.store(), u"task completion"_s);
     if (action == Action::Complete) {
-        const bool confirmed = co_await confirmCompletion(task.title);
+        const bool confirmed = co_await confirmCompletion(asked, task.title);
         if (!self || !confirmed || m_busyTask)
             co_return;
     }
@@ -433,6 +437,7 @@ QCoro::Task<> ControlPanel::runAction(Tasks task, Action action)
 
     const ActionTexts texts = actionTexts(action);
     std::optional<QString> failure;
+    bool refused = false;
     try {
         switch (action) {
         case Action::Start:
@@ -445,15 +450,19 @@ QCoro::Task<> ControlPanel::runAction(Tasks task, Action action)
             co_await m_state.resumeTask(*task.id);
             break;
         case Action::Complete:
-            co_await m_state.completeTask(*task.id);
+            co_await m_state.completeTask(asked, *task.id);
             break;
         }
+    } catch (const PastGenerationError&) {
+        refused = true;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
     if (!self)
         co_return;
-    if (failure)
+    if (refused)
+        tellDataCleared(this);
+    else if (failure)
         SnackBar::error(this, t(texts.failed), *failure);
     else
         SnackBar::show(this, {t(texts.done) + task.title, texts.kind, 2000});

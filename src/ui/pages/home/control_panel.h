@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/bound_store.h"
 #include "ui/kit/keyed_list_model.h"
 #include "ui/pages/home/home_data.h"
 
@@ -79,7 +80,7 @@ private:
     QWidget* buildTodoCard(int row);
     void listTodos();   // hands the model's rows to the list
     int todoHeight();   // every card is as tall as the first one made for the theme and language in use
-    QCoro::Task<bool> confirmCompletion(QString title);
+    QCoro::Task<bool> confirmCompletion(BoundStore store, QString title); // the question bound to the store's data
 
     HomeDataState& m_state;
     const Clock& m_clock;

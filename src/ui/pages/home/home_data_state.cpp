@@ -216,12 +216,12 @@ std::optional<QString> HomeDataState::setShownStatus(const QString& id, const QS
 }
 
 template<typename Command>
-QCoro::Task<> HomeDataState::runTaskAction(QString id, QString status, Command command)
+QCoro::Task<> HomeDataState::runTaskAction(BoundStore store, QString id, QString status, Command command)
 {
     const std::optional<QString> previous = setShownStatus(id, status);
     QPointer<HomeDataState> self(this);
     try {
-        co_await m_store.run(std::move(command));
+        co_await store.run(std::move(command));
     } catch (...) {
         // Show the stored status again at once; a step that was half done (a running task stopped before its
         // completion was refused) reaches the bus like any other write.
@@ -233,22 +233,22 @@ QCoro::Task<> HomeDataState::runTaskAction(QString id, QString status, Command c
 
 QCoro::Task<> HomeDataState::startTask(QString id)
 {
-    return runTaskAction(id, u"running"_s, commands::StartTask{id});
+    return runTaskAction(BoundStore(m_store, u"home task"_s), id, u"running"_s, commands::StartTask{id});
 }
 
 QCoro::Task<> HomeDataState::pauseTask(QString id)
 {
-    return runTaskAction(id, u"paused"_s, commands::PauseTask{id});
+    return runTaskAction(BoundStore(m_store, u"home task"_s), id, u"paused"_s, commands::PauseTask{id});
 }
 
 QCoro::Task<> HomeDataState::resumeTask(QString id)
 {
-    return runTaskAction(id, u"running"_s, commands::ResumeTask{id});
+    return runTaskAction(BoundStore(m_store, u"home task"_s), id, u"running"_s, commands::ResumeTask{id});
 }
 
-QCoro::Task<> HomeDataState::completeTask(QString id)
+QCoro::Task<> HomeDataState::completeTask(BoundStore store, QString id)
 {
-    return runTaskAction(id, u"completed"_s, commands::CompleteTask{id});
+    return runTaskAction(std::move(store), id, u"completed"_s, commands::CompleteTask{id});
 }
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 
 #include "core/records/activity_block.h"
 #include "core/records/usage_event.h"
+#include "store/bound_store.h"
 #include "ui/pages/home/home_data.h"
 #include "ui/pages/settings/categories/category_color_state.h"
 #include "ui/state/async_provider.h"
@@ -41,11 +42,14 @@ public:
     QCoro::Task<> updateDate(QDateTime date);
     void selectDevice(const QString& name);
 
+    DatabaseWorker& store() const { return m_store; }
+
     // Each sets the status at once and writes it; a failed write throws after the status is restored.
     QCoro::Task<> startTask(QString id);
     QCoro::Task<> pauseTask(QString id);
     QCoro::Task<> resumeTask(QString id);
-    QCoro::Task<> completeTask(QString id);
+    // Through the store the completion question was bound to (see bindToData).
+    QCoro::Task<> completeTask(BoundStore store, QString id);
 
     // What a set of changed tables on the change bus does (see the class comment).
     void tablesChanged(const QSet<QString>& tables);
@@ -70,7 +74,7 @@ private:
     QCoro::Task<QHash<QString, QColor>> categoryColors();
     // Shows the status at once and runs the task command (one of store/commands/task_commands.h).
     template<typename Command>
-    QCoro::Task<> runTaskAction(QString id, QString status, Command command);
+    QCoro::Task<> runTaskAction(BoundStore store, QString id, QString status, Command command);
     std::optional<QString> setShownStatus(const QString& id, const QString& status);
 
     DatabaseWorker& m_store;

@@ -1,6 +1,7 @@
 #include "ui/pages/settings/exempt_apps_dialog.h"
 
 #include "core/spawn.h"
+#include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/kit_texts.h"
 #include "ui/kit/overlay.h"
@@ -174,9 +175,11 @@ ExemptAppsDialog::ExemptAppsDialog(ExemptSelection selection, SaveAction save, Q
     renderList();
 }
 
-QCoro::Task<bool> ExemptAppsDialog::showFor(QWidget* context, ExemptSelection selection, SaveAction save)
+QCoro::Task<bool> ExemptAppsDialog::showFor(QWidget* context, BoundStore store, ExemptSelection selection,
+                                            SaveAction save)
 {
     auto* dialog = new ExemptAppsDialog(std::move(selection), std::move(save));
+    bindToData(*dialog, store);
     const QVariant result = co_await Overlay::show(context, dialog, {.maxWidth = 650});
     co_return result.toBool();
 }
@@ -204,6 +207,9 @@ QCoro::Task<> ExemptAppsDialog::storeSelection()
     try {
         QCoro::Task<> write = m_saveAction(m_selection.selected());
         co_await std::move(write);
+    } catch (const PastGenerationError&) {
+        tellDataCleared(self);
+        co_return;
     } catch (const std::exception& e) {
         if (self)
             SnackBar::error(this, t(tx::kSaveFailed), QString::fromUtf8(e.what()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/bound_store.h"
 #include "ui/kit/virtual_row_list.h"
 #include "ui/pages/settings/apps/keyed_rows.h"
 #include "ui/pages/settings/exempt_selection.h"
@@ -32,8 +33,9 @@ public:
 
     ExemptAppsDialog(ExemptSelection selection, SaveAction save, QWidget* parent = nullptr);
 
-    // Opens it over the context's window; true when the list was saved.
-    static QCoro::Task<bool> showFor(QWidget* context, ExemptSelection selection, SaveAction save);
+    // Opens it over the context's window, bound to the data of the store the save writes with (see bindToData);
+    // true when the list was saved.
+    static QCoro::Task<bool> showFor(QWidget* context, BoundStore store, ExemptSelection selection, SaveAction save);
 
     ExemptSelection& selection() { return m_selection; }
     QLineEdit* searchField() const { return m_search; }

@@ -268,6 +268,7 @@ void SyncIdleSection::render()
 QCoro::Task<> SyncIdleSection::openExemptApps()
 {
     QPointer self(this);
+    const BoundStore shown(m_state->store(), u"exempt apps"_s); // as the candidates are read
     ExemptCandidates candidates;
     try {
         candidates = co_await m_state->loadExemptCandidates(m_clock);
@@ -278,13 +279,13 @@ QCoro::Task<> SyncIdleSection::openExemptApps()
     if (!self)
         co_return;
     // Named before the wait: g++ 12 mishandles temporaries with captures inside a co_await expression.
-    ExemptAppsDialog::SaveAction save = [guard = QPointer<SyncIdleState>(m_state)](QStringList list) {
+    ExemptAppsDialog::SaveAction save = [guard = QPointer<SyncIdleState>(m_state), shown](QStringList list) {
         if (!guard)
             throw std::runtime_error("The settings page was closed");
-        return guard->setExemptApps(std::move(list));
+        return guard->setExemptApps(shown, std::move(list));
     };
     ExemptSelection selection(std::move(candidates), m_state->exemptApps());
-    co_await ExemptAppsDialog::showFor(this, std::move(selection), std::move(save));
+    co_await ExemptAppsDialog::showFor(this, shown, std::move(selection), std::move(save));
 }
 
 void SyncIdleSection::changeEvent(QEvent* event)

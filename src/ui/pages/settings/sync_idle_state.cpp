@@ -172,11 +172,11 @@ QCoro::Task<> SyncIdleState::setSyncInterval(int seconds)
     show([seconds](SyncIdleValues& v) { v.interval = seconds; });
 }
 
-QCoro::Task<> SyncIdleState::writeIdle(commands::SaveSettings save)
+QCoro::Task<> SyncIdleState::writeIdle(BoundStore store, commands::SaveSettings save)
 {
     QPointer self(this);
     save.readBack = idleQuestion();
-    const IdleValues stored = IdleValues::from(co_await m_store.run(std::move(save)));
+    const IdleValues stored = IdleValues::from(co_await store.run(std::move(save)));
     if (self)
         applyIdle(stored);
 }
@@ -194,23 +194,23 @@ void SyncIdleState::applyIdle(const IdleValues& values)
 
 QCoro::Task<> SyncIdleState::setIdleDetectionEnabled(bool on)
 {
-    return writeIdle({.flags = {{setting_keys::kIdleDetectionEnabled, on}}});
+    return writeIdle(BoundStore(m_store, u"idle settings"_s), {.flags = {{setting_keys::kIdleDetectionEnabled, on}}});
 }
 
 QCoro::Task<> SyncIdleState::setIdleThresholdMinutes(int minutes)
 {
     const int clamped = std::clamp(minutes, kMinThreshold, kMaxThreshold);
-    return writeIdle({.numbers = {{setting_keys::kIdleThresholdMinutes, clamped}}});
+    return writeIdle(BoundStore(m_store, u"idle settings"_s), {.numbers = {{setting_keys::kIdleThresholdMinutes, clamped}}});
 }
 
-QCoro::Task<> SyncIdleState::setExemptApps(QStringList entries)
+QCoro::Task<> SyncIdleState::setExemptApps(BoundStore store, QStringList entries)
 {
-    return writeIdle({.idleExemptApps = entries});
+    return writeIdle(std::move(store), {.idleExemptApps = entries});
 }
 
 QCoro::Task<> SyncIdleState::useSystemPresets()
 {
-    return setExemptApps(presetKeywords());
+    return setExemptApps(BoundStore(m_store, u"idle settings"_s), presetKeywords());
 }
 
 QCoro::Task<ExemptCandidates> SyncIdleState::loadExemptCandidates(const Clock& clock)

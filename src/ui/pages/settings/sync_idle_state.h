@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/bound_store.h"
 #include "store/commands/settings_commands.h"
 #include "ui/state/async_provider.h"
 
@@ -83,6 +84,7 @@ public:
     bool idleDetectionEnabled() const { return values().idleEnabled; }
     int idleThresholdMinutes() const { return values().threshold; }
     const QStringList& exemptApps() const { return values().exempt; }
+    DatabaseWorker& store() const { return m_store; }
 
     // Each returns normally or throws the failure of the write (the section shows it). The idle values shown
     // are those stored, read back in the write's job. A cloud-sync choice made while a call of the service runs
@@ -91,7 +93,8 @@ public:
     QCoro::Task<> setSyncInterval(int seconds);
     QCoro::Task<> setIdleDetectionEnabled(bool on);
     QCoro::Task<> setIdleThresholdMinutes(int minutes); // clamped to 1..30
-    QCoro::Task<> setExemptApps(QStringList entries);
+    // Through the store the exempt apps dialog was bound to (see bindToData).
+    QCoro::Task<> setExemptApps(BoundStore store, QStringList entries);
     QCoro::Task<> useSystemPresets();
 
     // The applications used since the first day of the current month on every device, with their display
@@ -108,7 +111,7 @@ private:
     template<typename Change>
     void show(Change change);
     // Runs the idle write as a job, then shows what it stored and hands the policy to the aggregator.
-    QCoro::Task<> writeIdle(commands::SaveSettings save);
+    QCoro::Task<> writeIdle(BoundStore store, commands::SaveSettings save);
     void applyIdle(const IdleValues& values);
 
     DatabaseWorker& m_store;

@@ -2,6 +2,7 @@
 
 #include "store/database_worker.h"
 #include "store/queries/tasks_list_query.h"
+#include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/overlay.h"
 #include "core/spawn.h"
 #include "ui/kit/plain_label.h"
@@ -30,6 +31,7 @@ namespace orvane {
 CreateCategoryForm::CreateCategoryForm(TaskPageState& state, TaskPageActions& actions, QWidget* parent)
     : DialogForm(parent)
 {
+    const BoundStore store = bindToData(*this, BoundStore(state.store(), u"task category"_s));
     setTitle(t(tasktext::kCreateCategory));
     auto name = labelledField(t(tasktext::kCategoryName), t(tasktext::kCategoryNameHint), 100, true, this);
     m_name = name.edit;
@@ -37,11 +39,11 @@ CreateCategoryForm::CreateCategoryForm(TaskPageState& state, TaskPageActions& ac
     content()->addWidget(noticeBox(IconName::InfoOutlined, t(tasktext::kGeneralCreated), ColorRole::Info, this));
     connect(addButton(t(tasktext::kCancel), u"text"_s), &QPushButton::clicked, this, [this] { close(); });
     m_create = addButton(t(tasktext::kCreate), u"filled"_s);
-    connect(m_create, &QPushButton::clicked, this, [this, &state, &actions] {
+    connect(m_create, &QPushButton::clicked, this, [this, store, &state, &actions] {
         const QString text = m_name->text().trimmed();
         if (text.isEmpty())
             return;
-        spawn(awaitTaskWrite(QPointer<QWidget>(this), &actions, state.createCategory(text), t(tasktext::kErrorPrefix),
+        spawn(awaitTaskWrite(QPointer<QWidget>(this), &actions, state.createCategory(store, text), t(tasktext::kErrorPrefix),
                              [this, text, &actions] {
                                  close(true);
                                  actions.showSuccess(tasktext::categoryCreated(text), 4000);
@@ -55,6 +57,7 @@ CreateCategoryForm::CreateCategoryForm(TaskPageState& state, TaskPageActions& ac
 RenameCategoryForm::RenameCategoryForm(const Tasks& category, TaskPageState& state, TaskPageActions& actions, QWidget* parent)
     : DialogForm(parent)
 {
+    const BoundStore store = bindToData(*this, BoundStore(state.store(), u"task category"_s));
     setTitle(tasktext::renameTitle(category.title));
     auto name = labelledField(t(tasktext::kNewName), {}, 100, true, this);
     m_name = name.edit;
@@ -62,13 +65,13 @@ RenameCategoryForm::RenameCategoryForm(const Tasks& category, TaskPageState& sta
     content()->addWidget(name.box);
     connect(addButton(t(tasktext::kCancel), u"text"_s), &QPushButton::clicked, this, [this] { close(); });
     m_save = addButton(t(tasktext::kSave), u"filled"_s);
-    connect(m_save, &QPushButton::clicked, this, [this, category, &state, &actions] {
+    connect(m_save, &QPushButton::clicked, this, [this, store, category, &state, &actions] {
         const QString text = m_name->text().trimmed();
         if (text.isEmpty() || text == category.title) {
             close();
             return;
         }
-        spawn(awaitTaskWrite(QPointer<QWidget>(this), &actions, state.renameCategory(*category.id, text),
+        spawn(awaitTaskWrite(QPointer<QWidget>(this), &actions, state.renameCategory(store, *category.id, text),
                              t(tasktext::kErrorPrefix),
                              [this, text, &actions] {
                                  close(true);
@@ -201,8 +204,9 @@ QCoro::Task<> runDeleteCategoryFlow(QPointer<QWidget> page, TaskPageState* state
     CategoryDeletion deletion;
     deletion.category = category;
     const QString categoryId = *category.id;
+    const BoundStore store(state->store(), u"task category deletion"_s); // as the set to delete is read
     TaskCategoriesQuestion question{categoryId};
-    const QList<Tasks> tasks = (co_await state->store().run(std::move(question))).tasks;
+    const QList<Tasks> tasks = (co_await store.run(std::move(question))).tasks;
     if (!page)
         co_return;
     for (const Tasks& task : tasks) {
@@ -224,15 +228,19 @@ QCoro::Task<> runDeleteCategoryFlow(QPointer<QWidget> page, TaskPageState* state
     if (!deletion.others.isEmpty())
         deletion.target = deletion.others.first().id;
 
-    const QVariant choice = co_await Overlay::show(page, new DeleteCategoryChoiceForm(deletion));
+    auto* choiceForm = new DeleteCategoryChoiceForm(deletion);
+    bindToData(*choiceForm, store);
+    const QVariant choice = co_await Overlay::show(page, choiceForm);
     if (!page || !choice.isValid())
         co_return;
-    const QVariant confirmed = co_await Overlay::show(page, new FinalConfirmationForm(deletion, *actions));
+    auto* confirmation = new FinalConfirmationForm(deletion, *actions);
+    bindToData(*confirmation, store);
+    const QVariant confirmed = co_await Overlay::show(page, confirmation);
     if (!page || !confirmed.isValid())
         co_return;
     const QString title = category.title;
     const std::optional<QString> target = deletion.deleteTasks ? std::nullopt : deletion.target;
-    QCoro::Task<> write = state->deleteCategory(categoryId, deletion.deleteTasks, target);
+    QCoro::Task<> write = state->deleteCategory(store, categoryId, deletion.deleteTasks, target);
     std::function<void()> reportDeleted = [actions, title] {
         actions->showSuccess(tasktext::categoryDeleted(title), 4000);
     };

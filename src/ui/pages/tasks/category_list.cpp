@@ -28,19 +28,19 @@ QCoro::Task<> CategoryList::createDefaults()
     return m_store.run(commands::CreateDefaultCategories{});
 }
 
-QCoro::Task<> CategoryList::createCategory(QString name)
+QCoro::Task<> CategoryList::createCategory(BoundStore store, QString name)
 {
-    return m_store.run(commands::CreateCategory{name, m_clock.now()});
+    return store.run(commands::CreateCategory{name, m_clock.now()});
 }
 
-QCoro::Task<> CategoryList::renameCategory(QString id, QString name)
+QCoro::Task<> CategoryList::renameCategory(BoundStore store, QString id, QString name)
 {
-    return m_store.run(commands::RenameCategory{id, name});
+    return store.run(commands::RenameCategory{id, name});
 }
 
-QCoro::Task<> CategoryList::deleteCategory(QString id, bool deleteTasks, std::optional<QString> targetId)
+QCoro::Task<> CategoryList::deleteCategory(BoundStore store, QString id, bool deleteTasks, std::optional<QString> targetId)
 {
-    return m_store.run(commands::DeleteCategory{id, deleteTasks, targetId});
+    return store.run(commands::DeleteCategory{id, deleteTasks, targetId});
 }
 
 CategoryTaskCount::CategoryTaskCount(CategoryList& categories, TaskList& tasks, QObject* parent)

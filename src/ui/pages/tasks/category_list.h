@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/tasks.h"
+#include "store/bound_store.h"
 #include "ui/pages/tasks/task_summary.h"
 #include "ui/state/async_provider.h"
 
@@ -24,14 +25,15 @@ public:
     CategoryList(DatabaseWorker& store, const Clock& clock, QObject* parent = nullptr);
 
     QCoro::Task<> createDefaults(); // the missing ones of Work, Life, Study, Others
+    // The writes of a dialog go through the store it was bound to (see bindToData).
     // The live category with exactly this name, made with its General task when there is none; a category that
     // exists without a General task gains one.
-    QCoro::Task<> createCategory(QString name);
+    QCoro::Task<> createCategory(BoundStore store, QString name);
     // The category and its General task take the name; throws "Category not found".
-    QCoro::Task<> renameCategory(QString id, QString name);
+    QCoro::Task<> renameCategory(BoundStore store, QString id, QString name);
     // Deletes the category with its tasks, or moves them all to the target first (one job, one transaction); a
     // locked task refuses the delete before anything changes.
-    QCoro::Task<> deleteCategory(QString id, bool deleteTasks, std::optional<QString> targetId);
+    QCoro::Task<> deleteCategory(BoundStore store, QString id, bool deleteTasks, std::optional<QString> targetId);
 
 protected:
     QCoro::Task<QList<Tasks>> build() override;

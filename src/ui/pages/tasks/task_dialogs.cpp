@@ -1,6 +1,7 @@
 #include "ui/pages/tasks/task_dialogs.h"
 
 #include "ui/kit/chip.h"
+#include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/overlay.h"
@@ -29,7 +30,8 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 
 EditTaskForm::EditTaskForm(const Tasks& task, TaskPageState& state, TaskPageActions& actions, QWidget* parent)
-    : DialogForm(parent), m_task(task), m_state(state), m_actions(actions)
+    : DialogForm(parent), m_task(task), m_state(state),
+      m_store(bindToData(*this, BoundStore(state.store(), u"task editor"_s))), m_actions(actions)
 {
     setTitle(t(tasktext::kEditTask));
     auto title = labelledField(t(tasktext::kTaskTitle), {}, 200, true, this);
@@ -93,7 +95,7 @@ void EditTaskForm::save()
     }
     const QString description = m_description->toPlainText().trimmed();
     QCoro::Task<> write = m_state.taskList().saveTaskDetails(
-        *m_task.id, title, description.isEmpty() ? std::nullopt : std::optional<QString>(description),
+        m_store, *m_task.id, title, description.isEmpty() ? std::nullopt : std::optional<QString>(description),
         m_lock->isChecked());
     TaskPageActions* actions = &m_actions;
     spawn(awaitTaskWrite(QPointer<QWidget>(this), actions, std::move(write), t(tasktext::kErrorPrefix),
@@ -107,6 +109,7 @@ void EditTaskForm::save()
 DeleteTaskForm::DeleteTaskForm(const Tasks& task, TaskPageState& state, TaskPageActions& actions, QWidget* parent)
     : DialogForm(parent), m_task(task)
 {
+    const BoundStore store = bindToData(*this, BoundStore(state.store(), u"task deletion"_s));
     setTitle(t(tasktext::kDeleteTask), IconName::Warning, ColorRole::Warning);
     auto* question = new QLabel(tasktext::confirmDeleteTask(task.title), this);
     question->setTextFormat(Qt::PlainText);
@@ -119,8 +122,8 @@ DeleteTaskForm::DeleteTaskForm(const Tasks& task, TaskPageState& state, TaskPage
     }
     content()->addWidget(noticeBox(IconName::Warning, t(tasktext::kCannotBeUndone), ColorRole::Warning, this));
     m_delete = addButton(t(tasktext::kDelete), u"filled"_s, ColorRole::Error);
-    connect(m_delete, &QPushButton::clicked, this, [this, &state, &actions] {
-        spawn(awaitTaskWrite(QPointer<QWidget>(this), &actions, state.taskList().deleteTask(*m_task.id),
+    connect(m_delete, &QPushButton::clicked, this, [this, store, &state, &actions] {
+        spawn(awaitTaskWrite(QPointer<QWidget>(this), &actions, state.taskList().deleteTask(store, *m_task.id),
                              t(tasktext::kErrorPrefix),
                              [this, &actions] {
                                  close(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/tasks.h"
+#include "store/bound_store.h"
 #include "ui/kit/dialog_form.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_roles.h"
@@ -39,6 +40,7 @@ private:
 
     Tasks m_task;
     TaskPageState& m_state;
+    BoundStore m_store; // of the data the task was shown with
     TaskPageActions& m_actions;
     QLineEdit* m_title;
     QTextEdit* m_description;

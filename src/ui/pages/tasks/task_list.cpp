@@ -110,14 +110,15 @@ QCoro::Task<> TaskList::toggleTaskStatus(QString id, bool completed)
     return m_store.run(commands::SetTaskStatus{id, status});
 }
 
-QCoro::Task<> TaskList::saveTaskDetails(QString id, QString title, std::optional<QString> description, bool isLocked)
+QCoro::Task<> TaskList::saveTaskDetails(BoundStore store, QString id, QString title, std::optional<QString> description,
+                                        bool isLocked)
 {
-    return m_store.run(commands::SaveTaskDetails{id, title, description, isLocked});
+    return store.run(commands::SaveTaskDetails{id, title, description, isLocked});
 }
 
-QCoro::Task<> TaskList::deleteTask(QString id)
+QCoro::Task<> TaskList::deleteTask(BoundStore store, QString id)
 {
-    return m_store.run(commands::DeleteTask{id});
+    return store.run(commands::DeleteTask{id});
 }
 
 QCoro::Task<> TaskList::moveTaskToCategory(QString taskId, QString categoryId)

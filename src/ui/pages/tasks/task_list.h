@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/bound_store.h"
 #include "ui/pages/tasks/task_filter.h"
 #include "ui/pages/tasks/task_summary.h"
 #include "ui/state/async_provider.h"
@@ -32,9 +33,11 @@ public:
     QCoro::Task<> startTask(QString id);
     QCoro::Task<> stopTask(QString id); // back to pending
     QCoro::Task<> toggleTaskStatus(QString id, bool completed);
+    // The writes of a dialog go through the store it was bound to (see bindToData).
     // The edit dialog's fields only; the rest of the row stays as stored now.
-    QCoro::Task<> saveTaskDetails(QString id, QString title, std::optional<QString> description, bool isLocked);
-    QCoro::Task<> deleteTask(QString id);
+    QCoro::Task<> saveTaskDetails(BoundStore store, QString id, QString title, std::optional<QString> description,
+                                  bool isLocked);
+    QCoro::Task<> deleteTask(BoundStore store, QString id);
     // Refuses a category that is not live ("Category not found").
     QCoro::Task<> moveTaskToCategory(QString taskId, QString categoryId);
 

@@ -59,19 +59,19 @@ QCoro::Task<> TaskPageState::createDefaultCategories()
     return m_categories.createDefaults();
 }
 
-QCoro::Task<> TaskPageState::createCategory(QString name)
+QCoro::Task<> TaskPageState::createCategory(BoundStore store, QString name)
 {
-    return m_categories.createCategory(std::move(name));
+    return m_categories.createCategory(std::move(store), std::move(name));
 }
 
-QCoro::Task<> TaskPageState::renameCategory(QString id, QString name)
+QCoro::Task<> TaskPageState::renameCategory(BoundStore store, QString id, QString name)
 {
-    return m_categories.renameCategory(std::move(id), std::move(name));
+    return m_categories.renameCategory(std::move(store), std::move(id), std::move(name));
 }
 
-QCoro::Task<> TaskPageState::deleteCategory(QString id, bool deleteTasks, std::optional<QString> targetId)
+QCoro::Task<> TaskPageState::deleteCategory(BoundStore store, QString id, bool deleteTasks, std::optional<QString> targetId)
 {
-    return m_categories.deleteCategory(std::move(id), deleteTasks, std::move(targetId));
+    return m_categories.deleteCategory(std::move(store), std::move(id), deleteTasks, std::move(targetId));
 }
 
 void TaskPageState::toggleViewMode()

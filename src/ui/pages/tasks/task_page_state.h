@@ -37,11 +37,11 @@ public:
     CategoryList& categories() { return m_categories; }
     CategoryTaskCount& counts() { return m_counts; }
 
-    // Each writes as a job and throws the store's refusal.
+    // Each writes as a job and throws the store's refusal; a dialog's through the store it was bound to.
     QCoro::Task<> createDefaultCategories();
-    QCoro::Task<> createCategory(QString name);
-    QCoro::Task<> renameCategory(QString id, QString name);
-    QCoro::Task<> deleteCategory(QString id, bool deleteTasks, std::optional<QString> targetId);
+    QCoro::Task<> createCategory(BoundStore store, QString name);
+    QCoro::Task<> renameCategory(BoundStore store, QString id, QString name);
+    QCoro::Task<> deleteCategory(BoundStore store, QString id, bool deleteTasks, std::optional<QString> targetId);
 
     // What the view toggle does: from table to kanban it first selects the Overall view.
     void toggleViewMode();

@@ -1,5 +1,8 @@
 #include "ui/pages/tasks/task_writes.h"
 
+#include "core/data_generation.h"
+#include "ui/kit/data_bound_dialog.h"
+
 #include <exception>
 
 namespace orvane {
@@ -9,6 +12,9 @@ QCoro::Task<> awaitTaskWrite(QPointer<QWidget> control, TaskPageActions* actions
 {
     try {
         co_await std::move(write);
+    } catch (const PastGenerationError&) {
+        tellDataCleared(control);
+        co_return;
     } catch (const std::exception& e) {
         if (!control)
             throw;

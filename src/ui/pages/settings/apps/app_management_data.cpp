@@ -27,44 +27,45 @@ void AppManagementData::setEditingKey(std::optional<QString> key)
     m_editingKey = std::move(key); // the view swaps the one alias cell itself
 }
 
-QCoro::Task<> AppManagementData::changeCategory(AppManagementItem item, QString typeId, bool updateHistory)
+QCoro::Task<> AppManagementData::changeCategory(BoundStore store, AppManagementItem item, QString typeId,
+                                                bool updateHistory)
 {
     QPointer self(this);
-    co_await m_rules.setAssignment(item.slug, typeId, updateHistory);
+    co_await m_rules.setAssignment(std::move(store), item.slug, typeId, updateHistory);
     if (self)
         showItem(item.slug, [typeId](AppManagementItem& shown) { shown.type = typeId; });
 }
 
-QCoro::Task<> AppManagementData::saveSlug(AppManagementItem item, QString alias)
+QCoro::Task<> AppManagementData::saveSlug(BoundStore store, AppManagementItem item, QString alias)
 {
     QPointer self(this);
     commands::SetAlias command{item.slug, alias};
-    co_await store().run(std::move(command));
+    co_await store.run(std::move(command));
     if (!self)
         co_return;
     m_editingKey.reset();
     showItem(item.slug, [alias](AppManagementItem& shown) { shown.alias = alias; });
 }
 
-void AppManagementData::saveSlugQuietly(const AppManagementItem& item, const QString& alias)
+void AppManagementData::saveSlugQuietly(const BoundStore& store, const AppManagementItem& item, const QString& alias)
 {
     m_editingKey.reset();
-    spawn(store().run(commands::SetAlias{item.slug, alias}), u"saveAliasOnClose"_s);
+    spawn(store.run(commands::SetAlias{item.slug, alias}), u"saveAliasOnClose"_s);
 }
 
-QCoro::Task<> AppManagementData::deleteSlug(AppManagementItem item)
+QCoro::Task<> AppManagementData::deleteSlug(BoundStore store, AppManagementItem item)
 {
     QPointer self(this);
     commands::DeleteAlias command{item.slug};
-    co_await store().run(std::move(command));
+    co_await store.run(std::move(command));
     if (self)
         showItem(item.slug, [](AppManagementItem& shown) { shown.alias.reset(); });
 }
 
-QCoro::Task<> AppManagementData::syncHistory(AppManagementItem item, QString alias)
+QCoro::Task<> AppManagementData::syncHistory(BoundStore store, AppManagementItem item, QString alias)
 {
     commands::RenameAppHistory command{item.key, alias};
-    co_await store().run(std::move(command));
+    co_await store.run(std::move(command));
 }
 
 } // namespace orvane::settings

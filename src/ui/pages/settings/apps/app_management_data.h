@@ -18,16 +18,18 @@ public:
     const std::optional<QString>& editingKey() const { return m_editingKey; }
     void setEditingKey(std::optional<QString> key);
 
+    // The writes go through the store of the data the item was shown with (shownData(), or the one a dialog was
+    // bound to): a write of data cleared meanwhile is refused.
     // Assigns the type to the item (and with updateHistory to its recorded events).
-    QCoro::Task<> changeCategory(AppManagementItem item, QString typeId, bool updateHistory);
+    QCoro::Task<> changeCategory(BoundStore store, AppManagementItem item, QString typeId, bool updateHistory);
     // Stores the alias of the item and ends the in-place editing.
-    QCoro::Task<> saveSlug(AppManagementItem item, QString alias);
+    QCoro::Task<> saveSlug(BoundStore store, AppManagementItem item, QString alias);
     // Stores the alias on the way out of a closing screen: the write outlives this object.
-    void saveSlugQuietly(const AppManagementItem& item, const QString& alias);
+    void saveSlugQuietly(const BoundStore& store, const AppManagementItem& item, const QString& alias);
     // Removes the alias of the item (past records keep any name written into them).
-    QCoro::Task<> deleteSlug(AppManagementItem item);
+    QCoro::Task<> deleteSlug(BoundStore store, AppManagementItem item);
     // Writes the alias as the application name of every recorded event of the item's key.
-    QCoro::Task<> syncHistory(AppManagementItem item, QString alias);
+    QCoro::Task<> syncHistory(BoundStore store, AppManagementItem item, QString alias);
 
 protected:
     bool keepsItem(const AppManagementItem& item) const override { return keeps(m_filter, item); }

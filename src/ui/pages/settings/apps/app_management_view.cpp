@@ -1,6 +1,7 @@
 #include "ui/pages/settings/apps/app_management_view.h"
 
 #include "core/spawn.h"
+#include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/usage_type_color.h"
 #include "ui/kit/overlay.h"
@@ -133,10 +134,11 @@ private:
     QLineEdit* m_field;
 };
 
-QCoro::Task<> assignVia(QPointer<AppManagementData> data, AppManagementItem item, QString typeId, bool history)
+QCoro::Task<> assignVia(QPointer<AppManagementData> data, BoundStore store, AppManagementItem item, QString typeId,
+                        bool history)
 {
     if (data)
-        co_await data->changeCategory(std::move(item), std::move(typeId), history);
+        co_await data->changeCategory(std::move(store), std::move(item), std::move(typeId), history);
 }
 
 } // namespace
@@ -147,6 +149,7 @@ AppManagementView::AppManagementView(const AppManagementContext& context, Presen
       m_data(context)
 {
     setObjectName(u"appManagementView"_s);
+    bindToData(*this, m_data.shownData(u"apps"_s)); // as a dialog, it closes when the data is cleared
     start();
 }
 
@@ -334,6 +337,7 @@ void AppManagementView::startEditing(const AppManagementItem& item)
         return;
     m_data.setEditingKey(item.key);
     m_editingItem = item;
+    m_editingStore = m_data.shownData(u"apps.alias"_s);
     m_editingCell = cell;
     m_editor = new QLineEdit(cell);
     m_editor->setPlaceholderText(t({u"Enter alias", u"输入别名"}));
@@ -373,6 +377,7 @@ void AppManagementView::stopEditing()
     m_editor = nullptr;
     m_editingCell = nullptr;
     m_editingItem.reset();
+    m_editingStore.reset();
     m_data.setEditingKey(std::nullopt);
 }
 
@@ -381,43 +386,45 @@ void AppManagementView::finishEditing(bool submitted, bool closing)
     if (!m_editor || !m_editingItem)
         return;
     const AppManagementItem item = *m_editingItem;
+    const BoundStore store = *m_editingStore;
     const std::optional<QString> alias = aliasToStore(m_editor->text(), item.alias, submitted);
     stopEditing();
     if (alias && closing)
-        m_data.saveSlugQuietly(item, *alias);
+        m_data.saveSlugQuietly(store, item, *alias);
     else if (alias)
-        awaitWrite(this, nullptr, saveAndTell(this, item, *alias), saveFailedPrefix());
+        awaitWrite(this, nullptr, saveAndTell(this, store, item, *alias), saveFailedPrefix());
 }
 
-QCoro::Task<> AppManagementView::saveAndTell(QPointer<AppManagementView> view, AppManagementItem item, QString alias)
+QCoro::Task<> AppManagementView::saveAndTell(QPointer<AppManagementView> view, BoundStore store, AppManagementItem item,
+                                             QString alias)
 {
     if (!view)
         co_return;
-    co_await view->m_data.saveSlug(item, alias);
+    co_await view->m_data.saveSlug(store, item, alias);
     if (!view)
         co_return;
     QPointer<AppManagementData> data(&view->m_data);
     QPointer<QWidget> shown(view.data());
     SnackBar::show(view, {t({u"Alias updated", u"别名已更新"}), SnackMessage::Kind::Success, 6000, false,
-                          t({u"Sync History", u"同步历史记录"}), [data, shown, item, alias] {
+                          t({u"Sync History", u"同步历史记录"}), [data, shown, store, item, alias] {
                               if (data)
-                                  spawn(syncAliasHistory(data, shown, item, alias), u"syncAliasHistory"_s);
+                                  spawn(syncAliasHistory(data, shown, store, item, alias), u"syncAliasHistory"_s);
                           }});
 }
 
-QCoro::Task<> AppManagementView::deleteAndTell(QPointer<AppManagementView> view, AppManagementItem item)
+QCoro::Task<> AppManagementView::deleteAndTell(QPointer<AppManagementView> view, BoundStore store, AppManagementItem item)
 {
     if (!view)
         co_return;
-    co_await view->m_data.deleteSlug(item);
+    co_await view->m_data.deleteSlug(std::move(store), item);
     if (view)
         SnackBar::show(view, {t({u"Alias deleted", u"别名已删除"}), SnackMessage::Kind::Success});
 }
 
 QCoro::Task<> AppManagementView::syncAliasHistory(QPointer<AppManagementData> data, QPointer<QWidget> view,
-                                                  AppManagementItem item, QString alias)
+                                                  BoundStore store, AppManagementItem item, QString alias)
 {
-    QCoro::Task<> write = data->syncHistory(item, alias);
+    QCoro::Task<> write = data->syncHistory(std::move(store), item, alias);
     const bool written = co_await awaitWrite(view, nullptr, std::move(write), saveFailedPrefix());
     if (written)
         SnackBar::show(view, {t({u"History synced", u"历史记录已同步"}), SnackMessage::Kind::Success});
@@ -426,15 +433,18 @@ QCoro::Task<> AppManagementView::syncAliasHistory(QPointer<AppManagementData> da
 QCoro::Task<> AppManagementView::removeAlias(AppManagementItem item)
 {
     stopEditing();
-    co_await awaitWrite(this, nullptr, deleteAndTell(this, std::move(item)), deleteFailedPrefix());
+    co_await awaitWrite(this, nullptr, deleteAndTell(this, m_data.shownData(u"apps.alias"_s), std::move(item)),
+                        deleteFailedPrefix());
 }
 
 QCoro::Task<> AppManagementView::editAliasInDialog(AppManagementItem item)
 {
     const QPointer<AppManagementView> view(this);
+    const BoundStore shown = m_data.shownData(u"apps.alias"_s);
     auto* form = new AliasForm(
-        item, [view, item](QString alias) { return saveAndTell(view, item, std::move(alias)); },
-        [view, item] { return deleteAndTell(view, item); });
+        item, [view, shown, item](QString alias) { return saveAndTell(view, shown, item, std::move(alias)); },
+        [view, shown, item] { return deleteAndTell(view, shown, item); });
+    bindToData(*form, shown);
     co_await Overlay::show(this, form);
 }
 
@@ -442,8 +452,10 @@ QCoro::Task<> AppManagementView::changeCategory(AppManagementItem item, QString 
 {
     QPointer self(this);
     QPointer<AppManagementData> data(&m_data);
+    const BoundStore shown = m_data.shownData(u"apps.category"_s);
     auto* form = new ChangeCategoryForm(
-        [data, item, typeId](bool history) { return assignVia(data, item, typeId, history); });
+        [data, shown, item, typeId](bool history) { return assignVia(data, shown, item, typeId, history); });
+    bindToData(*form, shown);
     const QVariant answer = co_await Overlay::show(this, form);
     if (!self || !answer.isValid())
         co_return;

@@ -47,16 +47,18 @@ private:
     void finishEditing(bool submitted, bool closing = false);
     void stopEditing();
     // The write and its message ("Alias updated" with "Sync History", "Alias deleted"); failures reach the caller.
-    static QCoro::Task<> saveAndTell(QPointer<AppManagementView> view, AppManagementItem item, QString alias);
-    static QCoro::Task<> deleteAndTell(QPointer<AppManagementView> view, AppManagementItem item);
+    static QCoro::Task<> saveAndTell(QPointer<AppManagementView> view, BoundStore store, AppManagementItem item,
+                                     QString alias);
+    static QCoro::Task<> deleteAndTell(QPointer<AppManagementView> view, BoundStore store, AppManagementItem item);
     // Writes the alias into the item's recorded events (the "Sync History" action of the alias message).
-    static QCoro::Task<> syncAliasHistory(QPointer<AppManagementData> data, QPointer<QWidget> view,
+    static QCoro::Task<> syncAliasHistory(QPointer<AppManagementData> data, QPointer<QWidget> view, BoundStore store,
                                           AppManagementItem item, QString alias);
 
     AppManagementData m_data;
     QPointer<QStackedWidget> m_editingCell;
     QPointer<QLineEdit> m_editor;
     std::optional<AppManagementItem> m_editingItem;
+    std::optional<BoundStore> m_editingStore; // of the data the edited item was shown with
     QList<AppManagementItem> m_items; // the shown rows
 };
 

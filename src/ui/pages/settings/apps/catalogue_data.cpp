@@ -15,7 +15,8 @@ namespace orvane::settings {
 CatalogueData::CatalogueData(DatabaseWorker& store, const Clock& clock, const QSet<QString>& extraTables,
                              QObject* parent)
     : ProviderBase(parent), m_store(store), m_clock(clock),
-      m_usageRefresh(std::make_unique<RefreshThrottle>(clock, kUsageRefreshIntervalMs, [this] { invalidate(); }))
+      m_usageRefresh(std::make_unique<RefreshThrottle>(clock, kUsageRefreshIntervalMs, [this] { invalidate(); })),
+      m_shownGeneration(store.dataGeneration().stamp())
 {
     listenToTables(store.bus(), QSet<QString>{u"usage_types"_s, u"app_usage_types"_s, u"slug_aliases"_s}.unite(extraTables));
     connect(&store.bus(), &ChangeBus::tablesChanged, this, [this](const QSet<QString>& tables) {
@@ -46,6 +47,7 @@ QCoro::Task<> CatalogueData::load(bool preserveScroll, bool quietly)
     QPointer self(this);
     std::optional<CatalogueSnapshot> snapshot;
     std::optional<QList<AppLimitRule>> limits;
+    std::optional<DataGeneration::Stamp> readIn;
     QString error;
     // The device list is read by the first load and by those the change bus starts: only other devices' data,
     // which a sync brings, changes it.
@@ -54,7 +56,9 @@ QCoro::Task<> CatalogueData::load(bool preserveScroll, bool quietly)
         const QDateTime now = m_clock.now();
         const std::optional<qint64> startMs = timeRangeStartMs(m_timeRange, now);
         CatalogueScreenQuestion question{{startMs, std::nullopt, m_deviceId}, withDevices, readsLimits()};
-        CatalogueScreenAnswer answer = co_await m_store.run(std::move(question));
+        auto read = readInGeneration(std::move(question));
+        auto [stamp, answer] = co_await m_store.run(std::move(read));
+        readIn = std::move(stamp);
         limits = std::move(answer.limits);
         snapshot = catalogueSnapshot(answer, now);
     } catch (const std::exception& e) {
@@ -71,6 +75,7 @@ QCoro::Task<> CatalogueData::load(bool preserveScroll, bool quietly)
             snapshot->devices = m_snapshot.devices;
         m_devicesLoaded = true;
         m_snapshot = std::move(*snapshot);
+        m_shownGeneration = std::move(*readIn);
         if (limits)
             applyLimits(*limits);
         if (m_snapshot.appItems.isEmpty() && !m_snapshot.siteItems.isEmpty())

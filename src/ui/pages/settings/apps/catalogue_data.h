@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data_generation.h"
+#include "store/bound_store.h"
 #include "ui/pages/settings/apps/catalogue.h"
 #include "ui/state/provider_base.h"
 
@@ -35,6 +37,9 @@ public:
     ~CatalogueData() override;
 
     DatabaseWorker& store() const { return m_store; }
+    // The store as writes made from the shown lists see it: bound to the generation of the data the lists were
+    // read from, so that an edit of the former data is refused once it has been cleared.
+    BoundStore shownData(QString work) const { return BoundStore(m_store, m_shownGeneration, std::move(work)); }
     const Clock& clock() const { return m_clock; }
 
     // Reloads the catalogue (and what the subclass reads with it). preserveScroll tells the views to come
@@ -93,6 +98,7 @@ private:
     const Clock& m_clock;
     std::unique_ptr<RefreshThrottle> m_usageRefresh;
     CatalogueSnapshot m_snapshot;
+    DataGeneration::Stamp m_shownGeneration; // that m_snapshot was read in
     quint64 m_generation = 0;
     bool m_loading = true;
     bool m_devicesLoaded = false;

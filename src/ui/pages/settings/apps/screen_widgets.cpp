@@ -1,6 +1,7 @@
 #include "ui/pages/settings/apps/screen_widgets.h"
 
 #include "ui/kit/elided_label.h"
+#include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/style/layout_scale.h"
@@ -320,16 +321,21 @@ QCoro::Task<bool> awaitWrite(QPointer<QWidget> widget, QPointer<QAbstractButton>
     if (button)
         button->setEnabled(false);
     QString failure;
+    bool refused = false;
     try {
         co_await std::move(write);
+    } catch (const PastGenerationError&) {
+        refused = true;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
     if (button)
         button->setEnabled(true);
-    if (!failure.isEmpty() && widget)
+    if (refused)
+        tellDataCleared(widget);
+    else if (!failure.isEmpty() && widget)
         SnackBar::error(widget, failurePrefix, failure);
-    co_return failure.isEmpty() && widget;
+    co_return !refused && failure.isEmpty() && widget;
 }
 
 namespace {

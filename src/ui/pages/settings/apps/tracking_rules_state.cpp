@@ -37,7 +37,12 @@ QCoro::Task<TrackingRulesData> TrackingRulesState::build()
     co_return TrackingRulesData{std::move(shown), synthetic};
 }
 
-QCoro::Task<> TrackingRulesState::setAssignment(QString slug, QString typeId, bool updateHistory)
+DatabaseWorker& TrackingRulesState::store() const
+{
+    return m_context.store();
+}
+
+QCoro::Task<> TrackingRulesState::setAssignment(BoundStore store, QString slug, QString typeId, bool updateHistory)
 {
     const qsizetype colon = slug.indexOf(u':');
     QString kind = u"App"_s;
@@ -48,25 +53,27 @@ QCoro::Task<> TrackingRulesState::setAssignment(QString slug, QString typeId, bo
         key = slug.mid(colon + 1);
     }
     commands::AssignUsageType command{kind, key, typeId, updateHistory};
-    co_await m_context.store().run(std::move(command));
+    co_await store.run(std::move(command));
 }
 
-QCoro::Task<> TrackingRulesState::addUsageType(QString label, QString color, std::optional<QString> description)
+QCoro::Task<> TrackingRulesState::addUsageType(BoundStore store, QString label, QString color,
+                                               std::optional<QString> description)
 {
     commands::AddUsageType command{label, color, description};
-    co_await m_context.store().run(std::move(command));
+    co_await store.run(std::move(command));
 }
 
-QCoro::Task<> TrackingRulesState::updateUsageType(QString id, QString color, std::optional<QString> description)
+QCoro::Task<> TrackingRulesState::updateUsageType(BoundStore store, QString id, QString color,
+                                                  std::optional<QString> description)
 {
     commands::UpdateUsageType command{id, color, description, m_context.clock().now()};
-    co_await m_context.store().run(std::move(command));
+    co_await store.run(std::move(command));
 }
 
-QCoro::Task<> TrackingRulesState::deleteUsageType(QString id, std::optional<QString> target)
+QCoro::Task<> TrackingRulesState::deleteUsageType(BoundStore store, QString id, std::optional<QString> target)
 {
     commands::DeleteUsageType command{id, target};
-    co_await m_context.store().runSliced(std::move(command));
+    co_await store.runSliced(std::move(command));
 }
 
 } // namespace orvane

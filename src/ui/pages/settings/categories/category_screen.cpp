@@ -1,5 +1,6 @@
 #include "ui/pages/settings/categories/category_screen.h"
 
+#include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/deferred_relook.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/usage_type_color.h"
@@ -59,6 +60,7 @@ CategoryScreen::CategoryScreen(TrackingRulesState& rules, Kind kind, Presentatio
       m_area(new QStackedWidget(this)), m_listHolder(new QWidget(this))
 {
     setObjectName(u"categoryScreen"_s);
+    bindToData(*this, BoundStore(rules.store(), u"categories"_s)); // as a dialog, it closes when the data is cleared
     new DeferredRelook(*this, [this] { render(); }); // the new words and colours, once per switch
     const bool dialog = presentation == Presentation::Dialog;
     const QString addText = kind == Kind::Manager ? t({u"Add Category", u"添加分类"}) : t({u"New Category", u"新建分类"});
@@ -261,7 +263,8 @@ QCoro::Task<bool> CategoryScreen::deleteFlow(UsageType category)
 
 CategoryForm::CategoryForm(TrackingRulesState& rules, CategoryScreen::Kind kind, bool dialog,
                            std::optional<UsageType> category, QWidget* parent)
-    : DialogForm(parent), m_rules(rules), m_kind(kind), m_category(std::move(category))
+    : DialogForm(parent), m_rules(rules), m_store(bindToData(*this, BoundStore(rules.store(), u"category"_s))),
+      m_kind(kind), m_category(std::move(category))
 {
     setMinimumWidth(400);
     setTitle(m_category ? t({u"Edit Category", u"编辑类型"}) : t({u"New Category", u"新建类型"}));
@@ -311,15 +314,16 @@ QCoro::Task<> CategoryForm::save()
     if (m_description)
         description = m_description->toPlainText().trimmed();
     QPointer self(this);
-    QCoro::Task<> write = m_category ? m_rules.updateUsageType(m_category->id, m_color, description)
-                                     : m_rules.addUsageType(name, m_color, description);
+    QCoro::Task<> write = m_category ? m_rules.updateUsageType(m_store, m_category->id, m_color, description)
+                                     : m_rules.addUsageType(m_store, name, m_color, description);
     if (co_await awaitWrite(this, m_save, std::move(write), saveFailedPrefix()) && self)
         close(true);
 }
 
 DeleteCategoryForm::DeleteCategoryForm(TrackingRulesState& rules, const UsageType& category,
                                        const QList<UsageType>& shown, QWidget* parent)
-    : DialogForm(parent), m_rules(rules), m_category(category)
+    : DialogForm(parent), m_rules(rules), m_store(bindToData(*this, BoundStore(rules.store(), u"category"_s))),
+      m_category(category)
 {
     setMinimumWidth(400);
     setTitle(t({u"Delete Category", u"删除类型"}));
@@ -389,7 +393,7 @@ QCoro::Task<> DeleteCategoryForm::run()
     if (m_migrate && m_migrate->isChecked() && m_target->currentIndex() >= 0)
         target = m_target->currentData().toString();
     QPointer self(this);
-    const bool deleted = co_await awaitWrite(this, m_delete, m_rules.deleteUsageType(m_category.id, target),
+    const bool deleted = co_await awaitWrite(this, m_delete, m_rules.deleteUsageType(m_store, m_category.id, target),
                                              deleteFailedPrefix());
     if (!self)
         co_return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/usage_type.h"
+#include "store/bound_store.h"
 #include "ui/kit/virtual_row_list.h"
 #include "ui/pages/settings/apps/keyed_rows.h"
 #include "ui/pages/settings/apps/screen_widgets.h"
@@ -77,6 +78,7 @@ private:
     QCoro::Task<> save();
 
     TrackingRulesState& m_rules;
+    BoundStore m_store; // of the data the form was opened over
     CategoryScreen::Kind m_kind;
     std::optional<UsageType> m_category;
     QString m_color;
@@ -104,6 +106,7 @@ private:
     QCoro::Task<> run();
 
     TrackingRulesState& m_rules;
+    BoundStore m_store; // of the data the form was opened over
     UsageType m_category;
     QCheckBox* m_migrate = nullptr;
     QComboBox* m_target = nullptr;

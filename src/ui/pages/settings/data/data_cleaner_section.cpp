@@ -7,6 +7,7 @@
 #include "store/database_worker.h"
 #include "store/queries/day_events_query.h"
 #include "ui/kit/busy_spinner.h"
+#include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/date_time_picker.h"
 #include "ui/kit/divider.h"
 #include "ui/kit/overlay.h"
@@ -214,10 +215,13 @@ QCoro::Task<> DataCleanerSection::load()
     m_state.loadError.reset();
     render();
     std::optional<DayEventsAnswer> fetched;
+    std::optional<DataGeneration::Stamp> readIn;
     QString error;
     try {
-        DayEventsQuestion question{day};
-        fetched = co_await m_store.run(std::move(question));
+        auto read = readInGeneration(DayEventsQuestion{day});
+        auto [stamp, answer] = co_await m_store.run(std::move(read));
+        readIn = std::move(stamp);
+        fetched = std::move(answer);
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what()); // the refresh and day buttons try again
     }
@@ -226,6 +230,7 @@ QCoro::Task<> DataCleanerSection::load()
     if (fetched) {
         m_state.rawLogs = std::move(fetched->events);
         m_rowsDay = day;
+        m_rowsGeneration = std::move(readIn);
         m_state.categories = std::move(fetched->typeIds);
     } else {
         m_state.loadError = error;
@@ -260,12 +265,19 @@ QCoro::Task<> DataCleanerSection::pickDay()
 QCoro::Task<> DataCleanerSection::showEditDialog(QString eventId, QString currentType)
 {
     QPointer self(this);
-    const QVariant answer =
-        co_await Overlay::show(this, new CategoryEditForm(m_state.categories, currentType), {.maxWidth = 440});
+    auto* form = new CategoryEditForm(m_state.categories, currentType);
+    bindToData(*form, rowsStore());
+    const QVariant answer = co_await Overlay::show(this, form, {.maxWidth = 440});
     if (!self || !answer.isValid())
         co_return;
     const QVariantMap choice = answer.toMap();
     co_await updateEventCategory(eventId, choice.value(u"type"_s).toString(), choice.value(u"batch"_s).toBool());
+}
+
+BoundStore DataCleanerSection::rowsStore() const
+{
+    const DataGeneration::Stamp stamp = m_rowsGeneration.value_or(m_store.dataGeneration().stamp());
+    return BoundStore(m_store, stamp, u"data cleaner"_s);
 }
 
 QCoro::Task<> DataCleanerSection::updateEventCategory(QString eventId, QString typeId, bool batch)
@@ -281,16 +293,26 @@ QCoro::Task<> DataCleanerSection::updateEventCategory(QString eventId, QString t
         render();
     }
     commands::RetypeEvent retype{eventId, typeId, appKey};
+    const BoundStore store = rowsStore();
     QString error;
+    bool refused = false;
     try {
-        co_await m_store.run(std::move(retype));
+        co_await store.run(std::move(retype));
         AppLogService::add(u"Manual Category Update"_s, u"DataCleaner"_s,
                            {{u"id"_s, eventId}, {u"new_type"_s, typeId}, {u"batch"_s, batch}});
+    } catch (const PastGenerationError&) {
+        refused = true;
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     }
     if (!self)
         co_return;
+    if (refused) {
+        m_state.isLoading = false;
+        render();
+        tellDataCleared(this);
+        co_return;
+    }
     if (!error.isEmpty()) {
         m_state.isLoading = false;
         render();

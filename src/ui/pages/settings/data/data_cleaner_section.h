@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/usage_event.h"
+#include "store/bound_store.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -74,6 +75,8 @@ private:
     void editRow(const QModelIndex& index);
     void showType(const QString& eventId, const QString& typeId);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The store as edits of the held events see it: refused once the data they were read from was cleared.
+    BoundStore rowsStore() const;
 
     DatabaseWorker& m_store;
     const Clock& m_clock;
@@ -83,6 +86,7 @@ private:
     int m_loadGeneration = 0; // only the latest load shows
     bool m_wide = false;
     QDate m_rowsDay; // the day the held events belong to
+    std::optional<DataGeneration::Stamp> m_rowsGeneration; // the generation they were read in
 
     QToolButton* m_previous;
     QPushButton* m_dayLabel;

@@ -9,6 +9,7 @@
 #include "store/database_worker.h"
 #include "store/job_control.h"
 #include "ui/kit/busy_button.h"
+#include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/divider.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/segmented_button.h"
@@ -382,6 +383,7 @@ QCoro::Task<> DataManagementSection::doImport()
                                                                        : text::data::kMergeWarning),
                                  .note = t(text::data::kLimitRulesNote),
                                  .destructive = mode == ImportMode::Replace});
+    bindToData(*form, BoundStore(m_services.store, u"import"_s)); // a Replace asked of data cleared meanwhile is not run
     const QVariant answer = co_await Overlay::show(this, form, {.maxWidth = 460});
     if (!self || !answer.toBool() || m_importing)
         co_return;
@@ -417,6 +419,7 @@ QCoro::Task<> DataManagementSection::doImport()
 void DataManagementSection::openDataDetails()
 {
     auto* page = new DataDetailsPage(m_services.store, m_services.clock, m_services.picker);
+    bindToData(*page, BoundStore(m_services.store, u"data details"_s)); // as a sheet, it closes when the data is cleared
     if (m_services.openPage) {
         connect(page, &DataDetailsPage::backRequested, page, &QObject::deleteLater); // the stack shows what was below
         m_services.openPage(page);

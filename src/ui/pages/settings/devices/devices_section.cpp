@@ -10,6 +10,7 @@
 #include "core/clock.h"
 #include "core/spawn.h"
 #include "ui/kit/busy_spinner.h"
+#include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/menu_entry_access.h"
@@ -254,20 +255,24 @@ QCoro::Task<> DevicesSection::editAlias(DeviceOverview device)
                               .field = PromptForm::Field{t(text::devices::kDeviceAlias), t(text::devices::kAliasHint),
                                                          device.alias.value_or(QString())},
                               .confirmLabel = t(text::devices::kSave)}); // built before the await: GCC 12 mishandles temporaries in it
+    const BoundStore store = bindToData(*answerForm, BoundStore(m_context.store, u"devices.alias"_s));
     const QVariant answer = co_await Overlay::show(this, answerForm);
     if (!self || !answer.isValid())
         co_return;
     const QString alias = answer.toString();
     try {
+        store.ensureCurrent(u"rename"_s);
         DeviceService devices = m_context.deviceService();
         co_await devices.updateDeviceAlias(device.deviceId, alias);
         if (!self)
             co_return;
         commands::NameDevice name{device.deviceId, alias};
-        co_await m_context.store.run(std::move(name));
+        co_await store.run(std::move(name));
         if (!self)
             co_return;
         co_await loadDevices();
+    } catch (const PastGenerationError&) {
+        tellDataCleared(self);
     } catch (const std::exception&) {
         if (self)
             message(t(text::devices::kOperationFailed), true);

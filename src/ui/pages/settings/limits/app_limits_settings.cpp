@@ -41,20 +41,20 @@ void AppLimitsSettings::notifyEnforcer()
     }
 }
 
-QCoro::Task<> AppLimitsSettings::saveRule(AppLimitRule rule)
+QCoro::Task<> AppLimitsSettings::saveRule(BoundStore store, AppLimitRule rule)
 {
     QPointer self(this);
     commands::SaveAppLimit command{std::move(rule)};
-    co_await m_context.store().run(std::move(command));
+    co_await store.run(std::move(command));
     if (self)
         notifyEnforcer();
 }
 
-QCoro::Task<> AppLimitsSettings::deleteRule(QString appKey)
+QCoro::Task<> AppLimitsSettings::deleteRule(BoundStore store, QString appKey)
 {
     QPointer self(this);
     commands::DeleteAppLimit command{appKey};
-    co_await m_context.store().run(std::move(command));
+    co_await store.run(std::move(command));
     if (self)
         notifyEnforcer();
 }

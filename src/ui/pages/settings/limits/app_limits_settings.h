@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/app_limit_rule.h"
+#include "store/bound_store.h"
 #include "ui/state/async_provider.h"
 
 #include <QList>
@@ -18,8 +19,9 @@ class AppLimitsSettings final : public AsyncProvider<QList<AppLimitRule>> {
 public:
     static AppLimitsSettings& of(AppContext& context); // the one state of the app context
 
-    QCoro::Task<> saveRule(AppLimitRule rule);
-    QCoro::Task<> deleteRule(QString appKey);
+    // Written through the store of the generation the rule was shown in: refused once that data was cleared.
+    QCoro::Task<> saveRule(BoundStore store, AppLimitRule rule);
+    QCoro::Task<> deleteRule(BoundStore store, QString appKey);
     // Switches a live rule on or off, keeping every other field; a key without a live rule changes nothing.
     QCoro::Task<> toggleRule(QString appKey, bool enabled);
 

@@ -130,14 +130,14 @@ QList<UsageType> LimitsData::addCategoryCandidates() const
     return candidates;
 }
 
-QCoro::Task<> LimitsData::saveRule(AppLimitRule rule)
+QCoro::Task<> LimitsData::saveRule(BoundStore store, AppLimitRule rule)
 {
-    co_await m_limits.saveRule(std::move(rule));
+    co_await m_limits.saveRule(std::move(store), std::move(rule));
 }
 
-QCoro::Task<> LimitsData::deleteRule(QString appKey)
+QCoro::Task<> LimitsData::deleteRule(BoundStore store, QString appKey)
 {
-    co_await m_limits.deleteRule(appKey);
+    co_await m_limits.deleteRule(std::move(store), appKey);
 }
 
 QCoro::Task<> LimitsData::toggleAppRule(QString appKey, bool enabled)

@@ -46,8 +46,9 @@ public:
     // The usage types without a rule (a disabled rule counts as one), in their loaded order.
     QList<UsageType> addCategoryCandidates() const;
 
-    QCoro::Task<> saveRule(AppLimitRule rule);
-    QCoro::Task<> deleteRule(QString appKey);
+    // Through the store of the data the rule was shown with (shownData()).
+    QCoro::Task<> saveRule(BoundStore store, AppLimitRule rule);
+    QCoro::Task<> deleteRule(BoundStore store, QString appKey);
     QCoro::Task<> toggleAppRule(QString appKey, bool enabled);
 
 protected:

@@ -1,6 +1,7 @@
 #include "ui/pages/settings/limits/limits_view.h"
 
 #include "core/clock.h"
+#include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/usage_type_color.h"
 #include "ui/kit/kit_texts.h"
@@ -47,16 +48,16 @@ QString appsCount(int n)
     return QString::number(n) + (isZh() ? u" 个应用"_s : u" apps"_s);
 }
 
-QCoro::Task<> saveVia(QPointer<LimitsData> data, AppLimitRule rule)
+QCoro::Task<> saveVia(QPointer<LimitsData> data, BoundStore store, AppLimitRule rule)
 {
     if (data)
-        co_await data->saveRule(std::move(rule));
+        co_await data->saveRule(std::move(store), std::move(rule));
 }
 
-QCoro::Task<> deleteVia(QPointer<LimitsData> data, QString key)
+QCoro::Task<> deleteVia(QPointer<LimitsData> data, BoundStore store, QString key)
 {
     if (data)
-        co_await data->deleteRule(std::move(key));
+        co_await data->deleteRule(std::move(store), std::move(key));
 }
 
 // "Add Category Rule": a drop-down of the types without a rule; Next gives the chosen id.
@@ -92,6 +93,7 @@ LimitsView::LimitsView(const LimitsContext& context, Presentation presentation, 
       m_data(context)
 {
     setObjectName(u"limitsView"_s);
+    bindToData(*this, m_data.shownData(u"limits"_s)); // as a dialog, it closes when the data is cleared
     if (isWide()) {
         m_viewSelector = new SegmentedButton({t({u"By App", u"按应用"}), t({u"By Category", u"按分类"})}, controls());
         m_viewSelector->setCurrentIndex(0);
@@ -378,23 +380,26 @@ void LimitsView::openEditor(QString key, QString label, QString subtitle,
 {
     const std::optional<AppLimitRule> existing = m_data.ruleOf(key);
     const QPointer<LimitsData> data(&m_data);
+    const BoundStore shown = m_data.shownData(u"limits.editor"_s);
     LimitRuleEditor::DeleteAction onDelete;
     if (existing)
-        onDelete = [data, key] { return deleteVia(data, key); };
+        onDelete = [data, shown, key] { return deleteVia(data, shown, key); };
     auto* editor = new LimitRuleEditor(key, label, subtitle, std::move(category), existing,
-                                       [data](AppLimitRule rule) { return saveVia(data, std::move(rule)); }, onDelete,
-                                       m_data.clock());
+                                       [data, shown](AppLimitRule rule) { return saveVia(data, shown, std::move(rule)); },
+                                       onDelete, m_data.clock());
+    bindToData(*editor, shown);
     Overlay::open(this, editor, {.maxWidth = 520});
 }
 
 QCoro::Task<> LimitsView::confirmDelete(QString key)
 {
     QPointer self(this);
+    const BoundStore shown = m_data.shownData(u"limits.delete"_s);
     const bool yes = co_await confirm(this, t({u"Delete", u"删除"}), t({u"Delete this rule?", u"确定删除此规则？"}),
                                       t({u"Delete", u"删除"}), true);
     if (!self || !yes)
         co_return;
-    co_await awaitWrite(this, nullptr, m_data.deleteRule(key), deleteFailedPrefix());
+    co_await awaitWrite(this, nullptr, m_data.deleteRule(shown, key), deleteFailedPrefix());
 }
 
 QCoro::Task<> LimitsView::addCategoryRule()
