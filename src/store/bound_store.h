@@ -41,16 +41,7 @@ public:
     template<typename Job>
     QCoro::Task<DatabaseWorker::SlicedResultOf<Job>> runSliced(Job job, ChangeOrigin origin = ChangeOrigin::Local) const
     {
-        auto bound = [stamp = m_stamp, work = m_work, job = std::move(job)](SqliteService& store,
-                                                                            const SliceBreak& pause) mutable {
-            stamp.ensureCurrent(work);
-            const SliceBreak checked = [&] {
-                pause();
-                stamp.ensureCurrent(work);
-            };
-            return job(store, checked);
-        };
-        return m_store->runSliced(std::move(bound), origin);
+        return m_store->runSliced(std::move(job), JobStamp{m_stamp, m_work}, origin);
     }
 
     // Refuses (logs and throws PastGenerationError) once the generation has ended; `what` names the step.
