@@ -1,10 +1,10 @@
 #include "ui/pages/settings/account/account_state.h"
 
+#include "cloud/account/clearing_sign_out.h"
 #include "cloud/account/profile_service.h"
 #include "cloud/backend/backend_client.h"
 #include "cloud/sync/sync_service.h"
 #include "core/clock.h"
-#include "store/commands/device_commands.h"
 #include "store/database_worker.h"
 #include "ui/pages/settings/account/account_texts.h"
 #include "ui/pages/settings/account/avatar_image.h"
@@ -96,11 +96,10 @@ QCoro::Task<> AccountState::logout()
 {
     QPointer self(this);
     const AccountContext context = m_context; // kept by this call: the state may go meanwhile
-    co_await context.store.run(commands::ClearAllData{});
-    if (context.markUserSignOut)
-        context.markUserSignOut();
-    if (BackendClient* client = context.backendClient())
-        co_await client->auth().signOut();
+    BackendClient* client = context.backendClient();
+    if (!client)
+        throw std::runtime_error("Not logged in");
+    co_await signOutClearingData(*client, context.store, context.markUserSignOut);
     if (!self)
         co_return;
     if (ProfileState* state = profileState())
