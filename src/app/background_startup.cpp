@@ -387,7 +387,7 @@ QCoro::Task<> BackgroundStartup::signedOut()
     QPointer self(this);
     const bool asked = m_hooks.takeUserInitiatedSignOut ? m_hooks.takeUserInitiatedSignOut() : false;
     const bool keepingData = std::exchange(m_keepingDataOnSignOut, false);
-    // The user's own sign-out took the local data with it before it ended the session (signOutClearingData): what
+    // The user's own sign-out took the local data with it before it ended the session (ClearingSignOut): what
     // still works for that data is refused by its generation, and a sign-in from here on is a new one.
     const bool cleared = asked && !keepingData;
     if (cleared) {

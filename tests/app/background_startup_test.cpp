@@ -213,7 +213,8 @@ TEST_F(BackgroundStartupTest, UserSignOutClearsDataOnceAndTheNextSignInIsAFirstL
     addUsage();
     calls.clear();
 
-    runTask(signOutClearingData(*client, worker(), [this] { userAskedSignOut = true; }));
+    const ClearingSignOut signOut{*client, worker(), [this] { userAskedSignOut = true; }, {}};
+    runTask(signOut.run());
     EXPECT_EQ(logLines(u"Local data cleared, defaults reinitialized"_s).size(), 1);
     EXPECT_EQ(usageRows(), 0);
     addUsage(); // tracked after the sign-out: the listener leaves it

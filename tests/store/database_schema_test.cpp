@@ -107,7 +107,7 @@ TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndVersionSix
                            "slug_aliases", "sync_deletions", "sync_state", "app_settings", "ai_summaries",
                            "sync_checkpoints", "activity_blocks", "ai_reports", "goals", "goal_records",
                            "notifications", "notification_preferences", "local_account", "sync_dead_letters",
-                           "usage_summaries_deferred", "usage_day_totals", "usage_day_longest",
+                           "local_data_id", "usage_summaries_deferred", "usage_day_totals", "usage_day_longest",
                            "usage_device_names"}));
     QStringList indexes = names(db(), "index");
     indexes.sort();

@@ -27,7 +27,8 @@ QCoro::Task<> AccountService::deleteAccount()
     // The account is gone from here on: a failing local step is logged and the rest still runs, so that the
     // caller never offers to delete an account that no longer exists.
     try {
-        co_await signOutClearingData(m_client, m_store, m_markUserSignOut);
+        const ClearingSignOut signOut{m_client, m_store, m_markUserSignOut, {}};
+        co_await signOut.run();
         co_return;
     } catch (const std::exception& e) {
         logFailure(u"Clearing local data after account deletion failed"_s, e);
@@ -42,7 +43,7 @@ QCoro::Task<> AccountService::deleteAccount()
     }
     try {
         commands::ClearAllData clearing;
-        co_await m_store.run(clearing);
+        co_await m_store.run(std::move(clearing));
     } catch (const std::exception& e) {
         logFailure(u"Clearing local data after account deletion failed"_s, e);
     }

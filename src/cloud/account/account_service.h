@@ -13,7 +13,7 @@ class BackendClient;
 class DatabaseWorker;
 
 // Deletes the signed-in user's account on the backend, then signs out taking the local data with it (see
-// signOutClearingData).
+// ClearingSignOut).
 class AccountService final {
 public:
     // markUserSignOut marks the coming sign-out as the user's own.

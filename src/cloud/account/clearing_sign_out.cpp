@@ -11,15 +11,14 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 
-QCoro::Task<> signOutClearingData(BackendClient& client, DatabaseWorker& store, std::function<void()> markUserSignOut,
-                                  std::function<QCoro::Task<>()> closing)
+QCoro::Task<> ClearingSignOut::run() const
 {
     AccountHold& hold = client.accountHold();
     hold.hold();
     try {
         try {
             commands::ClearAllData clearing;
-            co_await store.run(clearing);
+            co_await store.run(std::move(clearing));
         } catch (const PastGenerationError&) {
             // Another clear ran first: the data this one was asked for has gone already.
         } catch (const std::exception& e) {

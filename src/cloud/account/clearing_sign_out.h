@@ -16,13 +16,22 @@ class DatabaseWorker;
 // 2. the data is cleared, which starts its next generation: what still works for the former one (the background
 //    tick, a sync round, a late answer) is refused from there on (see DataGeneration), never cleared again, so that
 //    what is tracked after the clear stays;
-// 3. `closing` runs: what must still reach the account and carries nothing of the data (closing the remote action
-//    that asked for the sign-out);
+// 3. `closing` runs when set: what must still reach the account and carries nothing of the data (closing the
+//    remote action that asked for the sign-out);
 // 4. the sign-out is marked as the user's own (markUserSignOut: the listener takes it as such, not as an expiry)
 //    and the session ends.
 // A failure before the session ends (of the clear, or of `closing`) releases the hold and is thrown: the user stays
 // signed in.
-QCoro::Task<> signOutClearingData(BackendClient& client, DatabaseWorker& store, std::function<void()> markUserSignOut,
-                                  std::function<QCoro::Task<>()> closing = {});
+//
+//     const ClearingSignOut signOut{client, store, markUserSignOut, {}};
+//     co_await signOut.run();
+struct ClearingSignOut {
+    BackendClient& client;
+    DatabaseWorker& store;
+    std::function<void()> markUserSignOut;
+    std::function<QCoro::Task<>()> closing;
+
+    QCoro::Task<> run() const;
+};
 
 } // namespace orvane

@@ -41,8 +41,8 @@ QCoro::Task<> SecurityCheckService::checkAndExecute()
         // Both end the session with the local data. Done first, closed second: a clearing that fails leaves the
         // action pending for the next check. Closed before the sign-out, after which this device can no longer
         // write the backend.
-        std::function<QCoro::Task<>()> close = [this, id] { return closeAction(id); };
-        co_await signOutClearingData(m_client, m_store, m_markUserSignOut, std::move(close));
+        const ClearingSignOut signOut{m_client, m_store, m_markUserSignOut, [this, id] { return closeAction(id); }};
+        co_await signOut.run();
         qDebug().noquote() << (wipe ? u"SecurityCheckService: wipe completed"_s
                                     : u"SecurityCheckService: logout completed"_s);
     } catch (const std::exception& e) {
@@ -52,7 +52,8 @@ QCoro::Task<> SecurityCheckService::checkAndExecute()
 
 QCoro::Task<> SecurityCheckService::closeAction(QString id)
 {
-    if (!co_await DeviceService(m_client, m_clock).markSecurityActionExecuted(id))
+    DeviceService devices(m_client, m_clock);
+    if (!co_await devices.markSecurityActionExecuted(id))
         throw std::runtime_error("the action could not be marked executed");
 }
 

@@ -12,7 +12,7 @@ class Clock;
 class DatabaseWorker;
 
 // Carries out a wipe or logout that the user asked for from another device: the newest pending action for
-// this device is done (the local data is cleared, see signOutClearingData), then closed on the backend, then the
+// this device is done (the local data is cleared, see ClearingSignOut), then closed on the backend, then the
 // user is signed out. An action whose clearing or closing fails stays pending and is tried again by the next check.
 class SecurityCheckService final {
 public:

@@ -99,7 +99,8 @@ QCoro::Task<> AccountState::logout()
     BackendClient* client = context.backendClient();
     if (!client)
         throw std::runtime_error("Not logged in");
-    co_await signOutClearingData(*client, context.store, context.markUserSignOut);
+    const ClearingSignOut signOut{*client, context.store, context.markUserSignOut, {}};
+    co_await signOut.run();
     if (!self)
         co_return;
     if (ProfileState* state = profileState())
