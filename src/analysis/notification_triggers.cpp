@@ -15,7 +15,7 @@ DailySummaryTrigger::DailySummaryTrigger(DatabaseWorker& store, const Clock& clo
 {
 }
 
-QCoro::Task<> DailySummaryTrigger::trigger()
+QCoro::Task<> DailySummaryTrigger::trigger(DataGeneration::Stamp forData)
 {
     struct Today {
         bool enabled = false;
@@ -34,7 +34,7 @@ QCoro::Task<> DailySummaryTrigger::trigger()
             }
             return today;
         };
-        const BoundStore store(m_store, u"daily summary"_s);
+        const BoundStore store(m_store, std::move(forData), u"daily summary"_s);
         const Today today = co_await store.run(std::move(job));
         if (!today.enabled || today.count == 0)
             co_return;
@@ -42,6 +42,8 @@ QCoro::Task<> DailySummaryTrigger::trigger()
         const QString body = u"今天屏幕使用 "_s + QString::number(seconds / 3600) + u"h "_s
             + QString::number(seconds % 3600 / 60) + u"m，共 "_s + QString::number(today.count) + u" 个应用活动。"_s;
         co_await m_notifications.showNotification(u"今日使用总结"_s, body, u"daily_summary"_s, store.stamp());
+    } catch (const PastGenerationError&) {
+        // refused: the day's data was cleared meanwhile (logged as such)
     } catch (const std::exception& e) {
         qInfo().noquote() << u"DailySummaryTrigger failed: "_s + QString::fromUtf8(e.what());
     }
@@ -62,11 +64,10 @@ QCoro::Task<> GoalAchievementTrigger::onGoalEvaluated(QString goalId, QString ti
         if (!preferences.goalNotifyEnabled)
             co_return;
         const QDateTime now = m_clock.now();
-        if (now.date() != m_day) {
-            m_notifiedToday.clear();
-            m_day = now.date();
-        }
-        if (m_notifiedToday.contains(goalId))
+        Announced& announced = m_announced.of(evaluatedIn); // not held across an await: a clear may reset it
+        if (now.date() != announced.day)
+            announced = Announced{{}, now.date()};
+        if (announced.goals.contains(goalId))
             co_return;
         if (isDecrease && now.time().hour() < 22)
             co_return;
@@ -74,15 +75,17 @@ QCoro::Task<> GoalAchievementTrigger::onGoalEvaluated(QString goalId, QString ti
         // The in-app row is stored before the desktop notification is shown; once stored, the goal counts as
         // announced even when the desktop notification fails. It is marked before the await so that a second
         // evaluation arriving meanwhile does not announce it again.
-        m_notifiedToday.insert(goalId);
+        announced.goals.insert(goalId);
         try {
             co_await m_notifications.showNotification(u"目标达成！"_s, body, u"goal_achieved"_s, evaluatedIn);
         } catch (const DesktopNotificationError&) {
             throw;
         } catch (...) {
-            m_notifiedToday.remove(goalId);
+            m_announced.of(evaluatedIn).goals.remove(goalId);
             throw;
         }
+    } catch (const PastGenerationError&) {
+        // refused: the goal's data was cleared meanwhile (logged as such)
     } catch (const std::exception& e) {
         qInfo().noquote() << u"GoalAchievementTrigger failed: "_s + QString::fromUtf8(e.what());
     }

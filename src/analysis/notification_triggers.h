@@ -2,6 +2,7 @@
 
 #include "analysis/goal_evaluation_run.h"
 #include "core/data_generation.h"
+#include "core/per_generation.h"
 
 #include <QCoro/QCoroTask>
 
@@ -19,7 +20,8 @@ class DatabaseWorker;
 class DailySummaryTrigger final {
 public:
     DailySummaryTrigger(DatabaseWorker& store, const Clock& clock, NotificationService& notifications);
-    QCoro::Task<> trigger();
+    // forData: the generation of the local data the summary is asked for; refused once it has ended.
+    QCoro::Task<> trigger(DataGeneration::Stamp forData);
 
 private:
     DatabaseWorker& m_store;
@@ -37,10 +39,14 @@ public:
                                   DataGeneration::Stamp evaluatedIn);
 
 private:
+    struct Announced {
+        QSet<QString> goals;
+        QDate day;
+    };
+
     const Clock& m_clock;
     NotificationService& m_notifications;
-    QSet<QString> m_notifiedToday;
-    QDate m_day;
+    PerGeneration<Announced> m_announced; // per generation of the local data: a clear starts the day afresh
 };
 
 } // namespace orvane

@@ -61,7 +61,7 @@ BackgroundStartup::BackgroundStartup(DatabaseWorker& store, const Clock& clock, 
             if (m_hooks.refreshProfile)
                 m_hooks.refreshProfile();
         },
-        [this] { return m_ownerSettled; }});
+        [this] { return ownerSettled(); }});
 }
 
 BackgroundStartup::~BackgroundStartup() = default;
@@ -69,6 +69,12 @@ BackgroundStartup::~BackgroundStartup() = default;
 bool BackgroundStartup::signedIn() const
 {
     return !m_client.currentUserId().isEmpty();
+}
+
+bool BackgroundStartup::ownerSettled() const
+{
+    // A sign-out that takes the data with it holds the account from before its clear, ahead of its signed-out event.
+    return m_ownerSettled && (!signedIn() || !m_client.accountHold().isHolding());
 }
 
 bool BackgroundStartup::isPeriodicTickRunning() const
@@ -254,6 +260,8 @@ QCoro::Task<> BackgroundStartup::signedInAs(AuthUser user)
                 AppLogService::logAuth(u"Initial sync completed"_s);
                 co_await clockDelay(m_clock, 500ms);
             }
+        } catch (const PastGenerationError&) {
+            // refused: the data was cleared meanwhile (logged as such)
         } catch (const std::exception& e) {
             AppLogService::add(u"Initial sync failed"_s, u"auth"_s, {{u"error"_s, errorText(e)}});
         }
@@ -267,12 +275,8 @@ QCoro::Task<BackgroundStartup::Claim> BackgroundStartup::claimLocalData(AuthUser
 {
     QPointer self(this);
     holdAccountWork(true);
-    // The owner is read once a sign-out's clearing has ended, and once a tick that read the data as it was has
-    // ended (held, it sends nothing more meanwhile): its last answers are written before that data goes or passes
-    // to this user.
-    co_await m_clears.idle();
-    if (!self)
-        co_return Claim::Declined;
+    // The owner is read once a tick that read the data as it was has ended (held, it sends nothing more
+    // meanwhile): its last answers are written before that data goes or passes to this user.
     co_await m_tick->idle();
     if (!self)
         co_return Claim::Declined;
@@ -300,7 +304,7 @@ QCoro::Task<BackgroundStartup::Claim> BackgroundStartup::claimLocalData(AuthUser
         // Data that could not be cleared stays the former account's.
         bool cleared = false;
         if (confirmed)
-            cleared = co_await clearLocalData(u"Old account data cleared, defaults reinitialized"_s, false);
+            cleared = co_await clearOldAccountsData();
         if (!self)
             co_return Claim::Declined;
         if (!cleared) {
@@ -322,6 +326,8 @@ QCoro::Task<BackgroundStartup::Claim> BackgroundStartup::claimLocalData(AuthUser
                 store.account().setLocalAccount(account);
             };
             co_await m_store.run(std::move(write));
+        } catch (const PastGenerationError&) {
+            // refused: the data was cleared meanwhile and belongs to nobody (logged as such)
         } catch (const std::exception& e) {
             AppLogService::add(u"Recording the account of the local data failed"_s, u"auth"_s,
                                {{u"error"_s, errorText(e)}});
@@ -381,15 +387,13 @@ QCoro::Task<> BackgroundStartup::signedOut()
     QPointer self(this);
     const bool asked = m_hooks.takeUserInitiatedSignOut ? m_hooks.takeUserInitiatedSignOut() : false;
     const bool keepingData = std::exchange(m_keepingDataOnSignOut, false);
-    const bool clearing = asked && !keepingData;
-    std::optional<RunsUnderWay::Run> clear;
-    if (clearing) {
-        // Nothing read from the data that goes leaves from here on, and a sign-in meanwhile is taken as a new one
-        // once it has gone.
+    // The user's own sign-out took the local data with it before it ended the session (ClearingSignOut): what
+    // still works for that data is refused by its generation, and a sign-in from here on is a new one.
+    const bool cleared = asked && !keepingData;
+    if (cleared) {
         m_ownerSettled = false;
         m_client.accountHold().hold();
         m_lastUserId.reset();
-        clear = m_clears.start();
     }
     // The listener leaves the member before its stop is awaited: a sign-in meanwhile starts a listener of its
     // own, which this sign-out must neither stop nor delete.
@@ -424,22 +428,17 @@ QCoro::Task<> BackgroundStartup::signedOut()
         co_return; // the last user stays, so that the same user signing in again resumes
     }
     AppLogService::logAuth(u"User-initiated sign out"_s);
-    // A tick under way read the data: it ends first, so that no late answer of it is written into the cleared store.
-    co_await m_tick->idle();
-    if (!self)
-        co_return;
-    co_await clearLocalData(u"Local data cleared, defaults reinitialized"_s, true);
-    if (self && !signedIn()) { // a sign-in meanwhile settles the owner itself
+    if (!signedIn()) { // a sign-in meanwhile settles the owner itself
         m_ownerSettled = true;
         m_client.accountHold().settle({});
     }
 }
 
-QCoro::Task<bool> BackgroundStartup::clearLocalData(QString okMessage, bool authLog)
+QCoro::Task<bool> BackgroundStartup::clearOldAccountsData()
 {
     try {
-        co_await orvane::clearLocalData(m_store);
-        authLog ? AppLogService::logAuth(okMessage) : AppLogService::logSystem(okMessage);
+        co_await clearLocalData(m_store);
+        AppLogService::logSystem(u"Old account data cleared, defaults reinitialized"_s);
         co_return true;
     } catch (const std::exception& e) {
         AppLogService::add(u"Failed to clear data"_s, u"auth"_s, {{u"error"_s, errorText(e)}});
@@ -449,7 +448,7 @@ QCoro::Task<bool> BackgroundStartup::clearLocalData(QString okMessage, bool auth
 
 void BackgroundStartup::registerCurrentDevice(bool force)
 {
-    if (!m_ownerSettled)
+    if (!ownerSettled())
         return; // the device joins no account before the local data's owner is settled
     if (!force && m_clock.nowMs() - m_lastDeviceRegistration < kRegistrationIntervalMs)
         return;
@@ -469,9 +468,9 @@ QCoro::Task<> BackgroundStartup::registerDevice(bool force)
         if (!self)
             co_return;
         m_lastDeviceRegistration = m_clock.nowMs();
-        if (force && m_ownerSettled) {
+        if (force && ownerSettled()) {
             co_await registry->recordLogin(m_deviceId, name, !known);
-            if (!known && self && signedIn() && m_ownerSettled)
+            if (!known && self && signedIn() && ownerSettled())
                 co_await sendNewDeviceNotification(name);
         }
         if (self)
@@ -525,6 +524,8 @@ QCoro::Task<> BackgroundStartup::syncDeviceAliasesToLocal(DeviceRegistry& regist
                 service.aliases().setShared(key, alias);
         };
         co_await store.run(std::move(write));
+    } catch (const PastGenerationError&) {
+        // refused: the data was cleared meanwhile (logged as such)
     } catch (const std::exception& e) {
         qInfo().noquote() << u"Sync device aliases to local failed: "_s + errorText(e);
     }

@@ -2,7 +2,6 @@
 
 #include "app/background_services.h"
 #include "cloud/backend/auth_event.h"
-#include "core/runs_under_way.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -72,6 +71,8 @@ public:
 
 private:
     bool signedIn() const;
+    // Whose the local data is is settled, and the account's calls are not held.
+    bool ownerSettled() const;
     void onAuthStateChanged(const AuthEvent& event);
     QCoro::Task<> handleAuthEvent(AuthEvent event);
     QCoro::Task<> signedInAs(AuthUser user);
@@ -100,7 +101,7 @@ private:
     QCoro::Task<> syncDeviceAliasesToLocal(DeviceRegistry& registry);
     QCoro::Task<> startPushListener(QString userId);
     QCoro::Task<> sendNewDeviceNotification(QString deviceName);
-    QCoro::Task<bool> clearLocalData(QString okMessage, bool authLog); // false when the data stays
+    QCoro::Task<bool> clearOldAccountsData(); // "Continue & Delete Data"; false when the data stays
 
     DatabaseWorker& m_store;
     const Clock& m_clock;
@@ -129,7 +130,6 @@ private:
     bool m_ownerSettled = true; // false while claimLocalData waits for the answer about another account's data
     bool m_signedOutKeepingData = false; // the same user signing in again resumes with the data
     bool m_keepingDataOnSignOut = false; // the sign-out under way is the user's choice to keep the data
-    RunsUnderWay m_clears; // sign-outs whose clearing of the local data has not ended
 };
 
 } // namespace orvane

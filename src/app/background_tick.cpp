@@ -8,6 +8,7 @@
 #include "analysis/notification_triggers.h"
 #include "app/background_services.h"
 #include "cloud/backend/backend_client.h"
+#include "cloud/backend/backend_error.h"
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/date_format.h"
@@ -123,14 +124,14 @@ QCoro::Task<> BackgroundTick::runSteps()
 QCoro::Task<> BackgroundTick::syncTzOffset(BoundStore store)
 {
     const int offset = m_deps.clock.now().offsetFromUtc() / 60; // truncated toward zero
-    if (m_lastTzOffset == offset)
+    if (m_done.of(store.stamp()).tzOffset == offset)
         co_return;
     try {
         auto job = [offset](SqliteService& store) {
             store.settings().setString(u"tz_offset_minutes"_s, QString::number(offset));
         };
         co_await store.run(std::move(job));
-        m_lastTzOffset = offset;
+        m_done.of(store.stamp()).tzOffset = offset;
     } catch (const std::exception&) {
         // tried again at the next tick
     }
@@ -165,6 +166,10 @@ QCoro::Task<> BackgroundTick::enrichActivityBlocksCloud(BoundStore store)
                            {{u"date"_s, today}, {u"enriched"_s, enriched}});
         if (sync)
             co_await sync->downloadChanges(u"activity_blocks"_s);
+    } catch (const PastGenerationError&) {
+        // refused: the data it was asked for has been cleared since (logged as such)
+    } catch (const AccountHeldError&) {
+        // held back while the local data's owner is not settled: the next tick asks again
     } catch (const std::exception& e) {
         AppLogService::add(u"Cloud AI enrichment error"_s, u"AI"_s, {{u"error"_s, errorText(e)}});
     }
@@ -173,16 +178,21 @@ QCoro::Task<> BackgroundTick::enrichActivityBlocksCloud(BoundStore store)
 QCoro::Task<> BackgroundTick::triggerCloudReport(BoundStore store)
 {
     const QString today = todayText();
-    if (!signedIn() || m_lastCloudReportDate == today)
+    if (!signedIn() || m_done.of(store.stamp()).cloudReportDate == today)
         co_return;
     try {
         const QJsonObject body{{u"type"_s, u"daily"_s}};
         store.ensureCurrent(u"generate-reports"_s);
         co_await m_deps.client.functions().invoke(u"generate-reports"_s, body, kReportTimeout);
-        m_lastCloudReportDate = today;
+        m_done.of(store.stamp()).cloudReportDate = today;
+        store.ensureCurrent(u"ai_reports download"_s);
         if (BackgroundSync* sync = m_deps.sync ? m_deps.sync() : nullptr)
             co_await sync->downloadChanges(u"ai_reports"_s);
         AppLogService::add(u"Cloud report generation triggered"_s, u"AI"_s, {{u"date"_s, today}});
+    } catch (const PastGenerationError&) {
+        // refused: the data it was asked for has been cleared since (logged as such)
+    } catch (const AccountHeldError&) {
+        // held back while the local data's owner is not settled: the next tick asks again
     } catch (const std::exception& e) {
         AppLogService::add(u"Cloud report trigger error"_s, u"AI"_s, {{u"error"_s, errorText(e)}});
     }
@@ -207,9 +217,9 @@ QCoro::Task<> BackgroundTick::checkNotificationTriggers(BoundStore store)
         if (preferences.dailySummaryEnabled) {
             const auto [hour, minute] = summaryTime(preferences.dailySummaryTime);
             const bool due = now.time().hour() > hour || (now.time().hour() == hour && now.time().minute() >= minute);
-            if (due && m_lastDailySummaryDay != now.date()) {
-                m_lastDailySummaryDay = now.date();
-                co_await DailySummaryTrigger(m_deps.store, m_deps.clock, m_deps.notifications).trigger();
+            if (due && m_done.of(store.stamp()).dailySummaryDay != now.date()) {
+                m_done.of(store.stamp()).dailySummaryDay = now.date();
+                co_await DailySummaryTrigger(m_deps.store, m_deps.clock, m_deps.notifications).trigger(store.stamp());
             }
         }
         if (preferences.goalNotifyEnabled) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/per_generation.h"
 #include "core/runs_under_way.h"
 
 #include <QCoroTask>
@@ -75,10 +76,15 @@ private:
     QCoro::Task<> checkNotificationTriggers(BoundStore store);
 
     BackgroundTickDependencies m_deps;
+    // What the tick did once for the local data of one generation: the account that follows a clear gets its own.
+    struct DoneForTheData {
+        std::optional<int> tzOffset;            // written
+        std::optional<QString> cloudReportDate; // requested
+        std::optional<QDate> dailySummaryDay;   // its summary's time had come
+    };
+
     std::unique_ptr<GoalAchievementTrigger> m_goalTrigger;
-    std::optional<int> m_lastTzOffset;
-    std::optional<QString> m_lastCloudReportDate;
-    std::optional<QDate> m_lastDailySummaryDay;
+    PerGeneration<DoneForTheData> m_done;
     RunsUnderWay m_runs;
 };
 

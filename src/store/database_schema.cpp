@@ -7,6 +7,7 @@
 #include "store/app_limit_dao.h"
 #include "store/goal_dao.h"
 #include "store/local_account_dao.h"
+#include "store/local_data_id.h"
 #include "store/notification_dao.h"
 #include "store/settings_dao.h"
 #include "store/slug_alias_dao.h"
@@ -124,6 +125,7 @@ void DatabaseSchema::runMigration(SQLite::Database& db, int targetVersion)
 
 void DatabaseSchema::ensureLocalLayout(SQLite::Database& db)
 {
+    LocalDataId::ensure(db);
     UsageSummaryBatch::ensure(db); // named by the summaries' triggers
     UsageDayTotals::ensure(db);
     UsageEventSummaries::ensure(db);

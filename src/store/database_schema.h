@@ -22,7 +22,8 @@ public:
     static void runMigration(SQLite::Database& db, int targetVersion);
     // The local tables derived from the events and the indexes of usage_events as this release keeps them, on
     // every open (each part is skipped when present): files of earlier releases lose the indexes that only cost
-    // writes and get the small tables that replace them, filled from their events. Rows are kept.
+    // writes and get the small tables that replace them, filled from their events, and the id of their data
+    // (LocalDataId). Rows are kept.
     static void ensureLocalLayout(SQLite::Database& db);
 
     // Inserts the eight default usage categories; a category whose id exists (live or deleted) stays untouched.

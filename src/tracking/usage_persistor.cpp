@@ -5,6 +5,7 @@
 #include "core/error_text.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
+#include "store/sqlite_service.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -33,43 +34,6 @@ void writeEvents(SqliteService& store, const QList<UsageEvent>& events)
     }
 }
 
-// Returns the store's error when the batch went to the spool instead; throws only when the store refused the
-// batch and the spool could not keep it.
-QString writeOrSpool(SqliteService& store, const UsageSpool& spool, const QList<UsageEvent>& batch)
-{
-    try {
-        writeEvents(store, batch);
-    } catch (const std::exception& e) {
-        spool.append(batch);
-        return errorText(e);
-    }
-    return {};
-}
-
-// The periodic write: what the spool holds first, so that events reach the store in the order they happened,
-// then the batch. Returns the store's or the spool's error when anything is left outside the store; throws only
-// when the batch could be kept neither in the store nor in the spool.
-QString writeSpoolThenBatch(SqliteService& store, const UsageSpool& spool, const QList<UsageEvent>& batch)
-{
-    QString problem;
-    try {
-        spool.replay([&store, &problem](const QList<UsageEvent>& events) {
-            try {
-                writeEvents(store, events);
-            } catch (const std::exception& e) {
-                problem = errorText(e);
-                throw; // the spool keeps them
-            }
-        });
-    } catch (const std::exception& e) {
-        problem = errorText(e);
-    }
-    if (batch.isEmpty())
-        return problem;
-    const QString refused = writeOrSpool(store, spool, batch);
-    return refused.isEmpty() ? problem : refused;
-}
-
 void logDropped(qsizetype count, const QString& from)
 {
     if (count > 0)
@@ -77,26 +41,76 @@ void logDropped(qsizetype count, const QString& from)
                                  {{u"count"_s, int(count)}, {u"from"_s, from}});
 }
 
-// Run first by every job of the persistor, on the worker's thread and so in order with the clearing: refuses the
-// job once the generation its events were made in has ended (PastGenerationError), and drops what the spool
-// holds of an earlier generation, which went with the data cleared since. Throws when that cannot be dropped.
-void enterGeneration(const UsageSpool& spool, quint64& spooledGeneration, const DataGeneration::Stamp& generation)
+// Returns the store's error when the batch went to the spool instead; throws only when the store refused the
+// batch and the spool could not keep it.
+QString writeOrSpool(SqliteService& store, const UsageSpool& spool, const std::optional<LocalDataId>& data,
+                     const QList<UsageEvent>& batch)
 {
-    generation.ensureCurrent(u"usage events"_s);
-    if (spooledGeneration == generation.number())
-        return;
-    logDropped(spool.drop(), u"spool"_s);
-    spooledGeneration = generation.number();
+    try {
+        writeEvents(store, batch);
+    } catch (const std::exception& e) {
+        spool.append(batch, data ? data->id : QString());
+        return errorText(e);
+    }
+    return {};
+}
+
+// The id of the data of the generation of now (see LocalDataId), read once per generation by the first job that
+// runs in it: the clear that starts a generation gives the data its new id. Throws while the store cannot say.
+const LocalDataId& dataOf(SqliteService& store, UsagePersistor::DataOfGeneration& known,
+                          const DataGeneration::Stamp& generation)
+{
+    if (known.generation != generation.number()) {
+        try {
+            known.data = store.account().localDataId();
+        } catch (const std::exception& e) {
+            store.noteFailure(e);
+            throw;
+        }
+        known.generation = generation.number();
+    }
+    return known.data;
+}
+
+// The periodic write: what the spool holds first, so that events reach the store in the order they happened,
+// then the batch. Returns the store's or the spool's error when anything is left outside the store; throws only
+// when the batch could be kept neither in the store nor in the spool. While the store cannot say which data it
+// holds, the spool stays as it is and the batch is spooled without an id.
+QString writeSpoolThenBatch(SqliteService& store, const UsageSpool& spool, UsagePersistor::DataOfGeneration& known,
+                            const DataGeneration::Stamp& generation, const QList<UsageEvent>& batch)
+{
+    QString problem;
+    std::optional<LocalDataId> data;
+    try {
+        data = dataOf(store, known, generation);
+        const auto write = [&store, &problem](const QList<UsageEvent>& events) {
+            try {
+                writeEvents(store, events);
+            } catch (const std::exception& e) {
+                problem = errorText(e);
+                throw; // the spool keeps them
+            }
+        };
+        logDropped(spool.replay(write, *data), u"spool"_s); // of data cleared since, in this process or an earlier one
+    } catch (const std::exception& e) {
+        problem = errorText(e);
+    }
+    if (batch.isEmpty())
+        return problem;
+    const QString refused = writeOrSpool(store, spool, data, batch);
+    return refused.isEmpty() ? problem : refused;
 }
 
 // The job that writes what the spool holds, then the events (none: the spool alone); see writeSpoolThenBatch.
-auto writeJob(const UsageSpool& spool, std::shared_ptr<quint64> spooledGeneration, QList<UsageEvent> events,
-              DataGeneration::Stamp generation)
+// It runs on the worker's thread and so in order with the clearing: it is refused once the generation its events
+// were made in has ended (PastGenerationError).
+auto writeJob(const UsageSpool& spool, std::shared_ptr<UsagePersistor::DataOfGeneration> known,
+              QList<UsageEvent> events, DataGeneration::Stamp generation)
 {
-    return [spool, spooledGeneration = std::move(spooledGeneration), events = std::move(events),
+    return [spool, known = std::move(known), events = std::move(events),
             generation = std::move(generation)](SqliteService& store) {
-        enterGeneration(spool, *spooledGeneration, generation);
-        return writeSpoolThenBatch(store, spool, events);
+        generation.ensureCurrent(u"usage events"_s);
+        return writeSpoolThenBatch(store, spool, *known, generation, events);
     };
 }
 
@@ -106,8 +120,7 @@ UsagePersistor::UsagePersistor(DatabaseWorker& store, const Clock& clock, QStrin
     : QObject(parent)
     , m_store(store)
     , m_spool(std::move(spoolPath))
-    // What the spool holds at the start was made in the data the store holds then.
-    , m_spooledGeneration(std::make_shared<quint64>(store.dataGeneration().stamp().number()))
+    , m_dataOfGeneration(std::make_shared<DataOfGeneration>())
     , m_timer(clock.createTimer())
 {
     m_timer->setCallback([this] {
@@ -140,7 +153,7 @@ void UsagePersistor::flushAll()
     bool spoolSeenTo = false; // by a job of the data of now
     const auto write = [&](const Batch& batch) {
         try {
-            if (const QString refused = m_store.wait(writeJob(m_spool, m_spooledGeneration, batch.events,
+            if (const QString refused = m_store.wait(writeJob(m_spool, m_dataOfGeneration, batch.events,
                                                               batch.generation));
                 !refused.isEmpty())
                 problem = refused;
@@ -191,7 +204,7 @@ void UsagePersistor::flushOnce()
 QCoro::Task<> UsagePersistor::writeBatch(Batch batch)
 {
     QPointer self(this);
-    auto job = writeJob(m_spool, m_spooledGeneration, batch.events, batch.generation);
+    auto job = writeJob(m_spool, m_dataOfGeneration, batch.events, batch.generation);
     QString problem;
     bool kept = true;
     bool ofClearedData = false;
@@ -219,7 +232,7 @@ QCoro::Task<> UsagePersistor::writeBatch(Batch batch)
 QCoro::Task<> UsagePersistor::replayAtStart()
 {
     QPointer self(this);
-    auto job = writeJob(m_spool, m_spooledGeneration, {}, generationOfNow());
+    auto job = writeJob(m_spool, m_dataOfGeneration, {}, generationOfNow());
     QString problem;
     try {
         problem = co_await m_store.run(std::move(job));

@@ -2,6 +2,7 @@
 
 #include "core/data_generation.h"
 #include "core/records/usage_event.h"
+#include "store/local_data_id.h"
 #include "tracking/usage_spool.h"
 
 #include <QList>
@@ -29,7 +30,8 @@ class Timer;
 // Events belong to the generation of the local data they were made in (see DataGeneration), and so do the
 // buffer and the spool. Once that generation has ended, its events went with the cleared data: they are
 // dropped, never written into the data of the next one. A batch is refused on the worker when its generation
-// ended before it ran; a refusal is no storage failure.
+// ended before it ran; a refusal is no storage failure. The spool records the id of the data kept in the store
+// (LocalDataId), so that a spool of data cleared since is dropped also by a later process, with a log line.
 class UsagePersistor final : public QObject {
     Q_OBJECT
 public:
@@ -53,6 +55,12 @@ public:
 
     static constexpr qsizetype kBatchSize = 100;
 
+    // The id of the data (see LocalDataId) that the jobs of one generation spool with and replay for.
+    struct DataOfGeneration {
+        std::optional<quint64> generation;
+        LocalDataId data;
+    };
+
 signals:
     void storageFailingChanged(bool failing);
 
@@ -73,8 +81,7 @@ private:
 
     DatabaseWorker& m_store;
     UsageSpool m_spool;
-    // The generation of what the spool holds; only jobs touch it, on the worker's thread.
-    std::shared_ptr<quint64> m_spooledGeneration;
+    std::shared_ptr<DataOfGeneration> m_dataOfGeneration; // only jobs touch it, on the worker's thread
     std::unique_ptr<Timer> m_timer;
     QList<UsageEvent> m_buffer;
     std::optional<DataGeneration::Stamp> m_bufferGeneration; // of every buffered event; none while empty

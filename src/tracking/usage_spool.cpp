@@ -71,13 +71,10 @@ bool endsInsideALine(const QString& path)
     return file.getChar(&last) && last != '\n';
 }
 
-std::optional<UsageEvent> eventFromLine(const QByteArray& line)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(line);
-    if (!document.isObject())
-        return std::nullopt;
-    const QJsonObject object = document.object();
+constexpr QStringView kDataIdField = u"data_id";
 
+std::optional<UsageEvent> eventFromObject(const QJsonObject& object)
+{
     UsageEvent event;
     event.platform = u"unknown"_s;
     event.deviceId = u"unknown-device"_s;
@@ -121,14 +118,18 @@ QString UsageSpool::defaultPath()
     return folder + u"/usage_events_spool.jsonl"_s;
 }
 
-void UsageSpool::append(const QList<UsageEvent>& events) const
+void UsageSpool::append(const QList<UsageEvent>& events, const QString& dataId) const
 {
     if (events.isEmpty())
         return;
     // A line cut short (a kill while writing) would swallow the first new line: that one starts afresh.
     QByteArray lines = endsInsideALine(m_path) ? "\n" : "";
-    for (const UsageEvent& event : events)
-        lines += QJsonDocument(event.toJson()).toJson(QJsonDocument::Compact) + '\n';
+    for (const UsageEvent& event : events) {
+        QJsonObject line = event.toJson();
+        if (!dataId.isEmpty())
+            line.insert(kDataIdField, dataId);
+        lines += QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
+    }
 
     QFile file(m_path);
     const bool created = !file.exists();
@@ -146,37 +147,41 @@ void UsageSpool::append(const QList<UsageEvent>& events) const
     }
 }
 
-void UsageSpool::replay(const Writer& writer) const
+qsizetype UsageSpool::replay(const Writer& writer, const LocalDataId& data) const
 {
+    qsizetype dropped = 0;
     // A file left aside by a replay that was interrupted goes first.
     if (QFile::exists(m_asidePath))
-        replayAside(writer);
+        dropped += replayAside(writer, data);
     if (!QFile::exists(m_path))
-        return;
+        return dropped;
     QFile spool(m_path);
     if (!spool.rename(m_asidePath))
         throw fileError(u"Cannot move aside"_s, spool);
-    replayAside(writer);
+    return dropped + replayAside(writer, data);
 }
 
-qsizetype UsageSpool::drop() const
-{
-    qsizetype count = 0;
-    replay([&count](const QList<UsageEvent>& events) { count += events.size(); });
-    return count;
-}
-
-void UsageSpool::replayAside(const Writer& writer) const
+qsizetype UsageSpool::replayAside(const Writer& writer, const LocalDataId& data) const
 {
     QFile file(m_asidePath);
     if (!file.open(QIODevice::ReadOnly))
         throw fileError(u"Cannot read"_s, file);
     QList<UsageEvent> events;
+    qsizetype ofOtherData = 0;
     while (!file.atEnd()) {
         const QByteArray line = file.readLine().trimmed();
         if (line.isEmpty())
             continue;
-        if (std::optional<UsageEvent> event = eventFromLine(line))
+        const QJsonDocument document = QJsonDocument::fromJson(line);
+        if (!document.isObject())
+            continue;
+        std::optional<UsageEvent> event = eventFromObject(document.object());
+        if (!event)
+            continue;
+        const QJsonValue id = document.object().value(kDataIdField);
+        if (id.isUndefined() ? event->startTime.toMSecsSinceEpoch() < data.clearedAtMs : id.toString() != data.id)
+            ++ofOtherData;
+        else
             events.append(std::move(*event));
     }
     file.close();
@@ -185,10 +190,11 @@ void UsageSpool::replayAside(const Writer& writer) const
         try {
             writer(events);
         } catch (const std::exception&) {
-            append(events);
+            append(events, data.id);
         }
     }
     file.remove();
+    return ofOtherData;
 }
 
 } // namespace orvane

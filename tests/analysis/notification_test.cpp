@@ -35,7 +35,10 @@ protected:
     {
         test::runTask(service.showNotification(title, body, type, service.dataOfNow()));
     }
-    void summarise() { test::runTask(DailySummaryTrigger(worker(), clock(), service()).trigger()); }
+    void summarise()
+    {
+        test::runTask(DailySummaryTrigger(worker(), clock(), service()).trigger(worker().dataGeneration().stamp()));
+    }
 
     NotificationService& service() { return *m_service; }
 

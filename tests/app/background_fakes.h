@@ -36,6 +36,8 @@ public:
     QCoro::Task<> uploadChanges(QString table) override
     {
         m_calls << u"sync.upload:"_s + table;
+        if (whileUploading)
+            whileUploading();
         if (table != u"activity_blocks"_s)
             co_return;
         auto read = [day = today](SqliteService& store) { return store.activityBlocks().getBlocksForDate(day); };
@@ -80,6 +82,7 @@ public:
 
     QString today;
     bool failFullSync = false;
+    std::function<void()> whileUploading;
     std::function<QCoro::Task<>()> tick;
 
 private:

@@ -8,6 +8,7 @@
 #include "app/sync_startup.h"
 #include "app/remote_service_adapters.h"
 #include "background_fakes.h"
+#include "cloud/account/clearing_sign_out.h"
 #include "cloud/ai/ai_proxy_function.h"
 #include "cloud/analytics/analytics_service.h"
 #include "cloud/sync/sync_service.h"
@@ -24,6 +25,7 @@
 #include "support/standin/table_store.h"
 #include "support/test_app_context.h"
 #include "ui/notices/remote_config_controller.h"
+#include "ui/pages/settings/account/account_state.h"
 
 #include <QCoroSignal>
 #include <QDeadlineTimer>
@@ -204,17 +206,19 @@ TEST_F(BackgroundStartupTest, SameUserAfterAFailedRefreshResumesWithItsData)
     EXPECT_TRUE(calls.isEmpty());
 }
 
-TEST_F(BackgroundStartupTest, UserSignOutClearsDataAndTheNextSignInIsAFirstLogin)
+TEST_F(BackgroundStartupTest, UserSignOutClearsDataOnceAndTheNextSignInIsAFirstLogin)
 {
     signedInBefore();
     start();
     addUsage();
     calls.clear();
 
-    userAskedSignOut = true;
-    runTask(client->auth().signOut());
-    ASSERT_TRUE(settle([this] { return logLines(u"Local data cleared, defaults reinitialized"_s).size() == 1; }));
+    const ClearingSignOut signOut{*client, worker(), [this] { userAskedSignOut = true; }, {}};
+    runTask(signOut.run());
+    EXPECT_EQ(logLines(u"Local data cleared, defaults reinitialized"_s).size(), 1);
     EXPECT_EQ(usageRows(), 0);
+    addUsage(); // tracked after the sign-out: the listener leaves it
+    ASSERT_TRUE(settle([this] { return logLines(u"User-initiated sign out"_s).size() == 1; }));
     EXPECT_FALSE(calls.contains(u"hook.session_expired"_s));
 
     server->createUser(u"bob@example.com"_s, u"correct horse"_s);
@@ -222,6 +226,8 @@ TEST_F(BackgroundStartupTest, UserSignOutClearsDataAndTheNextSignInIsAFirstLogin
     ASSERT_TRUE(settle([this] { return calls.contains(u"sync.realtime.start"_s); }));
     EXPECT_EQ(logLines(u"First login detected"_s).size(), 1);
     EXPECT_TRUE(logLines(u"Account switched detected"_s).isEmpty());
+    EXPECT_EQ(usageRows(), 1);
+    EXPECT_EQ(logLines(u"Local data cleared, defaults reinitialized"_s).size(), 1);
 }
 
 TEST_F(BackgroundStartupTest, AnotherAccountClearsTheFormerDataOnlyOnceTheUserConfirms)
@@ -685,7 +691,7 @@ class TickUnderWay : public AccountDataRemote {
 protected:
     // Signs Ann in with forty-five uncategorised applications used today (three batches for the AI, blocks for
     // the enrichment) and starts a tick whose call to `inFlight` answers late.
-    void startTickFor(const QString& inFlight)
+    void startTickFor(const QString& inFlight, int answerAfterMs = 600)
     {
         signIn();
         launch();
@@ -697,7 +703,7 @@ protected:
             s.usageEvents().insertEvents(events);
         });
         bob = server->createUser(u"bob@example.com"_s, u"correct horse"_s);
-        server->setDelay(inFlight, 600);
+        server->setDelay(inFlight, answerAfterMs);
         auto runTick = [](BackgroundTick& tick, bool& ended) -> QCoro::Task<> {
             co_await tick.run();
             ended = true;
@@ -805,6 +811,33 @@ TEST_F(TickUnderWay, ASignOutThatClearsTheDataEndsTheTickThatReadItBeforeAnother
     EXPECT_FALSE(std::any_of(types.begin(), types.end(), [](const QJsonObject& row) {
         return row.value(u"key"_s).toString().contains(u"tool"_s);
     }));
+}
+
+// "Logout & Clear Data" while the tick waits for its daily report: the data goes once, at the press. The window
+// kept in use after it is stored from the press on, also once the report has answered, the tick has ended and
+// the sign-out has been handled.
+TEST_F(TickUnderWay, ALogoutWhileTheReportIsOutKeepsTheUseThatFollowsIt)
+{
+    startTickFor(u"/functions/v1/generate-reports"_s, 3000); // about fifteen seconds on the app's clock
+    app->foreground.show(u"Editor"_s, u"notes.txt - Editor"_s, u"/usr/bin/editor"_s);
+    app->engine().start();
+    AccountState account(AccountContext{worker(), clock(), [this] { return client.get(); },
+                                        [this] { return sync.get(); }, {},
+                                        [this] { app->context().setUserInitiatedSignOut(true); }});
+    runTask(account.logout());
+    const qint64 pressedAtMs = clock().nowMs();
+    ASSERT_TRUE(settle([&] { return tickEnded; }));
+    ASSERT_TRUE(settle([&] { return !logLines(u"User-initiated sign out"_s).isEmpty(); }));
+    test::waitForSpawnedTasks();
+    app->engine().stop();
+    const qint64 stoppedAtMs = clock().nowMs();
+
+    EXPECT_GT(stoppedAtMs - pressedAtMs, 10'000) << "the report answered well after the press";
+    EXPECT_EQ(logLines(u"Local data cleared, defaults reinitialized"_s).size(), 1);
+    ASSERT_GT(count(u"usage_events"_s, u"key = 'editor'"_s), 0);
+    EXPECT_LE(value(u"SELECT MIN(start_time) FROM usage_events WHERE key = 'editor'"_s).toLongLong(), pressedAtMs + 3000)
+        << "the use after the press is stored from the press on";
+    EXPECT_GE(value(u"SELECT MAX(end_time) FROM usage_events WHERE key = 'editor'"_s).toLongLong(), stoppedAtMs - 3000);
 }
 
 // Home's "Categorize" runs a categoriser of its own, which no sign-out waits for. Its data is cleared while a batch

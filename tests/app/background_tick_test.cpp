@@ -131,6 +131,19 @@ TEST_F(BackgroundTickTest, FailedReportIsTriedAgainAtTheNextTick)
     EXPECT_EQ(server->rows(u"ai_reports"_s).size(), 1);
 }
 
+// The data is cleared while the tick uploads today's blocks for their enrichment: the enrichment is refused, which
+// is no failure.
+TEST_F(BackgroundTickTest, AnEnrichmentRefusedByAClearIsNoError)
+{
+    signIn();
+    useToday(u"editor"_s, 8, 40 * 60);
+    sync->whileUploading = [this] { worker().wait([](SqliteService& s) { s.account().clearAllData(); }); };
+    runTickAt(12, 0);
+    EXPECT_EQ(requestsTo(u"/functions/v1/ai-enrich"_s), 0);
+    EXPECT_FALSE(logLines(u"Refused work of cleared local data"_s).isEmpty());
+    EXPECT_TRUE(logLines(u"Cloud AI enrichment error"_s).isEmpty());
+}
+
 struct AiSwitchCase {
     const char* name;
     bool withConfig;
@@ -212,6 +225,31 @@ TEST_F(BackgroundTickTest, DailySummaryOnceAfterItsTime)
     EXPECT_EQ(desktop.shown.size(), 1);
     runTickAt(21, 15, 11);
     EXPECT_EQ(store().notifications().getAllNotifications(u"daily_summary"_s).size(), 1); // the 11th had no use
+}
+
+// The account that signs in after a clear on the same day is served afresh: its time-zone offset is written, its
+// daily report is asked for and its daily summary is posted, although the account before had all of them that day.
+TEST_F(BackgroundTickTest, TheAccountAfterAClearOnTheSameDayGetsItsOwnDailyWork)
+{
+    NotificationPreference preferences = store().notifications().getPreferences();
+    preferences.dailySummaryTime = u"21:00"_s;
+    store().notifications().updatePreferences(preferences);
+    signIn();
+    useToday(u"editor"_s, 8, 3600);
+    runTickAt(21, 0);
+    ASSERT_EQ(requestsTo(u"/functions/v1/generate-reports"_s), 1);
+    ASSERT_EQ(desktop.shown.size(), 1);
+
+    worker().wait([](SqliteService& s) { s.account().clearAllData(); });
+    signIn(u"bob@example.com"_s);
+    useToday(u"browser"_s, 9, 1800);
+    runTickAt(21, 10);
+
+    EXPECT_EQ(store().settings().getString(u"tz_offset_minutes"_s),
+              QString::number(clock().now().offsetFromUtc() / 60));
+    EXPECT_EQ(requestsTo(u"/functions/v1/generate-reports"_s), 2);
+    ASSERT_EQ(desktop.shown.size(), 2);
+    EXPECT_EQ(desktop.shown[1].title, u"今日使用总结"_s);
 }
 
 TEST_F(BackgroundTickTest, AchievedGoalIsAnnouncedOnce)

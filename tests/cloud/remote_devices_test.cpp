@@ -189,8 +189,10 @@ TEST_F(DeviceRegistryTest, RemoteWipeClearsThenClosesTheActionThenSignsOut)
 
     QStringList order;
     bool signedInAtFlag = false;
+    bool heldAtFlag = false; // from before the clear: nothing of the account comes into the cleared store
     SecurityCheckService check(*client, *store, clock, u"linux-a"_s, [&] {
         signedInAtFlag = !client->currentUserId().isEmpty();
+        heldAtFlag = client->accountHold().isHolding();
         order.append(server->rows(u"device_security_actions"_s).last().value(u"status"_s).toString());
     });
     ASSERT_EQ(taskCount(), 1);
@@ -198,6 +200,7 @@ TEST_F(DeviceRegistryTest, RemoteWipeClearsThenClosesTheActionThenSignsOut)
 
     EXPECT_EQ(taskCount(), 0);
     EXPECT_TRUE(signedInAtFlag);
+    EXPECT_TRUE(heldAtFlag);
     EXPECT_EQ(order, QStringList{u"executed"_s}); // closed before the sign-out
     EXPECT_TRUE(client->currentUserId().isEmpty());
     const QList<QJsonObject> actions = server->rows(u"device_security_actions"_s);
@@ -218,6 +221,7 @@ TEST_F(DeviceRegistryTest, AWipeWhoseClearingFailsStaysPendingAndRunsAtTheNextCh
     runTask(check.checkAndExecute());
     EXPECT_EQ(taskCount(), 1);
     EXPECT_FALSE(client->currentUserId().isEmpty());
+    EXPECT_FALSE(client->accountHold().isHolding()) << "the account's work goes on with its data";
     EXPECT_EQ(server->rows(u"device_security_actions"_s).first().value(u"status"_s).toString(), u"pending"_s);
 
     database().exec("DROP TRIGGER keep_tasks");
@@ -227,7 +231,8 @@ TEST_F(DeviceRegistryTest, AWipeWhoseClearingFailsStaysPendingAndRunsAtTheNextCh
     EXPECT_EQ(server->rows(u"device_security_actions"_s).first().value(u"status"_s).toString(), u"executed"_s);
 }
 
-TEST_F(DeviceRegistryTest, RemoteLogoutSignsOutWithoutClearingHere)
+// A remote logout takes the local data with it as a wipe does, cleared once, by the check.
+TEST_F(DeviceRegistryTest, RemoteLogoutClearsTheDataThenSignsOut)
 {
     signIn();
     runTask(devices->registerDevice(u"linux-a"_s, u"desk"_s));
@@ -238,7 +243,7 @@ TEST_F(DeviceRegistryTest, RemoteLogoutSignsOutWithoutClearingHere)
 
     EXPECT_TRUE(flagged);
     EXPECT_TRUE(client->currentUserId().isEmpty());
-    EXPECT_EQ(taskCount(), 1); // the authentication listener clears after a sign-out, not the check
+    EXPECT_EQ(taskCount(), 0);
     EXPECT_EQ(server->rows(u"device_security_actions"_s).first().value(u"status"_s).toString(), u"executed"_s);
 }
 

@@ -109,7 +109,8 @@ TEST_F(DatabaseSchemaTest, NewFileHasEveryTableIndexDefaultCategoryAndTheCurrent
                            "slug_aliases", "sync_deletions", "sync_state", "app_settings", "ai_summaries",
                            "sync_checkpoints", "activity_blocks", "ai_reports", "goals", "goal_records",
                            "notifications", "notification_preferences", "local_account", "sync_dead_letters",
-                           "sync_agreed_versions", "usage_summaries_deferred", "usage_day_totals", "usage_day_longest",
+                           "sync_agreed_versions", "local_data_id", "usage_summaries_deferred", "usage_day_totals",
+                           "usage_day_longest",
                            "usage_device_names"}));
     QStringList indexes = names(db(), "index");
     indexes.sort();

@@ -147,6 +147,23 @@ TEST_F(StoreFacadeTest, ClearAllDataLeavesOnlyTheDefaultsAndTheNotificationPrefe
     EXPECT_EQ(value(u"SELECT type FROM usage_events WHERE key = 'browser'"_s).toString(), u"work"_s);
 }
 
+// The id of the data outlives the process, and every clear gives the data a new one with the time it ran.
+TEST_F(StoreFacadeTest, TheDataKeepsItsIdUntilAClear)
+{
+    const LocalDataId first = store().account().localDataId();
+    EXPECT_FALSE(first.id.isEmpty());
+    EXPECT_EQ(first.clearedAtMs, 0);
+    reopen();
+    EXPECT_EQ(store().account().localDataId().id, first.id);
+
+    store().account().clearAllData();
+    const LocalDataId cleared = store().account().localDataId();
+    EXPECT_NE(cleared.id, first.id);
+    EXPECT_EQ(cleared.clearedAtMs, clock().nowMs());
+    reopen();
+    EXPECT_EQ(store().account().localDataId().id, cleared.id);
+}
+
 TEST_F(StoreFacadeTest, ReloadAssignmentCacheTakesUpRowsWrittenBehindTheStore)
 {
     db().exec("INSERT INTO app_usage_types (id, category, key, type_id, created_at) "

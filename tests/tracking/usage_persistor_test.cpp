@@ -146,8 +146,8 @@ TEST_F(UsagePersistorTest, RefusedBatchIsSpooledAndWrittenAtTheNextStart)
         EXPECT_EQ(persistor.bufferedCount(), 0);
     }
     EXPECT_EQ(spoolLines(spoolPath), 101);
-    // the full batch, the replay at exit and the last batch
-    EXPECT_EQ(logLines(u"Usage batch write failed"_s).size(), 3);
+    // the full batch and the last batch; the spool waits while the store cannot say which data it holds
+    EXPECT_EQ(logLines(u"Usage batch write failed"_s).size(), 2);
 
     UsagePersistor next(worker(), clock(), spoolPath);
     next.start();
@@ -218,7 +218,7 @@ TEST_F(UsagePersistorTest, ABatchNeitherStoreNorSpoolCanTakeWaitsInMemory)
 
 TEST_F(UsagePersistorTest, FlushAllReplaysTheSpoolThenWritesTheBuffer)
 {
-    UsageSpool(spoolPath).append(events(2, u"spooled"_s));
+    UsageSpool(spoolPath).append(events(2, u"spooled"_s), store().account().localDataId().id);
     UsagePersistor persistor(worker(), clock(), spoolPath);
     add(persistor, events(230));
     ASSERT_EQ(persistor.bufferedCount(), 130); // one batch is on its way
@@ -312,7 +312,7 @@ TEST_F(UsagePersistorTest, SpooledEventsOfClearedDataAreNotReplayedAfterTheClear
 
 TEST_F(UsagePersistorTest, SpoolFoundAtStartIsNotReplayedOnceTheDataWasCleared)
 {
-    UsageSpool(spoolPath).append(events(3, u"former"_s));
+    UsageSpool(spoolPath).append(events(3, u"former"_s), store().account().localDataId().id);
     UsagePersistor persistor(worker(), clock(), spoolPath);
     clearData();
 
@@ -321,6 +321,34 @@ TEST_F(UsagePersistorTest, SpoolFoundAtStartIsNotReplayedOnceTheDataWasCleared)
     EXPECT_EQ(storedEvents(), 0);
     EXPECT_FALSE(QFile::exists(spoolPath));
     EXPECT_FALSE(persistor.storageFailing());
+}
+
+// Events spooled while storing failed, then the data is cleared and the process ends before the persistor's
+// next job: the next process, whose count of generations starts afresh, drops them instead of replaying them into
+// the cleared data.
+TEST_F(UsagePersistorTest, ANewProcessDropsWhatWasSpooledBeforeAClear)
+{
+    {
+        UsagePersistor persistor(worker(), clock(), spoolPath);
+        persistor.start();
+        waitForStoreJobs();
+        execute(u"ALTER TABLE usage_events RENAME COLUMN title TO window_title"_s);
+        add(persistor, events(100));
+        waitForStoreJobs();
+        ASSERT_EQ(spoolLines(spoolPath), 100);
+        execute(u"ALTER TABLE usage_events RENAME COLUMN window_title TO title"_s);
+        clearData();
+    } // killed: no job of the persistor ran after the clear
+    reopen();
+
+    UsagePersistor next(worker(), clock(), spoolPath);
+    next.start();
+    add(next, events(1, u"new"_s));
+    next.flushAll();
+    EXPECT_EQ(storedEvents(), 1);
+    EXPECT_EQ(count(u"usage_events"_s, u"key LIKE 'app%'"_s), 0);
+    EXPECT_FALSE(QFile::exists(spoolPath));
+    EXPECT_EQ(logLines(u"Usage events of cleared data dropped"_s).size(), 1);
 }
 
 class UsagePersistorFullDiskTest : public UsagePersistorTest {

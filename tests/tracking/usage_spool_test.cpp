@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -25,15 +27,16 @@ protected:
         file.write(content);
     }
 
-    // Everything a replay hands over, one list per writer call.
-    static QList<QList<UsageEvent>> replayAll(const UsageSpool& spool)
+    // Everything a replay for `data` hands over, one list per writer call.
+    QList<QList<UsageEvent>> replayAll(const UsageSpool& spool) const
     {
         QList<QList<UsageEvent>> calls;
-        spool.replay([&calls](const QList<UsageEvent>& events) { calls.append(events); });
+        spool.replay([&calls](const QList<UsageEvent>& events) { calls.append(events); }, data);
         return calls;
     }
 
     const QDateTime start = localTime(2026, 3, 2, 9, 0, 0);
+    const LocalDataId data{u"data-of-now"_s, 0};
 };
 
 TEST_F(UsageSpoolTest, LivesInAPrivateFolderOfTheDataFolder)
@@ -43,7 +46,7 @@ TEST_F(UsageSpoolTest, LivesInAPrivateFolderOfTheDataFolder)
     EXPECT_TRUE(path.endsWith(u"/usage_events_spool.jsonl"));
 
     UsageSpool spool(path);
-    spool.append({appEvent(u"editor"_s, start, 60)});
+    spool.append({appEvent(u"editor"_s, start, 60)}, data.id);
     const auto owner = QFile::ReadOwner | QFile::WriteOwner;
     const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
         | QFile::WriteOther | QFile::ExeOther;
@@ -58,8 +61,8 @@ TEST_F(UsageSpoolTest, ReplayHandsOverWhatWasAppendedAndEmptiesTheSpool)
     UsageEvent site = appEvent(u"example.org"_s, start, 42);
     site.category = u"site"_s;
     site.title.reset();
-    spool.append({appEvent(u"editor"_s, start, 60)});
-    spool.append({site});
+    spool.append({appEvent(u"editor"_s, start, 60)}, data.id);
+    spool.append({site}, data.id);
 
     const auto calls = replayAll(spool);
     ASSERT_EQ(calls.size(), 1);
@@ -73,14 +76,15 @@ TEST_F(UsageSpoolTest, LinesAppendedDuringReplayAreKept)
 {
     const QString path = UsageSpool::defaultPath();
     UsageSpool spool(path);
-    spool.append({appEvent(u"editor"_s, start, 60)});
+    spool.append({appEvent(u"editor"_s, start, 60)}, data.id);
 
     UsageSpool otherWriter(path);
     int calls = 0;
-    spool.replay([&](const QList<UsageEvent>&) {
+    const auto write = [&](const QList<UsageEvent>&) {
         ++calls;
-        otherWriter.append({appEvent(u"late"_s, start, 5)});
-    });
+        otherWriter.append({appEvent(u"late"_s, start, 5)}, data.id);
+    };
+    spool.replay(write, data);
     EXPECT_EQ(calls, 1);
 
     const auto next = replayAll(spool);
@@ -92,9 +96,9 @@ TEST_F(UsageSpoolTest, LinesAppendedDuringReplayAreKept)
 TEST_F(UsageSpoolTest, RefusedEventsStayForTheNextReplay)
 {
     UsageSpool spool(UsageSpool::defaultPath());
-    spool.append({appEvent(u"editor"_s, start, 60), appEvent(u"mail"_s, start, 30)});
+    spool.append({appEvent(u"editor"_s, start, 60), appEvent(u"mail"_s, start, 30)}, data.id);
 
-    spool.replay([](const QList<UsageEvent>&) { throw std::runtime_error("database is locked"); });
+    spool.replay([](const QList<UsageEvent>&) { throw std::runtime_error("database is locked"); }, data);
 
     const auto next = replayAll(spool);
     ASSERT_EQ(next.size(), 1);
@@ -105,9 +109,9 @@ TEST_F(UsageSpoolTest, ReplayLeftAsideByAnInterruptedRunComesFirst)
 {
     const QString path = UsageSpool::defaultPath();
     UsageSpool spool(path);
-    spool.append({appEvent(u"interrupted"_s, start, 60)});
+    spool.append({appEvent(u"interrupted"_s, start, 60)}, data.id);
     ASSERT_TRUE(QFile::rename(path, path + u".replaying"_s));
-    spool.append({appEvent(u"newer"_s, start, 60)});
+    spool.append({appEvent(u"newer"_s, start, 60)}, data.id);
 
     const auto calls = replayAll(spool);
     ASSERT_EQ(calls.size(), 2);
@@ -153,7 +157,7 @@ TEST_F(UsageSpoolTest, AnAppendAfterALineCutShortKeepsAllItsEvents)
     const QString path = UsageSpool::defaultPath();
     UsageSpool spool(path);
     writeFile(path, R"({"key":"cut","start_time":"2026-03-02T08:0)"); // a kill or a full disk while writing
-    spool.append({appEvent(u"editor"_s, start, 60), appEvent(u"terminal"_s, start.addSecs(60), 30)});
+    spool.append({appEvent(u"editor"_s, start, 60), appEvent(u"terminal"_s, start.addSecs(60), 30)}, data.id);
 
     const auto calls = replayAll(spool);
     ASSERT_EQ(calls.size(), 1);
@@ -162,12 +166,50 @@ TEST_F(UsageSpoolTest, AnAppendAfterALineCutShortKeepsAllItsEvents)
     EXPECT_EQ(calls[0][1].key, u"terminal");
 }
 
+// A line is replayed only into the data it was made in. A line without an id (of a release before ids, or spooled
+// while the store could not say which data it held) is taken as of the data of now when its event began at or after
+// the last clear.
+struct SpooledDataCase {
+    const char* name;
+    const char* lineDataId; // none: no id
+    int clearedMinutesAfterTheEvent;
+    bool replayed;
+};
+
+class SpooledData : public UsageSpoolTest, public ::testing::WithParamInterface<SpooledDataCase> {};
+
+TEST_P(SpooledData, IsReplayedOnlyIntoItsOwnData)
+{
+    const QString path = UsageSpool::defaultPath();
+    UsageSpool spool(path);
+    QJsonObject line = appEvent(u"editor"_s, start, 60).toJson();
+    if (GetParam().lineDataId)
+        line.insert(u"data_id"_s, QString::fromLatin1(GetParam().lineDataId));
+    writeFile(path, QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+    const qint64 clearedAtMs = start.addSecs(GetParam().clearedMinutesAfterTheEvent * 60).toMSecsSinceEpoch();
+
+    qsizetype written = 0;
+    const qsizetype dropped = spool.replay([&](const QList<UsageEvent>& events) { written += events.size(); },
+                                           LocalDataId{u"data-of-now"_s, clearedAtMs});
+    EXPECT_EQ(written, GetParam().replayed ? 1 : 0);
+    EXPECT_EQ(dropped, GetParam().replayed ? 0 : 1);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SpooledData,
+    ::testing::Values(SpooledDataCase{"OfTheDataOfNow", "data-of-now", 5, true},
+                      SpooledDataCase{"OfDataClearedSince", "data-before", -5, false},
+                      SpooledDataCase{"WithoutIdMadeAfterTheLastClear", nullptr, -5, true},
+                      SpooledDataCase{"WithoutIdMadeBeforeTheLastClear", nullptr, 5, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(UsageSpoolTest, UnwritableSpoolThrows)
 {
     const QString path = dataPath() + u"/blocked/usage_events_spool.jsonl"_s;
     UsageSpool spool(path);
     ASSERT_TRUE(QDir().mkpath(path)); // a folder where the file should be
-    EXPECT_THROW(spool.append({appEvent(u"editor"_s, start, 60)}), std::runtime_error);
+    EXPECT_THROW(spool.append({appEvent(u"editor"_s, start, 60)}, data.id), std::runtime_error);
 }
 
 } // namespace

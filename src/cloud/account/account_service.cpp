@@ -1,5 +1,6 @@
 #include "cloud/account/account_service.h"
 
+#include "cloud/account/clearing_sign_out.h"
 #include "cloud/backend/backend_client.h"
 #include "cloud/backend/backend_error.h"
 #include "core/app_log_service.h"
@@ -10,8 +11,8 @@ namespace orvane {
 
 using namespace Qt::StringLiterals;
 
-AccountService::AccountService(BackendClient& client, DatabaseWorker& store, std::function<void()> beforeSignOut)
-    : m_client(client), m_store(store), m_beforeSignOut(std::move(beforeSignOut))
+AccountService::AccountService(BackendClient& client, DatabaseWorker& store, std::function<void()> markUserSignOut)
+    : m_client(client), m_store(store), m_markUserSignOut(std::move(markUserSignOut))
 {
 }
 
@@ -25,27 +26,26 @@ QCoro::Task<> AccountService::deleteAccount()
     }
     // The account is gone from here on: a failing local step is logged and the rest still runs, so that the
     // caller never offers to delete an account that no longer exists.
-    const bool cleared = co_await clearLocalData();
     try {
-        if (m_beforeSignOut)
-            m_beforeSignOut();
+        const ClearingSignOut signOut{m_client, m_store, m_markUserSignOut, {}};
+        co_await signOut.run();
+        co_return;
+    } catch (const std::exception& e) {
+        logFailure(u"Clearing local data after account deletion failed"_s, e);
+    }
+    // The session of the deleted account ends all the same, and the data goes once nobody is signed in.
+    try {
+        if (m_markUserSignOut)
+            m_markUserSignOut();
         co_await m_client.auth().signOut();
     } catch (const std::exception& e) {
         logFailure(u"Sign-out after account deletion failed"_s, e);
     }
-    if (!cleared)
-        co_await clearLocalData(); // once more, with nobody signed in
-}
-
-QCoro::Task<bool> AccountService::clearLocalData()
-{
     try {
-        co_await orvane::clearLocalData(m_store);
-        co_return true;
+        co_await clearLocalData(m_store);
     } catch (const std::exception& e) {
         logFailure(u"Clearing local data after account deletion failed"_s, e);
     }
-    co_return false;
 }
 
 void AccountService::logFailure(const QString& message, const std::exception& error)

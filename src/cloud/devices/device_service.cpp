@@ -234,8 +234,9 @@ QCoro::Task<bool> DeviceService::markSecurityActionExecuted(QString actionId)
 {
     try {
         const QJsonObject changes{{u"status"_s, u"executed"_s}, {u"executed_at"_s, m_clock.nowMs()}};
-        const QJsonArray written = co_await m_client.rest().update(kSecurityActions, changes,
-                                                                   Query().eq(u"id"_s, actionId));
+        // Closed while the sign-out it asked for holds the account's calls: it carries nothing of the local data.
+        const QJsonArray written = co_await m_client.signInRest().update(kSecurityActions, changes,
+                                                                         Query().eq(u"id"_s, actionId));
         if (!written.isEmpty())
             co_return true;
         qDebug().noquote() << u"DeviceService: markSecurityActionExecuted failed: no such action"_s;

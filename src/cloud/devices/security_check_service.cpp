@@ -1,9 +1,9 @@
 #include "cloud/devices/security_check_service.h"
 
+#include "cloud/account/clearing_sign_out.h"
 #include "cloud/backend/backend_client.h"
 #include "cloud/devices/device_service.h"
 #include "store/database_worker.h"
-#include "store/local_data_clearing.h"
 
 #include <QDebug>
 
@@ -14,12 +14,12 @@ namespace orvane {
 using namespace Qt::StringLiterals;
 
 SecurityCheckService::SecurityCheckService(BackendClient& client, DatabaseWorker& store, const Clock& clock,
-                                           QString deviceId, std::function<void()> beforeSignOut)
+                                           QString deviceId, std::function<void()> markUserSignOut)
     : m_client(client),
       m_store(store),
       m_clock(clock),
       m_deviceId(std::move(deviceId)),
-      m_beforeSignOut(std::move(beforeSignOut))
+      m_markUserSignOut(std::move(markUserSignOut))
 {
 }
 
@@ -38,20 +38,23 @@ QCoro::Task<> SecurityCheckService::checkAndExecute()
         const bool wipe = type == u"wipe"_s;
         if (!wipe && type != u"logout"_s)
             co_return; // unknown to this version: left pending
-        // Done first, closed second: a clearing that fails leaves the action pending for the next check. Closed
-        // before the sign-out, after which this device can no longer write the backend.
-        if (wipe)
-            co_await clearLocalData(m_store);
-        if (!co_await devices.markSecurityActionExecuted(id))
-            throw std::runtime_error("the action could not be marked executed");
-        if (m_beforeSignOut)
-            m_beforeSignOut();
-        co_await m_client.auth().signOut();
+        // Both end the session with the local data. Done first, closed second: a clearing that fails leaves the
+        // action pending for the next check. Closed before the sign-out, after which this device can no longer
+        // write the backend.
+        const ClearingSignOut signOut{m_client, m_store, m_markUserSignOut, [this, id] { return closeAction(id); }};
+        co_await signOut.run();
         qDebug().noquote() << (wipe ? u"SecurityCheckService: wipe completed"_s
                                     : u"SecurityCheckService: logout completed"_s);
     } catch (const std::exception& e) {
         qDebug().noquote() << u"SecurityCheckService: check failed: "_s + QString::fromUtf8(e.what());
     }
+}
+
+QCoro::Task<> SecurityCheckService::closeAction(QString id)
+{
+    DeviceService devices(m_client, m_clock);
+    if (!co_await devices.markSecurityActionExecuted(id))
+        throw std::runtime_error("the action could not be marked executed");
 }
 
 } // namespace orvane

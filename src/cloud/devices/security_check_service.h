@@ -12,23 +12,25 @@ class Clock;
 class DatabaseWorker;
 
 // Carries out a wipe or logout that the user asked for from another device: the newest pending action for
-// this device is done, then closed on the backend, then the user is signed out. A wipe whose clearing fails
-// stays pending and is tried again by the next check.
+// this device is done (the local data is cleared, see ClearingSignOut), then closed on the backend, then the
+// user is signed out. An action whose clearing or closing fails stays pending and is tried again by the next check.
 class SecurityCheckService final {
 public:
-    // beforeSignOut marks the coming sign-out as the user's own, so the listener clears like after a sign-out.
+    // markUserSignOut marks the coming sign-out as the user's own, not an expiry.
     SecurityCheckService(BackendClient& client, DatabaseWorker& store, const Clock& clock, QString deviceId,
-                         std::function<void()> beforeSignOut);
+                         std::function<void()> markUserSignOut);
 
     // Never fails.
     QCoro::Task<> checkAndExecute();
 
 private:
+    QCoro::Task<> closeAction(QString id); // throws when the backend did not mark it executed
+
     BackendClient& m_client;
     DatabaseWorker& m_store;
     const Clock& m_clock;
     QString m_deviceId;
-    std::function<void()> m_beforeSignOut;
+    std::function<void()> m_markUserSignOut;
 };
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/data_generation.h"
 #include "store/database_schema.h"
+#include "store/local_data_id.h"
 #include "store/savepoint.h"
 #include "store/sql.h"
 #include "store/store_daos.h"
@@ -29,6 +30,7 @@ void AccountRepository::setLocalAccount(const LocalAccount& account)
 void AccountRepository::clearAllData()
 {
     SQLite::Database& db = daos().database;
+    const qint64 now = clock().nowMs();
     {
         Savepoint clearing(db, "clear_all_data");
         for (const char* table : {"tasks", "task_sessions", "usage_events", "app_limits", "slug_aliases",
@@ -42,14 +44,20 @@ void AccountRepository::clearAllData()
                 db.exec(std::string("DELETE FROM ") + table + " WHERE true"); // a WHERE keeps the change hooks informed
         }
         // The defaults go in with the clearing, so that a failure leaves the old data and caches in place.
-        DatabaseSchema::insertDefaultCategories(db, clock().nowMs(), isChineseLocale());
+        DatabaseSchema::insertDefaultCategories(db, now, isChineseLocale());
+        LocalDataId::renew(db, now);
         clearing.release();
     }
     cache().clear();
     for (const QString& id : DatabaseSchema::defaultCategoryIds())
         cache().addType(id);
     // Done in the clearing job itself: work of the former data asked before it and run after it is refused.
-    dataGeneration().advance(clock().nowMs());
+    dataGeneration().advance(now);
+}
+
+LocalDataId AccountRepository::localDataId()
+{
+    return LocalDataId::read(daos().database);
 }
 
 void AccountRepository::deleteAllSyncCheckpoints()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/local_account.h"
+#include "store/local_data_id.h"
 #include "store/repositories/store_repository.h"
 
 #include <QString>
@@ -19,8 +20,10 @@ public:
     void setLocalAccount(const LocalAccount& account);
     // Empties every synced and sync-bookkeeping table, the in-app notifications, the dead letters of failed
     // uploads and the account the data belonged to, and re-creates the default categories; only the notification
-    // preferences stay (this device's). Starts the store's next data generation.
+    // preferences stay (this device's). Starts the store's next data generation and gives the data a new id.
     void clearAllData();
+    // The id of the data the store holds now (see LocalDataId).
+    LocalDataId localDataId();
     // Moves the usage events, activity blocks and AI reports of oldDeviceId to newDeviceId; an event of the old
     // device that the new one has too (same category, key and start) is dropped. The ids must differ.
     void mergeLocalDeviceData(const QString& oldDeviceId, const QString& newDeviceId);

@@ -1,11 +1,11 @@
 #include "ui/pages/settings/account/account_state.h"
 
+#include "cloud/account/clearing_sign_out.h"
 #include "cloud/account/profile_service.h"
 #include "cloud/backend/backend_client.h"
 #include "cloud/sync/sync_service.h"
 #include "core/clock.h"
 #include "store/database_worker.h"
-#include "store/local_data_clearing.h"
 #include "ui/pages/settings/account/account_texts.h"
 #include "ui/pages/settings/account/avatar_image.h"
 #include "ui/providers/user_profile_state.h"
@@ -96,11 +96,11 @@ QCoro::Task<> AccountState::logout()
 {
     QPointer self(this);
     const AccountContext context = m_context; // kept by this call: the state may go meanwhile
-    co_await clearLocalData(context.store);
-    if (context.markUserSignOut)
-        context.markUserSignOut();
-    if (BackendClient* client = context.backendClient())
-        co_await client->auth().signOut();
+    BackendClient* client = context.backendClient();
+    if (!client)
+        throw std::runtime_error("Not logged in");
+    const ClearingSignOut signOut{*client, context.store, context.markUserSignOut, {}};
+    co_await signOut.run();
     if (!self)
         co_return;
     if (ProfileState* state = profileState())

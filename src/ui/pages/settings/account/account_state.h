@@ -56,8 +56,8 @@ public:
     // before. Without uploading, as when another account signed in over the local data, whose session must not
     // carry the former account's rows.
     static QCoro::Task<LogoutCheck> checkLocalData(QPointer<SyncService> sync, bool uploadFirst);
-    // Clears every local table, marks the sign-out as the user's own, signs out and reloads the profile. A
-    // failure stops the sequence and reaches the caller; when clearing fails the user stays signed in.
+    // "Logout & Clear Data": signs out taking the local data with it (see ClearingSignOut), then reloads the
+    // profile. A failure stops the sequence and reaches the caller; when clearing fails the user stays signed in.
     QCoro::Task<> logout();
 
     static constexpr const char* kAvatarBucket = "avatars";

@@ -1,0 +1,35 @@
+#include "cloud/account/clearing_sign_out.h"
+
+#include "cloud/backend/backend_client.h"
+#include "core/app_log_service.h"
+#include "core/error_text.h"
+#include "store/local_data_clearing.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+
+QCoro::Task<> ClearingSignOut::run() const
+{
+    AccountHold& hold = client.accountHold();
+    hold.hold();
+    try {
+        try {
+            co_await clearLocalData(store);
+        } catch (const std::exception& e) {
+            AppLogService::add(u"Failed to clear data"_s, u"auth"_s, {{u"error"_s, errorText(e)}});
+            throw;
+        }
+        AppLogService::logAuth(u"Local data cleared, defaults reinitialized"_s);
+        if (closing)
+            co_await closing();
+    } catch (...) {
+        hold.settle(client.currentUserId());
+        throw;
+    }
+    if (markUserSignOut)
+        markUserSignOut();
+    co_await client.auth().signOut();
+}
+
+} // namespace orvane
