@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -29,6 +30,19 @@ namespace orvane::test {
 namespace {
 
 using DatabaseWorkerTest = StoreTest;
+
+// Returns once the worker runs a job that waits for `released`: jobs asked meanwhile queue behind it.
+void keepBusyUntil(DatabaseWorker& worker, std::shared_future<void> released)
+{
+    auto holding = std::make_shared<std::promise<void>>(); // the job's own: set_value may still run as we return
+    std::future<void> held = holding->get_future();
+    auto hold = [released, holding](SqliteService&) {
+        holding->set_value();
+        released.wait();
+    };
+    spawn(worker.run(hold), u"test"_s);
+    held.wait();
+}
 
 TEST_F(DatabaseWorkerTest, JobsRunOffTheCallersThreadAndHandBackTheirValueOrFailure)
 {
@@ -114,14 +128,7 @@ TEST_F(DatabaseWorkerTest, JobsRunInTheOrderAskedAndTheQueueIsDrainedAtTheEnd)
 TEST_F(DatabaseWorkerTest, BackgroundJobsWaitWhileOtherJobsAreQueued)
 {
     std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::promise<void> holding;
-    auto hold = [released, &holding](SqliteService&) {
-        holding.set_value();
-        released.wait();
-    };
-    spawn(worker().run(hold), u"test"_s);
-    holding.get_future().wait(); // the worker is busy: everything below queues
+    keepBusyUntil(worker(), release.get_future().share()); // everything below queues
 
     QStringList order; // appended on this thread as each job's caller resumes
     const auto job = [](DatabaseWorker* worker, QStringList* order, QString name, JobLane lane) -> QCoro::Task<> {
@@ -237,14 +244,7 @@ TEST_F(DatabaseWorkerTest, ALongReadSeesItsSnapshotWhileTheWorkerWritesAndAnswer
 TEST_F(DatabaseWorkerTest, JobsHandedOverBeforeAClearThatRunAfterItAreRefused)
 {
     std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::promise<void> holding;
-    auto hold = [released, &holding](SqliteService&) {
-        holding.set_value();
-        released.wait();
-    };
-    spawn(worker().run(hold), u"test"_s);
-    holding.get_future().wait(); // the worker is busy: everything below queues
+    keepBusyUntil(worker(), release.get_future().share()); // everything below queues
 
     std::optional<QString> bulkOutcome;
     auto bulk = [&]() -> QCoro::Task<> {
