@@ -82,7 +82,7 @@ public:
         });
         tasks = std::make_unique<TaskPageState>(worker(), clock(), bus());
         taskActions.showWarning = [this](const QString& text) { SnackBar::show(window.get(), {text}); };
-        taskActions.showError = [this](const QString& prefix, const QString& error) {
+        taskActions.showError = [this](const QString& prefix, const std::exception& error) {
             SnackBar::error(window.get(), prefix, error);
         };
         taskActions.showSuccess = [this](const QString& text, int) { SnackBar::show(window.get(), {text}); };

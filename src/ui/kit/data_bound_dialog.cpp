@@ -58,7 +58,7 @@ void tellDataCleared(QWidget* context)
     const QString text = t(kDataClearedNothingSaved);
     const SnackMessage* shown = SnackBar::of(context).current();
     if (!shown || shown->text != text)
-        SnackBar::show(context, {text, SnackMessage::Kind::Warning});
+        SnackBar::show(context, {text, SnackMessage::Kind::Info});
 }
 
 } // namespace orvane

@@ -1,5 +1,9 @@
 #include "ui/kit/snack_bar.h"
 
+#include "core/app_log_service.h"
+#include "core/data_generation.h"
+#include "core/error_text.h"
+#include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/overlay.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/typography.h"
@@ -86,9 +90,27 @@ SnackBar& SnackBar::of(QWidget* context)
     return *new SnackBar(window);
 }
 
-void SnackBar::error(QWidget* context, const QString& prefix, const QString& errorText)
+void SnackBar::error(QWidget* context, const QString& prefix, const std::exception& error, const QString& logLine)
 {
-    show(context, {prefix + errorText, SnackMessage::Kind::Error});
+    if (dynamic_cast<const PastGenerationError*>(&error)) {
+        tellDataCleared(context);
+        return;
+    }
+    if (!logLine.isEmpty())
+        AppLogService::logSystem(logLine, {{u"error"_s, errorText(error)}});
+    if (context)
+        show(context, {prefix + errorText(error), SnackMessage::Kind::Error});
+}
+
+void SnackBar::error(QWidget* context, const QString& prefix, const std::exception_ptr& error, const QString& logLine)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        SnackBar::error(context, prefix, e, logLine);
+    } catch (...) {
+        SnackBar::error(context, prefix, std::runtime_error("Unknown error"), logLine);
+    }
 }
 
 void SnackBar::enqueue(SnackMessage message)

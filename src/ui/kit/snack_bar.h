@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <exception>
 #include <functional>
 
 class QLabel;
@@ -30,14 +31,23 @@ struct SnackMessage {
 // above the window's content. Each window gets its own host the first time something is shown in it.
 //
 //     SnackBar::show(this, {t(text::kSaved) + task.title, SnackMessage::Kind::Success});
-//     SnackBar::error(this, t(text::kSaveFailed), QString::fromUtf8(e.what()));
+//     } catch (const std::exception& e) {
+//         SnackBar::error(self, t(text::kSaveFailed), e);
+//     }
 class SnackBar final : public QWidget {
     Q_OBJECT
 public:
     static SnackBar& of(QWidget* context); // the host of the context's window, made on first use
     static void show(QWidget* context, SnackMessage message) { of(context).enqueue(std::move(message)); }
-    // A failure: the localised prefix and the error's text on the error colour.
-    static void error(QWidget* context, const QString& prefix, const QString& errorText);
+    // A user action that did not go through, told from what its work threw: the localised prefix and the error's
+    // text on the error colour, and `logLine` (when given) logged with the error. Work refused because the local
+    // data was cleared while it waited (PastGenerationError) did not fail: that is told as tellDataCleared tells
+    // it, once, and nothing is logged (the refusal was logged where it was made). Without a context (its widget
+    // gone) only the log line is written.
+    static void error(QWidget* context, const QString& prefix, const std::exception& error, const QString& logLine = {});
+    // The same for an error kept from a catch block (to be told after an await).
+    static void error(QWidget* context, const QString& prefix, const std::exception_ptr& error,
+                      const QString& logLine = {});
 
     void enqueue(SnackMessage message);
     void dismiss();                                          // the shown message goes; the next one follows

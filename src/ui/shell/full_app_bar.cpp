@@ -162,8 +162,7 @@ QCoro::Task<> FullAppBar::toggleTheme()
         co_await m_context.themeMode().toggle();
     } catch (const std::exception& e) {
         // The new theme holds for this run; only storing it failed.
-        if (self)
-            SnackBar::error(this, t(text::kThemeSaveFailed), QString::fromUtf8(e.what()));
+        SnackBar::error(self, t(text::kThemeSaveFailed), e);
     }
 }
 

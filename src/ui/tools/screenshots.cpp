@@ -728,7 +728,8 @@ int main(int argc, char* argv[])
                                                SnackMessage::Kind::Info, 60000, false, zh ? u"撤销"_s : u"Undo"_s, [] {}});
                 ok &= save(galleryFrame, u"%1/kit-gallery-%2-%3.png"_s.arg(folder, theme, lang));
                 SnackBar::of(&galleryFrame).dismiss();
-                SnackBar::error(&galleryFrame, zh ? u"保存失败："_s : u"Save failed: "_s, u"database is locked"_s);
+                SnackBar::error(&galleryFrame, zh ? u"保存失败："_s : u"Save failed: "_s,
+                                std::runtime_error("database is locked"));
                 ok &= save(galleryFrame, u"%1/kit-snack-error-%2-%3.png"_s.arg(folder, theme, lang));
                 SnackBar::of(&galleryFrame).dismiss();
                 {

@@ -66,7 +66,7 @@ TEST_F(SnackBarTest, PersistentMessageStaysUntilItsActionRuns)
 
 TEST_F(SnackBarTest, ErrorJoinsPrefixAndErrorTextAndStaysPlain)
 {
-    SnackBar::error(page, u"Delete failed: "_s, u"<b>disk</b> full"_s);
+    SnackBar::error(page, u"Delete failed: "_s, std::runtime_error("<b>disk</b> full"));
     const SnackMessage* shown = SnackBar::of(page).current();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->kind, SnackMessage::Kind::Error);

@@ -156,12 +156,8 @@ QCoro::Task<> GoalDetailSheet::edit()
     try {
         Goal changed = *edited;
         co_await m_goals.updateGoal(m_store, std::move(changed));
-    } catch (const PastGenerationError&) {
-        tellDataCleared(self);
-        co_return;
     } catch (const std::exception& e) {
-        if (self)
-            SnackBar::error(this, t(text::kGoalSaveFailed), QString::fromUtf8(e.what()));
+        SnackBar::error(self, t(text::kGoalSaveFailed), e);
         co_return;
     }
     if (!self)
@@ -179,12 +175,8 @@ QCoro::Task<> GoalDetailSheet::remove()
     try {
         const QString id = m_goal.id.value_or(QString());
         co_await m_goals.deleteGoal(m_store, id);
-    } catch (const PastGenerationError&) {
-        tellDataCleared(self);
-        co_return;
     } catch (const std::exception& e) {
-        if (self)
-            SnackBar::error(this, t(text::kGoalDeleteFailed), QString::fromUtf8(e.what()));
+        SnackBar::error(self, t(text::kGoalDeleteFailed), e);
         co_return;
     }
     if (!self)

@@ -1,6 +1,5 @@
 #include "ui/pages/goals/goals_page.h"
 
-#include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/spawn.h"
 #include "ui/kit/centred_column.h"
@@ -460,7 +459,7 @@ QCoro::Task<> GoalsPage::reportFailure(QCoro::Task<> write, QString prefix)
     } catch (const std::exception& e) {
         if (!self)
             throw;
-        SnackBar::error(this, prefix, QString::fromUtf8(e.what()));
+        SnackBar::error(this, prefix, e);
     }
 }
 
@@ -508,14 +507,11 @@ QCoro::Task<> GoalsPage::showAiSuggestions()
             co_return;
         Goal suggested = goals::goalFromSuggestion(suggestions[chosen.toInt()], m_clock.now());
         co_await m_providers.list->createGoal(store, std::move(suggested));
-    } catch (const PastGenerationError&) {
-        if (self)
-            tellDataCleared(this);
     } catch (const std::exception& e) {
         if (!self)
             co_return;
         closeProgress();
-        SnackBar::error(this, t(text::kNoSuggestions) + u": "_s, QString::fromUtf8(e.what()));
+        SnackBar::error(this, t(text::kNoSuggestions) + u": "_s, e);
     }
 }
 
@@ -528,11 +524,8 @@ QCoro::Task<> GoalsPage::storeNewGoal(BoundStore store, QCoro::Task<std::optiona
     try {
         Goal fresh = *goal;
         co_await m_providers.list->createGoal(store, std::move(fresh));
-    } catch (const PastGenerationError&) {
-        tellDataCleared(self);
     } catch (const std::exception& e) {
-        if (self)
-            SnackBar::error(this, t(text::kGoalSaveFailed), QString::fromUtf8(e.what()));
+        SnackBar::error(self, t(text::kGoalSaveFailed), e);
     }
 }
 
@@ -573,18 +566,13 @@ QCoro::Task<> GoalsPage::swipeDelete(QString goalId)
     QPointer<GoalRow> shownRow(row);
     try {
         co_await m_providers.list->deleteGoal(store, goalId);
-    } catch (const PastGenerationError&) {
-        tellDataCleared(self);
     } catch (const std::exception& e) {
-        AppLogService::logSystem(u"Goal could not be deleted"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
-        if (!self)
-            co_return;
-        row = shownRow;
+        row = self ? shownRow.data() : nullptr;
         if (row) {
             row->resetSwipe();
             row->show();
         }
-        SnackBar::error(this, t(text::kGoalDeleteFailed), QString::fromUtf8(e.what()));
+        SnackBar::error(self, t(text::kGoalDeleteFailed), e, u"Goal could not be deleted"_s);
     }
 }
 

@@ -436,8 +436,7 @@ QCoro::Task<> ControlPanel::runAction(Tasks task, Action action)
     // the busy row too (rendering both would sort and compare every todo twice).
 
     const ActionTexts texts = actionTexts(action);
-    std::optional<QString> failure;
-    bool refused = false;
+    std::exception_ptr failure;
     try {
         switch (action) {
         case Action::Start:
@@ -453,17 +452,13 @@ QCoro::Task<> ControlPanel::runAction(Tasks task, Action action)
             co_await m_state.completeTask(asked, *task.id);
             break;
         }
-    } catch (const PastGenerationError&) {
-        refused = true;
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
-    if (refused)
-        tellDataCleared(this);
-    else if (failure)
-        SnackBar::error(this, t(texts.failed), *failure);
+    if (failure)
+        SnackBar::error(this, t(texts.failed), failure);
     else
         SnackBar::show(this, {t(texts.done) + task.title, texts.kind, 2000});
     m_busyTask.reset();

@@ -252,25 +252,24 @@ void NotificationsPage::deleteNotification(const QString& id)
 QCoro::Task<> NotificationsPage::storeDeletion(QString id)
 {
     QPointer<NotificationsPage> self(this);
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     try {
         commands::DeleteNotification command{id};
         co_await m_store.run(std::move(command));
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-        AppLogService::logSystem(u"Notification could not be deleted"_s, {{u"error"_s, *failure}});
+    } catch (...) {
+        failure = std::current_exception();
     }
-    if (!self)
-        co_return;
-    NotificationRow* row = rowFor(id);
+    NotificationRow* row = self ? rowFor(id) : nullptr;
     if (failure) {
         if (row) {
             row->resetSwipe();
             row->show();
         }
-        SnackBar::error(this, t(text::kNotificationDeleteFailed), *failure);
+        SnackBar::error(self, t(text::kNotificationDeleteFailed), failure, u"Notification could not be deleted"_s);
         co_return;
     }
+    if (!self)
+        co_return;
     QList<AppNotification> left = m_model->rows();
     left.removeIf([&](const AppNotification& n) { return n.id == id; });
     m_model->setRows(std::move(left));

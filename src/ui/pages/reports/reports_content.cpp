@@ -303,30 +303,31 @@ QCoro::Task<> ReportsContent::runGeneration(QString mark, QJsonObject body)
     setGenerating(mark, true);
     QPointer<ReportsContent> self(this);
     Outcome outcome = Outcome::Failed;
-    QString detail;
+    std::exception_ptr failure;
     try {
         const FunctionResponse response = co_await client->functions().invoke(kFunction, body, kGenerationTimeout);
         if (response.status == 200)
             outcome = Outcome::Success;
-        else
-            detail = u"HTTP "_s + QString::number(response.status); // another success code: no report was made
+        else // another success code: no report was made
+            failure = std::make_exception_ptr(std::runtime_error("HTTP " + std::to_string(response.status)));
     } catch (const BackendTimeoutError&) {
         outcome = Outcome::TimedOut;
     } catch (const BackendError& e) {
-        detail = e.message();
-    } catch (const std::exception& e) {
-        detail = QString::fromUtf8(e.what());
+        if (!e.message().isEmpty()) // told by its message alone
+            failure = std::make_exception_ptr(std::runtime_error(e.message().toStdString()));
+    } catch (...) {
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
-    showOutcome(outcome, detail);
+    showOutcome(outcome, failure);
     if (outcome == Outcome::Success)
         loadReports();
     setGenerating(mark, false);
     emit generationFinished(mark);
 }
 
-void ReportsContent::showOutcome(Outcome outcome, const QString& detail)
+void ReportsContent::showOutcome(Outcome outcome, const std::exception_ptr& failure)
 {
     switch (outcome) {
     case Outcome::Success:
@@ -336,10 +337,10 @@ void ReportsContent::showOutcome(Outcome outcome, const QString& detail)
         SnackBar::show(this, {t(text::kReportTimedOut), SnackMessage::Kind::Warning});
         break;
     case Outcome::Failed:
-        if (detail.isEmpty())
-            SnackBar::show(this, {t(text::kReportFailed), SnackMessage::Kind::Error});
+        if (failure)
+            SnackBar::error(this, t(text::kReportFailed) + (isZh() ? u"："_s : u": "_s), failure);
         else
-            SnackBar::error(this, t(text::kReportFailed) + (isZh() ? u"："_s : u": "_s), detail);
+            SnackBar::show(this, {t(text::kReportFailed), SnackMessage::Kind::Error});
         break;
     }
 }

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <exception>
 #include <optional>
 
 class QLabel;
@@ -82,7 +83,7 @@ private:
     QCoro::Task<> runGeneration(QString mark, QJsonObject body);
     void setGenerating(const QString& mark, bool on);
     QCoro::Task<> readReports(int generation);
-    void showOutcome(Outcome outcome, const QString& detail);
+    void showOutcome(Outcome outcome, const std::exception_ptr& failure); // the failure's text, when known, shown
     void showLists();
     QWidget* buildList(const QString& reportType);
     ReportCard* makeCard(const QString& reportType, int row);

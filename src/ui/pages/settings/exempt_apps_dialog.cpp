@@ -207,12 +207,8 @@ QCoro::Task<> ExemptAppsDialog::storeSelection()
     try {
         QCoro::Task<> write = m_saveAction(m_selection.selected());
         co_await std::move(write);
-    } catch (const PastGenerationError&) {
-        tellDataCleared(self);
-        co_return;
     } catch (const std::exception& e) {
-        if (self)
-            SnackBar::error(this, t(tx::kSaveFailed), QString::fromUtf8(e.what()));
+        SnackBar::error(self, t(tx::kSaveFailed), e);
         co_return; // the choice stays open to try again
     }
     if (!self)

@@ -1,6 +1,5 @@
 #include "ui/pages/settings/notification_section.h"
 
-#include "core/app_log_service.h"
 #include "core/spawn.h"
 #include "ui/kit/busy_spinner.h"
 #include "ui/kit/date_time_picker.h"
@@ -57,12 +56,9 @@ QCoro::Task<> NotificationSection::store(NotificationPreference record)
         co_await m_state->save(std::move(record));
     } catch (const std::exception& e) {
         // The shown record stays; the switch that moved goes back with the next drawing.
-        AppLogService::logSystem(u"Notification preferences could not be saved"_s,
-                                 {{u"error"_s, QString::fromUtf8(e.what())}});
-        if (!self)
-            co_return;
-        SnackBar::error(this, t(tx::kSaveFailed), QString::fromUtf8(e.what()));
-        QMetaObject::invokeMethod(this, &NotificationSection::render, Qt::QueuedConnection);
+        SnackBar::error(self, t(tx::kSaveFailed), e, u"Notification preferences could not be saved"_s);
+        if (self)
+            QMetaObject::invokeMethod(this, &NotificationSection::render, Qt::QueuedConnection);
     }
 }
 

@@ -73,20 +73,18 @@ void SyncIdleSection::run(QCoro::Task<> write, std::function<void()> done)
 QCoro::Task<> SyncIdleSection::runWrite(QCoro::Task<> write, std::function<void()> done)
 {
     QPointer self(this);
-    QString failure;
+    std::exception_ptr failure;
     try {
         co_await std::move(write);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-        AppLogService::logSystem(u"Sync and idle preference could not be saved"_s, {{u"error"_s, failure}});
+    } catch (...) {
+        failure = std::current_exception();
     }
-    if (!self)
-        co_return;
-    if (done)
+    if (self && done)
         done();
-    if (!failure.isEmpty()) {
-        SnackBar::error(this, t(tx::kSaveFailed), failure);
-        scheduleRender(); // the controls go back to the stored values
+    if (failure) {
+        SnackBar::error(self, t(tx::kSaveFailed), failure, u"Sync and idle preference could not be saved"_s);
+        if (self)
+            scheduleRender(); // the controls go back to the stored values
     }
 }
 
@@ -112,12 +110,9 @@ void SyncIdleSection::build()
             try {
                 co_await section->m_state->setCloudSyncEnabled(wanted);
             } catch (const std::exception& e) {
-                AppLogService::logSystem(u"Cloud sync switch failed"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
-                if (section) {
-                    const bool enableFailed = !section->m_state->isCloudSyncEnabled();
-                    SnackBar::error(section, t(enableFailed ? tx::kCloudSyncOnFailed : tx::kCloudSyncOffFailed),
-                                    QString::fromUtf8(e.what()));
-                }
+                const bool enableFailed = section && !section->m_state->isCloudSyncEnabled();
+                SnackBar::error(section, t(enableFailed ? tx::kCloudSyncOnFailed : tx::kCloudSyncOffFailed), e,
+                                u"Cloud sync switch failed"_s);
             }
         }(self, on),
               u"toggleCloudSync"_s);

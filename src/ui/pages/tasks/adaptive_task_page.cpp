@@ -110,7 +110,7 @@ void AdaptiveTaskPage::buildActions()
         SnackBar::show(this, {text, SnackMessage::Kind::Success, durationMs});
     };
     m_actions.showWarning = [this](const QString& text) { SnackBar::show(this, {text, SnackMessage::Kind::Warning}); };
-    m_actions.showError = [this](const QString& prefix, const QString& error) { SnackBar::error(this, prefix, error); };
+    m_actions.showError = [this](const QString& prefix, const std::exception& error) { SnackBar::error(this, prefix, error); };
 }
 
 QCoro::Task<> AdaptiveTaskPage::taskOptionsSheet(Tasks task)

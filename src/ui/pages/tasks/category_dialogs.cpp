@@ -6,6 +6,7 @@
 #include "ui/kit/overlay.h"
 #include "core/spawn.h"
 #include "ui/kit/plain_label.h"
+#include "ui/kit/snack_bar.h"
 #include "ui/pages/tasks/task_page_actions.h"
 #include "ui/pages/tasks/task_page_state.h"
 #include "ui/pages/tasks/task_texts.h"
@@ -166,7 +167,7 @@ void DeleteCategoryChoiceForm::refresh()
                                                   : tasktext::generalAlsoMoved(m_deletion.category.title));
 }
 
-FinalConfirmationForm::FinalConfirmationForm(const CategoryDeletion& deletion, TaskPageActions& actions, QWidget* parent)
+FinalConfirmationForm::FinalConfirmationForm(const CategoryDeletion& deletion, QWidget* parent)
     : DialogForm(parent)
 {
     setTitle(t(tasktext::kFinalConfirmation), IconName::Error, ColorRole::Error);
@@ -185,9 +186,9 @@ FinalConfirmationForm::FinalConfirmationForm(const CategoryDeletion& deletion, T
     connect(addButton(t(tasktext::kCancel), u"text"_s), &QPushButton::clicked, this, [this] { close(); });
     m_confirm = addButton(t(tasktext::kDeleteForever), u"filled"_s, ColorRole::Error);
     const QString title = deletion.category.title;
-    connect(m_confirm, &QPushButton::clicked, this, [this, title, &actions] {
+    connect(m_confirm, &QPushButton::clicked, this, [this, title] {
         if (m_name->text().trimmed() != title) {
-            actions.showError(t(tasktext::kNameMismatch), {});
+            SnackBar::show(this, {t(tasktext::kNameMismatch), SnackMessage::Kind::Error});
             return;
         }
         close(true);
@@ -233,7 +234,7 @@ QCoro::Task<> runDeleteCategoryFlow(QPointer<QWidget> page, TaskPageState* state
     const QVariant choice = co_await Overlay::show(page, choiceForm);
     if (!page || !choice.isValid())
         co_return;
-    auto* confirmation = new FinalConfirmationForm(deletion, *actions);
+    auto* confirmation = new FinalConfirmationForm(deletion);
     bindToData(*confirmation, store);
     const QVariant confirmed = co_await Overlay::show(page, confirmation);
     if (!page || !confirmed.isValid())

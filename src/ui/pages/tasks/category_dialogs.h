@@ -82,7 +82,7 @@ private:
 class FinalConfirmationForm final : public DialogForm {
     Q_OBJECT
 public:
-    FinalConfirmationForm(const CategoryDeletion& deletion, TaskPageActions& actions, QWidget* parent = nullptr);
+    explicit FinalConfirmationForm(const CategoryDeletion& deletion, QWidget* parent = nullptr);
     QLineEdit* nameField() const { return m_name; }
     QPushButton* confirmButton() const { return m_confirm; }
 

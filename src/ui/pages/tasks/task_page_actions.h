@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 namespace orvane {
@@ -25,10 +26,10 @@ struct TaskPageActions {
     std::function<void()> filterOptions;                       // the filter sheet of the narrow layout
 
     // Transient messages on the page: a success (green) for durationMs, a warning (orange), and a failure made
-    // of a localised prefix and the error's text (red).
+    // of a localised prefix and the error's text (red; see SnackBar::error).
     std::function<void(const QString& text, int durationMs)> showSuccess;
     std::function<void(const QString& text)> showWarning;
-    std::function<void(const QString& prefix, const QString& error)> showError;
+    std::function<void(const QString& prefix, const std::exception& error)> showError;
 };
 
 } // namespace orvane

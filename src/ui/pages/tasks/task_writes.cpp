@@ -1,8 +1,5 @@
 #include "ui/pages/tasks/task_writes.h"
 
-#include "core/data_generation.h"
-#include "ui/kit/data_bound_dialog.h"
-
 #include <exception>
 
 namespace orvane {
@@ -12,13 +9,10 @@ QCoro::Task<> awaitTaskWrite(QPointer<QWidget> control, TaskPageActions* actions
 {
     try {
         co_await std::move(write);
-    } catch (const PastGenerationError&) {
-        tellDataCleared(control);
-        co_return;
     } catch (const std::exception& e) {
         if (!control)
             throw;
-        actions->showError(errorPrefix, QString::fromUtf8(e.what()));
+        actions->showError(errorPrefix, e);
         co_return;
     }
     if (control && onSuccess)

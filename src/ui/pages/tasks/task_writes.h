@@ -10,9 +10,8 @@
 
 namespace orvane {
 
-// Awaits a write that a control of the task page started. A refusal is shown with the prefix while the control
-// lives (else it is left to the spawn's log), a write refused because its data was cleared says so (see
-// tellDataCleared); after a write that succeeded, onSuccess runs while it lives. The
+// Awaits a write that a control of the task page started. A failure is told with the prefix while the control
+// lives (else it is left to the spawn's log); after a write that succeeded, onSuccess runs while it lives. The
 // page owns the actions, so they live as long as any of its controls.
 //
 //     spawn(awaitTaskWrite(this, &m_actions, m_state.taskList().startTask(id), t(tasktext::kErrorPrefix)),

@@ -253,8 +253,7 @@ QCoro::Task<> AccountSection::logout()
     try {
         co_await m_account->logout();
     } catch (const std::exception& e) {
-        if (self)
-            SnackBar::error(this, t(text::account::kLogoutFailed), QString::fromUtf8(e.what()));
+        SnackBar::error(self, t(text::account::kLogoutFailed), e);
     }
 }
 

@@ -199,7 +199,7 @@ QCoro::Task<> EditProfileDialog::save()
             co_return;
         m_saving = false;
         render();
-        SnackBar::error(this, t(text::account::kProfileUpdateFailed), QString::fromUtf8(e.what()));
+        SnackBar::error(this, t(text::account::kProfileUpdateFailed), e);
         co_return;
     }
     if (!self)

@@ -94,7 +94,7 @@ void CatalogueScreen::start()
     connect(&m_data, &CatalogueData::loadFailed, this, [this](const QString& error) {
         // Told once per failed load; redraws (each search keystroke) do not repeat it.
         if (!m_data.appItems().isEmpty() || !m_data.siteItems().isEmpty() || !m_data.devices().isEmpty())
-            SnackBar::error(this, t({u"Loading failed: ", u"加载失败："}), error);
+            SnackBar::show(this, {t({u"Loading failed: ", u"加载失败："}) + error, SnackMessage::Kind::Error});
     });
     connect(&m_data, &CatalogueData::loadStarted, this, [this](bool preserve) {
         m_savedScroll = preserve ? m_scroll->verticalScrollBar()->value() : 0;

@@ -1,7 +1,6 @@
 #include "ui/pages/settings/apps/screen_widgets.h"
 
 #include "ui/kit/elided_label.h"
-#include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/style/layout_scale.h"
@@ -320,22 +319,17 @@ QCoro::Task<bool> awaitWrite(QPointer<QWidget> widget, QPointer<QAbstractButton>
 {
     if (button)
         button->setEnabled(false);
-    QString failure;
-    bool refused = false;
+    std::exception_ptr failure;
     try {
         co_await std::move(write);
-    } catch (const PastGenerationError&) {
-        refused = true;
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = std::current_exception();
     }
     if (button)
         button->setEnabled(true);
-    if (refused)
-        tellDataCleared(widget);
-    else if (!failure.isEmpty() && widget)
+    if (failure)
         SnackBar::error(widget, failurePrefix, failure);
-    co_return !refused && failure.isEmpty() && widget;
+    co_return !failure && widget;
 }
 
 namespace {

@@ -294,29 +294,20 @@ QCoro::Task<> DataCleanerSection::updateEventCategory(QString eventId, QString t
     }
     commands::RetypeEvent retype{eventId, typeId, appKey};
     const BoundStore store = rowsStore();
-    QString error;
-    bool refused = false;
+    std::exception_ptr failure;
     try {
         co_await store.run(std::move(retype));
         AppLogService::add(u"Manual Category Update"_s, u"DataCleaner"_s,
                            {{u"id"_s, eventId}, {u"new_type"_s, typeId}, {u"batch"_s, batch}});
-    } catch (const PastGenerationError&) {
-        refused = true;
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
-    if (refused) {
+    if (failure) {
         m_state.isLoading = false;
         render();
-        tellDataCleared(this);
-        co_return;
-    }
-    if (!error.isEmpty()) {
-        m_state.isLoading = false;
-        render();
-        SnackBar::error(this, t(text::data::kUpdateFailed), error);
+        SnackBar::error(this, t(text::data::kUpdateFailed), failure);
         co_return;
     }
     if (!batch) // the row shows its new type at once; the reload after it finds nothing else changed

@@ -316,7 +316,7 @@ QCoro::Task<> DataManagementSection::doExport()
     }
     ExportData job{m_types, m_format, start, end, m_services.clock, m_services.exportsFolder, control};
     std::optional<ExportResult> result;
-    QString error;
+    std::exception_ptr failure;
     bool cancelled = false;
     bool dataCleared = false;
     try {
@@ -325,8 +325,8 @@ QCoro::Task<> DataManagementSection::doExport()
         cancelled = true;
     } catch (const PastGenerationError&) {
         dataCleared = true;
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
@@ -336,8 +336,8 @@ QCoro::Task<> DataManagementSection::doExport()
         SnackBar::show(this, {t(text::data::kExportCancelled), SnackMessage::Kind::Info});
     } else if (dataCleared) {
         SnackBar::show(this, {t(text::data::kExportStoppedByClear), SnackMessage::Kind::Info});
-    } else if (!result) {
-        SnackBar::error(this, t(text::data::kExportFailed), error);
+    } else if (failure) {
+        SnackBar::error(this, t(text::data::kExportFailed), failure);
     } else {
         SnackBar::show(this, {text::data::exportSuccessful(result->recordCount, formatFileSize(result->sizeBytes)),
                               SnackMessage::Kind::Success, 6000, false, t(text::data::kOpenFolder),
@@ -411,7 +411,7 @@ QCoro::Task<> DataManagementSection::doImport()
         QString reason = result.messages.isEmpty() ? t(text::data::kUnknownError) : result.messages.first();
         if (result.repeatedKeys)
             reason = text::data::repeatedKeys(*result.repeatedKeys);
-        SnackBar::error(this, t(text::data::kImportFailed), reason);
+        SnackBar::show(this, {t(text::data::kImportFailed) + reason, SnackMessage::Kind::Error});
     }
     endJob(*m_importProgress);
 }

@@ -347,7 +347,7 @@ QCoro::Task<> DevicesSection::mergeDevice(DeviceOverview device)
         restoreMaintenance(context, wasPaused);
         if (self) {
             closeProgress();
-            SnackBar::error(this, t(text::devices::kMergeFailed), QString::fromUtf8(e.what()));
+            SnackBar::error(this, t(text::devices::kMergeFailed), e);
         }
         co_return;
     }
@@ -412,8 +412,7 @@ QCoro::Task<> DevicesSection::sendRemoteRequest(RemoteRequest request, QString d
         message(t(sentText), false);
         co_await loadDevices();
     } catch (const std::exception& e) {
-        if (self)
-            SnackBar::error(this, t(failedTitle), QString::fromUtf8(e.what()));
+        SnackBar::error(self, t(failedTitle), e);
     }
 }
 
