@@ -42,16 +42,16 @@ struct RingColorCase {
     const char* centre;
 };
 
-class GoalRing : public ::testing::TestWithParam<RingColorCase> {};
+class GoalRingColour : public ::testing::TestWithParam<RingColorCase> {};
 
-TEST_P(GoalRing, ColourAndCentreFollowTheProgress)
+TEST_P(GoalRingColour, ColourAndCentreFollowTheProgress)
 {
     EXPECT_EQ(home::goalColor(GetParam().progress).rgb(), QColor::fromRgba(GetParam().color).rgb());
     EXPECT_EQ(home::goalPercentText(GetParam().progress), QString::fromLatin1(GetParam().centre));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, GoalRing,
+    Cases, GoalRingColour,
     ::testing::Values(RingColorCase{"no_entry", {}, 0xFF2563EB, "0%"},
                       RingColorCase{"exactly_sixty_percent", {0.6, false}, 0xFF2563EB, "60%"},
                       RingColorCase{"above_sixty_percent", {0.61, false}, 0xFFFF9800, "61%"},
