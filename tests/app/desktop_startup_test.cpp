@@ -321,6 +321,15 @@ TEST_F(DesktopStartupTest, SessionExpiryOffersTheSignInPage)
     EXPECT_EQ(root->currentPage(), root->shell());
 }
 
+TEST_F(DesktopStartupTest, ASessionThatExpiredBeforeTheWindowListenedIsToldAtItsFirstFrame)
+{
+    store().settings().setBool("onboarding_completed", true);
+    context->announceSessionExpired(); // a refresh refused while the app started
+    root->onFirstFrame();
+    settleStoreJobs();
+    EXPECT_FALSE(root->sessionExpiredBar()->isHidden());
+}
+
 TEST_F(DesktopStartupTest, LimitNoticeOpensTheAlert)
 {
     root->onFirstFrame();

@@ -51,8 +51,10 @@ void AppContext::setErrorReportingService(ErrorReportingService* service)
 
 void AppContext::announceSessionExpired()
 {
-    if (!m_userInitiatedSignOut)
-        emit sessionExpired();
+    if (m_userInitiatedSignOut)
+        return;
+    m_sessionExpiredSeen = true;
+    emit sessionExpired();
 }
 
 void AppContext::announceBackendReady()

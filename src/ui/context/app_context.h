@@ -92,6 +92,8 @@ public:
     // and the pages listen to the signals. A sign-out the user asked for is marked first, so that the session
     // ending with it is not announced as an expiry.
     void announceSessionExpired();
+    // A session has expired during this run (announced perhaps before any window listened).
+    bool sessionExpiredSeen() const { return m_sessionExpiredSeen; }
     void announceBackendReady();
     void setUserInitiatedSignOut(bool initiated) { m_userInitiatedSignOut = initiated; }
     bool userInitiatedSignOut() const { return m_userInitiatedSignOut; }
@@ -134,6 +136,7 @@ private:
     SyncControls* m_syncControls = nullptr;
     std::optional<UpdateInfo> m_availableUpdate;
     bool m_userInitiatedSignOut = false;
+    bool m_sessionExpiredSeen = false;
     SyncStatus* m_syncStatus = nullptr;
     RemoteUpdates* m_remoteUpdates = nullptr;
 };

@@ -118,9 +118,14 @@ void OrvaneApp::onFirstFrame()
     spawn(checkOnboarding(), u"onboarding_check"_s);
     connect(&m_context.appLimitEnforcer(), &AppLimitEnforcer::notice, this, &OrvaneApp::showLimitDialog);
     connect(&m_context, &AppContext::sessionExpired, m_sessionExpired, &QWidget::show);
+    // A refresh refused as the app starts ends the session before the window listens: it is told all the same,
+    // unless somebody has signed in since.
+    BackendClient* client = m_context.backendClient();
+    const bool signedIn = client && !client->currentUserId().isEmpty();
+    if (m_context.sessionExpiredSeen() && !signedIn)
+        m_sessionExpired->show();
     // The notices and configuration step runs once the backend client is ready: now when it already is.
     connect(&m_context, &AppContext::backendReady, m_remote, &RemoteFeatures::startOnce);
-    BackendClient* client = m_context.backendClient();
     if (client && client->auth().currentEvent())
         m_remote->startOnce();
 }
