@@ -17,7 +17,9 @@ class BackgroundSync {
 public:
     virtual ~BackgroundSync() = default;
     virtual void setupInstantSync() = 0;
-    virtual QCoro::Task<> syncBidirectionalIncremental() = 0;
+    // True when the sync ran and went through, false when it did not run (sync off, paused or held); a failed
+    // sync throws.
+    virtual QCoro::Task<bool> syncBidirectionalIncremental() = 0;
     virtual QCoro::Task<> uploadChanges(QString table) = 0;
     virtual QCoro::Task<> downloadChanges(QString table) = 0;
     virtual QCoro::Task<> startRealtimeSync() = 0;

@@ -167,10 +167,11 @@ QCoro::Task<> BackgroundStartup::initialSyncOnLaunch()
     if (!self || !m_sync)
         co_return;
     try {
-        co_await m_sync->syncBidirectionalIncremental();
+        const bool wentThrough = co_await m_sync->syncBidirectionalIncremental();
         if (!self)
             co_return;
-        AppLogService::logSync(u"Initial sync completed on app launch"_s);
+        if (wentThrough)
+            AppLogService::logSync(u"Initial sync completed on app launch"_s);
         auto deduplicate = [](SqliteService& store) { return store.aiReports().deduplicateReports(); };
         const int cleaned = co_await m_store.run(std::move(deduplicate));
         if (!self)
@@ -256,8 +257,8 @@ QCoro::Task<> BackgroundStartup::signedInAs(AuthUser user)
         AppLogService::logAuth(resumed ? u"Signed in again after session expiry"_s : u"First login detected"_s, userId);
         try {
             if (m_sync) {
-                co_await m_sync->syncBidirectionalIncremental();
-                AppLogService::logAuth(u"Initial sync completed"_s);
+                if (co_await m_sync->syncBidirectionalIncremental())
+                    AppLogService::logAuth(u"Initial sync completed"_s);
                 co_await clockDelay(m_clock, 500ms);
             }
         } catch (const PastGenerationError&) {

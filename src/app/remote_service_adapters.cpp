@@ -28,11 +28,12 @@ public:
     explicit SyncAdapter(SyncService& sync) : m_sync(sync) {}
     void setupInstantSync() override {} // done by sync start-up
     // A run that failed passes its failure on, so that the start-up tells it rather than a completed sync.
-    QCoro::Task<> syncBidirectionalIncremental() override
+    QCoro::Task<bool> syncBidirectionalIncremental() override
     {
         const FullSyncResult result = co_await m_sync.syncBidirectionalIncremental();
         if (result.kind == FullSyncResult::Kind::Failed)
             throw std::runtime_error(result.failure.toStdString());
+        co_return result.kind == FullSyncResult::Kind::WentThrough;
     }
     QCoro::Task<> uploadChanges(QString table) override
     {

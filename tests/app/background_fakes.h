@@ -26,12 +26,12 @@ public:
     {
     }
     void setupInstantSync() override { m_calls << u"sync.setup"_s; }
-    QCoro::Task<> syncBidirectionalIncremental() override
+    QCoro::Task<bool> syncBidirectionalIncremental() override
     {
         m_calls << u"sync.full"_s;
         if (failFullSync)
             throw std::runtime_error("sync failed");
-        co_return;
+        co_return true;
     }
     QCoro::Task<> uploadChanges(QString table) override
     {

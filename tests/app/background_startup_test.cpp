@@ -385,15 +385,20 @@ TEST_F(BackgroundStartupRemote, PeriodicSyncRunsTheTick)
     app->context().setSyncService(nullptr);
 }
 
-// The first sync at launch is told as completed only when it went through; a failed one is told with its failure.
-class FirstSyncAtLaunch : public BackgroundStartupRemote, public ::testing::WithParamInterface<bool> {};
+// The first sync at launch is told as completed only when it went through; a failed one is told with its failure,
+// and one that did not run (cloud sync off) is told as neither.
+enum class FirstSync { WentThrough, Failed, Off };
+
+class FirstSyncAtLaunch : public BackgroundStartupRemote, public ::testing::WithParamInterface<FirstSync> {};
 
 TEST_P(FirstSyncAtLaunch, IsToldCompletedOnlyWhenItWentThrough)
 {
-    const bool fails = GetParam();
+    const FirstSync kind = GetParam();
     signIn();
-    worker().wait([](SqliteService& s) { s.settings().setBool(SyncService::kCloudSyncSetting, true); });
-    if (fails) {
+    worker().wait([on = kind != FirstSync::Off](SqliteService& s) {
+        s.settings().setBool(SyncService::kCloudSyncSetting, on);
+    });
+    if (kind == FirstSync::Failed) {
         server->failNext(u"/functions/v1/batch-sync"_s, 503, "{\"message\":\"unavailable\"}", 1000);
         server->failNext(u"/rest/v1/tasks"_s, 503, "{\"message\":\"unavailable\"}", 1000);
     }
@@ -401,15 +406,23 @@ TEST_P(FirstSyncAtLaunch, IsToldCompletedOnlyWhenItWentThrough)
     app->context().setSyncService(&sync);
     start();
 
-    EXPECT_EQ(logLines(u"Initial sync completed on app launch"_s).size(), fails ? 0 : 1);
-    EXPECT_EQ(logLines(u"Initial sync failed on app launch"_s).size(), fails ? 1 : 0);
+    EXPECT_EQ(logLines(u"Initial sync completed on app launch"_s).size(), kind == FirstSync::WentThrough ? 1 : 0);
+    EXPECT_EQ(logLines(u"Initial sync failed on app launch"_s).size(), kind == FirstSync::Failed ? 1 : 0);
     test::waitForSpawnedTasks();
     startup.reset();
     app->context().setSyncService(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Remote, FirstSyncAtLaunch, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Failed" : "WentThrough"; });
+INSTANTIATE_TEST_SUITE_P(Remote, FirstSyncAtLaunch,
+                         ::testing::Values(FirstSync::WentThrough, FirstSync::Failed, FirstSync::Off),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case FirstSync::WentThrough: return "WentThrough";
+                             case FirstSync::Failed: return "Failed";
+                             case FirstSync::Off: return "Off";
+                             }
+                             return "";
+                         });
 
 // Sync start-up builds the service as soon as the session is known; its periodic timer is the background
 // start-up's alone, armed once, last, with the tick.
