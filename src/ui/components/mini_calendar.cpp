@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "ui/kit/accessible_actions.h"
+#include "ui/kit/kit_texts.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/typography.h"
 #include "ui/text/bi.h"
@@ -24,8 +25,6 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 namespace {
 
-constexpr Bi kPreviousMonth{u"Previous month", u"上个月"};
-constexpr Bi kNextMonth{u"Next month", u"下个月"};
 constexpr Bi kToday{u"Today", u"今天"};
 constexpr Bi kWeekDays[7] = {{u"S", u"日"}, {u"M", u"一"}, {u"T", u"二"}, {u"W", u"三"},
                              {u"T", u"四"}, {u"F", u"五"}, {u"S", u"六"}};
@@ -74,8 +73,8 @@ MiniCalendar::MiniCalendar(const Clock& clock, QDateTime selectedDate, DateSelec
         button->setAccessibleName(t(name));
         return button;
     };
-    m_previous = chevron(Qt::LeftArrow, kPreviousMonth);
-    m_next = chevron(Qt::RightArrow, kNextMonth);
+    m_previous = chevron(Qt::LeftArrow, text::kPreviousMonth);
+    m_next = chevron(Qt::RightArrow, text::kNextMonth);
     m_title = new QLabel(this);
     m_title->setObjectName(u"miniCalendarTitle"_s);
     setTextStyle(*m_title, TextStyle::Strong);

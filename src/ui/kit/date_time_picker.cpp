@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTextCharFormat>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -58,6 +59,15 @@ QCalendarWidget* calendar(QDate initial, QDate first, QDate last)
     if (last.isValid())
         calendar->setMaximumDate(last);
     calendar->setSelectedDate(initial);
+    // Qt leaves its month arrows without a name: a screen reader would meet two blank buttons.
+    const std::pair<const char*, Bi> arrows[] = {{"qt_calendar_prevmonth", text::kPreviousMonth},
+                                                 {"qt_calendar_nextmonth", text::kNextMonth}};
+    for (const auto& [name, label] : arrows) {
+        if (auto* arrow = calendar->findChild<QToolButton*>(QString::fromLatin1(name))) {
+            arrow->setAccessibleName(t(label));
+            arrow->setToolTip(t(label));
+        }
+    }
     return calendar;
 }
 

@@ -9,6 +9,8 @@ constexpr Bi kCancel{u"Cancel", u"取消"};
 constexpr Bi kConfirm{u"Confirm", u"确定"};
 constexpr Bi kPickDate{u"Select date", u"选择日期"};
 constexpr Bi kPickDateRange{u"Select date range", u"选择日期范围"};
+constexpr Bi kPreviousMonth{u"Previous month", u"上个月"};
+constexpr Bi kNextMonth{u"Next month", u"下个月"};
 constexpr Bi kPickTime{u"Select time", u"选择时间"};
 constexpr Bi kRetry{u"Retry", u"重试"};
 constexpr Bi kUser{u"User", u"用户"};

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <QCalendarWidget>
+#include <QToolButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
@@ -258,14 +259,19 @@ TEST_F(StandardPicker, CalendarsNameMonthsAndDaysInTheInterfacesLanguage)
         Language language;
         const char16_t* month;
         const char16_t* sunday;
+        const char16_t* previousMonth;
     };
-    for (const Case& c : {Case{Language::Chinese, u"十二月", u"周日"}, Case{Language::English, u"December", u"Sun"}}) {
+    for (const Case& c : {Case{Language::Chinese, u"十二月", u"周日", u"上个月"},
+                          Case{Language::English, u"December", u"Sun", u"Previous month"}}) {
         test::LanguageGuard language(c.language);
         for (const bool range : {false, true}) {
             QString month;
             QString sunday;
+            QStringList arrows; // what a screen reader calls the month arrows
             whenOpen([&](QWidget* overlay) {
                 const auto* calendar = overlay->findChild<QCalendarWidget*>();
+                for (const char* name : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"})
+                    arrows << calendar->findChild<QToolButton*>(QString::fromLatin1(name))->accessibleName();
                 month = calendar->locale().standaloneMonthName(12);
                 auto* days = calendar->findChild<QAbstractItemView*>();
                 sunday = days->model()->index(0, 0).data().toString(); // the header row
@@ -277,6 +283,9 @@ TEST_F(StandardPicker, CalendarsNameMonthsAndDaysInTheInterfacesLanguage)
                 test::runTask(DateTimePicker::standard().pickDate(&window, QDate(2026, 12, 1), {}, {}));
             EXPECT_EQ(month, QString::fromUtf16(c.month)) << range;
             EXPECT_EQ(sunday, QString::fromUtf16(c.sunday)) << range;
+            ASSERT_EQ(arrows.size(), 2);
+            EXPECT_EQ(arrows.first(), QString::fromUtf16(c.previousMonth)) << range;
+            EXPECT_FALSE(arrows.last().isEmpty()) << range;
         }
     }
 }
