@@ -37,6 +37,7 @@ TEST_F(SyncTest, TheBackendProbeGivesUpAHeldRequestAndNoticesTheReturnWithinASec
     server->clearFailures(); // the held request stays held
     EXPECT_LE(msUntil([&] { return answers == 1; }), BackendProbe::kInterval.count() + 500);
     EXPECT_FALSE(probe.isRunning());
+    waitForSpawnedTasks(); // the request given up at its time limit set the device's own sync asking too
 }
 
 // However sync is switched off while the backend is unreachable, the asking ends with it.
