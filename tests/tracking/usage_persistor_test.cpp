@@ -54,6 +54,17 @@ protected:
     }
     void add(UsagePersistor& persistor, const QList<UsageEvent>& made) { add(persistor, made, worker()); }
 
+    // Adds `n` events while the store refuses them (a column renamed, as a newer version might), then lets the store
+    // take events again; gives the number of spooled lines.
+    int spoolWhileStoringFails(UsagePersistor& persistor, int n)
+    {
+        execute(u"ALTER TABLE usage_events RENAME COLUMN title TO window_title"_s);
+        add(persistor, events(n));
+        waitForStoreJobs();
+        execute(u"ALTER TABLE usage_events RENAME COLUMN window_title TO title"_s);
+        return spoolLines(spoolPath);
+    }
+
     // A sign-out that clears the data, a remote wipe, an account deletion or a store taken over for another account.
     void clearData()
     {
@@ -294,11 +305,7 @@ TEST_F(UsagePersistorTest, SpooledEventsOfClearedDataAreNotReplayedAfterTheClear
         UsagePersistor persistor(worker(), clock(), spoolPath);
         persistor.start();
         waitForStoreJobs();
-        execute(u"ALTER TABLE usage_events RENAME COLUMN title TO window_title"_s);
-        add(persistor, events(100));
-        waitForStoreJobs();
-        ASSERT_EQ(spoolLines(spoolPath), 100) << c.name;
-        execute(u"ALTER TABLE usage_events RENAME COLUMN window_title TO title"_s);
+        ASSERT_EQ(spoolWhileStoringFails(persistor, 100), 100) << c.name;
         clearData();
 
         c.step(persistor);
@@ -332,11 +339,7 @@ TEST_F(UsagePersistorTest, ANewProcessDropsWhatWasSpooledBeforeAClear)
         UsagePersistor persistor(worker(), clock(), spoolPath);
         persistor.start();
         waitForStoreJobs();
-        execute(u"ALTER TABLE usage_events RENAME COLUMN title TO window_title"_s);
-        add(persistor, events(100));
-        waitForStoreJobs();
-        ASSERT_EQ(spoolLines(spoolPath), 100);
-        execute(u"ALTER TABLE usage_events RENAME COLUMN window_title TO title"_s);
+        ASSERT_EQ(spoolWhileStoringFails(persistor, 100), 100);
         clearData();
     } // killed: no job of the persistor ran after the clear
     reopen();
