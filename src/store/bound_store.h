@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/data_generation.h"
+#include "core/row_intake.h"
 #include "store/database_worker.h"
 
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 namespace orvane {
@@ -28,12 +30,29 @@ public:
         : m_store(&store), m_stamp(std::move(stamp)), m_work(std::move(work))
     {
     }
+    // Work that brings rows from the network (a realtime channel, a sync round), with the session it subscribed or
+    // asked under: see writeRowsIn().
+    BoundStore(DatabaseWorker& store, DataGeneration::Stamp stamp, QString work, RowIntake::Stamp rows)
+        : m_store(&store), m_stamp(std::move(stamp)), m_work(std::move(work)), m_rows(std::move(rows))
+    {
+    }
 
     template<typename Job>
     QCoro::Task<DatabaseWorker::ResultOf<Job>> run(Job job, ChangeOrigin origin = ChangeOrigin::Local,
                                                    JobLane lane = JobLane::Foreground) const
     {
         return m_store->run(std::move(job), JobStamp{m_stamp, m_work}, origin, lane);
+    }
+
+    // The one way rows from the network are written: refused as well once the session the work subscribed or asked
+    // under has ended, or while the account is held (see RowIntake), checked on the worker right before it runs.
+    // Work bound without a session takes no rows in.
+    template<typename Job>
+    QCoro::Task<DatabaseWorker::ResultOf<Job>> writeRowsIn(Job job, JobLane lane = JobLane::Foreground) const
+    {
+        if (!m_rows)
+            throw RowsRefusedError();
+        return m_store->run(std::move(job), JobStamp{m_stamp, m_work, m_rows}, ChangeOrigin::Remote, lane);
     }
 
     // A long write in slices (see DatabaseWorker::runSliced), checked again after every pause, in which the clear
@@ -47,6 +66,8 @@ public:
     // Refuses (logs and throws PastGenerationError) once the generation has ended; `what` names the step.
     void ensureCurrent(const QString& what) const { m_stamp.ensureCurrent(m_work + QStringLiteral(": ") + what); }
     bool isCurrent() const { return m_stamp.isCurrent(); }
+    // Whether rows the work brings in would be taken now (see writeRowsIn()).
+    bool takesRowsIn() const { return m_stamp.isCurrent() && m_rows && m_rows->isOpen(); }
     const DataGeneration::Stamp& stamp() const { return m_stamp; }
     DatabaseWorker& worker() const { return *m_store; }
 
@@ -54,6 +75,7 @@ private:
     DatabaseWorker* m_store;
     DataGeneration::Stamp m_stamp;
     QString m_work;
+    std::optional<RowIntake::Stamp> m_rows;
 };
 
 // A read that also gives the generation it read in, taken on the worker with the read itself, in order with any

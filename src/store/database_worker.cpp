@@ -16,8 +16,11 @@ namespace orvane {
 
 void detail::refuseIfPast(const JobStamp& stamp, const std::type_info& job)
 {
+    const auto named = [&] { return stamp.work.isEmpty() ? typeName(job) : stamp.work; };
     if (!stamp.generation.isCurrent())
-        stamp.generation.ensureCurrent(stamp.work.isEmpty() ? typeName(job) : stamp.work);
+        stamp.generation.ensureCurrent(named());
+    if (stamp.rows && !stamp.rows->isOpen())
+        stamp.rows->ensureOpen(named());
 }
 
 DatabaseWorker::DatabaseWorker(const Clock& clock, ChangeBus& bus, StoreOptions options, QObject* parent)

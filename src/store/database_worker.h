@@ -2,6 +2,7 @@
 
 #include "core/change_bus.h"
 #include "core/data_generation.h"
+#include "core/row_intake.h"
 #include "store/job_control.h"
 #include "store/snapshot_connection.h"
 #include "store/sqlite_service.h"
@@ -38,14 +39,18 @@ enum class JobLane { Foreground, Background };
 
 // Whose work a job is (see DataGeneration): the generation it belongs to, and what the log line of its refusal calls
 // it (the job's type when empty). A job given none belongs to the generation of the moment it was handed over.
+// A job that writes rows from the network carries their session as well (see RowIntake): it is refused also once
+// that session has ended or while the account is held.
 struct JobStamp {
     DataGeneration::Stamp generation;
     QString work;
+    std::optional<RowIntake::Stamp> rows = std::nullopt;
 };
 
 namespace detail {
 // On the worker, right before a job runs (and after each pause of a sliced one): a job of a generation that has
-// ended is refused, logged with what it was, and throws PastGenerationError.
+// ended, or with rows that may no longer come in, is refused, logged with what it was, and throws
+// PastGenerationError.
 void refuseIfPast(const JobStamp& stamp, const std::type_info& job);
 
 // What a job left behind: its value or the exception it threw. A failure is shown to the store, when given, so that

@@ -1,5 +1,7 @@
 #include "sync_fixture.h"
 
+#include "cloud/account/clearing_sign_out.h"
+#include "cloud/backend/realtime_channel.h"
 #include "cloud/sync/realtime_sync_service.h"
 #include "core/spawn.h"
 #include "core/synced_table_names.h"
@@ -88,7 +90,38 @@ protected:
         return carrying;
     }
 
+    // A channel on the device's socket beside its sync's, told of the user's goals: the stand-in sends every change
+    // over the one socket in the order they were written.
+    void listenForMarkers(SyncDevice& device)
+    {
+        RealtimeChannel* channel = device.client.realtime().channel(u"markers"_s);
+        channel->onPostgresChanges(RealtimeChannel::ChangeEvent::Insert, u"goals"_s, u"user_id=eq."_s + userId,
+                                   [this](const PostgresChange& change) {
+                                       markersArrived.insert(change.record.value(u"id"_s).toString());
+                                   });
+        channel->subscribe();
+    }
+
+    // Writes a goal after what the test wrote and waits until it arrived: so has every change written before, and
+    // it was merged or refused once the device's jobs ran.
+    void waitForChangesWrittenSoFar(SyncDevice& device)
+    {
+        const QString marker = u"marker%1"_s.arg(markersArrived.size());
+        serverRow(u"goals"_s, {{u"id"_s, marker}, {u"title"_s, u"Marker"_s}, {u"created_at"_s, 1}});
+        ASSERT_TRUE(waitUntil([&] { return markersArrived.contains(marker); }));
+        ASSERT_TRUE(waitUntil([&] {
+            return !device.sync->realtime().isApplying(u"tasks"_s) && device.worker.pendingJobs() == 0;
+        }));
+    }
+
+    // A task of the user written on another device (reported to realtime).
+    void otherDeviceAddsTask(const QString& id)
+    {
+        serverRow(u"tasks"_s, {{u"id"_s, id}, {u"title"_s, u"Theirs "_s + id}, {u"created_at"_s, 1}});
+    }
+
     QString secondUserId;
+    QSet<QString> markersArrived;
 };
 
 // Starts the work and tells when it ended, however it ended.
@@ -212,6 +245,87 @@ TEST_F(SyncGenerationTest, RealtimeChangesQueuedAtTheClearingAreNotApplied)
 
     expectNothingOfTheClearedData(device, u"tasks"_s);
     EXPECT_TRUE(device.rows(u"goals"_s).isEmpty());
+}
+
+// A channel's changes belong to the data it joined for: those that come after a clear over a channel joined before
+// it and still open are not merged into the cleared store.
+TEST_F(SyncGenerationTest, RealtimeChangesThatComeAfterTheClearingOverAnEarlierChannelAreNotMerged)
+{
+    SyncDevice& device = addDevice();
+    listenForMarkers(device);
+    runTask(device.sync->startRealtimeSync());
+    ASSERT_TRUE(waitUntil([&] { return server->realtimeChannelCount() == 4; }));
+
+    clearData(device);
+    otherDeviceAddsTask(u"t1"_s);
+    waitForChangesWrittenSoFar(device);
+
+    expectNothingOfTheClearedData(device, u"tasks"_s);
+}
+
+// What the user's other device writes while this one signs out with its data ("Logout & Clear Data", a remote wipe,
+// a deleted account), before the clear, while the remote action is closed after it, and after the sign-out, does
+// not land in the cleared store.
+TEST_F(SyncGenerationTest, RealtimeChangesDuringTheClearingSignOutAreNotMerged)
+{
+    SyncDevice& device = addDevice();
+    listenForMarkers(device);
+    runTask(device.sync->startRealtimeSync());
+    ASSERT_TRUE(waitUntil([&] { return server->realtimeChannelCount() == 4; }));
+
+    otherDeviceAddsTask(u"before"_s);
+    const auto closing = [&]() -> QCoro::Task<> {
+        otherDeviceAddsTask(u"closing"_s);
+        waitForChangesWrittenSoFar(device);
+        co_return;
+    };
+    const ClearingSignOut signOut{device.client, device.worker, {}, closing};
+    runTask(signOut.run());
+    otherDeviceAddsTask(u"after"_s);
+    waitForChangesWrittenSoFar(device);
+
+    EXPECT_TRUE(device.rows(u"tasks"_s).isEmpty());
+}
+
+// While the account is held (another account signed in over the data, its owner not yet settled) no change comes
+// in, and the channels stop; once the same session is let in again they join again and changes come in again.
+TEST_F(SyncGenerationTest, RealtimeChangesWhileTheAccountIsHeldAreNotMerged)
+{
+    SyncDevice& device = addDevice();
+    listenForMarkers(device);
+    runTask(device.sync->startRealtimeSync());
+    ASSERT_TRUE(waitUntil([&] { return server->realtimeChannelCount() == 4; }));
+
+    device.client.accountHold().hold();
+    otherDeviceAddsTask(u"held"_s);
+    waitForChangesWrittenSoFar(device);
+    EXPECT_TRUE(device.rows(u"tasks"_s).isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return server->realtimeChannelCount() == 1; })); // the markers' own
+
+    device.client.accountHold().settle(userId);
+    ASSERT_TRUE(waitUntil([&] { return server->realtimeChannelCount() == 4; }));
+    otherDeviceAddsTask(u"settled"_s);
+    EXPECT_TRUE(waitUntil([&] { return device.row(u"tasks"_s, u"id"_s, u"settled"_s).has_value(); }));
+    EXPECT_FALSE(device.row(u"tasks"_s, u"id"_s, u"held"_s).has_value());
+}
+
+// A download's rows belong to the session it asked under: the answer that comes once the account is held is not
+// merged, and counts as no failure.
+TEST_F(SyncGenerationTest, ADownloadAnsweredWhileTheAccountIsHeldIsNotMerged)
+{
+    serverRows(u"tasks"_s, {{{u"id"_s, u"t1"_s}, {u"title"_s, u"Theirs"_s}, {u"created_at"_s, 1}}});
+    SyncDevice& device = addDevice();
+    server->setDelay(u"/rest/v1/tasks"_s, 500);
+
+    bool ended = false;
+    startGenerationWork(device.sync->downloadChanges(u"tasks"_s), ended);
+    ASSERT_TRUE(waitUntil([&] { return requestSeen(u"GET"_s, u"/rest/v1/tasks"_s); }));
+    device.client.accountHold().hold();
+    ASSERT_TRUE(waitUntil([&] { return ended; }));
+
+    EXPECT_TRUE(device.rows(u"tasks"_s).isEmpty());
+    EXPECT_FALSE(device.tables.syncedBefore(u"tasks"_s));
+    EXPECT_FALSE(device.sync->lastSyncError().has_value());
 }
 
 // Rows read to go up before the clearing are not sent after it: neither the next chunk of an upload larger than

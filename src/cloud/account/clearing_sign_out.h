@@ -12,7 +12,9 @@ class DatabaseWorker;
 // The sign-out that takes the local data with it: "Logout & Clear Data", a remote wipe or logout, a deleted
 // account. The data is cleared once, here, at the moment the sign-out is carried out:
 // 1. the account's calls are held (see AccountHold): nothing read of the data leaves, and none of the account's
-//    rows comes back into the cleared store, while the sign-out is under way;
+//    rows comes back into the cleared store, while the sign-out is under way; the realtime channels stop here,
+//    before the clear, and what they or a download bring later is refused by the session and the data it was
+//    asked for (see RowIntake);
 // 2. the data is cleared, which starts its next generation: what still works for the former one (the background
 //    tick, a sync round, a late answer) is refused from there on (see DataGeneration), never cleared again, so that
 //    what is tracked after the clear stays;

@@ -5,18 +5,24 @@
 
 namespace orvane {
 
-AccountHold::AccountHold(BackendAuth& auth) : m_auth(auth) {}
+AccountHold::AccountHold(BackendAuth& auth, QObject* parent) : QObject(parent), m_auth(auth)
+{
+    connect(&m_auth, &BackendAuth::sessionChanged, this, &AccountHold::followIntake);
+    followIntake();
+}
 
 void AccountHold::hold()
 {
     m_state = State::Held;
     m_owner.clear();
+    followIntake();
 }
 
 void AccountHold::settle(const QString& userId)
 {
     m_state = State::Settled;
     m_owner = userId;
+    followIntake();
 }
 
 bool AccountHold::isHolding() const
@@ -31,6 +37,22 @@ bool AccountHold::isHolding() const
     }
     const QString user = m_auth.currentUserId();
     return user.isEmpty() || user != m_owner;
+}
+
+RowIntake::Stamp AccountHold::intakeStamp() const
+{
+    return m_intake.stamp(m_auth.sessionSerial());
+}
+
+void AccountHold::followIntake()
+{
+    const bool open = !isHolding() && !m_auth.currentUserId().isEmpty();
+    const quint64 admitted = open ? m_auth.sessionSerial() : 0;
+    if (admitted == m_admitted)
+        return;
+    m_admitted = admitted;
+    m_intake.admit(admitted);
+    emit intakeChanged();
 }
 
 QCoro::Task<QString> AccountHold::accessToken()

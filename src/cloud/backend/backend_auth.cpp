@@ -83,8 +83,7 @@ QCoro::Task<> BackendAuth::restoreSession()
         co_return;
     if (stored) {
         if (std::optional<AuthSession> session = AuthSession::deserialize(*stored)) {
-            ++m_sessionSerial;
-            m_session = std::move(session);
+            beginSession(std::move(session));
             if (m_session->expiresWithin(m_clock.nowMs(), kRequestMarginMs))
                 co_await refreshSession();
             else
@@ -264,9 +263,10 @@ QMetaObject::Connection BackendAuth::listen(QObject* context, std::function<void
 QCoro::Task<> BackendAuth::adoptSession(AuthSession session, AuthEvent::Kind kind)
 {
     QPointer self(this);
-    if (kind != AuthEvent::Kind::TokenRefreshed)
-        ++m_sessionSerial;
-    m_session = std::move(session);
+    if (kind == AuthEvent::Kind::TokenRefreshed)
+        m_session = std::move(session);
+    else
+        beginSession(std::move(session));
     armRefreshTimer();
     co_await persist();
     if (self)
@@ -276,9 +276,8 @@ QCoro::Task<> BackendAuth::adoptSession(AuthSession session, AuthEvent::Kind kin
 QCoro::Task<> BackendAuth::dropSession(AuthEvent::Kind kind)
 {
     QPointer self(this);
-    ++m_sessionSerial;
-    m_session.reset();
     m_refreshTimer->stop();
+    beginSession(std::nullopt);
     try {
         co_await m_secrets.remove(kSessionKey);
     } catch (const std::exception& e) {
@@ -286,6 +285,13 @@ QCoro::Task<> BackendAuth::dropSession(AuthEvent::Kind kind)
     }
     if (self)
         publish(kind);
+}
+
+void BackendAuth::beginSession(std::optional<AuthSession> session)
+{
+    m_session = std::move(session);
+    ++m_sessionSerial;
+    emit sessionChanged();
 }
 
 QCoro::Task<> BackendAuth::persist()

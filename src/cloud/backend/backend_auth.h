@@ -72,12 +72,15 @@ public:
 
 signals:
     void authStateChanged(const orvane::AuthEvent& event);
+    // Another session is in (sessionSerial() changed), told at once, before its event is published.
+    void sessionChanged();
     void refreshFinished();
 
 private:
     QCoro::Task<AuthSession> requestSession(QString query, QJsonObject body);
     QCoro::Task<> adoptSession(AuthSession session, AuthEvent::Kind kind);
     QCoro::Task<> dropSession(AuthEvent::Kind kind);
+    void beginSession(std::optional<AuthSession> session); // a new session, or none
     QCoro::Task<> persist();
     QCoro::Task<> revoke(QString accessToken);
     void publish(AuthEvent::Kind kind);

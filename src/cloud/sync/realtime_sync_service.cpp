@@ -39,6 +39,7 @@ RealtimeSyncService::RealtimeSyncService(SimpleSyncService& engine, BackendClien
 {
     m_reconnectTimer->setSingleShot(true);
     m_reconnectTimer->setCallback([this] { spawn(reconnect(), u"realtime_reconnect"_s); });
+    connect(&m_backend.accountHold(), &AccountHold::intakeChanged, this, &RealtimeSyncService::followIntake);
 }
 
 RealtimeSyncService::~RealtimeSyncService()
@@ -64,6 +65,7 @@ std::chrono::seconds RealtimeSyncService::reconnectDelay(int attempts)
 
 QCoro::Task<> RealtimeSyncService::startListening(bool reconnecting)
 {
+    m_resumeForRows.reset();
     if (m_listening)
         co_return;
     const QString userId = m_backend.currentUserId();
@@ -71,9 +73,15 @@ QCoro::Task<> RealtimeSyncService::startListening(bool reconnecting)
         logSync(u"Realtime: 用户未登录，无法开始监听"_s);
         co_return;
     }
+    const BoundStore joined = m_engine.bind(u"realtime change"_s);
+    if (!joined.takesRowsIn()) {
+        m_resumeForRows = m_backend.accountHold().intakeStamp();
+        co_return;
+    }
     logSync(u"Realtime: 开始监听"_s, 3);
     for (const QString& table : listenedTables())
-        subscribe(table, userId);
+        subscribe(table, userId, joined);
+    m_joined = joined;
     m_listening = true;
     m_reconnectTimer->stop();
     m_reconnectScheduled = false;
@@ -83,15 +91,15 @@ QCoro::Task<> RealtimeSyncService::startListening(bool reconnecting)
     }
 }
 
-void RealtimeSyncService::subscribe(const QString& table, const QString& userId)
+void RealtimeSyncService::subscribe(const QString& table, const QString& userId, const BoundStore& joined)
 {
     logSync(u"Realtime: 开始订阅"_s, std::nullopt, std::nullopt, table);
     RealtimeChannel* channel = m_backend.realtime().channel(u"realtime:"_s + table);
     QPointer<RealtimeSyncService> self(this);
     channel->onPostgresChanges(RealtimeChannel::ChangeEvent::All, table, u"user_id=eq."_s + userId,
-                               [self, table](const PostgresChange& change) {
+                               [self, table, joined](const PostgresChange& change) {
                                    if (self)
-                                       self->onChange(table, change);
+                                       self->onChange(table, change, joined);
                                });
     connect(channel, &RealtimeChannel::statusChanged, this,
             [this, table](RealtimeChannel::Status status, const QString& error) {
@@ -187,7 +195,24 @@ QCoro::Task<> RealtimeSyncService::restartListening(bool reconnecting)
     co_await startListening(reconnecting);
 }
 
+void RealtimeSyncService::followIntake()
+{
+    if (m_listening && m_joined && !m_joined->takesRowsIn()) {
+        // Nothing the channels bring may come in any more: they stop now, not once the sign-out has ended.
+        m_resumeForRows = m_backend.accountHold().intakeStamp();
+        spawn(stopChannels(), u"realtime_stop"_s);
+    } else if (!m_listening && m_resumeForRows && m_resumeForRows->isOpen()) {
+        spawn(startListening(), u"realtime_start"_s);
+    }
+}
+
 QCoro::Task<> RealtimeSyncService::stopListening()
+{
+    m_resumeForRows.reset();
+    co_await stopChannels();
+}
+
+QCoro::Task<> RealtimeSyncService::stopChannels()
 {
     QPointer<RealtimeSyncService> self(this);
     m_reconnectTimer->stop();
@@ -197,6 +222,7 @@ QCoro::Task<> RealtimeSyncService::stopListening()
     logSync(u"Realtime: 停止监听"_s);
     const QList<QPointer<RealtimeChannel>> channels = std::exchange(m_channels, {});
     m_listening = false;
+    m_joined.reset();
     for (const auto& channel : channels) {
         if (!channel)
             continue;
@@ -208,12 +234,12 @@ QCoro::Task<> RealtimeSyncService::stopListening()
     }
 }
 
-void RealtimeSyncService::onChange(const QString& table, const PostgresChange& change)
+void RealtimeSyncService::onChange(const QString& table, const PostgresChange& change, const BoundStore& joined)
 {
     // Changes of one table are applied one after the other, in the order they came: a change dropped here
     // would stay missing until the next full sync, minutes later (an upload of several rows reaches the other
     // devices as several changes at once).
-    QueuedChange queued{change, m_engine.bind(u"realtime change"_s)};
+    QueuedChange queued{change, joined};
     if (m_processing.contains(table)) {
         m_waiting[table].append(std::move(queued));
         logSync(u"Realtime: "_s + table + u" 正在处理中，排队"_s, m_waiting[table].size(), std::nullopt, table);
@@ -228,7 +254,7 @@ QCoro::Task<> RealtimeSyncService::applyInOrder(QString table, QueuedChange next
     QPointer<RealtimeSyncService> self(this);
     qsizetype dropped = 0; // changes of local data cleared since: the first refusal is logged, the rest counted
     for (;;) {
-        bool refused = !next.store.isCurrent();
+        bool refused = !next.store.takesRowsIn();
         try {
             if (!refused)
                 co_await handleChange(table, next);

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace orvane {
 
@@ -26,7 +27,9 @@ class Timer;
 // change into the store as it arrives (the database worker publishes the merge as a remote change). A failing channel makes it
 // restart with a growing delay (2, 4, 8 … 60 s, then 300 s after ten tries); once its channels are subscribed
 // again after a loss it asks for a compensation sync, since changes made meanwhile were not received. A change
-// belongs to the local data of its arrival: one still waiting when that data is cleared is dropped, not merged.
+// belongs to the local data and the session of the moment its channel joined, not to those of its arrival: once
+// that data has been cleared, that session has ended or the account is held (see RowIntake), it is dropped, not
+// merged, and the channels stop at once; they join again should the same session be let in again.
 class RealtimeSyncService final : public QObject {
     Q_OBJECT
 public:
@@ -53,13 +56,15 @@ public:
 private:
     struct QueuedChange {
         PostgresChange change;
-        BoundStore store; // the data generation in which it arrived
+        BoundStore store; // the data and the session its channel joined for
     };
 
-    void subscribe(const QString& table, const QString& userId);
+    void subscribe(const QString& table, const QString& userId, const BoundStore& joined);
     void onSubscribed();
     void scheduleReconnect();
-    void onChange(const QString& table, const PostgresChange& change);
+    void followIntake();
+    QCoro::Task<> stopChannels();
+    void onChange(const QString& table, const PostgresChange& change, const BoundStore& joined);
     QCoro::Task<> applyInOrder(QString table, QueuedChange next);
     QCoro::Task<> handleChange(QString table, QueuedChange queued);
     QCoro::Task<> reconnect();
@@ -69,6 +74,8 @@ private:
     const Clock& m_clock;
     QList<QPointer<RealtimeChannel>> m_channels;
     bool m_listening = false;
+    std::optional<BoundStore> m_joined;              // the data and the session the channels joined for
+    std::optional<RowIntake::Stamp> m_resumeForRows; // stopped as their rows may not come in: join when they may
     QSet<QString> m_processing;
     QHash<QString, QList<QueuedChange>> m_waiting; // per table, changes that came while one was applied
     std::unique_ptr<Timer> m_reconnectTimer;

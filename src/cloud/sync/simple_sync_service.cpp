@@ -273,6 +273,12 @@ void SimpleSyncService::requireSyncedTable(const QString& table)
         throw std::invalid_argument("not a synced table: " + table.toStdString());
 }
 
+BoundStore SimpleSyncService::bind(QString work) const
+{
+    return BoundStore(m_worker, m_worker.dataGeneration().stamp(), std::move(work),
+                      m_backend.accountHold().intakeStamp());
+}
+
 QString SimpleSyncService::userKey() const
 {
     const QString userId = m_backend.currentUserId();
@@ -761,13 +767,14 @@ QCoro::Task<SimpleSyncService::ApplyResult> SimpleSyncService::applyRows(BoundSt
     requireSyncedTable(table);
     requireNotHeld();
     const MergeContext context{realtimeDelete, deviceId(), m_clock.nowMs()};
-    auto job = [table, key = userKey(), rows = std::move(rows), context](SyncedTableStore& tables) {
+    auto job = [table, key = userKey(), rows = std::move(rows), context](SqliteService& s) {
+        SyncedTableStore tables(s);
         return mergePage(tables, table, key, rows, context);
     };
     std::optional<QString> failure;
     ApplyResult result;
     try {
-        result = co_await tableJob(store, std::move(job));
+        result = co_await store.writeRowsIn(std::move(job), JobLane::Background);
     } catch (const PastGenerationError&) {
         throw;
     } catch (const std::exception& e) {

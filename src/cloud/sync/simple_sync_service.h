@@ -51,7 +51,9 @@ struct SyncTuning {
 //
 // Every piece of work (a round, a transfer, a realtime change) is bound to the generation of the local data in
 // which it began (see BoundStore): its store jobs and its calls to the backend are refused once the data has been
-// cleared since, and a refusal ends the work with PastGenerationError, which no step counts as a failure.
+// cleared since, and a refusal ends the work with PastGenerationError, which no step counts as a failure. The rows
+// it brings in are merged only as rows of the session it asked under (BoundStore::writeRowsIn): refused as well once
+// that session has ended or while the account is held.
 class SimpleSyncService final {
 public:
     using Tuning = SyncTuning;
@@ -76,9 +78,10 @@ public:
     void setHeld(bool held) { m_held = held; }
     bool isHeld() const { return m_held; }
 
-    // The store as sync work that begins now sees it: taken where the work first reads or asks, and handed to
-    // each of its steps.
-    BoundStore bind(QString work) const { return BoundStore(m_worker, std::move(work)); }
+    // The store as sync work that begins now sees it: taken where the work first reads or asks (or, for realtime,
+    // where its channels join), and handed to each of its steps. The rows the work brings in are merged only while
+    // the data generation and the session of now last and the account is not held.
+    BoundStore bind(QString work) const;
 
     // The full two-way sync through one "batch-sync" call; large tables go through the per-table path.
     QCoro::Task<> syncBidirectionalBatch(BoundStore store, Progress progress);
@@ -89,8 +92,8 @@ public:
     QCoro::Task<int> uploadChanges(BoundStore store, QString table);   // rows that reached the backend
     QCoro::Task<int> downloadChanges(BoundStore store, QString table); // rows written locally
 
-    // Merges server rows (realtime changes come in here). A delete reported by realtime (often the key alone)
-    // counts as an edit made when it arrives.
+    // Merges server rows (realtime changes come in here), as rows that `store`'s work brought in (see bind()). A
+    // delete reported by realtime (often the key alone) counts as an edit made when it arrives.
     QCoro::Task<int> applyServerChanges(BoundStore store, QString table, QList<QJsonObject> rows,
                                         bool realtimeDelete = false);
 
