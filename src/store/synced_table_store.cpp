@@ -175,6 +175,11 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
     for (int position = 0; position < rows.size(); ++position) {
         const QVariantMap& row = rows[position];
         try {
+            // A row the local row cannot be found for is refused, never written as a row of its own.
+            for (const QString& column : matchColumns) {
+                if (row.value(column).isNull())
+                    throw std::runtime_error(u"a row without a value for %1"_s.arg(column).toStdString());
+            }
             const QVariantList args = matchArgs(row);
             sql::bindValues(find, args);
             std::optional<QVariantMap> local;
@@ -188,21 +193,22 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
             case MergeAction::Insert: {
                 const QStringList cols = m_impl->localColumns(table, row, false);
                 const QString signature = cols.join(u',');
-                auto& statement = inserts[signature];
-                if (!statement) {
+                // Kept only once prepared: a statement that failed to prepare leaves no empty entry behind.
+                if (!inserts.contains(signature)) {
                     QStringList quotedCols;
                     for (const QString& c : cols)
                         quotedCols.append(quoteIdentifier(c));
-                    statement = std::make_shared<SQLite::Statement>(
+                    inserts.insert(signature, std::make_shared<SQLite::Statement>(
                         db, utf8(u"INSERT OR REPLACE INTO %1 (%2) VALUES (%3)"_s.arg(
-                                name, quotedCols.join(u", "_s), sql::placeholders(cols.size()))));
+                                name, quotedCols.join(u", "_s), sql::placeholders(cols.size())))));
                 }
+                SQLite::Statement& statement = *inserts.value(signature);
                 QVariantList values;
                 for (const QString& c : cols)
                     values.append(text_limits::boundedValue(c, row.value(c)));
-                sql::bindValues(*statement, values);
-                statement->exec();
-                statement->reset();
+                sql::bindValues(statement, values);
+                statement.exec();
+                statement.reset();
                 break;
             }
             case MergeAction::Update:
@@ -214,18 +220,18 @@ MergeOutcome SyncedTableStore::mergeRows(const QString& table, const QStringList
                 if (cols.isEmpty())
                     break;
                 const QString signature = cols.join(u',');
-                auto& statement = updates[signature];
-                if (!statement) {
-                    statement = std::make_shared<SQLite::Statement>(
-                        db, utf8(u"UPDATE %1 SET %2 WHERE %3"_s.arg(name, equalities(cols, u", "_s), match)));
+                if (!updates.contains(signature)) {
+                    updates.insert(signature, std::make_shared<SQLite::Statement>(
+                        db, utf8(u"UPDATE %1 SET %2 WHERE %3"_s.arg(name, equalities(cols, u", "_s), match))));
                 }
+                SQLite::Statement& statement = *updates.value(signature);
                 QVariantList values;
                 for (const QString& c : cols)
                     values.append(text_limits::boundedValue(c, written.value(c)));
                 values.append(args);
-                sql::bindValues(*statement, values);
-                statement->exec();
-                statement->reset();
+                sql::bindValues(statement, values);
+                statement.exec();
+                statement.reset();
                 break;
             }
             }

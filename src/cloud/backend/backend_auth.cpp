@@ -39,12 +39,13 @@ HttpRequest jsonPost(QString path, QString query, const QJsonObject& body)
     request.query = std::move(query);
     request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
     request.contentType = "application/json";
+    request.expected = ExpectedAnswer::Object;
     return request;
 }
 
 AuthError authErrorFrom(const HttpResponse& response)
 {
-    return AuthError(BackendError::messageFromBody(response.status, response.body), response.status, response.body);
+    return AuthError(BackendError::messageFromBody(response), response.status, response.body);
 }
 
 // A client error turns the refresh token down (used, revoked or unknown); a timeout or a rate limit says
@@ -109,7 +110,7 @@ QCoro::Task<AuthSession> BackendAuth::requestSession(QString query, QJsonObject 
         co_await m_http.send(jsonPost(u"/auth/v1/token"_s, std::move(query), body));
     if (!response.isSuccess())
         throw authErrorFrom(response);
-    std::optional<AuthSession> session = AuthSession::fromResponse(response.json().toObject(), m_clock.nowMs());
+    std::optional<AuthSession> session = AuthSession::fromResponse(response.data.toObject(), m_clock.nowMs());
     if (!session)
         throw AuthError(u"The backend answered without a session"_s, response.status);
     co_return *session;
@@ -130,7 +131,7 @@ QCoro::Task<SignUpResult> BackendAuth::signUp(QString email, QString password, Q
     const HttpResponse response = co_await m_http.send(jsonPost(u"/auth/v1/signup"_s, {}, body));
     if (!response.isSuccess())
         throw authErrorFrom(response);
-    const QJsonObject json = response.json().toObject();
+    const QJsonObject json = response.data.toObject();
     SignUpResult result;
     if (json.contains(u"access_token")) {
         result.session = AuthSession::fromResponse(json, m_clock.nowMs());
@@ -158,6 +159,7 @@ QCoro::Task<> BackendAuth::revoke(QString accessToken)
     HttpRequest request = jsonPost(u"/auth/v1/logout"_s, {}, {});
     request.bearer = accessToken;
     request.timeout = kSignOutTimeout;
+    request.expected = ExpectedAnswer::Nothing;
     try {
         const HttpResponse response = co_await m_http.send(request);
         if (!response.isSuccess())
@@ -172,13 +174,14 @@ QCoro::Task<AuthUser> BackendAuth::fetchUser()
     QPointer self(this);
     HttpRequest request;
     request.path = u"/auth/v1/user"_s;
+    request.expected = ExpectedAnswer::Object;
     request.bearer = co_await accessToken();
     if (request.bearer.isEmpty())
         throw AuthError(u"User not logged in"_s);
     const HttpResponse response = co_await m_http.send(request);
     if (!response.isSuccess())
         throw authErrorFrom(response);
-    const AuthUser user = AuthUser::fromJson(response.json().toObject());
+    const AuthUser user = AuthUser::fromJson(response.data.toObject());
     if (self && m_session && m_session->user.id == user.id && m_session->user.raw != user.raw) {
         m_session->user = user;
         co_await persist();

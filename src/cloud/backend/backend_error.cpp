@@ -22,13 +22,18 @@ AccountHeldError::AccountHeldError()
 {
 }
 
-BackendError BackendError::fromResponse(int status, const QByteArray& body)
+BackendError BackendError::fromResponse(const HttpResponse& response)
 {
-    return BackendError(status, messageFromBody(status, body), body);
+    BackendError error(response.status, messageFromBody(response), response.body);
+    if (response.status == 429 || response.status == 503)
+        error.m_retryAfter = response.retryAfter;
+    return error;
 }
 
-QString BackendError::messageFromBody(int status, const QByteArray& body)
+QString BackendError::messageFromBody(const HttpResponse& response)
 {
+    const int status = response.status;
+    const QByteArray& body = response.body;
     const QJsonValue json = HttpResponse::parseJson(body);
     if (json.isString() && !json.toString().isEmpty())
         return json.toString().left(kMaxBodyMessage);
@@ -38,8 +43,10 @@ QString BackendError::messageFromBody(int status, const QByteArray& body)
         if (value.isString() && !value.toString().isEmpty())
             return value.toString();
     }
+    const QByteArray mediaType = response.mediaType();
     const QString text = QString::fromUtf8(body).trimmed();
-    if (!text.isEmpty())
+    const bool plain = mediaType.isEmpty() || mediaType == "text/plain";
+    if (plain && !text.isEmpty() && !text.startsWith(u'<'))
         return text.left(kMaxBodyMessage);
     return u"HTTP %1"_s.arg(status);
 }

@@ -3,9 +3,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
+#include <optional>
 #include <stdexcept>
 
 namespace orvane {
+
+struct HttpResponse;
 
 // A failed call to the hosted backend: the HTTP status (0 when no answer came), the readable message the
 // backend gave (or a transport message), and the raw response body. what() is the message.
@@ -14,18 +18,22 @@ public:
     BackendError(int status, const QString& message, const QByteArray& body = {});
 
     // Reads the message from an error body in any of the backend's shapes ("message", "msg",
-    // "error_description", "error"), else takes the body's text, else names the HTTP status.
-    static BackendError fromResponse(int status, const QByteArray& body);
-    static QString messageFromBody(int status, const QByteArray& body);
+    // "error_description", "error"), else takes the body's plain text, else names the HTTP status: a page
+    // (a proxy's or a portal's HTML) is never taken as a message. A 429 or 503 keeps the wait it asked for.
+    static BackendError fromResponse(const HttpResponse& response);
+    static QString messageFromBody(const HttpResponse& response);
 
     int status() const { return m_status; }
     const QString& message() const { return m_message; }
     const QByteArray& body() const { return m_body; }
+    // The wait the backend asked for before the next try ("Retry-After" of a 429 or 503), when it named one.
+    std::optional<std::chrono::milliseconds> retryAfter() const { return m_retryAfter; }
 
 private:
     int m_status;
     QString m_message;
     QByteArray m_body;
+    std::optional<std::chrono::milliseconds> m_retryAfter;
 };
 
 // A failure of authentication: bad credentials, an unconfirmed address, no signed-in user, an expired session.

@@ -42,7 +42,8 @@ FunctionsClient::FunctionsClient(BearerGate& gate, AccessTokenSource& tokens) : 
 
 QCoro::Task<FunctionResponse> FunctionsClient::invoke(QString name, QJsonValue body,
                                                       std::chrono::milliseconds timeout,
-                                                      std::optional<DataGeneration::Stamp> work)
+                                                      std::optional<DataGeneration::Stamp> work,
+                                                      ExpectedAnswer expected)
 {
     const CallStamp call = m_gate.stamp(std::move(work));
     HttpRequest request;
@@ -53,9 +54,9 @@ QCoro::Task<FunctionResponse> FunctionsClient::invoke(QString name, QJsonValue b
         request.contentType = "application/json";
     }
     request.timeout = timeout;
+    request.expected = expected;
     const HttpResponse response = co_await m_gate.send(m_tokens, call, std::move(request));
-    const QJsonValue json = co_await bulkyJson::decoded(response.body);
-    co_return FunctionResponse{response.status, json, response.body};
+    co_return FunctionResponse{response.status, response.data, response.body};
 }
 
 } // namespace orvane

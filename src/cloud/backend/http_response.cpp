@@ -1,9 +1,21 @@
 #include "cloud/backend/http_response.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
+#include <QTimeZone>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace orvane {
+
+QByteArray HttpResponse::mediaType() const
+{
+    return contentType.split(';').first().trimmed().toLower();
+}
 
 QJsonValue HttpResponse::parseJson(const QByteArray& body)
 {
@@ -15,6 +27,26 @@ QJsonValue HttpResponse::parseJson(const QByteArray& body)
     if (error.error != QJsonParseError::NoError || document.array().size() != 1)
         return QJsonValue(QJsonValue::Undefined);
     return document.array().first();
+}
+
+std::optional<std::chrono::milliseconds> HttpResponse::parseRetryAfter(const QByteArray& value, qint64 nowMs)
+{
+    const QByteArray text = value.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    bool isNumber = false;
+    const qint64 seconds = text.toLongLong(&isNumber);
+    if (isNumber) {
+        constexpr qint64 kYear = 365LL * 24 * 3600; // a larger value only says "much later"
+        return seconds >= 0 ? std::optional(std::chrono::milliseconds(std::min(seconds, kYear) * 1000))
+                            : std::nullopt;
+    }
+    // An HTTP date: "Wed, 21 Oct 2015 07:28:00 GMT".
+    QDateTime at = QLocale::c().toDateTime(QString::fromLatin1(text), u"ddd, dd MMM yyyy HH:mm:ss 'GMT'"_s);
+    if (!at.isValid())
+        return std::nullopt;
+    at.setTimeZone(QTimeZone::utc());
+    return std::chrono::milliseconds(std::max<qint64>(0, at.toMSecsSinceEpoch() - nowMs));
 }
 
 } // namespace orvane

@@ -40,15 +40,21 @@ QCoro::Task<HttpResponse> HttpTransport::send(HttpRequest request)
         networkRequest.setRawHeader(name, value);
 
     std::optional<BackendTimeoutError> timedOut;
+    HttpResponse response;
     try {
-        co_return co_await sendTimedRequest(m_network, m_clock, networkRequest, request.method, request.body,
-                                            request.timeout);
+        response = co_await sendTimedRequest(m_network, m_clock, networkRequest, request.method, request.body,
+                                             request.timeout);
     } catch (const BackendTimeoutError& e) {
         timedOut = e;
     }
-    if (m_onTimedOut)
-        m_onTimedOut();
-    throw *timedOut;
+    if (timedOut) {
+        if (m_onTimedOut)
+            m_onTimedOut();
+        throw *timedOut;
+    }
+    if (response.isSuccess())
+        response.data = co_await checkedAnswer(response, request.expected);
+    co_return response;
 }
 
 void HttpTransport::abandonOpenRequests()
@@ -60,7 +66,7 @@ QCoro::Task<HttpResponse> HttpTransport::sendChecked(HttpRequest request)
 {
     HttpResponse response = co_await send(std::move(request));
     if (!response.isSuccess())
-        throw BackendError::fromResponse(response.status, response.body);
+        throw BackendError::fromResponse(response);
     co_return response;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/backend/backend_config.h"
+#include "cloud/backend/expected_answer.h"
 #include "cloud/backend/http_response.h"
 
 #include <QByteArray>
@@ -26,11 +27,14 @@ struct HttpRequest {
     QList<std::pair<QByteArray, QByteArray>> headers;
     QString bearer;      // the user's access token; empty sends the publishable key instead
     std::chrono::milliseconds timeout{30'000};
+    ExpectedAnswer expected = ExpectedAnswer::Json; // what the endpoint answers with when it carries the request out
 };
 
 // Sends one request to the backend with its key and bearer and waits for the whole answer. Throws
 // BackendTimeoutError when the time limit passes and BackendError (status 0) when no answer came; an HTTP
-// error status is returned, not thrown, so that each caller can turn it into its own error.
+// error status is returned, not thrown, so that each caller can turn it into its own error. A success status is
+// returned only with the answer its endpoint gives (the request's `expected`), its JSON in `data`; any other
+// answer throws UnexpectedAnswerError, so that no caller takes a page that is not the backend's as data.
 class HttpTransport final {
 public:
     HttpTransport(BackendConfig config, const Clock& clock);

@@ -39,15 +39,6 @@ QString identifierList(const QStringList& names)
     return QString::fromLatin1(QUrl::toPercentEncoding(columns.join(u',')));
 }
 
-QJsonArray rowsOf(const QJsonValue& value)
-{
-    if (value.isArray())
-        return value.toArray();
-    if (value.isObject())
-        return QJsonArray{value};
-    return {};
-}
-
 } // namespace
 
 RestClient::RestClient(BearerGate& gate, AccessTokenSource& tokens, AccessTokenSource& heldTokens)
@@ -82,8 +73,9 @@ QCoro::Task<QJsonArray> RestClient::read(AccessTokenSource& tokens, QString tabl
     request.query = query.toQueryString();
     if (timeout)
         request.timeout = *timeout;
+    request.expected = ExpectedAnswer::Rows;
     const HttpResponse response = co_await m_gate.send(tokens, call, std::move(request), bearer);
-    co_return rowsOf(co_await bulkyJson::decoded(response.body));
+    co_return response.data.toArray();
 }
 
 QCoro::Task<QJsonArray> RestClient::insert(QString table, QJsonValue rows, Work work)
@@ -127,9 +119,10 @@ QCoro::Task<QJsonValue> RestClient::rpc(QString name, QJsonObject arguments, Wor
     request.path = resourcePath(u"/rest/v1/rpc/"_s, name);
     request.body = jsonBody(arguments);
     request.contentType = "application/json";
+    request.expected = ExpectedAnswer::JsonOrNothing;
     const HttpResponse response = co_await m_gate.send(m_heldTokens, call, std::move(request),
                                                        BearerGate::Bearer::SessionOnly);
-    co_return response.json();
+    co_return response.data;
 }
 
 QCoro::Task<QJsonArray> RestClient::write(QByteArray method, QString table, QString query, QJsonValue body,
@@ -145,9 +138,10 @@ QCoro::Task<QJsonArray> RestClient::write(QByteArray method, QString table, QStr
         request.contentType = "application/json";
     }
     request.headers.append(std::pair<QByteArray, QByteArray>("Prefer", prefer));
+    request.expected = ExpectedAnswer::Rows; // every write asks for its rows back
     const HttpResponse response = co_await m_gate.send(m_heldTokens, call, std::move(request),
                                                        BearerGate::Bearer::SessionOnly);
-    co_return rowsOf(co_await bulkyJson::decoded(response.body));
+    co_return response.data.toArray();
 }
 
 } // namespace orvane

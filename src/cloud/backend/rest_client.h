@@ -19,7 +19,8 @@ class AccessTokenSource;
 
 // The backend's tables under /rest/v1 and its remote procedures, as the signed-in user. Every call throws
 // BackendError with the backend's message when it fails, and AuthError, before anything is sent, when there is no
-// session: only selectPublic reads anonymously. Writes return the written rows. Reads take their bearer from
+// session: only selectPublic reads anonymously. Reads and writes are answered with rows (a JSON array of objects),
+// else they fail (UnexpectedAnswerError); writes return the written rows. Reads take their bearer from
 // `tokens`; writes, remote procedures and downloads from `heldTokens`, which may hold them back (see AccountHold).
 // Every call may name the work it carries data of (`work`, see BearerGate): it is refused, not sent, once that
 // work's generation has ended; without one, the generation of the call's moment counts.

@@ -49,8 +49,9 @@ QCoro::Task<QString> StorageClient::upload(QString bucket, QString path, QByteAr
     request.contentType = contentType.isEmpty() ? QByteArray("application/octet-stream") : contentType.toUtf8();
     if (replace)
         request.headers.append(std::pair<QByteArray, QByteArray>("x-upsert", "true"));
+    request.expected = ExpectedAnswer::Object;
     const HttpResponse response = co_await m_gate.send(m_tokens, call, std::move(request));
-    const QString key = response.json().toObject().value(u"Key").toString();
+    const QString key = response.data.toObject().value(u"Key").toString();
     co_return key.isEmpty() ? bucket + QLatin1Char('/') + path : key;
 }
 

@@ -68,9 +68,13 @@ QCoro::Task<HttpResponse> sendTimedRequest(QNetworkAccessManager& network, const
     if (reply->property(kAbandoned).toBool())
         throw BackendError(0, u"Request given up: sent while the backend did not answer"_s);
 
-    HttpResponse result{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
+    HttpResponse result;
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (result.status == 0)
         throw BackendError(0, reply->errorString());
+    result.body = reply->readAll();
+    result.contentType = reply->rawHeader("Content-Type");
+    result.retryAfter = HttpResponse::parseRetryAfter(reply->rawHeader("Retry-After"), clock.nowMs());
     co_return result;
 }
 

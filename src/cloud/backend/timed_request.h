@@ -16,7 +16,7 @@ class Clock;
 
 // Sends one request and waits for the whole answer, at most `timeout` on the given clock (then the request is
 // aborted and BackendTimeoutError thrown). No answer at all throws BackendError with status 0; any HTTP
-// status is returned.
+// status is returned, its body unchecked.
 QCoro::Task<HttpResponse> sendTimedRequest(QNetworkAccessManager& network, const Clock& clock, QNetworkRequest request,
                                          QByteArray method, QByteArray body, std::chrono::milliseconds timeout);
 

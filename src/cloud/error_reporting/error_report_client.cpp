@@ -93,7 +93,7 @@ QCoro::Task<QString> ErrorReportClient::capture(ReportedError error, QString con
     const HttpResponse response = co_await sendTimedRequest(m_network, m_clock, request, "POST",
                                                             envelope(error, context, eventId), kTimeout);
     if (!response.isSuccess())
-        throw BackendError::fromResponse(response.status, response.body);
+        throw BackendError::fromResponse(response);
     co_return eventId;
 }
 

@@ -586,7 +586,8 @@ QCoro::Task<> SimpleSyncService::reconcileBeforeUpload(BoundStore store, QString
 void SimpleSyncService::noteFailure(const QString& table, const std::exception& error)
 {
     const auto* backendError = dynamic_cast<const BackendError*>(&error);
-    m_failures.append({table, errorText(error), backendError ? backendError->status() : -1});
+    m_failures.append({table, errorText(error), backendError ? backendError->status() : -1,
+                       backendError ? backendError->retryAfter() : std::nullopt});
 }
 
 void SimpleSyncService::wentThrough(const QString& table) const
@@ -965,14 +966,17 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(BoundStore store, Progre
     // The rows were read in the work's generation: refused once it has ended, however long the call waited for
     // its token.
     const FunctionResponse response =
-        co_await m_backend.functions().invoke(u"batch-sync"_s, body, m_tuning.batchTimeout, store.stamp());
+        co_await m_backend.functions().invoke(u"batch-sync"_s, body, m_tuning.batchTimeout, store.stamp(),
+                                             ExpectedAnswer::Object);
     if (response.status != 200) {
         throw std::runtime_error(
             u"batch-sync 返回 %1: %2"_s.arg(response.status).arg(jsonText(response.data)).toStdString());
     }
-    if (!response.data.isObject())
-        throw std::runtime_error("batch-sync answered without a data object");
     const QJsonObject data = response.data.toObject();
+    // The results of each side that was asked for: an answer without them settles nothing and is no success.
+    if ((!upload.isEmpty() && !data.value(u"upload_results"_s).isObject())
+        || (!download.isEmpty() && !data.value(u"download_results"_s).isObject()))
+        throw std::runtime_error("batch-sync answered without its results");
     const QJsonObject uploadResults = typed(data, u"upload_results"_s, QJsonValue::Object).toObject();
     const QJsonObject downloadResults = typed(data, u"download_results"_s, QJsonValue::Object).toObject();
 
@@ -992,6 +996,14 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(BoundStore store, Progre
         }
         if (failure)
             logSync(u"处理上传结果失败"_s, std::nullopt, failure, it.key());
+    }
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+        logSync(u"处理上传结果失败"_s, std::nullopt, u"no result for the table"_s, it.key());
+        noteFailure(it.key(), std::runtime_error("batch-sync answered without the table's upload result"));
+    }
+    for (auto it = download.constBegin(); it != download.constEnd(); ++it) {
+        if (!downloadResults.contains(it.key()))
+            noteFailure(it.key(), std::runtime_error("batch-sync answered without the table's download result"));
     }
     co_await releaseOnWorker(store, std::move(kept), std::move(upload), std::move(body));
 
@@ -1120,6 +1132,8 @@ QCoro::Task<> SimpleSyncService::handleBatchDownloadResult(BoundStore store, QSt
     const qint64 mark = applied.firstFailedStamp ? *applied.firstFailedStamp - 1 : newest;
     co_await updateCheckpoint(store, CheckpointSide::Download, mark, applied.written, table, true);
     logSync(u"批量下载结果"_s, applied.written, std::nullopt, table);
+    if (applied.firstFailedStamp)
+        noteFailure(table, std::runtime_error("some rows could not be written"));
 }
 
 // ---- first sync, tombstones ----
@@ -1193,7 +1207,8 @@ QCoro::Task<> SimpleSyncService::downloadTodayPriority(BoundStore store)
         QJsonObject body;
         body.insert(u"download"_s, download);
         const FunctionResponse response =
-            co_await m_backend.functions().invoke(u"batch-sync"_s, body, m_tuning.firstSyncTimeout, store.stamp());
+            co_await m_backend.functions().invoke(u"batch-sync"_s, body, m_tuning.firstSyncTimeout, store.stamp(),
+                                                 ExpectedAnswer::Object);
         if (response.status != 200)
             co_return;
         const QJsonObject results = response.data.toObject().value(u"download_results"_s).toObject();

@@ -107,11 +107,13 @@ public:
     QCoro::Task<QHash<QString, int>> cleanupTombstones();
 
     // A table that failed within a run whose loops go on with the other tables, with the backend's HTTP status
-    // (0 when no answer came; -1 for a failure that did not come from the backend). The runs only add to the list; the orchestration takes it.
+    // (0 when no answer came; -1 for a failure that did not come from the backend) and the wait it asked for before
+    // the next try. The runs only add to the list; the orchestration takes it.
     struct TableFailure {
         QString table;
         QString error;
         int status = -1;
+        std::optional<std::chrono::milliseconds> retryAfter;
     };
     QList<TableFailure> takeFailures();
     // Told the name of each table whose upload of changed rows or whose download went through without a failure.

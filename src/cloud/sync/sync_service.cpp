@@ -40,6 +40,21 @@ int backendStatus(const std::exception& e)
     return backendError ? backendError->status() : 0;
 }
 
+std::optional<std::chrono::milliseconds> askedRetryAfter(const std::exception& e)
+{
+    const auto* backendError = dynamic_cast<const BackendError*>(&e);
+    return backendError ? backendError->retryAfter() : std::nullopt;
+}
+
+// The longer of two asked-for waits.
+std::optional<std::chrono::milliseconds> longerWait(std::optional<std::chrono::milliseconds> a,
+                                                    std::optional<std::chrono::milliseconds> b)
+{
+    if (!a || !b)
+        return a ? a : b;
+    return std::max(*a, *b);
+}
+
 // Awaits one realtime step and logs how it ended; a failure is logged, not thrown.
 template<typename Step>
 QCoro::Task<> runLoggedStep(Step step, QString failedMessage, QString doneMessage)
@@ -302,6 +317,7 @@ QCoro::Task<FullSyncResult> SyncService::runFullSync(BoundStore round)
     const auto failedBefore = std::exchange(m_failedTables, {});
     m_engine->takeFailures(); // what a transfer or instant sync left is not this run's
     int batchStatus = 0;
+    std::optional<std::chrono::milliseconds> retryAfter; // the longest wait the backend asked for
     const auto reloadAssignments = [](SqliteService& store) { store.reloadAssignmentCache(); };
     std::optional<QString> failure;
     bool refused = false;
@@ -346,6 +362,7 @@ QCoro::Task<FullSyncResult> SyncService::runFullSync(BoundStore round)
         } catch (const std::exception& e) {
             batchFailure = errorText(e);
             batchStatus = backendStatus(e);
+            retryAfter = askedRetryAfter(e);
         }
         if (!self)
             co_return FullSyncResult{};
@@ -369,6 +386,7 @@ QCoro::Task<FullSyncResult> SyncService::runFullSync(BoundStore round)
                 m_failedTables.append(failed);
             rejected = rejected || tableFailure.status == 401;
             unreachable = unreachable || isUnreachable(tableFailure.status);
+            retryAfter = longerWait(retryAfter, tableFailure.retryAfter);
         }
         if (!m_failedTables.isEmpty()) {
             logSync(u"双向同步失败"_s, std::nullopt, failedTablesText());
@@ -386,6 +404,7 @@ QCoro::Task<FullSyncResult> SyncService::runFullSync(BoundStore round)
         failure = errorText(e);
         rejected = backendStatus(e) == 401;
         unreachable = dynamic_cast<const BackendError*>(&e) && isUnreachable(backendStatus(e));
+        retryAfter = longerWait(retryAfter, askedRetryAfter(e));
         if (self) {
             logSync(u"双向同步失败"_s, std::nullopt, failure);
             setLastError(u"同步失败："_s + *failure);
@@ -407,15 +426,20 @@ QCoro::Task<FullSyncResult> SyncService::runFullSync(BoundStore round)
     if (unreachable) {
         m_checkBackendData = true;
         m_outage = true;
+        keepAskedWait(retryAfter);
         scheduleRetry();
         m_probe->start();
     } else {
         m_probe->stop();
-        if (std::exchange(m_outage, false))
-            catchUpAgainSoon(); // the backend answers again
+        const bool outageEnded = std::exchange(m_outage, false);
         m_retryAttempts = 0;
         if (m_retryTimer)
             m_retryTimer->stop();
+        if (retryAfter) { // answered, but asked to be asked again later (too many requests)
+            keepAskedWait(retryAfter);
+            scheduleRetry();
+        } else if (outageEnded)
+            catchUpAgainSoon(); // the backend answers again
     }
     FullSyncResult result{FullSyncResult::Kind::WentThrough, {}};
     if (m_lastError)
@@ -427,6 +451,19 @@ QCoro::Task<FullSyncResult> SyncService::runFullSync(BoundStore round)
     co_return result;
 }
 
+void SyncService::keepAskedWait(std::optional<std::chrono::milliseconds> wait)
+{
+    if (wait)
+        m_askedWaitEndsMs = std::max(m_askedWaitEndsMs, m_clock.nowMs() + qint64(wait->count()));
+}
+
+std::chrono::seconds SyncService::nextRetryDelay(int attempt) const
+{
+    const qint64 askedMs = m_askedWaitEndsMs - m_clock.nowMs();
+    return retryDelay(attempt, m_intervalSeconds,
+                      askedMs > 0 ? std::optional(std::chrono::milliseconds(askedMs)) : std::nullopt);
+}
+
 void SyncService::scheduleRetry()
 {
     if (!m_retryTimer) {
@@ -434,7 +471,7 @@ void SyncService::scheduleRetry()
         m_retryTimer->setSingleShot(true);
         m_retryTimer->setCallback([this] { spawn(syncBidirectionalIncremental(), u"syncRetry"_s); });
     }
-    const std::chrono::seconds delay = retryDelay(m_retryAttempts++, m_intervalSeconds);
+    const std::chrono::seconds delay = nextRetryDelay(m_retryAttempts++);
     logSync(u"后端不可达：%1s 后重试同步"_s.arg(delay.count()));
     m_retryTimer->start(delay);
 }
@@ -489,6 +526,16 @@ std::chrono::seconds SyncService::retryDelay(int attempt, int intervalSeconds)
     constexpr int kSteadyAttempts = 30;
     const int seconds = attempt < kSteadyAttempts ? 2 : 2 << std::min(attempt - kSteadyAttempts + 1, 16);
     return std::chrono::seconds(std::max(1, std::min(seconds, intervalSeconds)));
+}
+
+std::chrono::seconds SyncService::retryDelay(int attempt, int intervalSeconds,
+                                             std::optional<std::chrono::milliseconds> askedFor)
+{
+    const std::chrono::seconds backoff = retryDelay(attempt, intervalSeconds);
+    if (!askedFor)
+        return backoff;
+    const std::chrono::seconds asked = std::chrono::ceil<std::chrono::seconds>(*askedFor);
+    return std::max(backoff, std::min(asked, std::chrono::seconds(std::max(1, intervalSeconds))));
 }
 
 QCoro::Task<> SyncService::handleRejectedSession()
@@ -568,6 +615,7 @@ QCoro::Task<> SyncService::runInstantSync(BoundStore round, QSet<QString> tables
     logSync(u"即时同步"_s, std::nullopt, std::nullopt, names);
     std::optional<QString> failure;
     int status = 0;
+    std::optional<std::chrono::milliseconds> retryAfter;
     bool refused = false;
     try {
         for (const QString& table : std::as_const(ordered))
@@ -580,6 +628,7 @@ QCoro::Task<> SyncService::runInstantSync(BoundStore round, QSet<QString> tables
     } catch (const std::exception& e) {
         failure = errorText(e);
         status = backendStatus(e);
+        retryAfter = askedRetryAfter(e);
     }
     if (!self || refused)
         co_return;
@@ -588,6 +637,7 @@ QCoro::Task<> SyncService::runInstantSync(BoundStore round, QSet<QString> tables
         co_return;
     }
     logSync(u"即时同步失败"_s, std::nullopt, failure, names);
+    keepAskedWait(retryAfter);
     co_await retryEdits(std::move(tables), names, *failure, status);
 }
 
@@ -613,7 +663,7 @@ QCoro::Task<> SyncService::retryEdits(QSet<QString> tables, QString names, QStri
 
 void SyncService::scheduleEditRetry()
 {
-    const std::chrono::seconds delay = retryDelay(m_editFailures - 1, m_intervalSeconds);
+    const std::chrono::seconds delay = nextRetryDelay(m_editFailures - 1);
     logSync(u"即时同步：%1s 后重试"_s.arg(delay.count()), m_pendingTables.size());
     m_instantTimer->start(delay);
 }

@@ -74,6 +74,10 @@ public:
 
     // The wait before the attempt-th retry (from 0) of a full sync that found the backend unreachable.
     static std::chrono::seconds retryDelay(int attempt, int intervalSeconds);
+    // The same, or longer when the backend asked for a longer wait (a 429's or 503's "Retry-After"), at most the
+    // periodic interval (the periodic sync comes by then anyway).
+    static std::chrono::seconds retryDelay(int attempt, int intervalSeconds,
+                                           std::optional<std::chrono::milliseconds> askedFor);
 
     // Tables whose local changes start an instant sync.
     static const QSet<QString>& instantSyncTables();
@@ -167,6 +171,9 @@ private:
     // The backend refused the session (401): refresh it and sync once more; refused again, sign out.
     QCoro::Task<> handleRejectedSession();
     void scheduleRetry();
+    // The backend asked to be asked again only after `wait` (a 429's or 503's "Retry-After"): no retry comes sooner.
+    void keepAskedWait(std::optional<std::chrono::milliseconds> wait);
+    std::chrono::seconds nextRetryDelay(int attempt) const; // retryDelay, honouring the wait asked for
     QCoro::Task<> restartRealtimeAfterRefresh();
     void setProgress(std::optional<double> progress);
     void setLastError(std::optional<QString> error);
@@ -202,6 +209,7 @@ private:
     std::vector<FullSyncWaiter> m_fullSyncWaiters; // callers of a kept full sync
     std::unique_ptr<Timer> m_retryTimer; // the next try after a full sync found the backend unreachable
     int m_retryAttempts = 0;
+    qint64 m_askedWaitEndsMs = 0; // no retry before this time, as the backend asked
     bool m_outage = false; // the backend was found unreachable, or the realtime channels lost, since the last good sync
     bool m_checkBackendData = true; // the next full sync first looks whether the backend lost its data
     QString m_backendCheckedFor;    // the account whose backend data was last looked at

@@ -4,12 +4,16 @@ namespace orvane::test {
 
 void FailurePlan::failNext(const QString& pathPrefix, int status, const QByteArray& body, int count)
 {
-    if (count <= 0)
-        return;
     StandinReply reply;
     reply.status = status;
     reply.body = body;
-    m_failures.append({pathPrefix, reply, count});
+    answerNext(pathPrefix, reply, count);
+}
+
+void FailurePlan::answerNext(const QString& pathPrefix, const StandinReply& reply, int count)
+{
+    if (count > 0)
+        m_failures.append({pathPrefix, reply, count});
 }
 
 void FailurePlan::setDelay(const QString& pathPrefix, int ms)

@@ -16,6 +16,8 @@ public:
     // The next `count` requests whose path starts with the prefix are answered with status and body instead of
     // being handled.
     void failNext(const QString& pathPrefix, int status, const QByteArray& body, int count);
+    // The same with a whole answer of its own: any status, content type, headers and body.
+    void answerNext(const QString& pathPrefix, const StandinReply& reply, int count);
     // Requests whose path starts with the prefix wait this long before they are handled (0 removes the delay).
     void setDelay(const QString& pathPrefix, int ms);
 

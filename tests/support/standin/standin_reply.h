@@ -5,9 +5,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 namespace orvane::test {
 
@@ -27,6 +29,7 @@ struct StandinReply {
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
+    QList<std::pair<QByteArray, QByteArray>> headers; // any further headers ("Retry-After")
 
     static StandinReply json(int status, const QJsonValue& value)
     {

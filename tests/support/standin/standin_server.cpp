@@ -63,6 +63,8 @@ void write(QHttpServerResponder& responder, const StandinReply& reply)
     responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
     if (!reply.contentType.isEmpty())
         responder.writeHeader("Content-Type", reply.contentType);
+    for (const auto& [name, value] : reply.headers)
+        responder.writeHeader(name, value);
     responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
     responder.writeBody(reply.body);
 }
@@ -239,6 +241,11 @@ QList<ErrorReport> StandinServer::errorReports() const
 void StandinServer::failNext(const QString& pathPrefix, int status, const QByteArray& body, int count)
 {
     m_failures->failNext(pathPrefix, status, body, count);
+}
+
+void StandinServer::answerNext(const QString& pathPrefix, const StandinReply& reply, int count)
+{
+    m_failures->answerNext(pathPrefix, reply, count);
 }
 
 void StandinServer::setDelay(const QString& pathPrefix, int ms)

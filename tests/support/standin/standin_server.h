@@ -86,6 +86,8 @@ public:
     // Failures, by path prefix. A planned failure also refuses a realtime connection (closed at once); a
     // planned status 0 drops the connection without an answer.
     void failNext(const QString& pathPrefix, int status, const QByteArray& body = {}, int count = 1);
+    // The same with a whole answer of its own (a captive portal's page: 200, text/html; a "Retry-After").
+    void answerNext(const QString& pathPrefix, const StandinReply& reply, int count = 1);
     void setDelay(const QString& pathPrefix, int ms);
     void clearFailures(); // planned failures and delays
     // The next answer under the prefix announces its full length but ends after `bytes` bytes of its body.

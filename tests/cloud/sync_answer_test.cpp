@@ -1,0 +1,181 @@
+#include "sync_fixture.h"
+
+#include "core/records/usage_event.h"
+
+#include <QLocale>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace orvane::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+StandinReply answer(int status, const QByteArray& contentType, const QByteArray& body)
+{
+    StandinReply reply;
+    reply.status = status;
+    reply.contentType = contentType;
+    reply.body = body;
+    return reply;
+}
+
+const QByteArray kPortalPage = "<html><head><title>Wi-Fi</title></head><body>Accept the terms</body></html>";
+
+// The requests of syncs: all but the backend probe's, which asks for one of the user's settings.
+int syncRequests(const StandinServer& server)
+{
+    int calls = 0;
+    for (const StandinRequest& request : server.requests())
+        calls += request.path == u"/rest/v1/app_settings"_s ? 0 : 1;
+    return calls;
+}
+
+// What answers in place of the backend while a sync runs.
+struct BadAnswer {
+    const char* name;
+    const char* path; // "" for the per-table routes of the test
+    StandinReply reply;
+};
+
+const BadAnswer kPage{"page", "", answer(200, "text/html", kPortalPage)};
+const BadAnswer kEmptyObject{"empty_object", "", answer(200, "application/json", "{}")};
+const BadAnswer kOneObject{"one_object", "", answer(200, "application/json", "{\"id\":\"t-x\",\"title\":\"x\"}")};
+const BadAnswer kCut{"cut", "", answer(200, "application/json", "[{\"id\":\"t-x\",\"tit")};
+
+class SyncAnswerTest : public SyncTest, public ::testing::WithParamInterface<BadAnswer> {
+protected:
+    SyncDevice& device()
+    {
+        SyncTuning tuning;
+        tuning.retryDelay = std::chrono::milliseconds(0);
+        SyncDevice& d = addDevice(u"linux-a"_s, tuning);
+        EXPECT_EQ(runTask(d.sync->syncBidirectionalIncremental()).kind, FullSyncResult::Kind::WentThrough);
+        return d;
+    }
+};
+
+using SyncUploadAnswers = SyncAnswerTest;
+
+// The rows of an upload answered by something else than the backend did not go up: they stay unsent (counted as
+// such at a sign-out), the sync fails in plain words, and they go up once, as soon as the backend answers again.
+// Usage goes the per-table way of the exchange, as a large amount of it does.
+TEST_P(SyncUploadAnswers, RowsAnsweredByAnythingButTheBackendStayUnsentAndGoUpOnceItAnswers)
+{
+    SyncDevice& d = device();
+    const QString taskId = d.addTask(u"Written behind a portal"_s);
+    d.write([](SqliteService& s) {
+        UsageEvent event;
+        event.platform = u"linux"_s;
+        event.deviceId = u"linux-a"_s;
+        event.category = u"app"_s;
+        event.key = u"editor"_s;
+        event.startTime = QDateTime::currentDateTime().addSecs(-600);
+        event.endTime = event.startTime.addSecs(30);
+        event.durationSeconds = 30;
+        s.usageEvents().insertEvents({event});
+    });
+    server->answerNext(u"/functions/v1/batch-sync"_s, GetParam().reply, 1000);
+    server->answerNext(u"POST /rest/v1/"_s, GetParam().reply, 1000);
+
+    const FullSyncResult failed = runTask(d.sync->syncBidirectionalIncremental());
+    ASSERT_EQ(failed.kind, FullSyncResult::Kind::Failed);
+    EXPECT_FALSE(failed.failure.contains(u'<')) << failed.failure.toStdString();
+    EXPECT_EQ(runTask(d.engine().pendingUploadCount()), 2);
+    for (const QString& table : {u"tasks"_s, u"usage_events"_s}) {
+        const QList<DeadLetter> letters = d.tables.deadLetters(table);
+        ASSERT_EQ(letters.size(), 1) << table.toStdString();
+        EXPECT_TRUE(letters.first().lastError.startsWith(u"the backend's answer was not data: HTTP 200"_s))
+            << letters.first().lastError.toStdString();
+    }
+
+    server->clearFailures();
+    const FullSyncResult again = runTask(d.sync->syncBidirectionalIncremental());
+    EXPECT_EQ(again.kind, FullSyncResult::Kind::WentThrough) << again.failure.toStdString();
+    const QList<QJsonObject> tasks = server->rows(u"tasks"_s);
+    ASSERT_EQ(tasks.size(), 1);
+    EXPECT_EQ(tasks.first().value(u"id"_s).toString(), taskId);
+    EXPECT_EQ(server->rows(u"usage_events"_s).size(), 1);
+    EXPECT_EQ(runTask(d.engine().pendingUploadCount()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, SyncUploadAnswers, ::testing::Values(kPage, kEmptyObject, kOneObject, kCut),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using SyncDownloadAnswers = SyncAnswerTest;
+
+// A download answered by anything but the backend's rows, or with a row that names no record, merges nothing and
+// never brings the app down: the table's failure is told, its checkpoint stays, and the rows come once it answers.
+TEST_P(SyncDownloadAnswers, ADownloadThatIsNotRowsMergesNothingAndFailsTheTable)
+{
+    SyncDevice& d = device();
+    serverRow(u"tasks"_s, {{u"id"_s, u"t-remote"_s}, {u"title"_s, u"From elsewhere"_s}, {u"created_at"_s, 1}});
+    const std::optional<SyncCheckpoint> before = d.checkpoint(u"tasks"_s);
+    const QString path = QString::fromLatin1(GetParam().path);
+    if (path.isEmpty()) {
+        server->failNext(u"/functions/v1/batch-sync"_s, 503, "{\"message\":\"unavailable\"}", 1000);
+        server->answerNext(u"GET /rest/v1/tasks"_s, GetParam().reply, 1000);
+    } else {
+        server->answerNext(path, GetParam().reply, 1000);
+    }
+
+    const FullSyncResult failed = runTask(d.sync->syncBidirectionalIncremental());
+    ASSERT_EQ(failed.kind, FullSyncResult::Kind::Failed);
+    EXPECT_TRUE(failed.failure.contains(u"tasks: "_s)) << failed.failure.toStdString();
+    EXPECT_FALSE(d.row(u"tasks"_s, u"id"_s, u"t-remote"_s).has_value());
+    EXPECT_TRUE(d.rows(u"tasks"_s).isEmpty());
+    const std::optional<SyncCheckpoint> after = d.checkpoint(u"tasks"_s);
+    EXPECT_EQ(after ? after->lastDownloadTimestamp : 0, before ? before->lastDownloadTimestamp : 0);
+
+    server->clearFailures();
+    const FullSyncResult again = runTask(d.sync->syncBidirectionalIncremental());
+    EXPECT_EQ(again.kind, FullSyncResult::Kind::WentThrough) << again.failure.toStdString();
+    EXPECT_TRUE(d.row(u"tasks"_s, u"id"_s, u"t-remote"_s).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, SyncDownloadAnswers,
+    ::testing::Values(kPage, kEmptyObject, kOneObject, kCut,
+                      BadAnswer{"row_without_id", "", answer(200, "application/json", "[{\"title\":\"x\"}]")},
+                      BadAnswer{"batch_row_without_id", "/functions/v1/batch-sync",
+                                answer(200, "application/json",
+                                       "{\"upload_results\":{},\"download_results\":{\"tasks\":{\"success\":true,"
+                                       "\"records\":[{\"title\":\"x\"}],\"has_more\":false}}}")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A 503 (or 429) that names a wait is tried again after that wait, not every two seconds, and its page never
+// becomes the failure shown in the sync indicator.
+class SyncRetryAfter : public SyncTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SyncRetryAfter, ARefusalThatNamesAWaitIsTriedAgainAfterItAndShowsNoPage)
+{
+    SyncDevice& d = addDevice();
+    ASSERT_EQ(runTask(d.sync->syncBidirectionalIncremental()).kind, FullSyncResult::Kind::WentThrough);
+    d.addTask(u"Waits for the backend"_s);
+    StandinReply unavailable = answer(503, "text/html", "<html><body><h1>503 Service Unavailable</h1></body></html>");
+    const bool asDate = GetParam();
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(clock.nowMs() + 30'000, QTimeZone::utc());
+    const QByteArray wait = asDate ? QLocale::c().toString(at, u"ddd, dd MMM yyyy HH:mm:ss 'GMT'"_s).toLatin1()
+                                   : QByteArray("30");
+    unavailable.headers.append(std::pair<QByteArray, QByteArray>("Retry-After", wait));
+    server->answerNext(u"/functions/v1/batch-sync"_s, unavailable, 1000);
+    server->answerNext(u"/rest/v1/"_s, unavailable, 100000);
+
+    ASSERT_EQ(runTask(d.sync->syncBidirectionalIncremental()).kind, FullSyncResult::Kind::Failed);
+    const std::optional<QString> shown = d.sync->lastSyncError();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_TRUE(shown->contains(u"HTTP 503"_s)) << shown->toStdString();
+    EXPECT_FALSE(shown->contains(u'<')) << shown->toStdString();
+
+    const int calls = syncRequests(*server);
+    const qint64 waited = msUntil([&] { return syncRequests(*server) > calls; });
+    EXPECT_GE(waited, 29'000);
+    EXPECT_LE(waited, 31'000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SyncRetryAfter, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? std::string("date") : std::string("seconds"); });
+
+} // namespace
+} // namespace orvane::test
