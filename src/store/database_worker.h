@@ -159,7 +159,8 @@ public:
     // the file taken as it starts: the worker's jobs run meanwhile and the job sees none of their writes. An
     // in-memory store has no file to share: there the job runs on the worker, in the background lane.
     // Bound like a job: refused before it starts, stopped between two rows, and its result refused when it ends,
-    // once the generation it belongs to has ended.
+    // once the generation it belongs to has ended. A job whose result leaves something behind (an export's file)
+    // undoes it in discard(result), called when its result is refused.
     template<typename Job>
     using SnapshotResultOf = std::invoke_result_t<Job&, TableTransferStore&>;
     template<typename Job>
@@ -199,7 +200,13 @@ public:
                         refuseIfPast();
                     } else {
                         SnapshotResultOf<Job> value = (*job)(tables);
-                        refuseIfPast(); // what was read is the cleared data's
+                        try {
+                            refuseIfPast(); // what was read is the cleared data's
+                        } catch (const PastGenerationError&) {
+                            if constexpr (requires { job->discard(value); })
+                                job->discard(value);
+                            throw;
+                        }
                         return value;
                     }
                 },

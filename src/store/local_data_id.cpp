@@ -33,6 +33,12 @@ void LocalDataId::renew(SQLite::Database& db, qint64 atMs)
     sql::execute(db, u"INSERT INTO local_data_id (id, cleared_at) VALUES (?, ?)"_s, {newDataId(), atMs});
 }
 
+void LocalDataId::adopt(SQLite::Database& db, const LocalDataId& data)
+{
+    db.exec("DELETE FROM local_data_id WHERE true");
+    sql::execute(db, u"INSERT INTO local_data_id (id, cleared_at) VALUES (?, ?)"_s, {data.id, data.clearedAtMs});
+}
+
 LocalDataId LocalDataId::read(SQLite::Database& db)
 {
     SQLite::Statement query(db, "SELECT id, cleared_at FROM local_data_id LIMIT 1");

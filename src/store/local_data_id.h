@@ -20,6 +20,8 @@ public:
     static void ensure(SQLite::Database& db);
     // A new id, for a clear at `atMs`: run inside its transaction.
     static void renew(SQLite::Database& db, qint64 atMs);
+    // Gives the file the id of data that another file held: a file made anew from a damaged one's data keeps it.
+    static void adopt(SQLite::Database& db, const LocalDataId& data);
     static LocalDataId read(SQLite::Database& db);
 };
 

@@ -221,6 +221,15 @@ bool DataExportService::isJsonExportIn(const QString& path, const QString& expor
     return !canonicalFolder.isEmpty() && file.dir().canonicalPath() == canonicalFolder;
 }
 
+void DataExportService::removeExport(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        removeExportFolder(path);
+    else
+        QFile::remove(path);
+    AppLogService::logSystem(u"Export of cleared data removed"_s, {{u"path"_s, path}});
+}
+
 QString DataExportService::defaultExportsFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

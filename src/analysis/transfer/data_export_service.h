@@ -55,6 +55,9 @@ public:
     // folder the files this exporter writes are removed, then the folder when that emptied it. Anything else
     // stays, and so does anything that cannot be removed.
     static void removeUnfinishedExports(const QString& exportsFolder);
+    // Removes an export this exporter wrote at path: the JSON file, or the files of a CSV folder and then the
+    // folder when that emptied it.
+    static void removeExport(const QString& path);
 
     // One stored value as a CSV field: null empty, an integer above 946684800000 (1 January 2000 in
     // milliseconds) as local ISO time, other values in their plain form; a text beginning with "=", "+", "-",

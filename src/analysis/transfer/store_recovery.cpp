@@ -51,6 +51,10 @@ void writeNote(const SqliteService& store, const StoreRecovery& recovery, bool e
 {
     QJsonObject note{{u"export"_s, recovery.readable.path},
                      {u"aside"_s, QFileInfo(recovery.damagedPath).fileName()}};
+    if (recovery.dataId) {
+        note.insert(u"dataId"_s, recovery.dataId->id);
+        note.insert(u"dataClearedAt"_s, recovery.dataId->clearedAtMs);
+    }
     if (exported)
         note.insert(u"unreadable"_s, QJsonArray::fromStringList(recovery.readable.unreadableTables));
     if (putBack) {
@@ -84,6 +88,8 @@ std::optional<NewFileNote> readNote(const QString& databasePath)
     NewFileNote read;
     read.recovery.readable.path = exported;
     read.recovery.damagedPath = QFileInfo(databasePath).dir().filePath(aside);
+    if (const QString dataId = note.value(u"dataId"_s).toString(); !dataId.isEmpty())
+        read.recovery.dataId = LocalDataId{dataId, note.value(u"dataClearedAt"_s).toInteger()};
     for (const QJsonValue& table : note.value(u"unreadable"_s).toArray())
         read.recovery.readable.unreadableTables.append(table.toString());
     if (note.contains(u"putBack"_s)) {
@@ -94,6 +100,18 @@ std::optional<NewFileNote> readNote(const QString& databasePath)
         }
     }
     return read;
+}
+
+// The id of the damaged file's data, when its pages still say it.
+std::optional<LocalDataId> dataIdOf(SqliteService& store)
+{
+    try {
+        return store.account().localDataId();
+    } catch (const std::exception& e) {
+        AppLogService::logSystem(u"Id of the damaged database's data could not be read, the new file gets its own"_s,
+                                 {{u"error"_s, QString::fromUtf8(e.what())}});
+        return std::nullopt;
+    }
 }
 
 void removeNote(const SqliteService& store)
@@ -182,6 +200,8 @@ ImportResult fillNewFile(SqliteService& store, const Clock& clock, StoreRecovery
         };
         imported = DataImportService(newFile, clock)
                        .importFromJson(recovery.readable.path, ImportMode::Replace, nullptr, filling);
+        if (imported.success && recovery.dataId)
+            newFile.account().adoptLocalDataId(*recovery.dataId);
         filled = newFile.databasePath();
     } // closing moves its log into the file
     if (!imported.success) {
@@ -285,6 +305,7 @@ StoreRecovery startNewFileFromReadable(SqliteService& store, const Clock& clock,
         DataExportService exporter(store, clock, exportsFolder);
         recovery.readable.path = exporter.readableExportPath();
         recovery.damagedPath = store.freeAsidePath();
+        recovery.dataId = dataIdOf(store);
         writeNote(store, recovery, false);
         step(NewFileStep::ExportNamed);
         recovery.readable = exporter.exportReadable(recovery.readable.path);

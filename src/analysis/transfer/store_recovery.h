@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/transfer/transfer_types.h"
+#include "store/local_data_id.h"
 #include "store/store_fault.h"
 
 #include <QString>
@@ -22,6 +23,9 @@ struct StoreRecovery {
     QString damagedPath;    // where the damaged file was set aside; it is kept
     ImportResult imported;  // what the new file got from that export
     QStringList keptAside;  // files that another program made at the store's path meanwhile, kept under these names
+    // The id of the damaged file's data, which the new file keeps: what was kept outside the store for that data
+    // (the usage spool) stays the new file's. None when the damaged file could not say it.
+    std::optional<LocalDataId> dataId;
 };
 
 // The steps of starting a new file, in order. A process that ends after any of them leaves what the next start

@@ -28,6 +28,8 @@ struct ExportData {
     std::shared_ptr<JobControl> control; // progress and Cancel; may be null
 
     ExportResult operator()(TableTransferStore& source) const;
+    // A finished export of data cleared before its result was taken: its file or folder goes.
+    void discard(const ExportResult& exported) const;
 };
 
 // The data section's import, written in slices with the app's other jobs between them:

@@ -60,6 +60,13 @@ LocalDataId AccountRepository::localDataId()
     return LocalDataId::read(daos().database);
 }
 
+void AccountRepository::adoptLocalDataId(const LocalDataId& data)
+{
+    Savepoint adopting(daos().database, "adopt_local_data_id");
+    LocalDataId::adopt(daos().database, data);
+    adopting.release();
+}
+
 void AccountRepository::deleteAllSyncCheckpoints()
 {
     daos().syncCheckpoints.deleteAllCheckpoints();

@@ -24,6 +24,8 @@ public:
     void clearAllData();
     // The id of the data the store holds now (see LocalDataId).
     LocalDataId localDataId();
+    // Takes the id of the data another file held (see LocalDataId::adopt).
+    void adoptLocalDataId(const LocalDataId& data);
     // Moves the usage events, activity blocks and AI reports of oldDeviceId to newDeviceId; an event of the old
     // device that the new one has too (same category, key and start) is dropped. The ids must differ.
     void mergeLocalDeviceData(const QString& oldDeviceId, const QString& newDeviceId);

@@ -1,5 +1,6 @@
 #include "transfer_fixture.h"
 
+#include "analysis/transfer/transfer_jobs.h"
 #include "store/job_control.h"
 #include "core/data_generation.h"
 #include "core/spawn.h"
@@ -662,6 +663,56 @@ TEST_F(ImportJobTest, AnExportAcrossAClearIsRefusedAndLeavesNoFile)
         const std::future<void> started = reading.get_future();
         while (started.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
             QCoreApplication::processEvents();
+        runTask(clearLocalData(worker()));
+        cleared.set_value();
+        waitForStoreJobs();
+
+        EXPECT_EQ(outcome, u"refused"_s);
+        EXPECT_TRUE(QDir(exportsFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+        addEvents(1'000); // the next round's data
+    }
+}
+
+// The data section's export, held once its file is written under its name, as if the clear came during its last
+// sync to disk.
+struct ExportHeldAtItsEnd : ExportData {
+    std::shared_ptr<std::promise<void>> written;
+    std::shared_future<void> mayEnd;
+
+    ExportResult operator()(TableTransferStore& source) const
+    {
+        ExportResult exported = ExportData::operator()(source);
+        written->set_value();
+        mayEnd.wait();
+        return exported;
+    }
+};
+
+// A clear that comes as an export ends, its file already written, still leaves none of the cleared data out.
+TEST_F(ImportJobTest, AnExportRefusedAtItsEndLeavesNoFile)
+{
+    addEvents(1'000);
+    const QString exportsFolder = homePath() + u"/exports"_s;
+    for (const ExportFormat format : {ExportFormat::Json, ExportFormat::Csv}) {
+        SCOPED_TRACE(format == ExportFormat::Json ? "JSON" : "CSV");
+        auto written = std::make_shared<std::promise<void>>();
+        std::promise<void> cleared;
+        ExportHeldAtItsEnd job{{kAllExportDataTypes, format, {}, {}, clock(), exportsFolder, nullptr},
+                               written,
+                               cleared.get_future().share()};
+        std::optional<QString> outcome;
+        auto run = [&]() -> QCoro::Task<> {
+            try {
+                outcome = (co_await worker().readSnapshot(std::move(job))).path;
+            } catch (const PastGenerationError&) {
+                outcome = u"refused"_s;
+            }
+        };
+        spawn(run(), u"test"_s);
+        const std::future<void> done = written->get_future();
+        while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+            QCoreApplication::processEvents();
+        ASSERT_FALSE(QDir(exportsFolder).isEmpty()) << "the export is written under its name";
         runTask(clearLocalData(worker()));
         cleared.set_value();
         waitForStoreJobs();

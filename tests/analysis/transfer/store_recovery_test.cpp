@@ -1,9 +1,11 @@
 #include "analysis/transfer/store_recovery.h"
 #include "cloud/backend_task_runner.h"
 #include "store/database_worker.h"
+#include "store/store_internals.h"
 #include "store/table_transfer_store.h"
 #include "support/damaged_database.h"
 #include "support/store_test.h"
+#include "tracking/usage_persistor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -101,6 +103,24 @@ protected:
             || QFileInfo::exists(folder + u"/timetracker.db.new-file-filling"_s);
     }
 
+    static LocalDataId dataIdIn(DatabaseWorker& store)
+    {
+        return store.wait([](SqliteService& s) { return s.account().localDataId(); });
+    }
+
+    static void expectSameData(const LocalDataId& held, const LocalDataId& before)
+    {
+        EXPECT_EQ(held.id, before.id) << "the new file holds the same data";
+        EXPECT_EQ(held.clearedAtMs, before.clearedAtMs);
+    }
+
+    static void settle(DatabaseWorker& store)
+    {
+        do {
+            QCoreApplication::processEvents();
+        } while (store.pendingJobs() > 0);
+    }
+
     static qint64 eventCount(DatabaseWorker& store)
     {
         return store.wait([](SqliteService& s) { return TableTransferStore(s).countRows(u"usage_events"_s, {}); });
@@ -113,9 +133,11 @@ TEST_F(StoreRecoveryTest, NewFileGetsWhatCouldBeReadAndTheDamagedOneIsKept)
     const QString path = makeDamagedDatabase(dataPath(), m_clock, kEvents);
     const QByteArray damaged = fileBytes(path);
     DatabaseWorker store(m_clock, m_bus, StoreOptions{dataPath()});
+    const LocalDataId before = dataIdIn(store);
     const StoreRecovery done = recover(store);
 
     EXPECT_FALSE(store.isDamaged());
+    expectSameData(dataIdIn(store), before);
     EXPECT_EQ(fileBytes(done.damagedPath), damaged) << "the damaged file is kept as it was";
     EXPECT_TRUE(done.readable.path.startsWith(exportsPath())) << done.readable.path.toStdString();
     EXPECT_TRUE(QFile::exists(done.readable.path));
@@ -161,6 +183,44 @@ TEST_F(StoreRecoveryTest, NothingChangesWhenTheExportCannotBeWritten)
     EXPECT_FALSE(leftoversOfTheStart(dataPath()));
 }
 
+// Tracking goes on across a new file: what it spools there while the store refuses its events is the data it was
+// made in, which the next process stores.
+TEST_F(StoreRecoveryTest, UsageSpooledAfterANewFileIsStoredByTheNextProcess)
+{
+    makeDamagedDatabase(dataPath(), m_clock, 6000);
+    const QString spoolPath = homePath() + u"/spool/usage_events_spool.jsonl"_s;
+    const auto exec = [](const char* statement) {
+        return [statement](SqliteService& s) { StoreInternals::database(s).exec(statement); };
+    };
+    {
+        DatabaseWorker store(m_clock, m_bus, StoreOptions{dataPath()});
+        UsagePersistor persistor(store, m_clock, spoolPath);
+        persistor.start(); // learns which data the store holds
+        settle(store);
+        recover(store);
+        store.wait(exec("ALTER TABLE usage_events RENAME COLUMN title TO window_title")); // the store refuses events
+        for (int i = 0; i < 6; ++i)
+            persistor.add(appEvent(u"after-"_s + QString::number(i), m_clock.now().addSecs(i * 10), 10),
+                          store.dataGeneration().stamp());
+        m_clock.advanceSeconds(10);
+        settle(store);
+        ASSERT_TRUE(persistor.storageFailing());
+        ASSERT_TRUE(QFile::exists(spoolPath));
+        store.wait(exec("ALTER TABLE usage_events RENAME COLUMN window_title TO title"));
+    } // killed: the spool stays
+
+    DatabaseWorker next(m_clock, m_bus, StoreOptions{dataPath()});
+    UsagePersistor nextPersistor(next, m_clock, spoolPath);
+    nextPersistor.start();
+    settle(next);
+    EXPECT_EQ(next.wait([](SqliteService& s) {
+        return StoreInternals::database(s).execAndGet("SELECT COUNT(*) FROM usage_events WHERE key LIKE 'after-%'")
+            .getInt64();
+    }),
+              6);
+    EXPECT_FALSE(QFile::exists(spoolPath));
+}
+
 // A kill at each step, the renames of the damaged file's three files included; each start after one runs as the
 // folder was left, and again with an empty file that another program made at the store's path while it was free.
 // A start after a kill before the damaged file moved removes the export of that try, which nobody was told of: those
@@ -173,6 +233,7 @@ TEST_F(StoreRecoveryTest, AStartAfterAKillAtAnyStepShowsTheHistoryOrTheDamagedFi
     ASSERT_FALSE(damagedLog.isEmpty());
     DatabaseWorker store(m_clock, m_bus, StoreOptions{dataPath()});
     checkFile(store);
+    const LocalDataId before = dataIdIn(store);
     KillPoints killedAt;
     const QString exports = exportsPath();
     const NewFileStepReached reached = killAtEachStep(killedAt, dataPath(), homePath());
@@ -204,6 +265,7 @@ TEST_F(StoreRecoveryTest, AStartAfterAKillAtAnyStepShowsTheHistoryOrTheDamagedFi
         } else {
             EXPECT_FALSE(next.isDamaged());
             EXPECT_EQ(eventCount(next), recovered) << "the new file has what could be read";
+            expectSameData(dataIdIn(next), before);
             EXPECT_EQ(fileBytes(folder + u'/' + asideName), damaged);
             EXPECT_EQ(fileBytes(folder + u'/' + asideName + u"-wal"_s), damagedLog) << "its last commits";
             EXPECT_EQ(filesAside(folder), (QStringList{asideName, asideName + u"-shm"_s, asideName + u"-wal"_s}));
