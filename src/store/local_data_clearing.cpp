@@ -13,6 +13,8 @@ QCoro::Task<> clearLocalData(DatabaseWorker& store)
         co_await store.run(std::move(clearing));
     } catch (const PastGenerationError&) {
         // cleared by the clear before it
+    } catch (const std::exception& e) {
+        throw LocalDataNotCleared(e.what(), storeFaultOf(e));
     }
 }
 

@@ -97,7 +97,18 @@ SyncService::SyncService(DatabaseWorker& store, BackendClient& backend, const Cl
     backend.auth().listen(this, [this](const AuthEvent& event) {
         if (event.kind == AuthEvent::Kind::TokenRefreshed)
             spawn(restartRealtimeAfterRefresh(), u"realtime_token_restart"_s);
+        if (event.kind == AuthEvent::Kind::SignedOut)
+            forgetFailures();
     });
+    connect(&store, &DatabaseWorker::dataGenerationEnded, this, &SyncService::forgetFailures);
+}
+
+void SyncService::forgetFailures()
+{
+    ++m_failuresForgotten;
+    m_failedTables.clear();
+    setLastError(std::nullopt);
+    editsWentUp();
 }
 
 SyncService::~SyncService()
@@ -315,6 +326,7 @@ QCoro::Task<FullSyncResult> SyncService::runFullSync(BoundStore round)
     setProgress(0.0);
     const std::optional<QString> errorBefore = m_lastError;
     const auto failedBefore = std::exchange(m_failedTables, {});
+    const quint64 forgottenBefore = m_failuresForgotten;
     m_engine->takeFailures(); // what a transfer or instant sync left is not this run's
     int batchStatus = 0;
     std::optional<std::chrono::milliseconds> retryAfter; // the longest wait the backend asked for
@@ -417,8 +429,10 @@ QCoro::Task<FullSyncResult> SyncService::runFullSync(BoundStore round)
     if (refused || m_engine->isHeld()) {
         // Refused as work of local data cleared since, or stopped by an account switch that waits for its
         // answer: no failure of the backend's. A held one runs again once the hold ends.
-        m_failedTables = failedBefore;
-        setLastError(errorBefore);
+        if (m_failuresForgotten == forgottenBefore) { // else they went with the data or the session meanwhile
+            m_failedTables = failedBefore;
+            setLastError(errorBefore);
+        }
         if (m_engine->isHeld())
             m_fullQueued = true;
         co_return FullSyncResult{};
@@ -908,29 +922,35 @@ QCoro::Task<QHash<QString, int>> SyncService::cleanupTombstones()
     return m_engine->cleanupTombstones();
 }
 
+QCoro::Task<std::optional<FullSyncResult>> SyncService::syncWithin(std::chrono::milliseconds limit)
+{
+    // Whichever comes first, the end of the sync or the time limit, wakes the wait.
+    auto wake = std::make_shared<WakeUp>();
+    auto result = std::make_shared<std::optional<FullSyncResult>>();
+    spawn([](SyncService* self, std::shared_ptr<WakeUp> wakeUp,
+             std::shared_ptr<std::optional<FullSyncResult>> ended) -> QCoro::Task<> {
+        *ended = co_await self->syncBidirectionalIncremental();
+        wakeUp->fireLater();
+    }(this, wake, result), u"syncWithin"_s);
+    std::unique_ptr<Timer> timeout = m_clock.createTimer();
+    timeout->setSingleShot(true);
+    timeout->setCallback([wake] { wake->fireLater(); });
+    timeout->start(limit);
+    if (!*result)
+        co_await qCoro(wake.get(), &WakeUp::fired);
+    co_return std::optional<FullSyncResult>(*result);
+}
+
 QCoro::Task<bool> SyncService::syncBeforeExit(std::chrono::milliseconds limit)
 {
     QPointer<SyncService> self(this);
     const bool enabled = co_await isCloudSyncEnabled();
     if (!self || !enabled)
         co_return true;
-    // Whichever comes first, the end of the sync or the time limit, wakes the wait.
-    auto wake = std::make_shared<WakeUp>();
-    auto finished = std::make_shared<bool>(false);
-    spawn([](SyncService* self, std::shared_ptr<WakeUp> wakeUp, std::shared_ptr<bool> done) -> QCoro::Task<> {
-        co_await self->syncBidirectionalIncremental();
-        *done = true;
-        wakeUp->fireLater();
-    }(this, wake, finished), u"preExitSync"_s);
-    std::unique_ptr<Timer> timeout = m_clock.createTimer();
-    timeout->setSingleShot(true);
-    timeout->setCallback([wake] { wake->fireLater(); });
-    timeout->start(limit);
-    if (!*finished)
-        co_await qCoro(wake.get(), &WakeUp::fired);
-    if (!*finished)
+    const bool finished = (co_await syncWithin(limit)).has_value();
+    if (!finished)
         logSync(u"退出前同步超时"_s, std::nullopt, QString::number(limit.count()) + u" ms"_s);
-    co_return *finished;
+    co_return finished;
 }
 
 } // namespace orvane

@@ -120,6 +120,8 @@ public:
 
     QCoro::Task<QHash<QString, int>> cleanupTombstones();
 
+    // The full sync, waited for at most `limit`: its result, or nothing when the limit came first (it goes on).
+    QCoro::Task<std::optional<FullSyncResult>> syncWithin(std::chrono::milliseconds limit);
     // The last sync before the process ends: a full sync, waited for at most `limit`. True when it finished.
     QCoro::Task<bool> syncBeforeExit(std::chrono::milliseconds limit);
 
@@ -156,6 +158,7 @@ private:
     QCoro::Task<> retryEdits(QSet<QString> tables, QString names, QString error, int status);
     void scheduleEditRetry();
     void editsWentUp(); // ends the retries of failed edits and their shown failure
+    void forgetFailures(); // the data or the session they were of has ended: nothing of them is shown
     void catchUpAgainSoon();
     void noticeRequestTimedOut(); // a request ran out of time: ask the backend whether it still answers
     void backendAnswersAgain(); // the probe's first answer after an outage: catch up now
@@ -226,6 +229,7 @@ private:
     // The tables the last full sync failed on, with their failure ("table: error", each once), while shown.
     QList<QPair<QString, QString>> m_failedTables;
     std::optional<QString> m_editError;
+    quint64 m_failuresForgotten = 0; // counts forgetFailures, so that a run ending after it puts back none of them
 };
 
 } // namespace orvane

@@ -4,7 +4,9 @@
 #include "cloud/sync/sync_service.h"
 #include "core/records/tasks.h"
 #include "core/spawn.h"
+#include "support/full_disk.h"
 #include "ui/pages/settings/account/account_section.h"
+#include "ui/pages/settings/account/account_state.h"
 #include "ui/pages/settings/account/account_switch_prompt.h"
 #include "ui/pages/settings/account/list_row.h"
 #include "ui/pages/settings/account/logout_dialog.h"
@@ -125,6 +127,25 @@ TEST_F(AccountLogoutTest, AFailingLastSyncOrNoSyncServiceWarnsAndConfirmingStill
     EXPECT_TRUE(unknown.bodyText().contains(u"may exist only on this device"_s));
 }
 
+TEST_F(AccountLogoutTest, ABackendThatDoesNotAnswerHoldsTheUploadStepNoLongerThanItsLimit)
+{
+    withSync(true);
+    server->hang();
+    section = new AccountSection(AccountContext::from(app->context()));
+    (new QVBoxLayout(&window))->addWidget(section);
+    child(u"logout"_s, section)->click();
+    LogoutDialog* dialog = overlayContent<LogoutDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync->isSyncInProgress(); }, 30000)) << "the upload started";
+
+    clock().advance(std::chrono::milliseconds(AccountState::kLogoutUploadLimit).count());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->check().has_value(); }, 30000));
+    EXPECT_TRUE(dialog->bodyText().contains(u"could not be uploaded"_s)) << dialog->bodyText().toStdString();
+    EXPECT_TRUE(child(u"export"_s, dialog)->isVisible());
+    EXPECT_TRUE(localTaskKept());
+    server->answersAgain();
+}
+
 TEST_F(AccountLogoutTest, CancellingChangesNothing)
 {
     withSync(false);
@@ -180,6 +201,29 @@ TEST_F(AccountLogoutTest, AnAccountSwitchSaysWhatWasNeverUploadedOffersTheExport
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 30000));
     EXPECT_TRUE(*answer);
     EXPECT_TRUE(localTaskKept()) << "the prompt only answers; start-up clears";
+}
+
+// The store opens over a disk that fills up on demand.
+class AccountLogoutOnAFullDisk : public AccountLogoutTest {
+protected:
+    FullDisk disk;
+};
+
+TEST_F(AccountLogoutOnAFullDisk, AClearThatFailsSaysWhyAndThatTheUserIsStillSignedIn)
+{
+    withSync(false);
+    LogoutDialog* dialog = openLogout();
+    ASSERT_NE(dialog, nullptr);
+    disk.setFull(true);
+    child(u"confirm"_s, dialog)->click();
+    const QString told = takeMessage();
+    disk.setFull(false);
+
+    EXPECT_TRUE(told.contains(u"could not be cleared"_s)) << told.toStdString();
+    EXPECT_TRUE(told.contains(u"still signed in"_s)) << told.toStdString();
+    EXPECT_TRUE(told.contains(u"The disk is full"_s)) << told.toStdString();
+    EXPECT_EQ(client->currentUserId(), userId);
+    EXPECT_TRUE(localTaskKept());
 }
 
 struct LookCase {

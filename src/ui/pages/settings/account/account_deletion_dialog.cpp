@@ -4,6 +4,7 @@
 #include "ui/kit/plain_label.h"
 #include "ui/pages/settings/account/list_row.h"
 #include "ui/kit/busy_spinner.h"
+#include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/overlay.h"
 #include "ui/pages/settings/account/account_texts.h"
 #include "ui/style/icons.h"
@@ -193,6 +194,7 @@ QCoro::Task<> AccountDeletionDialog::executeDeletion()
     QPointer self(this);
     setStep(Deleting);
     try {
+        const AccountActionUnderWay deleting(*this); // it signs out and clears the data itself
         co_await m_deleter();
     } catch (const std::exception& e) {
         if (!self)

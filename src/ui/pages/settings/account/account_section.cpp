@@ -2,8 +2,11 @@
 
 #include "cloud/account/account_service.h"
 #include "cloud/backend/backend_client.h"
+#include "core/error_text.h"
 #include "core/spawn.h"
+#include "store/local_data_clearing.h"
 #include "ui/kit/busy_spinner.h"
+#include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/divider.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/icon_button.h"
@@ -23,6 +26,7 @@
 #include "ui/style/layout_scale.h"
 #include "ui/style/theme_roles.h"
 #include "ui/style/typography.h"
+#include "ui/text/free_space_text.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -233,11 +237,15 @@ QCoro::Task<> AccountSection::confirmLogout()
 {
     QPointer self(this);
     QPointer<AccountState> account = m_account;
+    BackendClient* client = m_context.backendClient();
+    if (!client)
+        co_return;
     auto* dialog = new LogoutDialog([account]() -> QCoro::Task<LogoutCheck> {
         if (!account)
             co_return LogoutCheck{};
         co_return co_await account->checkBeforeLogout();
     });
+    bindToAccount(*dialog, m_context.store, client->auth());
     const QVariant answer = co_await Overlay::show(this, dialog, {.maxWidth = 520});
     if (!self)
         co_return;
@@ -252,6 +260,10 @@ QCoro::Task<> AccountSection::logout()
     QPointer self(this);
     try {
         co_await m_account->logout();
+    } catch (const LocalDataNotCleared& e) {
+        if (self)
+            SnackBar::show(self, {text::account::dataNotCleared(freeSpaceAdvice(e.fault()), errorText(e)),
+                                  SnackMessage::Kind::Error, 10'000}); // long enough to read
     } catch (const std::exception& e) {
         SnackBar::error(self, t(text::account::kLogoutFailed), e);
     }
@@ -314,7 +326,7 @@ void AccountSection::deleteAccount()
     }
     QWidget* host = m_privacyPage ? static_cast<QWidget*>(m_privacyPage) : this;
     QPointer self(this);
-    AccountDeletionDialog::open(host, std::move(deleter), [self](bool deleted) {
+    Overlay* overlay = AccountDeletionDialog::open(host, std::move(deleter), [self](bool deleted) {
         if (!self || !deleted)
             return;
         // Nothing of the account remains to go back to: its pages close and the sign-in page opens.
@@ -322,6 +334,8 @@ void AccountSection::deleteAccount()
             emit self->m_privacyPage->backRequested();
         self->openLogin(true);
     });
+    if (BackendClient* client = m_context.backendClient())
+        bindToAccount(*overlay->content(), m_context.store, client->auth());
 }
 
 void AccountSection::openLogin(bool replacingPages)

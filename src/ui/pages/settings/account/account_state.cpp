@@ -85,7 +85,7 @@ QCoro::Task<LogoutCheck> AccountState::checkLocalData(QPointer<SyncService> sync
         co_return LogoutCheck{};
     check.sync = on ? LogoutCheck::Sync::On : LogoutCheck::Sync::Off;
     if (on && uploadFirst)
-        co_await sync->syncBidirectionalIncremental();
+        co_await sync->syncWithin(kLogoutUploadLimit);
     if (!sync)
         co_return LogoutCheck{};
     check.pendingRows = co_await sync->engine().pendingUploadCount();

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <chrono>
 #include <optional>
 
 namespace orvane {
@@ -53,7 +54,7 @@ public:
     // With cloud sync on, runs a last full sync first; then counts what is still not uploaded.
     QCoro::Task<LogoutCheck> checkBeforeLogout();
     // Counts the local rows that were never uploaded; with uploadFirst (and cloud sync on) a full sync runs
-    // before. Without uploading, as when another account signed in over the local data, whose session must not
+    // before, waited for at most kLogoutUploadLimit: a backend that does not answer leaves the choice to the user. Without uploading, as when another account signed in over the local data, whose session must not
     // carry the former account's rows.
     static QCoro::Task<LogoutCheck> checkLocalData(QPointer<SyncService> sync, bool uploadFirst);
     // "Logout & Clear Data": signs out taking the local data with it (see ClearingSignOut), then reloads the
@@ -61,6 +62,7 @@ public:
     QCoro::Task<> logout();
 
     static constexpr const char* kAvatarBucket = "avatars";
+    static constexpr std::chrono::seconds kLogoutUploadLimit{40};
 
 private:
     AccountContext m_context;

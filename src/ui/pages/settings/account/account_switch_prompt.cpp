@@ -1,7 +1,9 @@
 #include "ui/pages/settings/account/account_switch_prompt.h"
 
+#include "cloud/backend/backend_client.h"
 #include "cloud/sync/sync_service.h"
 #include "ui/context/app_context.h"
+#include "ui/kit/data_bound_dialog.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/url_opener.h"
 #include "ui/pages/settings/account/account_state.h"
@@ -36,6 +38,8 @@ QCoro::Task<bool> confirmAccountSwitch(QPointer<QWidget> context, AppContext* ap
         // Counting only: a sync now would run under the new account's session.
         auto check = [sync]() { return AccountState::checkLocalData(sync, false); };
         auto* dialog = new LogoutDialog(check, LogoutDialog::Purpose::AccountSwitch);
+        if (BackendClient* client = app->backendClient())
+            bindToAccount(*dialog, app->store(), client->auth()); // the new session's end answers it: keep the data
         const Overlay::Options options{.dismissible = false, .maxWidth = 520};
         const QVariant answer = co_await Overlay::show(context, dialog, options);
         if (!context)

@@ -43,6 +43,16 @@ constexpr Bi kExportData{u"Export Data", u"导出数据"};
 constexpr Bi kLogoutAndDelete{u"Logout & Delete Data", u"退出并删除数据"};
 constexpr Bi kLogoutFailed{u"Logout failed: ", u"退出失败: "};
 
+// The clear that a logout starts with failed: nothing was cleared and the session goes on. `advice` says what the
+// user can do about the fault (free space), else `error` says what went wrong.
+inline QString dataNotCleared(const QString& advice, const QString& error)
+{
+    if (isZh())
+        return u"无法清除本地数据，因此您仍处于登录状态。"_s + (advice.isEmpty() ? u"原因："_s + error : advice);
+    return u"The local data could not be cleared, so you are still signed in. "_s
+           + (advice.isEmpty() ? u"Reason: "_s + error : advice);
+}
+
 inline QString unsyncedRecords(qint64 count)
 {
     const QString n = QString::number(count);
