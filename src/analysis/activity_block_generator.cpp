@@ -3,6 +3,7 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/date_format.h"
+#include "core/failure_log.h"
 #include "store/database_worker.h"
 
 #include <QSet>
@@ -205,8 +206,7 @@ QCoro::Task<QList<ActivityBlock>> ActivityBlockGenerator::generateForDate(QDateT
                                 {u"deleted_stale"_s, outcome.staleCount}});
         co_return outcome.changed;
     } catch (const std::exception& e) {
-        AppLogService::add(u"活动分块生成失败"_s, kLogCategory,
-                           {{u"date"_s, dateText}, {u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"活动分块生成失败"_s, kLogCategory, e, {{u"date"_s, dateText}});
         co_return QList<ActivityBlock>{};
     }
 }

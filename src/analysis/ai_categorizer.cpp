@@ -3,6 +3,7 @@
 #include "analysis/ai_proxy_client.h"
 #include "core/app_log_service.h"
 #include "core/clock_delay.h"
+#include "core/failure_log.h"
 #include "store/bound_store.h"
 #include "store/queries/usage_breakdown_query.h"
 
@@ -26,10 +27,8 @@ QCoro::Task<> AiCategorizer::run()
     const auto clearFlag = qScopeGuard([this] { m_running = false; });
     try {
         co_await categorize();
-    } catch (const PastGenerationError&) {
-        // refused and logged: the data it worked for has been cleared
     } catch (const std::exception& e) {
-        AppLogService::add(u"Categorizer Failed"_s, u"AI"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"Categorizer Failed"_s, u"AI"_s, e);
     }
 }
 

@@ -12,7 +12,7 @@
 #include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/date_format.h"
-#include "core/error_text.h"
+#include "core/failure_log.h"
 #include "store/bound_store.h"
 
 #include <QJsonObject>
@@ -166,12 +166,10 @@ QCoro::Task<> BackgroundTick::enrichActivityBlocksCloud(BoundStore store)
                            {{u"date"_s, today}, {u"enriched"_s, enriched}});
         if (sync)
             co_await sync->downloadChanges(u"activity_blocks"_s);
-    } catch (const PastGenerationError&) {
-        // refused: the data it was asked for has been cleared since (logged as such)
     } catch (const AccountHeldError&) {
         // held back while the local data's owner is not settled: the next tick asks again
     } catch (const std::exception& e) {
-        AppLogService::add(u"Cloud AI enrichment error"_s, u"AI"_s, {{u"error"_s, errorText(e)}});
+        logWorkFailure(u"Cloud AI enrichment error"_s, u"AI"_s, e);
     }
 }
 
@@ -189,12 +187,10 @@ QCoro::Task<> BackgroundTick::triggerCloudReport(BoundStore store)
         if (BackgroundSync* sync = m_deps.sync ? m_deps.sync() : nullptr)
             co_await sync->downloadChanges(u"ai_reports"_s);
         AppLogService::add(u"Cloud report generation triggered"_s, u"AI"_s, {{u"date"_s, today}});
-    } catch (const PastGenerationError&) {
-        // refused: the data it was asked for has been cleared since (logged as such)
     } catch (const AccountHeldError&) {
         // held back while the local data's owner is not settled: the next tick asks again
     } catch (const std::exception& e) {
-        AppLogService::add(u"Cloud report trigger error"_s, u"AI"_s, {{u"error"_s, errorText(e)}});
+        logWorkFailure(u"Cloud report trigger error"_s, u"AI"_s, e);
     }
 }
 

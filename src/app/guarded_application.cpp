@@ -1,6 +1,7 @@
 #include "app/guarded_application.h"
 
 #include "core/app_log_service.h"
+#include "core/failure_log.h"
 
 namespace orvane {
 
@@ -13,9 +14,7 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        AppLogService::logSystem(u"Uncaught error"_s,
-                                 {{u"context"_s, kContext},
-                                  {u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"Uncaught error"_s, u"system"_s, e, {{u"context"_s, kContext}});
         if (m_onFailure)
             m_onFailure(e, kContext);
     } catch (...) {

@@ -305,7 +305,7 @@ int main(int argc, char* argv[])
 
     TrayEntry tray([&window] { window.showFromTray(); }, [root] { root->realExit(); });
     window.setTrayAvailable(tray.init());
-    QObject::connect(&signalWatcher, &UnixSignalWatcher::exitRequested, root, &OrvaneApp::realExit);
+    QObject::connect(&signalWatcher, &UnixSignalWatcher::exitRequested, root, &OrvaneApp::exitUnattended);
     DisplayLossExit::setFinish([&engine, root] {
         AppLogService::logSystem(u"Display connection lost, exiting"_s);
         engine.stop(); // the open segment goes to the database, unless an exit under way did that already
@@ -313,7 +313,7 @@ int main(int argc, char* argv[])
         return root->isExiting() || UnixSignalWatcher::signalReceived() ? 0 : 1;
     });
     if (signalWatcher.exitWasRequested()) // during start-up: the exit runs first thing on the event loop
-        QMetaObject::invokeMethod(root, &OrvaneApp::realExit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(root, &OrvaneApp::exitUnattended, Qt::QueuedConnection);
 
     // ---- After the first frame: tracking starts, then the root application's first-frame work. An exit asked
     // for before this runs has already stopped everything.

@@ -1,7 +1,7 @@
 #include "app/periodic_tick_driver.h"
 
-#include "core/app_log_service.h"
 #include "core/clock.h"
+#include "core/failure_log.h"
 #include "core/spawn.h"
 
 using namespace Qt::StringLiterals;
@@ -40,7 +40,7 @@ QCoro::Task<> PeriodicTickDriver::runOnce()
         try {
             co_await m_onTick();
         } catch (const std::exception& e) {
-            AppLogService::add(u"AI Categorizer failed"_s, u"ai"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+            logWorkFailure(u"AI Categorizer failed"_s, u"ai"_s, e);
         }
         if (!*alive)
             co_return;

@@ -1,6 +1,6 @@
 #include "app/tracking_engine.h"
 
-#include "core/app_log_service.h"
+#include "core/failure_log.h"
 #include "core/spawn.h"
 #include "platform/foreground_source.h"
 #include "store/database_worker.h"
@@ -26,8 +26,8 @@ void guardedStopStep(const char* name, Step&& step)
     try {
         step();
     } catch (const std::exception& e) {
-        AppLogService::logSystem(u"Tracking stop step failed"_s,
-                                 {{u"step"_s, QString::fromLatin1(name)}, {u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"Tracking stop step failed"_s, u"system"_s, e,
+                       {{u"step"_s, QString::fromLatin1(name)}});
     }
 }
 
@@ -80,8 +80,7 @@ TrackingEngine::TrackingEngine(const Clock& clock, DesktopFacilities desktop, QS
         m_wsServer->start();
     } catch (const std::exception& e) {
         // Another instance or program holds the port: tracking goes on without websites.
-        AppLogService::logSystem(u"WebSocket server failed to start"_s,
-                                 {{u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"WebSocket server failed to start"_s, u"system"_s, e);
     }
 
     m_enforcer = std::make_unique<PollingAppLimitEnforcer>(m_store, desktop.foreground, desktop.processes, clock,
@@ -120,8 +119,7 @@ QCoro::Task<> TrackingEngine::applyIdlePreferences()
         if (aggregator)
             aggregator->setIdlePolicy(policy);
     } catch (const std::exception& e) {
-        AppLogService::logSystem(u"Idle preferences could not be read"_s,
-                                 {{u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"Idle preferences could not be read"_s, u"system"_s, e);
     }
 }
 

@@ -9,7 +9,7 @@ class QSocketNotifier;
 namespace orvane {
 
 // Turns SIGTERM and SIGINT into a Qt signal on the event loop (self-pipe), so that a logout or `kill` runs the
-// same clean exit as the tray's exit item. One instance per process.
+// clean exit of the tray's exit item, in its form that asks nobody. One instance per process.
 class UnixSignalWatcher final : public QObject {
     Q_OBJECT
 public:

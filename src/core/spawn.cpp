@@ -1,7 +1,7 @@
 #include "core/spawn.h"
 
-#include "core/app_log_service.h"
 #include "core/data_generation.h"
+#include "core/failure_log.h"
 
 #include <stdexcept>
 
@@ -50,9 +50,7 @@ void handleTaskFailure(const std::exception* error, const QString& context, cons
         return;
     const std::runtime_error unknown("unknown error");
     const std::exception& failure = error ? *error : unknown;
-    AppLogService::add(u"Background task failed"_s, u"system"_s,
-                       {{u"context"_s, context},
-                        {u"error"_s, QString::fromUtf8(failure.what())}});
+    logWorkFailure(u"Background task failed"_s, u"system"_s, failure, {{u"context"_s, context}});
     const TaskFailureHook& report = hook ? hook : processHook();
     if (!report)
         return;

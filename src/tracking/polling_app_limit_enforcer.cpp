@@ -2,6 +2,7 @@
 
 #include "core/app_log_service.h"
 #include "core/clock.h"
+#include "core/failure_log.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
 #include "platform/foreground_source.h"
@@ -67,7 +68,7 @@ PollingAppLimitEnforcer::PollingAppLimitEnforcer(DatabaseWorker& store, Foregrou
         try {
             tick();
         } catch (const std::exception& e) {
-            AppLogService::logLimit(u"Limit check failed"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+            logWorkFailure(u"Limit check failed"_s, u"limit"_s, e);
         }
     });
 }
@@ -120,7 +121,7 @@ QCoro::Task<> PollingAppLimitEnforcer::runReload(bool full, QDate day, QSet<QStr
     try {
         loaded = co_await m_store.run(std::move(job));
     } catch (const std::exception& e) {
-        AppLogService::logLimit(u"Limit rules could not be loaded"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"Limit rules could not be loaded"_s, u"limit"_s, e);
     }
     if (!self)
         co_return;

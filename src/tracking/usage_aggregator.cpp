@@ -1,7 +1,7 @@
 #include "tracking/usage_aggregator.h"
 
-#include "core/app_log_service.h"
 #include "core/clock.h"
+#include "core/failure_log.h"
 #include "core/platform_id.h"
 #include "core/text_limits.h"
 #include "platform/foreground_source.h"
@@ -81,7 +81,7 @@ UsageAggregator::UsageAggregator(ForegroundSource& foreground, IdleSource& idle,
         try {
             tick();
         } catch (const std::exception& e) {
-            AppLogService::logSystem(u"Usage tick failed"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+            logWorkFailure(u"Usage tick failed"_s, u"system"_s, e);
         }
     });
 }
@@ -280,7 +280,7 @@ QString UsageAggregator::siteName(const QString& host) const
                 return *name;
         }
     } catch (const std::exception& e) {
-        AppLogService::logSystem(u"Site mapping lookup error"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"Site mapping lookup error"_s, u"system"_s, e);
     }
     if (host.isEmpty())
         return u"Unknown Site"_s;

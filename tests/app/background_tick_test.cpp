@@ -9,6 +9,8 @@
 #include "core/change_bus.h"
 #include "support/fake_system_notifier.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -142,6 +144,31 @@ TEST_F(BackgroundTickTest, AnEnrichmentRefusedByAClearIsNoError)
     EXPECT_EQ(requestsTo(u"/functions/v1/ai-enrich"_s), 0);
     EXPECT_FALSE(logLines(u"Refused work of cleared local data"_s).isEmpty());
     EXPECT_TRUE(logLines(u"Cloud AI enrichment error"_s).isEmpty());
+}
+
+QCoro::Task<> runNoting(BackgroundTick& tick, bool& ended)
+{
+    co_await tick.run();
+    ended = true;
+}
+
+// The data is cleared while the day's report is asked for, and the call then runs out of time: it was made for data
+// that is gone, so it ends as a refusal, which is no failure.
+TEST_F(BackgroundTickTest, AReportCallOutlivedByAClearIsARefusal)
+{
+    signIn();
+    server->setDelay(u"/functions/v1/generate-reports"_s, 600'000);
+    clock().setNow(localTime(2026, 3, 10, 12, 0).toMSecsSinceEpoch());
+    bool ended = false;
+    QCoro::Task<> running = runNoting(*tick, ended);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(u"/functions/v1/generate-reports"_s) == 1; }, 30000));
+
+    worker().wait([](SqliteService& s) { s.account().clearAllData(); });
+    backendClock.advance(BackgroundTick::kReportTimeout.count() + 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 30000));
+
+    EXPECT_TRUE(logLines(u"Cloud report trigger error"_s).isEmpty()) << logLines(u"Cloud report"_s).join(u'\n').toStdString();
+    EXPECT_EQ(logLines(u"Refused work of cleared local data"_s).filter(u"generate-reports"_s).size(), 1);
 }
 
 struct AiSwitchCase {

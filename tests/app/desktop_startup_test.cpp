@@ -218,7 +218,7 @@ struct HeldActivityCase {
 };
 
 // A disk that fills up on demand, in place before the store opens, and a spool that cannot be written.
-class FullDiskExitTest : public DesktopStartupTest, public ::testing::WithParamInterface<HeldActivityCase> {
+class FullDiskExit : public DesktopStartupTest {
 protected:
     void fillTheDisk()
     {
@@ -250,15 +250,22 @@ protected:
             QCoreApplication::processEvents();
     }
 
+    void holdActivity()
+    {
+        for (int i = 0; i < 7; ++i)
+            engine->persistor().add(test::appEvent(u"app%1"_s.arg(i), clock().now().addSecs(-60 + i * 5), 5),
+                                    worker().dataGeneration().stamp());
+    }
+
     test::FullDisk disk;
 };
+
+class FullDiskExitTest : public FullDiskExit, public ::testing::WithParamInterface<HeldActivityCase> {};
 
 TEST_P(FullDiskExitTest, HeldActivityIsNotDroppedWithoutTheUsersChoice)
 {
     fillTheDisk();
-    for (int i = 0; i < 7; ++i)
-        engine->persistor().add(test::appEvent(u"app%1"_s.arg(i), clock().now().addSecs(-60 + i * 5), 5),
-                                worker().dataGeneration().stamp());
+    holdActivity();
 
     root->realExit();
     EXPECT_TRUE(exitCodes.empty()) << "the process waits for the user's choice";
@@ -283,6 +290,50 @@ INSTANTIATE_TEST_SUITE_P(Choices, FullDiskExitTest,
                          ::testing::Values(HeldActivityCase{"try_again_once_there_is_space", "Try again", 7, 0},
                                            HeldActivityCase{"quit_anyway", "Quit anyway", 0, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct UnattendedExitCase {
+    const char* name;
+    bool askedFirst;        // the tray's exit came first and asks about the activity
+    bool spaceBeforeSignal; // the disk has room again when SIGTERM comes
+    qint64 stored;
+};
+
+// SIGTERM or SIGINT while tracked activity cannot be kept: nobody may be there to answer, so the exit tries once
+// more, logs what it could not keep and ends.
+class UnattendedFullDiskExitTest : public FullDiskExit, public ::testing::WithParamInterface<UnattendedExitCase> {};
+
+TEST_P(UnattendedFullDiskExitTest, EndsWithoutAnAnswerAndLogsWhatWasNotKept)
+{
+    fillTheDisk();
+    holdActivity();
+    if (GetParam().askedFirst) {
+        root->realExit();
+        ASSERT_NE(question(), nullptr);
+    }
+    if (GetParam().spaceBeforeSignal)
+        freeTheDisk();
+
+    root->exitUnattended();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    EXPECT_EQ(closeAllowed, 1);
+    EXPECT_EQ(question(), nullptr) << "a question waits for nobody";
+    EXPECT_EQ(count("usage_events"), GetParam().stored);
+    const QStringList dropped = logLines(u"Usage events dropped at exit"_s);
+    ASSERT_EQ(dropped.size(), GetParam().stored == 0 ? 1 : 0);
+    if (!dropped.isEmpty()) {
+        EXPECT_TRUE(dropped.first().contains(u"\"count\":7"_s)) << dropped.first().toStdString();
+        EXPECT_TRUE(dropped.first().contains(u"\"seconds\":35"_s)) << dropped.first().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, UnattendedFullDiskExitTest,
+    ::testing::Values(UnattendedExitCase{"signal_alone", false, false, 0},
+                      UnattendedExitCase{"signal_during_the_question", true, false, 0},
+                      UnattendedExitCase{"signal_during_the_question_with_space_again", true, true, 7}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DesktopStartupTest, AWaylandSessionSaysWhatTrackingCannotSeeUntilClosed)
 {

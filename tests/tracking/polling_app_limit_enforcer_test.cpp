@@ -1,3 +1,5 @@
+#include "core/spawn.h"
+#include "store/sqlite_service.h"
 #include "support/fake_platform.h"
 #include "support/store_test.h"
 #include "tracking/local_ws_server.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <ostream>
 
 #include <memory>
@@ -185,6 +188,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnforcerWindow,
                                            WindowCase{"FirstMinuteAfter", 6, 1, true},
                                            WindowCase{"Noon", 12, 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The data is cleared while the rules are on their way from the store: the load is refused, which is no failure.
+TEST_F(EnforcerTest, ARuleLoadOvertakenByAClearIsLoggedAsARefusal)
+{
+    startEnforcer();
+    std::promise<void> release;
+    auto clearOnRelease = [released = release.get_future().share()](SqliteService& store) {
+        released.wait();
+        store.account().clearAllData();
+    };
+    spawn(worker().run(std::move(clearOnRelease)), u"clear"_s);
+    enforcer->refreshRules(); // its load waits behind the clear
+    release.set_value();
+    settleStoreJobs();
+
+    EXPECT_EQ(logLines(u"Refused work of cleared local data"_s).size(), 1);
+    EXPECT_TRUE(logLines(u"Limit rules could not be loaded"_s).isEmpty());
+}
 
 TEST_F(EnforcerTest, OwnRuleWinsOverCategoryRuleEvenWhenDisabled)
 {

@@ -20,20 +20,32 @@ CallStamp BearerGate::stamp(std::optional<DataGeneration::Stamp> work) const
     return CallStamp{work ? std::move(*work) : m_localData.stamp(), m_auth.sessionSerial()};
 }
 
+void BearerGate::refuseIfEnded(const CallStamp& call, const QString& what) const
+{
+    call.data.ensureCurrent(what);
+    if (call.session != m_auth.sessionSerial()) {
+        AppLogService::logSystem(u"Refused a call made for another session"_s, {{u"work"_s, what}});
+        throw SessionEndedError();
+    }
+}
+
 QCoro::Task<HttpResponse> BearerGate::send(AccessTokenSource& tokens, CallStamp call, HttpRequest request,
                                            Bearer bearer)
 {
     request.bearer = co_await tokens.accessToken();
     // From here to the request leaving nothing waits: what is checked now is what goes out.
     const QString what = QString::fromLatin1(request.method) + u' ' + request.path;
-    call.data.ensureCurrent(what);
-    if (call.session != m_auth.sessionSerial()) {
-        AppLogService::logSystem(u"Refused a call made for another session"_s, {{u"work"_s, what}});
-        throw SessionEndedError();
-    }
+    refuseIfEnded(call, what);
     if (bearer == Bearer::SessionOnly && request.bearer.isEmpty())
         throw AuthError(u"User not logged in"_s);
-    co_return co_await m_http.sendChecked(std::move(request));
+    try {
+        co_return co_await m_http.sendChecked(std::move(request));
+    } catch (const std::exception&) {
+        // A call whose data was cleared or whose session ended while it waited would be refused now: its time
+        // limit or error is of no work any more.
+        refuseIfEnded(call, what);
+        throw;
+    }
 }
 
 } // namespace orvane

@@ -33,7 +33,9 @@ public:
 // checked once its token is in hand, after any refresh it waited for and right before it leaves: it is refused,
 // not sent, when the generation of the local data it was made in has ended (PastGenerationError) or the token is of
 // another session than the one it was made for (SessionEndedError). A token obtained under one session is never
-// handed to a call made for another, whoever signed in during the wait.
+// handed to a call made for another, whoever signed in during the wait. A call that fails (its time limit, no
+// answer, an error status) after its data was cleared or its session ended is refused the same way: what it was
+// made for is gone, and its failure is none of the backend's.
 class BearerGate final {
 public:
     // Whether a call may go without a session, with the publishable key as its bearer.
@@ -52,6 +54,8 @@ public:
                                    Bearer bearer = Bearer::SessionOrKey);
 
 private:
+    void refuseIfEnded(const CallStamp& call, const QString& what) const;
+
     HttpTransport& m_http;
     const BackendAuth& m_auth;
     const DataGeneration& m_localData;

@@ -1,7 +1,7 @@
 #include "ui/providers/theme_mode_notifier.h"
 
-#include "core/app_log_service.h"
 #include "core/change_bus.h"
+#include "core/failure_log.h"
 #include "core/spawn.h"
 #include "core/wake_up.h"
 #include "store/database_worker.h"
@@ -59,7 +59,7 @@ QCoro::Task<> ThemeModeNotifier::load()
         SettingsQuestion question{{kSettingKey}, {{kLegacyKey, false}}};
         stored = fromStored(co_await m_store.run(std::move(question)));
     } catch (const std::exception& e) {
-        AppLogService::logSystem(u"Reading the theme mode failed"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"Reading the theme mode failed"_s, u"system"_s, e);
     }
     if (!self)
         co_return;

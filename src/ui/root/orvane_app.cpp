@@ -3,8 +3,9 @@
 #include "cloud/analytics/analytics_service.h"
 #include "cloud/backend/backend_client.h"
 #include "core/app_log_service.h"
-#include "core/spawn.h"
+#include "core/failure_log.h"
 #include "core/records/app_limit_notice.h"
+#include "core/spawn.h"
 #include "store/queries/settings_query.h"
 #include "store/setting_keys.h"
 #include "store/database_worker.h"
@@ -148,8 +149,7 @@ QCoro::Task<> OrvaneApp::checkOnboarding()
         SettingsQuestion question{{}, {{setting_keys::kOnboardingCompleted, false}}};
         completed = (co_await m_context.store().run(std::move(question))).flag(setting_keys::kOnboardingCompleted);
     } catch (const std::exception& e) {
-        AppLogService::logSystem(u"First-run flag could not be read"_s,
-                                 {{u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"First-run flag could not be read"_s, u"system"_s, e);
     }
     if (!self || m_exiting)
         co_return;
@@ -237,10 +237,23 @@ void OrvaneApp::realExit()
         spawn(analytics->flush(), u"analytics.flush"_s);
     if (m_host.stopTracking)
         m_host.stopTracking();
-    if (m_context.usagePersistor().bufferedCount() > 0)
+    if (m_context.usagePersistor().bufferedCount() > 0 && !m_unattended) {
         spawn(askAboutUnsavedActivity(), u"exit"_s);
-    else
-        finishExit();
+        return;
+    }
+    dropUnsavedActivity();
+    finishExit();
+}
+
+void OrvaneApp::exitUnattended()
+{
+    m_unattended = true;
+    if (!m_exiting) {
+        realExit();
+        return;
+    }
+    if (m_unsavedQuestion) // its exit goes on without the answer
+        Overlay::containing(m_unsavedQuestion)->finish();
 }
 
 // Tracked activity that neither the database nor the spool took would go with the process: the user says
@@ -253,21 +266,31 @@ QCoro::Task<> OrvaneApp::askAboutUnsavedActivity()
         window()->show();
         window()->raise();
         window()->activateWindow();
-        auto* form = new UnsavedActivityForm(persistor.bufferedCount(), persistor.bufferedSeconds(),
-                                             persistor.storageError());
+        m_unsavedQuestion = new UnsavedActivityForm(persistor.bufferedCount(), persistor.bufferedSeconds(),
+                                                    persistor.storageError());
         const Overlay::Options options{.dismissible = false};
-        const QVariant tryAgain = co_await Overlay::show(this, form, options);
+        const QVariant tryAgain = co_await Overlay::show(this, m_unsavedQuestion, options);
         if (!self)
             co_return;
-        if (!tryAgain.toBool()) {
-            AppLogService::logSystem(u"Usage events dropped at exit"_s,
-                                     {{u"count"_s, int(persistor.bufferedCount())},
-                                      {u"seconds"_s, persistor.bufferedSeconds()}});
+        if (!m_unattended && !tryAgain.toBool())
             break;
-        }
         persistor.flushAll();
+        if (m_unattended)
+            break;
     }
+    dropUnsavedActivity();
     finishExit();
+}
+
+// What could not be kept goes with the process, and the log says how much and why.
+void OrvaneApp::dropUnsavedActivity()
+{
+    const UsagePersistor& persistor = m_context.usagePersistor();
+    if (persistor.bufferedCount() == 0)
+        return;
+    AppLogService::logSystem(u"Usage events dropped at exit"_s, {{u"count"_s, int(persistor.bufferedCount())},
+                                                                {u"seconds"_s, persistor.bufferedSeconds()},
+                                                                {u"error"_s, persistor.storageError()}});
 }
 
 void OrvaneApp::finishExit()

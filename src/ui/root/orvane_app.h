@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
@@ -18,6 +19,7 @@ class LanguageSwitcher;
 class RemoteFeatures;
 class SessionExpiredBar;
 class TrackingStorageBar;
+class UnsavedActivityForm;
 struct AppLimitNotice;
 
 // The root of the interface: the first-run gate in front of the five-destination shell, the stored theme and
@@ -40,10 +42,14 @@ public:
     // until it arrives) and subscribes to limit notices and to the context's session expiry.
     void onFirstFrame();
 
-    // The tray's exit item and SIGTERM: at most once per process. Stops tracking with its last segment written,
-    // then ends the event loop with code 0. Activity that could not be kept anywhere is not dropped without the
-    // user's choice: a dialog says how much and waits for another try or for quitting anyway.
+    // The tray's exit item: at most once per process. Stops tracking with its last segment written, then ends
+    // the event loop with code 0. Activity that could not be kept anywhere is not dropped without the user's
+    // choice: a dialog says how much and waits for another try or for quitting anyway.
     void realExit();
+    // SIGTERM and SIGINT: the session or the terminal ends the program, and nobody may be there to answer. The
+    // same exit, but activity that could not be kept anywhere is logged and dropped instead of asked about; a
+    // question already open gets one more try first, then goes.
+    void exitUnattended();
     bool isExiting() const { return m_exiting; }
 
     // Shows a page over everything else until it is deleted; then what was showing returns.
@@ -65,6 +71,7 @@ signals:
 private:
     QCoro::Task<> checkOnboarding();
     QCoro::Task<> askAboutUnsavedActivity();
+    void dropUnsavedActivity();
     void finishExit();
     void showHome();
     void showLimitDialog(const AppLimitNotice& notice);
@@ -84,6 +91,8 @@ private:
     RemoteFeatures* m_remote;
     std::optional<bool> m_onboardingCompleted;
     bool m_exiting = false;
+    bool m_unattended = false;                   // the exit may ask nobody
+    QPointer<UnsavedActivityForm> m_unsavedQuestion; // open while the exit asks about activity it cannot keep
     bool m_firstFrameDone = false;
 };
 

@@ -1,6 +1,6 @@
 #include "ui/shell/notification_bell.h"
 
-#include "core/app_log_service.h"
+#include "core/failure_log.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
 #include "store/queries/notifications_query.h"
@@ -46,8 +46,7 @@ QCoro::Task<> NotificationBell::load(int generation)
         NotificationsQuestion question{std::nullopt, false};
         count = (co_await m_store.run(std::move(question))).unread;
     } catch (const std::exception& e) {
-        AppLogService::logSystem(u"Unread notification count could not be read"_s,
-                                 {{u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"Unread notification count could not be read"_s, u"system"_s, e);
         co_return;
     }
     if (!self || generation != m_generation)

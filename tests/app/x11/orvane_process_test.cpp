@@ -204,6 +204,35 @@ TEST_F(OrvaneProcess, SigtermWritesTheOpenSegment)
     EXPECT_GE(query.getColumn(1).getInt(), 3);
 }
 
+// A session that ends while tracked activity can be kept neither in the database (another program holds its write
+// lock) nor in the spool (a file where its folder should be): SIGTERM ends the program all the same, soon, and the
+// log says what was not kept.
+TEST_F(OrvaneProcess, SigtermWhileNothingCanBeSavedEndsAndLogsWhatWasLost)
+{
+    ASSERT_TRUE(QDir().mkpath(dataFolder()));
+    {
+        QFile spoolBlocker(dataFolder() + u"/spool"_s);
+        ASSERT_TRUE(spoolBlocker.open(QIODevice::WriteOnly));
+    }
+    QProcess& orvane = start();
+    ASSERT_TRUE(test::waitForStart(dataFolder()));
+    SQLite::Database writer(databasePath().toStdString(), SQLite::OPEN_READWRITE);
+    writer.setBusyTimeout(30000);
+    writer.exec("BEGIN IMMEDIATE");
+    QThread::sleep(4); // the window is tracked for a few seconds
+
+    ::kill(pid_t(orvane.processId()), SIGTERM);
+    const bool ended = orvane.waitForFinished(60000);
+    writer.exec("ROLLBACK");
+    ASSERT_TRUE(ended) << "the program waits for an answer nobody gives";
+    EXPECT_EQ(orvane.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(orvane.exitCode(), 0);
+    QFile log(dataFolder() + u"/usage_events.log"_s);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logText = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logText.contains(u"Usage events dropped at exit"_s)) << logText.toStdString();
+}
+
 TEST_F(OrvaneProcess, SecondStartBringsTheRunningWindowForwardAndRecordsNothing)
 {
     QProcess& first = start({u"--minimized"_s});

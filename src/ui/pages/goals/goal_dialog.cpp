@@ -1,7 +1,7 @@
 #include "ui/pages/goals/goal_dialog.h"
 
-#include "core/app_log_service.h"
 #include "core/clock.h"
+#include "core/failure_log.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
 #include "ui/kit/data_bound_dialog.h"
@@ -207,7 +207,7 @@ QCoro::Task<> GoalDialog::loadOptions()
         GoalOptionsQuestion question{m_form.metricType, m_form.needsCategories()};
         options = (co_await m_store.run(std::move(question))).options;
     } catch (const std::exception& e) {
-        AppLogService::logSystem(u"Goal dialog options could not be read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"Goal dialog options could not be read"_s, u"system"_s, e);
     }
     if (!self || generation != m_optionsGeneration)
         co_return;

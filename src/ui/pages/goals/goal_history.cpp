@@ -1,7 +1,7 @@
 #include "ui/pages/goals/goal_history.h"
 
-#include "core/app_log_service.h"
 #include "core/clock.h"
+#include "core/failure_log.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
 #include "store/queries/goals_query.h"
@@ -184,7 +184,7 @@ QCoro::Task<> SevenDayChart::reload()
         GoalRecordsQuestion question{m_goalId, today, 7};
         records = (co_await m_store.run(std::move(question))).records;
     } catch (const std::exception& e) {
-        AppLogService::logSystem(u"Goal records could not be read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"Goal records could not be read"_s, u"system"_s, e);
     }
     if (!self)
         co_return;
@@ -294,7 +294,7 @@ QCoro::Task<> GoalHistoryView::load()
     } catch (const std::exception& e) {
         if (!self)
             co_return;
-        AppLogService::logSystem(u"Goal history could not be read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"Goal history could not be read"_s, u"system"_s, e);
         m_records.clear();
         m_state = State::Failed;
         m_error->setText(t(text::kHistoryLoadFailed) + QString::fromUtf8(e.what()));

@@ -1,7 +1,7 @@
 #include "ui/pages/goals/goal_sheets.h"
 
-#include "core/app_log_service.h"
 #include "core/clock.h"
+#include "core/failure_log.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
 #include "store/queries/usage_types_query.h"
@@ -272,7 +272,7 @@ QCoro::Task<> GoalTemplateSheet::choose(DatabaseWorker& store, const Clock& cloc
     try {
         categories = (co_await store.run(UsageTypesQuestion{})).types;
     } catch (const std::exception& e) {
-        AppLogService::logSystem(u"Categories could not be read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"Categories could not be read"_s, u"system"_s, e);
     }
     if (!self)
         co_return;

@@ -1,8 +1,8 @@
 #include "ui/pages/home/ai_insights_card.h"
 
-#include "core/app_log_service.h"
 #include "core/clock.h"
 #include "core/date_format.h"
+#include "core/failure_log.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
 #include "store/queries/ai_reports_query.h"
@@ -54,7 +54,7 @@ QCoro::Task<> AiInsightsCard::load()
         m_uncategorizedCount = hints.uncategorizedApps;
         m_loaded = true;
     } catch (const std::exception& e) {
-        AppLogService::add(u"AI hints could not be read"_s, u"Home"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"AI hints could not be read"_s, u"Home"_s, e);
         if (!self)
             co_return;
     }
@@ -135,8 +135,7 @@ QCoro::Task<> AiInsightsCard::runCategorization()
         co_await m_categorize();
     } catch (const std::exception& e) {
         // The categoriser logs its own failures; the counts stay as last loaded.
-        AppLogService::add(u"AI categorisation from the home page failed"_s, u"Home"_s,
-                           {{u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"AI categorisation from the home page failed"_s, u"Home"_s, e);
     }
     if (!self)
         co_return;

@@ -1,10 +1,10 @@
 #include "ui/pages/home/home_data_state.h"
 
 #include "core/app_log_service.h"
+#include "core/change_bus.h"
 #include "core/clock.h"
 #include "core/date_format.h"
-#include "core/change_bus.h"
-#include "core/error_text.h"
+#include "core/failure_log.h"
 #include "core/spawn.h"
 #include "store/commands/task_commands.h"
 #include "store/database_worker.h"
@@ -125,7 +125,7 @@ QCoro::Task<HomeData> HomeDataState::fetchData(QDateTime date)
             try {
                 co_await m_regenerateBlocks(date);
             } catch (const std::exception& e) {
-                AppLogService::add(u"Activity blocks could not be rebuilt"_s, u"Home"_s, {{u"error"_s, errorText(e)}});
+                logWorkFailure(u"Activity blocks could not be rebuilt"_s, u"Home"_s, e);
             }
             if (!self)
                 throw std::runtime_error("The home page was closed");
@@ -193,7 +193,7 @@ QCoro::Task<> HomeDataState::refreshTracks(bool withTasks)
         }
         publish(std::move(data));
     } catch (const std::exception& e) {
-        AppLogService::add(u"Home timeline refresh failed"_s, u"Home"_s, {{u"error"_s, errorText(e)}});
+        logWorkFailure(u"Home timeline refresh failed"_s, u"Home"_s, e);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "ui/pages/home/home_page.h"
 
-#include "core/app_log_service.h"
 #include "core/clock.h"
+#include "core/failure_log.h"
 #include "core/spawn.h"
 #include "tracking/usage_aggregator.h"
 #include "ui/components/generic_timeline.h"
@@ -276,8 +276,7 @@ void HomePage::toggleTracking()
             m_context.aggregator.stop();
         paused = !paused;
     } catch (const std::exception& e) {
-        AppLogService::add(u"Tracking could not be paused or resumed"_s, u"Home"_s,
-                           {{u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"Tracking could not be paused or resumed"_s, u"Home"_s, e);
     }
     fillHeader();
 }

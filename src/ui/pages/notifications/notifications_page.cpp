@@ -3,6 +3,7 @@
 #include "core/app_log_service.h"
 #include "core/change_bus.h"
 #include "core/clock.h"
+#include "core/failure_log.h"
 #include "core/spawn.h"
 #include "store/database_worker.h"
 #include "store/commands/notification_commands.h"
@@ -204,7 +205,7 @@ QCoro::Task<> NotificationsPage::storeRead(QString id)
         commands::MarkNotificationRead command{id};
         co_await m_store.run(std::move(command));
     } catch (const std::exception& e) {
-        AppLogService::logSystem(u"Notification could not be marked read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"Notification could not be marked read"_s, u"system"_s, e);
         co_return;
     }
     if (!self)
@@ -229,7 +230,7 @@ QCoro::Task<> NotificationsPage::storeAllRead()
     try {
         co_await m_store.run(commands::MarkAllNotificationsRead{});
     } catch (const std::exception& e) {
-        AppLogService::logSystem(u"Notifications could not be marked read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"Notifications could not be marked read"_s, u"system"_s, e);
         co_return;
     }
     if (!self)

@@ -1,6 +1,6 @@
 #include "ui/pages/onboarding/preferences_step.h"
 
-#include "core/app_log_service.h"
+#include "core/failure_log.h"
 #include "core/spawn.h"
 #include "ui/pages/onboarding/choice_button.h"
 #include "ui/pages/onboarding/onboarding_texts.h"
@@ -40,9 +40,8 @@ QCoro::Task<> storeChoice(const char* what, QCoro::Task<> storing)
         co_await std::move(storing);
     } catch (const std::exception& e) {
         // The choice stays in force for this run.
-        AppLogService::logSystem(u"Preference could not be stored"_s,
-                                 {{u"preference"_s, QString::fromLatin1(what)},
-                                  {u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"Preference could not be stored"_s, u"system"_s, e,
+                       {{u"preference"_s, QString::fromLatin1(what)}});
     }
 }
 

@@ -1,6 +1,6 @@
 #include "ui/pages/settings/notification_prefs_state.h"
 
-#include "core/app_log_service.h"
+#include "core/failure_log.h"
 #include "store/database_worker.h"
 #include "store/commands/notification_commands.h"
 #include "store/queries/notifications_query.h"
@@ -23,8 +23,7 @@ QCoro::Task<NotificationPreference> NotificationPrefsState::build()
     try {
         co_return (co_await m_store.run(NotificationPreferencesQuestion{})).preferences;
     } catch (const std::exception& e) {
-        AppLogService::logSystem(u"Notification preferences could not be read"_s,
-                                 {{u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"Notification preferences could not be read"_s, u"system"_s, e);
         throw;
     }
 }

@@ -1,6 +1,6 @@
 #include "ui/pages/settings/sync_idle_section.h"
 
-#include "core/app_log_service.h"
+#include "core/failure_log.h"
 #include "core/spawn.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/toggle_switch.h"
@@ -268,7 +268,7 @@ QCoro::Task<> SyncIdleSection::openExemptApps()
     try {
         candidates = co_await m_state->loadExemptCandidates(m_clock);
     } catch (const std::exception& e) {
-        AppLogService::logSystem(u"Exempt apps could not be read"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"Exempt apps could not be read"_s, u"system"_s, e);
         co_return;
     }
     if (!self)

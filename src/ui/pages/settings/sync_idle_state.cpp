@@ -1,7 +1,7 @@
 #include "ui/pages/settings/sync_idle_state.h"
 
-#include "core/app_log_service.h"
 #include "core/clock.h"
+#include "core/failure_log.h"
 #include "store/setting_keys.h"
 #include "store/commands/settings_commands.h"
 #include "store/database_worker.h"
@@ -83,8 +83,7 @@ QCoro::Task<SyncIdleValues> SyncIdleState::build()
         co_return SyncIdleValues{stored.flag(setting_keys::kCloudSyncEnabled),
                                  stored.number(setting_keys::kSyncInterval), idle.enabled, idle.threshold, idle.exempt};
     } catch (const std::exception& e) {
-        AppLogService::logSystem(u"Sync and idle preferences could not be read"_s,
-                                 {{u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"Sync and idle preferences could not be read"_s, u"system"_s, e);
         throw;
     }
 }

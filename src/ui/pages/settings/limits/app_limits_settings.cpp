@@ -1,7 +1,7 @@
 #include "ui/pages/settings/limits/app_limits_settings.h"
 
-#include "core/app_log_service.h"
 #include "core/clock.h"
+#include "core/failure_log.h"
 #include "store/database_worker.h"
 #include "store/commands/app_limit_commands.h"
 #include "store/queries/app_limits_query.h"
@@ -37,7 +37,7 @@ void AppLimitsSettings::notifyEnforcer()
     try {
         m_context.appLimitEnforcer().refreshRules();
     } catch (const std::exception& e) {
-        AppLogService::add(u"Limit enforcer could not reload its rules"_s, u"limits"_s, {{u"error"_s, QString::fromUtf8(e.what())}});
+        logWorkFailure(u"Limit enforcer could not reload its rules"_s, u"limits"_s, e);
     }
 }
 
