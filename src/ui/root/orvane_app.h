@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
@@ -46,7 +47,8 @@ public:
     void realExit();
     bool isExiting() const { return m_exiting; }
 
-    // Shows a page over everything else until it is deleted; then what was showing returns.
+    // Shows a page over everything else until it is deleted; then what was showing returns. A page pushed while it
+    // is open already is brought forward.
     void pushPage(QWidget* page);
     // The sign-in page, closed when a sign-in succeeds or the user goes back.
     void openLoginPage();
@@ -74,6 +76,7 @@ private:
     AppContext& m_context;
     Host m_host;
     QStackedLayout* m_stack;
+    QList<QPointer<QWidget>> m_pushed; // open pages, the one shown last at the end
     QWidget* m_loading;
     QWidget* m_onboarding = nullptr;
     SessionExpiredBar* m_sessionExpired;
