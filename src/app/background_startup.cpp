@@ -95,6 +95,10 @@ QCoro::Task<> BackgroundStartup::run()
             m_hooks.refreshProfile();
         if (m_hooks.backendReady)
             m_hooks.backendReady();
+        // The stored session's refresh was refused as the client restored it: it ended before anyone listened,
+        // and is told like one that ends while the app runs.
+        if (!signedIn() && m_client.auth().expiredAtRestore())
+            sessionExpired();
     }
 
     if (m_factories.sync)
@@ -124,7 +128,12 @@ QCoro::Task<> BackgroundStartup::run()
 
     // The authentication listener, before the first sync: a sign-out, or another account signing in, while it
     // runs is handled like any later one.
-    m_lastUserId = signedIn() ? std::optional(m_client.currentUserId()) : std::nullopt;
+    if (signedIn())
+        m_lastUserId = m_client.currentUserId();
+    else if (const std::optional<AuthUser>& expired = m_client.auth().expiredAtRestore())
+        m_lastUserId = expired->id; // the same user signing in again resumes
+    else
+        m_lastUserId.reset();
     if (!signedIn())
         m_client.accountHold().settle({}); // a session that comes now is held until its sign-in is handled
     connect(&m_client.auth(), &BackendAuth::authStateChanged, this, &BackgroundStartup::onAuthStateChanged);
@@ -422,10 +431,7 @@ QCoro::Task<> BackgroundStartup::signedOut()
         co_return;
     }
     if (!asked) {
-        AppLogService::logAuth(u"SDK-triggered sign out (token refresh failure), local data preserved"_s);
-        m_signedOutKeepingData = true;
-        if (m_hooks.sessionExpired)
-            m_hooks.sessionExpired();
+        sessionExpired();
         co_return; // the last user stays, so that the same user signing in again resumes
     }
     AppLogService::logAuth(u"User-initiated sign out"_s);
@@ -433,6 +439,14 @@ QCoro::Task<> BackgroundStartup::signedOut()
         m_ownerSettled = true;
         m_client.accountHold().settle({});
     }
+}
+
+void BackgroundStartup::sessionExpired()
+{
+    AppLogService::logAuth(u"SDK-triggered sign out (token refresh failure), local data preserved"_s);
+    m_signedOutKeepingData = true;
+    if (m_hooks.sessionExpired)
+        m_hooks.sessionExpired();
 }
 
 QCoro::Task<bool> BackgroundStartup::clearOldAccountsData()

@@ -95,6 +95,8 @@ private:
     // call, procedure or write. Released, the data belongs to the signed-in user (or to nobody signed in).
     void holdAccountWork(bool held);
     QCoro::Task<> signedOut();
+    // The backend client ended the session by itself (its refresh was refused): the local data stays.
+    void sessionExpired();
     QCoro::Task<> initialSyncOnLaunch();
     QCoro::Task<> startRealtime(QString okMessage, QString failMessage, bool authLog);
     QCoro::Task<> registerDevice(bool force);

@@ -25,6 +25,8 @@
 #include "support/standin/table_store.h"
 #include "support/test_app_context.h"
 #include "ui/notices/remote_config_controller.h"
+#include "ui/pages/auth/session_expired_bar.h"
+#include "ui/root/orvane_app.h"
 #include "ui/pages/settings/account/account_state.h"
 
 #include <QCoroSignal>
@@ -383,6 +385,41 @@ TEST_F(BackgroundStartupRemote, PeriodicSyncRunsTheTick)
     test::waitForSpawnedTasks(); // the rest of the tick ends while the sync service exists
     startup.reset();
     app->context().setSyncService(nullptr);
+}
+
+// Signed in, quit, and started again once the session has expired: the backend refuses its refresh while the client
+// restores it. The window tells the user with the session-expired bar, the data stays, and the same user signing in
+// again resumes with it.
+TEST_F(BackgroundStartupRemote, ASessionRefusedAsTheAppStartsShowsTheSessionExpiredBar)
+{
+    const QString ann = signIn();
+    analytics.reset();
+    client = std::make_unique<BackendClient>(BackendConfig::make(server->url(), server->publishableKey()), secrets,
+                                             backendClock, worker().dataGeneration());
+    analytics = std::make_unique<AnalyticsService>(*client, clock(), kDeviceId);
+    backendClock.advance(2 * 3'600'000); // the app starts again two hours later
+    server->failNext(u"/auth/v1/token"_s, 400, R"({"error":"invalid_grant","error_description":"Refresh Token Not Found"})");
+    store().settings().setBool(u"onboarding_completed"_s, true);
+    OrvaneApp root(app->context(), OrvaneApp::Host{[] {}, [](int) {}});
+    QTimer pump; // the window's own pauses (the notices step once the backend is ready) pass on the fake clock
+    QObject::connect(&pump, &QTimer::timeout, [this] { clock().advance(50); });
+    pump.start(1);
+    root.onFirstFrame();
+    settleStoreJobs();
+    ASSERT_TRUE(root.sessionExpiredBar()->isHidden());
+
+    start();
+    EXPECT_EQ(logLines(u"Session refresh refused, signing out"_s).size(), 1);
+    EXPECT_TRUE(client->currentUserId().isEmpty());
+    EXPECT_FALSE(root.sessionExpiredBar()->isHidden());
+    EXPECT_EQ(logLines(u"SDK-triggered sign out (token refresh failure), local data preserved"_s).size(), 1);
+
+    runTask(client->auth().signInWithPassword(u"ann@example.com"_s, u"correct horse"_s));
+    EXPECT_TRUE(QTest::qWaitFor([] { return logLines(u"Signed in again after session expiry"_s).size() == 1; }, 5000));
+    EXPECT_TRUE(logLines(u"First login detected"_s).isEmpty());
+    EXPECT_EQ(client->currentUserId(), ann);
+    test::waitForSpawnedTasks();
+    startup.reset();
 }
 
 // The first sync at launch is told as completed only when it went through; a failed one is told with its failure,

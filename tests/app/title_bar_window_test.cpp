@@ -221,6 +221,51 @@ TEST_F(TitleBarWindowTest, BellOpensTheNotificationsPageAndFollowsWhatIsReadTher
     EXPECT_NE(root->currentPage(), nullptr);
 }
 
+// The bell over an open notifications page brings that page forward instead of stacking another: one Back leaves
+// it. Its names follow a switch of language while it is open.
+TEST_F(TitleBarWindowTest, TheBellBringsTheOpenNotificationsPageForwardAndItsNamesFollowTheLanguage)
+{
+    store().settings().setBool("onboarding_completed", true);
+    root->onFirstFrame();
+    settleStoreJobs();
+    ASSERT_NE(root->shell(), nullptr);
+    QTest::mouseClick(bar->bell(), Qt::LeftButton);
+    auto* page = qobject_cast<NotificationsPage*>(root->currentPage());
+    ASSERT_NE(page, nullptr);
+    settleStoreJobs();
+    QTest::mouseClick(bar->bell(), Qt::LeftButton);
+    test::accessiblePress(bar->bell());
+    EXPECT_EQ(root->currentPage(), page);
+    EXPECT_EQ(root->findChildren<NotificationsPage*>().size(), 1);
+
+    // With a page pushed over it, the bell shows it again; Back from it returns to that page, then to the shell.
+    auto* other = new QWidget;
+    root->pushPage(other);
+    ASSERT_EQ(root->currentPage(), other);
+    QTest::mouseClick(bar->bell(), Qt::LeftButton);
+    EXPECT_EQ(root->currentPage(), page);
+
+    const auto nameOf = [page](const char* objectName) {
+        QWidget* widget = page->findChild<QWidget*>(QString::fromLatin1(objectName));
+        return widget ? QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(nameOf("notificationsBack"), u"Back"_s);
+    setActiveLanguage(Language::Chinese);
+    QEvent languageChange(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(qApp, &languageChange);
+    QCoreApplication::processEvents(); // the application posts it to each window
+    EXPECT_EQ(nameOf("notificationsBack"), u"返回"_s);
+    EXPECT_EQ(nameOf("notificationFilter"), u"筛选"_s);
+    EXPECT_EQ(nameOf("markAllRead"), u"全部已读"_s);
+    EXPECT_EQ(nameOf("noNotifications"), u"暂无通知"_s);
+
+    QTest::mouseClick(page->findChild<QWidget*>(u"notificationsBack"_s), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(root->currentPage(), other);
+    delete other;
+    EXPECT_EQ(root->currentPage(), root->shell());
+}
+
 TEST_F(TitleBarWindowTest, ThemeToggleFlipsTheModeAndItsTooltip)
 {
     auto* toggle = bar->findChild<QToolButton*>(u"themeToggle"_s);

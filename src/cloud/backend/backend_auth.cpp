@@ -226,6 +226,8 @@ QCoro::Task<> BackendAuth::refreshSession()
             break;
         case Outcome::Refused:
             logAuth(u"Session refresh refused, signing out"_s, error);
+            if (m_restoring) // its signed-out event is not published: the initial state is told instead
+                m_expiredAtRestore = m_session->user;
             co_await dropSession(AuthEvent::Kind::SignedOut);
             break;
         case Outcome::Unreachable:

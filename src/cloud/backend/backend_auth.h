@@ -61,6 +61,9 @@ public:
     quint64 sessionSerial() const { return m_sessionSerial; }
     // Nothing until restoreSession has run.
     const std::optional<AuthEvent>& currentEvent() const { return m_event; }
+    // The user of the stored session that restoreSession ended because the backend refused its refresh (it
+    // expired while the app was not running); none when the restore found no such session.
+    const std::optional<AuthUser>& expiredAtRestore() const { return m_expiredAtRestore; }
 
     // Calls the listener with the latest event at once (when there is one), then with every later event,
     // until the context object is destroyed or the returned connection is broken.
@@ -92,6 +95,7 @@ private:
     std::unique_ptr<Timer> m_refreshTimer;
     std::optional<AuthSession> m_session;
     std::optional<AuthEvent> m_event;
+    std::optional<AuthUser> m_expiredAtRestore;
     quint64 m_sessionSerial = 0;
     bool m_refreshing = false;
     bool m_restoring = false;

@@ -201,13 +201,24 @@ void OrvaneApp::showHome()
 
 void OrvaneApp::pushPage(QWidget* page)
 {
-    QPointer<QWidget> previous = m_stack->currentWidget();
+    m_pushed.removeIf([page](const QPointer<QWidget>& open) { return !open || open == page; });
+    const bool alreadyOpen = m_stack->indexOf(page) >= 0; // pushed again: brought forward, not stacked twice
+    m_pushed.append(page);
+    if (alreadyOpen) {
+        m_stack->setCurrentWidget(page);
+        return;
+    }
+    QPointer<QWidget> beneath = m_stack->currentWidget();
     Overlay::closeWith(*page);
     m_stack->addWidget(page);
     m_stack->setCurrentWidget(page);
-    connect(page, &QObject::destroyed, this, [this, previous] {
-        if (previous)
-            m_stack->setCurrentWidget(previous);
+    connect(page, &QObject::destroyed, this, [this, page, beneath] {
+        // The page shown last of those still open returns, else what showed before the pages.
+        m_pushed.removeIf([page](const QPointer<QWidget>& open) { return !open || open == page; });
+        if (!m_pushed.isEmpty())
+            m_stack->setCurrentWidget(m_pushed.last());
+        else if (beneath)
+            m_stack->setCurrentWidget(beneath);
     });
 }
 

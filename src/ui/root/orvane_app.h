@@ -52,7 +52,8 @@ public:
     void exitUnattended();
     bool isExiting() const { return m_exiting; }
 
-    // Shows a page over everything else until it is deleted; then what was showing returns.
+    // Shows a page over everything else until it is deleted; then what was showing returns. A page pushed while it
+    // is open already is brought forward.
     void pushPage(QWidget* page);
     // The sign-in page, closed when a sign-in succeeds or the user goes back.
     void openLoginPage();
@@ -81,6 +82,7 @@ private:
     AppContext& m_context;
     Host m_host;
     QStackedLayout* m_stack;
+    QList<QPointer<QWidget>> m_pushed; // open pages, the one shown last at the end
     QWidget* m_loading;
     QWidget* m_onboarding = nullptr;
     SessionExpiredBar* m_sessionExpired;

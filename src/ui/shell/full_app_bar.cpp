@@ -168,9 +168,12 @@ QCoro::Task<> FullAppBar::toggleTheme()
 
 void FullAppBar::openNotifications()
 {
-    auto* page = new NotificationsPage(NotificationsContext::from(m_context));
-    connect(page, &QObject::destroyed, m_bell, &NotificationBell::reload);
-    m_pushPage(page);
+    // One notifications page: the bell brings an open one forward rather than stacking another.
+    if (!m_notifications) {
+        m_notifications = new NotificationsPage(NotificationsContext::from(m_context));
+        connect(m_notifications, &QObject::destroyed, m_bell, &NotificationBell::reload);
+    }
+    m_pushPage(m_notifications);
 }
 
 void FullAppBar::renderTheme()

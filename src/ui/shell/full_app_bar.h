@@ -2,6 +2,7 @@
 
 #include "ui/context/app_context.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -10,6 +11,7 @@ namespace orvane {
 
 class IconButton;
 class NotificationBell;
+class NotificationsPage;
 class Pill;
 class SyncStatusIcon;
 class UserMenuButton;
@@ -34,7 +36,7 @@ public:
     SyncStatusIcon* syncIcon() const { return m_sync; }
     UserMenuButton* userMenu() const { return m_user; }
     Pill* updateBadge() const { return m_badge; }
-    void openNotifications(); // what the bell does
+    void openNotifications(); // what the bell does: pushes the notifications page, or brings the open one forward
 
 signals:
     // The update badge was pressed; the optional-update dialog answers it.
@@ -67,6 +69,7 @@ private:
     WindowCaptionButton* m_minimize;
     WindowCaptionButton* m_maximize;
     WindowCaptionButton* m_close;
+    QPointer<NotificationsPage> m_notifications; // while open
 };
 
 } // namespace orvane

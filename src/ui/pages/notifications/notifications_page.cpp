@@ -54,21 +54,22 @@ NotificationsPage::NotificationsPage(NotificationsContext context, QWidget* pare
     setObjectName(u"notificationsPage"_s);
     setAttribute(Qt::WA_StyledBackground);
 
-    auto* back = new IconButton(IconName::ArrowBack, 20, t(text::kBack), this);
-    connect(back, &QToolButton::clicked, this, &QObject::deleteLater);
-    auto* title = new QLabel(t(text::kNotificationsTitle), this);
-    setTextStyle(*title, TextStyle::Heading);
-    m_markAll = new IconButton(IconName::DoneAll, 20, t(text::kMarkAllRead), this);
+    m_back = new IconButton(IconName::ArrowBack, 20, QString(), this);
+    m_back->setObjectName(u"notificationsBack"_s);
+    connect(m_back, &QToolButton::clicked, this, &QObject::deleteLater);
+    m_title = new QLabel(this);
+    setTextStyle(*m_title, TextStyle::Heading);
+    m_markAll = new IconButton(IconName::DoneAll, 20, QString(), this);
     m_markAll->setObjectName(u"markAllRead"_s);
     connect(m_markAll, &QToolButton::clicked, this, &NotificationsPage::markAllAsRead);
-    m_filter = new IconButton(IconName::FilterList, 20, t(text::kFilter), this);
+    m_filter = new IconButton(IconName::FilterList, 20, QString(), this);
     m_filter->setObjectName(u"notificationFilter"_s);
     connect(m_filter, &QToolButton::clicked, this, &NotificationsPage::openFilterMenu);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(8, 8, 8, 8);
-    header->addWidget(back);
+    header->addWidget(m_back);
     header->addSpacing(4);
-    header->addWidget(title);
+    header->addWidget(m_title);
     header->addStretch(1);
     header->addWidget(m_markAll);
     header->addWidget(m_filter);
@@ -80,9 +81,10 @@ NotificationsPage::NotificationsPage(NotificationsContext context, QWidget* pare
         emptyIcon->setPixmap(renderIcon(IconName::NotificationsOutlined, withOpacity(themeColor(ColorRole::TextPrimary), 0.3),
                                         64, emptyIcon->devicePixelRatioF()));
     });
-    auto* emptyText = new QLabel(t(text::kNoNotifications));
-    setTextStyle(*emptyText, TextStyle::Lead);
-    m_stack->setEmptyView(centredColumn({emptyIcon, emptyText}, m_stack));
+    m_emptyText = new QLabel;
+    m_emptyText->setObjectName(u"noNotifications"_s);
+    setTextStyle(*m_emptyText, TextStyle::Lead);
+    m_stack->setEmptyView(centredColumn({emptyIcon, m_emptyText}, m_stack));
 
     m_scroll = new QScrollArea(m_stack);
     m_scroll->setWidgetResizable(true);
@@ -121,6 +123,7 @@ NotificationsPage::NotificationsPage(NotificationsContext context, QWidget* pare
         if (table == u"notifications"_s)
             load();
     });
+    retranslate();
     load();
 }
 
@@ -175,8 +178,9 @@ QCoro::Task<> NotificationsPage::loadNotifications(int generation)
     if (failure) {
         AppLogService::logSystem(u"Notifications could not be read"_s, {{u"error"_s, *failure}});
         m_model->setRows({});
+        m_failure = std::move(failure);
         setView(View::Error);
-        m_stack->showError(t(text::kNotificationsLoadFailed) + u"\n"_s + *failure);
+        showFailure();
         co_return;
     }
     m_model->setRows(std::move(loaded));
@@ -339,7 +343,24 @@ void NotificationsPage::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        refreshTimes();
+        retranslate();
+}
+
+void NotificationsPage::retranslate()
+{
+    m_back->setToolTipText(t(text::kBack));
+    m_title->setText(t(text::kNotificationsTitle));
+    m_markAll->setToolTipText(t(text::kMarkAllRead));
+    m_filter->setToolTipText(t(text::kFilter));
+    m_emptyText->setText(t(text::kNoNotifications));
+    if (m_view == View::Error)
+        showFailure();
+    refreshTimes();
+}
+
+void NotificationsPage::showFailure()
+{
+    m_stack->showError(t(text::kNotificationsLoadFailed) + u"\n"_s + m_failure.value_or(QString()));
 }
 
 void NotificationsPage::refreshMarkAll()

@@ -72,6 +72,8 @@ private:
     NotificationRow* makeRow(const QModelIndex& index);
     void refreshTimes();
     void refreshMarkAll();
+    void retranslate();
+    void showFailure(); // the last load's failure, in the language in force
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -84,11 +86,15 @@ private:
     std::optional<QString> m_type;
     NotificationsModel* m_model;
     View m_view = View::Loading;
+    std::optional<QString> m_failure;
+    IconButton* m_back;
+    QLabel* m_title;
     IconButton* m_markAll;
     IconButton* m_filter;
     PageStateView* m_stack;
     QScrollArea* m_scroll;
     VirtualRowList* m_rows;
+    QLabel* m_emptyText;
     QLabel* m_errorText;
 };
 
