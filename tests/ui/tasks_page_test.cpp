@@ -486,6 +486,40 @@ TEST_F(TaskPageTest, TheTaskMenuEditsOnlyTheFieldsOfTheDialog)
     EXPECT_EQ(remove->deleteButton(), nullptr);
 }
 
+// From the keyboard: the task editor and the new category dialog open with the focus on their first field, not
+// on their frame; Tab leaves the description as it leaves any field; Return in a one-line field saves, as the
+// dialog's "Save" or "Create" does.
+TEST_F(TaskPageTest, TheTaskDialogsAreUsedFromTheKeyboard)
+{
+    test::LanguageGuard english(Language::English);
+    show();
+    row(u"Draft"_s)->openMenu(QPoint(10, 10))->actions()[0]->trigger();
+    settle();
+    auto* edit = openForm<EditTaskForm>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(page->window()->focusWidget(), edit->titleField()) << "the dialog opens on its first field";
+    test::expectAFormsTextArea(*edit->descriptionField(), u"Description (optional)"_s);
+    test::focusInActiveWindow(*edit->titleField());
+    edit->titleField()->setText(u"Draft two"_s);
+    QTest::keyClick(edit->titleField(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(openForm<EditTaskForm>(), nullptr);
+    EXPECT_EQ(task(draft).title, u"Draft two"_s);
+    EXPECT_EQ(task(draft).description, u"ab"_s);
+
+    page->actions().createCategory();
+    auto* create = openForm<CreateCategoryForm>();
+    ASSERT_NE(create, nullptr);
+    EXPECT_EQ(page->window()->focusWidget(), create->nameField());
+    test::focusInActiveWindow(*create->nameField());
+    QTest::keyClicks(create->nameField(), u"Fitness"_s);
+    QTest::keyClick(create->nameField(), Qt::Key_Enter, Qt::KeypadModifier);
+    settle();
+    EXPECT_EQ(openForm<CreateCategoryForm>(), nullptr);
+    EXPECT_EQ(page->state().categories().state().value()->first().title, u"Fitness"_s) << "created once";
+    EXPECT_EQ(page->state().categories().state().value()->size(), 3);
+}
+
 TEST_F(TaskPageTest, ScreenReadersAndTheKeyboardReachTheTaskMenu)
 {
     show();
