@@ -1,5 +1,6 @@
 #include "support/test_environment.h"
 #include "ui/kit/accessible_click.h"
+#include "ui/kit/enter_clicks.h"
 #include "ui/style/app_theme.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(u"Orvane"_s);
     QApplication::setApplicationName(u"Orvane"_s);
     orvane::installClickingButtonAccessibility(); // as the app does
+    orvane::installEnterClicksButtons();
     orvane::AppTheme::apply(app, false);          // the pages' looks come from the application style sheet
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -107,6 +107,46 @@ TEST(AppUpdateDialogStates, DownloadsWithProgressThenInstallsOrRetriesAfterAFail
     EXPECT_EQ(installed, u"/tmp/orvane.tar.gz"_s);
 }
 
+// Return and keypad Enter on the focused "Update Now" act as Space and a click do.
+TEST(AppUpdateDialogStates, EnterOnUpdateNowStartsTheDownload)
+{
+    test::LanguageGuard english(Language::English);
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers()},
+                                         std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
+        ManualDownload download;
+        AppUpdateDialog dialog(u"https://example.com/o.tar.gz"_s, u"1.5.0"_s, download.actions());
+        dialog.show();
+        QPushButton* updateNow = buttonOf(dialog, "updateNowButton");
+        test::focusInActiveWindow(*updateNow);
+        QTest::keyClick(updateNow, key, modifiers);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.state() == State::Downloading; })) << key;
+        download.finished = true;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.state() == State::Done; }));
+    }
+}
+
+// The update dialog shown as the window opens, before anything in it had the focus: Esc gives the focus back to the
+// window, where the keys go on, instead of to nothing.
+TEST(AppUpdateDialogFocus, EscGivesTheFocusBackToTheWindowItOpenedOver)
+{
+    test::LanguageGuard english(Language::English);
+    QWidget window;
+    window.resize(800, 600);
+    auto* rail = new QPushButton(u"Home"_s, &window);
+    window.show();
+    Overlay* overlay = Overlay::open(&window, new AppUpdateDialog(u"https://example.com/o"_s, u"1.5.0"_s, {}), {});
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(overlay->isAncestorOf(QApplication::focusWidget()));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(overlay->isFinished());
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "nothing has the focus";
+    EXPECT_TRUE(focus == &window || focus == rail);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(AppUpdateDialogStates, ClosingDuringADownloadDropsItsResultAndSkipRecordsTheVersion)
 {
     test::LanguageGuard chinese(Language::Chinese);

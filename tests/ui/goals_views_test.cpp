@@ -185,6 +185,22 @@ TEST_F(GoalViews, NewDialogStartsEmptyAndSaveFollowsTitleAndCategory)
     EXPECT_EQ(dialog.targetLabel()->text(), u"Target Duration: 1h 35m"_s);
 }
 
+// "Create Goal" opens with the focus on the title, not on the dialog's frame, and Tab leaves the description as it
+// leaves any field.
+TEST_F(GoalViews, CreateGoalOpensOnItsTitleAndTabLeavesTheDescription)
+{
+    test::LanguageGuard english(Language::English);
+    showPage();
+    page->findChild<QToolButton*>(u"createGoalButton"_s)->click();
+    settle();
+    auto* dialog = openForm<GoalDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(page->window()->focusWidget(), dialog->titleField());
+    test::expectAFormsTextArea(*dialog->descriptionField(), u"Description (optional)"_s);
+    Overlay::containing(dialog)->dismiss();
+    settle();
+}
+
 TEST_F(GoalViews, ItemSelectorOffersTasksNotCategoriesAndAppsBeforeSites)
 {
     Tasks category;

@@ -2,6 +2,9 @@
 #include "keyboard_probe.h"
 #include "language_guard.h"
 #include "support/fake_date_time_picker.h"
+#include "support/test_environment.h"
+#include "ui/kit/date_time_picker.h"
+#include "ui/kit/overlay.h"
 #include "ui/components/generic_timeline.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/kit/virtual_row_list.h"
@@ -309,6 +312,29 @@ TEST_F(InsightsPageTest, NavigatorStepsAndPicksDates)
     settlePage();
     EXPECT_EQ(p.state().selection().selectedDate, localTime(2026, 2, 14));
     EXPECT_EQ(p.header()->findChild<insightsui::DateNavigator*>()->labelButton()->text(), u"02-14"_s);
+}
+
+// The date picker opened with the mouse gives the focus back to the date it was opened from when it closes, not to
+// what had the focus before the click (a tool button takes none from a click).
+TEST(InsightsDatePicker, ClosingGivesTheFocusBackToTheDate)
+{
+    test::LanguageGuard en(Language::English);
+    QWidget window;
+    window.resize(800, 600);
+    auto* rail = new QPushButton(u"Home"_s, &window);
+    auto* navigator = new insightsui::DateNavigator(DateTimePicker::standard(), &window);
+    navigator->move(200, 10);
+    window.show();
+    test::focusInActiveWindow(*rail);
+    QTest::mouseClick(navigator->labelButton(), Qt::LeftButton);
+    auto* overlay = window.findChild<Overlay*>();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(overlay->isFinished());
+    EXPECT_EQ(QApplication::focusWidget(), navigator->labelButton());
+    test::waitForSpawnedTasks();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(InsightsPageTest, TheHeaderKeepsItsControlsAcrossResultsAndWidths)

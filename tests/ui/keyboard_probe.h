@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QAccessible>
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -30,6 +32,29 @@ inline QList<QWidget*> tabChain(QWidget& start, int presses)
         reached << now;
     }
     return reached;
+}
+
+// A form's empty field of several lines as the keys and screen readers meet it: what is typed stays as typed, Tab
+// moves on from it as from any field and Shift+Tab comes back, and its node is a text field named `name` that
+// reads what was typed.
+inline void expectAFormsTextArea(QPlainTextEdit& field, const QString& name)
+{
+    ASSERT_TRUE(field.toPlainText().isEmpty());
+    focusInActiveWindow(field);
+    QTest::keyClicks(&field, QStringLiteral("ab"));
+    QTest::keyClick(&field, Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    EXPECT_NE(next, &field) << "Tab stays in the field";
+    EXPECT_EQ(field.toPlainText(), QStringLiteral("ab"));
+    if (next && next != &field) {
+        QTest::keyClick(next, Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), &field) << "Shift+Tab comes back";
+    }
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&field);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->role(), QAccessible::EditableText);
+    EXPECT_EQ(node->text(QAccessible::Name), name);
+    EXPECT_EQ(node->text(QAccessible::Value), QStringLiteral("ab"));
 }
 
 } // namespace orvane::test

@@ -38,7 +38,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -484,6 +484,40 @@ TEST_F(TaskPageTest, TheTaskMenuEditsOnlyTheFieldsOfTheDialog)
     auto* remove = openForm<DeleteTaskForm>();
     ASSERT_NE(remove, nullptr);
     EXPECT_EQ(remove->deleteButton(), nullptr);
+}
+
+// From the keyboard: the task editor and the new category dialog open with the focus on their first field, not
+// on their frame; Tab leaves the description as it leaves any field; Return in a one-line field saves, as the
+// dialog's "Save" or "Create" does.
+TEST_F(TaskPageTest, TheTaskDialogsAreUsedFromTheKeyboard)
+{
+    test::LanguageGuard english(Language::English);
+    show();
+    row(u"Draft"_s)->openMenu(QPoint(10, 10))->actions()[0]->trigger();
+    settle();
+    auto* edit = openForm<EditTaskForm>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(page->window()->focusWidget(), edit->titleField()) << "the dialog opens on its first field";
+    test::expectAFormsTextArea(*edit->descriptionField(), u"Description (optional)"_s);
+    test::focusInActiveWindow(*edit->titleField());
+    edit->titleField()->setText(u"Draft two"_s);
+    QTest::keyClick(edit->titleField(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(openForm<EditTaskForm>(), nullptr);
+    EXPECT_EQ(task(draft).title, u"Draft two"_s);
+    EXPECT_EQ(task(draft).description, u"ab"_s);
+
+    page->actions().createCategory();
+    auto* create = openForm<CreateCategoryForm>();
+    ASSERT_NE(create, nullptr);
+    EXPECT_EQ(page->window()->focusWidget(), create->nameField());
+    test::focusInActiveWindow(*create->nameField());
+    QTest::keyClicks(create->nameField(), u"Fitness"_s);
+    QTest::keyClick(create->nameField(), Qt::Key_Enter, Qt::KeypadModifier);
+    settle();
+    EXPECT_EQ(openForm<CreateCategoryForm>(), nullptr);
+    EXPECT_EQ(page->state().categories().state().value()->first().title, u"Fitness"_s) << "created once";
+    EXPECT_EQ(page->state().categories().state().value()->size(), 3);
 }
 
 TEST_F(TaskPageTest, ScreenReadersAndTheKeyboardReachTheTaskMenu)
@@ -1033,6 +1067,76 @@ TEST_F(TaskPageTest, TabGoesThroughTheTableRowsInTheOrderTheyStand)
     EXPECT_GE(rowTops.size(), 10);
     EXPECT_TRUE(std::ranges::is_sorted(rowTops)) << testing::PrintToString(std::vector<int>(rowTops.begin(), rowTops.end()));
     EXPECT_GT(completedAt, lastRowAt) << "the section below the rows comes after them";
+}
+
+// Tab goes on from what shows. After the wheel scrolled the list far from the row holding the focus, Tab goes to the
+// first row in view, not on through the row out of sight, and Shift+Tab to the last; a row that Tab reaches at the
+// foot of the view, partly hidden, is scrolled into view.
+TEST_F(TaskPageTest, TabGoesOnFromTheRowsInViewAndShowsTheRowItReaches)
+{
+    for (int i = 0; i < 60; ++i)
+        addTask({.title = u"Note %1"_s.arg(i, 2, 10, QChar(u'0')), .parent = work, .createdMinutesAgo = 100 + i});
+    show();
+    TaskTableRow* note = row(u"Note 00"_s);
+    ASSERT_NE(note, nullptr);
+    auto* list = qobject_cast<VirtualRowList*>(note->parentWidget()->parentWidget());
+    ASSERT_NE(list, nullptr);
+    const QRect view = list->viewport()->rect();
+    const auto placeOf = [list](const QWidget* row) { return QRect(row->mapTo(list->viewport(), QPoint(0, 0)), row->size()); };
+    const auto rowHolding = [](QWidget* widget) -> QWidget* {
+        for (QWidget* up = widget; up; up = up->parentWidget())
+            if (qobject_cast<TaskTableRow*>(up))
+                return up;
+        return nullptr;
+    };
+    const auto rowsInView = [&](const QWidget* besides) {
+        QList<QWidget*> rows;
+        for (QWidget* row : list->rowWidgets())
+            if (row != besides && row->isVisible() && view.intersects(placeOf(row)))
+                rows << row;
+        std::ranges::sort(rows, {}, [](const QWidget* row) { return row->y(); });
+        return rows;
+    };
+
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
+        list->verticalScrollBar()->setValue(0);
+        settle();
+        QWidget* held = list->rowWidgets().first();
+        test::focusInActiveWindow(*held);
+        for (int notch = 0; notch < 30; ++notch) {
+            const QPointF inside(view.center());
+            QWheelEvent wheel(inside, list->viewport()->mapToGlobal(inside), {}, {0, -120}, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list->viewport(), &wheel);
+        }
+        settle();
+        ASSERT_FALSE(view.intersects(placeOf(held))) << "the wheel took the focused row out of sight";
+        const QList<QWidget*> before = rowsInView(held);
+        ASSERT_GE(before.size(), 3);
+
+        QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab);
+        settle();
+        QWidget* reached = rowHolding(QApplication::focusWidget());
+        ASSERT_NE(reached, nullptr);
+        EXPECT_EQ(reached, forward ? before.first() : before.last()) << "from the rows in view";
+        EXPECT_TRUE(view.contains(placeOf(reached))) << "the row the keys reached shows whole";
+    }
+
+    // The rows at an offset that leaves the lowest one partly hidden: Tab from the row above it shows it.
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->value() + note->height() / 2);
+    settle();
+    const QList<QWidget*> rows = rowsInView(nullptr);
+    QWidget* cut = rows.last();
+    ASSERT_FALSE(view.contains(placeOf(cut)));
+    QWidget* above = rows[rows.size() - 2];
+    QToolButton* start = above->findChild<QToolButton*>();
+    ASSERT_NE(start, nullptr);
+    test::focusInActiveWindow(*start);
+    QTest::keyClick(start, Qt::Key_Tab);
+    settle();
+    ASSERT_EQ(rowHolding(QApplication::focusWidget()), cut);
+    EXPECT_TRUE(view.contains(placeOf(cut)));
 }
 
 TEST_F(TaskPageTest, AFailedLoadOffersRetryAndRetryShowsTheTasks)

@@ -6,6 +6,7 @@
 #include "ui/style/typography.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -69,6 +70,10 @@ QPushButton* DialogForm::addButton(const QString& text, const QString& style, st
     button->setProperty("buttonStyle", style);
     if (fill)
         setFill(*button, *fill);
+    else if (style == u"filled"_s && !m_default) {
+        m_default = button;
+        button->setDefault(true);
+    }
     m_buttons->layout()->addWidget(button);
     return button;
 }
@@ -77,6 +82,18 @@ void DialogForm::close(QVariant value)
 {
     if (Overlay* overlay = Overlay::containing(this))
         overlay->finish(std::move(value));
+}
+
+void DialogForm::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier) && m_default && m_default->isVisible()
+        && m_default->isEnabled()) {
+        if (!event->isAutoRepeat())
+            m_default->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace orvane

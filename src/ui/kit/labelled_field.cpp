@@ -5,7 +5,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +45,18 @@ LabelledField labelledField(const QString& label, const QString& hint, int maxLe
         layout->addWidget(count);
     }
     return {box, edit};
+}
+
+QPlainTextEdit* formTextArea(const QString& label, int lines, QWidget* parent, int maxLines)
+{
+    auto* area = new QPlainTextEdit(parent);
+    area->setTabChangesFocus(true);
+    area->setAccessibleName(label);
+    area->setProperty("fieldStyle", u"outlined"_s);
+    const int lineHeight = area->fontMetrics().lineSpacing();
+    area->setMinimumHeight(lines * lineHeight + 16);
+    area->setMaximumHeight(std::max(lines, maxLines) * lineHeight + 16);
+    return area;
 }
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace orvane {
@@ -16,5 +17,12 @@ struct LabelledField {
     QLineEdit* edit;
 };
 LabelledField labelledField(const QString& label, const QString& hint, int maxLength, bool counter, QWidget* parent);
+
+// A form's field of several lines for one text (a description), `lines` tall, or growing up to `maxLines`: Tab and
+// Shift+Tab move on as from any field, and screen readers name it by `label`, its caption. Every such field of a
+// form is made here.
+//
+//     m_description = formTextArea(t(text::kDescription), 3, this);
+QPlainTextEdit* formTextArea(const QString& label, int lines, QWidget* parent, int maxLines = 0);
 
 } // namespace orvane

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -150,7 +151,8 @@ QAccessibleInterface* overlayCardFactory(const QString&, QObject* object)
     return nullptr;
 }
 
-// The widgets of `root` that Tab stops at, in the order of the focus chain.
+// The widgets of `root` that Tab stops at, in the order of the focus chain. A scrolled area whose content has stops
+// of its own is none: a screen reader would meet an unnamed frame between the fields.
 QList<QWidget*> tabStops(QWidget& root)
 {
     QList<QWidget*> stops;
@@ -158,6 +160,11 @@ QList<QWidget*> tabStops(QWidget& root)
         if (root.isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&root) && w->isEnabled())
             stops.append(w);
     }
+    const QList<QWidget*> all = stops;
+    stops.removeIf([&all](const QWidget* stop) {
+        return qobject_cast<const QScrollArea*>(stop)
+            && std::any_of(all.begin(), all.end(), [stop](const QWidget* w) { return stop->isAncestorOf(w); });
+    });
     return stops;
 }
 
@@ -215,14 +222,12 @@ Overlay* Overlay::open(QWidget* context, QWidget* content, Options options)
 {
     QWidget* window = context->window();
     auto* overlay = new Overlay(window, content, options);
-    overlay->m_returnFocus = window->focusWidget();
+    overlay->m_returnFocus = openerOf(*context);
     overlay->followOwner(context);
     overlay->QWidget::show();
     overlay->raise();
     blockBehindTopmost(*window);
-    content->setFocus();
-    if (!content->hasFocus())
-        overlay->setFocus();
+    overlay->focusFirst();
     return overlay;
 }
 
@@ -248,6 +253,27 @@ Overlay* Overlay::containing(const QWidget* widget)
     return nullptr;
 }
 
+void Overlay::focusFirst()
+{
+    // The content's own choice: a field it handed the keys to (a focus proxy), or one it gave the focus as it was
+    // built; else the first field or button, never the card itself, which readers meet as an unnamed frame.
+    QWidget* chosen = m_content->focusProxy() ? m_content : m_content->focusWidget();
+    const QList<QWidget*> stops = tabStops(*m_card);
+    if (chosen != m_content && !stops.contains(chosen))
+        chosen = stops.value(0);
+    (chosen ? chosen : this)->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* Overlay::openerOf(QWidget& context)
+{
+    // What opened the overlay is where the keys go on when it closes: the control itself where it takes the focus
+    // (clicked, a tool button keeps none), else what had the focus; the window where nothing had.
+    QWidget* window = context.window();
+    if (&context != window && (context.focusPolicy() & Qt::TabFocus))
+        return &context;
+    return window->focusWidget() ? window->focusWidget() : window;
+}
+
 void Overlay::finish(QVariant value)
 {
     if (m_finished)
@@ -257,7 +283,7 @@ void Overlay::finish(QVariant value)
     if (QWidget* window = parentWidget()) {
         blockBehindTopmost(*window);
         const QWidget* focus = window->focusWidget();
-        if (m_returnFocus && (!focus || isAncestorOf(focus)) && m_returnFocus->isEnabled() && m_returnFocus->isVisible())
+        if (m_returnFocus && (!focus || focus == this || isAncestorOf(focus)) && m_returnFocus->isEnabled() && m_returnFocus->isVisible())
             m_returnFocus->setFocus(Qt::OtherFocusReason);
     }
     complete(value);

@@ -96,6 +96,8 @@ private:
     Overlay(QWidget* window, QWidget* content, Options options);
     void place();
     QRect handleRect() const;
+    void focusFirst();
+    static QWidget* openerOf(QWidget& context);
 
     void complete(const QVariant& value);
     void followOwner(QWidget* context);
@@ -109,7 +111,7 @@ private:
     QWidget* m_card;
     QPointer<detail::OverlayDone> m_done;
     QPointer<QWidget> m_owner;       // the area whose hiding closes this overlay, if any
-    QPointer<QWidget> m_returnFocus; // the window's focus before the overlay took it
+    QPointer<QWidget> m_returnFocus; // the opener, which takes the focus back when the overlay closes
     Options m_options;
     bool m_finished = false;
     int m_sheetHeight = -1; // chosen by dragging; the content's preferred height until then

@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -43,9 +44,32 @@ void collectFocusStops(QWidget& widget, QList<QWidget*>& stops)
             collectFocusStops(*part, stops);
     }
 }
+
+// Calls `reached` with a watched control that Tab or Shift+Tab gave the focus (a click or the program leave the
+// view where it is).
+class KeyFocusWatch final : public QObject {
+public:
+    KeyFocusWatch(std::function<void(QWidget&)> reached, QObject* parent) : QObject(parent), m_reached(std::move(reached)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+                m_reached(*static_cast<QWidget*>(watched));
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QWidget&)> m_reached;
+};
 } // namespace
 
-VirtualRowList::VirtualRowList(Factory make, QWidget* parent) : QAbstractScrollArea(parent), m_make(std::move(make))
+VirtualRowList::VirtualRowList(Factory make, QWidget* parent)
+    : QAbstractScrollArea(parent), m_keyFocusWatch(new KeyFocusWatch([this](QWidget& control) { bringIntoView(control); }, this)),
+      m_make(std::move(make))
 {
     setFrameShape(QFrame::NoFrame);
     viewport()->setBackgroundRole(QPalette::NoRole); // the page shows through, as in a scroll area
@@ -418,7 +442,67 @@ void VirtualRowList::orderFocusChain(const QList<QString>& shown)
         if (previous)
             QWidget::setTabOrder(previous, stop);
         previous = stop;
+        stop->installEventFilter(m_keyFocusWatch); // once: installing again only moves it to the front
     }
+}
+
+bool VirtualRowList::focusNextPrevChild(bool next)
+{
+    // Kept for its focus, a row scrolled away hands the keys to the rows in view.
+    const QWidget* row = m_widgets.value(focusedKey());
+    if (QWidget* stop = row && !inView(*row) ? stopInView(next) : nullptr) {
+        stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+bool VirtualRowList::inView(const QWidget& row) const
+{
+    if (m_page)
+        return m_page->viewport()->rect().intersects(QRect(row.mapTo(m_page->viewport(), QPoint(0, 0)), row.size()));
+    return m_grows || viewport()->rect().intersects(row.geometry());
+}
+
+QWidget* VirtualRowList::stopInView(bool first) const
+{
+    QList<QWidget*> rows = rowWidgets();
+    if (!first)
+        std::ranges::reverse(rows);
+    for (QWidget* row : std::as_const(rows)) {
+        if (!inView(*row))
+            continue;
+        QList<QWidget*> stops;
+        collectFocusStops(*row, stops);
+        if (!first)
+            std::ranges::reverse(stops);
+        for (QWidget* stop : std::as_const(stops))
+            if ((stop->focusPolicy() & Qt::TabFocus) && stop->isEnabled() && stop->isVisibleTo(viewport()))
+                return stop;
+    }
+    return nullptr;
+}
+
+void VirtualRowList::bringIntoView(QWidget& control)
+{
+    QWidget* row = &control;
+    while (row && row->parentWidget() != viewport())
+        row = row->parentWidget();
+    if (!row)
+        return;
+    if (m_page) {
+        m_page->ensureWidgetVisible(row, 0, 0);
+        return;
+    }
+    if (m_grows)
+        return;
+    // The whole row where it fits, its top where it does not.
+    QScrollBar* bar = verticalScrollBar();
+    const QRect shown = row->geometry();
+    if (shown.bottom() >= viewport()->height())
+        bar->setValue(bar->value() + shown.bottom() + 1 - viewport()->height());
+    if (row->geometry().top() < 0)
+        bar->setValue(bar->value() + row->geometry().top());
 }
 
 void VirtualRowList::placeLater()

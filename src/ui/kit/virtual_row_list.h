@@ -29,6 +29,9 @@ class KeyedRowsModelBase;
 // rows not made yet count with the height of the last one measured. Such rows are also made within a screen above
 // and below the view, so their heights are known before they are scrolled to.
 //
+// The keys follow what shows: a control of a row that Tab or Shift+Tab reaches is scrolled into view, and Tab from a
+// row scrolled out of view (kept for its focus) goes to the first row in view, Shift+Tab to the last.
+//
 //     auto* list = new VirtualRowList(m_model, [this](int row, QWidget* parent) { return cardFor(row, parent); });
 //     list->setUpdateHook([this](QWidget* card, int row) { static_cast<Card*>(card)->show(m_model.rowAt(row)); });
 //     list->setMargins({16, 16, 16, 16});
@@ -81,6 +84,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void followModel();
@@ -92,6 +96,9 @@ private:
     void placeLater();
     void orderChildren(const QList<QString>& shown); // the shown rows' widgets in list order among the children
     void orderFocusChain(const QList<QString>& shown); // Tab goes through them in list order, from the list on
+    bool inView(const QWidget& row) const; // some of the row shows in the list's view (or the page's)
+    QWidget* stopInView(bool first) const; // the first (or last) control that Tab reaches in the rows in view
+    void bringIntoView(QWidget& control); // scrolls the row holding the control into view
     QWidget* make(int index);
     QWidget* reuse(int index); // a spare widget that takes the row, if any
     bool measure(QWidget* widget, int index, int width);
@@ -115,6 +122,7 @@ private:
     QPointer<QScrollArea> m_page;
     QPointer<QWidget> m_pageViewport; // compared with while the page is being destroyed, when it is no scroll area
     QMetaObject::Connection m_focusWatch;
+    QObject* m_keyFocusWatch; // tells of a row's control that the keys gave the focus
     QMargins m_margins;
     int m_spacing = 0;
     QList<Row> m_rows;

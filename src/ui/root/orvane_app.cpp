@@ -14,6 +14,7 @@
 #include "ui/context/app_context.h"
 #include "ui/dialogs/app_limit_alert_dialog.h"
 #include "ui/kit/accessible_click.h"
+#include "ui/kit/enter_clicks.h"
 #include "ui/kit/overlay.h"
 #include "ui/kit/url_opener.h"
 #include "ui/notices/notice_banner.h"
@@ -77,6 +78,7 @@ OrvaneApp::OrvaneApp(AppContext& context, Host host, QWidget* parent)
     , m_remote(new RemoteFeatures(context, [this] { return window(); }, [this] { realExit(); }, this))
 {
     installClickingButtonAccessibility();
+    installEnterClicksButtons();
     context.setRemoteUpdates(m_remote);
     context.confirmAccountSwitch = [self = QPointer<QWidget>(this), app = &context] {
         return orvane::confirmAccountSwitch(self, app);

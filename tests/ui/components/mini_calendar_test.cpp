@@ -144,6 +144,24 @@ TEST(MiniCalendarWidget, PageUpAndPageDownPageByMonthKeepingTheFocusedDay)
     EXPECT_EQ(QApplication::focusWidget(), calendar.nextButton());
 }
 
+// Return and keypad Enter pick the focused day, as Space and a click do.
+TEST(MiniCalendarWidget, EnterPicksTheFocusedDay)
+{
+    test::LanguageGuard english(Language::English);
+    FakeClock clock(localTime(2026, 3, 2, 15, 30));
+    QList<QDateTime> picked;
+    MiniCalendar calendar(clock, localTime(2026, 3, 1), [&](const QDateTime& day) { picked << day; });
+    calendar.show();
+    const std::pair<int, Qt::KeyboardModifiers> presses[] = {{Qt::Key_Return, Qt::NoModifier},
+                                                             {Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const auto& [key, modifiers] : presses) {
+        picked.clear();
+        test::focusInActiveWindow(*calendar.dayButton(14));
+        QTest::keyClick(calendar.dayButton(14), Qt::Key(key), modifiers);
+        EXPECT_EQ(picked, QList<QDateTime>{localTime(2026, 3, 14)}) << key;
+    }
+}
+
 // The arrow keys move the focused day as in Insights' calendar: Left and Right a day, Up and Down a week, and at
 // the month's edges into the month before or after instead of onto the chevrons.
 TEST(MiniCalendarWidget, ArrowsMoveADayOrAWeekAcrossTheMonthsEdges)

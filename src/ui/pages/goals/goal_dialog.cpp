@@ -28,7 +28,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -80,13 +80,9 @@ GoalDialog::GoalDialog(DatabaseWorker& store, const Clock& clock, std::optional<
     layout->addWidget(title.box);
 
     layout->addWidget(sectionLabel(t(text::kDescriptionOptional), body));
-    m_description = new QTextEdit(body);
-    m_description->setAcceptRichText(false);
-    m_description->setAccessibleName(t(text::kDescriptionOptional));
+    m_description = formTextArea(t(text::kDescriptionOptional), 2, body);
     m_description->setPlainText(m_form.description);
-    m_description->setFixedHeight(48);
-    m_description->setProperty("fieldStyle", u"outlined"_s);
-    connect(m_description, &QTextEdit::textChanged, this, [this] { m_form.description = m_description->toPlainText(); });
+    connect(m_description, &QPlainTextEdit::textChanged, this, [this] { m_form.description = m_description->toPlainText(); });
     layout->addWidget(m_description);
 
     layout->addWidget(sectionLabel(t(text::kCondition), body));

@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
-class QTextEdit;
+class QPlainTextEdit;
 
 namespace orvane {
 
@@ -36,6 +36,7 @@ public:
 
     const GoalForm& form() const { return m_form; }
     QLineEdit* titleField() const { return m_title; }
+    QPlainTextEdit* descriptionField() const { return m_description; }
     QPushButton* saveButton() const { return m_save; }
     SegmentedButton* condition() const { return m_condition; }
     SegmentedButton* period() const { return m_period; }
@@ -58,7 +59,7 @@ private:
     std::optional<Goal> m_editing;
     GoalForm m_form;
     QLineEdit* m_title;
-    QTextEdit* m_description;
+    QPlainTextEdit* m_description;
     SegmentedButton* m_condition;
     SegmentedButton* m_period;
     QList<Chip*> m_metricChips;

@@ -474,7 +474,8 @@ DateNavigator::DateNavigator(DateTimePicker& picker, QWidget* parent)
     connect(m_next, &QToolButton::clicked, this, &DateNavigator::next);
     connect(m_label, &QToolButton::clicked, this, [this, &picker] {
         spawn([](QPointer<DateNavigator> self, DateTimePicker& picker, QDate initial, QDate last) -> QCoro::Task<> {
-            const std::optional<QDate> day = co_await picker.pickDate(self, initial, QDate(2020, 1, 1), last);
+            // Opened from the date itself, which takes the keys back when the picker closes.
+            const std::optional<QDate> day = co_await picker.pickDate(self->m_label, initial, QDate(2020, 1, 1), last);
             if (self && day)
                 emit self->datePicked(*day);
         }(QPointer(this), picker, m_selected, m_today), "insightsPickDate");

@@ -51,7 +51,6 @@ CreateCategoryForm::CreateCategoryForm(TaskPageState& state, TaskPageActions& ac
                              }),
               u"createCategory"_s);
     });
-    connect(m_name, &QLineEdit::returnPressed, m_create, &QPushButton::click);
     m_name->setFocus();
 }
 
@@ -80,7 +79,6 @@ RenameCategoryForm::RenameCategoryForm(const Tasks& category, TaskPageState& sta
                              }),
               u"renameCategory"_s);
     });
-    connect(m_name, &QLineEdit::returnPressed, m_save, &QPushButton::click);
     m_name->setFocus();
     m_name->selectAll();
 }

@@ -22,7 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -42,12 +42,8 @@ EditTaskForm::EditTaskForm(const Tasks& task, TaskPageState& state, TaskPageActi
     auto* descriptionCaption = new QLabel(t(tasktext::kDescriptionOptional), this);
     setTextStyle(*descriptionCaption, TextStyle::Caption);
     setTone(*descriptionCaption, ColorRole::TextMuted);
-    m_description = new QTextEdit(this);
-    m_description->setAcceptRichText(false);
+    m_description = formTextArea(t(tasktext::kDescriptionOptional), 3, this);
     m_description->setPlainText(task.description.value_or(QString()));
-    m_description->setAccessibleName(t(tasktext::kDescriptionOptional));
-    m_description->setFixedHeight(QFontMetrics(m_description->font()).lineSpacing() * 3 + 16);
-    m_description->setProperty("fieldStyle", u"outlined"_s);
     content()->addWidget(descriptionCaption);
     content()->addWidget(m_description);
 

@@ -13,7 +13,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTextEdit;
+class QPlainTextEdit;
 class QVBoxLayout;
 
 namespace orvane {
@@ -31,7 +31,7 @@ class EditTaskForm final : public DialogForm {
 public:
     EditTaskForm(const Tasks& task, TaskPageState& state, TaskPageActions& actions, QWidget* parent = nullptr);
     QLineEdit* titleField() const { return m_title; }
-    QTextEdit* descriptionField() const { return m_description; }
+    QPlainTextEdit* descriptionField() const { return m_description; }
     ToggleSwitch* lockSwitch() const { return m_lock; }
     QPushButton* saveButton() const { return m_save; }
 
@@ -43,7 +43,7 @@ private:
     BoundStore m_store; // of the data the task was shown with
     TaskPageActions& m_actions;
     QLineEdit* m_title;
-    QTextEdit* m_description;
+    QPlainTextEdit* m_description;
     ToggleSwitch* m_lock;
     QWidget* m_lockBox;
     QPushButton* m_save;

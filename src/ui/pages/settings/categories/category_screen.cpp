@@ -28,7 +28,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -279,13 +279,10 @@ CategoryForm::CategoryForm(TrackingRulesState& rules, CategoryScreen::Kind kind,
     if (kind == CategoryScreen::Kind::Manager) {
         content()->addWidget(
             plainLabel(t({u"Description", u"分类描述"}), this, {.style = TextStyle::Caption, .role = ColorRole::TextMuted}));
-        m_description = new QTextEdit(this);
-        m_description->setAcceptRichText(false);
-        m_description->setAccessibleName(t({u"Description", u"分类描述"}));
+        m_description = formTextArea(t({u"Description", u"分类描述"}), 3, this);
         m_description->setPlaceholderText(t({u"Describe what types of apps belong to this category. AI will use this description for classification.",
                                              u"描述该分类包含哪些类型的应用，AI 将根据此描述进行分类"}));
         m_description->setPlainText(m_category ? m_category->description.value_or(QString()) : QString());
-        m_description->setFixedHeight(QFontMetrics(m_description->font()).lineSpacing() * 3 + 16);
         content()->addWidget(m_description);
     }
     content()->addWidget(plainLabel(t({u"Color", u"颜色"}), this,

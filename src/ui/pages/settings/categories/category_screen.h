@@ -15,7 +15,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
-class QTextEdit;
+class QPlainTextEdit;
 class QToolButton;
 
 namespace orvane {
@@ -69,7 +69,7 @@ public:
     CategoryForm(TrackingRulesState& rules, CategoryScreen::Kind kind, bool dialog, std::optional<UsageType> category,
                  QWidget* parent = nullptr);
     QLineEdit* nameField() const { return m_name; }
-    QTextEdit* descriptionField() const { return m_description; } // manager only
+    QPlainTextEdit* descriptionField() const { return m_description; } // manager only
     ColorPicker* picker() const { return m_picker; }
     QPushButton* saveButton() const { return m_save; }
     QPushButton* deleteButton() const { return m_delete; } // the manager's, when editing
@@ -83,7 +83,7 @@ private:
     std::optional<UsageType> m_category;
     QString m_color;
     QLineEdit* m_name;
-    QTextEdit* m_description = nullptr;
+    QPlainTextEdit* m_description = nullptr;
     ColorPicker* m_picker;
     QPushButton* m_save;
     QPushButton* m_delete = nullptr;

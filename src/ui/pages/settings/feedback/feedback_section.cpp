@@ -5,6 +5,7 @@
 #include "core/spawn.h"
 #include "ui/pages/settings/account/list_row.h"
 #include "ui/kit/busy_button.h"
+#include "ui/kit/labelled_field.h"
 #include "ui/kit/segmented_button.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/pages/settings/account/account_icons.h"
@@ -48,17 +49,13 @@ FeedbackSection::FeedbackSection(FeedbackContext context, QWidget* parent)
     , m_typeLabel(new QLabel(this))
     , m_types(new SegmentedButton({t(kBug), t(kSuggestion), t(kOther)}, this))
     , m_descriptionLabel(new QLabel(this))
-    , m_description(new QPlainTextEdit(this))
+    , m_description(formTextArea(t(kDescription), 4, this, 8))
     , m_counter(new QLabel(this))
     , m_submit(new BusyButton(this))
 {
     m_types->setObjectName(u"feedbackType"_s);
     m_types->setCurrentIndex(0);
     m_description->setObjectName(u"description"_s);
-    m_description->setTabChangesFocus(true);
-    const int lineHeight = m_description->fontMetrics().lineSpacing();
-    m_description->setMinimumHeight(4 * lineHeight + 16);
-    m_description->setMaximumHeight(8 * lineHeight + 16);
     m_counter->setObjectName(u"counter"_s);
     setMutedText(m_counter);
     m_counter->setAlignment(Qt::AlignRight);
