@@ -41,7 +41,7 @@ struct BadAnswer {
 
 const BadAnswer kPage{"page", "", answer(200, "text/html", kPortalPage)};
 const BadAnswer kEmptyObject{"empty_object", "", answer(200, "application/json", "{}")};
-const BadAnswer kOneObject{"one_object", "", answer(200, "application/json", "{\"id\":\"t-x\",\"title\":\"x\"}")};
+const BadAnswer kOneObject{"one_object", "", answer(200, "application/json", "{\"message\":\"ok\"}")};
 const BadAnswer kCut{"cut", "", answer(200, "application/json", "[{\"id\":\"t-x\",\"tit")};
 
 class SyncAnswerTest : public SyncTest, public ::testing::WithParamInterface<BadAnswer> {
@@ -137,11 +137,11 @@ TEST_P(SyncDownloadAnswers, ADownloadThatIsNotRowsMergesNothingAndFailsTheTable)
 INSTANTIATE_TEST_SUITE_P(
     Bodies, SyncDownloadAnswers,
     ::testing::Values(kPage, kEmptyObject, kOneObject, kCut,
-                      BadAnswer{"row_without_id", "", answer(200, "application/json", "[{\"title\":\"x\"}]")},
+                      BadAnswer{"row_without_id", "", answer(200, "application/json", "[{\"note\":\"x\"}]")},
                       BadAnswer{"batch_row_without_id", "/functions/v1/batch-sync",
                                 answer(200, "application/json",
                                        "{\"upload_results\":{},\"download_results\":{\"tasks\":{\"success\":true,"
-                                       "\"records\":[{\"title\":\"x\"}],\"has_more\":false}}}")}),
+                                       "\"records\":[{\"note\":\"x\"}],\"has_more\":false}}}")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A 503 (or 429) that names a wait is tried again after that wait, not every two seconds, and its page never
