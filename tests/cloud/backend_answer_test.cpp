@@ -20,16 +20,18 @@ using test::BackendTest;
 using test::runTask;
 using test::StandinReply;
 
-StandinReply answer(int status, const QByteArray& contentType, const QByteArray& body)
+StandinReply jsonAnswer(int status, const QByteArray& body)
 {
-    StandinReply reply;
-    reply.status = status;
-    reply.contentType = contentType;
-    reply.body = body;
-    return reply;
+    return StandinReply::raw(status, "application/json", body);
 }
 
-const StandinReply kPortalPage = answer(200, "text/html; charset=utf-8", "<html><body>Sign in to the Wi-Fi</body></html>");
+StandinReply htmlAnswer(int status, const QByteArray& body)
+{
+    return StandinReply::raw(status, "text/html", body);
+}
+
+const StandinReply kPortalPage =
+    StandinReply::raw(200, "text/html; charset=utf-8", "<html><body>Sign in to the Wi-Fi</body></html>");
 const QString kPageRefused = u"the backend's answer was not data: HTTP 200, text/html"_s;
 
 // One call of the client, answered by what is planned for its path.
@@ -53,7 +55,7 @@ QCoro::Task<> upsertTask(BackendClient& client, const QString& userId)
     co_await client.rest().upsert(u"tasks"_s, rows, conflict);
 }
 
-QCoro::Task<> callProcedure(BackendClient& client, const QString&)
+QCoro::Task<> callMergeDevices(BackendClient& client, const QString&)
 {
     co_await client.rest().rpc(u"merge_devices"_s, QJsonObject{});
 }
@@ -64,7 +66,7 @@ QCoro::Task<> exchangeBatch(BackendClient& client, const QString&)
                                        ExpectedAnswer::Object);
 }
 
-QCoro::Task<> callFunction(BackendClient& client, const QString&)
+QCoro::Task<> callAiProxy(BackendClient& client, const QString&)
 {
     co_await client.functions().invoke(u"ai-proxy"_s, QJsonObject{});
 }
@@ -103,24 +105,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BackendAnswers,
     ::testing::Values(
         AnswerCase{"select_page", "GET /rest/v1/tasks", kPortalPage, kPageRefused, selectTasks},
-        AnswerCase{"select_object", "GET /rest/v1/tasks", answer(200, "application/json", "{}"), kNotRows,
+        AnswerCase{"select_object", "GET /rest/v1/tasks", jsonAnswer(200, "{}"), kNotRows,
                    selectTasks},
-        AnswerCase{"select_scalars", "GET /rest/v1/tasks", answer(200, "application/json", "[1,2]"), kNotRows,
+        AnswerCase{"select_scalars", "GET /rest/v1/tasks", jsonAnswer(200, "[1,2]"), kNotRows,
                    selectTasks},
-        AnswerCase{"select_cut", "GET /rest/v1/tasks", answer(200, "application/json", "[{\"id\":\"t1\",\"ti"),
+        AnswerCase{"select_cut", "GET /rest/v1/tasks", jsonAnswer(200, "[{\"id\":\"t1\",\"ti"),
                    kNotRows, selectTasks},
-        AnswerCase{"select_empty", "GET /rest/v1/tasks", answer(200, "application/json", ""), kNotRows,
+        AnswerCase{"select_empty", "GET /rest/v1/tasks", jsonAnswer(200, ""), kNotRows,
                    selectTasks},
         AnswerCase{"upsert_page", "POST /rest/v1/tasks", kPortalPage, kPageRefused, upsertTask},
-        AnswerCase{"upsert_object", "POST /rest/v1/tasks", answer(201, "application/json", "{\"id\":\"t1\"}"),
+        AnswerCase{"upsert_object", "POST /rest/v1/tasks", jsonAnswer(201, "{\"id\":\"t1\"}"),
                    u"the backend's answer was not data: HTTP 201, application/json (not rows)"_s, upsertTask},
-        AnswerCase{"upsert_untyped", "POST /rest/v1/tasks", answer(201, "", "[]"),
+        AnswerCase{"upsert_untyped", "POST /rest/v1/tasks", StandinReply::raw(201, "", "[]"),
                    u"the backend's answer was not data: HTTP 201, no content type"_s, upsertTask},
-        AnswerCase{"rpc_page", "/rest/v1/rpc/", kPortalPage, kPageRefused, callProcedure},
-        AnswerCase{"batch_rows", "/functions/v1/batch-sync", answer(200, "application/json", "[]"),
+        AnswerCase{"rpc_page", "/rest/v1/rpc/", kPortalPage, kPageRefused, callMergeDevices},
+        AnswerCase{"batch_rows", "/functions/v1/batch-sync", jsonAnswer(200, "[]"),
                    u"the backend's answer was not data: HTTP 200, application/json (not an object)"_s,
                    exchangeBatch},
-        AnswerCase{"function_page", "/functions/v1/ai-proxy", kPortalPage, kPageRefused, callFunction},
+        AnswerCase{"function_page", "/functions/v1/ai-proxy", kPortalPage, kPageRefused, callAiProxy},
         AnswerCase{"storage_page", "/storage/v1/object/", kPortalPage, kPageRefused, uploadAvatar},
         AnswerCase{"sign_in_page", "/auth/v1/token", kPortalPage, kPageRefused, signInAgain}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -173,14 +175,15 @@ TEST_P(BackendRefusals, ARefusalIsToldInPlainWordsWithTheWaitItAskedFor)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BackendRefusals,
     ::testing::Values(
-        RefusalCase{"unavailable_page", answer(503, "text/html", "<html><h1>503 Service Unavailable</h1></html>"),
+        RefusalCase{"unavailable_page", htmlAnswer(503, "<html><h1>503 Service Unavailable</h1></html>"),
                     u"HTTP 503"_s, RefusalCase::Wait::Seconds},
-        RefusalCase{"unavailable_page_until", answer(503, "text/html", "<html>maintenance</html>"), u"HTTP 503"_s,
+        RefusalCase{"unavailable_page_until", htmlAnswer(503, "<html>maintenance</html>"), u"HTTP 503"_s,
                     RefusalCase::Wait::Date},
-        RefusalCase{"too_many", answer(429, "application/json", "{\"message\":\"Too many requests\"}"),
+        RefusalCase{"too_many", jsonAnswer(429, "{\"message\":\"Too many requests\"}"),
                     u"Too many requests"_s, RefusalCase::Wait::Seconds},
-        RefusalCase{"untyped_page", answer(502, "", "<!DOCTYPE html><html>Bad gateway</html>"), u"HTTP 502"_s},
-        RefusalCase{"plain_text", answer(500, "text/plain", "database is starting up"),
+        RefusalCase{"untyped_page", StandinReply::raw(502, "", "<!DOCTYPE html><html>Bad gateway</html>"),
+                    u"HTTP 502"_s},
+        RefusalCase{"plain_text", StandinReply::raw(500, "text/plain", "database is starting up"),
                     u"database is starting up"_s}),
     [](const auto& info) { return std::string(info.param.name); });
 

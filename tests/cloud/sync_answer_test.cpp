@@ -12,16 +12,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-StandinReply answer(int status, const QByteArray& contentType, const QByteArray& body)
-{
-    StandinReply reply;
-    reply.status = status;
-    reply.contentType = contentType;
-    reply.body = body;
-    return reply;
-}
-
-const QByteArray kPortalPage = "<html><head><title>Wi-Fi</title></head><body>Accept the terms</body></html>";
+const QByteArray kPortalHtml = "<html><head><title>Wi-Fi</title></head><body>Accept the terms</body></html>";
 
 // The requests of syncs: all but the backend probe's, which asks for one of the user's settings.
 int syncRequests(const StandinServer& server)
@@ -39,10 +30,10 @@ struct BadAnswer {
     StandinReply reply;
 };
 
-const BadAnswer kPage{"page", "", answer(200, "text/html", kPortalPage)};
-const BadAnswer kEmptyObject{"empty_object", "", answer(200, "application/json", "{}")};
-const BadAnswer kOneObject{"one_object", "", answer(200, "application/json", "{\"id\":\"t-x\",\"title\":\"x\"}")};
-const BadAnswer kCut{"cut", "", answer(200, "application/json", "[{\"id\":\"t-x\",\"tit")};
+const BadAnswer kPage{"page", "", StandinReply::raw(200, "text/html", kPortalHtml)};
+const BadAnswer kEmptyObject{"empty_object", "", StandinReply::raw(200, "application/json", "{}")};
+const BadAnswer kOneObject{"one_object", "", StandinReply::raw(200, "application/json", "{\"message\":\"ok\"}")};
+const BadAnswer kCut{"cut", "", StandinReply::raw(200, "application/json", "[{\"id\":\"t-x\",\"tit")};
 
 class SyncAnswerTest : public SyncTest, public ::testing::WithParamInterface<BadAnswer> {
 protected:
@@ -137,11 +128,11 @@ TEST_P(SyncDownloadAnswers, ADownloadThatIsNotRowsMergesNothingAndFailsTheTable)
 INSTANTIATE_TEST_SUITE_P(
     Bodies, SyncDownloadAnswers,
     ::testing::Values(kPage, kEmptyObject, kOneObject, kCut,
-                      BadAnswer{"row_without_id", "", answer(200, "application/json", "[{\"title\":\"x\"}]")},
+                      BadAnswer{"row_without_id", "", StandinReply::raw(200, "application/json", "[{\"note\":\"x\"}]")},
                       BadAnswer{"batch_row_without_id", "/functions/v1/batch-sync",
-                                answer(200, "application/json",
+                                StandinReply::raw(200, "application/json",
                                        "{\"upload_results\":{},\"download_results\":{\"tasks\":{\"success\":true,"
-                                       "\"records\":[{\"title\":\"x\"}],\"has_more\":false}}}")}),
+                                       "\"records\":[{\"note\":\"x\"}],\"has_more\":false}}}")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A 503 (or 429) that names a wait is tried again after that wait, not every two seconds, and its page never
@@ -153,7 +144,8 @@ TEST_P(SyncRetryAfter, ARefusalThatNamesAWaitIsTriedAgainAfterItAndShowsNoPage)
     SyncDevice& d = addDevice();
     ASSERT_EQ(runTask(d.sync->syncBidirectionalIncremental()).kind, FullSyncResult::Kind::WentThrough);
     d.addTask(u"Waits for the backend"_s);
-    StandinReply unavailable = answer(503, "text/html", "<html><body><h1>503 Service Unavailable</h1></body></html>");
+    StandinReply unavailable =
+        StandinReply::raw(503, "text/html", "<html><body><h1>503 Service Unavailable</h1></body></html>");
     const bool asDate = GetParam();
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(clock.nowMs() + 30'000, QTimeZone::utc());
     const QByteArray wait = asDate ? QLocale::c().toString(at, u"ddd, dd MMM yyyy HH:mm:ss 'GMT'"_s).toLatin1()

@@ -205,7 +205,8 @@ TEST_F(SyncTest, AnUnsuccessfulBatchUploadWithACountIsNotTakenAsUploaded)
     server->registerFunction(u"batch-sync"_s, [](const QString&, const QJsonValue&) {
         return HandlerReply{200, QJsonObject{{u"upload_results"_s,
                                               QJsonObject{{u"slug_aliases"_s, QJsonObject{{u"success"_s, false},
-                                                                                           {u"count"_s, 1}}}}}}};
+                                                                                           {u"count"_s, 1}}}}},
+                                             {u"download_results"_s, QJsonObject{}}}};
     });
     device.store.aliases().set(u"code"_s, u"Code"_s);
     runTask(device.engine().syncBidirectionalBatch(device.engine().bind(u"test"_s), {}));

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QStringList>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -41,11 +42,15 @@ std::optional<std::chrono::milliseconds> HttpResponse::parseRetryAfter(const QBy
         return seconds >= 0 ? std::optional(std::chrono::milliseconds(std::min(seconds, kYear) * 1000))
                             : std::nullopt;
     }
-    // An HTTP date: "Wed, 21 Oct 2015 07:28:00 GMT".
-    QDateTime at = QLocale::c().toDateTime(QString::fromLatin1(text), u"ddd, dd MMM yyyy HH:mm:ss 'GMT'"_s);
+    // An HTTP date: "Wed, 21 Oct 2015 07:28:00 GMT", read as UTC throughout (never through the local time zone).
+    const QStringList parts = QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts);
+    if (parts.size() != 6 || parts[5] != u"GMT")
+        return std::nullopt;
+    const QDate date = QLocale::c().toDate(parts.mid(1, 3).join(u' '), u"d MMM yyyy"_s);
+    const QTime time = QTime::fromString(parts[4], u"HH:mm:ss"_s);
+    const QDateTime at(date, time, QTimeZone::utc());
     if (!at.isValid())
         return std::nullopt;
-    at.setTimeZone(QTimeZone::utc());
     return std::chrono::milliseconds(std::max<qint64>(0, at.toMSecsSinceEpoch() - nowMs));
 }
 

@@ -1002,8 +1002,10 @@ QCoro::Task<> SimpleSyncService::syncBidirectionalBatch(BoundStore store, Progre
         noteFailure(it.key(), std::runtime_error("batch-sync answered without the table's upload result"));
     }
     for (auto it = download.constBegin(); it != download.constEnd(); ++it) {
-        if (!downloadResults.contains(it.key()))
-            noteFailure(it.key(), std::runtime_error("batch-sync answered without the table's download result"));
+        if (downloadResults.contains(it.key()))
+            continue;
+        logSync(u"处理下载结果失败"_s, std::nullopt, u"no result for the table"_s, it.key());
+        noteFailure(it.key(), std::runtime_error("batch-sync answered without the table's download result"));
     }
     co_await releaseOnWorker(store, std::move(kept), std::move(upload), std::move(body));
 

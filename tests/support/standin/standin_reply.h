@@ -43,6 +43,15 @@ struct StandinReply {
             reply.body = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
         return reply;
     }
+    // Any answer, as a proxy or a captive portal may give one in the backend's place.
+    static StandinReply raw(int status, const QByteArray& contentType, const QByteArray& body)
+    {
+        StandinReply reply;
+        reply.status = status;
+        reply.contentType = contentType;
+        reply.body = body;
+        return reply;
+    }
     static StandinReply empty(int status)
     {
         StandinReply reply;
