@@ -338,11 +338,7 @@ TEST_F(SyncServiceTest, PreExitSyncGivesUpAfterItsTimeLimit)
 TEST_F(SyncServiceTest, AFailureShownGoesWithTheDataItWasMetFor)
 {
     SyncDevice& device = addDevice();
-    runTask(device.sync->syncBidirectionalIncremental()); // the first sync, with its load of today's rows
-    server->failNext(u"/functions/v1/batch-sync"_s, 500, "{\"message\":\"down\"}", 2);
-    server->failNext(u"GET /rest/v1/goals"_s, 400, "{\"message\":\"bad filter\"}", 1);
-    runTask(device.sync->syncBidirectionalIncremental());
-    ASSERT_TRUE(device.sync->lastSyncError().has_value());
+    ASSERT_NO_FATAL_FAILURE(failASyncOnOneTable(device));
 
     device.addTask(u"Mine"_s);
     server->setDelay(u"/functions/v1/batch-sync"_s, 1500);
