@@ -3,6 +3,8 @@
 #include "core/records/tasks.h"
 #include "store/store_internals.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -120,6 +122,16 @@ QList<QJsonObject> SyncTest::serverRows(const QString& table, QList<QJsonObject>
     for (QJsonObject& row : rows)
         row.insert(u"user_id"_s, userId);
     return server->insertRows(table, rows);
+}
+
+void SyncTest::failASyncOnOneTable(SyncDevice& device)
+{
+    runTask(device.sync->syncBidirectionalIncremental()); // the first sync, with its load of today's rows
+    // Down for the first-sync load and the exchange (whichever run): the per-table path takes over.
+    server->failNext(u"/functions/v1/batch-sync"_s, 500, "{\"message\":\"down\"}", 2);
+    server->failNext(u"GET /rest/v1/goals"_s, 400, "{\"message\":\"bad filter\"}", 1);
+    runTask(device.sync->syncBidirectionalIncremental());
+    ASSERT_TRUE(device.sync->lastSyncError().has_value());
 }
 
 bool SyncTest::waitUntil(const std::function<bool()>& condition, int timeoutMs)

@@ -60,6 +60,8 @@ protected:
     // A server row owned by the user, written as the administrator (stamped now, reported to realtime).
     QJsonObject serverRow(const QString& table, QJsonObject row);
     QList<QJsonObject> serverRows(const QString& table, QList<QJsonObject> rows);
+    // After the device's first sync, a full sync that fails on one table ("goals: bad filter") and shows so.
+    void failASyncOnOneTable(SyncDevice& device);
     static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 30000);
     // Waits like waitUntil while moving the fake clock on by `stepMs` per 20 ms of real time: timed pauses pass,
     // while a busy event loop on a loaded machine never runs the clock past a request's time limit. While

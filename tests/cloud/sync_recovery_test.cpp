@@ -35,12 +35,7 @@ protected:
 TEST_F(SyncTest, AFullSyncWithAFailedTableReportsFailureUntilASyncGoesThrough)
 {
     SyncDevice& device = addDevice();
-    runTask(device.sync->syncBidirectionalIncremental()); // the first sync, with its load of today's rows
-    // Down for the first-sync load and the exchange (whichever run): the per-table path takes over.
-    server->failNext(u"/functions/v1/batch-sync"_s, 500, "{\"message\":\"down\"}", 2);
-    server->failNext(u"GET /rest/v1/goals"_s, 400, "{\"message\":\"bad filter\"}", 1);
-    runTask(device.sync->syncBidirectionalIncremental());
-    ASSERT_TRUE(device.sync->lastSyncError().has_value());
+    ASSERT_NO_FATAL_FAILURE(failASyncOnOneTable(device));
     EXPECT_TRUE(device.sync->lastSyncError()->startsWith(u"同步失败："_s));
     EXPECT_TRUE(device.sync->lastSyncError()->contains(u"goals"_s)) << device.sync->lastSyncError()->toStdString();
 

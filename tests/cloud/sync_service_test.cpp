@@ -333,32 +333,22 @@ TEST_F(SyncServiceTest, PreExitSyncGivesUpAfterItsTimeLimit)
     EXPECT_TRUE(*finished);
 }
 
-// The failure shown belongs to the data and the session it was met for: a sign-out that keeps the data takes it
-// away, and so does a wipe (the clearing sign-out), also when a sync of the former data is under way and ends refused.
-TEST_F(SyncServiceTest, AFailureShownGoesWithTheDataAndTheSessionItWasMetFor)
+// The failure shown belongs to the data it was met for: a wipe (the clearing sign-out) takes it away, also when a
+// sync of the former data is under way and ends refused.
+TEST_F(SyncServiceTest, AFailureShownGoesWithTheDataItWasMetFor)
 {
     SyncDevice& device = addDevice();
-    const auto failSync = [&] {
-        runTask(device.sync->syncBidirectionalIncremental()); // the first sync, with its load of today's rows
-        server->failNext(u"/functions/v1/batch-sync"_s, 500, "{\"message\":\"down\"}", 2);
-        server->failNext(u"GET /rest/v1/goals"_s, 400, "{\"message\":\"bad filter\"}", 1);
-        runTask(device.sync->syncBidirectionalIncremental());
-        return device.sync->lastSyncError().has_value();
-    };
-    ASSERT_TRUE(failSync());
-    runTask(device.client.auth().signOut());
-    EXPECT_FALSE(device.sync->lastSyncError().has_value());
+    ASSERT_NO_FATAL_FAILURE(failASyncOnOneTable(device));
 
-    runTask(device.client.auth().signInWithPassword(QString::fromLatin1(kEmail), QString::fromLatin1(kPassword)));
-    ASSERT_TRUE(failSync());
     device.addTask(u"Mine"_s);
     server->setDelay(u"/functions/v1/batch-sync"_s, 1500);
+    const int batchesBefore = batchCalls(*server);
     bool ended = false;
     spawn([](SyncService* sync, bool& done) -> QCoro::Task<> {
         co_await sync->syncBidirectionalIncremental();
         done = true;
     }(device.sync.get(), ended), u"test"_s);
-    ASSERT_TRUE(waitUntil([&] { return batchCalls(*server) > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return batchCalls(*server) > batchesBefore; }));
     const ClearingSignOut wipe{device.client, device.worker, {}, {}};
     runTask(wipe.run());
     ASSERT_TRUE(waitUntil([&] { return ended; }));

@@ -97,8 +97,6 @@ SyncService::SyncService(DatabaseWorker& store, BackendClient& backend, const Cl
     backend.auth().listen(this, [this](const AuthEvent& event) {
         if (event.kind == AuthEvent::Kind::TokenRefreshed)
             spawn(restartRealtimeAfterRefresh(), u"realtime_token_restart"_s);
-        if (event.kind == AuthEvent::Kind::SignedOut)
-            forgetFailures();
     });
     connect(&store, &DatabaseWorker::dataGenerationEnded, this, &SyncService::forgetFailures);
 }
@@ -429,7 +427,7 @@ QCoro::Task<FullSyncResult> SyncService::runFullSync(BoundStore round)
     if (refused || m_engine->isHeld()) {
         // Refused as work of local data cleared since, or stopped by an account switch that waits for its
         // answer: no failure of the backend's. A held one runs again once the hold ends.
-        if (m_failuresForgotten == forgottenBefore) { // else they went with the data or the session meanwhile
+        if (m_failuresForgotten == forgottenBefore) { // else they went with the data meanwhile
             m_failedTables = failedBefore;
             setLastError(errorBefore);
         }

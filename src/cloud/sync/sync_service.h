@@ -158,7 +158,7 @@ private:
     QCoro::Task<> retryEdits(QSet<QString> tables, QString names, QString error, int status);
     void scheduleEditRetry();
     void editsWentUp(); // ends the retries of failed edits and their shown failure
-    void forgetFailures(); // the data or the session they were of has ended: nothing of them is shown
+    void forgetFailures(); // the data they were met for was cleared: nothing of them is shown
     void catchUpAgainSoon();
     void noticeRequestTimedOut(); // a request ran out of time: ask the backend whether it still answers
     void backendAnswersAgain(); // the probe's first answer after an outage: catch up now

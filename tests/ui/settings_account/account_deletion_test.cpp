@@ -49,21 +49,6 @@ protected:
         (new QVBoxLayout(&window))->addWidget(section);
     }
 
-    AccountDeletionDialog* confirmStep()
-    {
-        child(u"accountPrivacy"_s, section)->click();
-        auto* page = overlayContent<SubPage>();
-        if (!page)
-            return nullptr;
-        child(u"deleteAccount"_s, page)->click();
-        auto* dialog = overlayContent<AccountDeletionDialog>();
-        if (!dialog)
-            return nullptr;
-        child(u"next"_s, dialog)->click();
-        dialog->confirmField()->setText(u"DELETE"_s);
-        return dialog;
-    }
-
     qsizetype localTasks() { return store().tasks().getAllTasks().size(); }
     bool localTaskKept()
     {
@@ -80,7 +65,7 @@ protected:
 
 TEST_F(AccountDeletionTest, ARefusedDeletionReturnsToTheConfirmationWithTheReasonAndChangesNothing)
 {
-    AccountDeletionDialog* dialog = confirmStep();
+    AccountDeletionDialog* dialog = openDeletionConfirmation();
     ASSERT_NE(dialog, nullptr);
     server->failNext(u"/functions/v1/delete-account"_s, 500, R"({"message":"try later"})");
     dialog->confirmButton()->click();
@@ -107,7 +92,7 @@ TEST_F(AccountDeletionTest, ARefusedDeletionReturnsToTheConfirmationWithTheReaso
 
 TEST_F(AccountDeletionTest, ALocalFailureAfterTheBackendDeletedTheAccountStillReportsItDeletedAndSignsOut)
 {
-    AccountDeletionDialog* dialog = confirmStep();
+    AccountDeletionDialog* dialog = openDeletionConfirmation();
     ASSERT_NE(dialog, nullptr);
     execute(u"DROP TABLE goals"_s); // clearing the local data now fails
     dialog->confirmButton()->click();

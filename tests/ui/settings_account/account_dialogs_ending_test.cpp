@@ -3,12 +3,9 @@
 #include "cloud/devices/device_service.h"
 #include "cloud/devices/security_check_service.h"
 #include "core/records/tasks.h"
-#include "ui/pages/settings/account/account_deletion_dialog.h"
 #include "ui/pages/settings/account/account_section.h"
 #include "ui/pages/settings/account/logout_dialog.h"
-#include "ui/pages/settings/account/sub_page.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -53,17 +50,8 @@ protected:
                 return nullptr;
             return child(u"confirm"_s, dialog);
         }
-        child(u"accountPrivacy"_s, section)->click();
-        auto* page = overlayContent<SubPage>();
-        if (!page)
-            return nullptr;
-        child(u"deleteAccount"_s, page)->click();
-        auto* dialog = overlayContent<AccountDeletionDialog>();
-        if (!dialog)
-            return nullptr;
-        child(u"next"_s, dialog)->click();
-        dialog->confirmField()->setText(u"DELETE"_s);
-        return dialog->confirmButton();
+        AccountDeletionDialog* dialog = openDeletionConfirmation();
+        return dialog ? dialog->confirmButton() : nullptr;
     }
 
     void endSession(SessionEnd end)

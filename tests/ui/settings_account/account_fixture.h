@@ -5,11 +5,14 @@
 #include "cloud/backend_task_runner.h"
 #include "support/standin/standin_server.h"
 #include "support/test_app_context.h"
+#include "ui/pages/settings/account/account_deletion_dialog.h"
+#include "ui/pages/settings/account/sub_page.h"
 #include "ui/providers/user_profile_state.h"
 #include "ui/section_window_test.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <memory>
@@ -56,6 +59,22 @@ protected:
         runTask(client->auth().signInWithPassword(email, u"correct horse"_s));
         EXPECT_TRUE(QTest::qWaitFor([&] { return profile->state().hasValue() && *profile->state().value(); }, 30000));
         return id;
+    }
+
+    // Through the section's "Account & Privacy" page: the deletion dialog at its confirmation step, DELETE typed.
+    AccountDeletionDialog* openDeletionConfirmation()
+    {
+        child(u"accountPrivacy"_s, section)->click();
+        auto* page = overlayContent<SubPage>();
+        if (!page)
+            return nullptr;
+        child(u"deleteAccount"_s, page)->click();
+        auto* dialog = overlayContent<AccountDeletionDialog>();
+        if (!dialog)
+            return nullptr;
+        child(u"next"_s, dialog)->click();
+        dialog->confirmField()->setText(u"DELETE"_s);
+        return dialog;
     }
 
     bool overlayOpen()

@@ -257,15 +257,16 @@ QCoro::Task<> AccountSection::confirmLogout()
 
 QCoro::Task<> AccountSection::logout()
 {
-    QPointer self(this);
+    // Told over the window: the section may be rebuilt while the clear runs, the failure still has to be told.
+    QPointer<QWidget> host(window());
     try {
         co_await m_account->logout();
     } catch (const LocalDataNotCleared& e) {
-        if (self)
-            SnackBar::show(self, {text::account::dataNotCleared(freeSpaceAdvice(e.fault()), errorText(e)),
+        if (host)
+            SnackBar::show(host, {text::account::dataNotCleared(freeSpaceAdvice(e.fault()), errorText(e)),
                                   SnackMessage::Kind::Error, 10'000}); // long enough to read
     } catch (const std::exception& e) {
-        SnackBar::error(self, t(text::account::kLogoutFailed), e);
+        SnackBar::error(host, t(text::account::kLogoutFailed), e);
     }
 }
 
