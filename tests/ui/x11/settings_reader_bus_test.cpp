@@ -62,5 +62,44 @@ TEST_F(SettingsReaderOnTheBus, AScrollBarGoneBetweenTheCountAndTheRequestIsNoChi
     EXPECT_NE(reader.childPath(*settings, 0), QString::fromUtf16(BusReader::kNoNode)) << "the viewport stays";
 }
 
+// A reader walking the settings is told as showing only of the controls in view: "Start Import" and "Select File",
+// far down, are off screen until the page is scrolled to them, and "Login / Register" then is.
+TEST_F(SettingsReaderOnTheBus, ControlsScrolledOutOfViewAreNotShowing)
+{
+    if (!runsOnAccessibilityBus())
+        return;
+    LanguageGuard english(Language::English);
+    TestAppContext app(clock(), worker(), dataPath());
+    AppShell shell;
+    shell.setPageFactory(ShellPage::Settings, destinationPageFactory(ShellPage::Settings, app.context()));
+    shell.resize(1000, 700);
+    shell.show();
+    shell.selectDestination(int(ShellPage::Settings));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell));
+    QPushButton* login = nullptr;
+    QPushButton* startImport = nullptr;
+    QPushButton* selectFile = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        login = shell.findChild<QPushButton*>(u"login"_s);
+        startImport = shell.findChild<QPushButton*>(u"startImport"_s);
+        selectFile = shell.findChild<QPushButton*>(u"selectFile"_s);
+        return login && login->isVisible() && startImport && selectFile;
+    }, 30000));
+    QScrollArea* settings = scrollAreaAround(startImport);
+    ASSERT_NE(settings, nullptr);
+
+    BusReader reader;
+    ASSERT_TRUE(reader.isConnected());
+    EXPECT_EQ(reader.isShowing(*login), true);
+    EXPECT_EQ(reader.isShowing(*startImport), false);
+    EXPECT_EQ(reader.isShowing(*selectFile), false);
+
+    settings->ensureWidgetVisible(startImport);
+    settings->ensureWidgetVisible(selectFile);
+    EXPECT_EQ(reader.isShowing(*startImport), true);
+    EXPECT_EQ(reader.isShowing(*selectFile), true);
+    EXPECT_EQ(reader.isShowing(*login), false);
+}
+
 } // namespace
 } // namespace orvane::test
