@@ -15,8 +15,6 @@
 namespace orvane::test {
 namespace {
 
-using SettingsReaderOnTheBus = StoreTest;
-
 QScrollArea* scrollAreaAround(QWidget* widget)
 {
     for (QWidget* above = widget; above; above = above->parentWidget()) {
@@ -26,6 +24,35 @@ QScrollArea* scrollAreaAround(QWidget* widget)
     return nullptr;
 }
 
+class SettingsReaderOnTheBus : public StoreTest {
+protected:
+    void TearDown() override
+    {
+        shell.reset();
+        app.reset();
+        StoreTest::TearDown();
+    }
+
+    // The settings in the shell at the narrowest window, in English, once "Login / Register" shows.
+    void showSettings()
+    {
+        app = std::make_unique<TestAppContext>(clock(), worker(), dataPath());
+        shell = std::make_unique<AppShell>();
+        shell->setPageFactory(ShellPage::Settings, destinationPageFactory(ShellPage::Settings, app->context()));
+        shell->resize(1000, 700);
+        shell->show();
+        shell->selectDestination(int(ShellPage::Settings));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (login = shell->findChild<QPushButton*>(u"login"_s)) && login->isVisible(); },
+                                    30000));
+    }
+
+    LanguageGuard english{Language::English};
+    std::unique_ptr<TestAppContext> app;
+    std::unique_ptr<AppShell> shell;
+    QPushButton* login = nullptr;
+};
+
 // A screen reader counts the children of the settings' scroll area, its viewport and its scroll bar, and then asks
 // for the last of them; in between, "Login / Register" opened the sign-in page over the settings, and their scroll
 // bar went. The reader gets no node for it, and the program goes on answering.
@@ -33,17 +60,7 @@ TEST_F(SettingsReaderOnTheBus, AScrollBarGoneBetweenTheCountAndTheRequestIsNoChi
 {
     if (!runsOnAccessibilityBus())
         return;
-    LanguageGuard english(Language::English);
-    TestAppContext app(clock(), worker(), dataPath());
-    AppShell shell;
-    shell.setPageFactory(ShellPage::Settings, destinationPageFactory(ShellPage::Settings, app.context()));
-    shell.resize(1000, 700);
-    shell.show();
-    shell.selectDestination(int(ShellPage::Settings));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell));
-    QPushButton* login = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (login = shell.findChild<QPushButton*>(u"login"_s)) && login->isVisible(); },
-                                30000));
+    ASSERT_NO_FATAL_FAILURE(showSettings());
     QScrollArea* settings = scrollAreaAround(login);
     ASSERT_NE(settings, nullptr);
 
@@ -54,7 +71,7 @@ TEST_F(SettingsReaderOnTheBus, AScrollBarGoneBetweenTheCountAndTheRequestIsNoChi
 
     login->click();
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        const auto* page = shell.findChild<LoginPage*>();
+        const auto* page = shell->findChild<LoginPage*>();
         return page && page->isVisible();
     }, 5000));
     EXPECT_EQ(reader.childPath(*settings, *counted - 1), QString::fromUtf16(BusReader::kNoNode));
@@ -68,22 +85,13 @@ TEST_F(SettingsReaderOnTheBus, ControlsScrolledOutOfViewAreNotShowing)
 {
     if (!runsOnAccessibilityBus())
         return;
-    LanguageGuard english(Language::English);
-    TestAppContext app(clock(), worker(), dataPath());
-    AppShell shell;
-    shell.setPageFactory(ShellPage::Settings, destinationPageFactory(ShellPage::Settings, app.context()));
-    shell.resize(1000, 700);
-    shell.show();
-    shell.selectDestination(int(ShellPage::Settings));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell));
-    QPushButton* login = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showSettings());
     QPushButton* startImport = nullptr;
     QPushButton* selectFile = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        login = shell.findChild<QPushButton*>(u"login"_s);
-        startImport = shell.findChild<QPushButton*>(u"startImport"_s);
-        selectFile = shell.findChild<QPushButton*>(u"selectFile"_s);
-        return login && login->isVisible() && startImport && selectFile;
+        startImport = shell->findChild<QPushButton*>(u"startImport"_s);
+        selectFile = shell->findChild<QPushButton*>(u"selectFile"_s);
+        return startImport && selectFile;
     }, 30000));
     QScrollArea* settings = scrollAreaAround(startImport);
     ASSERT_NE(settings, nullptr);
